@@ -39,6 +39,8 @@ protected:
     virtual bool OnOK();
     /// The dialog is being cancelled; false keeps it open.
     virtual bool OnCancel() { return true; }
+    /// Whether "确定" and "取消" can end the dialog now; they are greyed while they cannot.
+    virtual bool CanEnd() const { return true; }
     /// Adds the buttons to the last row.
     virtual void OnInitButtons(FormRow& row);
     /// Enter was pressed outside a button; `Accept` unless overridden.
@@ -88,7 +90,8 @@ public:
     void SetActivePage(int page);
     /// The page turned to.
     int GetActiveIndex() const { return m_active; }
-    /// While locked, "确定", "取消", Escape, closing and the tabs do nothing: a page runs a job.
+    /// While locked, "确定", "取消", "应用" and the tabs are greyed, and Escape and closing do nothing: a page runs a
+    /// job.
     void Lock(bool locked);
     bool IsLocked() const { return m_locked; }
 
@@ -102,6 +105,7 @@ protected:
     void OnInitButtons(FormRow& row) override;
     bool OnOK() override;
     bool OnCancel() override;
+    bool CanEnd() const override { return !m_locked; }
     void OnEnter() override;
 
 private:

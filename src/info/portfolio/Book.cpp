@@ -1,7 +1,10 @@
 #include "info/portfolio/Book.h"
 
+#include "base/Calendar.h"
+
 #include <algorithm>
 #include <cstring>
+#include <ranges>
 
 namespace tt::portfolio {
 namespace {
@@ -138,10 +141,13 @@ const INVEST_ACCOUNTFEE* BookData::FindFeeTable(int accountId) const
 
 std::pair<int, int> BookData::DateSpan() const
 {
-    if (journal.empty())
+    // An imported entry may carry no date at all, or none of the calendar's: it would stretch the span over centuries
+    // or, refused by the period tree, shrink the whole span to today.
+    auto dates = journal | std::views::transform(&INVEST_DETAIL::date) | std::views::filter(IsValidDate);
+    if (dates.empty())
         return {0, 0};
-    const auto [first, last] = std::ranges::minmax(journal, {}, &INVEST_DETAIL::date);
-    return {first.date, last.date};
+    const auto [first, last] = std::ranges::minmax(dates);
+    return {first, last};
 }
 
 std::optional<int> BookData::AddAccount(std::string_view name, Currency currency, AddRefusal* refusal)

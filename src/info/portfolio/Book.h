@@ -41,7 +41,7 @@ struct BookData {
     const INVEST_HOLDERCODE* FindHolderCode(int id) const;
     INVEST_ACCOUNTFEE* FindFeeTable(int accountId);
     const INVEST_ACCOUNTFEE* FindFeeTable(int accountId) const;
-    /// The first and last dates of the journal, 0 when it is empty.
+    /// The first and last dates of the journal that are dates of the calendar, 0 when it has none.
     std::pair<int, int> DateSpan() const;
 
     /// Adds an account under a fresh id: never one that exists, and never one in the range of the codes.

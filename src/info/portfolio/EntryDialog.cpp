@@ -156,7 +156,7 @@ INVEST_DETAIL CDialog_Detail::ComposeEntry() const
     entry.name = m_name;
     const bool traded = WithSecurity() && !TypedAmount();
     entry.price = traded ? ParsePrice(priceText) : 0;
-    entry.quantity = traded ? static_cast<std::int32_t>(ParseNumber(quantityText)) : 0;
+    entry.quantity = traded ? ParseQuantity(quantityText) : 0;
     entry.commission = commission;
     entry.stampTax = stampTax;
     entry.transferFee = transferFee;

@@ -92,9 +92,20 @@ std::int32_t ParsePrice(std::string_view text)
     return static_cast<std::int32_t>(std::clamp(price, long{INT32_MIN}, long{INT32_MAX}));
 }
 
+std::int32_t ParseQuantity(std::string_view text)
+{
+    std::int32_t shares = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), shares).ec == std::errc::result_out_of_range)
+        return text.starts_with('-') ? INT32_MIN : INT32_MAX;
+    return shares;
+}
+
 std::int32_t BookPrice(double price)
 {
-    return static_cast<std::int32_t>(std::llround(price * kPriceUnit));
+    // A price from outside (a pasted column, a quote) may be beyond what an entry holds: it saturates, as a typed one
+    // does, rather than wrapping round to a price of the other sign.
+    const double units = std::clamp(std::round(price * kPriceUnit), double{INT32_MIN}, double{INT32_MAX});
+    return std::isfinite(units) ? static_cast<std::int32_t>(units) : 0;
 }
 
 FeeTable DefaultFeeTable()

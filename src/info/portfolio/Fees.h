@@ -27,7 +27,10 @@ double EntryAmount(const INVEST_DETAIL& entry, double typedAmount = 0);
 /// A price typed in yuan, in ten-thousandths: "10.5" is 105000, digits past the fourth are dropped.
 std::int32_t ParsePrice(std::string_view text);
 
-/// A quote price in the book's unit, rounded to the nearest ten-thousandth.
+/// A quantity typed in shares: its whole number, and the end of the range for one beyond it.
+std::int32_t ParseQuantity(std::string_view text);
+
+/// A price in yuan in the book's unit, rounded to the nearest ten-thousandth; one beyond the unit's range is its end.
 std::int32_t BookPrice(double price);
 
 /// Whether a cash subject's typed amount is money out, so that the amount is stored negative.

@@ -214,19 +214,29 @@ void DockArea::Arrange()
     std::vector<DockRequest> requests;
     for (Place& place : places) {
         place.placement = {};
-        if (!place.IsShown())
+        if (!place.IsShown()) {
+            place.opened = 0;
             continue;
+        }
+        if (place.opened == 0)
+            place.chosen = place.opened = ++m_openings;
+        // The window that the user works in is not put behind another's tab.
+        if (place.window->HasVirtualFocus() && place.chosen != m_openings)
+            place.chosen = ++m_openings;
         place.window->OnSetVQWndDockSize();
         const std::size_t neighbour = std::ranges::find(shown, place.nextTo) - shown.begin();
         const CSize floating{place.floatingSize.cx, place.floatingSize.cy + DockTitle::kHeight};
         requests.push_back({neighbour < shown.size() ? neighbour : 0, place.side, place.ratio,
                             place.window->GetDockSize(), CRect::At(place.floatingAt, floating),
-                            place.window->GetLeastSize()});
+                            place.window->GetLeastSize(), place.opened, place.chosen});
         shown.push_back(&place);
     }
-    for (Place& place : places)
-        if (!place.IsShown())
+    for (Place& place : places) {
+        if (!place.IsShown()) {
             place.title.reset();
+            place.tabs.reset();
+        }
+    }
     const auto* frame = dynamic_cast<const CVQSuperFrameWnd*>(&view);
     const bool customWidth = frame && frame->m_splitLines.flags & CVQSuperFrameWnd::SplitLines::CustomWidth;
     const auto placements =
@@ -242,6 +252,7 @@ void DockArea::Arrange()
         const bool floating = index > 0 && requests[index].side == DockSide::Floating;
         CRect rect = placements[index].rect;
         PlaceTitle(*shown[index], rect, floating);
+        PlaceTabs(*shown[index], shown);
         windows[index]->MoveWindow(rect);
         if (floating)
             windows[index]->BringWindowToTop();
@@ -279,6 +290,38 @@ void DockArea::PlaceTitle(Place& place, CRect& rect, bool floating)
         place.title->MoveWindow(rect.CutTop(std::min(DockTitle::kHeight, rect.Height())));
         place.title->BringWindowToTop();
         place.title->Invalidate();
+    }
+}
+
+void DockArea::PlaceTabs(Place& place, std::span<Place* const> shown)
+{
+    if (place.placement.tabs.IsRectEmpty()) {
+        place.tabs.reset();
+        return;
+    }
+    const std::size_t front = std::ranges::find(shown, &place) - shown.begin();
+    std::vector<WndRef<CVQWnd>> stack;
+    for (std::size_t index = 0; index < shown.size(); ++index)
+        if (index == front || shown[index]->placement.behind == front)
+            stack.emplace_back(shown[index]->window);
+    if (!place.tabs) {
+        place.tabs = MakeWnd<DockTabs>(*this);
+        if (!place.tabs->Create(&view))
+            place.tabs.reset();
+    }
+    if (place.tabs) {
+        place.tabs->SetWindows(std::move(stack), *place.window);
+        place.tabs->MoveWindow(place.placement.tabs);
+        place.tabs->BringWindowToTop();
+    }
+}
+
+void DockArea::BringToFront(CVQWnd& window)
+{
+    if (const auto place = PlaceOf(&window); place != places.end()) {
+        place->chosen = ++m_openings;
+        Layout();
+        window.SetFocus();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "frameworkapi/framework/MiniDockCtrl.h"
 #include "platform/framework/DockLayout.h"
+#include "platform/framework/DockTabs.h"
 #include "platform/framework/DockTitle.h"
 
 #include <list>
@@ -23,7 +24,10 @@ public:
         CVQWnd* window = nullptr;
         OwnedWnd<CVQWnd> owned = {};
         OwnedWnd<DockTitle> title = {};  ///< while the window floats
+        OwnedWnd<DockTabs> tabs = {};    ///< while other windows share its place behind it
         DockPlacement placement = {};
+        int opened = 0;  ///< when the window was last shown; 0 while hidden
+        int chosen = 0;  ///< when it was last shown, brought to the front or worked in
 
         bool IsShown() const { return window && (window->GetStyle() & WS_VISIBLE); }
     };
@@ -79,6 +83,8 @@ public:
     void TrackFloating(CVQWnd& window);
     /// Moves a floating window so that its title strip begins at that point of the view.
     void MoveFloating(CVQWnd& window, CPoint at);
+    /// Shows a window that shares its place with others in front of them, and gives it the focus.
+    void BringToFront(CVQWnd& window);
 
     /// Changes are laid out once, when the last of these ends.
     class Batch {
@@ -106,6 +112,8 @@ private:
                        int splitterWidth);
     /// Gives a shown floating window its title strip, and takes it from any other.
     void PlaceTitle(Place& place, CRect& rect, bool floating);
+    /// Gives the window in front of others that share its place the tabs of them all, and takes them from any other.
+    void PlaceTabs(Place& place, std::span<Place* const> shown);
     std::vector<Choice>& Choices();
 
     CVQDataChannelCtrl m_store;
@@ -113,6 +121,7 @@ private:
     bool m_choicesRead = false;
     int m_batches = 0;
     bool m_stale = false;
+    int m_openings = 0;
 };
 
 }  // namespace tt::platform

@@ -1,6 +1,7 @@
 #include "platform/framework/DockLayout.h"
 
 #include <cmath>
+#include <ranges>
 
 namespace tt::platform {
 namespace {
@@ -75,48 +76,142 @@ int SharedLength(std::span<const DockRequest> requests, std::size_t index, int n
     return static_cast<int>(std::lround(request.ratio * std::lround(neighbourLength * scale)));
 }
 
+/// The windows docked along one axis of the neighbour of the window at `index`, with what each needs.
+struct Group {
+    std::span<const DockRequest> requests;
+    std::vector<std::size_t> members;
+
+    bool IsFixed(std::size_t member) const { return Length(requests[member].fixedSize, requests[member].side) >= 0; }
+    int Least(std::size_t member) const { return std::max(0, Length(requests[member].least, requests[member].side)); }
+    /// A window that others are docked to keeps its own place, or they would have none.
+    bool HasFollowers(std::size_t member) const
+    {
+        return std::ranges::any_of(requests.subspan(member + 1),
+                                   [&](const DockRequest& later) { return later.nextTo == member; });
+    }
+};
+
+/// Which windows of a group give way, so that the others get their least lengths within `room`: the one opened last
+/// (of equals, the one docked last) is tabbed behind the widest of the others, one at a time, while the least lengths
+/// do not fit. The widest then needs room for the widest of its tabs. A window that others are docked to keeps its own
+/// place, or they would have none.
+void GiveWay(const Group& group, int room, std::vector<int>& least, std::vector<std::size_t>& tabbedOn)
+{
+    std::vector<std::size_t> kept, tabbed;
+    int fixed = 0;
+    for (const std::size_t member : group.members) {
+        if (group.IsFixed(member))
+            fixed += least[member];
+        else
+            kept.push_back(member);
+    }
+    const auto byLeast = [&](std::size_t member) { return least[member]; };
+    const auto canShare = [&](std::size_t member) { return !group.HasFollowers(member); };
+    const auto host = [&] {
+        auto sharing = kept | std::views::filter(canShare);
+        return std::ranges::max_element(sharing, {}, byLeast);
+    };
+    const auto needed = [&] {
+        int total = fixed;
+        for (const std::size_t member : kept)
+            total += least[member];
+        if (!tabbed.empty())
+            total += std::max(0, least[*std::ranges::max_element(tabbed, {}, byLeast)] - least[*host()]);
+        return total;
+    };
+    while (needed() > room) {
+        auto sharing = kept | std::views::filter(canShare);
+        if (std::ranges::distance(sharing) < 2)
+            break;
+        const auto latest = std::ranges::max_element(
+            sharing, {}, [&](std::size_t member) { return std::pair(group.requests[member].opened, member); });
+        tabbed.push_back(*latest);
+        std::erase(kept, *latest);
+    }
+    if (tabbed.empty())
+        return;
+    const std::size_t front = *host();
+    for (const std::size_t member : tabbed) {
+        least[front] = std::max(least[front], least[member]);
+        tabbedOn[member] = front;
+    }
+}
+
 /// The lengths of the windows docked along one axis of the neighbour of the window at `index`, by their shares. A list
 /// cut below its columns would need scrolling sideways: one shorter than its least length grows to it, and the others
-/// of its group that have no fixed size give up the room alike, so that the neighbour still keeps a third.
-void PlanGroup(std::span<const DockRequest> requests, std::size_t index, int neighbourLength, std::vector<int>& lengths)
+/// of its group that have no fixed size give up the room above their own least lengths alike, so that the neighbour
+/// still keeps a third. Where even the least lengths do not fit, windows give way (`GiveWay`).
+void PlanGroup(std::span<const DockRequest> requests, std::size_t index, int neighbourLength, std::vector<int>& lengths,
+               std::vector<std::size_t>& tabbedOn)
 {
-    std::vector<std::size_t> members;
+    Group group{requests};
     for (std::size_t other = index; other < requests.size(); ++other)
         if (SameGroup(requests[other], requests[index]))
-            members.push_back(other);
-    const auto isFixed = [&](std::size_t member) {
-        return Length(requests[member].fixedSize, requests[member].side) >= 0;
-    };
-    const auto grows = [&](std::size_t member) {
-        return !isFixed(member) && Length(requests[member].least, requests[member].side) > lengths[member];
-    };
-    int shared = 0, fixed = 0, growing = 0, giving = 0;
-    for (const std::size_t member : members) {
+            group.members.push_back(other);
+    std::vector<int> least(requests.size(), 0);
+    int shared = 0;
+    bool anyTooShort = false;
+    for (const std::size_t member : group.members) {
         lengths[member] = SharedLength(requests, member, neighbourLength);
+        // A locked width gives way with the others' shares, but not below what the window needs to show.
+        if (const int locked = Length(requests[member].fixedSize, requests[member].side); locked >= 0)
+            lengths[member] = std::max(lengths[member], std::min(locked, group.Least(member)));
         shared += lengths[member];
-        if (isFixed(member))
-            fixed += lengths[member];
-        else if (grows(member))
-            growing += Length(requests[member].least, requests[member].side);
-        else
-            giving += lengths[member];
+        least[member] = group.IsFixed(member) ? lengths[member] : group.Least(member);
+        anyTooShort = anyTooShort || least[member] > lengths[member];
     }
-    if (growing == 0)
+    if (!anyTooShort)
         return;
-    const int budget =
-        std::max(shared, static_cast<int>(std::lround(neighbourLength * kMostDockedShareForColumns))) - fixed;
-    // With too little room for all the lists, they share it by their least lengths and the others get none.
-    const double grown = growing > budget ? static_cast<double>(std::max(budget, 0)) / growing : 1.0;
-    const double given = giving > 0 ? std::clamp((budget - growing * grown) / giving, 0.0, 1.0) : 0.0;
-    for (const std::size_t member : members) {
-        if (isFixed(member))
+    const int budget = std::max(shared, static_cast<int>(std::lround(neighbourLength * kMostDockedShareForColumns)));
+    GiveWay(group, budget, least, tabbedOn);
+
+    int fixed = 0;
+    double needed = 0, spare = 0;
+    for (const std::size_t member : group.members) {
+        if (tabbedOn[member] != kNotTabbed)
+            lengths[member] = 0;
+        else if (group.IsFixed(member))
+            fixed += lengths[member];
+        else {
+            needed += least[member];
+            spare += std::max(0, lengths[member] - least[member]);
+        }
+    }
+    const int room = budget - fixed;
+    // Only a window alone in its group can be too long for the room: it then gets what there is.
+    const double grown = needed > room ? std::max(room, 0) / needed : 1.0;
+    const double given = spare > 0 ? std::clamp((room - needed * grown) / spare, 0.0, 1.0) : 0.0;
+    for (const std::size_t member : group.members) {
+        if (group.IsFixed(member) || tabbedOn[member] != kNotTabbed)
             continue;
         // A list never gets less than its share, whatever the others have taken.
-        const double length =
-            grows(member)
-                ? std::max<double>(lengths[member], Length(requests[member].least, requests[member].side) * grown)
-                : lengths[member] * given;
+        const double length = least[member] >= lengths[member]
+                                  ? std::max<double>(lengths[member], least[member] * grown)
+                                  : least[member] * grown + (lengths[member] - least[member]) * given;
         lengths[member] = static_cast<int>(length);
+    }
+}
+
+/// The windows that share a place show the one chosen last; the others are tabs above it.
+void StackTabbed(std::span<const DockRequest> requests, std::span<const std::size_t> tabbedOn,
+                 std::vector<DockPlacement>& placements)
+{
+    for (std::size_t host = 0; host < requests.size(); ++host) {
+        std::vector<std::size_t> stack{host};
+        for (std::size_t member = 0; member < requests.size(); ++member)
+            if (tabbedOn[member] == host)
+                stack.push_back(member);
+        if (stack.size() == 1)
+            continue;
+        const std::size_t front =
+            *std::ranges::max_element(stack, {}, [&](std::size_t m) { return std::pair(requests[m].chosen, m); });
+        std::swap(placements[host], placements[front]);
+        DockPlacement& shown = placements[front];
+        shown.tabs = shown.rect.CutTop(std::min(kDockTabsHeight, shown.rect.Height()));
+        for (const std::size_t member : stack)
+            if (member != front)
+                placements[member] = {.rect = CRect::At(shown.tabs.TopLeft(), {}), .behind = front};
+        shown.behind = kNotTabbed;
     }
 }
 
@@ -130,6 +225,7 @@ std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockR
     // Each group of windows docked along one axis of a neighbour is planned when its first window is placed.
     std::vector<int> lengths(requests.size(), 0);
     std::vector<bool> planned(requests.size() * 2, false);
+    std::vector<std::size_t> tabbedOn(requests.size(), kNotTabbed);
     for (std::size_t index = 1; index < requests.size(); ++index) {
         const DockRequest& request = requests[index];
         DockPlacement& placement = placements[index];
@@ -150,12 +246,15 @@ std::vector<DockPlacement> ArrangeDocks(const CRect& area, std::span<const DockR
         const int spare = std::max(0, Length(room.Size(), request.side) - kLeastRemainder - splitterWidth);
         if (const std::size_t group = request.nextTo * 2 + (IsSideways(request.side) ? 1 : 0); !planned[group]) {
             planned[group] = true;
-            PlanGroup(requests, index, neighbourLength, lengths);
+            PlanGroup(requests, index, neighbourLength, lengths, tabbedOn);
         }
+        if (tabbedOn[index] != kNotTabbed)
+            continue;
         placement.rect = Cut(room, request.side, std::clamp(lengths[index], 0, spare));
         placement.splitter = Cut(room, request.side, spare > 0 ? splitterWidth : 0);
         firstSizes[index] = placement.rect.Size();
     }
+    StackTabbed(requests, tabbedOn, placements);
     return placements;
 }
 

@@ -96,6 +96,18 @@ TEST(BookDataTest, JournalOrdersByDateThenSerial)
     EXPECT_EQ(journal[2].remark, "A");
 }
 
+TEST(BookDataTest, TheJournalSpansItsDatedEntriesOnly)
+{
+    // An older book's entry without a date, or with none of the calendar's, neither stretches the span of the period
+    // tree over centuries nor, refused there, shrinks it to today.
+    BookData book;
+    for (const int date : {0, 20260107, 20260105, 99999999, 20261332})
+        book.journal.push_back({.date = date});
+    EXPECT_EQ(book.DateSpan(), std::pair(20260105, 20260107));
+    book.journal = {{.date = 0}};
+    EXPECT_EQ(book.DateSpan(), std::pair(0, 0));
+}
+
 TEST(BookDataTest, SerialNumbersAreNotGivenTwice)
 {
     std::vector<INVEST_DETAIL> journal(3);

@@ -80,6 +80,15 @@ TEST_F(EntryDialog, ADividendAndItsTaxAreTheAmountTypedWithoutSharesOrPrice)
     });
     EXPECT_EQ(buy.quantity, 1000);
     EXPECT_EQ(buy.price, 120000);
+
+    // A quantity longer than any holding stays a buy of the most shares an entry holds, not a sale's sign.
+    const INVEST_DETAIL tooMany = Enter(Buy, [&](CWnd& dialog) {
+        TypeFromField(dialog, "品种代码:", {"600000"});
+        TypeFromField(dialog, "买入数量:", {"99999999999"});
+        TypeFromField(dialog, "买入价格:", {"12.00"});
+    });
+    EXPECT_EQ(tooMany.quantity, INT32_MAX);
+    EXPECT_LT(tooMany.amount, 0);
 }
 
 }  // namespace

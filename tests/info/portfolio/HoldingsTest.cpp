@@ -105,6 +105,12 @@ TEST(FeesTest, PricesParseAndRound)
     // Prices that binary fractions hold a hair low still come out whole.
     for (const auto& [price, units] : {std::pair(9.87, 98700), {0.57, 5700}, {2.01, 20100}})
         EXPECT_EQ(BookPrice(price), units) << price;
+    // A pasted column of amounts in place of the prices ends at the unit's range, never at a price of the other sign.
+    for (const auto& [price, units] : {std::pair(300000.0, INT32_MAX), {-1.0e12, INT32_MIN}, {std::nan(""), 0}})
+        EXPECT_EQ(BookPrice(price), units) << price;
+    for (const auto& [typed, shares] :
+         {std::pair("1000", 1000), {"12.7", 12}, {"x5", 0}, {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN}})
+        EXPECT_EQ(ParseQuantity(typed), shares) << typed;
 }
 
 TEST(FeesTest, PricesShowTheirDecimals)

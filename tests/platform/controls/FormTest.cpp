@@ -169,12 +169,17 @@ TEST_F(DialogTest, ALockedSheetKeepsItsPageAndStaysOpen)
     sheet.Lock(true);
     ClickText(sheet, "第二页");
     EXPECT_EQ(sheet.GetActiveIndex(), 0);
-    for (const char* text : {"确定", "取消"})
+    // The buttons that cannot end it are greyed, not merely deaf.
+    for (const char* text : {"确定", "取消"}) {
+        ASSERT_TRUE(sheet.FindControl(text)) << text;
+        EXPECT_FALSE(sheet.FindControl(text)->IsWindowEnabled()) << text;
         ClickText(sheet, text);
+    }
     Press(VK_ESCAPE);
     EXPECT_TRUE(sheet.IsWindowVisible());
 
     sheet.Lock(false);
+    EXPECT_TRUE(sheet.FindControl("确定")->IsWindowEnabled());
     ClickText(sheet, "第二页");
     EXPECT_EQ(sheet.GetActiveIndex(), 1);
     ClickText(sheet, "确定");

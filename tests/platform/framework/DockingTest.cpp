@@ -42,6 +42,46 @@ TEST_F(Docking, WindowsDockedLaterAlongOneSideLeaveTheirNeighbourTwoFifths)
     EXPECT_NEAR(panels[3]->GetRectInParent().Height(), 0.3 * area.cy, 1) << "a window below counts apart";
 }
 
+TEST_F(Docking, WindowsThatShareAPlaceAreTabsAndAClickedTabComesToTheFront)
+{
+    ChartView& view = Chart();
+    CVQWnd& main = *view.GetMainVQWnd();
+    const int width = view.GetClientRect().Width();
+    std::vector<OwnedWnd<Panel>> panels;
+    for (const char* caption : {"逐笔成交", "新单撤单"}) {
+        auto& panel = panels.emplace_back(MakeWnd<Panel>());
+        panel->least = {width * 2 / 5, 0};
+        ASSERT_TRUE(panel->CreateDocked(caption, view, 300 + static_cast<int>(panels.size())));
+        view.DockVQWnd(*panel, &main, DockSide::Left, 0.3f);
+    }
+    Pump();
+    // The one opened last is in front, whole; the other waits behind its tab.
+    Panel& first = *panels[0];
+    Panel& last = *panels[1];
+    EXPECT_TRUE(first.GetClientRect().IsRectEmpty());
+    EXPECT_GE(last.GetClientRect().Width(), width * 2 / 5);
+    const CRect front = last.GetRectInParent();
+    EXPECT_EQ(front.top, platform::kDockTabsHeight);
+    EXPECT_GE(main.GetClientRect().Width(), width / 3 - 10) << "the main window keeps its third";
+
+    Click(view, {front.left + front.Width() / 4, front.top / 2});
+    EXPECT_TRUE(last.GetClientRect().IsRectEmpty());
+    EXPECT_EQ(first.GetRectInParent(), front);
+    EXPECT_TRUE(first.HasVirtualFocus());
+    // A window that the user works in stays in front when the place is laid out anew.
+    last.SetFocus();
+    view.Reflash();
+    Pump();
+    EXPECT_EQ(last.GetRectInParent(), front);
+    view.Reflash();
+    Pump();
+    EXPECT_EQ(last.GetRectInParent(), front) << "and keeps it";
+    // Hidden, the other has room of its own again and no tabs.
+    first.Show(false);
+    EXPECT_EQ(last.GetRectInParent().top, 0);
+    EXPECT_GE(last.GetClientRect().Width(), width * 2 / 5);
+}
+
 TEST(DockLayout, AListSharingASideKeepsItsColumnsAndTheOthersGiveWay)
 {
     using platform::DockRequest;
@@ -66,13 +106,126 @@ TEST(DockLayout, AListSharingASideKeepsItsColumnsAndTheOthersGiveWay)
     const auto placed = platform::ArrangeDocks({0, 0, 1000, 600}, pair);
     EXPECT_EQ(placed[1].rect.Width(), 300);
     EXPECT_EQ(placed[2].rect.Width(), 250);
-    // Too little room even for the list: it takes the group's share, the others none.
+    // Too little room even for the list: the window docked last is tabbed behind the other, in front of it, and gets
+    // the group's share.
     DockRequest wide = list;
     wide.least = {900, 0};
     const std::vector<DockRequest> crowded{{}, strip, wide};
     const auto squeezed = platform::ArrangeDocks({0, 0, 1000, 600}, crowded);
     EXPECT_EQ(squeezed[2].rect.Width(), 667);
-    EXPECT_EQ(squeezed[1].rect.Width(), 0);
+    EXPECT_EQ(squeezed[2].tabs, CRect(0, 0, 667, platform::kDockTabsHeight));
+    EXPECT_EQ(squeezed[2].rect.top, platform::kDockTabsHeight);
+    EXPECT_EQ(squeezed[1].behind, 2u);
+    EXPECT_TRUE(squeezed[1].rect.IsRectEmpty());
+}
+
+TEST(DockLayout, ARowTooNarrowForEveryWindowTabsTheOneOpenedLastAndCutsNone)
+{
+    using platform::DockRequest;
+    // The Level-2 row beside an intraday chart, in the order the user opens it: the trade list, the order queue, the
+    // market statistics, the new/cancel list and the money flow.
+    const int least[] = {200, 90, 240, 280, 80};
+    const auto row = [&](int count) {
+        std::vector<DockRequest> requests{{}};
+        for (int window = 0; window < count; ++window)
+            requests.push_back({.side = DockSide::Left,
+                                .ratio = 0.3f,
+                                .least = {least[window], 0},
+                                .opened = window,
+                                .chosen = window});
+        return requests;
+    };
+    const struct Case {
+        int areaWidth;
+        int count;
+        std::vector<std::size_t> tabbed;  ///< the windows that share a place, by their requests
+    } cases[] = {
+        {1280, 2, {}},
+        {1280, 3, {}},
+        {1280, 4, {}},
+        {1280, 5, {4, 5}},  // the money flow gives way
+        {1440, 2, {}},
+        {1440, 3, {}},
+        {1440, 4, {}},
+        {1440, 5, {}},
+        {1920, 2, {}},
+        {1920, 3, {}},
+        {1920, 4, {}},
+        {1920, 5, {}},
+        // The chart and the board leave the row 1068 pixels: the new/cancel list joins the statistics.
+        {1068, 4, {3, 4}},
+        {1068, 5, {3, 4, 5}},
+        // Far too narrow: the trade list and the order queue keep a place, the others are tabs of the trade list's.
+        {600, 5, {1, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        const auto requests = row(c.count);
+        const auto placed = platform::ArrangeDocks({0, 0, c.areaWidth, 600}, requests);
+        const std::string where = Format("%d pixels, %d windows", c.areaWidth, c.count);
+        std::vector<std::size_t> tabbed;
+        int used = 0;
+        for (std::size_t index = 1; index < placed.size(); ++index) {
+            const platform::DockPlacement& place = placed[index];
+            if (place.behind != platform::kNotTabbed || !place.tabs.IsRectEmpty())
+                tabbed.push_back(index);
+            if (place.behind != platform::kNotTabbed) {
+                EXPECT_TRUE(place.rect.IsRectEmpty()) << where;
+                EXPECT_FALSE(placed[place.behind].tabs.IsRectEmpty()) << where << ": tabbed behind a window in front";
+                continue;
+            }
+            EXPECT_GE(place.rect.Width(), least[index - 1]) << where << ", window " << index;
+            used += place.rect.Width();
+        }
+        EXPECT_EQ(tabbed, c.tabbed) << where;
+        if (c.areaWidth > 1000) {
+            EXPECT_GE(placed[0].rect.Width(), c.areaWidth / 3 - 15) << where << ": the chart keeps a third";
+        }
+        EXPECT_LE(used, c.areaWidth) << where;
+    }
+}
+
+TEST(DockLayout, OfWindowsSharingAPlaceTheOneChosenLastIsInFront)
+{
+    using platform::DockRequest;
+    std::vector<DockRequest> requests{
+        {},
+        {.side = DockSide::Left, .ratio = 0.3f, .least = {400, 0}, .opened = 1, .chosen = 1},
+        {.side = DockSide::Left, .ratio = 0.3f, .least = {300, 0}, .opened = 2, .chosen = 2}};
+    auto placed = platform::ArrangeDocks({0, 0, 800, 600}, requests);
+    ASSERT_EQ(placed[1].behind, 2u) << "the one opened last is in front";
+    EXPECT_GE(placed[2].rect.Width(), 400) << "in the place of the widest, wide enough for either";
+    requests[1].chosen = 3;  // its tab was clicked
+    placed = platform::ArrangeDocks({0, 0, 800, 600}, requests);
+    EXPECT_EQ(placed[2].behind, 1u);
+    EXPECT_GE(placed[1].rect.Width(), 400);
+    EXPECT_FALSE(placed[1].tabs.IsRectEmpty());
+    // A click on a tab changes only what is in front: a third window opened first keeps its own place.
+    std::vector<DockRequest> three = requests;
+    three.insert(three.begin() + 1, {.side = DockSide::Left, .ratio = 0.3f, .least = {100, 0}});
+    for (int chosen : {0, 9}) {
+        three[1].chosen = chosen;
+        placed = platform::ArrangeDocks({0, 0, 1000, 600}, three);
+        EXPECT_EQ(placed[1].behind, platform::kNotTabbed);
+        EXPECT_TRUE(placed[1].tabs.IsRectEmpty());
+        EXPECT_GE(placed[1].rect.Width(), 100);
+    }
+    // A locked width is not cut below the window's least, unless it was locked narrower.
+    for (const auto& [locked, kept] : {std::pair{330, 300}, {200, 200}}) {
+        std::vector<DockRequest> withLocked{{}};
+        for (int window = 0; window < 4; ++window)
+            withLocked.push_back({.side = DockSide::Left, .ratio = 0.3f, .least = {120, 0}});
+        withLocked[3].fixedSize = {locked, -1};
+        withLocked[3].least = {300, 0};
+        EXPECT_EQ(platform::ArrangeDocks({0, 0, 1068, 600}, withLocked)[3].rect.Width(), kept) << locked;
+    }
+    // A window that another is docked to keeps a place of its own, and has no one to share with.
+    requests.push_back({.nextTo = 2, .side = DockSide::Bottom, .ratio = 0.5f});
+    placed = platform::ArrangeDocks({0, 0, 800, 600}, requests);
+    for (const platform::DockPlacement& place : placed) {
+        EXPECT_EQ(place.behind, platform::kNotTabbed);
+        EXPECT_TRUE(place.tabs.IsRectEmpty());
+    }
+    EXPECT_GT(placed[3].rect.Height(), 0);
 }
 
 TEST(DockLayout, TheLeastAreaGivesEachWindowItsLeastBesideItsNeighbours)

@@ -86,6 +86,8 @@ public:
     void SetHKSDQListSet();
     /// The size that shows ten rows.
     CSize CalcSDQSize() const;
+    /// Each list's title and one cell of its columns whole.
+    CSize GetLeastSize() override;
 
     CVQWndHKSecDetailQueueList& SellList() { return m_sell; }
     CVQWndHKSecDetailQueueList& BuyList() { return m_buy; }

@@ -129,6 +129,9 @@ private:
 /// "Links": the linked securities of the host's quote in a quote list, by kind.
 class TT_API CVQWndLinkedSecurity : public CVQWnd {
 public:
+    /// What a double click on a line of the list sends: the chart then shows that security.
+    static constexpr UINT kOpenLinked = HongKongListCmd::FirstOwn;
+
     CVQWndLinkedSecurity();
     ~CVQWndLinkedSecurity() override;
 
@@ -148,6 +151,9 @@ public:
     void OnDraw(CDC& dc) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void TimerReflash() override;
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+    /// Its tabs whole.
+    CSize GetLeastSize() override { return {m_tabs.GetTabsWidth() + 2, 0}; }
 
 private:
     void SetLinkedHead();

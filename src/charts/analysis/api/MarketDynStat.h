@@ -126,6 +126,8 @@ public:
     void OnShowWindow(bool shown) override;
     void TimerReflash() override;
     void OnSetVQWndDockSize() override;
+    /// Its tabs whole, and in each list the columns that name a row; the figures beside them may scroll.
+    CSize GetLeastSize() override;
     void OnDraw(CDC& dc) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
@@ -141,6 +143,7 @@ private:
     VQMarketDynStatSet m_ownSet;
     VQMarketDynStatSet* m_statSet = &m_ownSet;
     std::uint32_t m_shownType = ~0u;
+    int m_leastWidth = 0;  ///< as the docking was last told
     CVQWndLevel2MarketDynStat_List m_ask;
     CVQWndLevel2MarketDynStat_List m_bid;
     OwnedWnd<CVQWndLinkedSecurity> m_links;

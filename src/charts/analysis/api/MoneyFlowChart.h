@@ -44,6 +44,8 @@ public:
 
     void OnDraw(CDC& dc) override;
     void OnSetVQWndDockSize() override;
+    /// Wide enough for its caption and the titles of its panels, which then stand one above the other.
+    CSize GetLeastSize() override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     bool OnSetPropertyInfo(PropertyPages& pages) override;
     void OnChangePropertyItemInfo(const PropertyChange&) override { Invalidate(); }

@@ -83,6 +83,8 @@ public:
     void TimerReflash() override;
     void OnDraw(CDC& dc) override;
     void OnSetVQWndDockSize() override;
+    /// Wide enough for the longest part of a level's title and an order: narrower, the title is cut.
+    CSize GetLeastSize() override;
     void OnRButtonUp(UINT flags, CPoint point) override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 

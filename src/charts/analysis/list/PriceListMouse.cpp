@@ -146,6 +146,8 @@ void CVQWndPriceList::OnRButtonUp(UINT flags, CPoint point)
         m_hooks.clicked();
     if (OnDateLabels(WM_RBUTTONUP, flags, point))
         return;
+    // A tip left open over the header would cover the top of the menu that opens beneath it.
+    HideVQPopTip(-1, this);
     const stock_hq* quote = GetStockHQData(GetRecordFromPoint(point));
     if (GetStockEyeRecord(point) >= 0) {
         CMenu menu = CreateEyeMenu();

@@ -5,8 +5,10 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/ChartView.h"
 #include "charts/analysis/api/KChart.h"
+#include "charts/analysis/api/MatchList.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
+#include "charts/analysis/news/NewsList.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
 #include "charts/analysis/shell/menus/MainMenus.h"
@@ -212,6 +214,10 @@ int CVQPLXChartView::SetMainFunctionFrameMenuCheck(CMenu& menu)
         current = ViewKey::KLineScreen;
     else if (MainWindow<CVQWndMultiChart>())
         current = ViewKey::MultiListScreen;
+    else if (MainWindow<CVQWndMatchList>())
+        current = Screen::Bulletins;
+    else if (MainWindow<CVQWndNewsList>())
+        current = Screen::News;
     else
         return 0;
     menu.CheckMenuItem(current, true);

@@ -94,13 +94,14 @@ void CVQDialog::Compose(Form& form)
 
 void CVQDialog::OnInitButtons(FormRow& row)
 {
+    const auto canEnd = [this] { return CanEnd(); };
     if (!m_okText.empty()) {
         CButton* ok = nullptr;
-        row.Button(m_okText, [this] { Accept(); }).Keep(ok);
+        row.Button(m_okText, [this] { Accept(); }).EnabledIf(canEnd).Keep(ok);
         ok->SetDefault(true);
     }
     if (!m_cancelText.empty())
-        row.Button(m_cancelText, [this] { Reject(); });
+        row.Button(m_cancelText, [this] { Reject(); }).EnabledIf(canEnd);
 }
 
 bool CVQDialog::OnOK()
@@ -236,7 +237,7 @@ void CVQPropertySheet::OnInitButtons(FormRow& row)
     if (m_mode == Mode::Tabs) {
         CVQDialog::OnInitButtons(row);
         if (onApply)
-            row.Button("应用(&A)", [this] { OnOK(); });
+            row.Button("应用(&A)", [this] { OnOK(); }).EnabledIf([this] { return !m_locked; });
         return;
     }
     row.Button("< 上一步(&B)", [this] { SetActivePage(m_active - 1); }).EnabledIf([this] { return m_active > 0; });

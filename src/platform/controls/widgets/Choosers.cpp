@@ -2,7 +2,9 @@
 
 #include "platform/controls/widgets/Widgets.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFontDialog>
 
@@ -13,6 +15,15 @@ using std::filesystem::path;
 
 namespace {
 
+/// A name typed and entered in a file chooser leaves its box's list of suggestions open after the chooser has gone,
+/// where it would take the next key: the first of a password typed into the box that follows.
+void CloseSuggestions(const QDialog& dialog)
+{
+    for (const QCompleter* completer : dialog.findChildren<QCompleter*>())
+        if (QAbstractItemView* suggestions = completer->popup(); suggestions && suggestions->isVisible())
+            suggestions->hide();
+}
+
 /// Runs a Qt dialog as one of our modal windows, so that it blocks, ends and is tested like the others.
 /// `read` is called when the user accepts.
 void Run(QDialog* dialog, CWnd* owner, const std::function<void()>& read)
@@ -22,7 +33,10 @@ void Run(QDialog* dialog, CWnd* owner, const std::function<void()>& read)
     if (!AttachWidget(window, dialog, owner, {}, WS_CAPTION))
         return;
     QObject::connect(dialog, &QDialog::accepted, WhileAlive(&window, read));
-    QObject::connect(dialog, &QDialog::finished, WhileAlive(&window, [&window] { window.EndModal(IDOK); }));
+    QObject::connect(dialog, &QDialog::finished, WhileAlive(&window, [&window, dialog] {
+                         CloseSuggestions(*dialog);
+                         window.EndModal(IDOK);
+                     }));
     window.RunModal();
 }
 

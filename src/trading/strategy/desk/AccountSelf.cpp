@@ -86,11 +86,8 @@ void PriceItems(std::vector<CloseAllItem>& items, const CloseAllChoice& choice)
                                                 .offsetSteps = offset,
                                                 .quantity = item.orderQty,
                                                 .creditFlag = choice.CreditKind()});
-        if (const auto quote = quotes::GetQuoteByCode(item.code, item.market)) {
-            item.last = (*quote)[Field::Last];
-            const double upper = (*quote)[Field::UpperLimit];
-            item.atUpperLimit = upper > 0 && item.orderPrice >= static_cast<int>(std::lround(upper * 10000));
-        }
+        if (const auto quote = quotes::GetQuoteByCode(item.code, item.market))
+            TakeQuote(item, *quote);
     }
 }
 
@@ -159,6 +156,14 @@ int CloseQuantity(int available, int divisor)
     if (quantity % kLot != 0)
         quantity += kLot - quantity % kLot;
     return available - quantity < kLot ? available : quantity;
+}
+
+void TakeQuote(CloseAllItem& item, const stock_hq& quote)
+{
+    // A halted share has no trade today: it is worth its previous close, not nothing.
+    item.last = quote.currentPrice();
+    const double upper = quote[Field::UpperLimit];
+    item.atUpperLimit = upper > 0 && item.orderPrice >= static_cast<int>(std::lround(upper * 10000));
 }
 
 std::vector<CloseAllItem> CloseAllItems(std::span<const tagAns_Fun1023_1> holdings)

@@ -3,6 +3,7 @@
 // "账户自助交易": the margin account that the desk trades with, as the trading family shows one: its lists under tabs
 // on the left and its order window on the right. Beside its positions, "一键平仓" sells a share of every holding.
 
+#include "frameworkapi/quoteengine/Quote.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/tickets/common/api/TicketWindow.h"
 
@@ -36,6 +37,8 @@ inline constexpr std::array<CloseShare, 6> kCloseShares = {
 int CloseQuantity(int available, int divisor);
 /// The holdings that can be sold now, in the broker's order.
 std::vector<CloseAllItem> CloseAllItems(std::span<const tagAns_Fun1023_1> holdings);
+/// The item's last price and whether its order price is at the upper limit, from its quote.
+void TakeQuote(CloseAllItem& item, const stock_hq& quote);
 
 /// The sales of one close-all that went out: their batch and each one's code, in the order sent.
 struct CloseAllBatch {

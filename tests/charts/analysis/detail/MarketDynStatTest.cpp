@@ -56,6 +56,11 @@ TEST_F(MarketStatWindow, FillsEveryTabAndTheStocksOfAnIndustry)
     EXPECT_EQ(window->AskList().GetRecordCount(), 10);
     EXPECT_EQ(window->BidList().GetRecordCount(), 3);
     EXPECT_EQ(window->AskList().Title(), "委托卖出前10名(9:30:00)");
+    // Docked, it needs its tabs and each list's title and naming columns whole.
+    const auto titleWidth = [](CVQWndLevel2MarketDynStat_List& list) {
+        return list.m_listFont.title.Font().TextWidth(list.Title());
+    };
+    EXPECT_GT(window->GetLeastSize().cx, 2 * titleWidth(window->AskList()));
 
     for (const char* tab : {"撤单排名", "累计撤单排名"}) {
         ClickText(*window, tab);
@@ -64,6 +69,7 @@ TEST_F(MarketStatWindow, FillsEveryTabAndTheStocksOfAnIndustry)
     ClickText(*window, "行业统计");
     EXPECT_EQ(window->AskList().GetRecordCount(), 1);
     EXPECT_EQ(window->BidList().Title(), "“信息技术”成交金额前五位的个股");
+    EXPECT_GT(window->GetLeastSize().cx, 2 * titleWidth(window->BidList()));
     EXPECT_EQ(window->BidList().GetRecordCount(), 1);
     EXPECT_EQ(feed.requests.size(), 7u) << "each list asks anew for each kind";
     ClickText(*window, "委托排名");

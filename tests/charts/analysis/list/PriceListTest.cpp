@@ -184,6 +184,11 @@ TEST_F(QuoteList, TheHeaderOffersTipsWhoseLinksActOnTheList)
     ASSERT_NE(tip, nullptr);
     EXPECT_NE(Shows(*tip, "√ 显示板块标示"), shown);
 
+    // The header's menu puts the tip away, which would cover its first items.
+    ASSERT_NE(tipOver("成交价", 201), nullptr);
+    RightClick(*list, FindText(*list, "成交价")->rect.CenterPoint());
+    EXPECT_EQ(GetVQPopTip(201), nullptr);
+
     // A button held over the header puts the tip away.
     MouseDown(*list, FindText(*list, "成交价")->rect.CenterPoint());
     MoveMouse(*list, FindText(*list, "成交价")->rect.CenterPoint() + CPoint{1, 0});

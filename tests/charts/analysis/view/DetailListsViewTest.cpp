@@ -10,6 +10,7 @@
 #include "charts/analysis/api/LinkedSecurities.h"
 #include "charts/analysis/api/MarketDynStat.h"
 #include "charts/analysis/api/MatchList.h"
+#include "charts/analysis/api/PriceList.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/StepList.h"
 #include "charts/analysis/detail/market/MarketDynStatView.h"
@@ -293,36 +294,54 @@ TEST_F(DetailListsView, TheCancelMarksOfASmallChartLeaveItsPanesTheirRoom)
     }
 }
 
-TEST_F(DetailListsView, TheLevel2ListsShowTheirColumnsWholeBesideTheChart)
+TEST_F(DetailListsView, TheLevel2WindowsBesideTheChartAreWholeOrTabsAndNoneIsCut)
 {
     const auto [chart, labelHeight] = ShowCancelsUnderChart();
     ASSERT_TRUE(chart);
-    for (const int id : {ViewWnd::MoneyFlow, ViewWnd::OrderQueue, ViewWnd::StepList})
+    // "L2组合" and then the market statistics, as the user opens them.
+    for (const int id : {ViewWnd::MoneyFlow, ViewWnd::OrderQueue, ViewWnd::StepList, ViewWnd::MarketStatistics}) {
         view->ShowAssistVQWnd(id, Showing::Show);
-    Pump();
-    auto* steps = Docked<CVQWndStepList>(ViewWnd::StepList);
-    auto* cancels = Docked<CVQWndCancelList>(ViewWnd::CancelList);
-    CVQWnd* flow = view->GetVQWnd(ViewWnd::MoneyFlow);
-    CVQWnd* queue = view->GetVQWnd(ViewWnd::OrderQueue);
-    ASSERT_TRUE(steps && cancels && flow && queue);
-    // The room that the frame of a screen of 1280 or of 1920 pixels leaves the view.
+        Pump();
+    }
+    std::vector<CVQWnd*> row;
+    for (const int id :
+         {ViewWnd::StepList, ViewWnd::OrderQueue, ViewWnd::MarketStatistics, ViewWnd::CancelList, ViewWnd::MoneyFlow}) {
+        row.push_back(view->GetVQWnd(id));
+        ASSERT_TRUE(row.back() && row.back()->IsWindowVisible()) << id;
+        EXPECT_GT(row.back()->GetLeastSize().cx, 40) << id << ": each knows what it needs to show";
+    }
+    // The room that the frame of a screen of 1280, 1440 or 1920 pixels leaves the view.
     const CRect whole = view->GetRectInParent();
-    for (const int width : {1278, 1918}) {
+    for (const auto& [width, anyTabbed] : {std::pair{1278, true}, {1438, true}, {1918, false}}) {
         view->MoveWindow(CRect::At(whole.TopLeft(), {width, whole.Height()}));
         Pump();
-        EXPECT_GE(steps->GetClientRect().Width(), steps->GetLeastSize().cx) << width;
-        EXPECT_GE(cancels->GetClientRect().Width(), cancels->GetLeastSize().cx) << width;
-        EXPECT_GT(flow->GetClientRect().Width(), 60) << width << ": the others give way, but keep a part";
-        EXPECT_GT(queue->GetClientRect().Width(), 60) << width;
-        EXPECT_GE(chart->GetClientRect().Width(), width / 3 - 20) << width;
+        int tabbed = 0;
+        for (CVQWnd* window : row) {
+            const CRect shown = window->GetClientRect();
+            if (shown.IsRectEmpty()) {
+                ++tabbed;
+                continue;
+            }
+            EXPECT_GE(shown.Width(), window->GetLeastSize().cx) << width << ": " << window->GetWindowText();
+        }
+        EXPECT_EQ(tabbed > 0, anyTabbed) << width;
+        EXPECT_LT(tabbed, std::ssize(row) - 1) << width << ": most keep a place of their own";
+        EXPECT_GE(chart->GetClientRect().Width(), width / 4) << width;
     }
 }
 
-TEST_F(DetailListsView, F7ShowsTheBulletins)
+TEST_F(DetailListsView, F7ShowsTheBulletinsWhoseMenuHasTheViewsScreens)
 {
     Key(VK_F7);
     ASSERT_TRUE(WaitUntil([&] { return view->GetMainMode() == ViewMode::Bulletins; }));
-    EXPECT_TRUE(dynamic_cast<CVQWndMatchList*>(view->GetMainVQWnd()));
+    auto* bulletins = dynamic_cast<CVQWndMatchList*>(view->GetMainVQWnd());
+    ASSERT_TRUE(bulletins);
+    RightClick(*bulletins, bulletins->GetClientRect().CenterPoint());
+    const auto has = [&](std::string_view text) {
+        return std::ranges::find(LastMenu().items, text, &MenuItem::text) != LastMenu().items.end();
+    };
+    EXPECT_TRUE(has("转到(&G)")) << "the analysis view's screens";
+    EXPECT_TRUE(has("属性(&R)"));
 }
 
 /// A Hong Kong security has its broker queues and linked securities beside the chart, a mainland one has not.
@@ -356,12 +375,32 @@ TEST_F(DetailListsView, HongKongWindowsFollowTheSecurity)
         });
     });
     EXPECT_TRUE(linkRows);
+    // Beside the chart, the linked securities in the market statistics and the brokers in the order queue keep their
+    // tabs and titles whole, or share a place as tabs.
+    view->ShowAssistVQWnd(ViewWnd::OrderQueue, Showing::Show);
+    Pump();
+    for (const int id : {ViewWnd::MarketStatistics, ViewWnd::OrderQueue}) {
+        CVQWnd* window = view->GetVQWnd(id);
+        ASSERT_TRUE(window && window->IsWindowVisible()) << id;
+        EXPECT_GT(window->GetLeastSize().cx, 60) << id;
+        const CRect shown = window->GetClientRect();
+        EXPECT_TRUE(shown.IsRectEmpty() || shown.Width() >= window->GetLeastSize().cx) << id;
+    }
 
     Open("600000");
     EXPECT_FALSE(brokers->IsWindowVisible());
     EXPECT_FALSE(links->IsWindowVisible());
     Open("00001");
     EXPECT_TRUE(brokers->IsWindowVisible() && links->IsWindowVisible());
+    // A double click on a linked security shows it in the chart.
+    auto* statistics = Docked<CVQWndLevel2MarketDynStat>(ViewWnd::MarketStatistics);
+    ASSERT_TRUE(statistics && statistics->Links());
+    CVQWndPriceList& linked = statistics->Links()->List();
+    ASSERT_TRUE(WaitUntil([&] { return !statistics->Links()->Shown().empty(); }, 20000));
+    ASSERT_FALSE(linked.GetClientRect().IsRectEmpty());
+    const std::string warrant(statistics->Links()->Shown().front().code.view());
+    DoubleClick(linked, linked.GetItemRect(0).CenterPoint());
+    EXPECT_TRUE(WaitUntil([&] { return Quote().code == warrant; })) << warrant;
 }
 
 }  // namespace

@@ -93,6 +93,25 @@ TEST(DeskRules, ACloseAllTakesOnlyHoldingsThatCanBeSold)
     EXPECT_DOUBLE_EQ(items[1].cost, 12.34);
 }
 
+TEST(DeskRules, AHaltedHoldingOfACloseAllIsWorthItsPreviousClose)
+{
+    // A halted share's snapshot has the previous close and the limits, but no trade.
+    CloseAllItem item{.code = "000117", .last = 9.10};
+    stock_hq halted;
+    halted[Field::PreviousClose] = 9.10;
+    halted[Field::UpperLimit] = 10.01;
+    TakeQuote(item, halted);
+    EXPECT_DOUBLE_EQ(item.last, 9.10) << "the holding's market value in the summary";
+    EXPECT_FALSE(item.atUpperLimit);
+
+    stock_hq sealed = halted;
+    sealed[Field::Last] = 10.01;
+    item.orderPrice = 100100;
+    TakeQuote(item, sealed);
+    EXPECT_DOUBLE_EQ(item.last, 10.01);
+    EXPECT_TRUE(item.atUpperLimit);
+}
+
 TEST(DeskRules, EachSaleOfACloseAllIsLoggedOnceFromItsOrderReport)
 {
     const auto report = [](std::int32_t serial, std::string_view group, std::string_view code,

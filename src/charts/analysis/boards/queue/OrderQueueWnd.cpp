@@ -292,6 +292,22 @@ int CVQWndAB50::DrawABQueue(CDC& dc, const ShownLevel& shown, const QueueSideCol
     return inRows ? bottom : area.bottom;
 }
 
+CSize CVQWndAB50::GetLeastSize()
+{
+    if (m_quote && m_quote->market == "HK")
+        return m_brokers ? m_brokers->GetLeastSize() : CSize{};
+    if (!m_font)
+        return {};
+    // The widest pieces of a title: the volume per order, the time, and a queued order.
+    constexpr int kFrameAndMargins = 4;
+    const CFont& data = m_font->data.Font();
+    const int title = m_font->title.Font().TextWidth(Tr("卖①:", TextGroup::QuoteBoard));
+    const int side =
+        std::max({title, data.TextWidth("8888.88手/笔"), data.TextWidth("88:88:88"), data.TextWidth("88888") + 6}) +
+        kFrameAndMargins;
+    return {IsSideBySide() ? 2 * side : side, 0};
+}
+
 void CVQWndAB50::OnSetVQWndDockSize()
 {
     if (m_set) {

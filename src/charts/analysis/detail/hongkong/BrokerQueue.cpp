@@ -1,4 +1,5 @@
 #include "charts/analysis/api/BrokerQueue.h"
+#include "charts/analysis/detail/ListWidth.h"
 
 #include "base/Format.h"
 #include "charts/analysis/Language.h"
@@ -254,6 +255,19 @@ CSize CVQWndHKSecDetailQueue::CalcSDQSize() const
     const int rowHeight = dc.TextHeight() + m_sell.m_listSet.rowSpacing;
     const int firstColumn = showMode == NamesOnly ? widths[1] : widths[0];
     return {8 * firstColumn + 3, titleHeight + kShownRows * rowHeight + 2};
+}
+
+CSize CVQWndHKSecDetailQueue::GetLeastSize()
+{
+    constexpr int kTitleMargins = 8, kFrame = 2;
+    int list = 0;
+    for (CVQWndHKSecDetailQueueList* side : {&m_sell, &m_buy}) {
+        // Stacked, a list has its title down its left side.
+        const int title = sideBySide ? side->m_listFont.head.Font().TextWidth(side->Title()) + kTitleMargins
+                                     : side->m_listFont.head.Font().Height() + 4;
+        list = std::max(list, sideBySide ? std::max(title, WidthOfColumns(*side)) : title + WidthOfColumns(*side));
+    }
+    return {(sideBySide ? 2 * list : list) + kFrame, 0};
 }
 
 void CVQWndHKSecDetailQueue::OnSize(CSize size)

@@ -75,6 +75,8 @@ int CVQWndLinkedSecurity::OnCreate()
     m_list->CVQWnd::Create("Links", this);
     // The tabs say what is listed; a quote list's title would name no class.
     m_list->SetListStyle(ListStyle::Head);
+    // Its own window information knows nothing of the view's chart: the double click comes here.
+    m_list->SetGotoVQWndID(kOpenLinked);
     SetLinkedHead();
     return 0;
 }
@@ -123,6 +125,15 @@ void CVQWndLinkedSecurity::OnDraw(CDC& dc)
 void CVQWndLinkedSecurity::OnLButtonDown(UINT, CPoint point)
 {
     m_tabs.OnLButtonDown(point);
+}
+
+bool CVQWndLinkedSecurity::OnVQProcessor(UINT command, CommandValue argument)
+{
+    if (command != kOpenLinked)
+        return CVQWnd::OnVQProcessor(command, argument);
+    if (const stock_hq* quote = m_list ? m_list->CursorQuote() : nullptr)
+        ChangeChartTo(quote->code.view(), quote->market.view(), 0);
+    return true;
 }
 
 void CVQWndLinkedSecurity::SelectTab(LinkTab tab)

@@ -4,6 +4,7 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/PriceList.h"
 #include "charts/analysis/detail/ListMenus.h"
+#include "charts/analysis/detail/ListWidth.h"
 #include "charts/analysis/detail/SelfCodeMenu.h"
 #include "frameworkapi/framework/MiniDockCtrl.h"
 #include "frameworkapi/ui/DC.h"
@@ -390,6 +391,24 @@ void CVQWndLevel2MarketDynStat::TimerReflash()
         m_ask.ReadStatData();
         m_bid.ReadStatData();
     }
+    // A title that has come with the figures may need more room than the docking gave.
+    if (CVQMiniDockCtrl* dock = GetMiniDockCtrl();
+        dock && std::exchange(m_leastWidth, GetLeastSize().cx) != m_leastWidth)
+        dock->Reflash();
+}
+
+CSize CVQWndLevel2MarketDynStat::GetLeastSize()
+{
+    // The rank, the code and the name.
+    constexpr std::size_t kNamingColumns = 3;
+    constexpr int kTitleMargins = 8;
+    if (ShowsLinks())
+        return m_links ? m_links->GetLeastSize() : CSize{};
+    int half = 0;
+    for (CVQWndLevel2MarketDynStat_List* list : {&m_ask, &m_bid})
+        half = std::max({half, WidthOfColumns(*list, kNamingColumns),
+                         list->m_listFont.title.Font().TextWidth(list->GetListTitle()) + kTitleMargins});
+    return {std::max(m_tabs.GetTabsWidth(), 2 * half), 0};
 }
 
 void CVQWndLevel2MarketDynStat::OnSetVQWndDockSize()

@@ -5,8 +5,10 @@
 #include "base/Paths.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/api/KChartHost.h"
 #include "charts/analysis/detail/ListMenus.h"
 #include "charts/analysis/detail/SelfCodeMenu.h"
+#include "charts/analysis/shell/ChartResource.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Markets.h"
@@ -181,8 +183,15 @@ void CVQWndMatchList::OnDrag(CPoint)
 void CVQWndMatchList::ShowMatchMenu(CPoint screenPoint)
 {
     CMenu menu;
-    if (const auto codes = BuildSelectedStockCodes(); !codes.empty())
+    const auto codes = BuildSelectedStockCodes();
+    // In the analysis view its screens, locks and lists come first, for the deals selected; they include the
+    // self-selected lists.
+    if (auto* host = FindAncestor<KChartHost>()) {
+        ModuleState().selfCodeStocks = codes;
+        host->CreatePLXChartMainRMenu(menu);
+    } else if (!codes.empty()) {
         AddSelfCodePopup(menu, codes.size() == 1 ? codes.front().name.view() : codes.front().code.view());
+    }
     for (int set = 0; set < kMatchSets; ++set) {
         const std::string name = quotes::GetMatchName(set);
         if (name.empty() || static_cast<unsigned char>(name[0]) < 32)

@@ -25,14 +25,15 @@ constexpr int kPanelTitleHeight = 26, kPanelFoot = 20;
 constexpr double kYuanPerUnit = 10000;
 
 constexpr int kTitleLeft = 8;
+constexpr std::string_view kCaption = "资金流向";
 constexpr std::string_view kTradesTitle = "成交解析", kNetTitle = "净流入(万元)";
 /// The share of the board that the trades take of its width, or of its height when the panels are stacked.
 constexpr int kTradesShare = 8, kShares = 15;
 
 /// How wide a panel must be to show its title whole, with its unit, if it has one, on a second line.
-int TitleRoom(const CDC& dc, std::string_view title)
+int TitleRoom(const CFont& font, std::string_view title)
 {
-    return kTitleLeft + dc.TextWidth(title.substr(0, FindText(title, "("))) + 1;
+    return kTitleLeft + font.TextWidth(title.substr(0, FindText(title, "("))) + 1;
 }
 
 /// Fills and frames a panel and writes its title; a panel too narrow for it gets its unit on a second line.
@@ -150,8 +151,8 @@ void CVQWnd_ColumnChart::OnDraw(CDC& dc)
     // Side by side while both panels keep their titles whole; a board narrower than that, as beside the Level-2 lists
     // on a small screen, has the panels one above the other.
     const int tradesWidth = area.Width() * kTradesShare / kShares;
-    const bool sideBySide =
-        tradesWidth >= TitleRoom(dc, kTradesTitle) && area.Width() - tradesWidth >= TitleRoom(dc, kNetTitle);
+    const bool sideBySide = tradesWidth >= TitleRoom(dc.GetFont(), kTradesTitle) &&
+                            area.Width() - tradesWidth >= TitleRoom(dc.GetFont(), kNetTitle);
     DrawTrades(dc, sideBySide ? area.CutLeft(tradesWidth) : area.CutTop(area.Height() * kTradesShare / kShares));
     DrawNetInflow(dc, area);
 }
@@ -166,7 +167,7 @@ std::string CVQWnd_ColumnChart::Caption(const CDC& dc, int width) const
     for (const std::string& caption : captions)
         if (!caption.empty() && dc.TextWidth(caption) <= width)
             return caption;
-    return "资金流向";
+    return std::string(kCaption);
 }
 
 void CVQWnd_ColumnChart::DrawTrades(CDC& dc, const CRect& panel) const
@@ -211,6 +212,15 @@ void CVQWnd_ColumnChart::DrawNetInflow(CDC& dc, const CRect& panel) const
         dc.TextOut(toRight ? centre - dc.TextWidth(text) : centre + 1, y + (height - dc.TextHeight()) / 2, text,
                    m_colors->netTitle);
     }
+}
+
+CSize CVQWnd_ColumnChart::GetLeastSize()
+{
+    const CFont font;
+    constexpr int kCaptionMargins = 7;
+    return {std::max({TitleRoom(font, kTradesTitle), TitleRoom(font, kNetTitle),
+                      font.TextWidth(kCaption) + kCaptionMargins}),
+            0};
 }
 
 void CVQWnd_ColumnChart::OnSetVQWndDockSize()
