@@ -1,5 +1,6 @@
-// From a security's chart to what is known of it, as a user goes: its news, its company profile, and a diary entry
-// written about it, which the diary lists under the security again after a restart.
+// From a security's chart to what is known of it, as a user goes: its news, its company profile with a holder's
+// history and holdings elsewhere, and a diary entry written about it, which the diary lists under the security again
+// after a restart.
 
 #include "ChartJourney.h"
 #include "base/Format.h"
@@ -78,6 +79,17 @@ TEST_F(ChartInfo, TheNewsTheProfileAndADiaryEntryOfTheChartsSecurityAndTheEntryA
     Press(VK_F10);
     ASSERT_TRUE(Active(profile::kProfileViewId));
     EXPECT_TRUE(ActiveShows(name)) << "the profile is of the chart's security";
+    // Its largest holders, the history of the largest under them, and that holder's holdings elsewhere.
+    CVQView& profileView = *GetActiveVQView();
+    ClickText(profileView, "十大股东");
+    ASSERT_TRUE(ActiveShows("持股合计:"));
+    ClickText(profileView, "历史持仓");
+    ASSERT_TRUE(ActiveShows("搜索其它持仓")) << "the history list's button";
+    ClickText(profileView, "搜索其它持仓");
+    EXPECT_TRUE(WaitUntil([] {
+        CVQView* search = FindVQView(profile::kHolderSearchViewId);
+        return search && search->IsWindowVisible();
+    })) << "the shareholder search looks for the holder";
 
     // A diary entry that names it.
     BackToChart();

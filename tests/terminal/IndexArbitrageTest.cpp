@@ -8,6 +8,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/terminal/UserBaskets.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/EtfLists.h"
 #include "trading/orderpricing/api/OrderPrice.h"
@@ -88,10 +89,11 @@ protected:
         return std::nullopt;
     }
 
-    /// The spot amount in 10,000 yuan that the edit right of its label shows; 0 when it shows none.
-    double SpotAmount()
+    /// The spot amount in 10,000 yuan, or the copies of a quantity basket, that the edit right of its label shows; 0
+    /// when it shows none.
+    double SpotAmount(std::string_view caption = "现货金额:")
     {
-        const auto label = FindText(View(), "现货金额:");
+        const auto label = FindText(View(), caption);
         if (!label)
             return 0;
         for (const test::ShownText& shown : Texts(View())) {
@@ -190,6 +192,36 @@ TEST_F(IndexArbitrage, TheMatchedSpotAmountFollowsTheFuturesLots)
     ASSERT_TRUE(WaitUntil([&] { return (one = SpotAmount()) > 10; }, 30000)) << "the amount matched to one contract";
     TypeFromField(View(), "期货数量:", {"2"});
     EXPECT_TRUE(WaitUntil([&] { return (two = SpotAmount()) > one * 1.5; }, 10000)) << one << " then " << two;
+}
+
+// The copies of a quantity basket: a negative count becomes one, and none stays none.
+TEST_F(IndexArbitrage, TheCopiesOfAQuantityBasketAreNeverNegative)
+{
+    constexpr std::string_view kBasket = "两只股票";
+    std::vector<baskets::VQCOMBDETAIL> members(2);
+    for (int index = 0; index < 2; ++index) {
+        members[index].code = index == 0 ? "600000" : "600036";
+        members[index].market = "SH";
+        members[index].quantity = 100;
+    }
+    test::StoreUserBasket(20261029100000, kBasket, members);
+    terminal.Restart();
+    std::optional<test::ShownText> basket;
+    ASSERT_TRUE(WaitUntil([&] { return (basket = BasketLine(kBasket)).has_value(); }, 30000));
+    Click(View(), basket->rect.CenterPoint());
+    ASSERT_TRUE(WaitFor("现货数量:"));
+    const auto typeCopies = [&](std::string_view copies) {
+        const auto label = FindText(View(), "现货数量:");
+        DoubleClick(View(), {label->rect.right + 20, label->rect.CenterPoint().y});
+        Press('A', Modifier::Ctrl);
+        Type(copies);
+        Press(VK_RETURN);
+        Pump();
+        return SpotAmount("现货数量:");
+    };
+    EXPECT_EQ(typeCopies("3"), 3);
+    EXPECT_EQ(typeCopies("-2"), 1);
+    EXPECT_EQ(typeCopies("0"), 0);
 }
 
 TEST_F(IndexArbitrage, TheAccountsTotalShowsApartFromTheFundsAndTheFuturesLinkDotAtEveryWidth)

@@ -6,6 +6,7 @@
 #include "driver/Inputs.h"
 #include "frameworkapi/quoteengine/BaseDataStore.h"
 #include "info/companyprofile/CompanyLibraries.h"
+#include "info/companyprofile/HistoryList.h"
 #include "info/companyprofile/Holders.h"
 #include "info/companyprofile/Html.h"
 #include "info/companyprofile/LocalFiles.h"
@@ -69,8 +70,10 @@ void ShowEveryPage(const CompanyFigures& figures, const std::optional<std::strin
     for (const int date : HolderDates(figures.holders))
         static_cast<void>(HoldersPage(kShown, figures, date));
     for (const BaseData_10Holder& holder : figures.holders)
-        static_cast<void>(HolderHistoryPage(kShown, figures, holder.name));
+        static_cast<void>(HolderHistory(kShown, figures, holder.name.view()));
     static_cast<void>(FundHoldersPage(kShown, figures.funds, 0));
+    for (const FundHoldingRecord& fund : figures.funds)
+        static_cast<void>(FundHistory(kShown, figures.funds, fund.fundCode.view()));
     const std::vector<DividendLine> dividends = DividendLines(figures.dividends, {});
     static_cast<void>(DividendsPage(kShown, dividends));
     static_cast<void>(DividendsPage(kShown, dividends, true));

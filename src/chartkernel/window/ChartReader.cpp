@@ -34,6 +34,13 @@ int UpdateStamp(const stock_hq& quote)
     return quote.matchCount;
 }
 
+// Today's part of such a chart is made from today's minutes.
+bool ReadsTodaysMinutes(int period)
+{
+    return period == Period::MinuteMap || (period >= Period::Minute2 && period <= Period::Minute60) ||
+           period == Period::NMinutes;
+}
+
 // Such bars are built from one-minute data, which the servers send in parts.
 bool ComesInParts(const VQPRICE_KCHARTPARAMSET& set)
 {
@@ -303,6 +310,8 @@ void ChartReader::Fetch(Mb1900KDataPacket packet, bool newestOnly)
         packet.days = std::move(m_ctrl.days);
         packet.events = std::move(m_ctrl.events);
     }
+    // Read on the window thread.
+    packet.atOnce = true;
     const int count = quotes::ReadKData(newestOnly ? quotes::KDataRead::Newest : quotes::KDataRead::Whole, packet);
     m_ctrl.count = m_ctrl.realCount = std::clamp(count, 0, m_ctrl.SlotCount());
     m_ctrl.days = std::move(packet.days);
@@ -521,7 +530,7 @@ void ChartReader::OnArrival(UINT command, const quotes::AnswerNotice& notice)
 
 void ChartReader::OnTodayMinutes(const quotes::AnswerNotice& notice)
 {
-    if (m_chart.m_bHistoryMode || m_set.period != Period::MinuteMap || notice.code != m_chart.m_pStockHQ->code ||
+    if (m_chart.m_bHistoryMode || !ReadsTodaysMinutes(m_set.period) || notice.code != m_chart.m_pStockHQ->code ||
         notice.market != m_chart.m_pStockHQ->market)
         return;
     // Today's minutes were read as far as the server's went; a wider read that is already due covers this one.

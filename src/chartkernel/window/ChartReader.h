@@ -59,7 +59,7 @@ private:
     VQStockCode_Packet CodeRecord() const;
     void OnReloadNotice(const quotes::AnswerNotice* notice);
     void OnArrival(UINT command, const quotes::AnswerNotice& notice);
-    /// Today's minutes of a security are whole, of which a chart of its minute map read only the server's.
+    /// Today's minutes of a security are whole, of which a chart made from them read only the server's.
     void OnTodayMinutes(const quotes::AnswerNotice& notice);
 
     CVQWndPLXBaseChart& m_chart;

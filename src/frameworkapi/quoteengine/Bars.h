@@ -153,6 +153,9 @@ struct Mb1900KDataPacket {
     bool withToday = true;         ///< false: only what is stored
     std::int32_t historyDate = 0;  ///< playback: nothing after this day, which is built from playedTicks if given
     std::span<const VQTickData_Packet> playedTicks;
+    /// A chart on the window thread, which must not wait for the disk: today's minutes are those that
+    /// GetVQDynMinuteDataAtOnce() gives, and the chart hears when they are whole.
+    bool atOnce = false;
 
     std::span<analysisdata> bars;        ///< gets the newest bars that fit
     std::span<analysisdata_gb> capital;  ///< empty, or as long as `bars`

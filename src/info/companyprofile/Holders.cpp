@@ -24,13 +24,13 @@ std::string MoveText(int rank, int olderRank)
 }
 
 /// Whether a holder, not a total, of the list; older files mark the list of all shares with a blank.
+}  // namespace
+
 bool IsHolderOf(const BaseData_10Holder& record, HolderList list)
 {
     const auto kind = record.kind == ' ' ? HolderList::AllShares : static_cast<HolderList>(record.kind);
     return record.rank > 0 && kind == list;
 }
-
-}  // namespace
 
 std::vector<int> HolderDates(const std::vector<BaseData_10Holder>& records, HolderList list)
 {
@@ -76,17 +76,6 @@ HolderTable HoldersAt(const std::vector<BaseData_10Holder>& records, int date, d
     }
     std::ranges::stable_sort(table.lines, {}, &HolderLine::rank);
     return table;
-}
-
-std::vector<HoldingOfHolder> HistoryOf(const std::vector<BaseData_10Holder>& records, std::string_view name,
-                                       HolderList list)
-{
-    std::vector<HoldingOfHolder> history;
-    for (const BaseData_10Holder& record : records)
-        if (IsHolderOf(record, list) && SameHolder(record, name))
-            history.push_back({record.date, record.rank, record.shares});
-    std::ranges::stable_sort(history, std::greater{}, &HoldingOfHolder::date);
-    return history;
 }
 
 std::string WithThousands(double value)

@@ -40,15 +40,8 @@ std::vector<int> HolderDates(const std::vector<BaseData_10Holder>& records, Hold
 HolderTable HoldersAt(const std::vector<BaseData_10Holder>& records, int date, double shares,
                       HolderList list = HolderList::AllShares);
 
-/// One holding of a holder over the dates, newest first.
-struct HoldingOfHolder {
-    int date = 0;
-    int rank = 0;
-    double shares = 0;
-};
-/// Every holding of the holder named in a list, newest first.
-std::vector<HoldingOfHolder> HistoryOf(const std::vector<BaseData_10Holder>& records, std::string_view name,
-                                       HolderList list = HolderList::AllShares);
+/// Whether a record is a holder (not the server's totals, of rank 0) of that list.
+bool IsHolderOf(const BaseData_10Holder& record, HolderList list);
 
 /// A whole number with thousands separators: 1234567 gives "1,234,567".
 std::string WithThousands(double value);

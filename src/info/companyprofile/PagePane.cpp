@@ -2,15 +2,19 @@
 
 #include "quotes/hub/api/ClassKinds.h"
 
+#include <algorithm>
+
 namespace tt::profile {
 
 namespace {
 
 /// The windows of the pane.
-constexpr int kReportId = 3, kGraphId = 4, kHongKongTitleId = 5, kHongKongViewId = 6;
+constexpr int kReportId = 3, kGraphId = 4, kHongKongTitleId = 5, kHongKongViewId = 6, kHistoryId = 7;
 
 /// The list's share of the pane; the diagram has the rest.
 constexpr int kReportPercent = 65;
+/// The page's share of the pane over the history list, which keeps room for its band and a few lines.
+constexpr int kPagePercent = 60, kLeastHistoryHeight = 150;
 
 }  // namespace
 
@@ -30,7 +34,7 @@ int PagePane::OnCreate()
 {
     if (!m_view.Create(this) || !m_report.Create("报表", this, kReportId) ||
         !m_graph.Create("示意图", this, kGraphId) || !m_hongKongTitle.Create("港股标题", this, kHongKongTitleId) ||
-        !m_hongKongView.Create(this, {}, kHongKongViewId))
+        !m_hongKongView.Create(this, {}, kHongKongViewId) || !m_history.Create("历史列表", this, kHistoryId))
         return -1;
     m_graph.SetList(&m_report);
     m_report.onChartChange = [this] { m_graph.Invalidate(); };
@@ -48,7 +52,13 @@ void PagePane::Arrange()
     const CRect client = GetClientRect();
     const int split = client.top + client.Height() * kReportPercent / 100;
     const int tabs = client.top + m_hongKongTitle.StripHeight();
-    m_view.MoveWindow(client);
+    const bool history = ShowsHistory();
+    const int pageBottom =
+        history ? std::min(client.top + client.Height() * kPagePercent / 100, client.bottom - kLeastHistoryHeight)
+                : client.bottom;
+    m_view.MoveWindow({client.left, client.top, client.right, std::max(client.top, pageBottom)});
+    m_history.MoveWindow({client.left, std::max(client.top, pageBottom), client.right, client.bottom});
+    m_history.ShowWindow(history);
     m_report.MoveWindow({client.left, client.top, client.right, split});
     m_graph.MoveWindow({client.left, split, client.right, client.bottom});
     m_hongKongTitle.MoveWindow({client.left, client.top, client.right, tabs});
@@ -60,9 +70,10 @@ void PagePane::Arrange()
     m_hongKongView.ShowWindow(m_shows == Shows::HongKong);
 }
 
-void PagePane::ShowPage(const std::string& html)
+void PagePane::ShowPage(const std::string& html, bool withHistory)
 {
     m_html = html;
+    m_withHistory = withHistory;
     m_view.SetPage(WithStyle(html, m_style));
     m_shows = Shows::Page;
     Arrange();

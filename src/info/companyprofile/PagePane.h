@@ -4,6 +4,7 @@
 
 #include "frameworkapi/controls/HtmlView.h"
 #include "frameworkapi/framework/VQWnd.h"
+#include "info/companyprofile/HistoryList.h"
 #include "info/companyprofile/HongKongPages.h"
 #include "info/companyprofile/Looks.h"
 #include "info/companyprofile/ReportList.h"
@@ -35,11 +36,16 @@ public:
     CVQList_Report& Report() { return m_report; }
     const CVQList_Report& Report() const { return m_report; }
     CVQWnd_BaseGrap& Graph() { return m_graph; }
+    /// The list under the holders' and the funds' pages that follows one of their lines through the dates.
+    CVQSeleList_SpecBB0& History() { return m_history; }
+    const CVQSeleList_SpecBB0& History() const { return m_history; }
+    /// Whether the history list is shown under the page.
+    bool ShowsHistory() const { return m_shows == Shows::Page && m_withHistory; }
     CVQWnd_HkTitle& HongKongTitle() { return m_hongKongTitle; }
     DropPageView& HongKongView() { return m_hongKongView; }
     const DropPageView& HongKongView() const { return m_hongKongView; }
-    /// Shows a page in the looks of the last style sheet given.
-    void ShowPage(const std::string& html);
+    /// Shows a page in the looks of the last style sheet given, over the history list when `withHistory`.
+    void ShowPage(const std::string& html, bool withHistory = false);
     /// The style sheet of the pages, and the colours of the view around them; the page shown takes it at once.
     void SetPageStyle(std::string style, const BrowserLooks& looks);
     /// The colours of the Hong Kong pages' tabs and the height of their strip.
@@ -65,6 +71,8 @@ private:
     DropPageView m_view;
     CVQList_Report m_report;
     CVQWnd_BaseGrap m_graph;
+    CVQSeleList_SpecBB0 m_history;
+    bool m_withHistory = false;
     CVQWnd_HkTitle m_hongKongTitle;
     DropPageView m_hongKongView;
     Shows m_shows = Shows::Page;

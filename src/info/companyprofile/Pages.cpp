@@ -38,14 +38,14 @@ const BaseData_BB* ReportAt(const std::vector<BaseData_BB>& reports, int date)
     return found == std::ranges::end(reports | std::views::reverse) ? nullptr : &*found;
 }
 
-double SharesAt(const std::vector<BaseData_BB>& reports, int date, HolderList list = HolderList::AllShares)
+}  // namespace
+
+double SharesAt(const std::vector<BaseData_BB>& reports, int date, HolderList list)
 {
     const BaseData_BB* report = ReportAt(reports, date);
     const int item = list == HolderList::AllShares ? ReportItem::TotalShares : ReportItem::CirculatingShares;
     return report ? report->items[item] * kTenThousand : 0;
 }
-
-}  // namespace
 
 namespace {
 
@@ -87,37 +87,6 @@ HolderListWords WordsOf(HolderList list)
                                          : HolderListWords{"十大流通股东", "占流通股"};
 }
 
-/// Every holding of one holder in a list, date by date, with its share of the capital at each.
-void WriteHolderHistory(HtmlPage& page, const CompanyFigures& figures, std::string_view name,
-                        HolderList list = HolderList::AllShares)
-{
-    page.BeginTable({"报告日期", Figure("名次"), Figure("持股数量(股)"), Figure(WordsOf(list).ratio)});
-    for (const HoldingOfHolder& holding : HistoryOf(figures.holders, name, list)) {
-        const double shares = SharesAt(figures.reports, holding.date, list);
-        page.Row({DateText(holding.date), Format("%d", holding.rank), WithThousands(holding.shares),
-                  shares > 0 ? Format("%.3f%%", 100 * holding.shares / shares) : ""});
-    }
-    page.EndTable();
-}
-
-/// Every report of one fund's holding of the security, newest first.
-void WriteFundHistory(HtmlPage& page, std::span<const FundHoldingRecord> records, std::string_view code)
-{
-    std::vector<FundHoldingRecord> reports;
-    std::ranges::copy_if(records, std::back_inserter(reports),
-                         [&](const FundHoldingRecord& record) { return record.fundCode.view() == code; });
-    std::ranges::sort(reports, [](const FundHoldingRecord& a, const FundHoldingRecord& b) { return a.date > b.date; });
-    page.Heading(reports.empty()
-                     ? Format("基金历史持仓 %s", EscapeHtml(code))
-                     : Format("基金历史持仓 %s(%s)", EscapeHtml(reports.front().fundName.view()), EscapeHtml(code)));
-    page.BeginTable({"报告日期", Figure("持股数量(股)"), Figure("市值(元)"), Figure("占净值比例")});
-    for (const FundHoldingRecord& report : reports)
-        page.Row({DateText(report.date), WithThousands(report.shares), Format("%.2f", report.value),
-                  report.netValueShare != 0 ? Format("%.4f%%", report.netValueShare * 100) : ""});
-    page.EndTable();
-    page.Paragraph(Format("共有:%d条记录", reports.size()));
-}
-
 }  // namespace
 
 std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& figures, int date,
@@ -154,21 +123,13 @@ std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& fig
         return table;
     };
     page.Heading(Format("%s %s", DateText(date), words.title));
-    const HolderTable shown = list(date, true);
+    list(date, true);
     const auto older = std::ranges::find(dates, date) + 1;
     if (options.previous && older != dates.end()) {
         page.Heading(Format("上期（%s）%s", DateText(*older), words.title));
         list(*older, false);
     }
-    if (options.history) {
-        const std::string name =
-            options.chosen.empty() && !shown.lines.empty() ? shown.lines.front().name : options.chosen;
-        page.Heading(Format("历史持仓 %s", EscapeHtml(name)));
-        WriteHolderHistory(page, figures, name, options.list);
-        page.Paragraph("点击股东名称查看其历史持仓。");
-    } else {
-        page.Paragraph("点击股东名称查看其历次持股。");
-    }
+    page.Paragraph("点击股东名称查看其历史持仓。");
     return page.Finish();
 }
 
@@ -204,29 +165,13 @@ std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundH
         return lines;
     };
     page.Heading(Format("%s 持仓基金", DateText(date)));
-    const std::vector<FundHoldingLine> shown = list(date, true);
+    list(date, true);
     const auto older = std::ranges::find(dates, date) + 1;
     if (options.previous && older != dates.end()) {
         page.Heading(Format("上期（%s）持仓基金", DateText(*older)));
         list(*older, false);
     }
-    if (options.history) {
-        const std::string code =
-            options.chosen.empty() && !shown.empty() ? shown.front().record.fundCode.str() : options.chosen;
-        WriteFundHistory(page, records, code);
-    }
     page.Paragraph("备注：持股市值在该基金前10名之后的股票，可能没有在季度报告中披露");
-    return page.Finish();
-}
-
-std::string HolderHistoryPage(const ShownSecurity& security, const CompanyFigures& figures, std::string_view name,
-                              HolderList list)
-{
-    HtmlPage page(Title(security, "股东持股历史"));
-    page.Heading(std::string(name));
-    page.Raw(Format("<p><a href=\"%s%s]\">搜索其它持仓</a></p>", kSearchLink, EscapeHtml(name)));
-    WriteHolderHistory(page, figures, name, list);
-    page.Raw(Format("<p><a href=\"%s%d]\">返回%s</a></p>", kDateLink, 0, WordsOf(list).title));
     return page.Finish();
 }
 

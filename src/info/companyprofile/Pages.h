@@ -35,9 +35,7 @@ struct FigureSource;
 
 /// What the pages of the largest holders and of the funds show beside the list at the chosen date.
 struct HoldingPageOptions {
-    bool previous = true;  ///< "上期资料": the list at the date before
-    bool history = false;  ///< "历史持仓": every holding of one holder, or of one fund, date by date
-    std::string chosen;    ///< that holder's name or that fund's code; empty: the largest at the chosen date
+    bool previous = true;                     ///< "上期资料": the list at the date before
     HolderList list = HolderList::AllShares;  ///< of the largest holders: of all shares or of the circulating ones
 };
 
@@ -52,15 +50,15 @@ struct InfoLine {
 /// their texts, the distributions and the largest holder.
 std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& figures, const FigureSource& source,
                         std::span<const InfoLine> items = {});
+/// The company's share capital in the report in force at `date`, or its circulating shares for that list of holders;
+/// 0 when no report is.
+double SharesAt(const std::vector<BaseData_BB>& reports, int date, HolderList list = HolderList::AllShares);
 /// The ten largest holders at a date (the newest when 0), with their moves, the totals and the date before.
 std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& figures, int date,
                         const HoldingPageOptions& options = {});
 /// The funds that hold the security at a date (the newest when 0), with their changes since the date before.
 std::string FundHoldersPage(const ShownSecurity& security, std::span<const FundHoldingRecord> records, int date,
                             const HoldingPageOptions& options = {});
-/// Every holding of one holder of the company.
-std::string HolderHistoryPage(const ShownSecurity& security, const CompanyFigures& figures, std::string_view name,
-                              HolderList list = HolderList::AllShares);
 /// A distribution or change of capital as the table of them shows it.
 struct DividendLine {
     BaseData_FP event;

@@ -38,12 +38,18 @@ enum : int {
     ScrollColors,
     KeptMarket,
     KeptCode,
+    // Added later: a document without them keeps the history list's defaults.
+    HistoryListFonts,
+    HistoryListColors,
+    HistoryListSet,
+    HolderHistoryWidths,
+    FundHistoryWidths,
 };
 }
 
 /// The settings pages, in their order.
-constexpr std::string_view kSettingsPages[] = {"文本页面", "IE页面",      "列表",   "示意图",   "资料来源", "标签样式",
-                                               "导航区",   "标题/状态栏", "滚动条", "港股资料", "界面方案"};
+constexpr std::string_view kSettingsPages[] = {"文本页面", "IE页面", "列表",        "历史列表", "示意图",   "资料来源",
+                                               "标签样式", "导航区", "标题/状态栏", "滚动条",   "港股资料", "界面方案"};
 /// The files of the view's looks, which another user's view can read.
 constexpr std::string_view kSchemeFilter = "基本分析界面方案(*.aim)|*.aim";
 constexpr std::string_view kSchemeFile = "F10.aim";
@@ -115,6 +121,14 @@ void AddListPage(PropertyPages& pages, CVQList_Report& report)
          {std::pair{"年报显示颜色", &list.annual}, std::pair{"中报显示颜色", &list.interim},
           std::pair{"三季报显示颜色", &list.thirdQuarter}, std::pair{"一季报显示颜色", &list.firstQuarter}})
         table.Row({prop::Text(caption), prop::Color("前景", &colors->text), prop::Color("背景", &colors->back)});
+}
+
+/// "历史列表": the list under the holders' and the funds' pages.
+void AddHistoryListPage(PropertyPages& pages, CVQSeleList_SpecBB0& history)
+{
+    pages.AddPage("历史列表")
+        .AddGroup("内容区")
+        .ListRows(&history.m_listFont, &history.m_listColor, &history.m_listSet);
 }
 
 /// "示意图": the diagram under the tables.
@@ -203,6 +217,12 @@ void CVQView_BaseView::RegisterSettings()
     RegisterSaveData(Block::ScrollColors, m_scrollColors, SaveClass::Color);
     RegisterSaveData(Block::KeptMarket, m_keptMarket, SaveClass::Setting);
     RegisterSaveData(Block::KeptCode, m_keptCode, SaveClass::Setting);
+    CVQSeleList_SpecBB0& history = m_page.History();
+    RegisterSaveData(Block::HistoryListFonts, history.m_listFont, SaveClass::Font);
+    RegisterSaveData(Block::HistoryListColors, history.m_listColor, SaveClass::Color);
+    RegisterSaveData(Block::HistoryListSet, history.m_listSet, SaveClass::Setting);
+    RegisterSaveData(Block::HolderHistoryWidths, history.m_holderWidths, SaveClass::Setting);
+    RegisterSaveData(Block::FundHistoryWidths, history.m_fundWidths, SaveClass::Setting);
 }
 
 void CVQView_BaseView::OpenSettings(std::string_view page)
@@ -221,6 +241,11 @@ void CVQView_BaseView::ApplyLooks()
     report.SetVQScrollColorSet(m_scrollColors);
     report.SetShownSecurity(m_security.market, m_security.code, m_browserLooks.currentBack);
     report.Invalidate();
+    CVQSeleList_SpecBB0& history = m_page.History();
+    history.InitResoruce();
+    history.SetVQScrollColorSet(m_scrollColors);
+    // The widths read back are taken by the columns as they are installed again.
+    history.SetReportKind(history.ReportKind());
     m_page.Graph().Invalidate();
     m_tree.ApplyLooks(m_treeLooks);
     // A fixed tree keeps the width that it has when the view is sized; else it keeps its share. One not laid out yet
@@ -247,6 +272,7 @@ bool CVQView_BaseView::OnSetPropertyInfo(PropertyPages& pages)
     AddTextPage(pages, m_textLooks);
     AddBrowserPage(pages, m_browserLooks, m_pageColors);
     AddListPage(pages, m_page.Report());
+    AddHistoryListPage(pages, m_page.History());
     AddGraphPage(pages, m_page.Graph());
     AddSourcePage(pages);
     AddTreePages(pages, m_treeLooks);

@@ -1,13 +1,16 @@
 #include "info/companyprofile/ProfileView.h"
 
 #include "base/Format.h"
+#include "base/Paths.h"
 #include "base/Text.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/companyprofile/CompanyLibraries.h"
 #include "info/companyprofile/FundFilterDialog.h"
+#include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/HolderSearchView.h"
 #include "info/companyprofile/Holders.h"
+#include "info/companyprofile/LocalFiles.h"
 #include "info/companyprofile/Sections.h"
 #include "info/companyprofile/ViewParts.h"
 #include "info/companyprofile/api/ProfileCommands.h"
@@ -143,6 +146,7 @@ int CVQView_BaseView::OnCreate()
     m_page.onMarketsReady = [this] { OnMarketsReady(); };
     m_page.View().onNavigate = [this](std::string_view address) { FollowLink(address); };
     m_page.View().onContextMenu = [this](CPoint screen) { OnPageMenu(screen); };
+    m_page.History().onSearch = [this](const std::string& holder) { FollowLink(Format("%s%s]", kSearchLink, holder)); };
     m_page.HongKongView().onNavigate = [this](std::string_view link) { FollowHongKongLink(link); };
     // A security dropped on a page is shown on the same section, where its tree has it.
     const auto showDropped = [this](const quotes::VQLPARAM_STOCKCODE& security) {
@@ -380,7 +384,10 @@ void CVQView_BaseView::FollowLink(std::string_view address)
         m_textItem = ToInt(*item);
         Present();
     } else if (const auto name = LinkArgument(address, kHolderLink)) {
+        // A holder's name shows that holder's holdings, date by date, in the list under the page.
         m_holder = Unescape(*name);
+        m_choices.history = 1;
+        SetDocumentModify();
         Present();
     } else if (const auto page = PageLink(address)) {
         m_listFirst = *page;
@@ -455,13 +462,8 @@ std::string CVQView_BaseView::SectionPage() const
     case FundCompanies: return FundCompaniesPage(m_fundFigures);
     case Summary: return SummaryPage(m_security, m_figures, Source(), SourceItemLines());
     case TopHolders:
-        if (m_choices.history == 0 && !m_holder.empty())
-            return HolderHistoryPage(m_security, m_figures, m_holder, HolderListChoice());
-        return HoldersPage(m_security, m_figures, m_holderDate,
-                           {m_choices.previous != 0, m_choices.history != 0, m_holder, HolderListChoice()});
-    case HoldingFunds:
-        return FundHoldersPage(m_security, m_figures.funds, m_holderDate,
-                               {m_choices.previous != 0, m_choices.history != 0, m_historyFund});
+        return HoldersPage(m_security, m_figures, m_holderDate, {m_choices.previous != 0, HolderListChoice()});
+    case HoldingFunds: return FundHoldersPage(m_security, m_figures.funds, m_holderDate, {m_choices.previous != 0});
     case Dividends: return DividendsPage(m_security, Distributions(), false, &m_page.Report().m_looks);
     case Statements:
     case Income:
@@ -509,6 +511,35 @@ std::string CVQView_BaseView::MenuHolder() const
     const int date = std::ranges::find(dates, m_holderDate) != dates.end() ? m_holderDate : dates.front();
     const HolderTable table = HoldersAt(m_figures.holders, date, 0, HolderListChoice());
     return table.lines.empty() ? std::string() : table.lines.front().name;
+}
+
+void CVQView_BaseView::FillHistory()
+{
+    CVQSeleList_SpecBB0& list = m_page.History();
+    list.security = &m_security;
+    list.figures = &m_figures;
+    if (m_section == SectionNo::TopHolders) {
+        const std::string holder = MenuHolder();
+        list.FillHolderHistory(holder.empty() ? nullptr : holder.c_str(), HolderListChoice());
+        return;
+    }
+    // The fund whose code was followed, else the largest at the date shown.
+    const auto followed = std::ranges::find(m_figures.funds, std::string_view(m_historyFund),
+                                            [](const FundHoldingRecord& each) { return each.fundCode.view(); });
+    std::optional<FundHoldingRecord> chosen;
+    if (!m_historyFund.empty() && followed != m_figures.funds.end()) {
+        chosen = *followed;
+    } else if (const std::vector<int> dates = FundHoldingDates(m_figures.funds); !dates.empty()) {
+        const int date = std::ranges::find(dates, m_holderDate) != dates.end() ? m_holderDate : dates.front();
+        if (const std::vector<FundHoldingLine> lines = FundHoldingsAt(m_figures.funds, date); !lines.empty())
+            chosen = lines.front().record;
+    }
+    // The fund profiles give the title the fund's trading code; a stock's view reads them only for that.
+    if (m_historyProfiles.empty())
+        if (const auto file = ResolvePath(kFundProfileFile))
+            m_historyProfiles = ReadLocalFile<FundProfileRecord>(*file);
+    list.profiles = m_fundFigures.funds.empty() ? &m_historyProfiles : &m_fundFigures.funds;
+    list.FillFundHistory(chosen ? &*chosen : nullptr);
 }
 
 std::vector<DividendLine> CVQView_BaseView::Distributions() const
@@ -583,7 +614,10 @@ void CVQView_BaseView::Present()
     const profile::Section* section = Find(m_section);
     const bool history = section && section->kind == SectionKind::History;
     if (!history && !(section && section->kind == SectionKind::CrossSection)) {
-        m_page.ShowPage(SectionPage());
+        const bool holdings = m_section == SectionNo::TopHolders || m_section == SectionNo::HoldingFunds;
+        m_page.ShowPage(SectionPage(), holdings && m_choices.history != 0);
+        if (m_page.ShowsHistory())
+            FillHistory();
         return;
     }
     std::vector<ReportColumn> columns = ReportColumns(section->columns);
@@ -600,6 +634,7 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
     case SettingsCmd::List:
     case SettingsCmd::Pages: OpenSettings("列表"); return true;
     case SettingsCmd::Graph: OpenSettings("示意图"); return true;
+    case SettingsCmd::History: OpenSettings("历史列表"); return true;
     case SettingsCmd::Tree: OpenSettings("导航区"); return true;
     case PROFILE_SHOW_STOCK:
         if (const auto* stock = argument.As<const quotes::VQLPARAM_STOCKCODE*>())

@@ -142,6 +142,8 @@ private:
     void OnPageMenu(CPoint screen);
     /// The holder whose holdings the page's menu looks for: the one whose history is shown, else the largest.
     std::string MenuHolder() const;
+    /// Fills the list under the holders' or the funds' page with the history of the chosen holder or fund.
+    void FillHistory();
     void AddTable(bool history);
     void EditSource(bool add);
     void ConfirmDeleteSource();
@@ -212,6 +214,7 @@ private:
     CComboBox m_dates;
     TitleChoices m_choices{};
     std::string m_historyFund;  ///< whose holdings the fund page's history shows; empty: the largest fund's
+    std::vector<FundProfileRecord> m_historyProfiles;    ///< read for the title of a fund's history
     std::vector<info::InfoKindRow> m_infoKinds;          ///< of the information service, asked for once
     std::vector<info::InfoSourceRecord> m_quoteSources;  ///< of the installation
     bool m_kindsAsked = false;

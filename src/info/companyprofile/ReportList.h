@@ -46,9 +46,10 @@ struct ShownLine {
 CellColors ReportCellColors(const ReportTable& table, const ReportLine& line, std::size_t column,
                             const ListLooks& looks, const ShownLine& shown);
 
-/// The commands that open the browser's settings pages: on the tables' page, the diagram's and the tree's.
+/// The commands that open the browser's settings pages: on the tables' page, the diagram's, the tree's and the history
+/// list's.
 namespace SettingsCmd {
-enum : UINT { List = HoldingCmd::Properties, Graph = 0x4501, Tree = 0x4502, Pages = 0x8018 };
+enum : UINT { List = HoldingCmd::Properties, Graph = 0x4501, Tree = 0x4502, History = 0x4503, Pages = 0x8018 };
 }
 
 class CVQList_Report : public HoldingList {

@@ -110,8 +110,9 @@ WindowPlacement PlacementOf(const QMainWindow& window)
 }
 
 /// Puts the window back where it stood. Its rectangle is the inside of the window, without the frame that a window
-/// manager adds, so none is allowed for: Qt's own restoring makes room for a title bar, which moves a window at the top
-/// of a screen without one down at each start. Only what no screen shows any more is moved, onto the nearest screen.
+/// manager adds: Qt's own restoring makes room for a title bar that it guesses, which moves a window at the top of a
+/// screen without one down at each start. Only a window that its screen would not show whole, frame and all, is moved
+/// and shrunk onto the nearest screen, as one kept on a larger screen.
 void Restore(QMainWindow& window, const WindowPlacement& placement)
 {
     // A window that the window manager keeps maximised does not take another size: Qt would lay its contents out for
@@ -122,10 +123,7 @@ void Restore(QMainWindow& window, const WindowPlacement& placement)
     QRect kept(placement.left, placement.top, placement.width, placement.height);
     const QScreen* screen = QGuiApplication::screenAt(kept.center());
     const QRect room = (screen ? screen : window.screen())->availableGeometry();
-    kept.setSize(kept.size().boundedTo(room.size()));
-    kept.moveTo(std::clamp(kept.left(), room.left(), room.right() + 1 - kept.width()),
-                std::clamp(kept.top(), room.top(), room.bottom() + 1 - kept.height()));
-    window.setGeometry(kept);
+    window.setGeometry(FitInside(kept, window.isVisible() ? FrameOf(window) : QMargins(), room));
     if (placement.maximized)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }

@@ -16,6 +16,13 @@ QRect FitInside(const QRect& inside, const QMargins& frame, const QRect& room)
     return framed.marginsRemoved(frame);
 }
 
+QMargins FrameOf(const QWidget& window)
+{
+    const QRect inside = window.geometry(), framed = window.frameGeometry();
+    return {inside.left() - framed.left(), inside.top() - framed.top(), framed.right() - inside.right(),
+            framed.bottom() - inside.bottom()};
+}
+
 namespace {
 
 /// The frame is known only after the window manager has taken the window, which Qt learns as a move or a resize.
@@ -35,12 +42,10 @@ private:
     void Fit()
     {
         const QRect inside = m_window.geometry();
-        const QRect framed = m_window.frameGeometry();
-        if (framed == inside)
+        const QMargins frame = FrameOf(m_window);
+        if (frame.isNull())
             return;
         if (!(m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-            const QMargins frame(inside.left() - framed.left(), inside.top() - framed.top(),
-                                 framed.right() - inside.right(), framed.bottom() - inside.bottom());
             const QRect fitted = FitInside(inside, frame, m_window.screen()->availableGeometry());
             if (fitted != inside)
                 m_window.setGeometry(fitted);

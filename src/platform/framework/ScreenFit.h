@@ -15,6 +15,9 @@ namespace tt::platform {
 /// the whole framed window to lie within `room`.
 TT_API QRect FitInside(const QRect& inside, const QMargins& frame, const QRect& room);
 
+/// What the window manager puts around the window; none before it is shown.
+TT_API QMargins FrameOf(const QWidget& window);
+
 /// Once the window manager has framed `window`, after it is first shown, fits it onto its screen's free room. A
 /// maximised window is the window manager's to place.
 void FitOnScreenWhenFramed(QWidget& window);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -391,13 +392,19 @@ void Workspace::Activate(const CWnd& window)
     const int id = pane->info.id;
     Show(*pane, true);
     m_shownQuietly = nullptr;
+    m_activating = nullptr;
     if (!(pane = Find(id)) || !view->GetSafeHwnd())
         return;
     if (pane->info.place == DockPlace::Tab)
         m_tabs->setCurrentIndex(TabIndex(*pane));
     else if (pane->dock) {
+        // The view that the user asks for comes before all the others, also before one in the screen's corner.
         pane->dock->raise();
-        KeepCornerInFront(*pane);
+        KeepNoticesInFront();
+        if (pane->dock->isFloating() && QApplication::activeWindow() != pane->dock) {
+            m_activating = pane->dock;
+            m_activatingSince.start();
+        }
         // A window that comes forward by itself, as on a new refused order, must not hide a question that waits.
         if (QWidget* question = QApplication::activeModalWidget())
             question->raise();
@@ -421,8 +428,11 @@ CVQView* Workspace::WorkView(const Pane& pane, const CWnd& window) const
 
 bool Workspace::eventFilter(QObject* target, QEvent* event)
 {
+    if (ForwardToActivatedDock(target, event))
+        return true;
     if (event->type() == QEvent::MouseButtonPress && target->isWidgetType()) {
         m_shownQuietly = nullptr;
+        m_activating = nullptr;
         Follow(static_cast<QWidget*>(target), true);
     }
     if (event->type() == QEvent::WindowActivate && target == m_shownQuietly) {
@@ -540,9 +550,9 @@ void Workspace::ShowDock(const Pane& pane)
 
 void Workspace::KeepCornerInFront(const Pane& shown)
 {
-    // The screen's corner is where notices are looked for: a floating view that comes forward, as one that a restart
-    // shows again, stands behind the views and the notices there rather than hide them, and a view there behind the
-    // passing notices.
+    // The screen's corner is where notices are looked for: a floating view that is shown without the user asking for
+    // it, as one that a restart shows again, stands behind the views and the notices there rather than hide them, and
+    // a view there behind the passing notices.
     if (!shown.dock || !shown.dock->isFloating())
         return;
     if (shown.info.place != DockPlace::ScreenCorner)
@@ -550,9 +560,42 @@ void Workspace::KeepCornerInFront(const Pane& shown)
             if (pane.info.place == DockPlace::ScreenCorner && pane.dock && pane.dock->isFloating() &&
                 pane.dock->isVisible())
                 pane.dock->raise();
+    KeepNoticesInFront();
+}
+
+void Workspace::KeepNoticesInFront()
+{
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->windowType() == Qt::ToolTip && window->isVisible())
             window->raise();
+}
+
+bool Workspace::ForwardToActivatedDock(QObject* target, QEvent* event)
+{
+    // The desktop activates a window a moment after it is asked to, longer when the machine is busy. Meanwhile it
+    // gives what the user types to the window that was active before, as often the chart behind the new view.
+    constexpr qint64 kLongestActivation = 3000;  // ms
+    const QEvent::Type type = event->type();
+    if (!m_activating)
+        return false;
+    if (type == QEvent::WindowActivate && target == m_activating) {
+        m_activating = nullptr;
+        return false;
+    }
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return false;
+    auto* receiver = qobject_cast<QWidget*>(target);
+    if (!receiver || receiver->window() == m_activating || QApplication::activeModalWidget())
+        return false;
+    QWidget* focus = m_activating->focusWidget();
+    if (!focus || !m_activating->isVisible() || m_activatingSince.elapsed() > kLongestActivation) {
+        m_activating = nullptr;
+        return false;
+    }
+    const std::unique_ptr<QKeyEvent> key(static_cast<QKeyEvent*>(event)->clone());
+    QCoreApplication::sendEvent(focus, key.get());
+    event->setAccepted(key->isAccepted());
+    return true;
 }
 
 void Workspace::ShowWaitingDocks()

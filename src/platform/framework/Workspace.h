@@ -3,6 +3,7 @@
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/View.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -123,8 +124,13 @@ private:
     void NoteDragged(const QDockWidget& dock);
     /// Shows a hidden dock, fitted, without taking the keyboard.
     void ShowDock(const Pane& pane);
-    /// Raises the views in the screen's corner and the notices again after a floating view has come forward.
+    /// Raises the views in the screen's corner and the notices again after a floating view has been shown.
     void KeepCornerInFront(const Pane& shown);
+    /// Raises the passing notices again after a window has come forward.
+    static void KeepNoticesInFront();
+    /// Hands a key that the desktop still gives to another of our windows to the floating dock that the user brought
+    /// forward, until the desktop activates it; true when the key was handed on.
+    bool ForwardToActivatedDock(QObject* target, QEvent* event);
 
     CWnd& m_frame;
     QMainWindow& m_window;
@@ -142,6 +148,9 @@ private:
     /// active before it.
     QPointer<QDockWidget> m_shownQuietly;
     QPointer<QWidget> m_keptActive;
+    /// A floating dock that was activated and that the desktop has not made the active window yet, and since when.
+    QPointer<QDockWidget> m_activating;
+    QElapsedTimer m_activatingSince;
 };
 
 }  // namespace tt::platform

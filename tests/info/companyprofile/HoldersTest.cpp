@@ -1,5 +1,6 @@
 #include "info/companyprofile/Holders.h"
 #include "base/Format.h"
+#include "info/companyprofile/HistoryList.h"
 #include "info/companyprofile/Html.h"
 #include "info/companyprofile/Pages.h"
 #include "info/companyprofile/Sections.h"
@@ -43,7 +44,7 @@ TEST(CompanyHolders, RanksAreComparedWithTheReportBefore)
     // The oldest date has nothing to compare with.
     for (const HolderLine& line : HoldersAt(kRecords, 20260630, 0).lines)
         EXPECT_EQ(line.move, "新进");
-    EXPECT_EQ(HistoryOf(kRecords, "乙基金").size(), 2u);
+    EXPECT_EQ(HolderHistory({}, {.holders = kRecords}, "乙基金").size(), 2u);
 }
 
 TEST(CompanyHolders, EachListOfTheLargestHoldersIsShownApart)
@@ -67,8 +68,9 @@ TEST(CompanyHolders, EachListOfTheLargestHoldersIsShownApart)
     EXPECT_EQ(table.lines[0].move, "升1位");  // compared within its own list
     EXPECT_DOUBLE_EQ(table.lines[0].ratio, 25);
     EXPECT_EQ(HoldersAt(records, 20260930, 0).lines.size(), 4u);
-    EXPECT_EQ(HistoryOf(records, "丁个人", HolderList::CirculatingShares).size(), 2u);
-    EXPECT_EQ(HistoryOf(records, "丁个人").size(), 1u);
+    EXPECT_EQ(HolderHistory({}, {.holders = records}, "丁个人", HolderList::CirculatingShares).size(), 2u);
+    EXPECT_EQ(HolderHistory({}, {.holders = records}, "丁个人").size(), 1u);
+    EXPECT_EQ(HolderHistory({}, {.holders = records}, "戊公司").size(), 1u);
 
     CompanyFigures figures;
     figures.holders = records;

@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "base/Text.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/framework/View.h"
@@ -118,8 +119,9 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
                 page.find("跌") != std::string::npos || page.find("未变") != std::string::npos);
     const std::string largest = view.Figures().holders.back().name.str();
     view.FollowLink(std::string(kHolderLink) + largest + "]");
-    EXPECT_TRUE(Shows("股东持股历史"));
-    EXPECT_TRUE(Shows("搜索其它持仓"));
+    ASSERT_TRUE(view.Pane().ShowsHistory());
+    EXPECT_EQ(view.Pane().History().GetListTitle(), "历史持仓 " + std::string(Trim(largest)));
+    EXPECT_TRUE(view.Pane().History().SearchButton().IsWindowVisible());
 
     // The distributions are the security's own file, fetched for the page; the newest comes first.
     ASSERT_TRUE(WaitUntil([&] {
@@ -256,12 +258,15 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
     Click(bar, bar.GetButtonRect(kPrevious).CenterPoint());
     EXPECT_FALSE(Shows("上期（"));
     // The history of the largest holder, then of the one whose name is followed.
+    EXPECT_FALSE(view.Pane().ShowsHistory());
     Click(bar, bar.GetButtonRect(kHistory).CenterPoint());
     const HolderTable newest = HoldersAt(view.Figures().holders, HolderDates(view.Figures().holders).front(), 0);
-    EXPECT_TRUE(Shows("历史持仓 " + newest.lines.front().name));
+    const CVQSeleList_SpecBB0& history = view.Pane().History();
+    ASSERT_TRUE(view.Pane().ShowsHistory());
+    EXPECT_EQ(history.GetListTitle(), "历史持仓 " + newest.lines.front().name);
     const std::string other = newest.lines.back().name;
     view.FollowLink(std::string(kHolderLink) + other + "]");
-    EXPECT_TRUE(Shows("历史持仓 " + other));
+    EXPECT_EQ(history.GetListTitle(), "历史持仓 " + other);
     EXPECT_TRUE(Shows("持股合计:"));
     // The largest holders of the circulating shares are a list of their own, without the restricted parent.
     constexpr UINT kAllHolders = 32783, kCirculatingHolders = 32825;
@@ -337,8 +342,10 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
     EXPECT_FALSE(Shows("上期（"));
     const std::string fund = view.Figures().funds.front().fundCode.str();
     view.FollowLink(std::string(kFundLink) + fund + "]");
-    EXPECT_TRUE(Shows("基金历史持仓"));
-    EXPECT_TRUE(Shows("(" + fund + ")"));
+    ASSERT_TRUE(view.Pane().ShowsHistory());
+    EXPECT_EQ(view.Pane().History().ReportKind(), CVQSeleList_SpecBB0::kFunds);
+    EXPECT_TRUE(view.Pane().History().GetListTitle().starts_with("基金历史持仓"));
+    EXPECT_TRUE(view.Pane().History().GetListTitle().ends_with("(" + std::string(Trim(fund)) + ")"));
     Click(bar, bar.GetButtonRect(kPrevious).CenterPoint());
     EXPECT_TRUE(Shows("上期（"));
     // The annual reports only, in the history tables.
@@ -722,8 +729,9 @@ TEST_F(ProfileWalk, TheSettingsPagesEditTheLooksAndTheUserSourcesWhichKeepBelowT
     std::vector<std::string> captions;
     for (const PropertyPage& page : pages.pages)
         captions.push_back(page.caption);
-    EXPECT_EQ(captions, (std::vector<std::string>{"文本页面", "IE页面", "列表", "示意图", "资料来源", "标签样式",
-                                                  "导航区", "标题/状态栏", "滚动条", "港股资料", "界面方案"}));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"文本页面", "IE页面", "列表", "历史列表", "示意图", "资料来源", "标签样式",
+                                        "导航区", "标题/状态栏", "滚动条", "港股资料", "界面方案"}));
     // The source in use has its rows, with a folder for each market that has data.
     const std::string shenzhen = quotes::GetMarketName(0, quotes::MarketNameKind::Full);
     PropertyCell* name = FindCell(pages, "资料来源", "信息名:", "信息名");
@@ -905,6 +913,89 @@ TEST(QuoteSources, AFolderOfTheInstallationIsReadOnlyBelowTheDataRoot)
     EXPECT_EQ(QuoteSourcePath({}, 24, "000001"), "");
     EXPECT_TRUE(IsIndexFile("..\\news\\nidx_sz\\000001.hti"));
     EXPECT_FALSE(IsIndexFile("..\\texts\\000001.txt"));
+}
+
+TEST_F(ProfileWalk, TheHistoryListFollowsAHolderAndAFundAndKeepsItsLooksWithTheSettings)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    OpenProfile(SectionNo::TopHolders, "SZ", "000001");
+    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计:"); }));
+    CVQView_BaseView& view = *Profile();
+    CVQSeleList_SpecBB0& history = view.Pane().History();
+
+    // A holder of the practice server's files: every holding of the list of all shares, as the file holds them.
+    const std::vector<BaseData_10Holder>& holders = view.Figures().holders;
+    const std::string holder(Trim(holders.front().name.view()));
+    const auto held = std::ranges::count_if(holders, [&](const BaseData_10Holder& record) {
+        return record.rank != 0 && record.kind == 0 && record.name.view().find(holder) != std::string_view::npos;
+    });
+    ASSERT_GT(held, 1);
+    view.FollowLink(std::string(kHolderLink) + holder + "]");
+    ASSERT_TRUE(view.Pane().ShowsHistory());
+    ASSERT_EQ(history.GetRecordCount(), held);
+    EXPECT_EQ(history.StatusText(), Format("共有:%d条记录", held));
+    const Shareholding& first = *history.GetRecordData<Shareholding>(0);
+    EXPECT_EQ(first.date, holders.front().date);
+    EXPECT_EQ(first.shares, static_cast<std::int64_t>(holders.front().shares));
+    EXPECT_EQ(first.code, "000001");
+
+    // "搜索其它持仓" looks for the holder in every company, in the shareholder search.
+    history.SearchButton().Click();
+    auto* search = dynamic_cast<CVQView_10Holder*>(FindVQView(kHolderSearchViewId));
+    ASSERT_TRUE(search);
+    ASSERT_TRUE(WaitUntil([&] { return !search->IsSearching() && search->List().GetRecordCount() > 0; }, 20000));
+    EXPECT_NE(search->List().GetRecordData<Shareholding>(0)->holder.find(holder), std::string::npos);
+
+    // A fund that holds the security: every report of its holding.
+    view.ShowSection(SectionNo::HoldingFunds);
+    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计："); }));
+    ASSERT_FALSE(view.Figures().funds.empty());
+    const std::string fund(Trim(view.Figures().funds.front().fundCode.view()));
+    const auto reports = std::ranges::count_if(view.Figures().funds, [&](const FundHoldingRecord& record) {
+        return record.fundCode.view().find(fund) != std::string_view::npos;
+    });
+    view.FollowLink(std::string(kFundLink) + fund + "]");
+    ASSERT_TRUE(view.Pane().ShowsHistory());
+    EXPECT_EQ(history.ReportKind(), CVQSeleList_SpecBB0::kFunds);
+    EXPECT_EQ(history.GetRecordCount(), reports);
+    EXPECT_FALSE(history.SearchButton().IsWindowVisible());
+    // The title over the list names the fund.
+    history.CalcRect();
+    EXPECT_GT(history.GetHeadRect().top, history.GetClientRect().top + history.m_listFont.title.Font().Height() / 2);
+
+    // "历史列表" sets the list's looks at once, and they are kept over a restart.
+    PropertyPages pages;
+    ASSERT_TRUE(view.OnSetPropertyInfo(pages));
+    PropertyCell* spacing = FindCell(pages, "历史列表", "行间距:", "行间距:");
+    ASSERT_TRUE(spacing);
+    const int before = history.GetLineHeight();
+    const int spaced = history.m_listSet.rowSpacing + 12;
+    spacing->number.Set(spaced);
+    view.OnChangePropertyItemInfo({});
+    history.CalcRect();
+    EXPECT_EQ(history.GetLineHeight(), before + 12);
+    EXPECT_EQ(view.Report().m_listSet.rowSpacing, VQLISTSET_SET{}.rowSpacing) << "the tables keep their own";
+    terminal.Restart();
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    EXPECT_EQ(Profile()->Pane().History().m_listSet.rowSpacing, spaced);
+
+    // A file of the view's looks from before the list had any keeps the list's own.
+    const auto older = ResolvePath("F10-older.aim");
+    ASSERT_TRUE(older);
+    {
+        CVQDataChannelCtrl file("F10-older.aim");
+        TreeLooks tree;
+        tree.lineSpacing = 33;
+        constexpr int kTreeLooksBlock = 15;
+        file.RegisterSaveData(kTreeLooksBlock, tree, SaveClass::Color);
+        ASSERT_TRUE(file.SaveRegistSaveData());
+    }
+    ASSERT_TRUE(Profile()->ReadSchemeData(*older));
+    CTreeCtrl& tree = Profile()->Tree().Tree();
+    const HTREEITEM top = tree.FindItem([&](HTREEITEM) { return true; });
+    ASSERT_TRUE(top);
+    EXPECT_EQ(tree.GetItemRect(top).Height(), 33);
+    EXPECT_EQ(Profile()->Pane().History().m_listSet.rowSpacing, spaced);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -88,21 +89,28 @@ TEST_F(MainFrame, SavedPhrasesApplyFromTheNextStartAndUnsavedOnesEndWithTheRun)
     EXPECT_EQ(GetVFCLanguageString(kGroup, "板块"), "板块");
 }
 
-TEST_F(MainFrame, TheWindowComesBackWhereItStoodAndOntoTheScreen)
+TEST_F(MainFrame, TheWindowComesBackWhereItStoodAndWhollyOntoTheScreen)
 {
     struct Case {
         CRect stood;
         CRect back;  // empty: where it stood
     };
-    // The test's screen is 3840 by 2160. It adds no title bar, which Qt's own restoring would make room for.
-    for (const auto& [stood, back] : {Case{{0, 0, 1200, 800}, {}}, Case{{50, 1900, 1250, 2700}, {50, 1360, 1250, 2160}},
-                                      Case{{3000, 10, 4000, 710}, {2840, 10, 3840, 710}}}) {
+    // The test's screen is 3840 by 2160, and frames a window with 2 pixels all round; Qt's own restoring would make
+    // room for a title bar besides.
+    QWidget& window = *platform::WidgetOf(frame.get());
+    const QRect screen = window.screen()->availableGeometry();
+    for (const auto& [stood, back] : {Case{{0, 0, 1200, 800}, {}}, Case{{50, 1900, 1250, 2700}, {50, 1358, 1250, 2158}},
+                                      Case{{3000, 10, 4000, 710}, {2838, 10, 3838, 710}},
+                                      // Kept on a larger screen, as one of 5120 by 2880 was: shrunk to this one.
+                                      Case{{100, 100, 5100, 2900}, {2, 2, 3838, 2158}}}) {
         frame->MoveWindow(stood);
         Pump();
         const CRect expected = back.IsRectEmpty() ? frame->GetWindowRect() : back;
         for (int start = 0; start < 2; ++start) {
             Start();
+            QWidget& restored = *platform::WidgetOf(frame.get());
             EXPECT_EQ(frame->GetWindowRect(), expected) << stood.left << "," << stood.top << ", start " << start;
+            EXPECT_TRUE(screen.contains(restored.frameGeometry())) << stood.left << "," << stood.top;
         }
     }
 }
@@ -322,6 +330,41 @@ TEST_F(MainFrame, FloatingAndTransientViewsTakeTheKeyboardAndGiveItBack)
         Pump();
         EXPECT_TRUE(chart.active && chart.HasFocus()) << id;
     }
+}
+
+// The desktop activates a window a moment after it is asked to, longer on a busy machine, and gives what is typed
+// meanwhile to the window that was active: the keys reach the floating view that the user opened all the same.
+TEST_F(MainFrame, KeysTypedBeforeTheDesktopActivatesAFloatingViewReachIt)
+{
+    Chart();
+    LoadDockView({1004, "计算器", RuntimeClassOf<TicketView>(), DockPlace::Floating, {400, 300}});
+    Pump();
+    QWidget& mainWindow = *platform::WidgetOf(frame.get());
+    mainWindow.activateWindow();
+    Pump();
+    ASSERT_EQ(QApplication::activeWindow(), &mainWindow);
+    QWidget* chartKeys = mainWindow.focusWidget();
+    auto* chartPanel = chartKeys ? dynamic_cast<Panel*>(platform::WindowOf(chartKeys)) : nullptr;
+    ASSERT_TRUE(chartPanel);
+    const auto typeAtTheChart = [&](char character) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_A + (character - 'a'), Qt::NoModifier, QString(QChar(character)));
+            QApplication::sendEvent(chartKeys, &key);
+        }
+    };
+
+    auto& ticket = dynamic_cast<TicketView&>(*ActiveVQView(1004));
+    typeAtTheChart('a');
+    EXPECT_EQ(ticket.form.typed, "a");
+    EXPECT_EQ(chartPanel->typed, "");
+
+    // Once the user clicks the chart, or the desktop hands the keyboard to the view, the chart's keys are its own.
+    QWidget* dock = platform::WidgetOf(&ticket)->window();
+    QEvent activated(QEvent::WindowActivate);
+    QApplication::sendEvent(dock, &activated);
+    typeAtTheChart('b');
+    EXPECT_EQ(ticket.form.typed, "a");
+    EXPECT_EQ(chartPanel->typed, "b");
 }
 
 TEST_F(MainFrame, ADocumentOpenedFromAFloatingViewStandsInFrontOfItInAWindowOfItsOwnThatClosesIt)

@@ -45,9 +45,11 @@ struct Panel : CVQWnd {
     void OnVQTip(int command) override { tipCommands.push_back(command); }
     void OnSetVirtualFocus() override { focusLog += "+"; }
     void OnKillVirtualFocus() override { focusLog += "-"; }
+    void OnChar(UINT character) override { typed += static_cast<char>(character); }
     CSize GetLeastSize() override { return least; }
 
     std::string focusLog;
+    std::string typed;
     CSize least;
     std::vector<CPoint> titleMenus;  ///< where the title menu was asked for, on the screen
     std::vector<int> tipCommands;

@@ -217,6 +217,36 @@ TEST_F(Streams, TradesThatMayLieOnDiskReachTheChartOnceWhole)
     server.SetTradeMinutesListener({});
 }
 
+// A chart of minute bars reads on the window thread too: while the trades may lie on disk it is given the bars of the
+// server's minutes, and once it has heard that they are whole, the bars of a read that waited for them.
+TEST_F(Streams, MinuteBarsOfAChartComeFromTheWholeTradesOnceTheyHaveBeenRead)
+{
+    for (int number = 0; number < 3000; ++number) {
+        const int minute = 9 * 60 + 40 + number / 60;
+        server.Trade("000001", minute / 60 * 10000 + minute % 60 * 100 + number % 60, 10 + number % 7 * 0.01, 100);
+    }
+    std::promise<void> whole;
+    std::atomic<int> heard = 0;
+    server.SetTradeMinutesListener([&](StockPosition) {
+        if (++heard == 1)
+            whole.set_value();
+    });
+    const stock_hq quote = server.Quote("000001");
+    const auto read = [&](const datetypedef& period, bool atOnce) {
+        std::vector<analysisdata> bars(2000);
+        Mb1900KDataPacket packet{.quote = &quote, .period = period, .atOnce = atOnce, .bars = bars};
+        bars.resize(server.ReadMb1900AnalysisData(packet));
+        return ToBytes(BytesOfAll(bars));
+    };
+    read({Period::Minute5}, true);
+    ASSERT_EQ(whole.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    for (const datetypedef& period :
+         {datetypedef{Period::Minute5}, datetypedef{Period::Minute30}, datetypedef{Period::NMinutes, 10}})
+        EXPECT_EQ(read(period, true), read(period, false)) << period.period;
+    EXPECT_EQ(heard, 1);
+    server.SetTradeMinutesListener({});
+}
+
 TEST_F(Streams, TradeMinutesUnpackEachTradeOnceUnlessTheStreamIsRewritten)
 {
     const exchange_time sessions = server.GetExchTime(Market::SZ);

@@ -18,6 +18,7 @@
 #include "quotes/hub/api/Requests.h"
 
 #include <functional>
+#include <set>
 
 namespace tt::charts {
 
@@ -100,7 +101,8 @@ public:
     void OnDateLabelMouse(UINT message, UINT flags, CPoint point) override;
     bool ReadHistoryHQData(std::uint32_t markets, VQPriceListDateTable& day, int mode, CWnd& list) override;
     bool AwaitsPastDay() const override { return m_awaitedChannels != 0; }
-    void OnPastDayAnswer(quotes::RequestId request) override;
+    void OnPastDayAnswer(quotes::RequestId request, bool delivered) override;
+    void ForgetPastDays() override { m_deliveredFiles.clear(); }
     void OnPastDayRenamed() override;
     /// Builds the default entries when those stored are unusable, and the labels.
     void CreateHistoryInitDate();
@@ -244,7 +246,10 @@ protected:
     int m_nLabelMarketDate = -1;
     /// The server's answers for the past day's markets.
     std::array<quotes::RequestId, 12> m_historyChannels{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    std::uint32_t m_awaitedChannels = 0;  ///< bit m: market m's was asked and has not been answered
+    std::uint32_t m_awaitedChannels = 0;       ///< bit m: market m's was asked and has not been answered
+    std::array<std::string, 12> m_askedFiles;  ///< the file that each market's request is for
+    /// The files that the server gave: a day chosen again shows what came, without asking once more.
+    std::set<std::string> m_deliveredFiles;
 
     std::int32_t m_winInfoSet = 0;   ///< the first word of the window information: 0 until it was ever set
     std::int32_t m_initInfoSet = 0;  ///< whether a derived view or a document gave initial window information

@@ -38,8 +38,11 @@ public:
     }
     /// Whether the server has been asked for some of those lists and has not answered yet.
     virtual bool AwaitsPastDay() const { return false; }
-    /// One of those requests was answered; `kNoRequest` when the connection closed, which voids them all.
-    virtual void OnPastDayAnswer(int /*request*/) {}
+    /// One of those requests was answered, `delivered` when with the server's list rather than word that it has none;
+    /// `kNoRequest` when the connection closed, which voids them all.
+    virtual void OnPastDayAnswer(int /*request*/, bool /*delivered*/) {}
+    /// The quote data were loaded anew: the lists that the server gave are asked of it again.
+    virtual void ForgetPastDays() {}
     /// The past day that a list showed was named anew, for the server had no list of it: so are the view's others.
     virtual void OnPastDayRenamed() {}
     /// The height of the strip of date labels, and of the gap above it.

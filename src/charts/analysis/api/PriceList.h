@@ -76,6 +76,8 @@ public:
     void ReadHistoryData(int date);
     /// Loads the past day that is shown; mode 1 reads it anew.
     void ReadHistoryHQData(int mode = 0);
+    /// Draws the title again, as when the view's day has changed and the rows follow at the list's next renewal.
+    void RedrawTitle() { InvalidateRect(m_titleRect); }
     /// Reads the rows if the data have changed, and returns their number.
     int GetPriceListTable();
     /// Reads the rows in any case, and repaints; a hidden list reads them once it is shown or asked for them.
@@ -199,8 +201,9 @@ private:
     void StepOwnDay(bool forward);
     void Changed();
     void CollapseIndex();
-    /// The server answered one of the past day's requests; `quotes::kNoRequest` when the link closed.
-    void TakeServerAnswer(quotes::RequestId request);
+    /// The server answered one of the past day's requests, `delivered` with its list; `quotes::kNoRequest` when the
+    /// link closed.
+    void TakeServerAnswer(quotes::RequestId request, bool delivered);
 
     // PriceListColumns.cpp
     VQPRICELIST_FIELDSET* ColumnAt(int column);

@@ -5,6 +5,7 @@
 #include "charts/analysis/api/PriceList.h"
 #include "charts/analysis/list/Rankings.h"
 #include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/NextPaint.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassLookup.h"
@@ -164,7 +165,8 @@ std::string CVQWndPriceList::TitleText()
 
 namespace {
 
-/// Notes in the log, once, when live quotes first reach the screen: how long a start takes is read from it.
+/// Notes in the log, once, when live quotes first reach the screen: how long a start takes is read from it. The list
+/// draws into its own pixels, which the screen shows at the window's next paint.
 void LogFirstQuotesShown(CVQWndPriceList& list)
 {
     static bool logged = false;
@@ -174,7 +176,8 @@ void LogFirstQuotesShown(CVQWndPriceList& list)
     if (!quote || (*quote)[Field::Last] <= 0)
         return;
     logged = true;
-    LogInfo("报价列表显示了 %d 个证券的行情", static_cast<int>(list.Rows().size()));
+    AfterNextPaint(list.GetSafeHwnd(),
+                   [rows = static_cast<int>(list.Rows().size())] { LogInfo("报价列表显示了 %d 个证券的行情", rows); });
 }
 
 }  // namespace

@@ -237,15 +237,16 @@ void CVQWndPriceList::OnFeedNotice(UINT notice, const quotes::AnswerNotice* answ
     if (notice == quotes::FEED_NOTICE_CLOSED) {
         m_request = quotes::kNoRequest;
         if (IsPastDay())
-            TakeServerAnswer(quotes::kNoRequest);
+            TakeServerAnswer(quotes::kNoRequest, false);
     } else if (notice == quotes::DATA_NOTIFY_RELOAD) {
         quotes::ReleaseRequest(m_request);
         m_calculations.ResetCalcField();
         m_selection.clear();
+        Host().ForgetPastDays();
         ReadHistoryHQData();
     } else if (IsPastDay()) {
         if (answer && (notice == quotes::FEED_NOTICE_DONE || notice == quotes::FEED_NOTICE_NOT_FOUND))
-            TakeServerAnswer(answer->request);
+            TakeServerAnswer(answer->request, notice == quotes::FEED_NOTICE_DONE);
         if (notice == quotes::FEED_NOTICE_DONE) {
             ReadHistoryHQData(kAfterNotice);
         } else if (notice == quotes::FEED_NOTICE_NOT_FOUND && IsAboutDay(answer, GetHistoryHQDateTable())) {
@@ -269,9 +270,9 @@ void CVQWndPriceList::OnFeedNotice(UINT notice, const quotes::AnswerNotice* answ
     }
 }
 
-void CVQWndPriceList::TakeServerAnswer(quotes::RequestId request)
+void CVQWndPriceList::TakeServerAnswer(quotes::RequestId request, bool delivered)
 {
-    Host().OnPastDayAnswer(request);
+    Host().OnPastDayAnswer(request, delivered);
     // The title says whether the server is still awaited.
     InvalidateRect(m_titleRect);
 }

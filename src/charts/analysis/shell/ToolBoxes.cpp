@@ -8,7 +8,7 @@
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Environment.h"
-#include "frameworkapi/ui/Application.h"
+#include "frameworkapi/framework/FirstScreen.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassLists.h"
 #include "quotes/hub/api/ClassMenus.h"
@@ -196,8 +196,8 @@ void LoadToolBoxesWhenDrawn()
     }
     // The class page comes first, before the chart kernel's, and is the one shown, as when all are added at once.
     AddClassPage(*archives);
-    // Drawing is posted as soon as a window changes, so this comes after the first screen; pages are added whole.
-    PostToUiThread([] {
+    // The other pages are not on the first screen; they are added whole once it has been drawn.
+    AfterFirstScreen([] {
         if (IsUserDocumentOpened())
             LoadToolBoxes();
     });

@@ -412,6 +412,14 @@ bool CVQPLXChartView::ReadHistoryHQData(std::uint32_t markets, VQPriceListDateTa
         }
         if (mode == kAfterNotice || (mode != 0 && (stored & bit)))
             continue;
+        // A day chosen again that the server has given already: what it gave was read above.
+        if (m_deliveredFiles.contains(day.marketFiles[market])) {
+            if (channel != quotes::kNoRequest)
+                quotes::QueueRelease(list.GetSafeHwnd(), std::exchange(channel, quotes::kNoRequest));
+            m_awaitedChannels &= ~bit;
+            continue;
+        }
+        m_askedFiles[market] = day.marketFiles[market];
         channel = quotes::RequestServerFile(list.GetSafeHwnd(), channel, day.marketFiles[market], market);
         // Without a server for the market nothing was sent, and nothing will come.
         m_awaitedChannels = channel != quotes::kNoRequest ? m_awaitedChannels | bit : m_awaitedChannels & ~bit;
@@ -419,13 +427,16 @@ bool CVQPLXChartView::ReadHistoryHQData(std::uint32_t markets, VQPriceListDateTa
     return true;
 }
 
-void CVQPLXChartView::OnPastDayAnswer(quotes::RequestId request)
+void CVQPLXChartView::OnPastDayAnswer(quotes::RequestId request, bool delivered)
 {
     if (request == quotes::kNoRequest)
         m_awaitedChannels = 0;
     for (int market = 0; market < static_cast<int>(m_historyChannels.size()); ++market)
-        if (m_historyChannels[market] == request)
+        if (m_historyChannels[market] == request) {
             m_awaitedChannels &= ~(1u << market);
+            if (delivered)
+                m_deliveredFiles.insert(m_askedFiles[market]);
+        }
 }
 
 void CVQPLXChartView::OnPastDayRenamed()

@@ -237,8 +237,8 @@ private:
                 {m_packet.playedTicks.begin(), m_packet.playedTicks.end()}};
     }
 
-    /// `atOnce` for the intraday chart's map, which is drawn on the window thread; see GetVQDynMinuteDataAtOnce().
-    DayRecords<VQOneMinuteData> Minutes(int date, bool atOnce = false) const
+    /// `atOnce` for a chart on the window thread; see GetVQDynMinuteDataAtOnce().
+    DayRecords<VQOneMinuteData> Minutes(int date, bool atOnce) const
     {
         bool whole = true;
         if (atOnce && !IsPlayback())
@@ -269,7 +269,8 @@ private:
         }
         if (source == Source::Minutes)
             return MinutePeriodBars(date);
-        auto day = Minutes(date, source == Source::MinuteMap);
+        // The intraday chart's map is drawn on the window thread, whoever reads it.
+        auto day = Minutes(date, source == Source::MinuteMap || m_packet.atOnce);
         NoteDay(day);
         day.records =
             EveryMinute(day, m_sessions, date == m_today || date == m_lastDate ? 0 : TradingMinutes(m_sessions));
@@ -287,7 +288,7 @@ private:
             return kept.bars;
         if (kept.saved)
             kept = {};
-        Bars bars = MergedMinuteBars(Minutes(date), m_quote.type, m_packet.period, m_sessions, kept);
+        Bars bars = MergedMinuteBars(Minutes(date, m_packet.atOnce), m_quote.type, m_packet.period, m_sessions, kept);
         // The stamp was taken before the read, so that a file replaced meanwhile is read again the next time.
         if (saved)
             kept = {
@@ -308,7 +309,8 @@ private:
         if (!IsPlayback() && (!m_packet.withToday || m_today <= 0 || m_today > m_lastDate))
             return {};
         if (period != Period::Day)
-            return MergedMinuteBars(Minutes(date), m_quote.type, {period}, m_sessions, m_kept.days[date]);
+            return MergedMinuteBars(Minutes(date, m_packet.atOnce), m_quote.type, {period}, m_sessions,
+                                    m_kept.days[date]);
         std::optional<KrvDynamicData_Packet> record;
         if (IsPlayback()) {
             record = {.type = m_quote.type, .previousClose = ScaledPrice(m_quote[Field::PreviousClose])};

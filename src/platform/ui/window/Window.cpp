@@ -2,6 +2,8 @@
 
 #include "platform/ui/window/Window.h"
 
+#include "frameworkapi/ui/Application.h"
+#include "frameworkapi/ui/NextPaint.h"
 #include "platform/ui/window/Canvas.h"
 #include "platform/ui/window/Input.h"
 
@@ -241,6 +243,33 @@ using namespace platform;
 bool IsWindow(HWND window)
 {
     return FindWindow(window) != nullptr;
+}
+
+void AfterNextPaint(HWND handle, std::function<void()> then)
+{
+    /// Lives on the widget, so that a window that dies before it is painted takes the call with it.
+    class NextPaint : public QObject {
+    public:
+        NextPaint(QWidget& widget, std::function<void()> then) : QObject(&widget), m_then(std::move(then))
+        {
+            widget.installEventFilter(this);
+        }
+
+    private:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && m_then) {
+                // Posted from inside the paint, it runs once the pixels have gone to the screen.
+                PostToUiThread(std::exchange(m_then, {}));
+                deleteLater();
+            }
+            return false;
+        }
+
+        std::function<void()> m_then;
+    };
+    if (const Window* window = FindWindow(handle); window && window->widget)
+        new NextPaint(*window->widget, std::move(then));
 }
 
 void SetMainWnd(const CWnd* window)

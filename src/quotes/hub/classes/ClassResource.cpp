@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Format.h"
+#include "frameworkapi/framework/FirstScreen.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -146,17 +147,16 @@ void CVQPLXIndex::OnAfterOpenUserDocument()
 {
     m_documentsOpen = true;
     // The first screen needs the classes' names and types, which the documents have by now, but not their members:
-    // looking those up for every class takes longer than drawing it, so it follows as soon as that has been done, which
-    // is posted as soon as a window changes. Whatever asks for members before then finds none yet, and the new
-    // catalogue tells the windows to read them again.
+    // looking those up for every class takes longer than drawing it, so it follows once that has been done. Whatever
+    // asks for members before then finds none yet, and the new catalogue tells the windows to read them again.
     m_membersWaiting = true;
-    PostToUiThread([] {
+    AfterFirstScreen([] {
         if (CVQPLXIndex* classes = Instance(); classes && classes->m_documentsOpen)
             classes->LookUpWaitingMembers();
     });
     // Class reloads, the member editor and the recalculation need the manager before the user first opens it, but
     // neither does the first screen: it is made after the tables.
-    PostToUiThread([] {
+    AfterFirstScreen([] {
         if (CVQPLXIndex* classes = Instance(); classes && classes->m_documentsOpen)
             classes->MakeManager();
     });

@@ -1,9 +1,9 @@
 #include "quotes/hub/service/DataService.h"
 
 #include "base/Log.h"
+#include "frameworkapi/framework/FirstScreen.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/MainFrame.h"
-#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/ClassServices.h"
@@ -182,7 +182,7 @@ void CROZUVUver::OnAfterOpenUserDocument()
         part->OnAfterOpenUserDocument();
     // The saved days' streams are decoded once the first screen has been drawn, which needs none of them; whatever
     // asks for one before then waits for its market's.
-    PostToUiThread([] {
+    AfterFirstScreen([] {
         if (theService)
             theService->Engine().ReadDayStreams();
     });

@@ -1,6 +1,7 @@
 // "ETF清单": the creation and redemption list of an ETF, and what the other trading plug-ins ask of ETF lists.
 
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/FirstScreen.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
@@ -131,8 +132,9 @@ public:
 
     void OnAfterOpenUserDocument() override
     {
-        // The view hears of the logins, and so of each broker's ETFs, also while it is hidden.
-        PostToUiThread([] {
+        // The view hears of the logins, and so of each broker's ETFs, also while it is hidden; the first screen does
+        // not show it.
+        AfterFirstScreen([] {
             if (IsUserDocumentOpened())
                 GetVQView(kViewId);
         });

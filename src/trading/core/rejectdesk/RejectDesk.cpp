@@ -1,10 +1,10 @@
 // "未处理废单": watches the credit accounts for rejected orders, and offers to place them again.
 
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/FirstScreen.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
-#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
@@ -166,7 +166,7 @@ public:
     /// orders comes later still.
     void OnAfterOpenUserDocument() override
     {
-        PostToUiThread([] {
+        AfterFirstScreen([] {
             if (IsUserDocumentOpened())
                 GetVQView(kViewId);
         });

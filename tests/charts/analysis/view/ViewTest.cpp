@@ -28,6 +28,7 @@
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Document.h"
+#include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassLists.h"
@@ -443,14 +444,39 @@ TEST_F(AnalysisView, ShiftF12ShowsTheGridOfRankingsOverThePastDayLastShown)
     ASSERT_TRUE(grid);
     EXPECT_TRUE(view->ShowsDateLabels());
     EXPECT_EQ(view->GetSelectedDateIndex(), 1);
-    EXPECT_TRUE(Shows(*grid, view->GetDateTables()[1].caption + ": "));
+    // Until the server's lists come, the grid says that it reads them.
+    EXPECT_TRUE(Shows(*grid, view->GetDateTables()[1].caption + (view->AwaitsPastDay() ? "(正在读取...): " : ": ")));
     EXPECT_TRUE(Shows(*grid, "综合排行"));
+    EXPECT_TRUE(Shows(*grid, view->GetDateTables()[1].caption)) << "the label of the day";
     // No list of the day has been read before: the grid asks the server for it, and every list ranks it.
     for (const int cell : {0, 1, 8}) {
         const auto* list = dynamic_cast<const CVQWndPriceList*>(grid->CellWindow(cell));
         ASSERT_TRUE(list) << cell;
         EXPECT_TRUE(WaitUntil([&] { return list->GetLineCount() > 0; }, 20000)) << cell;
     }
+    ASSERT_TRUE(WaitUntil([&] { return !view->AwaitsPastDay(); }, 20000));
+
+    // Another day: every cell names it at once, though the cells renew their rows in turn, and the grid's title says
+    // that it is being read. Back on the day that came, nothing is read again.
+    const auto cellsName = [&](const std::string& caption) {
+        Pump();
+        return std::ranges::all_of(std::array{0, 1, 8}, [&](int cell) {
+            CVQWnd* list = grid->CellWindow(cell);
+            list->UpdateWindow();
+            return Shows(*list, "(" + caption + ")");
+        });
+    };
+    ClickText(*grid, view->GetDateTables()[2].caption);
+    ASSERT_EQ(view->GetSelectedDateIndex(), 2);
+    EXPECT_TRUE(cellsName(view->GetDateTables()[2].caption)) << "at once";
+    grid->UpdateWindow();
+    EXPECT_EQ(Shows(*grid, view->GetDateTables()[2].caption + "(正在读取...): "), view->AwaitsPastDay());
+    ClickText(*grid, view->GetDateTables()[1].caption);
+    ASSERT_EQ(view->GetSelectedDateIndex(), 1);
+    EXPECT_FALSE(view->AwaitsPastDay()) << "the day that came is not asked for again";
+    EXPECT_TRUE(cellsName(view->GetDateTables()[1].caption));
+    grid->UpdateWindow();
+    EXPECT_TRUE(Shows(*grid, view->GetDateTables()[1].caption + ": "));
 
     // A past day already chosen is kept, from the K-line grid too. The day was built in a modal reading, after
     // which the test screen gives the focus back to no window: the user clicks the grid.
@@ -792,6 +818,17 @@ TEST_F(AnalysisView, TheToolBoxOpensOnTheClassPageWithEveryPageFilled)
     EXPECT_LT(classes->rect.left, indicators->rect.left);
     EXPECT_TRUE(Shows(*archives, "基本分类"));
     EXPECT_TRUE(archives->GetArchivesWnd(kFieldPageId));
+}
+
+// What the first screen does not show is made once it has been drawn: a key in the moment before finds it all the same.
+TEST_F(AnalysisView, AKeyBeforeTheFirstScreenIsDrawnFindsTheClassManagerMade)
+{
+    const UserIdentity user = GetCurrentUser();
+    terminal.Frame().CloseUserDocument();
+    ASSERT_TRUE(terminal.Frame().OpenUserDocument(user));
+    EXPECT_FALSE(FindVQView(quotes::kIndexManagerViewId)) << "made before the first screen";
+    Press(VK_F10);
+    EXPECT_TRUE(FindVQView(quotes::kIndexManagerViewId));
 }
 
 TEST_F(AnalysisView, AProgramForTheMarkedRangeIsChosenOnTheIndicatorPage)

@@ -34,6 +34,8 @@ protected:
         Pump();
         m_frame = std::make_unique<CVQMainFrame>();
         ASSERT_TRUE(m_frame->InitilizeVQMainFrame("TradeTerm"));
+        // What the first screen does not show waits until the main window has been drawn.
+        m_frame->ShowWindow();
         RegistVQExtResource({100, std::string(kDataService), "", RuntimeClassOf<CROZUVUver>()});
         RegistVQExtResource({1002, std::string(kClassResource), "", RuntimeClassOf<CVQPLXIndex>()});
         ASSERT_TRUE(StartResources().empty());

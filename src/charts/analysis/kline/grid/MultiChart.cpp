@@ -199,7 +199,9 @@ std::string CVQWndMultiChart::Title() const
     if (ShowsLists()) {
         auto* host = FindAncestor<PriceListHost>();
         const VQPriceListDateTable* day = host ? host->GetSelectDateTable() : nullptr;
-        return (day && day->kind != DateKind::Today ? day->caption + ": " : "") + title + Tr("综合排行");
+        if (!day || day->kind == DateKind::Today)
+            return title + Tr("综合排行");
+        return day->caption + (host->AwaitsPastDay() ? Tr("(正在读取...)") : "") + ": " + title + Tr("综合排行");
     }
     if (m_list->order().mode != ListOrder::ByInstrument)
         title += "(" + SortName(m_list->order(), m_list->listKind) + ")";
@@ -254,6 +256,9 @@ void CVQWndMultiChart::TimerReflash()
     }
     ShowCells();
     GetCursorStockCode();
+    // Whether the server is still read from changes with no notice to the grid.
+    if (Title() != m_drawnTitle)
+        InvalidateRect(m_header);
 }
 
 void CVQWndMultiChart::ReadItems()
@@ -295,6 +300,12 @@ void CVQWndMultiChart::ReadPastDay()
         return;
     if (const Slot& first = m_slots[SlotOf(0)]; first.list)
         first.list->ReadHistoryHQData();
+    // The others renew at their own turns, but every cell names the day that the user chose at once.
+    for (const Slot& slot : m_slots)
+        if (slot.list)
+            slot.list->RedrawTitle();
+    // A grid shown over today, as the view then turns it to a past day, makes room for the labels of the days.
+    SetChartPos();
 }
 
 CVQWnd* CVQWndMultiChart::ShowList(int cell)
@@ -400,7 +411,8 @@ void CVQWndMultiChart::OnDraw(CDC& dc)
 {
     dc.FillSolidRect(GetClientRect(), m_colors->title.back1);
     dc.SelectObject(m_fonts->title.Font());
-    const int titleWidth = dc.TextOut(3, 2, Title(), m_colors->title.text);
+    m_drawnTitle = Title();
+    const int titleWidth = dc.TextOut(3, 2, m_drawnTitle, m_colors->title.text);
     if (const CVQMiniDockCtrl* dock = GetMiniDockCtrl())
         m_tabs.SetTabColor(dock->m_tabColor);
     m_tabs.SetTabPos(m_header.Deflated(titleWidth + 8, 2, 0, 0));

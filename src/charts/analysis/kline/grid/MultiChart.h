@@ -162,6 +162,7 @@ private:
     CDockViewTabCtrl m_tabs{this};
     OwnedWnd<CVQWndPriceLabel> m_labelBar;
     CRect m_header;
+    std::string m_drawnTitle;  ///< as the header shows it
     CRect m_dateLabels;
     CRect m_grid;
 };

@@ -430,6 +430,8 @@ void CVQWnd_CombDetail::CreateCtrl()
     m_list.ShowWindow(true);
 
     const VQPROPERTY_FORMAT lots{0, 100000, 0, 1.0}, spot{0, 1000000, 2, 0.01};
+    // A negative count of copies reaches CopiesTyped, which makes it one: a box that stopped at 0 would keep 0.
+    const VQPROPERTY_FORMAT copies{-1000000, 1000000, 2, 0.01};
     m_title = &m_group.AddLabel("新建套利单");
     m_basketChooser = &m_group.AddCombo({}, &m_basketIndex).OnChange([this] { BasketChosen(); });
     m_contractChooser = &m_group.AddCombo({}, &m_contractIndex).OnChange([this] { ContractChosen(); });
@@ -444,7 +446,7 @@ void CVQWnd_CombDetail::CreateCtrl()
     m_lotsEdit = &m_group.AddNumber(&m_lots, lots).OnChange([this] { LotsTyped(); });
     m_lotsUnit = &m_group.AddLabel("手");
     m_spotLabel = &m_group.AddLabel("现货金额:");
-    m_copiesEdit = &m_group.AddNumber(&m_copies, spot).OnChange([this] { CopiesTyped(); });
+    m_copiesEdit = &m_group.AddNumber(&m_copies, copies).OnChange([this] { CopiesTyped(); });
     m_amountEdit = &m_group.AddNumber(&m_amount, spot).OnChange([this] { AmountTyped(); });
     m_spotUnit = &m_group.AddLabel("万元");
     m_matchCheck = &m_group.AddCheck("自动匹配", &m_autoMatch).OnChange([this] { MatchingToggled(); });
@@ -718,13 +720,14 @@ void CVQWnd_CombDetail::LotsTyped()
 
 void CVQWnd_CombDetail::CopiesTyped()
 {
-    if (!CCombMgr::GetInstance().GetCurComb() || m_basketKind != COMB_KIND_QUANTITY)
+    if (!CCombMgr::GetInstance().GetCurComb())
         return;
+    // Also for the system's quantity baskets, whose copies are stored with the lots only.
     if (m_copies < 0) {
         m_copies = 1;
         m_group.UpdateData(false);
     }
-    if (m_copies == m_takenCopies)
+    if (m_basketKind != COMB_KIND_QUANTITY || m_copies == m_takenCopies)
         return;
     m_takenCopies = m_copies;
     CTradeSetMgr::GetInstance().SetUnitsAndLots(m_copies, m_lots);

@@ -109,9 +109,9 @@ TEST_F(PastDayRequests, TheServerIsAwaitedFromARequestUntilItsAnswerOrTheLinkDro
     EXPECT_FALSE(view->AwaitsPastDay());
     view->ReadHistoryHQData(kShanghai, day, kFirstRead, *view);
     EXPECT_TRUE(view->AwaitsPastDay());
-    view->OnPastDayAnswer(kFirstRequest + 10);
+    view->OnPastDayAnswer(kFirstRequest + 10, true);
     EXPECT_TRUE(view->AwaitsPastDay()) << "another request's answer";
-    view->OnPastDayAnswer(kFirstRequest);
+    view->OnPastDayAnswer(kFirstRequest, true);
     EXPECT_FALSE(view->AwaitsPastDay());
 
     // Read again once the server's list is here: nothing is asked, so nothing is awaited.
@@ -120,10 +120,11 @@ TEST_F(PastDayRequests, TheServerIsAwaitedFromARequestUntilItsAnswerOrTheLinkDro
     view->ReadHistoryHQData(kShanghai, day, kReadAnew, *view);
     EXPECT_FALSE(view->AwaitsPastDay());
 
-    // A reload asks again; the link drops before the answer.
+    // A reload of the quote data asks again; the link drops before the answer.
+    view->ForgetPastDays();
     view->ReadHistoryHQData(kShanghai, day, kFirstRead, *view);
     EXPECT_TRUE(view->AwaitsPastDay());
-    view->OnPastDayAnswer(quotes::kNoRequest);
+    view->OnPastDayAnswer(quotes::kNoRequest, false);
     EXPECT_FALSE(view->AwaitsPastDay());
 
     // Asked again, then the class leaves the market: its request is let go.
@@ -136,6 +137,38 @@ TEST_F(PastDayRequests, TheServerIsAwaitedFromARequestUntilItsAnswerOrTheLinkDro
     service->served = false;
     view->ReadHistoryHQData(kShanghai, day, kFirstRead, *view);
     EXPECT_FALSE(view->AwaitsPastDay());
+}
+
+// The user goes back to a day whose list the server gave: it shows at once, with no note that it reads. A day of which
+// the server had none, or one given before the quote data were loaded anew, is asked for again.
+TEST_F(PastDayRequests, ADayChosenAgainThatTheServerGaveIsNotAskedAgain)
+{
+    constexpr int kFirstRead = 0, kAfterNotice = 2;
+    view->ReadHistoryHQData(kShanghai, day, kFirstRead, *view);
+    view->OnPastDayAnswer(static_cast<quotes::RequestId>(service->requested.size()), true);
+    service->serverListCame = true;
+    view->ReadHistoryHQData(kShanghai, day, kAfterNotice, *view);
+
+    VQPriceListDateTable other = day;
+    other.date = 20261229;
+    other.marketFiles[Market::SH] = "history/sh20261229.day";
+    other.records = {};
+    view->ReadHistoryHQData(kShanghai, other, kFirstRead, *view);
+    ASSERT_TRUE(view->AwaitsPastDay());
+    view->OnPastDayAnswer(static_cast<quotes::RequestId>(service->requested.size()), false);
+
+    // Back to the first while the second is still out, and then to the second, which the server lacked.
+    view->ReadHistoryHQData(kShanghai, other, kFirstRead, *view);
+    ASSERT_TRUE(view->AwaitsPastDay());
+    view->ReadHistoryHQData(kShanghai, day, kFirstRead, *view);
+    EXPECT_FALSE(view->AwaitsPastDay()) << "the day that came is shown as it is";
+    EXPECT_EQ(day.records[Market::SH].size(), static_cast<std::size_t>(kListed));
+    EXPECT_THAT(service->requested,
+                testing::ElementsAre("history/sh20261230.day", "history/sh20261229.day", "history/sh20261229.day"));
+
+    view->ForgetPastDays();
+    view->ReadHistoryHQData(kShanghai, day, kFirstRead, *view);
+    EXPECT_TRUE(view->AwaitsPastDay()) << "asked again once the data were loaded anew";
 }
 
 }  // namespace
