@@ -700,6 +700,32 @@ TEST_F(GroupAccountsOnPaper, APresetBatchIsMadeInItsDialogKeptOverARestartAndPla
     EXPECT_EQ(panel.PresetOrders().GetRecordCount(), 0);
 }
 
+TEST_F(GroupAccountsOnPaper, EnterInThePresetDialogTakesTheCodeThenAddsTheOrdersAndKeepsTheDialogOpen)
+{
+    CVQWnd_TradePannel panel;
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    panel.Show();
+    ClickText(panel, "批单组合");
+    Pump();
+    bool open = false;
+    std::size_t orders = 0;
+    std::int64_t volume = 0;
+    AnswerModal([&](CWnd& dialog) {
+        auto& editor = dynamic_cast<CVQDialog_PresetTask&>(dialog);
+        TypeFromField(dialog, "证券代码:", {"600000", "1000"});
+        open = dialog.IsWindowVisible();
+        orders = editor.Preset().orders.size();
+        volume = orders ? editor.Preset().orders.front().iOrderVolumn : 0;
+        ClickText(dialog, "取消");
+    });
+    panel.Presets().NewPreset();
+    EXPECT_TRUE(open) << "Enter in the code box ended the dialog";
+    EXPECT_TRUE(Boxes().empty()) << Boxes().front().text;
+    EXPECT_GT(orders, 0u);
+    EXPECT_EQ(volume, 1000);
+    EXPECT_EQ(panel.Presets().List().GetRecordCount(), 0) << "nothing kept after 取消";
+}
+
 TEST_F(GroupAccountsOnPaper, TheCloseOutOfOneAccountSellsOnlyThatAccount)
 {
     GiveShares(ACCT_TYPE_STOCK, "600000", 1500);

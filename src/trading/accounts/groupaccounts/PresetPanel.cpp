@@ -249,22 +249,17 @@ void CVQDialog_PresetTask::OnInitDialog(Form& form)
     form.Row("组合名称:").Edit(&m_preset.name, 63).Focus();
     Form& entry = form.Group("加入委托");
     entry.Row("委托账户:").Combo(accounts, &m_account).Width(220);
-    entry.Row("证券代码:").Edit(&m_code, 16).Width(120);
+    entry.Row("证券代码:").Edit(&m_code, 16).Width(120).Keep(m_codeBox);
     entry.Row("操作:").Combo(kinds, &m_kind).Width(120);
-    entry.Row("每户数量:").Number(&m_volume, kVolumeFormat).Width(120);
+    entry.Row("每户数量:").Number(&m_volume, kVolumeFormat).Width(120).Keep(m_volumeBox);
     entry.Row("取价:")
         .Combo(modes, &m_mode)
         .Width(120)
         .Number(&m_price, kPriceFormat)
         .Width(100)
-        .EnabledIf([this, fixedMode] { return m_mode == fixedMode; });
-    entry.Row()
-        .Button("加入委托",
-                [this] {
-                    if (const auto refused = AddOrders())
-                        VQMessageBox(this, *refused, "提示", MB_OK | MB_ICONINFORMATION);
-                })
-        .Button("删除所选", [this] { RemoveSelected(); });
+        .EnabledIf([this, fixedMode] { return m_mode == fixedMode; })
+        .Keep(m_priceBox);
+    entry.Row().Button("加入委托", [this] { AddOrdersOrSayWhy(); }).Button("删除所选", [this] { RemoveSelected(); });
     form.Row().Window(m_lines, kLinesSize);
     ShowOrders();
 }
@@ -332,6 +327,32 @@ std::optional<std::string> CVQDialog_PresetTask::AddOrders()
         return futures ? "所选账户中没有已登录的期货账户" : "所选账户中没有已登录的股票账户";
     ShowOrders();
     return std::nullopt;
+}
+
+void CVQDialog_PresetTask::AddOrdersOrSayWhy()
+{
+    if (const auto refused = AddOrders())
+        VQMessageBox(this, *refused, "提示", MB_OK | MB_ICONINFORMATION);
+}
+
+bool CVQDialog_PresetTask::HasFocus(const CWnd* field) const
+{
+    const CWnd* focus = CWnd::GetFocus();
+    return field && focus && (focus == field || field->IsChild(focus));
+}
+
+void CVQDialog_PresetTask::OnEnter()
+{
+    // Orders are typed as on a ticket: Enter takes the code and moves on to the quantity, and Enter on the quantity
+    // or the price adds the orders. Only elsewhere does it end the dialog.
+    if (HasFocus(m_codeBox)) {
+        m_volumeBox->SetFocus();
+        m_volumeBox->SelectAll();
+    } else if (HasFocus(m_volumeBox) || HasFocus(m_priceBox)) {
+        AddOrdersOrSayWhy();
+    } else {
+        CVQDialog::OnEnter();
+    }
 }
 
 void CVQDialog_PresetTask::RemoveSelected()

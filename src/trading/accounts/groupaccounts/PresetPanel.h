@@ -83,14 +83,20 @@ public:
 protected:
     void OnInitDialog(Form& form) override;
     bool OnOK() override;
+    void OnEnter() override;
 
 private:
     void ShowOrders();
+    void AddOrdersOrSayWhy();
+    bool HasFocus(const CWnd* field) const;
 
     CPresetBatches& m_presets;
     CPreInstallTask m_preset;
     std::vector<AccountChoice> m_accounts;
     CVQList_PresetOrders m_lines;
+    CEdit* m_codeBox = nullptr;
+    CNumberEdit* m_volumeBox = nullptr;
+    CNumberEdit* m_priceBox = nullptr;
     std::string m_code;
     int m_account = 0;
     int m_kind = 0;
