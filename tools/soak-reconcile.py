@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Compares the orders that the tickets showed at the end of tools/soak-memory with the paper broker's ledger.
 
-    tools/soak-reconcile.py LEDGER DAY ACCOUNT-orders-TIME.txt ACCOUNT-deals-TIME.txt ACCOUNT-positions-TIME.txt ...
+    tools/soak-reconcile.py LEDGER DAY ACCOUNT-orders-TIME[-WINDOW].txt ACCOUNT-deals-TIME[-WINDOW].txt
+        ACCOUNT-positions-TIME.txt ...
 
-Each list is what a ticket's "复制到剪贴板" gave: captions, then one row a line, cells between tabs. For every order
+Each list is what a ticket's "复制到剪贴板" gave: captions, then one row a line, cells between tabs. The lists of one
+WINDOW (none for the tickets of one account each) are compared together, each window's apart from the others', since
+several windows may show the same account's orders; the ACCOUNT "every" stands for a list of several accounts, whose
+rows name theirs (资金账号). For every order
 shown, its quantity, its filled quantity, the quantity of its deals and their amount (price times quantity times the
 contract's multiplier, to the fen) must be the ledger's; an order of those accounts that the ledger has and no ticket
 showed does not agree either. LEDGER is a copy of the broker's file taken after the lists were read, while the market
@@ -64,25 +68,23 @@ def booked_order(ledger, key, code):
     return quantity, filled, dealt, round(amount / 10000, 2), multiplier
 
 
-def main(ledger_file, day, *lists):
-    ledger = sqlite3.connect(ledger_file)
-    # A view takes no parameters: the day goes in as a number.
-    ledger.execute(f"CREATE TEMP VIEW today AS SELECT * FROM main.deals WHERE date = {int(day)}")
-    grouped = {(str(account), str(order)) for account, order in ledger.execute(
-        "SELECT account, order_number FROM today WHERE order_group IN (SELECT order_group FROM today"
-        " WHERE order_group != '' GROUP BY account, order_group HAVING COUNT(DISTINCT order_number) > 1)")}
+def list_name(path):
+    """The account, the kind and the window of a list, from its file's name."""
+    account, kind, _, *window = Path(path).stem.split("-")
+    return account, kind, window[0] if window else ""
+
+
+def compare_orders(ledger, grouped, window, lists):
+    """The orders and deals that one window's lists show against the ledger; returns how many do not agree."""
     orders = {}
     deals = defaultdict(lambda: [0, 0.0])
     booked = {}
     accounts = set()
-    disagreeing = 0
     for path in lists:
-        account, kind, _ = Path(path).stem.split("-")
-        if kind == "positions":
-            disagreeing += compare_holdings(ledger, account, shown_rows(path))
-            continue
-        accounts.add(account)
+        listed, kind, _ = list_name(path)
         for row in shown_rows(path):
+            account = row.get("资金账号", listed) if listed == "every" else listed
+            accounts.add(account)
             key = (account, row.get("合同号") or row.get("委托编号", ""))
             if kind == "orders":
                 code = row.get("代码") or row.get("合约代码", "")
@@ -95,6 +97,7 @@ def main(ledger_file, day, *lists):
     for account, order in ledger.execute("SELECT DISTINCT account, order_number FROM today"):
         booked.setdefault((str(account), str(order)), None)
 
+    disagreeing = 0
     for key, (quantity, filled) in sorted(orders.items()):
         if not booked[key]:
             if filled or deals[key][0]:
@@ -115,8 +118,29 @@ def main(ledger_file, day, *lists):
     filled = sum(1 for quantity, dealt in orders.values() if dealt)
     batched = len(grouped & orders.keys())
     if accounts:
-        print(f"orders shown {len(orders)} ({filled} filled, {batched} of a basket) in accounts "
+        shown_in = f" in {window}" if window else ""
+        print(f"orders shown{shown_in} {len(orders)} ({filled} filled, {batched} of a basket) in accounts "
               f"{' '.join(sorted(accounts))}; not agreeing with the ledger {disagreeing}")
+    return disagreeing
+
+
+def main(ledger_file, day, *lists):
+    ledger = sqlite3.connect(ledger_file)
+    # A view takes no parameters: the day goes in as a number.
+    ledger.execute(f"CREATE TEMP VIEW today AS SELECT * FROM main.deals WHERE date = {int(day)}")
+    grouped = {(str(account), str(order)) for account, order in ledger.execute(
+        "SELECT account, order_number FROM today WHERE order_group IN (SELECT order_group FROM today"
+        " WHERE order_group != '' GROUP BY account, order_group HAVING COUNT(DISTINCT order_number) > 1)")}
+    windows = defaultdict(list)
+    disagreeing = 0
+    for path in lists:
+        account, kind, window = list_name(path)
+        if kind == "positions":
+            disagreeing += compare_holdings(ledger, account, shown_rows(path))
+        else:
+            windows[window].append(path)
+    for window, shown in sorted(windows.items()):
+        disagreeing += compare_orders(ledger, grouped, window, shown)
     return 1 if disagreeing else 0
 
 
