@@ -38,6 +38,21 @@ struct Streams : testing::Test {
         }
     }
 
+    /// Some pages of trades, the first of which are let go, and a listener that counts the notices that the whole of
+    /// their minutes is there, keeping its promise at the first.
+    void TradeTheMorningAndListen(std::promise<void>& whole, std::atomic<int>& heard)
+    {
+        for (int number = 0; number < 3000; ++number) {
+            const int minute = 9 * 60 + 40 + number / 60;
+            server.Trade("000001", minute / 60 * 10000 + minute % 60 * 100 + number % 60, 10 + number % 7 * 0.01, 100);
+        }
+        server.SetTradeMinutesListener([this, &whole, &heard](StockPosition position) {
+            EXPECT_EQ(position, at);
+            if (++heard == 1)
+                whole.set_value();
+        });
+    }
+
     /// Sends the records from `from` on, and returns where they end.
     StreamMark Send(StreamKind kind, StreamMark from, int records, bool accepted = true)
     {
@@ -184,18 +199,9 @@ TEST_F(Streams, MinutesFollowTheTradesThroughRewrites)
 // the disk: it is shown the server's minutes meanwhile, and hears once when the whole of them is there.
 TEST_F(Streams, TradesThatMayLieOnDiskReachTheChartOnceWhole)
 {
-    // Some pages of trades, the first of which are let go.
-    for (int number = 0; number < 3000; ++number) {
-        const int minute = 9 * 60 + 40 + number / 60;
-        server.Trade("000001", minute / 60 * 10000 + minute % 60 * 100 + number % 60, 10 + number % 7 * 0.01, 100);
-    }
     std::promise<void> ready;
     std::atomic<int> heard = 0;
-    server.SetTradeMinutesListener([&](StockPosition position) {
-        EXPECT_EQ(position, at);
-        if (++heard == 1)
-            ready.set_value();
-    });
+    TradeTheMorningAndListen(ready, heard);
     const auto whole = TranslateRTTickTo1Minute(server.GetVQDynMatchData(at), server.GetExchTime(Market::SZ));
 
     bool isWhole = true;
@@ -221,16 +227,9 @@ TEST_F(Streams, TradesThatMayLieOnDiskReachTheChartOnceWhole)
 // server's minutes, and once it has heard that they are whole, the bars of a read that waited for them.
 TEST_F(Streams, MinuteBarsOfAChartComeFromTheWholeTradesOnceTheyHaveBeenRead)
 {
-    for (int number = 0; number < 3000; ++number) {
-        const int minute = 9 * 60 + 40 + number / 60;
-        server.Trade("000001", minute / 60 * 10000 + minute % 60 * 100 + number % 60, 10 + number % 7 * 0.01, 100);
-    }
     std::promise<void> whole;
     std::atomic<int> heard = 0;
-    server.SetTradeMinutesListener([&](StockPosition) {
-        if (++heard == 1)
-            whole.set_value();
-    });
+    TradeTheMorningAndListen(whole, heard);
     const stock_hq quote = server.Quote("000001");
     const auto read = [&](const datetypedef& period, bool atOnce) {
         std::vector<analysisdata> bars(2000);
