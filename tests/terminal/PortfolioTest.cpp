@@ -276,6 +276,21 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     ShowYearsFunds();
 }
 
+TEST_F(Portfolio, TwoOpenBooksAreToldApartByTheirTabs)
+{
+    ASSERT_TRUE(terminal.Sees("000002"));
+    for (const std::string_view name : {"家庭账本", "退休账本"}) {
+        AnswerModal([&](CWnd& dialog) {
+            Press('A', Modifier::Ctrl);
+            Type(name);
+            ClickText(dialog, "确定");
+        });
+        terminal.Choose({"文件", "新建(&N)", "投资管理"});
+        EXPECT_TRUE(terminal.Sees(Format("%s - 账单明细（全部）", name))) << "the tab names its book";
+    }
+    EXPECT_TRUE(terminal.Sees("家庭账本 - 账单明细（全部）")) << "the first book's tab keeps its name";
+}
+
 TEST_F(Portfolio, ACopyOfTheJournalImportsBackAsItWent)
 {
     ASSERT_TRUE(terminal.Sees("000002"));

@@ -94,6 +94,12 @@ std::optional<std::size_t> CPimInvest::AddEntry(const INVEST_DETAIL& entry, CWnd
     return index;
 }
 
+void CPimInvest::OnRenameVQDocument()
+{
+    if (auto* view = dynamic_cast<CVQKrvInvestView*>(GetView()))
+        view->ShowViewTitle();
+}
+
 void CPimInvest::OnInitVQDocument()
 {
     // Arrays are restored whole, whatever their count: a book that grew past the usual limits loses nothing.

@@ -36,6 +36,8 @@ public:
     std::optional<std::size_t> AddEntry(const INVEST_DETAIL& entry, CWnd* parent = nullptr);
 
     void OnInitVQDocument() override;
+    /// The tab of its view is titled with its name.
+    void OnRenameVQDocument() override;
     /// The statement import of the books menu: `kind` 1 with a `StatementImport`.
     CommandValue SetVQDocumentData(int kind, CommandValue statement, CommandValue) override;
 

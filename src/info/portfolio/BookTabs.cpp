@@ -138,7 +138,7 @@ void CVQKrvInvestView::ShowItemTab(int tab)
         m_chart->PostMessage(WM_VQPROCESSOR, BOOK_CMD_MARKET_VALUE_RECALC, 0);
     else if (m_tab >= kTradingReportTab)
         m_report->ShowReport(ReportKindOf(m_tab));
-    SetVQViewTitle(Format(m_tab >= kTradingReportTab ? "投资报表（%s）" : "账单明细（%s）", m_periodText));
+    ShowViewTitle();
 }
 
 bool CVQKrvInvestView::PreTranslateMessage(MSG& message)

@@ -134,9 +134,17 @@ void CVQKrvInvestView::ShowFigures()
     m_details->SetListData(std::move(journal));
 
     m_holdings->ShowLines(m_figures.lines);
-    SetVQViewTitle(Format(m_tab >= kTradingReportTab ? "投资报表（%s）" : "账单明细（%s）", m_periodText));
+    ShowViewTitle();
     m_details->SetListTitle(Format("账单明细（%s）", m_periodText));
     m_holdings->SetListTitle(Format("持仓表（%s）", m_periodText));
+}
+
+void CVQKrvInvestView::ShowViewTitle()
+{
+    // Two open books show the same page and period: the book's name tells their tabs apart.
+    const std::string page = Format(m_tab >= kTradingReportTab ? "投资报表（%s）" : "账单明细（%s）", m_periodText);
+    const CPimInvest* book = Book();
+    SetVQViewTitle(book ? Format("%s - %s", book->GetFileName(), page) : page);
 }
 
 std::optional<std::size_t> CVQKrvInvestView::CurrentEntry() const

@@ -35,6 +35,8 @@ public:
     BookFigures EntryResults();
     /// The item tab shown, and its window: the lists, the chart or the report.
     void ShowItemTab(int tab);
+    /// The tab's title: the book's name, the page and the period.
+    void ShowViewTitle();
     int ItemTab() const { return m_tab; }
     CVQWnd_InvestSZBH& Chart() { return *m_chart; }
     CVQWnd_InvestReport& Report() { return *m_report; }

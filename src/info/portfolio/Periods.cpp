@@ -55,7 +55,7 @@ PeriodItem Year(int year, std::int32_t first, std::int32_t today)
     return item;
 }
 
-/// Monday to Friday of the week that starts `weekStart` days before `today`'s Monday, up to today.
+/// Monday to Friday of the week from `monday`, up to today.
 PeriodItem Week(std::string_view name, std::int32_t monday, std::int32_t today, bool last)
 {
     const std::int32_t friday = AddDays(monday, 4);

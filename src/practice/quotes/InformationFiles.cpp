@@ -591,7 +591,10 @@ void OfferInformation(PracticeFolder& folder, const TradingDay& day)
         return TextBytes(Format("[券商信息转出]\r\n转出数量=1\r\n[信息代码]\r\n信息0名=%s\r\n", kBroker));
     });
     folder.Offer(Format("%s\\KRV%s.idx", kBrokerFolder, kBroker.substr(2)), BrokerIndex);
-    folder.Offer("vqconfig\\NewsSet.ini", [] { return TextBytes("[News]\r\n0=财经要闻\r\n"); });
+    // The set of match notices that the paper broker announces its deals in is named here too: the terminal fetches
+    // this file over its own, and a match list opened before the day's first deal shows the set's name.
+    folder.Offer("vqconfig\\NewsSet.ini",
+                 [] { return TextBytes("[News]\r\n0=财经要闻\r\n[Match]\r\n0=模拟券商成交公告\r\n"); });
 }
 
 std::vector<Bytes> MakeBroadcasts(const Market& market)

@@ -40,6 +40,28 @@ TEST(PeriodsTest, WeeksListTheirDaysUpToToday)
     EXPECT_EQ(PeriodTree(0, 20261230)[0].period.start, 20261230);
 }
 
+TEST(PeriodsTest, WeeksRunMondayToFridayAcrossTheYearsEnd)
+{
+    struct Case {
+        std::int32_t today;
+        std::string_view lastWeek, thisWeek;
+        std::size_t daysThisWeek;
+    };
+    // 2027-01-01 is a Friday, 2027-01-03 a Sunday and 2027-01-04 a Monday.
+    const Case cases[] = {
+        {20270101, "上星期(2026.12.21至2026.12.25)", "本星期(2026.12.28至2027.01.01)", 5},
+        {20270103, "上星期(2026.12.21至2026.12.25)", "本星期(2026.12.28至2027.01.01)", 5},
+        {20270104, "上星期(2026.12.28至2027.01.01)", "本星期(2027.01.04至2027.01.04)", 1},
+    };
+    for (const Case& day : cases) {
+        const auto tree = PeriodTree(20260101, day.today);
+        EXPECT_EQ(tree[2].title, day.lastWeek) << day.today;
+        EXPECT_EQ(tree[3].title, day.thisWeek) << day.today;
+        EXPECT_EQ(tree[3].children.size(), day.daysThisWeek) << day.today;
+        EXPECT_TRUE(tree[2].children.back().text.starts_with("上星期五(")) << day.today;
+    }
+}
+
 TEST(PeriodsTest, TheCustomPeriodsInUseStandSecondInTheirFolder)
 {
     INVEST_BOOKHEAD head;

@@ -7,6 +7,7 @@
 #include "base/Codec.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/IniFile.h"
 #include "frameworkapi/quoteengine/History.h"
 #include "frameworkapi/quoteengine/TableFile.h"
 #include "info/infocenter/api/InfoRecords.h"
@@ -147,6 +148,17 @@ struct Link {
     CVQTradeData client{DataPath("client")};
     CVQLevel2Decoder decoder{client, ~0u, 1};
 };
+
+TEST(PracticeSession, TheNewsSettingsNameTheMatchSetOfThePaperBroker)
+{
+    // The terminal fetches them over its own: a match list opened before the first deal has its title.
+    Link link(1, At(10, 0), MainlandMarkets);
+    const auto settings = link.folder.Find("..\\vqconfig\\NewsSet.ini");
+    ASSERT_TRUE(settings);
+    const IniFile file(TextOf(settings->content));
+    EXPECT_EQ(file.GetText("Match", "0"), "模拟券商成交公告");
+    EXPECT_EQ(file.GetText("News", "0"), "财经要闻");
+}
 
 TEST(PracticeSession, PushesKeepEveryQuoteCurrentAtEveryLevel)
 {

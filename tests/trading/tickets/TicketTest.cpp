@@ -1,6 +1,7 @@
 #include "frameworkapi/controls/Dialog.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/AccountLogin.h"
+#include "trading/tickets/common/api/Amounts.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 #include "trading/tickets/credit/api/CreditTicket.h"
@@ -44,6 +45,15 @@ protected:
 
 using StockTicket = TicketTest<stock::CVQWnd_StockTicket, ACCT_TYPE_STOCK>;
 using CreditTicket = TicketTest<credit::CVQWnd_CreditTicket, ACCT_TYPE_CREDIT>;
+
+TEST(TenThousandYuan, RoundsToHundredthsAndShowsNoughtWithoutASign)
+{
+    const std::pair<double, std::string_view> cases[] = {
+        {123456, "12.35万"}, {-123456, "-12.35万"}, {0, "0.00万"}, {-3.2, "0.00万"}, {-49, "0.00万"}, {-60, "-0.01万"},
+    };
+    for (const auto& [yuan, shown] : cases)
+        EXPECT_EQ(TenThousandYuan(yuan), shown) << yuan;
+}
 
 TEST(QuantityStep, GrowsWithTheQuantity)
 {
