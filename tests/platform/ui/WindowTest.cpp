@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Guid.h"
+#include "frameworkapi/ui/NextPaint.h"
 #include "frameworkapi/ui/PaintingHeld.h"
 #include "frameworkapi/ui/WinThread.h"
 #include "platform/ui/QtBridge.h"
@@ -300,6 +301,27 @@ TEST_F(Windows, AWindowShownAgainPaintsBeforeItIsSeenAlsoWhenItsPaintingRunsALoo
         Pump();
         EXPECT_EQ(child.Take(), "");
     }
+}
+
+TEST_F(Windows, AfterItsNextPaintAWindowCallsBackOnceAheadOfWorkQueuedBeforeThePaint)
+{
+    child.Invalidate();
+    Pump();
+    AfterNextPaint(child.GetSafeHwnd(), [&] { child.Log("painted"); });
+    PostToUiThread([&] { child.Log("queued"); });
+    // Qt's own paint of the widget, which puts its pixels where they are seen.
+    platform::WidgetOf(&child)->grab();
+    platform::WidgetOf(&child)->grab();
+    Pump();
+    EXPECT_EQ(child.Take(), "painted queued");
+
+    // Painted, but gone before the call would run.
+    Probe doomed;
+    doomed.Create(&parent, {0, 0, 20, 20}, WS_CHILD | WS_VISIBLE);
+    AfterNextPaint(doomed.GetSafeHwnd(), [] { ADD_FAILURE() << "a destroyed window called back"; });
+    platform::WidgetOf(&doomed)->grab();
+    doomed.DestroyWindow();
+    Pump();
 }
 
 TEST_F(Windows, AWindowCentredOverAnOwnerAtAnEdgeOfTheScreenLiesOnIt)

@@ -247,10 +247,12 @@ bool IsWindow(HWND window)
 
 void AfterNextPaint(HWND handle, std::function<void()> then)
 {
+    constexpr auto kPainted = QEvent::Type(QEvent::User + 1);
     /// Lives on the widget, so that a window that dies before it is painted takes the call with it.
     class NextPaint : public QObject {
     public:
-        NextPaint(QWidget& widget, std::function<void()> then) : QObject(&widget), m_then(std::move(then))
+        NextPaint(QWidget& widget, HWND handle, std::function<void()> then)
+            : QObject(&widget), m_handle(handle), m_then(std::move(then))
         {
             widget.installEventFilter(this);
         }
@@ -258,18 +260,31 @@ void AfterNextPaint(HWND handle, std::function<void()> then)
     private:
         bool eventFilter(QObject*, QEvent* event) override
         {
-            if (event->type() == QEvent::Paint && m_then) {
-                // Posted from inside the paint, it runs once the pixels have gone to the screen.
-                PostToUiThread(std::exchange(m_then, {}));
-                deleteLater();
-            }
+            // Posted from inside the paint, it runs once the pixels have gone to the screen, and ahead of the work
+            // queued meanwhile, which would otherwise tell a later moment than the paint's.
+            if (event->type() == QEvent::Paint && !std::exchange(m_painted, true))
+                QCoreApplication::postEvent(this, new QEvent(kPainted), Qt::HighEventPriority);
             return false;
         }
 
+        bool event(QEvent* event) override
+        {
+            if (event->type() != kPainted)
+                return QObject::event(event);
+            const std::function<void()> then = std::move(m_then);
+            deleteLater();
+            // A window that died since its paint is gone with what the call would look at.
+            if (IsWindow(m_handle))
+                then();
+            return true;
+        }
+
+        HWND m_handle;
         std::function<void()> m_then;
+        bool m_painted = false;
     };
     if (const Window* window = FindWindow(handle); window && window->widget)
-        new NextPaint(*window->widget, std::move(then));
+        new NextPaint(*window->widget, handle, std::move(then));
 }
 
 void SetMainWnd(const CWnd* window)
