@@ -103,8 +103,11 @@ TEST_F(PracticeServer, EndsWithItsInputAlsoWhileItsDayIsBeingMade)
 
 TEST_F(PracticeServer, ANewDayOnWhichHongKongStaysShutIsAnnouncedWithItsLastDay)
 {
-    // Christmas Eve's close; on Christmas the mainland trades and Hong Kong does not.
-    Start({"--speed=30", "--start=20261224155900"}, "christmas");
+    // Christmas Eve's close; on Christmas the mainland trades and Hong Kong does not. From the mainland's last
+    // minute the clock leaps to Hong Kong's close, and the day turns its rest later: the links, which connect while
+    // the server makes its first day, have logged in by then however long that took. A start after the mainland's
+    // close would count the making against the rest, and the day could turn before any link was served.
+    Start({"--speed=30", "--start=20261224145900"}, "christmas");
     const std::string mainland = NextLine();
     ASSERT_TRUE(mainland.starts_with("port ")) << server.errorString().toStdString();
     EXPECT_TRUE(NextLine().starts_with("clock "));
@@ -131,7 +134,7 @@ TEST_F(PracticeServer, ANewDayOnWhichHongKongStaysShutIsAnnouncedWithItsLastDay)
                 if (packet->head.type == TELEPACKET_MARKET_VERSION)
                     announced = ReadRecord<MarketVersion>(packet->body);
         }
-        ASSERT_TRUE(announced) << n;
+        ASSERT_TRUE(announced) << n << " " << sockets[n]->errorString().toStdString();
         EXPECT_EQ(announced->market, static_cast<std::uint32_t>(served[n].market));
         EXPECT_EQ(announced->date, static_cast<std::uint32_t>(served[n].date));
     }

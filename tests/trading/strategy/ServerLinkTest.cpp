@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -26,6 +27,21 @@ std::vector<Bytes> Refuse(MessageId id, ByteView)
         return {};
     ++g_logins;
     return {MakeMessage(MessageId::LoginAnswer, BytesOf(Rqt_sps_login_res{.result = 1}))};
+}
+
+/// Accepts every login and pushes one strategy when asked.
+std::vector<Bytes> AcceptAndPush(MessageId id, ByteView)
+{
+    switch (id) {
+    case MessageId::Login: return {MakeMessage(MessageId::LoginAnswer, BytesOf(Rqt_sps_login_res{}))};
+    case MessageId::AskPushes: {
+        Push push;
+        const Rqt_sps_stra_baseinfo info{.id = "S1", .secondId = "1", .kind = kStrategyKind, .name = "S1"};
+        push.records.push_back({.key = info.id, .info = info});
+        return {WritePush(push)};
+    }
+    default: return {};
+    }
 }
 
 class StrategyServerLink : public test::UiTest {};
@@ -82,6 +98,43 @@ TEST_F(StrategyServerLink, ARefusedLoginIsNotSentAgainUntilTheAddressChanges)
         for (int i = 0; i < 100 && g_logins < 2; ++i)
             std::this_thread::sleep_for(20ms);
         EXPECT_EQ(g_logins, 2);
+    }
+}
+
+TEST_F(StrategyServerLink, EndingTheLinkWaitsForAnAnswerThatIsBeingTold)
+{
+    // The owner frees what the events use once the link has gone: an answer still being told then would use it.
+    // The test learns of the answer through relaxed loads, which order nothing: the link alone must.
+    using Slow = std::function<void()>;
+    struct Case {
+        const char* event;
+        std::function<ServerLinkEvents(Slow)> events;
+    };
+    const Case cases[] = {
+        {"login", [](Slow slow) { return ServerLinkEvents{.loggedIn = slow}; }},
+        {"push", [](Slow slow) { return ServerLinkEvents{.pushed = [slow](std::string_view) { slow(); }}; }},
+    };
+    const unsigned port = test::FreePort();
+    const TestStrategyServer server(port, AcceptAndPush);
+    ASSERT_TRUE(server.Listening());
+    for (const Case& with : cases) {
+        SCOPED_TRACE(with.event);
+        std::atomic<bool> telling = false, told = false;
+        {
+            const Slow slow = [&] {
+                telling.store(true, std::memory_order_relaxed);
+                std::this_thread::sleep_for(300ms);
+                telling.store(false, std::memory_order_relaxed);
+                told.store(true, std::memory_order_relaxed);
+            };
+            ServerLink link([port] { return Loopback(port); }, with.events(slow));
+            link.Connect();
+            ASSERT_TRUE(WaitUntil(
+                [&] { return telling.load(std::memory_order_relaxed) || told.load(std::memory_order_relaxed); },
+                10000));
+        }
+        EXPECT_FALSE(telling.load(std::memory_order_relaxed));
+        EXPECT_TRUE(told.load(std::memory_order_relaxed));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "trading/strategy/engine/ServerLink.h"
 
+#include <algorithm>
+
 namespace tt::strategy {
 
 using linkframe::CVZClientNetFrameProcessor;
@@ -25,22 +27,31 @@ ServerLink::ServerLink(std::function<std::optional<ServerAddress>()> address, Se
 
 ServerLink::~ServerLink()
 {
+    Close();
+    // The client side was started for this link: ended with it, its socket thread is joined now and not at exit.
+    CVZClientNetFrameProcessor::UnInit();
+}
+
+void ServerLink::Close()
+{
     {
         const std::scoped_lock lock(m_lock);
         m_leaving = true;
     }
+    // First, so that no answer reaches the link while its worker and processor end. A try that the worker makes
+    // meanwhile gets no callback through.
+    if (m_fetcher)
+        m_fetcher->Detach();
     m_worker.request_stop();
     m_wake.notify_all();
-    m_worker.join();
+    if (m_worker.joinable())
+        m_worker.join();
     if (m_fetcher) {
-        m_fetcher->Attach(nullptr, nullptr);
         m_fetcher->Disconnect();
         CStrategyFetcher::End();
         CVZClientNetFrameProcessor::Destroy(m_fetcher);
         m_fetcher = nullptr;
     }
-    // The client side was started for this link: ended with it, its socket thread is joined now and not at exit.
-    CVZClientNetFrameProcessor::UnInit();
 }
 
 void ServerLink::Connect()
@@ -171,39 +182,80 @@ void ServerLink::OnLoginAnswer(bool accepted)
 
 void PublishStrategyInfo::Attach(ServerLink* link, const ServerLinkEvents* events)
 {
-    m_events = events;
+    const std::scoped_lock lock(m_ownerLock);
     m_link = link;
+    m_events = events;
+}
+
+void PublishStrategyInfo::Detach()
+{
+    std::unique_lock lock(m_ownerLock);
+    m_link = nullptr;
+    m_events = nullptr;
+    m_ownerFree.wait(lock, [this] {
+        return m_runners.empty() || (m_runners.size() == 1 && m_runners.front() == std::this_thread::get_id());
+    });
+}
+
+template <class Callback>
+void PublishStrategyInfo::WithLink(Callback&& callback)
+{
+    ServerLink* link = nullptr;
+    const ServerLinkEvents* events = nullptr;
+    {
+        const std::scoped_lock lock(m_ownerLock);
+        if (!m_link)
+            return;
+        link = m_link;
+        events = m_events;
+        m_runners.push_back(std::this_thread::get_id());
+    }
+    const struct Done {
+        PublishStrategyInfo& fetcher;
+        ~Done()
+        {
+            {
+                const std::scoped_lock lock(fetcher.m_ownerLock);
+                fetcher.m_runners.erase(std::ranges::find(fetcher.m_runners, std::this_thread::get_id()));
+            }
+            fetcher.m_ownerFree.notify_all();
+        }
+    } done{*this};
+    callback(*link, *events);
 }
 
 void PublishStrategyInfo::OnConnected(bool ok)
 {
-    if (auto* link = m_link.load())
-        link->OnConnected(ok);
+    WithLink([&](ServerLink& link, const ServerLinkEvents&) { link.OnConnected(ok); });
 }
 
 void PublishStrategyInfo::OnDisconnected()
 {
     CStrategyFetcher::OnDisconnected();
-    if (auto* link = m_link.load())
-        link->OnDisconnected();
+    WithLink([](ServerLink& link, const ServerLinkEvents&) { link.OnDisconnected(); });
 }
 
 void PublishStrategyInfo::OnLoginRes(const Rqt_sps_login_res& answer)
 {
-    if (auto* link = m_link.load())
-        link->OnLoginAnswer(answer.result == Rqt_sps_login_res::kAccepted);
+    WithLink([&](ServerLink& link, const ServerLinkEvents&) {
+        link.OnLoginAnswer(answer.result == Rqt_sps_login_res::kAccepted);
+    });
 }
 
 void PublishStrategyInfo::OnUpdateStraInfo(std::string_view kinds)
 {
-    if (m_link.load() && m_events->pushed)
-        m_events->pushed(kinds);
+    WithLink([&](ServerLink&, const ServerLinkEvents& events) {
+        if (events.pushed)
+            events.pushed(kinds);
+    });
 }
 
 void PublishStrategyInfo::OnDownloadCompleted(std::span<const Rqt_stra_id> ids)
 {
-    if (m_link.load() && m_events->downloaded)
-        m_events->downloaded(ids);
+    WithLink([&](ServerLink&, const ServerLinkEvents& events) {
+        if (events.downloaded)
+            events.downloaded(ids);
+    });
 }
 
 }  // namespace tt::strategy

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace tt::strategy {
 
@@ -36,6 +37,10 @@ class ServerLink {
 public:
     ServerLink(std::function<std::optional<ServerAddress>()> address, ServerLinkEvents events);
     ~ServerLink();
+
+    /// Ends the tries and the processor's callbacks: none runs once it returns, and the owner may then let go of
+    /// what the events use. The destructor ends them too.
+    void Close();
 
     /// Tries now; later tries follow by themselves.
     void Connect();
@@ -74,6 +79,9 @@ private:
 class PublishStrategyInfo : public strategyfetch::CStrategyFetcher {
 public:
     void Attach(ServerLink* link, const ServerLinkEvents* events);
+    /// Tells the link of nothing more, and waits for a callback that is telling it now, unless called from inside
+    /// one: the link may go once it returns.
+    void Detach();
 
 protected:
     void OnConnected(bool ok) override;
@@ -83,8 +91,15 @@ protected:
     void OnDownloadCompleted(std::span<const strategyfetch::Rqt_stra_id> ids) override;
 
 private:
-    std::atomic<ServerLink*> m_link = nullptr;
+    /// Runs the callback with the link and its events unless the link has gone; the link is kept until it is done.
+    template <class Callback>
+    void WithLink(Callback&& callback);
+
+    std::mutex m_ownerLock;  ///< over the owner and the threads that run its callbacks
+    std::condition_variable m_ownerFree;
+    ServerLink* m_link = nullptr;
     const ServerLinkEvents* m_events = nullptr;
+    std::vector<std::thread::id> m_runners;
 };
 
 }  // namespace tt::strategy

@@ -260,6 +260,9 @@ void StrategyMgr::Disconnect()
 
 void StrategyMgr::Shutdown()
 {
+    // The link's callbacks read `link`: they end before it is let go.
+    if (m_state->link)
+        m_state->link->Close();
     m_state->link.reset();
     if (m_state->ownLoader.joinable())
         m_state->ownLoader.join();
