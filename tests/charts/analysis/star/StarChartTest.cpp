@@ -188,20 +188,24 @@ TEST_F(StarChart, TheMenuChoosesTheFieldOfEitherAxis)
 TEST_F(StarChart, APriceAxisCountsInTheDecimalsOfTheFirstSecurityRead)
 {
     // The stars of shares with two decimals, then a fund with three that the user dropped on the chart.
-    const auto showClass = [&](int number) {
+    const auto showClass = [&](int number, int decimals) {
         const VQTradeData_StockClassType type{SystemClassId(1), SystemClassPosition(number), 3, 3, 0};
         chart->OnVQProcessor(CVQWndStarChart::ClassChosen, &type);
-        Pump();
+        // The class's rows are read on a worker, later under load.
+        EXPECT_TRUE(WaitUntil([&] {
+            Plot().Reload();
+            return !Plot().Stars().empty() && Plot().Stars().front().decimals == decimals;
+        }));
         return Plot().Stars();
     };
     constexpr int kAShares = 2, kFunds = 4;
-    const auto funds = showClass(kFunds);
+    const auto funds = showClass(kFunds, 3);
     ASSERT_FALSE(funds.empty());
     quotes::VQLPARAM_STOCKCODE fund;
     fund.code = funds.front().code.view();
     fund.market = funds.front().market.view();
     ASSERT_EQ(funds.front().decimals, 3);
-    const auto shares = showClass(kAShares);
+    const auto shares = showClass(kAShares, 2);
     ASSERT_FALSE(shares.empty());
     ASSERT_EQ(shares.front().decimals, 2);
     ChooseMenu(UINT{CVQWndStar::YFieldFirst} + Field::Last);
