@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace tt::sheets {
@@ -109,6 +110,16 @@ std::string NumberText(double value)
     return Format("%.15g", value);
 }
 
+/// Whether a stored value already reads as the general format shows it: a whole number of at most 15 digits, without
+/// leading zeros. Most cells of a basket (quantities, codes typed as numbers) are, and skip the formatting.
+bool IsShownAsStored(std::string_view value)
+{
+    const std::string_view digits = value.starts_with('-') ? value.substr(1) : value;
+    constexpr std::size_t kMostShownDigits = 15;
+    return !digits.empty() && digits.size() <= kMostShownDigits && (digits.front() != '0' || digits.size() == 1) &&
+           std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string CellText(const pugi::xml_node cell, const std::vector<std::string>& shared)
 {
     const std::string_view type = cell.attribute("t").value();
@@ -125,6 +136,8 @@ std::string CellText(const pugi::xml_node cell, const std::vector<std::string>& 
         return std::string_view(value) == "1" ? "TRUE" : "FALSE";
     if (!*value)
         return {};
+    if (IsShownAsStored(value))
+        return value;
     double number = 0;
     const auto [end, error] = std::from_chars(value, value + std::strlen(value), number);
     return error == std::errc() ? NumberText(number) : std::string(value);
