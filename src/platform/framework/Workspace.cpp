@@ -13,6 +13,7 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QPlatformSurfaceEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
@@ -276,10 +277,16 @@ void Workspace::SetLeastSize(const CVQView& view, CSize least)
 /// than that gets the room, and its windows make do with it.
 void Workspace::ApplyLeastSize(const Pane& pane)
 {
+    if (pane.dock)
+        ApplyLeastSize(pane, pane.dock->isFloating());
+}
+
+void Workspace::ApplyLeastSize(const Pane& pane, bool floating)
+{
     if (!pane.dock || !pane.dock->widget())
         return;
     QSize least(kLeastDockLength, kLeastDockLength);
-    if (pane.dock->isFloating())
+    if (floating)
         least = least.expandedTo({pane.least.cx, pane.least.cy})
                     .boundedTo(FloatingRoom(m_window).size() - Chrome(*pane.dock));
     QWidget& holder = *pane.dock->widget();
@@ -287,8 +294,20 @@ void Workspace::ApplyLeastSize(const Pane& pane)
         return;
     holder.setMinimumSize(least);
     // A floating dock grows from its top left, which can take it over the bars.
-    if (pane.dock->isFloating() && pane.dock->isVisible())
+    if (floating && pane.dock->isVisible())
         FitShownFloatingLater();
+}
+
+void Workspace::BeforeDocking(const QDockWidget& dock)
+{
+    // The main window lays a docked view out as soon as it has taken it in, before the dock tells that it is docked:
+    // with the least size of a floating view still on it, the main window would grow to hold that, off a small screen,
+    // and keep the size. A dock that only gets a new window of its own and floats on has its least size back soon.
+    const auto pane = std::ranges::find(panes, &dock, &Pane::dock);
+    if (pane == panes.end())
+        return;
+    ApplyLeastSize(*pane, false);
+    FitShownFloatingLater();
 }
 
 int Workspace::TabIndex(const Pane& pane) const
@@ -428,6 +447,10 @@ CVQView* Workspace::WorkView(const Pane& pane, const CWnd& window) const
 
 bool Workspace::eventFilter(QObject* target, QEvent* event)
 {
+    if (event->type() == QEvent::PlatformSurface && static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+                                                        QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+        if (const auto* dock = qobject_cast<QDockWidget*>(target); dock && dock->isFloating())
+            BeforeDocking(*dock);
     if (ForwardToActivatedDock(target, event))
         return true;
     if (event->type() == QEvent::MouseButtonPress && target->isWidgetType()) {

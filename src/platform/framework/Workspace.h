@@ -100,6 +100,9 @@ private:
     /// The floating dock of the view that the user works in, when it is shown.
     QDockWidget* FloatingDockOfActive();
     void ApplyLeastSize(const Pane& pane);
+    void ApplyLeastSize(const Pane& pane, bool floating);
+    /// A floating dock is about to lose its own window, which it does as it is docked.
+    void BeforeDocking(const QDockWidget& dock);
     void AddTab(Pane& pane);
     int TabIndex(const Pane& pane) const;
     void OnTabChanged();

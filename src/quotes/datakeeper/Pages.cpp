@@ -127,6 +127,8 @@ void CPropPage_Code::OnInitDialog(Form& form)
                              {"小数位", 56, &Code::decimals},
                              {"成交量单位", 80, &Code::lotSize},
                              {"类型", 100, [](const Code& c) { return ClassName(c.type); }}});
+    // Ctrl and Shift mark the lines that "删除代码" takes together.
+    m_list.EnableMultiSelect(true);
     m_list.onActivate = [this](int) { ModifyCode(); };
     m_list.onSelect = [this](int) { UpdateData(); };
     m_list.fillMenu = [this](CMenu& menu) { FillMenu(menu); };
@@ -217,9 +219,9 @@ bool CPropPage_Code::ModifyCode()
 
 void CPropPage_Code::RemoveCode()
 {
-    std::vector<int> gone = m_list.GetCheckedRecords();
+    std::vector<int> gone = m_list.GetSelectedRecords();
     const int cursor = CursorCode();
-    // One checked line is not a choice of several: the cursor's code goes, as the question says.
+    // One marked line is not a choice of several: the cursor's code goes, as the question says.
     if (gone.size() < 2) {
         if (cursor < 0 ||
             !AskYesNo(this, Format("是否删除[%s %s]?", m_records[cursor].code.str(), m_records[cursor].name.str()),

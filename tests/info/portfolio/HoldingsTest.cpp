@@ -1,6 +1,7 @@
 #include "info/portfolio/Holdings.h"
 #include "info/portfolio/Fees.h"
 #include "info/portfolio/MarketValue.h"
+#include "info/portfolio/Periods.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,58 @@ TEST_F(BookTest, PeriodEndsPricedFromBars)
     prices.barReads = 0;
     Compute({.start = 0, .end = 20260101});
     EXPECT_EQ(prices.barReads, 0);
+}
+
+TEST_F(BookTest, CustomPeriodsAcrossTheYearsEndOfOneDayAndEmpty)
+{
+    prices.bars[{"SH", "600000"}] = {
+        {20251230, 10, 10.5}, {20251231, 10.5, 11}, {20260105, 11, 12}, {20260106, 12, 11.5}, {20260107, 11.5, 11}};
+    INVEST_DETAIL deposit{.subject = Deposit, .accountId = kFirstAccountId, .date = 20251229};
+    deposit.amount = EntryAmount(deposit, 20000);
+    book.AddEntry(deposit);
+    book.AddEntry(WithFees(Trade(Buy, 20251230, "SH", "600000", "10.00", 1000), 0, 0, 0, 0));
+    book.AddEntry(WithFees(Trade(Sell, 20260105, "SH", "600000", "12.00", 400), 0, 0, 0, 0));
+    book.AddEntry(WithFees(Trade(Sell, 20260107, "SH", "600000", "11.00", 100), 0, 0, 0, 0));
+
+    struct Case {
+        Period period;
+        std::size_t entries;  ///< of the journal within the period
+        double startQuantity, quantity, sold, realized;
+        std::int32_t startPrice, endPrice;  ///< the closes before the start (when held) and at the end
+    };
+    // By hand: bought 1000 at 10.00, sold 400 at 12.00 (800 gained) and 100 at 11.00 (100 gained), no fees.
+    const Case cases[] = {
+        // Over the year's end: the holiday lies inside, the second sale after it.
+        {{20251231, 20260106}, 1, 1000, 600, 400, 800, 105000, 115000},
+        // One day, that of the first sale.
+        {{20260105, 20260105}, 1, 1000, 600, 400, 800, 110000, 120000},
+        // One day, that of the buy: nothing held before it.
+        {{20251230, 20251230}, 1, 0, 1000, 0, 0, 0, 105000},
+        // Days without an entry, between the buy and the first sale.
+        {{20260101, 20260104}, 0, 1000, 1000, 0, 0, 110000, 110000},
+    };
+    // Asked a few days after the last sale: every end lies in the past, priced from the bars.
+    constexpr std::int32_t kToday = 20260110;
+    for (const Case& c : cases) {
+        const BookFigures figures = RecalculateBook(book, {}, c.period, kToday, prices);
+        const std::string name = CustomPeriodText(c.period.start, c.period.end);
+        EXPECT_EQ(figures.details.size(), c.entries) << name;
+        ASSERT_EQ(figures.rows.size(), 1U) << name;
+        const HoldingRow& row = figures.rows[0];
+        EXPECT_DOUBLE_EQ(row.startQuantity, c.startQuantity) << name;
+        EXPECT_DOUBLE_EQ(row.quantity, c.quantity) << name;
+        EXPECT_DOUBLE_EQ(row.sold.toEnd - row.sold.before, c.sold) << name;
+        EXPECT_NEAR(row.realized - row.startRealized, c.realized, 1e-6) << name;
+        if (c.startQuantity > 0) {
+            EXPECT_EQ(row.startPrice, c.startPrice) << name;
+        }
+        EXPECT_EQ(row.endPrice, c.endPrice) << name;
+    }
+    // Before the first entry the book has nothing to show.
+    const BookFigures before = RecalculateBook(book, {}, {20251201, 20251215}, kToday, prices);
+    EXPECT_TRUE(before.details.empty() && before.rows.empty() && before.lines.empty());
+    EXPECT_EQ(CheckCustomPeriod(20260106, 20260105), "时间设置错误:\n\t结束时间必须大于或等于起始时间。");
+    EXPECT_FALSE(CheckCustomPeriod(20260105, 20260105)) << "one day is a period";
 }
 
 TEST_F(BookTest, RightsIssueCountsItsSharesOnce)

@@ -7,6 +7,7 @@
 #include "platform/ui/QtBridge.h"
 
 #include <QDockWidget>
+#include <QScreen>
 
 #include <gmock/gmock.h>
 
@@ -276,6 +277,29 @@ TEST_F(Docking, AFloatingViewIsKeptLargeEnoughForItsWindowsAndADockedOneIsNot)
     dock->setFloating(false);
     Pump();
     EXPECT_LT(dock->widget()->minimumWidth(), 520) << "the main window decides the size of a docked view";
+}
+
+TEST_F(Docking, DockingAViewThatAsksForAWholeScreenLeavesTheMainWindowOnTheScreen)
+{
+    ActiveVQView(kTicketView);
+    Pump();
+    auto* view = dynamic_cast<TicketView*>(FindVQView(kTicketView));
+    auto* dock = platform::WidgetOf(frame.get())->findChild<QDockWidget*>(QString::number(kTicketView));
+    ASSERT_TRUE(view && dock && dock->widget());
+    QWidget& window = *dock->window();
+    const QSize before = window.size();
+    const QRect screen = window.screen()->availableGeometry();
+    // Taller and wider than the screen: floating, it gets the room there is.
+    view->form.least = {screen.width() * 2, screen.height() * 2};
+    dock->setFloating(true);
+    view->Reflash();
+    Pump();
+    ASSERT_GT(dock->widget()->minimumHeight(), before.height() / 2);
+
+    dock->setFloating(false);
+    Pump();
+    EXPECT_EQ(window.size(), before) << "docked, the view takes what the main window gives it";
+    EXPECT_LE(window.frameGeometry().height(), screen.height());
 }
 
 TEST_F(Docking, AModeCreatesItsWindowsMainFirstAndKeepsThoseItShares)

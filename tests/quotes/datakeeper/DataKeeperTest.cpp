@@ -583,6 +583,63 @@ TEST_F(DataKeeperTest, LeavingTheCodePageOffersToSaveAndTurningToItGivesTheListT
     EXPECT_TRUE(quotes::SearchHistoryCode("009998", kMarket));
 }
 
+TEST_F(DataKeeperTest, TheCodeTableDeletesTheLinesMarkedWithCtrlAndShiftAndKeepsAChangedRow)
+{
+    CVQDataCtrl_PropSheet sheet(false, false);
+    sheet.ShowModeless(&Host());
+    Pump();
+    auto& page = *sheet.FindPage<CPropPage_Code>();
+    page.market =
+        static_cast<int>(std::ranges::find(page.markets, kMarket, &MarketChoice::flag) - page.markets.begin());
+    page.LoadTable();
+    CVQList_Code& list = page.List();
+    ASSERT_GE(list.GetRecordCount(), 6);
+    const auto codeAt = [&](int line) { return page.Codes()[list.GetDataBufferRecord(line)].code.str(); };
+    const auto clickLine = [&](int line, UINT modifiers) {
+        Click(list, list.GetItemRect(line).CenterPoint(), modifiers);
+        Pump();
+    };
+
+    // A change of a row's name, kept once saved.
+    clickLine(0, Modifier::None);
+    const std::string changed = codeAt(0);
+    AnswerModal([](CWnd& window) {
+        auto& dialog = dynamic_cast<CVQDialog_EditCode&>(window);
+        EXPECT_EQ(dialog.GetWindowText(), "修改代码");
+        dialog.name = "改名品种";
+        dialog.Accept();
+    });
+    ASSERT_TRUE(page.ModifyCode());
+
+    // With Shift the lines from the one clicked before, with Ctrl one more; a second Ctrl+click takes a line out.
+    clickLine(1, Modifier::None);
+    clickLine(3, Modifier::Shift);
+    clickLine(5, Modifier::Ctrl);
+    clickLine(2, Modifier::Ctrl);
+    const std::vector<std::string> gone{codeAt(1), codeAt(3), codeAt(5)}, kept{codeAt(2), codeAt(4)};
+    const int before = list.GetRecordCount();
+    AnswerBox(IDYES);
+    page.RemoveCode();
+    EXPECT_EQ(Boxes().back().text, "你选择了3条记录，请确认是否删除?");
+    EXPECT_EQ(list.GetRecordCount(), before - 3);
+    AnswerBox(IDOK);
+    ASSERT_TRUE(page.SaveTable());
+    for (const std::string& code : gone)
+        EXPECT_FALSE(quotes::SearchHistoryCode(code, kMarket)) << code;
+    for (const std::string& code : kept)
+        EXPECT_TRUE(quotes::SearchHistoryCode(code, kMarket)) << code;
+    const auto renamed = quotes::SearchHistoryCode(changed, kMarket);
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->name.str(), "改名品种");
+
+    // A single marked line is the cursor's: the question names it.
+    clickLine(0, Modifier::None);
+    AnswerBox(IDNO);
+    page.RemoveCode();
+    EXPECT_EQ(Boxes().back().text, Format("是否删除[%s %s]?", changed, "改名品种"));
+    EXPECT_EQ(list.GetRecordCount(), before - 3);
+}
+
 TEST(MarketSetText, NamesTheMarketsOfACategoryInBitOrder)
 {
     const std::pair<std::uint32_t, std::string_view> cases[] = {

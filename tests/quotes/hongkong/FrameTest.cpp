@@ -8,6 +8,7 @@
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/api/ViewWindows.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/ToolBar.h"
@@ -191,6 +192,44 @@ TEST_F(FrameTest, TheScreensToGoToAreThoseOfTheAnalysisViewWhichTheDeskHasNone)
         }
         EXPECT_FALSE(goTo->popup.Find(charts::Screen::Bulletins)) << mode;
     }
+}
+
+TEST_F(FrameTest, TheKeysAndCommandsOfTheAnalysisScreensLeaveTheDesksModeAlone)
+{
+    Open();
+    // F3, F12, Alt+F2 and Ctrl+F2 of the main frame: their screens are greyed in "转到", and the desk's own modes in
+    // those places (the second is "多盈穗市") are not theirs to show.
+    const std::pair<UINT, UINT> keys[] = {
+        {VK_F3, Modifier::None}, {VK_F12, Modifier::None}, {VK_F2, Modifier::Alt}, {VK_F2, Modifier::Ctrl}};
+    const UINT commands[] = {charts::Screen::StarChart,        charts::Screen::MultiList,
+                             charts::Screen::Ranking,          charts::Screen::Grid,
+                             charts::Screen::Bulletins,        charts::ViewKey::StarScreen,
+                             charts::ViewKey::MultiListScreen, charts::ViewKey::RankingScreen,
+                             charts::ViewKey::IntradayScreen,  charts::ViewKey::KLineScreen,
+                             charts::MenuCmd::HotLists,        charts::MenuCmd::MultiList,
+                             charts::MenuCmd::StarChart,       charts::IntradayMenuCmd::Grid,
+                             charts::KLineMenuCmd::Grid};
+    for (const int mode : {HKWnd::SingleSecurity, HKWnd::PageText}) {
+        view->OnVQProcessor(DeskCmd::ShowMode, mode);
+        Pump();
+        ASSERT_EQ(view->ShownMode(), mode);
+        for (const auto& [key, modifiers] : keys) {
+            view->GetMainVQWnd()->SetFocus();
+            Press(key, modifiers);
+            Pump();
+            EXPECT_EQ(view->ShownMode(), mode) << "key " << key << " with " << modifiers;
+        }
+        for (const UINT command : commands) {
+            view->OnVQProcessor(command, 0);
+            Pump();
+            EXPECT_EQ(view->ShownMode(), mode) << "command " << command;
+        }
+    }
+    // The desk's own keys still switch its modes.
+    view->GetMainVQWnd()->SetFocus();
+    Press(VK_F6);
+    Pump();
+    EXPECT_EQ(view->ShownMode(), HKWnd::KLine);
 }
 
 TEST_F(FrameTest, TheToolBarShowsWhatTheModeUses)

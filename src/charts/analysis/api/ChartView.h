@@ -186,6 +186,10 @@ protected:
     /// Whether the view has the analysis screen of a `ViewMode`: a derived view's own modes may stand in its places
     /// with windows of their own, which no screen of the menus may show.
     bool HasScreen(int mode) const;
+    /// Shows an analysis screen as `ApplyMode` does, and nothing where the view has no such screen (see `HasScreen`):
+    /// a derived view's own modes are not reached by the screens' keys and menu items.
+    void ShowScreen(int mode, bool changed = false);
+    bool CanShowScreen(int mode) const;
     /// Gives a command to the main window.
     bool RelayToMainWindow(UINT command, CommandValue argument);
     /// Hands a command to the active analysis view, for a view that does not take it itself.

@@ -142,6 +142,12 @@ bool CVQPLXChartView::HasModeWindow(int mode) const
     return m_templates.contains(m_modeMainWnds[absolute]);
 }
 
+bool CVQPLXChartView::CanShowScreen(int mode) const
+{
+    // A simple layout's first three modes are the list, the intraday chart and the K-line chart.
+    return m_bSimpleLayout ? HasModeWindow(mode) : HasScreen(mode);
+}
+
 bool CVQPLXChartView::HasScreen(int mode) const
 {
     constexpr int kScreenWindows[ViewMode::Count] = {ViewWnd::QuoteList, ViewWnd::StarChart, ViewWnd::Intraday,

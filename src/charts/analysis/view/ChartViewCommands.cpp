@@ -70,7 +70,7 @@ bool CVQPLXChartView::OnVQProcessor(UINT command, CommandValue argument)
 bool CVQPLXChartView::OnModeCommand(UINT command, CommandValue argument)
 {
     const bool simple = m_bSimpleLayout;
-    const auto show = [this](int mode, bool changed = false) { Post([=, this] { ApplyMode(mode, changed); }); };
+    const auto show = [this](int mode, bool changed = false) { Post([=, this] { ShowScreen(mode, changed); }); };
     const int intraday = simple ? 1 : ViewMode::Intraday, kLine = simple ? 2 : ViewMode::KLine;
     const bool fromMenu = argument.As<std::intptr_t>() != -1;
     switch (command) {
@@ -171,6 +171,8 @@ bool CVQPLXChartView::OnScreenItem(UINT command)
                                                     {KLineMenuCmd::Grid, GridMode::KLineCharts}};
     if (const auto* grid = std::ranges::find(kGrids, command, &std::pair<UINT, GridMode>::first);
         grid != std::end(kGrids)) {
+        if (!CanShowScreen(ViewMode::Grid))
+            return true;
         const bool changed = std::exchange(m_gridSet.mode, grid->second) != grid->second;
         Post([this, changed] { ApplyMode(ViewMode::Grid, changed); });
         return true;
@@ -183,7 +185,7 @@ bool CVQPLXChartView::OnScreenItem(UINT command)
 
 void CVQPLXChartView::ShowListScreen(int group, std::int8_t listMode, bool changed)
 {
-    if (m_bLockScreen)
+    if (m_bLockScreen || !CanShowScreen(ViewMode::List))
         return;
     winInformation& list = m_WinInfo;
     bool differs = list.listKind != group;
@@ -203,6 +205,12 @@ void CVQPLXChartView::ShowListScreen(int group, std::int8_t listMode, bool chang
     ApplyMode(ViewMode::List, differs);
     if (auto* shown = MainWindow<CVQWndPriceList>(); shown && differs)
         shown->SetRanking(order);
+}
+
+void CVQPLXChartView::ShowScreen(int mode, bool changed)
+{
+    if (CanShowScreen(mode))
+        ApplyMode(mode, changed);
 }
 
 void CVQPLXChartView::ApplyMode(int mode, bool changed)
