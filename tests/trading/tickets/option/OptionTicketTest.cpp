@@ -135,6 +135,32 @@ TEST_F(OptionTicket, AtMarketTheQuestionNamesTheWayAndNoPriceIsNeeded)
     EXPECT_EQ(orders[0].cDirection, SIDE_SELL);
 }
 
+TEST_F(OptionTicket, APriceClickedInTheBookIsWhatTheOrderSends)
+{
+    quotes.Edit("10000001", [](stock_hq& quote) {
+        quote[Field::AskPrice1] = 0.1530;
+        quote[Field::BidPrice1] = 0.1470;
+    });
+    // Under a fill-or-kill choice the pick keeps fill-or-kill, and a followed price gives way to the clicked one.
+    for (const auto& [choice, caption, sent, button] :
+         {std::tuple{"", "卖一", "0.1530", "价格"}, {"限价FOK：跟对方价", "买一", "0.1470", "限价\nFOK"}}) {
+        Load("10000001", "1");
+        if (*choice) {
+            ChooseMenu(choice);
+            ClickText(m_ticket, "价格");
+        }
+        const CRect book = FindText(m_ticket, caption)->rect;
+        Click(m_ticket, {book.right + 30, book.CenterPoint().y});
+        EXPECT_TRUE(FindText(m_ticket, button)) << caption;
+        AnswerBox(IDYES);
+        const std::size_t asked = Boxes().size();
+        ClickText(m_ticket, "买入开仓");
+        ASSERT_GT(Boxes().size(), asked);
+        EXPECT_THAT(Boxes()[asked].text, HasSubstr(std::string("价格：") + sent)) << caption;
+        EXPECT_EQ(int{BrokersOrders().back().nOrderPrice}, std::lround(ToDouble(sent) * 10000)) << caption;
+    }
+}
+
 TEST_F(OptionTicket, CancelsOneOrAll)
 {
     for (int order = 0; order < 2; ++order) {
