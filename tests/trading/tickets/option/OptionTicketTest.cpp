@@ -175,6 +175,28 @@ TEST_F(OptionTicket, CancelsOneOrAll)
     EXPECT_TRUE(Ask<tagAns_Fun1340>(ACCT_TYPE_OPTION).empty());
 }
 
+TEST_F(OptionTicket, LocksTheSharesOfTheChosenLineByTypingTheQuantity)
+{
+    GiveShares(ACCT_TYPE_STOCK, "510050", 20000);
+    ClickText(m_ticket, "备兑");
+    ASSERT_TRUE(WaitUntil([&] { return Shows(m_ticket, "20000"); }));
+    ClickText(m_ticket, "510050");
+    AnswerModal([&](CWnd& dialog) {
+        // The dialog opens on the quantity: typing goes there, not over the code.
+        Press('A', Modifier::Ctrl);
+        Type("10000");
+        EXPECT_TRUE(Shows(dialog, "可锁：20000"));
+        ClickText(dialog, "锁定");
+    });
+    ClickText(m_ticket, "锁定/解锁");
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "操作成功！");
+    const auto rows = Ask<tagAns_Fun1343>(ACCT_TYPE_OPTION);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].llCoverAvailQty, 10000);
+    EXPECT_EQ(rows[0].llLockableQty, 10000);
+}
+
 TEST_F(OptionTicket, ExercisesARightInsideItsWindow)
 {
     Load("10000001", "2");
