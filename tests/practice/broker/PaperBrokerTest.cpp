@@ -251,6 +251,13 @@ TEST_F(Paper, CoversCallsWithLockedSharesOfTheStockAccount)
     EXPECT_EQ(Option({'B', 'P', '0', COVERED_YES}, 1, 0.1501), "");
     EXPECT_EQ(lock(COVER_UNLOCK), "");
     EXPECT_EQ(Fen(First<tagAns_Fun1335_0>(kOption).dAvailable), Fen(kOpening - 2 - 4));
+
+    // A stock has no options: it is neither offered nor taken for a lock.
+    GiveShares(kStock, "600000", 1000);
+    EXPECT_EQ(Ask<tagAns_Fun1343>(kOption).size(), 1u);
+    EXPECT_EQ(First<tagAns_Fun1343>(kOption).szCode, "510050");
+    EXPECT_THAT(Refusal(Order(kOption, FUN_OPT_COVER_LOCK, CoverLockParam{1, COVER_LOCK, "", "600000", {}, 1000})),
+                HasSubstr("不是期权标的"));
 }
 
 TEST_F(Paper, ASellersMarginFollowsThePreviousSettlementAndTheUnderlyingNotTheOrderPrice)
