@@ -142,6 +142,12 @@ TEST_F(Paper, RefusesWhatABrokerWould)
     }
     EXPECT_EQ(Refusal(Trade(SIDE_SELL, "600000", 50, 10.5)), "");
 
+    // A suspended security takes no orders, to either side, and offers no quantity.
+    quotes.Edit("000001", [](stock_hq& quote) { quote.statusText = "停牌"; });
+    EXPECT_THAT(Refusal(Trade(SIDE_BUY, "000001", 100, 20)), HasSubstr("停牌"));
+    EXPECT_EQ(+First<tagAns_Fun1014>(kStock, StockMaxQtyParam{"000001", "SZ", 'B', 200000}).nMaxQty, 0);
+    quotes.Edit("000001", [](stock_hq& quote) { quote.statusText = ""; });
+
     const int most = First<tagAns_Fun1014>(kStock, StockMaxQtyParam{"000001", "SZ", 'B', 190000}).nMaxQty;
     EXPECT_NE(Refusal(Trade(SIDE_BUY, "000001", most + 100, 19)), "");
     EXPECT_EQ(Refusal(Trade(SIDE_BUY, "000001", most, 19)), "");
