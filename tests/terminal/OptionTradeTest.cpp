@@ -7,6 +7,7 @@
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/AskBroker.h"
+#include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/arbitrage/optionlab/api/TShapePriceReport.h"
 #include "trading/core/api/UserInfoMgr.h"
@@ -193,6 +194,57 @@ TEST_F(OptionTrade, ABullCallSpreadPickedOnTheBoardOpensWithItsFiguresAndIsThere
     EXPECT_EQ(Held(kRight), 2);
     EXPECT_EQ(Held(kObligation), 2);
     ShowsBothLegs(again);
+}
+
+TEST_F(OptionTrade, ACoveredCallIsWrittenOnLockedSharesAndIsThereAfterARestart)
+{
+    // The shares of the stock account that backs the option account, as bought the day before.
+    auto held = std::make_shared<test::HeldShares>();
+    ASSERT_TRUE(WaitUntil([&] { return held->Add("510050", practice::InstrumentKind::Fund); }, 30000));
+    terminal.Restart([&] { held->DeliverTo("88010001", 10000); });
+    CVQView& ticket = *ActiveVQView(option::kViewId);
+    ticket.MoveWindow({0, 0, 1600, 860});
+    Pump();
+
+    ClickText(ticket, "备兑");
+    ClickText(ticket, "刷新");
+    ASSERT_TRUE(WaitUntil([&] { return Shows(ticket, "510050"); }));
+    ClickText(ticket, "510050");
+    AnswerModal([&](CWnd& dialog) {
+        // Typed where the dialog opens: the quantity.
+        Press('A', Modifier::Ctrl);
+        Type("10000");
+        ClickText(dialog, "锁定");
+    });
+    ClickText(ticket, "锁定/解锁");
+    ASSERT_TRUE(WaitUntil([&] { return !Boxes().empty() && Boxes().back().caption == "成功"; }))
+        << (Boxes().empty() ? "" : Boxes().back().text);
+
+    ASSERT_TRUE(WaitUntil([&] { return Strike(ticket).has_value(); }, 30000));
+    Click(*BoardIn(ticket), {20, 14});
+    Press(VK_NEXT);
+    ASSERT_TRUE(WaitUntil([&] { return !Shows(ticket, "剩余0天") && Strike(ticket); }));
+    const double underlying = quotes::GetQuoteByCode("510050", "SH").value_or(stock_hq{}).currentPrice();
+    PickCall(ticket, *Strike(ticket, underlying + 0.1));
+    const CRect quantity = FindText(ticket, "数量")->rect;
+    DoubleClick(ticket, {quantity.right + 30, quantity.CenterPoint().y});
+    Press('A', Modifier::Ctrl);
+    Type("1");
+    Press(VK_RETURN);
+    ChooseMenu("跟盘：对方价");
+    ClickText(ticket, "价格");
+    ASSERT_TRUE(WaitUntil([&] { return ButtonPrice(ticket, "卖出开仓") > 0; })) << "the bid is quoted";
+    AnswerBox(IDYES);
+    ClickText(ticket, "备兑开仓");
+    constexpr char kCovered = '2';
+    ASSERT_TRUE(WaitUntil([&] { return Held(kCovered) == 1; })) << Boxes().back().text;
+
+    terminal.Restart();
+    EXPECT_EQ(Held(kCovered), 1);
+    CVQView& again = *ActiveVQView(option::kViewId);
+    again.MoveWindow({0, 0, 1600, 860});
+    ClickText(again, "资金持仓");
+    EXPECT_TRUE(WaitUntil([&] { return Shows(again, "备兑仓"); }));
 }
 
 /// A European call that may be exercised today and is in the money: the practice chain's adjusted series that expires

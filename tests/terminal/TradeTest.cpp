@@ -541,6 +541,41 @@ TEST_F(Trade, ALowHomePageScrollsToItsLastModules)
     EXPECT_GT(FindText(home, "交易账户")->rect.top, 72) << "the whole page again, with its heading";
 }
 
+/// A practice day on which a share is suspended, with the stock ticket.
+class HaltedShare : public test::UiTest {
+protected:
+    static constexpr std::string_view kSuspended = "600280";
+
+    test::LiveTerminal terminal{*this,
+                                {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket"},
+                                 .marketOptions = "--stocks 1000 --speed 0.001 --start 20261029103000"}};
+};
+
+TEST_F(HaltedShare, AnOrderForItIsRefusedWithTheReasonAndFreezesNothing)
+{
+    std::optional<stock_hq> quote;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            quote = quotes::GetQuoteByCode(kSuspended, "SH");
+            return quote && quote->statusText.view() == "停牌";
+        },
+        30000))
+        << "the practice market suspends it for the day";
+    CVQView& ticket = *ActiveVQView(kStockTicketView);
+    Pump();
+    ASSERT_TRUE(WaitUntil([&] { return Shows(ticket, "可用资金"); }));
+    TypeFromField(ticket, "代码", {kSuspended, Format("%.2f", (*quote)[Field::PreviousClose]), "100"});
+    AnswerBox(IDYES);
+    Press(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return !Boxes().empty() && Boxes().back().text.find("停牌") != std::string::npos; }))
+        << (Boxes().empty() ? "" : Boxes().back().text);
+    test::WaitForPaperBroker();
+    const auto funds = test::AskBroker<tagAns_Fun1023_0>(*this);
+    ASSERT_FALSE(funds.empty());
+    EXPECT_EQ(funds[0].dFrozen, 0);
+    EXPECT_TRUE(test::AskBroker<tagAns_Fun1025>(*this).empty()) << "nothing is left working";
+}
+
 /// The program's window on a screen of 1280 x 720, with the module of every plug-in on its home page.
 class LowScreen : public test::UiTest {
 protected:

@@ -66,6 +66,7 @@ struct Book {
     Levels bids;
     Levels asks;
     Quantity traded = 0;  ///< the day's volume: when it moves, what is offered is new
+    bool halted = false;  ///< suspended: the exchange takes no orders for it
 };
 
 /// What one creation unit of an ETF is exchanged for.

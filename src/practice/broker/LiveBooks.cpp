@@ -17,6 +17,8 @@ constexpr std::pair<std::uint8_t, std::string_view> kMarkets[] = {
     {TRADE_MARKET_SZ, "SZ"}, {TRADE_MARKET_SH, "SH"}, {TRADE_MARKET_FUTURES, "CF"}};
 
 constexpr Money kFuturesTick = kYuan / 5;
+/// What the quote engine says of a security that is suspended for the day.
+constexpr std::string_view kHalted = "停牌";
 
 Money ToMoney(double yuan)
 {
@@ -133,7 +135,8 @@ std::optional<Book> LiveBooks::Find(const SecurityId& id)
               .lowerLimit = ToMoney((*quote)[Field::LowerLimit]),
               .bids = LevelsOf(quote->book.bid),
               .asks = LevelsOf(quote->book.ask),
-              .traded = std::llround(quote->rawVolume)};
+              .traded = std::llround(quote->rawVolume),
+              .halted = quote->statusText.view() == kHalted};
     if (tt::IsContract(quote->type))
         AddTerms(book.instrument, quote->contract.value_or(OPTION_CONTRACT_INFO{}));
     if (*kind == InstrumentKind::Option && quote->contract)

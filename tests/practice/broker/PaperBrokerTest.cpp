@@ -142,6 +142,12 @@ TEST_F(Paper, RefusesWhatABrokerWould)
     }
     EXPECT_EQ(Refusal(Trade(SIDE_SELL, "600000", 50, 10.5)), "");
 
+    // A suspended security takes no orders, to either side, and offers no quantity.
+    quotes.Edit("000001", [](stock_hq& quote) { quote.statusText = "停牌"; });
+    EXPECT_THAT(Refusal(Trade(SIDE_BUY, "000001", 100, 20)), HasSubstr("停牌"));
+    EXPECT_EQ(+First<tagAns_Fun1014>(kStock, StockMaxQtyParam{"000001", "SZ", 'B', 200000}).nMaxQty, 0);
+    quotes.Edit("000001", [](stock_hq& quote) { quote.statusText = ""; });
+
     const int most = First<tagAns_Fun1014>(kStock, StockMaxQtyParam{"000001", "SZ", 'B', 190000}).nMaxQty;
     EXPECT_NE(Refusal(Trade(SIDE_BUY, "000001", most + 100, 19)), "");
     EXPECT_EQ(Refusal(Trade(SIDE_BUY, "000001", most, 19)), "");
@@ -251,6 +257,13 @@ TEST_F(Paper, CoversCallsWithLockedSharesOfTheStockAccount)
     EXPECT_EQ(Option({'B', 'P', '0', COVERED_YES}, 1, 0.1501), "");
     EXPECT_EQ(lock(COVER_UNLOCK), "");
     EXPECT_EQ(Fen(First<tagAns_Fun1335_0>(kOption).dAvailable), Fen(kOpening - 2 - 4));
+
+    // A stock has no options: it is neither offered nor taken for a lock.
+    GiveShares(kStock, "600000", 1000);
+    EXPECT_EQ(Ask<tagAns_Fun1343>(kOption).size(), 1u);
+    EXPECT_EQ(First<tagAns_Fun1343>(kOption).szCode, "510050");
+    EXPECT_THAT(Refusal(Order(kOption, FUN_OPT_COVER_LOCK, CoverLockParam{1, COVER_LOCK, "", "600000", {}, 1000})),
+                HasSubstr("不是期权标的"));
 }
 
 TEST_F(Paper, ASellersMarginFollowsThePreviousSettlementAndTheUnderlyingNotTheOrderPrice)

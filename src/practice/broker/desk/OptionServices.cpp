@@ -142,6 +142,8 @@ void Lockable(Desk& desk)
     std::vector<tagAns_Fun1343> rows;
     for (const auto& [key, position] : stocks.positions) {
         const Instrument& security = position.instrument;
+        if (!MayBackCalls(security))
+            continue;
         const Quantity unused = desk.ledger.UnusedCover(desk.account, security.id);
         rows.push_back({.szFundAcct = stocks.number,
                         .szHolderAcct = HolderCode(stocks, security.id.market),

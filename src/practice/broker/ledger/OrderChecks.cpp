@@ -38,6 +38,8 @@ bool MayTrade(const Account& account, const Ticket& ticket)
 
 Status CheckPrice(const Ticket& ticket, const Book& book)
 {
+    if (book.halted)
+        return Failure{"该证券停牌，不能委托"};
     if (ticket.price <= 0)
         return Failure{"委托价格必须大于0"};
     if (ticket.price % ticket.instrument.tick != 0)
@@ -100,7 +102,7 @@ std::optional<Quantity> Ledger::QuantityLimit(const Account& account, const Tick
 Quantity Ledger::MaxQuantity(const Account& account, Ticket ticket)
 {
     const auto book = m_books.Find(ticket.instrument.id);
-    if (!book)
+    if (!book || book->halted)
         return 0;
     ticket.instrument = book->instrument;
     if (ticket.price <= 0)

@@ -68,6 +68,11 @@ bool IsContract(const Instrument& instrument)
     return instrument.kind == InstrumentKind::Future || instrument.kind == InstrumentKind::Option;
 }
 
+bool MayBackCalls(const Instrument& instrument)
+{
+    return instrument.kind == InstrumentKind::Fund;
+}
+
 Money ValueOf(const Instrument& instrument, Quantity quantity, Money price)
 {
     return Portion(price, quantity * instrument.multiplier, 1);

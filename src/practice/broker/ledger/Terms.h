@@ -27,6 +27,8 @@ double ToYuan(Money amount);
 
 /// Whether it is a future or an option.
 bool IsContract(const Instrument& instrument);
+/// Whether shares of it can be locked to write covered calls: the exchanges list options on funds only.
+bool MayBackCalls(const Instrument& instrument);
 /// What a quantity is worth at a price.
 Money ValueOf(const Instrument& instrument, Quantity quantity, Money price);
 /// The price of one unit when a quantity is worth an amount; 0 for no quantity.

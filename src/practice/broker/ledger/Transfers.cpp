@@ -156,6 +156,8 @@ Status Ledger::LockCover(const Account& options, const Order& order)
     Account& stocks = StockAccountOf(options);
     const SecurityId& id = order.instrument.id;
     const bool locks = order.business == Business::Lock;
+    if (const Position* held = stocks.Find(id); locks && held && !MayBackCalls(held->instrument))
+        return Failure{"该证券不是期权标的，不能锁定"};
     if (order.quantity > (locks ? FreeShares(stocks, id) : UnusedCover(options, id)))
         return Failure{locks ? "可锁定数量不足" : "可解锁数量不足"};
     stocks.Find(id)->locked += locks ? order.quantity : -order.quantity;

@@ -265,6 +265,11 @@ void CVQWnd_BuySale::ChoosePrice()
 void CVQWnd_BuySale::ApplyChoice(OptionPriceChoice choice)
 {
     m_group.UpdateData(true);
+    ShowChoice(choice);
+}
+
+void CVQWnd_BuySale::ShowChoice(OptionPriceChoice choice)
+{
     m_choice = choice;
     const ChoiceRow& row = RowOf(choice);
     m_prices = PricesOfChoice(choice, m_quote, m_price);
@@ -443,10 +448,12 @@ LRESULT CVQWnd_BuySale::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return OrderSide::OnMessage(message, wParam, lParam);
     if (lParam <= 0)
         return 1;
+    // Read before the pick, which the price box would otherwise overwrite with what it showed.
+    m_group.UpdateData(true);
     m_price = reinterpret_cast<const stock_hq*>(wParam)->price(static_cast<int>(lParam));
     const bool fillOrKill =
         m_choice == CHOICE_LIMIT_FOK || m_choice == CHOICE_FOK_OPPOSITE || m_choice == CHOICE_FOK_OWN;
-    ApplyChoice(fillOrKill ? CHOICE_LIMIT_FOK : CHOICE_LIMIT);
+    ShowChoice(fillOrKill ? CHOICE_LIMIT_FOK : CHOICE_LIMIT);
     m_group.SetFocusItem(m_priceItem);
     return 1;
 }

@@ -60,7 +60,10 @@ private:
     void ApplyCode();
     void OnCodeEntered();
     void ChoosePrice();
+    /// Takes what the user typed, then the choice.
     void ApplyChoice(OptionPriceChoice choice);
+    /// The choice over the prices held now.
+    void ShowChoice(OptionPriceChoice choice);
     void ShowPrices();
     void StepPrice(bool up);
     void SendOrder(const Kind& kind);

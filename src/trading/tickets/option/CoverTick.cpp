@@ -64,7 +64,8 @@ private:
         form.Row("可用数量：").Label([this] { return Format("%.0f", double(m_row.llCoverAvailQty)); }).Label([this] {
             return Format("可锁：%d", static_cast<int>(m_row.llLockableQty));
         });
-        form.Row("委托数量：").Number(&m_quantity, {0, 1e10, 0, 100}).Label([this] {
+        // The code and the account are those of the line: what is left to say is how many.
+        form.Row("委托数量：").Number(&m_quantity, {0, 1e10, 0, 100}).Focus().Label([this] {
             return Format("可解：%d", static_cast<int>(m_row.llUnlockableQty));
         });
         m_code = m_row.szCode.str();

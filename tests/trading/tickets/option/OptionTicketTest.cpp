@@ -135,6 +135,32 @@ TEST_F(OptionTicket, AtMarketTheQuestionNamesTheWayAndNoPriceIsNeeded)
     EXPECT_EQ(orders[0].cDirection, SIDE_SELL);
 }
 
+TEST_F(OptionTicket, APriceClickedInTheBookIsWhatTheOrderSends)
+{
+    quotes.Edit("10000001", [](stock_hq& quote) {
+        quote[Field::AskPrice1] = 0.1530;
+        quote[Field::BidPrice1] = 0.1470;
+    });
+    // Under a fill-or-kill choice the pick keeps fill-or-kill, and a followed price gives way to the clicked one.
+    for (const auto& [choice, caption, sent, button] :
+         {std::tuple{"", "卖一", "0.1530", "价格"}, {"限价FOK：跟对方价", "买一", "0.1470", "限价\nFOK"}}) {
+        Load("10000001", "1");
+        if (*choice) {
+            ChooseMenu(choice);
+            ClickText(m_ticket, "价格");
+        }
+        const CRect book = FindText(m_ticket, caption)->rect;
+        Click(m_ticket, {book.right + 30, book.CenterPoint().y});
+        EXPECT_TRUE(FindText(m_ticket, button)) << caption;
+        AnswerBox(IDYES);
+        const std::size_t asked = Boxes().size();
+        ClickText(m_ticket, "买入开仓");
+        ASSERT_GT(Boxes().size(), asked);
+        EXPECT_THAT(Boxes()[asked].text, HasSubstr(std::string("价格：") + sent)) << caption;
+        EXPECT_EQ(int{BrokersOrders().back().nOrderPrice}, std::lround(ToDouble(sent) * 10000)) << caption;
+    }
+}
+
 TEST_F(OptionTicket, CancelsOneOrAll)
 {
     for (int order = 0; order < 2; ++order) {
@@ -147,6 +173,28 @@ TEST_F(OptionTicket, CancelsOneOrAll)
     ClickText(m_ticket, "全部撤单");
     EXPECT_EQ(Boxes().back().text, "共2笔可撤单委托，是否全部撤单？");
     EXPECT_TRUE(Ask<tagAns_Fun1340>(ACCT_TYPE_OPTION).empty());
+}
+
+TEST_F(OptionTicket, LocksTheSharesOfTheChosenLineByTypingTheQuantity)
+{
+    GiveShares(ACCT_TYPE_STOCK, "510050", 20000);
+    ClickText(m_ticket, "备兑");
+    ASSERT_TRUE(WaitUntil([&] { return Shows(m_ticket, "20000"); }));
+    ClickText(m_ticket, "510050");
+    AnswerModal([&](CWnd& dialog) {
+        // The dialog opens on the quantity: typing goes there, not over the code.
+        Press('A', Modifier::Ctrl);
+        Type("10000");
+        EXPECT_TRUE(Shows(dialog, "可锁：20000"));
+        ClickText(dialog, "锁定");
+    });
+    ClickText(m_ticket, "锁定/解锁");
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "操作成功！");
+    const auto rows = Ask<tagAns_Fun1343>(ACCT_TYPE_OPTION);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].llCoverAvailQty, 10000);
+    EXPECT_EQ(rows[0].llLockableQty, 10000);
 }
 
 TEST_F(OptionTicket, ExercisesARightInsideItsWindow)
