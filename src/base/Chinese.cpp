@@ -99,6 +99,44 @@ std::string Traditional(std::string_view text, Keep keep)
     return EachCharacter(traditional, text, keep);
 }
 
+Transliteration& Simplified()
+{
+    static Transliteration simplified("Hant-Hans");
+    return simplified;
+}
+
+bool InBig5(const std::string& character)
+{
+    return FromBig5(ToBig5(character)) == character;
+}
+
+/// Big5's own character for each simplified one that it stands for, the commoner of two first. ICU's traditional
+/// form is at times a variant that Big5 lacks: "启" becomes "啓", where Big5 has "啟".
+const std::unordered_map<std::string, std::string>& Big5BySimplified()
+{
+    static const auto table = [] {
+        // The characters of Big5: the common ones from 0xA440, the rarer ones from 0xC940.
+        constexpr int kFirstLead = 0xA4, kLastLead = 0xF9;
+        constexpr std::pair<int, int> kTrails[] = {{0x40, 0x7E}, {0xA1, 0xFE}};
+        std::unordered_map<std::string, std::string> bySimplified;
+        for (int lead = kFirstLead; lead <= kLastLead; ++lead) {
+            for (const auto& [first, last] : kTrails) {
+                for (int trail = first; trail <= last; ++trail) {
+                    const char big5[] = {static_cast<char>(lead), static_cast<char>(trail)};
+                    const std::string gbk = FromBig5({big5, sizeof big5});
+                    if (gbk.size() != 2)
+                        continue;
+                    const std::string simplified = Simplified()(gbk);
+                    if (simplified != gbk && simplified.size() == gbk.size())
+                        bySimplified.try_emplace(simplified, gbk);
+                }
+            }
+        }
+        return bySimplified;
+    }();
+    return table;
+}
+
 }  // namespace
 
 std::string ChnCode_GBtoGBK(std::string_view text)
@@ -106,15 +144,27 @@ std::string ChnCode_GBtoGBK(std::string_view text)
     return Traditional(text, [](const std::string&) { return true; });
 }
 
-std::string ChnCode_GBtoBIG5(std::string_view text)
-{
-    return Traditional(text, [](const std::string& character) { return FromBig5(ToBig5(character)) == character; });
-}
-
 std::string ChnCode_GBKtoGB(std::string_view text)
 {
-    static Transliteration simplified("Hant-Hans");
-    return EachCharacter(simplified, text, [](const std::string&) { return true; });
+    return EachCharacter(Simplified(), text, [](const std::string&) { return true; });
+}
+
+std::string ChnCode_GBtoBIG5(std::string_view text)
+{
+    std::string converted;
+    converted.reserve(text.size());
+    for (const std::string_view character : Characters(text)) {
+        const std::string traditional = ChnCode_GBtoGBK(character);
+        if (InBig5(traditional)) {
+            converted += traditional;
+            continue;
+        }
+        // Else the character itself where Big5 has it, and only then another that Big5 has for it.
+        const auto& standard = Big5BySimplified();
+        const auto found = InBig5(std::string(character)) ? standard.end() : standard.find(std::string(character));
+        converted += found == standard.end() ? character : std::string_view(found->second);
+    }
+    return converted;
 }
 
 bool IsRareInitialsMade()

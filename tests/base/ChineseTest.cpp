@@ -79,4 +79,21 @@ TEST(Chinese, SimplifiedCharactersComeBackFromTraditionalOnesAndTheTextKeepsItsL
     }
 }
 
+TEST(Chinese, BigFiveTakesItsOwnFormWhereTheCommonTraditionalOneIsAVariantThatItLacks)
+{
+    // ICU writes these as variants ("啓", "鈎", "竪") that Big5 has no code for; a Big5 reader would see "?".
+    const struct {
+        std::string_view simplified, big5;
+    } cases[] = {
+        {"启源酒店", "啟源酒店"}, {"挂钩", "掛鉤"}, {"竖立", "豎立"},
+        {"衣钵", "衣缽"},         {"酝酿", "醞釀"}, {"鳄鱼", "鱷魚"},
+    };
+    for (const auto& [simplified, big5] : cases) {
+        const std::string converted = ChnCode_GBtoBIG5(simplified);
+        EXPECT_EQ(converted, big5) << ToUtf8(simplified);
+        EXPECT_EQ(FromBig5(ToBig5(converted)), converted) << ToUtf8(simplified);
+        EXPECT_EQ(converted.size(), simplified.size());
+    }
+}
+
 }  // namespace tt
