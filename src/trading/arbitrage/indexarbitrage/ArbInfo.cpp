@@ -205,18 +205,6 @@ bool IArbInfo::SetDeals(std::span<const ARBTRADEROW> rows)
     return true;
 }
 
-std::shared_ptr<IDataMgr> IArbInfo::GetFutDataMgr() const
-{
-    const auto lock = Lock();
-    return m_futData;
-}
-
-std::shared_ptr<IDataMgr> IArbInfo::GetStockDataMgr() const
-{
-    const auto lock = Lock();
-    return m_stockData;
-}
-
 void IArbInfo::SetDataMgrs(std::shared_ptr<IDataMgr> futures, std::shared_ptr<IDataMgr> stock)
 {
     const auto lock = Lock();
@@ -224,47 +212,11 @@ void IArbInfo::SetDataMgrs(std::shared_ptr<IDataMgr> futures, std::shared_ptr<ID
     m_stockData = std::move(stock);
 }
 
-std::shared_ptr<ITradeMgr> IArbInfo::GetFutTradeMgr() const
-{
-    const auto lock = Lock();
-    return m_futTrade;
-}
-
-std::shared_ptr<ITradeMgr> IArbInfo::GetStockTradeMgr() const
-{
-    const auto lock = Lock();
-    return m_stockTrade;
-}
-
 void IArbInfo::SetTradeMgrs(std::shared_ptr<ITradeMgr> futures, std::shared_ptr<ITradeMgr> stock)
 {
     const auto lock = Lock();
     m_futTrade = std::move(futures);
     m_stockTrade = std::move(stock);
-}
-
-TRADESETBLOCK IArbInfo::GetTradeUnits() const
-{
-    const auto lock = Lock();
-    return m_units;
-}
-
-void IArbInfo::SetTradeUnits(const TRADESETBLOCK& units)
-{
-    const auto lock = Lock();
-    m_units = units;
-}
-
-TRADESETBLOCK IArbInfo::GetBuildUnits() const
-{
-    const auto lock = Lock();
-    return m_buildUnits;
-}
-
-void IArbInfo::SetBuildUnits(const TRADESETBLOCK& units)
-{
-    const auto lock = Lock();
-    m_buildUnits = units;
 }
 
 bool IArbInfo::ReadBuildUnits()
