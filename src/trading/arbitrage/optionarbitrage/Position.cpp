@@ -1,4 +1,5 @@
 #include "base/Format.h"
+#include "base/Workers.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
@@ -309,12 +310,7 @@ void TLInterface::StartWorker()
 
 void TLInterface::StopWorker()
 {
-    if (!m_worker.joinable())
-        return;
-    m_worker.request_stop();
-    m_wake.notify_all();
-    m_worker.join();
-    m_worker = {};
+    StopAndJoin(m_worker, m_wake);
 }
 
 bool TLInterface::IsWorkerRunning() const
