@@ -213,12 +213,6 @@ void CVQWndHKFutures::TakeDeskSettings(const DeskSettings& settings)
             }
 }
 
-bool CVQWndHKFutures::RefreshFromDesk(const DeskSettings&)
-{
-    TimerReflash();
-    return false;
-}
-
 std::optional<DeskExport> CVQWndHKFutures::ExportRows(const DeskSettings&)
 {
     return m_contractList ? ExportListRows(*m_contractList, "HK" + m_quote.code.str()) : std::nullopt;

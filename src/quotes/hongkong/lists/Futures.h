@@ -40,7 +40,6 @@ public:
     charts::CVQWndPriceList* ContractList() const { return m_contractList.get(); }
 
     void TakeDeskSettings(const DeskSettings& settings) override;
-    bool RefreshFromDesk(const DeskSettings&) override;
     std::optional<DeskExport> ExportRows(const DeskSettings&) override;
     /// The contract box shows another product.
     bool TakeSelection(const DeskSelection& selection) override;

@@ -25,6 +25,12 @@ void CVQWndHKSplitGuide::DrawTabBand(CDC& dc, const CRect& tabs)
     m_tabs.OnDraw(dc);
 }
 
+bool CVQWndHKSplitGuide::RefreshFromDesk(const DeskSettings&)
+{
+    TimerReflash();
+    return false;
+}
+
 void CVQWndHKSplitGuide::OnSize(CSize size)
 {
     CVQWnd::OnSize(size);

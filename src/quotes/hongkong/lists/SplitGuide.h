@@ -11,6 +11,9 @@ namespace tt::quotes::hongkong {
 
 class CVQWndHKSplitGuide : public CVQWnd, public DeskWindow {
 public:
+    /// The desk's refresh is the window's own timer pass.
+    bool RefreshFromDesk(const DeskSettings&) override;
+
     void OnSize(CSize size) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;

@@ -277,12 +277,6 @@ void CVQWndHKWarrant::TakeDeskSettings(const DeskSettings& settings)
         SetStockHQ(*settings.quote);
 }
 
-bool CVQWndHKWarrant::RefreshFromDesk(const DeskSettings&)
-{
-    TimerReflash();
-    return false;
-}
-
 std::optional<DeskExport> CVQWndHKWarrant::ExportRows(const DeskSettings&)
 {
     return m_lower ? ExportListRows(*m_lower, Format("HK%s_Warrants", m_quote.code.str())) : std::nullopt;

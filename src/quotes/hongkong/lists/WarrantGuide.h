@@ -52,7 +52,6 @@ public:
     int LinkedReads() const { return m_linkedReads; }
 
     void TakeDeskSettings(const DeskSettings& settings) override;
-    bool RefreshFromDesk(const DeskSettings&) override;
     std::optional<DeskExport> ExportRows(const DeskSettings&) override;
     /// The underlying box shows another stock's warrants.
     bool TakeSelection(const DeskSelection& selection) override;
