@@ -330,12 +330,13 @@ private:
     std::int64_t Limit(const CGroupOrder& order) const override { return Sellable(order); }
 };
 
-/// Buys up to a target share of the assets in the security.
-class CAdjustPositionByPecent_Buy : public COrderAllocator {
+/// Trades an account's holding of the security towards a target share of its assets: a buy makes up what it lacks,
+/// a sale takes off what exceeds it.
+class CAdjustPositionAllocator : public COrderAllocator {
 public:
-    CAdjustPositionByPecent_Buy()
-        : COrderAllocator("按目标仓位买入", "如果当前品种仓位（持仓市值占总资产比例）不足，则买入补足",
-                          PercentParam("目标仓位"), "请输入目标仓位")
+    CAdjustPositionAllocator(std::string name, std::string description, bool buying)
+        : COrderAllocator(std::move(name), std::move(description), PercentParam("目标仓位"), "请输入目标仓位"),
+          m_buying(buying)
     {
     }
 
@@ -345,26 +346,29 @@ private:
         COrderAllocator::FillOrder(account, order);
         if (!CanPrice(order))
             return;
-        OrderWorth(order, GapToTargetShare(order, m_value), Affordable(order));
+        const double gap = GapToTargetShare(order, m_value);
+        if (m_buying)
+            OrderWorth(order, gap, Affordable(order));
+        else
+            OrderWorth(order, -gap, Sellable(order));
+    }
+
+    bool m_buying;
+};
+
+class CAdjustPositionByPecent_Buy : public CAdjustPositionAllocator {
+public:
+    CAdjustPositionByPecent_Buy()
+        : CAdjustPositionAllocator("按目标仓位买入", "如果当前品种仓位（持仓市值占总资产比例）不足，则买入补足", true)
+    {
     }
 };
 
-/// Sells what exceeds a target share of the assets.
-class CAdjustPositionByPecent_Sell : public COrderAllocator {
+class CAdjustPositionByPecent_Sell : public CAdjustPositionAllocator {
 public:
     CAdjustPositionByPecent_Sell()
-        : COrderAllocator("按目标仓位卖出", "如果当前品种的持仓市值占总资产比例超标，则卖出超标部分",
-                          PercentParam("目标仓位"), "请输入目标仓位")
+        : CAdjustPositionAllocator("按目标仓位卖出", "如果当前品种的持仓市值占总资产比例超标，则卖出超标部分", false)
     {
-    }
-
-private:
-    void FillOrder(CAccount& account, CGroupOrder& order) override
-    {
-        COrderAllocator::FillOrder(account, order);
-        if (!CanPrice(order))
-            return;
-        OrderWorth(order, -GapToTargetShare(order, m_value), Sellable(order));
     }
 };
 
