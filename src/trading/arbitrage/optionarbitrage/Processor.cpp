@@ -175,43 +175,42 @@ TLCANCELINFO CancelInfoOf(const tagAns_Fun1340& row)
     return info;
 }
 
+/// An order record of the leg's security, price and batch, which every kind of order takes alike.
+template <class Order>
+Order LegOrder(const OPENPOSPARAM& leg)
+{
+    Order order;
+    order.szCode = leg.code.view();
+    order.szMarket = leg.market.view();
+    order.szOrderGroup = leg.batchTag.view();
+    order.nPrice = leg.orderPrice;
+    return order;
+}
+
 /// An order record of a leg by the function of its trade type.
 std::optional<TRADEPARAM> OrderOf(const OPENPOSPARAM& leg, const TRADETYPE& type)
 {
-    const std::string_view code = leg.code.view();
     switch (type.function) {
     case FUN_STOCK_ORDER: {
-        StockOrderParam order;
-        order.szCode = code;
-        order.szMarket = leg.market.view();
-        order.szOrderGroup = leg.batchTag.view();
+        auto order = LegOrder<StockOrderParam>(leg);
         order.nQty = leg.orderQty;
-        order.nPrice = leg.orderPrice;
         order.cDirection = leg.side;
         return order;
     }
     case FUN_CREDIT_ORDER: {
-        CreditOrderParam order;
-        order.szCode = code;
-        order.szMarket = leg.market.view();
-        order.szOrderGroup = leg.batchTag.view();
+        auto order = LegOrder<CreditOrderParam>(leg);
         order.llQty = leg.orderQty;
-        order.nPrice = leg.orderPrice;
         order.cDirection = leg.side;
         order.cCreditKind = leg.tradeKind;
         return order;
     }
     case FUN_OPT_ORDER: {
-        OptionOrderParam order;
+        auto order = LegOrder<OptionOrderParam>(leg);
         order.kind.cDirection = leg.side;
         order.kind.cOpenClose = leg.tradeKind;
         order.kind.cCovered = leg.covered;
         order.kind.cCallPut = leg.optionKind;
         order.kind.cPriceType = leg.priceMode == PRICE_MODE_MARKET ? OPTION_PRICE_MARKET_GTC : PRICE_TYPE_LIMIT;
-        order.szCode = code;
-        order.szMarket = leg.market.view();
-        order.szOrderGroup = leg.batchTag.view();
-        order.nPrice = leg.orderPrice;
         order.nQty = leg.orderQty;
         return order;
     }
