@@ -98,6 +98,9 @@ TEST_F(PaperPosition, OpensAndFillsInPartThroughTheBroker)
         EXPECT_EQ(leg.statusText.view(), "开仓完成") << leg.code.view();
         EXPECT_EQ(+leg.openedQty, 1);
         EXPECT_EQ(leg.lastReport.szOrderGroup.view(), MakeBatchTag(position->Head().batch, 0));
+        // Each was dealt a tick off the price of 0.15 that the market still shows, so each has lost the tick's worth.
+        EXPECT_NEAR(leg.avgOpenPrice, leg.side == 'S' ? 0.1499 : 0.1501, 1e-9) << leg.code.view();
+        EXPECT_NEAR(leg.profit, -1, 1e-9) << leg.code.view();
     }
     // The working rest is the position's own cancellable order: it may be cancelled and ordered again.
     ASSERT_TRUE(PassUntil(*position, [&] { return position->GetOrderList().size() == 1; }));
