@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Workers.h"
 #include "frameworkapi/ui/Application.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/NewsMenu.h"
@@ -175,12 +176,7 @@ void TextSearch::Resume()
 
 void TextSearch::Stop()
 {
-    if (!m_worker.joinable())
-        return;
-    m_worker.request_stop();
-    m_changed.notify_all();
-    m_worker.join();
-    m_worker = {};
+    StopAndJoin(m_worker, m_changed);
 }
 
 bool TextSearch::IsPaused() const

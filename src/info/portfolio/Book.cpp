@@ -31,26 +31,11 @@ INVEST_HOLDERCODE ConvertHolderCode(const LegacyHolderCode& old, const MarketSlo
 
 INVEST_DETAIL ConvertEntry(const LegacyDetail& old, const MarketSlots& markets)
 {
-    INVEST_DETAIL entry;
-    // Older books numbered only the first ten markets.
-    if (old.marketSlot >= 0 && old.marketSlot <= 9)
-        entry.market = SlotCode(markets, old.marketSlot);
-    entry.feeMode = old.feeMode;
-    entry.subject = old.subject;
+    INVEST_DETAIL entry = EntryOfSlotDetail(old, markets);
     entry.accountId = old.accountId;
     entry.holderCodeId = old.holderCodeId;
-    entry.date = old.date;
     entry.code = CutText(old.code.view(), 6);  // codes are six characters, with room for the terminator
     entry.name = old.name;
-    entry.amount = old.amount;
-    entry.price = old.price;
-    entry.quantity = old.quantity;
-    entry.commission = old.commission;
-    entry.stampTax = old.stampTax;
-    entry.transferFee = old.transferFee;
-    entry.otherFee = old.otherFee;
-    entry.minimumCommission = old.minimumCommission;
-    entry.serial = old.serial;
     entry.remark = old.remark;
     return entry;
 }
@@ -92,6 +77,11 @@ std::optional<int> StatementHolderCode(BookData& book, int accountId, const Stat
 }
 
 }  // namespace
+
+std::string_view NumberedSlotMarket(const MarketSlots& markets, int slot)
+{
+    return slot <= 9 ? SlotCode(markets, slot) : std::string_view();
+}
 
 std::string_view RefusalMessage(AddRefusal refusal)
 {

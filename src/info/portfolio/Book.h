@@ -19,6 +19,31 @@ struct MarketSlot {
 };
 using MarketSlots = std::array<MarketSlot, kMarketSlots>;
 
+/// The market of a slot in an older record, whose programs numbered only the first ten markets.
+std::string_view NumberedSlotMarket(const MarketSlots& markets, int slot);
+
+/// The fields of an older entry that the book keeps as they were; its account, shareholder code and texts are the
+/// caller's, as the room for them differs.
+template <std::size_t NameSize>
+INVEST_DETAIL EntryOfSlotDetail(const SlotDetail<NameSize>& old, const MarketSlots& markets)
+{
+    INVEST_DETAIL entry;
+    entry.market = NumberedSlotMarket(markets, old.marketSlot);
+    entry.feeMode = old.feeMode;
+    entry.subject = old.subject;
+    entry.date = old.date;
+    entry.amount = old.amount;
+    entry.price = old.price;
+    entry.quantity = old.quantity;
+    entry.commission = old.commission;
+    entry.stampTax = old.stampTax;
+    entry.transferFee = old.transferFee;
+    entry.otherFee = old.otherFee;
+    entry.minimumCommission = old.minimumCommission;
+    entry.serial = old.serial;
+    return entry;
+}
+
 /// Why a record was not added.
 enum class AddRefusal { None, TooManyAccounts, TooManyHolderCodes, TooManyEntries, TooManyFeeTables };
 /// The message that tells the user.

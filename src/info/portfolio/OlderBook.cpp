@@ -45,19 +45,13 @@ std::vector<Record> ReadRecords(ByteReader& reader, std::int32_t count)
     return records;
 }
 
-std::string_view SlotMarket(const MarketSlots& markets, int slot)
-{
-    // The older program numbered only the first ten markets.
-    return slot >= 0 && slot <= 9 ? std::string_view(markets[static_cast<std::size_t>(slot)].code) : std::string_view();
-}
-
 /// The book's code of an account for the file code's market and code text; when it has none, one is added under
 /// `newMarket`. A file code of a market that the older program did not number matches nothing.
 std::optional<int> BookHolderCode(BookData& book, int accountId, const OlderHolderCode& file,
                                   const MarketSlots& markets, std::string_view newMarket, OlderBookMerge& merge)
 {
     if (file.marketSlot >= 0 && file.marketSlot <= 9) {
-        const std::string_view market = SlotMarket(markets, file.marketSlot);
+        const std::string_view market = NumberedSlotMarket(markets, file.marketSlot);
         for (const INVEST_HOLDERCODE& known : book.holderCodes)
             if (known.accountId == accountId && known.market == market && known.code == file.code.view())
                 return known.id;
@@ -69,23 +63,10 @@ std::optional<int> BookHolderCode(BookData& book, int accountId, const OlderHold
 
 INVEST_DETAIL BookEntry(const OlderEntry& old, const MarketSlots& markets, int accountId)
 {
-    INVEST_DETAIL entry;
-    entry.market = SlotMarket(markets, old.marketSlot);
-    entry.subject = old.subject;
-    entry.feeMode = old.feeMode;
+    INVEST_DETAIL entry = EntryOfSlotDetail(old, markets);
     entry.accountId = accountId;
-    entry.date = old.date;
     entry.code = CutText(old.code.view(), 7);
     entry.name = CutText(old.name.view(), 8);
-    entry.amount = old.amount;
-    entry.price = old.price;
-    entry.quantity = old.quantity;
-    entry.commission = old.commission;
-    entry.stampTax = old.stampTax;
-    entry.transferFee = old.transferFee;
-    entry.otherFee = old.otherFee;
-    entry.minimumCommission = old.minimumCommission;
-    entry.serial = old.serial;
     entry.remark = CutText(old.remark.view(), 32);
     return entry;
 }
@@ -137,7 +118,7 @@ OlderBookMerge MergeOlderBook(BookData& book, const OlderBook& older, const Mark
         }
         for (const OlderHolderCode& code : older.holderCodes)
             if (code.accountId == file.id)
-                BookHolderCode(book, *accountId, code, markets, SlotMarket(markets, code.marketSlot), merge);
+                BookHolderCode(book, *accountId, code, markets, NumberedSlotMarket(markets, code.marketSlot), merge);
         merge.merged = true;
     }
     // The custom periods go to free places; those that find none are dropped.

@@ -17,32 +17,11 @@ struct OlderAccount {
     FixedText<36> name;
     std::int32_t id = 0;
 };
-struct OlderHolderCode {
-    std::int8_t marketSlot = -1;
-    std::uint8_t unused[3] = {};
-    std::int32_t accountId = 0;
-    FixedText<36> code;
-    std::int32_t id = 0;
-};
-struct OlderEntry {
-    std::int8_t marketSlot = -1;
-    std::int8_t subject = 0;
-    FeeMode feeMode = FeeMode::Rates;
-    std::uint8_t unused = 0;
-    std::int32_t accountId = 0;
-    std::int32_t holderCodeId = kNoHolderCode;
-    std::int32_t date = 0;
-    FixedText<8> code;
-    FixedText<8> name;
-    double amount = 0;
-    std::int32_t price = 0;
-    std::int32_t quantity = 0;
-    float commission = 0, stampTax = 0, transferFee = 0, otherFee = 0, minimumCommission = 0;
-    std::array<char, 8> serial{};
-    FixedText<36> remark;
-};
 #pragma pack(pop)
-static_assert(sizeof(OlderAccount) == 40 && sizeof(OlderHolderCode) == 48 && sizeof(OlderEntry) == 112);
+/// The older program kept its shareholder codes as older books do, and its entries with half the room for a name.
+using OlderHolderCode = LegacyHolderCode;
+using OlderEntry = SlotDetail<8>;
+static_assert(sizeof(OlderAccount) == 40 && sizeof(OlderEntry) == 112);
 
 /// The content of an older book file.
 struct OlderBook {

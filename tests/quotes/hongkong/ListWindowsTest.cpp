@@ -397,6 +397,30 @@ TEST_F(ListWindowsTest, WarrantsAndContractsKeepTheirOwnWidths)
     EXPECT_EQ(guide.Warrants().Header().columns[strike].pixelWidth, 111);
 }
 
+TEST_F(ListWindowsTest, DraggingAGuidesEdgeGivesItsUpperListTheRowsAndMovesThePartUnderTheTabs)
+{
+    CVQWndHKFutures futures;
+    Open(futures, "期货指南针");
+    CVQWndHKWarrant warrants;
+    Open(warrants, "涡轮指南针");
+    const struct {
+        CVQWnd& guide;
+        CWnd& upper;
+        CWnd* lower;
+    } guides[] = {{futures, *futures.ContractList(), nullptr},
+                  {warrants, warrants.Underlyings(), &warrants.Warrants()}};
+    for (const auto& [guide, upper, lower] : guides) {
+        const CRect upperBefore = upper.GetRectInParent();
+        const int lowerBefore = lower ? lower->GetRectInParent().top : 0;
+        Drag(guide, {400, upperBefore.bottom}, {400, upperBefore.bottom + 60});
+        EXPECT_EQ(upper.GetRectInParent().Height(), upperBefore.Height() + 60) << guide.GetWindowText();
+        if (lower) {
+            EXPECT_EQ(lower->GetRectInParent().top, lowerBefore + 60);
+        }
+    }
+    EXPECT_EQ(futures.TrackedHeight(), futures.ContractList()->GetRectInParent().Height());
+}
+
 TEST_F(ListWindowsTest, DeletingWithoutARowAsksNothing)
 {
     CVQWndHKInvest holdings;

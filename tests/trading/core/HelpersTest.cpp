@@ -1,7 +1,9 @@
+#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/quoteengine/DynamicData.h"
 #include "support/trading/TradingTest.h"
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/EtfLists.h"
+#include "trading/core/api/SettingsPages.h"
 #include "trading/core/api/TradeTexts.h"
 
 namespace tt::trading {
@@ -62,6 +64,34 @@ TEST_F(Helpers, ReachOtherPluginsWhenTheyAreThere)
     LogUsagePoint("买入", "003001000001");
     EXPECT_EQ(logged.text, "功能点:买入");
     EXPECT_EQ(logged.time, 100000);
+}
+
+/// A module's settings manager: a page of its own, and a count of its saves.
+class ModuleSettings : public CSetMgr {
+public:
+    static ModuleSettings& GetInstance()
+    {
+        static ModuleSettings settings;
+        return settings;
+    }
+
+    int saves = 0;
+
+private:
+    void OnUserPropertySet(PropertyPages& pages, int) override { pages.AddPage("常规"); }
+    void OnSaveSetData() override { ++saves; }
+};
+
+TEST_F(Helpers, AModulesViewOffersItsManagersPagesAndTheFeeRatesAndSavesAnEditAtOnce)
+{
+    CVQSettingsView<ModuleSettings> view;
+    PropertyPages pages;
+    ASSERT_TRUE(view.OnSetPropertyInfo(pages));
+    ASSERT_EQ(pages.pages.size(), 2U) << "the module's page, then the fee rates";
+    EXPECT_EQ(pages.pages[0].caption, "常规");
+    const int saves = ModuleSettings::GetInstance().saves;
+    view.OnChangePropertyItemInfo({});
+    EXPECT_EQ(ModuleSettings::GetInstance().saves, saves + 1);
 }
 
 TEST(TradeTexts, FallBackForWhatTheyDoNotKnow)

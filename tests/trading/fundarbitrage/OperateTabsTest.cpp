@@ -3,6 +3,7 @@
 #include "trading/arbitrage/fundarbitrage/OperateTabs.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
+#include "trading/arbitrage/fundarbitrage/StockDialogs.h"
 #include "trading/core/fundgroups/api/FundGroups.h"
 
 namespace tt::trading::fundarbitrage {
@@ -110,6 +111,31 @@ TEST_F(StepPane, ShowsItsFiguresWholeAndKeepsTheSummaryInsideALowPane)
             EXPECT_LE(shown->rect.bottom, height) << text;
         }
         steps.DestroyWindow();
+    }
+}
+
+using LegDialogs = StepPane;
+
+TEST_F(LegDialogs, BothLegDialogsStoreTheLegsPriceRuleAndTheChaseThatTheUserTicks)
+{
+    TLLEG leg;
+    leg.code = "000001";
+    leg.market = "SZ";
+    leg.unitQuantity = 1000;
+    leg.priceMode = GetPriceModes(PRICE_TABLE_PLAIN)[2].nCode;
+    leg.priceOffset = GetPriceOffsets(OFFSET_TABLE_FLOAT)[3].nCode;
+    for (const auto& [buying, chase] : {std::pair{true, "自动追买"}, std::pair{false, "自动追卖"}}) {
+        SCOPED_TRACE(chase);
+        AnswerModal([&](CWnd& dialog) {
+            ClickText(dialog, chase);
+            ClickText(dialog, "确定");
+        });
+        OpenLegSettings(Host(), &leg, buying);
+        const TRADESET set = manager.GetCurTradeSet();
+        EXPECT_EQ(set.code, "000001");
+        EXPECT_EQ(set.priceMode, leg.priceMode);
+        EXPECT_EQ(set.priceOffset, leg.priceOffset);
+        EXPECT_EQ(set.autoChase, 1);
     }
 }
 

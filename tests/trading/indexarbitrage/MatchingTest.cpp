@@ -228,5 +228,36 @@ TEST_F(Matching, ARestartOnTheSameDayCountsTodaysDealsOnce)
     }
 }
 
+TEST_F(Matching, LegsRebuiltFromThePositionRowsKeepWhatTheRowsTookOfThem)
+{
+    ARBLEG hedged = Leg("600000", LEG_CREDIT, 1000);
+    hedged.name = "浦发银行";
+    hedged.stateText = "开仓完成";
+    hedged.hedge = '1';
+    hedged.direction = ARB_REVERSE;
+    const ARBLEG legs[] = {Leg("IF2603", LEG_FUTURES, -2), hedged};
+    order.SetLegs(legs);
+    order.BuildDetails(kToday, 100000, true);
+    FUTROW index;
+    index.code = "000300";
+    ASSERT_TRUE(order.RebuildLegs(&index));
+    const auto lock = order.Lock();
+    ASSERT_EQ(order.GetLegs().size(), 2U);
+    const ARBLEG& rebuilt = order.GetLegs()[1];
+    EXPECT_EQ(rebuilt.code, "600000");
+    EXPECT_EQ(rebuilt.name, "浦发银行");
+    EXPECT_EQ(rebuilt.market, "SH");
+    EXPECT_EQ(rebuilt.accountType, LEG_CREDIT);
+    EXPECT_EQ(rebuilt.targetQty, 1000);
+    EXPECT_EQ(rebuilt.state, LEG_OPENING);
+    EXPECT_EQ(rebuilt.stateText, "开仓完成");
+    EXPECT_EQ(rebuilt.side, SIDE_BUY);
+    EXPECT_EQ(rebuilt.hedge, '1');
+    EXPECT_EQ(rebuilt.batchNo, kWave);
+    EXPECT_EQ(rebuilt.direction, ARB_REVERSE);
+    EXPECT_EQ(rebuilt.indexRow.code, "000300");
+    EXPECT_EQ(order.GetLegs()[0].kind, OFFSET_OPEN);
+}
+
 }  // namespace
 }  // namespace tt::trading::indexarbitrage

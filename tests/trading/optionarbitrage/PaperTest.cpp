@@ -98,12 +98,29 @@ TEST_F(PaperPosition, OpensAndFillsInPartThroughTheBroker)
         EXPECT_EQ(leg.statusText.view(), "开仓完成") << leg.code.view();
         EXPECT_EQ(+leg.openedQty, 1);
         EXPECT_EQ(leg.lastReport.szOrderGroup.view(), MakeBatchTag(position->Head().batch, 0));
+        // Each was dealt a tick off the price of 0.15 that the market still shows, so each has lost the tick's worth.
+        EXPECT_NEAR(leg.avgOpenPrice, leg.side == 'S' ? 0.1499 : 0.1501, 1e-9) << leg.code.view();
+        EXPECT_NEAR(leg.profit, -1, 1e-9) << leg.code.view();
     }
     // The working rest is the position's own cancellable order: it may be cancelled and ordered again.
     ASSERT_TRUE(PassUntil(*position, [&] { return position->GetOrderList().size() == 1; }));
     EXPECT_EQ(position->GetOrderList()[0].code.view(), "510050");
     EXPECT_EQ(position->CanCloseLeg("510050"), 0);
     EXPECT_EQ(position->GetOrder1024List().size(), 3u);
+    // Each order of the day is listed with the figures of its answer, stock and option orders alike.
+    for (const TLORDERINFO& order : position->GetOrder1024List()) {
+        SCOPED_TRACE(order.code.view());
+        const bool stock = order.code.view() == "510050";
+        EXPECT_EQ(order.rowKind, stock ? ROW_STOCK : ROW_OPTION);
+        EXPECT_EQ(order.side, stock ? 'B' : order.code.view() == "10000001" ? 'S' : 'B');
+        EXPECT_EQ(order.orderQty, stock ? 10000 : 1);
+        EXPECT_EQ(order.dealQty, stock ? 5000 : 1);
+        EXPECT_GT(order.orderPrice, 0);
+        EXPECT_GT(order.dealAvgPrice, 0);
+        EXPECT_FALSE(order.contractNo.empty());
+        EXPECT_FALSE(order.holderAccount.empty());
+        EXPECT_GT(order.orderDate, 0);
+    }
 }
 
 }  // namespace

@@ -103,8 +103,9 @@ static_assert(sizeof(INVEST_DETAIL) == 128 && offsetof(INVEST_DETAIL, subject) =
               offsetof(INVEST_DETAIL, commission) == 64 && offsetof(INVEST_DETAIL, minimumCommission) == 80 &&
               offsetof(INVEST_DETAIL, serial) == 84 && offsetof(INVEST_DETAIL, remark) == 96);
 
-/// A journal entry as older books kept it.
-struct LegacyDetail {
+/// A journal entry as older files kept it: the market as a slot number, and a name of `NameSize` bytes.
+template <std::size_t NameSize>
+struct SlotDetail {
     std::int8_t marketSlot = -1;
     std::int8_t subject = 0;
     FeeMode feeMode = FeeMode::Rates;
@@ -113,7 +114,7 @@ struct LegacyDetail {
     std::int32_t holderCodeId = kNoHolderCode;
     std::int32_t date = 0;
     FixedText<8> code;
-    FixedText<16> name;
+    FixedText<NameSize> name;
     double amount = 0;
     std::int32_t price = 0;
     std::int32_t quantity = 0;
@@ -121,6 +122,8 @@ struct LegacyDetail {
     std::array<char, 8> serial{};
     FixedText<36> remark;
 };
+/// A journal entry as older books kept it.
+using LegacyDetail = SlotDetail<16>;
 static_assert(sizeof(LegacyDetail) == 120 && offsetof(LegacyDetail, code) == 16 &&
               offsetof(LegacyDetail, amount) == 40 && offsetof(LegacyDetail, serial) == 76);
 

@@ -3,7 +3,6 @@
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "frameworkapi/ui/DC.h"
-#include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hongkong/lists/ClassTabs.h"
 #include "quotes/hongkong/lists/ListExport.h"
 #include "quotes/hongkong/lists/ListKeys.h"
@@ -31,12 +30,12 @@ constexpr QuoteListColumn kRelatedColumns[] = {
 constexpr std::pair<int, std::string_view> kTabs[] = {
     {CVQWndHKFutures::Minutes, "分时图"}, {CVQWndHKFutures::Ticks, "Tick图"}, {CVQWndHKFutures::Trades, "成交明细"}};
 
-constexpr int kSplitter = RowSplitter::kThickness;
 constexpr int kProductLetters = 3;
 constexpr std::size_t kFallbackStart = 8;
 constexpr int kFuturesClass = 16;
 constexpr UINT kRefreshWindow = 1001;
 constexpr std::size_t kMostRelated = 500;
+constexpr std::int32_t kFirstListHeight = 160;
 
 charts::IntradayMode ModeOfTab(int id)
 {
@@ -81,7 +80,7 @@ std::vector<VQLPARAM_STOCKCODE> ContractRows(std::span<const VQStockCode_Packet>
     return rows;
 }
 
-CVQWndHKFutures::CVQWndHKFutures() = default;
+CVQWndHKFutures::CVQWndHKFutures() : CVQWndHKSplitGuide(kFirstListHeight) {}
 CVQWndHKFutures::~CVQWndHKFutures() = default;
 
 int CVQWndHKFutures::OnCreate()
@@ -117,7 +116,7 @@ int CVQWndHKFutures::OnCreate()
     RegisterSaveData(21, m_chartFonts, SaveClass::Font);
     RegisterSaveData(22, m_chartColors, SaveClass::Color);
     RegisterSaveData(23, m_chartSet, SaveClass::Setting);
-    RegisterSaveData(26, m_listHeight, SaveClass::Setting);
+    RegisterSaveData(26, m_upperHeight, SaveClass::Setting);
     RegisterSaveData(30, m_contractWidths, SaveClass::Setting);
     RegisterSaveData(31, m_relatedWidths, SaveClass::Setting);
     ReadRegistSaveData();
@@ -214,12 +213,6 @@ void CVQWndHKFutures::TakeDeskSettings(const DeskSettings& settings)
             }
 }
 
-bool CVQWndHKFutures::RefreshFromDesk(const DeskSettings&)
-{
-    TimerReflash();
-    return false;
-}
-
 std::optional<DeskExport> CVQWndHKFutures::ExportRows(const DeskSettings&)
 {
     return m_contractList ? ExportListRows(*m_contractList, "HK" + m_quote.code.str()) : std::nullopt;
@@ -274,18 +267,15 @@ void CVQWndHKFutures::ShowTab(int id)
 {
     if (m_chart && id != kRelatedTab)
         m_chart->SetMode(ModeOfTab(id));
-    PlaceWindows();
+    PlaceParts();
     Invalidate();
 }
 
-void CVQWndHKFutures::PlaceWindows()
+void CVQWndHKFutures::PlaceParts()
 {
     if (!m_contractList)
         return;
-    CRect rest = GetClientRect();
-    const CRect contracts = rest.CutTop(std::min(m_listHeight, rest.Height()));
-    rest.CutTop(kSplitter);
-    m_tabs.SetTabPos(rest.CutTop(m_tabs.GetTabHeight()));
+    const auto [contracts, rest] = SplitClientArea();
     const bool shown = IsShownItself(*this);
     if (m_contractList->GetRectInParent() != contracts)
         m_contractList->MoveWindow(contracts);
@@ -298,12 +288,6 @@ void CVQWndHKFutures::PlaceWindows()
     }
 }
 
-void CVQWndHKFutures::OnSize(CSize size)
-{
-    CVQWnd::OnSize(size);
-    PlaceWindows();
-}
-
 void CVQWndHKFutures::OnShowWindow(bool shown)
 {
     if (!shown) {
@@ -312,47 +296,18 @@ void CVQWndHKFutures::OnShowWindow(bool shown)
                 window->ShowWindow(false);
         return;
     }
-    PlaceWindows();
+    PlaceParts();
 }
 
 void CVQWndHKFutures::OnDraw(CDC& dc)
 {
-    const FrameColors frame = GetFrameColor();
-    const CRect tabs = m_tabs.GetTabPos();
-    CVQDraw::draw_GradientFillNS(dc, {tabs.left, tabs.top - kSplitter, tabs.right, tabs.top}, frame.gradientTop,
-                                 frame.gradientBottom);
-    dc.FillSolidRect(tabs, frame.face);
-    m_tabs.OnDraw(dc);
+    DrawTabBand(dc, m_tabs.GetTabPos());
     if (IsVQPrinting() && m_contractList) {
         m_contractList->Print(dc, m_contractList->GetRectInParent().TopLeft());
         CWnd* lower = ShowsRelated() ? static_cast<CWnd*>(m_relatedList.get()) : m_chart.get();
         if (auto* window = dynamic_cast<CVQWnd*>(lower))
             window->Print(dc, window->GetRectInParent().TopLeft());
     }
-}
-
-void CVQWndHKFutures::OnLButtonDown(UINT flags, CPoint point)
-{
-    if (m_tabs.OnLButtonDown(point) || m_splitter.Press(*this, point))
-        return;
-    CVQWnd::OnLButtonDown(flags, point);
-}
-
-void CVQWndHKFutures::OnMouseMove(UINT flags, CPoint point)
-{
-    m_tabs.OnMouseMove(flags, point);
-    if (m_splitter.Move(*this, point)) {
-        PlaceWindows();
-        Invalidate();
-        SetDocumentModify();
-    }
-    CVQWnd::OnMouseMove(flags, point);
-}
-
-void CVQWndHKFutures::OnLButtonUp(UINT flags, CPoint point)
-{
-    m_splitter.Release();
-    CVQWnd::OnLButtonUp(flags, point);
 }
 
 const DeskWindowRows kFuturesRows{{HKWnd::Futures, "期货", RuntimeClassOf<CVQWndHKFutures>()}};

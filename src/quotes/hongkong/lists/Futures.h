@@ -5,10 +5,8 @@
 
 #include "charts/analysis/api/PriceList.h"
 #include "charts/analysis/api/RealChart.h"
-#include "frameworkapi/controls/TabStrip.h"
-#include "quotes/hongkong/Windows.h"
 #include "quotes/hongkong/lists/QuoteList.h"
-#include "quotes/hongkong/lists/RowSplitter.h"
+#include "quotes/hongkong/lists/SplitGuide.h"
 #include "quotes/hub/api/Codes.h"
 
 namespace tt::quotes::hongkong {
@@ -23,7 +21,7 @@ std::vector<VQLPARAM_STOCKCODE> ContractRows(std::span<const VQStockCode_Packet>
                                              const std::optional<VQLPARAM_STOCKCODE>& underlying);
 
 /// The futures window.
-class CVQWndHKFutures : public CVQWnd, public DeskWindow {
+class CVQWndHKFutures : public CVQWndHKSplitGuide {
 public:
     /// The tabs over the chart, by the chart's display; a tab of id `kRelatedTab` shows the related securities.
     enum Tab : int { Minutes = 0, Ticks = 1, Trades = 3, kRelatedTab = 6 };
@@ -38,30 +36,25 @@ public:
     std::span<const VQLPARAM_STOCKCODE> Contracts() const { return m_contracts; }
     std::span<const VQLPARAM_STOCKCODE> Related() const { return m_related; }
     const stock_hq& Contract() const { return m_quote; }
-    int TrackedHeight() const { return m_listHeight; }
+    int TrackedHeight() const { return m_upperHeight; }
     charts::CVQWndPriceList* ContractList() const { return m_contractList.get(); }
 
     void TakeDeskSettings(const DeskSettings& settings) override;
-    bool RefreshFromDesk(const DeskSettings&) override;
     std::optional<DeskExport> ExportRows(const DeskSettings&) override;
     /// The contract box shows another product.
     bool TakeSelection(const DeskSelection& selection) override;
 
     int OnCreate() override;
     void OnDestroy() override;
-    void OnSize(CSize size) override;
     void OnDraw(CDC& dc) override;
     void OnShowWindow(bool shown) override;
-    void OnLButtonDown(UINT flags, CPoint point) override;
-    void OnLButtonUp(UINT flags, CPoint point) override;
-    void OnMouseMove(UINT flags, CPoint point) override;
     void TimerReflash() override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void OnBeforeSaveRegistSaveData() override;
 
 private:
     void FillRelated();
-    void PlaceWindows();
+    void PlaceParts() override;
     void ShowTab(int id);
     bool ShowsRelated() const { return m_tabs.GetTabItemID(m_tabs.GetCurSel()) == kRelatedTab; }
 
@@ -74,13 +67,10 @@ private:
     charts::VQPRICE_RCHARTFONT m_chartFonts;
     charts::VQPRICE_RCHARTCOLOR m_chartColors;
     charts::VQPRICE_RCHARTSET m_chartSet;
-    CDockViewTabCtrl m_tabs{this};
     OwnedWnd<charts::CVQWndPriceList> m_contractList, m_relatedList;
     OwnedWnd<charts::CVQWndRealChart> m_chart;
 
     // Saved
-    std::int32_t m_listHeight = 160;
-    RowSplitter m_splitter{m_listHeight};
     ColumnWidths m_contractWidths{}, m_relatedWidths{};
 };
 

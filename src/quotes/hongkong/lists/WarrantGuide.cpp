@@ -5,7 +5,6 @@
 #include "frameworkapi/quoteengine/HongKong.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "frameworkapi/ui/DC.h"
-#include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hongkong/lists/ClassTabs.h"
 #include "quotes/hongkong/lists/ListExport.h"
 #include "quotes/hongkong/lists/ListKeys.h"
@@ -91,6 +90,7 @@ constexpr QuoteListColumn kContractColumns[] = {
 };
 
 constexpr int kSplitter = RowSplitter::kThickness;
+constexpr std::int32_t kFirstUpperHeight = 100;
 constexpr int kLeastWidth = 1, kMostWidth = 300, kRepairedWidth = 80;
 constexpr int kUnderlyingsClass = 32;
 // Sent by the lists when their rows have moved.
@@ -122,7 +122,7 @@ void RepairWidths(ColumnWidths& widths)
     }
 }
 
-CVQWndHKWarrant::CVQWndHKWarrant() = default;
+CVQWndHKWarrant::CVQWndHKWarrant() : CVQWndHKSplitGuide(kFirstUpperHeight) {}
 CVQWndHKWarrant::~CVQWndHKWarrant() = default;
 
 int CVQWndHKWarrant::OnCreate()
@@ -166,7 +166,7 @@ int CVQWndHKWarrant::OnCreate()
     m_lower->SetListStyle(ListStyle::Head);
     InstallLowerColumns();
     m_lower->SetStockTable({});
-    PlaceLists();
+    PlaceParts();
     return 0;
 }
 
@@ -277,12 +277,6 @@ void CVQWndHKWarrant::TakeDeskSettings(const DeskSettings& settings)
         SetStockHQ(*settings.quote);
 }
 
-bool CVQWndHKWarrant::RefreshFromDesk(const DeskSettings&)
-{
-    TimerReflash();
-    return false;
-}
-
 std::optional<DeskExport> CVQWndHKWarrant::ExportRows(const DeskSettings&)
 {
     return m_lower ? ExportListRows(*m_lower, Format("HK%s_Warrants", m_quote.code.str())) : std::nullopt;
@@ -382,25 +376,16 @@ CRect CVQWndHKWarrant::TabRect() const
     return rest.CutTop(m_tabs.GetTabHeight());
 }
 
-void CVQWndHKWarrant::PlaceLists()
+void CVQWndHKWarrant::PlaceParts()
 {
     if (!m_upper)
         return;
-    CRect rest = GetClientRect();
-    const CRect upper = rest.CutTop(std::min(m_upperHeight, rest.Height()));
-    rest.CutTop(kSplitter);
-    m_tabs.SetTabPos(rest.CutTop(m_tabs.GetTabHeight()));
-    for (auto [list, rect] : {std::pair{m_upper.get(), upper}, std::pair{m_lower.get(), rest}}) {
+    const auto [upper, lower] = SplitClientArea();
+    for (auto [list, rect] : {std::pair{m_upper.get(), upper}, std::pair{m_lower.get(), lower}}) {
         if (list->GetRectInParent() != rect)
             list->MoveWindow(rect);
         list->ShowWindow(IsShownItself(*this));
     }
-}
-
-void CVQWndHKWarrant::OnSize(CSize size)
-{
-    CVQWnd::OnSize(size);
-    PlaceLists();
 }
 
 void CVQWndHKWarrant::OnShowWindow(bool shown)
@@ -415,40 +400,11 @@ void CVQWndHKWarrant::OnShowWindow(bool shown)
 
 void CVQWndHKWarrant::OnDraw(CDC& dc)
 {
-    const FrameColors frame = GetFrameColor();
-    const CRect tab = TabRect();
-    const CRect bar{tab.left, tab.top - kSplitter, tab.right, tab.top};
-    CVQDraw::draw_GradientFillNS(dc, bar, frame.gradientTop, frame.gradientBottom);
-    dc.FillSolidRect(tab, frame.face);
-    m_tabs.OnDraw(dc);
+    DrawTabBand(dc, TabRect());
     if (IsVQPrinting() && m_upper) {
         m_upper->Print(dc, m_upper->GetRectInParent().TopLeft());
         m_lower->Print(dc, m_lower->GetRectInParent().TopLeft());
     }
-}
-
-void CVQWndHKWarrant::OnLButtonDown(UINT flags, CPoint point)
-{
-    if (m_tabs.OnLButtonDown(point) || m_splitter.Press(*this, point))
-        return;
-    CVQWnd::OnLButtonDown(flags, point);
-}
-
-void CVQWndHKWarrant::OnMouseMove(UINT flags, CPoint point)
-{
-    m_tabs.OnMouseMove(flags, point);
-    if (m_splitter.Move(*this, point)) {
-        PlaceLists();
-        Invalidate();
-        SetDocumentModify();
-    }
-    CVQWnd::OnMouseMove(flags, point);
-}
-
-void CVQWndHKWarrant::OnLButtonUp(UINT flags, CPoint point)
-{
-    m_splitter.Release();
-    CVQWnd::OnLButtonUp(flags, point);
 }
 
 const DeskWindowRows kWarrantRows{{HKWnd::WarrantGuide, "涡轮指南针", RuntimeClassOf<CVQWndHKWarrant>()}};

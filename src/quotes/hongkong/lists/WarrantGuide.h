@@ -4,10 +4,8 @@
 // one under the cursor, by kind.
 
 #include "charts/analysis/api/PriceList.h"
-#include "frameworkapi/controls/TabStrip.h"
-#include "quotes/hongkong/Windows.h"
 #include "quotes/hongkong/lists/QuoteList.h"
-#include "quotes/hongkong/lists/RowSplitter.h"
+#include "quotes/hongkong/lists/SplitGuide.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Requests.h"
 
@@ -28,7 +26,7 @@ constexpr bool IsContractTab(WarrantTab tab)
 void RepairWidths(ColumnWidths& widths);
 
 /// The guide window.
-class CVQWndHKWarrant : public CVQWnd, public DeskWindow {
+class CVQWndHKWarrant : public CVQWndHKSplitGuide {
 public:
     CVQWndHKWarrant();
     ~CVQWndHKWarrant() override;
@@ -54,19 +52,14 @@ public:
     int LinkedReads() const { return m_linkedReads; }
 
     void TakeDeskSettings(const DeskSettings& settings) override;
-    bool RefreshFromDesk(const DeskSettings&) override;
     std::optional<DeskExport> ExportRows(const DeskSettings&) override;
     /// The underlying box shows another stock's warrants.
     bool TakeSelection(const DeskSelection& selection) override;
 
     int OnCreate() override;
     void OnDestroy() override;
-    void OnSize(CSize size) override;
     void OnDraw(CDC& dc) override;
     void OnShowWindow(bool shown) override;
-    void OnLButtonDown(UINT flags, CPoint point) override;
-    void OnLButtonUp(UINT flags, CPoint point) override;
-    void OnMouseMove(UINT flags, CPoint point) override;
     void TimerReflash() override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     void OnBeforeSaveRegistSaveData() override;
@@ -77,7 +70,7 @@ private:
     void InstallLowerColumns();
     void KeepLowerWidths();
     void Filter();
-    void PlaceLists();
+    void PlaceParts() override;
     CRect TabRect() const;
 
     stock_hq m_quote;
@@ -95,12 +88,9 @@ private:
     charts::FieldColors m_colors;
     WarrantTab m_tab = WarrantTab::AllWarrants;
     RequestId m_tickRequest = kNoRequest;
-    CDockViewTabCtrl m_tabs{this};
     OwnedWnd<charts::CVQWndPriceList> m_upper, m_lower;
 
     // Saved
-    std::int32_t m_upperHeight = 100;
-    RowSplitter m_splitter{m_upperHeight};
     ColumnWidths m_upperWidths{}, m_warrantWidths{}, m_contractWidths{};
 };
 

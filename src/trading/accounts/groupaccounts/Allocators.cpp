@@ -42,7 +42,10 @@ AllocParam PercentParam(std::string label)
 /// The same volume for every account.
 class CSameVolumnAllocator : public COrderAllocator {
 public:
-    using COrderAllocator::COrderAllocator;
+    CSameVolumnAllocator(std::string name, std::string description)
+        : COrderAllocator(std::move(name), std::move(description), SharesParam("每户数量"), "请输入每户数量")
+    {
+    }
 
 protected:
     /// At most what the account can buy or sell: the funds for a buy, the available shares for a sale.
@@ -73,8 +76,7 @@ protected:
 class CSameVolumnAllocator_Buy : public CSameVolumnAllocator {
 public:
     CSameVolumnAllocator_Buy()
-        : CSameVolumnAllocator("等量买入", "每个账户按相同数量买入（可用资金不足时按可买数量买）",
-                               SharesParam("每户数量"), "请输入每户数量")
+        : CSameVolumnAllocator("等量买入", "每个账户按相同数量买入（可用资金不足时按可买数量买）")
     {
     }
 
@@ -85,8 +87,7 @@ private:
 class CSameVolumnAllocator_Sell : public CSameVolumnAllocator {
 public:
     CSameVolumnAllocator_Sell()
-        : CSameVolumnAllocator("等量卖出", "每个账户按相同数量卖出（可用数量不足时按可用数量卖）",
-                               SharesParam("每户数量"), "请输入每户数量")
+        : CSameVolumnAllocator("等量卖出", "每个账户按相同数量卖出（可用数量不足时按可用数量卖）")
     {
     }
 
@@ -129,7 +130,10 @@ private:
 /// accounts take it up.
 class CTotalVolAllocator : public COrderAllocator {
 public:
-    using COrderAllocator::COrderAllocator;
+    CTotalVolAllocator(std::string name, std::string description)
+        : COrderAllocator(std::move(name), std::move(description), SharesParam("委托总量", "股"), "请输入股数")
+    {
+    }
 
     bool Allocate(std::vector<AllocParam> params, CAccount* target, std::vector<CGroupOrder>& out) override
     {
@@ -228,8 +232,7 @@ private:
 class CTotalVolBuyAllocator_Auto : public CTotalVolAllocator {
 public:
     CTotalVolBuyAllocator_Auto()
-        : CTotalVolAllocator("总量买入(自动分配)", "输入总委托数量，每个账户的委托数量默认根据账户总资产比例分配",
-                             SharesParam("委托总量", "股"), "请输入股数")
+        : CTotalVolAllocator("总量买入(自动分配)", "输入总委托数量，每个账户的委托数量默认根据账户总资产比例分配")
     {
     }
 
@@ -255,7 +258,10 @@ private:
 /// The shares that the user set for the group's members.
 class CTotalVolCustomAllocator : public CTotalVolAllocator {
 public:
-    using CTotalVolAllocator::CTotalVolAllocator;
+    explicit CTotalVolCustomAllocator(std::string name)
+        : CTotalVolAllocator(std::move(name), "输入总委托数量，每个账户的委托数量根据自设的比例分配")
+    {
+    }
 
 private:
     void Prepare(CAccount& target, const std::vector<CAccount*>& accounts) override
@@ -286,11 +292,7 @@ private:
 
 class CTotalVolBuyAllocator_Custom : public CTotalVolCustomAllocator {
 public:
-    CTotalVolBuyAllocator_Custom()
-        : CTotalVolCustomAllocator("总量买入(自设比例)", "输入总委托数量，每个账户的委托数量根据自设的比例分配",
-                                   SharesParam("委托总量", "股"), "请输入股数")
-    {
-    }
+    CTotalVolBuyAllocator_Custom() : CTotalVolCustomAllocator("总量买入(自设比例)") {}
 
 private:
     std::int64_t Limit(const CGroupOrder& order) const override { return Affordable(order); }
@@ -298,11 +300,7 @@ private:
 
 class CTotalVolSellAllocator_Custom : public CTotalVolCustomAllocator {
 public:
-    CTotalVolSellAllocator_Custom()
-        : CTotalVolCustomAllocator("总量卖出(自设比例)", "输入总委托数量，每个账户的委托数量根据自设的比例分配",
-                                   SharesParam("委托总量", "股"), "请输入股数")
-    {
-    }
+    CTotalVolSellAllocator_Custom() : CTotalVolCustomAllocator("总量卖出(自设比例)") {}
 
 private:
     std::int64_t Limit(const CGroupOrder& order) const override { return Sellable(order); }
@@ -311,8 +309,7 @@ private:
 class CTotalVolSellAllocator_Auto : public CTotalVolAllocator {
 public:
     CTotalVolSellAllocator_Auto()
-        : CTotalVolAllocator("总量卖出(自动分配)", "输入总委托数量，每个账户的委托数量默认根据账户持仓比例分配",
-                             SharesParam("委托总量", "股"), "请输入股数")
+        : CTotalVolAllocator("总量卖出(自动分配)", "输入总委托数量，每个账户的委托数量默认根据账户持仓比例分配")
     {
     }
 
@@ -333,12 +330,13 @@ private:
     std::int64_t Limit(const CGroupOrder& order) const override { return Sellable(order); }
 };
 
-/// Buys up to a target share of the assets in the security.
-class CAdjustPositionByPecent_Buy : public COrderAllocator {
+/// Trades an account's holding of the security towards a target share of its assets: a buy makes up what it lacks,
+/// a sale takes off what exceeds it.
+class CAdjustPositionAllocator : public COrderAllocator {
 public:
-    CAdjustPositionByPecent_Buy()
-        : COrderAllocator("按目标仓位买入", "如果当前品种仓位（持仓市值占总资产比例）不足，则买入补足",
-                          PercentParam("目标仓位"), "请输入目标仓位")
+    CAdjustPositionAllocator(std::string name, std::string description, bool buying)
+        : COrderAllocator(std::move(name), std::move(description), PercentParam("目标仓位"), "请输入目标仓位"),
+          m_buying(buying)
     {
     }
 
@@ -348,26 +346,29 @@ private:
         COrderAllocator::FillOrder(account, order);
         if (!CanPrice(order))
             return;
-        OrderWorth(order, GapToTargetShare(order, m_value), Affordable(order));
+        const double gap = GapToTargetShare(order, m_value);
+        if (m_buying)
+            OrderWorth(order, gap, Affordable(order));
+        else
+            OrderWorth(order, -gap, Sellable(order));
+    }
+
+    bool m_buying;
+};
+
+class CAdjustPositionByPecent_Buy : public CAdjustPositionAllocator {
+public:
+    CAdjustPositionByPecent_Buy()
+        : CAdjustPositionAllocator("按目标仓位买入", "如果当前品种仓位（持仓市值占总资产比例）不足，则买入补足", true)
+    {
     }
 };
 
-/// Sells what exceeds a target share of the assets.
-class CAdjustPositionByPecent_Sell : public COrderAllocator {
+class CAdjustPositionByPecent_Sell : public CAdjustPositionAllocator {
 public:
     CAdjustPositionByPecent_Sell()
-        : COrderAllocator("按目标仓位卖出", "如果当前品种的持仓市值占总资产比例超标，则卖出超标部分",
-                          PercentParam("目标仓位"), "请输入目标仓位")
+        : CAdjustPositionAllocator("按目标仓位卖出", "如果当前品种的持仓市值占总资产比例超标，则卖出超标部分", false)
     {
-    }
-
-private:
-    void FillOrder(CAccount& account, CGroupOrder& order) override
-    {
-        COrderAllocator::FillOrder(account, order);
-        if (!CanPrice(order))
-            return;
-        OrderWorth(order, -GapToTargetShare(order, m_value), Sellable(order));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Log.h"
+#include "base/Workers.h"
 #include "trading/core/api/TradeTexts.h"
 
 #include <filesystem>
@@ -349,11 +350,7 @@ bool CGroupAccountsTradeDataBase::Open(const Path& file)
 
 void CGroupAccountsTradeDataBase::Close()
 {
-    if (m_thread.joinable()) {
-        m_thread.request_stop();
-        m_wake.notify_all();
-        m_thread.join();
-    }
+    StopAndJoin(m_thread, m_wake);
     m_db.Close();
     std::scoped_lock guard(m_mutex);
     m_numbers.clear();

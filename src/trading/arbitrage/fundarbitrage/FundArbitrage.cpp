@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kCaption = "ETF套利";
 
-class CVQView_FundArbitrage : public CVQView {
+class CVQView_FundArbitrage : public CVQSettingsView<CMySetMgr> {
 private:
     int OnCreate() override
     {
@@ -89,16 +89,6 @@ private:
         Accounts().DelUserInfo(*link);
         if (!Accounts().IsExistAcct() && std::exchange(m_shown, false))
             DestoryVQView(*this);
-    }
-
-    bool OnSetPropertyInfo(PropertyPages& pages) override
-    {
-        return OfferSettingsPages(CMySetMgr::GetInstance(), pages);
-    }
-
-    void OnChangePropertyItemInfo(const PropertyChange& change) override
-    {
-        SaveSettingsEdit(CMySetMgr::GetInstance(), change);
     }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "base/Workers.h"
 #include "frameworkapi/ui/Application.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 
@@ -178,12 +179,7 @@ void TLMgr::StartWorker()
 
 void TLMgr::StopWorker()
 {
-    if (!m_worker.joinable())
-        return;
-    m_worker.request_stop();
-    m_wake.notify_all();
-    m_worker.join();
-    m_worker = {};
+    StopAndJoin(m_worker, m_wake);
 }
 
 void TLMgr::RefreshAll()

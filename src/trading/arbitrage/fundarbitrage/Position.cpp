@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "base/Workers.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/core/api/QuoteHelpers.h"
@@ -191,12 +192,7 @@ void TLInterface::StartWorker()
 
 void TLInterface::StopWorker()
 {
-    if (!m_worker.joinable())
-        return;
-    m_worker.request_stop();
-    m_wake.notify_all();
-    m_worker.join();
-    m_worker = {};
+    StopAndJoin(m_worker, m_wake);
 }
 
 bool TLInterface::IsWorkerRunning() const

@@ -39,14 +39,39 @@ void LegFacts(Form& form, const TLLEG& leg, const std::string& title)
     facts.Row("现价:").Label(Format("%.3f", leg.last / 10000.0));
 }
 
-/// Hands one leg's settings to the current position.
-void StoreLegSet(const TLLEG& leg, const std::function<void(TRADESET&)>& fill)
+/// A leg's price rule as the dialogs' boxes show it: its places in the plain price modes and the floating offsets.
+struct PriceChoice {
+    explicit PriceChoice(const TLLEG& leg)
+        : mode(GetPriceModeIndex(PRICE_TABLE_PLAIN, leg.priceMode)),
+          offset(std::max(0, GetPriceOffsetIndex(OFFSET_TABLE_FLOAT, leg.priceOffset)))
+    {
+    }
+    PriceRule Rule() const
+    {
+        return {GetPriceModeText(mode, PRICE_TABLE_PLAIN).nCode, GetPriceOffsetText(offset, OFFSET_TABLE_FLOAT).nCode};
+    }
+    /// The mode's row under `caption`, and the offset's beside the automatic chase.
+    void Rows(Form& rules, std::string_view caption, std::string_view chaseText, int& chase)
+    {
+        rules.Row(caption).Combo(Texts(GetPriceModes(PRICE_TABLE_PLAIN)), &mode).Focus();
+        rules.Row().Combo(Texts(GetPriceOffsets(OFFSET_TABLE_FLOAT)), &offset).Check(chaseText, &chase);
+    }
+
+    int mode, offset;
+};
+
+/// Hands one leg's price rule, chase and the settings that `fill` adds to the current position.
+void StoreLegSet(const TLLEG& leg, const PriceChoice& price, int chase, const std::function<void(TRADESET&)>& fill)
 {
     TLMgr& manager = TLMgr::GetInstance();
     TRADESET set = manager.GetCurTradeSet();
     set.mode = TRADESET_ONE_LEG;
     set.code = leg.code.view();
     set.market = leg.market.view();
+    const PriceRule rule = price.Rule();
+    set.priceMode = rule.mode;
+    set.priceOffset = rule.offset;
+    set.autoChase = chase;
     fill(set);
     manager.SetCurTradeSet(set);
 }
@@ -132,8 +157,7 @@ void OpenLegSettings(CWnd& owner, const TLLEG* leg, bool buying)
         return;
     }
     const TLLEG copy = *leg;
-    int mode = GetPriceModeIndex(PRICE_TABLE_PLAIN, copy.priceMode);
-    int offset = std::max(0, GetPriceOffsetIndex(OFFSET_TABLE_FLOAT, copy.priceOffset));
+    PriceChoice price(copy);
     int chase = copy.autoChase;
     const int units = static_cast<int>(head->units);
     if (head->IsPremium() && buying) {
@@ -149,8 +173,7 @@ void OpenLegSettings(CWnd& owner, const TLLEG* leg, bool buying)
         CVQDialog dialog("个股设置", [&](Form& form) {
             LegFacts(form, copy, TitleOf(copy));
             Form& rules = form.Group("策略");
-            rules.Row("委托价格:").Combo(Texts(GetPriceModes(PRICE_TABLE_PLAIN)), &mode).Focus();
-            rules.Row().Combo(Texts(GetPriceOffsets(OFFSET_TABLE_FLOAT)), &offset).Check("自动追买", &chase);
+            price.Rows(rules, "委托价格:", "自动追买", chase);
             rules.Row("委托数量:").Label([&] { return std::to_string(plan.order); });
             rules.Row("可申赎数:").Label(std::to_string(plan.available));
             rules.Row().Check("使用库存", &useStock).OnChange([&] {
@@ -172,10 +195,7 @@ void OpenLegSettings(CWnd& owner, const TLLEG* leg, bool buying)
         });
         if (dialog.DoModal(&owner) != IDOK)
             return;
-        StoreLegSet(copy, [&](TRADESET& set) {
-            set.priceMode = GetPriceModeText(mode, PRICE_TABLE_PLAIN).nCode;
-            set.priceOffset = GetPriceOffsetText(offset, OFFSET_TABLE_FLOAT).nCode;
-            set.autoChase = chase;
+        StoreLegSet(copy, price, chase, [&](TRADESET& set) {
             set.useInventory = useStock;
             set.inventoryShares = plan.fromStock;
             set.substFlag = substitute;
@@ -194,8 +214,7 @@ void OpenLegSettings(CWnd& owner, const TLLEG* leg, bool buying)
     CVQDialog dialog("个股设置", [&](Form& form) {
         LegFacts(form, copy, TitleOf(copy));
         Form& rules = form.Group("策略");
-        rules.Row("取价方式:").Combo(Texts(GetPriceModes(PRICE_TABLE_PLAIN)), &mode).Focus();
-        rules.Row().Combo(Texts(GetPriceOffsets(OFFSET_TABLE_FLOAT)), &offset).Check("自动追卖", &chase);
+        price.Rows(rules, "取价方式:", "自动追卖", chase);
         rules.Row("委托数量:").Label([&] { return std::to_string(total - (keep ? reserved : 0)); });
         rules.Row("可用数量:").Label(std::to_string(static_cast<int>(copy.sellable)));
         rules.Row()
@@ -208,10 +227,7 @@ void OpenLegSettings(CWnd& owner, const TLLEG* leg, bool buying)
     });
     if (dialog.DoModal(&owner) != IDOK)
         return;
-    StoreLegSet(copy, [&](TRADESET& set) {
-        set.priceMode = GetPriceModeText(mode, PRICE_TABLE_PLAIN).nCode;
-        set.priceOffset = GetPriceOffsetText(offset, OFFSET_TABLE_FLOAT).nCode;
-        set.autoChase = chase;
+    StoreLegSet(copy, price, chase, [&](TRADESET& set) {
         set.reserveFlag = keep;
         set.reservedShares = std::clamp(reserved, 0, total);
     });
@@ -219,17 +235,15 @@ void OpenLegSettings(CWnd& owner, const TLLEG* leg, bool buying)
 
 std::optional<PriceRule> AskReorderPrice(CWnd& owner, const TLLEG& leg)
 {
-    int mode = GetPriceModeIndex(PRICE_TABLE_PLAIN, leg.priceMode);
-    int offset = std::max(0, GetPriceOffsetIndex(OFFSET_TABLE_FLOAT, leg.priceOffset));
+    PriceChoice price(leg);
     CVQDialog dialog("追单价格设置", [&](Form& form) {
         form.Row("追单价格:")
-            .Combo(Texts(GetPriceModes(PRICE_TABLE_PLAIN)), &mode)
-            .Combo(Texts(GetPriceOffsets(OFFSET_TABLE_FLOAT)), &offset);
+            .Combo(Texts(GetPriceModes(PRICE_TABLE_PLAIN)), &price.mode)
+            .Combo(Texts(GetPriceOffsets(OFFSET_TABLE_FLOAT)), &price.offset);
     });
     if (dialog.DoModal(&owner) != IDOK)
         return std::nullopt;
-    return PriceRule{GetPriceModeText(mode, PRICE_TABLE_PLAIN).nCode,
-                     GetPriceOffsetText(offset, OFFSET_TABLE_FLOAT).nCode};
+    return price.Rule();
 }
 
 void OpenReTrade(CWnd& owner, const TLLEG& leg, int direction)

@@ -45,6 +45,23 @@ Path SettingsFolder()
     return folder;
 }
 
+/// What a leg and its position row keep alike, copied either way.
+template <class To, class From>
+void CopyLegFields(To& to, const From& from)
+{
+    to.code = from.code;
+    to.name = from.name;
+    to.market = from.market;
+    to.accountType = from.accountType;
+    to.state = from.state;
+    to.stateText = from.stateText;
+    to.side = from.side;
+    to.kind = from.kind;
+    to.hedge = from.hedge;
+    to.batchNo = from.batchNo;
+    to.direction = from.direction;
+}
+
 }  // namespace
 
 IArbInfo::IArbInfo() : IArbInfo(KIND_RUNNING) {}
@@ -123,19 +140,9 @@ bool IArbInfo::RebuildLegs(const FUTROW* indexRow)
     m_legs.clear();
     for (const ARBDETAIL& row : m_details) {
         ARBLEG leg;
-        leg.code = row.code;
-        leg.name = row.name;
-        leg.market = row.market;
-        leg.accountType = row.accountType;
+        CopyLegFields(leg, row);
         leg.targetQty = row.sampleQty;
-        leg.state = row.state;
-        leg.stateText = row.stateText;
         leg.tradeType = row.tradeType;
-        leg.side = row.side;
-        leg.kind = row.kind;
-        leg.hedge = row.hedge;
-        leg.batchNo = row.batchNo;
-        leg.direction = row.direction;
         leg.indexRow = *indexRow;
         m_legs.push_back(leg);
     }
@@ -151,19 +158,9 @@ void IArbInfo::BuildDetails(int date, int time, bool atOpen)
     m_details.clear();
     for (const ARBLEG& leg : m_legs) {
         ARBDETAIL row;
-        row.code = leg.code;
-        row.name = leg.name;
-        row.market = leg.market;
+        CopyLegFields(row, leg);
         row.sampleQty = leg.targetQty;
         row.prefilledQty = leg.prefilledQty;
-        row.state = leg.state;
-        row.stateText = leg.stateText;
-        row.side = leg.side;
-        row.kind = leg.kind;
-        row.hedge = leg.hedge;
-        row.accountType = leg.accountType;
-        row.batchNo = leg.batchNo;
-        row.direction = leg.direction;
         row.tradeType = m_units.units[SLOT_FUTURES_OPEN].tradeType;
         (atOpen ? row.openDate : row.closeDate) = date;
         (atOpen ? row.openTime : row.closeTime) = time;
@@ -205,18 +202,6 @@ bool IArbInfo::SetDeals(std::span<const ARBTRADEROW> rows)
     return true;
 }
 
-std::shared_ptr<IDataMgr> IArbInfo::GetFutDataMgr() const
-{
-    const auto lock = Lock();
-    return m_futData;
-}
-
-std::shared_ptr<IDataMgr> IArbInfo::GetStockDataMgr() const
-{
-    const auto lock = Lock();
-    return m_stockData;
-}
-
 void IArbInfo::SetDataMgrs(std::shared_ptr<IDataMgr> futures, std::shared_ptr<IDataMgr> stock)
 {
     const auto lock = Lock();
@@ -224,47 +209,11 @@ void IArbInfo::SetDataMgrs(std::shared_ptr<IDataMgr> futures, std::shared_ptr<ID
     m_stockData = std::move(stock);
 }
 
-std::shared_ptr<ITradeMgr> IArbInfo::GetFutTradeMgr() const
-{
-    const auto lock = Lock();
-    return m_futTrade;
-}
-
-std::shared_ptr<ITradeMgr> IArbInfo::GetStockTradeMgr() const
-{
-    const auto lock = Lock();
-    return m_stockTrade;
-}
-
 void IArbInfo::SetTradeMgrs(std::shared_ptr<ITradeMgr> futures, std::shared_ptr<ITradeMgr> stock)
 {
     const auto lock = Lock();
     m_futTrade = std::move(futures);
     m_stockTrade = std::move(stock);
-}
-
-TRADESETBLOCK IArbInfo::GetTradeUnits() const
-{
-    const auto lock = Lock();
-    return m_units;
-}
-
-void IArbInfo::SetTradeUnits(const TRADESETBLOCK& units)
-{
-    const auto lock = Lock();
-    m_units = units;
-}
-
-TRADESETBLOCK IArbInfo::GetBuildUnits() const
-{
-    const auto lock = Lock();
-    return m_buildUnits;
-}
-
-void IArbInfo::SetBuildUnits(const TRADESETBLOCK& units)
-{
-    const auto lock = Lock();
-    m_buildUnits = units;
 }
 
 bool IArbInfo::ReadBuildUnits()

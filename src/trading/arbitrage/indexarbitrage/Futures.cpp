@@ -5,10 +5,21 @@
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
+#include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 
 namespace tt::trading::indexarbitrage {
 namespace {
+
+/// Points `row` at the place of the code's contract; false, leaving it, when no row has the code.
+bool PointAt(const std::vector<FUTROW>& rows, std::string_view code, int& row)
+{
+    const auto found = FindCode(rows, code);
+    if (found == rows.end())
+        return false;
+    row = static_cast<int>(found - rows.begin());
+    return true;
+}
 
 constexpr int kMarketTables = 24;
 constexpr auto kCycle = std::chrono::milliseconds(1500);
@@ -132,20 +143,12 @@ std::span<const FUTROW> IFutInfo::GetRows(bool withIndex) const
 
 bool IFutInfo::SelectArbRow(std::string_view code)
 {
-    const auto found = std::ranges::find_if(m_rows, [&](const FUTROW& row) { return row.code == code; });
-    if (found == m_rows.end())
-        return false;
-    m_arbRow = static_cast<int>(found - m_rows.begin());
-    return true;
+    return PointAt(m_rows, code, m_arbRow);
 }
 
 bool IFutInfo::SelectViewRow(std::string_view code)
 {
-    const auto found = std::ranges::find_if(m_rows, [&](const FUTROW& row) { return row.code == code; });
-    if (found == m_rows.end())
-        return false;
-    m_viewRow = static_cast<int>(found - m_rows.begin());
-    return true;
+    return PointAt(m_rows, code, m_viewRow);
 }
 
 const FUTROW* IFutInfo::GetArbRow() const

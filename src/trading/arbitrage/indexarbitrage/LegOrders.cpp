@@ -167,7 +167,7 @@ bool IArbInfo::SendStockLegs(ITradeMgr& orders, std::span<const ARBLEG> legs, in
 bool IArbInfo::MarkLegSent(std::string_view code, int step, int mode, int quantity)
 {
     const auto lock = Lock();
-    const auto found = std::ranges::find_if(m_legs, [&](const ARBLEG& leg) { return leg.code == code; });
+    const auto found = FindCode(m_legs, code);
     if (found == m_legs.end())
         return false;
     const std::size_t index = found - m_legs.begin();
@@ -192,7 +192,7 @@ bool IArbInfo::MarkLegSent(std::string_view code, int step, int mode, int quanti
 void IArbInfo::UndoLegSent(std::string_view code, int quantity)
 {
     const auto lock = Lock();
-    const auto found = std::ranges::find_if(m_legs, [&](const ARBLEG& leg) { return leg.code == code; });
+    const auto found = FindCode(m_legs, code);
     if (found == m_legs.end())
         return;
     LegBook& book = m_books[found - m_legs.begin()];
@@ -205,7 +205,7 @@ void IArbInfo::RefuseLeg(std::string_view code, int quantity, std::string_view r
 {
     UndoLegSent(code, quantity);
     const auto lock = Lock();
-    const auto found = std::ranges::find_if(m_legs, [&](const ARBLEG& leg) { return leg.code == code; });
+    const auto found = FindCode(m_legs, code);
     if (found == m_legs.end())
         return;
     found->orderStep = STEP_REFUSED;
@@ -250,7 +250,7 @@ bool IArbInfo::SetLegPrice(std::string_view code, int price)
 bool IArbInfo::AdjustSentQuantity(std::string_view code, int quantity, bool taken)
 {
     const auto lock = Lock();
-    const auto found = std::ranges::find_if(m_legs, [&](const ARBLEG& leg) { return leg.code == code; });
+    const auto found = FindCode(m_legs, code);
     if (found == m_legs.end())
         return false;
     LegBook& book = m_books[found - m_legs.begin()];
@@ -311,7 +311,7 @@ int IArbInfo::RemoveLegQuantities(std::span<const STOPSTOCK> items)
     for (const STOPSTOCK& item : items) {
         if (item.selected <= 0)
             continue;
-        const auto found = std::ranges::find_if(m_legs, [&](const ARBLEG& leg) { return leg.code == item.code; });
+        const auto found = FindCode(m_legs, item.code);
         if (found == m_legs.end())
             continue;
         found->targetQty -= item.quantity;
@@ -333,7 +333,7 @@ int IArbInfo::RemoveQuantities(std::span<const STOPSTOCK> items)
     for (const STOPSTOCK& item : items) {
         if (item.selected <= 0)
             continue;
-        const auto found = std::ranges::find_if(m_details, [&](const ARBDETAIL& row) { return row.code == item.code; });
+        const auto found = FindCode(m_details, item.code);
         if (found == m_details.end())
             continue;
         found->sampleQty -= item.quantity;
@@ -355,6 +355,22 @@ TRADESETUNIT ReplacementUnit(int stockType)
     return block->units[stockType == LEG_CREDIT ? SLOT_CREDIT_OPEN : SLOT_STOCK_OPEN];
 }
 
+/// A new leg or position row for a replacement stock, bought with `unit` from an account of `accountType`.
+template <class Row>
+Row ReplacementRow(const REPSTOCK& item, const TRADESETUNIT& unit, int accountType, int direction)
+{
+    Row row;
+    row.code = item.code;
+    row.name = item.name;
+    row.market = item.market.view().substr(0, 3);
+    row.side = unit.side;
+    row.kind = unit.kind;
+    row.last = item.last;
+    row.accountType = accountType;
+    row.direction = direction;
+    return row;
+}
+
 }  // namespace
 
 int IArbInfo::AddLegQuantities(std::span<const REPSTOCK> items)
@@ -365,23 +381,14 @@ int IArbInfo::AddLegQuantities(std::span<const REPSTOCK> items)
     const int direction = CTradeSetMgr::GetInstance().GetCurDirection();
     const auto lock = Lock();
     for (const REPSTOCK& item : items) {
-        const auto found = std::ranges::find_if(m_legs, [&](const ARBLEG& leg) { return leg.code == item.code; });
-        if (found != m_legs.end()) {
+        if (const auto found = FindCode(m_legs, item.code); found != m_legs.end()) {
             found->targetQty += item.quantity;
             continue;
         }
-        ARBLEG leg;
-        leg.code = item.code;
-        leg.name = item.name;
-        leg.market = item.market.view().substr(0, 3);
+        auto leg = ReplacementRow<ARBLEG>(item, unit, m_stockType, direction);
         leg.fullQty = item.quantity;
         leg.targetQty = item.quantity;
-        leg.side = unit.side;
-        leg.kind = unit.kind;
-        leg.last = item.last;
         leg.previousClose = item.referencePrice;
-        leg.direction = direction;
-        leg.accountType = m_stockType;
         leg.sendFlag = 1;
         m_legs.push_back(leg);
         m_books.emplace_back();
@@ -400,21 +407,12 @@ int IArbInfo::AddQuantities(std::span<const REPSTOCK> items)
     if (m_details.empty() || m_legs.empty())
         return -1;
     for (const REPSTOCK& item : items) {
-        const auto found = std::ranges::find_if(m_details, [&](const ARBDETAIL& row) { return row.code == item.code; });
-        if (found != m_details.end()) {
+        if (const auto found = FindCode(m_details, item.code); found != m_details.end()) {
             found->sampleQty += item.quantity;
             continue;
         }
-        ARBDETAIL row;
-        row.code = item.code;
-        row.name = item.name;
-        row.market = item.market.view().substr(0, 3);
+        auto row = ReplacementRow<ARBDETAIL>(item, unit, m_stockType, direction);
         row.sampleQty = item.quantity;
-        row.side = unit.side;
-        row.kind = unit.kind;
-        row.last = item.last;
-        row.accountType = m_stockType;
-        row.direction = direction;
         row.batchNo = batchNo;
         SetDetailState(row, LEG_OPENING);
         m_details.push_back(row);

@@ -124,7 +124,7 @@ int CReplaceStopStockMgr::RemoveRepStocks(std::span<const REPSTOCK> rows)
         return -1;
     }
     for (const REPSTOCK& row : rows) {
-        const auto found = std::ranges::find_if(m_reps, [&](const REPSTOCK& rep) { return rep.code == row.code; });
+        const auto found = FindCode(m_reps, row.code);
         if (found != m_reps.end())
             m_reps.erase(found);
     }
@@ -150,9 +150,7 @@ void CReplaceStopStockMgr::SelectStopStock(int index, int selected)
         m_selectedValue -= ValueOf(stock);
         if (m_mode == MODE_OTHER_STOCKS) {
             AddRepStocks(std::span(&row, 1));
-        } else if (const auto found =
-                       std::ranges::find_if(m_reps, [&](const REPSTOCK& rep) { return rep.code == stock.code; });
-                   found != m_reps.end()) {
+        } else if (const auto found = FindCode(m_reps, stock.code); found != m_reps.end()) {
             // A stock taken back keeps its own quantity among the replacements.
             found->quantity = stock.quantity;
             found->amount = found->quantity * (found->last >= 0.00005 ? found->last : found->referencePrice);
@@ -281,7 +279,7 @@ int CReplaceStopStockMgr::RefreshHeld()
         return -1;
     std::vector<SecurityKey> unknown;
     for (REPSTOCK& row : m_reps) {
-        const auto leg = std::ranges::find_if(build.legs, [&](const ARBLEG& leg) { return leg.code == row.code; });
+        const auto leg = FindCode(build.legs, row.code);
         if (leg != build.legs.end()) {
             row.holdQty = leg->targetQty;
             continue;

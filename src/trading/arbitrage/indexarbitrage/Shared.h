@@ -6,6 +6,7 @@
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
@@ -26,6 +27,13 @@ inline bool SameBatch(std::string_view a, std::string_view b, std::size_t length
 logbook::LOGENTRY LogLine(std::uint32_t level, std::string_view text, std::string_view batchNo, bool quiet = false);
 /// Writes the lines in one call.
 void WriteLog(std::span<const logbook::LOGENTRY> lines);
+
+/// The row of a security code among legs, position rows, futures or replacement stocks; the end when none has it.
+template <class Rows>
+auto FindCode(Rows& rows, std::string_view code)
+{
+    return std::ranges::find_if(rows, [code](const auto& row) { return row.code == code; });
+}
 
 /// Quantities compare by their size.
 inline int Abs(int quantity)

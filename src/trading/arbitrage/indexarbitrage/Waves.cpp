@@ -333,8 +333,7 @@ ChaseRest RestToChase(ARBLEG& leg, bool closing, const TRADESETBLOCK& inUse, con
 /// The order items of a running position's leg of that code.
 std::span<const ARBORDERITEM> ItemsOfLeg(const ArbSnapshot& running, const ARBLEG& leg)
 {
-    const auto index =
-        std::ranges::find_if(running.legs, [&](const ARBLEG& l) { return l.code == leg.code; }) - running.legs.begin();
+    const auto index = FindCode(running.legs, leg.code) - running.legs.begin();
     return index < static_cast<std::ptrdiff_t>(running.items.size()) ? std::span(running.items[index])
                                                                      : std::span<const ARBORDERITEM>();
 }

@@ -186,28 +186,24 @@ Estimate CalcSpreadValue(const LegQuote& underlying, const LegQuote& lowCall, co
     const bool calls = lowCall.contract && highCall.contract;
     const bool puts = lowPut.contract && highPut.contract;
 
+    // A vertical spread sold for a credit: the dearer option sold at its bid, the cheaper one bought at its ask, and
+    // at worst the strikes' width owed at expiry. The margin is the sold option's.
+    const auto vertical = [&](const LegQuote& sold, const LegQuote& bought) -> Estimate {
+        if (!Priced(sold.bid) || !Priced(bought.ask))
+            return {};
+        Estimate estimate;
+        const int unit = Unit(sold);
+        estimate.fees = PremiumFees(rates, minimum, bought.last + sold.last, unit, 2);
+        estimate.profit = (sold.bid - bought.ask - width(bought, sold)) * unit - 2 * estimate.fees;
+        const double capital = unit * bought.ask + estimate.fees + margin(sold);
+        estimate.annualised = Annualised(estimate.profit, capital, days({&sold, &bought}));
+        return estimate;
+    };
+
     Estimate estimate;
     switch (kind) {
-    case SpreadValuation::CallVertical: {
-        if (!calls || !Priced(lowCall.bid) || !Priced(highCall.ask))
-            return {};
-        const int unit = Unit(lowCall);
-        estimate.fees = PremiumFees(rates, minimum, highCall.last + lowCall.last, unit, 2);
-        estimate.profit = (lowCall.bid - highCall.ask - width(highCall, lowCall)) * unit - 2 * estimate.fees;
-        const double capital = unit * highCall.ask + estimate.fees + margin(lowCall);
-        estimate.annualised = Annualised(estimate.profit, capital, days({&lowCall, &highCall}));
-        return estimate;
-    }
-    case SpreadValuation::PutVertical: {
-        if (!puts || !Priced(highPut.bid) || !Priced(lowPut.ask))
-            return {};
-        const int unit = Unit(highPut);
-        estimate.fees = PremiumFees(rates, minimum, highPut.last + lowPut.last, unit, 2);
-        estimate.profit = (highPut.bid - lowPut.ask - width(highPut, lowPut)) * unit - 2 * estimate.fees;
-        const double capital = unit * lowPut.ask + estimate.fees + margin(highPut);
-        estimate.annualised = Annualised(estimate.profit, capital, days({&lowPut, &highPut}));
-        return estimate;
-    }
+    case SpreadValuation::CallVertical: return calls ? vertical(lowCall, highCall) : Estimate{};
+    case SpreadValuation::PutVertical: return puts ? vertical(highPut, lowPut) : Estimate{};
     case SpreadValuation::Box:
     case SpreadValuation::ReverseBox: {
         if (!calls || !puts)

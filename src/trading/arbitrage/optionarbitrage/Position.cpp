@@ -1,4 +1,5 @@
 #include "base/Format.h"
+#include "base/Workers.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
@@ -26,6 +27,20 @@ bool SameCode(std::string_view a, std::string_view b, std::size_t width = kStock
 bool SamePrefix(std::string_view a, std::string_view b)
 {
     return a.substr(0, kTagPrefix) == b.substr(0, kTagPrefix);
+}
+
+/// The average price of the lots dealt for an amount, 0 before the first lot.
+double AveragePrice(double amount, int lots, int multiplier)
+{
+    return lots >= 1 ? amount / (lots * static_cast<double>(multiplier)) : 0;
+}
+
+/// The leg's floating profit after fees: its market value and the money of its deals, a gain when the leg's side is
+/// `longSide`, the side whose position rises with the market.
+double FloatingProfit(const OPENPOSPARAM& leg, char longSide)
+{
+    const double value = leg.marketValue + leg.closedAmount - leg.openedAmount;
+    return (leg.side == longSide ? value : -value) - leg.fees;
 }
 
 }  // namespace
@@ -309,12 +324,7 @@ void TLInterface::StartWorker()
 
 void TLInterface::StopWorker()
 {
-    if (!m_worker.joinable())
-        return;
-    m_worker.request_stop();
-    m_wake.notify_all();
-    m_worker.join();
-    m_worker = {};
+    StopAndJoin(m_worker, m_wake);
 }
 
 bool TLInterface::IsWorkerRunning() const
@@ -479,12 +489,8 @@ void TLInterface::UpdateLegStatus()
                 } else {
                     status = Format("正在开仓-%s", tradeType);
                 }
-                param.avgOpenPrice =
-                    param.openedQty >= 1
-                        ? param.openedAmount / (param.openedQty * static_cast<double>(param.multiplier))
-                        : 0;
-                const double value = param.marketValue + param.closedAmount - param.openedAmount;
-                param.profit = (param.side == 'B' ? value : -value) - param.fees;
+                param.avgOpenPrice = AveragePrice(param.openedAmount, param.openedQty, param.multiplier);
+                param.profit = FloatingProfit(param, 'B');
             } else {
                 if (param.heldQty <= 0)
                     status = "平仓完成";
@@ -494,13 +500,9 @@ void TLInterface::UpdateLegStatus()
                     status = "正在平仓-";
                 else
                     status = Format("正在平仓-%s", tradeType);
-                param.avgClosePrice =
-                    param.closedQty >= 1
-                        ? param.closedAmount / (param.closedQty * static_cast<double>(param.multiplier))
-                        : 0;
+                param.avgClosePrice = AveragePrice(param.closedAmount, param.closedQty, param.multiplier);
                 // The closing side of a bought leg is a sale.
-                const double value = param.marketValue + param.closedAmount - param.openedAmount;
-                param.profit = (param.side == 'S' ? value : -value) - param.fees;
+                param.profit = FloatingProfit(param, 'S');
             }
             param.statusText = status;
         } else {

@@ -75,21 +75,16 @@ void AddDealUnlessKept(std::vector<Deal>& cache, const Deal& row)
         cache.push_back(row);
 }
 
-/// What the list rows of a stock order share, from the answer's common part.
-template <class Info>
-Info FromStockRow(const StockOrderRow& row)
+/// What the list rows of any order take alike from its answer, whose stock and option forms name these figures the
+/// same.
+template <class Info, class Row>
+Info FromOrderRow(const Row& row)
 {
     Info info;
     info.positionStr = row.szPositionStr;
     info.customerNo = row.szCustomerNo;
     info.fundAccount = row.szFundAcct;
-    info.extraFlag = static_cast<char>(row.reserved68[0]);
     info.market = row.cMarket;
-    info.side = row.cBsType;
-    info.stockFlags[0] = row.cBsSubType;
-    info.stockFlags[1] = static_cast<char>(row.orderFlags[0]);
-    info.stockFlags[2] = static_cast<char>(row.orderFlags[1]);
-    info.status = row.cOrderCategory;
     info.holderAccount = row.szHolderAcct;
     info.code = row.szCode.view();
     info.name = row.szName.view();
@@ -101,9 +96,23 @@ Info FromStockRow(const StockOrderRow& row)
     info.dealQty = row.nDealQty;
     info.dealAvgPrice = row.nDealAvgPrice;
     info.cancelQty = row.nCancelQty;
+    info.contractNo = row.szContractNo;
+    return info;
+}
+
+/// What the list rows of a stock order share, from the answer's common part.
+template <class Info>
+Info FromStockRow(const StockOrderRow& row)
+{
+    auto info = FromOrderRow<Info>(row);
+    info.extraFlag = static_cast<char>(row.reserved68[0]);
+    info.side = row.cBsType;
+    info.stockFlags[0] = row.cBsSubType;
+    info.stockFlags[1] = static_cast<char>(row.orderFlags[0]);
+    info.stockFlags[2] = static_cast<char>(row.orderFlags[1]);
+    info.status = row.cOrderCategory;
     info.orderExt = row.nOrderExt;
     info.rowKind = ROW_STOCK;
-    info.contractNo = row.szContractNo;
     info.remark = row.szRemark;
     info.dealAmount = row.dDealAmount;
     return info;
@@ -113,26 +122,10 @@ Info FromStockRow(const StockOrderRow& row)
 template <class Info, class Row>
 Info FromOptionRow(const Row& row)
 {
-    Info info;
-    info.positionStr = row.szPositionStr;
-    info.customerNo = row.szCustomerNo;
-    info.fundAccount = row.szFundAcct;
-    info.market = row.cMarket;
+    auto info = FromOrderRow<Info>(row);
     info.side = row.cDirection;
     info.openClose = row.cOpenClose;
-    info.holderAccount = row.szHolderAcct;
-    info.code = row.szCode;
-    info.name = row.szName;
-    info.branch = row.szBranch;
-    info.orderDate = row.nOrderDate;
-    info.orderTime = row.nOrderTime;
-    info.orderQty = row.nOrderQty;
-    info.orderPrice = row.nOrderPrice;
-    info.dealQty = row.nDealQty;
-    info.dealAvgPrice = row.nDealAvgPrice;
-    info.cancelQty = row.nCancelQty;
     info.rowKind = ROW_OPTION;
-    info.contractNo = row.szContractNo;
     info.remark = row.szStatus.view();
     return info;
 }
@@ -175,43 +168,42 @@ TLCANCELINFO CancelInfoOf(const tagAns_Fun1340& row)
     return info;
 }
 
+/// An order record of the leg's security, price and batch, which every kind of order takes alike.
+template <class Order>
+Order LegOrder(const OPENPOSPARAM& leg)
+{
+    Order order;
+    order.szCode = leg.code.view();
+    order.szMarket = leg.market.view();
+    order.szOrderGroup = leg.batchTag.view();
+    order.nPrice = leg.orderPrice;
+    return order;
+}
+
 /// An order record of a leg by the function of its trade type.
 std::optional<TRADEPARAM> OrderOf(const OPENPOSPARAM& leg, const TRADETYPE& type)
 {
-    const std::string_view code = leg.code.view();
     switch (type.function) {
     case FUN_STOCK_ORDER: {
-        StockOrderParam order;
-        order.szCode = code;
-        order.szMarket = leg.market.view();
-        order.szOrderGroup = leg.batchTag.view();
+        auto order = LegOrder<StockOrderParam>(leg);
         order.nQty = leg.orderQty;
-        order.nPrice = leg.orderPrice;
         order.cDirection = leg.side;
         return order;
     }
     case FUN_CREDIT_ORDER: {
-        CreditOrderParam order;
-        order.szCode = code;
-        order.szMarket = leg.market.view();
-        order.szOrderGroup = leg.batchTag.view();
+        auto order = LegOrder<CreditOrderParam>(leg);
         order.llQty = leg.orderQty;
-        order.nPrice = leg.orderPrice;
         order.cDirection = leg.side;
         order.cCreditKind = leg.tradeKind;
         return order;
     }
     case FUN_OPT_ORDER: {
-        OptionOrderParam order;
+        auto order = LegOrder<OptionOrderParam>(leg);
         order.kind.cDirection = leg.side;
         order.kind.cOpenClose = leg.tradeKind;
         order.kind.cCovered = leg.covered;
         order.kind.cCallPut = leg.optionKind;
         order.kind.cPriceType = leg.priceMode == PRICE_MODE_MARKET ? OPTION_PRICE_MARKET_GTC : PRICE_TYPE_LIMIT;
-        order.szCode = code;
-        order.szMarket = leg.market.view();
-        order.szOrderGroup = leg.batchTag.view();
-        order.nPrice = leg.orderPrice;
         order.nQty = leg.orderQty;
         return order;
     }

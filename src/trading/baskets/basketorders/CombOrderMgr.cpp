@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "base/Workers.h"
 #include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/Log.h"
 
@@ -100,10 +101,7 @@ void CCombOrderDataMgr::Release()
         return;
     m_initialised = false;
     // Joined first: nothing below may be read by a pass that is still running.
-    m_worker.request_stop();
-    m_wake.notify_all();
-    if (m_worker.joinable())
-        m_worker.join();
+    StopAndJoin(m_worker, m_wake);
     std::lock_guard lock(m_mutex);
     for (const auto& [id, order] : m_orders) {
         (void)order->Save();

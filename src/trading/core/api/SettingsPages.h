@@ -2,6 +2,7 @@
 
 // What a module's view does with its settings pages, over the module's settings manager.
 
+#include "frameworkapi/framework/View.h"
 #include "frameworkapi/tradesettings/SetMgr.h"
 
 namespace tt::trading {
@@ -21,5 +22,16 @@ inline void SaveSettingsEdit(CSetMgr& settings, const PropertyChange& change)
     settings.IsRestFEE(change);
     settings.SaveSetData();
 }
+
+/// A module's view whose settings pages are those of the module's manager, `Settings::GetInstance()`.
+template <class Settings>
+class CVQSettingsView : public CVQView {
+public:
+    bool OnSetPropertyInfo(PropertyPages& pages) override { return OfferSettingsPages(Settings::GetInstance(), pages); }
+    void OnChangePropertyItemInfo(const PropertyChange& change) override
+    {
+        SaveSettingsEdit(Settings::GetInstance(), change);
+    }
+};
 
 }  // namespace tt::trading

@@ -55,7 +55,7 @@ struct PageKey {
 constexpr PageKey kPageKeys[] = {
     {VK_F3, PAGE_CANCEL}, {VK_F6, PAGE_ORDERS}, {VK_F4, PAGE_DEALS}, {VK_F5, PAGE_POSITIONS}};
 
-class CVQView_EtfDesk : public CVQView {
+class CVQView_EtfDesk : public CVQSettingsView<CMySetMgr> {
 public:
     CVQWnd_SelfETFTrade& Basket() { return *m_basket; }
     CVQWnd_BuySaleNew& SingleOrder() { return *m_order; }
@@ -173,14 +173,9 @@ private:
         Reflash();
     }
 
-    bool OnSetPropertyInfo(PropertyPages& pages) override
-    {
-        return OfferSettingsPages(CMySetMgr::GetInstance(), pages);
-    }
-
     void OnChangePropertyItemInfo(const PropertyChange& change) override
     {
-        SaveSettingsEdit(CMySetMgr::GetInstance(), change);
+        CVQSettingsView::OnChangePropertyItemInfo(change);
         m_queries->ReloadLists();
     }
 

@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kCaption = "期现配对";
 
-class CVQView_PairDesk : public CVQView {
+class CVQView_PairDesk : public CVQSettingsView<CPairSetMgr> {
 public:
     CVQWnd_PairDesk& Desk() { return m_desk; }
 
@@ -38,16 +38,6 @@ private:
             return CVQView::OnMessage(message, wParam, lParam);
         m_desk.OnLinkStatus(wParam, EventLink(lParam));
         return 1;
-    }
-
-    bool OnSetPropertyInfo(PropertyPages& pages) override
-    {
-        return OfferSettingsPages(CPairSetMgr::GetInstance(), pages);
-    }
-
-    void OnChangePropertyItemInfo(const PropertyChange& change) override
-    {
-        SaveSettingsEdit(CPairSetMgr::GetInstance(), change);
     }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override

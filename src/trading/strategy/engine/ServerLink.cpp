@@ -1,5 +1,7 @@
 #include "trading/strategy/engine/ServerLink.h"
 
+#include "base/Workers.h"
+
 #include <algorithm>
 
 namespace tt::strategy {
@@ -42,10 +44,7 @@ void ServerLink::Close()
     // meanwhile gets no callback through.
     if (m_fetcher)
         m_fetcher->Detach();
-    m_worker.request_stop();
-    m_wake.notify_all();
-    if (m_worker.joinable())
-        m_worker.join();
+    StopAndJoin(m_worker, m_wake);
     if (m_fetcher) {
         m_fetcher->Disconnect();
         CStrategyFetcher::End();

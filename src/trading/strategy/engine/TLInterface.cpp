@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "base/Workers.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/strategy/engine/Rules.h"
@@ -390,10 +391,7 @@ void TLInterface::Start()
 
 void TLInterface::Stop()
 {
-    m_worker.request_stop();
-    m_wake.notify_all();
-    if (m_worker.joinable())
-        m_worker.join();
+    StopAndJoin(m_worker, m_wake);
 }
 
 void TLInterface::SetObserved(bool observed)

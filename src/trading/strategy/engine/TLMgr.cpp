@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "base/Workers.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/tradesettings/SetMgr.h"
@@ -441,10 +442,7 @@ void TLMgr::StopWorkers()
     state.loader.request_stop();
     if (state.loader.joinable())
         state.loader.join();
-    state.totals.request_stop();
-    state.wake.notify_all();
-    if (state.totals.joinable())
-        state.totals.join();
+    StopAndJoin(state.totals, state.wake);
     std::map<std::int64_t, std::unique_ptr<TLInterface>> positions;
     {
         const std::scoped_lock lock(state.lock);

@@ -16,7 +16,7 @@ constexpr const char* kCaption = "涡轮交易";
 constexpr CSize kViewSize{980, 560};
 
 /// The one view: the panel's window, the accounts that come and go, and the settings pages.
-class CVQView_ZazorovEravi : public CVQView {
+class CVQView_ZazorovEravi : public CVQSettingsView<CZazorovEraviSetMgr> {
 public:
     ~CVQView_ZazorovEravi() override { CZazorovEraviSetMgr::Release(); }
 
@@ -61,11 +61,6 @@ private:
         if (command == kChartSwitchesViews || command == quotes::DATA_NOTIFY_RELOAD)
             return true;
         return CVQView::OnVQProcessor(command, argument);
-    }
-
-    bool OnSetPropertyInfo(PropertyPages& pages) override
-    {
-        return OfferSettingsPages(CZazorovEraviSetMgr::GetInstance(), pages);
     }
 
     void OnChangePropertyItemInfo(const PropertyChange& change) override

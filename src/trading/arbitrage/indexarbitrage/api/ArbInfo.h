@@ -96,21 +96,21 @@ public:
     /// Appends deal rows; without rows makes one for each leg from its order.
     bool SetDeals(std::span<const ARBTRADEROW> rows);
 
-    std::shared_ptr<IDataMgr> GetFutDataMgr() const;
-    std::shared_ptr<IDataMgr> GetStockDataMgr() const;
+    std::shared_ptr<IDataMgr> GetFutDataMgr() const { return Locked(m_futData); }
+    std::shared_ptr<IDataMgr> GetStockDataMgr() const { return Locked(m_stockData); }
     void SetDataMgrs(std::shared_ptr<IDataMgr> futures, std::shared_ptr<IDataMgr> stock);
-    std::shared_ptr<ITradeMgr> GetFutTradeMgr() const;
-    std::shared_ptr<ITradeMgr> GetStockTradeMgr() const;
+    std::shared_ptr<ITradeMgr> GetFutTradeMgr() const { return Locked(m_futTrade); }
+    std::shared_ptr<ITradeMgr> GetStockTradeMgr() const { return Locked(m_stockTrade); }
     void SetTradeMgrs(std::shared_ptr<ITradeMgr> futures, std::shared_ptr<ITradeMgr> stock);
     /// The account type of the stock side: LEG_STOCK or LEG_CREDIT.
     int StockAccountType() const { return m_stockType; }
     void SetStockAccountType(int type) { m_stockType = type; }
     void SetSender(OrderSender sender) { m_sender = std::move(sender); }
 
-    TRADESETBLOCK GetTradeUnits() const;
-    void SetTradeUnits(const TRADESETBLOCK& units);
-    TRADESETBLOCK GetBuildUnits() const;
-    void SetBuildUnits(const TRADESETBLOCK& units);
+    TRADESETBLOCK GetTradeUnits() const { return Locked(m_units); }
+    void SetTradeUnits(const TRADESETBLOCK& units) { SetLocked(m_units, units); }
+    TRADESETBLOCK GetBuildUnits() const { return Locked(m_buildUnits); }
+    void SetBuildUnits(const TRADESETBLOCK& units) { SetLocked(m_buildUnits, units); }
     /// "ZXZDBDTrade.Set" of the settings folder; false when it is missing.
     bool ReadBuildUnits();
     bool SaveBuildUnits() const;
@@ -157,6 +157,19 @@ public:
 
 protected:
     explicit IArbInfo(int kind);
+    /// A copy of a member that other threads set, taken under the lock.
+    template <class Value>
+    Value Locked(const Value& member) const
+    {
+        const auto lock = Lock();
+        return member;
+    }
+    template <class Value>
+    void SetLocked(Value& member, Value value)
+    {
+        const auto lock = Lock();
+        member = std::move(value);
+    }
     bool IsFutLeg(std::size_t index) const;
     std::size_t FirstStockLeg() const;
     /// The rows of the order's managers, each read once.

@@ -14,7 +14,7 @@
 namespace tt::trading::optionarbitrage {
 namespace {
 
-class CVQView_OptionArbitrage : public CVQView {
+class CVQView_OptionArbitrage : public CVQSettingsView<CMySetMgr> {
 public:
     ~CVQView_OptionArbitrage() override { WriteDebugLog("~CVQView_OptionArbitrage"); }
 
@@ -81,16 +81,6 @@ private:
         TLMgr::GetInstance().RefreshTLAccounts();
         if (event != LINK_EVENT_LOGIN && !accounts.IsExistAcct())
             DestoryVQView(*this);
-    }
-
-    bool OnSetPropertyInfo(PropertyPages& pages) override
-    {
-        return OfferSettingsPages(CMySetMgr::GetInstance(), pages);
-    }
-
-    void OnChangePropertyItemInfo(const PropertyChange& change) override
-    {
-        SaveSettingsEdit(CMySetMgr::GetInstance(), change);
     }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override

@@ -1,6 +1,7 @@
 #include "trading/baskets/basketstore/index/IndexWorkers.h"
 
 #include "base/Clock.h"
+#include "base/Workers.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "quotes/hub/api/Baskets.h"
 #include "quotes/hub/api/Codes.h"
@@ -153,11 +154,7 @@ void CVQCalcThreadMgr::Stop()
         std::scoped_lock lock(m_wakeMutex);
         live = std::move(m_live);
     }
-    if (live.joinable()) {
-        live.request_stop();
-        m_wake.notify_all();
-        live.join();
-    }
+    StopAndJoin(live, m_wake);
 }
 
 void CVQCalcThreadMgr::LiveLoop(std::stop_token stop)

@@ -1,5 +1,6 @@
 #include "trading/baskets/basketstore/model/BasketManager.h"
 
+#include "base/Workers.h"
 #include "trading/baskets/basketstore/model/MemberUpload.h"
 #include "trading/core/api/AcctInfo.h"
 
@@ -44,11 +45,7 @@ void BasketManager::Start()
 
 void BasketManager::Stop()
 {
-    if (!m_refresher.joinable())
-        return;
-    m_refresher.request_stop();
-    m_wake.notify_all();
-    m_refresher.join();
+    StopAndJoin(m_refresher, m_wake);
 }
 
 void BasketManager::UseUserFolder(const Path& folder)

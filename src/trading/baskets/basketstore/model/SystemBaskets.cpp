@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "base/Workers.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
@@ -148,11 +149,7 @@ void SystemBasketBuilder::Stop()
         m_stopped = true;
         worker = std::move(m_worker);
     }
-    if (!worker.joinable())
-        return;
-    worker.request_stop();
-    m_wake.notify_all();
-    worker.join();
+    StopAndJoin(worker, m_wake);
 }
 
 SystemBasketSources LiveSystemBasketSources()
