@@ -2,6 +2,7 @@
 
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Application.h"
+#include "frameworkapi/ui/NextPaint.h"
 #include "platform/framework/FrameLook.h"
 #include "platform/framework/PropertyOwners.h"
 #include "platform/framework/SavedState.h"
@@ -471,12 +472,17 @@ bool Workspace::eventFilter(QObject* target, QEvent* event)
         NoteDragged(*m_pressedDock);
     if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && target == &m_window)
         FitShownFloatingLater();
-    // Once the window is on the screen: the show event comes before the window is mapped.
-    if (event->type() == QEvent::Show && target == &m_window)
-        PostToUiThread([] {
-            if (instance)
-                instance->ShowWaitingDocks();
-        });
+    // Once the window's first frame is on the screen, behind what its painting queued: the show event comes before
+    // the window is mapped, and the docks that float are windows of their own, which that frame need not wait for.
+    if (event->type() == QEvent::Show && target == &m_window) {
+        if (const CWnd* frame = WindowOf(&m_window))
+            AfterNextPaint(frame->GetSafeHwnd(), [] {
+                PostToUiThread([] {
+                    if (instance)
+                        instance->ShowWaitingDocks();
+                });
+            });
+    }
     return false;
 }
 

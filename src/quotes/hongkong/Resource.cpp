@@ -3,6 +3,7 @@
 
 #include "quotes/hongkong/Resource.h"
 
+#include "frameworkapi/framework/FirstScreen.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "quotes/hongkong/Windows.h"
@@ -90,11 +91,13 @@ CommandValue CHKChartResource::ResourceData(const ResourceCommand& command)
 void CHKChartResource::OnAfterOpenUserDocument()
 {
     // The edition that is the desk opens on it; any other leaves it to the user, with the Hong Kong market's day
-    // opened for the windows that the user may open.
+    // opened for the windows that the user may open. The first screen shows none of them, and a day opened here has
+    // every class rebuilt with its securities before that screen is drawn: it opens once the screen is drawn, before
+    // the user's first key or click.
     if (IsDeskEdition())
         ActiveVQView(DeskView::Frame);
     else if (Desk().quoteData)
-        LoadSpecialDynData("HK");
+        AfterFirstScreen([] { LoadSpecialDynData("HK"); });
 }
 
 }  // namespace tt::quotes::hongkong

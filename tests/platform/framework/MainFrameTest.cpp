@@ -3,6 +3,7 @@
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Language.h"
+#include "frameworkapi/ui/NextPaint.h"
 #include "platform/framework/DesktopBand.h"
 #include "platform/framework/ScreenFit.h"
 #include "platform/ui/QtBridge.h"
@@ -659,7 +660,7 @@ TEST_F(MainFrame, AViewLargerThanTheRoomLeftIsPlacedAndSizedBetweenTheMenuBarAnd
     }
 }
 
-TEST_F(MainFrame, AFloatingDockComesAfterItsWindowAsItsToolWindow)
+TEST_F(MainFrame, AFloatingDockComesAfterItsWindowsFirstFrameAsItsToolWindow)
 {
     ActiveVQView(kTicketView);
     const auto dockOf = [&] {
@@ -682,8 +683,12 @@ TEST_F(MainFrame, AFloatingDockComesAfterItsWindowAsItsToolWindow)
     EXPECT_FALSE(dockOf()->isVisible());
     EXPECT_TRUE(FindVQView(kTicketView)->GetStyle() & WS_VISIBLE);  // shown, but waiting
 
+    // A window of its own, which the frame's first pixels do not wait for.
     frame->ShowWindow();
+    std::optional<bool> shownAtTheFirstFrame;
+    AfterNextPaint(frame->GetSafeHwnd(), [&] { shownAtTheFirstFrame = dockOf()->isVisible(); });
     Pump();
+    EXPECT_EQ(shownAtTheFirstFrame, false);
     ASSERT_TRUE(dockOf()->isVisible() && dockOf()->windowHandle());
     EXPECT_EQ(dockOf()->windowHandle()->transientParent(), platform::WidgetOf(frame.get())->windowHandle());
     EXPECT_FALSE(dockOf()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
