@@ -9,18 +9,18 @@ namespace tt::charts {
 namespace {
 
 constexpr KeyRow kKeys[] = {
-    {VK_INSERT, Modifier::None, PriceListCmd::MakeCurrentSelf},
-    {VK_DELETE, Modifier::Ctrl, PriceListCmd::RemoveFromSelf},
-    {VK_LEFT, Modifier::Shift, PriceListCmd::PreviousDate},
-    {VK_RIGHT, Modifier::Shift, PriceListCmd::NextDate},
-    {VK_RETURN, Modifier::Ctrl, PriceListCmd::ExpandIndex},
-    {VK_LEFT, Modifier::Alt, PriceListCmd::PreviousClass},
-    {VK_RIGHT, Modifier::Alt, PriceListCmd::NextClass},
-    {VK_LEFT, Modifier::Ctrl, PriceListCmd::PreviousHeader},
-    {VK_RIGHT, Modifier::Ctrl, PriceListCmd::NextHeader},
-    {VK_F3, Modifier::Shift, MenuCmd::MinuteRise},
-    {VK_F3, Modifier::Ctrl, MenuCmd::MinuteFall},
-    {VK_F3, Modifier::Alt, MenuCmd::MinuteVolumeRatio},
+    {VK_INSERT, Modifier::None, PriceListCmd::MakeCurrentSelf, "设置当前自选品种"},
+    {VK_DELETE, Modifier::Ctrl, PriceListCmd::RemoveFromSelf, "将当前品种从自选中删除"},
+    {VK_LEFT, Modifier::Shift, PriceListCmd::PreviousDate, "向左选择日期"},
+    {VK_RIGHT, Modifier::Shift, PriceListCmd::NextDate, "向右选择日期"},
+    {VK_RETURN, Modifier::Ctrl, PriceListCmd::ExpandIndex, "显示当前指数所包含品种的行情"},
+    {VK_LEFT, Modifier::Alt, PriceListCmd::PreviousClass, "切换行情类型"},
+    {VK_RIGHT, Modifier::Alt, PriceListCmd::NextClass, "切换行情类型"},
+    {VK_LEFT, Modifier::Ctrl, PriceListCmd::PreviousHeader, "切换列表定义"},
+    {VK_RIGHT, Modifier::Ctrl, PriceListCmd::NextHeader, "切换列表定义"},
+    {VK_F3, Modifier::Shift, MenuCmd::MinuteRise, "分钟涨幅"},
+    {VK_F3, Modifier::Ctrl, MenuCmd::MinuteFall, "分钟跌幅"},
+    {VK_F3, Modifier::Alt, MenuCmd::MinuteVolumeRatio, "分钟量比"},
 };
 
 /// Sets past-day rows apart from today's.

@@ -512,5 +512,22 @@ TEST_F(QuoteList, ShiftLeftShowsThePreviousDayAndShiftRightComesBack)
     EXPECT_FALSE(Shows(*list, "日行情("));
 }
 
+TEST_F(QuoteList, TheKeyListNamesTheListsOwnKeysAndEachOfThemIsAnswered)
+{
+    const std::vector<KeyDescription> keys = list->GetKeyDescriptions();
+    constexpr UINT kOwnCommands[] = {
+        PriceListCmd::MakeCurrentSelf, PriceListCmd::RemoveFromSelf, PriceListCmd::PreviousDate, PriceListCmd::NextDate,
+        PriceListCmd::ExpandIndex,     PriceListCmd::NextClass,      PriceListCmd::NextHeader,   MenuCmd::MinuteRise};
+    for (const UINT command : kOwnCommands)
+        EXPECT_NE(std::ranges::find(keys, command, &KeyDescription::command), keys.end()) << command;
+    for (const KeyDescription& key : keys) {
+        const std::size_t before = UnhandledCommands().size();
+        list->SetFocus();
+        Press(key.key, key.modifiers);
+        Pump();
+        EXPECT_EQ(UnhandledCommands().size(), before) << KeyName(key) << " " << key.text;
+    }
+}
+
 }  // namespace
 }  // namespace tt::charts
