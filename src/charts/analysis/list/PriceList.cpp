@@ -14,13 +14,17 @@ constexpr KeyRow kKeys[] = {
     {VK_LEFT, Modifier::Shift, PriceListCmd::PreviousDate, "向左选择日期"},
     {VK_RIGHT, Modifier::Shift, PriceListCmd::NextDate, "向右选择日期"},
     {VK_RETURN, Modifier::Ctrl, PriceListCmd::ExpandIndex, "显示当前指数所包含品种的行情"},
-    {VK_LEFT, Modifier::Alt, PriceListCmd::PreviousClass, "切换行情类型"},
-    {VK_RIGHT, Modifier::Alt, PriceListCmd::NextClass, "切换行情类型"},
     {VK_LEFT, Modifier::Ctrl, PriceListCmd::PreviousHeader, "切换列表定义"},
     {VK_RIGHT, Modifier::Ctrl, PriceListCmd::NextHeader, "切换列表定义"},
     {VK_F3, Modifier::Shift, MenuCmd::MinuteRise, "分钟涨幅"},
     {VK_F3, Modifier::Ctrl, MenuCmd::MinuteFall, "分钟跌幅"},
     {VK_F3, Modifier::Alt, MenuCmd::MinuteVolumeRatio, "分钟量比"},
+};
+
+/// Only a list that chooses its own class switches it: in another window's layout the keys are that window's.
+constexpr KeyRow kClassKeys[] = {
+    {VK_LEFT, Modifier::Alt, PriceListCmd::PreviousClass, "切换行情类型"},
+    {VK_RIGHT, Modifier::Alt, PriceListCmd::NextClass, "切换行情类型"},
 };
 
 /// Sets past-day rows apart from today's.
@@ -146,6 +150,8 @@ void CVQWndPriceList::OnShowWindow(bool shown)
 void CVQWndPriceList::RegisterKeys()
 {
     RegisterKeyTable(*this, kKeys);
+    if (IsEditable())
+        RegisterKeyTable(*this, kClassKeys);
 }
 
 void CVQWndPriceList::RegisterSettings()
