@@ -108,6 +108,9 @@ void CVQWndPriceList::SetHeadDefine(const VQPRICELIST_FIELDDEF& definition)
     m_headers = &m_ownHeaders;
     m_fixedHeader = true;
     m_show = {0, 0, 0, 0};
+    // A list given its columns is laid out by its owner, which also chooses its class.
+    for (const KeyRow& key : kClassKeys)
+        UnregisterAccelerator(key.command);
     SelectHeader(0);
 }
 

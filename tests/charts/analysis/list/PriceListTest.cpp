@@ -520,13 +520,22 @@ TEST_F(QuoteList, TheKeyListNamesTheListsOwnKeysAndEachOfThemIsAnswered)
         PriceListCmd::ExpandIndex,     PriceListCmd::NextClass,      PriceListCmd::NextHeader,   MenuCmd::MinuteRise};
     for (const UINT command : kOwnCommands)
         EXPECT_NE(std::ranges::find(keys, command, &KeyDescription::command), keys.end()) << command;
-    for (const KeyDescription& key : keys) {
-        const std::size_t before = UnhandledCommands().size();
-        list->SetFocus();
-        Press(key.key, key.modifiers);
-        Pump();
-        EXPECT_EQ(UnhandledCommands().size(), before) << KeyName(key) << " " << key.text;
-    }
+    const auto pressEach = [&](const std::vector<KeyDescription>& offered) {
+        for (const KeyDescription& key : offered) {
+            const std::size_t before = UnhandledCommands().size();
+            list->SetFocus();
+            Press(key.key, key.modifiers);
+            Pump();
+            EXPECT_EQ(UnhandledCommands().size(), before) << KeyName(key) << " " << key.text;
+        }
+    };
+    pressEach(keys);
+
+    // A list whose owner gives it its columns leaves the class to the owner too.
+    list->SetHeadDefine(list->Header());
+    const std::vector<KeyDescription> owned = list->GetKeyDescriptions();
+    EXPECT_EQ(std::ranges::find(owned, PriceListCmd::NextClass, &KeyDescription::command), owned.end());
+    pressEach(owned);
 }
 
 }  // namespace
