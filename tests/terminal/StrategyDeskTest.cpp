@@ -305,14 +305,28 @@ TEST_F(StrategyDesk, TheOpenDialogTellsWhatCannotBeLentAsTheAnswersCome)
     Press('A', Modifier::Ctrl);
     Type("100000");
 
-    bool warned = false;
+    bool warned = false, stayedOpen = false;
+    std::optional<test::ShownBox> asked;
     AnswerModal([&](CWnd& dialog) {
         // The answers come after the dialog is shown, each in its own request, with no change of the user's.
         warned = WaitUntil([&] { return Shows(dialog, "警告：可融券数不足，开仓可能不完整！"); }, 15000);
+        // The warnings are asked about once more before anything goes; the box is cancelled.
+        const std::size_t boxes = Boxes().size();
+        ClickText(dialog, "确认开仓");
+        if (Boxes().size() > boxes)
+            asked = Boxes().back();
+        stayedOpen = dialog.IsWindowVisible();
         ClickText(dialog, "取消");
     });
     ClickText(*view, "开仓");
     EXPECT_TRUE(warned);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->caption, "开仓");
+    EXPECT_TRUE(asked->text.starts_with("开仓：" + std::string(first.name.view()) + "\n")) << asked->text;
+    EXPECT_NE(asked->text.find("警告：可融券数不足，开仓可能不完整！"), std::string::npos) << asked->text;
+    EXPECT_TRUE(asked->text.ends_with("请确认，是否继续开仓？")) << asked->text;
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(TLMgr::GetInstance().GetTLHeadList().empty());
 }
 
 /// The windows of the desk: the first published strategy selected, a position opened through the open dialog (which
@@ -425,6 +439,27 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
     }
     ClickText(*view, "撤单");
     EXPECT_TRUE(WaitUntil([&] { return positions.GetCurTLOrders().empty(); }, 20000));
+
+    // What the cancels left of the opening is ordered again from the status list, which asks what can be lent of the
+    // short legs as the opening does.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return std::ranges::none_of(positions.GetCurTLLegs(), [&](const TLLeg& leg) {
+                return positions.IsLegReportPending(opened.id, leg.row.code.view());
+            });
+        },
+        20000));
+    ClickText(*view, "策略状态");
+    std::string rebuyCaption;
+    bool lendingOffered = false;
+    AnswerModal([&](CWnd& dialog) {
+        rebuyCaption = dialog.GetWindowText();
+        lendingOffered = Shows(dialog, "查可融券");
+        ClickText(dialog, "取消");
+    });
+    ClickText(*view, "补单");
+    EXPECT_TRUE(rebuyCaption.starts_with("开仓补单")) << rebuyCaption;
+    EXPECT_TRUE(lendingOffered);
     EXPECT_TRUE(positions.DeleteTL(opened.id));
 
     // The third tab trades the engine's account by hand: its lists, its order window, and a close of its holdings.

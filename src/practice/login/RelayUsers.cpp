@@ -11,6 +11,7 @@
 #include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/RelayRegistry.h"
 
+#include <deque>
 #include <mutex>
 #include <set>
 
@@ -70,8 +71,17 @@ public:
               }),
               LogOutUser.Serve([](const RelayUserRecord& user) { LogInfo("中继: %s 退出", user.user.view()); }),
               LogOutClient.Serve([](std::string_view user, int) { LogInfo("中继: %s 退出", user); }),
-              PostStatusLine.Serve(
-                  [](int, std::string_view user, std::string_view line) { LogInfo("中继: %s %s", user, line); }),
+              PostStatusLine.Serve([this](int, std::string_view user, std::string_view line) {
+                  LogInfo("中继: %s %s", user, line);
+                  const std::scoped_lock lock(m_mutex);
+                  if (m_statusLog.size() == kKeptStatusLines)
+                      m_statusLog.pop_front();
+                  m_statusLog.emplace_back(line);
+              }),
+              StatusLog.Serve([this] {
+                  const std::scoped_lock lock(m_mutex);
+                  return std::vector<std::string>(m_statusLog.begin(), m_statusLog.end());
+              }),
               TakeKickText.Serve([this](std::string_view user) { return TakeKick(user); }),
               TakeClientCounters.Serve([this](const ClientCounters& counters) {
                   const std::scoped_lock lock(m_mutex);
@@ -132,6 +142,9 @@ private:
     std::map<std::string, std::string, std::less<>> m_notes;
     std::string m_lastMiniClient;
     std::map<std::int64_t, OnlineStatus> m_statuses;  ///< the last of each downstream relay
+    /// As a home page's status list, which shows the newest lines.
+    static constexpr std::size_t kKeptStatusLines = 200;
+    std::deque<std::string> m_statusLog;
 };
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include "frameworkapi/framework/TypedCommand.h"
 #include "quotes/hub/api/RelayRegistry.h"
 
+#include <string>
+#include <vector>
+
 namespace tt::practice {
 
 /// Puts out a user who takes quotes from the relay, with the text that the relay sends them. A practice command: a
@@ -16,6 +19,8 @@ inline constexpr TypedCommand<quotes::registry::ClientCounters(std::string_view 
 inline constexpr TypedCommand<std::string(std::string_view user)> LastClientNote{"StartPage", 5102};
 /// The name of the last mini client that the relay told of.
 inline constexpr TypedCommand<std::string()> LastMiniClient{"StartPage", 5103};
+/// The relay's lines of the status log, oldest first, as far back as the practice home page keeps them.
+inline constexpr TypedCommand<std::vector<std::string>()> StatusLog{"StartPage", 5104};
 
 /// The registry of a relay build, as resource "StartPage".
 ResourceRegistration RelayUsersRegistration();

@@ -9,18 +9,22 @@ namespace tt::charts {
 namespace {
 
 constexpr KeyRow kKeys[] = {
-    {VK_INSERT, Modifier::None, PriceListCmd::MakeCurrentSelf},
-    {VK_DELETE, Modifier::Ctrl, PriceListCmd::RemoveFromSelf},
-    {VK_LEFT, Modifier::Shift, PriceListCmd::PreviousDate},
-    {VK_RIGHT, Modifier::Shift, PriceListCmd::NextDate},
-    {VK_RETURN, Modifier::Ctrl, PriceListCmd::ExpandIndex},
-    {VK_LEFT, Modifier::Alt, PriceListCmd::PreviousClass},
-    {VK_RIGHT, Modifier::Alt, PriceListCmd::NextClass},
-    {VK_LEFT, Modifier::Ctrl, PriceListCmd::PreviousHeader},
-    {VK_RIGHT, Modifier::Ctrl, PriceListCmd::NextHeader},
-    {VK_F3, Modifier::Shift, MenuCmd::MinuteRise},
-    {VK_F3, Modifier::Ctrl, MenuCmd::MinuteFall},
-    {VK_F3, Modifier::Alt, MenuCmd::MinuteVolumeRatio},
+    {VK_INSERT, Modifier::None, PriceListCmd::MakeCurrentSelf, "设置当前自选品种"},
+    {VK_DELETE, Modifier::Ctrl, PriceListCmd::RemoveFromSelf, "将当前品种从自选中删除"},
+    {VK_LEFT, Modifier::Shift, PriceListCmd::PreviousDate, "向左选择日期"},
+    {VK_RIGHT, Modifier::Shift, PriceListCmd::NextDate, "向右选择日期"},
+    {VK_RETURN, Modifier::Ctrl, PriceListCmd::ExpandIndex, "显示当前指数所包含品种的行情"},
+    {VK_LEFT, Modifier::Ctrl, PriceListCmd::PreviousHeader, "切换列表定义"},
+    {VK_RIGHT, Modifier::Ctrl, PriceListCmd::NextHeader, "切换列表定义"},
+    {VK_F3, Modifier::Shift, MenuCmd::MinuteRise, "分钟涨幅"},
+    {VK_F3, Modifier::Ctrl, MenuCmd::MinuteFall, "分钟跌幅"},
+    {VK_F3, Modifier::Alt, MenuCmd::MinuteVolumeRatio, "分钟量比"},
+};
+
+/// Only a list that chooses its own class switches it: in another window's layout the keys are that window's.
+constexpr KeyRow kClassKeys[] = {
+    {VK_LEFT, Modifier::Alt, PriceListCmd::PreviousClass, "切换行情类型"},
+    {VK_RIGHT, Modifier::Alt, PriceListCmd::NextClass, "切换行情类型"},
 };
 
 /// Sets past-day rows apart from today's.
@@ -104,6 +108,9 @@ void CVQWndPriceList::SetHeadDefine(const VQPRICELIST_FIELDDEF& definition)
     m_headers = &m_ownHeaders;
     m_fixedHeader = true;
     m_show = {0, 0, 0, 0};
+    // A list given its columns is laid out by its owner, which also chooses its class.
+    for (const KeyRow& key : kClassKeys)
+        UnregisterAccelerator(key.command);
     SelectHeader(0);
 }
 
@@ -146,6 +153,8 @@ void CVQWndPriceList::OnShowWindow(bool shown)
 void CVQWndPriceList::RegisterKeys()
 {
     RegisterKeyTable(*this, kKeys);
+    if (IsEditable())
+        RegisterKeyTable(*this, kClassKeys);
 }
 
 void CVQWndPriceList::RegisterSettings()

@@ -6,6 +6,7 @@
 #include "charts/analysis/api/ChartScreen.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/KeyTable.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/ClassLists.h"
 #include "quotes/hub/api/ClassLookup.h"
@@ -16,6 +17,20 @@ namespace {
 
 constexpr UINT kLeaveCommand = 32212;
 constexpr int kTradingViewId = 999;
+
+/// The keys of the list while it has the keyboard. A code box that the list serves hands it the moving keys itself.
+constexpr KeyRow kKeys[] = {
+    {VK_UP, Modifier::None, ListCommand::LineUp, "上一个品种"},
+    {VK_UP, Modifier::Ctrl, ListCommand::ScrollUp, "整页上滚一行"},
+    {VK_DOWN, Modifier::None, ListCommand::LineDown, "下一个品种"},
+    {VK_DOWN, Modifier::Ctrl, ListCommand::ScrollDown, "整页下滚一行"},
+    {VK_PRIOR, Modifier::None, ListCommand::PageUp, "向上翻一页"},
+    {VK_NEXT, Modifier::None, ListCommand::PageDown, "向下翻一页"},
+    {VK_HOME, Modifier::None, ListCommand::Home, "到表头"},
+    {VK_END, Modifier::None, ListCommand::End, "到表尾"},
+    {VK_ESCAPE, Modifier::None, kLeaveCommand, "退出"},
+    {VK_RETURN, Modifier::None, ListCommand::Enter, "选定"},
+};
 
 constexpr struct {
     int choice;
@@ -63,6 +78,14 @@ CVQWndKeyCommand::CVQWndKeyCommand()
     SetScroll(ScrollMode::Auto, ScrollMode::Never);
     m_listColor.cursor = m_listColor.idleCursor = {Color::White, COLOR_HIGHLIGHT, COLOR_HIGHLIGHT};
     m_listFont.title = {16, 1, 0, "Fixedsys"};
+}
+
+int CVQWndKeyCommand::OnCreate()
+{
+    if (CVQListCtrl::OnCreate() < 0)
+        return -1;
+    RegisterKeyTable(*this, kKeys);
+    return 0;
 }
 
 void CVQWndKeyCommand::SetTargetView(CVQView* target)

@@ -29,6 +29,7 @@ public:
     std::function<void()> onChoose;
 
 protected:
+    int OnCreate() override;
     bool OnGetListHeadColumeInfo(int column, ListHead& head) override;
     void OnGetListItemInfo(ListCell& cell) override;
     void OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell) override;

@@ -226,6 +226,17 @@ int LegOrderChoice::Count(int limitState) const
     return static_cast<int>(count(longSide) + count(shortSide));
 }
 
+bool LegOrderDialog::GoOnDespite(CWnd& owner, std::span<const std::string> warnings) const
+{
+    // An opening names the strategy, tells each warning and asks; the other orders tell them under their button.
+    std::string question = opening ? Format("%s：%s\n", openingName, title) : title + "\n";
+    for (const std::string& line : warnings)
+        question += line + "\n";
+    if (opening)
+        question += Format("请确认，是否继续%s？", openingName);
+    return VQMessageBox(&owner, question, opening ? openingName : confirmText, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
 bool LegOrderDialog::Run(LegOrderChoice& choice)
 {
     std::string amountText = amount ? Format("%g", *amount) : std::string();
@@ -352,16 +363,11 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
     };
     dialog.SetButtons(confirmText, "取消");
     dialog.onValidate = [&] {
+        if (const auto lines = warnings(); !lines.empty() && !GoOnDespite(dialog, lines))
+            return false;
         if (amount && ToDouble(amountText) <= 0) {
             VQMessageBox(&dialog, "开仓金额不能够小于等于0，请输入开仓金额！", "开仓失败", MB_ICONERROR);
             return false;
-        }
-        if (const auto lines = warnings(); !lines.empty()) {
-            std::string question = title + "\n";
-            for (const std::string& line : lines)
-                question += line + "\n";
-            if (VQMessageBox(&dialog, question, confirmText, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-                return false;
         }
         reprice();
         refusal = confirm(choice, amount ? ToDouble(amountText) : 0);

@@ -102,8 +102,14 @@ struct LegOrderDialog {
     bool ticks = false;
     /// An opening also warns of short funds, and asks what can be lent of the first legs of a side lent and sold.
     bool opening = false;
+    /// What an opening is called where its warnings ask whether to go on: "开仓", "开仓补单".
+    std::string openingName = "开仓";
     std::function<std::string(const LegOrderChoice&, double amount)> confirm;
     bool Run(LegOrderChoice& choice);
+
+private:
+    /// Whether the user goes on although the orders are warned of.
+    bool GoOnDespite(CWnd& owner, std::span<const std::string> warnings) const;
 };
 
 /// Whole lots of 100 of `amount` (in 10,000 yuan) × `weight` at `price`; 0 without a usable price or amount.

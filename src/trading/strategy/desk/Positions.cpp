@@ -708,7 +708,9 @@ void RunRebuy(CWnd* owner)
                           .title = std::string(head->strategyName.view()),
                           .confirmText = opening ? "确认开仓补单" : "确认平仓补单",
                           .hintAction = "确认补单",
-                          .ticks = true};
+                          .ticks = true,
+                          .opening = opening,
+                          .openingName = "开仓补单"};
     dialog.confirm = [&](const LegOrderChoice& chosen, double) -> std::string {
         if (!positions.GetCurTLOrders().empty())
             return "有新的可撤单产生无法进行补单，请先撤单！";

@@ -134,6 +134,22 @@ TEST_F(MultiList, CtrlSMarksTheActiveListsSecuritiesInAllOthers)
     EXPECT_EQ(window->ActiveList(), 7);
 }
 
+TEST_F(MultiList, AltLeftAndRightInOneOfItsListsAreTheWindowsOwnClassKeys)
+{
+    CVQWndPriceList& list = *window->List(2);
+    Click(list, list.GetItemRect(1, 2).CenterPoint());
+    ASSERT_EQ(CWnd::GetFocus(), &list);
+    const auto keys = list.GetKeyDescriptions();
+    const auto altRight = std::ranges::find_if(
+        keys, [](const KeyDescription& key) { return key.key == VK_RIGHT && key.modifiers == Modifier::Alt; });
+    ASSERT_NE(altRight, keys.end());
+    EXPECT_EQ(altRight->command, CVQWndMultiList::NextClass);
+    const std::size_t unhandled = UnhandledCommands().size();
+    Press(VK_RIGHT, Modifier::Alt);
+    Press(VK_LEFT, Modifier::Alt);
+    EXPECT_EQ(UnhandledCommands().size(), unhandled);
+}
+
 TEST_F(MultiList, DefinitionsOfAModeComeBackWhenTheLastIsDeleted)
 {
     CMenu menu;

@@ -512,5 +512,31 @@ TEST_F(QuoteList, ShiftLeftShowsThePreviousDayAndShiftRightComesBack)
     EXPECT_FALSE(Shows(*list, "日行情("));
 }
 
+TEST_F(QuoteList, TheKeyListNamesTheListsOwnKeysAndEachOfThemIsAnswered)
+{
+    const std::vector<KeyDescription> keys = list->GetKeyDescriptions();
+    constexpr UINT kOwnCommands[] = {
+        PriceListCmd::MakeCurrentSelf, PriceListCmd::RemoveFromSelf, PriceListCmd::PreviousDate, PriceListCmd::NextDate,
+        PriceListCmd::ExpandIndex,     PriceListCmd::NextClass,      PriceListCmd::NextHeader,   MenuCmd::MinuteRise};
+    for (const UINT command : kOwnCommands)
+        EXPECT_NE(std::ranges::find(keys, command, &KeyDescription::command), keys.end()) << command;
+    const auto pressEach = [&](const std::vector<KeyDescription>& offered) {
+        for (const KeyDescription& key : offered) {
+            const std::size_t before = UnhandledCommands().size();
+            list->SetFocus();
+            Press(key.key, key.modifiers);
+            Pump();
+            EXPECT_EQ(UnhandledCommands().size(), before) << KeyName(key) << " " << key.text;
+        }
+    };
+    pressEach(keys);
+
+    // A list whose owner gives it its columns leaves the class to the owner too.
+    list->SetHeadDefine(list->Header());
+    const std::vector<KeyDescription> owned = list->GetKeyDescriptions();
+    EXPECT_EQ(std::ranges::find(owned, PriceListCmd::NextClass, &KeyDescription::command), owned.end());
+    pressEach(owned);
+}
+
 }  // namespace
 }  // namespace tt::charts

@@ -12,6 +12,7 @@
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "charts/analysis/wizard/EditStockCode.h"
 #include "charts/analysis/wizard/KeyCommandView.h"
+#include "charts/analysis/wizard/KeyCommandWnd.h"
 #include "formula/api/FormulaStore.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/TreeCtrl.h"
@@ -95,6 +96,34 @@ TEST_F(Shell, TheWizardSendsItsChoiceToTheViewThatWasTypedIn)
     enter('.', "87");
     EXPECT_EQ(target.row.classType, SystemClass::System(SystemClass::Indexes));
     EXPECT_EQ(target.row.order.field, Field::ChangePercent);
+}
+
+TEST_F(Shell, TheWizardsKeysAreInItsKeyListAndMoveAndLeaveIt)
+{
+    constexpr int kViewId = 7000;
+    LoadDockView({kViewId, "目标", RuntimeClassOf<Target>(), DockPlace::Tab});
+    ActiveVQView(kViewId);
+    KeyChar('6');
+    Pump();
+    Type("00");
+    auto* wizard = dynamic_cast<CVQWndKeyCommand*>(CWnd::GetFocus());
+    ASSERT_TRUE(wizard);
+    ASSERT_GT(wizard->GetLineCount(), 1);
+    const auto keys = wizard->GetKeyDescriptions();
+    const auto textOf = [&](UINT command) {
+        const auto key = std::ranges::find(keys, command, &KeyDescription::command);
+        return key == keys.end() ? std::string() : key->text;
+    };
+    EXPECT_EQ(textOf(ListCommand::Home), "到表头");
+    EXPECT_EQ(textOf(ListCommand::End), "到表尾");
+    EXPECT_EQ(textOf(ListCommand::Enter), "选定");
+
+    Press(VK_END);
+    EXPECT_EQ(wizard->GetCursorLine(), wizard->GetLineCount() - 1);
+    Press(VK_HOME);
+    EXPECT_EQ(wizard->GetCursorLine(), 0);
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(FindVQView(kKeyboardViewId)->IsWindowVisible());
 }
 
 TEST_F(Shell, AWizardKeyTooLongForItsColumnIsWrittenSmallerAndWhole)

@@ -336,6 +336,21 @@ TEST_F(Relay, ASecondTerminalSeesQuotesCodesPagesBarsAndStreamsAsFromTheServer)
     EXPECT_TRUE(std::ranges::equal(received, stored, {}, &StoredBar::close, &StoredBar::close));
 }
 
+TEST_F(Relay, TheStatusLogMarksWhereARunOfTheRelayProgramBeginsAndEnds)
+{
+    const std::vector<std::string> opened = practice::StatusLog();
+    const auto started = std::ranges::find(opened, "***行情转发程序启动!***");
+    const auto receiving = std::ranges::find(opened, "***动态行情接收服务已经打开!***");
+    ASSERT_NE(started, opened.end());
+    ASSERT_NE(receiving, opened.end());
+    EXPECT_LT(started, receiving);
+
+    GetVQMainFrame()->CloseUserDocument();
+    const std::vector<std::string> closed = practice::StatusLog();
+    ASSERT_FALSE(closed.empty());
+    EXPECT_EQ(closed.back(), "***行情转发程序正常关闭!***");
+}
+
 TEST_F(Relay, BarsOfAPeriodComeCompactNewestFirstWithTheExRightsInFront)
 {
     SecondTerminal terminal;

@@ -7,6 +7,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/alarms/AlarmService.h"
 #include "quotes/hub/api/DataCommands.h"
+#include "quotes/hub/api/RelayRegistry.h"
 #include "quotes/hub/service/DataService.h"
 #include "quotes/hub/service/DelayedQuotes.h"
 #include "quotes/hub/service/MarketFiles.h"
@@ -22,6 +23,17 @@ namespace {
 
 /// Ports below this are nobody's: a port number that low is a mistake in the settings.
 constexpr int kLowestPort = 10;
+
+/// The relay program's own lines in the home page's status log, which mark where one run of it begins and ends.
+constexpr int kProgramLine = -2;
+constexpr std::string_view kProgramStarted = "***行情转发程序启动!***";
+constexpr std::string_view kReceiveOpened = "***动态行情接收服务已经打开!***";
+constexpr std::string_view kProgramClosed = "***行情转发程序正常关闭!***";
+
+void PostProgramLine(std::string_view line)
+{
+    registry::PostStatusLine(kProgramLine, "", line);
+}
 
 CommandHandler MenuItem(std::function<void()> action)
 {
@@ -64,6 +76,7 @@ void RelayService::OnOpenUserDocument()
         }
     }
     if (DataService().Setup().mode == DataMode::Relay) {
+        PostProgramLine(kProgramStarted);
         DataService().Counters().relayUpkeep = false;
         LoadDockView({.id = CVQWndHqReceiveList::kViewId,
                       .title = "动态行情接收",
@@ -85,6 +98,7 @@ void RelayService::OnOpenUserDocument()
                       .viewClass = RuntimeClassOf<CVQViewTSDB>(),
                       .place = DockPlace::Bottom,
                       .size = {600, 200}});
+        PostProgramLine(kReceiveOpened);
     }
     Publish();
 }
@@ -112,6 +126,8 @@ void RelayService::OnCloseUserDocument()
     m_uploads.StopAll();
     Stop();
     m_uploadLinks.reset();
+    if (DataService().Setup().mode == DataMode::Relay)
+        PostProgramLine(kProgramClosed);
 }
 
 bool RelayService::OnStartHQService()
