@@ -331,7 +331,8 @@ TEST_F(Trade, ASharesSoldShortAreReturnedFromTheHoldingAndTheDebtStaysSettledAft
         AnswerBox(IDYES);
         ClickText(ticket, button);
         // The order's answer comes after the confirmation, from the broker.
-        EXPECT_TRUE(WaitUntil([this] { return Boxes().back().text == "买卖委托发送成功！"; }))
+        const std::string_view accepted = button == "买入" ? "买卖委托发送成功！" : "信用买卖委托发送成功！";
+        EXPECT_TRUE(WaitUntil([&] { return Boxes().back().text == accepted; }))
             << button << ": " << Boxes().back().text;
     };
     // Bought with the account's cash and sold short, each against the book: 100 held and 100 owed.

@@ -283,7 +283,7 @@ TEST_F(CreditTicket, SendsEachKindOfOrder)
     for (const auto& [button, side, creditKind] : kinds) {
         Enter("600000", "10", "100");
         Confirm(button);
-        EXPECT_EQ(Boxes().back().text, "买卖委托发送成功！") << button;
+        EXPECT_EQ(Boxes().back().text, creditKind ? "信用买卖委托发送成功！" : "买卖委托发送成功！") << button;
         const tagAns_Fun1024 order = BrokersOrders().back();
         EXPECT_EQ(std::pair(order.cBsType, order.cBsSubType), std::pair(side, creditKind)) << button;
         broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 100);

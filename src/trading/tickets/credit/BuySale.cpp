@@ -157,8 +157,13 @@ void CVQWnd_BuySale::OpenDirectDialog(bool returnSecurities)
         onOrderAnswered(FUN_CREDIT_DIRECT_RETURN);
 }
 
-void CVQWnd_BuySale::OnOrderAccepted(unsigned)
+void CVQWnd_BuySale::OnOrderAccepted(unsigned function)
 {
+    // A margin order's answer says so; only a plain one changes what can be bought with the funds alone.
+    if (function == FUN_CREDIT_ORDER) {
+        VQMessageBox(this, "信用买卖委托发送成功！", "成功");
+        return;
+    }
     VQMessageBox(this, "买卖委托发送成功！", "成功");
     QueryMaxQuantity();
 }
