@@ -176,7 +176,7 @@ TEST_F(OptionTrade, ABullCallSpreadPickedOnTheBoardOpensWithItsFiguresAndIsThere
     const double delta = PanelFigure(ticket, "△:");
     EXPECT_LT(delta, 1);
 
-    // The spread: the call at the money bought, the next one above it sold, two of each.
+    // The spread: the call at the money bought, one struck 0.1 yuan above it sold, two of each.
     Order(ticket, "买入开仓");
     ASSERT_TRUE(WaitUntil([&] { return Held(kRight) == 2; })) << Boxes().back().text;
     EXPECT_TRUE(WaitUntil([&] { return Shows(ticket, " 撤 单 "); }));
