@@ -553,6 +553,37 @@ TEST_F(Restart, KeepsTheAccountsAndTheWorkingOrders)
     EXPECT_EQ(paper.broker->Fill(paper.LastOrder(kCredit), 1000), 600);
 }
 
+TEST_F(Restart, FuturesPositionsOfEachHedgeFlagAndAWorkingCloseOfOneOfThemAreKept)
+{
+    using Row = std::tuple<char, int, int>;  // hedge flag, held, closable
+    const auto positions = [](test::PaperTrading& paper) {
+        std::vector<Row> rows;
+        paper.broker->Submit(
+            {paper.Account(kFutures).szAcctNo, FUN_FUT_FUNDS_AND_POSITIONS}, [&](const BrokerAnswer& answer) {
+                for (const auto& row :
+                     ByteReader(answer.positions.Joined()).ReadArray<tagAns_Fun1115_1>(answer.positions.Count()))
+                    rows.emplace_back(row.cHedge, row.nHoldQty, row.nAvailQty);
+            });
+        return rows;
+    };
+    {
+        test::PaperTrading paper;
+        const auto orders = ITradeMgr::Init(nullptr, paper.Account(kFutures));
+        for (const char hedge : {HEDGE_SPECULATION, HEDGE_HEDGING}) {
+            orders->SendRequestEx(FUN_FUT_ORDER, 0,
+                                  FuturesOrderParam{"IF2603", "CF", "", 2, PriceToInt(3500.2), 'B', 'K', hedge});
+            ASSERT_EQ(paper.broker->Fill(paper.LastOrder(kFutures), 2), 2);
+        }
+        orders->SendRequestEx(FUN_FUT_ORDER, 0,
+                              FuturesOrderParam{"IF2603", "CF", "", 1, PriceToInt(3600), 'S', 'P', HEDGE_HEDGING});
+        ASSERT_THAT(positions(paper), ElementsAre(Row{HEDGE_SPECULATION, 2, 2}, Row{HEDGE_HEDGING, 2, 1}));
+    }
+    test::PaperTrading paper;
+    EXPECT_THAT(positions(paper), ElementsAre(Row{HEDGE_SPECULATION, 2, 2}, Row{HEDGE_HEDGING, 2, 1}));
+    EXPECT_EQ(paper.broker->Fill(paper.LastOrder(kFutures), 1), 1) << "the close takes from the hedge";
+    EXPECT_THAT(positions(paper), ElementsAre(Row{HEDGE_SPECULATION, 2, 2}, Row{HEDGE_HEDGING, 1, 1}));
+}
+
 /// The codes that a stock or credit account holds.
 std::vector<std::string> Holdings(practice::PaperBroker& broker, std::string_view account)
 {
