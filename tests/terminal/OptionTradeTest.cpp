@@ -67,17 +67,26 @@ protected:
         });
     }
 
-    /// The strike of the board's middle column that is nearest to a price, such as "2.8000".
-    std::optional<test::ShownText> Strike(const CWnd& window, double near = 0)
+    /// The strikes that the board's middle column shows, such as "2.8000", top down.
+    std::vector<test::ShownText> Strikes(const CWnd& window)
     {
         const auto column = FindText(window, "行权价");
-        std::optional<test::ShownText> nearest;
+        std::vector<test::ShownText> strikes;
         for (const test::ShownText& shown : column ? Texts(window) : std::vector<test::ShownText>()) {
             const int middle = shown.rect.CenterPoint().x;
-            const bool inColumn = shown.rect.top > column->rect.bottom && column->rect.left <= middle &&
-                                  middle <= column->rect.right && ToDouble(shown.text) > 0;
-            if (inColumn &&
-                (!nearest || std::abs(ToDouble(shown.text) - near) < std::abs(ToDouble(nearest->text) - near)))
+            if (shown.rect.top > column->rect.bottom && column->rect.left <= middle && middle <= column->rect.right &&
+                ToDouble(shown.text) > 0)
+                strikes.push_back(shown);
+        }
+        return strikes;
+    }
+
+    /// The strike of the board's middle column that is nearest to a price.
+    std::optional<test::ShownText> Strike(const CWnd& window, double near = 0)
+    {
+        std::optional<test::ShownText> nearest;
+        for (const test::ShownText& shown : Strikes(window)) {
+            if (!nearest || std::abs(ToDouble(shown.text) - near) < std::abs(ToDouble(nearest->text) - near))
                 nearest = shown;
         }
         return nearest;
@@ -164,6 +173,19 @@ TEST_F(OptionTrade, ABullCallSpreadPickedOnTheBoardOpensWithItsFiguresAndIsThere
     Press(VK_NEXT);
     ASSERT_TRUE(WaitUntil([&] { return !Shows(ticket, "剩余0天") && Strike(ticket); }));
     const double underlying = quotes::GetQuoteByCode("510050", "SH").value_or(stock_hq{}).currentPrice();
+    // The month's standard strikes step as the exchange's do: 0.05 yuan up to 3 yuan, 0.1 up to 5.
+    std::vector<double> strikes;
+    for (const test::ShownText& shown : Strikes(ticket))
+        strikes.push_back(ToDouble(shown.text));
+    std::ranges::sort(strikes);
+    ASSERT_GE(strikes.size(), 9u);
+    for (std::size_t n = 1; n < strikes.size(); ++n) {
+        const double step = strikes[n] - strikes[n - 1];
+        // An adjusted contract's strike lies between them, off the steps.
+        if (std::abs(strikes[n] * 20 - std::round(strikes[n] * 20)) > 1e-6)
+            continue;
+        EXPECT_NEAR(step, strikes[n] <= 3 ? 0.05 : 0.1, 1e-6) << strikes[n];
+    }
     const test::ShownText lower = *Strike(ticket, underlying);
     PickCall(ticket, lower);
 
@@ -176,7 +198,7 @@ TEST_F(OptionTrade, ABullCallSpreadPickedOnTheBoardOpensWithItsFiguresAndIsThere
     const double delta = PanelFigure(ticket, "△:");
     EXPECT_LT(delta, 1);
 
-    // The spread: the call at the money bought, the next one above it sold, two of each.
+    // The spread: the call at the money bought, one struck 0.1 yuan above it sold, two of each.
     Order(ticket, "买入开仓");
     ASSERT_TRUE(WaitUntil([&] { return Held(kRight) == 2; })) << Boxes().back().text;
     EXPECT_TRUE(WaitUntil([&] { return Shows(ticket, " 撤 单 "); }));

@@ -158,9 +158,11 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     request.fundAccount = account.szAcctNo;
     request.accountType = ACCT_TYPE_CREDIT;
     TLMgr& positions = TLMgr::GetInstance();
-    // Shares bought today are sold tomorrow at the earliest; shares lent and sold today can be bought back at once.
-    const auto lent = Marketable(Strategies().GetLongLegs(), SIDE_SELL, CREDIT_LENDING_SELL);
-    const std::int64_t id = positions.OpenTL(request, {}, lent);
+    // Opened with purchases on credit. They can be sold from the next trading day on, which a restart that makes them
+    // yesterday's stands in for; short sales, which could be bought back at once, may not be priced below the last
+    // trade and so meet no bid in this still market.
+    const auto bought = Marketable(Strategies().GetLongLegs(), SIDE_BUY, CREDIT_FINANCING_BUY);
+    const std::int64_t id = positions.OpenTL(request, bought, {});
     ASSERT_NE(id, 0);
     positions.SetCurTL(id);
     const auto phase = [&] { return positions.GetCurTLHead().value_or(STRATEGYTLHEAD{}).phase; };
@@ -172,19 +174,27 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
         EXPECT_FALSE(leg.orders.empty());
     }
 
+    terminal.Restart([] { BoughtTheDayBefore(practice::PaperBrokerFile()); });
+    ASSERT_TRUE(ActiveVQView(desk::kViewId));
+    ASSERT_TRUE(WaitUntil([&] { return positions.GetTLHeadList().size() == 1; }, 20000));
+    ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000));
+    ASSERT_TRUE(PricesCome(bought, SIDE_BUY));
+    positions.SetCurTL(id);
+    ASSERT_EQ(phase(), TL_OPENED);
+
     STRATEGYTLHEAD close = *positions.GetCurTLHead();
     close.phase = TL_CLOSING;
-    std::vector<STRATEGYTLLEG> buyBacks;
-    for (const TLLeg& leg : positions.GetTLLegData(id, LEG_LIST_SHORT)) {
-        STRATEGYTLLEG buyBack = leg.row;
-        buyBack.side = SIDE_BUY;
-        buyBack.creditKind = CREDIT_BUY_TO_RETURN;
-        buyBack.orderQty = leg.row.openedQty;
-        buyBack.orderPrice = CalcOrderPriceByMode(leg.row.code.view(), leg.row.market.view(),
-                                                  {.side = SIDE_BUY, .mode = orderpricing::PRICE_MODE_ASK1 + 4});
-        buyBacks.push_back(buyBack);
+    std::vector<STRATEGYTLLEG> sales;
+    for (const TLLeg& leg : positions.GetTLLegData(id, LEG_LIST_LONG)) {
+        STRATEGYTLLEG sale = leg.row;
+        sale.side = SIDE_SELL;
+        sale.creditKind = CREDIT_SELL_TO_REPAY;
+        sale.orderQty = leg.row.openedQty;
+        sale.orderPrice = CalcOrderPriceByMode(leg.row.code.view(), leg.row.market.view(),
+                                               {.side = SIDE_SELL, .mode = orderpricing::PRICE_MODE_BID1 + 4});
+        sales.push_back(sale);
     }
-    ASSERT_TRUE(positions.CloseTL(close, {}, buyBacks));
+    ASSERT_TRUE(positions.CloseTL(close, sales, {}));
     ASSERT_TRUE(WaitUntil([&] { return phase() == TL_CLOSED; }, 30000))
         << positions.GetCurTLLegs().front().row.status.view();
     EXPECT_GT(positions.GetCurTLHead()->closeDate, 0);
@@ -199,10 +209,10 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     const STRATEGYTLHEAD restored = positions.GetTLHeadList().front();
     EXPECT_EQ(restored.id, id);
     EXPECT_EQ(restored.phase, TL_CLOSED);
-    EXPECT_EQ(positions.GetTLLegData(id, LEG_LIST_SHORT).size(), lent.size());
+    EXPECT_EQ(positions.GetTLLegData(id, LEG_LIST_LONG).size(), bought.size());
     ASSERT_TRUE(WaitUntil([] { return CUserInfoMgr::GetInstance().GetCurAcctInfo().has_value(); }, 20000));
-    ASSERT_TRUE(PricesCome(lent, SIDE_SELL));
-    const std::int64_t next = positions.OpenTL(request, {}, Marketable(lent, SIDE_SELL, CREDIT_LENDING_SELL));
+    ASSERT_TRUE(PricesCome(bought, SIDE_BUY));
+    const std::int64_t next = positions.OpenTL(request, Marketable(bought, SIDE_BUY, CREDIT_FINANCING_BUY), {});
     ASSERT_NE(next, 0);
     EXPECT_NE(next, id);
     const auto heads = positions.GetTLHeadList();

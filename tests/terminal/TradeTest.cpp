@@ -42,6 +42,21 @@ protected:
 
     static stock_hq Quote() { return quotes::GetQuoteByCode(kCode, "SH").value_or(stock_hq{}); }
 
+    /// What the futures ticket's single order offers to open, as "可开：" shows it; -1 while it shows none.
+    int Openable(const CWnd& ticket)
+    {
+        const auto label = FindText(ticket, "可开：");
+        if (!label)
+            return -1;
+        for (const test::ShownText& shown : Texts(ticket)) {
+            const bool beside = shown.rect.left >= label->rect.right &&
+                                std::abs(shown.rect.CenterPoint().y - label->rect.CenterPoint().y) < 6;
+            if (beside && !shown.text.empty() && std::isdigit(static_cast<unsigned char>(shown.text.front())))
+                return ToInt(shown.text);
+        }
+        return -1;
+    }
+
     /// The futures ticket, once it shows the account's funds and the IF contracts are listed.
     CVQView& OpenFuturesTicket()
     {
@@ -244,12 +259,41 @@ TEST_F(Trade, AnEtfPositionIsHedgedWithIndexFuturesSoldToOpenAndBothAreThereAfte
     ASSERT_TRUE(WaitUntil([&] { return shortHedge() == contracts; })) << Boxes().back().text;
     ASSERT_TRUE(WaitUntil([&] { return Shows(ticket, "持仓明细(1)") && Shows(ticket, "保值"); }));
 
+    // Speculation in the same contract is a position of its own. The exchange margins the product on its larger
+    // side, so what "可开" offers to buy hardly falls while the shorts grow: a buy would offset them.
+    ASSERT_TRUE(WaitUntil([&] { return Openable(ticket) > 0; }));
+    const int openableBefore = Openable(ticket);
+    purpose->SetFocus();
+    Press(VK_UP);
+    ASSERT_EQ(purpose->GetLBText(purpose->GetCurSel()), "投机");
+    constexpr int kSpeculation = 5;
+    const CRect quantity = FindText(ticket, "数量")->rect;
+    Click(ticket, {quantity.right + 40, quantity.CenterPoint().y});
+    Press('A', Modifier::Ctrl);
+    Type(std::to_string(kSpeculation));
+    AnswerBox(IDYES);
+    ClickText(ticket, "卖出开仓");
+    const auto shortSpeculation = [&] {
+        int held = 0;
+        for (const tagAns_Fun1115_1& position : Ask<tagAns_Fun1115_1>(ACCT_TYPE_FUTURES))
+            if (position.szCode == code && position.cDirection == SIDE_SELL && position.cHedge == HEDGE_SPECULATION)
+                held += position.nHoldQty;
+        return held;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return shortSpeculation() == kSpeculation; })) << Boxes().back().text;
+    EXPECT_EQ(shortHedge(), contracts) << "the hedge is not merged into the speculation";
+    ASSERT_TRUE(
+        WaitUntil([&] { return Shows(ticket, "持仓明细(2)") && Shows(ticket, "保值") && Shows(ticket, "投机"); }));
+    EXPECT_TRUE(WaitUntil([&] { return Openable(ticket) >= openableBefore - 1; }))
+        << Openable(ticket) << " of " << openableBefore;
+
     terminal.Restart();
     EXPECT_EQ(units(), kUnits) << "the position";
     EXPECT_EQ(shortHedge(), contracts) << "its hedge";
+    EXPECT_EQ(shortSpeculation(), kSpeculation);
     CVQView& again = *ActiveVQView(futures::kViewId);
     Pump();
-    EXPECT_TRUE(WaitUntil([&] { return Shows(again, "持仓明细(1)") && Shows(again, "保值"); }));
+    EXPECT_TRUE(WaitUntil([&] { return Shows(again, "持仓明细(2)") && Shows(again, "保值"); }));
 }
 
 TEST_F(Trade, TheTwoTicketPanelSendsBothCreditOrdersAtOnceAndSlashCancelsThem)
@@ -320,28 +364,58 @@ TEST_F(Trade, TheTwoTicketPanelSendsBothCreditOrdersAtOnceAndSlashCancelsThem)
     EXPECT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1025>(ACCT_TYPE_CREDIT).empty(); }));
 }
 
+/// A Shanghai share with both sides of its book quoted whose last trade was at its bid, or one whose last trade
+/// was above its bid; empty when there is none.
+std::string ShareLastTraded(bool atTheBid)
+{
+    for (const VQStockCode_Packet& record : quotes::GetDynCodes(TRADE_MARKET_SH)) {
+        const auto quote = quotes::GetQuoteByCode(record.code.view(), "SH");
+        if (!quote || quote->type != SecurityType::AShare || (*quote)[Field::BidVolume1] <= 0 ||
+            (*quote)[Field::AskVolume1] <= 0 || (*quote)[Field::Last] <= 0)
+            continue;
+        if (((*quote)[Field::BidPrice1] >= (*quote)[Field::Last]) == atTheBid)
+            return record.code.str();
+    }
+    return {};
+}
+
 TEST_F(Trade, ASharesSoldShortAreReturnedFromTheHoldingAndTheDebtStaysSettledAfterARestart)
 {
     ASSERT_TRUE(WaitUntil([] { return Quote()[Field::AskVolume1] > 0 && Quote()[Field::BidVolume1] > 0; }));
     CVQView& ticket = *ActiveVQView(credit::kViewId);
     Pump();
     ASSERT_TRUE(WaitUntil([&] { return Shows(ticket, "可用资金:1000.00万"); }));
-    const auto trade = [&](std::string_view button, double price) {
-        TypeFromField(ticket, "代码", {kCode, Format("%.2f", price), "100"});
+    const auto send = [&](std::string_view code, std::string_view button, double price) {
+        TypeFromField(ticket, "代码", {code, Format("%.2f", price), "100"});
         AnswerBox(IDYES);
         ClickText(ticket, button);
+    };
+    const auto bid = [](std::string_view code) {
+        return quotes::GetQuoteByCode(code, "SH").value_or(stock_hq{})[Field::BidPrice1];
+    };
+    // A short sale may not be priced below the last trade: at a bid under it, the broker's reason is shown.
+    const std::string falling = ShareLastTraded(false), code = ShareLastTraded(true);
+    ASSERT_FALSE(falling.empty() || code.empty()) << "the still market has trades at both sides";
+    send(falling, "融券卖出", bid(falling));
+    EXPECT_TRUE(WaitUntil([this] {
+        return Boxes().back().text.find("融券卖出价格不能低于最新成交价") != std::string::npos;
+    })) << Boxes().back().text;
+
+    const auto trade = [&](std::string_view button, double price) {
+        send(code, button, price);
         // The order's answer comes after the confirmation, from the broker.
         const std::string_view accepted = button == "买入" ? "买卖委托发送成功！" : "信用买卖委托发送成功！";
         EXPECT_TRUE(WaitUntil([&] { return Boxes().back().text == accepted; }))
             << button << ": " << Boxes().back().text;
     };
-    // Bought with the account's cash and sold short, each against the book: 100 held and 100 owed.
-    trade("买入", Quote()[Field::AskPrice1]);
-    trade("融券卖出", Quote()[Field::BidPrice1]);
-    const auto owed = [this] {
+    // Bought with the account's cash and sold short, each against the book, the sale at a bid that the last trade
+    // reached: 100 held and 100 owed.
+    trade("买入", quotes::GetQuoteByCode(code, "SH").value_or(stock_hq{})[Field::AskPrice1]);
+    trade("融券卖出", bid(code));
+    const auto owed = [&] {
         std::int64_t quantity = 0;
         for (const tagAns_Fun1066& debt : Ask<tagAns_Fun1066>(ACCT_TYPE_CREDIT))
-            quantity += debt.szCode == kCode ? std::int64_t{debt.llOwedQty} : 0;
+            quantity += debt.szCode == code ? std::int64_t{debt.llOwedQty} : 0;
         return quantity;
     };
     ASSERT_TRUE(WaitUntil([&] { return owed() == 100; }));

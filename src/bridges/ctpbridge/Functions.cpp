@@ -386,14 +386,16 @@ void Funds(Job& job)
     job.SetBlock(1, job.instance.RowCount(RowKind::Funds), sizeof(MidFundsRow));
 }
 
-/// Yesterday's and today's rows of one instrument and side become one.
+/// Yesterday's and today's rows of one instrument, side and hedge flag become one. Speculation, hedging and
+/// arbitrage stay apart, as the exchange keeps them.
 std::size_t MergePositions(MidPositionRow* rows, std::size_t count)
 {
     std::size_t kept = 0;
     for (std::size_t n = 0; n < count; ++n) {
         MidPositionRow& row = rows[n];
         MidPositionRow* same = std::find_if(rows, rows + kept, [&](const MidPositionRow& earlier) {
-            return earlier.instrument == row.instrument && earlier.direction == row.direction;
+            return earlier.instrument == row.instrument && earlier.direction == row.direction &&
+                   earlier.hedge == row.hedge;
         });
         if (same == rows + kept) {
             if (kept != n)

@@ -75,7 +75,8 @@ TodayPart TodayPartOf(const tagAns_Fun1115_1& holding, std::span<const tagAns_Fu
     int opened = 0, closedToday = 0, closedOther = 0;
     double openedValue = 0;
     for (const tagAns_Fun1121& deal : deals) {
-        if (deal.szCode != holding.szCode || deal.cOrderCategory != CATEGORY_NORMAL || deal.nDealQty <= 0)
+        if (deal.szCode != holding.szCode || deal.cHedge != holding.cHedge || deal.cOrderCategory != CATEGORY_NORMAL ||
+            deal.nDealQty <= 0)
             continue;
         if (deal.cOpenClose == OFFSET_OPEN && deal.cDirection == holding.cDirection) {
             opened += deal.nDealQty;

@@ -915,11 +915,31 @@ std::vector<Security> ListCommodityFutures(const Dice& dice, std::span<const int
     return futures;
 }
 
+Price StrikeAt(int place)
+{
+    Price from = 0;
+    for (const StrikeBand& band : StrikeBands) {
+        const int places = (band.upTo - from) / band.step;
+        if (place <= places)
+            return from + place * band.step;
+        place -= places;
+        from = band.upTo;
+    }
+    return from;
+}
+
+int NearestStrike(Price price)
+{
+    int place = 1;
+    while (StrikeAt(place) < price)
+        ++place;
+    return price - StrikeAt(place - 1) < StrikeAt(place) - price ? place - 1 : place;
+}
+
 std::vector<Security> ListOptions(const Dice& dice, const Security& etf, Price price, const OptionChain& chain,
                                   std::span<const int> dates)
 {
-    constexpr Price StrikeStep = Yuan / 10;
-    const int middle = std::max(price / StrikeStep, chain.strikesEachSide + 1);
+    const int middle = std::max(NearestStrike(price), chain.strikesEachSide + 1);
     // Two series share a range of codes, month by month; later ones have ranges of their own.
     const int codeBase = 10'000'000 + chain.series / 2 * 500'000;
 
@@ -928,8 +948,7 @@ std::vector<Security> ListOptions(const Dice& dice, const Security& etf, Price p
         // The code spells the terms, so a contract keeps it from day to day.
         const int number = codeBase + ((month.year % 4 * 12 + month.month) * 2 + chain.series % 2) * 1000 +
                            (step + kind.codeOffset) * 2 + !call;
-        const Price strike =
-            kind.unit == StandardUnit ? step * StrikeStep : AdjustedStrike(step * StrikeStep, kind.unit);
+        const Price strike = kind.unit == StandardUnit ? StrikeAt(step) : AdjustedStrike(StrikeAt(step), kind.unit);
         const int thousandths = strike / 10;
         Security option = NewSecurity(dice, Shanghai, Kind::Option, std::to_string(number),
                                       Format("%s%s%d月%d%s", etf.name, call ? "购" : "沽", month.month, thousandths,

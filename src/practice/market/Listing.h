@@ -2,6 +2,7 @@
 
 #include "practice/market/Security.h"
 
+#include <limits>
 #include <vector>
 
 namespace tt::practice {
@@ -28,12 +29,33 @@ struct OptionChain {
     int series = 0;
     /// This month, the next and the two quarter months after them, or the first of these.
     int months = 4;
-    /// Strikes 0.1 yuan apart on each side of the ETF's price.
+    /// Strikes on each side of the one nearest to the ETF's price, on the exchange's steps (`StrikeBands`).
     int strikesEachSide = 4;
     /// Contracts adjusted after a distribution: none, six of a European series that expires on the market's date, or
     /// six American ones of the first month.
     enum class Adjusted { None, ExpiringToday, American } adjusted = Adjusted::None;
 };
+
+/// The exchange's steps between the strikes of fund options: each up to and including a strike, from the last.
+struct StrikeBand {
+    Price upTo;
+    Price step;
+};
+inline constexpr StrikeBand StrikeBands[] = {
+    {3 * Yuan, Yuan / 20},
+    {5 * Yuan, Yuan / 10},
+    {10 * Yuan, Yuan / 4},
+    {20 * Yuan, Yuan / 2},
+    {50 * Yuan, Yuan},
+    {100 * Yuan, Yuan * 5 / 2},
+    {std::numeric_limits<Price>::max(), 5 * Yuan},
+};
+
+/// The strike at a place on the exchange's steps, counted from 0 yuan. A contract's code follows its place, so that
+/// it keeps its code from day to day.
+TT_API Price StrikeAt(int place);
+/// The place of the strike nearest to a price.
+TT_API int NearestStrike(Price price);
 
 /// The options that trade on a date on an ETF, at strikes around its price.
 std::vector<Security> ListOptions(const Dice& dice, const Security& etf, Price price, const OptionChain& chain,

@@ -260,7 +260,8 @@ protected:
 
     /// Buys or sells one contract at the far side of the book, so that it fills at once; the first index future
     /// unless another is given.
-    static Answer Trade(char direction, char offset, std::optional<MidQuoteRow> contract = std::nullopt, int slot = 0)
+    static Answer Trade(char direction, char offset, std::optional<MidQuoteRow> contract = std::nullopt, int slot = 0,
+                        char hedge = '0')
     {
         const MidQuoteRow quote = contract ? *contract : IndexFutureQuote();
         auto body = Account<MidOrderBody>();
@@ -268,7 +269,7 @@ protected:
         body.exchange = quote.exchange;
         body.direction = direction;
         body.offset = offset;
-        body.hedge = '0';
+        body.hedge = hedge;
         body.instrument = quote.instrument.view();
         body.volume = 1;
         body.priceMode = '1';  // any price
@@ -1108,6 +1109,28 @@ TEST_F(CtpHost, YesterdaysAndTodaysShanghaiRowsComeBackAsOneRow)
     EXPECT_EQ(+rows[0].closable, 3);
     // Held at the weighted price of both days' rows, which is the broker's price of the whole.
     EXPECT_NEAR(rows[0].holdingPrice, BrokersPrice(code), 1);
+}
+
+TEST_F(CtpHost, AHedgeAndASpeculationInOneContractAreRowsOfTheirOwnEachWithItsOwnDays)
+{
+    const MidQuoteRow future = IndexFutureQuote();
+    const std::string code = future.instrument.str();
+    constexpr char kHedge = '1';
+    ASSERT_EQ(Trade('B', 'K', future, 0, kHedge).head.result, kResultOk);
+    ASSERT_EQ(Trade('B', 'K', future, 0, kHedge).head.result, kResultOk);
+    const auto hedgeRow = [&] {
+        const auto rows = PositionsOf(code);
+        const auto hedge = std::ranges::find(rows, kHedge, &MidPositionRow::hedge);
+        return hedge == rows.end() ? MidPositionRow{} : *hedge;
+    };
+    EXPECT_EQ(std::tuple(+hedgeRow().position, +hedgeRow().todayPosition), std::tuple(2, 2));
+
+    // The next day's speculative open is not today's part of the hedge.
+    Clock::Set({.date = 20260304, .time = 100000});
+    ASSERT_EQ(Trade('B', 'K', IndexFutureQuote()).head.result, kResultOk);
+    const MidPositionRow hedge = hedgeRow();
+    EXPECT_EQ(std::tuple(+hedge.position, +hedge.ydPosition, +hedge.todayPosition), std::tuple(2, 2, 0));
+    EXPECT_GE(PositionsOf(code).size(), 2u) << "the speculation has a row of its own";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "base/Clock.h"
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/IniFile.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
@@ -54,11 +55,30 @@ protected:
                              CreditOrderParam{"600000", "SH", "", quantity, PriceToInt(price), side, kind}));
     }
 
-    std::string Future(char side, char offset, int quantity, double price)
+    std::string Future(char side, char offset, int quantity, double price, const char* code = "IF2603",
+                       char hedge = HEDGE_SPECULATION)
     {
         return Refusal(Order(kFutures, FUN_FUT_ORDER,
-                             FuturesOrderParam{"IF2603", "CF", "", quantity, PriceToInt(price), side, offset, 0,
+                             FuturesOrderParam{code, "CF", "", quantity, PriceToInt(price), side, offset, hedge,
                                                price > 0 ? '\0' : '1'}));
+    }
+
+    /// Each futures position as (contract, side, hedge flag, quantity).
+    std::vector<std::tuple<std::string, char, char, int>> FuturesPositions()
+    {
+        std::vector<std::tuple<std::string, char, char, int>> rows;
+        for (const auto& row : Ask<tagAns_Fun1115_1>(kFutures))
+            rows.emplace_back(row.szCode.str(), +row.cDirection, +row.cHedge, +row.nHoldQty);
+        return rows;
+    }
+
+    int MostToOpen(const char* code, char side)
+    {
+        return +First<tagAns_Fun1104>(kFutures, FuturesMaxQtyParam{.cDirection = side,
+                                                                   .cOpenClose = OFFSET_OPEN,
+                                                                   .szCode = code,
+                                                                   .cPriceType = PRICE_TYPE_MARKET})
+                    .nMaxQty;
     }
 
     std::string Option(OptionOrderKind kind, int quantity, double price, const char* code = "10000001")
@@ -162,7 +182,10 @@ TEST_F(Paper, RefusesWhatABrokerWould)
 TEST_F(Paper, LendsMoneyAndSharesUntilTheyAreRepaid)
 {
     EXPECT_EQ(Credit('B', CREDIT_FINANCING_BUY, 1000, 10.01), "");
+    // Sold short at the bid, which the last trade had reached.
+    quotes.Edit("600000", [](stock_hq& quote) { quote[Field::Last] = 9.99; });
     EXPECT_EQ(Credit('S', CREDIT_LENDING_SELL, 500, 9.99), "");
+    quotes.SetPrice("600000", 10);
     EXPECT_THAT(Credit('B', CREDIT_FINANCING_BUY, 1'000'000, 10), HasSubstr("保证金"));
     EXPECT_THAT(Credit('B', CREDIT_BUY_TO_RETURN, 600, 10.02), HasSubstr("最多可委托500"));
     EXPECT_EQ(+First<tagAns_Fun1066>(kCredit).llOwedQty, 500);
@@ -187,6 +210,24 @@ TEST_F(Paper, LendsMoneyAndSharesUntilTheyAreRepaid)
     EXPECT_TRUE(Ask<tagAns_Fun1067>(kCredit).empty());
     EXPECT_EQ(+First<tagAns_Fun1023_1>(kCredit).nHoldQty, 300);
     EXPECT_EQ(Ask<tagAns_Fun1060>(kCredit).size(), 3u);
+}
+
+TEST_F(Paper, AShortSaleIsPricedNoLowerThanTheLastTradeOrBeforeItThePreviousClose)
+{
+    const auto shortSale = [&](double price) { return Credit('S', CREDIT_LENDING_SELL, 100, price); };
+    // The book is a tick either side of the last trade.
+    EXPECT_EQ(shortSale(9.99), "融券卖出价格不能低于最新成交价10元");
+    EXPECT_EQ(shortSale(10), "") << "at the last price it waits for a bid";
+    EXPECT_EQ(+First<tagAns_Fun1025>(kCredit).nDealQty, 0);
+
+    // Before the day's first trade the previous close stands in for it.
+    quotes.Edit("600000", [](stock_hq& quote) {
+        quote.rawVolume = 0;
+        quote[Field::Volume] = 0;
+        quote[Field::Last] = 10.05;
+    });
+    EXPECT_EQ(shortSale(10.04), "融券卖出价格不能低于前收盘价10.05元");
+    EXPECT_EQ(Credit('S', CREDIT_SELL_TO_REPAY, 100, 9.99), "可用数量不足，最多可委托0") << "only short sales";
 }
 
 TEST_F(Paper, MarginsFuturesAndSettlesTheDifference)
@@ -237,6 +278,93 @@ TEST_F(Paper, ACloseOfTodaysTakesOnlyWhatWasOpenedTodayAndAPlainCloseTakesYester
     EXPECT_THAT(Future('S', 'p', 1, 0), HasSubstr("最多可委托0"));
     EXPECT_EQ(Future('S', 'P', 3, 0), "") << "a plain close still takes yesterday's";
     EXPECT_TRUE(Ask<tagAns_Fun1115_1>(kFutures).empty());
+}
+
+TEST_F(Paper, SpeculativeHedgingAndArbitragePositionsInOneContractAreKeptApart)
+{
+    quotes.Edit("IF2603", [](stock_hq& quote) { quote.contract = OPTION_CONTRACT_INFO{.expiryDate = 20260320}; });
+    EXPECT_EQ(Future('B', 'K', 4, 0, "IF2603", HEDGE_HEDGING), "");
+    EXPECT_EQ(Future('B', 'K', 1, 0), "");
+    EXPECT_EQ(Future('S', 'K', 2, 0, "IF2603", HEDGE_ARBITRAGE), "");
+    using Row = std::tuple<std::string, char, char, int>;
+    EXPECT_THAT(FuturesPositions(),
+                ElementsAre(Row{"IF2603", 'B', HEDGE_SPECULATION, 1}, Row{"IF2603", 'B', HEDGE_HEDGING, 4},
+                            Row{"IF2603", 'S', HEDGE_ARBITRAGE, 2}));
+
+    // Each closes only itself, today's too.
+    EXPECT_THAT(Future('S', 'P', 2, 0), HasSubstr("最多可委托1"));
+    EXPECT_THAT(Future('S', 'p', 5, 0, "IF2603", HEDGE_HEDGING), HasSubstr("最多可委托4"));
+    EXPECT_THAT(Future('B', 'P', 1, 0, "IF2603", HEDGE_HEDGING), HasSubstr("最多可委托0"));
+    EXPECT_EQ(Future('S', 'P', 3, 0, "IF2603", HEDGE_HEDGING), "");
+    EXPECT_EQ(Future('B', 'p', 2, 0, "IF2603", HEDGE_ARBITRAGE), "");
+    EXPECT_THAT(FuturesPositions(),
+                ElementsAre(Row{"IF2603", 'B', HEDGE_SPECULATION, 1}, Row{"IF2603", 'B', HEDGE_HEDGING, 1}));
+
+    // Contracts that expire are closed in each position with its own flag.
+    GoTo(20260323);
+    EXPECT_TRUE(FuturesPositions().empty());
+    std::vector<char> closedFlags;
+    for (const auto& deal : Ask<tagAns_Fun1121>(kFutures))
+        closedFlags.push_back(deal.cHedge);
+    EXPECT_THAT(closedFlags, testing::UnorderedElementsAre(HEDGE_SPECULATION, HEDGE_HEDGING));
+}
+
+TEST_F(Paper, ClosingTheSameDaysIndexFuturesPaysTheHigherRateAndTheStatementShowsIt)
+{
+    EXPECT_EQ(Future('B', 'K', 2, 0), "");
+    GoTo(kToday + 1);
+    EXPECT_EQ(Future('B', 'K', 2, 0), "");
+    const double bought = 3500.2 * 300, sold = 3499.8 * 300;
+    const auto fees = [&] { return Fen(First<tagAns_Fun1115_0>(kFutures).dFees); };
+    const std::tuple<char, int, double> closes[] = {
+        {'p', 1, sold * 0.00023},       // of today's
+        {'P', 2, 2 * sold * 0.000023},  // yesterday's two, which a plain close takes first
+        {'P', 1, sold * 0.00023},       // and then today's
+    };
+    std::int64_t paid = Fen(2 * bought * 0.000023);
+    for (const auto& [offset, quantity, fee] : closes) {
+        ASSERT_EQ(Future('S', offset, quantity, 0), "");
+        paid += Fen(fee);
+        EXPECT_EQ(fees(), paid) << offset << quantity;
+    }
+    const std::string statement =
+        First<tagAns_Fun1116>(kFutures, SettlementParam{kToday + 1, kToday + 1}).szStatement.str();
+    EXPECT_THAT(statement, AllOf(HasSubstr(Format("卖平今 %9.2f%6d%10.2f", 3499.8, 1, sold * 0.00023)),
+                                 HasSubstr(Format("卖平   %9.2f%6d%10.2f", 3499.8, 2, 2 * sold * 0.000023)),
+                                 HasSubstr(Format("手 续 费：%.2f", paid / 100.0))));
+}
+
+TEST_F(Paper, IndexFuturesOfOneProductInTwoMonthsAreMarginedOnTheLargerSide)
+{
+    quotes.Add("CF", "IF2606", "股指2606", SecurityType::IndexFuture, 3520);
+    const double longMargin = 3500.2 * 300 * 0.12, shortMargin = 3519.8 * 300 * 0.12;
+    const auto funds = [&] {
+        const auto row = First<tagAns_Fun1115_0>(kFutures);
+        return std::tuple(Fen(row.dMargin), Fen(row.dAvailable));
+    };
+    EXPECT_EQ(Future('B', 'K', 2, 0), "");
+    const auto [heldMargin, heldAvailable] = funds();
+    EXPECT_EQ(heldMargin, Fen(2 * longMargin));
+    // A short in the other month is covered by the long side, and so is what 可开 offers beyond the free cash.
+    const int mostShort = MostToOpen("IF2606", SIDE_SELL), mostLong = MostToOpen("IF2606", SIDE_BUY);
+    EXPECT_EQ(mostShort - mostLong, 2) << mostShort;
+
+    EXPECT_EQ(Future('S', 'K', 1, 0, "IF2606"), "");
+    const std::int64_t fee = Fen(shortMargin / 0.12 * 0.000023), openLoss = Fen(0.2 * 300);
+    EXPECT_EQ(funds(), std::tuple(heldMargin, heldAvailable - fee - openLoss)) << "the long side is still the larger";
+    EXPECT_EQ(Future('S', 'K', 2, 0, "IF2606"), "");
+    EXPECT_EQ(std::get<0>(funds()), Fen(3 * shortMargin));
+    // A working open freezes only what it adds to the larger side.
+    EXPECT_EQ(Future('B', 'K', 1, 3400, "IF2606"), "");
+    EXPECT_EQ(Fen(First<tagAns_Fun1115_0>(kFutures).dFrozenMargin), Fen(3400 * 300 * 0.000023));
+    EXPECT_EQ(Future('B', 'K', 2, 3400), "");
+    EXPECT_EQ(Fen(First<tagAns_Fun1115_0>(kFutures).dFrozenMargin),
+              Fen(3 * 3400 * 300 * 0.000023 + 3 * 3400 * 300 * 0.12 + 2 * longMargin - 3 * shortMargin));
+
+    // Closing the longs leaves the shorts their whole margin.
+    EXPECT_EQ(Refusal(Order(kFutures, FUN_FUT_CANCEL, MakeCancel(First<tagAns_Fun1120>(kFutures)))), "");
+    EXPECT_EQ(Future('S', 'P', 2, 0), "");
+    EXPECT_EQ(std::get<0>(funds()), Fen(3 * shortMargin));
 }
 
 TEST_F(Paper, CoversCallsWithLockedSharesOfTheStockAccount)
@@ -423,6 +551,37 @@ TEST_F(Restart, KeepsTheAccountsAndTheWorkingOrders)
     test::PaperTrading paper;
     EXPECT_TRUE(Statement(paper) == before);
     EXPECT_EQ(paper.broker->Fill(paper.LastOrder(kCredit), 1000), 600);
+}
+
+TEST_F(Restart, FuturesPositionsOfEachHedgeFlagAndAWorkingCloseOfOneOfThemAreKept)
+{
+    using Row = std::tuple<char, int, int>;  // hedge flag, held, closable
+    const auto positions = [](test::PaperTrading& paper) {
+        std::vector<Row> rows;
+        paper.broker->Submit(
+            {paper.Account(kFutures).szAcctNo, FUN_FUT_FUNDS_AND_POSITIONS}, [&](const BrokerAnswer& answer) {
+                for (const auto& row :
+                     ByteReader(answer.positions.Joined()).ReadArray<tagAns_Fun1115_1>(answer.positions.Count()))
+                    rows.emplace_back(row.cHedge, row.nHoldQty, row.nAvailQty);
+            });
+        return rows;
+    };
+    {
+        test::PaperTrading paper;
+        const auto orders = ITradeMgr::Init(nullptr, paper.Account(kFutures));
+        for (const char hedge : {HEDGE_SPECULATION, HEDGE_HEDGING}) {
+            orders->SendRequestEx(FUN_FUT_ORDER, 0,
+                                  FuturesOrderParam{"IF2603", "CF", "", 2, PriceToInt(3500.2), 'B', 'K', hedge});
+            ASSERT_EQ(paper.broker->Fill(paper.LastOrder(kFutures), 2), 2);
+        }
+        orders->SendRequestEx(FUN_FUT_ORDER, 0,
+                              FuturesOrderParam{"IF2603", "CF", "", 1, PriceToInt(3600), 'S', 'P', HEDGE_HEDGING});
+        ASSERT_THAT(positions(paper), ElementsAre(Row{HEDGE_SPECULATION, 2, 2}, Row{HEDGE_HEDGING, 2, 1}));
+    }
+    test::PaperTrading paper;
+    EXPECT_THAT(positions(paper), ElementsAre(Row{HEDGE_SPECULATION, 2, 2}, Row{HEDGE_HEDGING, 2, 1}));
+    EXPECT_EQ(paper.broker->Fill(paper.LastOrder(kFutures), 1), 1) << "the close takes from the hedge";
+    EXPECT_THAT(positions(paper), ElementsAre(Row{HEDGE_SPECULATION, 2, 2}, Row{HEDGE_HEDGING, 1, 1}));
 }
 
 /// The codes that a stock or credit account holds.

@@ -1,5 +1,6 @@
 #include "practice/market/Baskets.h"
 #include "practice/market/Company.h"
+#include "practice/market/Listing.h"
 #include "practice/market/Ticker.h"
 
 #include "base/Format.h"
@@ -9,6 +10,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace tt::practice {
@@ -352,6 +354,40 @@ TEST(PracticeMarket, EachEtfHasAnOptionChainWithAdjustedContracts)
             EXPECT_EQ(styles, std::set<char>{'E'});
         } else {
             EXPECT_EQ(styles, (std::set<char>{'A', 'E'}));
+        }
+    }
+}
+
+TEST(PracticeMarket, StrikesFollowTheExchangesStepsAroundThePrice)
+{
+    const std::tuple<Price, Price> ladder[] = {{1, Yuan / 20}, {60, 3 * Yuan}, {61, 31'000},   {81, 52'500},
+                                               {101, 105'000}, {121, 210'000}, {151, 525'000}, {171, 1'050'000}};
+    for (const auto& [place, strike] : ladder)
+        EXPECT_EQ(StrikeAt(place), strike) << place;
+    const std::tuple<Price, Price> nearest[] = {{24'900, 25'000}, {30'400, 30'000}, {30'600, 31'000}, {61'300, 62'500}};
+    for (const auto& [price, strike] : nearest)
+        EXPECT_EQ(StrikeAt(NearestStrike(price)), strike) << price;
+
+    // Each month of each chain: the standard strikes are nine steps of the exchange's table around the ETF's price.
+    const auto stepAt = [](Price strike) {
+        return std::ranges::find_if(StrikeBands, [&](const StrikeBand& band) { return strike <= band.upTo; })->step;
+    };
+    for (const std::string_view etf : {"510050", "510300"}) {
+        const int underlying = Id(Exchange::Shanghai, etf);
+        const Price price = TheMarket().Plans(underlying).back().previousClose;
+        std::map<int, std::vector<Price>> strikesByExpiry;
+        for (const Security& option : TheMarket().Securities()) {
+            if (option.kind == Kind::Option && option.underlying == underlying && option.contract.call &&
+                option.contract.tradingCode[11] == 'M')
+                strikesByExpiry[option.contract.expiry].push_back(option.contract.strike);
+        }
+        ASSERT_EQ(strikesByExpiry.size(), 4u) << etf;
+        for (auto& [expiry, strikes] : strikesByExpiry) {
+            std::ranges::sort(strikes);
+            ASSERT_EQ(strikes.size(), 9u) << etf << " " << expiry;
+            for (std::size_t n = 1; n < strikes.size(); ++n)
+                EXPECT_EQ(strikes[n] - strikes[n - 1], stepAt(strikes[n])) << etf << " " << strikes[n];
+            EXPECT_EQ(strikes[4], StrikeAt(NearestStrike(price))) << etf << " at the money";
         }
     }
 }

@@ -19,7 +19,7 @@ std::optional<Ticket> TicketOf(const auto& record)
                   .price = record.nPrice,
                   .atMarket = atMarket,
                   .validity = atMarket ? Validity::CancelRest : Validity::Day,
-                  .hedge = record.cHedge ? record.cHedge : HEDGE_SPECULATION};
+                  .hedge = HedgeOf(record.cHedge)};
 }
 
 void Trade(Desk& desk)
@@ -95,6 +95,12 @@ tagAns_Fun1121 DealRow(const Account& account, const Deal& deal)
     return row;
 }
 
+/// Two columns wide, as the heading leaves room for.
+const char* OffsetText(const BusinessRule& rule)
+{
+    return rule.openClose == OFFSET_CLOSE_TODAY ? "平今" : rule.reduces ? "平  " : "开  ";
+}
+
 std::string StatementText(const Account& account, int firstDate, int lastDate)
 {
     std::string lines;
@@ -106,9 +112,9 @@ std::string StatementText(const Account& account, int firstDate, int lastDate)
             change += deal.cashChange;
             fees += deal.fee;
             const BusinessRule& rule = RuleOf(deal.order.business);
-            lines += Format("%-10d%-10s%s%s%12.2f%6d%10.2f%14.2f\r\n", deal.when.date, deal.order.instrument.id.code,
-                            rule.side == SIDE_BUY ? "买" : "卖", rule.reduces ? "平" : "开", ToYuan(deal.price),
-                            deal.quantity, ToYuan(deal.fee), ToYuan(deal.cashChange + deal.fee));
+            lines += Format("%-10d%-10s%s%s%10.2f%6d%10.2f%14.2f\r\n", deal.when.date, deal.order.instrument.id.code,
+                            rule.side == SIDE_BUY ? "买" : "卖", OffsetText(rule), ToYuan(deal.price), deal.quantity,
+                            ToYuan(deal.fee), ToYuan(deal.cashChange + deal.fee));
         }
     }
     return Format("交易结算单（模拟）\r\n资金账号：%s    日期：%d-%d\r\n\r\n"

@@ -62,20 +62,32 @@ std::optional<Business> ContractBusiness(char side, char openClose, bool covered
     return std::nullopt;
 }
 
-const Position* Account::Find(const SecurityId& id, Leg leg) const
+const Position* Account::Find(const SecurityId& id, Leg leg, char hedge) const
 {
-    const auto found = positions.find({id, leg});
+    const auto found = positions.find({id, leg, hedge});
     return found == positions.end() ? nullptr : &found->second;
 }
 
-Position* Account::Find(const SecurityId& id, Leg leg)
+Position* Account::Find(const SecurityId& id, Leg leg, char hedge)
 {
-    return const_cast<Position*>(std::as_const(*this).Find(id, leg));
+    return const_cast<Position*>(std::as_const(*this).Find(id, leg, hedge));
 }
 
-Position& Account::Open(const Instrument& instrument, Leg leg)
+const Position* Account::PositionOf(const Ticket& order) const
 {
-    return positions.try_emplace({instrument.id, leg}, Position{.instrument = instrument, .leg = leg}).first->second;
+    return Find(order.instrument.id, RuleOf(order.business).leg, order.hedge);
+}
+
+Position* Account::PositionOf(const Ticket& order)
+{
+    return const_cast<Position*>(std::as_const(*this).PositionOf(order));
+}
+
+Position& Account::Open(const Instrument& instrument, Leg leg, char hedge)
+{
+    return positions
+        .try_emplace({instrument.id, leg, hedge}, Position{.instrument = instrument, .leg = leg, .hedge = hedge})
+        .first->second;
 }
 
 std::span<const Deal> Account::DealsBetween(int firstDate, int lastDate) const
@@ -96,11 +108,12 @@ Quantity Account::Owed(const SecurityId& id) const
     return owed;
 }
 
-Quantity Account::Pending(Business business, const SecurityId& id) const
+Quantity Account::Pending(Business business, const SecurityId& id, char hedge) const
 {
     Quantity pending = 0;
     for (const auto orderNumber : working) {
-        if (const Order& order = orders.at(orderNumber); order.business == business && order.instrument.id == id)
+        if (const Order& order = orders.at(orderNumber);
+            order.business == business && order.instrument.id == id && order.hedge == hedge)
             pending += order.Left();
     }
     return pending;
@@ -111,10 +124,11 @@ Quantity Account::ClosableToday(const Position& position) const
     const SecurityId& id = position.instrument.id;
     const bool isLong = position.leg == Leg::Long;
     const Quantity yesterdays = position.quantity - position.openedToday;
+    const char hedge = position.hedge;
     const Quantity plainBeyondYesterday =
-        std::max<Quantity>(0, Pending(isLong ? Business::CloseLong : Business::CloseShort, id) - yesterdays);
+        std::max<Quantity>(0, Pending(isLong ? Business::CloseLong : Business::CloseShort, id, hedge) - yesterdays);
     const Quantity closable = position.openedToday -
-                              Pending(isLong ? Business::CloseLongToday : Business::CloseShortToday, id) -
+                              Pending(isLong ? Business::CloseLongToday : Business::CloseShortToday, id, hedge) -
                               plainBeyondYesterday;
     return std::clamp<Quantity>(closable, 0, position.Free());
 }

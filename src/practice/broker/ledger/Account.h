@@ -39,6 +39,22 @@ enum class Business {
 /// The positions that one account can have in one security, side by side.
 enum class Leg { Long, Short, Covered };
 
+/// What a hedge flag of a stored row or an order stands for: speculation unless it says otherwise.
+constexpr char HedgeOf(char flag)
+{
+    return flag == '1' || flag == '2' ? flag : '0';
+}
+
+/// Where a position lies in its account. The futures exchanges keep speculative, hedging and arbitrage positions
+/// of one contract and side apart, and each closes only itself; everything else is speculative.
+struct PositionKey {
+    SecurityId id;
+    Leg leg = Leg::Long;
+    char hedge = '0';
+
+    auto operator<=>(const PositionKey&) const = default;
+};
+
 /// How a business appears in the records, and what it does to a position.
 struct BusinessRule {
     Business business;
@@ -156,7 +172,7 @@ struct Account : Balance {
     std::string broker;         ///< the id of the broker that keeps it
     int earlierKey = 0;         ///< what files of earlier versions keyed it by; 0 for an account that they did not have
     bool shanghaiOnly = false;  ///< has no shareholder account in Shenzhen
-    std::map<std::pair<SecurityId, Leg>, Position> positions;
+    std::map<PositionKey, Position> positions;
     std::map<std::int64_t, Order> orders;  ///< today's
     std::vector<Deal> deals;               ///< of all days, oldest first
     std::vector<Debt> debts;               ///< oldest first
@@ -176,17 +192,20 @@ struct Account : Balance {
     std::size_t savedDeals = 0;
 
     /// The position, or null.
-    const Position* Find(const SecurityId& id, Leg leg = Leg::Long) const;
-    Position* Find(const SecurityId& id, Leg leg = Leg::Long);
+    const Position* Find(const SecurityId& id, Leg leg = Leg::Long, char hedge = '0') const;
+    Position* Find(const SecurityId& id, Leg leg = Leg::Long, char hedge = '0');
+    /// The position that an order opens or closes, or null.
+    const Position* PositionOf(const Ticket& order) const;
+    Position* PositionOf(const Ticket& order);
     /// The position, made empty when there is none.
-    Position& Open(const Instrument& instrument, Leg leg = Leg::Long);
+    Position& Open(const Instrument& instrument, Leg leg = Leg::Long, char hedge = '0');
     /// The deals of a range of days.
     std::span<const Deal> DealsBetween(int firstDate, int lastDate) const;
     std::span<const Deal> DealsToday() const { return DealsBetween(tradingDate, tradingDate); }
     /// How much of a security is owed.
     Quantity Owed(const SecurityId& id) const;
-    /// What the working orders of a business have yet to trade in a security.
-    Quantity Pending(Business business, const SecurityId& id) const;
+    /// What the working orders of a business have yet to trade in a security, of one hedge flag.
+    Quantity Pending(Business business, const SecurityId& id, char hedge = '0') const;
     /// What a close of today's can still take from a futures position: today's opens, less the working closes of
     /// today's and what the working plain closes need beyond yesterday's holding, which they take first.
     Quantity ClosableToday(const Position& position) const;

@@ -65,14 +65,14 @@ Money WorstPrice(const Ticket& ticket, const Book& book)
 void ChangeFrozen(Account& account, const Order& order, Money amount, Quantity quantity)
 {
     (Borrows(order.business) ? account.frozenCredit : account.frozenCash) += amount;
-    if (const BusinessRule& rule = RuleOf(order.business); rule.reduces && quantity != 0)
-        account.Find(order.instrument.id, rule.leg)->frozen += quantity;
+    if (RuleOf(order.business).reduces && quantity != 0)
+        account.PositionOf(order)->frozen += quantity;
 }
 
 /// Sets aside what the rest of an order needs.
 void Freeze(Account& account, Order& order)
 {
-    order.held = HoldFor(order, order.Left());
+    order.held = HoldFor(account, order, order.Left());
     ChangeFrozen(account, order, order.held, order.Left());
 }
 
@@ -84,6 +84,18 @@ void Release(Account& account, Order& order)
 Order* WorkingOrder(Account& account, std::int64_t number)
 {
     return account.working.contains(number) ? &account.orders.at(number) : nullptr;
+}
+
+/// The fee of a further fill. A futures close pays for what it takes from the same day's opens at their own rate.
+Money FeeOfFill(const Account& account, const Order& order, Quantity quantity, Money price, Money amount)
+{
+    const Position* closed = order.instrument.kind == InstrumentKind::Future && RuleOf(order.business).reduces
+                                 ? account.PositionOf(order)
+                                 : nullptr;
+    if (!closed)
+        return FeeOf(order, order.filled + quantity, order.amount + amount) - order.fee;
+    const Quantity fromToday = ClosedFromToday(*closed, order.business, quantity);
+    return FuturesFeeOf(order.instrument, amount, ValueOf(order.instrument, fromToday, price));
 }
 
 }  // namespace
@@ -163,7 +175,8 @@ void Ledger::CloseExpired(Account& account)
                                  : position.leg == Leg::Short ? Business::CloseShort
                                                               : Business::CoveredClose;
         Record(account,
-               {.order = {.placed = m_now, .business = closing, .instrument = position.instrument},
+               {.order =
+                    {.placed = m_now, .business = closing, .instrument = position.instrument, .hedge = position.hedge},
                 .quantity = position.quantity,
                 .price = position.last,
                 .amount = ValueOf(position.instrument, position.quantity, position.last)},
@@ -261,7 +274,7 @@ Quantity Ledger::Fill(Account& account, std::int64_t number, Quantity quantity, 
         return 0;
     quantity = std::min(quantity, order->Left());
     const Money amount = ValueOf(order->instrument, quantity, price);
-    const Money fee = FeeOf(*order, order->filled + quantity, order->amount + amount) - order->fee;
+    const Money fee = FeeOfFill(account, *order, quantity, price, amount);
 
     Release(account, *order);
     Record(account, {.order = *order, .quantity = quantity, .price = price, .amount = amount, .fee = fee},

@@ -281,9 +281,10 @@ public:
     {
         for (const Balance& balance : m_balances.Read(account))
             static_cast<Balance&>(account) = balance;
-        for (const Position& position : m_positions.Read(account)) {
+        for (Position position : m_positions.Read(account)) {
             Validate(position.instrument);
-            account.Open(position.instrument, position.leg) = position;
+            position.hedge = HedgeOf(position.hedge);
+            account.Open(position.instrument, position.leg, position.hedge) = position;
         }
         for (const Order& order : m_orders.Read(account))
             Restore(account, order);
@@ -345,13 +346,14 @@ public:
     void RollBack() { sqlite3_exec(m_database.get(), "ROLLBACK", nullptr, nullptr, nullptr); }
 
 private:
-    static void Restore(Account& account, const Order& order)
+    static void Restore(Account& account, Order order)
     {
         Validate(order);
+        order.hedge = HedgeOf(order.hedge);
         account.orders[order.number] = order;
         if (order.state != OrderState::Working)
             return;
-        if (const auto& rule = RuleOf(order.business); rule.reduces && !account.Find(order.instrument.id, rule.leg))
+        if (RuleOf(order.business).reduces && !account.PositionOf(order))
             throw StoreError("an order without its position");
         account.working.insert(order.number);
         (Borrows(order.business) ? account.frozenCredit : account.frozenCash) += order.held;

@@ -49,6 +49,18 @@ Status CheckPrice(const Ticket& ticket, const Book& book)
     return {};
 }
 
+/// The exchanges' rule for short sales: priced no lower than the latest trade, or before the day's first trade
+/// the previous close.
+Status CheckShortSale(const Ticket& ticket, const Book& book)
+{
+    if (ticket.business != Business::LendingSell)
+        return {};
+    if (ticket.price < book.last)
+        return Failure{
+            Format("融券卖出价格不能低于%s%.7g元", book.traded > 0 ? "最新成交价" : "前收盘价", ToYuan(book.last))};
+    return {};
+}
+
 }  // namespace
 
 Status Ledger::Check(const Account& account, const Order& order, const Book& book)
@@ -60,6 +72,8 @@ Status Ledger::Check(const Account& account, const Order& order, const Book& boo
         return Failure{Format("委托数量须在1到%d之间", LargestOrder(order.instrument))};
     if (Status price = CheckPrice(order, book); !price)
         return price;
+    if (Status shortSale = CheckShortSale(order, book); !shortSale)
+        return shortSale;
 
     const auto limit = QuantityLimit(account, order);
     if (limit && order.quantity > *limit)
@@ -69,7 +83,7 @@ Status Ledger::Check(const Account& account, const Order& order, const Book& boo
     if (order.quantity % lot != 0 && !sellsOddShares)
         return Failure{Format("委托数量须为%d的整数倍", lot)};
 
-    const Money needed = HoldFor(order, order.quantity);
+    const Money needed = HoldFor(account, order, order.quantity);
     if (needed > 0 && needed > PowerOf(account, order.business))
         return Failure{
             Format("%s不足，需要%.2f元", Borrows(order.business) ? "可用保证金或额度" : "可用资金", ToYuan(needed))};
@@ -80,7 +94,7 @@ std::optional<Quantity> Ledger::QuantityLimit(const Account& account, const Tick
 {
     const Instrument& instrument = ticket.instrument;
     const BusinessRule& rule = RuleOf(ticket.business);
-    const Position* position = account.Find(instrument.id, rule.leg);
+    const Position* position = account.PositionOf(ticket);
     if (rule.reduces && !position)
         return 0;
     if (rule.reduces)
@@ -112,7 +126,7 @@ Quantity Ledger::MaxQuantity(const Account& account, Ticket ticket)
 
     const Order order{ticket};
     const auto limit = QuantityLimit(account, order);
-    if (!MeetsBook(order.business) || HoldFor(order, order.instrument.lot) == 0)
+    if (!MeetsBook(order.business) || HoldFor(account, order, order.instrument.lot) == 0)
         return limit.value_or(0);
 
     // The least commission makes the cost no simple multiple of the quantity.
@@ -120,7 +134,8 @@ Quantity Ledger::MaxQuantity(const Account& account, Ticket ticket)
     const Quantity most = std::min(limit.value_or(kLargestShareOrder), LargestOrder(order.instrument));
     const Money power = PowerOf(account, order.business);
     const auto lots = std::views::iota(1, static_cast<int>(most / lot) + 1);
-    const auto tooMany = std::ranges::partition_point(lots, [&](int n) { return HoldFor(order, n * lot) <= power; });
+    const auto tooMany =
+        std::ranges::partition_point(lots, [&](int n) { return HoldFor(account, order, n * lot) <= power; });
     return (tooMany - lots.begin()) * lot;
 }
 

@@ -56,35 +56,27 @@ void SettleSecurities(Account& account, const Deal& deal)
         ReceiveShares(account, deal, returning ? ReturnSecurities(account, id, deal.quantity) : deal.quantity);
     } else {
         account.cash += proceeds;
-        TakeFrom(account, id, Leg::Long, deal.quantity);
+        TakeFrom(account, {id, Leg::Long}, deal.quantity);
         if (business == Business::SellToRepay)
             RepayDebts(account, std::max<Money>(proceeds, 0));
     }
-}
-
-/// A close of today's takes from today's opens; a plain close takes yesterday's holding first, as the futures
-/// exchanges count it, and today's only beyond that.
-void TakeFromToday(Position& position, const Deal& deal)
-{
-    const bool today = RuleOf(deal.order.business).openClose == OFFSET_CLOSE_TODAY;
-    const Quantity yesterdays = position.quantity - position.openedToday;
-    const Quantity fromToday = today ? deal.quantity : std::max<Quantity>(0, deal.quantity - yesterdays);
-    position.openedToday -= std::min(fromToday, position.openedToday);
 }
 
 void SettleContracts(Account& account, const Deal& deal)
 {
     const Instrument& contract = deal.order.instrument;
     const BusinessRule& rule = RuleOf(deal.order.business);
+    const PositionKey key{contract.id, rule.leg, deal.order.hedge};
     Money profit = 0;
     if (rule.reduces) {
-        TakeFromToday(account.positions.at({contract.id, rule.leg}), deal);
-        const Money gain = deal.amount - TakeFrom(account, contract.id, rule.leg, deal.quantity);
+        Position& position = account.positions.at(key);
+        position.openedToday -= ClosedFromToday(position, deal.order.business, deal.quantity);
+        const Money gain = deal.amount - TakeFrom(account, key, deal.quantity);
         profit = rule.leg == Leg::Long ? gain : -gain;
     } else {
-        Position& position = AddTo(account, contract, rule.leg, deal.quantity, deal.amount, deal.price);
+        Position& position =
+            AddTo(account, contract, rule.leg, deal.quantity, deal.amount, deal.price, deal.order.hedge);
         position.margin += MarginOf(deal.order, deal.quantity, deal.price);
-        position.hedge = deal.order.hedge;
         if (contract.kind == InstrumentKind::Future)
             position.openedToday += deal.quantity;
     }
@@ -105,25 +97,36 @@ void Settle(Account& account, const Deal& deal)
         SettleSecurities(account, deal);
 }
 
-Position& AddTo(Account& account, const Instrument& instrument, Leg leg, Quantity quantity, Money cost, Money price)
+Position& AddTo(Account& account, const Instrument& instrument, Leg leg, Quantity quantity, Money cost, Money price,
+                char hedge)
 {
-    Position& position = account.Open(instrument, leg);
+    Position& position = account.Open(instrument, leg, hedge);
     position.quantity += quantity;
     position.cost += cost;
     position.last = price;
     return position;
 }
 
-Money TakeFrom(Account& account, const SecurityId& id, Leg leg, Quantity quantity)
+Money TakeFrom(Account& account, const PositionKey& key, Quantity quantity)
 {
-    Position& position = account.positions.at({id, leg});
+    Position& position = account.positions.at(key);
     const Money cost = Portion(position.cost, quantity, position.quantity);
     position.cost -= cost;
     position.margin -= Portion(position.margin, quantity, position.quantity);
     position.quantity -= quantity;
     if (position.quantity == 0)
-        account.positions.erase({id, leg});
+        account.positions.erase(key);
     return cost;
+}
+
+Quantity ClosedFromToday(const Position& position, Business business, Quantity quantity)
+{
+    if (position.instrument.kind != InstrumentKind::Future)
+        return 0;
+    const bool today = RuleOf(business).openClose == OFFSET_CLOSE_TODAY;
+    const Quantity yesterdays = position.quantity - position.openedToday;
+    const Quantity fromToday = today ? quantity : std::max<Quantity>(0, quantity - yesterdays);
+    return std::min(fromToday, position.openedToday);
 }
 
 void RepayDebts(Account& account, Money amount)

@@ -10,9 +10,13 @@ namespace tt::practice {
 void Settle(Account& account, const Deal& deal);
 
 /// Adds to a position.
-Position& AddTo(Account& account, const Instrument& instrument, Leg leg, Quantity quantity, Money cost, Money price);
+Position& AddTo(Account& account, const Instrument& instrument, Leg leg, Quantity quantity, Money cost, Money price,
+                char hedge = '0');
 /// Takes from a position, which goes when it is empty. Returns the cost of what was taken.
-Money TakeFrom(Account& account, const SecurityId& id, Leg leg, Quantity quantity);
+Money TakeFrom(Account& account, const PositionKey& key, Quantity quantity);
+/// How much of a futures close takes from what was opened today: all of a close of today's; of a plain close, what
+/// goes beyond yesterday's holding, which it takes first, as the futures exchanges count it.
+Quantity ClosedFromToday(const Position& position, Business business, Quantity quantity);
 /// Pays interest, then financing, oldest first, with up to this much of the cash.
 void RepayDebts(Account& account, Money amount);
 /// Hands borrowed securities back, oldest first. Returns what was not owed.

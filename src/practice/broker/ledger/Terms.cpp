@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace tt::practice {
 namespace {
@@ -13,7 +14,8 @@ constexpr Rate kCommission{250};
 constexpr Money kLeastCommission = 5 * kYuan;
 constexpr Rate kStampDuty{500};  // on sales of stocks
 constexpr Rate kFuturesFee{23};
-constexpr Money kOptionFee = 2 * kYuan;  // per contract
+constexpr Rate kIndexFuturesCloseTodayFee{230};  // of what closes the same day's opens
+constexpr Money kOptionFee = 2 * kYuan;          // per contract
 constexpr Rate kFuturesMargin{120'000};
 constexpr Rate kOptionMargin{120'000};  // of the strike, on top of the premium, where no settlement is known
 constexpr Rate kOptionHighRate{250'000}, kOptionLowRate{100'000};
@@ -39,6 +41,55 @@ void AddDebts(Funds& funds, const Account& account)
             funds.lendingInterest += debt.OwedInterest();
         }
     }
+}
+
+/// The margin of one product's index futures on either side, with what working opens would add.
+struct Sides {
+    Money longs = 0;
+    Money shorts = 0;
+
+    Money& Of(Leg leg) { return leg == Leg::Long ? longs : shorts; }
+    Money Larger() const { return std::max(longs, shorts); }
+};
+
+bool OpensIndexFuture(const Ticket& ticket)
+{
+    return IsIndexFuture(ticket.instrument) && !RuleOf(ticket.business).reduces;
+}
+
+Sides HeldSides(const Account& account, std::string_view product)
+{
+    Sides sides;
+    for (const auto& [key, position] : account.positions) {
+        if (IsIndexFuture(position.instrument) && ProductOf(position.instrument) == product)
+            sides.Of(position.leg) += position.margin;
+    }
+    return sides;
+}
+
+/// The held sides with what the other working opens would add to them.
+Sides CommittedSides(const Account& account, std::string_view product, std::int64_t exceptOrder)
+{
+    Sides sides = HeldSides(account, product);
+    for (const auto number : account.working) {
+        const Order& order = account.orders.at(number);
+        if (number != exceptOrder && OpensIndexFuture(order) && ProductOf(order.instrument) == product)
+            sides.Of(RuleOf(order.business).leg) += MarginOf(order, order.Left(), order.price);
+    }
+    return sides;
+}
+
+/// What a further quantity of an order needs, without regard to what else the account holds.
+Money StandaloneHold(const Order& order, Quantity quantity)
+{
+    const Money value = ValueOf(order.instrument, quantity, order.price);
+    const Money fee = FeeOf(order, order.filled + quantity, order.amount + value) - order.fee;
+    const BusinessRule& rule = RuleOf(order.business);
+    if (order.instrument.kind == InstrumentKind::Future)
+        return rule.reduces ? 0 : MarginOf(order, quantity, order.price) + fee;
+    if (order.business == Business::OpenShort)
+        return MarginOf(order, quantity, order.price) + fee;
+    return rule.side == SIDE_BUY || Borrows(order.business) ? value + fee : 0;
 }
 
 }  // namespace
@@ -68,6 +119,17 @@ bool IsContract(const Instrument& instrument)
     return instrument.kind == InstrumentKind::Future || instrument.kind == InstrumentKind::Option;
 }
 
+bool IsIndexFuture(const Instrument& instrument)
+{
+    return instrument.kind == InstrumentKind::Future && instrument.id.market == TRADE_MARKET_FUTURES;
+}
+
+std::string_view ProductOf(const Instrument& future)
+{
+    const std::string_view code = future.id.code;
+    return code.substr(0, code.find_first_of("0123456789"));
+}
+
 bool MayBackCalls(const Instrument& instrument)
 {
     return instrument.kind == InstrumentKind::Fund;
@@ -88,11 +150,19 @@ Money FeeOf(const Ticket& order, Quantity filled, Money amount)
     if (filled == 0)
         return 0;
     if (order.instrument.kind == InstrumentKind::Future)
-        return amount * kFuturesFee;
+        return FuturesFeeOf(order.instrument, amount,
+                            RuleOf(order.business).openClose == OFFSET_CLOSE_TODAY ? amount : 0);
     if (order.instrument.kind == InstrumentKind::Option)
         return filled * kOptionFee;
     const bool dutiable = order.instrument.kind == InstrumentKind::Stock && RuleOf(order.business).side == SIDE_SELL;
     return std::max(amount * kCommission, kLeastCommission) + (dutiable ? amount * kStampDuty : 0);
+}
+
+Money FuturesFeeOf(const Instrument& future, Money amount, Money closedToday)
+{
+    if (!IsIndexFuture(future))
+        return amount * kFuturesFee;
+    return (amount - closedToday) * kFuturesFee + closedToday * kIndexFuturesCloseTodayFee;
 }
 
 Money ShortOptionMargin(bool call, Money strike, Money settlement, Money underlyingClose, bool lowRates)
@@ -125,18 +195,19 @@ bool Borrows(Business business)
     return business == Business::FinancingBuy || business == Business::LendingSell;
 }
 
-Money HoldFor(const Order& order, Quantity quantity)
+Money HoldFor(const Account& account, const Order& order, Quantity quantity)
 {
     if (quantity == 0)
         return 0;
-    const Money value = ValueOf(order.instrument, quantity, order.price);
-    const Money fee = FeeOf(order, order.filled + quantity, order.amount + value) - order.fee;
-    const BusinessRule& rule = RuleOf(order.business);
-    if (order.instrument.kind == InstrumentKind::Future)
-        return rule.reduces ? 0 : MarginOf(order, quantity, order.price) + fee;
-    if (order.business == Business::OpenShort)
-        return MarginOf(order, quantity, order.price) + fee;
-    return rule.side == SIDE_BUY || Borrows(order.business) ? value + fee : 0;
+    const Money standalone = StandaloneHold(order, quantity);
+    if (!OpensIndexFuture(order))
+        return standalone;
+    // Only what the order adds to the larger side of its product.
+    const Money margin = MarginOf(order, quantity, order.price);
+    Sides sides = CommittedSides(account, ProductOf(order.instrument), order.number);
+    const Money before = sides.Larger();
+    sides.Of(RuleOf(order.business).leg) += margin;
+    return standalone - margin + (sides.Larger() - before);
 }
 
 Money InterestOf(const Debt& debt, int days)
@@ -153,6 +224,19 @@ Money ProfitOf(const Position& position)
     return position.leg == Leg::Long ? gain : -gain;
 }
 
+Money MarginOfPositions(const Account& account)
+{
+    Money margin = 0;
+    std::set<std::string_view> products;
+    for (const auto& [key, position] : account.positions) {
+        if (!IsIndexFuture(position.instrument))
+            margin += position.margin;
+        else if (const auto product = ProductOf(position.instrument); products.insert(product).second)
+            margin += HeldSides(account, product).Larger();
+    }
+    return margin;
+}
+
 Funds FundsOf(const Account& account)
 {
     Funds funds;
@@ -161,8 +245,8 @@ Funds FundsOf(const Account& account)
         const Money value = futures ? 0 : ValueOf(position.instrument, position.quantity, position.last);
         funds.marketValue += position.leg == Leg::Long ? value : -value;
         funds.profit += ProfitOf(position);
-        funds.margin += position.margin;
     }
+    funds.margin = MarginOfPositions(account);
     AddDebts(funds, account);
 
     funds.assets = account.cash + (futures ? funds.profit : funds.marketValue);

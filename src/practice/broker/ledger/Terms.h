@@ -27,6 +27,10 @@ double ToYuan(Money amount);
 
 /// Whether it is a future or an option.
 bool IsContract(const Instrument& instrument);
+/// Whether it is a future of the financial futures exchange.
+bool IsIndexFuture(const Instrument& instrument);
+/// The product of a future, its code without the month: "IF" of "IF2701".
+std::string_view ProductOf(const Instrument& future);
 /// Whether shares of it can be locked to write covered calls: the exchanges list options on funds only.
 bool MayBackCalls(const Instrument& instrument);
 /// What a quantity is worth at a price.
@@ -35,6 +39,9 @@ Money ValueOf(const Instrument& instrument, Quantity quantity, Money price);
 Money AveragePrice(const Instrument& instrument, Quantity quantity, Money amount);
 /// The fees of an order once so much of it has been filled. The least commission is due once per order.
 Money FeeOf(const Ticket& order, Quantity filled, Money amount);
+/// The fee of a futures fill worth an amount, of which a part closed what had been opened the same day: the
+/// financial futures exchange charges that part a higher rate.
+Money FuturesFeeOf(const Instrument& future, Money amount, Money closedToday);
 /// What the exchange asks, per unit of the underlying, of one who sells an option to open: the previous settlement
 /// and a part of the underlying's previous close less what the option is out of the money, at least a smaller part
 /// of that close (a call) or of the strike (a put); a put never more than its strike. The contracts of the low margin
@@ -44,8 +51,9 @@ Money ShortOptionMargin(bool call, Money strike, Money settlement, Money underly
 Money MarginOf(const Ticket& order, Quantity quantity, Money price);
 /// Whether an order uses the credit line rather than cash.
 bool Borrows(Business business);
-/// The cash or credit to freeze for a further quantity of an order.
-Money HoldFor(const Order& order, Quantity quantity);
+/// The cash or credit to freeze for a further quantity of an order, as far as the account's positions and other
+/// working orders leave it to need more margin.
+Money HoldFor(const Account& account, const Order& order, Quantity quantity);
 /// The interest that a debt gathers in so many days.
 Money InterestOf(const Debt& debt, int days);
 
@@ -72,6 +80,9 @@ struct Funds {
     Money CashDue() const { return financing + financingInterest + lendingInterest; }
 };
 
+/// The margin that an account's positions take. Index futures of one product are margined on their larger side
+/// alone (单向大边): the exchange lets the longs of one month offset the shorts of another.
+Money MarginOfPositions(const Account& account);
 /// Values an account.
 Funds FundsOf(const Account& account);
 /// What an account can freeze for a new order.

@@ -22,7 +22,7 @@ Money HandOver(Account& account, const SecurityId& id, Quantity quantity)
 {
     Position& position = *account.Find(id);
     position.boughtToday = std::max<Quantity>(0, position.boughtToday - quantity);
-    return TakeFrom(account, id, Leg::Long, quantity);
+    return TakeFrom(account, {id, Leg::Long}, quantity);
 }
 
 /// The movement of one security in a creation or redemption.
