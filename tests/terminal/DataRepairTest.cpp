@@ -93,6 +93,14 @@ protected:
     /// Ticks the market SZ, for a page whose markets start unticked.
     void TickShenzhen(CWnd& sheet) { ClickText(sheet, "深圳市场(SZ)"); }
 
+    /// Ticks the market SZ in a page's list of markets, on the check box before its name.
+    void TickShenzhenRow(CWnd& sheet)
+    {
+        const auto name = FindText(sheet, "深圳市场(SZ)");
+        ASSERT_TRUE(name);
+        Click(sheet, {name->rect.left - 8, name->rect.CenterPoint().y});
+    }
+
     /// The security's chart on 5-minute bars, typed into the quote list and the chart as a user does.
     void OpenFiveMinuteChart()
     {
@@ -194,11 +202,10 @@ TEST_F(DataRepair, MinutesDeletedAreRebuiltFromTheSavedTicksAndTheChartShowsThem
 
     // 数据修复: the page that the menu item opens rebuilds them from the ticks.
     WithSheet("数据修复...", [&](CWnd& sheet) {
-        ASSERT_TRUE(Shows(sheet, "开始修复"));
-        TickShenzhen(sheet);
-        AnswerBox(IDYES);
-        ClickText(sheet, "开始修复");
-        ASSERT_TRUE(Sees(sheet, "修复完毕！"));
+        ASSERT_TRUE(Shows(sheet, "开始转换"));
+        TickShenzhenRow(sheet);
+        ClickText(sheet, "开始转换");
+        ASSERT_TRUE(Sees(sheet, "转换完毕!"));
     });
     ReloadChart();
     const std::vector<analysisdata> repaired = ChartBarsOf(day);

@@ -110,7 +110,7 @@ std::vector<ReportColumn> ReportColumns(std::span<const int> items)
     for (const int item : items) {
         if (item == kRowNumberColumn)
             continue;
-        const auto field = std::ranges::find(fields, item, &BaseDataFieldDefine::id);
+        const auto field = std::ranges::find(fields, CatalogueItem(item), &BaseDataFieldDefine::id);
         if (field == fields.end())
             columns.push_back({item, Format("%d", item)});
         else

@@ -27,6 +27,15 @@ struct Section {
 /// The column that numbers the rows.
 inline constexpr int kRowNumberColumn = 10;
 
+/// The item that a table's column names, as the quote field catalogue numbers it. The default tables name the
+/// quote's price to book ratio 88, its number in the figure window; the catalogue has it as 531, worked out from the
+/// last price and the summary's net assets per share.
+constexpr int CatalogueItem(int item)
+{
+    constexpr int kQuotePriceBook = 88, kPriceBook = 531;
+    return item == kQuotePriceBook ? kPriceBook : item;
+}
+
 /// Section numbers that the pages know.
 namespace SectionNo {
 enum : int {

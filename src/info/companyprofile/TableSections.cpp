@@ -123,8 +123,9 @@ std::vector<ReportLine> CVQView_BaseView::CrossSectionLines(const std::vector<Re
         ReportLine& line =
             lines.emplace_back(ReportLine{.market = security.market, .code = security.code, .name = security.name});
         for (const ReportColumn& column : columns) {
+            // The quote works out its valuations from its summary by the last price.
             if (column.item < kFirstSummaryItem)
-                line.texts.push_back(quotes::GetBaseItem(&*quote, column.item, true));
+                line.texts.push_back(quotes::GetBaseItem(&*quote, CatalogueItem(column.item), true));
             else if (column.item < kFirstReportItem && data && data->summary)
                 line.texts.push_back(quotes::GetBaseItem(data->summary, column.item, true));
             else

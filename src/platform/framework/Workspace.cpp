@@ -866,7 +866,14 @@ void Workspace::RestoreViews(const Arrangement& arrangement)
     }
     if (Pane* home = Find(kStudioViewId))
         Show(*home, true);
+    // The tabs ahead that the arrangement does not name keep their places: the home page, after a run of a build
+    // that has none, stays first rather than going behind the tabs of that run.
     int placed = 0;
+    for (const Pane* pane : Tabs()) {
+        if (std::ranges::find(arrangement.tabs, TabKey(*pane)) != arrangement.tabs.end())
+            break;
+        ++placed;
+    }
     for (int saved = 0; saved < std::ssize(arrangement.tabs); ++saved) {
         const auto tabs = Tabs();
         const auto tab =

@@ -469,28 +469,28 @@ void CPropPage_DataRestore::OnJobEnded()
 
 // ---- 数据修复 ----
 
-CPropPage_DataRepair::CPropPage_DataRepair() : JobPage("开始修复")
+CPropPage_DataRepair::CPropPage_DataRepair() : JobPage("开始转换")
 {
-    markets = MarketsInUse();
+    markets = ConvertibleMarkets();
 }
 
 void CPropPage_DataRepair::OnInitDialog(Form& form)
 {
-    form.Row().Note("由已保存的Tick数据重新生成所选市场的1分钟数据。");
     Form& kinds = form.Group("修复类型");
     kinds.Row().Radio("修复1分钟线数据", &repairType, 0);
     kinds.EnabledIf(Idle());
-    AddMarketGroup(form, markets, Idle());
+    form.Row().Window(m_list, {260, 150}).EnabledIf(Idle()).Stretch();
+    m_list.Show(markets);
     AddJobRows(form);
 }
 
 bool CPropPage_DataRepair::StartJob()
 {
-    const std::uint32_t mask = CheckedMarkets(markets);
-    if (!CheckMarkets(this, mask) ||
-        !AskYesNo(this, "修复将以Tick数据重新生成1分钟数据，原有的1分钟数据将被替换，确定吗？", kCaption))
+    const std::uint32_t mask = m_list.CheckedMask();
+    if (!CheckMarkets(this, mask))
         return false;
-    quotes::RebuildMinutesFromTicks({.markets = mask}, Control());
+    m_set = {.markets = mask};
+    quotes::RebuildMinutesFromTicks(m_set, Control());
     return true;
 }
 

@@ -114,11 +114,17 @@ public:
     CPropPage_DataRepair();
     std::vector<MarketChoice> markets;
     int repairType = 0;  ///< the minutes from the ticks, the one repair there is
+    MarketList& List() { return m_list; }
 
 protected:
     void OnInitDialog(Form& form) override;
     bool StartJob() override;
-    std::string DoneText(const JobProgress::State&) override { return "修复完毕！"; }
+    std::string DoneText(const JobProgress::State&) override { return "转换完毕!"; }
+    std::string InterruptedText() const override { return "  - !!!转换中断!!!"; }
+
+private:
+    quotes::VQDataThread_RepairData_Set m_set;
+    MarketList m_list;
 };
 
 /// "历史行情": builds the past price lists of the chosen periods from the day bars.

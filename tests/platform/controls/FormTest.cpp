@@ -126,6 +126,16 @@ TEST_F(DialogTest, TheFileChooserAddsTheExtension)
         Press(VK_RETURN);
     });
     EXPECT_EQ(ChooseFileToSave(&Host(), "分析画面风格(*.aim)|*.aim", DataRoot()), DataRoot() / ToUtf8("风格.aim"));
+
+    // A start below a folder that is missing opens in the nearest folder that is there.
+    AnswerModal([&](CWnd&) {
+        Type("风格");
+        Press(VK_RETURN);
+    });
+    const Path folder = DataRoot() / "styles";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    EXPECT_EQ(ChooseFileToSave(&Host(), "分析画面风格(*.aim)|*.aim", folder / "gone" / ToUtf8("用户档案")),
+              folder / ToUtf8("风格.aim"));
 }
 
 TEST_F(DialogTest, ColourAndFontChoosersReturnWhatTheyWereGivenUnlessCancelled)

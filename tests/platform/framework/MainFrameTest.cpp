@@ -149,6 +149,28 @@ TEST_F(MainFrame, TheTabRowIsThereAtTheNextStartWhicheverTabWasInFront)
     }
 }
 
+TEST_F(MainFrame, TheTabsComeBackInTheirOrderAndTheHomePageFirstAfterARunWithoutIt)
+{
+    const auto tabTexts = [&] {
+        const auto& tabs = *platform::WidgetOf(frame.get())->findChild<QTabBar*>();
+        std::vector<std::string> texts;
+        for (int n = 0; n < tabs.count(); ++n)
+            texts.push_back(platform::FromQString(tabs.tabText(n)));
+        return texts;
+    };
+    Chart();
+    const std::vector<std::string> shown = tabTexts();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown.front(), "首页");
+
+    Start();
+    EXPECT_EQ(tabTexts(), shown);
+    Start(true, true, false);
+    EXPECT_EQ(tabTexts(), std::vector<std::string>(shown.begin() + 1, shown.end()));
+    Start();
+    EXPECT_EQ(tabTexts(), shown);
+}
+
 TEST_F(MainFrame, AModuleChoosesTheFramesLookWhichLastsToTheNextStart)
 {
     const FrameColors blue = GetFrameColor();

@@ -125,14 +125,16 @@ protected:
     void TearDown() override { frame.reset(); }
 
     /// As a user starts it; the loader shows the window only once the user is in, unless it asks for a login.
-    void Start(bool withFileTypes = true, bool shownFirst = true)
+    /// `withHome` false: as a build without the home page.
+    void Start(bool withFileTypes = true, bool shownFirst = true, bool withHome = true)
     {
         frame.reset();
         frame = std::make_unique<CVQMainFrame>();
         ASSERT_TRUE(frame->InitilizeVQMainFrame("TradeTerm"));
         if (withFileTypes)
             RegistVQFileType("样例", RuntimeClassOf<SampleTypes>());
-        LoadDockView({kStudioViewId, "首页", RuntimeClassOf<CVQAppStudioView>(), DockPlace::Tab});
+        if (withHome)
+            LoadDockView({kStudioViewId, "首页", RuntimeClassOf<CVQAppStudioView>(), DockPlace::Tab});
         LoadDockView({kTicketView, "证券交易", RuntimeClassOf<TicketView>(), DockPlace::Bottom, {900, 200}});
         StartResources();
         if (shownFirst)

@@ -760,6 +760,42 @@ TEST_F(DataKeeperTest, ThePriceListPageListsTheConvertibleMarketsUnchecked)
     EXPECT_EQ(page.List().CheckedMask(), MarketBit(Market::SH) | MarketBit(Market::HK));
 }
 
+TEST_F(DataKeeperTest, TheRepairListsTheConvertibleMarketsAndConvertsWithoutAQuestion)
+{
+    CPropPage_DataRepair page;
+    ASSERT_TRUE(page.Create("repair", &Host()));
+    page.MoveWindow({0, 0, 640, 400});
+    Pump();
+    std::vector<std::string> shown;
+    for (const MarketChoice& choice : page.List().Rows<MarketChoice>())
+        shown.push_back(Format("%s %s %d", choice.name, choice.flag, choice.market));
+    EXPECT_THAT(shown, ElementsAre("深圳市场(SZ) SZ 0", "上海市场(SH) SH 1", "特转市场(PT) PT 2", "板块指数(HZ) HZ 3",
+                                   "港股市场(HK) HK 6", "国内期货市场(SP) SP 7", "外汇市场(FE) FE 8"));
+    EXPECT_TRUE(Shows(page, "开始转换"));
+
+    AnswerBox(IDOK);
+    page.PressStart();
+    EXPECT_FALSE(page.IsRunning());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes().back().text, "请至少选择一个市场！");
+
+    page.List().SetCheck(0, true);
+    page.PressStart();
+    EXPECT_TRUE(page.IsRunning());
+    Pump();
+    EXPECT_TRUE(Shows(page, "中断"));
+    ASSERT_TRUE(WaitUntil([&] { return !page.IsRunning(); }, 30000));
+    EXPECT_EQ(Boxes().size(), 1u) << "the repair starts without a question";
+    EXPECT_EQ(page.StatusText(), "转换完毕!");
+    Pump();
+    EXPECT_TRUE(Shows(page, "开始转换"));
+
+    page.PressStart();
+    page.PressStart();
+    ASSERT_TRUE(WaitUntil([&] { return !page.IsRunning(); }, 30000));
+    EXPECT_EQ(page.StatusText(), "  - !!!转换中断!!!");
+}
+
 TEST_F(DataKeeperTest, BuildingFromMinutesSavesTheCountsOnScreenFirst)
 {
     CPropPage_DataHisSave page;

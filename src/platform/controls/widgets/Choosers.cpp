@@ -43,11 +43,18 @@ void Run(QDialog* dialog, CWnd* owner, const std::function<void()>& read)
 std::optional<path> RunFileDialog(QFileDialog* dialog, CWnd* owner, const path& start)
 {
     std::error_code ignored;
-    const QString name = QString::fromStdU16String(start.u16string());
-    if (std::filesystem::is_directory(start, ignored))
-        dialog->setDirectory(name);
-    else if (!start.empty())
-        dialog->selectFile(name);
+    const auto isFolder = [&](const path& folder) { return std::filesystem::is_directory(folder, ignored); };
+    if (isFolder(start)) {
+        dialog->setDirectory(QString::fromStdU16String(start.u16string()));
+    } else if (isFolder(start.parent_path())) {
+        dialog->selectFile(QString::fromStdU16String(start.u16string()));
+    } else if (!start.empty()) {
+        // A start in a folder that is missing would leave the dialog in the program's working folder.
+        path folder = start.parent_path();
+        while (!isFolder(folder) && folder.has_relative_path())
+            folder = folder.parent_path();
+        dialog->setDirectory(QString::fromStdU16String(folder.u16string()));
+    }
 
     std::optional<path> chosen;
     Run(dialog, owner, [&] {

@@ -319,9 +319,10 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
     for (std::size_t index = 0; index < content.stockAlarms.size(); ++index) {
         StockAlarmRecord& alarm = content.stockAlarms[index];
         const auto found = SearchHistoryCode(alarm.settings.code.view(), alarm.settings.market.view());
-        const auto change = [&actions, index] {
-            if (actions.changeStock)
-                actions.changeStock(index);
+        // A copy: the actions that the pages are built with are gone by the time the user clicks.
+        const auto change = [changeStock = actions.changeStock, index] {
+            if (changeStock)
+                changeStock(index);
         };
         const auto row = [&](PropertyCell cell) { return WithRowActions(std::move(cell), actions, true, index); };
         stocks.Row({row(prop::Bit("警", &alarm.settings.families, StockAlarmSettings::SwitchedOn)),
@@ -339,9 +340,9 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
     conditions.Heading({"报警", "报警条件", "铃声", "弹出"});
     for (std::size_t index = 0; index < content.conditionAlarms.size(); ++index) {
         AlarmConditionRecord& alarm = content.conditionAlarms[index];
-        const auto change = [&actions, index] {
-            if (actions.changeCondition)
-                actions.changeCondition(index);
+        const auto change = [changeCondition = actions.changeCondition, index] {
+            if (changeCondition)
+                changeCondition(index);
         };
         const auto row = [&](PropertyCell cell) { return WithRowActions(std::move(cell), actions, false, index); };
         conditions.Row({row(prop::Check("警", &alarm.enabled)), row(prop::Button(alarm.name, change)),

@@ -267,6 +267,34 @@ TEST(AlarmPages, TheStockAndConditionPagesAddChangeAndDeleteTheirAlarms)
                                               "add stock"}));
 }
 
+TEST(AlarmPages, TheRowsKeepTheirActionsAfterTheActionsTheyWereBuiltWithAreGone)
+{
+    AlarmContent content = DefaultAlarmContent();
+    content.stockAlarms.resize(1);
+    content.stockAlarms[0].settings.code = "600000";
+    content.conditionAlarms.resize(1);
+    content.conditionAlarms[0].name = "放量";
+    std::vector<std::string> done;
+    PropertyPages pages;
+    {
+        // The sheet is built from actions made for the purpose, which are gone when the user clicks.
+        AlarmPageActions actions;
+        actions.changeStock = [&](std::size_t index) { done.push_back("change stock " + std::to_string(index)); };
+        actions.changeCondition = [&](std::size_t index) {
+            done.push_back("change condition " + std::to_string(index));
+        };
+        BuildAlarmPages(pages, content, actions);
+        actions = {};
+    }
+    const auto condition = CellsLabelled(pages.pages[2], "放量");
+    ASSERT_EQ(condition.size(), 1u);
+    condition[0]->changed();
+    const auto stock = CellsLabelled(pages.pages[1], "600000");
+    ASSERT_EQ(stock.size(), 1u);
+    stock[0]->changed();
+    EXPECT_EQ(done, (std::vector<std::string>{"change condition 0", "change stock 0"}));
+}
+
 TEST(AlarmPages, TheHongKongGroupShowsItsOwnRangesAndConditionsAndTheMainlandsStay)
 {
     AlarmContent content = DefaultAlarmContent();
