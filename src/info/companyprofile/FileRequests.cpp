@@ -134,8 +134,10 @@ void CVQView_BaseView::Request(quotes::RequestId& request, const std::string& st
 
 void CVQView_BaseView::RequestDayBars()
 {
-    // The distributions' ex-rights prices come from the closes before them.
-    if (m_section != SectionNo::Dividends && m_section != SectionNo::FundDividends)
+    // The distributions' ex-rights prices come from the closes before them, the funds' ratios to the circulating
+    // value from the close of their report dates.
+    if (m_section != SectionNo::Dividends && m_section != SectionNo::FundDividends &&
+        m_section != SectionNo::HoldingFunds)
         return;
     const std::string key = Format("day:%s%s", m_security.market, m_security.code);
     if (!m_throttle.IsDue(key, Clock::Ticks()))
