@@ -672,7 +672,7 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
             const bool first = answered == m_fundFileRequests.begin(),
                        categories = answered - m_fundFileRequests.begin() == 2;
             ReadFigures();
-            if (first)
+            if (first && m_showsFund)
                 RequestFundFiles();
             if (categories)
                 RebuildSections();

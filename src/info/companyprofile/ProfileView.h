@@ -150,6 +150,8 @@ private:
     static bool ShownAsList(int section);
     /// Shows a tabular section in its list, with the report before and the history under it as the title bar asks.
     void PresentList();
+    /// Shows the fund of a line of the funds holding the security, when the fund profiles know its trading code.
+    void OpenHoldingFund(const FundHoldingRecord& fund);
     /// Hands the lists what they read and the view's part of their menus.
     void ConnectLists();
     void AddTable(bool history);

@@ -415,9 +415,31 @@ void CVQSeleList_SpecBB::OnLButtonDown(UINT flags, CPoint point)
 
 void CVQSeleList_SpecBB::OnLButtonDblClkOnListRecord(int line)
 {
-    // The rankings name securities, whose chart a double click opens; the other kinds' lines name none.
+    // The rankings name securities, whose chart a double click opens; a fund's line opens the fund.
     if (IsRanking(m_kind))
         HoldingList::OnLButtonDblClkOnListRecord(line);
+    else if (m_kind == SpecKind::HoldingFunds && onOpenFund)
+        if (const FundHoldingLine* row = GetItemData<FundHoldingLine>(line))
+            onOpenFund(row->record);
+}
+
+void CVQSeleList_SpecBB::OnKeyDown(UINT key)
+{
+    if (key == VK_SPACE && IsWindowVisible()) {
+        PopupMenuAtCursor();
+        return;
+    }
+    HoldingList::OnKeyDown(key);
+}
+
+void CVQSeleList_SpecBB::PopupMenuAtCursor()
+{
+    CalcRect();
+    const CRect first = GetItemRect(GetCursorLine(), 0);
+    const CPoint at = first.IsRectEmpty() ? GetClientRect().CenterPoint() : first.CenterPoint();
+    CMenu menu;
+    BuildMenu(menu, GetDataBufferRecord(GetCursorLine()));
+    menu.TrackPopupMenu(ClientToScreen(at), *this);
 }
 
 void CVQSeleList_SpecBB::OnSetListHeadColumeWidth(int column, int width)
@@ -571,7 +593,16 @@ bool CVQSeleList_SpecBB::OnVQProcessor(UINT command, CommandValue argument)
         command == TitleCmd::CirculatingHolders || command == TitleCmd::Previous || command == TitleCmd::History ||
         command == kSearchOtherHoldings || command == SettingsCmd::List)
         return passToView && passToView(command, argument);
-    return HoldingList::OnVQProcessor(command, argument);
+    if (command == ListCommand::Enter) {
+        OnLButtonDblClkOnListRecord(GetCursorLine());
+        return true;
+    }
+    const bool handled = HoldingList::OnVQProcessor(command, argument);
+    // Both lists scroll their columns together, led by the one that the user works in.
+    if ((command == ListCommand::ColumnLeft || command == ListCommand::ColumnRight) && m_userWorksHere && sibling &&
+        sibling->IsWindowVisible())
+        sibling->HoldingList::OnVQProcessor(command, argument);
+    return handled;
 }
 
 }  // namespace tt::profile

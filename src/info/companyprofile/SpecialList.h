@@ -107,6 +107,8 @@ public:
     };
     std::function<MenuState()> menuState;
     std::function<bool(UINT command, CommandValue argument)> passToView;
+    /// Enter or a double click on a fund's line: the view shows that fund.
+    std::function<void(const FundHoldingRecord& fund)> onOpenFund;
     /// A security dropped on the list, which the view then shows on the same section.
     std::function<void(const quotes::VQLPARAM_STOCKCODE& security)> onDrop;
     /// The user moved to the line of a holder's name or a fund's code, whose history is now shown.
@@ -126,6 +128,7 @@ protected:
     void OnUpdateNoListRect(CDC& dc) override;
     void OnChangedSelectItem(int line) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnKeyDown(UINT key) override;
     void OnLButtonDblClkOnListRecord(int line) override;
     void OnSetListHeadColumeWidth(int column, int width) override;
     DropEffect OnDragDropOver(const DragData& data, CPoint point) override;
@@ -137,6 +140,8 @@ private:
     /// Tells the history list and the sibling of the new cursor line.
     void FollowCursor(int line);
     void DrawTotals(CDC& dc, const CRect& strip);
+    /// The menu of the cursor line, as the right button opens it, at the middle of the line's first cell.
+    void PopupMenuAtCursor();
 
     int m_kind = 0;
     bool m_previous = false;

@@ -4,8 +4,10 @@
 #include "info/companyprofile/ProfileView.h"
 
 #include "base/Format.h"
+#include "base/Text.h"
 #include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/Holders.h"
+#include "info/companyprofile/LocalFiles.h"
 #include "info/companyprofile/Sections.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/History.h"
@@ -56,6 +58,7 @@ void CVQView_BaseView::ConnectLists()
         list->onChosen = [this](const std::string& key) {
             (m_section == SectionNo::TopHolders ? m_holder : m_historyFund) = key;
         };
+        list->onOpenFund = [this](const FundHoldingRecord& fund) { OpenHoldingFund(fund); };
         list->passToView = [this](UINT command, CommandValue argument) {
             if (quotes::IsClassMenuCommand(command)) {
                 quotes::VQLPARAM_STOCKCODE shown;
@@ -70,6 +73,23 @@ void CVQView_BaseView::ConnectLists()
     // The history list names the holder the menu searches for.
     m_page.History().security = &m_security;
     m_page.History().figures = &m_figures;
+}
+
+void CVQView_BaseView::OpenHoldingFund(const FundHoldingRecord& fund)
+{
+    if (m_historyProfiles.empty())
+        if (const auto file = ResolvePath(kFundProfileFile))
+            m_historyProfiles = ReadLocalFile<FundProfileRecord>(*file);
+    const std::span<const FundProfileRecord> profiles =
+        m_fundFigures.funds.empty() ? std::span<const FundProfileRecord>(m_historyProfiles) : m_fundFigures.funds;
+    const auto found = std::ranges::find_if(profiles, [&](const FundProfileRecord& profile) {
+        return Trim(profile.systemCode.view()) == Trim(fund.fundCode.view());
+    });
+    // A fund that is not listed has no code to show it by.
+    if (found == profiles.end() || Trim(found->tradingCode.view()).empty())
+        return;
+    const std::string_view code = Trim(found->tradingCode.view());
+    ShowSecurity(code.starts_with('5') ? "SH" : "SZ", code, SectionNo::FundSummary);
 }
 
 void CVQView_BaseView::PresentList()

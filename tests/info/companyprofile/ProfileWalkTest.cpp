@@ -17,6 +17,7 @@
 #include "info/companyprofile/HolderSearchView.h"
 #include "info/companyprofile/Holders.h"
 #include "info/companyprofile/HongKongPages.h"
+#include "info/companyprofile/LocalFiles.h"
 #include "info/companyprofile/ProfileView.h"
 #include "info/companyprofile/ReportList.h"
 #include "info/companyprofile/Sections.h"
@@ -1094,8 +1095,29 @@ TEST_F(ProfileWalk, TheFundsListWorksOutEachRatioToTheCirculatingValueFromTheRep
     Click(view.TitleBar(), view.TitleBar().GetButtonRect(kHistoryButton).CenterPoint());
     list.CalcRect();
     Click(list, list.GetItemRect(list.GetLineCount() - 1).CenterPoint());
-    const FundHoldingLine& chosen = *list.GetSelectedData<FundHoldingLine>();
+    const FundHoldingLine chosen = *list.GetSelectedData<FundHoldingLine>();
     EXPECT_EQ(view.Pane().History().Caption(), std::string(Trim(chosen.record.fundCode.view())));
+    // Enter opens a listed fund, by the trading code that its profile gives.
+    const auto file = ResolvePath(kFundProfileFile);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(WaitUntil([&] { return !ReadLocalFile<FundProfileRecord>(*file).empty(); }));
+    const std::vector<FundProfileRecord> profiles = ReadLocalFile<FundProfileRecord>(*file);
+    const auto tradingCode = [&](const FundHoldingLine& line) {
+        const auto found = std::ranges::find_if(profiles, [&](const FundProfileRecord& each) {
+            return Trim(each.systemCode.view()) == Trim(line.record.fundCode.view());
+        });
+        return found != profiles.end() ? std::string(Trim(found->tradingCode.view())) : std::string();
+    };
+    int listed = 0;
+    while (listed < list.GetLineCount() && tradingCode(*list.GetItemData<FundHoldingLine>(listed)).empty())
+        ++listed;
+    ASSERT_LT(listed, list.GetLineCount());
+    Click(list, list.GetItemRect(listed).CenterPoint());
+    const std::string code = tradingCode(*list.GetItemData<FundHoldingLine>(listed));
+    Press(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return view.ShowsFund(); }));
+    EXPECT_EQ(view.Security().code, code);
+    EXPECT_EQ(view.Section(), SectionNo::FundSummary);
 }
 
 TEST_F(ProfileWalk, EachKindKeepsTheWidthsThatTheUserGaveItsColumnsOverOtherKindsAndARestart)
