@@ -206,6 +206,8 @@ int CVQSeleList_SpecBB::WidthGroupOf(int kind)
 int CVQSeleList_SpecBB::OnCreate()
 {
     m_listSet.rowSpacing = kLineSpacing;
+    // The title tells the report's date, and which of the two lists is that of the report before.
+    SetListStyle(ListStyle::Head | ListStyle::Title);
     SetListItemOrder(true, kLineNumberWidth);
     EnableSort(true);
     SetReportKind(SpecKind::TopHolders);
