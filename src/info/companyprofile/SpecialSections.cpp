@@ -127,7 +127,14 @@ void CVQView_BaseView::PresentList()
                    : each.GetListTitle();
     };
     fill(list, date);
-    list.SetListTitle(Format("%s(%s) %s %s", m_security.name, m_security.code, DateText(date), title(list)));
+    // An empty list says why, in its title.
+    const bool distributions = m_section == SectionNo::Dividends || m_section == SectionNo::FundDividends;
+    const std::string_view none = list.GetLineCount() > 0 ? ""
+                                  : distributions         ? "：上市以来没有分配和股本变更的记录"
+                                                          : "：本栏目暂无资料";
+    list.SetListTitle(
+        date > 0 ? Format("%s(%s) %s %s%s", m_security.name, m_security.code, DateText(date), title(list), none)
+                 : Format("%s(%s) %s%s", m_security.name, m_security.code, title(list), none));
     if (withPrevious) {
         previous.m_widths = list.m_widths;
         fill(previous, before);
