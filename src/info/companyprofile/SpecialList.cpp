@@ -33,8 +33,6 @@ struct KindLook {
 };
 constexpr KindLook kKindLooks[] = {
     {SpecKind::TopHolders, SpecKind::TopHolders, 0, "十大股东", 3},
-    {SpecKind::FirstRanking, FundsSelling, 1, "基金持股", 4},
-    {IndustryHoldings, SpecKind::LastRanking, 2, "基金持股", 2},
     {SpecKind::HoldingFunds, SpecKind::HoldingFunds, 3, "持仓基金", 4},
     {SpecKind::Distributions, SpecKind::Distributions, 4, "分配方案", 3},
     {SpecKind::FundDistributions, SpecKind::FundDistributions, 13, "基金分配和变更", 2},
@@ -45,11 +43,6 @@ const KindLook* LookOf(int kind)
     const auto* found = std::ranges::find_if(
         kKindLooks, [kind](const KindLook& look) { return kind >= look.first && kind <= look.last; });
     return found != std::end(kKindLooks) ? found : nullptr;
-}
-
-bool IsRanking(int kind)
-{
-    return kind >= SpecKind::FirstRanking && kind <= SpecKind::LastRanking;
 }
 
 /// A ratio in per cent, blank when it is no figure.
@@ -229,10 +222,8 @@ void CVQSeleList_SpecBB::SetReportKind(int kind)
         SetHeadDef(TopHolderColumns());
     else if (kind == SpecKind::HoldingFunds)
         SetHeadDef(HoldingFundColumns());
-    else if (distributions)
-        SetHeadDef(DistributionColumns(kind == SpecKind::FundDistributions));
     else
-        SetHeadDef(FundRankColumns(kind));
+        SetHeadDef(DistributionColumns(kind == SpecKind::FundDistributions));
     // Each group keeps the widths that the user gave its columns, whatever was shown in between.
     BindHeadWidths(m_widths[static_cast<std::size_t>(look->group)]);
     SetLockCols(look->lockedColumns);
@@ -283,16 +274,6 @@ int CVQSeleList_SpecBB::FillHoldingFunds(int date)
     return count;
 }
 
-int CVQSeleList_SpecBB::FillFundRanking(const Ranking& ranking, int date)
-{
-    SetReportKind(ranking.kind);
-    std::vector<FundRankRecord> records = RecordsAt(ranking, date);
-    const int count = static_cast<int>(records.size());
-    SetListData(std::move(records));
-    Invalidate();
-    return count;
-}
-
 int CVQSeleList_SpecBB::FillDistributions(std::vector<DividendLine> lines)
 {
     if (m_kind != SpecKind::Distributions && m_kind != SpecKind::FundDistributions)
@@ -306,16 +287,10 @@ int CVQSeleList_SpecBB::FillDistributions(std::vector<DividendLine> lines)
     return count;
 }
 
-quotes::VQLPARAM_STOCKCODE CVQSeleList_SpecBB::SecurityOf(int record) const
+quotes::VQLPARAM_STOCKCODE CVQSeleList_SpecBB::SecurityOf(int) const
 {
-    quotes::VQLPARAM_STOCKCODE security;
-    if (IsRanking(m_kind) && m_kind != IndustryHoldings)
-        if (const FundRankRecord* line = GetRecordData<FundRankRecord>(record)) {
-            security.market = line->market.view();
-            security.code = line->code.view();
-            security.name = line->name.view();
-        }
-    return security;
+    // The lines name holders, funds and distributions, none of them a security to open or drag.
+    return {};
 }
 
 std::string CVQSeleList_SpecBB::LineKey(int line) const
@@ -328,10 +303,6 @@ std::string CVQSeleList_SpecBB::LineKey(int line) const
     if (m_kind == SpecKind::HoldingFunds) {
         const FundHoldingLine* row = GetRecordData<FundHoldingLine>(record);
         return row ? std::string(Trim(row->record.fundCode.view())) : std::string();
-    }
-    if (IsRanking(m_kind)) {
-        const FundRankRecord* row = GetRecordData<FundRankRecord>(record);
-        return row ? std::string(Trim(row->code.view())) : std::string();
     }
     return {};
 }
@@ -417,10 +388,8 @@ void CVQSeleList_SpecBB::OnLButtonDown(UINT flags, CPoint point)
 
 void CVQSeleList_SpecBB::OnLButtonDblClkOnListRecord(int line)
 {
-    // The rankings name securities, whose chart a double click opens; a fund's line opens the fund.
-    if (IsRanking(m_kind))
-        HoldingList::OnLButtonDblClkOnListRecord(line);
-    else if (m_kind == SpecKind::HoldingFunds && onOpenFund)
+    // A fund's line opens the fund.
+    if (m_kind == SpecKind::HoldingFunds && onOpenFund)
         if (const FundHoldingLine* row = GetItemData<FundHoldingLine>(line))
             onOpenFund(row->record);
 }
@@ -576,7 +545,7 @@ void CVQSeleList_SpecBB::BuildMenu(CMenu& menu, int)
     circulating.enabled = m_kind == SpecKind::TopHolders;
     MenuItem& previous = menu.Add(TitleCmd::Previous, "上期资料");
     previous.checked = state.previous;
-    previous.enabled = holdings || IsRanking(m_kind);
+    previous.enabled = holdings;
     MenuItem& shownHistory = menu.Add(TitleCmd::History, "历史持仓");
     shownHistory.checked = state.history;
     shownHistory.enabled = holdings;

@@ -6,7 +6,6 @@
 
 #include "frameworkapi/quoteengine/Bars.h"
 #include "info/companyprofile/FundHolders.h"
-#include "info/companyprofile/FundRanking.h"
 #include "info/companyprofile/HoldingLists.h"
 #include "info/companyprofile/Looks.h"
 #include "info/companyprofile/Pages.h"
@@ -56,8 +55,6 @@ enum : int {
     TopHolders = 310,
     HoldingFunds = 320,
     Distributions = 330,
-    FirstRanking = 700,
-    LastRanking = 799,
     FundDistributions = 1310,
 };
 }
@@ -76,7 +73,6 @@ public:
     /// Fills the list with the kind's lines; each returns the number of lines.
     int FillTopHolders(int date);
     int FillHoldingFunds(int date);
-    int FillFundRanking(const Ranking& ranking, int date);
     int FillDistributions(std::vector<DividendLine> lines);
     /// Shows the cursor line's holder or fund in the history list.
     void TellHistory();
