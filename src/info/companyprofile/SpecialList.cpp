@@ -467,7 +467,12 @@ void CVQSeleList_SpecBB::OnGetListRectPos(CDC& dc, CRect& rect)
 
 void CVQSeleList_SpecBB::OnUpdateNoListRect(CDC& dc)
 {
-    if (!m_strip.IsRectEmpty())
+    if (m_strip.IsRectEmpty())
+        return;
+    // An empty list has nothing to sum: its strip stays blank.
+    if (GetLineCount() == 0)
+        dc.FillSolidRect(m_strip, m_listColor.row.back1);
+    else
         DrawTotals(dc, m_strip);
 }
 
