@@ -134,8 +134,10 @@ void CVQView_BaseView::Request(quotes::RequestId& request, const std::string& st
 
 void CVQView_BaseView::RequestDayBars()
 {
-    // The distributions' ex-rights prices come from the closes before them.
-    if (m_section != SectionNo::Dividends && m_section != SectionNo::FundDividends)
+    // The distributions' ex-rights prices come from the closes before them, the funds' ratios to the circulating
+    // value from the close of their report dates.
+    if (m_section != SectionNo::Dividends && m_section != SectionNo::FundDividends &&
+        m_section != SectionNo::HoldingFunds)
         return;
     const std::string key = Format("day:%s%s", m_security.market, m_security.code);
     if (!m_throttle.IsDue(key, Clock::Ticks()))
@@ -172,6 +174,9 @@ void CVQView_BaseView::RequestFiles()
     if (!company.dividends.empty())
         Request(m_dividendRequest, "basedata\\" + company.dividends);
     Request(m_fundRequest, FundHoldingFile(m_security.market, m_security.code));
+    // The fund profiles give the funds that hold the security their trading codes, by which they are opened.
+    if (m_section == SectionNo::HoldingFunds)
+        Request(m_fundFileRequests.front(), std::string(kFundProfileFile));
     Request(m_infoRequest, std::string(kInfoClassFile));
     // The company's profile lies beside its reports, under the same name.
     if (const std::size_t extension = company.reports.rfind('.'); extension != std::string::npos)

@@ -9,7 +9,8 @@ namespace tt::profile {
 namespace {
 
 /// The windows of the pane.
-constexpr int kReportId = 3, kGraphId = 4, kHongKongTitleId = 5, kHongKongViewId = 6, kHistoryId = 7;
+constexpr int kReportId = 3, kGraphId = 4, kHongKongTitleId = 5, kHongKongViewId = 6, kHistoryId = 7, kSpecListId = 8,
+              kPrevListId = 9;
 
 /// The list's share of the pane; the diagram has the rest.
 constexpr int kReportPercent = 65;
@@ -34,8 +35,13 @@ int PagePane::OnCreate()
 {
     if (!m_view.Create(this) || !m_report.Create("报表", this, kReportId) ||
         !m_graph.Create("示意图", this, kGraphId) || !m_hongKongTitle.Create("港股标题", this, kHongKongTitleId) ||
-        !m_hongKongView.Create(this, {}, kHongKongViewId) || !m_history.Create("历史列表", this, kHistoryId))
+        !m_hongKongView.Create(this, {}, kHongKongViewId) || !m_history.Create("历史列表", this, kHistoryId) ||
+        !m_wndSpecList.Create("专项列表", this, kSpecListId) || !m_wndPrevList.Create("上期资料", this, kPrevListId))
         return -1;
+    m_wndPrevList.SetPrevious(true);
+    m_wndSpecList.sibling = &m_wndPrevList;
+    m_wndPrevList.sibling = &m_wndSpecList;
+    m_wndSpecList.history = m_wndPrevList.history = &m_history;
     m_graph.SetList(&m_report);
     m_report.onChartChange = [this] { m_graph.Invalidate(); };
     Arrange();
@@ -57,6 +63,14 @@ void PagePane::Arrange()
         history ? std::min(client.top + client.Height() * kPagePercent / 100, client.bottom - kLeastHistoryHeight)
                 : client.bottom;
     m_view.MoveWindow({client.left, client.top, client.right, std::max(client.top, pageBottom)});
+    // The list of the report before shares the room above the history with the list of the chosen one.
+    const bool previous = ShowsPrevious();
+    const int listBottom = std::max(client.top, pageBottom);
+    const int listSplit = previous ? client.top + (listBottom - client.top) / 2 : listBottom;
+    m_wndSpecList.MoveWindow({client.left, client.top, client.right, listSplit});
+    m_wndPrevList.MoveWindow({client.left, listSplit, client.right, listBottom});
+    m_wndSpecList.ShowWindow(m_shows == Shows::List);
+    m_wndPrevList.ShowWindow(previous);
     m_history.MoveWindow({client.left, std::max(client.top, pageBottom), client.right, client.bottom});
     m_history.ShowWindow(history);
     m_report.MoveWindow({client.left, client.top, client.right, split});
@@ -76,6 +90,14 @@ void PagePane::ShowPage(const std::string& html, bool withHistory)
     m_withHistory = withHistory;
     m_view.SetPage(WithStyle(html, m_style));
     m_shows = Shows::Page;
+    Arrange();
+}
+
+void PagePane::ShowList(bool withPrevious, bool withHistory)
+{
+    m_withPrevious = withPrevious;
+    m_withHistory = withHistory;
+    m_shows = Shows::List;
     Arrange();
 }
 

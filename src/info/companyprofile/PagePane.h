@@ -8,6 +8,7 @@
 #include "info/companyprofile/HongKongPages.h"
 #include "info/companyprofile/Looks.h"
 #include "info/companyprofile/ReportList.h"
+#include "info/companyprofile/SpecialList.h"
 #include "quotes/hub/api/Codes.h"
 
 #include <functional>
@@ -29,7 +30,7 @@ protected:
 /// under their tabs.
 class PagePane : public CVQWnd {
 public:
-    enum class Shows { Page, Table, HongKong };
+    enum class Shows { Page, Table, HongKong, List };
 
     DropPageView& View() { return m_view; }
     const DropPageView& View() const { return m_view; }
@@ -39,8 +40,16 @@ public:
     /// The list under the holders' and the funds' pages that follows one of their lines through the dates.
     CVQSeleList_SpecBB0& History() { return m_history; }
     const CVQSeleList_SpecBB0& History() const { return m_history; }
-    /// Whether the history list is shown under the page.
-    bool ShowsHistory() const { return m_shows == Shows::Page && m_withHistory; }
+    /// Whether the history list is shown under the page or the list.
+    bool ShowsHistory() const { return (m_shows == Shows::Page || m_shows == Shows::List) && m_withHistory; }
+    /// The list of a tabular section, and the one of the report before it.
+    CVQSeleList_SpecBB& SpecList() { return m_wndSpecList; }
+    const CVQSeleList_SpecBB& SpecList() const { return m_wndSpecList; }
+    CVQSeleList_SpecBB& PrevList() { return m_wndPrevList; }
+    /// Shows the section's list, over the list of the report before when `withPrevious` and over the history list
+    /// when `withHistory`; the caller fills them.
+    void ShowList(bool withPrevious, bool withHistory);
+    bool ShowsPrevious() const { return m_shows == Shows::List && m_withPrevious; }
     CVQWnd_HkTitle& HongKongTitle() { return m_hongKongTitle; }
     DropPageView& HongKongView() { return m_hongKongView; }
     const DropPageView& HongKongView() const { return m_hongKongView; }
@@ -72,7 +81,8 @@ private:
     CVQList_Report m_report;
     CVQWnd_BaseGrap m_graph;
     CVQSeleList_SpecBB0 m_history;
-    bool m_withHistory = false;
+    CVQSeleList_SpecBB m_wndSpecList, m_wndPrevList;
+    bool m_withHistory = false, m_withPrevious = false;
     CVQWnd_HkTitle m_hongKongTitle;
     DropPageView m_hongKongView;
     Shows m_shows = Shows::Page;

@@ -44,6 +44,8 @@ enum : int {
     HistoryListSet,
     HolderHistoryWidths,
     FundHistoryWidths,
+    // The widths of the section lists' column groups, one block each.
+    FirstSpecialWidths,
 };
 }
 
@@ -223,6 +225,9 @@ void CVQView_BaseView::RegisterSettings()
     RegisterSaveData(Block::HistoryListSet, history.m_listSet, SaveClass::Setting);
     RegisterSaveData(Block::HolderHistoryWidths, history.m_holderWidths, SaveClass::Setting);
     RegisterSaveData(Block::FundHistoryWidths, history.m_fundWidths, SaveClass::Setting);
+    CVQSeleList_SpecBB& list = m_page.SpecList();
+    for (std::size_t group = 0; group < CVQSeleList_SpecBB::kWidthGroups; ++group)
+        RegisterSaveData(Block::FirstSpecialWidths + static_cast<int>(group), list.m_widths[group], SaveClass::Setting);
 }
 
 void CVQView_BaseView::OpenSettings(std::string_view page)
@@ -246,6 +251,18 @@ void CVQView_BaseView::ApplyLooks()
     history.SetVQScrollColorSet(m_scrollColors);
     // The widths read back are taken by the columns as they are installed again.
     history.SetReportKind(history.ReportKind());
+    // The section lists look like the report list, whose settings pages they share.
+    for (CVQSeleList_SpecBB* list : {&m_page.SpecList(), &m_page.PrevList()}) {
+        list->m_listFont = report.m_listFont;
+        list->m_listColor = report.m_listColor;
+        list->m_listSet.rowSpacing = report.m_listSet.rowSpacing;
+        list->InitResoruce();
+        list->SetVQScrollColorSet(m_scrollColors);
+    }
+    m_page.PrevList().m_widths = m_page.SpecList().m_widths;
+    m_page.SpecList().SetReportKind(m_page.SpecList().ReportKind());
+    if (m_page.Showing() == PagePane::Shows::List)
+        PresentList();
     m_page.Graph().Invalidate();
     m_tree.ApplyLooks(m_treeLooks);
     // A fixed tree keeps the width that it has when the view is sized; else it keeps its share. One not laid out yet

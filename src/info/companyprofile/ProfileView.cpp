@@ -144,6 +144,7 @@ int CVQView_BaseView::OnCreate()
     m_tree.Show(m_choices.showTree != 0);
     m_tree.Tree().onContextMenu = [this](HTREEITEM item, CPoint screen) { OnSectionMenu(item, screen); };
     m_page.onMarketsReady = [this] { OnMarketsReady(); };
+    ConnectLists();
     m_page.View().onNavigate = [this](std::string_view address) { FollowLink(address); };
     m_page.View().onContextMenu = [this](CPoint screen) { OnPageMenu(screen); };
     m_page.History().onSearch = [this](const std::string& holder) { FollowLink(Format("%s%s]", kSearchLink, holder)); };
@@ -155,6 +156,7 @@ int CVQView_BaseView::OnCreate()
     };
     m_page.View().onDrop = showDropped;
     m_page.HongKongView().onDrop = showDropped;
+    m_page.SpecList().onDrop = m_page.PrevList().onDrop = showDropped;
     m_page.HongKongTitle().onKind = [this](int kind) {
         m_hongKong.kind = kind;
         SetDocumentModify();
@@ -504,6 +506,9 @@ std::string CVQView_BaseView::MenuHolder() const
 {
     if (!m_holder.empty())
         return m_holder;
+    // In the list, the holder of the cursor line, whose history is shown.
+    if (m_page.Showing() == PagePane::Shows::List && !m_page.History().Caption().empty())
+        return m_page.History().Caption();
     // Else the largest at the date shown.
     const std::vector<int> dates = HolderDates(m_figures.holders, HolderListChoice());
     if (dates.empty())
@@ -613,6 +618,10 @@ void CVQView_BaseView::Present()
     }
     const profile::Section* section = Find(m_section);
     const bool history = section && section->kind == SectionKind::History;
+    if (ShownAsList(m_section)) {
+        PresentList();
+        return;
+    }
     if (!history && !(section && section->kind == SectionKind::CrossSection)) {
         const bool holdings = m_section == SectionNo::TopHolders || m_section == SectionNo::HoldingFunds;
         m_page.ShowPage(SectionPage(), holdings && m_choices.history != 0);
@@ -663,7 +672,7 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
             const bool first = answered == m_fundFileRequests.begin(),
                        categories = answered - m_fundFileRequests.begin() == 2;
             ReadFigures();
-            if (first)
+            if (first && m_showsFund)
                 RequestFundFiles();
             if (categories)
                 RebuildSections();

@@ -49,11 +49,13 @@ public:
     /// Whether a Hong Kong company is shown, with the tree of its pages.
     bool ShowsHongKong() const { return m_showsHongKong; }
     /// The page's text, or the title of the table.
-    std::string ShownText() const
+    std::string ShownText()
     {
         switch (m_page.Showing()) {
         case PagePane::Shows::Table: return m_page.Report().GetListTitle();
         case PagePane::Shows::HongKong: return m_page.HongKongView().GetShownText();
+        case PagePane::Shows::List:
+            return m_page.SpecList().ShownText() + (m_page.ShowsPrevious() ? m_page.PrevList().ShownText() : "");
         default: return m_page.View().GetShownText();
         }
     }
@@ -144,6 +146,14 @@ private:
     std::string MenuHolder() const;
     /// Fills the list under the holders' or the funds' page with the history of the chosen holder or fund.
     void FillHistory();
+    /// Whether the section is shown in the list of its kind rather than as a page.
+    static bool ShownAsList(int section);
+    /// Shows a tabular section in its list, with the report before and the history under it as the title bar asks.
+    void PresentList();
+    /// Shows the fund of a line of the funds holding the security, when the fund profiles know its trading code.
+    void OpenHoldingFund(const FundHoldingRecord& fund);
+    /// Hands the lists what they read and the view's part of their menus.
+    void ConnectLists();
     void AddTable(bool history);
     void EditSource(bool add);
     void ConfirmDeleteSource();
@@ -261,6 +271,7 @@ private:
     int m_holderDate = 0;
     int m_reportDate = 0;  ///< of the statements and the capital; 0 the newest
     std::optional<stock_hq> m_quote;
+    std::vector<analysisdata> m_listBars;     ///< the day bars that the funds' ratios are worked out from
     std::string m_holder;                     ///< whose history the holder page shows; empty for the list
     std::vector<info::InfoItem> m_textItems;  ///< of the text file's index; none: the whole file is shown
     int m_textItem = 0;

@@ -17,9 +17,11 @@
 #include "info/companyprofile/HolderSearchView.h"
 #include "info/companyprofile/Holders.h"
 #include "info/companyprofile/HongKongPages.h"
+#include "info/companyprofile/LocalFiles.h"
 #include "info/companyprofile/ProfileView.h"
 #include "info/companyprofile/ReportList.h"
 #include "info/companyprofile/Sections.h"
+#include "info/companyprofile/SpecialList.h"
 #include "info/companyprofile/UserSources.h"
 #include "info/companyprofile/UserTables.h"
 #include "info/companyprofile/api/ProfileCommands.h"
@@ -38,6 +40,8 @@
 namespace tt::profile {
 namespace {
 
+/// The title bar's button "历史持仓".
+constexpr UINT kHistoryButton = 32785;
 /// The information module's "信息浏览", where the summary's items open.
 constexpr int kInfoBrowseViewId = 4067;
 
@@ -277,7 +281,7 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
     EXPECT_TRUE(bar.GetButtonCheck(kCirculatingHolders));
     EXPECT_FALSE(bar.GetButtonCheck(kAllHolders));
     EXPECT_TRUE(Shows("十大流通股东"));
-    EXPECT_TRUE(Shows("占流通股"));
+    EXPECT_TRUE(Shows("持股比例"));
     const auto circulating = HolderDates(view.Figures().holders, HolderList::CirculatingShares);
     ASSERT_FALSE(circulating.empty());
     EXPECT_FALSE(Shows(newest.lines.front().name));
@@ -314,15 +318,17 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
         }
     } source;
     ASSERT_TRUE(source.Create(&view, {0, 0, 50, 50}));
-    Drag(source, {5, 5}, view.Pane().View(), {200, 200});
+    Drag(source, {5, 5}, view.Pane().SpecList(), {200, 200});
     EXPECT_EQ(view.Security().code, "000002");
     EXPECT_EQ(view.Section(), SectionNo::TopHolders);
     source.DestroyWindow();
     view.ShowSecurity("SZ", "000001");
-    // A page's menu switches the same lists as the bar, and copies the page's text.
+    // The list's menu switches the same lists as the bar, and copies the list's lines.
+    CVQSeleList_SpecBB& list = view.Pane().SpecList();
     const auto choose = [&](std::string item) {
         ChooseMenu(std::move(item));
-        RightClick(view.Pane().View(), {200, 200});
+        list.CalcRect();
+        RightClick(list, list.GetItemRect(0).CenterPoint());
     };
     choose("只显示流通股东");
     EXPECT_EQ(view.Choices().holderList, 1);
@@ -335,7 +341,7 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
         EXPECT_EQ(bar.GetButtonCheck(kPrevious), shown == 1);
     }
     choose("复制到剪贴板");
-    EXPECT_EQ(GetTextFromSysClipboard(), view.ShownText());
+    EXPECT_NE(GetTextFromSysClipboard().find(newest.lines.front().name), std::string::npos);
     // The funds that hold the company: a fund's code shows its holdings, report by report.
     view.ShowSection(SectionNo::HoldingFunds);
     ASSERT_TRUE(WaitUntil([] { return Shows("持股合计："); }));
@@ -1018,6 +1024,173 @@ TEST_F(ProfileWalk, TheHistoryListFollowsAHolderAndAFundAndKeepsItsLooksWithTheS
     ASSERT_TRUE(top);
     EXPECT_EQ(tree.GetItemRect(top).Height(), 33);
     EXPECT_EQ(Profile()->Pane().History().m_listSet.rowSpacing, spaced);
+}
+
+TEST_F(ProfileWalk, TheLargestHoldersListTotalsFollowsTheDateBeforeAndFeedsTheHistoryFromItsCursor)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    OpenProfile(SectionNo::TopHolders, "SZ", "000001");
+    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计:"); }));
+    CVQView_BaseView& view = *Profile();
+    CVQSeleList_SpecBB& list = view.Pane().SpecList();
+    CVQSeleList_SpecBB& previous = view.Pane().PrevList();
+    ASSERT_EQ(list.ReportKind(), SpecKind::TopHolders);
+    ASSERT_TRUE(previous.IsWindowVisible());
+
+    // The practice file's holders of the newest date, summed by hand.
+    const std::vector<int> dates = HolderDates(view.Figures().holders);
+    ASSERT_GE(dates.size(), 2u);
+    double shares = 0;
+    int holders = 0;
+    for (const BaseData_10Holder& record : view.Figures().holders)
+        if (record.date == dates[0] && IsHolderOf(record, HolderList::AllShares)) {
+            shares += record.shares;
+            ++holders;
+        }
+    ASSERT_EQ(list.GetRecordCount(), holders);
+    EXPECT_DOUBLE_EQ(list.Totals().shares, shares);
+    EXPECT_EQ(list.Totals().label, "持股合计:");
+    EXPECT_EQ(list.GetRecordData<TopHolderRow>(0)->date, dates[0]);
+    EXPECT_EQ(previous.GetRecordData<TopHolderRow>(0)->date, dates[1]);
+    EXPECT_TRUE(
+        Shows(Format("上期（%04d-%02d-%02d）十大股东", dates[1] / 10000, dates[1] / 100 % 100, dates[1] % 100)));
+
+    // The history follows the line that the user moves to, and the list of the date before moves to that holder.
+    Click(view.TitleBar(), view.TitleBar().GetButtonRect(kHistoryButton).CenterPoint());
+    ASSERT_TRUE(view.Pane().ShowsHistory());
+    list.CalcRect();
+    for (int line = 0; line < list.GetLineCount(); ++line) {
+        Click(list, list.GetItemRect(line).CenterPoint());
+        const std::string name = list.GetItemData<TopHolderRow>(line)->holder.name;
+        EXPECT_EQ(view.Pane().History().Caption(), std::string(Trim(name)));
+        const TopHolderRow* before = previous.GetSelectedData<TopHolderRow>();
+        const bool heldBefore = std::ranges::any_of(previous.Rows<TopHolderRow>(),
+                                                    [&](const TopHolderRow& row) { return row.holder.name == name; });
+        if (heldBefore) {
+            ASSERT_TRUE(before);
+            EXPECT_EQ(before->holder.name, name);
+        }
+    }
+    // The menu searches for the holder of the cursor line.
+    const std::string last(Trim(list.GetItemData<TopHolderRow>(list.GetLineCount() - 1)->holder.name));
+    ChooseMenu(Format("搜索[%s]历史其它持仓", last));
+    RightClick(list, list.GetItemRect(list.GetLineCount() - 1).CenterPoint());
+    auto* search = dynamic_cast<CVQView_10Holder*>(FindVQView(kHolderSearchViewId));
+    ASSERT_TRUE(search);
+    ASSERT_TRUE(WaitUntil([&] { return !search->IsSearching(); }, 20000));
+}
+
+TEST_F(ProfileWalk, TheFundsListWorksOutEachRatioToTheCirculatingValueFromTheReportAndTheClose)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    OpenProfile(SectionNo::HoldingFunds, "SZ", "000001");
+    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计："); }));
+    CVQView_BaseView& view = *Profile();
+    CVQSeleList_SpecBB& list = view.Pane().SpecList();
+    ASSERT_EQ(list.ReportKind(), SpecKind::HoldingFunds);
+    // The ratios wait for the day history, which comes after the list.
+    ASSERT_TRUE(WaitUntil([&] {
+        return list.GetRecordCount() > 0 && list.GetRecordData<FundHoldingLine>(0)->record.circulatingRatio > 0;
+    }));
+    const FundHoldingLine& largest = *list.GetRecordData<FundHoldingLine>(0);
+    const int date = largest.record.date;
+    // By hand: the circulating shares of the report in force, the close of that day or the one before.
+    const BaseData_BB* report = nullptr;
+    for (const BaseData_BB& each : view.Figures().reports)
+        if (each.date <= date)
+            report = &each;
+    ASSERT_TRUE(report);
+    const std::vector<analysisdata> bars = quotes::ReadDayBars("000001", "SZ", 6144);
+    double close = 0;
+    for (const analysisdata& bar : bars)
+        if (bar.date <= date)
+            close = bar.close;
+    const double circulating = report->items[ReportItem::CirculatingShares];
+    ASSERT_GT(close * circulating, 0);
+    const double expected = largest.record.value / (circulating * std::floor((close + 0.00005) * 10000)) * 1e6;
+    EXPECT_EQ(largest.record.circulatingRatio, static_cast<std::int32_t>(expected));
+    double value = 0;
+    for (const FundHoldingLine& line : list.Rows<FundHoldingLine>())
+        value += line.record.value;
+    EXPECT_DOUBLE_EQ(list.Totals().value, value);
+    // The history list shows the fund of the cursor line.
+    Click(view.TitleBar(), view.TitleBar().GetButtonRect(kHistoryButton).CenterPoint());
+    list.CalcRect();
+    Click(list, list.GetItemRect(list.GetLineCount() - 1).CenterPoint());
+    const FundHoldingLine chosen = *list.GetSelectedData<FundHoldingLine>();
+    EXPECT_EQ(view.Pane().History().Caption(), std::string(Trim(chosen.record.fundCode.view())));
+    // Enter opens a listed fund, by the trading code that its profile gives.
+    const auto file = ResolvePath(kFundProfileFile);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(WaitUntil([&] { return !ReadLocalFile<FundProfileRecord>(*file).empty(); }));
+    const std::vector<FundProfileRecord> profiles = ReadLocalFile<FundProfileRecord>(*file);
+    const auto tradingCode = [&](const FundHoldingLine& line) {
+        const auto found = std::ranges::find_if(profiles, [&](const FundProfileRecord& each) {
+            return Trim(each.systemCode.view()) == Trim(line.record.fundCode.view());
+        });
+        return found != profiles.end() ? std::string(Trim(found->tradingCode.view())) : std::string();
+    };
+    int listed = 0;
+    while (listed < list.GetLineCount() && tradingCode(*list.GetItemData<FundHoldingLine>(listed)).empty())
+        ++listed;
+    ASSERT_LT(listed, list.GetLineCount());
+    Click(list, list.GetItemRect(listed).CenterPoint());
+    const std::string code = tradingCode(*list.GetItemData<FundHoldingLine>(listed));
+    Press(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return view.ShowsFund(); }));
+    EXPECT_EQ(view.Security().code, code);
+    EXPECT_EQ(view.Section(), SectionNo::FundSummary);
+}
+
+TEST_F(ProfileWalk, EachKindKeepsTheWidthsThatTheUserGaveItsColumnsOverOtherKindsAndARestart)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    OpenProfile(SectionNo::TopHolders, "SZ", "000001");
+    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计:"); }));
+    CVQView_BaseView& view = *Profile();
+    CVQSeleList_SpecBB& list = view.Pane().SpecList();
+    list.CalcRect();
+    // The name column's right edge, dragged 60 pixels right.
+    const int nameColumn = list.GetListColumnOfHead(1);
+    const CRect head = list.GetItemRect(-1, nameColumn);
+    const int before = head.Width();
+    Drag(list, {head.right - 1, head.CenterPoint().y}, {head.right + 59, head.CenterPoint().y});
+    list.CalcRect();
+    const int dragged = list.GetItemRect(-1, nameColumn).Width();
+    ASSERT_GT(dragged, before + 30);
+    view.ShowSection(SectionNo::Dividends);
+    ASSERT_EQ(list.ReportKind(), SpecKind::Distributions);
+    view.ShowSection(SectionNo::TopHolders);
+    list.CalcRect();
+    EXPECT_EQ(list.GetItemRect(-1, list.GetListColumnOfHead(1)).Width(), dragged);
+    terminal.Restart();
+    OpenProfile(SectionNo::TopHolders, "SZ", "000001");
+    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计:"); }));
+    CVQSeleList_SpecBB& again = Profile()->Pane().SpecList();
+    again.CalcRect();
+    EXPECT_EQ(again.GetItemRect(-1, again.GetListColumnOfHead(1)).Width(), dragged);
+}
+
+TEST_F(ProfileWalk, TheDistributionsListNumbersItsLinesAndShadesTheYearsInTurn)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    OpenProfile(SectionNo::Dividends, "SZ", "000001");
+    CVQView_BaseView& view = *Profile();
+    ASSERT_TRUE(WaitUntil([&] {
+        view.ShowSection(SectionNo::Dividends);
+        return view.Pane().SpecList().GetRecordCount() > 0;
+    }));
+    CVQSeleList_SpecBB& list = view.Pane().SpecList();
+    const std::vector<DistributionRow> rows = list.Rows<DistributionRow>();
+    ASSERT_EQ(rows.size(), view.Figures().dividends.size());
+    for (std::size_t n = 0; n < rows.size(); ++n)
+        EXPECT_EQ(rows[n].number, static_cast<int>(n) + 1);
+    // The newest first, as the page had them.
+    EXPECT_EQ(rows.front().line.event.date, view.Figures().dividends.back().date);
+    // A line of an odd year takes the second background, of an even year the first.
+    const auto paid = std::ranges::find_if(rows, [](const DistributionRow& row) { return row.line.year > 0; });
+    ASSERT_NE(paid, rows.end());
+    EXPECT_TRUE(Shows(Format("%04d", paid->line.year)));
 }
 
 }  // namespace

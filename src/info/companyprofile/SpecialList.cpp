@@ -1,0 +1,584 @@
+#include "info/companyprofile/SpecialList.h"
+
+#include "base/Format.h"
+#include "base/Text.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Menu.h"
+#include "info/companyprofile/HistoryList.h"
+#include "info/companyprofile/ReportList.h"
+#include "info/companyprofile/ViewParts.h"
+#include "quotes/hub/api/ClassMenus.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tt::profile {
+
+namespace {
+
+/// The view's commands that the menu offers.
+constexpr UINT kSearchOtherHoldings = 0x4505;
+/// Numbers this close to 0 are no figure but a blank.
+constexpr double kNearZero = 5e-8;
+constexpr int kLineNumberWidth = 36, kLineSpacing = 6;
+/// The strip of the totals lies this far above the window's bottom, below one line.
+constexpr int kStripMargin = 2, kStripTextInset = 3;
+
+/// A kind's title, locked columns and width group.
+struct KindLook {
+    int first = 0, last = 0;
+    int group = 0;
+    std::string_view title;
+    int lockedColumns = 0;
+};
+constexpr KindLook kKindLooks[] = {
+    {SpecKind::TopHolders, SpecKind::TopHolders, 0, "十大股东", 3},
+    {SpecKind::HoldingFunds, SpecKind::HoldingFunds, 3, "持仓基金", 4},
+    {SpecKind::Distributions, SpecKind::Distributions, 4, "分配方案", 3},
+    {SpecKind::FundDistributions, SpecKind::FundDistributions, 13, "基金分配和变更", 2},
+};
+
+const KindLook* LookOf(int kind)
+{
+    const auto* found = std::ranges::find_if(
+        kKindLooks, [kind](const KindLook& look) { return kind >= look.first && kind <= look.last; });
+    return found != std::end(kKindLooks) ? found : nullptr;
+}
+
+/// A ratio in per cent, blank when it is no figure.
+auto PerCent(std::string_view format, double (*value)(const TopHolderRow&))
+{
+    return [format, value](const TopHolderRow& row, ListCell& cell) {
+        cell.text = std::abs(value(row)) < kNearZero ? " " : Format(format, value(row));
+    };
+}
+
+std::vector<ListColumn<TopHolderRow>> TopHolderColumns()
+{
+    using R = TopHolderRow;
+    return {
+        {"日期", 80, &R::date, {.format = ListFormat::Date}},
+        {"股东名称", 250, [](const R& row) { return row.holder.name; }},
+        {"持股数量(股)", 120, [](const R& row) { return static_cast<std::int64_t>(row.holder.shares); }},
+        {"持股比例",
+         80,
+         [](const R& row) { return row.holder.ratio; },
+         {.decimals = 3},
+         PerCent("%6.3f%%", [](const R& row) { return row.holder.ratio; })},
+        {"排名情况", 80, [](const R& row) { return row.holder.move; }},
+        {"股权说明", 70, [](const R& row) { return row.holder.shareKind; }},
+        {"冻结数量", 80, [](const R& row) { return static_cast<std::int64_t>(row.holder.frozenShares); }},
+        {"名次", 36, [](const R& row) { return row.holder.rank; }},
+        {"持股变化", 70, [](const R& row) { return static_cast<std::int64_t>(row.holder.shareChange); }},
+        {"变化比例",
+         120,
+         [](const R& row) { return row.holder.changePercent; },
+         {.decimals = 4},
+         PerCent("%6.3f%%", [](const R& row) { return row.holder.changePercent; })},
+    };
+}
+
+std::vector<ListColumn<FundHoldingLine>> HoldingFundColumns()
+{
+    using L = FundHoldingLine;
+    return {
+        {"日期", 80, [](const L& line) { return line.record.date; }, {.format = ListFormat::Date}},
+        {"基金代码", 80, [](const L& line) { return line.record.fundCode.str(); }},
+        {"基金名称", 150, [](const L& line) { return line.record.fundName.str(); }},
+        {"持股数量(股)", 120, [](const L& line) { return line.record.shares; }},
+        {"市值", 120, [](const L& line) { return line.record.value; }, {.decimals = 2}},
+        {"占净值比例",
+         80,
+         [](const L& line) { return line.record.netValueShare; },
+         {.decimals = 3},
+         [](const L& line, ListCell& cell) {
+             // A share of 0 is one that the report does not give.
+             cell.text = line.record.netValueShare == 0 ? "    " : Format("%.4f%%", line.record.netValueShare * 100.0);
+         }},
+        {"占流通市值比例",
+         120,
+         [](const L& line) { return line.record.circulatingRatio; },
+         {},
+         [](const L& line, ListCell& cell) { cell.text = Format("%.4f%%", line.record.circulatingRatio / 10000.0); }},
+        {"变化说明", 120, &L::note},
+        {"同上期数量变化", 120, &L::shareChange},
+        {"同上期市值变化", 120, &L::valueChange, {.decimals = 2}},
+        {"报表名", 80, [](const L& line) { return line.record.report.str(); }},
+    };
+}
+
+std::vector<ListColumn<DistributionRow>> DistributionColumns(bool fund)
+{
+    using R = DistributionRow;
+    const auto tenThousands = [](std::int32_t DividendLine::*shares) {
+        return [shares](const R& row) { return row.line.*shares; };
+    };
+    const auto eventShares = [](std::int32_t BaseData_FP::*shares) {
+        return [shares](const R& row) { return row.line.event.*shares; };
+    };
+    std::vector<ListColumn<R>> columns{
+        {"序号", 40, &R::number},
+        {"日期", 80, [](const R& row) { return row.line.event.date; }, {.format = ListFormat::Date}},
+        {"分配变更说明", 250, [](const R& row) { return row.line.event.plan.str(); }},
+    };
+    if (fund) {
+        columns.push_back({"总份额(万)", 80, eventShares(&BaseData_FP::totalShares)});
+    } else {
+        columns.push_back({"总股本(万)", 80, eventShares(&BaseData_FP::totalShares)});
+        columns.push_back({"流通股(万)", 80, eventShares(&BaseData_FP::circulatingShares)});
+        columns.push_back({"可流通量(万)", 80, tenThousands(&DividendLine::tradable)});
+        columns.push_back({"发行量(万)", 80, eventShares(&BaseData_FP::issuedShares)});
+    }
+    columns.push_back(
+        {"登记日期", 80, [](const R& row) { return row.line.event.recordDate; }, {.format = ListFormat::Date}});
+    columns.push_back({"除权价格", 80, [](const R& row) { return row.line.exRightsPrice; }, {.decimals = 3}});
+    columns.push_back({"分配年度",
+                       70,
+                       [](const R& row) { return row.line.year; },
+                       {},
+                       [](const R& row, ListCell& cell) {
+                           cell.text = row.line.year == 0 ? "    " : Format("%04d", row.line.year);
+                       }});
+    return columns;
+}
+
+/// The place of a column among a kind's columns by its title, or -1.
+int HeadOf(std::span<VQLISTCTRL_HEAD> heads, std::string_view title)
+{
+    const auto found = std::ranges::find(heads, title, &VQLISTCTRL_HEAD::title);
+    return found != heads.end() ? static_cast<int>(found - heads.begin()) : -1;
+}
+
+}  // namespace
+
+double CloseOnOrBefore(std::span<const analysisdata> bars, int date)
+{
+    const auto after = std::ranges::upper_bound(bars, date, {}, &analysisdata::date);
+    return after == bars.begin() ? 0 : std::prev(after)->close;
+}
+
+std::int32_t CirculatingRatio(double value, double circulatingTenThousands, double close)
+{
+    // The price is kept to four decimals, as the quotes give it.
+    const auto price = static_cast<std::int64_t>((close + 0.00005) * 10000);
+    const double base = circulatingTenThousands * static_cast<double>(price);
+    if (base <= 0)
+        return 0;
+    return static_cast<std::int32_t>(value / base * 1'000'000);
+}
+
+std::vector<FundHoldingLine> HoldingFundsAt(const CompanyFigures& figures, std::span<const analysisdata> bars, int date)
+{
+    std::vector<FundHoldingLine> lines = FundHoldingsAt(figures.funds, date);
+    const double circulating = SharesAt(figures.reports, date, HolderList::CirculatingShares) / 10000;
+    const double close = CloseOnOrBefore(bars, date);
+    for (FundHoldingLine& line : lines)
+        line.record.circulatingRatio = CirculatingRatio(line.record.value, circulating, close);
+    return lines;
+}
+
+std::string WithSeparators(std::string_view number)
+{
+    const std::size_t point = std::min(number.find('.'), number.size());
+    const std::size_t digitsFrom = !number.empty() && (number[0] == '-' || number[0] == '+') ? 1 : 0;
+    std::string whole;
+    for (std::size_t n = digitsFrom; n < point; ++n) {
+        if (n > digitsFrom && (point - n) % 3 == 0)
+            whole += ',';
+        whole += number[n];
+    }
+    return std::string(number.substr(0, digitsFrom)) + whole + std::string(number.substr(point));
+}
+
+int CVQSeleList_SpecBB::WidthGroupOf(int kind)
+{
+    const KindLook* look = LookOf(kind);
+    return look ? look->group : static_cast<int>(kWidthGroups) - 1;
+}
+
+int CVQSeleList_SpecBB::OnCreate()
+{
+    m_listSet.rowSpacing = kLineSpacing;
+    // The title tells the report's date, and which of the two lists is that of the report before.
+    SetListStyle(ListStyle::Head | ListStyle::Title);
+    SetListItemOrder(true, kLineNumberWidth);
+    EnableSort(true);
+    SetReportKind(SpecKind::TopHolders);
+    return HoldingList::OnCreate();
+}
+
+void CVQSeleList_SpecBB::SetReportKind(int kind)
+{
+    const KindLook* look = LookOf(kind);
+    if (!look)
+        return;
+    m_kind = kind;
+    m_totals = {};
+    ClearListData();
+    // The distributions number their own lines, in date order whatever the sort.
+    const bool distributions = kind == SpecKind::Distributions || kind == SpecKind::FundDistributions;
+    SetListItemOrder(!distributions, kLineNumberWidth);
+    if (kind == SpecKind::TopHolders)
+        SetHeadDef(TopHolderColumns());
+    else if (kind == SpecKind::HoldingFunds)
+        SetHeadDef(HoldingFundColumns());
+    else
+        SetHeadDef(DistributionColumns(kind == SpecKind::FundDistributions));
+    // Each group keeps the widths that the user gave its columns, whatever was shown in between.
+    BindHeadWidths(m_widths[static_cast<std::size_t>(look->group)]);
+    SetLockCols(look->lockedColumns);
+    SetListTitle(std::string(look->title));
+    if (sibling && sibling->m_kind != kind)
+        sibling->SetReportKind(kind);
+}
+
+bool CVQSeleList_SpecBB::HasTotalsStrip() const
+{
+    return m_kind == SpecKind::TopHolders || m_kind == SpecKind::HoldingFunds;
+}
+
+int CVQSeleList_SpecBB::FillTopHolders(int date)
+{
+    SetReportKind(SpecKind::TopHolders);
+    if (!figures)
+        return 0;
+    const HolderTable table =
+        HoldersAt(figures->holders, date, SharesAt(figures->reports, date, holderList), holderList);
+    std::vector<TopHolderRow> rows;
+    for (const HolderLine& holder : table.lines)
+        rows.push_back({date, holder});
+    m_totals = {
+        .label = "持股合计:", .shares = table.totalShares, .frozen = table.totalFrozen, .ratio = table.totalRatio};
+    const int count = static_cast<int>(rows.size());
+    SetListData(std::move(rows));
+    Invalidate();
+    return count;
+}
+
+int CVQSeleList_SpecBB::FillHoldingFunds(int date)
+{
+    SetReportKind(SpecKind::HoldingFunds);
+    if (!figures)
+        return 0;
+    std::vector<FundHoldingLine> lines = HoldingFundsAt(*figures, bars, date);
+    m_totals = {.label = "持股合计："};
+    for (const FundHoldingLine& line : lines) {
+        m_totals.shares += line.record.shares;
+        m_totals.value += line.record.value;
+        m_totals.ratio += line.record.netValueShare;
+        m_totals.circulating += line.record.circulatingRatio;
+    }
+    const int count = static_cast<int>(lines.size());
+    SetListData(std::move(lines));
+    Invalidate();
+    return count;
+}
+
+int CVQSeleList_SpecBB::FillDistributions(std::vector<DividendLine> lines)
+{
+    if (m_kind != SpecKind::Distributions && m_kind != SpecKind::FundDistributions)
+        SetReportKind(SpecKind::Distributions);
+    std::vector<DistributionRow> rows;
+    for (DividendLine& line : lines)
+        rows.push_back({static_cast<int>(rows.size()) + 1, std::move(line)});
+    const int count = static_cast<int>(rows.size());
+    SetListData(std::move(rows));
+    Invalidate();
+    return count;
+}
+
+quotes::VQLPARAM_STOCKCODE CVQSeleList_SpecBB::SecurityOf(int) const
+{
+    // The lines name holders, funds and distributions, none of them a security to open or drag.
+    return {};
+}
+
+std::string CVQSeleList_SpecBB::LineKey(int line) const
+{
+    const int record = GetDataBufferRecord(line);
+    if (m_kind == SpecKind::TopHolders) {
+        const TopHolderRow* row = GetRecordData<TopHolderRow>(record);
+        return row ? std::string(Trim(row->holder.name)) : std::string();
+    }
+    if (m_kind == SpecKind::HoldingFunds) {
+        const FundHoldingLine* row = GetRecordData<FundHoldingLine>(record);
+        return row ? std::string(Trim(row->record.fundCode.view())) : std::string();
+    }
+    return {};
+}
+
+void CVQSeleList_SpecBB::SyncWithSibling()
+{
+    if (!sibling || sibling->m_kind != m_kind)
+        return;
+    MoveCursorTo(sibling->LineKey(sibling->GetCursorLine()));
+}
+
+bool CVQSeleList_SpecBB::MoveCursorTo(std::string_view key)
+{
+    key = Trim(key);
+    if (key.empty())
+        return false;
+    for (int line = 0; line < GetLineCount(); ++line)
+        if (LineKey(line) == key) {
+            SetCursorLine(line, false);
+            return true;
+        }
+    return false;
+}
+
+std::string CVQSeleList_SpecBB::ShownText()
+{
+    std::string text = GetListTitle() + "\n";
+    const int columns = static_cast<int>(GetHeadOrder().size()) + (GetListItemOrderWidth() > 0 ? 1 : 0);
+    for (int line = -1; line < GetLineCount(); ++line) {
+        for (int column = 0; column < columns; ++column) {
+            ListHead head;
+            const std::string cell = line >= 0                               ? GetItemText(line, column)
+                                     : OnGetListHeadColumeInfo(column, head) ? head.caption
+                                                                             : std::string();
+            text += (column > 0 ? "\t" : "") + cell;
+        }
+        text += "\n";
+    }
+    if (HasTotalsStrip() && GetLineCount() > 0)
+        text += m_totals.label + "\n";
+    return text;
+}
+
+void CVQSeleList_SpecBB::TellHistory()
+{
+    const int record = GetDataBufferRecord(GetCursorLine());
+    if (history && history->IsWindowVisible()) {
+        if (m_kind == SpecKind::TopHolders) {
+            // The totals line stands for no holder.
+            if (const TopHolderRow* row = GetRecordData<TopHolderRow>(record);
+                row && row->holder.name.find("持股合计") == std::string::npos)
+                history->FillHolderHistory(row->holder.name.c_str(), holderList);
+        } else if (m_kind == SpecKind::HoldingFunds) {
+            if (const FundHoldingLine* row = GetRecordData<FundHoldingLine>(record))
+                history->FillFundHistory(&row->record);
+        }
+    }
+}
+
+void CVQSeleList_SpecBB::FollowCursor(int line)
+{
+    TellHistory();
+    if (const std::string key = LineKey(line); !key.empty() && onChosen && !m_previous)
+        onChosen(key);
+    // Only the list that the user works in leads; the one of the report before follows while it is shown.
+    if (m_userWorksHere && sibling && sibling->IsWindowVisible())
+        sibling->SyncWithSibling();
+}
+
+void CVQSeleList_SpecBB::OnChangedSelectItem(int line)
+{
+    HoldingList::OnChangedSelectItem(line);
+    FollowCursor(line);
+}
+
+void CVQSeleList_SpecBB::OnLButtonDown(UINT flags, CPoint point)
+{
+    m_userWorksHere = true;
+    if (sibling)
+        sibling->m_userWorksHere = false;
+    HoldingList::OnLButtonDown(flags, point);
+}
+
+void CVQSeleList_SpecBB::OnLButtonDblClkOnListRecord(int line)
+{
+    // A fund's line opens the fund.
+    if (m_kind == SpecKind::HoldingFunds && onOpenFund)
+        if (const FundHoldingLine* row = GetItemData<FundHoldingLine>(line))
+            onOpenFund(row->record);
+}
+
+void CVQSeleList_SpecBB::OnKeyDown(UINT key)
+{
+    if (key == VK_SPACE && IsWindowVisible()) {
+        PopupMenuAtCursor();
+        return;
+    }
+    HoldingList::OnKeyDown(key);
+}
+
+void CVQSeleList_SpecBB::PopupMenuAtCursor()
+{
+    CalcRect();
+    const CRect first = GetItemRect(GetCursorLine(), 0);
+    const CPoint at = first.IsRectEmpty() ? GetClientRect().CenterPoint() : first.CenterPoint();
+    CMenu menu;
+    BuildMenu(menu, GetDataBufferRecord(GetCursorLine()));
+    menu.TrackPopupMenu(ClientToScreen(at), *this);
+}
+
+void CVQSeleList_SpecBB::OnSetListHeadColumeWidth(int column, int width)
+{
+    HoldingList::OnSetListHeadColumeWidth(column, width);
+    // Both lists show the same columns side by side in time: they keep the same widths.
+    if (sibling && sibling->IsWindowVisible() && sibling->m_kind == m_kind) {
+        sibling->m_widths = m_widths;
+        sibling->BindHeadWidths(sibling->m_widths[static_cast<std::size_t>(WidthGroupOf(m_kind))]);
+        sibling->Invalidate();
+    }
+}
+
+void CVQSeleList_SpecBB::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+{
+    if (!looks || head.id == kLineNumberId)
+        return;
+    const bool distributions = m_kind == SpecKind::Distributions || m_kind == SpecKind::FundDistributions;
+    if (distributions)
+        if (const DistributionRow* row = GetRecordData<DistributionRow>(record)) {
+            // The distributions of one year are set off from those of the next.
+            if (!cell.isCursor)
+                cell.SetBack(row->line.year % 2 != 0 ? m_listColor.row.back2 : m_listColor.row.back1);
+            if (const std::optional<ColorPair> period = PeriodColors(*looks, row->line.event.date / 100 % 100)) {
+                if (looks->periodTextOn)
+                    cell.textColor = period->text;
+                if (looks->periodBackOn && !cell.isCursor)
+                    cell.SetBack(period->back);
+            }
+        }
+    // A figure of about zero is a blank, one below zero takes the negative colour; dates and texts are no figures.
+    if (head.format == ListFormat::Date || head.align != ListAlign::Right)
+        return;
+    const std::string text(Trim(cell.text));
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    if (text.empty() || end == text.c_str())
+        return;
+    if (std::abs(number) < kNearZero)
+        cell.text = " ";
+    else if (number < 0 && looks->negativeOn)
+        cell.textColor = looks->negative;
+}
+
+void CVQSeleList_SpecBB::OnGetListRectPos(CDC& dc, CRect& rect)
+{
+    HoldingList::OnGetListRectPos(dc, rect);
+    m_strip = {};
+    if (!HasTotalsStrip())
+        return;
+    const int lineHeight = GetLineHeight() > 0 ? GetLineHeight() : m_listFont.text.Font().Height() + kLineSpacing;
+    m_strip = rect.CutBottom(lineHeight + kStripMargin);
+}
+
+void CVQSeleList_SpecBB::OnUpdateNoListRect(CDC& dc)
+{
+    if (m_strip.IsRectEmpty())
+        return;
+    // An empty list has nothing to sum: its strip stays blank.
+    if (GetLineCount() == 0)
+        dc.FillSolidRect(m_strip, m_listColor.row.back1);
+    else
+        DrawTotals(dc, m_strip);
+}
+
+void CVQSeleList_SpecBB::DrawTotals(CDC& dc, const CRect& strip)
+{
+    dc.FillSolidRect(strip, m_listColor.row.back1);
+    if (m_kind == SpecKind::HoldingFunds)
+        dc.FrameRect(strip, COLOR_BTNFACE);
+    const std::span<VQLISTCTRL_HEAD> heads = GetHeads();
+    // Columns are found by their title, wherever the user has moved them.
+    const auto columnRect = [&](std::string_view title) {
+        const int head = HeadOf(heads, title);
+        const int column = head >= 0 ? GetListColumnOfHead(head) : -1;
+        const CRect header = column >= 0 ? GetItemRect(-1, column) : CRect{};
+        return CRect{header.left, strip.top, header.right, strip.bottom};
+    };
+    const CFont before = dc.SelectObject(m_listFont.text.Font());
+    const auto put = [&](std::string_view title, const std::string& text, UINT align) {
+        CRect cell = columnRect(title);
+        if (cell.IsRectEmpty())
+            return;
+        cell.right -= kStripTextInset;
+        cell.left += kStripTextInset;
+        dc.DrawText(text, cell, align, m_listColor.row.text);
+    };
+    for (int column = 0; column < static_cast<int>(GetHeadOrder().size()) + 1; ++column) {
+        const CRect header = GetItemRect(-1, column);
+        if (!header.IsRectEmpty())
+            dc.Line({header.left, strip.top}, {header.left, strip.bottom}, CPen{.color = m_listColor.verticalLine});
+    }
+    if (m_kind == SpecKind::TopHolders) {
+        put("股东名称", m_totals.label, DT_CELL_LEFT);
+        put("持股数量(股)", WithSeparators(Format("%lld", static_cast<long long>(m_totals.shares))), DT_CELL_RIGHT);
+        if (m_totals.frozen != 0)
+            put("冻结数量", WithSeparators(Format("%lld", static_cast<long long>(m_totals.frozen))), DT_CELL_RIGHT);
+        if (m_totals.ratio >= kNearZero)
+            put("持股比例", Format("%.3f%%", m_totals.ratio), DT_CELL_RIGHT);
+    } else {
+        put("基金名称", m_totals.label, DT_CELL_LEFT);
+        if (m_totals.shares != 0)
+            put("持股数量(股)", WithSeparators(Format("%.0f", m_totals.shares)), DT_CELL_RIGHT);
+        if (m_totals.value != 0)
+            put("市值", WithSeparators(Format("%.2f", m_totals.value)), DT_CELL_RIGHT);
+        if (m_totals.ratio >= 1e-8)
+            put("占净值比例", Format("%.4f%%", m_totals.ratio * 100), DT_CELL_RIGHT);
+        if (m_totals.circulating != 0)
+            put("占流通市值比例", Format("%.4f%%", m_totals.circulating / 10000), DT_CELL_RIGHT);
+    }
+    dc.SelectObject(before);
+}
+
+DropEffect CVQSeleList_SpecBB::OnDragDropOver(const DragData& data, CPoint)
+{
+    return data.source != GetSafeHwnd() && data.As<quotes::VQLPARAM_STOCKCODE>(quotes::kDragStock) ? DropEffect::Accept
+                                                                                                   : DropEffect::None;
+}
+
+void CVQSeleList_SpecBB::OnDragDrop(const DragData& data, CPoint)
+{
+    if (const auto* security = data.As<quotes::VQLPARAM_STOCKCODE>(quotes::kDragStock); security && onDrop)
+        onDrop(*security);
+}
+
+void CVQSeleList_SpecBB::BuildMenu(CMenu& menu, int)
+{
+    const MenuState state = menuState ? menuState() : MenuState{};
+    CMenu& self = menu.AddPopup(Format("将[%s]加入自选股", state.security));
+    quotes::BuildSelfMenu(self, quotes::SelfMenu::AddTo);
+    menu.Add(HoldingCmd::Copy, "复制到剪贴板(&C)").enabled = GetRecordCount() > 0;
+    menu.AddSeparator();
+    const bool holdings = m_kind == SpecKind::TopHolders || m_kind == SpecKind::HoldingFunds;
+    MenuItem& circulating =
+        menu.Add(state.circulatingOnly ? TitleCmd::AllHolders : TitleCmd::CirculatingHolders, "只显示流通股东");
+    circulating.checked = state.circulatingOnly;
+    circulating.enabled = m_kind == SpecKind::TopHolders;
+    MenuItem& previous = menu.Add(TitleCmd::Previous, "上期资料");
+    previous.checked = state.previous;
+    previous.enabled = holdings;
+    MenuItem& shownHistory = menu.Add(TitleCmd::History, "历史持仓");
+    shownHistory.checked = state.history;
+    shownHistory.enabled = holdings;
+    menu.AddSeparator();
+    if (m_kind == SpecKind::TopHolders && history && !history->Caption().empty()) {
+        menu.Add(kSearchOtherHoldings, Format("搜索[%s]历史其它持仓", history->Caption()));
+        menu.AddSeparator();
+    }
+    menu.Add(SettingsCmd::List, "属性(&R)");
+}
+
+bool CVQSeleList_SpecBB::OnVQProcessor(UINT command, CommandValue argument)
+{
+    // The view adds its security to a class, and handles its own items of the menu.
+    if (quotes::IsClassMenuCommand(command) || command == TitleCmd::AllHolders ||
+        command == TitleCmd::CirculatingHolders || command == TitleCmd::Previous || command == TitleCmd::History ||
+        command == kSearchOtherHoldings || command == SettingsCmd::List)
+        return passToView && passToView(command, argument);
+    if (command == ListCommand::Enter) {
+        OnLButtonDblClkOnListRecord(GetCursorLine());
+        return true;
+    }
+    const bool handled = HoldingList::OnVQProcessor(command, argument);
+    // Both lists scroll their columns together, led by the one that the user works in.
+    if ((command == ListCommand::ColumnLeft || command == ListCommand::ColumnRight) && m_userWorksHere && sibling &&
+        sibling->IsWindowVisible())
+        sibling->HoldingList::OnVQProcessor(command, argument);
+    return handled;
+}
+
+}  // namespace tt::profile

@@ -1,0 +1,149 @@
+#pragma once
+
+// The list that shows the browser's tabular sections: the largest holders, the funds holding the security and the
+// distributions, each kind with its own columns and the widths that the user gave them. The view keeps two: the
+// report at the chosen date, and the one before it ("上期资料"), whose cursor follows the first.
+
+#include "frameworkapi/quoteengine/Bars.h"
+#include "info/companyprofile/FundHolders.h"
+#include "info/companyprofile/HoldingLists.h"
+#include "info/companyprofile/Looks.h"
+#include "info/companyprofile/Pages.h"
+
+#include <array>
+#include <functional>
+#include <span>
+
+namespace tt::profile {
+
+class CVQSeleList_SpecBB0;
+
+/// A holder of the largest holders at one date.
+struct TopHolderRow {
+    int date = 0;
+    HolderLine holder;
+};
+/// A distribution behind its place in the table, from 1.
+struct DistributionRow {
+    int number = 0;
+    DividendLine line;
+};
+
+/// The sums under a list: shares, frozen shares and ratios of the holders; shares, value and shares of the funds.
+struct ListTotals {
+    std::string label;
+    double shares = 0, frozen = 0, value = 0;
+    double ratio = 0;        ///< of the holders, in per cent; of the funds, their share of net value, a fraction
+    double circulating = 0;  ///< of the funds: ratio to the circulating market value, ten-thousandths of a per cent
+};
+
+/// The close of the last day bar on or before `date`; 0 when there is none.
+double CloseOnOrBefore(std::span<const analysisdata> bars, int date);
+/// A holding's ratio to the circulating market value in ten-thousandths of a per cent, from the value held, the
+/// circulating shares in ten thousands and the close (kept to four decimals); 0 when either is 0.
+std::int32_t CirculatingRatio(double value, double circulatingTenThousands, double close);
+/// The funds holding the security at `date`, the largest value first, each ratio worked out from the circulating
+/// shares of the report in force then and the close of that day.
+std::vector<FundHoldingLine> HoldingFundsAt(const CompanyFigures& figures, std::span<const analysisdata> bars,
+                                            int date);
+/// "1234567.5" as "1,234,567.5": separators in the whole part only.
+std::string WithSeparators(std::string_view number);
+
+/// The report kinds of the list, as the browser's sections are numbered.
+namespace SpecKind {
+enum : int {
+    TopHolders = 310,
+    HoldingFunds = 320,
+    Distributions = 330,
+    FundDistributions = 1310,
+};
+}
+
+class CVQSeleList_SpecBB : public HoldingList {
+public:
+    /// The width groups, one for each family of kinds; each keeps the line numbers' width and its columns'.
+    static constexpr std::size_t kWidthGroups = 15, kGroupWidths = 21;
+    using WidthGroup = std::array<std::int32_t, kGroupWidths>;
+    /// The group that a kind's widths are kept in.
+    static int WidthGroupOf(int kind);
+
+    /// Installs the columns of a kind and empties the list; a kind without columns here changes nothing.
+    void SetReportKind(int kind);
+    int ReportKind() const { return m_kind; }
+    /// Fills the list with the kind's lines; each returns the number of lines.
+    int FillTopHolders(int date);
+    int FillHoldingFunds(int date);
+    int FillDistributions(std::vector<DividendLine> lines);
+    /// Shows the cursor line's holder or fund in the history list.
+    void TellHistory();
+    /// Moves the cursor to the line that shows what the sibling's cursor line shows.
+    void SyncWithSibling();
+    /// Moves the cursor, without telling, to the first line of the holder's name or the fund's code; false when none.
+    bool MoveCursorTo(std::string_view key);
+    /// The title, the columns, the lines and the totals as the user reads them, a tab between cells.
+    std::string ShownText();
+    /// Whether this is the list of the report before.
+    bool IsPrevious() const { return m_previous; }
+    void SetPrevious(bool previous) { m_previous = previous; }
+    const ListTotals& Totals() const { return m_totals; }
+    /// Whether a strip under the lines shows the totals.
+    bool HasTotalsStrip() const;
+
+    /// What the list reads and tells. Set before it is filled.
+    const CompanyFigures* figures = nullptr;
+    std::span<const analysisdata> bars;  ///< the security's day bars, for the funds' ratios
+    HolderList holderList = HolderList::AllShares;
+    const ListLooks* looks = nullptr;
+    CVQSeleList_SpecBB* sibling = nullptr;
+    CVQSeleList_SpecBB0* history = nullptr;  ///< follows the cursor line, when shown
+    /// The view's menu items: whether they are checked, and the holder whose other holdings it searches for.
+    struct MenuState {
+        bool circulatingOnly = false, previous = false, history = false;
+        std::string security;  ///< the name of the shown security
+    };
+    std::function<MenuState()> menuState;
+    std::function<bool(UINT command, CommandValue argument)> passToView;
+    /// Enter or a double click on a fund's line: the view shows that fund.
+    std::function<void(const FundHoldingRecord& fund)> onOpenFund;
+    /// A security dropped on the list, which the view then shows on the same section.
+    std::function<void(const quotes::VQLPARAM_STOCKCODE& security)> onDrop;
+    /// The user moved to the line of a holder's name or a fund's code, whose history is now shown.
+    std::function<void(const std::string& key)> onChosen;
+
+    /// Kept with the view's settings; a width below 1 is the column's own.
+    std::array<WidthGroup, kWidthGroups> m_widths{};
+
+    quotes::VQLPARAM_STOCKCODE SecurityOf(int record) const override;
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+
+protected:
+    int OnCreate() override;
+    void BuildMenu(CMenu& menu, int clicked) override;
+    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
+    void OnGetListRectPos(CDC& dc, CRect& rect) override;
+    void OnUpdateNoListRect(CDC& dc) override;
+    void OnChangedSelectItem(int line) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnKeyDown(UINT key) override;
+    void OnLButtonDblClkOnListRecord(int line) override;
+    void OnSetListHeadColumeWidth(int column, int width) override;
+    DropEffect OnDragDropOver(const DragData& data, CPoint point) override;
+    void OnDragDrop(const DragData& data, CPoint point) override;
+
+private:
+    /// The text by which the sibling's line and this one's are matched; empty for none.
+    std::string LineKey(int line) const;
+    /// Tells the history list and the sibling of the new cursor line.
+    void FollowCursor(int line);
+    void DrawTotals(CDC& dc, const CRect& strip);
+    /// The menu of the cursor line, as the right button opens it, at the middle of the line's first cell.
+    void PopupMenuAtCursor();
+
+    int m_kind = 0;
+    bool m_previous = false;
+    bool m_userWorksHere = false;
+    ListTotals m_totals;
+    CRect m_strip;
+};
+
+}  // namespace tt::profile

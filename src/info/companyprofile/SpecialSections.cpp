@@ -1,0 +1,156 @@
+// The view's tabular sections in their lists: the largest holders, the funds holding the security and the
+// distributions, at the chosen report date and at the one before.
+
+#include "info/companyprofile/ProfileView.h"
+
+#include "base/Format.h"
+#include "base/Text.h"
+#include "info/companyprofile/FundHolders.h"
+#include "info/companyprofile/Holders.h"
+#include "info/companyprofile/LocalFiles.h"
+#include "info/companyprofile/Sections.h"
+#include "quotes/hub/api/ClassMenus.h"
+#include "quotes/hub/api/History.h"
+
+#include <algorithm>
+
+namespace tt::profile {
+
+namespace {
+
+constexpr int kMostListBars = 6144;
+
+std::string DateText(int date)
+{
+    return date > 0 ? Format("%04d-%02d-%02d", date / 10000, date / 100 % 100, date % 100) : std::string();
+}
+
+/// The chosen date among the dates (newest first) when it is one of them, else the newest; and the one before it.
+std::pair<int, int> DateAndPrevious(const std::vector<int>& dates, int chosen)
+{
+    if (dates.empty())
+        return {0, 0};
+    auto at = std::ranges::find(dates, chosen);
+    if (at == dates.end())
+        at = dates.begin();
+    return {*at, std::next(at) != dates.end() ? *std::next(at) : 0};
+}
+
+}  // namespace
+
+bool CVQView_BaseView::ShownAsList(int section)
+{
+    return section == SectionNo::TopHolders || section == SectionNo::HoldingFunds || section == SectionNo::Dividends ||
+           section == SectionNo::FundDividends;
+}
+
+void CVQView_BaseView::ConnectLists()
+{
+    for (CVQSeleList_SpecBB* list : {&m_page.SpecList(), &m_page.PrevList()}) {
+        list->figures = &m_figures;
+        list->looks = &m_page.Report().m_looks;
+        list->menuState = [this] {
+            return CVQSeleList_SpecBB::MenuState{.circulatingOnly = m_choices.holderList == 1,
+                                                 .previous = m_choices.previous != 0,
+                                                 .history = m_choices.history != 0,
+                                                 .security = m_security.name};
+        };
+        list->onChosen = [this](const std::string& key) {
+            (m_section == SectionNo::TopHolders ? m_holder : m_historyFund) = key;
+        };
+        list->onOpenFund = [this](const FundHoldingRecord& fund) { OpenHoldingFund(fund); };
+        list->passToView = [this](UINT command, CommandValue argument) {
+            if (quotes::IsClassMenuCommand(command)) {
+                quotes::VQLPARAM_STOCKCODE shown;
+                shown.market = m_security.market;
+                shown.code = m_security.code;
+                shown.name = m_security.name;
+                return quotes::RunClassMenuCommand(command, std::span(&shown, 1)).handled;
+            }
+            return OnVQProcessor(command, argument);
+        };
+    }
+    // The history list names the holder the menu searches for.
+    m_page.History().security = &m_security;
+    m_page.History().figures = &m_figures;
+}
+
+void CVQView_BaseView::OpenHoldingFund(const FundHoldingRecord& fund)
+{
+    if (m_historyProfiles.empty())
+        if (const auto file = ResolvePath(kFundProfileFile))
+            m_historyProfiles = ReadLocalFile<FundProfileRecord>(*file);
+    const std::span<const FundProfileRecord> profiles =
+        m_fundFigures.funds.empty() ? std::span<const FundProfileRecord>(m_historyProfiles) : m_fundFigures.funds;
+    const auto found = std::ranges::find_if(profiles, [&](const FundProfileRecord& profile) {
+        return Trim(profile.systemCode.view()) == Trim(fund.fundCode.view());
+    });
+    // A fund that is not listed has no code to show it by.
+    if (found == profiles.end() || Trim(found->tradingCode.view()).empty())
+        return;
+    const std::string_view code = Trim(found->tradingCode.view());
+    ShowSecurity(code.starts_with('5') ? "SH" : "SZ", code, SectionNo::FundSummary);
+}
+
+void CVQView_BaseView::PresentList()
+{
+    CVQSeleList_SpecBB& list = m_page.SpecList();
+    CVQSeleList_SpecBB& previous = m_page.PrevList();
+    const HolderList holders = HolderListChoice();
+    list.holderList = previous.holderList = holders;
+    const bool holdings = m_section == SectionNo::TopHolders || m_section == SectionNo::HoldingFunds;
+    const std::vector<int> dates = m_section == SectionNo::TopHolders     ? HolderDates(m_figures.holders, holders)
+                                   : m_section == SectionNo::HoldingFunds ? FundHoldingDates(m_figures.funds)
+                                                                          : std::vector<int>{};
+    const auto [date, before] = DateAndPrevious(dates, m_holderDate);
+    const bool withPrevious = holdings && m_choices.previous != 0 && before != 0;
+    const bool withHistory = holdings && m_choices.history != 0;
+    m_page.ShowList(withPrevious, withHistory);
+    if (m_section == SectionNo::HoldingFunds) {
+        m_listBars = quotes::ReadDayBars(m_security.code, m_security.market, kMostListBars);
+        list.bars = previous.bars = m_listBars;
+    }
+    const auto fill = [&](CVQSeleList_SpecBB& each, int at) {
+        switch (m_section) {
+        case SectionNo::TopHolders: each.FillTopHolders(at); break;
+        case SectionNo::HoldingFunds: each.FillHoldingFunds(at); break;
+        default:
+            each.SetReportKind(m_section);
+            each.FillDistributions(Distributions());
+            break;
+        }
+    };
+    // The list of the circulating shares' holders is a list of its own.
+    const auto title = [&](const CVQSeleList_SpecBB& each) {
+        return m_section == SectionNo::TopHolders && holders == HolderList::CirculatingShares
+                   ? std::string("十大流通股东")
+                   : each.GetListTitle();
+    };
+    fill(list, date);
+    // An empty list says why, in its title.
+    const bool distributions = m_section == SectionNo::Dividends || m_section == SectionNo::FundDividends;
+    const std::string_view none = list.GetLineCount() > 0 ? ""
+                                  : distributions         ? "：上市以来没有分配和股本变更的记录"
+                                                          : "：本栏目暂无资料";
+    list.SetListTitle(
+        date > 0 ? Format("%s(%s) %s %s%s", m_security.name, m_security.code, DateText(date), title(list), none)
+                 : Format("%s(%s) %s%s", m_security.name, m_security.code, title(list), none));
+    if (withPrevious) {
+        previous.m_widths = list.m_widths;
+        fill(previous, before);
+        previous.SetListTitle(Format("上期（%s）%s", DateText(before), title(previous)));
+    }
+    // The holder or fund whose history was chosen stays the current line.
+    const std::string& chosen = m_section == SectionNo::TopHolders ? m_holder : m_historyFund;
+    if (!list.MoveCursorTo(chosen) && list.GetLineCount() > 0)
+        list.SetCursorLine(0, false);
+    if (withPrevious)
+        previous.SyncWithSibling();
+    if (withHistory) {
+        FillHistory();
+        if (chosen.empty())
+            list.TellHistory();
+    }
+}
+
+}  // namespace tt::profile
