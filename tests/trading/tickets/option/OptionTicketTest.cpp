@@ -226,5 +226,25 @@ TEST_F(OptionTicket, ExercisesARightInsideItsWindow)
     EXPECT_TRUE(positions.empty() || int{positions[0].nHoldQty} == 0);
 }
 
+TEST_F(OptionTicket, OnATicketOfTheTerminalsSizeTheExerciseBarKeepsItsUnitClearOfTheButton)
+{
+    m_ticket.MoveWindow({0, 0, 1024, 588});
+    ClickText(m_ticket, "行权");
+    Pump();
+    const CRect caption = FindText(m_ticket, "行权数量")->rect;
+    std::optional<CRect> unit, button;
+    for (const test::ShownText& shown : Texts(m_ticket)) {
+        if (shown.rect.top > caption.bottom || shown.rect.bottom < caption.top)
+            continue;
+        if (shown.text == "手")
+            unit = shown.rect;
+        if (shown.text == "行权")
+            button = shown.rect;
+    }
+    ASSERT_TRUE(unit && button);
+    EXPECT_LT(unit->right, button->left);
+    EXPECT_LT(FindText(m_ticket, "合约代码")->rect.right, FindText(m_ticket, "可用数量")->rect.left);
+}
+
 }  // namespace
 }  // namespace tt::trading::option
