@@ -326,6 +326,32 @@ TEST_F(BasketOrders, EachViewTradesTheAccountThatItChose)
     EXPECT_TRUE(WaitUntil([&] { return test::ListShowing(*second, "88010001") != nullptr; }));
 }
 
+TEST_F(BasketOrders, AClickInAViewTradesItsAccountWhateverTheViewChosenLastChose)
+{
+    StoreBasket();
+    terminal.Restart();
+    CVQView& first = OpenView();
+    AwaitTrading();
+    AnswerBox(IDOK);
+    ClickExactly(first, "+");
+    ASSERT_TRUE(WaitUntil([&] { return FindVQView(basketorders::kFirstFurtherViewId) != nullptr; }));
+    CVQView* second = FindVQView(basketorders::kFirstFurtherViewId);
+    ASSERT_TRUE(WaitUntil([&] { return test::ListShowing(*second, "88010001") != nullptr; }));
+    test::ListShowing(*second, "88010001")->SetFocus();
+    Press(VK_DOWN);
+    ASSERT_TRUE(WaitUntil([&] { return test::ListShowing(*second, "88010002") != nullptr; }));
+
+    // Both views stay open side by side: the user clicks in the first, which is not activated anew.
+    ASSERT_TRUE(test::ListShowing(first, "88010001"));
+    ClickText(first, kBasket);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(first, "600000"); }));
+    AnswerModal([&](CWnd& window) {
+        EXPECT_TRUE(Shows(window, "88010001"));
+        EXPECT_FALSE(Shows(window, "88010002"));
+    });
+    ClickText(first, "买入组合");
+}
+
 TEST_F(BasketOrders, TheSideBarFoldsToAColumnAndOpensAgain)
 {
     CVQView* view = ActiveVQView(basketorders::kViewId);

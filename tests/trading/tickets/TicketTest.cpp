@@ -324,5 +324,39 @@ TEST_F(CreditTicket, ShowsDebtsAndSettlesThemDirectly)
     EXPECT_EQ(double{Ask<tagAns_Fun1056>(ACCT_TYPE_CREDIT).at(0).dTotalDebt}, 0);
 }
 
+TEST_F(CreditTicket, DirectReturnStartsAtTheCodeAndReturnsNoMoreThanIsBothOwedAndHeld)
+{
+    // 500 owed against 300 held: at most 300 can go back.
+    GiveShares(ACCT_TYPE_CREDIT, "600000", 300);
+    Enter("600000", "10", "500");
+    Confirm("融券卖出");
+    broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 500);
+
+    const auto returnShares = [this](std::string_view quantity, std::string_view owed, std::string_view returnable) {
+        AnswerModal([=, this](CWnd& window) {
+            auto& dialog = static_cast<CVQDialog&>(window);
+            CWnd* code = dialog.FindControl("证券代码:");
+            ASSERT_TRUE(code && code->HasFocus());
+            Press(VK_RETURN);
+            CWnd* edit = dialog.FindControl("还券数量:");
+            ASSERT_TRUE(edit && edit->HasFocus());
+            EXPECT_EQ(dialog.FindControl("应还数量:")->GetWindowText(), owed);
+            EXPECT_EQ(dialog.FindControl("可还数量:")->GetWindowText(), returnable);
+            Type(quantity);
+            AnswerBox(IDYES);
+            ClickText(dialog, "确定");
+            if (Boxes().back().text != "直接还券操作成功")
+                ClickText(dialog, "取消");
+        });
+        ClickText(m_ticket, "直接还券");
+        return Boxes().back().text;
+    };
+    EXPECT_EQ(returnShares("400", "500", "300"), "可还数量不足，最多可还300");
+    EXPECT_EQ(returnShares("200", "500", "300"), "直接还券操作成功");
+    EXPECT_EQ(returnShares("100", "300", "100"), "直接还券操作成功");
+    // None held now, though 200 are still owed.
+    EXPECT_EQ(returnShares("100", "200", "0"), "可还数量不足，最多可还0");
+}
+
 }  // namespace
 }  // namespace tt::trading

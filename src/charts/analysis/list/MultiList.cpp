@@ -381,6 +381,7 @@ void CVQWndMultiList::LayoutLists()
             each.list = MakeWnd<CVQWndPriceList>();
             each.list->SetToMultiFlag(ListMode::MultiList,
                                       {.clicked = [this, slot] { OnChangedSelList(slot); },
+                                       .cursorMoved = [this, slot] { OnListCursorMoved(slot); },
                                        .rankingChanged =
                                            [this, slot] {
                                                if (Define* current = CurrentDefine()) {
@@ -472,6 +473,17 @@ void CVQWndMultiList::OnChangedSelList(int slot)
         m_slots[before].list->SetListActive(false);
     m_slots[slot].list->SetListActive(true);
     SynchroniseLists(SynchroniseChosen);
+}
+
+void CVQWndMultiList::OnListCursorMoved(int slot)
+{
+    // The lists keep records of their own, so the view hears from the active one which security the user is on.
+    const stock_hq* quote = slot == m_active ? m_slots[slot].list->CursorQuote() : nullptr;
+    auto* host = FindAncestor<PriceListHost>();
+    if (!quote || !host)
+        return;
+    if (std::exchange(m_cursorTold, quote->position) != quote->position)
+        host->OnListCursorChanged(*quote);
 }
 
 void CVQWndMultiList::SynchroniseLists(UINT command)

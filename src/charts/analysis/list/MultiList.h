@@ -129,6 +129,7 @@ private:
     void PlaceList(int slot, int x, int width);
     void SelectTab(int position);
     void ResetLists();
+    void OnListCursorMoved(int slot);
     void SynchroniseLists(UINT command);
     void SwitchActive(bool forward);
     void StepClass(bool forward);
@@ -150,6 +151,7 @@ private:
     std::int32_t m_tradedOnly = 1;
     std::array<Slot, VQMULTILIST_DEFINE::kLists> m_slots;
     int m_active = 0;
+    StockPosition m_cursorTold = kNoPosition;  ///< the security of the active list's cursor that the view was told of
     int m_laidOut = 0;
     bool m_synchronising = false;
     int m_split = -1;

@@ -421,6 +421,8 @@ void CVQPLXChartView::FollowDroppedSecurity(const stock_hq& quote)
 
 void CVQPLXChartView::OnListCursorChanged(const stock_hq& quote)
 {
+    // The lists of a super ranking write their own records, not the view's.
+    m_StockHQ = quote;
     if (CVQWnd* board = GetVQWnd(ViewWnd::Board); board && board->IsWindowVisible())
         board->TimerReflash();
     SetSynStockCode(quote.code, quote.market);

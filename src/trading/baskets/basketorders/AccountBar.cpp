@@ -35,9 +35,27 @@ void CVQWnd_AccountMgr::ReloadAccounts()
     }
     if (m_chosen && found && (!current || current->nAcctType != found->type || current->szAcctNo != wanted.number))
         hub.ChooseAccount(found->type, found->index);
+    // The account that the view shows first is its own from then on, as one that the user chose.
+    if (!m_chosen && found)
+        m_chosen = wanted;
     m_accountItem->Control<CComboBox>().SetItems(numbers);
     m_group.UpdateData(false);
     ShowAccountType();
+}
+
+void CVQWnd_AccountMgr::TakeOwnAccount()
+{
+    if (!m_chosen)
+        return;
+    CDataMgr& hub = CDataMgr::GetInstance();
+    const ACCTINFO* current = hub.CurrentAccount();
+    if (current && current->nAcctType == m_chosen->type && current->szAcctNo == m_chosen->number)
+        return;
+    const auto accounts = hub.accounts.GetAcctInfoByType(m_chosen->type);
+    const auto own =
+        std::ranges::find_if(accounts, [&](const ACCTINFO& account) { return account.szAcctNo == m_chosen->number; });
+    if (own != accounts.end())
+        hub.ChooseAccount(m_chosen->type, static_cast<int>(own - accounts.begin()));
 }
 
 void CVQWnd_AccountMgr::ReloadBaskets()

@@ -18,11 +18,15 @@ public:
     static constexpr int kHeight = 28;
 
     /// The stock accounts, then the credit accounts, of the registry. The account that this view chose becomes the
-    /// current one again, for each view trades its own; before any choice the view takes the current one.
+    /// current one again, for each view trades its own; before any choice the view takes the current one as its own.
     void ReloadAccounts();
 
     /// The user's and the system's baskets, the shown one chosen.
     void ReloadBaskets();
+
+    /// Makes the account that this view chose the registry's current one again, where another view chose another
+    /// since: the views share the registry. Nothing before the view has shown its accounts.
+    void TakeOwnAccount();
 
     /// Chooses the line of a basket that was chosen elsewhere; tells no one.
     void ShowBasket(std::int64_t id);
@@ -57,7 +61,7 @@ private:
                      *m_accountCaption = nullptr, *m_accountItem = nullptr;
     int m_accountLine = 0;
     std::vector<AccountLine> m_accountLines;
-    std::optional<AccountKey> m_chosen;  ///< by the user in this view
+    std::optional<AccountKey> m_chosen;  ///< this view's own: the first shown, or the user's choice
     int m_basketLine = -1;
     std::int64_t m_shownBasket = 0;
     std::vector<baskets::VQCOMBHEAD> m_baskets;

@@ -102,8 +102,20 @@ private:
         ShowOrders();
     }
 
+    /// The views share one current account: each click or key in a view makes its own account current first, so that
+    /// what the user does there goes to the account that its bar shows.
+    bool PreTranslateMessage(MSG& message) override
+    {
+        constexpr UINT kUserInput[] = {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_KEYDOWN};
+        if (std::ranges::find(kUserInput, message.message) != std::end(kUserInput))
+            m_trade->TakeOwnAccount();
+        return CVQView::PreTranslateMessage(message);
+    }
+
     void ShowOrders()
     {
+        // Told for all views at once: each shows its own account's orders.
+        m_trade->TakeOwnAccount();
         const ACCTINFO* account = CDataMgr::GetInstance().CurrentAccount();
         m_orders->Show(account ? CDataMgr::GetInstance().orders.AccountOrders(account->szAcctNo.view())
                                : std::vector<COMBORDERINFO>{});

@@ -19,6 +19,7 @@ public:
 
     /// The accounts and the baskets of the bar, read again.
     void ReloadAccounts() { m_bar.ReloadAccounts(); }
+    void TakeOwnAccount() { m_bar.TakeOwnAccount(); }
     void ReloadBaskets() { m_bar.ReloadBaskets(); }
 
     /// Told when the user chose another account, or another basket in the bar.

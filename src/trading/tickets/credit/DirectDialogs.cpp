@@ -119,7 +119,8 @@ CVQDialog_ZJHQ::CVQDialog_ZJHQ(TicketAccount& account, const SecurityKey& securi
 void CVQDialog_ZJHQ::OnInitDialog(Form& form)
 {
     Form& group = form.Group("还券信息");
-    group.Row("证券代码:").Window(m_code.Create(*this), {90, 24}).Width(90).Label([this] { return m_name; });
+    // The code comes first, also when the ticket's is given: Enter or Down then moves on to the quantity.
+    group.Row("证券代码:").Window(m_code.Create(*this), {90, 24}).Width(90).Focus().Label([this] { return m_name; });
     group.Row("应还数量:").Edit(&m_owed).ReadOnly().Label("股");
     group.Row("可还数量:").Edit(&m_returnable).ReadOnly().Label("股");
     group.Row("还券数量:").Edit(&m_quantity, 9).Keep(m_quantityEdit).Label("股");

@@ -393,6 +393,11 @@ void CVQWnd_BuySale::ShowFunds()
     m_fundsItem->SetText(funds ? Format("可用资金:%s 资产总计:%s", TenThousandYuan(funds->dAvailable),
                                         TenThousandYuan(funds->dTotalAssets))
                                : std::string(kNoFunds));
+    // Funds move with a fill or an exercise, of which this ticket hears no answer: the most that each kind of order
+    // can take moves with them.
+    const std::pair<double, double> shown{funds ? funds->dAvailable : 0, funds ? funds->dTotalAssets : 0};
+    if (std::exchange(m_fundsShown, shown) != shown)
+        RequestMaxQuantities();
 }
 
 void CVQWnd_BuySale::OnTradeNotify(WPARAM wParam, LPARAM lParam)

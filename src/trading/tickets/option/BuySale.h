@@ -96,6 +96,7 @@ private:
     std::array<VQCtrlGroup_Item*, 6> m_buttons{};
     std::array<VQCtrlGroup_Item*, 6> m_figures{};
     std::array<std::int64_t, 6> m_maxQuantities{};
+    std::pair<double, double> m_fundsShown{};  ///< available and total, when the maxima were last asked for
 };
 
 }  // namespace tt::trading::option

@@ -88,14 +88,18 @@ void CVQList_ExerRight::LayOutBands(CDC& dc, CRect& area)
     CRect bar = BottomBar(dc, area);
     m_exercise->Place(bar.CutRight(60));
     bar.CutRight(10);
-    for (const auto& [item, width] : {std::pair{m_contract, 260},
-                                      {m_available, 100},
-                                      {m_strike, 80},
-                                      {m_quantityCaption, 50},
-                                      {m_quantityItem, 60},
-                                      {m_unit, 20}}) {
+    // The contract's name gives way on a narrow ticket, so that the quantity and its unit stay clear of the button.
+    constexpr int kGap = 8, kMostForContract = 260;
+    const std::pair<VQCtrlGroup_Item*, int> fixed[] = {
+        {m_available, 100}, {m_strike, 80}, {m_quantityCaption, 50}, {m_quantityItem, 60}, {m_unit, 20}};
+    int spare = bar.Width();
+    for (const auto& [item, width] : fixed)
+        spare -= width + kGap;
+    m_contract->Place(bar.CutLeft(std::clamp(spare - kGap, 0, kMostForContract)));
+    bar.CutLeft(kGap);
+    for (const auto& [item, width] : fixed) {
         item->Place(bar.CutLeft(width));
-        bar.CutLeft(8);
+        bar.CutLeft(kGap);
     }
 }
 

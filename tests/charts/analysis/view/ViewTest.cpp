@@ -961,6 +961,31 @@ TEST_F(AnalysisView, TheSuperRankingTakesTheViewsColoursAndClassLabels)
     EXPECT_TRUE(Shows(*rankings, "中小板"));
 }
 
+TEST_F(AnalysisView, TheCursorOfTheSuperRankingsActiveListIsTheSecurityOfTheBoard)
+{
+    Key(VK_F2, Modifier::Alt);
+    auto* rankings = dynamic_cast<CVQWndMultiList*>(view->GetMainVQWnd());
+    ASSERT_NE(rankings, nullptr);
+    ASSERT_TRUE(WaitUntil([&] {
+        rankings->TimerReflash();
+        return rankings->ListCount() > 1 && rankings->List(1)->GetStockHQData(2);
+    }));
+    CVQWnd* board = view->GetVQWnd(ViewWnd::Board);
+    ASSERT_TRUE(board && board->IsWindowVisible());
+    // Down in the active list and on to the next list: the view, and the board with it, follow each cursor.
+    for (const UINT key : {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN}) {
+        Key(key);
+        CVQWndPriceList& active = *rankings->List(rankings->ActiveList());
+        const stock_hq* cursor = active.CursorQuote();
+        ASSERT_TRUE(cursor);
+        EXPECT_EQ(Quote().code.view(), cursor->code.view()) << key;
+        board->TimerReflash();
+        Pump();
+        EXPECT_TRUE(Shows(*board, cursor->code.view())) << key << " " << cursor->code.view();
+    }
+    EXPECT_EQ(rankings->ActiveList(), 1);
+}
+
 TEST_F(AnalysisView, ThePastDaysChartShowsTheViewsQuoteFields)
 {
     Key(VK_F6);

@@ -226,5 +226,55 @@ TEST_F(OptionTicket, ExercisesARightInsideItsWindow)
     EXPECT_TRUE(positions.empty() || int{positions[0].nHoldQty} == 0);
 }
 
+TEST_F(OptionTicket, AnExerciseLowersTheQuantityThatCanBeSoldToClose)
+{
+    Load("10000001", "2");
+    AnswerBox(IDYES);
+    ClickText(m_ticket, "买入开仓");
+    broker->Fill(LastOrder(ACCT_TYPE_OPTION), 2);
+    quotes.Edit("10000001", [](stock_hq& quote) { quote.contract->firstExerciseDate = PaperTrading::kToday; });
+    // The figure stands at the right of its caption.
+    const auto mostToSellToClose = [this] {
+        Pump();
+        const CRect caption = FindText(m_ticket, "可卖平")->rect;
+        for (const test::ShownText& shown : Texts(m_ticket))
+            if (shown.rect.left >= caption.right && shown.rect.left < caption.right + 20 &&
+                shown.rect.top < caption.bottom && shown.rect.bottom > caption.top)
+                return shown.text;
+        return std::string();
+    };
+    ClickText(m_ticket, "行权");
+    ClickText(m_ticket, "刷新");
+    ClickText(m_ticket, "权利仓");
+    ASSERT_EQ(mostToSellToClose(), "2");
+    const CRect caption = FindText(m_ticket, "行权数量")->rect;
+    DoubleClick(m_ticket, {caption.right + 30, caption.CenterPoint().y});
+    Type("1");
+    AnswerBox(IDYES);
+    Click(m_ticket, {m_ticket.GetClientRect().right - 368 - 2 - 45, caption.CenterPoint().y});
+    ASSERT_EQ(Boxes().back().text, "行权委托发送成功！");
+    EXPECT_EQ(mostToSellToClose(), "1");
+}
+
+TEST_F(OptionTicket, OnATicketOfTheTerminalsSizeTheExerciseBarKeepsItsUnitClearOfTheButton)
+{
+    m_ticket.MoveWindow({0, 0, 1024, 588});
+    ClickText(m_ticket, "行权");
+    Pump();
+    const CRect caption = FindText(m_ticket, "行权数量")->rect;
+    std::optional<CRect> unit, button;
+    for (const test::ShownText& shown : Texts(m_ticket)) {
+        if (shown.rect.top > caption.bottom || shown.rect.bottom < caption.top)
+            continue;
+        if (shown.text == "手")
+            unit = shown.rect;
+        if (shown.text == "行权")
+            button = shown.rect;
+    }
+    ASSERT_TRUE(unit && button);
+    EXPECT_LT(unit->right, button->left);
+    EXPECT_LT(FindText(m_ticket, "合约代码")->rect.right, FindText(m_ticket, "可用数量")->rect.left);
+}
+
 }  // namespace
 }  // namespace tt::trading::option

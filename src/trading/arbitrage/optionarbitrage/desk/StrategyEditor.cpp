@@ -116,7 +116,7 @@ void CVQWnd_NewTL::CreateCtrl()
     place(m_group.AddButton("确定", ID_NEWTL_OK), {350, 355, 430, 380});
     place(m_group.AddButton("取消", ID_NEWTL_CANCEL), {440, 355, 520, 380});
     m_list.Create(this, {10, 50, 410, 300}, WS_CHILD | WS_VISIBLE, 0);
-    m_list.onSelect = [this](int) { m_save->Enable(m_list.SelectedRow() >= 0); };
+    m_list.onSelect = [this](int) { ShowChosenLeg(); };
 }
 
 void CVQWnd_NewTL::InitCtrlData()
@@ -149,6 +149,22 @@ void CVQWnd_NewTL::OnDraw(CDC& dc)
 void CVQWnd_NewTL::ShowLegs(int cursor)
 {
     m_list.Show(m_table.Legs(), cursor);
+}
+
+void CVQWnd_NewTL::ShowChosenLeg()
+{
+    // The inputs take the chosen leg, so that "保存" changes that leg and not whatever was typed last.
+    const int row = m_list.SelectedRow();
+    const bool chosen = row >= 0 && row < std::ssize(m_table.Legs());
+    m_save->Enable(chosen);
+    if (!chosen)
+        return;
+    const STRATEGYLEG& leg = m_table.Legs()[row];
+    m_code.SetSecurity({.market = leg.market.view(), .code = leg.code.view()});
+    m_securityName->SetText(leg.name.view());
+    m_quantity = leg.quantity;
+    m_side = leg.side == 'B' ? 0 : 1;
+    m_group.UpdateData(false);
 }
 
 std::optional<STRATEGYLEG> CVQWnd_NewTL::LegFromInput()

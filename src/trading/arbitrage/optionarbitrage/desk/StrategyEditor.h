@@ -55,6 +55,7 @@ private:
     /// The leg that the code box and the choices describe; nothing, after telling the user, for a bad code.
     std::optional<STRATEGYLEG> LegFromInput();
     void ShowLegs(int cursor);
+    void ShowChosenLeg();
 
     bool m_modify;
     bool m_changed = false;

@@ -1,0 +1,59 @@
+// The own-strategy editor as the user fills it in, leg by leg.
+
+#include "trading/arbitrage/optionarbitrage/desk/StrategyEditor.h"
+#include "frameworkapi/controls/Controls.h"
+#include "support/trading/TradingTest.h"
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+class StrategyEditorWindow : public test::TradingTest {
+protected:
+    /// Turns the direction from "B 买入" to "S 卖出" by a key, as the user does in the closed list.
+    void ChooseSale(const CWnd& editor)
+    {
+        CComboBox* direction = Direction(editor);
+        ASSERT_TRUE(direction);
+        direction->SetFocus();
+        Press(VK_DOWN);
+    }
+
+    static CComboBox* Direction(const CWnd& window)
+    {
+        for (CWnd* child : window.GetChildren()) {
+            if (auto* combo = dynamic_cast<CComboBox*>(child))
+                return combo;
+            if (CComboBox* found = Direction(*child))
+                return found;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(StrategyEditorWindow, AChosenLegFillsTheInputsSoThatSavingItUnchangedKeepsIt)
+{
+    AnswerModal([this](CWnd& editor) {
+        // The cash leg needs no quote: bought 100, then sold 200.
+        for (const auto& [quantity, sells] : {std::pair{"100", false}, {"200", true}}) {
+            TypeFromField(editor, "品种", {"XCASH"});
+            TypeFromField(editor, "样本数量", {quantity});
+            if (sells)
+                ChooseSale(editor);
+            ClickText(editor, "新增");
+        }
+        // The bought leg, chosen from the list and saved unchanged, stays what it was.
+        ClickText(editor, "买入");
+        ClickText(editor, "保存");
+        EXPECT_TRUE(Shows(editor, "买入"));
+        EXPECT_TRUE(Shows(editor, "100"));
+        EXPECT_TRUE(Shows(editor, "200"));
+        AnswerBox(IDYES);
+        ClickText(editor, "取消");
+    });
+    RunStrategyEditor(&Host(), false);
+    for (const auto& box : Boxes())
+        EXPECT_EQ(box.text, "退出则不保存策略，请确认是否退出！");
+}
+
+}  // namespace
+}  // namespace tt::trading::optionarbitrage
