@@ -218,6 +218,8 @@ TEST_F(GroupAccountsProgram,
         members.push_back(account->GetAccountID());
     CVQWnd_TradePannel panel;
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    // Seen, as the user sees the page whose orders are reckoned.
+    panel.Show();
     panel.ShowSide('C');
     CVQWnd_InputCombinationOrder& entry = panel.Basket('C');
     BasketEntry basket{.name = "浦发两手", .kind = BASKET_QUANTITY};

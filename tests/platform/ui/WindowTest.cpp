@@ -4,6 +4,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Guid.h"
 #include "frameworkapi/ui/NextPaint.h"
+#include "frameworkapi/ui/PaintAround.h"
 #include "frameworkapi/ui/PaintingHeld.h"
 #include "frameworkapi/ui/WinThread.h"
 #include "platform/ui/QtBridge.h"
@@ -264,6 +265,43 @@ TEST_F(Windows, AWindowMostlyCoveredByItsChildrenKeepsOnlyWhatIsSeen)
     EXPECT_EQ(stripShown(), whole);
     EXPECT_EQ(surface.Bounds(), parent.GetClientRect());
     EXPECT_EQ(CountPixels(parent, Color::Green), 180 * 300);
+}
+
+TEST_F(Windows, AWindowWhoseChildrenLeaveOnlyItsFrameLinesKeepsEachLineApart)
+{
+    // Two panes inside a frame of 2 pixels, with a line of 4 between them, as in a panel of tickets and lists.
+    Probe right;
+    right.Create(&parent, {202, 2, 398, 298});
+    child.MoveWindow({2, 2, 198, 298});
+    PaintAroundChildren(parent.GetSafeHwnd());
+    parent.onPaint = [&](CDC& dc) {
+        dc.FillSolidRect(parent.GetClientRect(), Color::Blue);
+        dc.FrameRect(parent.GetClientRect(), Color::Red);
+    };
+    child.onPaint = [&](CDC& dc) { dc.FillSolidRect(child.GetClientRect(), Color::Green); };
+    right.onPaint = [&](CDC& dc) { dc.FillSolidRect(right.GetClientRect(), Color::Green); };
+    parent.Invalidate();
+    Pump();
+    auto& surface = *platform::FindWindow(parent.GetSafeHwnd())->surface;
+    const std::int64_t panes = 2 * 196 * 296, frameLine = 2 * 400 + 2 * 298;
+    std::int64_t kept = 0;
+    for (const CRect& part : surface.Parts())
+        kept += static_cast<std::int64_t>(part.Width()) * part.Height();
+    EXPECT_GT(surface.PartCount(), 1);
+    EXPECT_EQ(kept, 400 * 300 - panes);
+    // It shows what it painted on every line, and reads back each line's pixels.
+    EXPECT_EQ(CountPixels(parent, Color::Red), frameLine);
+    EXPECT_EQ(CountPixels(parent, Color::Blue), kept - frameLine);
+    EXPECT_EQ(CountPixels(parent, Color::Green), panes);
+    EXPECT_EQ(CClientDC(parent).GetPixel({0, 299}), Color::Red);
+    EXPECT_EQ(CClientDC(parent).GetPixel({200, 150}), Color::Blue);
+    EXPECT_EQ(CClientDC(parent).GetPixel({399, 1}), Color::Red);
+    // With a pane gone, what is uncovered is most of it: it keeps the whole again and paints it.
+    right.ShowWindow(false);
+    Pump();
+    EXPECT_EQ(surface.Parts(), std::vector{parent.GetClientRect()});
+    EXPECT_EQ(CountPixels(parent, Color::Green), panes / 2);
+    EXPECT_EQ(CountPixels(parent, Color::Blue), 400 * 300 - panes / 2 - frameLine);
 }
 
 TEST_F(Windows, AWindowShownAgainPaintsBeforeItIsSeenAlsoWhenItsPaintingRunsALoop)

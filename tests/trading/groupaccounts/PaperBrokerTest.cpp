@@ -1022,5 +1022,32 @@ TEST_F(GroupAccountsOnPaper, ABasketIsBoughtInEveryAccountOfAGroupThroughTheExec
     desk.Groups().RemoveGroup(pair);
 }
 
+TEST_F(GroupAccountsOnPaper, ABasketEntryThatNobodySeesReckonsItsOrdersWhenItIsShown)
+{
+    CVQWnd_TradePannel panel;
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    panel.Show();
+    panel.ShowSide('B');
+    CVQWnd_InputCombinationOrder& entry = panel.Basket('C');
+    BasketEntry basket{.name = "一只银行", .kind = BASKET_QUANTITY};
+    ComponentEntry& member = basket.members.emplace_back();
+    member.code = "600000";
+    member.market = "SH";
+    member.quantity = 200;
+    entry.SetBaskets({basket});
+    entry.ChoosePrice(PRICE_MODE_LAST, 0);
+    entry.SetParam(2);
+    Pump();
+    EXPECT_FALSE(entry.BuildBatch()) << "no orders are kept for the page of another side";
+
+    panel.ShowSide('C');
+    Pump();
+    const auto batch = entry.BuildBatch();
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(batch->groupOrders.size(), 4u) << "the member in each of the three stock accounts and the credit one";
+    for (const CGroupOrder& order : batch->groupOrders)
+        EXPECT_EQ(order.iOrderVolumn, 400);
+}
+
 }  // namespace
 }  // namespace tt::trading::groupaccounts

@@ -264,9 +264,16 @@ void CDC::SetPixel(CPoint point, COLORREF color)
 COLORREF CDC::GetPixel(CPoint point) const
 {
     point = point + m_origin;
-    if (!m_surface || !m_surface->Bounds().PtInRect(point))
+    if (!m_surface)
         return Color::Black;
-    return FromQColor(*m_surface->DevicePixel(m_surface->ToDevice(point.x), m_surface->ToDevice(point.y)));
+    // The part that is being drawn on stays chosen.
+    const int drawnOn = m_surface->ChosenPart();
+    if (!m_surface->ChoosePartAt(point))
+        return Color::Black;
+    const COLORREF color =
+        FromQColor(*m_surface->DevicePixel(m_surface->ToDevice(point.x), m_surface->ToDevice(point.y)));
+    m_surface->ChoosePart(drawnOn);
+    return color;
 }
 
 void CDC::Rectangle(const CRect& rect)

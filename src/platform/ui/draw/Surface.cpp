@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -105,32 +106,102 @@ QImage& Surface::Image()
 void Surface::Release()
 {
     m_image = {};
+    for (Part& part : m_others)
+        part.image = {};
     m_dirty = {};
 }
 
-void Surface::Confine(const CRect& frame)
+std::vector<CRect> Surface::Parts() const
+{
+    std::vector<CRect> parts;
+    ForEachPart([&](const CRect& frame, const QImage&) { parts.push_back(frame); });
+    return parts;
+}
+
+void Surface::ChoosePart(int index)
+{
+    if (index == m_chosen || index < 0 || index >= PartCount())
+        return;
+    // The chosen part goes back to its place among the others, and the new one leaves it.
+    m_others.insert(m_others.begin() + m_chosen, {Bounds(), std::move(m_image)});
+    Part chosen = std::move(m_others[index]);
+    m_others.erase(m_others.begin() + index);
+    m_frame = chosen.frame;
+    m_image = std::move(chosen.image);
+    m_chosen = index;
+}
+
+bool Surface::ChoosePartAt(CPoint point)
+{
+    const std::vector<CRect> parts = Parts();
+    const auto holding = std::ranges::find_if(parts, [&](const CRect& part) { return part.PtInRect(point); });
+    if (holding == parts.end())
+        return false;
+    ChoosePart(static_cast<int>(holding - parts.begin()));
+    return true;
+}
+
+bool Surface::Keeps(CPoint point) const
+{
+    return std::ranges::any_of(Parts(), [&](const CRect& part) { return part.PtInRect(point); });
+}
+
+void Surface::Confine(std::span<const CRect> parts)
 {
     const CRect whole = CRect::At({}, m_size);
-    const std::optional<CRect> wanted = frame.Intersected(whole) == whole ? std::nullopt : std::optional(frame);
-    if (wanted == m_frame)
+    std::vector<CRect> wanted;
+    for (const CRect& part : parts)
+        wanted.push_back(part.Intersected(whole));
+    // One part that is the whole keeps the whole, as does none at all.
+    const bool keepsWhole = wanted.empty() || (wanted.size() == 1 && wanted.front() == whole);
+    if (keepsWhole ? !m_frame && m_others.empty() : wanted == Parts())
         return;
-    const CPoint oldOrigin = ImageOrigin();
-    const QImage old = std::exchange(m_image, {});
-    m_frame = wanted;
-    if (!old.isNull())
-        QPainter(&Image()).drawImage(ToQPoint(oldOrigin - ImageOrigin()), old);
-    std::erase_if(m_texts, [&](const DrawnText& drawn) { return !Bounds().PtInRect(drawn.rect.CenterPoint()); });
+    std::vector<Part> old;
+    ForEachPart([&](const CRect& frame, const QImage& image) {
+        if (!image.isNull())
+            old.push_back({frame, image});
+    });
+    m_image = {};
+    m_others.clear();
+    m_chosen = 0;
+    m_frame = keepsWhole ? std::nullopt : std::optional(wanted.front());
+    if (!keepsWhole) {
+        for (const CRect& part : std::span(wanted).subspan(1))
+            m_others.push_back({part, {}});
+    }
+    // What each part held before is copied into the new ones that overlap it.
+    for (int index = PartCount() - 1; index >= 0; --index) {
+        ChoosePart(index);
+        const bool overlaps =
+            std::ranges::any_of(old, [&](const Part& was) { return !was.frame.Intersected(Bounds()).IsRectEmpty(); });
+        if (!overlaps)
+            continue;
+        QPainter painter(&Image());
+        for (const Part& was : old)
+            painter.drawImage(ToQPoint(CPoint{ToDevice(was.frame.left), ToDevice(was.frame.top)} - ImageOrigin()),
+                              was.image);
+    }
+    std::erase_if(m_texts, [&](const DrawnText& drawn) { return !Keeps(drawn.rect.CenterPoint()); });
 }
 
 void Surface::Resize(CSize size, double scale)
 {
-    const CPoint oldOrigin = ImageOrigin();
-    const QImage old = std::exchange(m_image, {});
+    std::vector<Part> old;
+    ForEachPart([&](const CRect& frame, const QImage& image) {
+        if (!image.isNull())
+            old.push_back({frame, image});
+    });
+    m_image = {};
+    m_others.clear();
+    m_chosen = 0;
     m_size = Bounded(size);
     // The window's painting chooses its frame again.
     m_frame.reset();
-    if (std::exchange(m_scale, scale) == scale && !old.isNull())
-        QPainter(&Image()).drawImage(ToQPoint(oldOrigin), old);
+    if (std::exchange(m_scale, scale) == scale && !old.empty()) {
+        QPainter painter(&Image());
+        for (const Part& was : old)
+            painter.drawImage(ToQPoint(CPoint{ToDevice(was.frame.left), ToDevice(was.frame.top)}), was.image);
+    }
     std::erase_if(m_texts, [&](const DrawnText& drawn) { return !Bounds().PtInRect(drawn.rect.CenterPoint()); });
 }
 

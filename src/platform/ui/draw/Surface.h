@@ -5,9 +5,11 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,8 @@ struct DrawnText {
 
 /// The pixels of a window, picture or page. Callers speak in logical pixels; the image has `Scale()` times as many
 /// on each axis. A window that its children mostly cover may keep only the pixels of a frame within it, the part that
-/// can be seen; what lies outside is not drawn.
+/// can be seen, or of a few such parts, each an image of its own, one of which is drawn on at a time; what lies
+/// outside them is not drawn.
 class TT_API Surface {
 public:
     Surface(CSize size, double scale, bool transparent);
@@ -35,18 +38,45 @@ public:
     static void KeepTexts(bool keep);
 
     CSize Size() const { return m_size; }
-    /// Where it can be drawn on: the whole, or the frame.
+    /// Where it can be drawn on: the whole, or the frame of the part chosen.
     CRect Bounds() const { return m_frame ? m_frame->Intersected(CRect::At({}, m_size)) : CRect::At({}, m_size); }
     double Scale() const { return m_scale; }
     /// Keeps the pixels that still fit, unless the scale changes.
     void Resize(CSize size, double scale);
     /// The image, which is allocated on first use.
     QImage& Image();
-    bool HasImage() const { return !m_image.isNull(); }
+    /// Whether any part has pixels.
+    bool HasImage() const
+    {
+        return !m_image.isNull() ||
+               std::ranges::any_of(m_others, [](const Part& part) { return !part.image.isNull(); });
+    }
     /// Gives the image back, for a window that nobody sees: the next use makes it anew, blank.
     void Release();
     /// Keeps only the pixels within `frame` from now on, or all of them again when it is the whole.
-    void Confine(const CRect& frame);
+    void Confine(const CRect& frame) { Confine(std::span(&frame, 1)); }
+    /// Keeps only the pixels within these parts, which do not overlap, each in an image of its own; the first is
+    /// chosen.
+    void Confine(std::span<const CRect> parts);
+    /// The frames of the parts that it keeps: one, the whole, unless it was confined.
+    std::vector<CRect> Parts() const;
+    int PartCount() const { return static_cast<int>(m_others.size()) + 1; }
+    /// The part that drawing goes to from now on.
+    void ChoosePart(int index);
+    int ChosenPart() const { return m_chosen; }
+    /// Chooses the part that holds a point of the whole; false when none does.
+    bool ChoosePartAt(CPoint point);
+    /// Each part's frame and image, null where nothing was drawn yet.
+    template <class Visit>
+    void ForEachPart(Visit&& visit) const
+    {
+        for (int index = 0; index < PartCount(); ++index) {
+            if (index == m_chosen)
+                visit(Bounds(), m_image);
+            else
+                visit(m_others[index - (index > m_chosen)].frame, m_others[index - (index > m_chosen)].image);
+        }
+    }
     /// Where the image's first pixel lies, in device pixels of the whole.
     CPoint ImageOrigin() const { return {ToDevice(Bounds().left), ToDevice(Bounds().top)}; }
     /// The pixel at a point of the whole, in device pixels, which lies in the frame.
@@ -84,13 +114,23 @@ public:
     void ForgetTexts(const CRect& covered);
 
 private:
+    struct Part {
+        CRect frame;
+        QImage image;
+    };
+
     QImage NewImage() const;
+    /// Whether a point of the whole lies in a part that it keeps.
+    bool Keeps(CPoint point) const;
 
     CSize m_size;
     double m_scale;
     bool m_transparent;
+    /// The part chosen; the others, in their order less the chosen one, wait in `m_others`.
     QImage m_image;
     std::optional<CRect> m_frame;
+    std::vector<Part> m_others;
+    int m_chosen = 0;
     CRect m_dirty;
     std::vector<DrawnText> m_texts;
 };

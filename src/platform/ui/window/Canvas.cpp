@@ -2,11 +2,13 @@
 
 #include "platform/ui/window/Canvas.h"
 
+#include "frameworkapi/ui/PaintAround.h"
 #include "frameworkapi/ui/PaintingHeld.h"
 #include "platform/ui/draw/Surface.h"
 
 #include <QPaintEvent>
 
+#include <algorithm>
 #include <set>
 
 namespace tt::platform {
@@ -41,20 +43,33 @@ void ShowChangedPixels(HWND handle)
 
 /// A window that paints around its children keeps the pixels of the part that they leave uncovered, where that is
 /// less than half of it: a view whose windows fill it but for the lines between them would otherwise keep an image of
-/// its whole size that nobody sees.
+/// its whole size that nobody sees. Where the parts' bounds are not less, as the frame lines around the panes of a
+/// panel, it keeps each part apart while they are few.
 void FrameUncovered(Window& window)
 {
-    CRect uncovered;
-    for (const CRect& part : UncoveredParts(window))
-        uncovered = uncovered.United(part);
-    const CRect whole = CRect::At({}, window.rect.Size());
+    constexpr std::size_t kMostParts = 12;
+    const std::vector<CRect> parts = UncoveredParts(window);
+    CRect bounds;
+    std::int64_t uncovered = 0;
     const auto area = [](const CRect& rect) { return static_cast<std::int64_t>(rect.Width()) * rect.Height(); };
-    const CRect frame = 2 * area(uncovered) < area(whole) ? uncovered : whole;
-    const CRect was = window.surface->Bounds();
-    window.surface->Confine(frame);
-    // What the frame takes in anew was not kept.
-    if (!was.Contains(frame))
-        window.invalid = window.invalid.United(frame);
+    for (const CRect& part : parts) {
+        bounds = bounds.United(part);
+        uncovered += area(part);
+    }
+    const CRect whole = CRect::At({}, window.rect.Size());
+    std::vector<CRect> kept{whole};
+    if (2 * area(bounds) < area(whole))
+        kept = {bounds};
+    else if (2 * uncovered < area(whole) && parts.size() <= kMostParts)
+        kept = parts;
+    Surface& surface = *window.surface;
+    const std::vector<CRect> was = surface.Parts();
+    surface.Confine(kept);
+    // What a part takes in anew was not kept.
+    for (const CRect& part : surface.Parts()) {
+        if (std::ranges::none_of(was, [&](const CRect& old) { return old.Contains(part); }))
+            window.invalid = window.invalid.United(part);
+    }
 }
 
 }  // namespace
@@ -124,18 +139,21 @@ void Canvas::paintEvent(QPaintEvent*)
         return;
     Surface& surface = *window->surface;
     QPainter painter(this);
-    // Pixels are made at the first drawing, and they start black, as does what lies outside a frame.
-    const QRect frame = ToQRect(surface.Bounds());
-    if (!surface.HasImage()) {
+    // Pixels are made at the first drawing, and they start black, as does what lies outside the parts kept.
+    QRegion bare(rect());
+    surface.ForEachPart([&](const CRect& frame, const QImage& image) {
+        if (!image.isNull())
+            bare -= ToQRect(frame);
+    });
+    if (!bare.isEmpty()) {
+        painter.setClipRegion(bare);
         painter.fillRect(rect(), Qt::black);
-    } else {
-        if (frame != rect()) {
-            painter.setClipRegion(QRegion(rect()).subtracted(frame));
-            painter.fillRect(rect(), Qt::black);
-            painter.setClipping(false);
-        }
-        painter.drawImage(QRectF(frame.topLeft(), QSizeF(surface.Image().size()) / surface.Scale()), surface.Image());
+        painter.setClipping(false);
     }
+    surface.ForEachPart([&](const CRect& frame, const QImage& image) {
+        if (!image.isNull())
+            painter.drawImage(QRectF(ToQRect(frame).topLeft(), QSizeF(image.size()) / surface.Scale()), image);
+    });
     if (window->style & WS_BORDER) {
         painter.setPen(ToQColor(COLOR_3DDKSHADOW));
         painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
@@ -193,16 +211,32 @@ void CWnd::UpdateWindow()
     invalidWindows.erase(m_hWnd);
     if (window->paintsAroundChildren)
         FrameUncovered(*window);
-    CDC dc = CDC(*this).Clipped(std::exchange(window->invalid, {}));
-    if (dc.GetClipBox().IsRectEmpty())
+    const CRect invalid = std::exchange(window->invalid, {});
+    const std::shared_ptr<Surface> surface = window->surface;
+    const std::vector<CRect> parts = surface->Parts();
+    if (std::ranges::none_of(parts, [&](const CRect& part) { return part.Intersects(invalid); }))
         return;
     const DispatchScope scope;
     window->painting = true;
-    OnPaint(dc);
+    // Each part that the window keeps is painted in turn; a painting may end the window.
+    for (int part = 0; part < std::ssize(parts) && window->object; ++part) {
+        if (!parts[part].Intersects(invalid))
+            continue;
+        surface->ChoosePart(part);
+        CDC dc = CDC(*this).Clipped(invalid);
+        OnPaint(dc);
+    }
+    surface->ChoosePart(0);
     window->painting = false;
     window->pixelsGivenBack = false;
     if (!window->invalid.IsRectEmpty())
         SchedulePainting();
+}
+
+void PaintAroundChildren(HWND handle)
+{
+    if (Window* window = FindWindow(handle))
+        window->paintsAroundChildren = true;
 }
 
 void CWnd::RedrawWindow()

@@ -708,6 +708,13 @@ void CVQWnd_InputCombinationOrder::OnStrategyChosen()
 
 void CVQWnd_InputCombinationOrder::Recalculate()
 {
+    // The orders of every member for every account are a large list, which an entry that nobody sees does not keep
+    // up: it reckons them when it is shown.
+    if (!IsWindowVisible()) {
+        m_recalculateWhenShown = true;
+        return;
+    }
+    m_recalculateWhenShown = false;
     auto* strategy = m_strategyIndex >= 0 && m_strategyIndex < std::ssize(m_strategies)
                          ? m_strategies[m_strategyIndex].get()
                          : nullptr;
@@ -745,6 +752,13 @@ void CVQWnd_InputCombinationOrder::OnTimer(UINT id)
     if (id != kRecalcTimer)
         return CVQWnd_Base::OnTimer(id);
     if (IsWindowVisible())
+        Recalculate();
+}
+
+void CVQWnd_InputCombinationOrder::OnShowWindow(bool shown)
+{
+    CVQWnd_Base::OnShowWindow(shown);
+    if (shown && m_recalculateWhenShown)
         Recalculate();
 }
 

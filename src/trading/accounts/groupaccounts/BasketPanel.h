@@ -179,6 +179,7 @@ protected:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
     void OnTimer(UINT id) override;
+    void OnShowWindow(bool shown) override;
     void OnDestroy() override;
     void OnDraw(CDC& dc) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
@@ -210,6 +211,8 @@ private:
     int m_noBuyAtLimitDown = 0;
     int m_noSellAtLimitUp = 0;
     std::string m_lastKey;
+    /// A change came while the entry was hidden, and waits for it to be shown.
+    bool m_recalculateWhenShown = false;
 
     VQCtrlGroup_Item* m_accountItem = nullptr;
     VQCtrlGroup_Item* m_strategyItem = nullptr;

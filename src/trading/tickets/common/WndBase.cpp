@@ -3,6 +3,7 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "frameworkapi/ui/PaintAround.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "trading/core/api/AcctInfo.h"
 
@@ -69,6 +70,8 @@ CVQWnd_Base::CVQWnd_Base()
 
 int CVQWnd_Base::OnCreate()
 {
+    // Panels of tickets and lists are mostly their child windows.
+    PaintAroundChildren(GetSafeHwnd());
     CreateCtrl();
     InitCtrlData();
     return 0;
