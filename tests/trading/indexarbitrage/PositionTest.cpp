@@ -6,6 +6,7 @@
 #include "base/Format.h"
 #include "frameworkapi/framework/Environment.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/main/Pace.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
@@ -14,6 +15,7 @@
 #include "trading/arbitrage/indexarbitrage/api/Waves.h"
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace tt::trading::indexarbitrage {
@@ -389,6 +391,36 @@ TEST_F(Positions, AChaseResultChangesThePositionOfItsOwnBatch)
     manager.OnKCDDone({.szOrderRow = row}, ChaseResult::GivenUp);
     EXPECT_EQ(+manager.GetArbInfo(1)->Snapshot().legs[1].orderStep, STEP_IDLE);
     EXPECT_EQ(+manager.GetArbInfo(0)->Snapshot().legs[1].orderStep, STEP_SENT) << "the selected one is not touched";
+}
+
+TEST_F(Positions, WhileTheSavedPositionsAreReadTheListedOneIsTheCurrentOne)
+{
+    std::vector<ARBLEG> legs = SmallLegs();
+    for (ARBLEG& leg : legs)
+        leg.orderPrice = PriceToInt(quotes::GetQuoteByCode(leg.code, leg.market)
+                                        ->price(leg.side == SIDE_BUY ? Field::AskPrice1 : Field::BidPrice1));
+    ASSERT_TRUE(Open(legs));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
+    CArbSystemMgr::GetInstance().SaveAll();
+    // A large file that is no position, read after the saved one: the worker is still reading when the list has one.
+    {
+        std::ofstream junk(root / "FutStockArbInfo" / ("99999999999999" + std::string(kPositionExtension)),
+                           std::ios::binary);
+        const std::string block(1 << 20, 'x');
+        for (int megabytes = 0; megabytes < 64; ++megabytes)
+            junk << block;
+    }
+
+    // The desk shows the current position as soon as the list has one.
+    CArbSystemMgr::ReleaseInstance();
+    Start();
+    const CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    for (const auto until = std::chrono::steady_clock::now() + test::Paced(std::chrono::milliseconds(10000));
+         manager.GetHeadCount() == 0 && std::chrono::steady_clock::now() < until;) {
+    }
+    ASSERT_EQ(manager.GetHeadCount(), 1);
+    EXPECT_NE(manager.GetCurArbInfo(), nullptr);
+    EXPECT_TRUE(WaitUntil([] { return !CArbSystemMgr::GetInstance().TakeUnreadFiles().empty(); }));
 }
 
 TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)

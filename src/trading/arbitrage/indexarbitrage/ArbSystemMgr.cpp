@@ -508,6 +508,9 @@ bool CArbSystemMgr::LoadFile(const Path& path)
         m_heads.push_back(head);
         running->StartThread();
         m_current[head.id] = running;
+        // The desk may look while the other files are still read: a listed position is always the current one.
+        if (m_selected < 0)
+            Select(static_cast<int>(m_heads.size()) - 1);
     }
     m_allHeads.push_back(head);
     return true;
@@ -527,11 +530,6 @@ bool CArbSystemMgr::LoadAll()
     std::ranges::sort(files);
     for (const Path& file : files)
         LoadFile(file);
-    {
-        const std::scoped_lock lock(m_lock);
-        if (!m_heads.empty())
-            Select(0);
-    }
     Notify(NOTICE_ARB_CHANGED);
     return true;
 }
