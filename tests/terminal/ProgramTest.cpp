@@ -7,8 +7,11 @@
 #include "base/Text.h"
 
 #include <gmock/gmock.h>
+#include <netinet/in.h>
 #include <random>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace tt::test {
 namespace {
@@ -141,6 +144,24 @@ TEST(Program, WithoutAServerItStartsAndSaysSoAndItTakesQuotesWheneverTheServerIs
     EXPECT_EQ(terminal.Quit(), 0);
     // Waited for, or it would stay behind as a dead child of this program until the end of all tests.
     server.Kill();
+}
+
+TEST(Program, APracticeMarketWhosePortIsTakenIsReportedAndTheTerminalStartsWithoutIt)
+{
+    const int port = UnusedPort();
+    const int taken = ::socket(AF_INET, SOCK_STREAM, 0);
+    const sockaddr_in address{.sin_family = AF_INET,
+                              .sin_port = htons(static_cast<std::uint16_t>(port)),
+                              .sin_addr = {htonl(INADDR_LOOPBACK)},
+                              .sin_zero = {}};
+    ASSERT_EQ(bind(taken, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(taken, 1), 0);
+
+    TerminalProgram terminal({.marketOptions = Format("--stocks 200 --port %d", port)});
+    ASSERT_TRUE(terminal.Start());
+    EXPECT_TRUE(terminal.WaitForLog("模拟行情服务器未能启动"));
+    EXPECT_EQ(terminal.Quit(), 0);
+    close(taken);
 }
 
 TEST(Program, KilledWhileItSavesItComesBackSaysSoAndHasLostNothingThatWasSaved)

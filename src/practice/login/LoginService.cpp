@@ -13,6 +13,7 @@
 #include "practice/login/MarketProcess.h"
 #include "practice/login/RelayUsers.h"
 
+#include <future>
 #include <random>
 
 namespace tt::practice {
@@ -66,7 +67,10 @@ Result<std::unique_ptr<MarketProcess>> StartMarketUnlessElsewhere(const Practice
 /// The server that the library started as it was opened, with the settings that it was started by.
 struct EarlyMarket {
     PracticeSettings settings;
-    Result<std::unique_ptr<MarketProcess>> process = std::unique_ptr<MarketProcess>();
+    /// Started on a thread of its own: a spawn holds the thread that asks for it until the server's program has
+    /// taken the place of ours in the new process (1 to 12 ms on a busy machine), which the opening of the other
+    /// libraries need not wait for.
+    std::future<Result<std::unique_ptr<MarketProcess>>> process;
 };
 
 /// Filled on the thread that opens the library, which the window thread waits for before it makes a resource.
@@ -82,7 +86,7 @@ Result<std::unique_ptr<MarketProcess>> TakeMarket(const PracticeSettings& settin
     std::optional<EarlyMarket> early = std::exchange(StartedEarly(), std::nullopt);
     if (early && early->settings.quoteServer == settings.quoteServer &&
         early->settings.marketOptions == settings.marketOptions)
-        return std::move(early->process);
+        return early->process.get();
     // One started by other settings ends here.
     early.reset();
     return StartMarketUnlessElsewhere(settings);
@@ -253,7 +257,8 @@ extern "C" TT_API void PrepareResource_DLL()
     if (started)
         return;
     const tt::PracticeSettings settings = tt::PracticeSettings::Read();
-    started = {settings, tt::practice::StartMarketUnlessElsewhere(settings)};
+    const auto launch = settings.quoteServer.empty() ? std::launch::async : std::launch::deferred;
+    started = {settings, std::async(launch, [settings] { return tt::practice::StartMarketUnlessElsewhere(settings); })};
 }
 
 // A relay build also keeps the accounts of the relay's users, under the home page's name, which it takes first.

@@ -130,6 +130,7 @@ protected:
     int OnCreate() override;
     void OnDestroy() override;
     void OnShowWindow(bool shown) override;
+    void OnSize(CSize size) override;
 
     bool OnGetListHeadColumeInfo(int column, ListHead& head) override;
     void OnGetListItemInfo(ListCell& cell) override;
@@ -238,6 +239,7 @@ private:
     std::string TitleText();
     void DrawTitleBand(CDC& dc, CRect& rect);
     void PlaceLabelBar(CRect& rect);
+    void PlaceLabelBarInClient();
     void DrawPriceListEx(CDC& dc);
     void DrawCalcFieldsProgress(CDC& dc);
 

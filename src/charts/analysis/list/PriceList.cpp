@@ -236,6 +236,7 @@ void CVQWndPriceList::SetPriceListLabelDefine(VQPRICELISTLABEL_DEFINE* labels)
 void CVQWndPriceList::SetPriceListFlags(unsigned flags)
 {
     m_flags = flags;
+    PlaceLabelBarInClient();
     Invalidate();
 }
 

@@ -271,6 +271,23 @@ void CVQWndPriceList::PlaceLabelBar(CRect& rect)
     m_labelBar->ShowWindow(shown);
 }
 
+void CVQWndPriceList::OnSize(CSize size)
+{
+    CVQListCtrl::OnSize(size);
+    PlaceLabelBarInClient();
+}
+
+/// The strip is a window of its own: placed when the list is sized or told to show it, it is drawn for the frame
+/// that the list is drawn for, where placed only as the list draws it would miss that frame and come with the next.
+void CVQWndPriceList::PlaceLabelBarInClient()
+{
+    if (!m_labelBar->GetSafeHwnd())
+        return;
+    const int border = GetStyle() & WS_BORDER ? 1 : 0;
+    CRect rect = GetClientRect().Deflated(border, border);
+    PlaceLabelBar(rect);
+}
+
 std::optional<CRect> CVQWndPriceList::OnPlaceHScrollBar()
 {
     if (!(m_labelBar->GetStyle() & WS_VISIBLE) || !m_show.columnScroll)

@@ -72,16 +72,16 @@ void AlarmService::OnOpenUserDocument()
     }
 }
 
-// The servers' alarms are kept from the first on, whether or not the user looks at them. Their band is filled once
-// the first screen is drawn: the alarms of this start are not in before then.
+// The servers' alarms are kept from the first on, whether or not the user looks at them. Their band is in the first
+// screen, which a band that came later would lay out anew (12 to 17 ms once the window is on the screen, against 1 to
+// 1.5 before it), but it is filled once that screen is drawn: the alarms of this start are not in before then.
 void AlarmService::OnAfterOpenUserDocument()
 {
-    AfterFirstScreen([] {
-        auto* view = dynamic_cast<CVQView_SystemDynAlarm*>(GetVQView(kSystemAlarmViewId));
-        auto* bar = dynamic_cast<CVQSvrSystemAlarmInRebar*>(LoadToolReBarToFrame(
-            CVQSvrSystemAlarmInRebar::kBarId, "服务器系统报警", RuntimeClassOf<CVQSvrSystemAlarmInRebar>(),
-            2 * CVQSvrSystemAlarmInRebar::kRowHeight + 6));
-        if (view)
+    auto* bar = dynamic_cast<CVQSvrSystemAlarmInRebar*>(
+        LoadToolReBarToFrame(CVQSvrSystemAlarmInRebar::kBarId, "服务器系统报警",
+                             RuntimeClassOf<CVQSvrSystemAlarmInRebar>(), 2 * CVQSvrSystemAlarmInRebar::kRowHeight + 6));
+    AfterFirstScreen([bar = WndRef(bar)] {
+        if (auto* view = dynamic_cast<CVQView_SystemDynAlarm*>(GetVQView(kSystemAlarmViewId)))
             view->LinkBar(bar);
     });
 }

@@ -30,6 +30,8 @@
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Menu.h"
+#include "frameworkapi/ui/NextPaint.h"
+#include "quotes/hub/alarms/ServerAlarmList.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassLists.h"
 #include "quotes/hub/api/ClassLookup.h"
@@ -861,6 +863,24 @@ TEST_F(AnalysisView, AKeyBeforeTheFirstScreenIsDrawnFindsTheClassManagerMade)
     EXPECT_FALSE(FindVQView(quotes::kIndexManagerViewId)) << "made before the first screen";
     Press(VK_F10);
     EXPECT_TRUE(FindVQView(quotes::kIndexManagerViewId));
+}
+
+// The servers' alarm band under the views is made with the documents and filled behind the first screen: a band
+// that came after it would shrink the list that had just been drawn taller. The main window is shown once the
+// documents are open, as at a start.
+TEST_F(AnalysisView, TheServersAlarmBandIsInTheFirstScreenOfTheDocuments)
+{
+    const UserIdentity user = GetCurrentUser();
+    CVQMainFrame& frame = terminal.Frame();
+    frame.ShowWindow(false);
+    frame.CloseUserDocument();
+    ASSERT_TRUE(frame.OpenUserDocument(user));
+    std::optional<bool> atTheFirstScreen;
+    AfterNextPaint(frame.GetSafeHwnd(),
+                   [&] { atTheFirstScreen = IsFrameBarShown(quotes::alarms::CVQSvrSystemAlarmInRebar::kBarId); });
+    frame.ShowWindow();
+    ASSERT_TRUE(WaitUntil([&] { return atTheFirstScreen.has_value(); }));
+    EXPECT_TRUE(*atTheFirstScreen);
 }
 
 TEST_F(AnalysisView, AProgramForTheMarkedRangeIsChosenOnTheIndicatorPage)
