@@ -236,8 +236,10 @@ void CVQWndPriceList::OnFeedNotice(UINT notice, const quotes::AnswerNotice* answ
 {
     if (notice == quotes::FEED_NOTICE_CLOSED) {
         m_request = quotes::kNoRequest;
-        if (IsPastDay())
+        if (IsPastDay()) {
+            m_serverLost = Host().AwaitsPastDay();
             TakeServerAnswer(quotes::kNoRequest, false);
+        }
     } else if (notice == quotes::DATA_NOTIFY_RELOAD) {
         quotes::ReleaseRequest(m_request);
         m_calculations.ResetCalcField();
@@ -510,7 +512,7 @@ bool TakeUpTradedDay(PriceListHost& host, VQPriceListDateTable& day)
 void CVQWndPriceList::ReadHistoryHQData(int mode)
 {
     // Any other read asks the server again.
-    if (mode != kAfterNotice && std::exchange(m_serverLacksDay, false))
+    if (mode != kAfterNotice && (std::exchange(m_serverLacksDay, false) | std::exchange(m_serverLost, false)))
         Invalidate();
     TakeUpDay();
     // Of a grid's lists the first asks for the day, for all of them: the others take it from the table they share.
