@@ -237,7 +237,8 @@ void CVQWndPriceList::OnFeedNotice(UINT notice, const quotes::AnswerNotice* answ
     if (notice == quotes::FEED_NOTICE_CLOSED) {
         m_request = quotes::kNoRequest;
         if (IsPastDay()) {
-            m_serverLost = Host().AwaitsPastDay();
+            // Each request of the list is told, the first of them while the server is still awaited.
+            m_serverLost = m_serverLost || Host().AwaitsPastDay();
             TakeServerAnswer(quotes::kNoRequest, false);
         }
     } else if (notice == quotes::DATA_NOTIFY_RELOAD) {
@@ -512,7 +513,7 @@ bool TakeUpTradedDay(PriceListHost& host, VQPriceListDateTable& day)
 void CVQWndPriceList::ReadHistoryHQData(int mode)
 {
     // Any other read asks the server again.
-    if (mode != kAfterNotice && (std::exchange(m_serverLacksDay, false) | std::exchange(m_serverLost, false)))
+    if (mode != kAfterNotice && std::exchange(m_serverLacksDay, false))
         Invalidate();
     TakeUpDay();
     // Of a grid's lists the first asks for the day, for all of them: the others take it from the table they share.
@@ -525,6 +526,9 @@ void CVQWndPriceList::ReadHistoryHQData(int mode)
         else
             quotes::ReadHistoryPriceList(markets, mode, day);
         m_calculations.ResetCalcField();
+        // Without a link nothing is asked, and the title goes on saying why.
+        if (Host().AwaitsPastDay())
+            m_serverLost = false;
     }
     Reload();
 }

@@ -719,6 +719,8 @@ TEST_F(AnalysisView, AFinishedWeekSaysItIsBeingReadOnlyUntilTheServerAnswers)
         list->SendMessage(WM_VQPROCESSOR, quotes::DATA_NOTIFY_RELOAD);
         return view->AwaitsPastDay();
     }));
+    // Every request of the list hears of it.
+    list->SendMessage(WM_VQPROCESSOR, quotes::FEED_NOTICE_CLOSED);
     list->SendMessage(WM_VQPROCESSOR, quotes::FEED_NOTICE_CLOSED);
     list->UpdateWindow();
     EXPECT_FALSE(Shows(*list, kReading));
