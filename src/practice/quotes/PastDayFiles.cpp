@@ -7,9 +7,12 @@
 #include "practice/quotes/PracticeFolder.h"
 #include "quotes/feedwire/api/TeleDataFiles.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <thread>
 
 namespace tt::practice {
 
@@ -94,39 +97,66 @@ void ForEachTrading(TradingDay& day, int marketNumber, PastDays days, int daysBe
 /// The price list of a market over some past days: one record for every security that traded on them, as the
 /// terminal lists it, from the bars of its days. The days before them give the usual volume that the volume ratio
 /// compares with. The recent days' bars are kept ahead; older days are added up from their ticks, and a year's list
-/// goes through every day of every security: a period's list is made a few milliseconds at a time, so that the server
-/// answers other requests meanwhile.
+/// goes through every day of every security, some 20 ms a security and a minute for a market on one processor. A
+/// period's list is therefore made by a few workers while the server answers other requests; a day's list, a few
+/// days of each security, is made at once.
 class PriceListFile {
 public:
     PriceListFile(TradingDay& day, int marketNumber, std::string_view flag, PastDays days)
         : m_day(day), m_marketNumber(marketNumber),
           m_days(days), m_view{.market = flag,
                                .firstDate = day.Generator().Dates()[days.first],
-                               .lastDate = day.Generator().Dates()[days.last]}
+                               .lastDate = day.Generator().Dates()[days.last]},
+          m_records(day.Generator().Securities().size())
     {
+        if (days.first == days.last)
+            return;
+        for (int n = 0; n < Workers(); ++n)
+            m_workers.emplace_back([this](std::stop_token stop) { AddRecords(stop); });
     }
 
-    /// Adds the next few securities; the file once all are in.
+    /// The file once all securities are in; waits a few milliseconds for that at most.
     std::optional<Bytes> Step()
     {
-        const int securities = static_cast<int>(m_day.Generator().Securities().size());
-        // A day's list, a few days of each security, is made at once.
-        const bool whole = m_days.first == m_days.last;
-        const auto end = std::chrono::steady_clock::now() + kStepTime;
-        for (; m_next < securities && (whole || std::chrono::steady_clock::now() < end); ++m_next)
-            ForEachTrading(
-                m_day, m_marketNumber, m_days, kVolumeRatioDays,
-                [&](int id, std::span<const DayPlan> plans) { AddRecord(id, plans); }, m_next, m_next + 1);
-        if (m_next < securities)
-            return std::nullopt;
+        if (m_workers.empty()) {
+            AddRecords({});
+        } else {
+            std::unique_lock lock(m_mutex);
+            if (!m_allIn.wait_for(lock, kStepTime, [this] { return m_finished == std::ssize(m_records); }))
+                return std::nullopt;
+        }
+        for (std::optional<VQHQHistory_Packet>& record : m_records)
+            if (record)
+                m_view.records.push_back(*record);
+        m_records.clear();
         return PackDayView(m_view);
     }
 
 private:
-    /// As the saved days' steps are.
+    /// As long as the saved days' steps are.
     static constexpr std::chrono::milliseconds kStepTime{4};
+    /// Leaves processors to the clients on a small machine.
+    static constexpr int kMostWorkers = 4;
 
-    void AddRecord(int id, std::span<const DayPlan> plans)
+    static int Workers()
+    {
+        return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, kMostWorkers);
+    }
+
+    /// Takes the next security until none is left, or stopping is asked.
+    void AddRecords(std::stop_token stop)
+    {
+        for (int id; !stop.stop_requested() && (id = m_next++) < std::ssize(m_records);) {
+            ForEachTrading(
+                m_day, m_marketNumber, m_days, kVolumeRatioDays,
+                [&](int each, std::span<const DayPlan> plans) { m_records[each] = RecordOf(each, plans); }, id, id + 1);
+            const std::scoped_lock lock(m_mutex);
+            if (++m_finished == std::ssize(m_records))
+                m_allIn.notify_all();
+        }
+    }
+
+    std::optional<VQHQHistory_Packet> RecordOf(int id, std::span<const DayPlan> plans) const
     {
         const Market& market = m_day.Generator();
         // The record takes the security's names and its trading shares from the quote, and no other figure.
@@ -142,15 +172,21 @@ private:
         for (const DayPlan& plan : std::span(from - before, plans.end()))
             bars.push_back(ToBar(market.Securities()[id], plan, m_day.PastDayBar(id, plan)));
         const Mb1900KDataPacket packet{.quote = &quote, .bars = bars, .count = static_cast<int>(bars.size())};
-        if (const auto record = CalcHistoryHQ(packet, {.date = m_view.firstDate, .endDate = m_view.lastDate}))
-            m_view.records.push_back(*record);
+        return CalcHistoryHQ(packet, {.date = m_view.firstDate, .endDate = m_view.lastDate});
     }
 
     TradingDay& m_day;
     int m_marketNumber;
     PastDays m_days;
     DayView m_view;
-    int m_next = 0;
+    /// By security; each written by the one worker that took it.
+    std::vector<std::optional<VQHQHistory_Packet>> m_records;
+    std::atomic<int> m_next = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_allIn;
+    int m_finished = 0;
+    /// Last, so that they are stopped and joined before what they fill goes.
+    std::vector<std::jthread> m_workers;
 };
 
 /// The day's 30-minute bars of every security of a market that traded.

@@ -1303,5 +1303,61 @@ TEST(MarketClock, StaysInsideATradingDayAndNeverGoesBack)
     EXPECT_EQ(MarketClock(DataPath("holiday.ini"), 20261003).Now(), (MarketTime{20261002, At(10, 30)}));
 }
 
+// A year's list goes through every day of every security: several workers make it, as the terminal asks for it, and
+// each record holds what the server's own day bars add up to.
+TEST(PracticeSession, TheListOfAPastYearComesForEachMarket)
+{
+    constexpr int kTerminalBlockSize = 16384;
+    Link link(1);
+    const Market& market = link.day.Generator();
+    struct Asked {
+        Exchange exchange;
+        const char* code;
+        const char* path;
+    };
+    for (const auto& [exchange, code, path] :
+         {Asked{Exchange::Shanghai, "600000", "..\\data\\viewdata\\sh\\sh2025\\sh251231-250101.ddv"},
+          Asked{Exchange::Shenzhen, "000001", "..\\data\\viewdata\\sz\\sz2025\\sz251231-250101.ddv"}}) {
+        Bytes content;
+        for (const Bytes& body :
+             link.Ask(TELEPACKET_SERVER_FILE, WriteFileRequest({.blockSize = kTerminalBlockSize, .path = path})))
+            std::ranges::copy(ReadFileBlock(body).value().data, std::back_inserter(content));
+        const auto view = UnpackDayView(content);
+        ASSERT_TRUE(view) << path;
+        EXPECT_EQ(std::pair(+view->firstDate / 10000, +view->lastDate / 10000), std::pair(2025, 2025)) << path;
+
+        const int id = market.Find(exchange, code);
+        const auto record = std::ranges::find(view->records, std::string_view(code), &VQHQHistory_Packet::fullCode);
+        ASSERT_NE(record, view->records.end()) << path;
+        std::vector<analysisdata> days;
+        for (const DayPlan& plan : link.day.PastDays(id))
+            if (market.Dates()[plan.day] / 10000 == 2025)
+                days.push_back(ToBar(market.Securities()[id], plan, market.DayBar(id, plan)));
+        ASSERT_GT(days.size(), 200u) << path;
+        EXPECT_EQ(record->tradingDays, days.size()) << path;
+        EXPECT_EQ(std::tuple(+record->previousClose, +record->close, +record->low),
+                  std::tuple(ScaledPrice(days.front().previousClose), ScaledPrice(days.back().close),
+                             ScaledPrice(std::ranges::min(days, {}, &analysisdata::low).low)))
+            << path;
+        double volume = 0;
+        for (const analysisdata& day : days)
+            volume += day.volume;
+        EXPECT_NEAR(static_cast<double>(record->volume()), volume, 1) << path;
+    }
+
+    // Asked again while it is being made, the list starts afresh, and the workers of the first are stopped.
+    const auto ask = [&](int id) {
+        return link.session.Receive(
+            MakePacket({.requestId = static_cast<std::int16_t>(id), .type = TELEPACKET_SERVER_FILE},
+                       WriteFileRequest({.path = "..\\data\\viewdata\\sz\\sz2024\\sz241231-240101.ddv"})));
+    };
+    ASSERT_TRUE(ask(9));
+    EXPECT_TRUE(link.session.Poll().empty());
+    ASSERT_TRUE(ask(9));
+    const auto answers = link.Drain()[TELEPACKET_SERVER_FILE];
+    ASSERT_FALSE(answers.empty());
+    EXPECT_GT(ReadFileBlock(answers.front()).value().file.size, 0);
+}
+
 }  // namespace
 }  // namespace tt::practice

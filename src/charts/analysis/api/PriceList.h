@@ -297,6 +297,9 @@ private:
     /// The server answered that it has no list of the past day shown, or of one of its markets: the title says so
     /// until the day is read anew.
     bool m_serverLacksDay = false;
+    /// The link dropped while the server's list was awaited: what it had not brought yet will not come. The title says
+    /// so until the server is asked again.
+    bool m_serverLost = false;
     std::optional<Expansion> m_expansion;
     std::optional<std::uint32_t> m_updateCount;  ///< of the rows; nothing forces them to be read
     bool m_sortChanged = false;

@@ -154,9 +154,11 @@ std::string CVQWndPriceList::TitleText()
     }
     if (!IsPastDay())
         return title;
-    // Until the server's lists come, the rows of the markets that it is asked for have no figures. What is said of
-    // the day stands beside it, where a narrow list does not shorten it away.
+    // Until the server's lists come, the rows of the markets that it is asked for have no figures, and they stay so
+    // when the link drops first. What is said of the day stands beside it, where a narrow list does not shorten it
+    // away.
     const std::string state = m_serverLacksDay         ? Tr("(服务器无此行情)")
+                              : m_serverLost           ? Tr("(与服务器的连接已断开)")
                               : Host().AwaitsPastDay() ? Tr("(正在读取...)")
                                                        : std::string();
     const std::string& day = GetHistoryHQDateTable().caption;

@@ -236,8 +236,11 @@ void CVQWndPriceList::OnFeedNotice(UINT notice, const quotes::AnswerNotice* answ
 {
     if (notice == quotes::FEED_NOTICE_CLOSED) {
         m_request = quotes::kNoRequest;
-        if (IsPastDay())
+        if (IsPastDay()) {
+            // Each request of the list is told, the first of them while the server is still awaited.
+            m_serverLost = m_serverLost || Host().AwaitsPastDay();
             TakeServerAnswer(quotes::kNoRequest, false);
+        }
     } else if (notice == quotes::DATA_NOTIFY_RELOAD) {
         quotes::ReleaseRequest(m_request);
         m_calculations.ResetCalcField();
@@ -523,6 +526,9 @@ void CVQWndPriceList::ReadHistoryHQData(int mode)
         else
             quotes::ReadHistoryPriceList(markets, mode, day);
         m_calculations.ResetCalcField();
+        // Without a link nothing is asked, and the title goes on saying why.
+        if (Host().AwaitsPastDay())
+            m_serverLost = false;
     }
     Reload();
 }

@@ -714,11 +714,26 @@ TEST_F(AnalysisView, AFinishedWeekSaysItIsBeingReadOnlyUntilTheServerAnswers)
     list->SendMessage(WM_VQPROCESSOR, quotes::DATA_NOTIFY_RELOAD);
     EXPECT_TRUE(readingEnds());
 
-    // A link that drops voids what was asked.
-    list->ReadHistoryHQData();
+    // A link that drops voids what was asked, and the title says why the figures did not come, until the day is read
+    // again; one that drops with nothing awaited says nothing.
+    constexpr std::string_view kLost = "(与服务器的连接已断开)";
+    ASSERT_TRUE(WaitUntil([&] {
+        list->SendMessage(WM_VQPROCESSOR, quotes::DATA_NOTIFY_RELOAD);
+        return view->AwaitsPastDay();
+    }));
+    // Every request of the list hears of it.
+    list->SendMessage(WM_VQPROCESSOR, quotes::FEED_NOTICE_CLOSED);
     list->SendMessage(WM_VQPROCESSOR, quotes::FEED_NOTICE_CLOSED);
     list->UpdateWindow();
     EXPECT_FALSE(Shows(*list, kReading));
+    EXPECT_TRUE(Shows(*list, view->GetSelectDateTable()->caption + std::string(kLost)));
+    list->ReadHistoryHQData();
+    EXPECT_TRUE(readingEnds());
+    list->UpdateWindow();
+    EXPECT_FALSE(Shows(*list, kLost));
+    list->SendMessage(WM_VQPROCESSOR, quotes::FEED_NOTICE_CLOSED);
+    list->UpdateWindow();
+    EXPECT_FALSE(Shows(*list, kLost));
     EXPECT_TRUE(Shows(*list, weekTitle));
 }
 
