@@ -1,5 +1,6 @@
 #include "info/companyprofile/FundHoldView.h"
 
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/FileTime.h"
 #include "base/Format.h"
@@ -37,11 +38,6 @@ constexpr std::int64_t kProgressPeriod = 100;
 std::string_view KindTitle(int kind)
 {
     return kind == IndustryHoldings ? "基金行业统计" : RankingName(kind);
-}
-
-std::string DateText(int date)
-{
-    return Format("%04d/%02d/%02d", date / 10000, date / 100 % 100, date % 100);
 }
 
 Path RankingFile(int kind)
@@ -210,7 +206,7 @@ void CVQView_FundHoldView::ShowReportDates()
 {
     m_dates.SetItems({});
     for (const int date : m_ranking.dates)
-        m_dates.AddString(DateText(date), date);
+        m_dates.AddString(tt::DateText(date), date);
     m_dates.SetCurSel(m_ranking.dates.empty() ? -1 : 0);
 }
 

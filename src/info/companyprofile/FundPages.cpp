@@ -17,11 +17,6 @@ std::string Title(const ShownSecurity& fund, std::string_view section)
     return Format("%s(%s) %s", fund.name, fund.code, section);
 }
 
-std::string DateText(int date)
-{
-    return date > 0 ? Format("%04d-%02d-%02d", date / 10000, date / 100 % 100, date % 100) : "--";
-}
-
 double PerCentOf(double part, double whole)
 {
     return whole != 0 ? part * 100 / whole : 0;

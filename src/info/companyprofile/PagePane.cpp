@@ -1,7 +1,5 @@
 #include "info/companyprofile/PagePane.h"
 
-#include "quotes/hub/api/ClassKinds.h"
-
 #include <algorithm>
 
 namespace tt::profile {
@@ -21,14 +19,12 @@ constexpr int kPagePercent = 60, kLeastHistoryHeight = 150;
 
 DropEffect DropPageView::OnDragDropOver(const DragData& data, CPoint)
 {
-    return data.source != GetSafeHwnd() && data.As<quotes::VQLPARAM_STOCKCODE>(quotes::kDragStock) ? DropEffect::Accept
-                                                                                                   : DropEffect::None;
+    return SecurityDropEffect(data, GetSafeHwnd());
 }
 
 void DropPageView::OnDragDrop(const DragData& data, CPoint)
 {
-    if (const auto* security = data.As<quotes::VQLPARAM_STOCKCODE>(quotes::kDragStock); security && onDrop)
-        onDrop(*security);
+    TakeDroppedSecurity(data, onDrop);
 }
 
 int PagePane::OnCreate()

@@ -8,6 +8,7 @@
 #include "info/companyprofile/HongKongPages.h"
 #include "info/companyprofile/Looks.h"
 #include "info/companyprofile/ReportList.h"
+#include "info/companyprofile/SecurityDrop.h"
 #include "info/companyprofile/SpecialList.h"
 #include "quotes/hub/api/Codes.h"
 
@@ -19,7 +20,7 @@ namespace tt::profile {
 /// A page that takes a security dropped on it: the browser then shows the same section for that security.
 class DropPageView : public CHtmlView {
 public:
-    std::function<void(const quotes::VQLPARAM_STOCKCODE& security)> onDrop;
+    SecurityDropped onDrop;
 
 protected:
     DropEffect OnDragDropOver(const DragData& data, CPoint point) override;

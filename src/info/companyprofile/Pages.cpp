@@ -1,5 +1,6 @@
 #include "info/companyprofile/Pages.h"
 
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/quoteengine/History.h"
@@ -25,11 +26,6 @@ std::string Title(const ShownSecurity& security, std::string_view section)
     return Format("%s(%s) %s", security.name, security.code, section);
 }
 
-std::string DateText(int date)
-{
-    return date > 0 ? Format("%04d-%02d-%02d", date / 10000, date / 100 % 100, date % 100) : "--";
-}
-
 /// The newest report on or before a date, else null.
 const BaseData_BB* ReportAt(const std::vector<BaseData_BB>& reports, int date)
 {
@@ -39,6 +35,11 @@ const BaseData_BB* ReportAt(const std::vector<BaseData_BB>& reports, int date)
 }
 
 }  // namespace
+
+std::string DateText(int date)
+{
+    return date > 0 ? tt::DateText(date, '-') : "--";
+}
 
 double SharesAt(const std::vector<BaseData_BB>& reports, int date, HolderList list)
 {

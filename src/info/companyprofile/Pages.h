@@ -16,6 +16,9 @@ namespace tt::profile {
 
 struct ListLooks;
 
+/// A report or event date as the pages and lists show it, "2024-03-11"; "--" for none.
+std::string DateText(int date);
+
 /// The security whose pages are shown.
 struct ShownSecurity {
     std::string market, code, name;

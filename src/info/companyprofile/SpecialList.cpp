@@ -526,14 +526,12 @@ void CVQSeleList_SpecBB::DrawTotals(CDC& dc, const CRect& strip)
 
 DropEffect CVQSeleList_SpecBB::OnDragDropOver(const DragData& data, CPoint)
 {
-    return data.source != GetSafeHwnd() && data.As<quotes::VQLPARAM_STOCKCODE>(quotes::kDragStock) ? DropEffect::Accept
-                                                                                                   : DropEffect::None;
+    return SecurityDropEffect(data, GetSafeHwnd());
 }
 
 void CVQSeleList_SpecBB::OnDragDrop(const DragData& data, CPoint)
 {
-    if (const auto* security = data.As<quotes::VQLPARAM_STOCKCODE>(quotes::kDragStock); security && onDrop)
-        onDrop(*security);
+    TakeDroppedSecurity(data, onDrop);
 }
 
 void CVQSeleList_SpecBB::BuildMenu(CMenu& menu, int)

@@ -9,6 +9,7 @@
 #include "info/companyprofile/HoldingLists.h"
 #include "info/companyprofile/Looks.h"
 #include "info/companyprofile/Pages.h"
+#include "info/companyprofile/SecurityDrop.h"
 
 #include <array>
 #include <functional>
@@ -106,7 +107,7 @@ public:
     /// Enter or a double click on a fund's line: the view shows that fund.
     std::function<void(const FundHoldingRecord& fund)> onOpenFund;
     /// A security dropped on the list, which the view then shows on the same section.
-    std::function<void(const quotes::VQLPARAM_STOCKCODE& security)> onDrop;
+    SecurityDropped onDrop;
     /// The user moved to the line of a holder's name or a fund's code, whose history is now shown.
     std::function<void(const std::string& key)> onChosen;
 

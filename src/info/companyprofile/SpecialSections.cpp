@@ -20,11 +20,6 @@ namespace {
 
 constexpr int kMostListBars = 6144;
 
-std::string DateText(int date)
-{
-    return date > 0 ? Format("%04d-%02d-%02d", date / 10000, date / 100 % 100, date % 100) : std::string();
-}
-
 /// The chosen date among the dates (newest first) when it is one of them, else the newest; and the one before it.
 std::pair<int, int> DateAndPrevious(const std::vector<int>& dates, int chosen)
 {

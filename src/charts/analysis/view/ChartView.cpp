@@ -207,10 +207,14 @@ void CVQPLXChartView::OnDynVQWndCreateAfter()
 /// The drawing tools follow the charts: shown with an intraday or K-line chart as the user left them, else hidden.
 void CVQPLXChartView::ShowDrawingTools(bool viewActive)
 {
-    if (!m_toolBarShown)
+    CVQToolBar* bar = CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame();
+    if (!bar)
         return;
-    if (CVQToolBar* bar = CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame())
-        bar->ShowWindow(viewActive && MainWindow<CVQWndPLXBaseChart>() != nullptr);
+    const bool charted = MainWindow<CVQWndPLXBaseChart>() != nullptr;
+    // The bar may have been turned over by the chart's own menu or the frame's list of bars, not only by the view.
+    if (charted && !viewActive)
+        m_toolBarShown = bar->IsWindowVisible();
+    bar->ShowWindow(m_toolBarShown && viewActive && charted);
 }
 
 /// Hands a window the records that it shares with the view. Related windows follow the K-line main window met before

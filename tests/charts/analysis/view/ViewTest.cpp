@@ -824,6 +824,22 @@ TEST_F(AnalysisView, TheDrawingToolsFollowTheCharts)
     EXPECT_FALSE(bar->IsWindowVisible());
     Key(VK_F4);
     EXPECT_TRUE(bar->IsWindowVisible());
+    view->OnActivateVQView(false);
+    EXPECT_FALSE(bar->IsWindowVisible()) << "over another tab";
+    view->OnActivateVQView(true);
+    EXPECT_TRUE(bar->IsWindowVisible());
+
+    // Shown from the chart's own menu, the bar still leaves with the view and comes back with it.
+    view->OnVQProcessor(chartkernel::ChartCmd::DrawingToolBar, {});
+    ASSERT_FALSE(bar->IsWindowVisible());
+    auto* chart = dynamic_cast<chartkernel::CVQWndPLXBaseChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(chart);
+    chart->SendCommand(chartkernel::ChartCmd::DrawingToolBar);
+    ASSERT_TRUE(bar->IsWindowVisible());
+    view->OnActivateVQView(false);
+    EXPECT_FALSE(bar->IsWindowVisible()) << "over another tab";
+    view->OnActivateVQView(true);
+    EXPECT_TRUE(bar->IsWindowVisible());
 }
 
 TEST_F(AnalysisView, TheToolBarButtonsDropTheirMenusAndTheChoiceReachesTheChart)
