@@ -22,7 +22,7 @@ std::vector<INVEST_DETAIL> JournalVersion(int version)
         entry.code = Format("%06d", 600000 + i);
         entry.price = 102500;
         entry.quantity = 100 * (version + i);
-        entry.amount = -entry.price * entry.quantity / 10000.0;
+        entry.amount = -double(entry.price) * entry.quantity / 10000.0;
         entry.serial = FreeSerialNumber(journal);
     }
     return journal;

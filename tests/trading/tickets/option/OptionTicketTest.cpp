@@ -193,8 +193,8 @@ TEST_F(OptionTicket, LocksTheSharesOfTheChosenLineByTypingTheQuantity)
     EXPECT_EQ(Boxes().back().text, "操作成功！");
     const auto rows = Ask<tagAns_Fun1343>(ACCT_TYPE_OPTION);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].llCoverAvailQty, 10000);
-    EXPECT_EQ(rows[0].llLockableQty, 10000);
+    EXPECT_EQ(+rows[0].llCoverAvailQty, 10000);
+    EXPECT_EQ(+rows[0].llLockableQty, 10000);
 }
 
 TEST_F(OptionTicket, ExercisesARightInsideItsWindow)
