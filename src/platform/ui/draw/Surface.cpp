@@ -156,11 +156,7 @@ void Surface::Confine(std::span<const CRect> parts)
     const bool keepsWhole = wanted.empty() || (wanted.size() == 1 && wanted.front() == whole);
     if (keepsWhole ? !m_frame && m_others.empty() : wanted == Parts())
         return;
-    std::vector<Part> old;
-    ForEachPart([&](const CRect& frame, const QImage& image) {
-        if (!image.isNull())
-            old.push_back({frame, image});
-    });
+    const std::vector<Part> old = DrawnParts();
     m_image = {};
     m_others.clear();
     m_chosen = 0;
@@ -184,13 +180,19 @@ void Surface::Confine(std::span<const CRect> parts)
     std::erase_if(m_texts, [&](const DrawnText& drawn) { return !Keeps(drawn.rect.CenterPoint()); });
 }
 
-void Surface::Resize(CSize size, double scale)
+std::vector<Surface::Part> Surface::DrawnParts() const
 {
-    std::vector<Part> old;
+    std::vector<Part> drawn;
     ForEachPart([&](const CRect& frame, const QImage& image) {
         if (!image.isNull())
-            old.push_back({frame, image});
+            drawn.push_back({frame, image});
     });
+    return drawn;
+}
+
+void Surface::Resize(CSize size, double scale)
+{
+    const std::vector<Part> old = DrawnParts();
     m_image = {};
     m_others.clear();
     m_chosen = 0;

@@ -120,6 +120,8 @@ private:
     };
 
     QImage NewImage() const;
+    /// The parts that hold pixels, each with a copy of them.
+    std::vector<Part> DrawnParts() const;
     /// Whether a point of the whole lies in a part that it keeps.
     bool Keeps(CPoint point) const;
 
