@@ -55,12 +55,19 @@ void ResizeLegs(std::span<COMBLEG> legs, double units, const COMBTRADERULE& rule
     }
 }
 
+SizeCheck CheckWindowSize(double size, bool weightBasket)
+{
+    if (weightBasket && size > kMostAmount)
+        return {kMostAmount, kAmountLimit};
+    if (!weightBasket && size > kMostUnits)
+        return {kMostUnits, kUnitsLimit};
+    return {size, {}};
+}
+
 std::optional<std::string> CheckOrderSize(const baskets::VQCOMBHEAD& head, double size)
 {
-    if (IsWeightBasket(head) && size > kMostAmount)
-        return "组合交易委托金额限制为10000万，请重新输入！";
-    if (!IsWeightBasket(head) && size > kMostUnits)
-        return "组合交易委托份数限制为100份，请重新输入！";
+    if (const SizeCheck checked = CheckWindowSize(size, IsWeightBasket(head)); !checked.refusal.empty())
+        return std::string(checked.refusal);
     if (size <= 0)
         return "请输入委托数量！";
     return std::nullopt;

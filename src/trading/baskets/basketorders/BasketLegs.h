@@ -14,7 +14,18 @@ namespace tt::trading::basketorders {
 inline constexpr double kMostUnits = 100;
 inline constexpr double kMostAmount = 10000;
 
-/// Why a size is refused ("组合交易委托金额限制为10000万，请重新输入！"), or nothing when it is accepted.
+inline constexpr std::string_view kUnitsLimit = "组合交易单位限制为100，请重新输入！";
+inline constexpr std::string_view kAmountLimit = "组合交易委托金额限制为10000万，请重新输入！";
+
+/// An order size as the windows take it while it is typed: within the limit of the basket's kind, or the limit with
+/// the text that says so.
+struct SizeCheck {
+    double size;
+    std::string_view refusal;
+};
+SizeCheck CheckWindowSize(double size, bool weightBasket);
+
+/// Why a size is refused when the order starts (over its limit, or nothing), or nothing when it is accepted.
 std::optional<std::string> CheckOrderSize(const baskets::VQCOMBHEAD& head, double size);
 
 /// What the legs need of the market for one member: read once per member and pass.

@@ -64,6 +64,16 @@ CVQList_CombList::CVQList_CombList()
              else
                  cell.textColor = head.changeRatio > 0 ? Red : Green;
          }},
+        {"升跌(万)",
+         56,
+         [](const Head& head) { return head.changeAmount / 10000; },
+         {.decimals = 2},
+         [](const Head& head, ListCell& cell) {
+             if (std::abs(head.changeAmount) <= 0.00005)
+                 cell.text = " ";
+             else
+                 cell.textColor = head.changeAmount > 0 ? Red : Green;
+         }},
         MemberCount("停牌", &Head::halted, Color::Black),
         MemberCount("涨停", &Head::atUpperLimit, Red),
         MemberCount("跌停", &Head::atLowerLimit, Green),

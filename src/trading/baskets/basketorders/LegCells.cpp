@@ -73,4 +73,11 @@ std::string SideDirectionText(bool buys, int direction, bool credit)
     return std::string(buys ? kBuys[index] : kSells[index]);
 }
 
+std::string SideButtonText(bool buys, int direction, bool credit)
+{
+    if (!credit || direction <= 0 || direction >= 3)
+        return buys ? "买入组合" : "卖出组合";
+    return SideDirectionText(buys, direction, credit);
+}
+
 }  // namespace tt::trading::basketorders

@@ -23,4 +23,8 @@ std::string DirectionText(char side, char creditDirection, bool credit);
 /// The direction that the rules give a side on the account's type.
 std::string SideDirectionText(bool buys, int direction, bool credit);
 
+/// The caption of the trade window's button of a side: "买入组合" or "卖出组合", or on a credit account the credit
+/// direction that the open rules give it ("融资买入").
+std::string SideButtonText(bool buys, int direction, bool credit);
+
 }  // namespace tt::trading::basketorders

@@ -44,15 +44,6 @@ std::vector<COMBLEG> UnfinishedLegs(std::vector<COMBLEG> legs)
     return legs;
 }
 
-SizeCheck CheckWindowSize(double size, bool weightBasket)
-{
-    if (weightBasket && size > kMostAmount)
-        return {kMostAmount, kAmountLimit};
-    if (!weightBasket && size > kMostUnits)
-        return {kMostUnits, kUnitsLimit};
-    return {size, {}};
-}
-
 int SteppedOffset(int index, bool up)
 {
     constexpr int kLowest = 14;

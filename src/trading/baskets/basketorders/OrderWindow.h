@@ -4,6 +4,7 @@
 // chase and cancels) until the user returns.
 
 #include "frameworkapi/ui/Wnd.h"
+#include "trading/baskets/basketorders/BasketLegs.h"
 #include "trading/baskets/basketorders/api/CombRecords.h"
 #include "trading/baskets/basketstore/api/Baskets.h"
 
@@ -21,8 +22,6 @@ enum class OrderWindowKind {
     CloseHeld = 4,  ///< a basket that the account holds, sold as an order of its own
 };
 
-inline constexpr std::string_view kUnitsLimit = "组合交易单位限制为100，请重新输入！";
-inline constexpr std::string_view kAmountLimit = "组合交易委托金额限制为10000万，请重新输入！";
 inline constexpr std::string_view kLeaveUnfinished =
     "组合单未完全成交，是否返回？\n返回后，可在“组合单明细”下继续撤单或补单";
 
@@ -59,14 +58,6 @@ OrderProgress MeasureProgress(std::span<const COMBLEG> legs);
 
 /// The legs that the window shows after sending: those with something ordered and not yet filled.
 std::vector<COMBLEG> UnfinishedLegs(std::vector<COMBLEG> legs);
-
-/// An order size as the window takes it: within the limit of the basket's kind, or the limit with the text that says
-/// so.
-struct SizeCheck {
-    double size;
-    std::string_view refusal;
-};
-SizeCheck CheckWindowSize(double size, bool weightBasket);
 
 /// The price offset index after "+" (a step up, towards index 0) or "-" (towards 14).
 int SteppedOffset(int index, bool up);

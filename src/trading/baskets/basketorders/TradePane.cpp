@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/baskets/basketorders/Hub.h"
+#include "trading/baskets/basketorders/LegCells.h"
 #include "trading/baskets/basketorders/OrderWindow.h"
 #include "trading/baskets/basketorders/ReplaceDialog.h"
 #include "trading/baskets/basketorders/SettingsDialogs.h"
@@ -26,6 +27,7 @@ void CVQWnd_CombTradeMgr::Choose(const baskets::VQCOMBHEAD& head)
     m_head = head;
     m_members = baskets::CVQBasketStore::GetInstance().GetVQCombDetailInfo(head);
     m_name->SetText(head.name.view());
+    ShowSizeUnit();
     m_bar.ShowBasket(head.id);
     Recalc();
 }
@@ -33,8 +35,9 @@ void CVQWnd_CombTradeMgr::Choose(const baskets::VQCOMBHEAD& head)
 void CVQWnd_CombTradeMgr::CreateCtrl()
 {
     m_name = &m_group.AddLabel("请选择组合").SetTextColor(Blue);
-    m_sizeLabel = &m_group.AddLabel("数量(份\\万元):");
-    m_sizeItem = &m_group.AddNumber(&m_size, {0, kMostAmount, 2, 1}).OnChange([this] { Recalc(); });
+    m_sizeLabel = &m_group.AddLabel("委托数量");
+    m_sizeItem = &m_group.AddNumber(&m_size, {0, kMostAmount + 1, 2, 1}).OnChange([this] { OnSizeChanged(); });
+    m_unitLabel = &m_group.AddLabel("份");
     m_buy = &m_group.AddButton("买入组合", kBuyButton).SetTextColor(Red);
     m_sell = &m_group.AddButton("卖出组合", kSellButton).SetTextColor(Green);
     m_settings = &m_group.AddButton("设置", kSettingsButton).SetTextColor(Blue);
@@ -43,6 +46,7 @@ void CVQWnd_CombTradeMgr::CreateCtrl()
     m_bar.Create({}, this, 1);
     m_bar.Show();
     m_bar.onAccountChosen = [this] {
+        UpdateSideButtons();
         Recalc();
         if (onAccountChosen)
             onAccountChosen();
@@ -74,8 +78,9 @@ void CVQWnd_CombTradeMgr::ResetCtrlPos(const CRect& area)
     const int top = area.top + CVQWnd_AccountMgr::kHeight;
     PlaceRow(area.left + 5, top,
              {{m_name, 160, 165, 8, 26},
-              {m_sizeLabel, 100, 100, 8, 26},
-              {m_sizeItem, 80, 90, 5, 27},
+              {m_sizeLabel, 56, 60, 8, 26},
+              {m_sizeItem, 80, 85, 5, 27},
+              {m_unitLabel, 32, 36, 8, 26},
               {m_buy, 76, 84, 4, 28},
               {m_sell, 76, 84, 4, 28},
               {m_settings, 60, 68, 4, 28},
@@ -88,9 +93,10 @@ void CVQWnd_CombTradeMgr::OnCtrlGroupCommand(UINT id)
 {
     if (id == kBuyButton || id == kSellButton)
         Send(id == kBuyButton ? SIDE_BUY : SIDE_SELL);
-    else if (id == kSettingsButton && EditTradeSettings(this, CDataMgr::GetInstance().settings, AccountType()))
+    else if (id == kSettingsButton && EditTradeSettings(this, CDataMgr::GetInstance().settings, AccountType())) {
+        UpdateSideButtons();
         Recalc();
-    else if (id == kReplaceButton)
+    } else if (id == kReplaceButton)
         Replace();
     else if (id == kRecalcButton)
         Recalc();
@@ -175,6 +181,34 @@ void CVQWnd_CombTradeMgr::ShowLegs()
     const auto queries = account ? hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
     const auto funds = queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt;
     m_funds->SetText(funds ? Format("可用资金: %0.2f万", funds->dAvailable / 10000) : "可用资金: --.--万");
+    Invalidate();
+}
+
+void CVQWnd_CombTradeMgr::ShowSizeUnit()
+{
+    const bool weight = IsWeightBasket(m_head);
+    m_sizeLabel->SetText(weight ? "委托金额" : "委托数量");
+    m_unitLabel->SetText(weight ? "万元" : "份");
+    Invalidate();
+}
+
+void CVQWnd_CombTradeMgr::OnSizeChanged()
+{
+    m_group.UpdateData(true);
+    if (const SizeCheck checked = CheckWindowSize(m_size, IsWeightBasket(m_head)); !checked.refusal.empty()) {
+        m_size = checked.size;
+        m_group.UpdateData(false);
+        VQMessageBox(this, checked.refusal, "风险警告！！", MB_ICONWARNING);
+    }
+    Recalc();
+}
+
+void CVQWnd_CombTradeMgr::UpdateSideButtons()
+{
+    const bool credit = AccountType() == ACCT_TYPE_CREDIT;
+    const COMBTRADERULE& rules = Settings().open;
+    m_buy->SetText(SideButtonText(true, rules.buyDirection, credit));
+    m_sell->SetText(SideButtonText(false, rules.sellDirection, credit));
     Invalidate();
 }
 

@@ -18,7 +18,11 @@ public:
     void Choose(const baskets::VQCOMBHEAD& head);
 
     /// The accounts and the baskets of the bar, read again.
-    void ReloadAccounts() { m_bar.ReloadAccounts(); }
+    void ReloadAccounts()
+    {
+        m_bar.ReloadAccounts();
+        UpdateSideButtons();
+    }
     void TakeOwnAccount() { m_bar.TakeOwnAccount(); }
     void ReloadBaskets() { m_bar.ReloadBaskets(); }
 
@@ -45,6 +49,12 @@ private:
     /// A replacement moves shares between the legs of both sides, which are then sized and priced again.
     void Apply(const Replacement& replacement);
     void ShowLegs();
+    /// "委托数量" in "份" of a quantity basket, "委托金额" in "万元" of a weight basket.
+    void ShowSizeUnit();
+    /// A size over the limit of the basket's kind is set back to the limit, with the warning that says so.
+    void OnSizeChanged();
+    /// On a credit account the buttons name the credit directions that the open rules give each side.
+    void UpdateSideButtons();
 
     /// The members with their sample quantities for the size, one "code|name|quantity" line each, as a sheet.
     void ExportMembers();
@@ -64,6 +74,7 @@ private:
     VQCtrlGroup_Item* m_name = nullptr;
     VQCtrlGroup_Item* m_sizeLabel = nullptr;
     VQCtrlGroup_Item* m_sizeItem = nullptr;
+    VQCtrlGroup_Item* m_unitLabel = nullptr;
     VQCtrlGroup_Item* m_buy = nullptr;
     VQCtrlGroup_Item* m_sell = nullptr;
     VQCtrlGroup_Item* m_settings = nullptr;

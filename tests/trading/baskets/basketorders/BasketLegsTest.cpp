@@ -46,7 +46,7 @@ TEST(BasketLegsTest, AQuantityBasketIsSizedInUnitsAndAWeightBasketInTenThousandY
     EXPECT_FALSE(CheckOrderSize(weights, 10000));
     EXPECT_EQ(CheckOrderSize(weights, 10000.01), "组合交易委托金额限制为10000万，请重新输入！");
     EXPECT_FALSE(CheckOrderSize(quantities, 100));
-    EXPECT_TRUE(CheckOrderSize(quantities, 101));
+    EXPECT_EQ(CheckOrderSize(quantities, 101), "组合交易单位限制为100，请重新输入！");
 }
 
 TEST(BasketLegsTest, AHoldingIsMeasuredAtTheLatestPriceOrThePreviousClose)

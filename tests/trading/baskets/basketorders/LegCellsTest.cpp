@@ -31,5 +31,24 @@ TEST(LegCellsTest, ADirectionNamesItsCreditKindOnlyOnACreditAccount)
             << c.side << " " << int{c.creditDirection} << " " << c.credit;
 }
 
+TEST(LegCellsTest, TheTradeButtonsNameTheCreditDirectionOfTheOpenRules)
+{
+    struct Case {
+        bool buys;
+        int direction;
+        bool credit;
+        std::string_view shown;
+    };
+    const Case cases[] = {
+        {true, 0, false, "买入组合"}, {false, 0, false, "卖出组合"},
+        {true, 1, false, "买入组合"},  // a stock account has no credit direction, whatever the rules hold
+        {true, 0, true, "买入组合"},  {true, 1, true, "融资买入"},
+        {true, 2, true, "买券还券"},  {false, 1, true, "融券卖出"},
+        {false, 2, true, "卖券还款"}, {false, 7, true, "卖出组合"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SideButtonText(c.buys, c.direction, c.credit), c.shown) << c.buys << c.direction << c.credit;
+}
+
 }  // namespace
 }  // namespace tt::trading::basketorders

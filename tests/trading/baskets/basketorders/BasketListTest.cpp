@@ -1,0 +1,60 @@
+// The side bar's basket list: the value columns in ten-thousand yuan, blank at nothing, and coloured by their sign.
+
+#include "trading/baskets/basketorders/BasketList.h"
+
+#include "support/ui/UiTest.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::trading::basketorders {
+namespace {
+
+class BasketListTest : public test::UiDriver, public testing::Test {
+protected:
+    BasketListTest()
+    {
+        EXPECT_TRUE(list.Create({}, &Host(), 1, {0, 0, 900, 300}));
+        list.Show();
+    }
+
+    int Column(std::string_view caption)
+    {
+        const auto heads = list.GetHeads();
+        for (std::size_t head = 0; head < heads.size(); ++head)
+            if (heads[head].title == caption)
+                return list.GetListColumnOfHead(static_cast<int>(head));
+        ADD_FAILURE() << "no column " << caption;
+        return -1;
+    }
+
+    CVQList_CombList list;
+};
+
+TEST_F(BasketListTest, TheChangeAmountIsShownInTenThousandYuanAndBlankWithoutOne)
+{
+    struct Case {
+        double changeAmount;
+        std::string_view shown;
+    };
+    const Case cases[] = {{123456, "12.35"}, {-5000, "-0.50"}, {0, " "}, {0.00004, " "}};
+    std::vector<baskets::VQCOMBHEAD> heads;
+    for (const Case& c : cases) {
+        baskets::VQCOMBHEAD head;
+        head.id = static_cast<std::int64_t>(heads.size()) + 1;
+        head.name = "组合";
+        head.memberCount = 2;
+        head.marketValue = 12345678;
+        head.changeAmount = c.changeAmount;
+        heads.push_back(head);
+    }
+    list.SetListData(heads);
+    Pump();
+    const int column = Column("升跌(万)");
+    ASSERT_GE(column, 0);
+    for (int line = 0; line < static_cast<int>(std::size(cases)); ++line)
+        EXPECT_EQ(list.GetItemText(line, column), cases[line].shown) << cases[line].changeAmount;
+    EXPECT_EQ(list.GetItemText(0, Column("市值(万)")), "1234.57");
+}
+
+}  // namespace
+}  // namespace tt::trading::basketorders
