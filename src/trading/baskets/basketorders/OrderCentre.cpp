@@ -15,17 +15,21 @@ namespace {
 
 using namespace TradeColor;
 
-/// "正在开仓(n%)" while the opening orders work, "开仓OK(100%)" once they are done; the same for closing.
-std::string StateText(const COMBORDERINFO& record)
+}  // namespace
+
+std::string OrderStateText(const COMBORDERINFO& record)
 {
     const int percent = static_cast<int>(record.head.progress * 100 + 0.5);
     switch (record.head.state) {
+    case COMB_STATE_ADJUSTING: return "正在调仓";
     case COMB_STATE_OPENED: return "开仓OK(100%)";
     case COMB_STATE_CLOSING: return Format("正在平仓(%d%%)", percent);
     case COMB_STATE_CLOSED: return "平仓OK(100%)";
     default: return Format("正在开仓(%d%%)", percent);
     }
 }
+
+namespace {
 
 /// An order's money in ten-thousand yuan, blank when there is none.
 std::string TenThousands(double yuan)
@@ -88,7 +92,7 @@ CVQList_CombOrder::CVQList_CombOrder()
         {"", 20, [](const Record&) { return std::string(); }, {.id = kDeleteColumn}, icon(DeleteIcon(), true)},
         {"操作", 40, [](const Record&) { return std::string(); }, {.id = kChaseColumn}, icon(ChaseIcon(), false)},
         {"撤单", 40, [](const Record&) { return std::string(); }, {.id = kCancelColumn}, icon(CancelIcon(), false)},
-        {"状态", 100, &StateText, {.growsToText = true}},
+        {"状态", 100, &OrderStateText, {.growsToText = true}},
         {"组合名称", 120, [](const Record& record) { return record.head.name.str(); }},
         {"初始规模",
          56,

@@ -12,6 +12,10 @@
 
 namespace tt::trading::basketorders {
 
+/// "正在开仓(n%)" while the opening orders work, "开仓OK(100%)" once they are done, the same for closing, and
+/// "正在调仓" while the order is being adjusted.
+std::string OrderStateText(const COMBORDERINFO& record);
+
 /// "已执行组合单": the combination orders of the current account. The icon cells delete an order, chase it and cancel
 /// its working orders; the menu does these and re-orders, closes and copies the list.
 class CVQList_CombOrder : public CVQList_Base {

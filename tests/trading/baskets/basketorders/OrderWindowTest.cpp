@@ -1,4 +1,5 @@
 #include "trading/baskets/basketorders/OrderWindow.h"
+#include "trading/baskets/basketorders/OrderCentre.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,26 @@ TEST(OrderWindowTest, PlusRaisesThePriceAStepAndMinusLowersItWithinTheTable)
     EXPECT_EQ(SteppedOffset(7, false), 8);
     EXPECT_EQ(SteppedOffset(0, true), 0);
     EXPECT_EQ(SteppedOffset(14, false), 14);
+}
+
+TEST(OrderWindowTest, TheOrderListNamesEachStateWithItsProgress)
+{
+    struct Case {
+        char state;
+        double progress;
+        std::string_view shown;
+    };
+    const Case cases[] = {
+        {COMB_STATE_OPENING, 0.456, "正在开仓(46%)"}, {COMB_STATE_ADJUSTING, 0.5, "正在调仓"},
+        {COMB_STATE_OPENED, 1, "开仓OK(100%)"},       {COMB_STATE_CLOSING, 0.25, "正在平仓(25%)"},
+        {COMB_STATE_CLOSED, 1, "平仓OK(100%)"},
+    };
+    for (const Case& c : cases) {
+        COMBORDERINFO record;
+        record.head.state = c.state;
+        record.head.progress = c.progress;
+        EXPECT_EQ(OrderStateText(record), c.shown) << c.state;
+    }
 }
 
 }  // namespace
