@@ -203,10 +203,10 @@ bool CCombOrderData::UpdateFills(const AccountAnswers& answers)
 {
     bool added = false;
     if (answers.deals.size() > m_dealRowsSeen && !m_legs.empty()) {
-        LogBasket(Format("FUNID_ZLCJCX(新增成交：%d, 总数：%d, 组合委托数：%d)",
-                         static_cast<int>(answers.deals.size() - m_dealRowsSeen),
-                         static_cast<int>(answers.deals.size()), m_reportsAdded),
-                  m_legs.front().row.orderGroup.view());
+        KeepBasketNote(Format("FUNID_ZLCJCX(新增成交：%d, 总数：%d, 组合委托数：%d)",
+                              static_cast<int>(answers.deals.size() - m_dealRowsSeen),
+                              static_cast<int>(answers.deals.size()), m_reportsAdded),
+                       m_legs.front().row.orderGroup.view());
         m_dealRowsSeen = answers.deals.size();
     }
     for (CombLeg& leg : m_legs) {

@@ -19,6 +19,11 @@ void LogBasket(std::string_view text, std::string_view orderGroup, bool failure)
                             .id = orderGroup});
 }
 
+void KeepBasketNote(std::string_view text, std::string_view orderGroup)
+{
+    logbook::WriteLogEntry({.flags = 0, .level = 0, .source = kBasketSource, .text = text, .id = orderGroup});
+}
+
 void LogUsage(const UsagePoint& point)
 {
     LogUsagePoint(point.name, point.id);

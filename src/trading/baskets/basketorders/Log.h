@@ -6,6 +6,8 @@ namespace tt::trading::basketorders {
 
 /// Writes a line to the system log under the plug-in's name, with the order group it concerns.
 void LogBasket(std::string_view text, std::string_view orderGroup, bool failure = false);
+/// The same for a line that is only kept in the log, never shown: the counts that every refresh reports.
+void KeepBasketNote(std::string_view text, std::string_view orderGroup);
 
 /// A use of one of the module's functions ("功能点"), as the usage statistics count it.
 struct UsagePoint {

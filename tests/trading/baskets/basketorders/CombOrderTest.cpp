@@ -5,6 +5,8 @@
 #include "base/Paths.h"
 #include "common/SaveDataFile.h"
 #include "support/saves/KilledSaves.h"
+#include "support/trading/PaperTrading.h"
+#include "tools/logbook/api/LogEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,26 @@ std::vector<CombLeg> Legs(std::initializer_list<std::pair<std::string_view, int>
 }
 
 const LegQuoteReader kQuotes = [](std::string_view, std::string_view) { return LegQuote{10.2, 10}; };
+
+TEST(CombOrderTest, TheDealCountsOfARefreshAreKeptInTheLogButNotShown)
+{
+    auto entries = std::make_shared<std::vector<logbook::LOGMODULE_ITEM>>();
+    test::ScriptedResource::Register(logbook::kLogModule)
+        .handlers.insert(logbook::WriteLogEntries.Serve([entries](const logbook::LOGMODULE_ITEM* items, int count) {
+            entries->insert(entries->end(), items, items + count);
+        }));
+    CCombOrderData order;
+    ASSERT_TRUE(order.SetOrder(20260302100000, 4618, Legs({{"600000", 500}})));
+    Answers answers;
+    answers.Report("600000", "C1", 500).Deal("600000", "C1", "D1", 200);
+    order.Refresh(answers.Built(), kQuotes);
+    const auto counts =
+        std::ranges::find_if(*entries, [](const auto& entry) { return entry.text.view().starts_with("FUNID_ZLCJCX"); });
+    ASSERT_NE(counts, entries->end());
+    EXPECT_EQ(counts->flags & logbook::LOG_SHOW, 0u) << "the status bar does not show it";
+    EXPECT_EQ(counts->source, 13u);
+    EXPECT_EQ(counts->id.view(), kBatch);
+}
 
 TEST(CombOrderTest, FillsMoveALegFromSentToFilledAndARefusalEndsItsTracking)
 {
