@@ -287,6 +287,19 @@ TEST_F(GroupAccountsOnPaper, AnOrderThatTheTradingCoreLeftOutFailsAtOnceWithItsR
     EXPECT_EQ(broker->Reports(shanghaiOnly.szAcctNo).size(), 1u);
 }
 
+TEST_F(GroupAccountsOnPaper, TheBasketEntryShowsTheLongestPriceOffsetWhole)
+{
+    CVQWnd_TradePannel panel;
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    panel.Show();
+    panel.ShowSide('C');
+    Pump();
+    const auto offset = FindText(panel.Basket('C'), "不浮动");
+    ASSERT_TRUE(offset);
+    // The drop-down's arrow and frame take up to 30 pixels of its box.
+    EXPECT_GE(offset->rect.Width(), CFont().TextWidth("减20单位") + 30);
+}
+
 TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOneBatch)
 {
     CVQWnd_TradePannel panel;

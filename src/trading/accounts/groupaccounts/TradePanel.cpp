@@ -26,6 +26,8 @@ constexpr struct {
                   {"批单组合", TAB_PRESETS, 'P'}};
 enum PanelCommand : UINT { IDC_SETTINGS = 2127 };
 constexpr int kEntryWidth = 216, kEntryHeight = 254, kBookWidth = 180, kTop = 34, kTitleHeight = 32;
+/// The basket entry is wider: its price row holds the price source and the offset ("减20单位") side by side.
+constexpr int kBasketEntryWidth = 240;
 constexpr COLORREF kTitleColor = 0x1677CE;
 
 }  // namespace
@@ -84,9 +86,10 @@ void CVQWnd_TradePannel::ResetCtrlPos(const CRect& area)
     const CRect allocation{area.left + 5, entry.bottom + 6, area.right - 1, area.bottom - 1};
     m_buyAllocation.MoveWindow(allocation);
     m_sellAllocation.MoveWindow(allocation);
-    const CRect members{entry.right + 10, kTop, area.right - 1, kTop + kEntryHeight};
+    const CRect basketEntry{entry.left, kTop, entry.left + kBasketEntryWidth, kTop + kEntryHeight};
+    const CRect members{basketEntry.right + 10, kTop, area.right - 1, kTop + kEntryHeight};
     for (CWnd* window : std::initializer_list<CWnd*>{m_basketBuy.get(), m_basketSell.get()})
-        window->MoveWindow(entry);
+        window->MoveWindow(basketEntry);
     for (CWnd* window : std::initializer_list<CWnd*>{&m_buyMembers, &m_sellMembers})
         window->MoveWindow(members);
     for (CWnd* window :
