@@ -141,7 +141,7 @@ protected:
     {
         ClickText(view, kBasket);
         ASSERT_TRUE(WaitUntil([&] { return Shows(view, "600000"); })) << "the members are shown as legs";
-        const CRect size = FindText(view, "数量(份\\万元):")->rect;
+        const CRect size = FindText(view, "委托数量")->rect;
         DoubleClick(view, {size.right + 30, size.CenterPoint().y});
         Press('A', Modifier::Ctrl);
         Type(std::string(units) + "\t");
