@@ -21,7 +21,6 @@ constexpr const char* kCaption = "组合交易";
 /// Posted by the orders' worker: their records have changed.
 constexpr UINT WM_BASKET_ORDERS_CHANGED = 0x80E;
 constexpr std::string_view kTooManyViews = "最多只能开4个组合交易窗口！";
-constexpr CSize kViewSize{1400, 700};
 
 /// Opens one more view, "组合交易1" to "组合交易3"; four views in all.
 void OpenFurtherView();
@@ -42,8 +41,13 @@ private:
         m_trade->CreateDocked("组合交易", *this, 2);
         m_orders->CreateDocked("已执行组合单", *this, 3);
         m_details->CreateDocked("组合明细", *this, 4);
-        DockPanes(SideRatio());
-        m_baskets->onFolded = [this] { DockPanes(SideRatio()); };
+        DockPanes(0.18f);
+        m_baskets->onFolded = [this] {
+            const int width = std::max(GetClientRect().Width(), 1);
+            const int side = m_baskets->IsFolded() ? CVQWnd_CombBuildAndDisplayMgr::kFoldedWidth
+                                                   : CVQWnd_CombBuildAndDisplayMgr::kOpenWidth;
+            DockPanes(std::min(static_cast<float>(side) / static_cast<float>(width), 0.5f));
+        };
         m_orders->OnChosen([this](std::int64_t orderId) { m_details->ShowOrder(orderId); });
         m_orders->OnReorder([this](const COMBORDERINFO& record) {
             const char state = record.head.state;
@@ -66,15 +70,6 @@ private:
         m_trade->onBasketChosen = [this](const baskets::VQCOMBHEAD& head) { m_baskets->List().SelectBasket(head.id); };
         baskets::CVQBasketStore::GetInstance().RegObserver(self);
         return 0;
-    }
-
-    /// The share of the view that the side bar takes: its open width shows every column of the basket list.
-    float SideRatio() const
-    {
-        const int width = GetClientRect().Width() > 0 ? GetClientRect().Width() : kViewSize.cx;
-        const int side = m_baskets->IsFolded() ? CVQWnd_CombBuildAndDisplayMgr::kFoldedWidth
-                                               : CVQWnd_CombBuildAndDisplayMgr::kOpenWidth;
-        return std::min(static_cast<float>(side) / static_cast<float>(width), 0.5f);
     }
 
     /// The side bar beside the trade window, the order centre under it and the details under that, in this order.
@@ -158,8 +153,10 @@ class CVQResource_BasketOrders : public CVQResource {
 public:
     void OnInitResource() override
     {
-        LoadDockView(
-            {.id = kViewId, .title = kCaption, .viewClass = RuntimeClassOf<CVQView_BasketOrders>(), .size = kViewSize});
+        LoadDockView({.id = kViewId,
+                      .title = kCaption,
+                      .viewClass = RuntimeClassOf<CVQView_BasketOrders>(),
+                      .size = {1400, 700}});
     }
 
     void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
@@ -192,7 +189,7 @@ void OpenFurtherView()
     LoadDockView({.id = free,
                   .title = Format("%s%d", kCaption, free - kFirstFurtherViewId + 1),
                   .viewClass = RuntimeClassOf<CVQView_BasketOrders>(),
-                  .size = kViewSize,
+                  .size = {1400, 700},
                   .listed = false});
     ActiveVQView(free);
 }
