@@ -222,7 +222,8 @@ void CVQList_CombOrder::OnRButtonUp(UINT flags, CPoint point)
         };
     };
     CMenu menu;
-    menu.Add("追补", act(onChase, record));
+    // A finished order has nothing to chase, as its "操作" cell without an icon says too.
+    menu.Add("追补", act(onChase, record)).Enable(!IsFinished(record));
     menu.Add("撤单", act(onCancel, record));
     menu.Add("补单", act(onReorder, record)).Enable(!IsFinished(record));
     menu.Add("组合平仓", act(onClose, record)).Enable(record.head.state != COMB_STATE_CLOSED);

@@ -1,0 +1,56 @@
+// The order centre's list: what its menu offers for an order that works and for one that is finished.
+
+#include "trading/baskets/basketorders/OrderCentre.h"
+
+#include "support/ui/UiTest.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::trading::basketorders {
+namespace {
+
+class OrderListTest : public test::UiDriver, public testing::Test {
+protected:
+    OrderListTest()
+    {
+        EXPECT_TRUE(list.Create({}, &Host(), 1, {0, 0, 900, 300}));
+        list.Show();
+        list.onChase = [this](const COMBORDERINFO&) { ++chased; };
+    }
+
+    /// The menu's items, "-" for those greyed, after a right click on the only order.
+    std::vector<std::string> MenuOf(char state)
+    {
+        COMBORDERINFO record;
+        record.head.orderId = 20261231100000;
+        record.head.state = state;
+        record.head.name = "测试组合";
+        list.SetListData(std::vector{record});
+        Pump();
+        RightClick(list, list.GetItemRect(0).CenterPoint());
+        std::vector<std::string> items;
+        for (const MenuItem& item : LastMenu().items)
+            items.push_back(item.enabled ? item.text : "-" + item.text);
+        return items;
+    }
+
+    CVQList_CombOrder list;
+    int chased = 0;
+};
+
+TEST_F(OrderListTest, AFinishedOrderOffersNoChaseNorReorderAndAClosedOneNoClose)
+{
+    EXPECT_EQ(MenuOf(COMB_STATE_OPENING),
+              (std::vector<std::string>{"追补", "撤单", "补单", "组合平仓", "删除", "复制至剪贴板"}));
+    EXPECT_EQ(MenuOf(COMB_STATE_OPENED),
+              (std::vector<std::string>{"-追补", "撤单", "-补单", "组合平仓", "删除", "复制至剪贴板"}));
+    EXPECT_EQ(MenuOf(COMB_STATE_CLOSED),
+              (std::vector<std::string>{"-追补", "撤单", "-补单", "-组合平仓", "删除", "复制至剪贴板"}));
+
+    ChooseMenu("追补");
+    MenuOf(COMB_STATE_OPENING);
+    EXPECT_EQ(chased, 1) << "a working order is chased";
+}
+
+}  // namespace
+}  // namespace tt::trading::basketorders
