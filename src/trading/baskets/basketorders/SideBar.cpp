@@ -61,6 +61,23 @@ void CVQWnd_CombBuildAndDisplayMgr::OnCtrlGroupCommand(UINT id)
         Fold(id == kFoldButton);
 }
 
+void CVQWnd_CombBuildAndDisplayMgr::OnShowWindow(bool shown)
+{
+    CVQWnd_Base::OnShowWindow(shown);
+    if (shown)
+        SetTimer(kValuesTimer, kValuesPeriod);
+    else
+        KillTimer(kValuesTimer);
+}
+
+void CVQWnd_CombBuildAndDisplayMgr::OnTimer(UINT id)
+{
+    if (id == kValuesTimer)
+        m_list.Reload();
+    else
+        CVQWnd_Base::OnTimer(id);
+}
+
 void CVQWnd_CombBuildAndDisplayMgr::Fold(bool folded)
 {
     m_folded = folded;

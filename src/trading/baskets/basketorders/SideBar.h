@@ -26,9 +26,14 @@ private:
     void OnDraw(CDC& dc) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnCtrlGroupCommand(UINT id) override;
+    /// The store tells of new figures of the user's baskets only; those of the system's are read again on a timer.
+    void OnShowWindow(bool shown) override;
+    void OnTimer(UINT id) override;
     void Fold(bool folded);
 
     static constexpr UINT kFoldButton = 0x2101, kOpenButton = 0x2102;
+    static constexpr UINT kValuesTimer = 1000;
+    static constexpr UINT kValuesPeriod = 30000;
     VQCtrlGroup_Item *m_fold = nullptr, *m_open = nullptr;
     bool m_folded = false;
     CVQList_CombList m_list;

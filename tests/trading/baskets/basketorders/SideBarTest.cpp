@@ -1,0 +1,48 @@
+// The side bar's baskets are read again from the store every 30 seconds while the bar shows: the store tells of new
+// figures of the user's baskets only.
+
+#include "trading/baskets/basketorders/SideBar.h"
+
+#include "support/ui/UiTest.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::trading::basketorders {
+namespace {
+
+class SideBarTest : public test::UiDriver, public testing::Test {
+protected:
+    bool Lists(std::string_view name)
+    {
+        for (int line = 0; line < bar.List().GetRecordCount(); ++line)
+            if (const auto* head = bar.List().GetItemData<baskets::VQCOMBHEAD>(line); head && head->name == name)
+                return true;
+        return false;
+    }
+
+    CVQWnd_CombBuildAndDisplayMgr bar;
+};
+
+TEST_F(SideBarTest, TheBasketsAreReadAgainEveryThirtySecondsWhileTheBarShows)
+{
+    ASSERT_TRUE(bar.Create({}, &Host(), 1, {0, 0, 700, 300}));
+    bar.Show();
+    Pump();
+    // Figures as an earlier reading left them, which the store no longer holds.
+    baskets::VQCOMBHEAD stale;
+    stale.id = 20261231090000;
+    stale.name = "旧的读数";
+    bar.List().SetListData(std::vector{stale});
+    StepTimers(29000);
+    EXPECT_TRUE(Lists("旧的读数"));
+    StepTimers(1000);
+    EXPECT_FALSE(Lists("旧的读数")) << "read again from the store";
+
+    bar.ShowWindow(false);
+    bar.List().SetListData(std::vector{stale});
+    StepTimers(30000);
+    EXPECT_TRUE(Lists("旧的读数")) << "a hidden bar reads nothing";
+}
+
+}  // namespace
+}  // namespace tt::trading::basketorders
