@@ -68,8 +68,9 @@ std::optional<std::string> CheckOrderSize(const baskets::VQCOMBHEAD& head, doubl
 {
     if (const SizeCheck checked = CheckWindowSize(size, IsWeightBasket(head)); !checked.refusal.empty())
         return std::string(checked.refusal);
+    // Named as the trade window names the size of the basket's kind.
     if (size <= 0)
-        return "请输入委托数量！";
+        return IsWeightBasket(head) ? "请输入委托金额！" : "请输入委托数量！";
     return std::nullopt;
 }
 

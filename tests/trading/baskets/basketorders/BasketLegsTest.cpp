@@ -47,6 +47,8 @@ TEST(BasketLegsTest, AQuantityBasketIsSizedInUnitsAndAWeightBasketInTenThousandY
     EXPECT_EQ(CheckOrderSize(weights, 10000.01), "组合交易委托金额限制为10000万，请重新输入！");
     EXPECT_FALSE(CheckOrderSize(quantities, 100));
     EXPECT_EQ(CheckOrderSize(quantities, 101), "组合交易单位限制为100，请重新输入！");
+    EXPECT_EQ(CheckOrderSize(quantities, 0), "请输入委托数量！");
+    EXPECT_EQ(CheckOrderSize(weights, 0), "请输入委托金额！");
 }
 
 TEST(BasketLegsTest, AHoldingIsMeasuredAtTheLatestPriceOrThePreviousClose)
