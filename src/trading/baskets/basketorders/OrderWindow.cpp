@@ -665,9 +665,9 @@ protected:
     void Replace()
     {
         LogUsage(kUsageReplace);
-        const std::vector<COMBLEG> legs = m_list.Rows<COMBLEG>();
         const std::int64_t basketId = m_subject.basket.id;
-        if (const auto replacement = EditReplacement(this, CDataMgr::GetInstance().replacements, basketId, legs)) {
+        if (const auto replacement =
+                EditReplacement(this, CDataMgr::GetInstance().replacements, basketId, m_list.Rows<COMBLEG>())) {
             m_replacement = *replacement;
             MakeLegs();
         }

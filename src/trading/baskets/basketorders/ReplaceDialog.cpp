@@ -93,7 +93,7 @@ std::vector<COMBLEG> AutoReplace(const CReplaceStopStockMgr& store, std::int64_t
 }
 
 std::optional<Replacement> EditReplacement(CWnd* owner, CReplaceStopStockMgr& store, std::int64_t basketId,
-                                           std::span<const COMBLEG> legs)
+                                           std::vector<COMBLEG> legs)
 {
     const auto saved = store.FindSaved(basketId);
     STOPREPHEAD head = saved ? saved->first : DefaultHead(basketId);
