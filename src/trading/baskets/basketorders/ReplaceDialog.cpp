@@ -2,7 +2,9 @@
 
 #include "base/Format.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/quoteengine/QuoteFields.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/api/Quotes.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 namespace tt::trading::basketorders {
@@ -136,16 +138,17 @@ std::optional<Replacement> EditReplacement(CWnd* owner, CReplaceStopStockMgr& st
     };
     const auto addStock = [&] {
         for (const char* market : kMarkets)
-            if (ReadLegQuote(code, market)) {
+            if (const auto quote = quotes::GetQuoteByCode(code, market)) {
                 REPSTOCK stock;
                 stock.code = code;
                 stock.market = market;
+                stock.name = quote->name.view();
+                stock.latest = (*quote)[Field::Last];
+                stock.previousClose = (*quote)[Field::PreviousClose];
                 stock.weightPercent = weight;
-                // A member already in the basket keeps its name and shows what it has.
-                if (const auto leg = std::ranges::find(legs, stock.code, &COMBLEG::code); leg != legs.end()) {
-                    stock.name = leg->name.view();
+                // A member already in the basket shows what it has.
+                if (const auto leg = std::ranges::find(legs, stock.code, &COMBLEG::code); leg != legs.end())
                     stock.currentQty = leg->target;
-                }
                 std::erase_if(chosen, [&](const REPSTOCK& old) { return old.code == stock.code; });
                 chosen.push_back(stock);
                 rebuild();

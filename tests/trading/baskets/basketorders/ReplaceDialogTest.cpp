@@ -3,6 +3,7 @@
 #include "trading/baskets/basketorders/ReplaceDialog.h"
 
 #include "base/Paths.h"
+#include "support/trading/PaperTrading.h"
 #include "support/ui/UiTest.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
@@ -11,19 +12,26 @@
 namespace tt::trading::basketorders {
 namespace {
 
-class ReplaceDialogTest : public test::UiDriver, public testing::Test {};
+class ReplaceDialogTest : public test::UiDriver, public testing::Test {
+protected:
+    static COMBLEG Halted()
+    {
+        COMBLEG halted;
+        halted.code = "600001";
+        halted.name = "停牌一号";
+        halted.market = "SH";
+        halted.target = 100;
+        halted.limitState = orderpricing::LIMIT_STATE_HALTED;
+        halted.previousClose = 8;
+        return halted;
+    }
+
+    CReplaceStopStockMgr store{DataRoot() / "CombStopReplace", DataRoot() / "CombSet" / "CombStopRepSet.ini"};
+};
 
 TEST_F(ReplaceDialogTest, TheDialogKeepsItsOwnLegsWhileTheCallersAreBuiltAgain)
 {
-    CReplaceStopStockMgr store(DataRoot() / "CombStopReplace", DataRoot() / "CombSet" / "CombStopRepSet.ini");
-    COMBLEG halted;
-    halted.code = "600001";
-    halted.name = "停牌一号";
-    halted.market = "SH";
-    halted.target = 100;
-    halted.limitState = orderpricing::LIMIT_STATE_HALTED;
-    halted.previousClose = 8;
-    std::vector<COMBLEG> legs = {halted};
+    std::vector<COMBLEG> legs = {Halted()};
     bool shown = false;
     AnswerModal([&](CWnd& dialog) {
         // The window's refresh writes new legs where the old ones were.
@@ -33,6 +41,26 @@ TEST_F(ReplaceDialogTest, TheDialogKeepsItsOwnLegsWhileTheCallersAreBuiltAgain)
     });
     EditReplacement(&Host(), store, 20261231100000, legs);
     EXPECT_TRUE(shown) << "the halted member is still offered for replacement";
+}
+
+TEST_F(ReplaceDialogTest, AStockAddedByItsCodeShowsItsName)
+{
+    test::TestQuotes quotes;  // 600000 浦江银行 at 10.00
+    bool named = false;
+    AnswerModal([&](CWnd& dialog) {
+        const auto label = FindText(dialog, "代码:");
+        ASSERT_TRUE(label);
+        Click(dialog, {label->rect.right + 20, label->rect.CenterPoint().y});
+        Type("600000");
+        ClickText(dialog, "添加");
+        named = Shows(dialog, "浦江银行");
+        ClickText(dialog, "确认");
+    });
+    const auto replacement = EditReplacement(&Host(), store, 20261231100000, {Halted()});
+    EXPECT_TRUE(named);
+    ASSERT_TRUE(replacement);
+    ASSERT_EQ(replacement->stocks.size(), 1u);
+    EXPECT_EQ(replacement->stocks[0].name.view(), "浦江银行");
 }
 
 }  // namespace
