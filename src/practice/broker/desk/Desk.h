@@ -184,7 +184,10 @@ char CategoryOf(const Order& order);
 char CategoryOf(const Deal& deal);
 /// The state in words; of a rejected order, the reason.
 std::string StatusText(const Order& order);
+/// A deal's business, as the trading windows name it: a fill, a cancel, or a step of what the day's end settles.
 std::string_view StatusText(const Deal& deal);
+/// The side of a deal: of a step of the day's end, that of the position that it settled or of the way shares went.
+char SideOf(const Deal& deal);
 /// The profit of a position in percent of its cost.
 double ProfitPercent(const Position& position);
 /// A quantity or a price in a 32-bit field, which stops at its greatest value.

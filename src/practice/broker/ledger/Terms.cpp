@@ -177,11 +177,16 @@ Money ShortOptionMargin(bool call, Money strike, Money settlement, Money underly
     return call ? margin : std::min(margin, strike);
 }
 
+Money FuturesMargin(const Instrument& future, Quantity quantity, Money price)
+{
+    return ValueOf(future, quantity, price) * kFuturesMargin;
+}
+
 Money MarginOf(const Ticket& order, Quantity quantity, Money price)
 {
     const Instrument& contract = order.instrument;
     if (contract.kind == InstrumentKind::Future)
-        return ValueOf(contract, quantity, price) * kFuturesMargin;
+        return FuturesMargin(contract, quantity, price);
     if (order.business != Business::OpenShort)
         return 0;
     if (contract.shortMargin > 0)
@@ -251,8 +256,10 @@ Funds FundsOf(const Account& account)
 
     funds.assets = account.cash + (futures ? funds.profit : funds.marketValue);
     const Money openLoss = futures ? std::min<Money>(funds.profit, 0) : 0;
-    const Money freeCash = account.cash - account.frozenCash;
-    funds.available = std::max<Money>(0, freeCash - funds.margin - funds.lendingProceeds + openLoss);
+    const Money freeCash = account.cash - account.frozenCash - account.deliveryHeld;
+    const Money available = freeCash - funds.margin - funds.lendingProceeds + openLoss;
+    // A futures account that the day's marks have taken below its margin shows how far, as the exchanges do.
+    funds.available = futures ? available : std::max<Money>(0, available);
 
     // Securities count as margin only as far as they are not financed, and every debt needs as much margin again.
     const Money borrowed = funds.financing + funds.lendingValue + account.frozenCredit;

@@ -47,6 +47,8 @@ Money FuturesFeeOf(const Instrument& future, Money amount, Money closedToday);
 /// of that close (a call) or of the strike (a put); a put never more than its strike. The contracts of the low margin
 /// class take 15 % and 7 %, the others 25 % and 10 %.
 Money ShortOptionMargin(bool call, Money strike, Money settlement, Money underlyingClose, bool lowRates);
+/// The margin of a futures holding at a price.
+Money FuturesMargin(const Instrument& future, Quantity quantity, Money price);
 /// The margin that opening a position takes.
 Money MarginOf(const Ticket& order, Quantity quantity, Money price);
 /// Whether an order uses the credit line rather than cash.
