@@ -399,5 +399,18 @@ TEST_F(DayEnd, MarksThatTakeTheFundsBelowTheMarginShowANegativeAvailableAndRefus
     EXPECT_EQ(Future(SIDE_SELL, OFFSET_CLOSE, 1, 3400), "") << "a close is still taken";
 }
 
+TEST_F(DayEnd, NearItsDeliveryAContractIsMarginedOnBothSides)
+{
+    // Long and short one each: the larger side alone, 300 × 3500 × 12 % = 126,000, until the close of the third
+    // trading day before its last, the 25th (a Wednesday): the 20th.
+    EXPECT_EQ(Future(SIDE_BUY, OFFSET_OPEN, 1, 3500), "");
+    EXPECT_EQ(Future(SIDE_SELL, OFFSET_OPEN, 1, 3500), "");
+    const std::pair<int, double> margins[] = {{kFirstDay, 126000}, {20260320, 126000}, {20260323, 252000}};
+    for (const auto& [date, margin] : margins) {
+        GoTo(date);
+        EXPECT_EQ(Of(FuturesFunds().dMargin), Of(margin)) << date;
+    }
+}
+
 }  // namespace
 }  // namespace tt::practice

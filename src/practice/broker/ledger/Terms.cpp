@@ -1,5 +1,6 @@
 #include "practice/broker/ledger/Terms.h"
 
+#include "base/Calendar.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 
 #include <algorithm>
@@ -52,16 +53,22 @@ struct Sides {
     Money Larger() const { return std::max(longs, shorts); }
 };
 
-bool OpensIndexFuture(const Ticket& ticket)
+/// Whether a future is margined with the others of its product on the larger side alone, on a trading day.
+bool OffsetsInProduct(const Instrument& future, int today)
 {
-    return IsIndexFuture(ticket.instrument) && !RuleOf(ticket.business).reduces;
+    return IsIndexFuture(future) && !NearDelivery(future, today);
+}
+
+bool OpensIndexFuture(const Ticket& ticket, int today)
+{
+    return OffsetsInProduct(ticket.instrument, today) && !RuleOf(ticket.business).reduces;
 }
 
 Sides HeldSides(const Account& account, std::string_view product)
 {
     Sides sides;
     for (const auto& [key, position] : account.positions) {
-        if (IsIndexFuture(position.instrument) && ProductOf(position.instrument) == product)
+        if (OffsetsInProduct(position.instrument, account.tradingDate) && ProductOf(position.instrument) == product)
             sides.Of(position.leg) += position.margin;
     }
     return sides;
@@ -73,7 +80,8 @@ Sides CommittedSides(const Account& account, std::string_view product, std::int6
     Sides sides = HeldSides(account, product);
     for (const auto number : account.working) {
         const Order& order = account.orders.at(number);
-        if (number != exceptOrder && OpensIndexFuture(order) && ProductOf(order.instrument) == product)
+        if (number != exceptOrder && OpensIndexFuture(order, account.tradingDate) &&
+            ProductOf(order.instrument) == product)
             sides.Of(RuleOf(order.business).leg) += MarginOf(order, order.Left(), order.price);
     }
     return sides;
@@ -128,6 +136,17 @@ std::string_view ProductOf(const Instrument& future)
 {
     const std::string_view code = future.id.code;
     return code.substr(0, code.find_first_of("0123456789"));
+}
+
+bool NearDelivery(const Instrument& future, int today)
+{
+    constexpr int kDaysBeforeLast = 3;
+    if (future.expiry == 0)
+        return false;
+    int closed = future.expiry;
+    for (int day = 0; day < kDaysBeforeLast; ++day)
+        closed = TradingDayBefore(closed, {});
+    return today > closed;
 }
 
 bool MayBackCalls(const Instrument& instrument)
@@ -205,7 +224,7 @@ Money HoldFor(const Account& account, const Order& order, Quantity quantity)
     if (quantity == 0)
         return 0;
     const Money standalone = StandaloneHold(order, quantity);
-    if (!OpensIndexFuture(order))
+    if (!OpensIndexFuture(order, account.tradingDate))
         return standalone;
     // Only what the order adds to the larger side of its product.
     const Money margin = MarginOf(order, quantity, order.price);
@@ -234,7 +253,7 @@ Money MarginOfPositions(const Account& account)
     Money margin = 0;
     std::set<std::string_view> products;
     for (const auto& [key, position] : account.positions) {
-        if (!IsIndexFuture(position.instrument))
+        if (!OffsetsInProduct(position.instrument, account.tradingDate))
             margin += position.margin;
         else if (const auto product = ProductOf(position.instrument); products.insert(product).second)
             margin += HeldSides(account, product).Larger();
