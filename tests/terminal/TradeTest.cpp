@@ -11,6 +11,7 @@
 #include "support/terminal/DropDowns.h"
 #include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/terminal/MarketDay.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/OrderParams.h"
 #include "trading/core/api/QuoteHelpers.h"
@@ -71,11 +72,12 @@ protected:
         return ticket;
     }
 
+    static constexpr const char* kMarketOptions = "--stocks 200 --speed 0.001";
     test::LiveTerminal terminal{
         *this,
         {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "CreditTicket", "RejectDesk",
                      "FuturesTicket", "DualTicket", "OptionTicketLite"},
-         .marketOptions = "--stocks 200 --speed 0.001"}};
+         .marketOptions = kMarketOptions}};
 };
 
 /// The first window of that class below `window`.
@@ -207,6 +209,46 @@ TEST_F(Trade, AFutureIsBoughtClosedWithCloseAllAndARestingOrderIsCancelled)
     AnswerBox(IDOK);
     DoubleClick(ticket, FindText(ticket, lowest + "00")->rect.CenterPoint());
     EXPECT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1120>(ACCT_TYPE_FUTURES).empty(); }));
+}
+
+TEST_F(Trade, AFutureHeldOverTheDaysEndIsMarkedToItsSettlementPriceAndIsThereTheNextDay)
+{
+    CVQView& ticket = OpenFuturesTicket();
+    ChooseMenu("IF");
+    ClickText(ticket, "▼");
+    const std::string code = FindText(ticket, "IF")->text;
+    ASSERT_TRUE(
+        WaitUntil([&] { return quotes::GetQuoteByCode(code, "CF").value_or(stock_hq{})[Field::AskVolume1] > 0; }));
+    const auto held = [&] {
+        int quantity = 0;
+        for (const tagAns_Fun1115_1& position : Ask<tagAns_Fun1115_1>(ACCT_TYPE_FUTURES))
+            quantity += position.szCode == code ? int{position.nHoldQty} : 0;
+        return quantity;
+    };
+    Press(VK_RETURN);
+    Type("1");
+    ChooseMenu("跟盘：超价+5");
+    ClickText(ticket, "价格");
+    AnswerBox(IDYES);
+    ClickText(ticket, "买入开仓");
+    ASSERT_TRUE(WaitUntil([&] { return held() == 1; }));
+    const auto bought = Ask<tagAns_Fun1121>(ACCT_TYPE_FUTURES).at(0);
+    const double cash = Ask<tagAns_Fun1115_0>(ACCT_TYPE_FUTURES).at(0).dBalance;
+
+    const int next = test::NextTradingDay(Clock::Today());
+    terminal.Restart([&] { test::StartMarketOn(next, kMarketOptions); });
+    ASSERT_TRUE(WaitUntil([&] { return Clock::Today() >= next; }));
+    ASSERT_EQ(held(), 1);
+    // The mark moved the difference from the price paid to the day's settlement price into the cash, 300 yuan a
+    // point, and the margin is 12 % of the holding at that price. The statement of the day shows it.
+    const double price = bought.nDealPrice / 10000.0;
+    const auto funds = Ask<tagAns_Fun1115_0>(ACCT_TYPE_FUTURES).at(0);
+    const double settlement = funds.dMargin / 300 / 0.12;
+    EXPECT_NEAR(funds.dBalance, cash + (settlement - price) * 300, 0.005);
+
+    CVQView& again = *ActiveVQView(futures::kViewId);
+    ClickText(again, "结算单");
+    EXPECT_TRUE(WaitUntil([&] { return Shows(again, Format("盯市盈亏：%.2f", (settlement - price) * 300)); }));
 }
 
 TEST_F(Trade, AnEtfPositionIsHedgedWithIndexFuturesSoldToOpenAndBothAreThereAfterARestart)

@@ -274,7 +274,7 @@ TEST_F(DayEnd, ACallsHolderPaysTheStrikeTheNextDayAndReceivesTheShares)
     // The one left is not exercised, and lapses after its expiry, in the money or not.
     GoTo(kExpiry + 1);
     EXPECT_TRUE(OptionPositions(kHolder).empty());
-    EXPECT_THAT(OptionDeals(kHolder), ElementsAre("10000001 BP 到期失效 1 0.0000"));
+    EXPECT_THAT(OptionDeals(kHolder), ElementsAre("10000001 SP 到期失效 1 0.0000"));
     EXPECT_EQ(Of(OptionFunds(kHolder).dEquity), afterPremium - Of(4) - Of(48000));
 }
 
@@ -335,7 +335,7 @@ TEST_F(DayEnd, WhatEndsOutOfTheMoneyLapsesAndFreesTheWritersMargin)
     GoTo(kExpiry + 1);
     EXPECT_TRUE(OptionPositions(kWriter).empty());
     EXPECT_EQ(Of(OptionFunds(kWriter).dMargin), 0);
-    EXPECT_THAT(OptionDeals(kWriter), ElementsAre("10000002 SP 到期失效 1 0.0000"));
+    EXPECT_THAT(OptionDeals(kWriter), ElementsAre("10000002 BP 到期失效 1 0.0000"));
     EXPECT_EQ(Of(OptionFunds(kWriter).dAvailable), Of(10'000'000 + 1200 - 2)) << "the premium is kept";
 }
 
@@ -378,7 +378,7 @@ TEST_F(DayEnd, AFuturesPositionIsMarkedToEachDaysSettlementAndDeliveredInCash)
         Ask(kFutures, FUN_FUT_SETTLEMENT, tagReq_Fun1116{.nBeginDate = kFirstDay, .nEndDate = kExpiry + 1}).rows);
     const std::string text = statement.at(0).szStatement.str();
     EXPECT_THAT(text, HasSubstr("盯市盈亏：-12000.00"));  // 6,000 - 66,000 + 30,000 + 18,000
-    EXPECT_THAT(text, HasSubstr("买交割   3480.00     2"));
+    EXPECT_THAT(text, HasSubstr("卖交割   3480.00     2"));
 }
 
 TEST_F(DayEnd, MarksThatTakeTheFundsBelowTheMarginShowANegativeAvailableAndRefuseOpens)

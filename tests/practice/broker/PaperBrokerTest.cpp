@@ -300,16 +300,16 @@ TEST_F(Paper, SpeculativeHedgingAndArbitragePositionsInOneContractAreKeptApart)
     EXPECT_THAT(FuturesPositions(),
                 ElementsAre(Row{"IF2603", 'B', HEDGE_SPECULATION, 1}, Row{"IF2603", 'B', HEDGE_HEDGING, 1}));
 
-    // Contracts that expire are marked and delivered in each position with its own flag.
+    // Contracts that expire are delivered in each position with its own flag.
     GoTo(20260323);
     EXPECT_TRUE(FuturesPositions().empty());
     std::vector<std::pair<std::string, char>> settled;
     for (const auto& deal : Ask<tagAns_Fun1121>(kFutures))
         settled.emplace_back(deal.szStatus.str(), deal.cHedge);
     using Settled = std::pair<std::string, char>;
-    EXPECT_THAT(settled, testing::UnorderedElementsAre(
-                             Settled{"盯市结算", HEDGE_SPECULATION}, Settled{"盯市结算", HEDGE_HEDGING},
-                             Settled{"到期交割", HEDGE_SPECULATION}, Settled{"到期交割", HEDGE_HEDGING}));
+    EXPECT_THAT(settled, testing::UnorderedElementsAre(Settled{"到期交割", HEDGE_SPECULATION},
+                                                       Settled{"到期交割", HEDGE_HEDGING}))
+        << "the marks are in the statement, not among the fills";
 }
 
 TEST_F(Paper, ClosingTheSameDaysIndexFuturesPaysTheHigherRateAndTheStatementShowsIt)

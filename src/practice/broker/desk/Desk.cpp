@@ -122,9 +122,12 @@ std::string_view StatusText(const Deal& deal)
 
 char SideOf(const Deal& deal)
 {
-    if (!SettlesDay(deal.order.business))
-        return RuleOf(deal.order.business).side;
-    return deal.leg == Leg::Long ? SIDE_BUY : SIDE_SELL;
+    const Business business = deal.order.business;
+    if (!SettlesDay(business) || business == Business::Assignment)
+        return RuleOf(business).side;
+    // What takes a position away trades against it, as a close does.
+    const bool closes = RuleOf(business).reduces;
+    return (deal.leg == Leg::Long) != closes ? SIDE_BUY : SIDE_SELL;
 }
 
 double ProfitPercent(const Position& position)

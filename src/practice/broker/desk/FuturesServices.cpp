@@ -96,6 +96,12 @@ tagAns_Fun1121 DealRow(const Account& account, const Deal& deal)
     return row;
 }
 
+/// The day's marks are no fills: the statement shows them, the list of fills does not.
+bool IsFill(const Deal& deal)
+{
+    return deal.order.business != Business::MarkToMarket;
+}
+
 /// Two columns wide, as the heading leaves room for.
 const char* OffsetText(const Deal& deal)
 {
@@ -151,7 +157,7 @@ constexpr Service kServices[] = {
     {FUN_FUT_SETTLEMENT, sizeof(tagReq_Fun1116), Statement},
     {FUN_FUT_CANCELLABLE_ORDERS, sizeof(tagReq_Fun1120),
      [](Desk& desk) { desk.AnswerWorkingOrders(OrderRow<tagAns_Fun1120>); }},
-    {FUN_FUT_TODAY_DEALS, sizeof(tagReq_Fun1121), [](Desk& desk) { desk.AnswerTodayDeals(DealRow); }},
+    {FUN_FUT_TODAY_DEALS, sizeof(tagReq_Fun1121), [](Desk& desk) { desk.AnswerTodayDeals(DealRow, IsFill); }},
 };
 
 }  // namespace
