@@ -366,10 +366,12 @@ TEST_F(DayEnd, AFuturesPositionIsMarkedToEachDaysSettlementAndDeliveredInCash)
         EXPECT_EQ(Of(funds.dMargin), Of(day.margin)) << day.next;
     }
 
-    // Its delivery day is the 25th, which the terminal did not see: the 26th settles it in cash at the last
-    // settlement it knows, and it is gone.
+    // Its delivery day is the 25th, which the terminal did not see: stopped on the 24th, it comes back on the 26th,
+    // which settles it in cash at the last settlement that it saw, and it is gone.
     market->SetSettlement(kFuture, 3480);
     broker->Step();
+    Restart();
+    market->SetSettlement(kFuture, 0);
     GoTo(kExpiry + 1);
     const auto funds = FuturesFunds();
     EXPECT_EQ(Of(funds.dBalance), Of(days[2].cash + 2 * 300 * 30));

@@ -207,6 +207,9 @@ struct Account : Balance {
 
     // What the store has yet to write.
     bool unsaved = true;
+    /// The prices that the day's end settles at have moved since they were last written, at `pricesWritten`.
+    bool repriced = false;
+    DateTime pricesWritten;
     std::set<std::int64_t> unsavedOrders;
     std::size_t savedDeals = 0;
 

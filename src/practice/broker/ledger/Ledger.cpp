@@ -329,13 +329,30 @@ void Ledger::Revalue(Account& account)
         // A book of the next day, seen before the day ends here, has nothing of this day's settlement.
         if (!book || book->date > account.tradingDate)
             continue;
+        const Money settlement = position.settlement, underlying = position.underlyingLast;
         if (book->settlement > 0)
             position.settlement = book->settlement;
         if (position.instrument.kind == InstrumentKind::Option)
             update({position.instrument.id.market, position.instrument.underlying}, position.underlyingLast);
+        account.repriced |= position.settlement != settlement || position.underlyingLast != underlying;
     }
     for (Debt& debt : account.debts)
         update(debt.order.instrument.id, debt.last);
+    KeepPrices(account);
+}
+
+void Ledger::KeepPrices(Account& account, bool now)
+{
+    // What the day's end settles at must outlive a stop of the terminal, though not each tick of it is worth a write.
+    constexpr int kSecondsBetweenWrites = 60;
+    const DateTime& written = account.pricesWritten;
+    const bool due = now || m_now.date != written.date ||
+                     TimeToSeconds(m_now.time) - TimeToSeconds(written.time) >= kSecondsBetweenWrites;
+    if (account.repriced && due) {
+        account.unsaved = true;
+        account.repriced = false;
+        account.pricesWritten = m_now;
+    }
 }
 
 }  // namespace tt::practice

@@ -45,6 +45,9 @@ public:
     void MatchNew(Account& account, std::int64_t number);
     /// Fills the working orders that the market has come to, each at its own price.
     void MatchResting(Account& account);
+    /// Has the prices that the day's end settles at written with the next save: at once, or when a while has passed
+    /// since they last were.
+    void KeepPrices(Account& account, bool now = false);
     /// Brings the last prices of positions and debts up to date, and what the day's end settles at.
     void Revalue(Account& account);
 
