@@ -267,9 +267,10 @@ TEST_F(DayEnd, ACallsHolderPaysTheStrikeTheNextDayAndReceivesTheShares)
     EXPECT_THAT(OptionDeals(kHolder), ElementsAre("10000001 BX 行权交收 2 2.4000"));
     const auto stockDeals = RowsOf<tagAns_Fun1027>(Ask(kHolderShares, FUN_TODAY_DEALS, tagReq_Fun1027{}).rows);
     ASSERT_EQ(stockDeals.size(), 1u);
-    EXPECT_EQ(std::tuple(stockDeals[0].szCode.str(), stockDeals[0].cBsType, +stockDeals[0].nDealQty),
-              std::tuple("510050", 'E', 20000))
-        << "the kind that the stock windows name 认购行权";
+    EXPECT_EQ(std::tuple(stockDeals[0].szCode.str(), stockDeals[0].cBsType, +stockDeals[0].nDealQty,
+                         stockDeals[0].szContractNo.str()),
+              std::tuple("510050", 'E', 20000, ""))
+        << "the kind that the stock windows name 认购行权, of no order";
 
     // The one left is not exercised, and lapses after its expiry, in the money or not.
     GoTo(kExpiry + 1);
@@ -364,6 +365,11 @@ TEST_F(DayEnd, AFuturesPositionIsMarkedToEachDaysSettlementAndDeliveredInCash)
         const auto funds = FuturesFunds();
         EXPECT_EQ(Of(funds.dBalance), Of(day.cash)) << day.next;
         EXPECT_EQ(Of(funds.dMargin), Of(day.margin)) << day.next;
+        const auto held =
+            RowsOf<tagAns_Fun1115_1>(Ask(kFutures, FUN_FUT_FUNDS_AND_POSITIONS, tagReq_Fun1115{}).positions).at(0);
+        EXPECT_EQ(std::pair(Money{held.nCostPrice}, Money{held.llOpenPrice}),
+                  std::pair(Yuan(day.settlement), Yuan(3500)))
+            << "held at the settlement, opened at the price paid";
     }
 
     // Its delivery day is the 25th, which the terminal did not see: stopped on the 24th, it comes back on the 26th,

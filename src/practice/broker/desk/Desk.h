@@ -253,7 +253,8 @@ void DescribeDeal(auto& row, const Account& account, const Deal& deal)
     row.nCancelQty = Narrow(deal.cancelled);
     row.nDealDate = deal.when.date;
     row.nDealTime = deal.when.time;
-    row.szContractNo = std::to_string(deal.order.number);
+    // What the day's end books answers no order.
+    row.szContractNo = deal.order.number > 0 ? std::to_string(deal.order.number) : "";
     row.szRemark = row.szContractNo;
     row.szDealNo = std::to_string(deal.number);
 }

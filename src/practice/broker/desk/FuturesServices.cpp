@@ -41,7 +41,8 @@ tagAns_Fun1115_1 PositionRow(const Account& account, const Position& position)
     row.nTodayQty = Narrow(position.openedToday);
     row.nTodayAvailQty = Narrow(account.ClosableToday(position));
     row.cHedge = position.hedge;
-    row.llOpenPrice = row.nCostPrice;
+    // The cost is that of the last mark; the open price stays what the opens paid.
+    row.llOpenPrice = AveragePrice(position.instrument, position.quantity, position.OpenCost());
     row.dProfitRatio = ProfitPercent(position);
     return row;
 }

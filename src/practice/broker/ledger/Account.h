@@ -144,12 +144,15 @@ struct Position {
     Quantity boughtToday = 0;  ///< cannot be sold before tomorrow
     Quantity openedToday = 0;  ///< of a future: what today's opens added and today's closes have not taken back
     Quantity locked = 0;       ///< to back covered calls
-    Money cost = 0;            ///< of the whole quantity
+    Money cost = 0;            ///< of the whole quantity; of a future, at the last settlement price that marked it
+    Money openCost = 0;        ///< what the quantity cost when it was opened; 0 in rows of files that had no marks
     Money margin = 0;
     Money last = 0;
     Money settlement = 0;      ///< of a future: the day's settlement price, while the day trades; 0 when not known
     Money underlyingLast = 0;  ///< of an option: its underlying's last price, which decides it at expiry
 
+    /// What the quantity cost when it was opened, whatever the marks since.
+    Money OpenCost() const { return openCost > 0 ? openCost : cost; }
     /// What can go into a creation or redemption, or be locked: today's purchases too.
     Quantity Free() const { return quantity - frozen - locked; }
     Quantity Sellable() const { return std::max<Quantity>(0, Free() - boughtToday); }

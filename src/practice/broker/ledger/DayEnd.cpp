@@ -232,6 +232,7 @@ void Ledger::MarkToMarket(Account& account, const PositionKey& key)
         [&](const Deal&) {
             const Money gain = value - position.cost;
             account.cash += key.leg == Leg::Long ? gain : -gain;
+            position.openCost = position.OpenCost();
             position.cost = value;
             position.margin = FuturesMargin(position.instrument, position.quantity, price);
             position.last = price;

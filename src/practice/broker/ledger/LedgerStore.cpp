@@ -99,6 +99,7 @@ void Columns(Position& position, auto&& column)
     column("last_price", position.last);
     column("settlement", position.settlement);
     column("underlying_last", position.underlyingLast);
+    column("open_cost", position.openCost);
 }
 
 void Columns(Debt& debt, auto&& column)
