@@ -67,12 +67,13 @@ private:
     int m_count = 0;
 };
 
-/// A broker over the file with its first stock account logged in.
+/// A broker over the file with its first account of a type logged in.
 struct Session {
-    Session() : broker(std::make_shared<EndlessBook>(), DataPath("PaperBroker.db"))
+    explicit Session(std::shared_ptr<BookSource> books = std::make_shared<EndlessBook>(), int type = ACCT_TYPE_STOCK)
+        : broker(std::move(books), DataPath("PaperBroker.db"))
     {
         for (const BrokerAccount& each : broker.Accounts()) {
-            if (each.type == ACCT_TYPE_STOCK && account.empty())
+            if (each.type == type && account.empty())
                 account = each.number;
         }
         EXPECT_TRUE(broker.Login(account));
@@ -189,26 +190,9 @@ public:
     inline static const SecurityId kFuture{TRADE_MARKET_FUTURES, "IF2603"};
 };
 
-/// A broker over the file with its first futures account logged in.
-struct FuturesSession {
-    FuturesSession() : broker(std::make_shared<SteadyFuture>(), DataPath("PaperBroker.db"))
-    {
-        for (const BrokerAccount& each : broker.Accounts()) {
-            if (each.type == ACCT_TYPE_FUTURES && account.empty())
-                account = each.number;
-        }
-        EXPECT_TRUE(broker.Login(account));
-        broker.SetMatching(true);
-        broker.SetListener(&told);
-    }
-
-    BrokerAnswer Ask(unsigned function, ByteView record, std::size_t size)
-    {
-        std::promise<BrokerAnswer> answer;
-        EXPECT_TRUE(broker.Submit({account, function, size, record},
-                                  [&](BrokerAnswer given) { answer.set_value(std::move(given)); }));
-        return answer.get_future().get();
-    }
+/// A broker over the file with its first futures account logged in, which fills at once.
+struct FuturesSession : Session {
+    FuturesSession() : Session(std::make_shared<SteadyFuture>(), ACCT_TYPE_FUTURES) { broker.SetMatching(true); }
 
     /// The marks in the statement of a day, or nothing without a statement.
     std::optional<int> MarksOn(int date)
@@ -225,10 +209,6 @@ struct FuturesSession {
             ++marks;
         return marks;
     }
-
-    Told told;
-    PaperBroker broker;
-    std::string account;
 };
 
 TEST(LedgerKills, ADaysEndThatWasToldIsFoundWholeAfterAKill)
