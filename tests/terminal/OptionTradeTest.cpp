@@ -9,6 +9,7 @@
 #include "support/terminal/AskBroker.h"
 #include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/terminal/MarketDay.h"
 #include "trading/arbitrage/optionlab/api/TShapePriceReport.h"
 #include "trading/core/api/UserInfoMgr.h"
 #include "trading/tickets/option/api/OptionTicket.h"
@@ -155,9 +156,10 @@ protected:
         EXPECT_TRUE(Shows(ticket, "认购"));
     }
 
+    static constexpr const char* kMarketOptions = "--stocks 200 --speed 0.001";
     test::LiveTerminal terminal{*this,
                                 {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "OptionLab", "OptionTicket"},
-                                 .marketOptions = "--stocks 200 --speed 0.001"}};
+                                 .marketOptions = kMarketOptions}};
 };
 
 TEST_F(OptionTrade, ABullCallSpreadPickedOnTheBoardOpensWithItsFiguresAndIsThereAfterARestart)
@@ -335,7 +337,30 @@ TEST_F(OptionTrade, AEuropeanCallIsExercisedInsideItsWindow)
         return std::ranges::none_of(Positions(), [&](const tagAns_Fun1335_1& position) {
             return position.szCode == call.code.view() && position.nHoldQty > 0;
         });
-    })) << "settled in cash";
+    })) << "the right is gone once it is exercised";
+
+    // Delivered the next trading day: the terminal comes back then and finds the underlying in the stock account of
+    // the option account's broker, and the strike paid.
+    const auto funds = [&] { return test::AskBroker<tagAns_Fun1335_0>(*this, ACCT_TYPE_OPTION).at(0).dEquity; };
+    const double before = funds();
+    const std::string underlying = call.contract->underlyingCode.str();
+    const int unit = call.contract->contractUnit;
+    const double strike = call.contract->strike / 10000.0;
+    const int next = test::NextTradingDay(Clock::Today());
+    terminal.Restart([&] { test::StartMarketOn(next, kMarketOptions); });
+    ASSERT_TRUE(WaitUntil([&] { return Clock::Today() >= next; }));
+    const auto held = [&] {
+        for (const auto& position : test::AskBroker<tagAns_Fun1023_1>(*this, ACCT_TYPE_STOCK)) {
+            if (position.szCode == underlying)
+                return +position.llHoldQty;
+        }
+        return std::int64_t{0};
+    };
+    ASSERT_TRUE(WaitUntil([&] { return held() == unit; }));
+    EXPECT_NEAR(funds(), before - strike * unit, 0.005);
+
+    ClickText(*ActiveVQView(option::kViewId), "成交");
+    EXPECT_TRUE(WaitUntil([&] { return Shows(*ActiveVQView(option::kViewId), "行权交收"); }));
 }
 
 }  // namespace

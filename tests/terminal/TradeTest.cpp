@@ -11,6 +11,7 @@
 #include "support/terminal/DropDowns.h"
 #include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/terminal/MarketDay.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/OrderParams.h"
 #include "trading/core/api/QuoteHelpers.h"
@@ -71,11 +72,43 @@ protected:
         return ticket;
     }
 
+    /// Picks the first IF contract of the ticket's "▼" menu, once its book has offers; its code.
+    std::string ChooseFirstIndexFuture(CVQView& ticket)
+    {
+        ChooseMenu("IF");
+        ClickText(ticket, "▼");
+        const std::string code = FindText(ticket, "IF")->text;
+        EXPECT_TRUE(
+            WaitUntil([&] { return quotes::GetQuoteByCode(code, "CF").value_or(stock_hq{})[Field::AskVolume1] > 0; }));
+        return code;
+    }
+
+    /// The contracts of a future that the futures account holds.
+    int FuturesHeld(std::string_view code)
+    {
+        int quantity = 0;
+        for (const tagAns_Fun1115_1& position : Ask<tagAns_Fun1115_1>(ACCT_TYPE_FUTURES))
+            quantity += position.szCode == code ? int{position.nHoldQty} : 0;
+        return quantity;
+    }
+
+    /// Buys one contract of the chosen future to open, five ticks over the offer, and says yes to the question.
+    void BuyOneToOpen(CVQView& ticket)
+    {
+        Press(VK_RETURN);
+        Type("1");
+        ChooseMenu("跟盘：超价+5");
+        ClickText(ticket, "价格");
+        AnswerBox(IDYES);
+        ClickText(ticket, "买入开仓");
+    }
+
+    static constexpr const char* kMarketOptions = "--stocks 200 --speed 0.001";
     test::LiveTerminal terminal{
         *this,
         {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "CreditTicket", "RejectDesk",
                      "FuturesTicket", "DualTicket", "OptionTicketLite"},
-         .marketOptions = "--stocks 200 --speed 0.001"}};
+         .marketOptions = kMarketOptions}};
 };
 
 /// The first window of that class below `window`.
@@ -161,24 +194,11 @@ TEST_F(Trade, TheWarrantScreenChasesTheUnfilledRestOfAnOrderAndTheHoldingIsThere
 TEST_F(Trade, AFutureIsBoughtClosedWithCloseAllAndARestingOrderIsCancelled)
 {
     CVQView& ticket = OpenFuturesTicket();
-    ChooseMenu("IF");
-    ClickText(ticket, "▼");
-    const std::string code = FindText(ticket, "IF")->text;
+    const std::string code = ChooseFirstIndexFuture(ticket);
     const auto quote = [&] { return quotes::GetQuoteByCode(code, "CF").value_or(stock_hq{}); };
-    ASSERT_TRUE(WaitUntil([&] { return quote()[Field::AskVolume1] > 0; }));
-    const auto held = [&] {
-        int quantity = 0;
-        for (const tagAns_Fun1115_1& position : Ask<tagAns_Fun1115_1>(ACCT_TYPE_FUTURES))
-            quantity += position.szCode == code ? int{position.nHoldQty} : 0;
-        return quantity;
-    };
+    const auto held = [&] { return FuturesHeld(code); };
 
-    Press(VK_RETURN);
-    Type("1");
-    ChooseMenu("跟盘：超价+5");
-    ClickText(ticket, "价格");
-    AnswerBox(IDYES);
-    ClickText(ticket, "买入开仓");
+    BuyOneToOpen(ticket);
     EXPECT_EQ(Boxes().at(0).text.substr(0, Format("买入开仓：%s", code).size()), Format("买入开仓：%s", code));
     ASSERT_TRUE(WaitUntil([&] { return held() == 1; }));
     ASSERT_TRUE(WaitUntil([&] { return Shows(ticket, "持仓明细(1)"); }));
@@ -207,6 +227,31 @@ TEST_F(Trade, AFutureIsBoughtClosedWithCloseAllAndARestingOrderIsCancelled)
     AnswerBox(IDOK);
     DoubleClick(ticket, FindText(ticket, lowest + "00")->rect.CenterPoint());
     EXPECT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1120>(ACCT_TYPE_FUTURES).empty(); }));
+}
+
+TEST_F(Trade, AFutureHeldOverTheDaysEndIsMarkedToItsSettlementPriceAndIsThereTheNextDay)
+{
+    CVQView& ticket = OpenFuturesTicket();
+    const std::string code = ChooseFirstIndexFuture(ticket);
+    BuyOneToOpen(ticket);
+    ASSERT_TRUE(WaitUntil([&] { return FuturesHeld(code) == 1; }));
+    const auto bought = Ask<tagAns_Fun1121>(ACCT_TYPE_FUTURES).at(0);
+    const double cash = Ask<tagAns_Fun1115_0>(ACCT_TYPE_FUTURES).at(0).dBalance;
+
+    const int next = test::NextTradingDay(Clock::Today());
+    terminal.Restart([&] { test::StartMarketOn(next, kMarketOptions); });
+    ASSERT_TRUE(WaitUntil([&] { return Clock::Today() >= next; }));
+    ASSERT_EQ(FuturesHeld(code), 1);
+    // The mark moved the difference from the price paid to the day's settlement price into the cash, 300 yuan a
+    // point, and the margin is 12 % of the holding at that price. The statement of the day shows it.
+    const double price = bought.nDealPrice / 10000.0;
+    const auto funds = Ask<tagAns_Fun1115_0>(ACCT_TYPE_FUTURES).at(0);
+    const double settlement = funds.dMargin / 300 / 0.12;
+    EXPECT_NEAR(funds.dBalance, cash + (settlement - price) * 300, 0.005);
+
+    CVQView& again = *ActiveVQView(futures::kViewId);
+    ClickText(again, "结算单");
+    EXPECT_TRUE(WaitUntil([&] { return Shows(again, Format("盯市盈亏：%.2f", (settlement - price) * 300)); }));
 }
 
 TEST_F(Trade, AnEtfPositionIsHedgedWithIndexFuturesSoldToOpenAndBothAreThereAfterARestart)

@@ -65,8 +65,10 @@ struct Book {
     Money lowerLimit = 0;
     Levels bids;
     Levels asks;
-    Quantity traded = 0;  ///< the day's volume: when it moves, what is offered is new
-    bool halted = false;  ///< suspended: the exchange takes no orders for it
+    Quantity traded = 0;   ///< the day's volume: when it moves, what is offered is new
+    bool halted = false;   ///< suspended: the exchange takes no orders for it
+    int date = 0;          ///< the trading day, yyyymmdd; 0 when not known
+    Money settlement = 0;  ///< of a future: the day's settlement price so far; 0 before the day's first trade
 };
 
 /// What one creation unit of an ETF is exchanged for.

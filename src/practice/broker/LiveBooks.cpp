@@ -136,7 +136,9 @@ std::optional<Book> LiveBooks::Find(const SecurityId& id)
               .bids = LevelsOf(quote->book.bid),
               .asks = LevelsOf(quote->book.ask),
               .traded = std::llround(quote->rawVolume),
-              .halted = quote->statusText.view() == kHalted};
+              .halted = quote->statusText.view() == kHalted,
+              .date = quote->date,
+              .settlement = ToMoney((*quote)[Field::Settlement])};
     if (tt::IsContract(quote->type))
         AddTerms(book.instrument, quote->contract.value_or(OPTION_CONTRACT_INFO{}));
     if (*kind == InstrumentKind::Option && quote->contract)

@@ -208,7 +208,20 @@ PaperBroker::PaperBroker(std::shared_ptr<BookSource> books, const Path& file)
     }
 }
 
-PaperBroker::~PaperBroker() = default;
+PaperBroker::~PaperBroker()
+{
+    const std::scoped_lock lock(m_state->mutex);
+    if (!m_state->open)
+        return;
+    {
+        // Whoever listened may be gone already: this last save tells nobody.
+        const std::scoped_lock listening(m_state->listenerMutex);
+        m_state->listener = nullptr;
+    }
+    for (Account& account : m_state->ledger.Accounts())
+        m_state->ledger.KeepPrices(account, true);
+    m_state->Commit();
+}
 
 const std::string& PaperBroker::Unreadable() const
 {

@@ -1,7 +1,9 @@
 // The paper broker's accounts, saved behind each order while the broker is killed: a fill that a client was told of
 // is found after the restart. A report of the orders tells what was saved, without waiting for a save.
 
+#include "base/Calendar.h"
 #include "base/Clock.h"
+#include "frameworkapi/tradechannel/FuturesRecords.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "practice/broker/PaperBroker.h"
@@ -65,12 +67,13 @@ private:
     int m_count = 0;
 };
 
-/// A broker over the file with its first stock account logged in.
+/// A broker over the file with its first account of a type logged in.
 struct Session {
-    Session() : broker(std::make_shared<EndlessBook>(), DataPath("PaperBroker.db"))
+    explicit Session(std::shared_ptr<BookSource> books = std::make_shared<EndlessBook>(), int type = ACCT_TYPE_STOCK)
+        : broker(std::move(books), DataPath("PaperBroker.db"))
     {
         for (const BrokerAccount& each : broker.Accounts()) {
-            if (each.type == ACCT_TYPE_STOCK && account.empty())
+            if (each.type == type && account.empty())
                 account = each.number;
         }
         EXPECT_TRUE(broker.Login(account));
@@ -157,6 +160,93 @@ TEST(LedgerKills, AnOrderThatAReportToldOfIsFoundAfterAKill)
         Session session;
         const auto held = session.Held();
         return held && *held > 0 && *held % kEach == 0 ? std::optional(static_cast<int>(*held / kEach)) : std::nullopt;
+    };
+    test::KillWhileSaving({.save = save, .readBack = readBack}, 100);
+}
+
+/// One index future at a steady price, settled at it each day, whose offers never run out.
+class SteadyFuture : public BookSource {
+public:
+    static constexpr Money kPrice = 3500 * kYuan;
+
+    std::optional<Book> Find(const SecurityId& id) override
+    {
+        if (id != kFuture)
+            return std::nullopt;
+        Book book{.instrument = {.id = kFuture,
+                                 .name = "股指2603",
+                                 .kind = InstrumentKind::Future,
+                                 .lot = 1,
+                                 .tick = kYuan / 5,
+                                 .multiplier = 300},
+                  .last = kPrice,
+                  .settlement = kPrice};
+        book.asks[0] = book.bids[0] = {kPrice, 1'000'000};
+        return book;
+    }
+    std::vector<Instrument> List(InstrumentKind) override { return {}; }
+    std::optional<EtfBasket> Basket(const SecurityId&) override { return std::nullopt; }
+
+    inline static const SecurityId kFuture{TRADE_MARKET_FUTURES, "IF2603"};
+};
+
+/// A broker over the file with its first futures account logged in, which fills at once.
+struct FuturesSession : Session {
+    FuturesSession() : Session(std::make_shared<SteadyFuture>(), ACCT_TYPE_FUTURES) { broker.SetMatching(true); }
+
+    /// The marks in the statement of a day, or nothing without a statement.
+    std::optional<int> MarksOn(int date)
+    {
+        const tagReq_Fun1116 range{.nBeginDate = date, .nEndDate = date};
+        const BrokerAnswer answer = Ask(FUN_FUT_SETTLEMENT, BytesOf(range), sizeof range);
+        std::vector<tagAns_Fun1116> statement(answer.rows.Count());
+        answer.rows.CopyTo(reinterpret_cast<std::uint8_t*>(statement.data()), sizeof(tagAns_Fun1116), statement.size());
+        if (statement.empty())
+            return std::nullopt;
+        const std::string text = statement[0].szStatement.str();
+        int marks = 0;
+        for (auto at = text.find("买盯市"); at != std::string::npos; at = text.find("买盯市", at + 1))
+            ++marks;
+        return marks;
+    }
+};
+
+TEST(LedgerKills, ADaysEndThatWasToldIsFoundWholeAfterAKill)
+{
+    // Version n is a futures position opened on the first day and marked at the ends of n - 1 days.
+    constexpr int kFirstDay = 20260302;
+    const auto dayOf = [](int version) { return AddDays(kFirstDay, version - 1); };
+    const auto save = [&](int version) {
+        static FuturesSession* session = nullptr;  // one for each child, which is killed
+        if (!session) {
+            Clock::Freeze({dayOf(std::max(1, version - 1)), 100000});
+            session = new FuturesSession;
+        }
+        Clock::Freeze({dayOf(version), 100000});
+        const int seen = session->told.Count();
+        if (version == 1) {
+            const tagReq_Fun1100 open{.cMarket = TRADE_MARKET_FUTURES,
+                                      .cDirection = SIDE_BUY,
+                                      .cOpenClose = OFFSET_OPEN,
+                                      .cHedge = HEDGE_SPECULATION,
+                                      .szCode = SteadyFuture::kFuture.code,
+                                      .nQty = 2,
+                                      .nPrice = static_cast<std::int32_t>(SteadyFuture::kPrice)};
+            session->Ask(FUN_FUT_ORDER, BytesOf(open), sizeof open);
+        } else {
+            session->broker.Step();
+        }
+        session->told.WaitForMore(seen);
+    };
+    const auto readBack = [&]() -> std::optional<int> {
+        // Before the first day, so that logging in starts no day of its own.
+        Clock::Freeze({kFirstDay - 1, 100000});
+        FuturesSession session;
+        const int tradingDate = session.broker.Session(session.account).account.nTradingDate;
+        // The day and its mark are saved together: each day after the first has one.
+        const auto marks = session.MarksOn(tradingDate);
+        const int version = DateToDays(tradingDate) - DateToDays(kFirstDay) + 1;
+        return marks && *marks == (version > 1 ? 1 : 0) ? std::optional(version) : std::nullopt;
     };
     test::KillWhileSaving({.save = save, .readBack = readBack}, 100);
 }

@@ -300,13 +300,16 @@ TEST_F(Paper, SpeculativeHedgingAndArbitragePositionsInOneContractAreKeptApart)
     EXPECT_THAT(FuturesPositions(),
                 ElementsAre(Row{"IF2603", 'B', HEDGE_SPECULATION, 1}, Row{"IF2603", 'B', HEDGE_HEDGING, 1}));
 
-    // Contracts that expire are closed in each position with its own flag.
+    // Contracts that expire are delivered in each position with its own flag.
     GoTo(20260323);
     EXPECT_TRUE(FuturesPositions().empty());
-    std::vector<char> closedFlags;
+    std::vector<std::pair<std::string, char>> settled;
     for (const auto& deal : Ask<tagAns_Fun1121>(kFutures))
-        closedFlags.push_back(deal.cHedge);
-    EXPECT_THAT(closedFlags, testing::UnorderedElementsAre(HEDGE_SPECULATION, HEDGE_HEDGING));
+        settled.emplace_back(deal.szStatus.str(), deal.cHedge);
+    using Settled = std::pair<std::string, char>;
+    EXPECT_THAT(settled, testing::UnorderedElementsAre(Settled{"到期交割", HEDGE_SPECULATION},
+                                                       Settled{"到期交割", HEDGE_HEDGING}))
+        << "the marks are in the statement, not among the fills";
 }
 
 TEST_F(Paper, ClosingTheSameDaysIndexFuturesPaysTheHigherRateAndTheStatementShowsIt)
@@ -420,10 +423,17 @@ TEST_F(Paper, ExercisesAndExpiresOptions)
     EXPECT_THAT(Option({'S', OFFSET_EXERCISE}, 1, 2.4), HasSubstr("未到行权日"));
     GoTo(20260325);
     EXPECT_EQ(Option({'S', OFFSET_EXERCISE}, 1, 2.4), "");
-    EXPECT_EQ(+First<tagAns_Fun1342>(kOption).nDealPrice, 1000);
+    EXPECT_EQ(+First<tagAns_Fun1342>(kOption).nDealPrice, 24000) << "at the strike, delivered the next day";
     GoTo(20260326);
     EXPECT_TRUE(Ask<tagAns_Fun1335_1>(kOption).empty());
-    EXPECT_EQ(Ask<tagAns_Fun1339>(kOption, OptionHistoryParam{.nBeginDate = kToday, .nEndDate = 20260326}).size(), 6u);
+    std::vector<std::string> days;
+    for (const auto& deal :
+         Ask<tagAns_Fun1339>(kOption, OptionHistoryParam{.nBeginDate = kToday, .nEndDate = 20260326}))
+        days.push_back(Format("%d %s", +deal.nDealDate, deal.szStatus.str()));
+    EXPECT_THAT(days, ElementsAre(Format("%d 撤单", kToday), Format("%d 成交", kToday), Format("%d 成交", kToday),
+                                  "20260325 行权", "20260326 行权交收", "20260326 到期失效", "20260326 到期失效"));
+    EXPECT_EQ(First<tagAns_Fun1023_1>(kStock).szCode, "510050");
+    EXPECT_EQ(+First<tagAns_Fun1023_1>(kStock).llHoldQty, 10000);
 }
 
 TEST_F(Paper, CreatesAndRedeemsEtfSharesTheSameDay)

@@ -108,7 +108,26 @@ std::string StatusText(const Order& order)
 
 std::string_view StatusText(const Deal& deal)
 {
-    return deal.cancelled > 0 ? "撤单" : "成交";
+    switch (deal.order.business) {
+    case Business::Exercise: return "行权";
+    case Business::Assignment: return "指派";
+    case Business::CallDelivery:
+    case Business::PutDelivery: return "行权交收";
+    case Business::Lapse: return "到期失效";
+    case Business::MarkToMarket: return "盯市结算";
+    case Business::Delivery: return "到期交割";
+    default: return deal.cancelled > 0 ? "撤单" : "成交";
+    }
+}
+
+char SideOf(const Deal& deal)
+{
+    const Business business = deal.order.business;
+    if (!SettlesDay(business) || business == Business::Assignment)
+        return RuleOf(business).side;
+    // What takes a position away trades against it, as a close does.
+    const bool closes = RuleOf(business).reduces;
+    return (deal.leg == Leg::Long) != closes ? SIDE_BUY : SIDE_SELL;
 }
 
 double ProfitPercent(const Position& position)

@@ -81,16 +81,18 @@ public:
         AnswerKeptOrders(rowOf, [](const Order& order) { return order.state == OrderState::Working; });
     }
 
-    /// Answers with one row for each of today's deals.
+    /// Answers with one row for each of today's deals, or for those that a list takes.
     template <class Row>
-    void AnswerTodayDeals(Row (*rowOf)(const Account&, const Deal&))
+    void AnswerTodayDeals(Row (*rowOf)(const Account&, const Deal&), bool (*listed)(const Deal&) = nullptr)
     {
         KeptList& list = KeptListOf(sizeof(Row));
         const std::span<const Deal> today = account.DealsToday();
         // Deals only ever come at the end, and never change.
         const std::size_t firstNew = std::exchange(list.filled, true) ? list.seen : account.deals.size() - today.size();
-        for (const Deal& deal : std::span(account.deals).subspan(std::min(firstNew, account.deals.size())))
-            list.rows.Set(deal.number, BytesOf(rowOf(account, deal)));
+        for (const Deal& deal : std::span(account.deals).subspan(std::min(firstNew, account.deals.size()))) {
+            if (!listed || listed(deal))
+                list.rows.Set(deal.number, BytesOf(rowOf(account, deal)));
+        }
         list.seen = account.deals.size();
         answer.rows = list.rows.Table();
     }
@@ -184,7 +186,11 @@ char CategoryOf(const Order& order);
 char CategoryOf(const Deal& deal);
 /// The state in words; of a rejected order, the reason.
 std::string StatusText(const Order& order);
+/// A deal's business, as the trading windows name it: a fill, a cancel, or a step of what the day's end settles.
 std::string_view StatusText(const Deal& deal);
+/// The side of a deal. Of a step of the day's end: that of the position that a mark values, the closing side of what
+/// a delivery or a lapse takes away, a writer's of an assignment, or that of the way the shares went.
+char SideOf(const Deal& deal);
 /// The profit of a position in percent of its cost.
 double ProfitPercent(const Position& position);
 /// A quantity or a price in a 32-bit field, which stops at its greatest value.
@@ -247,7 +253,8 @@ void DescribeDeal(auto& row, const Account& account, const Deal& deal)
     row.nCancelQty = Narrow(deal.cancelled);
     row.nDealDate = deal.when.date;
     row.nDealTime = deal.when.time;
-    row.szContractNo = std::to_string(deal.order.number);
+    // What the day's end books answers no order.
+    row.szContractNo = deal.order.number > 0 ? std::to_string(deal.order.number) : "";
     row.szRemark = row.szContractNo;
     row.szDealNo = std::to_string(deal.number);
 }

@@ -41,7 +41,8 @@ tagAns_Fun1115_1 PositionRow(const Account& account, const Position& position)
     row.nTodayQty = Narrow(position.openedToday);
     row.nTodayAvailQty = Narrow(account.ClosableToday(position));
     row.cHedge = position.hedge;
-    row.llOpenPrice = row.nCostPrice;
+    // The cost is that of the last mark; the open price stays what the opens paid.
+    row.llOpenPrice = AveragePrice(position.instrument, position.quantity, position.OpenCost());
     row.dProfitRatio = ProfitPercent(position);
     return row;
 }
@@ -88,6 +89,7 @@ tagAns_Fun1121 DealRow(const Account& account, const Deal& deal)
     tagAns_Fun1121 row;
     DescribeDeal(row, account, deal);
     DescribeKind(row, deal.order);
+    row.cDirection = SideOf(deal);
     row.nOrderPrice = Narrow(deal.order.price);
     row.szOrderGroup = deal.order.group;
     row.szStatus = StatusText(deal);
@@ -95,33 +97,45 @@ tagAns_Fun1121 DealRow(const Account& account, const Deal& deal)
     return row;
 }
 
-/// Two columns wide, as the heading leaves room for.
-const char* OffsetText(const BusinessRule& rule)
+/// The day's marks are no fills: the statement shows them, the list of fills does not.
+bool IsFill(const Deal& deal)
 {
-    return rule.openClose == OFFSET_CLOSE_TODAY ? "平今" : rule.reduces ? "平  " : "开  ";
+    return deal.order.business != Business::MarkToMarket;
+}
+
+/// Two columns wide, as the heading leaves room for.
+const char* OffsetText(const Deal& deal)
+{
+    const BusinessRule& rule = RuleOf(deal.order.business);
+    switch (deal.order.business) {
+    case Business::MarkToMarket: return "盯市";
+    case Business::Delivery: return "交割";
+    default: return rule.openClose == OFFSET_CLOSE_TODAY ? "平今" : rule.reduces ? "平  " : "开  ";
+    }
 }
 
 std::string StatementText(const Account& account, int firstDate, int lastDate)
 {
     std::string lines;
-    Money balance = account.cash, change = 0, fees = 0;
+    Money balance = account.cash, change = 0, fees = 0, marks = 0;
     for (const Deal& deal : account.DealsBetween(firstDate, INT_MAX)) {
         if (deal.when.date > lastDate) {
             balance -= deal.cashChange;
         } else if (deal.quantity > 0) {
             change += deal.cashChange;
             fees += deal.fee;
-            const BusinessRule& rule = RuleOf(deal.order.business);
+            if (deal.order.business == Business::MarkToMarket)
+                marks += deal.cashChange;
             lines += Format("%-10d%-10s%s%s%10.2f%6d%10.2f%14.2f\r\n", deal.when.date, deal.order.instrument.id.code,
-                            rule.side == SIDE_BUY ? "买" : "卖", OffsetText(rule), ToYuan(deal.price), deal.quantity,
+                            SideOf(deal) == SIDE_BUY ? "买" : "卖", OffsetText(deal), ToYuan(deal.price), deal.quantity,
                             ToYuan(deal.fee), ToYuan(deal.cashChange + deal.fee));
         }
     }
     return Format("交易结算单（模拟）\r\n资金账号：%s    日期：%d-%d\r\n\r\n"
-                  "期初结存：%.2f\r\n平仓盈亏：%.2f\r\n手 续 费：%.2f\r\n期末结存：%.2f\r\n\r\n"
+                  "期初结存：%.2f\r\n平仓盈亏：%.2f\r\n盯市盈亏：%.2f\r\n手 续 费：%.2f\r\n期末结存：%.2f\r\n\r\n"
                   "成交日期  合约      方向      成交价  手数    手续费      平仓盈亏\r\n",
-                  account.number, firstDate, lastDate, ToYuan(balance - change), ToYuan(change + fees), ToYuan(fees),
-                  ToYuan(balance)) +
+                  account.number, firstDate, lastDate, ToYuan(balance - change), ToYuan(change + fees - marks),
+                  ToYuan(marks), ToYuan(fees), ToYuan(balance)) +
            lines;
 }
 
@@ -144,7 +158,7 @@ constexpr Service kServices[] = {
     {FUN_FUT_SETTLEMENT, sizeof(tagReq_Fun1116), Statement},
     {FUN_FUT_CANCELLABLE_ORDERS, sizeof(tagReq_Fun1120),
      [](Desk& desk) { desk.AnswerWorkingOrders(OrderRow<tagAns_Fun1120>); }},
-    {FUN_FUT_TODAY_DEALS, sizeof(tagReq_Fun1121), [](Desk& desk) { desk.AnswerTodayDeals(DealRow); }},
+    {FUN_FUT_TODAY_DEALS, sizeof(tagReq_Fun1121), [](Desk& desk) { desk.AnswerTodayDeals(DealRow, IsFill); }},
 };
 
 }  // namespace

@@ -123,6 +123,9 @@ OptionDealRow DealRow(const Account& account, const Deal& deal)
     OptionDealRow row;
     DescribeDeal(row, account, deal);
     DescribeKind(row, deal.order);
+    row.cDirection = SideOf(deal);
+    if (SettlesDay(deal.order.business))
+        row.cCovered = CoveredFlag(deal.leg);
     row.szPositionStr = row.szDealNo;
     row.szState = StatusText(deal);
     row.szStatus = StatusText(deal);

@@ -8,6 +8,9 @@
 namespace tt::practice {
 namespace {
 
+/// The kinds of a stock account's row that the trading windows name "认购行权" and "认沽行权".
+constexpr char kCallExercise = 'E', kPutExercise = 'F';
+
 // In the order of Business.
 constexpr BusinessRule kRules[] = {
     {Business::Buy, SIDE_BUY, 0, 0, Leg::Long, false},
@@ -31,8 +34,14 @@ constexpr BusinessRule kRules[] = {
     {Business::Return, SIDE_DIRECT_RETURN, 0, 0, Leg::Long, false},
     {Business::CloseLongToday, SIDE_SELL, 0, OFFSET_CLOSE_TODAY, Leg::Long, true},
     {Business::CloseShortToday, SIDE_BUY, 0, OFFSET_CLOSE_TODAY, Leg::Short, true},
+    {Business::MarkToMarket, 0, 0, 0, Leg::Long, false},
+    {Business::Delivery, 0, 0, OFFSET_CLOSE, Leg::Long, true},
+    {Business::Assignment, SIDE_SELL, 0, OFFSET_EXERCISE, Leg::Short, true},
+    {Business::Lapse, 0, 0, OFFSET_CLOSE, Leg::Long, true},
+    {Business::CallDelivery, kCallExercise, 0, OFFSET_EXERCISE, Leg::Long, false},
+    {Business::PutDelivery, kPutExercise, 0, OFFSET_EXERCISE, Leg::Long, false},
 };
-static_assert(kRules[static_cast<int>(Business::CloseShortToday)].business == Business::CloseShortToday);
+static_assert(kRules[static_cast<int>(kLastBusiness)].business == kLastBusiness);
 
 }  // namespace
 

@@ -34,7 +34,22 @@ enum class Business {
     // Futures closes that take from what was opened today only; they meet the book.
     CloseLongToday,
     CloseShortToday,
+    // What the day's end books, as the exchanges settle it; never an order. A deal of these says which position it
+    // settled by its leg.
+    MarkToMarket,  ///< a future's holding valued at the day's settlement price, the difference paid or received
+    Delivery,      ///< a future taken off on its delivery day, settled in cash at its settlement price
+    Assignment,    ///< a writer's contracts taken by the holders' exercise
+    Lapse,         ///< an option that was not exercised by its expiry, gone worthless
+    CallDelivery,  ///< the day after a call's exercise: the strike paid for the underlying, or received for it
+    PutDelivery,   ///< the day after a put's exercise: the underlying delivered for the strike, or taken for it
 };
+inline constexpr Business kLastBusiness = Business::PutDelivery;
+
+/// Whether the ledger books it at the day's end, rather than taking it as an order.
+constexpr bool SettlesDay(Business business)
+{
+    return business >= Business::MarkToMarket;
+}
 
 /// The positions that one account can have in one security, side by side.
 enum class Leg { Long, Short, Covered };
@@ -116,6 +131,7 @@ struct Deal {
     Money amount = 0;
     Money fee = 0;
     Money cashChange = 0;  ///< all that the deal did to the cash
+    Leg leg = Leg::Long;   ///< of what the day's end books: the position that it settled, or the way shares went
 };
 
 /// A holding.
@@ -128,10 +144,15 @@ struct Position {
     Quantity boughtToday = 0;  ///< cannot be sold before tomorrow
     Quantity openedToday = 0;  ///< of a future: what today's opens added and today's closes have not taken back
     Quantity locked = 0;       ///< to back covered calls
-    Money cost = 0;            ///< of the whole quantity
+    Money cost = 0;            ///< of the whole quantity; of a future, at the last settlement price that marked it
+    Money openCost = 0;        ///< what the quantity cost when it was opened; 0 in rows of files that had no marks
     Money margin = 0;
     Money last = 0;
+    Money settlement = 0;      ///< of a future: the day's settlement price, while the day trades; 0 when not known
+    Money underlyingLast = 0;  ///< of an option: its underlying's last price, which decides it at expiry
 
+    /// What the quantity cost when it was opened, whatever the marks since.
+    Money OpenCost() const { return openCost > 0 ? openCost : cost; }
     /// What can go into a creation or redemption, or be locked: today's purchases too.
     Quantity Free() const { return quantity - frozen - locked; }
     Quantity Sellable() const { return std::max<Quantity>(0, Free() - boughtToday); }
@@ -163,6 +184,7 @@ struct Balance {
     Money closeProfit = 0;  ///< today's
     Money fees = 0;         ///< today's
     std::int64_t lastOrderNumber = 0;
+    Money deliveryHeld = 0;  ///< the strikes of today's exercised calls, which are paid tomorrow
 };
 
 /// Everything that the broker keeps about one account.
@@ -188,6 +210,9 @@ struct Account : Balance {
 
     // What the store has yet to write.
     bool unsaved = true;
+    /// The prices that the day's end settles at have moved since they were last written, at `pricesWritten`.
+    bool repriced = false;
+    DateTime pricesWritten;
     std::set<std::int64_t> unsavedOrders;
     std::size_t savedDeals = 0;
 

@@ -134,6 +134,8 @@ std::vector<Account*> Ledger::OfType(int type)
 void Ledger::Advance(DateTime now)
 {
     m_now = now;
+    // Exercises are settled across accounts, before any of them starts the new day.
+    SettleExercises();
     for (Account& account : m_accounts) {
         if (now.date > account.tradingDate)
             StartDay(account);
@@ -162,26 +164,7 @@ void Ledger::StartDay(Account& account)
     account.closeProfit = account.fees = 0;
     account.tradingDate = m_now.date;
     account.changed = true;
-    CloseExpired(account);
-}
-
-void Ledger::CloseExpired(Account& account)
-{
-    const auto positions = account.positions;  // closing erases them
-    for (const auto& [key, position] : positions) {
-        if (position.instrument.expiry == 0 || position.instrument.expiry >= m_now.date)
-            continue;
-        const Business closing = position.leg == Leg::Long    ? Business::CloseLong
-                                 : position.leg == Leg::Short ? Business::CloseShort
-                                                              : Business::CoveredClose;
-        Record(account,
-               {.order =
-                    {.placed = m_now, .business = closing, .instrument = position.instrument, .hedge = position.hedge},
-                .quantity = position.quantity,
-                .price = position.last,
-                .amount = ValueOf(position.instrument, position.quantity, position.last)},
-               [&](const Deal& deal) { Settle(account, deal); });
-    }
+    CloseTheDay(account);
 }
 
 Order Ledger::Place(Account& account, Ticket ticket)
@@ -336,13 +319,40 @@ void Ledger::MatchResting(Account& account)
 void Ledger::Revalue(Account& account)
 {
     const auto update = [&](const SecurityId& id, Money& last) {
-        if (const auto book = m_books.Find(id); book && book->last > 0)
+        const auto book = m_books.Find(id);
+        if (book && book->last > 0)
             last = book->last;
+        return book;
     };
-    for (auto& [key, position] : account.positions)
-        update(position.instrument.id, position.last);
+    for (auto& [key, position] : account.positions) {
+        const auto book = update(position.instrument.id, position.last);
+        // A book of the next day, seen before the day ends here, has nothing of this day's settlement.
+        if (!book || book->date > account.tradingDate)
+            continue;
+        const Money settlement = position.settlement, underlying = position.underlyingLast;
+        if (book->settlement > 0)
+            position.settlement = book->settlement;
+        if (position.instrument.kind == InstrumentKind::Option)
+            update({position.instrument.id.market, position.instrument.underlying}, position.underlyingLast);
+        account.repriced |= position.settlement != settlement || position.underlyingLast != underlying;
+    }
     for (Debt& debt : account.debts)
         update(debt.order.instrument.id, debt.last);
+    KeepPrices(account);
+}
+
+void Ledger::KeepPrices(Account& account, bool now)
+{
+    // What the day's end settles at must outlive a stop of the terminal, though not each tick of it is worth a write.
+    constexpr int kSecondsBetweenWrites = 60;
+    const DateTime& written = account.pricesWritten;
+    const bool due = now || m_now.date != written.date ||
+                     TimeToSeconds(m_now.time) - TimeToSeconds(written.time) >= kSecondsBetweenWrites;
+    if (account.repriced && due) {
+        account.unsaved = true;
+        account.repriced = false;
+        account.pricesWritten = m_now;
+    }
 }
 
 }  // namespace tt::practice

@@ -28,8 +28,9 @@ public:
     Account& StockAccountOf(const Account& account);
     BookSource& Books() { return m_books; }
 
-    /// Sets the time of what follows. A new day lapses the working orders, frees the day's purchases,
-    /// charges interest and closes expired contracts.
+    /// Sets the time of what follows. A new day lapses the working orders, frees the day's purchases, charges
+    /// interest, delivers the day's exercises and assigns their writers, marks futures to the day's settlement
+    /// price, settles those that reached their delivery day and lapses the options that expired.
     void Advance(DateTime now);
 
     /// Takes an order. It comes back working, carried out, or rejected with the reason.
@@ -44,7 +45,10 @@ public:
     void MatchNew(Account& account, std::int64_t number);
     /// Fills the working orders that the market has come to, each at its own price.
     void MatchResting(Account& account);
-    /// Brings the last prices of positions and debts up to date.
+    /// Has the prices that the day's end settles at written with the next save: at once, or when a while has passed
+    /// since they last were.
+    void KeepPrices(Account& account, bool now = false);
+    /// Brings the last prices of positions and debts up to date, and what the day's end settles at.
     void Revalue(Account& account);
 
     /// The most that an order like this could be for.
@@ -61,7 +65,15 @@ private:
     void Match(Account& account, Order& order, Book& book, bool resting);
     Book* Liquidity(const SecurityId& id);
     void StartDay(Account& account);
-    void CloseExpired(Account& account);
+
+    // DayEnd.cpp
+    void SettleExercises();
+    void DeliverToHolder(Account& options, const Deal& exercise);
+    void Assign(Account& options, const PositionKey& key, Quantity contracts);
+    void CloseTheDay(Account& account);
+    void MarkToMarket(Account& account, const PositionKey& key);
+    Money UnderlyingPrice(const Position& option);
+    Instrument UnderlyingOf(const Instrument& option);
 
     // OrderChecks.cpp
     Status Check(const Account& account, const Order& order, const Book& book);
@@ -92,7 +104,7 @@ private:
 /// Whether orders of this business go to the book.
 constexpr bool MeetsBook(Business business)
 {
-    return business < Business::Create || business >= Business::CloseLongToday;
+    return business < Business::Create || business == Business::CloseLongToday || business == Business::CloseShortToday;
 }
 
 }  // namespace tt::practice

@@ -23,6 +23,7 @@ void Columns(Balance& balance, auto&& column)
     column("close_profit", balance.closeProfit);
     column("fees", balance.fees);
     column("last_order_number", balance.lastOrderNumber);
+    column("delivery_held", balance.deliveryHeld);
 }
 
 void Columns(Instrument& instrument, auto&& column)
@@ -80,6 +81,7 @@ void Columns(Deal& deal, auto&& column)
     column("amount", deal.amount);
     column("fee", deal.fee);
     column("cash_change", deal.cashChange);
+    column("leg", deal.leg);
 }
 
 void Columns(Position& position, auto&& column)
@@ -95,6 +97,9 @@ void Columns(Position& position, auto&& column)
     column("cost", position.cost);
     column("margin", position.margin);
     column("last_price", position.last);
+    column("settlement", position.settlement);
+    column("underlying_last", position.underlyingLast);
+    column("open_cost", position.openCost);
 }
 
 void Columns(Debt& debt, auto&& column)
@@ -267,7 +272,7 @@ void Validate(const Instrument& instrument)
 void Validate(const Ticket& ticket)
 {
     Validate(ticket.instrument);
-    if (ticket.business < Business::Buy || ticket.business > Business::CloseShortToday)
+    if (ticket.business < Business::Buy || ticket.business > kLastBusiness)
         throw StoreError("unknown business");
 }
 

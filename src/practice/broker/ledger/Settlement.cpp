@@ -101,6 +101,7 @@ Position& AddTo(Account& account, const Instrument& instrument, Leg leg, Quantit
                 char hedge)
 {
     Position& position = account.Open(instrument, leg, hedge);
+    position.openCost = position.OpenCost() + cost;
     position.quantity += quantity;
     position.cost += cost;
     position.last = price;
@@ -111,6 +112,8 @@ Money TakeFrom(Account& account, const PositionKey& key, Quantity quantity)
 {
     Position& position = account.positions.at(key);
     const Money cost = Portion(position.cost, quantity, position.quantity);
+    const Money opened = position.OpenCost();
+    position.openCost = opened - Portion(opened, quantity, position.quantity);
     position.cost -= cost;
     position.margin -= Portion(position.margin, quantity, position.quantity);
     position.quantity -= quantity;

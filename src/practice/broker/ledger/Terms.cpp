@@ -1,5 +1,6 @@
 #include "practice/broker/ledger/Terms.h"
 
+#include "base/Calendar.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 
 #include <algorithm>
@@ -52,16 +53,22 @@ struct Sides {
     Money Larger() const { return std::max(longs, shorts); }
 };
 
-bool OpensIndexFuture(const Ticket& ticket)
+/// Whether a future is margined with the others of its product on the larger side alone, on a trading day.
+bool OffsetsInProduct(const Instrument& future, int today)
 {
-    return IsIndexFuture(ticket.instrument) && !RuleOf(ticket.business).reduces;
+    return IsIndexFuture(future) && !NearDelivery(future, today);
+}
+
+bool OpensIndexFuture(const Ticket& ticket, int today)
+{
+    return OffsetsInProduct(ticket.instrument, today) && !RuleOf(ticket.business).reduces;
 }
 
 Sides HeldSides(const Account& account, std::string_view product)
 {
     Sides sides;
     for (const auto& [key, position] : account.positions) {
-        if (IsIndexFuture(position.instrument) && ProductOf(position.instrument) == product)
+        if (OffsetsInProduct(position.instrument, account.tradingDate) && ProductOf(position.instrument) == product)
             sides.Of(position.leg) += position.margin;
     }
     return sides;
@@ -73,7 +80,8 @@ Sides CommittedSides(const Account& account, std::string_view product, std::int6
     Sides sides = HeldSides(account, product);
     for (const auto number : account.working) {
         const Order& order = account.orders.at(number);
-        if (number != exceptOrder && OpensIndexFuture(order) && ProductOf(order.instrument) == product)
+        if (number != exceptOrder && OpensIndexFuture(order, account.tradingDate) &&
+            ProductOf(order.instrument) == product)
             sides.Of(RuleOf(order.business).leg) += MarginOf(order, order.Left(), order.price);
     }
     return sides;
@@ -130,6 +138,17 @@ std::string_view ProductOf(const Instrument& future)
     return code.substr(0, code.find_first_of("0123456789"));
 }
 
+bool NearDelivery(const Instrument& future, int today)
+{
+    constexpr int kDaysBeforeLast = 3;
+    if (future.expiry == 0)
+        return false;
+    int closed = future.expiry;
+    for (int day = 0; day < kDaysBeforeLast; ++day)
+        closed = TradingDayBefore(closed, {});
+    return today > closed;
+}
+
 bool MayBackCalls(const Instrument& instrument)
 {
     return instrument.kind == InstrumentKind::Fund;
@@ -177,11 +196,16 @@ Money ShortOptionMargin(bool call, Money strike, Money settlement, Money underly
     return call ? margin : std::min(margin, strike);
 }
 
+Money FuturesMargin(const Instrument& future, Quantity quantity, Money price)
+{
+    return ValueOf(future, quantity, price) * kFuturesMargin;
+}
+
 Money MarginOf(const Ticket& order, Quantity quantity, Money price)
 {
     const Instrument& contract = order.instrument;
     if (contract.kind == InstrumentKind::Future)
-        return ValueOf(contract, quantity, price) * kFuturesMargin;
+        return FuturesMargin(contract, quantity, price);
     if (order.business != Business::OpenShort)
         return 0;
     if (contract.shortMargin > 0)
@@ -200,7 +224,7 @@ Money HoldFor(const Account& account, const Order& order, Quantity quantity)
     if (quantity == 0)
         return 0;
     const Money standalone = StandaloneHold(order, quantity);
-    if (!OpensIndexFuture(order))
+    if (!OpensIndexFuture(order, account.tradingDate))
         return standalone;
     // Only what the order adds to the larger side of its product.
     const Money margin = MarginOf(order, quantity, order.price);
@@ -229,7 +253,7 @@ Money MarginOfPositions(const Account& account)
     Money margin = 0;
     std::set<std::string_view> products;
     for (const auto& [key, position] : account.positions) {
-        if (!IsIndexFuture(position.instrument))
+        if (!OffsetsInProduct(position.instrument, account.tradingDate))
             margin += position.margin;
         else if (const auto product = ProductOf(position.instrument); products.insert(product).second)
             margin += HeldSides(account, product).Larger();
@@ -251,8 +275,10 @@ Funds FundsOf(const Account& account)
 
     funds.assets = account.cash + (futures ? funds.profit : funds.marketValue);
     const Money openLoss = futures ? std::min<Money>(funds.profit, 0) : 0;
-    const Money freeCash = account.cash - account.frozenCash;
-    funds.available = std::max<Money>(0, freeCash - funds.margin - funds.lendingProceeds + openLoss);
+    const Money freeCash = account.cash - account.frozenCash - account.deliveryHeld;
+    const Money available = freeCash - funds.margin - funds.lendingProceeds + openLoss;
+    // A futures account that the day's marks have taken below its margin shows how far, as the exchanges do.
+    funds.available = futures ? available : std::max<Money>(0, available);
 
     // Securities count as margin only as far as they are not financed, and every debt needs as much margin again.
     const Money borrowed = funds.financing + funds.lendingValue + account.frozenCredit;

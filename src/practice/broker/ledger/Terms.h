@@ -31,6 +31,10 @@ bool IsContract(const Instrument& instrument);
 bool IsIndexFuture(const Instrument& instrument);
 /// The product of a future, its code without the month: "IF" of "IF2701".
 std::string_view ProductOf(const Instrument& future);
+/// Whether a future has come so near its delivery that the financial futures exchange margins both of its sides: from
+/// the close of the third trading day before its last, as its rules have it. Trading days are taken as the weekdays
+/// that are no fixed holiday.
+bool NearDelivery(const Instrument& future, int today);
 /// Whether shares of it can be locked to write covered calls: the exchanges list options on funds only.
 bool MayBackCalls(const Instrument& instrument);
 /// What a quantity is worth at a price.
@@ -47,6 +51,8 @@ Money FuturesFeeOf(const Instrument& future, Money amount, Money closedToday);
 /// of that close (a call) or of the strike (a put); a put never more than its strike. The contracts of the low margin
 /// class take 15 % and 7 %, the others 25 % and 10 %.
 Money ShortOptionMargin(bool call, Money strike, Money settlement, Money underlyingClose, bool lowRates);
+/// The margin of a futures holding at a price.
+Money FuturesMargin(const Instrument& future, Quantity quantity, Money price);
 /// The margin that opening a position takes.
 Money MarginOf(const Ticket& order, Quantity quantity, Money price);
 /// Whether an order uses the credit line rather than cash.
@@ -81,7 +87,8 @@ struct Funds {
 };
 
 /// The margin that an account's positions take. Index futures of one product are margined on their larger side
-/// alone (单向大边): the exchange lets the longs of one month offset the shorts of another.
+/// alone (单向大边): the exchange lets the longs of one month offset the shorts of another, except in contracts near
+/// their delivery, which take the margin of both sides.
 Money MarginOfPositions(const Account& account);
 /// Values an account.
 Funds FundsOf(const Account& account);

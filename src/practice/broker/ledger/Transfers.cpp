@@ -142,12 +142,31 @@ Status Ledger::Exercise(Account& account, Order& order)
     if (gain <= 0)
         return Failure{"虚值合约不能行权"};
 
-    // Settled in cash: as a sale at the option's intrinsic value.
-    order.amount = ValueOf(option, order.quantity, gain);
+    // Settled by delivery the next day: a call's strike is set aside now, a put's shares are frozen now.
+    const Quantity units = order.quantity * option.multiplier;
+    order.amount = ValueOf(option, order.quantity, option.strike);
     order.fee = FeeOf(order, order.quantity, order.amount);
-    Record(account,
-           {.order = order, .quantity = order.quantity, .price = gain, .amount = order.amount, .fee = order.fee},
-           [&](const Deal& deal) { Settle(account, deal); });
+    if (option.call && order.amount + order.fee > FundsOf(account).available)
+        return Failure{Format("可用资金不足，行权需要%.2f元", ToYuan(order.amount + order.fee))};
+    Account& stocks = StockAccountOf(account);
+    const SecurityId delivered{option.id.market, option.underlying};
+    if (!option.call && FreeShares(stocks, delivered) < units)
+        return Failure{Format("标的证券%s可用数量不足，行权需要%d", option.underlying, units)};
+
+    Record(
+        account,
+        {.order = order, .quantity = order.quantity, .price = option.strike, .amount = order.amount, .fee = order.fee},
+        [&](const Deal& deal) {
+            account.cash -= deal.fee;
+            account.fees += deal.fee;
+            TakeFrom(account, {option.id, Leg::Long}, deal.quantity);
+            if (option.call) {
+                account.deliveryHeld += deal.amount;
+            } else {
+                stocks.Find(delivered)->frozen += units;
+                stocks.changed = true;
+            }
+        });
     return {};
 }
 
