@@ -17,11 +17,6 @@ std::string Title(const ShownSecurity& fund, std::string_view section)
     return Format("%s(%s) %s", fund.name, fund.code, section);
 }
 
-double PerCentOf(double part, double whole)
-{
-    return whole != 0 ? part * 100 / whole : 0;
-}
-
 std::string Ratio(double perCent)
 {
     return Format("%.3f%%", perCent);
@@ -59,37 +54,6 @@ void ProfileTable(HtmlPage& page, const FundProfileRecord& fund, const FundCompa
     page.EndTable();
 }
 
-/// The report dates of the portfolio's category, newest first.
-std::vector<int> PortfolioDates(std::span<const FundPortfolioRecord> portfolio, std::string_view part)
-{
-    std::set<int, std::greater<>> dates;
-    for (const FundPortfolioRecord& each : portfolio)
-        if (each.part.view() == part)
-            dates.insert(each.date);
-    return {dates.begin(), dates.end()};
-}
-
-void PortfolioTable(HtmlPage& page, std::span<const FundPortfolioRecord> portfolio, std::string_view part, int date,
-                    double netValue)
-{
-    std::vector<FundPortfolioRecord> held;
-    std::ranges::copy_if(portfolio, std::back_inserter(held), [&](const FundPortfolioRecord& each) {
-        return each.date == date && each.part.view() == part;
-    });
-    std::ranges::stable_sort(held, std::greater{}, &FundPortfolioRecord::value);
-    page.BeginTable({Figure("序号"), "代码", "名称", Figure("持有数量"), Figure("市值(元)"), Figure("占净值比例")});
-    double value = 0;
-    for (int n = 0; n < std::ssize(held); ++n) {
-        const FundPortfolioRecord& each = held[n];
-        value += each.value;
-        page.Row({Format("%d", n + 1), Text(each.code), Text(each.name),
-                  each.shares != 0 ? WithThousands(each.shares) : "", Format("%.2f", each.value),
-                  netValue > 0 ? Ratio(PerCentOf(each.value, netValue)) : ""});
-    }
-    page.Row({"", "", "合计", "", Format("%.2f", value), netValue > 0 ? Ratio(PerCentOf(value, netValue)) : ""}, true);
-    page.EndTable();
-}
-
 /// Net values and shares, a line a report, or a line a fund when `funds`.
 void ValueTable(HtmlPage& page, std::span<const FundRowRecord> rows, bool funds)
 {
@@ -117,12 +81,6 @@ void InvestmentTable(HtmlPage& page, std::span<const FundRowRecord> rows, bool f
                   Format("%.2f", row.stockValue), Ratio(row.stockValueChangeRatio), Ratio(row.stockRatio),
                   Format("%.2f", row.stockBought), Format("%.2f", row.stockSold), Ratio(row.turnover)});
     page.EndTable();
-}
-
-double NetValueAt(std::span<const FundValueRecord> values, int date)
-{
-    const auto found = std::ranges::find(values, date, &FundValueRecord::date);
-    return found == values.end() ? 0 : found->netValue;
 }
 
 }  // namespace
@@ -157,10 +115,6 @@ std::string FundSummaryPage(const ShownSecurity& fund, const FundFigures& figure
         page.Row({Format("%.2f", newest.netValue), WithThousands(newest.shares), Format("%.4f", newest.unitValue),
                   Ratio(newest.unitValueChangeRatio), Ratio(newest.stockRatio)});
         page.EndTable();
-        if (const std::vector<int> dates = PortfolioDates(figures.portfolio, "01"); !dates.empty()) {
-            page.Heading(Format("%s 股票持仓明细", DateText(dates.front())));
-            PortfolioTable(page, figures.portfolio, "01", dates.front(), NetValueAt(figures.values, dates.front()));
-        }
     }
     return page.Finish();
 }
@@ -195,33 +149,6 @@ std::string FundInvestmentPage(const ShownSecurity& fund, const FundFigures& fig
         NoFigures(page);
     else
         InvestmentTable(page, rows, false);
-    return page.Finish();
-}
-
-std::string FundPortfolioPage(const ShownSecurity& fund, const FundFigures& figures, int part, std::string_view title,
-                              int date)
-{
-    HtmlPage page(Title(fund, title));
-    const std::string code = Format("%02d", part);
-    const std::vector<int> dates = PortfolioDates(figures.portfolio, code);
-    if (dates.empty()) {
-        NoFigures(page);
-        return page.Finish();
-    }
-    if (std::ranges::find(dates, date) == dates.end())
-        date = dates.front();
-    std::string choice = "报告日期：";
-    for (const int each : dates)
-        choice += each == date ? Format("<b>[%s]</b> ", DateText(each))
-                               : Format("<a href=\"%s%d]\">%s</a> ", kDateLink, each, DateText(each));
-    page.Raw("<p>" + choice + "</p>");
-    page.Heading(Format("%s %s", DateText(date), title));
-    PortfolioTable(page, figures.portfolio, code, date, NetValueAt(figures.values, date));
-    if (const auto older = std::ranges::find(dates, date) + 1; older != dates.end()) {
-        page.Heading(Format("上期（%s）%s", DateText(*older), title));
-        PortfolioTable(page, figures.portfolio, code, *older, NetValueAt(figures.values, *older));
-    }
-    page.Paragraph("备注：持股市值在该基金前10名之后的股票，可能没有在季度报告中披露");
     return page.Finish();
 }
 

@@ -14,6 +14,8 @@ constexpr int kReportId = 3, kGraphId = 4, kHongKongTitleId = 5, kHongKongViewId
 constexpr int kReportPercent = 65;
 /// The page's share of the pane over the history list, which keeps room for its band and a few lines.
 constexpr int kPagePercent = 60, kLeastHistoryHeight = 150;
+/// A short page's share of the pane over the list of the rest.
+constexpr int kShortPagePercent = 40;
 
 }  // namespace
 
@@ -58,14 +60,18 @@ void PagePane::Arrange()
     const int pageBottom =
         history ? std::min(client.top + client.Height() * kPagePercent / 100, client.bottom - kLeastHistoryHeight)
                 : client.bottom;
-    m_view.MoveWindow({client.left, client.top, client.right, std::max(client.top, pageBottom)});
+    const bool overList = m_shows == Shows::PageAndList;
+    const int shortPageBottom = client.top + client.Height() * kShortPagePercent / 100;
+    m_view.MoveWindow(
+        {client.left, client.top, client.right, overList ? shortPageBottom : std::max(client.top, pageBottom)});
     // The list of the report before shares the room above the history with the list of the chosen one.
     const bool previous = ShowsPrevious();
-    const int listBottom = std::max(client.top, pageBottom);
-    const int listSplit = previous ? client.top + (listBottom - client.top) / 2 : listBottom;
-    m_wndSpecList.MoveWindow({client.left, client.top, client.right, listSplit});
+    const int listTop = overList ? shortPageBottom : client.top;
+    const int listBottom = std::max(listTop, pageBottom);
+    const int listSplit = previous ? listTop + (listBottom - listTop) / 2 : listBottom;
+    m_wndSpecList.MoveWindow({client.left, listTop, client.right, listSplit});
     m_wndPrevList.MoveWindow({client.left, listSplit, client.right, listBottom});
-    m_wndSpecList.ShowWindow(m_shows == Shows::List);
+    m_wndSpecList.ShowWindow(m_shows == Shows::List || overList);
     m_wndPrevList.ShowWindow(previous);
     m_history.MoveWindow({client.left, std::max(client.top, pageBottom), client.right, client.bottom});
     m_history.ShowWindow(history);
@@ -73,7 +79,7 @@ void PagePane::Arrange()
     m_graph.MoveWindow({client.left, split, client.right, client.bottom});
     m_hongKongTitle.MoveWindow({client.left, client.top, client.right, tabs});
     m_hongKongView.MoveWindow({client.left, tabs, client.right, client.bottom});
-    m_view.ShowWindow(m_shows == Shows::Page);
+    m_view.ShowWindow(m_shows == Shows::Page || overList);
     m_report.ShowWindow(m_shows == Shows::Table);
     m_graph.ShowWindow(m_shows == Shows::Table);
     m_hongKongTitle.ShowWindow(m_shows == Shows::HongKong);
@@ -89,6 +95,15 @@ void PagePane::ShowPage(const std::string& html, bool withHistory)
     Arrange();
 }
 
+void PagePane::ShowPageOverList(const std::string& html)
+{
+    m_html = html;
+    m_withHistory = m_withPrevious = false;
+    m_view.SetPage(WithStyle(html, m_style));
+    m_shows = Shows::PageAndList;
+    Arrange();
+}
+
 void PagePane::ShowList(bool withPrevious, bool withHistory)
 {
     m_withPrevious = withPrevious;
@@ -101,7 +116,7 @@ void PagePane::SetPageStyle(std::string style, const BrowserLooks& looks)
 {
     m_style = std::move(style);
     m_view.SetPageColors(looks.text, looks.back, looks.link);
-    if (m_shows == Shows::Page)
+    if (m_shows == Shows::Page || m_shows == Shows::PageAndList)
         m_view.SetPage(WithStyle(m_html, m_style));
 }
 

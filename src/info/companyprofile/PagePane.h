@@ -31,7 +31,7 @@ protected:
 /// under their tabs.
 class PagePane : public CVQWnd {
 public:
-    enum class Shows { Page, Table, HongKong, List };
+    enum class Shows { Page, Table, HongKong, List, PageAndList };
 
     DropPageView& View() { return m_view; }
     const DropPageView& View() const { return m_view; }
@@ -51,6 +51,9 @@ public:
     /// when `withHistory`; the caller fills them.
     void ShowList(bool withPrevious, bool withHistory);
     bool ShowsPrevious() const { return m_shows == Shows::List && m_withPrevious; }
+    /// Shows a short page over the section's list, which holds what would make the page too long to lay out at
+    /// once; the caller fills the list.
+    void ShowPageOverList(const std::string& html);
     CVQWnd_HkTitle& HongKongTitle() { return m_hongKongTitle; }
     DropPageView& HongKongView() { return m_hongKongView; }
     const DropPageView& HongKongView() const { return m_hongKongView; }

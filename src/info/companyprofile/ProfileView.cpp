@@ -428,12 +428,6 @@ std::string CVQView_BaseView::SectionPage() const
         const std::vector<info::InfoItem> items = UserSourceItems(UserSourceOf(m_section), path);
         return TextSectionPage(items, path);
     }
-    if (m_section >= FirstFundCategory && m_section < EndFundCategories && section) {
-        const int place = m_section - FirstFundCategory;
-        const int part =
-            place < std::ssize(m_fundFigures.categories) ? m_fundFigures.categories[place].part : place + 1;
-        return FundPortfolioPage(m_security, m_fundFigures, part, section->name, m_holderDate);
-    }
     switch (m_section) {
     case Text:
     case FirstFund + Text:
@@ -604,11 +598,12 @@ void CVQView_BaseView::Present()
     // The texts tell where the user's own sources are set, the holders what their lists may lack; other sections
     // carry the disclaimer.
     const bool texts = m_section % SectionNo::FirstFund == SectionNo::Text;
-    m_status.SetNote(
-        texts                                ? "说明：点右键可进行自设来源资料的设置..."
-        : m_section == SectionNo::TopHolders ? "备注：非流通股东的资料可能没有在季度报告中披露；类型为空表示流通股"
-        : m_section == SectionNo::HoldingFunds ? "备注：持股市值在该基金前10名之后的股票，可能没有在季度报告中披露"
-                                               : "");
+    m_status.SetNote(texts ? "说明：点右键可进行自设来源资料的设置..."
+                     : m_section == SectionNo::TopHolders
+                         ? "备注：非流通股东的资料可能没有在季度报告中披露；类型为空表示流通股"
+                     : m_section == SectionNo::HoldingFunds || m_section == SectionNo::FundSummary || ShowsPortfolio()
+                         ? "备注：持股市值在该基金前10名之后的股票，可能没有在季度报告中披露"
+                         : "");
     // The summary lists the items of the texts' source too.
     if (texts || m_section == SectionNo::Summary)
         ReadIndexSource();
@@ -620,6 +615,10 @@ void CVQView_BaseView::Present()
     const bool history = section && section->kind == SectionKind::History;
     if (ShownAsList(m_section)) {
         PresentList();
+        return;
+    }
+    if (m_section == SectionNo::FundSummary) {
+        PresentFundSummary();
         return;
     }
     if (!history && !(section && section->kind == SectionKind::CrossSection)) {

@@ -56,6 +56,7 @@ public:
         case PagePane::Shows::HongKong: return m_page.HongKongView().GetShownText();
         case PagePane::Shows::List:
             return m_page.SpecList().ShownText() + (m_page.ShowsPrevious() ? m_page.PrevList().ShownText() : "");
+        case PagePane::Shows::PageAndList: return m_page.View().GetShownText() + "\n" + m_page.SpecList().ShownText();
         default: return m_page.View().GetShownText();
         }
     }
@@ -148,6 +149,13 @@ private:
     void FillHistory();
     /// Whether the section is shown in the list of its kind rather than as a page.
     static bool ShownAsList(int section);
+    /// Whether a category of the fund's portfolio is shown, and its part.
+    bool ShowsPortfolio() const;
+    int PortfolioPart() const;
+    /// The report dates of the section's list, newest first; none for a list of no dates.
+    std::vector<int> ListDates() const;
+    /// The fund's summary over the holdings of its newest report.
+    void PresentFundSummary();
     /// Shows a tabular section in its list, with the report before and the history under it as the title bar asks.
     void PresentList();
     /// Shows the fund of a line of the funds holding the security, when the fund profiles know its trading code.

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace tt::profile {
 
@@ -36,7 +38,16 @@ constexpr KindLook kKindLooks[] = {
     {SpecKind::HoldingFunds, SpecKind::HoldingFunds, 3, "持仓基金", 4},
     {SpecKind::Distributions, SpecKind::Distributions, 4, "分配方案", 3},
     {SpecKind::FundDistributions, SpecKind::FundDistributions, 13, "基金分配和变更", 2},
+    // The portfolio's title is the category's, which the view gives.
+    {SpecKind::FirstPortfolio, SpecKind::LastPortfolio, 5, "", 6},
 };
+
+/// The category of the portfolio that is listed by code; the others list the largest first.
+constexpr int kPartByCode = 11;
+/// The categories whose sums mean something: the shares, and the shares by industry.
+constexpr int kSummedParts[] = {1, 2};
+/// The depth of a portfolio's line is shown by this many blanks before its name.
+constexpr int kLevelIndent = 2;
 
 const KindLook* LookOf(int kind)
 {
@@ -51,6 +62,12 @@ auto PerCent(std::string_view format, double (*value)(const TopHolderRow&))
     return [format, value](const TopHolderRow& row, ListCell& cell) {
         cell.text = std::abs(value(row)) < kNearZero ? " " : Format(format, value(row));
     };
+}
+
+/// A share of the fund's net value, a fraction, in per cent; blank when the report gives none.
+void NetValueShare(float share, ListCell& cell)
+{
+    cell.text = share == 0 ? "    " : Format("%.4f%%", share * 100.0);
 }
 
 std::vector<ListColumn<TopHolderRow>> TopHolderColumns()
@@ -91,10 +108,7 @@ std::vector<ListColumn<FundHoldingLine>> HoldingFundColumns()
          80,
          [](const L& line) { return line.record.netValueShare; },
          {.decimals = 3},
-         [](const L& line, ListCell& cell) {
-             // A share of 0 is one that the report does not give.
-             cell.text = line.record.netValueShare == 0 ? "    " : Format("%.4f%%", line.record.netValueShare * 100.0);
-         }},
+         [](const L& line, ListCell& cell) { NetValueShare(line.record.netValueShare, cell); }},
         {"占流通市值比例",
          120,
          [](const L& line) { return line.record.circulatingRatio; },
@@ -140,6 +154,37 @@ std::vector<ListColumn<DistributionRow>> DistributionColumns(bool fund)
                            cell.text = row.line.year == 0 ? "    " : Format("%04d", row.line.year);
                        }});
     return columns;
+}
+
+std::vector<ListColumn<PortfolioLine>> PortfolioColumns()
+{
+    using L = PortfolioLine;
+    return {
+        {"内容序号", 60, [](const L& line) { return line.record.item; }},
+        {"类型", 40, [](const L& line) { return line.record.market.str(); }},
+        {"代码", 80, [](const L& line) { return line.record.code.str(); }},
+        {"级别", 35, [](const L& line) { return line.record.level; }},
+        {"名称",
+         170,
+         [](const L& line) { return line.record.name.str(); },
+         {},
+         [](const L& line, ListCell& cell) {
+             // Parts of a category stand in under it.
+             const int depth = std::clamp(line.record.level, 0, 2);
+             cell.text = std::string(static_cast<std::size_t>(depth * kLevelIndent), ' ') + line.record.name.str();
+         }},
+        {"数量", 120, [](const L& line) { return line.record.shares; }},
+        {"市值", 120, [](const L& line) { return line.record.value; }, {.decimals = 2}},
+        {"占净值比",
+         80,
+         [](const L& line) { return line.record.netValueShare; },
+         {.decimals = 4},
+         [](const L& line, ListCell& cell) { NetValueShare(line.record.netValueShare, cell); }},
+        {"变化说明", 120, &L::note},
+        {"同上期数量变化", 120, &L::shareChange},
+        {"同上期市值变化", 120, &L::valueChange, {.decimals = 2}},
+        {"日期", 80, [](const L& line) { return line.record.date; }, {.format = ListFormat::Date}},
+    };
 }
 
 /// The place of a column among a kind's columns by its title, or -1.
@@ -190,6 +235,47 @@ std::string WithSeparators(std::string_view number)
     return std::string(number.substr(0, digitsFrom)) + whole + std::string(number.substr(point));
 }
 
+std::vector<int> PortfolioDates(std::span<const FundPortfolioRecord> portfolio, int part)
+{
+    const std::string code = Format("%02d", part);
+    std::set<int, std::greater<>> dates;
+    for (const FundPortfolioRecord& each : portfolio)
+        if (each.part.view() == code)
+            dates.insert(each.date);
+    return {dates.begin(), dates.end()};
+}
+
+std::vector<PortfolioLine> PortfolioAt(std::span<const FundPortfolioRecord> portfolio, int part, int date)
+{
+    const std::string code = Format("%02d", part);
+    const std::vector<int> dates = PortfolioDates(portfolio, part);
+    const auto older = std::ranges::find_if(dates, [date](int each) { return each < date; });
+    const int before = older != dates.end() ? *older : 0;
+    // A fund holds thousands of shares: the report before is looked up by code, not searched for each line.
+    std::map<std::string_view, const FundPortfolioRecord*> previous;
+    for (const FundPortfolioRecord& each : portfolio)
+        if (before != 0 && each.date == before && each.part.view() == code)
+            previous.emplace(each.code.view(), &each);
+    std::vector<PortfolioLine> lines;
+    for (const FundPortfolioRecord& each : portfolio) {
+        if (each.date != date || each.part.view() != code)
+            continue;
+        PortfolioLine& line = lines.emplace_back(PortfolioLine{.record = each});
+        const auto found = previous.find(each.code.view());
+        const bool isNew = found == previous.end();
+        if (!isNew) {
+            line.shareChange = each.shares - found->second->shares;
+            line.valueChange = each.value - found->second->value;
+        }
+        line.note = ChangeNote(isNew, line.shareChange, line.valueChange);
+    }
+    if (part == kPartByCode)
+        std::ranges::stable_sort(lines, {}, [](const PortfolioLine& line) { return line.record.code.view(); });
+    else
+        std::ranges::stable_sort(lines, std::greater{}, [](const PortfolioLine& line) { return line.record.value; });
+    return lines;
+}
+
 int CVQSeleList_SpecBB::WidthGroupOf(int kind)
 {
     const KindLook* look = LookOf(kind);
@@ -222,19 +308,23 @@ void CVQSeleList_SpecBB::SetReportKind(int kind)
         SetHeadDef(TopHolderColumns());
     else if (kind == SpecKind::HoldingFunds)
         SetHeadDef(HoldingFundColumns());
+    else if (ShowsPortfolio())
+        SetHeadDef(PortfolioColumns());
     else
         SetHeadDef(DistributionColumns(kind == SpecKind::FundDistributions));
     // Each group keeps the widths that the user gave its columns, whatever was shown in between.
     BindHeadWidths(m_widths[static_cast<std::size_t>(look->group)]);
     SetLockCols(look->lockedColumns);
-    SetListTitle(std::string(look->title));
+    if (!look->title.empty())
+        SetListTitle(std::string(look->title));
     if (sibling && sibling->m_kind != kind)
         sibling->SetReportKind(kind);
 }
 
 bool CVQSeleList_SpecBB::HasTotalsStrip() const
 {
-    return m_kind == SpecKind::TopHolders || m_kind == SpecKind::HoldingFunds;
+    return m_kind == SpecKind::TopHolders || m_kind == SpecKind::HoldingFunds ||
+           (ShowsPortfolio() && std::ranges::find(kSummedParts, m_part) != std::end(kSummedParts));
 }
 
 int CVQSeleList_SpecBB::FillTopHolders(int date)
@@ -287,6 +377,27 @@ int CVQSeleList_SpecBB::FillDistributions(std::vector<DividendLine> lines)
     return count;
 }
 
+int CVQSeleList_SpecBB::FillPortfolio(int date, int part)
+{
+    m_part = part;
+    SetReportKind(SpecKind::FirstPortfolio + part);
+    if (!fundFigures)
+        return 0;
+    std::vector<PortfolioLine> lines = PortfolioAt(fundFigures->portfolio, part, date);
+    m_totals = {.label = "合计:"};
+    // The parts of a category are in its own line already.
+    for (const PortfolioLine& line : lines)
+        if (line.record.level <= 0) {
+            m_totals.shares += line.record.shares;
+            m_totals.value += line.record.value;
+            m_totals.ratio += line.record.netValueShare;
+        }
+    const int count = static_cast<int>(lines.size());
+    SetListData(std::move(lines));
+    Invalidate();
+    return count;
+}
+
 quotes::VQLPARAM_STOCKCODE CVQSeleList_SpecBB::SecurityOf(int) const
 {
     // The lines name holders, funds and distributions, none of them a security to open or drag.
@@ -303,6 +414,14 @@ std::string CVQSeleList_SpecBB::LineKey(int line) const
     if (m_kind == SpecKind::HoldingFunds) {
         const FundHoldingLine* row = GetRecordData<FundHoldingLine>(record);
         return row ? std::string(Trim(row->record.fundCode.view())) : std::string();
+    }
+    if (ShowsPortfolio()) {
+        // A category's lines without a code, such as its industries, are known by their names.
+        const PortfolioLine* row = GetRecordData<PortfolioLine>(record);
+        if (!row)
+            return {};
+        const std::string_view name = Trim(row->record.name.view());
+        return std::string(!name.empty() ? name : Trim(row->record.code.view()));
     }
     return {};
 }
@@ -510,6 +629,14 @@ void CVQSeleList_SpecBB::DrawTotals(CDC& dc, const CRect& strip)
             put("冻结数量", WithSeparators(Format("%lld", static_cast<long long>(m_totals.frozen))), DT_CELL_RIGHT);
         if (m_totals.ratio >= kNearZero)
             put("持股比例", Format("%.3f%%", m_totals.ratio), DT_CELL_RIGHT);
+    } else if (ShowsPortfolio()) {
+        put("名称", m_totals.label, DT_CELL_LEFT);
+        if (m_totals.shares > 0)
+            put("数量", WithSeparators(Format("%.2f", m_totals.shares)), DT_CELL_RIGHT);
+        if (m_totals.value > 0)
+            put("市值", WithSeparators(Format("%.2f", m_totals.value)), DT_CELL_RIGHT);
+        if (m_totals.ratio > 0)
+            put("占净值比", Format("%.4f%%", m_totals.ratio * 100), DT_CELL_RIGHT);
     } else {
         put("基金名称", m_totals.label, DT_CELL_LEFT);
         if (m_totals.shares != 0)

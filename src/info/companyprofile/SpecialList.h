@@ -6,6 +6,7 @@
 
 #include "frameworkapi/quoteengine/Bars.h"
 #include "info/companyprofile/FundHolders.h"
+#include "info/companyprofile/FundPages.h"
 #include "info/companyprofile/HoldingLists.h"
 #include "info/companyprofile/Looks.h"
 #include "info/companyprofile/Pages.h"
@@ -30,6 +31,13 @@ struct DistributionRow {
     DividendLine line;
 };
 
+/// A holding of a fund's portfolio with its change since the same holding at the report before.
+struct PortfolioLine {
+    FundPortfolioRecord record;
+    double shareChange = 0, valueChange = 0;
+    std::string note;  ///< as `ChangeNote` says it
+};
+
 /// The sums under a list: shares, frozen shares and ratios of the holders; shares, value and shares of the funds.
 struct ListTotals {
     std::string label;
@@ -47,6 +55,10 @@ std::int32_t CirculatingRatio(double value, double circulatingTenThousands, doub
 /// shares of the report in force then and the close of that day.
 std::vector<FundHoldingLine> HoldingFundsAt(const CompanyFigures& figures, std::span<const analysisdata> bars,
                                             int date);
+/// The report dates of a category of the portfolio, newest first.
+std::vector<int> PortfolioDates(std::span<const FundPortfolioRecord> portfolio, int part);
+/// The holdings of a category at `date`: the eleventh by code, the others the largest value first.
+std::vector<PortfolioLine> PortfolioAt(std::span<const FundPortfolioRecord> portfolio, int part, int date);
 /// "1234567.5" as "1,234,567.5": separators in the whole part only.
 std::string WithSeparators(std::string_view number);
 
@@ -57,6 +69,8 @@ enum : int {
     HoldingFunds = 320,
     Distributions = 330,
     FundDistributions = 1310,
+    FirstPortfolio = 1500,  ///< + the category's part
+    LastPortfolio = 1599,
 };
 }
 
@@ -75,6 +89,8 @@ public:
     int FillTopHolders(int date);
     int FillHoldingFunds(int date);
     int FillDistributions(std::vector<DividendLine> lines);
+    /// The holdings of a category of the shown fund's portfolio, from 1.
+    int FillPortfolio(int date, int part);
     /// Shows the cursor line's holder or fund in the history list.
     void TellHistory();
     /// Moves the cursor to the line that shows what the sibling's cursor line shows.
@@ -92,6 +108,7 @@ public:
 
     /// What the list reads and tells. Set before it is filled.
     const CompanyFigures* figures = nullptr;
+    const FundFigures* fundFigures = nullptr;
     std::span<const analysisdata> bars;  ///< the security's day bars, for the funds' ratios
     HolderList holderList = HolderList::AllShares;
     const ListLooks* looks = nullptr;
@@ -140,7 +157,10 @@ private:
     /// The menu of the cursor line, as the right button opens it, at the middle of the line's first cell.
     void PopupMenuAtCursor();
 
+    bool ShowsPortfolio() const { return m_kind >= SpecKind::FirstPortfolio && m_kind <= SpecKind::LastPortfolio; }
+
     int m_kind = 0;
+    int m_part = 0;  ///< of the portfolio shown
     bool m_previous = false;
     bool m_userWorksHere = false;
     ListTotals m_totals;

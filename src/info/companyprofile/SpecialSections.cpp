@@ -36,13 +36,52 @@ std::pair<int, int> DateAndPrevious(const std::vector<int>& dates, int chosen)
 bool CVQView_BaseView::ShownAsList(int section)
 {
     return section == SectionNo::TopHolders || section == SectionNo::HoldingFunds || section == SectionNo::Dividends ||
-           section == SectionNo::FundDividends;
+           section == SectionNo::FundDividends ||
+           (section >= SectionNo::FirstFundCategory && section < SectionNo::EndFundCategories);
+}
+
+bool CVQView_BaseView::ShowsPortfolio() const
+{
+    return m_section >= SectionNo::FirstFundCategory && m_section < SectionNo::EndFundCategories;
+}
+
+int CVQView_BaseView::PortfolioPart() const
+{
+    // The rows of the tree are the file's categories when it has any, else the built-in ones, numbered from 1.
+    const int place = m_section - SectionNo::FirstFundCategory;
+    return place < std::ssize(m_fundFigures.categories) ? m_fundFigures.categories[place].part : place + 1;
+}
+
+std::vector<int> CVQView_BaseView::ListDates() const
+{
+    if (m_section == SectionNo::TopHolders)
+        return HolderDates(m_figures.holders, HolderListChoice());
+    if (m_section == SectionNo::HoldingFunds)
+        return FundHoldingDates(m_figures.funds);
+    if (ShowsPortfolio())
+        return PortfolioDates(m_fundFigures.portfolio, PortfolioPart());
+    return {};
+}
+
+void CVQView_BaseView::PresentFundSummary()
+{
+    constexpr int kSharesPart = 1;
+    m_page.ShowPageOverList(FundSummaryPage(m_security, m_fundFigures));
+    CVQSeleList_SpecBB& list = m_page.SpecList();
+    const std::vector<int> dates = PortfolioDates(m_fundFigures.portfolio, kSharesPart);
+    const int newest = dates.empty() ? 0 : dates.front();
+    list.FillPortfolio(newest, kSharesPart);
+    list.SetListTitle(newest > 0 ? Format("%s 股票持仓明细", DateText(newest))
+                                 : std::string("股票持仓明细：本栏目暂无资料"));
+    if (list.GetLineCount() > 0)
+        list.SetCursorLine(0, false);
 }
 
 void CVQView_BaseView::ConnectLists()
 {
     for (CVQSeleList_SpecBB* list : {&m_page.SpecList(), &m_page.PrevList()}) {
         list->figures = &m_figures;
+        list->fundFigures = &m_fundFigures;
         list->looks = &m_page.Report().m_looks;
         list->menuState = [this] {
             return CVQSeleList_SpecBB::MenuState{.circulatingOnly = m_choices.holderList == 1,
@@ -51,7 +90,10 @@ void CVQView_BaseView::ConnectLists()
                                                  .security = m_security.name};
         };
         list->onChosen = [this](const std::string& key) {
-            (m_section == SectionNo::TopHolders ? m_holder : m_historyFund) = key;
+            if (m_section == SectionNo::TopHolders)
+                m_holder = key;
+            else if (m_section == SectionNo::HoldingFunds)
+                m_historyFund = key;
         };
         list->onOpenFund = [this](const FundHoldingRecord& fund) { OpenHoldingFund(fund); };
         list->passToView = [this](UINT command, CommandValue argument) {
@@ -94,11 +136,10 @@ void CVQView_BaseView::PresentList()
     const HolderList holders = HolderListChoice();
     list.holderList = previous.holderList = holders;
     const bool holdings = m_section == SectionNo::TopHolders || m_section == SectionNo::HoldingFunds;
-    const std::vector<int> dates = m_section == SectionNo::TopHolders     ? HolderDates(m_figures.holders, holders)
-                                   : m_section == SectionNo::HoldingFunds ? FundHoldingDates(m_figures.funds)
-                                                                          : std::vector<int>{};
+    const bool portfolio = ShowsPortfolio();
+    const std::vector<int> dates = ListDates();
     const auto [date, before] = DateAndPrevious(dates, m_holderDate);
-    const bool withPrevious = holdings && m_choices.previous != 0 && before != 0;
+    const bool withPrevious = (holdings || portfolio) && m_choices.previous != 0 && before != 0;
     const bool withHistory = holdings && m_choices.history != 0;
     m_page.ShowList(withPrevious, withHistory);
     if (m_section == SectionNo::HoldingFunds) {
@@ -109,14 +150,19 @@ void CVQView_BaseView::PresentList()
         switch (m_section) {
         case SectionNo::TopHolders: each.FillTopHolders(at); break;
         case SectionNo::HoldingFunds: each.FillHoldingFunds(at); break;
-        default:
+        case SectionNo::Dividends:
+        case SectionNo::FundDividends:
             each.SetReportKind(m_section);
             each.FillDistributions(Distributions());
             break;
+        default: each.FillPortfolio(at, PortfolioPart()); break;
         }
     };
+    const profile::Section* section = Find(m_section);
     // The list of the circulating shares' holders is a list of its own.
     const auto title = [&](const CVQSeleList_SpecBB& each) {
+        if (portfolio && section)
+            return std::string(section->name);
         return m_section == SectionNo::TopHolders && holders == HolderList::CirculatingShares
                    ? std::string("十大流通股东")
                    : each.GetListTitle();
@@ -136,7 +182,9 @@ void CVQView_BaseView::PresentList()
         previous.SetListTitle(Format("上期（%s）%s", DateText(before), title(previous)));
     }
     // The holder or fund whose history was chosen stays the current line.
-    const std::string& chosen = m_section == SectionNo::TopHolders ? m_holder : m_historyFund;
+    const std::string chosen = !holdings                            ? std::string()
+                               : m_section == SectionNo::TopHolders ? m_holder
+                                                                    : m_historyFund;
     if (!list.MoveCursorTo(chosen) && list.GetLineCount() > 0)
         list.SetCursorLine(0, false);
     if (withPrevious)

@@ -24,6 +24,7 @@
 #include "info/companyprofile/SpecialList.h"
 #include "info/companyprofile/UserSources.h"
 #include "info/companyprofile/UserTables.h"
+#include "info/companyprofile/ViewParts.h"
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassLookup.h"
@@ -612,8 +613,13 @@ TEST_F(ProfileWalk, AFundShowsTheFundTreeWithItsNetValuesAndPortfolio)
     EXPECT_TRUE(Shows("股票持仓明细"));
     view.ShowSection(SectionNo::FundValues);
     EXPECT_TRUE(Shows("单位净值"));
+    // A category of the portfolio is a list of its newest holdings, and of those of the report before at the user's
+    // choice.
     view.ShowSection(SectionNo::FirstFundCategory);
     EXPECT_TRUE(Shows("合计"));
+    EXPECT_EQ(view.Pane().SpecList().ReportKind(), SpecKind::FirstPortfolio + 1);
+    if (!view.Pane().ShowsPrevious())
+        view.OnVQProcessor(TitleCmd::Previous, {});
     EXPECT_TRUE(Shows("上期"));
     // A holding of the portfolio is the fund's line in that company's "持仓基金".
     const FundPortfolioRecord& held = view.Fund().portfolio.front();
