@@ -448,14 +448,7 @@ std::string CVQView_BaseView::SectionPage() const
     }
     case FundSummary: return FundSummaryPage(m_security, m_fundFigures);
     case FundProfile: return FundProfilePage(m_security, m_fundFigures);
-    case FundValues: return FundValuesPage(m_security, m_fundFigures);
-    case FundInvestment: return FundInvestmentPage(m_security, m_fundFigures);
     case FundDividends: return DividendsPage(m_security, Distributions(), true, &m_page.Report().m_looks);
-    case FundTableValues:
-    case FundTableStocks:
-        return FundTablePage(m_fundFigures, m_section == FundTableStocks, section ? section->name : "", m_fundFilter);
-    case FundProfiles: return FundProfilesPage(m_fundFigures, "基金概况", m_fundFilter);
-    case FundCompanies: return FundCompaniesPage(m_fundFigures);
     case Summary: return SummaryPage(m_security, m_figures, Source(), SourceItemLines());
     case TopHolders:
         return HoldersPage(m_security, m_figures, m_holderDate, {m_choices.previous != 0, HolderListChoice()});
@@ -619,6 +612,10 @@ void CVQView_BaseView::Present()
     }
     if (m_section == SectionNo::FundSummary) {
         PresentFundSummary();
+        return;
+    }
+    if (m_section == SectionNo::FundCompanies) {
+        PresentFundCompanies();
         return;
     }
     if (!history && !(section && section->kind == SectionKind::CrossSection)) {

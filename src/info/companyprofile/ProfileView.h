@@ -156,6 +156,11 @@ private:
     std::vector<int> ListDates() const;
     /// The fund's summary over the holdings of its newest report.
     void PresentFundSummary();
+    /// The page of the fund company of the list's cursor line over the list of every company.
+    void PresentFundCompanies();
+    /// Whether the section's list shows the reports at a date of the title bar's: the holdings, the portfolio and
+    /// every fund's net values and stock investment.
+    bool ListsByDate() const;
     /// Shows a tabular section in its list, with the report before and the history under it as the title bar asks.
     void PresentList();
     /// Shows the fund of a line of the funds holding the security, when the fund profiles know its trading code.

@@ -11,8 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
 
 namespace tt::profile {
 
@@ -40,14 +38,16 @@ constexpr KindLook kKindLooks[] = {
     {SpecKind::FundDistributions, SpecKind::FundDistributions, 13, "基金分配和变更", 2},
     // The portfolio's title is the category's, which the view gives.
     {SpecKind::FirstPortfolio, SpecKind::LastPortfolio, 5, "", 6},
+    {SpecKind::FirstFundValues, SpecKind::FirstFundInvestment - 1, 7, "净值和份额", 2},
+    {SpecKind::FirstFundInvestment, SpecKind::LastFundReport, 8, "股票投资", 2},
+    {SpecKind::FirstFundTable, SpecKind::FundTableStocks - 1, 9, "基金净值和份额", 3},
+    {SpecKind::FundTableStocks, SpecKind::FundProfiles - 1, 10, "股票投资", 3},
+    {SpecKind::FundProfiles, SpecKind::LastFundTable, 11, "概况", 3},
+    {SpecKind::FundCompanies, SpecKind::FundCompanies, 12, "公司列表", 2},
 };
 
-/// The category of the portfolio that is listed by code; the others list the largest first.
-constexpr int kPartByCode = 11;
 /// The categories whose sums mean something: the shares, and the shares by industry.
 constexpr int kSummedParts[] = {1, 2};
-/// The depth of a portfolio's line is shown by this many blanks before its name.
-constexpr int kLevelIndent = 2;
 
 const KindLook* LookOf(int kind)
 {
@@ -62,12 +62,6 @@ auto PerCent(std::string_view format, double (*value)(const TopHolderRow&))
     return [format, value](const TopHolderRow& row, ListCell& cell) {
         cell.text = std::abs(value(row)) < kNearZero ? " " : Format(format, value(row));
     };
-}
-
-/// A share of the fund's net value, a fraction, in per cent; blank when the report gives none.
-void NetValueShare(float share, ListCell& cell)
-{
-    cell.text = share == 0 ? "    " : Format("%.4f%%", share * 100.0);
 }
 
 std::vector<ListColumn<TopHolderRow>> TopHolderColumns()
@@ -108,7 +102,10 @@ std::vector<ListColumn<FundHoldingLine>> HoldingFundColumns()
          80,
          [](const L& line) { return line.record.netValueShare; },
          {.decimals = 3},
-         [](const L& line, ListCell& cell) { NetValueShare(line.record.netValueShare, cell); }},
+         [](const L& line, ListCell& cell) {
+             // A share of 0 is one that the report does not give.
+             cell.text = line.record.netValueShare == 0 ? "    " : Format("%.4f%%", line.record.netValueShare * 100.0);
+         }},
         {"占流通市值比例",
          120,
          [](const L& line) { return line.record.circulatingRatio; },
@@ -154,37 +151,6 @@ std::vector<ListColumn<DistributionRow>> DistributionColumns(bool fund)
                            cell.text = row.line.year == 0 ? "    " : Format("%04d", row.line.year);
                        }});
     return columns;
-}
-
-std::vector<ListColumn<PortfolioLine>> PortfolioColumns()
-{
-    using L = PortfolioLine;
-    return {
-        {"内容序号", 60, [](const L& line) { return line.record.item; }},
-        {"类型", 40, [](const L& line) { return line.record.market.str(); }},
-        {"代码", 80, [](const L& line) { return line.record.code.str(); }},
-        {"级别", 35, [](const L& line) { return line.record.level; }},
-        {"名称",
-         170,
-         [](const L& line) { return line.record.name.str(); },
-         {},
-         [](const L& line, ListCell& cell) {
-             // Parts of a category stand in under it.
-             const int depth = std::clamp(line.record.level, 0, 2);
-             cell.text = std::string(static_cast<std::size_t>(depth * kLevelIndent), ' ') + line.record.name.str();
-         }},
-        {"数量", 120, [](const L& line) { return line.record.shares; }},
-        {"市值", 120, [](const L& line) { return line.record.value; }, {.decimals = 2}},
-        {"占净值比",
-         80,
-         [](const L& line) { return line.record.netValueShare; },
-         {.decimals = 4},
-         [](const L& line, ListCell& cell) { NetValueShare(line.record.netValueShare, cell); }},
-        {"变化说明", 120, &L::note},
-        {"同上期数量变化", 120, &L::shareChange},
-        {"同上期市值变化", 120, &L::valueChange, {.decimals = 2}},
-        {"日期", 80, [](const L& line) { return line.record.date; }, {.format = ListFormat::Date}},
-    };
 }
 
 /// The place of a column among a kind's columns by its title, or -1.
@@ -235,47 +201,6 @@ std::string WithSeparators(std::string_view number)
     return std::string(number.substr(0, digitsFrom)) + whole + std::string(number.substr(point));
 }
 
-std::vector<int> PortfolioDates(std::span<const FundPortfolioRecord> portfolio, int part)
-{
-    const std::string code = Format("%02d", part);
-    std::set<int, std::greater<>> dates;
-    for (const FundPortfolioRecord& each : portfolio)
-        if (each.part.view() == code)
-            dates.insert(each.date);
-    return {dates.begin(), dates.end()};
-}
-
-std::vector<PortfolioLine> PortfolioAt(std::span<const FundPortfolioRecord> portfolio, int part, int date)
-{
-    const std::string code = Format("%02d", part);
-    const std::vector<int> dates = PortfolioDates(portfolio, part);
-    const auto older = std::ranges::find_if(dates, [date](int each) { return each < date; });
-    const int before = older != dates.end() ? *older : 0;
-    // A fund holds thousands of shares: the report before is looked up by code, not searched for each line.
-    std::map<std::string_view, const FundPortfolioRecord*> previous;
-    for (const FundPortfolioRecord& each : portfolio)
-        if (before != 0 && each.date == before && each.part.view() == code)
-            previous.emplace(each.code.view(), &each);
-    std::vector<PortfolioLine> lines;
-    for (const FundPortfolioRecord& each : portfolio) {
-        if (each.date != date || each.part.view() != code)
-            continue;
-        PortfolioLine& line = lines.emplace_back(PortfolioLine{.record = each});
-        const auto found = previous.find(each.code.view());
-        const bool isNew = found == previous.end();
-        if (!isNew) {
-            line.shareChange = each.shares - found->second->shares;
-            line.valueChange = each.value - found->second->value;
-        }
-        line.note = ChangeNote(isNew, line.shareChange, line.valueChange);
-    }
-    if (part == kPartByCode)
-        std::ranges::stable_sort(lines, {}, [](const PortfolioLine& line) { return line.record.code.view(); });
-    else
-        std::ranges::stable_sort(lines, std::greater{}, [](const PortfolioLine& line) { return line.record.value; });
-    return lines;
-}
-
 int CVQSeleList_SpecBB::WidthGroupOf(int kind)
 {
     const KindLook* look = LookOf(kind);
@@ -310,6 +235,12 @@ void CVQSeleList_SpecBB::SetReportKind(int kind)
         SetHeadDef(HoldingFundColumns());
     else if (ShowsPortfolio())
         SetHeadDef(PortfolioColumns());
+    else if (ShowsFundReports() || ShowsFundTable())
+        SetHeadDef(FundRowColumns(kind));
+    else if (kind >= SpecKind::FundProfiles && kind <= SpecKind::LastFundTable)
+        SetHeadDef(FundProfileColumns());
+    else if (kind == SpecKind::FundCompanies)
+        SetHeadDef(FundCompanyColumns());
     else
         SetHeadDef(DistributionColumns(kind == SpecKind::FundDistributions));
     // Each group keeps the widths that the user gave its columns, whatever was shown in between.
@@ -398,6 +329,54 @@ int CVQSeleList_SpecBB::FillPortfolio(int date, int part)
     return count;
 }
 
+int CVQSeleList_SpecBB::FillFundPeriods(const ShownSecurity& fund, int period)
+{
+    if (!ShowsFundReports())
+        SetReportKind(SpecKind::FirstFundValues);
+    return Fill(fundFigures ? FundPeriods(fundFigures->values, fund, period) : std::vector<FundRowRecord>{});
+}
+
+int CVQSeleList_SpecBB::FillFundsOfDate(int date, const FundFilter& filter)
+{
+    if (!ShowsFundTable())
+        SetReportKind(SpecKind::FirstFundTable);
+    return Fill(fundFigures ? FundsOfDate(*fundFigures, date, filter) : std::vector<FundRowRecord>{});
+}
+
+int CVQSeleList_SpecBB::FillFundProfiles(const FundFilter& filter)
+{
+    SetReportKind(SpecKind::FundProfiles);
+    return Fill(fundFigures ? FundProfilesOf(*fundFigures, filter) : std::vector<FundProfileRecord>{});
+}
+
+int CVQSeleList_SpecBB::FillFundCompanies()
+{
+    SetReportKind(SpecKind::FundCompanies);
+    return Fill(fundFigures ? fundFigures->companies : std::vector<FundCompanyRecord>{});
+}
+
+template <class Row>
+int CVQSeleList_SpecBB::Fill(std::vector<Row> rows)
+{
+    const int count = static_cast<int>(rows.size());
+    SetListData(std::move(rows));
+    Invalidate();
+    return count;
+}
+
+std::string CVQSeleList_SpecBB::ListedFundOf(int line) const
+{
+    if (ShowsFundTable()) {
+        const FundRowRecord* row = GetItemData<FundRowRecord>(line);
+        return row ? std::string(Trim(row->code.view())) : std::string();
+    }
+    if (m_kind >= SpecKind::FundProfiles && m_kind <= SpecKind::LastFundTable) {
+        const FundProfileRecord* fund = GetItemData<FundProfileRecord>(line);
+        return fund ? std::string(Trim(fund->tradingCode.view())) : std::string();
+    }
+    return {};
+}
+
 quotes::VQLPARAM_STOCKCODE CVQSeleList_SpecBB::SecurityOf(int) const
 {
     // The lines name holders, funds and distributions, none of them a security to open or drag.
@@ -414,6 +393,13 @@ std::string CVQSeleList_SpecBB::LineKey(int line) const
     if (m_kind == SpecKind::HoldingFunds) {
         const FundHoldingLine* row = GetRecordData<FundHoldingLine>(record);
         return row ? std::string(Trim(row->record.fundCode.view())) : std::string();
+    }
+    if (ShowsFundTable()) {
+        const FundRowRecord* row = GetRecordData<FundRowRecord>(record);
+        if (!row)
+            return {};
+        const std::string_view code = Trim(row->code.view());
+        return std::string(!code.empty() ? code : Trim(row->name.view()));
     }
     if (ShowsPortfolio()) {
         // A category's lines without a code, such as its industries, are known by their names.
@@ -494,6 +480,9 @@ void CVQSeleList_SpecBB::FollowCursor(int line)
 void CVQSeleList_SpecBB::OnChangedSelectItem(int line)
 {
     HoldingList::OnChangedSelectItem(line);
+    if (m_kind == SpecKind::FundCompanies && onChosenCompany)
+        if (const FundCompanyRecord* company = GetItemData<FundCompanyRecord>(line))
+            onChosenCompany(*company);
     FollowCursor(line);
 }
 
@@ -511,6 +500,8 @@ void CVQSeleList_SpecBB::OnLButtonDblClkOnListRecord(int line)
     if (m_kind == SpecKind::HoldingFunds && onOpenFund)
         if (const FundHoldingLine* row = GetItemData<FundHoldingLine>(line))
             onOpenFund(row->record);
+    if (const std::string code = ListedFundOf(line); !code.empty() && onOpenListedFund)
+        onOpenListedFund(code);
 }
 
 void CVQSeleList_SpecBB::OnKeyDown(UINT key)
@@ -548,18 +539,25 @@ void CVQSeleList_SpecBB::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int re
     if (!looks || head.id == kLineNumberId)
         return;
     const bool distributions = m_kind == SpecKind::Distributions || m_kind == SpecKind::FundDistributions;
-    if (distributions)
+    // The date whose month tells the period of the report, by its colours.
+    int reportDate = 0;
+    if (distributions) {
         if (const DistributionRow* row = GetRecordData<DistributionRow>(record)) {
             // The distributions of one year are set off from those of the next.
             if (!cell.isCursor)
                 cell.SetBack(row->line.year % 2 != 0 ? m_listColor.row.back2 : m_listColor.row.back1);
-            if (const std::optional<ColorPair> period = PeriodColors(*looks, row->line.event.date / 100 % 100)) {
-                if (looks->periodTextOn)
-                    cell.textColor = period->text;
-                if (looks->periodBackOn && !cell.isCursor)
-                    cell.SetBack(period->back);
-            }
+            reportDate = row->line.event.date;
         }
+    } else if (ShowsFundReports()) {
+        if (const FundRowRecord* row = GetRecordData<FundRowRecord>(record))
+            reportDate = row->date;
+    }
+    if (const std::optional<ColorPair> period = PeriodColors(*looks, reportDate / 100 % 100); period && reportDate) {
+        if (looks->periodTextOn)
+            cell.textColor = period->text;
+        if (looks->periodBackOn && !cell.isCursor)
+            cell.SetBack(period->back);
+    }
     // A figure of about zero is a blank, one below zero takes the negative colour; dates and texts are no figures.
     if (head.format == ListFormat::Date || head.align != ListAlign::Right)
         return;

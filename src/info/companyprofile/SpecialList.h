@@ -6,7 +6,7 @@
 
 #include "frameworkapi/quoteengine/Bars.h"
 #include "info/companyprofile/FundHolders.h"
-#include "info/companyprofile/FundPages.h"
+#include "info/companyprofile/FundLists.h"
 #include "info/companyprofile/HoldingLists.h"
 #include "info/companyprofile/Looks.h"
 #include "info/companyprofile/Pages.h"
@@ -31,13 +31,6 @@ struct DistributionRow {
     DividendLine line;
 };
 
-/// A holding of a fund's portfolio with its change since the same holding at the report before.
-struct PortfolioLine {
-    FundPortfolioRecord record;
-    double shareChange = 0, valueChange = 0;
-    std::string note;  ///< as `ChangeNote` says it
-};
-
 /// The sums under a list: shares, frozen shares and ratios of the holders; shares, value and shares of the funds.
 struct ListTotals {
     std::string label;
@@ -55,10 +48,6 @@ std::int32_t CirculatingRatio(double value, double circulatingTenThousands, doub
 /// shares of the report in force then and the close of that day.
 std::vector<FundHoldingLine> HoldingFundsAt(const CompanyFigures& figures, std::span<const analysisdata> bars,
                                             int date);
-/// The report dates of a category of the portfolio, newest first.
-std::vector<int> PortfolioDates(std::span<const FundPortfolioRecord> portfolio, int part);
-/// The holdings of a category at `date`: the eleventh by code, the others the largest value first.
-std::vector<PortfolioLine> PortfolioAt(std::span<const FundPortfolioRecord> portfolio, int part, int date);
 /// "1234567.5" as "1,234,567.5": separators in the whole part only.
 std::string WithSeparators(std::string_view number);
 
@@ -69,8 +58,16 @@ enum : int {
     HoldingFunds = 320,
     Distributions = 330,
     FundDistributions = 1310,
+    FirstFundValues = 1400,
+    FirstFundInvestment = 1402,
+    LastFundReport = 1499,
     FirstPortfolio = 1500,  ///< + the category's part
     LastPortfolio = 1599,
+    FirstFundTable = 1600,
+    FundTableStocks = 1602,
+    FundProfiles = 1650,
+    LastFundTable = 1699,
+    FundCompanies = 1700,
 };
 }
 
@@ -91,6 +88,12 @@ public:
     int FillDistributions(std::vector<DividendLine> lines);
     /// The holdings of a category of the shown fund's portfolio, from 1.
     int FillPortfolio(int date, int part);
+    /// The shown fund's reports of a period of the report type menu, in the kind installed (1400 to 1499).
+    int FillFundPeriods(const ShownSecurity& fund, int period);
+    /// Every fund's report at a date, of the funds that the filter lets through, in the kind installed (1600 to 1649).
+    int FillFundsOfDate(int date, const FundFilter& filter);
+    int FillFundProfiles(const FundFilter& filter);
+    int FillFundCompanies();
     /// Shows the cursor line's holder or fund in the history list.
     void TellHistory();
     /// Moves the cursor to the line that shows what the sibling's cursor line shows.
@@ -123,6 +126,10 @@ public:
     std::function<bool(UINT command, CommandValue argument)> passToView;
     /// Enter or a double click on a fund's line: the view shows that fund.
     std::function<void(const FundHoldingRecord& fund)> onOpenFund;
+    /// Enter or a double click on a line of every fund's tables: the view shows the fund of that trading code.
+    std::function<void(std::string_view tradingCode)> onOpenListedFund;
+    /// The cursor moved to a fund company, whose page the view shows.
+    std::function<void(const FundCompanyRecord& company)> onChosenCompany;
     /// A security dropped on the list, which the view then shows on the same section.
     SecurityDropped onDrop;
     /// The user moved to the line of a holder's name or a fund's code, whose history is now shown.
@@ -149,6 +156,9 @@ protected:
     void OnDragDrop(const DragData& data, CPoint point) override;
 
 private:
+    /// Shows the rows of a fund's kind.
+    template <class Row>
+    int Fill(std::vector<Row> rows);
     /// The text by which the sibling's line and this one's are matched; empty for none.
     std::string LineKey(int line) const;
     /// Tells the history list and the sibling of the new cursor line.
@@ -158,6 +168,10 @@ private:
     void PopupMenuAtCursor();
 
     bool ShowsPortfolio() const { return m_kind >= SpecKind::FirstPortfolio && m_kind <= SpecKind::LastPortfolio; }
+    bool ShowsFundReports() const { return m_kind >= SpecKind::FirstFundValues && m_kind <= SpecKind::LastFundReport; }
+    bool ShowsFundTable() const { return m_kind >= SpecKind::FirstFundTable && m_kind < SpecKind::FundProfiles; }
+    /// The trading code of a line of every fund's tables; empty for none.
+    std::string ListedFundOf(int line) const;
 
     int m_kind = 0;
     int m_part = 0;  ///< of the portfolio shown

@@ -35,21 +35,30 @@ std::pair<int, int> DateAndPrevious(const std::vector<int>& dates, int chosen)
 
 bool CVQView_BaseView::ShownAsList(int section)
 {
-    return section == SectionNo::TopHolders || section == SectionNo::HoldingFunds || section == SectionNo::Dividends ||
-           section == SectionNo::FundDividends ||
-           (section >= SectionNo::FirstFundCategory && section < SectionNo::EndFundCategories);
+    using namespace SectionNo;
+    // The fund's reports, its portfolio and the tables of every fund, each with its heading.
+    constexpr int kFundReports = 1400, kEndFundTables = FundCompanies;
+    return section == TopHolders || section == HoldingFunds || section == Dividends || section == FundDividends ||
+           (section >= kFundReports && section < kEndFundTables);
 }
 
 bool CVQView_BaseView::ShowsPortfolio() const
 {
-    return m_section >= SectionNo::FirstFundCategory && m_section < SectionNo::EndFundCategories;
+    return m_section >= SpecKind::FirstPortfolio && m_section <= SpecKind::LastPortfolio;
 }
 
 int CVQView_BaseView::PortfolioPart() const
 {
-    // The rows of the tree are the file's categories when it has any, else the built-in ones, numbered from 1.
-    const int place = m_section - SectionNo::FirstFundCategory;
+    // The rows of the tree are the file's categories when it has any, else the built-in ones, numbered from 1; their
+    // heading shows the first.
+    const int place = std::max(0, m_section - SectionNo::FirstFundCategory);
     return place < std::ssize(m_fundFigures.categories) ? m_fundFigures.categories[place].part : place + 1;
+}
+
+bool CVQView_BaseView::ListsByDate() const
+{
+    return m_section == SectionNo::TopHolders || m_section == SectionNo::HoldingFunds || ShowsPortfolio() ||
+           (m_section >= SpecKind::FirstFundTable && m_section < SpecKind::FundProfiles);
 }
 
 std::vector<int> CVQView_BaseView::ListDates() const
@@ -60,6 +69,8 @@ std::vector<int> CVQView_BaseView::ListDates() const
         return FundHoldingDates(m_figures.funds);
     if (ShowsPortfolio())
         return PortfolioDates(m_fundFigures.portfolio, PortfolioPart());
+    if (ListsByDate())
+        return FundTableDates(m_fundFigures, m_fundFilter);
     return {};
 }
 
@@ -74,6 +85,19 @@ void CVQView_BaseView::PresentFundSummary()
     list.SetListTitle(newest > 0 ? Format("%s 股票持仓明细", DateText(newest))
                                  : std::string("股票持仓明细：本栏目暂无资料"));
     if (list.GetLineCount() > 0)
+        list.SetCursorLine(0, false);
+}
+
+void CVQView_BaseView::PresentFundCompanies()
+{
+    CVQSeleList_SpecBB& list = m_page.SpecList();
+    list.FillFundCompanies();
+    list.SetListTitle(list.GetLineCount() > 0 ? std::string("基金公司列表")
+                                              : std::string("基金公司列表：本栏目暂无资料"));
+    const FundCompanyRecord* first = list.GetItemData<FundCompanyRecord>(0);
+    m_page.ShowPageOverList(first ? FundCompanyPage(m_fundFigures, *first)
+                                  : EmptyPage(m_security, "基金公司列表", "本栏目暂无资料。"));
+    if (first)
         list.SetCursorLine(0, false);
 }
 
@@ -96,6 +120,12 @@ void CVQView_BaseView::ConnectLists()
                 m_historyFund = key;
         };
         list->onOpenFund = [this](const FundHoldingRecord& fund) { OpenHoldingFund(fund); };
+        list->onOpenListedFund = [this](std::string_view code) {
+            ShowSecurity(code.starts_with('5') ? "SH" : "SZ", code, SectionNo::FundSummary);
+        };
+        list->onChosenCompany = [this](const FundCompanyRecord& company) {
+            m_page.ShowPageOverList(FundCompanyPage(m_fundFigures, company));
+        };
         list->passToView = [this](UINT command, CommandValue argument) {
             if (quotes::IsClassMenuCommand(command)) {
                 quotes::VQLPARAM_STOCKCODE shown;
@@ -139,7 +169,7 @@ void CVQView_BaseView::PresentList()
     const bool portfolio = ShowsPortfolio();
     const std::vector<int> dates = ListDates();
     const auto [date, before] = DateAndPrevious(dates, m_holderDate);
-    const bool withPrevious = (holdings || portfolio) && m_choices.previous != 0 && before != 0;
+    const bool withPrevious = ListsByDate() && m_choices.previous != 0 && before != 0;
     const bool withHistory = holdings && m_choices.history != 0;
     m_page.ShowList(withPrevious, withHistory);
     if (m_section == SectionNo::HoldingFunds) {
@@ -155,7 +185,19 @@ void CVQView_BaseView::PresentList()
             each.SetReportKind(m_section);
             each.FillDistributions(Distributions());
             break;
-        default: each.FillPortfolio(at, PortfolioPart()); break;
+        default:
+            if (portfolio) {
+                each.FillPortfolio(at, PortfolioPart());
+                break;
+            }
+            each.SetReportKind(m_section);
+            if (m_section < SpecKind::FirstPortfolio)
+                each.FillFundPeriods(m_security, m_choices.reportPeriod);
+            else if (m_section < SpecKind::FundProfiles)
+                each.FillFundsOfDate(at, m_fundFilter);
+            else
+                each.FillFundProfiles(m_fundFilter);
+            break;
         }
     };
     const profile::Section* section = Find(m_section);

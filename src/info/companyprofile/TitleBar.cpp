@@ -108,9 +108,10 @@ void CVQView_BaseView::UpdateTitleBar()
     m_bar->SetButtonCheck(TitleCmd::Previous, m_choices.previous != 0);
     m_bar->SetButtonCheck(TitleCmd::History, m_choices.history != 0);
     const std::size_t period = std::clamp<std::size_t>(m_choices.reportPeriod, 0, std::size(kPeriodNames) - 1);
-    m_bar->ShowButton(TitleCmd::ReportType, history);
+    m_bar->ShowButton(TitleCmd::ReportType,
+                      history || (m_section >= SpecKind::FirstFundValues && m_section <= SpecKind::LastFundReport));
     m_bar->SetButtonText(TitleCmd::ReportType, Format("报表类型:[%s]", kPeriodNames[period]));
-    m_bar->ShowButton(TitleCmd::ReportDates, holdings || reports || ShowsPortfolio());
+    m_bar->ShowButton(TitleCmd::ReportDates, reports || ListsByDate());
     const bool fundTables = ShowsFundTables();
     m_bar->ShowButton(TitleCmd::FundType, fundTables);
     // The class of a cross section's securities, and of the funds that the tables of every fund list.
@@ -216,8 +217,8 @@ bool CVQView_BaseView::ChooseFundClass()
 
 bool CVQView_BaseView::ShowsFundTables() const
 {
-    using namespace SectionNo;
-    return m_section == FundTableValues || m_section == FundTableStocks || m_section == FundProfiles;
+    // The tables of every fund, with their heading.
+    return m_section >= SpecKind::FirstFundTable && m_section <= SpecKind::LastFundTable;
 }
 
 const VQTradeData_StockClassType* CVQView_BaseView::ClassChoice() const
@@ -279,7 +280,7 @@ void CVQView_BaseView::PopupReportTypeMenu()
 void CVQView_BaseView::ChooseDate(int date)
 {
     using namespace SectionNo;
-    if (m_section == TopHolders || m_section == HoldingFunds || ShowsPortfolio()) {
+    if (ListsByDate()) {
         if (date == m_holderDate)
             return;
         m_holderDate = date;

@@ -644,6 +644,82 @@ TEST_F(ProfileWalk, AFundShowsTheFundTreeWithItsNetValuesAndPortfolio)
     EXPECT_TRUE(WaitUntil([] { return Shows("500001"); }));
 }
 
+/// The text of a cell of the list, by its column's title; empty without that column.
+std::string CellOf(CVQSeleList_SpecBB& list, int line, std::string_view title)
+{
+    const std::span<VQLISTCTRL_HEAD> heads = list.GetHeads();
+    const auto head = std::ranges::find(heads, title, &VQLISTCTRL_HEAD::title);
+    return head == heads.end()
+               ? std::string()
+               : list.GetItemText(line, list.GetListColumnOfHead(static_cast<int>(head - heads.begin())));
+}
+
+TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("500001", "SH").has_value(); }));
+    OpenProfile(SectionNo::FundValues, "SH", "500001");
+    ASSERT_TRUE(Profile());
+    CVQView_BaseView& view = *Profile();
+    CVQSeleList_SpecBB& list = view.Pane().SpecList();
+    ASSERT_TRUE(WaitUntil([&] { return view.Fund().profile && !view.Fund().values.empty(); }));
+    view.ShowSection(SectionNo::FundValues);
+    ASSERT_EQ(list.ReportKind(), SectionNo::FundValues);
+    // The figures of the fund's own file, worked out by hand: the newest report first, its unit value the net value
+    // over the shares, its change against the report before in per cent.
+    std::vector<FundValueRecord> values = view.Fund().values;
+    ASSERT_GE(values.size(), 2u);
+    std::ranges::sort(values, std::greater{}, &FundValueRecord::date);
+    const FundValueRecord &newest = values[0], &before = values[1];
+    ASSERT_EQ(list.GetLineCount(), std::ssize(values));
+    EXPECT_EQ(CellOf(list, 0, "日期"),
+              Format("%04d/%02d/%02d", newest.date / 10000, newest.date / 100 % 100, newest.date % 100));
+    EXPECT_EQ(CellOf(list, 0, "单位净值"), Format("%.4f", static_cast<float>(newest.netValue / newest.shares)));
+    EXPECT_EQ(CellOf(list, 0, "净值变化%"),
+              Format("%.3f%%", static_cast<float>((newest.netValue - before.netValue) * 100 / before.netValue)));
+    // The report type menu keeps the reports of one period: the annual ones end in December.
+    view.OnVQProcessor(TitleCmd::FirstPeriod + 1, {});
+    const auto annual =
+        std::ranges::count_if(values, [](const FundValueRecord& each) { return each.date / 100 % 100 == 12; });
+    EXPECT_EQ(list.GetLineCount(), annual);
+    for (int line = 0; line < list.GetLineCount(); ++line)
+        EXPECT_EQ(list.GetItemData<FundRowRecord>(line)->date / 100 % 100, 12);
+    view.OnVQProcessor(TitleCmd::FirstPeriod, {});
+    view.ShowSection(SectionNo::FundInvestment);
+    EXPECT_EQ(list.ReportKind(), SectionNo::FundInvestment);
+    EXPECT_EQ(CellOf(list, 0, "股票投资比例"),
+              Format("%.3f%%", static_cast<float>(newest.stockValue * 100 / newest.netValue)));
+
+    // Every fund's net values at the newest report of the table, this fund among them.
+    view.ShowSection(SectionNo::FundTableValues);
+    ASSERT_TRUE(WaitUntil([&] { return !view.Fund().table.empty() && list.GetLineCount() > 0; }));
+    EXPECT_EQ(list.ReportKind(), SectionNo::FundTableValues);
+    const int tableDate = std::ranges::max(view.Fund().table, {}, &FundRowRecord::date).date;
+    EXPECT_EQ(list.GetLineCount(), std::ranges::count(view.Fund().table, tableDate, &FundRowRecord::date));
+    int line = 0;
+    while (line < list.GetLineCount() && CellOf(list, line, "证券代码") != "510050")
+        ++line;
+    ASSERT_LT(line, list.GetLineCount());
+    EXPECT_FALSE(CellOf(list, line, "系统编码").empty());
+    // Enter on its line shows that fund.
+    list.SetCursorLine(line);
+    list.SetFocus();
+    Press(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return view.Security().code == "510050"; }));
+    EXPECT_EQ(view.Section(), SectionNo::FundSummary);
+
+    view.ShowSection(SectionNo::FundProfiles);
+    EXPECT_EQ(list.ReportKind(), SectionNo::FundProfiles);
+    EXPECT_EQ(list.GetLineCount(), std::ssize(view.Fund().funds));
+    // The companies: the page of the one on the cursor line over the list of all.
+    view.ShowSection(SectionNo::FundCompanies);
+    ASSERT_GE(list.GetLineCount(), 2);
+    EXPECT_EQ(view.Pane().Showing(), PagePane::Shows::PageAndList);
+    const std::string second(list.GetItemData<FundCompanyRecord>(1)->name.view());
+    EXPECT_EQ(view.Pane().View().GetShownText().find(second), std::string::npos);
+    list.SetCursorLine(1);
+    EXPECT_NE(view.Pane().View().GetShownText().find(second), std::string::npos);
+}
+
 TEST_F(ProfileWalk, AHongKongCompanyShowsItsPagesOfTheSiteInEachLanguage)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("00001", "HK").has_value(); }));
