@@ -135,6 +135,7 @@ int CVQView_BaseView::OnCreate()
     DockVQWnd(m_tree, &m_page, DockSide::Left, 0.2f);
     RegisterSettings();
     ReadRegistSaveData();
+    RegisterAccelerator(VK_ESCAPE, Modifier::None, ViewCmd::Escape, "退出");
     CreateTitleBar();
     ApplyLooks();
     ReadInfoClasses();
@@ -354,6 +355,18 @@ void CVQView_BaseView::ShowSection(int section)
     // What could not be asked for while the connection was down is asked for now.
     RequestFiles();
     Present();
+}
+
+void CVQView_BaseView::Escape()
+{
+    // Without the tree, Esc goes back to the texts first; from there, or with the tree, it puts the view away.
+    const int texts = m_showsHongKong ? SectionNo::HongKongText
+                      : m_showsFund   ? SectionNo::FirstFund + SectionNo::Text
+                                      : SectionNo::Text;
+    if (m_choices.showTree == 0 && m_section != texts)
+        ShowSection(texts);
+    else
+        HideVQView(*this);
 }
 
 std::optional<ShownSecurity> CVQView_BaseView::AnyFund() const
@@ -687,6 +700,7 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
         Present();
         return true;
     case PageCmd::Copy: CopyTextToSysClipboard(ShownText()); return true;
+    case ViewCmd::Escape: Escape(); return true;
     case PageCmd::SearchOtherHoldings:
         if (const std::string holder = MenuHolder(); !holder.empty())
             FollowLink(Format("%s%s]", kSearchLink, holder));

@@ -154,6 +154,8 @@ private:
     int PortfolioPart() const;
     /// The report dates of the section's list, newest first; none for a list of no dates.
     std::vector<int> ListDates() const;
+    /// Esc: back to the texts when the tree is hidden, else the view is put away.
+    void Escape();
     /// The fund's summary over the holdings of its newest report.
     void PresentFundSummary();
     /// The page of the fund company of the list's cursor line over the list of every company.

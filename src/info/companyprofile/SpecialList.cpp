@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/Text.h"
 #include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/KeyTable.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/companyprofile/HistoryList.h"
 #include "info/companyprofile/ReportList.h"
@@ -18,6 +19,17 @@ namespace {
 
 /// The view's commands that the menu offers.
 constexpr UINT kSearchOtherHoldings = 0x4505;
+/// The report type menu, in the order of the periods.
+constexpr std::string_view kPeriodItems[] = {"全  部", "年  报", "三季报", "中  报", "一季报"};
+/// The menu of the self-selected lists stands this far into the cursor line's second cell.
+constexpr CPoint kSelfMenuInset{10, 10};
+
+/// The keys that the lists' own handling of the arrows, the pages and Enter leaves: Esc goes on to the view.
+constexpr KeyRow kListKeys[] = {
+    {VK_ESCAPE, Modifier::None, ViewCmd::Escape, "退出"},
+    {VK_SPACE, Modifier::None, SpecListCmd::Menu, "选择类型"},
+    {VK_INSERT, Modifier::Ctrl, SpecListCmd::SelfMenu, "加入自选"},
+};
 /// Numbers this close to 0 are no figure but a blank.
 constexpr double kNearZero = 5e-8;
 constexpr int kLineNumberWidth = 36, kLineSpacing = 6;
@@ -215,6 +227,7 @@ int CVQSeleList_SpecBB::OnCreate()
     SetListItemOrder(true, kLineNumberWidth);
     EnableSort(true);
     SetReportKind(SpecKind::TopHolders);
+    RegisterKeyTable(*this, kListKeys);
     return HoldingList::OnCreate();
 }
 
@@ -379,8 +392,8 @@ std::string CVQSeleList_SpecBB::ListedFundOf(int line) const
 
 quotes::VQLPARAM_STOCKCODE CVQSeleList_SpecBB::SecurityOf(int) const
 {
-    // The lines name holders, funds and distributions, none of them a security to open or drag.
-    return {};
+    // The lines are the view's security's holders, funds and reports: what the list drags is that security.
+    return shownSecurity ? shownSecurity() : quotes::VQLPARAM_STOCKCODE{};
 }
 
 std::string CVQSeleList_SpecBB::LineKey(int line) const
@@ -504,15 +517,6 @@ void CVQSeleList_SpecBB::OnLButtonDblClkOnListRecord(int line)
         onOpenListedFund(code);
 }
 
-void CVQSeleList_SpecBB::OnKeyDown(UINT key)
-{
-    if (key == VK_SPACE && IsWindowVisible()) {
-        PopupMenuAtCursor();
-        return;
-    }
-    HoldingList::OnKeyDown(key);
-}
-
 void CVQSeleList_SpecBB::PopupMenuAtCursor()
 {
     CalcRect();
@@ -520,6 +524,19 @@ void CVQSeleList_SpecBB::PopupMenuAtCursor()
     const CPoint at = first.IsRectEmpty() ? GetClientRect().CenterPoint() : first.CenterPoint();
     CMenu menu;
     BuildMenu(menu, GetDataBufferRecord(GetCursorLine()));
+    menu.TrackPopupMenu(ClientToScreen(at), *this);
+}
+
+void CVQSeleList_SpecBB::PopupSelfMenu()
+{
+    const quotes::VQLPARAM_STOCKCODE shown = SecurityOf(-1);
+    if (shown.code.empty())
+        return;
+    CalcRect();
+    const CRect second = GetItemRect(GetCursorLine(), 1);
+    const CPoint at = second.IsRectEmpty() ? kSelfMenuInset : second.TopLeft() + kSelfMenuInset;
+    CMenu menu;
+    quotes::BuildSelfMenu(menu.AddPopup(Format("将[%s]加入自选股", shown.name.view())), quotes::SelfMenu::AddTo);
     menu.TrackPopupMenu(ClientToScreen(at), *this);
 }
 
@@ -662,18 +679,31 @@ void CVQSeleList_SpecBB::OnDragDrop(const DragData& data, CPoint)
 void CVQSeleList_SpecBB::BuildMenu(CMenu& menu, int)
 {
     const MenuState state = menuState ? menuState() : MenuState{};
-    CMenu& self = menu.AddPopup(Format("将[%s]加入自选股", state.security));
+    const quotes::VQLPARAM_STOCKCODE shown = SecurityOf(-1);
+    CMenu self;
     quotes::BuildSelfMenu(self, quotes::SelfMenu::AddTo);
+    // The companies are no security to add.
+    menu.AddPopup(Format("将[%s]加入自选股", shown.name.view()), std::move(self))
+        .Enable(!(state.showsFund && m_kind == SpecKind::FundCompanies));
     menu.Add(HoldingCmd::Copy, "复制到剪贴板(&C)").enabled = GetRecordCount() > 0;
     menu.AddSeparator();
+    CMenu periods;
+    for (int period = 0; period < std::ssize(kPeriodItems); ++period)
+        periods.Add(TitleCmd::FirstPeriod + period, kPeriodItems[period]).Radio(period == state.period);
+    menu.AddPopup("报表类型", std::move(periods)).Enable(state.showsFund && ShowsFundReports());
+    menu.AddSeparator();
     const bool holdings = m_kind == SpecKind::TopHolders || m_kind == SpecKind::HoldingFunds;
+    // A fund's portfolio and every fund's tables have a report before, as the holdings have.
+    const bool fundsBefore =
+        state.showsFund &&
+        (ShowsPortfolio() || (m_kind >= SpecKind::FirstFundTable && m_kind <= SpecKind::FundProfiles));
     MenuItem& circulating =
         menu.Add(state.circulatingOnly ? TitleCmd::AllHolders : TitleCmd::CirculatingHolders, "只显示流通股东");
     circulating.checked = state.circulatingOnly;
     circulating.enabled = m_kind == SpecKind::TopHolders;
     MenuItem& previous = menu.Add(TitleCmd::Previous, "上期资料");
     previous.checked = state.previous;
-    previous.enabled = holdings;
+    previous.enabled = holdings || fundsBefore;
     MenuItem& shownHistory = menu.Add(TitleCmd::History, "历史持仓");
     shownHistory.checked = state.history;
     shownHistory.enabled = holdings;
@@ -690,11 +720,23 @@ bool CVQSeleList_SpecBB::OnVQProcessor(UINT command, CommandValue argument)
     // The view adds its security to a class, and handles its own items of the menu.
     if (quotes::IsClassMenuCommand(command) || command == TitleCmd::AllHolders ||
         command == TitleCmd::CirculatingHolders || command == TitleCmd::Previous || command == TitleCmd::History ||
-        command == kSearchOtherHoldings || command == SettingsCmd::List)
+        command == kSearchOtherHoldings || command == SettingsCmd::List || command == ViewCmd::Escape ||
+        (command >= TitleCmd::FirstPeriod && command < TitleCmd::EndPeriods))
         return passToView && passToView(command, argument);
-    if (command == ListCommand::Enter) {
-        OnLButtonDblClkOnListRecord(GetCursorLine());
+    switch (command) {
+    case ListCommand::Enter: OnLButtonDblClkOnListRecord(GetCursorLine()); return true;
+    case SpecListCmd::CursorFromEnd:
+        // The diagram counts its bars from the oldest report, the list its lines from the newest.
+        if (const int line = GetLineCount() - argument.Int() - 1; line >= 0 && line < GetLineCount())
+            SetCursorLine(line);
         return true;
+    case SpecListCmd::SelfMenu: PopupSelfMenu(); return true;
+    case SpecListCmd::Menu:
+        if (!IsWindowVisible())
+            return false;
+        PopupMenuAtCursor();
+        return true;
+    default: break;
     }
     const bool handled = HoldingList::OnVQProcessor(command, argument);
     // Both lists scroll their columns together, led by the one that the user works in.

@@ -71,6 +71,15 @@ enum : int {
 };
 }
 
+/// The commands that the list takes from the keys and from the diagram.
+namespace SpecListCmd {
+enum : UINT {
+    CursorFromEnd = 17959,  ///< the cursor goes to the line that many lines before the last
+    SelfMenu = 32165,       ///< Ctrl+Insert: the menu that adds the view's security to a self-selected list
+    Menu = 32188,           ///< space: the right button's menu at the cursor line
+};
+}
+
 class CVQSeleList_SpecBB : public HoldingList {
 public:
     /// The width groups, one for each family of kinds; each keeps the line numbers' width and its columns'.
@@ -120,9 +129,12 @@ public:
     /// The view's menu items: whether they are checked, and the holder whose other holdings it searches for.
     struct MenuState {
         bool circulatingOnly = false, previous = false, history = false;
-        std::string security;  ///< the name of the shown security
+        int period = 0;  ///< the place of the fund's reports' period in the report type menu
+        bool showsFund = false;
     };
     std::function<MenuState()> menuState;
+    /// The view's security, which the list drags and adds to self-selected lists.
+    std::function<quotes::VQLPARAM_STOCKCODE()> shownSecurity;
     std::function<bool(UINT command, CommandValue argument)> passToView;
     /// Enter or a double click on a fund's line: the view shows that fund.
     std::function<void(const FundHoldingRecord& fund)> onOpenFund;
@@ -149,7 +161,6 @@ protected:
     void OnUpdateNoListRect(CDC& dc) override;
     void OnChangedSelectItem(int line) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
-    void OnKeyDown(UINT key) override;
     void OnLButtonDblClkOnListRecord(int line) override;
     void OnSetListHeadColumeWidth(int column, int width) override;
     DropEffect OnDragDropOver(const DragData& data, CPoint point) override;
@@ -166,6 +177,8 @@ private:
     void DrawTotals(CDC& dc, const CRect& strip);
     /// The menu of the cursor line, as the right button opens it, at the middle of the line's first cell.
     void PopupMenuAtCursor();
+    /// The self-selected lists to add the view's security to, at the cursor line's second cell.
+    void PopupSelfMenu();
 
     bool ShowsPortfolio() const { return m_kind >= SpecKind::FirstPortfolio && m_kind <= SpecKind::LastPortfolio; }
     bool ShowsFundReports() const { return m_kind >= SpecKind::FirstFundValues && m_kind <= SpecKind::LastFundReport; }

@@ -111,7 +111,15 @@ void CVQView_BaseView::ConnectLists()
             return CVQSeleList_SpecBB::MenuState{.circulatingOnly = m_choices.holderList == 1,
                                                  .previous = m_choices.previous != 0,
                                                  .history = m_choices.history != 0,
-                                                 .security = m_security.name};
+                                                 .period = m_choices.reportPeriod,
+                                                 .showsFund = m_showsFund};
+        };
+        list->shownSecurity = [this] {
+            quotes::VQLPARAM_STOCKCODE shown;
+            shown.market = m_security.market;
+            shown.code = m_security.code;
+            shown.name = m_security.name;
+            return shown;
         };
         list->onChosen = [this](const std::string& key) {
             if (m_section == SectionNo::TopHolders)
@@ -126,12 +134,9 @@ void CVQView_BaseView::ConnectLists()
         list->onChosenCompany = [this](const FundCompanyRecord& company) {
             m_page.ShowPageOverList(FundCompanyPage(m_fundFigures, company));
         };
-        list->passToView = [this](UINT command, CommandValue argument) {
+        list->passToView = [this, list](UINT command, CommandValue argument) {
             if (quotes::IsClassMenuCommand(command)) {
-                quotes::VQLPARAM_STOCKCODE shown;
-                shown.market = m_security.market;
-                shown.code = m_security.code;
-                shown.name = m_security.name;
+                const quotes::VQLPARAM_STOCKCODE shown = list->shownSecurity();
                 return quotes::RunClassMenuCommand(command, std::span(&shown, 1)).handled;
             }
             return OnVQProcessor(command, argument);

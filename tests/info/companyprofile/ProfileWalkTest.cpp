@@ -676,14 +676,45 @@ TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
     EXPECT_EQ(CellOf(list, 0, "单位净值"), Format("%.4f", static_cast<float>(newest.netValue / newest.shares)));
     EXPECT_EQ(CellOf(list, 0, "净值变化%"),
               Format("%.3f%%", static_cast<float>((newest.netValue - before.netValue) * 100 / before.netValue)));
-    // The report type menu keeps the reports of one period: the annual ones end in December.
-    view.OnVQProcessor(TitleCmd::FirstPeriod + 1, {});
+    // The list's menu, at the cursor line on the space bar, keeps the reports of one period: the annual ones end in
+    // December.
+    list.SetFocus();
+    ChooseMenu("年  报");
+    Press(VK_SPACE);
+    EXPECT_EQ(view.Choices().reportPeriod, 1);
     const auto annual =
         std::ranges::count_if(values, [](const FundValueRecord& each) { return each.date / 100 % 100 == 12; });
     EXPECT_EQ(list.GetLineCount(), annual);
     for (int line = 0; line < list.GetLineCount(); ++line)
         EXPECT_EQ(list.GetItemData<FundRowRecord>(line)->date / 100 % 100, 12);
     view.OnVQProcessor(TitleCmd::FirstPeriod, {});
+    ASSERT_EQ(list.GetLineCount(), std::ssize(values));
+    // The diagram's bars count from the oldest report: its second is the second line from the end.
+    list.OnVQProcessor(SpecListCmd::CursorFromEnd, 1);
+    EXPECT_EQ(list.GetCursorLine(), list.GetLineCount() - 2);
+    list.OnVQProcessor(SpecListCmd::CursorFromEnd, list.GetLineCount());
+    EXPECT_EQ(list.GetCursorLine(), list.GetLineCount() - 2);
+    // Ctrl+Insert offers the self-selected lists for the fund, and the list drags the fund.
+    list.SetFocus();
+    Press(VK_INSERT, Modifier::Ctrl);
+    ASSERT_FALSE(LastMenu().items.empty());
+    EXPECT_EQ(LastMenu().items.front().text, Format("将[%s]加入自选股", view.Security().name));
+    struct : CWnd {
+        DropEffect OnDragDropOver(const DragData& data, CPoint) override
+        {
+            return SecurityDropEffect(data, GetSafeHwnd());
+        }
+        void OnDragDrop(const DragData& data, CPoint) override
+        {
+            TakeDroppedSecurity(data, [this](const quotes::VQLPARAM_STOCKCODE& security) { dropped = security; });
+        }
+        quotes::VQLPARAM_STOCKCODE dropped;
+    } target;
+    ASSERT_TRUE(target.Create(&view, {0, 0, 50, 50}));
+    list.CalcRect();
+    Drag(list, list.GetItemRect(1).CenterPoint(), target, {20, 20});
+    EXPECT_EQ(target.dropped.code.view(), "500001");
+    target.DestroyWindow();
     view.ShowSection(SectionNo::FundInvestment);
     EXPECT_EQ(list.ReportKind(), SectionNo::FundInvestment);
     EXPECT_EQ(CellOf(list, 0, "股票投资比例"),
@@ -718,6 +749,14 @@ TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
     EXPECT_EQ(view.Pane().View().GetShownText().find(second), std::string::npos);
     list.SetCursorLine(1);
     EXPECT_NE(view.Pane().View().GetShownText().find(second), std::string::npos);
+    // Esc without the tree goes back to the texts, and from there puts the view away.
+    ClickText(view.Tree(), "关闭");
+    list.SetFocus();
+    Press(VK_ESCAPE);
+    EXPECT_EQ(view.Section(), SectionNo::FirstFund + SectionNo::Text);
+    EXPECT_TRUE(view.IsWindowVisible());
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(view.IsWindowVisible());
 }
 
 TEST_F(ProfileWalk, AHongKongCompanyShowsItsPagesOfTheSiteInEachLanguage)
