@@ -539,11 +539,8 @@ void CVQView_BaseView::FillHistory()
         if (const std::vector<FundHoldingLine> lines = FundHoldingsAt(m_figures.funds, date); !lines.empty())
             chosen = lines.front().record;
     }
-    // The fund profiles give the title the fund's trading code; a stock's view reads them only for that.
-    if (m_historyProfiles.empty())
-        if (const auto file = ResolvePath(kFundProfileFile))
-            m_historyProfiles = ReadLocalFile<FundProfileRecord>(*file);
-    list.profiles = m_fundFigures.funds.empty() ? &m_historyProfiles : &m_fundFigures.funds;
+    // The fund profiles give the title the fund's trading code.
+    list.profiles = &KnownFundProfiles();
     list.FillFundHistory(chosen ? &*chosen : nullptr);
 }
 

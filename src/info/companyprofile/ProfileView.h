@@ -154,6 +154,8 @@ private:
     int PortfolioPart() const;
     /// The report dates of the section's list, newest first; none for a list of no dates.
     std::vector<int> ListDates() const;
+    /// Every fund's profile: the fund files' when a fund is shown, else read for the funds that hold the stock.
+    const std::vector<FundProfileRecord>& KnownFundProfiles();
     /// Esc: back to the texts when the tree is hidden, else the view is put away.
     void Escape();
     /// The fund's summary over the holdings of its newest report.
@@ -240,6 +242,7 @@ private:
     TitleChoices m_choices{};
     std::string m_historyFund;  ///< whose holdings the fund page's history shows; empty: the largest fund's
     std::vector<FundProfileRecord> m_historyProfiles;    ///< read for the title of a fund's history
+    std::vector<FundCategoryRecord> m_reportNames;       ///< of the funds' reports, read for a stock's funds
     std::vector<info::InfoKindRow> m_infoKinds;          ///< of the information service, asked for once
     std::vector<info::InfoSourceRecord> m_quoteSources;  ///< of the installation
     bool m_kindsAsked = false;

@@ -35,6 +35,8 @@ constexpr double kNearZero = 5e-8;
 constexpr int kLineNumberWidth = 36, kLineSpacing = 6;
 /// The strip of the totals lies this far above the window's bottom, below one line.
 constexpr int kStripMargin = 2, kStripTextInset = 3;
+/// The columns of the funds holding the security whose texts come from the fund files.
+enum HoldingFundColumn { FundCodeColumn = 1, ReportNameColumn };
 
 /// A kind's title, locked columns and width group.
 struct KindLook {
@@ -106,7 +108,7 @@ std::vector<ListColumn<FundHoldingLine>> HoldingFundColumns()
     using L = FundHoldingLine;
     return {
         {"日期", 80, [](const L& line) { return line.record.date; }, {.format = ListFormat::Date}},
-        {"基金代码", 80, [](const L& line) { return line.record.fundCode.str(); }},
+        {"基金代码", 80, [](const L& line) { return line.record.fundCode.str(); }, {.id = FundCodeColumn}},
         {"基金名称", 150, [](const L& line) { return line.record.fundName.str(); }},
         {"持股数量(股)", 120, [](const L& line) { return line.record.shares; }},
         {"市值", 120, [](const L& line) { return line.record.value; }, {.decimals = 2}},
@@ -126,7 +128,8 @@ std::vector<ListColumn<FundHoldingLine>> HoldingFundColumns()
         {"变化说明", 120, &L::note},
         {"同上期数量变化", 120, &L::shareChange},
         {"同上期市值变化", 120, &L::valueChange, {.decimals = 2}},
-        {"报表名", 80, [](const L& line) { return line.record.report.str(); }},
+        {"报表名", 80, [](const L& line) { return line.record.report.str(); }, {.id = ReportNameColumn}},
+        {"系统编码", 80, [](const L& line) { return line.record.fundCode.str(); }},
     };
 }
 
@@ -575,6 +578,9 @@ void CVQSeleList_SpecBB::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int re
         if (looks->periodBackOn && !cell.isCursor)
             cell.SetBack(period->back);
     }
+    if (m_kind == SpecKind::HoldingFunds)
+        if (const FundHoldingLine* row = GetRecordData<FundHoldingLine>(record))
+            NameFundCell(head, row->record, cell);
     // A figure of about zero is a blank, one below zero takes the negative colour; dates and texts are no figures.
     if (head.format == ListFormat::Date || head.align != ListAlign::Right)
         return;
@@ -587,6 +593,24 @@ void CVQSeleList_SpecBB::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int re
         cell.text = " ";
     else if (number < 0 && looks->negativeOn)
         cell.textColor = looks->negative;
+}
+
+void CVQSeleList_SpecBB::NameFundCell(const VQLISTCTRL_HEAD& head, const FundHoldingRecord& fund, ListCell& cell) const
+{
+    const std::string_view code = Trim(fund.fundCode.view());
+    if (head.id == FundCodeColumn) {
+        // The fund by its trading code, set off from the system codes of those that are not listed.
+        const auto profile = std::ranges::find_if(
+            fundProfiles, [&](const FundProfileRecord& each) { return Trim(each.systemCode.view()) == code; });
+        if (profile != fundProfiles.end() && !Trim(profile->tradingCode.view()).empty())
+            cell.text = "    " + std::string(Trim(profile->tradingCode.view()));
+    } else if (head.id == ReportNameColumn) {
+        // The report's key is a category's part, as the portfolio writes it.
+        const std::string_view key = Trim(fund.report.view());
+        const auto named = std::ranges::find_if(
+            reportNames, [&](const FundCategoryRecord& each) { return Format("%02d", each.part) == key; });
+        cell.text = named != reportNames.end() ? Format("%s %s", named->name.view(), key) : std::string(key);
+    }
 }
 
 void CVQSeleList_SpecBB::OnGetListRectPos(CDC& dc, CRect& rect)

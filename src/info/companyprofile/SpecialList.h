@@ -122,6 +122,10 @@ public:
     const CompanyFigures* figures = nullptr;
     const FundFigures* fundFigures = nullptr;
     std::span<const analysisdata> bars;  ///< the security's day bars, for the funds' ratios
+    /// The funds' profiles, which give the funds holding the security their trading codes, and the names of their
+    /// reports by their keys.
+    std::span<const FundProfileRecord> fundProfiles;
+    std::span<const FundCategoryRecord> reportNames;
     HolderList holderList = HolderList::AllShares;
     const ListLooks* looks = nullptr;
     CVQSeleList_SpecBB* sibling = nullptr;
@@ -175,6 +179,8 @@ private:
     /// Tells the history list and the sibling of the new cursor line.
     void FollowCursor(int line);
     void DrawTotals(CDC& dc, const CRect& strip);
+    /// The texts of a fund holding the security that the fund files give: its trading code, its report's name.
+    void NameFundCell(const VQLISTCTRL_HEAD& head, const FundHoldingRecord& fund, ListCell& cell) const;
     /// The menu of the cursor line, as the right button opens it, at the middle of the line's first cell.
     void PopupMenuAtCursor();
     /// The self-selected lists to add the view's security to, at the cursor line's second cell.

@@ -147,13 +147,20 @@ void CVQView_BaseView::ConnectLists()
     m_page.History().figures = &m_figures;
 }
 
-void CVQView_BaseView::OpenHoldingFund(const FundHoldingRecord& fund)
+const std::vector<FundProfileRecord>& CVQView_BaseView::KnownFundProfiles()
 {
+    if (!m_fundFigures.funds.empty())
+        return m_fundFigures.funds;
+    // A stock's view reads them only for the funds that hold it, again until they have come.
     if (m_historyProfiles.empty())
         if (const auto file = ResolvePath(kFundProfileFile))
             m_historyProfiles = ReadLocalFile<FundProfileRecord>(*file);
-    const std::span<const FundProfileRecord> profiles =
-        m_fundFigures.funds.empty() ? std::span<const FundProfileRecord>(m_historyProfiles) : m_fundFigures.funds;
+    return m_historyProfiles;
+}
+
+void CVQView_BaseView::OpenHoldingFund(const FundHoldingRecord& fund)
+{
+    const std::vector<FundProfileRecord>& profiles = KnownFundProfiles();
     const auto found = std::ranges::find_if(profiles, [&](const FundProfileRecord& profile) {
         return Trim(profile.systemCode.view()) == Trim(fund.fundCode.view());
     });
@@ -180,6 +187,12 @@ void CVQView_BaseView::PresentList()
     if (m_section == SectionNo::HoldingFunds) {
         m_listBars = quotes::ReadDayBars(m_security.code, m_security.market, kMostListBars);
         list.bars = previous.bars = m_listBars;
+        // The funds' trading codes and the names of their reports are the fund files'.
+        list.fundProfiles = previous.fundProfiles = KnownFundProfiles();
+        if (m_reportNames.empty())
+            if (const auto file = ResolvePath(kFundCategoryFile))
+                m_reportNames = ReadLocalFile<FundCategoryRecord>(*file);
+        list.reportNames = previous.reportNames = m_reportNames;
     }
     const auto fill = [&](CVQSeleList_SpecBB& each, int at) {
         switch (m_section) {

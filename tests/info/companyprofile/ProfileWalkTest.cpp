@@ -654,6 +654,39 @@ std::string CellOf(CVQSeleList_SpecBB& list, int line, std::string_view title)
                : list.GetItemText(line, list.GetListColumnOfHead(static_cast<int>(head - heads.begin())));
 }
 
+using HoldingFundsList = test::UiTest;
+
+TEST_F(HoldingFundsList, NamesEachFundByItsTradingCodeAndEachReportByTheCategories)
+{
+    CompanyFigures figures;
+    const auto held = [&](std::string_view fund, std::string_view report, double value) {
+        FundHoldingRecord record{.date = 20260930, .value = value};
+        record.fundCode = fund;
+        record.report = report;
+        figures.funds.push_back(record);
+    };
+    held("F0001", "01", 2e6);
+    held("F0002", "JB", 1e6);
+    FundProfileRecord listed;
+    listed.systemCode = "F0001";
+    listed.tradingCode = "500001";
+    const FundCategoryRecord names[] = {{.part = 1, .name = "股票持仓明细"}};
+    CVQSeleList_SpecBB list;
+    ASSERT_TRUE(list.Create("持仓基金", &Host(), 1));
+    const ListLooks looks;
+    list.looks = &looks;
+    list.figures = &figures;
+    list.fundProfiles = std::span(&listed, 1);
+    list.reportNames = names;
+    ASSERT_EQ(list.FillHoldingFunds(20260930), 2);
+    EXPECT_EQ(CellOf(list, 0, "基金代码"), "    500001");
+    EXPECT_EQ(CellOf(list, 0, "系统编码"), "F0001");
+    EXPECT_EQ(CellOf(list, 0, "报表名"), "股票持仓明细 01");
+    // A fund that is not listed is known by its system code; a report without a category by its key.
+    EXPECT_EQ(CellOf(list, 1, "基金代码"), "F0002");
+    EXPECT_EQ(CellOf(list, 1, "报表名"), "JB");
+}
+
 TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("500001", "SH").has_value(); }));
@@ -1255,8 +1288,13 @@ TEST_F(ProfileWalk, TheFundsListWorksOutEachRatioToTheCirculatingValueFromTheRep
     while (listed < list.GetLineCount() && tradingCode(*list.GetItemData<FundHoldingLine>(listed)).empty())
         ++listed;
     ASSERT_LT(listed, list.GetLineCount());
-    Click(list, list.GetItemRect(listed).CenterPoint());
     const std::string code = tradingCode(*list.GetItemData<FundHoldingLine>(listed));
+    // The listed fund's code column shows its trading code, set off; its system code stands in a column of its own.
+    ASSERT_TRUE(WaitUntil([&] { return CellOf(list, listed, "基金代码") == "    " + code; }));
+    EXPECT_EQ(CellOf(list, listed, "系统编码"),
+              Trim(list.GetItemData<FundHoldingLine>(listed)->record.fundCode.view()));
+    EXPECT_EQ(CellOf(list, listed, "报表名"), Trim(list.GetItemData<FundHoldingLine>(listed)->record.report.view()));
+    Click(list, list.GetItemRect(listed).CenterPoint());
     Press(VK_RETURN);
     ASSERT_TRUE(WaitUntil([&] { return view.ShowsFund(); }));
     EXPECT_EQ(view.Security().code, code);
