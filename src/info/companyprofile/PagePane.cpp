@@ -40,8 +40,9 @@ int PagePane::OnCreate()
     m_wndSpecList.sibling = &m_wndPrevList;
     m_wndPrevList.sibling = &m_wndSpecList;
     m_wndSpecList.history = m_wndPrevList.history = &m_history;
-    m_graph.SetList(&m_report);
+    m_graph.SetSource(&m_report);
     m_report.onChartChange = [this] { m_graph.Invalidate(); };
+    m_wndSpecList.onChartChange = [this] { m_graph.Invalidate(); };
     Arrange();
     return CVQWnd::OnCreate();
 }
@@ -68,7 +69,8 @@ void PagePane::Arrange()
     const bool previous = ShowsPrevious();
     const int listTop = overList ? shortPageBottom : client.top;
     const int listBottom = std::max(listTop, pageBottom);
-    const int listSplit = previous ? listTop + (listBottom - listTop) / 2 : listBottom;
+    const bool graphed = m_shows == Shows::List && m_withGraph;
+    const int listSplit = previous ? listTop + (listBottom - listTop) / 2 : graphed ? split : listBottom;
     m_wndSpecList.MoveWindow({client.left, listTop, client.right, listSplit});
     m_wndPrevList.MoveWindow({client.left, listSplit, client.right, listBottom});
     m_wndSpecList.ShowWindow(m_shows == Shows::List || overList);
@@ -77,11 +79,12 @@ void PagePane::Arrange()
     m_history.ShowWindow(history);
     m_report.MoveWindow({client.left, client.top, client.right, split});
     m_graph.MoveWindow({client.left, split, client.right, client.bottom});
+    m_graph.SetSource(graphed ? static_cast<ChartSource*>(&m_wndSpecList) : &m_report);
     m_hongKongTitle.MoveWindow({client.left, client.top, client.right, tabs});
     m_hongKongView.MoveWindow({client.left, tabs, client.right, client.bottom});
     m_view.ShowWindow(m_shows == Shows::Page || overList);
     m_report.ShowWindow(m_shows == Shows::Table);
-    m_graph.ShowWindow(m_shows == Shows::Table);
+    m_graph.ShowWindow(m_shows == Shows::Table || graphed);
     m_hongKongTitle.ShowWindow(m_shows == Shows::HongKong);
     m_hongKongView.ShowWindow(m_shows == Shows::HongKong);
 }
@@ -104,10 +107,19 @@ void PagePane::ShowPageOverList(const std::string& html)
     Arrange();
 }
 
+void PagePane::ShowListOverGraph()
+{
+    m_withPrevious = m_withHistory = false;
+    m_withGraph = true;
+    m_shows = Shows::List;
+    Arrange();
+}
+
 void PagePane::ShowList(bool withPrevious, bool withHistory)
 {
     m_withPrevious = withPrevious;
     m_withHistory = withHistory;
+    m_withGraph = false;
     m_shows = Shows::List;
     Arrange();
 }

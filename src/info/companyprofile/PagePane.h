@@ -50,6 +50,8 @@ public:
     /// Shows the section's list, over the list of the report before when `withPrevious` and over the history list
     /// when `withHistory`; the caller fills them.
     void ShowList(bool withPrevious, bool withHistory);
+    /// Shows the section's list over the diagram of its column: a fund's reports.
+    void ShowListOverGraph();
     bool ShowsPrevious() const { return m_shows == Shows::List && m_withPrevious; }
     /// Shows a short page over the section's list, which holds what would make the page too long to lay out at
     /// once; the caller fills the list.
@@ -86,7 +88,7 @@ private:
     CVQWnd_BaseGrap m_graph;
     CVQSeleList_SpecBB0 m_history;
     CVQSeleList_SpecBB m_wndSpecList, m_wndPrevList;
-    bool m_withHistory = false, m_withPrevious = false;
+    bool m_withHistory = false, m_withPrevious = false, m_withGraph = false;
     CVQWnd_HkTitle m_hongKongTitle;
     DropPageView m_hongKongView;
     Shows m_shows = Shows::Page;

@@ -6,7 +6,6 @@
 #include "frameworkapi/ui/KeyTable.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/companyprofile/HistoryList.h"
-#include "info/companyprofile/ReportList.h"
 #include "info/companyprofile/ViewParts.h"
 #include "quotes/hub/api/ClassMenus.h"
 
@@ -239,6 +238,8 @@ void CVQSeleList_SpecBB::SetReportKind(int kind)
     const KindLook* look = LookOf(kind);
     if (!look)
         return;
+    if (kind != m_kind)
+        m_chartHead = -1;
     m_kind = kind;
     m_totals = {};
     ClearListData();
@@ -493,9 +494,56 @@ void CVQSeleList_SpecBB::FollowCursor(int line)
         sibling->SyncWithSibling();
 }
 
+std::optional<ChartedColumn> CVQSeleList_SpecBB::Charted()
+{
+    if (!ShowsFundReports())
+        return std::nullopt;
+    const std::span<VQLISTCTRL_HEAD> heads = GetHeads();
+    const auto figure = [&](int head) {
+        return head >= 0 && head < std::ssize(heads) && heads[head].align == ListAlign::Right;
+    };
+    // The first figure that is no date, until the user clicks another.
+    if (!figure(m_chartHead))
+        m_chartHead = static_cast<int>(std::ranges::find_if(heads,
+                                                            [](const VQLISTCTRL_HEAD& head) {
+                                                                return head.align == ListAlign::Right &&
+                                                                       head.format != ListFormat::Date;
+                                                            }) -
+                                       heads.begin());
+    if (!figure(m_chartHead))
+        return std::nullopt;
+    const VQLISTCTRL_HEAD& head = heads[static_cast<std::size_t>(m_chartHead)];
+    ChartedColumn charted{
+        .title = head.title, .dates = head.format == ListFormat::Date, .newestLast = true, .cursor = GetCursorLine()};
+    const int column = GetListColumnOfHead(m_chartHead);
+    for (int line = 0; line < GetLineCount(); ++line) {
+        const FundRowRecord* row = GetItemData<FundRowRecord>(line);
+        if (!row) {
+            charted.points.emplace_back();
+            continue;
+        }
+        const ListValue value = head.value(row);
+        charted.points.push_back({.value = std::holds_alternative<double>(value) ? std::get<double>(value)
+                                           : std::holds_alternative<std::int64_t>(value)
+                                               ? static_cast<double>(std::get<std::int64_t>(value))
+                                               : 0,
+                                  .text = std::string(Trim(GetItemText(line, column))),
+                                  .year = Format("%d", row->date / 10000)});
+    }
+    return charted;
+}
+
+void CVQSeleList_SpecBB::ChartPositionChosen(int position)
+{
+    // The diagram puts the oldest report on the left, the list the newest at the top.
+    OnVQProcessor(SpecListCmd::CursorFromEnd, position);
+}
+
 void CVQSeleList_SpecBB::OnChangedSelectItem(int line)
 {
     HoldingList::OnChangedSelectItem(line);
+    if (ShowsFundReports() && onChartChange)
+        onChartChange();
     if (m_kind == SpecKind::FundCompanies && onChosenCompany)
         if (const FundCompanyRecord* company = GetItemData<FundCompanyRecord>(line))
             onChosenCompany(*company);
@@ -508,6 +556,17 @@ void CVQSeleList_SpecBB::OnLButtonDown(UINT flags, CPoint point)
     if (sibling)
         sibling->m_userWorksHere = false;
     HoldingList::OnLButtonDown(flags, point);
+    // A cell of a fund's reports charts its column.
+    if (!ShowsFundReports() || GetHeadRect().PtInRect(point) || GetRecordFromPoint(point) < 0)
+        return;
+    const int place = GetColumnFromPoint(point) - 1;
+    const std::vector<int>& order = GetHeadOrder();
+    if (place >= 0 && place < std::ssize(order) &&
+        GetHeads()[static_cast<std::size_t>(order[place])].align == ListAlign::Right) {
+        m_chartHead = order[place];
+        if (onChartChange)
+            onChartChange();
+    }
 }
 
 void CVQSeleList_SpecBB::OnLButtonDblClkOnListRecord(int line)

@@ -10,6 +10,7 @@
 #include "info/companyprofile/HoldingLists.h"
 #include "info/companyprofile/Looks.h"
 #include "info/companyprofile/Pages.h"
+#include "info/companyprofile/ReportList.h"
 #include "info/companyprofile/SecurityDrop.h"
 
 #include <array>
@@ -80,7 +81,7 @@ enum : UINT {
 };
 }
 
-class CVQSeleList_SpecBB : public HoldingList {
+class CVQSeleList_SpecBB : public HoldingList, public ChartSource {
 public:
     /// The width groups, one for each family of kinds; each keeps the line numbers' width and its columns'.
     static constexpr std::size_t kWidthGroups = 15, kGroupWidths = 21;
@@ -154,6 +155,12 @@ public:
     /// Kept with the view's settings; a width below 1 is the column's own.
     std::array<WidthGroup, kWidthGroups> m_widths{};
 
+    /// A fund's reports chart the column of the cell last clicked, the net value at first.
+    std::optional<ChartedColumn> Charted() override;
+    void ChartPositionChosen(int position) override;
+    /// Told when the charted column or the cursor line moved.
+    std::function<void()> onChartChange;
+
     quotes::VQLPARAM_STOCKCODE SecurityOf(int record) const override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 
@@ -193,7 +200,8 @@ private:
     std::string ListedFundOf(int line) const;
 
     int m_kind = 0;
-    int m_part = 0;  ///< of the portfolio shown
+    int m_part = 0;        ///< of the portfolio shown
+    int m_chartHead = -1;  ///< of a fund's reports: the charted column, by its place among the kind's
     bool m_previous = false;
     bool m_userWorksHere = false;
     ListTotals m_totals;

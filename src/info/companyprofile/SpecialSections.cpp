@@ -183,7 +183,11 @@ void CVQView_BaseView::PresentList()
     const auto [date, before] = DateAndPrevious(dates, m_holderDate);
     const bool withPrevious = ListsByDate() && m_choices.previous != 0 && before != 0;
     const bool withHistory = holdings && m_choices.history != 0;
-    m_page.ShowList(withPrevious, withHistory);
+    // A fund's reports are drawn under their list, column by column.
+    if (m_section >= SpecKind::FirstFundValues && m_section <= SpecKind::LastFundReport)
+        m_page.ShowListOverGraph();
+    else
+        m_page.ShowList(withPrevious, withHistory);
     if (m_section == SectionNo::HoldingFunds) {
         m_listBars = quotes::ReadDayBars(m_security.code, m_security.market, kMostListBars);
         list.bars = previous.bars = m_listBars;

@@ -709,6 +709,19 @@ TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
     EXPECT_EQ(CellOf(list, 0, "单位净值"), Format("%.4f", static_cast<float>(newest.netValue / newest.shares)));
     EXPECT_EQ(CellOf(list, 0, "净值变化%"),
               Format("%.3f%%", static_cast<float>((newest.netValue - before.netValue) * 100 / before.netValue)));
+    // The diagram under the list draws the net value, the oldest report on the left; a click on its first bar makes
+    // the oldest line current, and a click on a cell of the shares draws the shares.
+    CVQWnd_BaseGrap& graph = view.Pane().Graph();
+    ASSERT_TRUE(graph.IsWindowVisible());
+    Pump();
+    EXPECT_TRUE(FindText(graph, "基金净值"));
+    Click(graph, {64, graph.GetClientRect().Height() / 2});
+    EXPECT_EQ(list.GetCursorLine(), list.GetLineCount() - 1);
+    list.CalcRect();
+    Click(list, list.GetItemRect(0, list.GetListColumnOfHead(2)).CenterPoint());
+    Pump();
+    EXPECT_TRUE(FindText(graph, "基金份额"));
+    EXPECT_EQ(list.GetCursorLine(), 0);
     // The list's menu, at the cursor line on the space bar, keeps the reports of one period: the annual ones end in
     // December.
     list.SetFocus();
