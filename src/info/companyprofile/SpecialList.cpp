@@ -289,6 +289,7 @@ int CVQSeleList_SpecBB::FillTopHolders(int date)
         .label = "持股合计:", .shares = table.totalShares, .frozen = table.totalFrozen, .ratio = table.totalRatio};
     const int count = static_cast<int>(rows.size());
     SetListData(std::move(rows));
+    FitTotals();
     Invalidate();
     return count;
 }
@@ -308,6 +309,7 @@ int CVQSeleList_SpecBB::FillHoldingFunds(int date)
     }
     const int count = static_cast<int>(lines.size());
     SetListData(std::move(lines));
+    FitTotals();
     Invalidate();
     return count;
 }
@@ -342,6 +344,7 @@ int CVQSeleList_SpecBB::FillPortfolio(int date, int part)
         }
     const int count = static_cast<int>(lines.size());
     SetListData(std::move(lines));
+    FitTotals();
     Invalidate();
     return count;
 }
@@ -693,6 +696,61 @@ void CVQSeleList_SpecBB::OnUpdateNoListRect(CDC& dc)
         DrawTotals(dc, m_strip);
 }
 
+std::vector<CVQSeleList_SpecBB::TotalCell> CVQSeleList_SpecBB::TotalCells() const
+{
+    std::vector<TotalCell> cells;
+    const auto add = [&](std::string_view column, std::string text) {
+        cells.push_back({column, std::move(text), DT_CELL_RIGHT});
+    };
+    if (m_kind == SpecKind::TopHolders) {
+        cells.push_back({"股东名称", m_totals.label, DT_CELL_LEFT});
+        add("持股数量(股)", WithSeparators(Format("%lld", static_cast<long long>(m_totals.shares))));
+        if (m_totals.frozen != 0)
+            add("冻结数量", WithSeparators(Format("%lld", static_cast<long long>(m_totals.frozen))));
+        if (m_totals.ratio >= kNearZero)
+            add("持股比例", Format("%.3f%%", m_totals.ratio));
+    } else if (ShowsPortfolio()) {
+        cells.push_back({"名称", m_totals.label, DT_CELL_LEFT});
+        if (m_totals.shares > 0)
+            add("数量", WithSeparators(Format("%.2f", m_totals.shares)));
+        if (m_totals.value > 0)
+            add("市值", WithSeparators(Format("%.2f", m_totals.value)));
+        if (m_totals.ratio > 0)
+            add("占净值比", Format("%.4f%%", m_totals.ratio * 100));
+    } else if (m_kind == SpecKind::HoldingFunds) {
+        cells.push_back({"基金名称", m_totals.label, DT_CELL_LEFT});
+        if (m_totals.shares != 0)
+            add("持股数量(股)", WithSeparators(Format("%.0f", m_totals.shares)));
+        if (m_totals.value != 0)
+            add("市值", WithSeparators(Format("%.2f", m_totals.value)));
+        if (m_totals.ratio >= 1e-8)
+            add("占净值比例", Format("%.4f%%", m_totals.ratio * 100));
+        if (m_totals.circulating != 0)
+            add("占流通市值比例", Format("%.4f%%", m_totals.circulating / 10000));
+    }
+    return cells;
+}
+
+void CVQSeleList_SpecBB::FitTotals()
+{
+    if (!HasTotalsStrip() || GetRecordCount() == 0)
+        return;
+    // A sum is longer than the figures above it: its column widens to show it whole.
+    const std::span<VQLISTCTRL_HEAD> heads = GetHeads();
+    WidthGroup& widths = m_widths[static_cast<std::size_t>(WidthGroupOf(m_kind))];
+    bool widened = false;
+    for (const TotalCell& cell : TotalCells()) {
+        const int head = HeadOf(heads, cell.column);
+        const int needed = m_listFont.text.Font().TextWidth(cell.text) + 2 * kStripTextInset + 1;
+        if (head >= 0 && static_cast<std::size_t>(head) + 1 < widths.size() && heads[head].width < needed) {
+            widths[static_cast<std::size_t>(head) + 1] = needed;
+            widened = true;
+        }
+    }
+    if (widened)
+        BindHeadWidths(widths);
+}
+
 void CVQSeleList_SpecBB::DrawTotals(CDC& dc, const CRect& strip)
 {
     dc.FillSolidRect(strip, m_listColor.row.back1);
@@ -720,32 +778,8 @@ void CVQSeleList_SpecBB::DrawTotals(CDC& dc, const CRect& strip)
         if (!header.IsRectEmpty())
             dc.Line({header.left, strip.top}, {header.left, strip.bottom}, CPen{.color = m_listColor.verticalLine});
     }
-    if (m_kind == SpecKind::TopHolders) {
-        put("股东名称", m_totals.label, DT_CELL_LEFT);
-        put("持股数量(股)", WithSeparators(Format("%lld", static_cast<long long>(m_totals.shares))), DT_CELL_RIGHT);
-        if (m_totals.frozen != 0)
-            put("冻结数量", WithSeparators(Format("%lld", static_cast<long long>(m_totals.frozen))), DT_CELL_RIGHT);
-        if (m_totals.ratio >= kNearZero)
-            put("持股比例", Format("%.3f%%", m_totals.ratio), DT_CELL_RIGHT);
-    } else if (ShowsPortfolio()) {
-        put("名称", m_totals.label, DT_CELL_LEFT);
-        if (m_totals.shares > 0)
-            put("数量", WithSeparators(Format("%.2f", m_totals.shares)), DT_CELL_RIGHT);
-        if (m_totals.value > 0)
-            put("市值", WithSeparators(Format("%.2f", m_totals.value)), DT_CELL_RIGHT);
-        if (m_totals.ratio > 0)
-            put("占净值比", Format("%.4f%%", m_totals.ratio * 100), DT_CELL_RIGHT);
-    } else {
-        put("基金名称", m_totals.label, DT_CELL_LEFT);
-        if (m_totals.shares != 0)
-            put("持股数量(股)", WithSeparators(Format("%.0f", m_totals.shares)), DT_CELL_RIGHT);
-        if (m_totals.value != 0)
-            put("市值", WithSeparators(Format("%.2f", m_totals.value)), DT_CELL_RIGHT);
-        if (m_totals.ratio >= 1e-8)
-            put("占净值比例", Format("%.4f%%", m_totals.ratio * 100), DT_CELL_RIGHT);
-        if (m_totals.circulating != 0)
-            put("占流通市值比例", Format("%.4f%%", m_totals.circulating / 10000), DT_CELL_RIGHT);
-    }
+    for (const TotalCell& cell : TotalCells())
+        put(cell.column, cell.text, cell.align);
     dc.SelectObject(before);
 }
 

@@ -185,6 +185,15 @@ private:
     std::string LineKey(int line) const;
     /// Tells the history list and the sibling of the new cursor line.
     void FollowCursor(int line);
+    /// A sum of the strip under its column's title.
+    struct TotalCell {
+        std::string_view column;
+        std::string text;
+        UINT align = 0;
+    };
+    std::vector<TotalCell> TotalCells() const;
+    /// Widens the columns whose sums would not show whole.
+    void FitTotals();
     void DrawTotals(CDC& dc, const CRect& strip);
     /// The texts of a fund holding the security that the fund files give: its trading code, its report's name.
     void NameFundCell(const VQLISTCTRL_HEAD& head, const FundHoldingRecord& fund, ListCell& cell) const;

@@ -171,7 +171,7 @@ TEST(PracticeFundFiles, FundsAreFoundedAndTheirNetValuesAnnouncedOnWorkingDays)
     std::vector<FundProfileRecord> funds;
     read(std::string(kFundProfileFile), funds);
     ASSERT_FALSE(funds.empty());
-    int reports = 0;
+    int reports = 0, holdings = 0;
     for (const FundProfileRecord& fund : funds) {
         // Founded on a working day, and a closed fund listed after it.
         EXPECT_TRUE(IsValidDate(fund.founded) && !IsWeekend(fund.founded)) << +fund.founded;
@@ -191,8 +191,18 @@ TEST(PracticeFundFiles, FundsAreFoundedAndTheirNetValuesAnnouncedOnWorkingDays)
                                                            : AddDays(value.date, 21);
             EXPECT_LE(+value.announced, latest) << +value.date;
         }
+        // Each holding tells its share of the net value at its report.
+        std::vector<FundPortfolioRecord> portfolio;
+        read(FundPortfolioFile(fund.systemCode.view()), portfolio);
+        for (const FundPortfolioRecord& held : portfolio) {
+            const auto value = std::ranges::find(values, held.date, &FundValueRecord::date);
+            ASSERT_NE(value, values.end()) << +held.date;
+            EXPECT_NEAR(held.netValueShare, held.value / value->netValue, 1e-6) << held.code.view();
+            ++holdings;
+        }
     }
     EXPECT_GT(reports, 0);
+    EXPECT_GT(holdings, 0);
 }
 
 }  // namespace

@@ -128,9 +128,9 @@ TEST_F(FundSummary, ThousandsOfHoldingsAreListedUnderThePageWithoutALongStep)
     figures.values = {FundValueRecord{.date = kNewest, .netValue = 3e9, .shares = 2e9}};
     double value = 0;
     for (int n = 0; n < kHoldings; ++n) {
-        figures.portfolio.push_back(Holding(kNewest, Format("%06d", 600000 + n), 100.0 * (n + 1), 1050.0 * (n + 1)));
+        figures.portfolio.push_back(Holding(kNewest, Format("%06d", 600000 + n), 1e5 * (n + 1), 1.05e6 * (n + 1)));
         figures.portfolio.back().netValueShare = 1e-4f;
-        value += 1050.0 * (n + 1);
+        value += 1.05e6 * (n + 1);
         // The report before held every other share.
         if (n % 2 == 0)
             figures.portfolio.push_back(Holding(20260630, Format("%06d", 600000 + n), 100.0 * n, 1000.0 * n));
@@ -167,6 +167,12 @@ TEST_F(FundSummary, ThousandsOfHoldingsAreListedUnderThePageWithoutALongStep)
     EXPECT_EQ(list.GetItemData<PortfolioLine>(0)->record.code.view(), Format("%06d", 600000 + kHoldings - 1));
     EXPECT_TRUE(list.HasTotalsStrip());
     EXPECT_DOUBLE_EQ(list.Totals().value, value);
+    // The sum of the values, longer than any value above it, shows whole: its column widens to it.
+    const std::span<VQLISTCTRL_HEAD> heads = list.GetHeads();
+    const auto valueHead = std::ranges::find(heads, "市值", &VQLISTCTRL_HEAD::title) - heads.begin();
+    list.CalcRect();
+    EXPECT_GT(list.GetItemRect(-1, list.GetListColumnOfHead(static_cast<int>(valueHead))).Width(),
+              list.m_listFont.text.Font().TextWidth(WithSeparators(Format("%.2f", value))));
     EXPECT_NEAR(list.Totals().ratio, kHoldings * 1e-4, 1e-6);
 }
 
