@@ -237,9 +237,10 @@ void CVQView_BaseView::PresentList()
     const std::string_view none = list.GetLineCount() > 0 ? ""
                                   : distributions         ? "：上市以来没有分配和股本变更的记录"
                                                           : "：本栏目暂无资料";
-    list.SetListTitle(
-        date > 0 ? Format("%s(%s) %s %s%s", m_security.name, m_security.code, DateText(date), title(list), none)
-                 : Format("%s(%s) %s%s", m_security.name, m_security.code, title(list), none));
+    // The tables of every fund are no one fund's.
+    const std::string whose = ShowsFundTables() ? std::string() : Format("%s(%s) ", m_security.name, m_security.code);
+    list.SetListTitle(date > 0 ? Format("%s%s %s%s", whose, DateText(date), title(list), none)
+                               : Format("%s%s%s", whose, title(list), none));
     if (withPrevious) {
         previous.m_widths = list.m_widths;
         fill(previous, before);

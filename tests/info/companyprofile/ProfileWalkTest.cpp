@@ -770,6 +770,8 @@ TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
     view.ShowSection(SectionNo::FundTableValues);
     ASSERT_TRUE(WaitUntil([&] { return !view.Fund().table.empty() && list.GetLineCount() > 0; }));
     EXPECT_EQ(list.ReportKind(), SectionNo::FundTableValues);
+    // No one fund's: the title leaves the shown fund out.
+    EXPECT_EQ(list.GetListTitle().find(view.Security().name), std::string::npos) << list.GetListTitle();
     const int tableDate = std::ranges::max(view.Fund().table, {}, &FundRowRecord::date).date;
     EXPECT_EQ(list.GetLineCount(), std::ranges::count(view.Fund().table, tableDate, &FundRowRecord::date));
     int line = 0;
