@@ -14,8 +14,8 @@ constexpr int kReportId = 3, kGraphId = 4, kHongKongTitleId = 5, kHongKongViewId
 constexpr int kReportPercent = 65;
 /// The page's share of the pane over the history list, which keeps room for its band and a few lines.
 constexpr int kPagePercent = 60, kLeastHistoryHeight = 150;
-/// A short page's share of the pane over the list of the rest.
-constexpr int kShortPagePercent = 40;
+/// A short page over the list of the rest takes the height that it needs, up to this share of the pane.
+constexpr int kMostShortPagePercent = 60;
 
 }  // namespace
 
@@ -62,7 +62,7 @@ void PagePane::Arrange()
         history ? std::min(client.top + client.Height() * kPagePercent / 100, client.bottom - kLeastHistoryHeight)
                 : client.bottom;
     const bool overList = m_shows == Shows::PageAndList;
-    const int shortPageBottom = client.top + client.Height() * kShortPagePercent / 100;
+    const int shortPageBottom = overList ? client.top + ShortPageHeight(client) : client.top;
     m_view.MoveWindow(
         {client.left, client.top, client.right, overList ? shortPageBottom : std::max(client.top, pageBottom)});
     // The list of the report before shares the room above the history with the list of the chosen one.
@@ -87,6 +87,13 @@ void PagePane::Arrange()
     m_graph.ShowWindow(m_shows == Shows::Table || graphed);
     m_hongKongTitle.ShowWindow(m_shows == Shows::HongKong);
     m_hongKongView.ShowWindow(m_shows == Shows::HongKong);
+}
+
+int PagePane::ShortPageHeight(const CRect& client)
+{
+    // Laid out at the pane's width first, which its height then follows.
+    m_view.MoveWindow(client);
+    return std::min(m_view.GetContentHeight(), client.Height() * kMostShortPagePercent / 100);
 }
 
 void PagePane::ShowPage(const std::string& html, bool withHistory)

@@ -82,6 +82,8 @@ protected:
 
 private:
     void Arrange();
+    /// The height of the short page over the list: what it needs, within a share of the pane.
+    int ShortPageHeight(const CRect& client);
 
     DropPageView m_view;
     CVQList_Report m_report;

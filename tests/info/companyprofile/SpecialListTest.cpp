@@ -162,6 +162,13 @@ TEST_F(FundSummary, ThousandsOfHoldingsAreListedUnderThePageWithoutALongStep)
     });
     EXPECT_LT(toTheEnd, test::Paced(50));
     EXPECT_EQ(list.GetCursorLine(), kHoldings - 1);
+    // The page takes the height that it needs, on a small screen too, and the list the rest.
+    for (const CRect size : {CRect{0, 0, 1000, 700}, CRect{0, 0, 900, 420}}) {
+        pane.MoveWindow(size);
+        Pump();
+        EXPECT_GE(pane.View().GetClientRect().Height(), pane.View().GetContentHeight()) << size.Height();
+        EXPECT_GE(list.GetClientRect().Height(), size.Height() / 3) << size.Height();
+    }
     // The page tells the fund, the list every holding, the largest first, and their sum.
     EXPECT_NE(pane.View().GetShownText().find("张三"), std::string::npos);
     EXPECT_EQ(list.GetItemData<PortfolioLine>(0)->record.code.view(), Format("%06d", 600000 + kHoldings - 1));
