@@ -91,8 +91,8 @@ void PagePane::Arrange()
 
 int PagePane::ShortPageHeight(const CRect& client)
 {
-    // Laid out at the pane's width first, which its height then follows.
-    m_view.MoveWindow(client);
+    // The page is as wide as the pane, whatever it shows.
+    m_view.MoveWindow({client.left, client.top, client.right, client.top + m_view.GetClientRect().Height()});
     return std::min(m_view.GetContentHeight(), client.Height() * kMostShortPagePercent / 100);
 }
 

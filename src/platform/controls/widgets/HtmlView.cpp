@@ -84,9 +84,8 @@ int CHtmlView::GetContentHeight() const
     const auto* browser = Body<QTextBrowser>(this);
     if (!browser)
         return 0;
-    QTextDocument* page = browser->document();
-    page->setTextWidth(browser->viewport()->width());
-    return static_cast<int>(std::ceil(page->size().height())) + 2 * browser->frameWidth();
+    // Laid out at the width that the view gave it: asking lays out no more than showing it would.
+    return static_cast<int>(std::ceil(browser->document()->size().height())) + 2 * browser->frameWidth();
 }
 
 void CHtmlView::ScrollToAnchor(std::string_view name)
