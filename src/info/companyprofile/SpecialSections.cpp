@@ -77,13 +77,16 @@ std::vector<int> CVQView_BaseView::ListDates() const
 void CVQView_BaseView::PresentFundSummary()
 {
     constexpr int kSharesPart = 1;
+    const std::vector<int> dates = PortfolioDates(m_fundFigures.portfolio, kSharesPart);
+    // A fund that reports no shares, such as one of bonds or one whose files have not come, has the page alone.
+    if (dates.empty()) {
+        m_page.ShowPage(FundSummaryPage(m_security, m_fundFigures));
+        return;
+    }
     m_page.ShowPageOverList(FundSummaryPage(m_security, m_fundFigures));
     CVQSeleList_SpecBB& list = m_page.SpecList();
-    const std::vector<int> dates = PortfolioDates(m_fundFigures.portfolio, kSharesPart);
-    const int newest = dates.empty() ? 0 : dates.front();
-    list.FillPortfolio(newest, kSharesPart);
-    list.SetListTitle(newest > 0 ? Format("%s 股票持仓明细", DateText(newest))
-                                 : std::string("股票持仓明细：本栏目暂无资料"));
+    list.FillPortfolio(dates.front(), kSharesPart);
+    list.SetListTitle(Format("%s 股票持仓明细", DateText(dates.front())));
     if (list.GetLineCount() > 0)
         list.SetCursorLine(0, false);
 }

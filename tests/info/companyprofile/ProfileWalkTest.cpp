@@ -785,6 +785,10 @@ TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
     Press(VK_RETURN);
     ASSERT_TRUE(WaitUntil([&] { return view.Security().code == "510050"; }));
     EXPECT_EQ(view.Section(), SectionNo::FundSummary);
+    // A fund that reports no shares has its summary page alone, without an empty list under it.
+    ASSERT_TRUE(WaitUntil([&] { return view.Fund().profile.has_value(); }));
+    EXPECT_EQ(view.Pane().Showing(),
+              view.Fund().portfolio.empty() ? PagePane::Shows::Page : PagePane::Shows::PageAndList);
 
     view.ShowSection(SectionNo::FundProfiles);
     EXPECT_EQ(list.ReportKind(), SectionNo::FundProfiles);
