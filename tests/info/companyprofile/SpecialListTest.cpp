@@ -141,6 +141,8 @@ TEST_F(FundSummary, ThousandsOfHoldingsAreListedUnderThePageWithoutALongStep)
     pane.ShowWindow(true);
     CVQSeleList_SpecBB& list = pane.SpecList();
     list.fundFigures = &figures;
+    // The view has shown a page before, as it has when the user comes to the summary: the faces are loaded.
+    pane.ShowPage(FundProfilePage({"SH", "500001", "基金金泰"}, figures));
     Pump();
     const auto timed = [](const std::function<void()>& step) {
         const auto start = std::chrono::steady_clock::now();
