@@ -15,6 +15,9 @@ public:
     void SetPlainText(std::string_view text);
     /// What the view shows, without markup.
     std::string GetShownText() const;
+    /// The height that the page takes at the view's width, with the view's frame: what the view needs to show it
+    /// without scrolling.
+    int GetContentHeight() const;
     /// The page's own colours.
     void SetPageColors(COLORREF text, COLORREF back, COLORREF link);
     /// Scrolls the page to its anchor `<a name="...">` of that name.

@@ -174,9 +174,12 @@ void CVQView_BaseView::RequestFiles()
     if (!company.dividends.empty())
         Request(m_dividendRequest, "basedata\\" + company.dividends);
     Request(m_fundRequest, FundHoldingFile(m_security.market, m_security.code));
-    // The fund profiles give the funds that hold the security their trading codes, by which they are opened.
-    if (m_section == SectionNo::HoldingFunds)
+    // The fund profiles give the funds that hold the security their trading codes, by which they are opened, and the
+    // categories name their reports.
+    if (m_section == SectionNo::HoldingFunds) {
         Request(m_fundFileRequests.front(), std::string(kFundProfileFile));
+        Request(m_fundFileRequests[2], std::string(kFundCategoryFile));
+    }
     Request(m_infoRequest, std::string(kInfoClassFile));
     // The company's profile lies beside its reports, under the same name.
     if (const std::size_t extension = company.reports.rfind('.'); extension != std::string::npos)

@@ -4,6 +4,14 @@
 
 namespace tt::profile {
 
+std::string ChangeNote(bool isNew, double shareChange, double valueChange)
+{
+    std::string note = isNew || shareChange > 0 ? "量增" : shareChange < 0 ? "量减" : "";
+    if (!isNew && valueChange != 0)
+        note += valueChange > 0 ? "市值增" : "市值减";
+    return note;
+}
+
 std::vector<int> FundHoldingDates(std::span<const FundHoldingRecord> records)
 {
     std::vector<int> dates;
@@ -24,17 +32,16 @@ std::vector<FundHoldingLine> FundHoldingsAt(std::span<const FundHoldingRecord> r
     for (const FundHoldingRecord& record : records) {
         if (record.date != date)
             continue;
-        FundHoldingLine& line = lines.emplace_back(FundHoldingLine{.record = record, .note = "量增"});
+        FundHoldingLine& line = lines.emplace_back(FundHoldingLine{.record = record});
         const auto previous = std::ranges::find_if(records, [&](const FundHoldingRecord& each) {
             return each.date == before && each.fundCode == record.fundCode;
         });
-        if (before == 0 || previous == records.end())
-            continue;
-        line.shareChange = record.shares - previous->shares;
-        line.valueChange = record.value - previous->value;
-        line.note = line.shareChange > 0 ? "量增" : line.shareChange < 0 ? "量减" : "";
-        if (line.valueChange != 0)
-            line.note += line.valueChange > 0 ? "市值增" : "市值减";
+        const bool isNew = before == 0 || previous == records.end();
+        if (!isNew) {
+            line.shareChange = record.shares - previous->shares;
+            line.valueChange = record.value - previous->value;
+        }
+        line.note = ChangeNote(isNew, line.shareChange, line.valueChange);
     }
     std::ranges::stable_sort(lines, std::greater{}, [](const FundHoldingLine& line) { return line.record.value; });
     return lines;

@@ -17,6 +17,9 @@ struct FundHoldingLine {
     std::string note;  ///< "量增" or "量减" (a new holding counts as grown), then "市值增" or "市值减"
 };
 
+/// How a holding changed: "量增" or "量减" (a new holding counts as grown), then "市值增" or "市值减".
+std::string ChangeNote(bool isNew, double shareChange, double valueChange);
+
 /// The report dates of the holdings, newest first.
 std::vector<int> FundHoldingDates(std::span<const FundHoldingRecord> records);
 /// The holdings at `date`, the largest value first.

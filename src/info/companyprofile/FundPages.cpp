@@ -17,11 +17,6 @@ std::string Title(const ShownSecurity& fund, std::string_view section)
     return Format("%s(%s) %s", fund.name, fund.code, section);
 }
 
-double PerCentOf(double part, double whole)
-{
-    return whole != 0 ? part * 100 / whole : 0;
-}
-
 std::string Ratio(double perCent)
 {
     return Format("%.3f%%", perCent);
@@ -59,72 +54,6 @@ void ProfileTable(HtmlPage& page, const FundProfileRecord& fund, const FundCompa
     page.EndTable();
 }
 
-/// The report dates of the portfolio's category, newest first.
-std::vector<int> PortfolioDates(std::span<const FundPortfolioRecord> portfolio, std::string_view part)
-{
-    std::set<int, std::greater<>> dates;
-    for (const FundPortfolioRecord& each : portfolio)
-        if (each.part.view() == part)
-            dates.insert(each.date);
-    return {dates.begin(), dates.end()};
-}
-
-void PortfolioTable(HtmlPage& page, std::span<const FundPortfolioRecord> portfolio, std::string_view part, int date,
-                    double netValue)
-{
-    std::vector<FundPortfolioRecord> held;
-    std::ranges::copy_if(portfolio, std::back_inserter(held), [&](const FundPortfolioRecord& each) {
-        return each.date == date && each.part.view() == part;
-    });
-    std::ranges::stable_sort(held, std::greater{}, &FundPortfolioRecord::value);
-    page.BeginTable({Figure("序号"), "代码", "名称", Figure("持有数量"), Figure("市值(元)"), Figure("占净值比例")});
-    double value = 0;
-    for (int n = 0; n < std::ssize(held); ++n) {
-        const FundPortfolioRecord& each = held[n];
-        value += each.value;
-        page.Row({Format("%d", n + 1), Text(each.code), Text(each.name),
-                  each.shares != 0 ? WithThousands(each.shares) : "", Format("%.2f", each.value),
-                  netValue > 0 ? Ratio(PerCentOf(each.value, netValue)) : ""});
-    }
-    page.Row({"", "", "合计", "", Format("%.2f", value), netValue > 0 ? Ratio(PerCentOf(value, netValue)) : ""}, true);
-    page.EndTable();
-}
-
-/// Net values and shares, a line a report, or a line a fund when `funds`.
-void ValueTable(HtmlPage& page, std::span<const FundRowRecord> rows, bool funds)
-{
-    page.BeginTable({funds ? "证券代码" : "日期", funds ? "品种简称" : "公告日期", Figure("基金净值(元)"),
-                     Figure("基金份额"), Figure("单位净值"), Figure("净值变化%"), Figure("单位净值变化%"),
-                     Figure("本期申购"), Figure("本期赎回"), Figure("本期净申购"), Figure("份额变化%"),
-                     Figure("净值变化"), Figure("份额变化")});
-    for (const FundRowRecord& row : rows)
-        page.Row({funds ? Text(row.code) : DateText(row.date), funds ? Text(row.name) : DateText(row.announced),
-                  Format("%.2f", row.netValue), WithThousands(row.shares), Format("%.4f", row.unitValue),
-                  Ratio(row.netValueChangeRatio), Ratio(row.unitValueChangeRatio), WithThousands(row.subscribed),
-                  WithThousands(row.redeemed), WithThousands(row.netSubscribed), Ratio(row.shareChangeRatio),
-                  Format("%.2f", row.netValueChange), WithThousands(row.shareChange)});
-    page.EndTable();
-}
-
-/// The stock investment, a line a report, or a line a fund when `funds`.
-void InvestmentTable(HtmlPage& page, std::span<const FundRowRecord> rows, bool funds)
-{
-    page.BeginTable({funds ? "证券代码" : "日期", funds ? "品种简称" : "公告日期", Figure("股票市值(元)"),
-                     Figure("股票市值变化%"), Figure("股票投资比例"), Figure("股票买入合计"), Figure("股票卖出合计"),
-                     Figure("周转率")});
-    for (const FundRowRecord& row : rows)
-        page.Row({funds ? Text(row.code) : DateText(row.date), funds ? Text(row.name) : DateText(row.announced),
-                  Format("%.2f", row.stockValue), Ratio(row.stockValueChangeRatio), Ratio(row.stockRatio),
-                  Format("%.2f", row.stockBought), Format("%.2f", row.stockSold), Ratio(row.turnover)});
-    page.EndTable();
-}
-
-double NetValueAt(std::span<const FundValueRecord> values, int date)
-{
-    const auto found = std::ranges::find(values, date, &FundValueRecord::date);
-    return found == values.end() ? 0 : found->netValue;
-}
-
 }  // namespace
 
 const FundCompanyRecord* CompanyOf(std::span<const FundCompanyRecord> companies, const FundProfileRecord& fund)
@@ -157,10 +86,6 @@ std::string FundSummaryPage(const ShownSecurity& fund, const FundFigures& figure
         page.Row({Format("%.2f", newest.netValue), WithThousands(newest.shares), Format("%.4f", newest.unitValue),
                   Ratio(newest.unitValueChangeRatio), Ratio(newest.stockRatio)});
         page.EndTable();
-        if (const std::vector<int> dates = PortfolioDates(figures.portfolio, "01"); !dates.empty()) {
-            page.Heading(Format("%s 股票持仓明细", DateText(dates.front())));
-            PortfolioTable(page, figures.portfolio, "01", dates.front(), NetValueAt(figures.values, dates.front()));
-        }
     }
     return page.Finish();
 }
@@ -176,55 +101,6 @@ std::string FundProfilePage(const ShownSecurity& fund, const FundFigures& figure
     return page.Finish();
 }
 
-std::string FundValuesPage(const ShownSecurity& fund, const FundFigures& figures)
-{
-    HtmlPage page(Title(fund, "净值和份额"));
-    const std::vector<FundRowRecord> rows = FundRows(figures.values, fund.code, fund.name);
-    if (rows.empty())
-        NoFigures(page);
-    else
-        ValueTable(page, rows, false);
-    return page.Finish();
-}
-
-std::string FundInvestmentPage(const ShownSecurity& fund, const FundFigures& figures)
-{
-    HtmlPage page(Title(fund, "股票投资"));
-    const std::vector<FundRowRecord> rows = FundRows(figures.values, fund.code, fund.name);
-    if (rows.empty())
-        NoFigures(page);
-    else
-        InvestmentTable(page, rows, false);
-    return page.Finish();
-}
-
-std::string FundPortfolioPage(const ShownSecurity& fund, const FundFigures& figures, int part, std::string_view title,
-                              int date)
-{
-    HtmlPage page(Title(fund, title));
-    const std::string code = Format("%02d", part);
-    const std::vector<int> dates = PortfolioDates(figures.portfolio, code);
-    if (dates.empty()) {
-        NoFigures(page);
-        return page.Finish();
-    }
-    if (std::ranges::find(dates, date) == dates.end())
-        date = dates.front();
-    std::string choice = "报告日期：";
-    for (const int each : dates)
-        choice += each == date ? Format("<b>[%s]</b> ", DateText(each))
-                               : Format("<a href=\"%s%d]\">%s</a> ", kDateLink, each, DateText(each));
-    page.Raw("<p>" + choice + "</p>");
-    page.Heading(Format("%s %s", DateText(date), title));
-    PortfolioTable(page, figures.portfolio, code, date, NetValueAt(figures.values, date));
-    if (const auto older = std::ranges::find(dates, date) + 1; older != dates.end()) {
-        page.Heading(Format("上期（%s）%s", DateText(*older), title));
-        PortfolioTable(page, figures.portfolio, code, *older, NetValueAt(figures.values, *older));
-    }
-    page.Paragraph("备注：持股市值在该基金前10名之后的股票，可能没有在季度报告中披露");
-    return page.Finish();
-}
-
 bool FundFilter::Matches(const FundProfileRecord& fund) const
 {
     const auto matches = [](const std::string& wanted, std::string_view text) {
@@ -237,81 +113,21 @@ bool FundFilter::Matches(const FundProfileRecord& fund) const
            matches(feature, fund.feature.view());
 }
 
-std::string FundTablePage(const FundFigures& figures, bool stocks, std::string_view title, const FundFilter& filter)
+std::string FundCompanyPage(const FundFigures& figures, const FundCompanyRecord& company)
 {
-    HtmlPage page(title);
-    // A fund's row is known by its system code, which its profile gives.
-    const auto chosen = [&](const FundRowRecord& row) {
-        if (filter.IsEmpty())
-            return true;
-        const auto fund = std::ranges::find(figures.funds, row.systemCode.view(),
-                                            [](const FundProfileRecord& each) { return each.systemCode.view(); });
-        return fund != figures.funds.end() && filter.Matches(*fund);
-    };
-    std::set<int, std::greater<>> dates;
-    for (const FundRowRecord& row : figures.table)
-        if (chosen(row))
-            dates.insert(row.date);
-    if (dates.empty()) {
-        NoFigures(page);
-        return page.Finish();
-    }
-    // The newest report, then the one before.
-    for (auto date = dates.begin(); date != dates.end() && std::distance(dates.begin(), date) < 2; ++date) {
-        std::vector<FundRowRecord> rows;
-        std::ranges::copy_if(figures.table, std::back_inserter(rows),
-                             [&](const FundRowRecord& row) { return row.date == *date && chosen(row); });
-        std::ranges::stable_sort(rows, std::greater{}, stocks ? &FundRowRecord::stockValue : &FundRowRecord::netValue);
-        page.Heading(Format(date == dates.begin() ? "%s %s" : "上期（%s）%s", DateText(*date), title));
-        (stocks ? InvestmentTable : ValueTable)(page, rows, true);
-    }
-    return page.Finish();
-}
-
-std::string FundProfilesPage(const FundFigures& figures, std::string_view title, const FundFilter& filter)
-{
-    HtmlPage page(title);
-    std::vector<FundProfileRecord> funds;
-    std::ranges::copy_if(figures.funds, std::back_inserter(funds),
-                         [&](const FundProfileRecord& fund) { return filter.Matches(fund); });
-    if (funds.empty()) {
-        NoFigures(page);
-        return page.Finish();
-    }
-    page.BeginTable({Figure("序号"), "证券代码", "品种简称", "品种全称", "基金类型", "基金分类", "特性", "成立日期",
-                     Figure("首募份额(亿)"), "发起人", "托管人", "系统代码"});
-    for (int n = 0; n < std::ssize(funds); ++n) {
-        const FundProfileRecord& fund = funds[n];
-        page.Row({Format("%d", n + 1), Text(fund.tradingCode), Text(fund.name), Text(fund.fullName), Text(fund.type),
-                  Text(fund.style), Text(fund.feature), DateText(fund.founded),
-                  Format("%.4f", static_cast<double>(fund.firstShares) / 1e8), Text(fund.sponsor), Text(fund.custodian),
-                  Text(fund.systemCode)});
-    }
+    HtmlPage page(std::string(company.name.view()));
+    page.BeginTable({"公司代码", "法人代表", "总经理", "网站", "办公地址", "电话", "传真"});
+    page.Row({Text(company.code), Text(company.legalPerson), Text(company.generalManager),
+              WebLink(company.website.view(), company.website.view()), Text(company.officeAddress),
+              Text(company.telephone), Text(company.fax)});
     page.EndTable();
-    return page.Finish();
-}
-
-std::string FundCompaniesPage(const FundFigures& figures)
-{
-    HtmlPage page("基金公司列表");
-    if (figures.companies.empty()) {
-        NoFigures(page);
-        return page.Finish();
-    }
-    for (const FundCompanyRecord& company : figures.companies) {
-        page.Heading(std::string(company.name.view()));
-        page.BeginTable({"公司代码", "法人代表", "总经理", "网站", "办公地址", "电话", "传真"});
-        page.Row({Text(company.code), Text(company.legalPerson), Text(company.generalManager),
-                  WebLink(company.website.view(), company.website.view()), Text(company.officeAddress),
-                  Text(company.telephone), Text(company.fax)});
-        page.EndTable();
-        page.BeginTable({"证券代码", "品种简称", "基金类型", "基金分类", "成立日期"});
-        for (const FundProfileRecord& fund : figures.funds)
-            if (fund.companyCode.view() == company.code.view())
-                page.Row({Text(fund.tradingCode), Text(fund.name), Text(fund.type), Text(fund.style),
-                          DateText(fund.founded)});
-        page.EndTable();
-    }
+    page.Heading("旗下基金");
+    page.BeginTable({"证券代码", "品种简称", "基金类型", "基金分类", "成立日期"});
+    for (const FundProfileRecord& fund : figures.funds)
+        if (fund.companyCode.view() == company.code.view())
+            page.Row(
+                {Text(fund.tradingCode), Text(fund.name), Text(fund.type), Text(fund.style), DateText(fund.founded)});
+    page.EndTable();
     return page.Finish();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-// The pages of a fund: its profile and company, its net values and shares by report, its stock investment and its
-// portfolio by category.
+// The pages of a fund: its summary, its profile and the company that manages it.
 
 #include "info/companyprofile/Pages.h"
 #include "info/companyprofile/api/FundFiles.h"
@@ -42,20 +41,10 @@ struct FundFilter {
 /// The company that manages a fund, or null.
 const FundCompanyRecord* CompanyOf(std::span<const FundCompanyRecord> companies, const FundProfileRecord& fund);
 
+/// The fund and its newest net value; the holdings of its newest report are listed under the page.
 std::string FundSummaryPage(const ShownSecurity& fund, const FundFigures& figures);
 std::string FundProfilePage(const ShownSecurity& fund, const FundFigures& figures);
-std::string FundValuesPage(const ShownSecurity& fund, const FundFigures& figures);
-std::string FundInvestmentPage(const ShownSecurity& fund, const FundFigures& figures);
-/// The holdings of one category of the portfolio at a date (the newest when 0) and at the date before.
-std::string FundPortfolioPage(const ShownSecurity& fund, const FundFigures& figures, int part, std::string_view title,
-                              int date);
-/// Every fund's net value and shares (`stocks` false), or its stock investment, at the newest report and the one
-/// before.
-std::string FundTablePage(const FundFigures& figures, bool stocks, std::string_view title,
-                          const FundFilter& filter = {});
-/// The profiles of every fund.
-std::string FundProfilesPage(const FundFigures& figures, std::string_view title, const FundFilter& filter = {});
-/// Every fund company with the funds that it manages.
-std::string FundCompaniesPage(const FundFigures& figures);
+/// A fund company with the funds that it manages.
+std::string FundCompanyPage(const FundFigures& figures, const FundCompanyRecord& company);
 
 }  // namespace tt::profile

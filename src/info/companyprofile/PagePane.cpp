@@ -14,6 +14,8 @@ constexpr int kReportId = 3, kGraphId = 4, kHongKongTitleId = 5, kHongKongViewId
 constexpr int kReportPercent = 65;
 /// The page's share of the pane over the history list, which keeps room for its band and a few lines.
 constexpr int kPagePercent = 60, kLeastHistoryHeight = 150;
+/// A short page over the list of the rest takes the height that it needs, up to this share of the pane.
+constexpr int kMostShortPagePercent = 60;
 
 }  // namespace
 
@@ -38,8 +40,9 @@ int PagePane::OnCreate()
     m_wndSpecList.sibling = &m_wndPrevList;
     m_wndPrevList.sibling = &m_wndSpecList;
     m_wndSpecList.history = m_wndPrevList.history = &m_history;
-    m_graph.SetList(&m_report);
+    m_graph.SetSource(&m_report);
     m_report.onChartChange = [this] { m_graph.Invalidate(); };
+    m_wndSpecList.onChartChange = [this] { m_graph.Invalidate(); };
     Arrange();
     return CVQWnd::OnCreate();
 }
@@ -58,26 +61,39 @@ void PagePane::Arrange()
     const int pageBottom =
         history ? std::min(client.top + client.Height() * kPagePercent / 100, client.bottom - kLeastHistoryHeight)
                 : client.bottom;
-    m_view.MoveWindow({client.left, client.top, client.right, std::max(client.top, pageBottom)});
+    const bool overList = m_shows == Shows::PageAndList;
+    const int shortPageBottom = overList ? client.top + ShortPageHeight(client) : client.top;
+    m_view.MoveWindow(
+        {client.left, client.top, client.right, overList ? shortPageBottom : std::max(client.top, pageBottom)});
     // The list of the report before shares the room above the history with the list of the chosen one.
     const bool previous = ShowsPrevious();
-    const int listBottom = std::max(client.top, pageBottom);
-    const int listSplit = previous ? client.top + (listBottom - client.top) / 2 : listBottom;
-    m_wndSpecList.MoveWindow({client.left, client.top, client.right, listSplit});
+    const int listTop = overList ? shortPageBottom : client.top;
+    const int listBottom = std::max(listTop, pageBottom);
+    const bool graphed = m_shows == Shows::List && m_withGraph;
+    const int listSplit = previous ? listTop + (listBottom - listTop) / 2 : graphed ? split : listBottom;
+    m_wndSpecList.MoveWindow({client.left, listTop, client.right, listSplit});
     m_wndPrevList.MoveWindow({client.left, listSplit, client.right, listBottom});
-    m_wndSpecList.ShowWindow(m_shows == Shows::List);
+    m_wndSpecList.ShowWindow(m_shows == Shows::List || overList);
     m_wndPrevList.ShowWindow(previous);
     m_history.MoveWindow({client.left, std::max(client.top, pageBottom), client.right, client.bottom});
     m_history.ShowWindow(history);
     m_report.MoveWindow({client.left, client.top, client.right, split});
     m_graph.MoveWindow({client.left, split, client.right, client.bottom});
+    m_graph.SetSource(graphed ? static_cast<ChartSource*>(&m_wndSpecList) : &m_report);
     m_hongKongTitle.MoveWindow({client.left, client.top, client.right, tabs});
     m_hongKongView.MoveWindow({client.left, tabs, client.right, client.bottom});
-    m_view.ShowWindow(m_shows == Shows::Page);
+    m_view.ShowWindow(m_shows == Shows::Page || overList);
     m_report.ShowWindow(m_shows == Shows::Table);
-    m_graph.ShowWindow(m_shows == Shows::Table);
+    m_graph.ShowWindow(m_shows == Shows::Table || graphed);
     m_hongKongTitle.ShowWindow(m_shows == Shows::HongKong);
     m_hongKongView.ShowWindow(m_shows == Shows::HongKong);
+}
+
+int PagePane::ShortPageHeight(const CRect& client)
+{
+    // The page is as wide as the pane, whatever it shows.
+    m_view.MoveWindow({client.left, client.top, client.right, client.top + m_view.GetClientRect().Height()});
+    return std::min(m_view.GetContentHeight(), client.Height() * kMostShortPagePercent / 100);
 }
 
 void PagePane::ShowPage(const std::string& html, bool withHistory)
@@ -89,10 +105,28 @@ void PagePane::ShowPage(const std::string& html, bool withHistory)
     Arrange();
 }
 
+void PagePane::ShowPageOverList(const std::string& html)
+{
+    m_html = html;
+    m_withHistory = m_withPrevious = false;
+    m_view.SetPage(WithStyle(html, m_style));
+    m_shows = Shows::PageAndList;
+    Arrange();
+}
+
+void PagePane::ShowListOverGraph()
+{
+    m_withPrevious = m_withHistory = false;
+    m_withGraph = true;
+    m_shows = Shows::List;
+    Arrange();
+}
+
 void PagePane::ShowList(bool withPrevious, bool withHistory)
 {
     m_withPrevious = withPrevious;
     m_withHistory = withHistory;
+    m_withGraph = false;
     m_shows = Shows::List;
     Arrange();
 }
@@ -101,7 +135,7 @@ void PagePane::SetPageStyle(std::string style, const BrowserLooks& looks)
 {
     m_style = std::move(style);
     m_view.SetPageColors(looks.text, looks.back, looks.link);
-    if (m_shows == Shows::Page)
+    if (m_shows == Shows::Page || m_shows == Shows::PageAndList)
         m_view.SetPage(WithStyle(m_html, m_style));
 }
 

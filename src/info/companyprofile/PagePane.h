@@ -31,7 +31,7 @@ protected:
 /// under their tabs.
 class PagePane : public CVQWnd {
 public:
-    enum class Shows { Page, Table, HongKong, List };
+    enum class Shows { Page, Table, HongKong, List, PageAndList };
 
     DropPageView& View() { return m_view; }
     const DropPageView& View() const { return m_view; }
@@ -50,7 +50,12 @@ public:
     /// Shows the section's list, over the list of the report before when `withPrevious` and over the history list
     /// when `withHistory`; the caller fills them.
     void ShowList(bool withPrevious, bool withHistory);
+    /// Shows the section's list over the diagram of its column: a fund's reports.
+    void ShowListOverGraph();
     bool ShowsPrevious() const { return m_shows == Shows::List && m_withPrevious; }
+    /// Shows a short page over the section's list, which holds what would make the page too long to lay out at
+    /// once; the caller fills the list.
+    void ShowPageOverList(const std::string& html);
     CVQWnd_HkTitle& HongKongTitle() { return m_hongKongTitle; }
     DropPageView& HongKongView() { return m_hongKongView; }
     const DropPageView& HongKongView() const { return m_hongKongView; }
@@ -77,13 +82,15 @@ protected:
 
 private:
     void Arrange();
+    /// The height of the short page over the list: what it needs, within a share of the pane.
+    int ShortPageHeight(const CRect& client);
 
     DropPageView m_view;
     CVQList_Report m_report;
     CVQWnd_BaseGrap m_graph;
     CVQSeleList_SpecBB0 m_history;
     CVQSeleList_SpecBB m_wndSpecList, m_wndPrevList;
-    bool m_withHistory = false, m_withPrevious = false;
+    bool m_withHistory = false, m_withPrevious = false, m_withGraph = false;
     CVQWnd_HkTitle m_hongKongTitle;
     DropPageView m_hongKongView;
     Shows m_shows = Shows::Page;

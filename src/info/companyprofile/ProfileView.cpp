@@ -135,6 +135,7 @@ int CVQView_BaseView::OnCreate()
     DockVQWnd(m_tree, &m_page, DockSide::Left, 0.2f);
     RegisterSettings();
     ReadRegistSaveData();
+    RegisterAccelerator(VK_ESCAPE, Modifier::None, ViewCmd::Escape, "退出");
     CreateTitleBar();
     ApplyLooks();
     ReadInfoClasses();
@@ -356,6 +357,18 @@ void CVQView_BaseView::ShowSection(int section)
     Present();
 }
 
+void CVQView_BaseView::Escape()
+{
+    // Without the tree, Esc goes back to the texts first; from there, or with the tree, it puts the view away.
+    const int texts = m_showsHongKong ? SectionNo::HongKongText
+                      : m_showsFund   ? SectionNo::FirstFund + SectionNo::Text
+                                      : SectionNo::Text;
+    if (m_choices.showTree == 0 && m_section != texts)
+        ShowSection(texts);
+    else
+        HideVQView(*this);
+}
+
 std::optional<ShownSecurity> CVQView_BaseView::AnyFund() const
 {
     const int shown = quotes::GetCodeInfo(m_security.code, m_security.market).marketNumber;
@@ -428,12 +441,6 @@ std::string CVQView_BaseView::SectionPage() const
         const std::vector<info::InfoItem> items = UserSourceItems(UserSourceOf(m_section), path);
         return TextSectionPage(items, path);
     }
-    if (m_section >= FirstFundCategory && m_section < EndFundCategories && section) {
-        const int place = m_section - FirstFundCategory;
-        const int part =
-            place < std::ssize(m_fundFigures.categories) ? m_fundFigures.categories[place].part : place + 1;
-        return FundPortfolioPage(m_security, m_fundFigures, part, section->name, m_holderDate);
-    }
     switch (m_section) {
     case Text:
     case FirstFund + Text:
@@ -454,14 +461,7 @@ std::string CVQView_BaseView::SectionPage() const
     }
     case FundSummary: return FundSummaryPage(m_security, m_fundFigures);
     case FundProfile: return FundProfilePage(m_security, m_fundFigures);
-    case FundValues: return FundValuesPage(m_security, m_fundFigures);
-    case FundInvestment: return FundInvestmentPage(m_security, m_fundFigures);
     case FundDividends: return DividendsPage(m_security, Distributions(), true, &m_page.Report().m_looks);
-    case FundTableValues:
-    case FundTableStocks:
-        return FundTablePage(m_fundFigures, m_section == FundTableStocks, section ? section->name : "", m_fundFilter);
-    case FundProfiles: return FundProfilesPage(m_fundFigures, "基金概况", m_fundFilter);
-    case FundCompanies: return FundCompaniesPage(m_fundFigures);
     case Summary: return SummaryPage(m_security, m_figures, Source(), SourceItemLines());
     case TopHolders:
         return HoldersPage(m_security, m_figures, m_holderDate, {m_choices.previous != 0, HolderListChoice()});
@@ -539,11 +539,8 @@ void CVQView_BaseView::FillHistory()
         if (const std::vector<FundHoldingLine> lines = FundHoldingsAt(m_figures.funds, date); !lines.empty())
             chosen = lines.front().record;
     }
-    // The fund profiles give the title the fund's trading code; a stock's view reads them only for that.
-    if (m_historyProfiles.empty())
-        if (const auto file = ResolvePath(kFundProfileFile))
-            m_historyProfiles = ReadLocalFile<FundProfileRecord>(*file);
-    list.profiles = m_fundFigures.funds.empty() ? &m_historyProfiles : &m_fundFigures.funds;
+    // The fund profiles give the title the fund's trading code.
+    list.profiles = &KnownFundProfiles();
     list.FillFundHistory(chosen ? &*chosen : nullptr);
 }
 
@@ -604,11 +601,12 @@ void CVQView_BaseView::Present()
     // The texts tell where the user's own sources are set, the holders what their lists may lack; other sections
     // carry the disclaimer.
     const bool texts = m_section % SectionNo::FirstFund == SectionNo::Text;
-    m_status.SetNote(
-        texts                                ? "说明：点右键可进行自设来源资料的设置..."
-        : m_section == SectionNo::TopHolders ? "备注：非流通股东的资料可能没有在季度报告中披露；类型为空表示流通股"
-        : m_section == SectionNo::HoldingFunds ? "备注：持股市值在该基金前10名之后的股票，可能没有在季度报告中披露"
-                                               : "");
+    m_status.SetNote(texts ? "说明：点右键可进行自设来源资料的设置..."
+                     : m_section == SectionNo::TopHolders
+                         ? "备注：非流通股东的资料可能没有在季度报告中披露；类型为空表示流通股"
+                     : m_section == SectionNo::HoldingFunds || m_section == SectionNo::FundSummary || ShowsPortfolio()
+                         ? "备注：持股市值在该基金前10名之后的股票，可能没有在季度报告中披露"
+                         : "");
     // The summary lists the items of the texts' source too.
     if (texts || m_section == SectionNo::Summary)
         ReadIndexSource();
@@ -620,6 +618,14 @@ void CVQView_BaseView::Present()
     const bool history = section && section->kind == SectionKind::History;
     if (ShownAsList(m_section)) {
         PresentList();
+        return;
+    }
+    if (m_section == SectionNo::FundSummary) {
+        PresentFundSummary();
+        return;
+    }
+    if (m_section == SectionNo::FundCompanies) {
+        PresentFundCompanies();
         return;
     }
     if (!history && !(section && section->kind == SectionKind::CrossSection)) {
@@ -691,6 +697,7 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
         Present();
         return true;
     case PageCmd::Copy: CopyTextToSysClipboard(ShownText()); return true;
+    case ViewCmd::Escape: Escape(); return true;
     case PageCmd::SearchOtherHoldings:
         if (const std::string holder = MenuHolder(); !holder.empty())
             FollowLink(Format("%s%s]", kSearchLink, holder));

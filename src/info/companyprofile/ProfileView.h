@@ -56,6 +56,7 @@ public:
         case PagePane::Shows::HongKong: return m_page.HongKongView().GetShownText();
         case PagePane::Shows::List:
             return m_page.SpecList().ShownText() + (m_page.ShowsPrevious() ? m_page.PrevList().ShownText() : "");
+        case PagePane::Shows::PageAndList: return m_page.View().GetShownText() + "\n" + m_page.SpecList().ShownText();
         default: return m_page.View().GetShownText();
         }
     }
@@ -148,6 +149,22 @@ private:
     void FillHistory();
     /// Whether the section is shown in the list of its kind rather than as a page.
     static bool ShownAsList(int section);
+    /// Whether a category of the fund's portfolio is shown, and its part.
+    bool ShowsPortfolio() const;
+    int PortfolioPart() const;
+    /// The report dates of the section's list, newest first; none for a list of no dates.
+    std::vector<int> ListDates() const;
+    /// Every fund's profile: the fund files' when a fund is shown, else read for the funds that hold the stock.
+    const std::vector<FundProfileRecord>& KnownFundProfiles();
+    /// Esc: back to the texts when the tree is hidden, else the view is put away.
+    void Escape();
+    /// The fund's summary over the holdings of its newest report.
+    void PresentFundSummary();
+    /// The page of the fund company of the list's cursor line over the list of every company.
+    void PresentFundCompanies();
+    /// Whether the section's list shows the reports at a date of the title bar's: the holdings, the portfolio and
+    /// every fund's net values and stock investment.
+    bool ListsByDate() const;
     /// Shows a tabular section in its list, with the report before and the history under it as the title bar asks.
     void PresentList();
     /// Shows the fund of a line of the funds holding the security, when the fund profiles know its trading code.
@@ -225,6 +242,7 @@ private:
     TitleChoices m_choices{};
     std::string m_historyFund;  ///< whose holdings the fund page's history shows; empty: the largest fund's
     std::vector<FundProfileRecord> m_historyProfiles;    ///< read for the title of a fund's history
+    std::vector<FundCategoryRecord> m_reportNames;       ///< of the funds' reports, read for a stock's funds
     std::vector<info::InfoKindRow> m_infoKinds;          ///< of the information service, asked for once
     std::vector<info::InfoSourceRecord> m_quoteSources;  ///< of the installation
     bool m_kindsAsked = false;

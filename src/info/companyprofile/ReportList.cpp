@@ -204,6 +204,36 @@ void CVQList_Report::OnChangedSelectItem(int line)
         onChartChange();
 }
 
+std::optional<ChartedColumn> CVQList_Report::Charted()
+{
+    if (m_chartColumn < 0)
+        return std::nullopt;
+    const auto column = static_cast<std::size_t>(m_chartColumn);
+    ChartedColumn charted{.title = m_table.columns[column].name,
+                          .dates = IsDate(m_table.columns[column]),
+                          .newestLast = m_table.newestLast,
+                          .cursor = GetCursorLine()};
+    for (int line = 0; line < GetLineCount(); ++line) {
+        const ReportLine* shown = GetItemData<ReportLine>(line);
+        if (!shown) {
+            charted.points.emplace_back();
+            continue;
+        }
+        charted.points.push_back({.value = shown->values[column].value_or(0),
+                                  .text = std::string(Trim(shown->texts[column])),
+                                  .year = shown->date.substr(0, std::min<std::size_t>(4, shown->date.size())),
+                                  .label = shown->code.empty() ? std::string() : shown->code + " " + shown->name});
+    }
+    return charted;
+}
+
+void CVQList_Report::ChartPositionChosen(int position)
+{
+    const int lines = GetLineCount();
+    if (position >= 0 && position < lines)
+        SetCursorLine(m_table.newestLast ? lines - 1 - position : position);
+}
+
 quotes::VQLPARAM_STOCKCODE CVQList_Report::SecurityOf(int record) const
 {
     const ReportLine* line = GetRecordData<ReportLine>(record);
@@ -232,7 +262,7 @@ struct CVQWnd_BaseGrap::Plot {
     CRect area;  ///< left and top of the plot, right edge, base line
     double pitch = 0;
     int gap = 0;
-    std::vector<int> records;  ///< by position from the left
+    std::vector<int> lines;  ///< by position from the left
     std::vector<double> values;
     ChartRange range;
     ValueScale scale{{}, ScaleKind::Standard, 0};
@@ -249,28 +279,25 @@ struct CVQWnd_BaseGrap::Plot {
     int Y(double value) const { return area.top + scale.Offset(value); }
 };
 
-std::optional<CVQWnd_BaseGrap::Plot> CVQWnd_BaseGrap::Layout() const
+std::optional<CVQWnd_BaseGrap::Plot> CVQWnd_BaseGrap::Layout(const std::optional<ChartedColumn>& charted) const
 {
-    if (!m_list || m_list->ChartColumn() < 0)
+    if (!charted)
         return std::nullopt;
-    const ReportTable& table = m_list->Table();
-    const auto column = static_cast<std::size_t>(m_list->ChartColumn());
     const CRect client = GetClientRect();
     Plot plot;
     plot.area = {client.left + kLeftMargin, client.top + m_looks.labelFont.size + std::max(m_looks.titleFont.size, 15),
                  client.right - kRightMargin, client.bottom - kBottomMargin};
-    const int lines = m_list->GetLineCount();
+    const int lines = static_cast<int>(charted->points.size());
     if (lines <= 0 || plot.area.Width() <= 0 || plot.area.Height() <= 1)
         return std::nullopt;
     for (int position = 0; position < lines; ++position) {
-        const int line = table.newestLast ? lines - 1 - position : position;
-        const int record = m_list->GetDataBufferRecord(line);
-        plot.records.push_back(record);
-        plot.values.push_back(record >= 0 ? table.lines[record].values[column].value_or(0) : 0);
+        const int line = charted->newestLast ? lines - 1 - position : position;
+        plot.lines.push_back(line);
+        plot.values.push_back(charted->points[static_cast<std::size_t>(line)].value);
     }
     plot.pitch = std::min<double>(kWidestPitch, static_cast<double>(plot.area.Width()) / lines);
     plot.gap = GapOf(plot.pitch);
-    plot.dates = IsDate(table.columns[column]);
+    plot.dates = charted->dates;
     plot.range = RangeOf(plot.values, plot.dates);
     plot.scale = ValueScale(plot.range, Scale(), plot.area.Height() - 1);
     return plot;
@@ -289,15 +316,16 @@ void CVQWnd_BaseGrap::OnDraw(CDC& dc)
         CVQDraw::draw_GradientFillWE(dc, client, m_looks.back1, m_looks.back2);
     else
         CVQDraw::draw_GradientFillNS(dc, client, m_looks.back1, m_looks.back2);
-    const std::optional<Plot> plot = Layout();
-    const ReportTable* table = m_list ? &m_list->Table() : nullptr;
-    const int current = m_list ? m_list->CursorRecord() : -1;
+    const std::optional<ChartedColumn> charted = m_source ? m_source->Charted() : std::nullopt;
+    const std::optional<Plot> plot = Layout(charted);
+    const int current = charted ? charted->cursor : -1;
+    const auto pointAt = [&](int line) -> const ChartedColumn::Point& {
+        return charted->points[static_cast<std::size_t>(line)];
+    };
     dc.SelectObject(m_looks.titleFont.Font());
-    std::string title = plot ? table->columns[m_list->ChartColumn()].name : std::string("示意图");
-    if (plot && current >= 0 && !table->lines[current].code.empty()) {
-        const ReportLine& line = table->lines[current];
-        title += Format("  %s %s (%s)", line.code, line.name, Trim(line.texts[m_list->ChartColumn()]));
-    }
+    std::string title = plot ? charted->title : std::string("示意图");
+    if (plot && current >= 0 && current < std::ssize(charted->points) && !pointAt(current).label.empty())
+        title += Format("  %s (%s)", pointAt(current).label, pointAt(current).text);
     dc.TextOut(1, 1, title, m_looks.label);
     if (!plot)
         return;
@@ -314,15 +342,12 @@ void CVQWnd_BaseGrap::OnDraw(CDC& dc)
     dc.TextOut(area.left - 3, base - labelHeight / 2, "0", m_looks.verticalAxis);
 
     const int labelEvery = std::max(1, static_cast<int>(kLabelRoom / std::max(plot->pitch, 1.0)));
-    const int column = m_list->ChartColumn();
-    const auto labelOf = [&](std::size_t position) {
-        return Trim(table->lines[plot->records[position]].texts[column]);
-    };
+    const auto labelOf = [&](std::size_t position) { return std::string_view(pointAt(plot->lines[position]).text); };
     dc.SetTextAlign(TA_CENTER);
     std::optional<CPoint> previous;
     for (std::size_t position = 0; position < plot->values.size(); ++position) {
         const double value = plot->values[position];
-        const bool isCurrent = plot->records[position] == current && current >= 0;
+        const bool isCurrent = plot->lines[position] == current && current >= 0;
         const BarColors& colors = isCurrent ? m_looks.current : value < 0 ? m_looks.falling : m_looks.rising;
         const int top = std::min(plot->Y(value), base), bottom = std::max(plot->Y(value), base);
         const int left = plot->Left(position), right = std::max(plot->Right(position), left + 1);
@@ -349,19 +374,17 @@ void CVQWnd_BaseGrap::OnDraw(CDC& dc)
         }
         if (isCurrent) {
             dc.TextOut(centre, area.bottom + 4, "↑", m_looks.horizontalAxis);
-        } else if (table->newestLast && position % labelEvery == 0) {
+        } else if (charted->newestLast && position % labelEvery == 0) {
             // A report's year under its bar.
-            dc.TextOut(centre, area.bottom + 4,
-                       std::string_view(table->lines[plot->records[position]].date).substr(0, 4),
-                       m_looks.horizontalAxis);
+            dc.TextOut(centre, area.bottom + 4, pointAt(plot->lines[position]).year, m_looks.horizontalAxis);
         }
     }
     // Ticks at a third, two thirds and the top.
     const auto [divisor, unit] =
         plot->dates ? std::pair<double, std::string_view>{10000, ""} : UnitOf(plot->range.maximum);
     // Ticks are written with the decimals of the figures, unless they are in ten thousands or more.
-    const int shownLine = current >= 0 ? current : plot->records.front();
-    const int decimals = divisor == 1 && shownLine >= 0 ? DecimalsOf(table->lines[shownLine].texts[column]) : 0;
+    const int shownLine = current >= 0 && current < std::ssize(charted->points) ? current : plot->lines.front();
+    const int decimals = divisor == 1 ? DecimalsOf(pointAt(shownLine).text) : 0;
     const std::string tickFormat = Format("%%.%df", decimals);
     dc.SetTextAlign(TA_RIGHT);
     int labelled = base;
@@ -385,11 +408,11 @@ void CVQWnd_BaseGrap::OnDraw(CDC& dc)
 
 void CVQWnd_BaseGrap::OnLButtonDown(UINT flags, CPoint point)
 {
-    const std::optional<Plot> plot = Layout();
+    const std::optional<Plot> plot = Layout(m_source ? m_source->Charted() : std::nullopt);
     if (plot && plot->pitch > 0 && point.x >= plot->area.left && point.x < plot->area.right) {
         const auto position = static_cast<std::size_t>((point.x - plot->area.left - plot->gap) / plot->pitch);
-        if (position < plot->records.size())
-            m_list->SetCursorLine(m_list->GetListRecord(plot->records[position]));
+        if (position < plot->lines.size())
+            m_source->ChartPositionChosen(static_cast<int>(position));
     }
     CVQWnd::OnLButtonDown(flags, point);
 }

@@ -52,7 +52,32 @@ namespace SettingsCmd {
 enum : UINT { List = HoldingCmd::Properties, Graph = 0x4501, Tree = 0x4502, History = 0x4503, Pages = 0x8018 };
 }
 
-class CVQList_Report : public HoldingList {
+/// What the diagram shows of a list: one column's figures, a point for each line.
+struct ChartedColumn {
+    struct Point {
+        double value = 0;
+        std::string text;   ///< as the list shows it
+        std::string year;   ///< under the bar, for a history of reports
+        std::string label;  ///< of the line's security, in the title; empty for a report
+    };
+    std::string title;  ///< the column's
+    bool dates = false;
+    bool newestLast = false;    ///< a history of reports: the newest on the right, each under its year
+    std::vector<Point> points;  ///< by line
+    int cursor = -1;            ///< the line
+};
+
+/// A list whose column the diagram shows.
+class ChartSource {
+public:
+    virtual ~ChartSource() = default;
+    /// Nothing when no column is charted.
+    virtual std::optional<ChartedColumn> Charted() = 0;
+    /// The user clicked the bar at this place from the left.
+    virtual void ChartPositionChosen(int position) = 0;
+};
+
+class CVQList_Report : public HoldingList, public ChartSource {
 public:
     void ShowTable(ReportTable table);
     const ReportTable& Table() const { return m_table; }
@@ -64,6 +89,8 @@ public:
     std::function<void()> onChartChange;
 
     quotes::VQLPARAM_STOCKCODE SecurityOf(int record) const override;
+    std::optional<ChartedColumn> Charted() override;
+    void ChartPositionChosen(int position) override;
     /// The security that the browser shows, whose line of a cross section stands out in that colour.
     void SetShownSecurity(std::string market, std::string code, COLORREF back)
     {
@@ -92,7 +119,12 @@ private:
 class CVQWnd_BaseGrap : public CVQWnd {
 public:
     static constexpr UINT kStandardScale = 17675, kLogarithmicScale = 17676;
-    void SetList(CVQList_Report* list) { m_list = list; }
+    /// The list whose column is drawn.
+    void SetSource(ChartSource* source)
+    {
+        m_source = source;
+        Invalidate();
+    }
     void SetScale(ScaleKind kind);
     ScaleKind Scale() const { return m_scale == 0 ? ScaleKind::Standard : ScaleKind::Logarithmic; }
 
@@ -109,9 +141,9 @@ protected:
 
 private:
     struct Plot;
-    std::optional<Plot> Layout() const;
+    std::optional<Plot> Layout(const std::optional<ChartedColumn>& charted) const;
 
-    CVQList_Report* m_list = nullptr;
+    ChartSource* m_source = nullptr;
 };
 
 }  // namespace tt::profile

@@ -6,9 +6,11 @@
 
 #include "frameworkapi/quoteengine/Bars.h"
 #include "info/companyprofile/FundHolders.h"
+#include "info/companyprofile/FundLists.h"
 #include "info/companyprofile/HoldingLists.h"
 #include "info/companyprofile/Looks.h"
 #include "info/companyprofile/Pages.h"
+#include "info/companyprofile/ReportList.h"
 #include "info/companyprofile/SecurityDrop.h"
 
 #include <array>
@@ -57,10 +59,29 @@ enum : int {
     HoldingFunds = 320,
     Distributions = 330,
     FundDistributions = 1310,
+    FirstFundValues = 1400,
+    FirstFundInvestment = 1402,
+    LastFundReport = 1499,
+    FirstPortfolio = 1500,  ///< + the category's part
+    LastPortfolio = 1599,
+    FirstFundTable = 1600,
+    FundTableStocks = 1602,
+    FundProfiles = 1650,
+    LastFundTable = 1699,
+    FundCompanies = 1700,
 };
 }
 
-class CVQSeleList_SpecBB : public HoldingList {
+/// The commands that the list takes from the keys and from the diagram.
+namespace SpecListCmd {
+enum : UINT {
+    CursorFromEnd = 17959,  ///< the cursor goes to the line that many lines before the last
+    SelfMenu = 32165,       ///< Ctrl+Insert: the menu that adds the view's security to a self-selected list
+    Menu = 32188,           ///< space: the right button's menu at the cursor line
+};
+}
+
+class CVQSeleList_SpecBB : public HoldingList, public ChartSource {
 public:
     /// The width groups, one for each family of kinds; each keeps the line numbers' width and its columns'.
     static constexpr std::size_t kWidthGroups = 15, kGroupWidths = 21;
@@ -75,6 +96,14 @@ public:
     int FillTopHolders(int date);
     int FillHoldingFunds(int date);
     int FillDistributions(std::vector<DividendLine> lines);
+    /// The holdings of a category of the shown fund's portfolio, from 1.
+    int FillPortfolio(int date, int part);
+    /// The shown fund's reports of a period of the report type menu, in the kind installed (1400 to 1499).
+    int FillFundPeriods(const ShownSecurity& fund, int period);
+    /// Every fund's report at a date, of the funds that the filter lets through, in the kind installed (1600 to 1649).
+    int FillFundsOfDate(int date, const FundFilter& filter);
+    int FillFundProfiles(const FundFilter& filter);
+    int FillFundCompanies();
     /// Shows the cursor line's holder or fund in the history list.
     void TellHistory();
     /// Moves the cursor to the line that shows what the sibling's cursor line shows.
@@ -92,7 +121,12 @@ public:
 
     /// What the list reads and tells. Set before it is filled.
     const CompanyFigures* figures = nullptr;
+    const FundFigures* fundFigures = nullptr;
     std::span<const analysisdata> bars;  ///< the security's day bars, for the funds' ratios
+    /// The funds' profiles, which give the funds holding the security their trading codes, and the names of their
+    /// reports by their keys.
+    std::span<const FundProfileRecord> fundProfiles;
+    std::span<const FundCategoryRecord> reportNames;
     HolderList holderList = HolderList::AllShares;
     const ListLooks* looks = nullptr;
     CVQSeleList_SpecBB* sibling = nullptr;
@@ -100,12 +134,19 @@ public:
     /// The view's menu items: whether they are checked, and the holder whose other holdings it searches for.
     struct MenuState {
         bool circulatingOnly = false, previous = false, history = false;
-        std::string security;  ///< the name of the shown security
+        int period = 0;  ///< the place of the fund's reports' period in the report type menu
+        bool showsFund = false;
     };
     std::function<MenuState()> menuState;
+    /// The view's security, which the list drags and adds to self-selected lists.
+    std::function<quotes::VQLPARAM_STOCKCODE()> shownSecurity;
     std::function<bool(UINT command, CommandValue argument)> passToView;
     /// Enter or a double click on a fund's line: the view shows that fund.
     std::function<void(const FundHoldingRecord& fund)> onOpenFund;
+    /// Enter or a double click on a line of every fund's tables: the view shows the fund of that trading code.
+    std::function<void(std::string_view tradingCode)> onOpenListedFund;
+    /// The cursor moved to a fund company, whose page the view shows.
+    std::function<void(const FundCompanyRecord& company)> onChosenCompany;
     /// A security dropped on the list, which the view then shows on the same section.
     SecurityDropped onDrop;
     /// The user moved to the line of a holder's name or a fund's code, whose history is now shown.
@@ -113,6 +154,12 @@ public:
 
     /// Kept with the view's settings; a width below 1 is the column's own.
     std::array<WidthGroup, kWidthGroups> m_widths{};
+
+    /// A fund's reports chart the column of the cell last clicked, the net value at first.
+    std::optional<ChartedColumn> Charted() override;
+    void ChartPositionChosen(int position) override;
+    /// Told when the charted column or the cursor line moved.
+    std::function<void()> onChartChange;
 
     quotes::VQLPARAM_STOCKCODE SecurityOf(int record) const override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
@@ -125,22 +172,45 @@ protected:
     void OnUpdateNoListRect(CDC& dc) override;
     void OnChangedSelectItem(int line) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
-    void OnKeyDown(UINT key) override;
     void OnLButtonDblClkOnListRecord(int line) override;
     void OnSetListHeadColumeWidth(int column, int width) override;
     DropEffect OnDragDropOver(const DragData& data, CPoint point) override;
     void OnDragDrop(const DragData& data, CPoint point) override;
 
 private:
+    /// Shows the rows of a fund's kind.
+    template <class Row>
+    int Fill(std::vector<Row> rows);
     /// The text by which the sibling's line and this one's are matched; empty for none.
     std::string LineKey(int line) const;
     /// Tells the history list and the sibling of the new cursor line.
     void FollowCursor(int line);
+    /// A sum of the strip under its column's title.
+    struct TotalCell {
+        std::string_view column;
+        std::string text;
+        UINT align = 0;
+    };
+    std::vector<TotalCell> TotalCells() const;
+    /// Widens the columns whose sums would not show whole.
+    void FitTotals();
     void DrawTotals(CDC& dc, const CRect& strip);
+    /// The texts of a fund holding the security that the fund files give: its trading code, its report's name.
+    void NameFundCell(const VQLISTCTRL_HEAD& head, const FundHoldingRecord& fund, ListCell& cell) const;
     /// The menu of the cursor line, as the right button opens it, at the middle of the line's first cell.
     void PopupMenuAtCursor();
+    /// The self-selected lists to add the view's security to, at the cursor line's second cell.
+    void PopupSelfMenu();
+
+    bool ShowsPortfolio() const { return m_kind >= SpecKind::FirstPortfolio && m_kind <= SpecKind::LastPortfolio; }
+    bool ShowsFundReports() const { return m_kind >= SpecKind::FirstFundValues && m_kind <= SpecKind::LastFundReport; }
+    bool ShowsFundTable() const { return m_kind >= SpecKind::FirstFundTable && m_kind < SpecKind::FundProfiles; }
+    /// The trading code of a line of every fund's tables; empty for none.
+    std::string ListedFundOf(int line) const;
 
     int m_kind = 0;
+    int m_part = 0;        ///< of the portfolio shown
+    int m_chartHead = -1;  ///< of a fund's reports: the charted column, by its place among the kind's
     bool m_previous = false;
     bool m_userWorksHere = false;
     ListTotals m_totals;

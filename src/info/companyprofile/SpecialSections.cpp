@@ -35,31 +35,111 @@ std::pair<int, int> DateAndPrevious(const std::vector<int>& dates, int chosen)
 
 bool CVQView_BaseView::ShownAsList(int section)
 {
-    return section == SectionNo::TopHolders || section == SectionNo::HoldingFunds || section == SectionNo::Dividends ||
-           section == SectionNo::FundDividends;
+    using namespace SectionNo;
+    // The fund's reports, its portfolio and the tables of every fund, each with its heading.
+    constexpr int kFundReports = 1400, kEndFundTables = FundCompanies;
+    return section == TopHolders || section == HoldingFunds || section == Dividends || section == FundDividends ||
+           (section >= kFundReports && section < kEndFundTables);
+}
+
+bool CVQView_BaseView::ShowsPortfolio() const
+{
+    return m_section >= SpecKind::FirstPortfolio && m_section <= SpecKind::LastPortfolio;
+}
+
+int CVQView_BaseView::PortfolioPart() const
+{
+    // The rows of the tree are the file's categories when it has any, else the built-in ones, numbered from 1; their
+    // heading shows the first.
+    const int place = std::max(0, m_section - SectionNo::FirstFundCategory);
+    return place < std::ssize(m_fundFigures.categories) ? m_fundFigures.categories[place].part : place + 1;
+}
+
+bool CVQView_BaseView::ListsByDate() const
+{
+    return m_section == SectionNo::TopHolders || m_section == SectionNo::HoldingFunds || ShowsPortfolio() ||
+           (m_section >= SpecKind::FirstFundTable && m_section < SpecKind::FundProfiles);
+}
+
+std::vector<int> CVQView_BaseView::ListDates() const
+{
+    if (m_section == SectionNo::TopHolders)
+        return HolderDates(m_figures.holders, HolderListChoice());
+    if (m_section == SectionNo::HoldingFunds)
+        return FundHoldingDates(m_figures.funds);
+    if (ShowsPortfolio())
+        return PortfolioDates(m_fundFigures.portfolio, PortfolioPart());
+    if (ListsByDate())
+        return FundTableDates(m_fundFigures, m_fundFilter);
+    return {};
+}
+
+void CVQView_BaseView::PresentFundSummary()
+{
+    constexpr int kSharesPart = 1;
+    const std::vector<int> dates = PortfolioDates(m_fundFigures.portfolio, kSharesPart);
+    // A fund that reports no shares, such as one of bonds or one whose files have not come, has the page alone.
+    if (dates.empty()) {
+        m_page.ShowPage(FundSummaryPage(m_security, m_fundFigures));
+        return;
+    }
+    m_page.ShowPageOverList(FundSummaryPage(m_security, m_fundFigures));
+    CVQSeleList_SpecBB& list = m_page.SpecList();
+    list.FillPortfolio(dates.front(), kSharesPart);
+    list.SetListTitle(Format("%s 股票持仓明细", DateText(dates.front())));
+    if (list.GetLineCount() > 0)
+        list.SetCursorLine(0, false);
+}
+
+void CVQView_BaseView::PresentFundCompanies()
+{
+    CVQSeleList_SpecBB& list = m_page.SpecList();
+    list.FillFundCompanies();
+    list.SetListTitle(list.GetLineCount() > 0 ? std::string("基金公司列表")
+                                              : std::string("基金公司列表：本栏目暂无资料"));
+    const FundCompanyRecord* first = list.GetItemData<FundCompanyRecord>(0);
+    m_page.ShowPageOverList(first ? FundCompanyPage(m_fundFigures, *first)
+                                  : EmptyPage(m_security, "基金公司列表", "本栏目暂无资料。"));
+    if (first)
+        list.SetCursorLine(0, false);
 }
 
 void CVQView_BaseView::ConnectLists()
 {
     for (CVQSeleList_SpecBB* list : {&m_page.SpecList(), &m_page.PrevList()}) {
         list->figures = &m_figures;
+        list->fundFigures = &m_fundFigures;
         list->looks = &m_page.Report().m_looks;
         list->menuState = [this] {
             return CVQSeleList_SpecBB::MenuState{.circulatingOnly = m_choices.holderList == 1,
                                                  .previous = m_choices.previous != 0,
                                                  .history = m_choices.history != 0,
-                                                 .security = m_security.name};
+                                                 .period = m_choices.reportPeriod,
+                                                 .showsFund = m_showsFund};
+        };
+        list->shownSecurity = [this] {
+            quotes::VQLPARAM_STOCKCODE shown;
+            shown.market = m_security.market;
+            shown.code = m_security.code;
+            shown.name = m_security.name;
+            return shown;
         };
         list->onChosen = [this](const std::string& key) {
-            (m_section == SectionNo::TopHolders ? m_holder : m_historyFund) = key;
+            if (m_section == SectionNo::TopHolders)
+                m_holder = key;
+            else if (m_section == SectionNo::HoldingFunds)
+                m_historyFund = key;
         };
         list->onOpenFund = [this](const FundHoldingRecord& fund) { OpenHoldingFund(fund); };
-        list->passToView = [this](UINT command, CommandValue argument) {
+        list->onOpenListedFund = [this](std::string_view code) {
+            ShowSecurity(code.starts_with('5') ? "SH" : "SZ", code, SectionNo::FundSummary);
+        };
+        list->onChosenCompany = [this](const FundCompanyRecord& company) {
+            m_page.ShowPageOverList(FundCompanyPage(m_fundFigures, company));
+        };
+        list->passToView = [this, list](UINT command, CommandValue argument) {
             if (quotes::IsClassMenuCommand(command)) {
-                quotes::VQLPARAM_STOCKCODE shown;
-                shown.market = m_security.market;
-                shown.code = m_security.code;
-                shown.name = m_security.name;
+                const quotes::VQLPARAM_STOCKCODE shown = list->shownSecurity();
                 return quotes::RunClassMenuCommand(command, std::span(&shown, 1)).handled;
             }
             return OnVQProcessor(command, argument);
@@ -70,13 +150,20 @@ void CVQView_BaseView::ConnectLists()
     m_page.History().figures = &m_figures;
 }
 
-void CVQView_BaseView::OpenHoldingFund(const FundHoldingRecord& fund)
+const std::vector<FundProfileRecord>& CVQView_BaseView::KnownFundProfiles()
 {
+    if (!m_fundFigures.funds.empty())
+        return m_fundFigures.funds;
+    // A stock's view reads them only for the funds that hold it, again until they have come.
     if (m_historyProfiles.empty())
         if (const auto file = ResolvePath(kFundProfileFile))
             m_historyProfiles = ReadLocalFile<FundProfileRecord>(*file);
-    const std::span<const FundProfileRecord> profiles =
-        m_fundFigures.funds.empty() ? std::span<const FundProfileRecord>(m_historyProfiles) : m_fundFigures.funds;
+    return m_historyProfiles;
+}
+
+void CVQView_BaseView::OpenHoldingFund(const FundHoldingRecord& fund)
+{
+    const std::vector<FundProfileRecord>& profiles = KnownFundProfiles();
     const auto found = std::ranges::find_if(profiles, [&](const FundProfileRecord& profile) {
         return Trim(profile.systemCode.view()) == Trim(fund.fundCode.view());
     });
@@ -94,29 +181,55 @@ void CVQView_BaseView::PresentList()
     const HolderList holders = HolderListChoice();
     list.holderList = previous.holderList = holders;
     const bool holdings = m_section == SectionNo::TopHolders || m_section == SectionNo::HoldingFunds;
-    const std::vector<int> dates = m_section == SectionNo::TopHolders     ? HolderDates(m_figures.holders, holders)
-                                   : m_section == SectionNo::HoldingFunds ? FundHoldingDates(m_figures.funds)
-                                                                          : std::vector<int>{};
+    const bool portfolio = ShowsPortfolio();
+    const std::vector<int> dates = ListDates();
     const auto [date, before] = DateAndPrevious(dates, m_holderDate);
-    const bool withPrevious = holdings && m_choices.previous != 0 && before != 0;
+    const bool withPrevious = ListsByDate() && m_choices.previous != 0 && before != 0;
     const bool withHistory = holdings && m_choices.history != 0;
-    m_page.ShowList(withPrevious, withHistory);
+    // A fund's reports are drawn under their list, column by column.
+    if (m_section >= SpecKind::FirstFundValues && m_section <= SpecKind::LastFundReport)
+        m_page.ShowListOverGraph();
+    else
+        m_page.ShowList(withPrevious, withHistory);
     if (m_section == SectionNo::HoldingFunds) {
         m_listBars = quotes::ReadDayBars(m_security.code, m_security.market, kMostListBars);
         list.bars = previous.bars = m_listBars;
+        // The funds' trading codes and the names of their reports are the fund files'.
+        list.fundProfiles = previous.fundProfiles = KnownFundProfiles();
+        if (m_reportNames.empty())
+            if (const auto file = ResolvePath(kFundCategoryFile))
+                m_reportNames = ReadLocalFile<FundCategoryRecord>(*file);
+        list.reportNames = previous.reportNames = m_reportNames;
     }
     const auto fill = [&](CVQSeleList_SpecBB& each, int at) {
         switch (m_section) {
         case SectionNo::TopHolders: each.FillTopHolders(at); break;
         case SectionNo::HoldingFunds: each.FillHoldingFunds(at); break;
-        default:
+        case SectionNo::Dividends:
+        case SectionNo::FundDividends:
             each.SetReportKind(m_section);
             each.FillDistributions(Distributions());
             break;
+        default:
+            if (portfolio) {
+                each.FillPortfolio(at, PortfolioPart());
+                break;
+            }
+            each.SetReportKind(m_section);
+            if (m_section < SpecKind::FirstPortfolio)
+                each.FillFundPeriods(m_security, m_choices.reportPeriod);
+            else if (m_section < SpecKind::FundProfiles)
+                each.FillFundsOfDate(at, m_fundFilter);
+            else
+                each.FillFundProfiles(m_fundFilter);
+            break;
         }
     };
+    const profile::Section* section = Find(m_section);
     // The list of the circulating shares' holders is a list of its own.
     const auto title = [&](const CVQSeleList_SpecBB& each) {
+        if (portfolio && section)
+            return std::string(section->name);
         return m_section == SectionNo::TopHolders && holders == HolderList::CirculatingShares
                    ? std::string("十大流通股东")
                    : each.GetListTitle();
@@ -127,16 +240,19 @@ void CVQView_BaseView::PresentList()
     const std::string_view none = list.GetLineCount() > 0 ? ""
                                   : distributions         ? "：上市以来没有分配和股本变更的记录"
                                                           : "：本栏目暂无资料";
-    list.SetListTitle(
-        date > 0 ? Format("%s(%s) %s %s%s", m_security.name, m_security.code, DateText(date), title(list), none)
-                 : Format("%s(%s) %s%s", m_security.name, m_security.code, title(list), none));
+    // The tables of every fund are no one fund's.
+    const std::string whose = ShowsFundTables() ? std::string() : Format("%s(%s) ", m_security.name, m_security.code);
+    list.SetListTitle(date > 0 ? Format("%s%s %s%s", whose, DateText(date), title(list), none)
+                               : Format("%s%s%s", whose, title(list), none));
     if (withPrevious) {
         previous.m_widths = list.m_widths;
         fill(previous, before);
         previous.SetListTitle(Format("上期（%s）%s", DateText(before), title(previous)));
     }
     // The holder or fund whose history was chosen stays the current line.
-    const std::string& chosen = m_section == SectionNo::TopHolders ? m_holder : m_historyFund;
+    const std::string chosen = !holdings                            ? std::string()
+                               : m_section == SectionNo::TopHolders ? m_holder
+                                                                    : m_historyFund;
     if (!list.MoveCursorTo(chosen) && list.GetLineCount() > 0)
         list.SetCursorLine(0, false);
     if (withPrevious)

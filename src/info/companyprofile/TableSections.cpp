@@ -14,9 +14,6 @@ namespace tt::profile {
 
 namespace {
 
-/// The month of the reports of each period; 0 takes every report.
-constexpr int kPeriodMonths[] = {0, 12, 9, 6, 3};
-
 /// Where an item of a table's column comes from.
 constexpr int kFirstSummaryItem = 500, kFirstReportItem = 2000;
 

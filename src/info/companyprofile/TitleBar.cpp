@@ -108,9 +108,10 @@ void CVQView_BaseView::UpdateTitleBar()
     m_bar->SetButtonCheck(TitleCmd::Previous, m_choices.previous != 0);
     m_bar->SetButtonCheck(TitleCmd::History, m_choices.history != 0);
     const std::size_t period = std::clamp<std::size_t>(m_choices.reportPeriod, 0, std::size(kPeriodNames) - 1);
-    m_bar->ShowButton(TitleCmd::ReportType, history);
+    m_bar->ShowButton(TitleCmd::ReportType,
+                      history || (m_section >= SpecKind::FirstFundValues && m_section <= SpecKind::LastFundReport));
     m_bar->SetButtonText(TitleCmd::ReportType, Format("报表类型:[%s]", kPeriodNames[period]));
-    m_bar->ShowButton(TitleCmd::ReportDates, holdings || reports);
+    m_bar->ShowButton(TitleCmd::ReportDates, reports || ListsByDate());
     const bool fundTables = ShowsFundTables();
     m_bar->ShowButton(TitleCmd::FundType, fundTables);
     // The class of a cross section's securities, and of the funds that the tables of every fund list.
@@ -124,15 +125,11 @@ void CVQView_BaseView::UpdateTitleBar()
                                              : m_fundFilter.IsEmpty() ? "基金类型:[全部品种]"
                                                                       : "基金类型:[自定义分类]");
     // The dates of what the section shows, newest first, the shown one chosen.
-    std::vector<int> dates;
-    if (m_section == TopHolders)
-        dates = HolderDates(m_figures.holders, HolderListChoice());
-    else if (m_section == HoldingFunds)
-        dates = FundHoldingDates(m_figures.funds);
-    else if (reports)
+    std::vector<int> dates = ListDates();
+    if (reports)
         for (const BaseData_BB& report : m_figures.reports | std::views::reverse)
             dates.push_back(report.date);
-    const int shown = holdings ? m_holderDate : m_reportDate;
+    const int shown = reports ? m_reportDate : m_holderDate;
     m_dates.SetItems({});
     int chosen = dates.empty() ? -1 : 0;
     for (const int date : dates) {
@@ -220,8 +217,8 @@ bool CVQView_BaseView::ChooseFundClass()
 
 bool CVQView_BaseView::ShowsFundTables() const
 {
-    using namespace SectionNo;
-    return m_section == FundTableValues || m_section == FundTableStocks || m_section == FundProfiles;
+    // The tables of every fund, with their heading.
+    return m_section >= SpecKind::FirstFundTable && m_section <= SpecKind::LastFundTable;
 }
 
 const VQTradeData_StockClassType* CVQView_BaseView::ClassChoice() const
@@ -283,7 +280,7 @@ void CVQView_BaseView::PopupReportTypeMenu()
 void CVQView_BaseView::ChooseDate(int date)
 {
     using namespace SectionNo;
-    if (m_section == TopHolders || m_section == HoldingFunds) {
+    if (ListsByDate()) {
         if (date == m_holderDate)
             return;
         m_holderDate = date;

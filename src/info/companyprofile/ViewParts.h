@@ -31,10 +31,15 @@ enum : UINT {
     AllFunds = 19200,
     SystemFunds = 19201,
     ChosenFunds = 19202,
-    FirstPeriod = 19216,
+    FirstPeriod = 19216,  ///< + the place of the period in the report type menu
     EndPeriods = 19221,
     MoreClasses = 0x20018f,
 };
+}
+
+/// What the view's lists pass on to it: Esc, which leaves the section or hides the view.
+namespace ViewCmd {
+enum : UINT { Escape = 32212 };
 }
 
 /// The text sources: from 0 the installation's sources that come with the quotes, the system's text files, and from 10

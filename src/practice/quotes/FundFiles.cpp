@@ -206,8 +206,16 @@ Funds MakeFunds(const Market& market)
         for (const FundPortfolioRecord& share : portfolio)
             dates.insert(share.date);
     }
-    for (const FundProfileRecord& fund : funds.profiles)
-        funds.values[fund.systemCode.str()] = Values(market, fund, funds.portfolios[fund.systemCode.str()], dates);
+    for (const FundProfileRecord& fund : funds.profiles) {
+        std::vector<FundPortfolioRecord>& portfolio = funds.portfolios[fund.systemCode.str()];
+        const std::vector<FundValueRecord>& values = funds.values[fund.systemCode.str()] =
+            Values(market, fund, portfolio, dates);
+        // The report gives each holding's share of the fund's net value at its date.
+        for (FundPortfolioRecord& held : portfolio)
+            if (const auto value = std::ranges::find(values, held.date, &FundValueRecord::date);
+                value != values.end() && value->netValue > 0)
+                held.netValueShare = static_cast<float>(held.value / value->netValue);
+    }
     return funds;
 }
 

@@ -1,4 +1,5 @@
 #include "info/companyprofile/FundPages.h"
+#include "info/companyprofile/FundLists.h"
 
 #include "base/Calendar.h"
 #include "base/Paths.h"
@@ -90,7 +91,8 @@ TEST(FundPages, TextsOfTheFilesAreEscapedAndOnlyWebAddressesLink)
     company.website = "javascript:alert(1)";
     figures.companies = {company};
     figures.funds = {fund};
-    for (const std::string& page : {FundProfilePage({"SH", "500001", "基金"}, figures), FundCompaniesPage(figures)}) {
+    for (const std::string& page :
+         {FundProfilePage({"SH", "500001", "基金"}, figures), FundCompanyPage(figures, company)}) {
         EXPECT_EQ(page.find("<b>基金"), std::string::npos) << page;
         EXPECT_NE(page.find("&lt;b&gt;"), std::string::npos);
         EXPECT_EQ(page.find("href=\"javascript"), std::string::npos);
@@ -121,26 +123,26 @@ TEST(FundFilter, TheTablesOfEveryFundShowTheChosenFundsOnly)
     add("S2", "160101", "契约型开放式", "股票型");
     add("S3", "160102", "契约型开放式", "债券型");
     const FundFilter open{.type = "契约型开放式"}, openBonds{.type = "契约型开放式", .style = "债券型"};
-    const auto shows = [](const std::string& page, std::string_view code) {
-        return page.find(code) != std::string::npos;
+    const auto codes = [](const auto& rows) {
+        std::vector<std::string> shown;
+        for (const auto& row : rows)
+            shown.push_back(row.name.str());
+        return shown;
     };
-    for (const std::string& page :
-         {FundProfilesPage(figures, "简况", open), FundTablePage(figures, false, "净值", open)}) {
-        EXPECT_FALSE(shows(page, "500001"));
-        EXPECT_TRUE(shows(page, "160101") && shows(page, "160102"));
-    }
-    const std::string bonds = FundTablePage(figures, true, "股票投资", openBonds);
-    EXPECT_TRUE(shows(bonds, "160102"));
-    EXPECT_FALSE(shows(bonds, "160101"));
-    EXPECT_TRUE(shows(FundProfilesPage(figures, "简况"), "500001"));
+    using Codes = std::vector<std::string>;
+    EXPECT_EQ(codes(FundProfilesOf(figures, open)), (Codes{"160101", "160102"}));
+    EXPECT_EQ(codes(FundsOfDate(figures, 20260930, open)), (Codes{"160101", "160102"}));
+    EXPECT_EQ(codes(FundsOfDate(figures, 20260930, openBonds)), Codes{"160102"});
+    EXPECT_EQ(codes(FundProfilesOf(figures, {})).size(), 3u);
+    EXPECT_TRUE(FundsOfDate(figures, 20260630, {}).empty());
+    EXPECT_EQ(FundTableDates(figures, open), std::vector<int>{20260930});
     // A system class shows its members alone, and one without members none.
     const FundFilter ofClass{.systemClass = "封闭式基金", .members = {"500001", "510050"}};
     EXPECT_FALSE(ofClass.IsEmpty());
-    const std::string members = FundTablePage(figures, false, "净值", ofClass);
-    EXPECT_TRUE(shows(members, "500001"));
-    EXPECT_FALSE(shows(members, "160101") || shows(members, "160102"));
-    EXPECT_FALSE(shows(FundProfilesPage(figures, "简况", {.systemClass = "空"}), "500001"));
-    EXPECT_FALSE(shows(FundProfilesPage(figures, "简况", {.company = "C2"}), "1601"));
+    EXPECT_EQ(codes(FundsOfDate(figures, 20260930, ofClass)), Codes{"500001"});
+    EXPECT_TRUE(FundProfilesOf(figures, {.systemClass = "空"}).empty());
+    EXPECT_TRUE(FundProfilesOf(figures, {.company = "C2"}).empty());
+    EXPECT_TRUE(FundTableDates(figures, {.company = "C2"}).empty());
 }
 
 TEST(TextIndexPage, TitlesAreEscapedAndTheChosenOneStandsOut)
@@ -169,7 +171,7 @@ TEST(PracticeFundFiles, FundsAreFoundedAndTheirNetValuesAnnouncedOnWorkingDays)
     std::vector<FundProfileRecord> funds;
     read(std::string(kFundProfileFile), funds);
     ASSERT_FALSE(funds.empty());
-    int reports = 0;
+    int reports = 0, holdings = 0;
     for (const FundProfileRecord& fund : funds) {
         // Founded on a working day, and a closed fund listed after it.
         EXPECT_TRUE(IsValidDate(fund.founded) && !IsWeekend(fund.founded)) << +fund.founded;
@@ -189,8 +191,18 @@ TEST(PracticeFundFiles, FundsAreFoundedAndTheirNetValuesAnnouncedOnWorkingDays)
                                                            : AddDays(value.date, 21);
             EXPECT_LE(+value.announced, latest) << +value.date;
         }
+        // Each holding tells its share of the net value at its report.
+        std::vector<FundPortfolioRecord> portfolio;
+        read(FundPortfolioFile(fund.systemCode.view()), portfolio);
+        for (const FundPortfolioRecord& held : portfolio) {
+            const auto value = std::ranges::find(values, held.date, &FundValueRecord::date);
+            ASSERT_NE(value, values.end()) << +held.date;
+            EXPECT_NEAR(held.netValueShare, held.value / value->netValue, 1e-6) << held.code.view();
+            ++holdings;
+        }
     }
     EXPECT_GT(reports, 0);
+    EXPECT_GT(holdings, 0);
 }
 
 }  // namespace

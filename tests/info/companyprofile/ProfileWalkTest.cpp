@@ -24,6 +24,7 @@
 #include "info/companyprofile/SpecialList.h"
 #include "info/companyprofile/UserSources.h"
 #include "info/companyprofile/UserTables.h"
+#include "info/companyprofile/ViewParts.h"
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassLookup.h"
@@ -612,8 +613,13 @@ TEST_F(ProfileWalk, AFundShowsTheFundTreeWithItsNetValuesAndPortfolio)
     EXPECT_TRUE(Shows("股票持仓明细"));
     view.ShowSection(SectionNo::FundValues);
     EXPECT_TRUE(Shows("单位净值"));
+    // A category of the portfolio is a list of its newest holdings, and of those of the report before at the user's
+    // choice.
     view.ShowSection(SectionNo::FirstFundCategory);
     EXPECT_TRUE(Shows("合计"));
+    EXPECT_EQ(view.Pane().SpecList().ReportKind(), SpecKind::FirstPortfolio + 1);
+    if (!view.Pane().ShowsPrevious())
+        view.OnVQProcessor(TitleCmd::Previous, {});
     EXPECT_TRUE(Shows("上期"));
     // A holding of the portfolio is the fund's line in that company's "持仓基金".
     const FundPortfolioRecord& held = view.Fund().portfolio.front();
@@ -636,6 +642,173 @@ TEST_F(ProfileWalk, AFundShowsTheFundTreeWithItsNetValuesAndPortfolio)
     EXPECT_EQ(view.Section(), SectionNo::Summary);
     view.ShowSection(SectionNo::HoldingFunds);
     EXPECT_TRUE(WaitUntil([] { return Shows("500001"); }));
+}
+
+/// The text of a cell of the list, by its column's title; empty without that column.
+std::string CellOf(CVQSeleList_SpecBB& list, int line, std::string_view title)
+{
+    const std::span<VQLISTCTRL_HEAD> heads = list.GetHeads();
+    const auto head = std::ranges::find(heads, title, &VQLISTCTRL_HEAD::title);
+    return head == heads.end()
+               ? std::string()
+               : list.GetItemText(line, list.GetListColumnOfHead(static_cast<int>(head - heads.begin())));
+}
+
+using HoldingFundsList = test::UiTest;
+
+TEST_F(HoldingFundsList, NamesEachFundByItsTradingCodeAndEachReportByTheCategories)
+{
+    CompanyFigures figures;
+    const auto held = [&](std::string_view fund, std::string_view report, double value) {
+        FundHoldingRecord record{.date = 20260930, .value = value};
+        record.fundCode = fund;
+        record.report = report;
+        figures.funds.push_back(record);
+    };
+    held("F0001", "01", 2e6);
+    held("F0002", "JB", 1e6);
+    FundProfileRecord listed;
+    listed.systemCode = "F0001";
+    listed.tradingCode = "500001";
+    const FundCategoryRecord names[] = {{.part = 1, .name = "股票持仓明细"}};
+    CVQSeleList_SpecBB list;
+    ASSERT_TRUE(list.Create("持仓基金", &Host(), 1));
+    const ListLooks looks;
+    list.looks = &looks;
+    list.figures = &figures;
+    list.fundProfiles = std::span(&listed, 1);
+    list.reportNames = names;
+    ASSERT_EQ(list.FillHoldingFunds(20260930), 2);
+    EXPECT_EQ(CellOf(list, 0, "基金代码"), "    500001");
+    EXPECT_EQ(CellOf(list, 0, "系统编码"), "F0001");
+    EXPECT_EQ(CellOf(list, 0, "报表名"), "股票持仓明细 01");
+    // A fund that is not listed is known by its system code; a report without a category by its key.
+    EXPECT_EQ(CellOf(list, 1, "基金代码"), "F0002");
+    EXPECT_EQ(CellOf(list, 1, "报表名"), "JB");
+}
+
+TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("500001", "SH").has_value(); }));
+    OpenProfile(SectionNo::FundValues, "SH", "500001");
+    ASSERT_TRUE(Profile());
+    CVQView_BaseView& view = *Profile();
+    CVQSeleList_SpecBB& list = view.Pane().SpecList();
+    ASSERT_TRUE(WaitUntil([&] { return view.Fund().profile && !view.Fund().values.empty(); }));
+    view.ShowSection(SectionNo::FundValues);
+    ASSERT_EQ(list.ReportKind(), SectionNo::FundValues);
+    // The figures of the fund's own file, worked out by hand: the newest report first, its unit value the net value
+    // over the shares, its change against the report before in per cent.
+    std::vector<FundValueRecord> values = view.Fund().values;
+    ASSERT_GE(values.size(), 2u);
+    std::ranges::sort(values, std::greater{}, &FundValueRecord::date);
+    const FundValueRecord &newest = values[0], &before = values[1];
+    ASSERT_EQ(list.GetLineCount(), std::ssize(values));
+    EXPECT_EQ(CellOf(list, 0, "日期"),
+              Format("%04d/%02d/%02d", newest.date / 10000, newest.date / 100 % 100, newest.date % 100));
+    EXPECT_EQ(CellOf(list, 0, "单位净值"), Format("%.4f", static_cast<float>(newest.netValue / newest.shares)));
+    EXPECT_EQ(CellOf(list, 0, "净值变化%"),
+              Format("%.3f%%", static_cast<float>((newest.netValue - before.netValue) * 100 / before.netValue)));
+    // The diagram under the list draws the net value, the oldest report on the left; a click on its first bar makes
+    // the oldest line current, and a click on a cell of the shares draws the shares.
+    CVQWnd_BaseGrap& graph = view.Pane().Graph();
+    ASSERT_TRUE(graph.IsWindowVisible());
+    Pump();
+    EXPECT_TRUE(FindText(graph, "基金净值"));
+    Click(graph, {64, graph.GetClientRect().Height() / 2});
+    EXPECT_EQ(list.GetCursorLine(), list.GetLineCount() - 1);
+    list.CalcRect();
+    Click(list, list.GetItemRect(0, list.GetListColumnOfHead(2)).CenterPoint());
+    Pump();
+    EXPECT_TRUE(FindText(graph, "基金份额"));
+    EXPECT_EQ(list.GetCursorLine(), 0);
+    // The list's menu, at the cursor line on the space bar, keeps the reports of one period: the annual ones end in
+    // December.
+    list.SetFocus();
+    ChooseMenu("年  报");
+    Press(VK_SPACE);
+    EXPECT_EQ(view.Choices().reportPeriod, 1);
+    const auto annual =
+        std::ranges::count_if(values, [](const FundValueRecord& each) { return each.date / 100 % 100 == 12; });
+    EXPECT_EQ(list.GetLineCount(), annual);
+    for (int line = 0; line < list.GetLineCount(); ++line)
+        EXPECT_EQ(list.GetItemData<FundRowRecord>(line)->date / 100 % 100, 12);
+    view.OnVQProcessor(TitleCmd::FirstPeriod, {});
+    ASSERT_EQ(list.GetLineCount(), std::ssize(values));
+    // The diagram's bars count from the oldest report: its second is the second line from the end.
+    list.OnVQProcessor(SpecListCmd::CursorFromEnd, 1);
+    EXPECT_EQ(list.GetCursorLine(), list.GetLineCount() - 2);
+    list.OnVQProcessor(SpecListCmd::CursorFromEnd, list.GetLineCount());
+    EXPECT_EQ(list.GetCursorLine(), list.GetLineCount() - 2);
+    // Ctrl+Insert offers the self-selected lists for the fund, and the list drags the fund.
+    list.SetFocus();
+    Press(VK_INSERT, Modifier::Ctrl);
+    ASSERT_FALSE(LastMenu().items.empty());
+    EXPECT_EQ(LastMenu().items.front().text, Format("将[%s]加入自选股", view.Security().name));
+    struct : CWnd {
+        DropEffect OnDragDropOver(const DragData& data, CPoint) override
+        {
+            return SecurityDropEffect(data, GetSafeHwnd());
+        }
+        void OnDragDrop(const DragData& data, CPoint) override
+        {
+            TakeDroppedSecurity(data, [this](const quotes::VQLPARAM_STOCKCODE& security) { dropped = security; });
+        }
+        quotes::VQLPARAM_STOCKCODE dropped;
+    } target;
+    ASSERT_TRUE(target.Create(&view, {0, 0, 50, 50}));
+    list.CalcRect();
+    Drag(list, list.GetItemRect(1).CenterPoint(), target, {20, 20});
+    EXPECT_EQ(target.dropped.code.view(), "500001");
+    target.DestroyWindow();
+    view.ShowSection(SectionNo::FundInvestment);
+    EXPECT_EQ(list.ReportKind(), SectionNo::FundInvestment);
+    EXPECT_EQ(CellOf(list, 0, "股票投资比例"),
+              Format("%.3f%%", static_cast<float>(newest.stockValue * 100 / newest.netValue)));
+
+    // Every fund's net values at the newest report of the table, this fund among them.
+    view.ShowSection(SectionNo::FundTableValues);
+    ASSERT_TRUE(WaitUntil([&] { return !view.Fund().table.empty() && list.GetLineCount() > 0; }));
+    EXPECT_EQ(list.ReportKind(), SectionNo::FundTableValues);
+    // No one fund's: the title leaves the shown fund out.
+    EXPECT_EQ(list.GetListTitle().find(view.Security().name), std::string::npos) << list.GetListTitle();
+    const int tableDate = std::ranges::max(view.Fund().table, {}, &FundRowRecord::date).date;
+    EXPECT_EQ(list.GetLineCount(), std::ranges::count(view.Fund().table, tableDate, &FundRowRecord::date));
+    int line = 0;
+    while (line < list.GetLineCount() && CellOf(list, line, "证券代码") != "510050")
+        ++line;
+    ASSERT_LT(line, list.GetLineCount());
+    EXPECT_FALSE(CellOf(list, line, "系统编码").empty());
+    // Enter on its line shows that fund.
+    list.SetCursorLine(line);
+    list.SetFocus();
+    Press(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return view.Security().code == "510050"; }));
+    EXPECT_EQ(view.Section(), SectionNo::FundSummary);
+    // A fund that reports no shares has its summary page alone, without an empty list under it.
+    ASSERT_TRUE(WaitUntil([&] { return view.Fund().profile.has_value(); }));
+    EXPECT_EQ(view.Pane().Showing(),
+              view.Fund().portfolio.empty() ? PagePane::Shows::Page : PagePane::Shows::PageAndList);
+
+    view.ShowSection(SectionNo::FundProfiles);
+    EXPECT_EQ(list.ReportKind(), SectionNo::FundProfiles);
+    EXPECT_EQ(list.GetLineCount(), std::ssize(view.Fund().funds));
+    // The companies: the page of the one on the cursor line over the list of all.
+    view.ShowSection(SectionNo::FundCompanies);
+    ASSERT_GE(list.GetLineCount(), 2);
+    EXPECT_EQ(view.Pane().Showing(), PagePane::Shows::PageAndList);
+    const std::string second(list.GetItemData<FundCompanyRecord>(1)->name.view());
+    EXPECT_EQ(view.Pane().View().GetShownText().find(second), std::string::npos);
+    list.SetCursorLine(1);
+    EXPECT_NE(view.Pane().View().GetShownText().find(second), std::string::npos);
+    // Esc without the tree goes back to the texts, and from there puts the view away.
+    ClickText(view.Tree(), "关闭");
+    list.SetFocus();
+    Press(VK_ESCAPE);
+    EXPECT_EQ(view.Section(), SectionNo::FirstFund + SectionNo::Text);
+    EXPECT_TRUE(view.IsWindowVisible());
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(view.IsWindowVisible());
 }
 
 TEST_F(ProfileWalk, AHongKongCompanyShowsItsPagesOfTheSiteInEachLanguage)
@@ -1134,8 +1307,13 @@ TEST_F(ProfileWalk, TheFundsListWorksOutEachRatioToTheCirculatingValueFromTheRep
     while (listed < list.GetLineCount() && tradingCode(*list.GetItemData<FundHoldingLine>(listed)).empty())
         ++listed;
     ASSERT_LT(listed, list.GetLineCount());
-    Click(list, list.GetItemRect(listed).CenterPoint());
     const std::string code = tradingCode(*list.GetItemData<FundHoldingLine>(listed));
+    // The listed fund's code column shows its trading code, set off; its system code stands in a column of its own.
+    ASSERT_TRUE(WaitUntil([&] { return CellOf(list, listed, "基金代码") == "    " + code; }));
+    EXPECT_EQ(CellOf(list, listed, "系统编码"),
+              Trim(list.GetItemData<FundHoldingLine>(listed)->record.fundCode.view()));
+    EXPECT_EQ(CellOf(list, listed, "报表名"), Trim(list.GetItemData<FundHoldingLine>(listed)->record.report.view()));
+    Click(list, list.GetItemRect(listed).CenterPoint());
     Press(VK_RETURN);
     ASSERT_TRUE(WaitUntil([&] { return view.ShowsFund(); }));
     EXPECT_EQ(view.Security().code, code);

@@ -127,8 +127,8 @@ struct FundValueRecord {
 /// One holding of a fund's portfolio at a report date, in "fund_hj\hj<system code>.rep": a share or a bond of the
 /// category `part`. Money in yuan.
 struct FundPortfolioRecord {
-    std::int32_t reserved = 0;
-    FixedText<4> part;  ///< "01" the first category
+    std::int32_t item = 0;  ///< its number in the fund's report
+    FixedText<4> part;      ///< "01" the first category
     FixedText<8> fundCode;
     std::int32_t date = 0;  ///< yyyymmdd
     FixedText<4> market;
@@ -137,9 +137,9 @@ struct FundPortfolioRecord {
     FixedText<36> name;
     double shares = 0;
     double value = 0;
-    std::int32_t reserved3 = 0;
+    std::int32_t level = 0;   ///< 0 a holding or a category of its own, 1 and 2 the parts of the one above
     float netValueShare = 0;  ///< of the fund's net value, a fraction
-    std::uint8_t reserved4[8] = {};
+    std::uint8_t reserved3[8] = {};
 };
 /// One fund's report with its changes since the report before, as the table of all funds "hold_TZ.rep" holds it.
 /// Money in yuan; ratios are per cent, 0 where there is nothing to compare with.

@@ -10,6 +10,8 @@
 #include <QTextEdit>
 #include <QUrl>
 
+#include <cmath>
+
 namespace tt {
 
 using namespace platform;
@@ -75,6 +77,15 @@ std::string CHtmlView::GetShownText() const
 {
     const auto* browser = Body<QTextBrowser>(this);
     return browser ? FromQString(browser->toPlainText()) : std::string();
+}
+
+int CHtmlView::GetContentHeight() const
+{
+    const auto* browser = Body<QTextBrowser>(this);
+    if (!browser)
+        return 0;
+    // Laid out at the width that the view gave it: asking lays out no more than showing it would.
+    return static_cast<int>(std::ceil(browser->document()->size().height())) + 2 * browser->frameWidth();
 }
 
 void CHtmlView::ScrollToAnchor(std::string_view name)
