@@ -169,6 +169,26 @@ TEST_F(FrameTest, TheContextMenuKeyAndTheDrawingCommandsReachEveryMode)
     EXPECT_EQ(chartkernel::KeepsDrawingTool(), continuous);
 }
 
+// The security page's intraday chart turns the drawing tools on from its own menu: they leave with the desk, as over
+// a notice that came up, and come back with it.
+TEST_F(FrameTest, TheDrawingToolsOfTheSecurityPagesChartComeBackWithTheDesk)
+{
+    Open();
+    view->OnVQProcessor(DeskCmd::ShowMode, HKWnd::SingleSecurity);
+    Pump();
+    auto* page = dynamic_cast<CVQWndHKHLS*>(view->GetMainVQWnd());
+    ASSERT_TRUE(page && page->Chart() && page->Chart()->IsWindowVisible());
+    CVQToolBar* bar = chartkernel::CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame();
+    ASSERT_TRUE(bar);
+    ASSERT_FALSE(bar->IsWindowVisible());
+    page->Chart()->SendCommand(chartkernel::ChartCmd::DrawingToolBar);
+    ASSERT_TRUE(bar->IsWindowVisible());
+    view->OnActivateVQView(false);
+    EXPECT_FALSE(bar->IsWindowVisible());
+    view->OnActivateVQView(true);
+    EXPECT_TRUE(bar->IsWindowVisible());
+}
+
 TEST_F(FrameTest, TheScreensToGoToAreThoseOfTheAnalysisViewWhichTheDeskHasNone)
 {
     Open();
