@@ -204,14 +204,14 @@ void CVQPLXChartView::OnDynVQWndCreateAfter()
     ShowDrawingTools(true);
 }
 
-/// Whether a chart that the drawing tools work on is in front: the main window, or one that it holds, as a desk holds
-/// its intraday chart.
+/// Whether a chart that the drawing tools work on is in front: the main window, or one that it shows, as a desk shows
+/// its intraday chart. The view itself may be on its way in or out of sight, as its tab changes.
 bool CVQPLXChartView::ShowsChart() const
 {
     const std::function<bool(const CWnd&)> isOrHoldsChart = [&](const CWnd& window) {
         return dynamic_cast<const CVQWndPLXBaseChart*>(&window) ||
                std::ranges::any_of(window.GetChildren(), [&](const CWnd* child) {
-                   return child->IsWindowVisible() && isOrHoldsChart(*child);
+                   return (child->GetStyle() & WS_VISIBLE) && isOrHoldsChart(*child);
                });
     };
     const CVQWnd* main = GetMainVQWnd();
