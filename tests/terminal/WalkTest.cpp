@@ -889,7 +889,8 @@ const LaterPart kLaterParts[] = {
     {"WatchBoard", {"多股看盘"}, {.menuItems = 800, .keys = 150, .rowCells = 1200}},
     {"HongKong",
      {"碧汀澄岚盈穗市", "港股经纪跟踪", "港股经纪活跃排行", "港股PageText", "港股涡轮指南", "港股期权"},
-     {.menuItems = 100, .keys = 80, .rowCells = 150}},
+     // Every item of the security page's chart, whose drawing tools stay as they were left when a notice comes up.
+     {.menuItems = 144, .keys = 80, .rowCells = 150}},
     {"Information",
      {"新闻资讯", "基本分析", "十大股东搜索", "基金持股统计", "信息链接", "当日信息", "重要信息", "股海日志",
       "信息浏览", "香港联交所信息", "系统日志信息", "VQFC多语言编辑器"},

@@ -12,6 +12,7 @@
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/ToolBar.h"
+#include "frameworkapi/framework/Document.h"
 #include "quotes/hongkong/IndexMonitor.h"
 #include "quotes/hongkong/MainView.h"
 #include "quotes/hongkong/Navigation.h"
@@ -167,6 +168,35 @@ TEST_F(FrameTest, TheContextMenuKeyAndTheDrawingCommandsReachEveryMode)
     EXPECT_NE(chartkernel::KeepsDrawingTool(), continuous);
     EXPECT_TRUE(view->OnVQProcessor(chartkernel::ChartCmd::RepeatDrawing, 0));
     EXPECT_EQ(chartkernel::KeepsDrawingTool(), continuous);
+}
+
+// The security page's intraday chart turns the drawing tools on from its own menu: they leave with the desk, for
+// another tab or a notice that came up, and come back with it.
+TEST_F(FrameTest, TheDrawingToolsOfTheSecurityPagesChartComeBackWithTheDesk)
+{
+    Open();
+    view->OnVQProcessor(DeskCmd::ShowMode, HKWnd::SingleSecurity);
+    Pump();
+    auto* page = dynamic_cast<CVQWndHKHLS*>(view->GetMainVQWnd());
+    ASSERT_TRUE(page && page->Chart() && page->Chart()->IsWindowVisible());
+    CVQToolBar* bar = chartkernel::CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame();
+    ASSERT_TRUE(bar);
+    ASSERT_FALSE(bar->IsWindowVisible());
+    page->Chart()->SendCommand(chartkernel::ChartCmd::DrawingToolBar);
+    ASSERT_TRUE(bar->IsWindowVisible());
+    view->OnActivateVQView(false);
+    EXPECT_FALSE(bar->IsWindowVisible());
+    view->OnActivateVQView(true);
+    EXPECT_TRUE(bar->IsWindowVisible());
+
+    CVQView* analysis = GetActiveVQDocumentView(charts::kChartDocuments);
+    ASSERT_TRUE(analysis);
+    ActiveVQView(*analysis);
+    Pump();
+    EXPECT_FALSE(bar->IsWindowVisible()) << "over the analysis view's tab";
+    ActiveVQView(*frame);
+    Pump();
+    EXPECT_TRUE(bar->IsWindowVisible()) << "back on the desk's tab";
 }
 
 TEST_F(FrameTest, TheScreensToGoToAreThoseOfTheAnalysisViewWhichTheDeskHasNone)

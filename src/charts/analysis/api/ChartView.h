@@ -261,6 +261,7 @@ protected:
     std::int32_t m_winInfoSet = 0;   ///< the first word of the window information: 0 until it was ever set
     std::int32_t m_initInfoSet = 0;  ///< whether a derived view or a document gave initial window information
     std::uint8_t m_toolBarShown = 0;
+    bool m_toolBarWithChart = false;  ///< the drawing tools were last shown with this view's chart in front
     winInformation m_InitInfo;
     winInformation m_WinInfo;
     stock_hq m_StockHQ;
@@ -313,6 +314,7 @@ private:
     // ChartView.cpp
     void CheckSettings(bool read);
     void LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intraday);
+    bool ShowsChart() const;
     void ShowDrawingTools(bool viewActive);
     void ShowStock(const quotes::VQLPARAM_STOCKCODE& stock, int mode);
     // ChartViewCommands.cpp

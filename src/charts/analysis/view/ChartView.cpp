@@ -204,17 +204,33 @@ void CVQPLXChartView::OnDynVQWndCreateAfter()
     ShowDrawingTools(true);
 }
 
+/// Whether a chart that the drawing tools work on is in front: the main window, or one that it shows, as a desk shows
+/// its intraday chart. The view itself may be on its way in or out of sight, as its tab changes.
+bool CVQPLXChartView::ShowsChart() const
+{
+    const std::function<bool(const CWnd&)> isOrHoldsChart = [&](const CWnd& window) {
+        return dynamic_cast<const CVQWndPLXBaseChart*>(&window) ||
+               std::ranges::any_of(window.GetChildren(), [&](const CWnd* child) {
+                   return (child->GetStyle() & WS_VISIBLE) && isOrHoldsChart(*child);
+               });
+    };
+    const CVQWnd* main = GetMainVQWnd();
+    return main && isOrHoldsChart(*main);
+}
+
 /// The drawing tools follow the charts: shown with an intraday or K-line chart as the user left them, else hidden.
 void CVQPLXChartView::ShowDrawingTools(bool viewActive)
 {
     CVQToolBar* bar = CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame();
     if (!bar)
         return;
-    const bool charted = MainWindow<CVQWndPLXBaseChart>() != nullptr;
-    // The bar may have been turned over by the chart's own menu or the frame's list of bars, not only by the view.
-    if (charted && !viewActive)
+    // While the view is or was in front with a chart, the bar is the user's to turn over, from the chart's own menu or
+    // the frame's list of bars as well as from the view: how they left it is what it comes back as.
+    const bool charted = ShowsChart();
+    if (m_toolBarWithChart || (charted && !viewActive))
         m_toolBarShown = bar->IsWindowVisible();
-    bar->ShowWindow(m_toolBarShown && viewActive && charted);
+    m_toolBarWithChart = viewActive && charted;
+    bar->ShowWindow(m_toolBarShown && m_toolBarWithChart);
 }
 
 /// Hands a window the records that it shares with the view. Related windows follow the K-line main window met before

@@ -5,6 +5,9 @@
 #include "base/Paths.h"
 #include "charts/analysis/api/CombinedPan.h"
 #include "charts/analysis/shell/ChartResource.h"
+#include "frameworkapi/quoteengine/QuoteFields.h"
+#include "quotes/hub/api/History.h"
+#include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
 #include <fstream>
@@ -27,17 +30,31 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    /// Waits until what the view shows stays the same for a while: the security's data has come.
+    /// Whether the security's data has come: its quote, and on the K-line screen its days before today. Until then a
+    /// picture that stays the same is that of a request not answered yet, as under the checkers.
+    bool ShownSecurityHasItsData() const
+    {
+        const auto* shown = view->GetVQData("当前品种").As<const stock_hq*>();
+        const auto quote = quotes::GetQuoteByCode(shown->code.view(), shown->market.view());
+        if (!quote || (*quote)[Field::Last] <= 0)
+            return false;
+        return view->GetMainMode() != ViewMode::KLine ||
+               quotes::ReadDayBars(shown->code.view(), shown->market.view(), 2).size() > 1;
+    }
+
+    /// Waits until the security's data has come and what the view shows stays the same for a while.
     void Settle()
     {
         std::string last;
         int same = 0;
         EXPECT_TRUE(WaitUntil([&] {
+            if (!ShownSecurityHasItsData())
+                return false;
             std::string now = Shown();
             same = now == last ? same + 1 : 0;
             last = std::move(now);
             return same >= 3;
-        }));
+        })) << Code();
     }
 
     /// Whether the quote board beside the chart names the security.

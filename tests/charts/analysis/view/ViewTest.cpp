@@ -836,6 +836,12 @@ TEST_F(AnalysisView, TheDrawingToolsFollowTheCharts)
     ASSERT_TRUE(chart);
     chart->SendCommand(chartkernel::ChartCmd::DrawingToolBar);
     ASSERT_TRUE(bar->IsWindowVisible());
+    // It stays while the user goes from chart to chart, whose windows the view makes anew.
+    for (const UINT screen : {Screen::Intraday, Screen::KLine}) {
+        view->OnVQProcessor(screen, {});
+        Pump();
+        EXPECT_TRUE(bar->IsWindowVisible()) << "on screen " << screen;
+    }
     view->OnActivateVQView(false);
     EXPECT_FALSE(bar->IsWindowVisible()) << "over another tab";
     view->OnActivateVQView(true);

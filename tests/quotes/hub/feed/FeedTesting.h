@@ -49,13 +49,14 @@ protected:
         return WaitUntil([&] { return window.Got(code); }, 30000);
     }
 
-    /// Picks a share of the market that has traded.
-    void PickStock(int market)
+    /// Picks a share of the market that has traded, of those wanted.
+    void PickStock(int market, const std::function<bool(const VQStockCode_Packet&)>& wanted = {})
     {
         ASSERT_TRUE(WaitUntil([&] {
             const auto codes = GetDynCodes(market);
-            const auto found = std::ranges::find_if(codes, [](const VQStockCode_Packet& code) {
-                return ClassOf(code.type) == SecurityClass::Stock && Engine().GetDynRecord(code.position)->volume > 0;
+            const auto found = std::ranges::find_if(codes, [&](const VQStockCode_Packet& code) {
+                return ClassOf(code.type) == SecurityClass::Stock && (!wanted || wanted(code)) &&
+                       Engine().GetDynRecord(code.position)->volume > 0;
             });
             return found != codes.end() && (m_stock = *found, true);
         }));

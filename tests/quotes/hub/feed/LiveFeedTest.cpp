@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Process.h"
+#include "base/Text.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/alarms/AlarmDocument.h"
 #include "quotes/hub/api/Codes.h"
@@ -181,11 +182,15 @@ TEST_F(LiveFeed, HongKongComesOverAConnectionOfItsOwn)
     ASSERT_NO_FATAL_FAILURE(Connect(2, 10));
     ASSERT_TRUE(WaitForSteady(1));
     EXPECT_EQ(GetMarketLevelFromList("HK", GetPrivateProfileString_UserDef("Markets")), 2);
-    ASSERT_NO_FATAL_FAILURE(PickStock(Market::HK));
+    // The brokers' queues are those of the exchange's own shares, which have numbers for codes: the American shares
+    // and depositary receipts that the market quotes beside them stand in none, and may be the first to have traded.
+    ASSERT_NO_FATAL_FAILURE(
+        PickStock(Market::HK, [](const VQStockCode_Packet& code) { return IsDigits(code.code.view()); }));
     EXPECT_GE(RequestTodayTicks(m_window, kNoRequest, m_stock, false), feed::RequestIdsPerConnection);
     ASSERT_TRUE(WaitFor(m_window));
     EXPECT_TRUE(
-        WaitUntil([&] { return Record().brokerQueue.bid.count > 0 && !Engine().GetHKBrokerTable().empty(); }, 30000));
+        WaitUntil([&] { return Record().brokerQueue.bid.count > 0 && !Engine().GetHKBrokerTable().empty(); }, 30000))
+        << m_stock.code.view();
 }
 
 /// A practice server of our own, and the port that it took.
