@@ -115,6 +115,7 @@ private:
     friend class CVQWndHKSecDetailQueueList;
 
     stock_hq* m_quote = nullptr;
+    int m_leastWidth = 0;  ///< as the docking was last told: it follows the columns shown and their widths
     CVQWndHKSecDetailQueueList m_sell;
     CVQWndHKSecDetailQueueList m_buy;
 };

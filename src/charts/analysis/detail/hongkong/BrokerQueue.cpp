@@ -300,6 +300,8 @@ void CVQWndHKSecDetailQueue::TimerReflash()
 {
     m_sell.TimerReflash();
     m_buy.TimerReflash();
+    // Docked on its own; a host that holds it tells its own docking.
+    ReportLeastWidth(*this, m_leastWidth);
 }
 
 void CVQWndHKSecDetailQueue::OnDraw(CDC& dc)
