@@ -92,6 +92,11 @@ constexpr KeyRow kKeys[] = {
     {VK_LEFT, Modifier::Shift, CVQWndMultiList::PreviousDate, "切换行情日期"},
 };
 
+/// A small list's own keys that the window takes for itself: the definition and the day are those of all its lists,
+/// which a list alone would page sideways or move to a day of its own.
+constexpr UINT kWindowsListKeys[] = {PriceListCmd::PreviousHeader, PriceListCmd::NextHeader, PriceListCmd::PreviousDate,
+                                     PriceListCmd::NextDate};
+
 /// The commands that move the cursor of the active list: the wheel of a view, and the list's own keys.
 constexpr UINT kListCommands[] = {chartkernel::ChartCmd::WheelUp,
                                   chartkernel::ChartCmd::WheelDown,
@@ -395,6 +400,8 @@ void CVQWndMultiList::LayoutLists()
                                        .tip = [this](const stock_hq& quote) { return GetStockOrderTip(quote); }});
             each.list->SetHotColWidth(&definition->hotWidths[slot]);
             each.list->CVQWnd::Create("行情列表", this);
+            for (const UINT command : kWindowsListKeys)
+                each.list->UnregisterAccelerator(command);
             each.list->SetPriceListSet(&each.info, m_fieldColors);
         } else {
             each.list->SetHotColWidth(&definition->hotWidths[slot]);
