@@ -92,10 +92,9 @@ constexpr KeyRow kKeys[] = {
     {VK_LEFT, Modifier::Shift, CVQWndMultiList::PreviousDate, "切换行情日期"},
 };
 
-/// A small list's own keys that the window takes for itself: the definition and the day are those of all its lists,
-/// which a list alone would page sideways or move to a day of its own.
-constexpr UINT kWindowsListKeys[] = {PriceListCmd::PreviousHeader, PriceListCmd::NextHeader, PriceListCmd::PreviousDate,
-                                     PriceListCmd::NextDate};
+/// A small list's own keys that the window takes for itself: the definition is that of all its lists, and a list
+/// alone would page sideways. (Its day keys a list laid out by another window leaves to that window anyway.)
+constexpr UINT kWindowsListKeys[] = {PriceListCmd::PreviousHeader, PriceListCmd::NextHeader};
 
 /// The commands that move the cursor of the active list: the wheel of a view, and the list's own keys.
 constexpr UINT kListCommands[] = {chartkernel::ChartCmd::WheelUp,
