@@ -51,7 +51,9 @@ void SortRows(std::vector<sort_Table>& rows, int direction, ValueOf valueOf)
 
 VQPriceListDateTable& CVQWndPriceList::GetHistoryHQDateTable()
 {
-    const bool followsView = !m_hasOwnDay && (IsNormal() || m_mode == ListMode::MultiChart);
+    // The small lists of a grid or of the super ranking show the view's day, unless their owner gave them one.
+    const bool followsView =
+        !m_hasOwnDay && (IsNormal() || m_mode == ListMode::MultiChart || m_mode == ListMode::MultiList);
     VQPriceListDateTable* selected = followsView ? Host().GetSelectDateTable() : nullptr;
     return selected ? *selected : m_ownDay;
 }

@@ -1020,6 +1020,39 @@ TEST_F(AnalysisView, TheSuperRankingTakesTheViewsColoursAndClassLabels)
     EXPECT_TRUE(Shows(*rankings, "中小板"));
 }
 
+/// Over a past day the super ranking's lists rank that day, whichever definition is shown: their rows have the past
+/// day's tint, which today's have not.
+TEST_F(AnalysisView, TheSuperRankingRanksTheViewsDayInEveryDefinition)
+{
+    Key(VK_F2, Modifier::Alt);
+    auto* rankings = dynamic_cast<CVQWndMultiList*>(view->GetMainVQWnd());
+    ASSERT_NE(rankings, nullptr);
+    const auto shown = [&] {
+        return WaitUntil([&] {
+            rankings->TimerReflash();
+            Pump();
+            return rankings->ListCount() > 1 && rankings->List(1)->GetStockHQData(3);
+        });
+    };
+    ASSERT_TRUE(shown());
+    const auto rowBack = [&](int slot) {
+        CVQWndPriceList& list = *rankings->List(slot);
+        list.UpdateWindow();
+        return Pixel(list, list.GetItemRect(3, 0).TopLeft() + CPoint{3, 3});
+    };
+    const COLORREF today = rowBack(1);
+    view->SelectDateLabel(2);
+    ASSERT_TRUE(shown());
+    EXPECT_NE(rowBack(1), today) << "the first definition";
+    rankings->SetFocus();
+    Key(VK_RIGHT, Modifier::Ctrl);
+    ASSERT_TRUE(shown());
+    EXPECT_NE(rowBack(1), today) << "the multi-day definition";
+    Key(VK_LEFT, Modifier::Ctrl);
+    ASSERT_TRUE(shown());
+    EXPECT_NE(rowBack(1), today) << "the first definition again";
+}
+
 TEST_F(AnalysisView, TheCursorOfTheSuperRankingsActiveListIsTheSecurityOfTheBoard)
 {
     Key(VK_F2, Modifier::Alt);
