@@ -1053,6 +1053,25 @@ TEST_F(AnalysisView, TheSuperRankingRanksTheViewsDayInEveryDefinition)
     EXPECT_NE(rowBack(1), today) << "the first definition again";
 }
 
+TEST_F(AnalysisView, TheSuperRankingShowsTheViewsDayLabelsAndAClickOnOneChoosesThatDay)
+{
+    Key(VK_F2, Modifier::Alt);
+    auto* rankings = dynamic_cast<CVQWndMultiList*>(view->GetMainVQWnd());
+    ASSERT_NE(rankings, nullptr);
+    ASSERT_TRUE(view->ShowsDateLabels());
+    view->SelectDateLabel(1);
+    rankings->Invalidate();
+    Pump();
+    const std::string third = view->GetDateTables()[3].caption;
+    ASSERT_TRUE(Shows(*rankings, third));
+    const CRect list = rankings->List(0)->GetRectInParent();
+    ClickText(*rankings, third);
+    EXPECT_EQ(view->GetSelectedDateIndex(), 3);
+    Pump();
+    EXPECT_EQ(rankings->List(0)->GetRectInParent().top, list.top) << "the lists stay below the labels";
+    EXPECT_TRUE(UnhandledCommands().empty());
+}
+
 TEST_F(AnalysisView, TheCursorOfTheSuperRankingsActiveListIsTheSecurityOfTheBoard)
 {
     Key(VK_F2, Modifier::Alt);
