@@ -103,7 +103,10 @@ void CVQWndAB50::CreateHKBrokerQueueWnd()
         return;
     m_brokers = MakeWnd<CVQWndHKSecDetailQueue>();
     m_brokers->Create("HKBrokers", this, -1, GetClientRect());
-    m_brokers->InitilizeSet();
+    // What the user chose was read as the window was created: only a window that has never been saved takes the
+    // defaults of its kind.
+    if (!m_brokers->hostFlag)
+        m_brokers->InitilizeSet();
 }
 
 void CVQWndAB50::ShownLevel::Take(QueueLevel fresh)
