@@ -58,6 +58,8 @@ private:
 
     void SetListHead();
     std::string Title() const;
+    /// The broker of that line in the Hong Kong module's tracking view, or where the owner follows it.
+    void FollowBroker(int line);
 
     CVQWndHKSecDetailQueue* m_owner = nullptr;
     bool m_buy = false;

@@ -386,6 +386,48 @@ TEST_F(DetailListsView, TheLevel2RowIsLaidOutAgainAfterAChangeOfMarketOrOfTheBro
     noneIsCut("600000");
 }
 
+/// The Hong Kong module's broker tracking view, as far as the broker queue reaches it: it notes the broker that it is
+/// told to follow.
+class TrackingView : public CVQView {
+public:
+    static inline std::string followed;
+    bool OnVQProcessor(UINT command, CommandValue argument) override
+    {
+        if (command != 1)
+            return CVQView::OnVQProcessor(command, argument);
+        followed = argument.As<const char*>();
+        return true;
+    }
+};
+
+TEST_F(DetailListsView, ADoubleClickOnABrokerOrItsMenuFollowsItInTheTrackingView)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("00001", "HK").has_value(); }, 20000));
+    Open("00001");
+    view->ShowAssistVQWnd(ViewWnd::BrokerQueue, Showing::Show);
+    Pump();
+    auto* brokers = Docked<CVQWndHKSecDetailQueue>(ViewWnd::BrokerQueue);
+    ASSERT_TRUE(brokers && brokers->IsWindowVisible());
+    CVQWndHKSecDetailQueueList& sell = brokers->SellList();
+    ASSERT_TRUE(WaitUntil([&] { return !sell.Items().empty(); }, 20000));
+    const auto line = std::ranges::find_if(sell.Items(), [](const BrokerQueueItem& item) { return item.level == 0; });
+    ASSERT_NE(line, sell.Items().end());
+    const int row = static_cast<int>(line - sell.Items().begin());
+    const std::string code(line->code.view());
+
+    LoadDockView({1050, "港股经纪跟踪", RuntimeClassOf<TrackingView>()});
+    TrackingView::followed.clear();
+    DoubleClick(sell, sell.GetItemRect(row).CenterPoint());
+    EXPECT_EQ(TrackingView::followed, code);
+    RightClick(sell, sell.GetItemRect(row).CenterPoint());
+    const MenuItem* follow = LastMenu().Find(CVQWndHKSecDetailQueue::kFollowBroker);
+    ASSERT_NE(follow, nullptr);
+    EXPECT_TRUE(follow->enabled);
+    TrackingView::followed.clear();
+    sell.SendCommand(CVQWndHKSecDetailQueue::kFollowBroker);
+    EXPECT_EQ(TrackingView::followed, code);
+}
+
 /// A Hong Kong security has its broker queues and linked securities beside the chart, a mainland one has not.
 TEST_F(DetailListsView, HongKongWindowsFollowTheSecurity)
 {
