@@ -397,6 +397,34 @@ TEST_F(ListWindowsTest, WarrantsAndContractsKeepTheirOwnWidths)
     EXPECT_EQ(guide.Warrants().Header().columns[strike].pixelWidth, 111);
 }
 
+/// The guides' lists show today's warrants and contracts: with Shift or Ctrl the arrows do not move one of them to a
+/// past day of its own or to a definition it does not have.
+TEST_F(ListWindowsTest, ShiftAndCtrlWithTheArrowsKeepAGuidesListsOnTodayAndTheirColumns)
+{
+    CVQWndHKWarrant warrants;
+    Open(warrants, "涡轮指南针");
+    warrants.SetStockHQ(*GetQuoteByCode("00001", "HK"));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            warrants.TimerReflash();
+            return warrants.Warrants().GetLineCount() > 0 && warrants.Underlyings().GetLineCount() > 0;
+        },
+        20000));
+    for (charts::CVQWndPriceList* list : {&warrants.Underlyings(), &warrants.Warrants()}) {
+        Click(*list, list->GetItemRect(0, 1).CenterPoint());
+        const int lines = list->GetLineCount();
+        for (const UINT modifiers : {Modifier::Shift, Modifier::Ctrl})
+            for (const UINT key : {VK_LEFT, VK_RIGHT}) {
+                Press(key, modifiers);
+                Pump();
+                warrants.TimerReflash();
+                list->UpdateWindow();
+                EXPECT_FALSE(Shows(*list, "(日行")) << list->GetWindowText() << " " << key << " " << modifiers;
+                EXPECT_EQ(list->GetLineCount(), lines) << key << " " << modifiers;
+            }
+    }
+}
+
 TEST_F(ListWindowsTest, DraggingAGuidesEdgeGivesItsUpperListTheRowsAndMovesThePartUnderTheTabs)
 {
     CVQWndHKFutures futures;

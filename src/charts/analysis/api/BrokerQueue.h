@@ -58,6 +58,8 @@ private:
 
     void SetListHead();
     std::string Title() const;
+    /// The broker of that line in the Hong Kong module's tracking view, or where the owner follows it.
+    void FollowBroker(int line);
 
     CVQWndHKSecDetailQueue* m_owner = nullptr;
     bool m_buy = false;
@@ -115,6 +117,7 @@ private:
     friend class CVQWndHKSecDetailQueueList;
 
     stock_hq* m_quote = nullptr;
+    int m_leastWidth = 0;  ///< as the docking was last told: it follows the columns shown and their widths
     CVQWndHKSecDetailQueueList m_sell;
     CVQWndHKSecDetailQueueList m_buy;
 };

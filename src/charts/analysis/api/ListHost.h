@@ -80,6 +80,8 @@ struct ListOwnerHooks {
     std::function<void()> rankingChanged = {};             ///< the user changed the bound order
     std::function<void(CMenu&)> fillMenu = {};             ///< the owner's items of the context menu
     std::function<std::string(const stock_hq&)> tip = {};  ///< the tool tip of a name
+    /// The server answered the past day that the list asked for, also for the owner's other lists: they follow at once
+    std::function<void()> pastDayAnswered = {};
 };
 
 }  // namespace tt::charts

@@ -115,6 +115,8 @@ private:
     std::vector<ShownLevel> m_asks;
     std::vector<ShownLevel> m_bids;
     OwnedWnd<CVQWndHKSecDetailQueue> m_brokers;
+    /// As the docking was last told: a Hong Kong security's brokers need another width than a mainland one's queues.
+    int m_leastWidth = 0;
 };
 
 }  // namespace tt::charts

@@ -76,6 +76,9 @@ public:
     void ReadHistoryData(int date);
     /// Loads the past day that is shown; mode 1 reads it anew.
     void ReadHistoryHQData(int mode = 0);
+    /// Another list of the owner has read the past day that the server answered for both: the rows and the title
+    /// follow now, not at the list's next renewal.
+    void TakeUpAnsweredDay();
     /// Draws the title again, as when the view's day has changed and the rows follow at the list's next renewal.
     void RedrawTitle() { InvalidateRect(m_titleRect); }
     /// Reads the rows if the data have changed, and returns their number.

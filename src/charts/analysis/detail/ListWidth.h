@@ -4,6 +4,9 @@
 
 #include "frameworkapi/controls/ScrollBar.h"
 #include "frameworkapi/controls/SelectList.h"
+#include "frameworkapi/framework/MiniDockCtrl.h"
+
+#include <utility>
 
 namespace tt::charts {
 
@@ -21,6 +24,14 @@ inline int WidthOfColumns(CVQSelectList& list, std::size_t count = static_cast<s
         width += column.width;
     }
     return width;
+}
+
+/// A window whose least width follows its content (a title that came with the figures, a setting, the market of the
+/// security) lays its docking area out again when that width is no longer the one it last told (`told`).
+inline void ReportLeastWidth(CVQWnd& window, int& told)
+{
+    if (CVQMiniDockCtrl* dock = window.GetMiniDockCtrl(); dock && std::exchange(told, window.GetLeastSize().cx) != told)
+        dock->Reflash();
 }
 
 }  // namespace tt::charts

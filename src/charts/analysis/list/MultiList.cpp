@@ -22,6 +22,8 @@ namespace {
 
 using Define = VQMULTILIST_DEFINE;
 constexpr int kMostTabs = 10;
+/// The strip of the view's day labels over a past day, and the gap above it.
+constexpr int kDateLabelHeight = 23, kDateLabelGap = 4;
 /// The past-day fields of the largest rise and fall over the period.
 constexpr int kPeriodMaxRise = 438, kPeriodMaxFall = 439;
 
@@ -91,6 +93,10 @@ constexpr KeyRow kKeys[] = {
     {VK_RIGHT, Modifier::Shift, CVQWndMultiList::NextDate, "切换行情日期"},
     {VK_LEFT, Modifier::Shift, CVQWndMultiList::PreviousDate, "切换行情日期"},
 };
+
+/// A small list's own keys that the window takes for itself: the definition is that of all its lists, and a list
+/// alone would page sideways. (Its day keys a list laid out by another window leaves to that window anyway.)
+constexpr UINT kWindowsListKeys[] = {PriceListCmd::PreviousHeader, PriceListCmd::NextHeader};
 
 /// The commands that move the cursor of the active list: the wheel of a view, and the list's own keys.
 constexpr UINT kListCommands[] = {chartkernel::ChartCmd::WheelUp,
@@ -395,6 +401,8 @@ void CVQWndMultiList::LayoutLists()
                                        .tip = [this](const stock_hq& quote) { return GetStockOrderTip(quote); }});
             each.list->SetHotColWidth(&definition->hotWidths[slot]);
             each.list->CVQWnd::Create("行情列表", this);
+            for (const UINT command : kWindowsListKeys)
+                each.list->UnregisterAccelerator(command);
             each.list->SetPriceListSet(&each.info, m_fieldColors);
         } else {
             each.list->SetHotColWidth(&definition->hotWidths[slot]);
@@ -578,6 +586,14 @@ void CVQWndMultiList::OnDraw(CDC& dc)
     if ((day && day->kind != DateKind::Today ? 1 : 0) != m_mode)
         ReloadRankTabs();
 
+    // Over a past day the view's day labels stand below the title, where a click chooses another day.
+    auto* host = FindAncestor<PriceListHost>();
+    m_dateLabels = {};
+    if (host && host->ShowsDateLabels()) {
+        dc.FillSolidRect(rest.CutTop(kDateLabelGap), m_title.back1);
+        m_dateLabels = rest.CutTop(kDateLabelHeight);
+        host->DrawDateLabels(*this, dc, m_dateLabels);
+    }
     dc.FillSolidRect(rest, m_title.back1);
     dc.Line({rest.left, rest.top - 1}, {rest.right, rest.top - 1}, {m_title.border});
     if (const Define* definition = Current()) {
@@ -626,8 +642,28 @@ int CVQWndMultiList::SplitAt(CPoint point) const
     return -1;
 }
 
+bool CVQWndMultiList::OnDateLabelMouse(UINT message, UINT flags, CPoint point)
+{
+    auto* host = FindAncestor<PriceListHost>();
+    if (!host || !m_dateLabels.PtInRect(point))
+        return false;
+    const VQPriceListDateTable* before = host->GetSelectDateTable();
+    const VQPriceListDateTable shown = before ? *before : VQPriceListDateTable{};
+    host->OnDateLabelMouse(message, flags, point);
+    const VQPriceListDateTable* after = host->GetSelectDateTable();
+    if (message != WM_MOUSEMOVE && after &&
+        (after->kind != shown.kind || after->date != shown.date || after->endDate != shown.endDate)) {
+        ReloadRankTabs();
+        LayoutLists();
+        Invalidate();
+    }
+    return true;
+}
+
 void CVQWndMultiList::OnMouseMove(UINT flags, CPoint point)
 {
+    if (!m_dragging && OnDateLabelMouse(WM_MOUSEMOVE, flags, point))
+        return;
     if (m_dragging && (flags & MK_LBUTTON)) {
         if (Define* definition = CurrentDefine()) {
             const int left = SplitX(m_split) - definition->widths[m_split];
@@ -643,8 +679,10 @@ void CVQWndMultiList::OnMouseMove(UINT flags, CPoint point)
     m_tabs.OnMouseMove(flags, point);
 }
 
-void CVQWndMultiList::OnLButtonDown(UINT, CPoint point)
+void CVQWndMultiList::OnLButtonDown(UINT flags, CPoint point)
 {
+    if (OnDateLabelMouse(WM_LBUTTONDOWN, flags, point))
+        return;
     if (const int split = SplitAt(point); split >= 0) {
         m_split = split;
         m_dragging = true;
@@ -666,8 +704,10 @@ void CVQWndMultiList::OnLButtonUp(UINT, CPoint)
         ReleaseCapture();
 }
 
-void CVQWndMultiList::OnLButtonDblClk(UINT, CPoint point)
+void CVQWndMultiList::OnLButtonDblClk(UINT flags, CPoint point)
 {
+    if (OnDateLabelMouse(WM_LBUTTONDBLCLK, flags, point))
+        return;
     if (const int split = SplitAt(point); split >= 0) {
         if (Define* definition = CurrentDefine(); definition && List(split)) {
             const VQPRICELIST_FIELDDEF& header = List(split)->Header();
@@ -691,6 +731,8 @@ void CVQWndMultiList::OnLButtonDblClk(UINT, CPoint point)
 
 void CVQWndMultiList::OnRButtonUp(UINT flags, CPoint point)
 {
+    if (OnDateLabelMouse(WM_RBUTTONUP, flags, point))
+        return;
     if (point.y >= m_titleRect.bottom)
         return;
     OnLButtonDown(flags, point);

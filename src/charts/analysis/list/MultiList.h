@@ -125,6 +125,8 @@ private:
 
     VQMULTILIST_DEFINE* CurrentDefine();
     void ReloadRankTabs();
+    /// Hands a mouse message over the day labels to the view; a new day rebuilds the tabs and the lists.
+    bool OnDateLabelMouse(UINT message, UINT flags, CPoint point);
     void LayoutLists();
     void PlaceList(int slot, int x, int width);
     void SelectTab(int position);
@@ -156,7 +158,7 @@ private:
     bool m_synchronising = false;
     int m_split = -1;
     bool m_dragging = false;
-    CRect m_titleRect, m_titleText, m_listArea;
+    CRect m_titleRect, m_titleText, m_dateLabels, m_listArea;
     bool m_layoutDue = false;
     CDockViewTabCtrl m_tabs;
     OwnedWnd<CVQWndPriceLabel> m_labelBar = MakeWnd<CVQWndPriceLabel>();

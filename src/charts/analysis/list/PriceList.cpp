@@ -5,14 +5,14 @@
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "frameworkapi/controls/PropertyPages.h"
 
+#include <span>
+
 namespace tt::charts {
 namespace {
 
 constexpr KeyRow kKeys[] = {
     {VK_INSERT, Modifier::None, PriceListCmd::MakeCurrentSelf, "设置当前自选品种"},
     {VK_DELETE, Modifier::Ctrl, PriceListCmd::RemoveFromSelf, "将当前品种从自选中删除"},
-    {VK_LEFT, Modifier::Shift, PriceListCmd::PreviousDate, "向左选择日期"},
-    {VK_RIGHT, Modifier::Shift, PriceListCmd::NextDate, "向右选择日期"},
     {VK_RETURN, Modifier::Ctrl, PriceListCmd::ExpandIndex, "显示当前指数所包含品种的行情"},
     {VK_LEFT, Modifier::Ctrl, PriceListCmd::PreviousHeader, "切换列表定义"},
     {VK_RIGHT, Modifier::Ctrl, PriceListCmd::NextHeader, "切换列表定义"},
@@ -25,6 +25,12 @@ constexpr KeyRow kKeys[] = {
 constexpr KeyRow kClassKeys[] = {
     {VK_LEFT, Modifier::Alt, PriceListCmd::PreviousClass, "切换行情类型"},
     {VK_RIGHT, Modifier::Alt, PriceListCmd::NextClass, "切换行情类型"},
+};
+/// The day of a list laid out by another window is that window's too: alone, such a list would walk to a past day of
+/// its own, which a guide of today's warrants has no rows for.
+constexpr KeyRow kDayKeys[] = {
+    {VK_LEFT, Modifier::Shift, PriceListCmd::PreviousDate, "向左选择日期"},
+    {VK_RIGHT, Modifier::Shift, PriceListCmd::NextDate, "向右选择日期"},
 };
 
 /// Sets past-day rows apart from today's.
@@ -108,9 +114,10 @@ void CVQWndPriceList::SetHeadDefine(const VQPRICELIST_FIELDDEF& definition)
     m_headers = &m_ownHeaders;
     m_fixedHeader = true;
     m_show = {0, 0, 0, 0};
-    // A list given its columns is laid out by its owner, which also chooses its class.
-    for (const KeyRow& key : kClassKeys)
-        UnregisterAccelerator(key.command);
+    // A list given its columns is laid out by its owner, which also chooses its class and its day.
+    for (const auto& keys : {std::span(kClassKeys), std::span(kDayKeys)})
+        for (const KeyRow& key : keys)
+            UnregisterAccelerator(key.command);
     SelectHeader(0);
 }
 
@@ -153,6 +160,8 @@ void CVQWndPriceList::OnShowWindow(bool shown)
 void CVQWndPriceList::RegisterKeys()
 {
     RegisterKeyTable(*this, kKeys);
+    if (!m_fixedHeader)
+        RegisterKeyTable(*this, kDayKeys);
     if (IsEditable())
         RegisterKeyTable(*this, kClassKeys);
 }

@@ -51,7 +51,9 @@ void SortRows(std::vector<sort_Table>& rows, int direction, ValueOf valueOf)
 
 VQPriceListDateTable& CVQWndPriceList::GetHistoryHQDateTable()
 {
-    const bool followsView = !m_hasOwnDay && (IsNormal() || m_mode == ListMode::MultiChart);
+    // The small lists of a grid or of the super ranking show the view's day, unless their owner gave them one.
+    const bool followsView =
+        !m_hasOwnDay && (IsNormal() || m_mode == ListMode::MultiChart || m_mode == ListMode::MultiList);
     VQPriceListDateTable* selected = followsView ? Host().GetSelectDateTable() : nullptr;
     return selected ? *selected : m_ownDay;
 }
@@ -252,6 +254,8 @@ void CVQWndPriceList::OnFeedNotice(UINT notice, const quotes::AnswerNotice* answ
             TakeServerAnswer(answer->request, notice == quotes::FEED_NOTICE_DONE);
         if (notice == quotes::FEED_NOTICE_DONE) {
             ReadHistoryHQData(kAfterNotice);
+            if (m_hooks.pastDayAnswered)
+                m_hooks.pastDayAnswered();
         } else if (notice == quotes::FEED_NOTICE_NOT_FOUND && IsAboutDay(answer, GetHistoryHQDateTable())) {
             // A day that turned out shut is read as the day that traded before it; of any other the list shows what
             // is stored here, and says that the server has nothing more. No server has the list of a period that is
@@ -271,6 +275,13 @@ void CVQWndPriceList::OnFeedNotice(UINT notice, const quotes::AnswerNotice* answ
         ReadRows(Read::ServerPage);
         DrawChangedItems();
     }
+}
+
+void CVQWndPriceList::TakeUpAnsweredDay()
+{
+    TakeUpDay();
+    Reload();
+    InvalidateRect(m_titleRect);
 }
 
 void CVQWndPriceList::TakeServerAnswer(quotes::RequestId request, bool delivered)

@@ -1,3 +1,5 @@
+#include "charts/analysis/api/BrokerQueue.h"
+#include "charts/analysis/api/HongKongLists.h"
 #include "charts/analysis/api/OrderQueueWnd.h"
 #include "support/ui/UiTest.h"
 
@@ -89,6 +91,24 @@ TEST_F(OrderQueueWindow, GivesAHongKongSecurityItsBrokerQueues)
     quote.market = "SH";
     window->TimerReflash();
     EXPECT_FALSE(window->BrokerQueue()->IsWindowVisible());
+}
+
+TEST_F(OrderQueueWindow, TheBrokersKeepTheUsersColumnsOverARestart)
+{
+    stock_hq quote{.position = 6 << 16, .code = "00700", .market = "HK", .decimals = 3, .lotSize = 100};
+    quote.brokerQueue = HKSecDetailQueue_Information{.ask = {.count = 1, .entries = {0x0002}}};
+    {
+        auto window = Open(quote, {0, 0, 300, 200});
+        Pump();
+        ASSERT_NE(window->BrokerQueue(), nullptr);
+        EXPECT_EQ(window->BrokerQueue()->showMode, CVQWndHKSecDetailQueue::NamesOnly) << "the default of a new one";
+        window->BrokerQueue()->SendCommand(HongKongListCmd::CodesAndNames);
+        window->BrokerQueue()->SaveRegistSaveDataToFrame();
+    }
+    auto window = Open(quote, {0, 0, 300, 200});
+    Pump();
+    ASSERT_NE(window->BrokerQueue(), nullptr);
+    EXPECT_EQ(window->BrokerQueue()->showMode, CVQWndHKSecDetailQueue::CodesAndNames);
 }
 
 }  // namespace

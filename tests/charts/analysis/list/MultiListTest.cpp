@@ -150,6 +150,29 @@ TEST_F(MultiList, AltLeftAndRightInOneOfItsListsAreTheWindowsOwnClassKeys)
     EXPECT_EQ(UnhandledCommands().size(), unhandled);
 }
 
+TEST_F(MultiList, CtrlAndShiftWithTheArrowsInOneOfItsListsSwitchTheWindowsDefinitionAndDay)
+{
+    CVQWndPriceList& list = *window->List(2);
+    Click(list, list.GetItemRect(1, 2).CenterPoint());
+    ASSERT_EQ(CWnd::GetFocus(), &list);
+    ASSERT_EQ(window->Current()->name.view(), "多项排行");
+    const CRect ranked = list.GetItemRect(0, 2);
+    Press(VK_RIGHT, Modifier::Ctrl);
+    Pump();
+    EXPECT_EQ(window->Current()->name.view(), "多日涨幅");
+    EXPECT_EQ(list.GetItemRect(0, 2), ranked) << "the list is not paged sideways";
+    Press(VK_LEFT, Modifier::Ctrl);
+    Pump();
+    EXPECT_EQ(window->Current()->name.view(), "多项排行");
+
+    // The day is the window's too, which moves it for all its lists together: outside an analysis view there is no
+    // other than today, and no list goes to a past day of its own.
+    Press(VK_LEFT, Modifier::Shift);
+    Pump();
+    for (int slot = 0; slot < window->ListCount(); ++slot)
+        EXPECT_FALSE(Shows(*window->List(slot), "(日行")) << slot;
+}
+
 TEST_F(MultiList, DefinitionsOfAModeComeBackWhenTheLastIsDeleted)
 {
     CMenu menu;

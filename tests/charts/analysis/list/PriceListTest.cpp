@@ -531,10 +531,11 @@ TEST_F(QuoteList, TheKeyListNamesTheListsOwnKeysAndEachOfThemIsAnswered)
     };
     pressEach(keys);
 
-    // A list whose owner gives it its columns leaves the class to the owner too.
+    // A list whose owner gives it its columns leaves the class and the day to the owner too.
     list->SetHeadDefine(list->Header());
     const std::vector<KeyDescription> owned = list->GetKeyDescriptions();
-    EXPECT_EQ(std::ranges::find(owned, PriceListCmd::NextClass, &KeyDescription::command), owned.end());
+    for (const UINT command : {PriceListCmd::NextClass, PriceListCmd::PreviousDate, PriceListCmd::NextDate})
+        EXPECT_EQ(std::ranges::find(owned, command, &KeyDescription::command), owned.end()) << command;
     pressEach(owned);
 }
 

@@ -10,6 +10,7 @@
 #include "charts/analysis/api/LinkedSecurities.h"
 #include "charts/analysis/api/MarketDynStat.h"
 #include "charts/analysis/api/MatchList.h"
+#include "charts/analysis/api/OrderQueueWnd.h"
 #include "charts/analysis/api/PriceList.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/StepList.h"
@@ -342,6 +343,89 @@ TEST_F(DetailListsView, F7ShowsTheBulletinsWhoseMenuHasTheViewsScreens)
     };
     EXPECT_TRUE(has("转到(&G)")) << "the analysis view's screens";
     EXPECT_TRUE(has("属性(&R)"));
+}
+
+/// The order queue shows a Hong Kong security's brokers and the market statistics its linked securities, which need
+/// other widths than a mainland share's queues and rankings, and the brokers' width follows their settings: the row
+/// beside the chart is laid out again after each change.
+TEST_F(DetailListsView, TheLevel2RowIsLaidOutAgainAfterAChangeOfMarketOrOfTheBrokersSettings)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("00001", "HK").has_value(); }, 20000));
+    Open("600000");
+    for (const int id : {ViewWnd::MoneyFlow, ViewWnd::OrderQueue, ViewWnd::StepList, ViewWnd::MarketStatistics}) {
+        view->ShowAssistVQWnd(id, Showing::Show);
+        Pump();
+    }
+    const CRect whole = view->GetRectInParent();
+    view->MoveWindow(CRect::At(whole.TopLeft(), {1278, whole.Height()}));
+    Pump();
+    auto* queue = Docked<CVQWndAB50>(ViewWnd::OrderQueue);
+    ASSERT_TRUE(queue);
+    const auto noneIsCut = [&](std::string_view when) {
+        StepTimers(1000);
+        for (const int id : {ViewWnd::StepList, ViewWnd::OrderQueue, ViewWnd::MarketStatistics, ViewWnd::MoneyFlow}) {
+            CVQWnd* window = view->GetVQWnd(id);
+            ASSERT_TRUE(window && window->IsWindowVisible()) << id;
+            const CRect shown = window->GetClientRect();
+            EXPECT_TRUE(shown.IsRectEmpty() || shown.Width() >= window->GetLeastSize().cx)
+                << when << ": " << window->GetWindowText() << " " << shown.Width() << " of "
+                << window->GetLeastSize().cx;
+        }
+    };
+    Open("00001");
+    noneIsCut("00001");
+    ASSERT_TRUE(queue->BrokerQueue());
+    const int namesOnly = queue->GetLeastSize().cx;
+    queue->BrokerQueue()->OnVQProcessor(HongKongListCmd::CodesAndNames, {});
+    EXPECT_GT(queue->GetLeastSize().cx, namesOnly);
+    noneIsCut("codes and names");
+    queue->BrokerQueue()->widths[1] = 90;
+    queue->BrokerQueue()->SetListHeads();
+    noneIsCut("wider names");
+    Open("600000");
+    noneIsCut("600000");
+}
+
+/// The Hong Kong module's broker tracking view, as far as the broker queue reaches it: it notes the broker that it is
+/// told to follow.
+class TrackingView : public CVQView {
+public:
+    static inline std::string followed;
+    bool OnVQProcessor(UINT command, CommandValue argument) override
+    {
+        if (command != 1)
+            return CVQView::OnVQProcessor(command, argument);
+        followed = argument.As<const char*>();
+        return true;
+    }
+};
+
+TEST_F(DetailListsView, ADoubleClickOnABrokerOrItsMenuFollowsItInTheTrackingView)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("00001", "HK").has_value(); }, 20000));
+    Open("00001");
+    view->ShowAssistVQWnd(ViewWnd::BrokerQueue, Showing::Show);
+    Pump();
+    auto* brokers = Docked<CVQWndHKSecDetailQueue>(ViewWnd::BrokerQueue);
+    ASSERT_TRUE(brokers && brokers->IsWindowVisible());
+    CVQWndHKSecDetailQueueList& sell = brokers->SellList();
+    ASSERT_TRUE(WaitUntil([&] { return !sell.Items().empty(); }, 20000));
+    const auto line = std::ranges::find_if(sell.Items(), [](const BrokerQueueItem& item) { return item.level == 0; });
+    ASSERT_NE(line, sell.Items().end());
+    const int row = static_cast<int>(line - sell.Items().begin());
+    const std::string code(line->code.view());
+
+    LoadDockView({1050, "港股经纪跟踪", RuntimeClassOf<TrackingView>()});
+    TrackingView::followed.clear();
+    DoubleClick(sell, sell.GetItemRect(row).CenterPoint());
+    EXPECT_EQ(TrackingView::followed, code);
+    RightClick(sell, sell.GetItemRect(row).CenterPoint());
+    const MenuItem* follow = LastMenu().Find(CVQWndHKSecDetailQueue::kFollowBroker);
+    ASSERT_NE(follow, nullptr);
+    EXPECT_TRUE(follow->enabled);
+    TrackingView::followed.clear();
+    sell.SendCommand(CVQWndHKSecDetailQueue::kFollowBroker);
+    EXPECT_EQ(TrackingView::followed, code);
 }
 
 /// A Hong Kong security has its broker queues and linked securities beside the chart, a mainland one has not.

@@ -505,6 +505,14 @@ TEST_F(AnalysisView, ShiftF12ShowsTheGridOfRankingsOverThePastDayLastShown)
     EXPECT_TRUE(cellsName(view->GetDateTables()[2].caption)) << "at once";
     grid->UpdateWindow();
     EXPECT_EQ(Shows(*grid, view->GetDateTables()[2].caption + "(正在读取...): "), view->AwaitsPastDay());
+    // When the day has come, every cell says so at once, not at its next renewal.
+    ASSERT_TRUE(WaitUntil([&] { return !view->AwaitsPastDay(); }, 20000));
+    Pump();
+    for (const int cell : {0, 1, 8}) {
+        CVQWnd* list = grid->CellWindow(cell);
+        list->UpdateWindow();
+        EXPECT_FALSE(Shows(*list, "(正在读取")) << cell;
+    }
     ClickText(*grid, view->GetDateTables()[1].caption);
     ASSERT_EQ(view->GetSelectedDateIndex(), 1);
     EXPECT_FALSE(view->AwaitsPastDay()) << "the day that came is not asked for again";
@@ -1016,6 +1024,58 @@ TEST_F(AnalysisView, TheSuperRankingTakesTheViewsColoursAndClassLabels)
     }));
     EXPECT_EQ(name->color, darkName);
     EXPECT_TRUE(Shows(*rankings, "中小板"));
+}
+
+/// Over a past day the super ranking's lists rank that day, whichever definition is shown: their rows have the past
+/// day's tint, which today's have not.
+TEST_F(AnalysisView, TheSuperRankingRanksTheViewsDayInEveryDefinition)
+{
+    Key(VK_F2, Modifier::Alt);
+    auto* rankings = dynamic_cast<CVQWndMultiList*>(view->GetMainVQWnd());
+    ASSERT_NE(rankings, nullptr);
+    const auto shown = [&] {
+        return WaitUntil([&] {
+            rankings->TimerReflash();
+            Pump();
+            return rankings->ListCount() > 1 && rankings->List(1)->GetStockHQData(3);
+        });
+    };
+    ASSERT_TRUE(shown());
+    const auto rowBack = [&](int slot) {
+        CVQWndPriceList& list = *rankings->List(slot);
+        list.UpdateWindow();
+        return Pixel(list, list.GetItemRect(3, 0).TopLeft() + CPoint{3, 3});
+    };
+    const COLORREF today = rowBack(1);
+    view->SelectDateLabel(2);
+    ASSERT_TRUE(shown());
+    EXPECT_NE(rowBack(1), today) << "the first definition";
+    rankings->SetFocus();
+    Key(VK_RIGHT, Modifier::Ctrl);
+    ASSERT_TRUE(shown());
+    EXPECT_NE(rowBack(1), today) << "the multi-day definition";
+    Key(VK_LEFT, Modifier::Ctrl);
+    ASSERT_TRUE(shown());
+    EXPECT_NE(rowBack(1), today) << "the first definition again";
+}
+
+TEST_F(AnalysisView, TheSuperRankingShowsTheViewsDayLabelsAndAClickOnOneChoosesThatDay)
+{
+    Key(VK_F2, Modifier::Alt);
+    auto* rankings = dynamic_cast<CVQWndMultiList*>(view->GetMainVQWnd());
+    ASSERT_NE(rankings, nullptr);
+    ASSERT_TRUE(view->ShowsDateLabels());
+    view->SelectDateLabel(1);
+    rankings->Invalidate();
+    Pump();
+    const std::string third = view->GetDateTables()[3].caption;
+    ASSERT_TRUE(Shows(*rankings, third));
+    const CRect list = rankings->List(0)->GetRectInParent();
+    ClickText(*rankings, third);
+    EXPECT_EQ(view->GetSelectedDateIndex(), 3);
+    Pump();
+    EXPECT_EQ(rankings->List(0)->GetRectInParent().top, list.top) << "the lists stay below the labels";
+    EXPECT_TRUE(UnhandledCommands().empty());
 }
 
 TEST_F(AnalysisView, TheCursorOfTheSuperRankingsActiveListIsTheSecurityOfTheBoard)

@@ -3,6 +3,7 @@
 #include "base/Calendar.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/boards/BoardPainting.h"
+#include "charts/analysis/detail/ListWidth.h"
 #include "frameworkapi/framework/MiniDockCtrl.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Quotes.h"
@@ -102,7 +103,10 @@ void CVQWndAB50::CreateHKBrokerQueueWnd()
         return;
     m_brokers = MakeWnd<CVQWndHKSecDetailQueue>();
     m_brokers->Create("HKBrokers", this, -1, GetClientRect());
-    m_brokers->InitilizeSet();
+    // What the user chose was read as the window was created: only a window that has never been saved takes the
+    // defaults of its kind.
+    if (!m_brokers->hostFlag)
+        m_brokers->InitilizeSet();
 }
 
 void CVQWndAB50::ShownLevel::Take(QueueLevel fresh)
@@ -162,10 +166,12 @@ void CVQWndAB50::TimerReflash()
             m_brokers->MoveWindow(GetClientRect());
         m_brokers->ShowWindow();
         m_brokers->SetStockHQ(m_quote);
+        ReportLeastWidth(*this, m_leastWidth);
         return;
     }
     if (m_brokers && m_brokers->IsWindowVisible())
         m_brokers->ShowWindow(false);
+    ReportLeastWidth(*this, m_leastWidth);
     if (std::exchange(m_shownPosition, m_quote->position) != m_quote->position)
         m_asks = m_bids = {};
     for (const bool ask : {true, false}) {

@@ -5,14 +5,29 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/detail/ListMenus.h"
 #include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/Markets.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace tt::charts {
+namespace {
+
+/// The Hong Kong module's views of one broker followed through the queues, which takes the broker's code with
+/// `kTrackBroker`, and of the most active brokers.
+constexpr int kBrokerTrackingView = 1050, kBrokerRankingView = 1051;
+constexpr UINT kTrackBroker = 1;
+
+bool OffersView(int id)
+{
+    return std::ranges::any_of(GetDockViews(), [id](const DockViewInfo& view) { return view.id == id; });
+}
+
+}  // namespace
 namespace {
 
 constexpr int kShownRows = 10;
@@ -144,11 +159,22 @@ void CVQWndHKSecDetailQueueList::OnGetListRectPos(CDC& dc, CRect& rect)
 
 void CVQWndHKSecDetailQueueList::OnLButtonDblClkOnListRecord(int line)
 {
+    FollowBroker(line);
+}
+
+void CVQWndHKSecDetailQueueList::FollowBroker(int line)
+{
     const BrokerQueueItem* item = GetItemData<BrokerQueueItem>(line);
     if (!item || NumberOf(item->code) == 0)
         return;
-    if (onActivate)
+    if (onActivate) {
         onActivate(line);
+        return;
+    }
+    if (CVQView* tracking = ActiveVQView(kBrokerTrackingView)) {
+        const std::string code(item->code.view());
+        tracking->SendMessage(WM_VQPROCESSOR, kTrackBroker, reinterpret_cast<LPARAM>(code.c_str()));
+    }
 }
 
 void CVQWndHKSecDetailQueueList::OnRButtonUp(UINT flags, CPoint point)
@@ -163,6 +189,11 @@ void CVQWndHKSecDetailQueueList::OnRButtonUp(UINT flags, CPoint point)
     menu.Add(W::kStacked, "上下排列").Radio(m_owner->sideBySide == 0);
     menu.Add(W::kSideBySide, "左右排列").Radio(m_owner->sideBySide == 1);
     menu.AddSeparator();
+    const BrokerQueueItem* chosen = GetItemData<BrokerQueueItem>(GetCursorLine());
+    menu.Add(W::kFollowBroker, "经纪跟踪")
+        .Enable(chosen && NumberOf(chosen->code) != 0 && (onActivate || OffersView(kBrokerTrackingView)));
+    menu.Add(W::kBrokerRanking, "经纪活跃排行").Enable(OffersView(kBrokerRankingView));
+    menu.AddSeparator();
     menu.Add(W::kProperties, "属性(&R)").Image(StockIcon::Properties);
     menu.MapTexts([](std::string_view text) { return Tr(text, TextGroup::DetailMenu); });
     menu.TrackPopupMenu(ClientToScreen(point), *this);
@@ -170,6 +201,11 @@ void CVQWndHKSecDetailQueueList::OnRButtonUp(UINT flags, CPoint point)
 
 bool CVQWndHKSecDetailQueueList::OnVQProcessor(UINT command, CommandValue argument)
 {
+    switch (command) {
+    case CVQWndHKSecDetailQueue::kFollowBroker: FollowBroker(GetCursorLine()); return true;
+    case CVQWndHKSecDetailQueue::kBrokerRanking: ActiveVQView(kBrokerRankingView); return true;
+    default: break;
+    }
     if (command >= HongKongListCmd::CodesOnly && command <= CVQWndHKSecDetailQueue::kProperties && m_owner)
         return m_owner->OnVQProcessor(command, argument);
     return CVQSelectList::OnVQProcessor(command, argument);
@@ -300,6 +336,8 @@ void CVQWndHKSecDetailQueue::TimerReflash()
 {
     m_sell.TimerReflash();
     m_buy.TimerReflash();
+    // Docked on its own; a host that holds it tells its own docking.
+    ReportLeastWidth(*this, m_leastWidth);
 }
 
 void CVQWndHKSecDetailQueue::OnDraw(CDC& dc)
@@ -331,7 +369,6 @@ bool CVQWndHKSecDetailQueue::OnVQProcessor(UINT command, CommandValue)
         sideBySide = command == kSideBySide;
         SetListPos();
         return true;
-    case kFollowBroker: return true;
     case kProperties: ActivePropertyPage(); return true;
     default: return false;
     }

@@ -392,9 +392,7 @@ void CVQWndLevel2MarketDynStat::TimerReflash()
         m_bid.ReadStatData();
     }
     // A title that has come with the figures may need more room than the docking gave.
-    if (CVQMiniDockCtrl* dock = GetMiniDockCtrl();
-        dock && std::exchange(m_leastWidth, GetLeastSize().cx) != m_leastWidth)
-        dock->Reflash();
+    ReportLeastWidth(*this, m_leastWidth);
 }
 
 CSize CVQWndLevel2MarketDynStat::GetLeastSize()

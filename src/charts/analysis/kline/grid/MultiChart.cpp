@@ -308,6 +308,14 @@ void CVQWndMultiChart::ReadPastDay()
     SetChartPos();
 }
 
+void CVQWndMultiChart::TakeUpAnsweredDay(int answered)
+{
+    // The first list asked for the day for them all: the others rank it, and stop saying that it is being read.
+    for (int number = 0; number < std::ssize(m_slots); ++number)
+        if (CVQWndPriceList* list = m_slots[number].list.get(); list && number != answered)
+            list->TakeUpAnsweredDay();
+}
+
 CVQWnd* CVQWndMultiChart::ShowList(int cell)
 {
     const int number = SlotOf(cell);
@@ -317,7 +325,8 @@ CVQWnd* CVQWndMultiChart::ShowList(int cell)
         slot.list->SetToMultiFlag(ListMode::MultiChart,
                                   {.clicked = [this, number] { SelectSlot(number); },
                                    .cursorMoved = [this] { GetCursorStockCode(); },
-                                   .fillMenu = [this](CMenu& menu) { CreateMultiChartRMenu(menu); }});
+                                   .fillMenu = [this](CMenu& menu) { CreateMultiChartRMenu(menu); },
+                                   .pastDayAnswered = [this, number] { TakeUpAnsweredDay(number); }});
         slot.list->CVQWnd::Create("前10名", this);
         slot.list->SetPriceListSet(&slot.listInformation, m_fieldColors, m_boardColors);
         StyleList(*slot.list);

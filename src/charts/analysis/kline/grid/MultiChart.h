@@ -107,6 +107,8 @@ private:
 
     void SetChartPos();
     CVQWnd* ShowList(int cell);
+    /// The server answered the past day that the list of slot `answered` asked for: the others take it up.
+    void TakeUpAnsweredDay(int answered);
     CVQWnd* ShowChart(int cell);
     CVQWnd* ShowIntraday(int cell);
     /// The window of a slot in the present mode, shown or not.
