@@ -51,7 +51,8 @@ CVQToolBar* CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame()
     static WndRef<CVQToolBar> filled;
     CVQToolBar* bar = LoadToolBarToFrame(kToolBarId, "划线工具栏");
     if (bar && !filled) {
-        bar->AddButtons(ToolBarButtons());
+        // Hidden while the first screen shows a list, as a new user has it: its pictures wait until it is shown.
+        bar->AddButtonsWhenShown(ToolBarButtons);
         filled = bar;
     }
     return bar;

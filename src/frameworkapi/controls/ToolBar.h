@@ -3,6 +3,7 @@
 #include "frameworkapi/controls/ColorSets.h"
 #include "frameworkapi/controls/Controls.h"
 
+#include <functional>
 #include <memory>
 
 namespace tt {
@@ -26,6 +27,9 @@ public:
 
     /// Adds buttons after the present ones, once the bar exists.
     void AddButtons(const std::vector<ToolButton>& buttons);
+    /// Adds the buttons that `make` gives as the bar is first shown, or as soon as any of its buttons is asked for or
+    /// more are added: a bar that the first screen keeps hidden makes no pictures for it.
+    void AddButtonsWhenShown(std::function<std::vector<ToolButton>()> make);
     /// Adds a caption and the caller's control, which is created here. `width` 0 asks the control. With `narrowest`,
     /// a bar too short for everything narrows the control down to it before it hides what does not fit.
     void InsertControl(UINT id, CControl& control, std::string_view caption = {}, int width = 0, int narrowest = 0);

@@ -192,5 +192,43 @@ TEST_F(NavigationTest, ToolBarButtonsSendCommands)
     EXPECT_TRUE(picker.IsWindowVisible());
 }
 
+TEST_F(NavigationTest, ToolBarButtonsThatWaitForTheBarAreMadeAsItIsShownOrUsed)
+{
+    int made = 0;
+    const auto buttons = [&made] {
+        ++made;
+        return std::vector<ToolButton>{{1, StockIcon::Left}, {2, StockIcon::Right}};
+    };
+    CVQToolBar shownLater;
+    shownLater.Create(&owner);
+    shownLater.MoveWindow({0, 30, 400, 60});
+    shownLater.ShowWindow(false);
+    shownLater.AddButtonsWhenShown(buttons);
+    Pump();
+    EXPECT_EQ(made, 0);
+
+    shownLater.ShowWindow(true);
+    Pump();
+    EXPECT_EQ(made, 1);
+    Click(shownLater, shownLater.GetButtonRect(2).CenterPoint());
+    EXPECT_THAT(owner.commands, ElementsAre(2));
+
+    // Asked for before it is shown, or followed by more, the bar makes them first and keeps their order.
+    CVQToolBar usedHidden;
+    usedHidden.Create(&owner);
+    usedHidden.MoveWindow({0, 70, 400, 100});
+    usedHidden.ShowWindow(false);
+    usedHidden.AddButtonsWhenShown(buttons);
+    usedHidden.SetButtonCheck(1, true);
+    usedHidden.AddButtons({{3, StockIcon::Up}});
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(usedHidden.GetButtonCheck(1));
+    usedHidden.ShowWindow(true);
+    Pump();
+    EXPECT_EQ(made, 2);
+    EXPECT_LT(usedHidden.GetButtonRect(2).left, usedHidden.GetButtonRect(3).left);
+    EXPECT_LT(usedHidden.GetButtonRect(1).left, usedHidden.GetButtonRect(2).left);
+}
+
 }  // namespace
 }  // namespace tt

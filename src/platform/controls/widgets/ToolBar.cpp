@@ -12,6 +12,24 @@ namespace tt {
 
 using namespace platform;
 
+namespace {
+
+/// A bar that adds what waits for its first showing as it is shown, before it is laid out and painted.
+class FrameToolBar final : public QToolBar {
+public:
+    std::function<void()> beforeFirstShow;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        if (const auto add = std::exchange(beforeFirstShow, nullptr))
+            add();
+        QToolBar::showEvent(event);
+    }
+};
+
+}  // namespace
+
 struct CVQToolBar::Impl {
     /// A button, a separator, or a control with its caption.
     struct Entry {
@@ -20,8 +38,17 @@ struct CVQToolBar::Impl {
         QLabel* caption = nullptr;
     };
 
+    /// Adds the buttons that wait for the bar's first showing, whose place is before anything added later.
+    void AddWaitingButtons() const
+    {
+        if (bar)
+            if (const auto add = std::exchange(bar->beforeFirstShow, nullptr))
+                add();
+    }
+
     Entry* Find(UINT id)
     {
+        AddWaitingButtons();
         const auto found = std::ranges::find(entries, id, &Entry::id);
         return found == entries.end() || !bar ? nullptr : &*found;
     }
@@ -37,7 +64,7 @@ struct CVQToolBar::Impl {
             button->setToolButtonStyle(text.empty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
     }
 
-    QPointer<QToolBar> bar;
+    QPointer<FrameToolBar> bar;
     QLabel* title = nullptr;
     QAction* titleAction = nullptr;
     std::vector<Entry> entries;
@@ -50,7 +77,7 @@ CVQToolBar::~CVQToolBar() = default;
 
 bool CVQToolBar::Attach(CWnd* parent, int id)
 {
-    auto* bar = new QToolBar;
+    auto* bar = new FrameToolBar;
     bar->setIconSize({16, 16});
     bar->setAutoFillBackground(true);
     m_impl->bar = bar;
@@ -68,6 +95,7 @@ void CVQToolBar::AddButtons(const std::vector<ToolButton>& buttons)
     QToolBar* bar = m_impl->bar;
     if (!bar)
         return;
+    m_impl->AddWaitingButtons();
     for (const ToolButton& button : buttons) {
         if (button.id == 0) {
             m_impl->entries.push_back({0, bar->addSeparator()});
@@ -85,10 +113,23 @@ void CVQToolBar::AddButtons(const std::vector<ToolButton>& buttons)
     }
 }
 
+void CVQToolBar::AddButtonsWhenShown(std::function<std::vector<ToolButton>()> make)
+{
+    if (!m_impl->bar)
+        return;
+    if (m_impl->bar->isVisible()) {
+        AddButtons(make());
+        return;
+    }
+    m_impl->AddWaitingButtons();
+    m_impl->bar->beforeFirstShow = WhileAlive(this, [this, make = std::move(make)] { AddButtons(make()); });
+}
+
 void CVQToolBar::InsertControl(UINT id, CControl& control, std::string_view caption, int width, int narrowest)
 {
     if (!m_impl->bar)
         return;
+    m_impl->AddWaitingButtons();
     CreateInside(control, *this);
     QWidget* widget = WidgetOf(&control);
     const bool narrows = width > 0 && narrowest > 0 && narrowest < width;
@@ -185,6 +226,7 @@ void CVQToolBar::ShowAllButtons(bool show)
 {
     if (!m_impl->bar)
         return;
+    m_impl->AddWaitingButtons();
     for (const Impl::Entry& entry : m_impl->entries)
         entry.action->setVisible(show);
 }
