@@ -333,8 +333,13 @@ bool OrderPanel::ValidateOrder(double price)
         return refuse("委托价格错误！");
     if (m_quantity < 1 || m_quantity > std::numeric_limits<std::int32_t>::max())
         return refuse("委托数量错误！");
-    return quotes::GetQuoteByCode(m_quote.code, m_quote.market) ||
-           VQMessageBox(this, "证券代码非法，是否继续委托？", "下单提示", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+    if (quotes::GetQuoteByCode(m_quote.code, m_quote.market))
+        return true;
+    if (m_refusesUnknownCode) {
+        VQMessageBox(this, "证券代码非法，禁止委托", "下单失败", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return VQMessageBox(this, "证券代码非法，是否继续委托？", "下单提示", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
 bool OrderPanel::PlaceOrder(char side, double price, char creditKind)

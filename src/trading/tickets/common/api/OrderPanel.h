@@ -105,6 +105,8 @@ protected:
     double m_price = 0;
     double m_quantity = 0;
     bool m_quantityLocked = false;
+    /// An order for a code without a quote is refused, where a ticket would ask whether to send it all the same.
+    bool m_refusesUnknownCode = false;
     PriceFollow m_follow = PriceFollow::Limit;
     VQCtrlGroup_Item* m_followLabel = nullptr;  ///< made by the window that offers the ways
     VQCtrlGroup_Item *m_codeItem = nullptr, *m_priceCaption = nullptr, *m_priceItem = nullptr,
