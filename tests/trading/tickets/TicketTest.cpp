@@ -423,6 +423,21 @@ TEST_F(AccountPanel, TellsWhatIsOwedOfTheSecurityInSharesAndInCash)
     EXPECT_EQ(Figure("需还券:"), "300");
 }
 
+TEST_F(AccountPanel, EveryFigureShowsWithinTheHeightThatTheStrategyDeskGivesIt)
+{
+    // The desk's bottom band is 305 pixels high, its tab bar and the pane's frame take the rest.
+    constexpr int kDeskPaneHeight = 305 - 20 - 2;
+    m_ticket.MoveWindow({0, 0, 1020, kDeskPaneHeight});
+    Pump();
+    Enter("600000", "10", "100");
+    for (const char* caption : {"持股:", "可用:", "可买:", "可卖:", "可融资:", "可融券:", "需还券:", "需还款:"}) {
+        const auto shown = FindText(m_ticket, caption);
+        ASSERT_TRUE(shown) << caption;
+        EXPECT_LE(shown->rect.bottom, kDeskPaneHeight - 2) << caption;
+    }
+    EXPECT_TRUE(Overlaps(m_ticket).empty()) << Overlaps(m_ticket).front();
+}
+
 TEST_F(AccountPanel, RefusesACodeWithoutAQuoteAndKeepsTheInputWhenNotToClear)
 {
     Enter("600999", "10", "100");

@@ -16,8 +16,9 @@ bool QUICKORDER_NOCONFIRM = false;
 constexpr UINT kAssetsTimer = 1000;
 constexpr int kBookLeft = 201;
 constexpr int kFiguresTop = 227, kFigurePitch = 19;
-/// The row of the figures below "持股", "可买" and "可融资" that tells what is owed.
-constexpr int kDebtRow = 3;
+/// A desk gives its account panel less height than the ticket has: what is owed goes under the book, and the funds
+/// line, which the desk shows above, is left out.
+constexpr CRect kPanelDebtRow{kBookLeft, 252, kBookLeft + 86, 268};
 
 std::string CashOwedText(double amount)
 {
@@ -78,7 +79,7 @@ void CVQWnd_BuySale::CreateOrderControls()
     m_financeable = figure("可融资:", 2, 0);
     m_lendable = figure("可融券:", 2, 1);
     if (ShowsDebts()) {
-        m_sharesOwed = figure("需还券:", kDebtRow, 0);
+        m_sharesOwed = &AddFigure("需还券:", kPanelDebtRow);
         m_cashOwed = &m_group.AddLabel(CashOwedText(0));
         m_clearItem = &m_group.AddCheck("清空", &m_clearsInput);
         m_account.Observe(*this, {{FUN_CREDIT_DEBT_BY_SECURITY, kDebtOfOneSecurity}, tagAns_Fun1057::kQuery});
@@ -92,14 +93,13 @@ void CVQWnd_BuySale::CreateOrderControls()
 void CVQWnd_BuySale::ResetCtrlPos(const CRect& area)
 {
     PlaceSharedControls({.rowPitch = 25, .boxRight = 135, .bookLeft = kBookLeft});
-    int fundsTop = kFiguresTop + kDebtRow * kFigurePitch;
     if (ShowsDebts()) {
-        CRect cash = GridCell(kDebtRow, 1, kFiguresTop, kFigurePitch);
-        m_cashOwed->Place({cash.left, cash.top, area.right - 2, cash.bottom});
+        m_cashOwed->Place({kPanelDebtRow.right + 2, kPanelDebtRow.top, area.right - 2, kPanelDebtRow.bottom});
         m_clearItem->Place({kBookLeft + 104, 2, kBookLeft + 154, 20});
-        fundsTop += kFigurePitch;
+        m_fundsLine->Show(false);
+    } else {
+        m_fundsLine->Place({5, 287, area.right - 2, 305});
     }
-    m_fundsLine->Place({5, fundsTop + 3, area.right - 2, fundsTop + 21});
 }
 
 void CVQWnd_BuySale::OnTimer(UINT id)
