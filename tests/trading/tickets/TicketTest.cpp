@@ -438,7 +438,7 @@ TEST_F(AccountPanel, EveryFigureShowsWithinTheHeightThatTheStrategyDeskGivesIt)
     EXPECT_TRUE(Overlaps(m_ticket).empty()) << Overlaps(m_ticket).front();
 }
 
-TEST_F(AccountPanel, RefusesACodeWithoutAQuoteAndKeepsTheInputWhenNotToClear)
+TEST_F(AccountPanel, RefusesACodeWithoutAQuoteNamesTheHolderAndKeepsTheInputWhenNotToClear)
 {
     Enter("600999", "10", "100");
     ClickText(m_ticket, "买入");
@@ -452,6 +452,11 @@ TEST_F(AccountPanel, RefusesACodeWithoutAQuoteAndKeepsTheInputWhenNotToClear)
         Enter("600000", "9.9", "300");
         Confirm("买入");
         EXPECT_EQ(Boxes().back().text, "买卖委托发送成功！");
+        const std::string& question = Boxes().end()[-2].text;
+        const std::string holder = question.substr(0, question.find('\n'));
+        EXPECT_THAT(holder, testing::StartsWith("股东代码："));
+        EXPECT_GT(holder.size(), std::string_view("股东代码：").size()) << "an account is named";
+        EXPECT_THAT(question, HasSubstr("\n买入品种：600000 "));
         EXPECT_EQ(Figure("价格") == "9.90", !clears) << Figure("价格");
         EXPECT_EQ(Figure("数量") == "300", !clears) << Figure("数量");
     }
