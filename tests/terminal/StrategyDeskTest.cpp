@@ -474,7 +474,8 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
 
     // The third tab trades the engine's account by hand: its lists, its order window, and a close of its holdings.
     ClickText(*view, "账户自助交易");
-    for (const std::string_view shown : {"可撤单", "资产负债", "融券合约", "标的券信息", "融资买入", "直接还款"})
+    for (const std::string_view shown :
+         {"可撤单", "资产负债", "融券合约", "标的券信息", "融资买入", "直接还款", "需还券:", "需还款:", "清空"})
         EXPECT_TRUE(Shows(*view, shown)) << shown;
     ClickText(*view, "持仓");
     std::string caption;

@@ -1,3 +1,4 @@
+#include "base/Format.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/AccountLogin.h"
@@ -45,6 +46,33 @@ protected:
 
 using StockTicket = TicketTest<stock::CVQWnd_StockTicket, ACCT_TYPE_STOCK>;
 using CreditTicket = TicketTest<credit::CVQWnd_CreditTicket, ACCT_TYPE_CREDIT>;
+
+/// The margin account's pages beside the order window that a desk shows as its account panel.
+class AccountPanelTicket : public credit::CVQWnd_CreditTicket {
+    OwnedWnd<OrderSide> MakeOrderWindow() override
+    {
+        return credit::MakeCreditOrderWindow(m_account, credit::CreditOrderWindowUse::AccountPanel);
+    }
+};
+
+class AccountPanel : public TicketTest<AccountPanelTicket, ACCT_TYPE_CREDIT> {
+protected:
+    /// The figure on the right of its caption, on the caption's line.
+    std::string Figure(std::string_view caption)
+    {
+        const auto label = FindText(m_ticket, caption);
+        if (!label)
+            return "(no " + std::string(caption) + ")";
+        std::optional<test::ShownText> nearest;
+        for (const test::ShownText& shown : Texts(m_ticket)) {
+            const bool onTheLine = std::abs(shown.rect.CenterPoint().y - label->rect.CenterPoint().y) < 4;
+            if (onTheLine && shown.rect.left >= label->rect.right - 1 &&
+                (!nearest || shown.rect.left < nearest->rect.left))
+                nearest = shown;
+        }
+        return nearest ? nearest->text : "";
+    }
+};
 
 TEST(TenThousandYuan, RoundsToHundredthsAndShowsNoughtWithoutASign)
 {
@@ -356,6 +384,94 @@ TEST_F(CreditTicket, DirectReturnStartsAtTheCodeAndReturnsNoMoreThanIsBothOwedAn
     EXPECT_EQ(returnShares("100", "300", "100"), "直接还券操作成功");
     // None held now, though 200 are still owed.
     EXPECT_EQ(returnShares("100", "200", "0"), "可还数量不足，最多可还0");
+}
+
+TEST_F(AccountPanel, TellsWhatIsOwedOfTheSecurityInSharesAndInCash)
+{
+    GiveShares(ACCT_TYPE_CREDIT, "600000", 1000);
+    EXPECT_EQ(Figure("需还券:"), "0");
+    EXPECT_TRUE(Shows(m_ticket, "需还款:0.00"));
+    // Two lendings of one security add up; a lending of another one is not owed of it.
+    for (const auto& [code, price, quantity] :
+         {std::tuple{"600000", "10", "300"}, {"600000", "10", "200"}, {"000001", "20", "100"}}) {
+        Enter(code, price, quantity);
+        Confirm("融券卖出");
+        broker->Fill(LastOrder(ACCT_TYPE_CREDIT), ToInt(quantity));
+    }
+    Enter("600000", "10", "400");
+    Confirm("融资买入");
+    broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 400);
+
+    Enter("600000", "10", "100");
+    EXPECT_EQ(Figure("需还券:"), "500");
+    const double cashDue = Ask<tagAns_Fun1057>(ACCT_TYPE_CREDIT).at(0).dAmountDue;
+    EXPECT_GT(cashDue, 4000);
+    EXPECT_TRUE(Shows(m_ticket, Format("需还款:%.2f", cashDue)));
+    Enter("000001", "20", "100");
+    EXPECT_EQ(Figure("需还券:"), "100");
+
+    // After a direct return the panel asks again.
+    Enter("600000", "10", "100");
+    AnswerModal([this](CWnd& dialog) {
+        static_cast<CVQDialog&>(dialog).FindControl("还券数量:")->SetFocus();
+        Type("200");
+        AnswerBox(IDYES);
+        ClickText(dialog, "确定");
+    });
+    ClickText(m_ticket, "直接还券");
+    ASSERT_EQ(Boxes().back().text, "直接还券操作成功");
+    EXPECT_EQ(Figure("需还券:"), "300");
+}
+
+TEST_F(AccountPanel, EveryFigureShowsWithinTheHeightThatTheStrategyDeskGivesIt)
+{
+    // The desk's bottom band is 305 pixels high, its tab bar and the pane's frame take the rest.
+    constexpr int kDeskPaneHeight = 305 - 20 - 2;
+    m_ticket.MoveWindow({0, 0, 1020, kDeskPaneHeight});
+    Pump();
+    Enter("600000", "10", "100");
+    for (const char* caption : {"持股:", "可用:", "可买:", "可卖:", "可融资:", "可融券:", "需还券:", "需还款:"}) {
+        const auto shown = FindText(m_ticket, caption);
+        ASSERT_TRUE(shown) << caption;
+        EXPECT_LE(shown->rect.bottom, kDeskPaneHeight - 2) << caption;
+    }
+    EXPECT_TRUE(Overlaps(m_ticket).empty()) << Overlaps(m_ticket).front();
+}
+
+TEST_F(AccountPanel, RefusesACodeWithoutAQuoteNamesTheHolderAndKeepsTheInputWhenNotToClear)
+{
+    Enter("600999", "10", "100");
+    ClickText(m_ticket, "买入");
+    EXPECT_EQ(Boxes().back().text, "证券代码非法，禁止委托");
+    EXPECT_EQ(Boxes().back().caption, "下单失败");
+    EXPECT_TRUE(BrokersOrders().empty());
+
+    for (const bool clears : {true, false}) {
+        if (!clears)
+            ClickText(m_ticket, "清空");
+        Enter("600000", "9.9", "300");
+        Confirm("买入");
+        EXPECT_EQ(Boxes().back().text, "买卖委托发送成功！");
+        const std::string& question = Boxes().end()[-2].text;
+        const std::string holder = question.substr(0, question.find('\n'));
+        EXPECT_THAT(holder, testing::StartsWith("股东代码："));
+        EXPECT_GT(holder.size(), std::string_view("股东代码：").size()) << "an account is named";
+        EXPECT_THAT(question, HasSubstr("\n买入品种：600000 "));
+        EXPECT_EQ(Figure("价格") == "9.90", !clears) << Figure("价格");
+        EXPECT_EQ(Figure("数量") == "300", !clears) << Figure("数量");
+    }
+    EXPECT_EQ(BrokersOrders().size(), 2u);
+}
+
+TEST_F(CreditTicket, AsksBeforeSendingForACodeWithoutAQuoteAndTellsNoDebts)
+{
+    EXPECT_FALSE(Shows(m_ticket, "需还券"));
+    EXPECT_FALSE(Shows(m_ticket, "清空"));
+    Enter("600999", "10", "100");
+    AnswerBox(IDCANCEL);
+    ClickText(m_ticket, "买入");
+    EXPECT_EQ(Boxes().back().text, "证券代码非法，是否继续委托？");
+    EXPECT_TRUE(BrokersOrders().empty());
 }
 
 }  // namespace

@@ -326,7 +326,7 @@ void CVQWnd_AccountSelf::FollowEngineAccount()
 
 OwnedWnd<trading::OrderSide> CVQWnd_AccountSelf::MakeOrderWindow()
 {
-    return trading::credit::MakeCreditOrderWindow(m_account);
+    return trading::credit::MakeCreditOrderWindow(m_account, trading::credit::CreditOrderWindowUse::AccountPanel);
 }
 
 }  // namespace tt::strategy::desk

@@ -10,6 +10,7 @@
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/EtfLists.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/orderpricing/api/OrderPrice.h"
 
 namespace tt::trading {
 namespace {
@@ -29,6 +30,14 @@ constexpr std::string_view kPriceFollowNames[] = {"限价", "跟盘：对方价"
 constexpr std::string_view kNoConfirmWarning =
     "    如果您勾选了'委托不确认'选项，则当进行买入、卖出以及撤单(但不包括全\n部撤单)委托操作时，委托请求将直接发送出去，而不弹出委托确认框，这样可以\n"
     "加速下单的速度，请您小心使用。\n\n\n是否使用'委托不确认'选项？";
+
+/// The shareholder account of the current account that trades the security; empty without one.
+std::string HolderOf(const ACCTINFO& account, const stock_hq& security)
+{
+    const auto where = orderpricing::GetTradeMarketKind(security.code, security.market);
+    const tagFun_Block_Ext* holder = where ? FindHolderEntry(account, where->kind, where->market) : nullptr;
+    return holder ? holder->szHolderAcct.str() : std::string();
+}
 
 std::string MakeOrderGroupMark()
 {
@@ -333,8 +342,13 @@ bool OrderPanel::ValidateOrder(double price)
         return refuse("委托价格错误！");
     if (m_quantity < 1 || m_quantity > std::numeric_limits<std::int32_t>::max())
         return refuse("委托数量错误！");
-    return quotes::GetQuoteByCode(m_quote.code, m_quote.market) ||
-           VQMessageBox(this, "证券代码非法，是否继续委托？", "下单提示", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+    if (quotes::GetQuoteByCode(m_quote.code, m_quote.market))
+        return true;
+    if (m_checks.refusesUnknownCode) {
+        VQMessageBox(this, "证券代码非法，禁止委托", "下单失败", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return VQMessageBox(this, "证券代码非法，是否继续委托？", "下单提示", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
 bool OrderPanel::PlaceOrder(char side, double price, char creditKind)
@@ -355,9 +369,11 @@ bool OrderPanel::PlaceOrder(char side, double price, char creditKind)
     const double quantity = m_quantity;
     if (!ValidateOrder(price))
         return false;
-    const std::string question = Format(side == SIDE_BUY ? "买入品种：%s %s\n买入数量：%0.0f\n买入价格：%0.3f"
-                                                         : "卖出品种：%s %s\n卖出数量：%0.0f\n卖出价格：%0.3f",
-                                        security.code, security.name, quantity, price);
+    std::string question = Format(side == SIDE_BUY ? "买入品种：%s %s\n买入数量：%0.0f\n买入价格：%0.3f"
+                                                   : "卖出品种：%s %s\n卖出数量：%0.0f\n卖出价格：%0.3f",
+                                  security.code, security.name, quantity, price);
+    if (m_checks.namesHolder)
+        question = Format("股东代码：%s\n", HolderOf(*m_account.Current(), security)) + question;
     if (!m_noConfirm && VQMessageBox(this, question, "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return false;
 

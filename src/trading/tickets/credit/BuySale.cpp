@@ -15,6 +15,15 @@ bool QUICKORDER_NOCONFIRM = false;
 
 constexpr UINT kAssetsTimer = 1000;
 constexpr int kBookLeft = 201;
+constexpr int kFiguresTop = 227, kFigurePitch = 19;
+/// A desk gives its account panel less height than the ticket has: what is owed goes under the book, and the funds
+/// line, which the desk shows above, is left out.
+constexpr CRect kPanelDebtRow{kBookLeft, 252, kBookLeft + 86, 268};
+
+std::string CashOwedText(double amount)
+{
+    return Format("需还款:%.2f", amount);
+}
 
 constexpr struct {
     std::string_view caption;
@@ -41,7 +50,11 @@ void ForgetOrderChoices()
     QUICKORDER_NOCONFIRM = false;
 }
 
-CVQWnd_BuySale::CVQWnd_BuySale(TicketAccount& account) : OrderPanel(account, "融资融券交易", QUICKORDER_NOCONFIRM) {}
+CVQWnd_BuySale::CVQWnd_BuySale(TicketAccount& account, CreditOrderWindowUse use)
+    : OrderPanel(account, "融资融券交易", QUICKORDER_NOCONFIRM), m_use(use)
+{
+    m_checks = {.refusesUnknownCode = ShowsDebts(), .namesHolder = ShowsDebts()};
+}
 
 void CVQWnd_BuySale::CreateOrderControls()
 {
@@ -57,7 +70,7 @@ void CVQWnd_BuySale::CreateOrderControls()
     addButton("直接还款", [this] { OpenDirectDialog(false); });
 
     const auto figure = [this](std::string_view caption, int row, int column) {
-        return &AddFigure(caption, GridCell(row, column, 227, 19));
+        return &AddFigure(caption, GridCell(row, column, kFiguresTop, kFigurePitch));
     };
     m_held = figure("持股:", 0, 0);
     m_available = figure("可用:", 0, 1);
@@ -65,6 +78,12 @@ void CVQWnd_BuySale::CreateOrderControls()
     m_sellable = figure("可卖:", 1, 1);
     m_financeable = figure("可融资:", 2, 0);
     m_lendable = figure("可融券:", 2, 1);
+    if (ShowsDebts()) {
+        m_sharesOwed = &AddFigure("需还券:", kPanelDebtRow);
+        m_cashOwed = &m_group.AddLabel(CashOwedText(0));
+        m_clearItem = &m_group.AddCheck("清空", &m_clearsInput);
+        m_account.Observe(*this, {{FUN_CREDIT_DEBT_BY_SECURITY, kDebtOfOneSecurity}, tagAns_Fun1057::kQuery});
+    }
     m_fundsLine = &m_group.AddLabel("可用资金:--.--万 总资产:--.--万 担保比:--%").SetFont({12});
 
     m_account.Observe(*this, {tagAns_Fun1056::kQuery});
@@ -74,7 +93,13 @@ void CVQWnd_BuySale::CreateOrderControls()
 void CVQWnd_BuySale::ResetCtrlPos(const CRect& area)
 {
     PlaceSharedControls({.rowPitch = 25, .boxRight = 135, .bookLeft = kBookLeft});
-    m_fundsLine->Place({5, 287, area.right - 2, 305});
+    if (ShowsDebts()) {
+        m_cashOwed->Place({kPanelDebtRow.right + 2, kPanelDebtRow.top, area.right - 2, kPanelDebtRow.bottom});
+        m_clearItem->Place({kBookLeft + 104, 2, kBookLeft + 154, 20});
+        m_fundsLine->Show(false);
+    } else {
+        m_fundsLine->Place({5, 287, area.right - 2, 305});
+    }
 }
 
 void CVQWnd_BuySale::OnTimer(UINT id)
@@ -131,7 +156,7 @@ bool CVQWnd_BuySale::OnNavigationKey(UINT key)
 
 void CVQWnd_BuySale::SendOrder(char side, char creditKind)
 {
-    if (!PlaceOrder(side, m_price, creditKind))
+    if (!PlaceOrder(side, m_price, creditKind) || !m_clearsInput)
         return;
     m_price = 0;
     if (!m_quantityLocked)
@@ -175,6 +200,7 @@ void CVQWnd_BuySale::QueryMaxQuantity()
         return;
     AskMaxQuantity(SIDE_BUY);
     AskMaxQuantity(SIDE_SELL);
+    AskDebts();
     for (const auto& [sub, kind] : {std::pair{SUB_BUY, CREDIT_FINANCING_BUY}, {SUB_SELL, CREDIT_LENDING_SELL}})
         m_account.Ask({FUN_CREDIT_MAX_QTY, sub},
                       CreditMaxQtyParam{m_quote.code, m_quote.market, PriceToInt(m_price), kind}, this);
@@ -193,11 +219,44 @@ void CVQWnd_BuySale::OnFiguresChanged(std::optional<QueryId> query)
         (query->sub == SUB_BUY ? m_financeable : m_lendable)
             ->SetText(std::to_string(row ? std::int64_t{row->llMaxQty} : 0));
     }
+    ShowDebts(query);
     ShowPosition(*m_held, *m_available);
     const auto funds = m_account.FirstRow<tagAns_Fun1023_0>().value_or(tagAns_Fun1023_0{});
     const auto assets = m_account.FirstRow<tagAns_Fun1056>().value_or(tagAns_Fun1056{});
     m_fundsLine->SetText(Format("可用资金:%s 总资产:%s 担保比:%s", TenThousandYuan(funds.dAvailable),
                                 TenThousandYuan(funds.dTotalAssets), GuaranteeRatioText(assets.dMaintainRatio)));
+}
+
+void CVQWnd_BuySale::AskDebts()
+{
+    if (!ShowsDebts())
+        return;
+    m_account.Ask({FUN_CREDIT_DEBT_BY_SECURITY, kDebtOfOneSecurity},
+                  DebtBySecurityParam{.szCode = m_quote.code, .szMarket = m_quote.market}, this);
+    m_account.Ask(tagAns_Fun1057::kQuery, RepayAmountParam{.szCode = m_quote.code, .szMarket = m_quote.market}, this);
+}
+
+void CVQWnd_BuySale::ShowDebts(std::optional<QueryId> query)
+{
+    if (!ShowsDebts())
+        return;
+    if (!query) {
+        m_sharesOwed->SetText("0");
+        m_cashOwed->SetText(CashOwedText(0));
+        return;
+    }
+    // The direct settlements ask the same queries for their own security and holder while they are open.
+    if (m_dialogOpen)
+        return;
+    if (*query == QueryId{FUN_CREDIT_DEBT_BY_SECURITY, kDebtOfOneSecurity}) {
+        // One security may owe several debts, which add up; the answer may hold other securities too.
+        std::int64_t owed = 0;
+        for (const tagAns_Fun1066& debt : m_account.Rows<tagAns_Fun1066>(kDebtOfOneSecurity))
+            owed += debt.szCode == m_quote.code ? std::int64_t{debt.llOwedQty} : 0;
+        m_sharesOwed->SetText(std::to_string(std::max<std::int64_t>(owed, 0)));
+    } else if (*query == tagAns_Fun1057::kQuery) {
+        m_cashOwed->SetText(CashOwedText(m_account.FirstRow<tagAns_Fun1057>().value_or(tagAns_Fun1057{}).dAmountDue));
+    }
 }
 
 }  // namespace tt::trading::credit

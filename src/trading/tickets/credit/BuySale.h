@@ -1,13 +1,14 @@
 #pragma once
 
 #include "trading/tickets/common/api/OrderPanel.h"
+#include "trading/tickets/credit/api/CreditTicket.h"
 
 namespace tt::trading::credit {
 
 /// The order window of margin accounts: six kinds of order, and the two direct settlements.
 class CVQWnd_BuySale : public OrderPanel {
 public:
-    explicit CVQWnd_BuySale(TicketAccount& account);
+    CVQWnd_BuySale(TicketAccount& account, CreditOrderWindowUse use);
     int PreferredWidth() const override { return 388; }
 
 private:
@@ -22,12 +23,20 @@ private:
     void SendOrder(char side, char creditKind);
     void OpenDirectDialog(bool returnSecurities);
     VQCtrlGroup_Item* Neighbour(const VQCtrlGroup_Item* item, UINT key) const;
+    bool ShowsDebts() const { return m_use == CreditOrderWindowUse::AccountPanel; }
+    void AskDebts();
+    void ShowDebts(std::optional<QueryId> query);
 
     /// Two to a row.
     std::vector<VQCtrlGroup_Item*> m_orderButtons;
     VQCtrlGroup_Item *m_held = nullptr, *m_available = nullptr, *m_buyable = nullptr, *m_sellable = nullptr;
     VQCtrlGroup_Item *m_financeable = nullptr, *m_lendable = nullptr, *m_fundsLine = nullptr;
     bool m_dialogOpen = false;
+    CreditOrderWindowUse m_use;
+    /// "需还券" and "需还款", on the account panel only.
+    VQCtrlGroup_Item *m_sharesOwed = nullptr, *m_cashOwed = nullptr, *m_clearItem = nullptr;
+    /// Whether the price and the quantity are cleared after an order went out.
+    bool m_clearsInput = true;
 };
 
 }  // namespace tt::trading::credit

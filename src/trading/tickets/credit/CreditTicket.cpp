@@ -47,9 +47,9 @@ OwnedWnd<OrderSide> CVQWnd_CreditTicket::MakeOrderWindow()
     return MakeCreditOrderWindow(m_account);
 }
 
-OwnedWnd<OrderSide> MakeCreditOrderWindow(TicketAccount& account)
+OwnedWnd<OrderSide> MakeCreditOrderWindow(TicketAccount& account, CreditOrderWindowUse use)
 {
-    return MakeWnd<CVQWnd_BuySale>(account);
+    return MakeWnd<CVQWnd_BuySale>(account, use);
 }
 
 }  // namespace tt::trading::credit

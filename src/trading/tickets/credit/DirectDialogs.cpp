@@ -10,7 +10,6 @@ namespace {
 
 const std::vector<std::string> kCurrencies = {"人民币", "港  币", "美  元"};
 constexpr char kCurrencyCodes[] = {CURRENCY_RMB, CURRENCY_HKD, CURRENCY_USD};
-constexpr int kDebtOfOneSecurity = 1;
 
 /// A security that is owed may be listed no more.
 std::optional<stock_hq> FindSecurity(const SecurityKey& security)

@@ -8,6 +8,9 @@
 
 namespace tt::trading::credit {
 
+/// The sub of FUN_CREDIT_DEBT_BY_SECURITY that asks for the debts of one security.
+inline constexpr int kDebtOfOneSecurity = 1;
+
 /// A dialog that sends one order and stays open until the broker has taken it.
 class DirectDialog : public CVQDialog {
 protected:

@@ -105,6 +105,14 @@ protected:
     double m_price = 0;
     double m_quantity = 0;
     bool m_quantityLocked = false;
+    /// Where a desk's own order window goes its own way from a ticket's.
+    struct OrderChecks {
+        /// An order for a code without a quote is refused, where a ticket asks whether to send it all the same.
+        bool refusesUnknownCode = false;
+        /// The question before an order names the shareholder account that it goes from.
+        bool namesHolder = false;
+    };
+    OrderChecks m_checks;
     PriceFollow m_follow = PriceFollow::Limit;
     VQCtrlGroup_Item* m_followLabel = nullptr;  ///< made by the window that offers the ways
     VQCtrlGroup_Item *m_codeItem = nullptr, *m_priceCaption = nullptr, *m_priceItem = nullptr,

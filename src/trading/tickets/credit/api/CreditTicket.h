@@ -16,8 +16,13 @@ private:
     OwnedWnd<OrderSide> MakeOrderWindow() override;
 };
 
+/// Where the order window serves. A desk's account panel also tells what is owed of the security in shares and in
+/// cash, may keep the price and the quantity after an order ("清空"), and sends nothing for a code without a quote.
+enum class CreditOrderWindowUse { Ticket, AccountPanel };
+
 /// The ticket's order window, for a desk that composes the margin account's pages itself.
-TT_API OwnedWnd<OrderSide> MakeCreditOrderWindow(TicketAccount& account);
+TT_API OwnedWnd<OrderSide> MakeCreditOrderWindow(TicketAccount& account,
+                                                 CreditOrderWindowUse use = CreditOrderWindowUse::Ticket);
 
 /// Orders are confirmed again as a user's document opens: "委托不确认" holds for all order windows of the plug-in, and
 /// was a choice of the user before.
