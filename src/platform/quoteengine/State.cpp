@@ -12,7 +12,8 @@ namespace tt::engine {
 
 namespace {
 
-/// The room for so many waiting ticks that a security keeps between the packer's rounds: what most of them gather.
+/// The room for at most so many waiting ticks that a security keeps between the packer's rounds: what most of them
+/// gather.
 constexpr std::size_t kWaitingTicksKept = 4;
 
 std::size_t SlotCountFor(std::size_t records)
@@ -175,9 +176,9 @@ void Security::PackWaitingTicks() const
             AddToMinutes(*this, each.tick);
         }
     }
-    // Its room serves the next ticks, unless a burst made it larger than the usual few: kept, it would hold the most
-    // that ever waited, for each security, all day.
-    if (waiting.capacity() > kWaitingTicksKept)
+    // Its room serves the next ticks, unless a burst made it larger than the usual few, or these ticks filled no more
+    // than half of it: kept, it would grow to the most that ever waited, for each security, as the day goes on.
+    if (waiting.capacity() > kWaitingTicksKept || 2 * waiting.size() <= waiting.capacity())
         return;
     waiting.clear();
     Extras().waitingTicks = std::move(waiting);

@@ -1,5 +1,6 @@
 #include "Fixture.h"
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "base/IniFile.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 #include "trading/accounts/groupaccounts/TradeAccount.h"
@@ -20,7 +21,8 @@ using testing::Share;
 class CounterTest : public ::testing::Test {
 protected:
     Path m_file = std::filesystem::temp_directory_path() / ("OrderGroupSet-" + std::to_string(::getpid()) + ".ini");
-    void TearDown() override { std::filesystem::remove(m_file); }
+    // Removed through the file functions, which drop a save of the counters that still waits to be written.
+    void TearDown() override { EXPECT_TRUE(RemoveFile(m_file)); }
 
     void Write(std::initializer_list<std::pair<std::string_view, int>> counters)
     {

@@ -1,6 +1,7 @@
 #include "trading/accounts/groupaccounts/TradeStore.h"
 #include "Fixture.h"
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "base/Format.h"
 
 #include <gtest/gtest.h>
@@ -153,7 +154,8 @@ TEST_F(TradeStoreTest, BatchesOrdersAndFillsComeBackOnceAfterARestart)
 
     // A new batch does not take the number of one that is stored.
     auto next = Batch(first, second);
-    std::filesystem::remove(m_folder / "OrderGroupSet.ini");
+    // Removed as the program would, with the counters' save that still waits: the new counter starts from zero.
+    ASSERT_TRUE(RemoveFile(m_folder / "OrderGroupSet.ini"));
     manager->SetCounter(std::make_unique<OrderGroupCounter>("00E", m_folder / "OrderGroupSet.ini"));
     ASSERT_TRUE(manager->Execute(next));
     EXPECT_NE(next->chBatchNO.view(), number);

@@ -21,10 +21,11 @@ public:
     /// The same with a file of the caller's, for tests.
     OrderGroupCounter(std::string prefix, Path file);
 
-    /// The next four-digit code; the counters are saved at once.
+    /// The next four-digit code; the counters go to the program's writer at once (see `WriteBehind`), so that the
+    /// caller never waits for the disk.
     std::string NextCode();
     /// The next four-character code over digits and capital letters, for the sendings within one batch (a batch's
-    /// code and this one make the 11-character number of one wave). Saved at once, like the digit code.
+    /// code and this one make the 11-character number of one wave). Saved like the digit code.
     std::string NextLetterCode();
     /// The prefix and the next code that `taken` does not refuse. The counters wrap around after 9999 and a load
     /// may reset them, so a code can come round again: it is skipped while a batch of that number exists.

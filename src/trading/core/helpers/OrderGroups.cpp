@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/IniFile.h"
 #include "base/Log.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/framework/Environment.h"
 
 #include <algorithm>
@@ -68,8 +69,12 @@ void OrderGroupCounter::Save() const
         ini.Set(kSection, kLetterKeys[i], m_letters[i]);
     for (std::size_t i = 0; i < 4; ++i)
         ini.Set(kSection, kDigitKeys[i], m_digits[i]);
-    if (Status saved = ini.Save(m_file); !saved)
-        LogWarning("OrderGroupSet.ini: %s", saved.Reason());
+    // Every order of a batch takes a code, on the window thread: a synced replace there waited up to 400 ms for a busy
+    // disk. The program's writer lands it in order, and a counter loaded meanwhile reads what waits. A code handed
+    // out just before a crash may come round again, as after a wrap or a reset; the callers skip the ones in use.
+    const std::string text = ini.Text();
+    WriteBehind::Shared().Write(m_file, Bytes(text.begin(), text.end()), Durability::Synced,
+                                [](const Failure& failure) { LogWarning("OrderGroupSet.ini: %s", failure.reason); });
 }
 
 std::string OrderGroupCounter::NextCode()

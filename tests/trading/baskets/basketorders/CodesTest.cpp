@@ -2,10 +2,12 @@
 
 #include "base/IniFile.h"
 #include "base/Paths.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/framework/Environment.h"
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <set>
 
 namespace tt::trading::basketorders {
@@ -58,6 +60,7 @@ TEST(OrderGroupTest, CodesRunOnInTheUsersFolderAndSurviveARestart)
         // A batch code of a batch code still belongs to the order's group.
         EXPECT_EQ(NextBatchCode(codes, "00A00010010"), "00A00010011");
     }
+    WriteBehind::Shared().WaitFor(file);
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(IniFile::LoadOrEmpty(file).GetInt("OrderGroup", "nMainFirIndex"), 2);
     EXPECT_EQ(IniFile::LoadOrEmpty(file).GetInt("OrderGroup", "nFirstIndex"), 2);
@@ -66,6 +69,31 @@ TEST(OrderGroupTest, CodesRunOnInTheUsersFolderAndSurviveARestart)
     // A group code that a stored order still holds is not handed out again.
     EXPECT_EQ(NextGroupCode(again, [](std::string_view group) { return group == "00A0002"; }), "00A0003");
     EXPECT_EQ(NextBatchCode(again, "00A0003"), "00A00030012");
+}
+
+TEST(OrderGroupTest, ACodeIsHandedOutWhileTheDiskIsBusyAndTheNextCounterGoesOnFromIt)
+{
+    const Path file = DataRoot() / "busy" / "OrderGroupSet.ini";
+    // The program's writer is kept busy by a write that cannot land, until it is let go.
+    const Path blocker = DataRoot() / "blocker";
+    ASSERT_TRUE(ReplaceFile(blocker, {}));
+    std::promise<void> letGo;
+    WriteBehind::Shared().Write(blocker / "held", {}, Durability::Synced,
+                                [held = letGo.get_future().share()](const Failure&) { held.wait(); });
+
+    OrderGroupCounter codes{"00A", file};
+    EXPECT_EQ(NextGroupCode(codes), "00A0000");
+    EXPECT_EQ(NextBatchCode(codes, "00A0000"), "00A00000000");
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the code waited for the disk";
+    // Another counter of the same file, as after a window was closed and opened again, reads what waits.
+    OrderGroupCounter again{"00A", file};
+    EXPECT_EQ(NextGroupCode(again), "00A0001");
+    EXPECT_EQ(NextBatchCode(again, "00A0001"), "00A00010001");
+
+    letGo.set_value();
+    WriteBehind::Shared().WaitFor(file);
+    EXPECT_EQ(IniFile::LoadOrEmpty(file).GetInt("OrderGroup", "nMainFirIndex"), 2);
+    EXPECT_EQ(IniFile::LoadOrEmpty(file).GetInt("OrderGroup", "nFirstIndex"), 2);
 }
 
 }  // namespace
