@@ -20,6 +20,10 @@ public:
     explicit OrderGroupCounter(std::string prefix);
     /// The same with a file of the caller's, for tests.
     OrderGroupCounter(std::string prefix, Path file);
+    /// Waits until the last codes are written: whoever closes or removes the counter's folder then finds them there.
+    ~OrderGroupCounter();
+    OrderGroupCounter(const OrderGroupCounter&) = delete;
+    OrderGroupCounter& operator=(const OrderGroupCounter&) = delete;
 
     /// The next four-digit code; the counters go to the program's writer at once (see `WriteBehind`), so that the
     /// caller never waits for the disk.

@@ -43,6 +43,11 @@ OrderGroupCounter::OrderGroupCounter(std::string prefix, Path file)
     Load();
 }
 
+OrderGroupCounter::~OrderGroupCounter()
+{
+    WriteBehind::Shared().WaitFor(m_file);
+}
+
 void OrderGroupCounter::Load()
 {
     std::error_code error;
