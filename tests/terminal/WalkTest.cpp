@@ -853,8 +853,8 @@ struct Floor {
 /// The dock views that take longest, each the core of a part of its own, and what each fires alone: the two review
 /// views and the playback view, which are walked on every analysis screen that they take. The other dock views are
 /// dealt to these parts in turn. The playback view's boards read the whole day's ticks again as they follow it, and the
-/// day grows while the walk goes on: after a review view in one part, under the thread checker it ran past the part's
-/// limit of 75 minutes, where alone it takes about eight.
+/// day grows while the walk goes on: a part that walked it after a review view ran past its limit of 75 minutes under
+/// the thread checker, where the playback view alone takes about eight.
 struct LongDockView {
     std::string_view part;
     std::string_view title;
