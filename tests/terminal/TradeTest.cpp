@@ -692,7 +692,7 @@ TEST_F(HaltedShare, AnOrderForItIsRefusedWithTheReasonAndFreezesNothing)
     test::WaitForPaperBroker();
     const auto funds = test::AskBroker<tagAns_Fun1023_0>(*this);
     ASSERT_FALSE(funds.empty());
-    EXPECT_EQ(funds[0].dFrozen, 0);
+    EXPECT_EQ(+funds[0].dFrozen, 0);
     EXPECT_TRUE(test::AskBroker<tagAns_Fun1025>(*this).empty()) << "nothing is left working";
 }
 

@@ -845,35 +845,87 @@ INSTANTIATE_TEST_SUITE_P(, WalkScreens,
                                           testing::Values(&kScreenGroups[0], &kScreenGroups[1], &kScreenGroups[2])),
                          PartName);
 
-/// The dock views are dealt to the parts in turn. The two review views, which stand next to each other in the list and
-/// take longest, so fall to different parts.
-constexpr int kDockParts = 2;
-
-/// Every other dock view, with its lists, tabs and panels, after a trading day that gives the tickets' lists rows. A
-/// dock view floats over a frame of the tiny size that has no room for it: they are walked at the large size.
-class WalkDockViews : public Walk, public testing::WithParamInterface<int> {};
-
-TEST_P(WalkDockViews, EveryMenuItemKeyAndSettingsRow)
-{
-    TradeADay();
-    terminal.Frame().MoveWindow(CRect::At({}, kLarge));
-    const std::vector<DockViewInfo> docks = GetDockViews();
-    for (std::size_t index = static_cast<std::size_t>(GetParam()); index < docks.size(); index += kDockParts)
-        WalkDockView(docks[index], true);
-    // Each part has a review view walked on all its screens.
-    EXPECT_GT(fired.menuItems, 2000);
-    EXPECT_GT(fired.keys, 300);
-    EXPECT_GT(fired.rowCells, 1200);
-    ReportUnhandled();
-}
-
-INSTANTIATE_TEST_SUITE_P(, WalkDockViews, testing::Range(0, kDockParts),
-                         [](const testing::TestParamInfo<int>& part) { return Format("Part%d", part.param + 1); });
-
 /// What a part must at least fire at one size.
 struct Floor {
     int menuItems = 0, keys = 0, rowCells = 0;
 };
+
+/// The dock views that take longest, each the core of a part of its own, and what each fires alone: the two review
+/// views and the playback view, which are walked on every analysis screen that they take. The other dock views are
+/// dealt to these parts in turn. The playback view's boards read the whole day's ticks again as they follow it, and the
+/// day grows while the walk goes on: a part that walked it after a review view ran past its limit of 75 minutes under
+/// the thread checker, where the playback view alone takes about eight.
+struct LongDockView {
+    std::string_view part;
+    std::string_view title;
+    Floor floor;
+};
+const LongDockView kLongDockViews[] = {
+    {"Review", "同步解盘", {.menuItems = 1200, .keys = 300, .rowCells = 1000}},
+    {"SecondReview", "同步解盘(2)", {.menuItems = 1200, .keys = 300, .rowCells = 1000}},
+    {"Playback", "走势回放", {.menuItems = 900, .keys = 250, .rowCells = 500}},
+};
+
+bool Titled(const DockViewInfo& dock, std::string_view title)
+{
+    return Trim(dock.title) == title;
+}
+
+bool IsLong(const DockViewInfo& dock)
+{
+    return std::ranges::any_of(kLongDockViews, [&](const LongDockView& view) { return Titled(dock, view.title); });
+}
+
+/// The dock views of a part, in the order of the list: its long view and its share of the others.
+std::vector<DockViewInfo> DockViewsOf(const LongDockView& part)
+{
+    const auto share = static_cast<std::size_t>(&part - std::begin(kLongDockViews));
+    std::vector<DockViewInfo> views;
+    std::size_t others = 0;
+    for (const DockViewInfo& dock : GetDockViews()) {
+        if (Titled(dock, part.title) || (!IsLong(dock) && others++ % std::size(kLongDockViews) == share))
+            views.push_back(dock);
+    }
+    return views;
+}
+
+/// Every other dock view, with its lists, tabs and panels, after a trading day that gives the tickets' lists rows. A
+/// dock view floats over a frame of the tiny size that has no room for it: they are walked at the large size.
+class WalkDockViews : public Walk, public testing::WithParamInterface<const LongDockView*> {};
+
+TEST_P(WalkDockViews, EveryMenuItemKeyAndSettingsRow)
+{
+    const LongDockView& part = *GetParam();
+    TradeADay();
+    terminal.Frame().MoveWindow(CRect::At({}, kLarge));
+    const std::vector<DockViewInfo> docks = DockViewsOf(part);
+    ASSERT_TRUE(std::ranges::any_of(docks, [&](const DockViewInfo& dock) { return Titled(dock, part.title); }))
+        << ToUtf8(part.title) << " is not offered";
+    for (const DockViewInfo& dock : docks) {
+        const auto before = fired;
+        WalkDockView(dock, true);
+        if (Titled(dock, part.title)) {
+            EXPECT_GE(fired.menuItems - before.menuItems, part.floor.menuItems);
+            EXPECT_GE(fired.keys - before.keys, part.floor.keys);
+            EXPECT_GE(fired.rowCells - before.rowCells, part.floor.rowCells);
+        }
+    }
+    ReportUnhandled();
+}
+
+std::vector<const LongDockView*> DockParts()
+{
+    std::vector<const LongDockView*> parts;
+    for (const LongDockView& view : kLongDockViews)
+        parts.push_back(&view);
+    return parts;
+}
+
+INSTANTIATE_TEST_SUITE_P(, WalkDockViews, testing::ValuesIn(DockParts()),
+                         [](const testing::TestParamInfo<const LongDockView*>& part) {
+                             return std::string(part.param->part);
+                         });
+
 /// The dock views of the later modules, by their titles, in parts that take about as long as each other at the large
 /// size, and what each part fires there. The multi-stock watch alone takes about as long as all the others together. A
 /// part with a tiny floor is walked at the tiny size too, on its views that fit in a frame of that size.
