@@ -182,7 +182,13 @@ const std::vector<ListColumn<VQAlarmData>>& AlarmColumns()
     return columns;
 }
 
-constexpr COLORREF kUp = 0x0000FF, kDown = 0x00A000, kFlat = 0;
+/// The list's own blocks, kept with the view's.
+enum ListBlock {
+    PriceColorsBlock = 7,
+    ListFontsBlock = 8,
+    ListColorsBlock = 9,
+    ListSetBlock = 10,
+};
 
 /// The check boxes of the system alarms' ranges, row by row, with the range byte of each.
 using RangeRow = std::array<std::pair<const char*, int>, 5>;
@@ -201,11 +207,6 @@ constexpr RangeRow kHongKongRanges[] = {
 bool HasLevel2(MarketText market)
 {
     return GetDataLevel(market) > 0;
-}
-
-COLORREF SignColor(double value)
-{
-    return value > 0 ? kUp : value < 0 ? kDown : kFlat;
 }
 
 }  // namespace
@@ -378,6 +379,11 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
     PropertyGroup& shown = list.AddGroup("动态行情报警列表颜色");
     shown.Row({prop::Check("显示报警列表", &content.showAlarmList)});
     shown.Row({prop::Check("显示风险提示:", &content.showRiskPrompt), prop::Edit("", &content.riskPrompt)});
+    PriceColors& prices = content.listLook.prices;
+    shown.Row({prop::Text("价格颜色:"), prop::Color("涨", &prices.up), prop::Color("跌", &prices.down),
+               prop::Color("平", &prices.flat)});
+    AlarmListLook& look = content.listLook;
+    list.AddGroup("列表").ListRows(&look.fonts, &look.colors, &look.set);
 }
 
 void CZelPLXAlarm::OnRegistFileType()
@@ -583,9 +589,27 @@ PropertySource CPimPLXAlarm::EditingSource()
 int CVQWndAlarmList::OnCreate()
 {
     RegisterKeyTable(*this, kAlarmListKeys);
+    RegisterSaveData(PriceColorsBlock, m_prices, SaveClass::Color);
+    RegisterSaveData(ListFontsBlock, m_listFont, SaveClass::Font);
+    RegisterSaveData(ListColorsBlock, m_listColor, SaveClass::Color);
+    RegisterSaveData(ListSetBlock, m_listSet, SaveClass::Setting);
+    ReadRegistSaveData();
     SetHeadDef(AlarmColumns());
     SetListStyle(1);
+    InitResoruce();
     return 0;
+}
+
+AlarmListLook CVQWndAlarmList::Look() const
+{
+    return {.fonts = m_listFont, .colors = m_listColor, .set = m_listSet, .prices = m_prices};
+}
+
+void CVQWndAlarmList::SetLook(const AlarmListLook& look)
+{
+    m_prices = look.prices;
+    SetListSet(look.fonts, look.colors, look.set);
+    Invalidate();
 }
 
 void CVQWndAlarmList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
@@ -607,14 +631,14 @@ void CVQWndAlarmList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
         break;
     case kPrice:
         cell.text = PriceText(alarm->price, alarm->priceScale);
-        cell.textColor = SignColor(alarm->changePct);
+        cell.textColor = m_prices.BySign(alarm->changePct);
         break;
     case kText:
         cell.text = AlarmKind::IsBuiltIn(alarm->kind) ? FormatAlarmText(*alarm).text : m_view.GetAlarmName(*alarm);
         break;
     case kChange:
         cell.text = alarm->changePct != 0 ? Format("%+4.2f", static_cast<double>(alarm->changePct)) : std::string();
-        cell.textColor = SignColor(alarm->changePct);
+        cell.textColor = m_prices.BySign(alarm->changePct);
         break;
     case kNow: {
         if (alarm->price == 0)
@@ -627,7 +651,7 @@ void CVQWndAlarmList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
             now = (*quote)[Field::PreviousClose];
         const double then = alarm->price / 10000.0;
         cell.text = Format("%4.2f/%+4.2f%%", now, (now - then) * 100 / then);
-        cell.textColor = SignColor(now - then);
+        cell.textColor = m_prices.BySign(now - then);
         break;
     }
     default: break;
@@ -722,6 +746,7 @@ int CVQViewSysAlarm::OnCreate()
     m_list = MakeWnd<CVQWndAlarmList>(*this);
     m_list->Create(this, GetClientRect());
     if (CPimPLXAlarm* document = Document()) {
+        document->MirrorListLook(m_list->Look());
         m_barId = CreateFrameToolBarID(kFirstAlarmBarId);
         m_bar = dynamic_cast<CVQAlarmInRebar*>(
             LoadToolReBarToFrame(m_barId, document->GetFileName(), RuntimeClassOf<CVQAlarmInRebar>(), kAlarmBarHeight));
@@ -776,6 +801,8 @@ void CVQViewSysAlarm::TakeContent(const AlarmContent& content)
     }
     m_keeping = content.history;
     m_barSettings = content.bar;
+    if (m_list)
+        m_list->SetLook(content.listLook);
     if (m_barId) {
         ShowFrameBar(m_barId, content.showStatusBar != 0);
         if (CVQAlarmInRebar* bar = AlarmBar())
