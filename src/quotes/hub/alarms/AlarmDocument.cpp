@@ -255,7 +255,7 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
         group.Row({prop::Check("保存历史报警  ", &history.keep), prop::Number("保存天数:", &history.days, kDays)});
     };
 
-    PropertyPage& system = pages.AddPage("系统报警");
+    PropertyPage& system = pages.AddPage("系统报警", "系统报警设置");
     head(system.AddGroup(), "启动系统报警", settings.sysAlarmOn, settings.sysBell, content.history[0]);
     const bool hongKong = settings.Watched() == AlarmSettings::HongKong;
     SysAlarmGroup& group = settings.System();
@@ -312,7 +312,7 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
         kinds.Row(std::move(cells));
     }
 
-    PropertyPage& stock = pages.AddPage("个股报警");
+    PropertyPage& stock = pages.AddPage("个股报警", "个股报警设置");
     head(stock.AddGroup(), "启动个股报警", settings.stockAlarmOn, settings.stockBell, content.history[1]);
     PropertyGroup& stocks = stock.AddGroup("报警品种:");
     stocks.Split({0.08, 0.28, 0.08, 0.08, 0.48});
@@ -334,7 +334,7 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
     }
     AddRows(stocks, actions.addStock, 3);
 
-    PropertyPage& condition = pages.AddPage("条件报警");
+    PropertyPage& condition = pages.AddPage("条件报警", "可以自由定义的报警设置");
     head(condition.AddGroup(), "启动条件报警", settings.conditionAlarmOn, settings.conditionBell, content.history[2]);
     PropertyGroup& conditions = condition.AddGroup("条件报警:");
     conditions.Split({0.1, 0.6, 0.15, 0.15});
@@ -352,7 +352,7 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
     }
     AddRows(conditions, actions.addCondition, 2);
 
-    PropertyPage& barPage = pages.AddPage("报警监视栏");
+    PropertyPage& barPage = pages.AddPage("报警监视栏", "报警监视栏的显示属性");
     PropertyGroup& bar = barPage.AddGroup("动态行情报警监视栏颜色");
     bar.Row({prop::Check("显示报警状态栏", &content.showStatusBar)});
     bar.Row({prop::Check("显示边框", &content.bar.showBorder)});
@@ -375,7 +375,7 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
         barColors.Row(std::move(cells), 0xECECEC);
     }
 
-    PropertyPage& list = pages.AddPage("报警列表");
+    PropertyPage& list = pages.AddPage("报警列表", "报警列表的显示属性");
     PropertyGroup& shown = list.AddGroup("动态行情报警列表颜色");
     shown.Row({prop::Check("显示报警列表", &content.showAlarmList)});
     shown.Row({prop::Check("显示风险提示:", &content.showRiskPrompt), prop::Edit("", &content.riskPrompt)});
