@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "chartkernel/api/ChartCommands.h"
 #include "charts/analysis/api/ChartDialogs.h"
 #include "charts/analysis/api/ChartWinLink.h"
 #include "charts/analysis/api/IntradaySettings.h"
@@ -17,6 +18,7 @@
 #include "formula/api/FormulaStore.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/TreeCtrl.h"
+#include "frameworkapi/framework/Environment.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -199,6 +201,21 @@ TEST_F(Shell, MenusOfferFieldsWithTheirPeriodsAndTranslateCommands)
     KeyTables tables;
     EXPECT_EQ(tables.GetKeyCommandFunctionList_FirstStep().size(), 76u);
     EXPECT_EQ(tables.GetKeyCommandFunctionList_CompatibleOperate().size(), 61u);
+}
+
+TEST_F(Shell, TheRightsMenuIsCalledAsItsEditionSaysAndOffersTheSameChoices)
+{
+    const auto rightsMenu = [] {
+        CMenu analysis = MenuNamed("分析");
+        const auto popup = std::ranges::find_if(analysis.items, [](MenuItem& item) {
+            return item.isPopup && item.popup.Find(chartkernel::ChartCmd::ExRightsNone);
+        });
+        return popup == analysis.items.end() ? std::string() : popup->text;
+    };
+    EXPECT_EQ(rightsMenu(), "除权处理");
+    ASSERT_TRUE(SetSettingsValue(kApplicationName, "OEMID", "0300000D"));
+    EXPECT_EQ(rightsMenu(), "价格还权");
+    ASSERT_TRUE(SetSettingsValue(kApplicationName, "OEMID", "0"));
 }
 
 TEST_F(Shell, AMonitorComesBackWithItsSecurities)
