@@ -291,6 +291,9 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
                                            "跌停板",      "打开跌停板(*须打开跌停板报警)",
                                            "创历史新高",  "创历史新低",
                                            "创历史最高量"};
+    // The thresholds' labels and the long kinds take the room that the check boxes do not need; "铃" and "弹出" stay
+    // in one column down the page.
+    const std::vector<double> kCondition{0.16, 0.58, 0.1, 0.16}, kConditionWithWindow{0.16, 0.12, 0.46, 0.1, 0.16};
     for (int kind = 0; kind < kSysAlarmKindCount + 1; ++kind) {
         SysAlarmConditionSetting& condition = group.conditions[kind];
         std::vector<PropertyCell> cells{prop::Check(Format("条件(%d)", kind + 1), &condition.enabled)};
@@ -309,6 +312,7 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
             cells.push_back(prop::Number("股票单笔换手大于(‰):", &condition.percent, {0.05, 10, 2}));
         cells.push_back(prop::Check("铃", &condition.bell));
         cells.push_back(prop::Check("弹出", &condition.popup));
+        kinds.Split(cells.size() == kConditionWithWindow.size() ? kConditionWithWindow : kCondition);
         kinds.Row(std::move(cells));
     }
 

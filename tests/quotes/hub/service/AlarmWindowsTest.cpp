@@ -331,6 +331,21 @@ TEST(AlarmPages, TheHongKongGroupShowsItsOwnRangesAndConditionsAndTheMainlandsSt
     EXPECT_FALSE(rebuilt);
 }
 
+TEST_F(ServiceTest, TheSystemAlarmConditionsShowWholeInTheSettingsWindow)
+{
+    AlarmContent content = DefaultAlarmContent();
+    ASSERT_TRUE(ShowPropertyWindow({.key = &content, .build = [&](PropertyPages& pages) {
+                                        BuildAlarmPages(pages, content);
+                                        return true;
+                                    }}));
+    Pump();
+    const PropertyGrid* grid = GetPropertyWindowGrid();
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(Shows(*grid, "打开涨停板(*须打开涨停板报警)"));
+    EXPECT_EQ(CutTexts(*grid), std::vector<std::string>{});
+    DropPropertyWindow(&content);
+}
+
 TEST_F(ServiceTest, TheAlarmListTakesItsPriceColoursAndLineSpacingFromThePagesAndKeepsThem)
 {
     constexpr COLORREF kRising = 0xFF00FF;
