@@ -192,14 +192,15 @@ struct TT_API PropertyPage {
     PropertyGroup& AddGroup(std::string groupCaption = {}, CBitmap icon = {});
 
     std::string caption;
+    std::string description;  ///< the tip of its tab
     std::deque<PropertyGroup> groups;
 };
 
 /// All pages of one owner.
 class TT_API PropertyPages {
 public:
-    /// Adds a page after the others.
-    PropertyPage& AddPage(std::string caption);
+    /// Adds a page after the others; its description says what it holds.
+    PropertyPage& AddPage(std::string caption, std::string description = {});
 
     std::string title;      ///< of the window that shows the pages
     int languageGroup = 0;  ///< captions are shown through this group of language texts

@@ -20,7 +20,7 @@ public:
     bool OnSetPropertyInfo(PropertyPages& pages) override
     {
         ++builds;
-        auto& group = pages.AddPage("分析指标").AddGroup("MACD");
+        auto& group = pages.AddPage("分析指标", "指标的线、周期和数据").AddGroup("MACD");
         group.Row({prop::Number("线宽", &set.width, {1, 9}).Id(7), prop::Bit("反转", &set.flags, 0x1)});
         group.Row({prop::Check("显示", &set.shown).OnChange([this] { UpdatePropertyInfo(); }),
                    prop::Check("禁用", &set.shown).Enabled(false)});
@@ -140,6 +140,23 @@ TEST_F(PropertyGridTest, ARebuildKeepsThePage)
     Pump();
     EXPECT_EQ(chart->listSet.cursorBack, ListCursorBack::Underline);
     EXPECT_TRUE(Shows(Grid(), "下划线"));
+}
+
+TEST_F(PropertyGridTest, APagesTabTellsWhatThePageHolds)
+{
+    const auto tab = FindText(Grid(), "分析指标");
+    ASSERT_TRUE(tab);
+    MoveMouse(Grid(), tab->rect.CenterPoint());
+    StepTimers(300);
+    ASSERT_TRUE(ToolTip());
+    EXPECT_TRUE(Shows(*ToolTip(), "指标的线、周期和数据"));
+
+    // A page without a description has no tip.
+    const auto other = FindText(Grid(), "分析画面");
+    ASSERT_TRUE(other);
+    MoveMouse(Grid(), other->rect.CenterPoint());
+    StepTimers(300);
+    EXPECT_FALSE(ToolTip() && Shows(*ToolTip(), "指标的线、周期和数据"));
 }
 
 TEST_F(PropertyGridTest, TheWindowClosesWithItsOwnerEvenWhileEditing)

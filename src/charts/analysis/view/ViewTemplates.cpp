@@ -2,6 +2,7 @@
 
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartDataRect.h"
+#include "charts/analysis/Editions.h"
 #include "charts/analysis/Language.h"
 #include "charts/analysis/api/BrokerQueue.h"
 #include "charts/analysis/api/ChartView.h"
@@ -85,15 +86,12 @@ struct TemplateRow {
     CRuntimeClass<CVQWnd> windowClass;
 };
 
-/// The edition that calls range statistics by periods.
-constexpr int kPeriodStatisticsEdition = 0x300000D;
-
 std::string StatisticsCaption()
 {
     const std::string user = GetPrivateProfileString_UserDef("QYTJName");
     if (!user.empty())
         return user;
-    return Tr(GetKrvOEM_Information() == kPeriodStatisticsEdition ? "阶段统计" : "区域统计");
+    return Tr(GetKrvOEM_Information() == kPeriodWordsEdition ? "阶段统计" : "区域统计");
 }
 
 std::string CancelListCaption()

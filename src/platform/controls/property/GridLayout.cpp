@@ -51,7 +51,8 @@ void PropertyGrid::Impl::Arrange()
     body = grid.GetClientRect();
     tabs.DelAllItem();
     for (const PropertyPage& each : pages->pages)
-        tabs.AddTabItem({.text = Translated(each.caption)});
+        tabs.AddTabItem({.text = Translated(each.caption),
+                         .tip = each.description.empty() ? std::string() : Translated(each.description)});
     tabs.SetCurSel(page);
     tabs.SetTabPos(tabs.GetItemCount() > 1 ? body.CutTop(tabs.GetTabHeight()) : CRect{});
 

@@ -224,9 +224,9 @@ PropertyGroup& PropertyPage::AddGroup(std::string groupCaption, CBitmap icon)
     return group;
 }
 
-PropertyPage& PropertyPages::AddPage(std::string caption)
+PropertyPage& PropertyPages::AddPage(std::string caption, std::string description)
 {
-    return pages.emplace_back(std::move(caption));
+    return pages.emplace_back(std::move(caption), std::move(description));
 }
 
 }  // namespace tt

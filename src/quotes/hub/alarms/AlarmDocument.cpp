@@ -182,7 +182,13 @@ const std::vector<ListColumn<VQAlarmData>>& AlarmColumns()
     return columns;
 }
 
-constexpr COLORREF kUp = 0x0000FF, kDown = 0x00A000, kFlat = 0;
+/// The list's own blocks, kept with the view's.
+enum ListBlock {
+    PriceColorsBlock = 7,
+    ListFontsBlock = 8,
+    ListColorsBlock = 9,
+    ListSetBlock = 10,
+};
 
 /// The check boxes of the system alarms' ranges, row by row, with the range byte of each.
 using RangeRow = std::array<std::pair<const char*, int>, 5>;
@@ -201,11 +207,6 @@ constexpr RangeRow kHongKongRanges[] = {
 bool HasLevel2(MarketText market)
 {
     return GetDataLevel(market) > 0;
-}
-
-COLORREF SignColor(double value)
-{
-    return value > 0 ? kUp : value < 0 ? kDown : kFlat;
 }
 
 }  // namespace
@@ -254,7 +255,7 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
         group.Row({prop::Check("保存历史报警  ", &history.keep), prop::Number("保存天数:", &history.days, kDays)});
     };
 
-    PropertyPage& system = pages.AddPage("系统报警");
+    PropertyPage& system = pages.AddPage("系统报警", "系统报警设置");
     head(system.AddGroup(), "启动系统报警", settings.sysAlarmOn, settings.sysBell, content.history[0]);
     const bool hongKong = settings.Watched() == AlarmSettings::HongKong;
     SysAlarmGroup& group = settings.System();
@@ -290,6 +291,9 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
                                            "跌停板",      "打开跌停板(*须打开跌停板报警)",
                                            "创历史新高",  "创历史新低",
                                            "创历史最高量"};
+    // The thresholds' labels and the long kinds take the room that the check boxes do not need; "铃" and "弹出" stay
+    // in one column down the page.
+    const std::vector<double> kCondition{0.16, 0.58, 0.1, 0.16}, kConditionWithWindow{0.16, 0.12, 0.46, 0.1, 0.16};
     for (int kind = 0; kind < kSysAlarmKindCount + 1; ++kind) {
         SysAlarmConditionSetting& condition = group.conditions[kind];
         std::vector<PropertyCell> cells{prop::Check(Format("条件(%d)", kind + 1), &condition.enabled)};
@@ -308,10 +312,11 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
             cells.push_back(prop::Number("股票单笔换手大于(‰):", &condition.percent, {0.05, 10, 2}));
         cells.push_back(prop::Check("铃", &condition.bell));
         cells.push_back(prop::Check("弹出", &condition.popup));
+        kinds.Split(cells.size() == kConditionWithWindow.size() ? kConditionWithWindow : kCondition);
         kinds.Row(std::move(cells));
     }
 
-    PropertyPage& stock = pages.AddPage("个股报警");
+    PropertyPage& stock = pages.AddPage("个股报警", "个股报警设置");
     head(stock.AddGroup(), "启动个股报警", settings.stockAlarmOn, settings.stockBell, content.history[1]);
     PropertyGroup& stocks = stock.AddGroup("报警品种:");
     stocks.Split({0.08, 0.28, 0.08, 0.08, 0.48});
@@ -333,7 +338,7 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
     }
     AddRows(stocks, actions.addStock, 3);
 
-    PropertyPage& condition = pages.AddPage("条件报警");
+    PropertyPage& condition = pages.AddPage("条件报警", "可以自由定义的报警设置");
     head(condition.AddGroup(), "启动条件报警", settings.conditionAlarmOn, settings.conditionBell, content.history[2]);
     PropertyGroup& conditions = condition.AddGroup("条件报警:");
     conditions.Split({0.1, 0.6, 0.15, 0.15});
@@ -351,7 +356,7 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
     }
     AddRows(conditions, actions.addCondition, 2);
 
-    PropertyPage& barPage = pages.AddPage("报警监视栏");
+    PropertyPage& barPage = pages.AddPage("报警监视栏", "报警监视栏的显示属性");
     PropertyGroup& bar = barPage.AddGroup("动态行情报警监视栏颜色");
     bar.Row({prop::Check("显示报警状态栏", &content.showStatusBar)});
     bar.Row({prop::Check("显示边框", &content.bar.showBorder)});
@@ -374,10 +379,15 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
         barColors.Row(std::move(cells), 0xECECEC);
     }
 
-    PropertyPage& list = pages.AddPage("报警列表");
+    PropertyPage& list = pages.AddPage("报警列表", "报警列表的显示属性");
     PropertyGroup& shown = list.AddGroup("动态行情报警列表颜色");
     shown.Row({prop::Check("显示报警列表", &content.showAlarmList)});
     shown.Row({prop::Check("显示风险提示:", &content.showRiskPrompt), prop::Edit("", &content.riskPrompt)});
+    PriceColors& prices = content.listLook.prices;
+    shown.Row({prop::Text("价格颜色:"), prop::Color("涨", &prices.up), prop::Color("跌", &prices.down),
+               prop::Color("平", &prices.flat)});
+    AlarmListLook& look = content.listLook;
+    list.AddGroup("列表").ListRows(&look.fonts, &look.colors, &look.set);
 }
 
 void CZelPLXAlarm::OnRegistFileType()
@@ -583,9 +593,27 @@ PropertySource CPimPLXAlarm::EditingSource()
 int CVQWndAlarmList::OnCreate()
 {
     RegisterKeyTable(*this, kAlarmListKeys);
+    RegisterSaveData(PriceColorsBlock, m_prices, SaveClass::Color);
+    RegisterSaveData(ListFontsBlock, m_listFont, SaveClass::Font);
+    RegisterSaveData(ListColorsBlock, m_listColor, SaveClass::Color);
+    RegisterSaveData(ListSetBlock, m_listSet, SaveClass::Setting);
+    ReadRegistSaveData();
     SetHeadDef(AlarmColumns());
     SetListStyle(1);
+    InitResoruce();
     return 0;
+}
+
+AlarmListLook CVQWndAlarmList::Look() const
+{
+    return {.fonts = m_listFont, .colors = m_listColor, .set = m_listSet, .prices = m_prices};
+}
+
+void CVQWndAlarmList::SetLook(const AlarmListLook& look)
+{
+    m_prices = look.prices;
+    SetListSet(look.fonts, look.colors, look.set);
+    Invalidate();
 }
 
 void CVQWndAlarmList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
@@ -607,14 +635,14 @@ void CVQWndAlarmList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
         break;
     case kPrice:
         cell.text = PriceText(alarm->price, alarm->priceScale);
-        cell.textColor = SignColor(alarm->changePct);
+        cell.textColor = m_prices.BySign(alarm->changePct);
         break;
     case kText:
         cell.text = AlarmKind::IsBuiltIn(alarm->kind) ? FormatAlarmText(*alarm).text : m_view.GetAlarmName(*alarm);
         break;
     case kChange:
         cell.text = alarm->changePct != 0 ? Format("%+4.2f", static_cast<double>(alarm->changePct)) : std::string();
-        cell.textColor = SignColor(alarm->changePct);
+        cell.textColor = m_prices.BySign(alarm->changePct);
         break;
     case kNow: {
         if (alarm->price == 0)
@@ -627,7 +655,7 @@ void CVQWndAlarmList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
             now = (*quote)[Field::PreviousClose];
         const double then = alarm->price / 10000.0;
         cell.text = Format("%4.2f/%+4.2f%%", now, (now - then) * 100 / then);
-        cell.textColor = SignColor(now - then);
+        cell.textColor = m_prices.BySign(now - then);
         break;
     }
     default: break;
@@ -722,6 +750,7 @@ int CVQViewSysAlarm::OnCreate()
     m_list = MakeWnd<CVQWndAlarmList>(*this);
     m_list->Create(this, GetClientRect());
     if (CPimPLXAlarm* document = Document()) {
+        document->MirrorListLook(m_list->Look());
         m_barId = CreateFrameToolBarID(kFirstAlarmBarId);
         m_bar = dynamic_cast<CVQAlarmInRebar*>(
             LoadToolReBarToFrame(m_barId, document->GetFileName(), RuntimeClassOf<CVQAlarmInRebar>(), kAlarmBarHeight));
@@ -776,6 +805,8 @@ void CVQViewSysAlarm::TakeContent(const AlarmContent& content)
     }
     m_keeping = content.history;
     m_barSettings = content.bar;
+    if (m_list)
+        m_list->SetLook(content.listLook);
     if (m_barId) {
         ShowFrameBar(m_barId, content.showStatusBar != 0);
         if (CVQAlarmInRebar* bar = AlarmBar())

@@ -15,6 +15,25 @@ namespace tt::quotes::alarms {
 inline constexpr std::string_view kAlarmDocuments = "动态报警";
 inline constexpr int kFirstAlarmDocumentId = 41700;
 
+/// The colours of a rising, a falling and an unchanged price in the alarm list.
+struct PriceColors {
+    COLORREF up = 0x0000FF;
+    COLORREF down = 0x00A000;
+    COLORREF flat = 0;
+
+    COLORREF BySign(double change) const { return change > 0 ? up : change < 0 ? down : flat; }
+};
+static_assert(sizeof(PriceColors) == 12);
+
+/// How the list of raised alarms looks. The list keeps it with its own saved state; the document's settings pages
+/// edit a copy.
+struct AlarmListLook {
+    VQLISTSET_FONT fonts;
+    VQLISTSET_COLOR colors;
+    VQLISTSET_SET set;
+    PriceColors prices;
+};
+
 /// All that the user sets in an alarm document.
 struct AlarmContent {
     AlarmSettings settings;
@@ -26,6 +45,7 @@ struct AlarmContent {
     std::string riskPrompt;
     std::vector<StockAlarmRecord> stockAlarms;
     std::vector<AlarmConditionRecord> conditionAlarms;
+    AlarmListLook listLook;  ///< the list's, mirrored while the document has a view
 };
 
 /// The defaults that a new document starts from: system alarms on conditions 1 to 11.
@@ -52,6 +72,8 @@ public:
     const AlarmContent& Content() const { return m_content; }
     /// Takes over new settings and alarms and hands them to the view.
     void SetContent(AlarmContent content);
+    /// Mirrors the look that the view's list read from its saved state, so that the pages edit what the user sees.
+    void MirrorListLook(const AlarmListLook& look) { m_content.listLook = look; }
     /// Identifies the class of alarmed securities.
     const VQTradeData_StockClassType& AlarmClass() const { return m_alarmClass; }
 
@@ -91,6 +113,9 @@ public:
     int OnCreate() override;
     bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
 
+    AlarmListLook Look() const;
+    void SetLook(const AlarmListLook& look);
+
 protected:
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void OnLButtonDblClkOnListRecord(int line) override;
@@ -98,6 +123,7 @@ protected:
 
 private:
     CVQViewSysAlarm& m_view;
+    PriceColors m_prices;
 };
 
 /// The view of an alarm document: it tests the document's alarms and keeps those raised.
@@ -121,6 +147,7 @@ public:
     /// Shows or hides the frame's alarm bar; the document keeps the choice.
     void ShowAlarmBar(bool show);
     CVQAlarmInRebar* AlarmBar() const;
+    CVQWndAlarmList* List() const { return m_list.get(); }
 
     /// Asked by the feed once the markets are served again: the servers of the new link know nothing of the alarms.
     static constexpr std::uint32_t kSubscribeAgain = 1;

@@ -2,8 +2,10 @@
 
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "chartkernel/api/ChartCommands.h"
 #include "charts/analysis/api/ChartDialogs.h"
 #include "charts/analysis/api/ChartWinLink.h"
+#include "charts/analysis/api/IntradaySettings.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/SystemClasses.h"
 #include "charts/analysis/shell/documents/MonitorDocument.h"
@@ -16,6 +18,7 @@
 #include "formula/api/FormulaStore.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/TreeCtrl.h"
+#include "frameworkapi/framework/Environment.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -200,6 +203,21 @@ TEST_F(Shell, MenusOfferFieldsWithTheirPeriodsAndTranslateCommands)
     EXPECT_EQ(tables.GetKeyCommandFunctionList_CompatibleOperate().size(), 61u);
 }
 
+TEST_F(Shell, TheRightsMenuIsCalledAsItsEditionSaysAndOffersTheSameChoices)
+{
+    const auto rightsMenu = [] {
+        CMenu analysis = MenuNamed("分析");
+        const auto popup = std::ranges::find_if(analysis.items, [](MenuItem& item) {
+            return item.isPopup && item.popup.Find(chartkernel::ChartCmd::ExRightsNone);
+        });
+        return popup == analysis.items.end() ? std::string() : popup->text;
+    };
+    EXPECT_EQ(rightsMenu(), "除权处理");
+    ASSERT_TRUE(SetSettingsValue(kApplicationName, "OEMID", "0300000D"));
+    EXPECT_EQ(rightsMenu(), "价格还权");
+    ASSERT_TRUE(SetSettingsValue(kApplicationName, "OEMID", "0"));
+}
+
 TEST_F(Shell, AMonitorComesBackWithItsSecurities)
 {
     AnswerModal([](CWnd& wizard) { static_cast<CVQDialog&>(wizard).Accept(); });
@@ -241,6 +259,45 @@ TEST_F(Shell, AHeaderSurvivesItsDialogAndItsFile)
     EXPECT_TRUE(std::ranges::equal(imported->Columns(), original.Columns(), {}, &VQPRICELIST_FIELDSET::id,
                                    &VQPRICELIST_FIELDSET::id));
     EXPECT_FALSE(ImportPriceFieldDef(file, NewPriceFieldDefine(1, ListKind::Today)));
+}
+
+TEST_F(Shell, TheBigTradeDefinitionReplacesUnusableThresholdsAndReadsWhatWasTyped)
+{
+    constexpr const char* kModes[] = {
+        "成交量大于平均成交量的N倍:", "换手率大于(‰):", "成交量大于(手):", "成交金额大于(万元):"};
+    BigTradeDefinition definition{
+        .kind = static_cast<BigTradeDefinition::Kind>(7), .timesAverage = 0.001f, .lots = 300, .amount = -5};
+    AnswerModal([&](CWnd& shown) {
+        auto& dialog = dynamic_cast<CVQDialog&>(shown);
+        EXPECT_EQ(dialog.GetWindowText(), "大单定义");
+        // A mode that the dialog does not know checks none of its choices.
+        for (const char* mode : kModes) {
+            const auto* choice = dynamic_cast<const CButton*>(dialog.FindControl(mode));
+            ASSERT_TRUE(choice) << mode;
+            EXPECT_FALSE(choice->GetCheck()) << mode;
+        }
+        EXPECT_TRUE(Shows(shown, "2.00"));
+        EXPECT_TRUE(Shows(shown, "300.00"));
+        TypeFromField(shown, "成交量大于(手):", {"abc"});
+        ClickText(shown, "确认");
+    });
+    ASSERT_TRUE(EditBigTradeDefinition(&Host(), definition));
+    EXPECT_EQ(+definition.kind, 7);
+    EXPECT_FLOAT_EQ(definition.timesAverage, 2);
+    EXPECT_FLOAT_EQ(definition.amount, 50);
+    // Letters are refused as they are typed: the threshold stays.
+    EXPECT_FLOAT_EQ(definition.lots, 300);
+
+    // Cancelled, the replacements stay and nothing else is taken.
+    definition.turnoverPerMille = 0;
+    AnswerModal([&](CWnd& shown) {
+        EXPECT_TRUE(Shows(shown, "0.10"));
+        ClickText(shown, "成交金额大于(万元):");
+        ClickText(shown, "取消");
+    });
+    EXPECT_FALSE(EditBigTradeDefinition(&Host(), definition));
+    EXPECT_FLOAT_EQ(definition.turnoverPerMille, 0.1f);
+    EXPECT_EQ(+definition.kind, 7);
 }
 
 /// A formula store that knows one formula of columns.

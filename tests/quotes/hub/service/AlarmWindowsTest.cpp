@@ -331,6 +331,72 @@ TEST(AlarmPages, TheHongKongGroupShowsItsOwnRangesAndConditionsAndTheMainlandsSt
     EXPECT_FALSE(rebuilt);
 }
 
+TEST_F(ServiceTest, TheSystemAlarmConditionsShowWholeInTheSettingsWindow)
+{
+    AlarmContent content = DefaultAlarmContent();
+    ASSERT_TRUE(ShowPropertyWindow({.key = &content, .build = [&](PropertyPages& pages) {
+                                        BuildAlarmPages(pages, content);
+                                        return true;
+                                    }}));
+    Pump();
+    const PropertyGrid* grid = GetPropertyWindowGrid();
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(Shows(*grid, "打开涨停板(*须打开涨停板报警)"));
+    EXPECT_EQ(CutTexts(*grid), std::vector<std::string>{});
+    DropPropertyWindow(&content);
+}
+
+TEST_F(ServiceTest, TheAlarmListTakesItsPriceColoursAndLineSpacingFromThePagesAndKeepsThem)
+{
+    constexpr COLORREF kRising = 0xFF00FF;
+    const auto open = [this] {
+        auto view = std::make_unique<CVQViewSysAlarm>();
+        view->SetSaveDataFileName("SysAlarmLook.set", "设置文件");
+        EXPECT_TRUE(view->Create(&Host(), {0, 0, 400, 200}));
+        view->ShowWindow();
+        VQAlarmData raised;
+        raised.market = "SH";
+        raised.code = "600000";
+        raised.name = "浦发银行";
+        raised.kind = AlarmKind::FastRise;
+        raised.price = 123400;
+        raised.priceScale = 2;
+        raised.changePct = 2.5F;
+        view->Records() = {raised};
+        view->RefreshList();
+        return view;
+    };
+    int spacedLine = 0;
+    {
+        const auto view = open();
+        view->List()->CalcRect();
+        const int plainLine = view->List()->GetLineHeight();
+        AlarmContent content = DefaultAlarmContent();
+        content.listLook = view->List()->Look();
+        PropertyPages pages;
+        BuildAlarmPages(pages, content);
+        const PropertyPage& list = pages.pages.at(4);
+        EXPECT_EQ(CellsLabelled(list, "涨").at(0)->kind, PropertyKind::Color);
+        CellsLabelled(list, "涨").at(0)->number.Set(kRising);
+        CellsLabelled(list, "行间距:").at(0)->number.Set(20);
+        view->TakeContent(content);
+        view->List()->CalcRect();
+        spacedLine = view->List()->GetLineHeight();
+        EXPECT_GT(spacedLine, plainLine);
+        const auto price = FindText(*view->List(), "12.34");
+        ASSERT_TRUE(price);
+        EXPECT_EQ(price->color, kRising);
+        view->SaveRegistSaveData();
+    }
+    // Kept by the list with the view's state, not by the document.
+    const auto view = open();
+    view->List()->CalcRect();
+    EXPECT_EQ(view->List()->GetLineHeight(), spacedLine);
+    const auto price = FindText(*view->List(), "12.34");
+    ASSERT_TRUE(price);
+    EXPECT_EQ(price->color, kRising);
+}
+
 TEST_F(ServiceTest, TheAlarmBarShowsTheNewestTwoTheNewestAtTheBottom)
 {
     const auto alarm = [](const char* code, std::int32_t kind, std::int32_t price) {

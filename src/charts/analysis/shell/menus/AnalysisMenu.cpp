@@ -4,9 +4,11 @@
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartResource.h"
 #include "chartkernel/api/Periods.h"
+#include "charts/analysis/Editions.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "charts/analysis/shell/menus/MenuParts.h"
+#include "frameworkapi/framework/Environment.h"
 
 namespace tt::charts {
 namespace {
@@ -197,7 +199,7 @@ void CreateAnalysisMenu(CMenu& menu, const MenuContext& context)
                    {Radar, "K线雷达\tAlt+R"},
                    {DataAnalysis, "K线数据分析"},
                    {}});
-    CreateRightsMenu(menu.AddPopup("除权处理"), context);
+    CreateRightsMenu(menu.AddPopup(GetKrvOEM_Information() == kPeriodWordsEdition ? "价格还权" : "除权处理"), context);
     AddRows(menu.AddPopup("模拟分析"),
             {{ChartCmd::ShowSimulateList, "设置模拟数据"}, {ChartCmd::ToggleSimulation, "显示模拟数据"}});
     menu.AddSeparator();
