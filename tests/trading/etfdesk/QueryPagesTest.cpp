@@ -147,6 +147,10 @@ TEST_F(EtfQueries, ThePositionsShowTheEtfsOnlyAndADoubleClickFillsTheAvailableQu
     CVQList_EtfHoldStock& positions = queries.Positions();
     queries.ShowPage(PAGE_POSITIONS);
     ASSERT_TRUE(WaitUntil([&] { return positions.GetRecordCount() == 2; }));
+    // What may go into a creation or redemption stands beside what is held and available.
+    for (const std::string_view head : {"拥股数量", "可用数量", "可申赎数"})
+        ASSERT_TRUE(Shows(positions, head)) << head;
+    EXPECT_LT(FindText(positions, "可用数量")->rect.left, FindText(positions, "可申赎数")->rect.left);
     ClickText(positions, "显示ETF");
     EXPECT_EQ(positions.GetRecordCount(), 1);
     ClickText(positions, "全部");

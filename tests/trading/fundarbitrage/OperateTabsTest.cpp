@@ -2,6 +2,7 @@
 
 #include "trading/arbitrage/fundarbitrage/OperateTabs.h"
 #include "support/trading/TradingTest.h"
+#include "trading/arbitrage/fundarbitrage/HeadWnd.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/StockDialogs.h"
 #include "trading/core/fundgroups/api/FundGroups.h"
@@ -111,6 +112,37 @@ TEST_F(StepPane, ShowsItsFiguresWholeAndKeepsTheSummaryInsideALowPane)
             EXPECT_LE(shown->rect.bottom, height) << text;
         }
         steps.DestroyWindow();
+    }
+}
+
+using HeadList = StepPane;
+
+TEST_F(HeadList, CustomUnitsAskForTheNumberOfUnitsAndRefuseMoreThanTen)
+{
+    CVQList_TLHead heads;
+    ASSERT_TRUE(heads.Create({}, &Host(), 1, {0, 0, 600, 200}));
+    heads.ShowWindow();
+    Pump();
+    ASSERT_TRUE(Shows(heads, "159901"));
+    const CPoint row = FindText(heads, "159901")->rect.CenterPoint();
+    Click(heads, row);
+    for (const auto& [typed, units, refused] : {std::tuple{"11", 1, true}, std::tuple{"10", 10, false}}) {
+        SCOPED_TRACE(typed);
+        std::vector<std::string> shown;
+        AnswerModal([&](CWnd& dialog) {
+            shown.push_back(dialog.GetWindowText());
+            for (const auto& text : Texts(dialog))
+                shown.push_back(text.text);
+            TypeFromField(dialog, "套利份数:", {typed});
+        });
+        ChooseMenu("自定义");
+        const std::size_t boxes = Boxes().size();
+        RightClick(heads, row);
+        EXPECT_NE(std::ranges::find(shown, "参数设置"), shown.end());
+        EXPECT_NE(std::ranges::find(shown, "套利份数:"), shown.end());
+        EXPECT_EQ(Boxes().size() > boxes && Boxes().back().text == "委托单位不能够大于10！", refused);
+        // The position takes the units that the menu hands it at its next turn.
+        EXPECT_EQ(manager.GetCurTradeSet().units, units);
     }
 }
 

@@ -225,9 +225,7 @@ void CVQList_TLHead::AskUnits()
     if (!head)
         return;
     int units = static_cast<int>(head->units);
-    CVQDialog dialog("设置交易单位", [&](Form& form) {
-        form.Row("交易单位:").Number(&units, {0, 1000, 0, 1}).Focus();
-    });
+    CVQDialog dialog("参数设置", [&](Form& form) { form.Row("套利份数:").Number(&units, {0, 1000, 0, 1}).Focus(); });
     if (dialog.DoModal(this) != IDOK)
         return;
     if (units > kMostUnits) {

@@ -244,7 +244,23 @@ bool CVQList_EtfMade::Shows(const tagAns_Fun1027& deal) const
     return m_client->Sent(deal.szCode.view(), deal.szContractNo.view());
 }
 
-CVQList_EtfHoldStock::CVQList_EtfHoldStock(TicketAccount& account) : CVQList_HoldStock(account)
+/// The desk's own columns: what of a holding may go into a creation or redemption stands beside what is available.
+CVQList_EtfHoldStock::CVQList_EtfHoldStock(TicketAccount& account)
+    : CVQList_HoldStock(account, {{"证券代码", " 代码"},
+                                  "证券名称",
+                                  {"持股数量", "拥股数量"},
+                                  "可用数量",
+                                  "可申赎数",
+                                  "成本价",
+                                  "现价",
+                                  {"市值", " 市值"},
+                                  "浮动盈亏",
+                                  "盈亏比(%)",
+                                  "市场",
+                                  " 股东代码",
+                                  "备注",
+                                  "股份余额",
+                                  "冻结数量"})
 {
     onActivate = [this](int line) {
         const tagAns_Fun1023_1* position = GetItemData<tagAns_Fun1023_1>(line);

@@ -344,11 +344,23 @@ bool OrderPanel::ValidateOrder(double price)
         return refuse("委托数量错误！");
     if (quotes::GetQuoteByCode(m_quote.code, m_quote.market))
         return true;
-    if (m_checks.refusesUnknownCode) {
-        VQMessageBox(this, "证券代码非法，禁止委托", "下单失败", MB_OK | MB_ICONERROR);
+    if (m_rules.refusesUnknownCode) {
+        VQMessageBox(this, "证券代码非法，禁止委托", "下单失败", MB_ICONERROR);
         return false;
     }
     return VQMessageBox(this, "证券代码非法，是否继续委托？", "下单提示", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
+/// The requests of one plain order: the whole quantity, or, where the window caps a request, full ones and the rest.
+std::vector<int> OrderPanel::RequestQuantities(int shares) const
+{
+    const int most = m_rules.sharesPerRequest;
+    if (most <= 0 || shares <= most)
+        return {shares};
+    std::vector<int> requests(static_cast<std::size_t>(shares / most), most);
+    if (shares % most > 0)
+        requests.push_back(shares % most);
+    return requests;
 }
 
 bool OrderPanel::PlaceOrder(char side, double price, char creditKind)
@@ -372,7 +384,7 @@ bool OrderPanel::PlaceOrder(char side, double price, char creditKind)
     std::string question = Format(side == SIDE_BUY ? "买入品种：%s %s\n买入数量：%0.0f\n买入价格：%0.3f"
                                                    : "卖出品种：%s %s\n卖出数量：%0.0f\n卖出价格：%0.3f",
                                   security.code, security.name, quantity, price);
-    if (m_checks.namesHolder)
+    if (m_rules.namesHolder)
         question = Format("股东代码：%s\n", HolderOf(*m_account.Current(), security)) + question;
     if (!m_noConfirm && VQMessageBox(this, question, "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return false;
@@ -383,9 +395,15 @@ bool OrderPanel::PlaceOrder(char side, double price, char creditKind)
                               CreditOrderParam{security.code, security.market, MakeOrderGroupMark(), shares,
                                                PriceToInt(price), side, creditKind},
                               *this);
-    return m_account.Send(
-        link, FUN_STOCK_ORDER,
-        StockOrderParam{security.code, security.market, MakeOrderGroupMark(), shares, PriceToInt(price), side}, *this);
+    std::vector<TRADEPARAM> requests;
+    for (const int each : RequestQuantities(shares))
+        requests.emplace_back(
+            StockOrderParam{security.code, security.market, MakeOrderGroupMark(), each, PriceToInt(price), side});
+    if (!m_account.Send(link, FUN_STOCK_ORDER, requests, *this))
+        return false;
+    if (const std::string_view sent = side == SIDE_BUY ? m_rules.buySentLog : m_rules.sellSentLog; !sent.empty())
+        LogTicketEvent(TicketLog::Success, Format(sent, security.code, quantity, price));
+    return true;
 }
 
 void OrderPanel::OnNoConfirmClicked()
@@ -487,7 +505,8 @@ bool OrderPanel::PlaceEtfOrder(char kind, const std::function<void(std::string_v
         Format(creates ? "申购代码: %s\n申购品种: %s\n买入数量: %.f\n买入价格: %.3f\n申购委托不能撤单"
                        : "赎回代码: %s\n赎回品种: %s\n赎回数量: %.f\n赎回价格: %.3f\n赎回委托不能撤单",
                order.szCode, m_quote.name, m_quantity, m_price);
-    if (VQMessageBox(this, question, "确认", MB_YESNO | MB_ICONINFORMATION) != IDYES ||
+    const bool asks = !m_noConfirm || !m_rules.noConfirmCoversEtfOrders;
+    if ((asks && VQMessageBox(this, question, "确认", MB_YESNO | MB_ICONINFORMATION) != IDYES) ||
         !m_account.Send(link, FUN_ETF_CREATE_REDEEM, order, *this))
         return false;
     LogTicketEvent(TicketLog::Success, Format(creates ? "单笔委托申购ETF(代码: %s，数量: %d)请求已发送！"

@@ -68,6 +68,7 @@ const CVQList_HoldStock::Columns kMorePositionColumns = {
      {},
      ShowProfitRatio},
     {"资金账号", 88, &Position::szFundAcct},
+    {"可申赎数", 78, &Position::nCreatableQty},
 };
 
 CVQList_HoldStock::Columns PositionColumns(bool credit)

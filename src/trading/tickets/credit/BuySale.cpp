@@ -53,7 +53,7 @@ void ForgetOrderChoices()
 CVQWnd_BuySale::CVQWnd_BuySale(TicketAccount& account, CreditOrderWindowUse use)
     : OrderPanel(account, "融资融券交易", QUICKORDER_NOCONFIRM), m_use(use)
 {
-    m_checks = {.refusesUnknownCode = ShowsDebts(), .namesHolder = ShowsDebts()};
+    m_rules.refusesUnknownCode = m_rules.namesHolder = ShowsDebts();
 }
 
 void CVQWnd_BuySale::CreateOrderControls()

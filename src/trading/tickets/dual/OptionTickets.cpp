@@ -16,18 +16,56 @@ struct CVQWnd_OptionTrade::Way {
     Compared compared;
     std::string_view action;
     std::string_view shortfall;
+    /// The log line of a sent order, with the code, the quantity and the price line.
+    std::string_view sentLog;
 };
 
 namespace {
 
 using Way = CVQWnd_OptionTrade::Way;
 
-constexpr Way kBuyOpen{'B', 'K', '0', Way::Openable, "买入开仓", "买入可开数量小于实际委托数量，是否继续交易？"};
-constexpr Way kBuyClose{'B', 'P', '0', Way::Short, "买入平仓", "买入持卖数量小于实际委托数量，是否继续交易？"};
-constexpr Way kCoveredClose{'B', 'P', '1', Way::Short, "备兑平仓", "买入持卖数量小于实际委托数量，是否继续交易？"};
-constexpr Way kSellOpen{'S', 'K', '0', Way::Openable, "卖出开仓", "卖出可开数量小于实际委托数量，是否继续交易？"};
-constexpr Way kSellClose{'S', 'P', '0', Way::Long, "卖出平仓", "卖出持买数量小于实际委托数量，是否继续交易？"};
-constexpr Way kCoveredOpen{'S', 'K', '1', Way::Openable, "备兑开仓", "备兑可开数量小于实际委托数量，是否继续交易？"};
+constexpr Way kBuyOpen{'B',
+                       'K',
+                       '0',
+                       Way::Openable,
+                       "买入开仓",
+                       "买入可开数量小于实际委托数量，是否继续交易？",
+                       "买入开仓委托(代码：%s, 数量：%d,%s)请求已发送！"};
+constexpr Way kBuyClose{'B',
+                        'P',
+                        '0',
+                        Way::Short,
+                        "买入平仓",
+                        "买入持卖数量小于实际委托数量，是否继续交易？",
+                        "买入平仓委托(代码：%s,数量：%d,%s)请求已发送！"};
+constexpr Way kCoveredClose{'B',
+                            'P',
+                            '1',
+                            Way::Short,
+                            "备兑平仓",
+                            "买入持卖数量小于实际委托数量，是否继续交易？",
+                            "备兑平仓委托(代码：%s, 数量：%d,%s)请求已发送！"};
+constexpr Way kSellOpen{'S',
+                        'K',
+                        '0',
+                        Way::Openable,
+                        "卖出开仓",
+                        "卖出可开数量小于实际委托数量，是否继续交易？",
+                        "卖出开仓委托(代码：%s, 数量：%d,%s)请求已发送！"};
+constexpr Way kSellClose{'S',
+                         'P',
+                         '0',
+                         Way::Long,
+                         "卖出平仓",
+                         "卖出持买数量小于实际委托数量，是否继续交易？",
+                         "卖出平仓委托(代码：%s, 数量：%d,%s)请求已发送！"};
+constexpr Way kCoveredOpen{'S',
+                           'K',
+                           '1',
+                           Way::Openable,
+                           "备兑开仓",
+                           "备兑可开数量小于实际委托数量，是否继续交易？",
+                           "备兑开仓委托(代码：%s, 数量：%d,%s)请求已发送！"};
 
 /// By side: open, close and covered, the ways of modes 1 to 3.
 struct SideWays {
@@ -110,8 +148,7 @@ bool AskYes(const CWnd& owner, const std::string& text)
 void LogOptionOrder(const OptionOrderParam& order, int decimals)
 {
     const Way& way = WayOf(order.kind);
-    const std::string text = Format("%s委托(代码：%s, 数量：%d,%s)请求已发送！", way.action, order.szCode, order.nQty,
-                                    PriceLine(way, order, decimals));
+    const std::string text = Format(way.sentLog, order.szCode, order.nQty, PriceLine(way, order, decimals));
     LogPanelLine(logbook::LOG_LEVEL_INFO, text);
 }
 

@@ -1,5 +1,6 @@
 #include "base/Format.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/tickets/dual/Desk.h"
 #include "trading/tickets/dual/MessageBox.h"
@@ -86,6 +87,7 @@ protected:
 
 TEST_F(DualTicket, AnAutomaticBuyLargerThanTheShortPositionClosesItAndOpensTheRest)
 {
+    const auto logged = test::CaptureLogTexts();
     ChooseOptionsShortThree();
     ASSERT_EQ(m_desk.CurrentPanel()->Type(), ACCT_TYPE_OPTION);
     EXPECT_TRUE(Shows(Ticket(0), "买入委托(F1)"));
@@ -96,6 +98,10 @@ TEST_F(DualTicket, AnAutomaticBuyLargerThanTheShortPositionClosesItAndOpensTheRe
     EXPECT_TRUE(Shows(Ticket(0), "买入平仓3,开仓2"));
     Press(VK_RETURN);
     EXPECT_EQ(OptionOrders(), (std::vector<std::string>{"SK0 3", "BP0 3", "BK0 2"}));
+    // Each half is logged in its own words.
+    for (const std::string_view line : {"买入平仓委托(代码：10000001,数量：3,买入平仓价格：0.1500)请求已发送！",
+                                        "买入开仓委托(代码：10000001, 数量：2,买入开仓价格：0.1500)请求已发送！"})
+        EXPECT_EQ(std::ranges::count(*logged, line), 1) << line;
 
     Set().closeExcess = CloseExcess::Drop;
     FillTicket(0, "10000001", "5", "0.15");

@@ -37,6 +37,20 @@ public:
     void FocusCode() override { m_group.SetFocusItem(m_codeItem); }
 
 protected:
+    /// What a window's plain orders obey beyond the shared checks; the defaults are the stock and credit windows'.
+    struct OrderRules {
+        /// A code the quotes do not know is refused outright rather than asked about.
+        bool refusesUnknownCode = false;
+        /// A larger quantity goes out as requests of this many shares and one of the rest; 0 sends it whole.
+        int sharesPerRequest = 0;
+        /// The question before an order names the shareholder account that it goes from.
+        bool namesHolder = false;
+        /// "委托不确认" spares the question of a creation or redemption too, not only of a buy or sell.
+        bool noConfirmCoversEtfOrders = false;
+        /// The log lines of a sent buy and sell, with the code, the quantity and the price; empty writes none.
+        std::string_view buySentLog, sellSentLog;
+    };
+
     /// Where the shared controls lie.
     struct Grid {
         int rowPitch;
@@ -100,19 +114,12 @@ protected:
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 
     TicketAccount& m_account;
+    OrderRules m_rules;
     CodeBox m_code;
     stock_hq m_quote;
     double m_price = 0;
     double m_quantity = 0;
     bool m_quantityLocked = false;
-    /// Where a desk's own order window goes its own way from a ticket's.
-    struct OrderChecks {
-        /// An order for a code without a quote is refused, where a ticket asks whether to send it all the same.
-        bool refusesUnknownCode = false;
-        /// The question before an order names the shareholder account that it goes from.
-        bool namesHolder = false;
-    };
-    OrderChecks m_checks;
     PriceFollow m_follow = PriceFollow::Limit;
     VQCtrlGroup_Item* m_followLabel = nullptr;  ///< made by the window that offers the ways
     VQCtrlGroup_Item *m_codeItem = nullptr, *m_priceCaption = nullptr, *m_priceItem = nullptr,
@@ -132,6 +139,7 @@ private:
     void TakeOverCode();
     void RefreshQuoteLine();
     bool ValidateOrder(double price);
+    std::vector<int> RequestQuantities(int shares) const;
     void OnNoConfirmClicked();
     void OnOrderAnswer(unsigned function, const TRADEANSINFO& answer);
 
