@@ -130,6 +130,8 @@ void CVQView_BaseView::Request(quotes::RequestId& request, const std::string& st
     request = quotes::RequestFileIfNewer(GetSafeHwnd(), request, "..\\" + stored);
     if (request < 0)
         m_throttle.Forget(stored);
+    else
+        m_askedFiles[request] = stored;
 }
 
 void CVQView_BaseView::RequestDayBars()

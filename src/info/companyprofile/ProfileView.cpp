@@ -323,6 +323,7 @@ void CVQView_BaseView::Refresh()
 {
     // Every file of the section is asked for again at once, and the service's items of the security too.
     m_throttle.ForgetAll();
+    m_filesNotOnServer.clear();
     m_indexKey.clear();
     RequestFiles();
     Present();
@@ -658,6 +659,14 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
     case quotes::FEED_NOTICE_DONE:
     case quotes::FEED_NOTICE_NOT_FOUND: {
         const auto* notice = quotes::AnswerNotice::From(argument);
+        if (const auto asked = notice ? m_askedFiles.find(notice->request) : m_askedFiles.end();
+            asked != m_askedFiles.end()) {
+            if (command == quotes::FEED_NOTICE_NOT_FOUND)
+                m_filesNotOnServer.insert(asked->second);
+            else
+                m_filesNotOnServer.erase(asked->second);
+            m_askedFiles.erase(asked);
+        }
         // The files that are only read again when they come.
         const std::array<quotes::RequestId*, 10> plain{
             &m_textRequest,    &m_textIndexRequest, &m_holderRequest, &m_reportRequest, &m_dividendRequest,

@@ -22,6 +22,9 @@
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Requests.h"
 
+#include <map>
+#include <set>
+
 namespace tt::profile {
 
 /// What the user's document keeps of the Hong Kong pages.
@@ -294,6 +297,10 @@ private:
     std::vector<info::InfoItem> m_textItems;  ///< of the text file's index; none: the whole file is shown
     int m_textItem = 0;
     RequestThrottle m_throttle;
+    /// The files asked for, by their requests, and those that the server answered it does not have: a text that is
+    /// not there says so once it has answered, rather than wait for ever.
+    std::map<quotes::RequestId, std::string> m_askedFiles;
+    std::set<std::string, std::less<>> m_filesNotOnServer;
     quotes::RequestId m_textRequest = quotes::kNoRequest, m_textIndexRequest = quotes::kNoRequest,
                       m_holderRequest = quotes::kNoRequest, m_reportRequest = quotes::kNoRequest,
                       m_dividendRequest = quotes::kNoRequest, m_profileRequest = quotes::kNoRequest,

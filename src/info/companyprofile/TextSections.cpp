@@ -17,6 +17,7 @@ namespace tt::profile {
 namespace {
 
 constexpr std::string_view kNoText = "没有正文内容...";
+constexpr std::string_view kNoSectionText = "本栏目暂无资料。";
 
 /// The most of a text file that one item of its index shows.
 constexpr std::size_t kMostTextPart = 1 << 20;
@@ -86,9 +87,12 @@ std::optional<std::string> CVQView_BaseView::ReadTextItem(const info::InfoItem& 
 {
     // An item is a part of a file that the server names below the data root.
     const std::string_view named = item.filePath.view();
-    const auto path = named.starts_with(kServerPrefix) ? ResolvePath(named.substr(kServerPrefix.size())) : std::nullopt;
+    const std::string_view stored = named.starts_with(kServerPrefix) ? named.substr(kServerPrefix.size()) : "";
+    const auto path = stored.empty() ? std::nullopt : ResolvePath(stored);
     if (!path)
         return std::nullopt;
+    if (m_filesNotOnServer.contains(stored) && !FileExists(*path))
+        return std::string(kNoSectionText);
     const std::uint64_t offset = item.WholeFile() ? 0 : static_cast<std::uint64_t>(std::max(item.textOffset, 0));
     const std::size_t length =
         item.WholeFile() ? kMostTextPart : std::min<std::size_t>(std::max(item.textLength, 0), kMostTextPart);
@@ -121,7 +125,7 @@ std::string CVQView_BaseView::TextSectionPage(std::span<const info::InfoItem> it
 {
     if (items.empty()) {
         if (wholeFile.empty())
-            return EmptyPage(m_security, "文本资料", "本栏目暂无资料。");
+            return EmptyPage(m_security, "文本资料", kNoSectionText);
         const info::InfoItem whole[] = {WholeFileItem("..\\" + wholeFile)};
         return TextSectionPage(whole, {}, tabs);
     }
@@ -156,7 +160,7 @@ std::string CVQView_BaseView::QuoteSourcePage(const TextSourceTabs& tabs) const
     if (!items.empty())
         return TextSectionPage(items, {}, tabs);
     if (path.empty())
-        return TextPage(m_security, std::string("本栏目暂无资料。"), tabs);
+        return TextPage(m_security, std::string(kNoSectionText), tabs);
     const info::InfoItem whole[] = {WholeFileItem(path)};
     return TextSectionPage(whole, {}, tabs);
 }

@@ -413,6 +413,8 @@ void Workspace::Activate(const CWnd& window)
     Show(*pane, true);
     m_shownQuietly = nullptr;
     m_activating = nullptr;
+    if (pane->dock)
+        TakeKeyboard(*pane->dock, true);
     if (!(pane = Find(id)) || !view->GetSafeHwnd())
         return;
     if (pane->info.place == DockPlace::Tab)
@@ -455,7 +457,11 @@ bool Workspace::eventFilter(QObject* target, QEvent* event)
     if (ForwardToActivatedDock(target, event))
         return true;
     if (event->type() == QEvent::MouseButtonPress && target->isWidgetType()) {
-        m_shownQuietly = nullptr;
+        // A notice that came up by itself leaves the keyboard where it is, clicked or not: only asking for its view
+        // hands it the keys.
+        if (!m_shownQuietly || m_shownQuietly->windowHandle() == nullptr ||
+            !(m_shownQuietly->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus))
+            m_shownQuietly = nullptr;
         m_activating = nullptr;
         Follow(static_cast<QWidget*>(target), true);
     }
@@ -569,12 +575,23 @@ void Workspace::ShowDock(const Pane& pane)
     // Some desktops activate a new window all the same: the window that was active then gets the keyboard back.
     m_shownQuietly = dock.isFloating() ? &dock : nullptr;
     m_keptActive = QApplication::activeWindow();
+    // A notice in the screen's corner is not a window to type in: the desktop is asked not to give it the keyboard.
+    const bool notice = pane.info.place == DockPlace::ScreenCorner && dock.isFloating();
+    if (notice)
+        dock.winId();
+    TakeKeyboard(dock, !notice);
     dock.show();
     dock.setAttribute(Qt::WA_ShowWithoutActivating, quiet);
     // A desktop keeps a window in front of the one that owns it.
     if (pane.owner && pane.owner->windowHandle() && dock.windowHandle())
         dock.windowHandle()->setTransientParent(pane.owner->windowHandle());
     KeepCornerInFront(pane);
+}
+
+void Workspace::TakeKeyboard(QDockWidget& dock, bool takes)
+{
+    if (QWindow* window = dock.isFloating() ? dock.windowHandle() : nullptr)
+        window->setFlag(Qt::WindowDoesNotAcceptFocus, !takes);
 }
 
 void Workspace::KeepCornerInFront(const Pane& shown)

@@ -123,6 +123,8 @@ private:
     void FitShownFloatingLater();
     /// The dock that holds the widget, if any.
     static QDockWidget* DockOf(QWidget* widget);
+    /// Whether the desktop may give a floating dock the keyboard; a notice that comes up by itself may not.
+    static void TakeKeyboard(QDockWidget& dock, bool takes);
     /// Marks a floating dock that moves while the user holds the mouse button on it.
     void NoteDragged(const QDockWidget& dock);
     /// Shows a hidden dock, fitted, without taking the keyboard.

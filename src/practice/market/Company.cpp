@@ -65,12 +65,34 @@ constexpr std::string_view kHolderPool[] = {
     "新华人寿保险股份有限公司-传统",
     "深圳市创新投资集团有限公司",
 };
+/// The funds of the pool, by their codes.
+constexpr std::pair<std::string_view, std::string_view> kHolderFunds[] = {
+    {"基金开元", "500001"},
+    {"基金裕隆", "500005"},
+    {"全国社保基金一一八组合", "S00118"},
+    {"招商银行股份有限公司-红利ETF", "510880"},
+};
 constexpr int kReportDatesShown = 4;
 constexpr int kHoldersShown = 10;
 
 }  // namespace
 
 namespace {
+
+/// A fund under the name that it is listed by, where it is listed (all of these codes are Shanghai's): its own profile
+/// and its portfolio name it so, and a company's files must agree with them.
+std::string FundName(const Market& market, std::string_view code, std::string_view name)
+{
+    const int listed = market.Find(Exchange::Shanghai, code);
+    return listed < 0 ? std::string(name) : market.Securities()[listed].name;
+}
+
+/// A holder of the pool as the company's files name it.
+std::string HolderName(const Market& market, std::string_view pooled, const Security& stock)
+{
+    const auto fund = std::ranges::find(kHolderFunds, pooled, &std::pair<std::string_view, std::string_view>::first);
+    return fund != std::end(kHolderFunds) ? FundName(market, fund->second, fund->first) : Format(pooled, stock.name);
+}
 
 /// The largest holders at each date: of all shares, or of the circulating ones, among which the parent, whose shares
 /// are restricted, is not.
@@ -102,7 +124,7 @@ std::vector<Holding> HoldingsOf(const Market& market, int id, bool circulating)
             const auto shares = static_cast<std::int64_t>(parts[n] * static_cast<double>(report->shares));
             holdings.push_back({.date = report->date,
                                 .rank = rank,
-                                .name = Format(kHolderPool[n], stock.name),
+                                .name = HolderName(market, kHolderPool[n], stock),
                                 .shares = shares / 100 * 100,
                                 .frozenShares = n == 0 && parentFrozen ? shares / 500 * 100 : 0,
                                 .shareKind = n == 0 ? "限售A股" : "流通A股",
@@ -132,12 +154,6 @@ constexpr std::pair<std::string_view, std::string_view> kSmallFunds[] = {
     {"500021", "基金同益"}, {"500025", "基金兴华"}, {"500028", "基金天元"}, {"500031", "基金通乾"},
     {"500035", "基金鸿阳"}, {"500038", "基金金泰"},
 };
-constexpr std::pair<std::string_view, std::string_view> kHolderFunds[] = {
-    {"基金开元", "500001"},
-    {"基金裕隆", "500005"},
-    {"全国社保基金一一八组合", "S00118"},
-    {"招商银行股份有限公司-红利ETF", "510880"},
-};
 constexpr int kMostSmallFunds = 6;
 
 }  // namespace
@@ -159,8 +175,9 @@ std::vector<FundHolding> FundHoldings(const Market& market, int id)
     for (auto holding = holdings.begin(); holding != holdings.end();) {
         const int date = holding->date;
         for (; holding != holdings.end() && holding->date == date; ++holding) {
-            const auto named =
-                std::ranges::find(kHolderFunds, holding->name, &std::pair<std::string_view, std::string_view>::first);
+            const auto named = std::ranges::find_if(kHolderFunds, [&](const auto& fund) {
+                return FundName(market, fund.second, fund.first) == holding->name;
+            });
             if (named != std::end(kHolderFunds))
                 funds.push_back(
                     {date, std::string(named->second), holding->name, holding->shares, fundValue(named->second)});
@@ -168,7 +185,7 @@ std::vector<FundHolding> FundHoldings(const Market& market, int id)
         for (int n = 0; n < smallFunds; ++n) {
             const auto& [code, name] = kSmallFunds[(firstSmall + n) % std::size(kSmallFunds)];
             const double part = dice.Between(0.0005, 0.006) * stock.floatPart;
-            funds.push_back({date, std::string(code), std::string(name),
+            funds.push_back({date, std::string(code), FundName(market, code, name),
                              static_cast<std::int64_t>(part * static_cast<double>(stock.shares)) / 100 * 100,
                              fundValue(code)});
         }

@@ -687,6 +687,19 @@ TEST_F(HoldingFundsList, NamesEachFundByItsTradingCodeAndEachReportByTheCategori
     EXPECT_EQ(CellOf(list, 1, "报表名"), "JB");
 }
 
+TEST_F(ProfileWalk, ATextThatTheServerDoesNotHaveSaysSoInsteadOfWaiting)
+{
+    // The practice server keeps no texts for an ETF: once it has answered, the page says there are none.
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("510050", "SH").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    CVQView_BaseView& view = *Profile();
+    view.ShowSecurity("SH", "510050", SectionNo::FirstFund + SectionNo::Text);
+    ASSERT_EQ(view.Section(), SectionNo::FirstFund + SectionNo::Text);
+    EXPECT_TRUE(WaitUntil([] { return Shows("本栏目暂无资料。"); })) << Profile()->ShownText();
+    EXPECT_FALSE(Shows("正在向服务器请求"));
+}
+
 TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("500001", "SH").has_value(); }));

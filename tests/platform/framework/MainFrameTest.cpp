@@ -390,6 +390,45 @@ TEST_F(MainFrame, KeysTypedBeforeTheDesktopActivatesAFloatingViewReachIt)
     EXPECT_EQ(chartPanel->typed, "b");
 }
 
+// A notice that comes up by itself, as the important news does, while the user types elsewhere: the desktop is asked
+// not to give it the keyboard, and if it does all the same, the keyboard goes back, also after a click in the notice.
+TEST_F(MainFrame, ANoticeThatComesUpByItselfLeavesTheKeyboardWhereTheUserTypes)
+{
+    Chart();
+    LoadDockView({1005, "角落视图", RuntimeClassOf<TicketView>(), DockPlace::ScreenCorner, {330, 180}});
+    Pump();
+    QWidget& mainWindow = *platform::WidgetOf(frame.get());
+    mainWindow.activateWindow();
+    Pump();
+    ASSERT_EQ(QApplication::activeWindow(), &mainWindow);
+
+    CVQView& notice = *GetVQView(1005);
+    ShowVQView(notice);
+    Pump();
+    auto* dock = mainWindow.findChild<QDockWidget*>(QString::number(1005));
+    ASSERT_TRUE(dock && dock->isFloating() && dock->isVisible());
+    ASSERT_TRUE(dock->windowHandle());
+    EXPECT_TRUE(dock->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_EQ(QApplication::activeWindow(), &mainWindow);
+
+    // The user clicks in it, and the desktop hands it the keyboard a moment later.
+    const QPoint inside = dock->rect().center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, inside, dock->mapToGlobal(inside), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(dock, &click);
+    }
+    dock->activateWindow();
+    Pump();
+    EXPECT_EQ(QApplication::activeWindow(), &mainWindow);
+
+    // Asked for, it takes the keyboard.
+    ActiveVQView(1005);
+    Pump();
+    EXPECT_FALSE(dock->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_TRUE(notice.HasFocus());
+}
+
 TEST_F(MainFrame, ADocumentOpenedFromAFloatingViewStandsInFrontOfItInAWindowOfItsOwnThatClosesIt)
 {
     LoadDockView({1004, "日志", RuntimeClassOf<TicketView>(), DockPlace::Floating, {600, 400}});

@@ -524,6 +524,30 @@ TEST(PracticeMarket, TheLargestHoldersMoveFromReportToReport)
     }
 }
 
+TEST(PracticeMarket, AFundHoldingAStockGoesByTheNameItIsListedBy)
+{
+    // The fund's own profile and list name it as it is listed; the companies' holders and funds must agree.
+    const Market& market = TheMarket();
+    const int listedFund = Id(Exchange::Shanghai, "500001");
+    ASSERT_GE(listedFund, 0);
+    const std::string& listedName = market.Securities()[listedFund].name;
+    int seen = 0;
+    for (int id = 0; id < std::ssize(market.Securities()); ++id) {
+        if (!market.Securities()[id].IsAShare())
+            continue;
+        for (const FundHolding& fund : FundHoldings(market, id)) {
+            const int listed = market.Find(Exchange::Shanghai, fund.fundCode);
+            if (listed >= 0) {
+                ASSERT_EQ(fund.fundName, market.Securities()[listed].name) << fund.fundCode;
+            }
+            seen += fund.fundCode == "500001";
+        }
+        for (const Holding& holder : Holders(market, id))
+            ASSERT_NE(holder.name, "基金开元") << market.Securities()[id].code;
+    }
+    EXPECT_GT(seen, 0) << listedName;
+}
+
 TEST(PracticeMarket, TheResearchNotesReviewTheLatestReportsAgainstTheYearBefore)
 {
     const int id = Id(Exchange::Shenzhen, "000001");
