@@ -464,21 +464,32 @@ TEST_F(ProfileWalk, TheOwnCrossSectionColumnsShowThePriceToBookOfEachQuote)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
     constexpr int kOwnCrossSection = 609;
-    OpenProfile(kOwnCrossSection, "SZ", "000001");
-    ASSERT_TRUE(Profile());
-    CVQList_Report& list = Profile()->Report();
-    ASSERT_TRUE(WaitUntil([&] { return list.IsWindowVisible() && list.GetRecordCount() > 1; }));
-    const ReportTable& table = list.Table();
-    const auto priceBook = std::ranges::find(table.columns, "市净率", &ReportColumn::name);
-    ASSERT_NE(priceBook, table.columns.end()) << "the column that the default table names 88";
-    const auto column = static_cast<std::size_t>(priceBook - table.columns.begin());
+    // The market trades on while the list fills: a quote that moved meanwhile shows its new figure when the list is
+    // filled again, while a wrong column stays wrong.
+    constexpr int kFillings = 3;
+    std::vector<std::string> differing;
     int valued = 0;
-    for (const ReportLine& line : table.lines) {
-        const std::optional<stock_hq> quote = quotes::GetQuoteByCode(line.code, line.market);
-        ASSERT_TRUE(quote);
-        EXPECT_EQ(line.texts[column], quotes::GetBaseItem(&*quote, Field::PriceBook, true)) << line.code;
-        valued += quote->price(Field::PriceBook) != 0;
+    for (int filling = 0; filling < kFillings && (filling == 0 || !differing.empty()); ++filling) {
+        OpenProfile(kOwnCrossSection, "SZ", "000001");
+        ASSERT_TRUE(Profile());
+        CVQList_Report& list = Profile()->Report();
+        ASSERT_TRUE(WaitUntil([&] { return list.IsWindowVisible() && list.GetRecordCount() > 1; }));
+        const ReportTable& table = list.Table();
+        const auto priceBook = std::ranges::find(table.columns, "市净率", &ReportColumn::name);
+        ASSERT_NE(priceBook, table.columns.end()) << "the column that the default table names 88";
+        const auto column = static_cast<std::size_t>(priceBook - table.columns.begin());
+        differing.clear();
+        valued = 0;
+        for (const ReportLine& line : table.lines) {
+            const std::optional<stock_hq> quote = quotes::GetQuoteByCode(line.code, line.market);
+            ASSERT_TRUE(quote);
+            const std::string expected = quotes::GetBaseItem(&*quote, Field::PriceBook, true);
+            if (line.texts[column] != expected)
+                differing.push_back(line.code + ": " + line.texts[column] + " against " + expected);
+            valued += quote->price(Field::PriceBook) != 0;
+        }
     }
+    EXPECT_THAT(differing, testing::IsEmpty());
     EXPECT_GT(valued, 0) << "the practice market's summaries give net assets per share";
 }
 
