@@ -1234,7 +1234,7 @@ TEST(PracticeSession, ADayRaisesEverySystemAlarmOnTheClientAndOnTheServer)
 TEST(PracticeSession, TheNextDaysPreviousSettlementIsTheSettlementThatTheDayEndedAt)
 {
     constexpr ServerSettings Settings{{3, 60}, 2};
-    constexpr int Day = 20261230, NextDay = 20261231;
+    constexpr int Day = 20261231, NextDay = 20270104;
     const Path folder = DataPath("settling");
     std::map<std::string, Price> settled;
     {
