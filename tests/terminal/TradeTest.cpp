@@ -252,6 +252,15 @@ TEST_F(Trade, AFutureHeldOverTheDaysEndIsMarkedToItsSettlementPriceAndIsThereThe
     CVQView& again = *ActiveVQView(futures::kViewId);
     ClickText(again, "结算单");
     EXPECT_TRUE(WaitUntil([&] { return Shows(again, Format("盯市盈亏：%.2f", (settlement - price) * 300)); }));
+
+    // The market counts the new day from the price that the broker marked at: the ticket's 昨结, and the limits 10 %
+    // either side of it. The new day's quotes come once the market has made it.
+    ASSERT_EQ(ChooseFirstIndexFuture(again), code);
+    const auto quote = [&] { return quotes::GetQuoteByCode(code, "CF").value_or(stock_hq{}); };
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(quote()[Field::PreviousSettlement] - settlement) < 0.05; }, 20000))
+        << quote()[Field::PreviousSettlement] << " against the mark at " << settlement;
+    EXPECT_TRUE(WaitUntil([&] { return Shows(again, Format("%.1f", settlement)); }));
+    EXPECT_NEAR(quote()[Field::UpperLimit], settlement * 1.1, 0.2);
 }
 
 TEST_F(Trade, AnEtfPositionIsHedgedWithIndexFuturesSoldToOpenAndBothAreThereAfterARestart)

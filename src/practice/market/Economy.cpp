@@ -14,8 +14,8 @@ constexpr double InterestRate = 0.025;
 void SetLimits(DayPlan& plan, const Security& security, double room)
 {
     if (security.limit > 0) {
-        plan.upperLimit = security.OnTick(plan.previousClose + room);
-        plan.lowerLimit = security.OnTick(std::max(0.0, plan.previousClose - room));
+        plan.upperLimit = security.OnTick(plan.Reference() + room);
+        plan.lowerLimit = security.OnTick(std::max(0.0, plan.Reference() - room));
     }
 }
 
@@ -167,6 +167,14 @@ double FairPrice(const Security& derived, double underlying, int date)
     const double years = YearsTo(derived.contract.expiry, date);
     return derived.kind == Kind::Future ? underlying * (1 + InterestRate * years)
                                         : OptionValue(derived.contract, underlying, years);
+}
+
+void SettleFrom(DayPlan& plan, const Security& contract, Price previousSettlement, double room)
+{
+    plan.previousSettlement = previousSettlement;
+    SetLimits(plan, contract, room);
+    plan.open = plan.Limited(plan.open);
+    plan.close = plan.Limited(plan.close);
 }
 
 DayPlan DerivePlan(const Security& derived, const DayPlan& underlying, Price previousClose, int date)

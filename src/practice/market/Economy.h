@@ -95,6 +95,10 @@ private:
 TT_API double OptionValue(const Contract& option, double spot, double years);
 TT_API double FairPrice(const Security& derived, double underlying, int date);
 
+/// A contract's day counted from the settlement price of the day before: its limits lie `room` either side of it, and
+/// its open and close within them.
+void SettleFrom(DayPlan& plan, const Security& contract, Price previousSettlement, double room);
+
 /// The day of an ETF, future or option, from its underlying's day and its own last close (0 for none).
 DayPlan DerivePlan(const Security& derived, const DayPlan& underlying, Price previousClose, int date);
 

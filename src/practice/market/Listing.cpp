@@ -765,14 +765,17 @@ constexpr char StandardMark = 'M';
 
 /// What sets the contracts of a series apart: standard, or adjusted after a distribution.
 struct OptionSeries {
-    char mark;       // the 12th character of the trading code
-    int unit;        // shares per contract
-    char style;      // 'E' European, 'A' American
-    int codeOffset;  // keeps the codes apart from the standard contracts'
+    char mark;           // the 12th character of the trading code
+    int unit;            // shares per contract
+    char style;          // 'E' European, 'A' American
+    int codeOffset;      // keeps the codes apart from the standard contracts'
+    bool daily = false;  // listed for one expiry day alone, under codes of that day
 };
 constexpr OptionSeries Standard{StandardMark, StandardUnit, 'E', 0};
-constexpr OptionSeries AdjustedExpiringToday{'A', 10220, 'E', 200};
+constexpr OptionSeries AdjustedExpiringToday{'A', 10220, 'E', 200, true};
 constexpr OptionSeries AdjustedAmerican{'A', 10220, 'A', 200};
+/// Where the codes of the series of one expiry day begin, in the same units as the months' (four years of twelve).
+constexpr int DailySeriesCodes = 50;
 
 /// A distribution raises the unit and lowers the strike so that the contract's value stays, rounded to 0.001 yuan.
 Price AdjustedStrike(Price strike, int unit)
@@ -943,11 +946,17 @@ std::vector<Security> ListOptions(const Dice& dice, const Security& etf, Price p
     // Two series share a range of codes, month by month; later ones have ranges of their own.
     const int codeBase = 10'000'000 + chain.series / 2 * 500'000;
 
+    // The series that expires on the market's date is listed anew each day. Its codes name that day, apart from the
+    // months' codes, so that no code of a contract that has expired comes back within the month for a later expiry.
+    const auto numberOf = [&](const ContractMonth& month, const OptionSeries& kind, int step, bool call) {
+        const int series = kind.daily ? DailySeriesCodes + DayOf(month.expiry) : month.year % 4 * 12 + month.month;
+        return codeBase + (series * 2 + chain.series % 2) * 1000 + (step + kind.codeOffset) * 2 + !call;
+    };
+
     std::vector<Security> options;
     const auto list = [&](const ContractMonth& month, const OptionSeries& kind, int step, bool call) {
         // The code spells the terms, so a contract keeps it from day to day.
-        const int number = codeBase + ((month.year % 4 * 12 + month.month) * 2 + chain.series % 2) * 1000 +
-                           (step + kind.codeOffset) * 2 + !call;
+        const int number = numberOf(month, kind, step, call);
         const Price strike = kind.unit == StandardUnit ? StrikeAt(step) : AdjustedStrike(StrikeAt(step), kind.unit);
         const int thousandths = strike / 10;
         Security option = NewSecurity(dice, Shanghai, Kind::Option, std::to_string(number),

@@ -236,7 +236,20 @@ void Market::ListContracts(const Dice& dice)
         for (const DayPlan& plan : plans)
             MarkMilestone(id, {.plan = plan});
         m_today[id] = plans.back();
+        if (m_securities[id].contract.expiry && plans.size() > 1)
+            SettleToday(id, SettlementPrice(m_securities[id], DayBar(id, plans.end()[-2])));
     }
+}
+
+void Market::SettleToday(int id, Price previousSettlement)
+{
+    const Security& contract = m_securities[id];
+    if (previousSettlement <= 0)
+        return;
+    // An option may move as far as its underlying may; a future a part of its settlement.
+    const double room = contract.limit * (contract.kind == Kind::Option ? m_today[contract.underlying].previousClose
+                                                                        : previousSettlement);
+    SettleFrom(m_today[id], contract, previousSettlement, room);
 }
 
 void Market::MarkMilestone(int id, const DailyWalk::Milestone& reached)
@@ -361,6 +374,15 @@ Tape Market::OpenTape(int id, const DayPlan& plan) const
         return {security, plan, m_economy, m_indexCourses[security.kind == Kind::Index ? id : security.underlying]};
     const Security& etf = m_securities[security.underlying];
     return {security, plan, m_economy, m_indexCourses[etf.underlying], etf.ratio};
+}
+
+Price SettlementPrice(const Security& contract, const Bar& day)
+{
+    if (day.volume <= 0)
+        return 0;
+    const double perUnit =
+        day.amount * Yuan / static_cast<double>(day.volume) / std::max(1, contract.contract.multiplier);
+    return contract.OnTick(perUnit);
 }
 
 Bar Market::DayBar(int id, const DayPlan& plan) const

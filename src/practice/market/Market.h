@@ -17,6 +17,10 @@ struct MarketSettings {
 /// The settings that the market's options name ("--seed 7 --stocks 300"); the others are left as they are.
 TT_API MarketSettings MarketSettingsOf(std::string_view options);
 
+/// A contract's settlement price of a day, as the exchanges publish it: the day's volume-weighted price on its tick
+/// (the financial futures exchange takes the last hour's, the market the whole day's); 0 for a day without trades.
+TT_API Price SettlementPrice(const Security& contract, const Bar& day);
+
 /// A seeded market as of one trading date: its securities, their whole history and all of that
 /// day. A security's days and ticks are made when they are asked for, from where its days stood every
 /// few months, and a later date only adds to them. A security's id is its place in `Securities()`.
@@ -46,6 +50,9 @@ public:
 
     /// Today's plan; on a holiday of its exchange, that of the last day on which it traded.
     const DayPlan& Today(int id) const { return m_today[id]; }
+    /// Counts a future's or an option's day from the settlement price at which its last day ended, as it was
+    /// published then; without one, that of the day as the market makes it up again stands.
+    void SettleToday(int id, Price previousSettlement);
     /// Whether a security's exchange opens today.
     bool TradesToday(int id) const { return Dates()[m_today[id].day] == Date(); }
     /// The plans of every day since the listing, today last.

@@ -185,6 +185,9 @@ struct Security {
 struct DayPlan {
     int day = 0;              ///< place in the market's trading dates
     Price previousClose = 0;  ///< after a distribution, the ex-rights price
+    /// Futures and options: the settlement price of the day before, from which the exchanges count their limits and
+    /// changes; 0 for other securities.
+    Price previousSettlement = 0;
     Price open = 0;
     Price close = 0;
     Price upperLimit = 0;  ///< 0 for none
@@ -202,11 +205,14 @@ struct DayPlan {
     {
         ++day;
         previousClose = open = close;
+        previousSettlement = 0;
         if (!Suspended())
             usualVolume = usualVolume ? (2 * usualVolume + volume) / 3 : volume;
     }
     /// The price held within the limits.
     Price Limited(Price price) const { return upperLimit ? std::clamp(price, lowerLimit, upperLimit) : price; }
+    /// What changes and limits count from: a contract's previous settlement, else the previous close.
+    Price Reference() const { return previousSettlement ? previousSettlement : previousClose; }
 };
 
 /// A dividend, with or without bonus shares.

@@ -116,12 +116,10 @@ void AddDerivedValues(KrvDynamicData_Packet& quote, const Market& market, const 
     const Security& security = ticker.Listed();
     const Bar& day = ticker.Day();
     if (security.contract.expiry) {
-        quote.extension[Extension::PreviousSettlement] = quote.previousClose;
+        quote.extension[Extension::PreviousSettlement] = ticker.Plan().Reference();
         quote.extension[Extension::PreviousOpenInterest] = static_cast<std::int32_t>(ticker.Plan().shares);
         quote.book.openInterest = static_cast<std::int32_t>(ticker.OpenInterest());
-        if (day.volume > 0)
-            quote.book.settlement =
-                security.OnTick(day.amount * Yuan / static_cast<double>(day.volume) / security.contract.multiplier);
+        quote.book.settlement = SettlementPrice(security, day);
     } else if (security.kind == Kind::Etf && day.date == market.Date() && day.volume > 0) {
         quote.extension[Extension::NetValue] =
             static_cast<Price>(market.Today(security.underlying).previousClose * security.ratio);

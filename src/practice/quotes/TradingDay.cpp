@@ -1,5 +1,6 @@
 #include "practice/quotes/TradingDay.h"
 
+#include "base/Log.h"
 #include "base/Process.h"
 #include "frameworkapi/quoteengine/History.h"
 
@@ -16,6 +17,8 @@ constexpr int RecentDays = 2 * 65 + kVolumeRatioDays;
 constexpr int LookBackDays = 20;
 /// Later than any close: a market shut for a holiday shows its last day whole.
 constexpr int DayOver = 24 * 3600;
+/// Where the day's settlement prices are kept for the next, in the engine's folder.
+constexpr std::string_view SettlementsFile = "Settlements.txt";
 
 /// When the last of a market's sessions ends on a date.
 int ClosingTime(int market, int date)
@@ -32,15 +35,16 @@ int ClosingTime(int market, int date)
 std::int32_t ChangeOf(const Ticker& ticker)
 {
     const Price last = ticker.Day().close;
-    return last ? static_cast<std::int32_t>(std::lround(10000.0 * last / ticker.Plan().previousClose) - 10000) : 0;
+    return last ? static_cast<std::int32_t>(std::lround(10000.0 * last / ticker.Plan().Reference()) - 10000) : 0;
 }
 
 }  // namespace
 
 TradingDay::TradingDay(const ServerSettings& settings, MarketTime start, const Path& folder)
-    : m_settings(settings), m_market(settings.market, start.date), m_engine(folder), m_scratch(folder),
-      m_time(start.seconds), m_dayBars(m_market.Securities().size())
+    : m_settings(settings), m_settlementsFile(folder / SettlementsFile), m_market(settings.market, start.date),
+      m_engine(folder), m_scratch(folder), m_time(start.seconds), m_dayBars(m_market.Securities().size())
 {
+    SettleFromKept();
     for (int id = 0; id < std::ssize(m_market.Securities()); ++id) {
         m_quotes.push_back({Ticker(m_market, id, m_market.Today(id)), m_market.TradesToday(id)});
         if (m_market.Securities()[id].kind == Kind::Index)
@@ -53,6 +57,42 @@ TradingDay::TradingDay(const ServerSettings& settings, MarketTime start, const P
     for (Quote& quote : m_quotes | std::views::reverse)
         CatchUp(quote);
     FinishStep();
+}
+
+TradingDay::~TradingDay()
+{
+    KeepSettlements();
+}
+
+void TradingDay::SettleFromKept()
+{
+    m_settled = ReadSettlements(m_settlementsFile);
+    // Only the last day before today is wanted again: today's are kept anew.
+    std::erase_if(m_settled.days, [&](const auto& day) { return day.first >= m_market.Date(); });
+    while (m_settled.days.size() > 1)
+        m_settled.days.erase(m_settled.days.begin());
+    for (int id = 0; id < std::ssize(m_market.Securities()); ++id) {
+        const Security& contract = m_market.Securities()[id];
+        const int lastDay = m_market.Today(id).day - 1;
+        if (contract.contract.expiry && lastDay >= 0)
+            m_market.SettleToday(id,
+                                 m_settled.Of(LatestTradingDate(m_market.Dates()[lastDay], contract.TradingCalendar()),
+                                              contract.exchange, contract.code));
+    }
+}
+
+void TradingDay::KeepSettlements() const
+{
+    KeptSettlements kept = m_settled;
+    auto& today = kept.days[m_market.Date()];
+    for (const Quote& quote : m_quotes) {
+        const Security& contract = quote.ticker.Listed();
+        if (contract.contract.expiry && quote.tradesToday)
+            if (const Price price = SettlementPrice(contract, quote.ticker.Day()))
+                today[{contract.exchange, contract.code}] = price;
+    }
+    if (const Status saved = practice::KeepSettlements(m_settlementsFile, kept); !saved)
+        LogWarning("Cannot keep the contracts' settlement prices: %s", saved.Reason());
 }
 
 void TradingDay::OpenMarket(int market)
@@ -144,10 +184,12 @@ void TradingDay::AdvanceTo(int seconds)
                 Publish(quote);
         }
     }
-    if (newMinute)
+    if (newMinute) {
         for (const int market : PracticeMarkets)
             if (OpensToday(market))
                 m_engine.MoveVQDynMinuteData(market, seconds / 60);
+        KeepSettlements();
+    }
     FinishStep();
 }
 

@@ -2,6 +2,7 @@
 
 #include "practice/quotes/MarketClock.h"
 #include "practice/quotes/Records.h"
+#include "practice/quotes/Settlements.h"
 #include "quotes/feedwire/api/ServerAlarms.h"
 
 #include <mutex>
@@ -21,6 +22,10 @@ class TT_API TradingDay {
 public:
     /// `folder` is where the engine may keep files.
     TradingDay(const ServerSettings& settings, MarketTime start, const Path& folder);
+    /// Keeps the contracts' settlements of the day as far as it went.
+    ~TradingDay();
+    TradingDay(const TradingDay&) = delete;
+    TradingDay& operator=(const TradingDay&) = delete;
 
     const ServerSettings& Settings() const { return m_settings; }
     const Market& Generator() const { return m_market; }
@@ -73,6 +78,10 @@ private:
     };
 
     void OpenMarket(int market);
+    /// Counts today's contracts from the settlements that the last day kept, where it was their last day.
+    void SettleFromKept();
+    /// Keeps the settlement price of each contract that traded today, for the next day.
+    void KeepSettlements() const;
     /// Whether a market's exchange opens on the day.
     bool OpensToday(int market) const;
     /// The time of the day that a quote has reached.
@@ -87,6 +96,8 @@ private:
     StockPosition Replay(int id, const DayPlan& plan, int until);
 
     ServerSettings m_settings;
+    Path m_settlementsFile;
+    KeptSettlements m_settled;  // of the last day before today that kept them
     Market m_market;
     CVQTradeData m_engine;
     CVQTradeData m_scratch;  // holds the one security that is being replayed

@@ -412,6 +412,103 @@ TEST(PracticeMarket, The180EtfHasASmallChainOfItsOwn)
     EXPECT_EQ(strikes.size(), 7u);
 }
 
+// The series that expires on the market's date is listed anew each day: an expired contract leaves the list, and no
+// code comes back within the month for another expiry. A month that expired makes way for the next quarter's.
+TEST(PracticeMarket, ExpiredOptionsLeaveTheListAndTheirCodesAreNotUsedAgainInTheMonth)
+{
+    constexpr MarketSettings Tiny{.seed = 7, .stockCount = MarketSettings::FewestStocks};
+    struct Roll {
+        int before, after;
+        std::set<int> standardExpiriesAfter;  // of the 50 ETF
+    };
+    const Roll rolls[] = {
+        {20270104, 20270105, {20270127, 20270224, 20270324, 20270623}},
+        {20270127, 20270128, {20270224, 20270324, 20270623, 20270922}},
+    };
+    for (const Roll& roll : rolls) {
+        const Market before(Tiny, roll.before), after(Tiny, roll.after);
+        std::map<std::string, Contract> listedBefore;
+        for (const Security& option : before.Securities())
+            if (option.kind == Kind::Option)
+                listedBefore[option.code] = option.contract;
+        const int etf = after.Find(Exchange::Shanghai, "510050");
+        std::set<int> standardExpiries;
+        for (const Security& option : after.Securities()) {
+            if (option.kind != Kind::Option)
+                continue;
+            EXPECT_GE(option.contract.expiry, roll.after) << option.code;
+            if (option.underlying == etf && option.contract.tradingCode[11] == 'M')
+                standardExpiries.insert(option.contract.expiry);
+            if (const auto was = listedBefore.find(option.code); was != listedBefore.end()) {
+                EXPECT_EQ(was->second.expiry, option.contract.expiry) << option.code;
+                EXPECT_EQ(was->second.strike, option.contract.strike) << option.code;
+                EXPECT_EQ(was->second.call, option.contract.call) << option.code;
+            }
+        }
+        EXPECT_EQ(standardExpiries, roll.standardExpiriesAfter) << roll.after;
+    }
+}
+
+// A contract's day counts from the settlement price of the day before, the volume-weighted price on its tick, which is
+// what the broker marks at. Figures by hand.
+TEST(PracticeMarket, ContractsCountTheirLimitsAndChangesFromThePreviousSettlement)
+{
+    struct Settled {
+        int volume;
+        double amount;  // yuan
+        int multiplier;
+        Price tick;
+        Price settlement;
+    };
+    const Settled settled[] = {
+        {2, 2 * 300 * 4000.1, 300, 2000, 40002000},  // 4000.1 lies on no 0.2 tick: 4000.2
+        {3, 300 * (4000.0 + 4000.2 + 4001.0), 300, 2000, 40004000},
+        {10, 10 * 10220 * 0.12345, 10220, 1, 1235},  // an adjusted option, on 0.0001
+        {0, 0, 300, 2000, 0},                        // nothing traded: no settlement
+    };
+    for (const Settled& day : settled) {
+        Security contract;
+        contract.tick = day.tick;
+        contract.contract.multiplier = day.multiplier;
+        const Bar bar{.volume = day.volume, .amount = day.amount};
+        EXPECT_EQ(SettlementPrice(contract, bar), day.settlement) << day.amount;
+    }
+
+    Market market(Small, Today);
+    const int future = market.Find(Exchange::Futures, "IF2612"), etf = market.Find(Exchange::Shanghai, "510050");
+    ASSERT_GE(future, 0);
+    const std::vector<DayPlan> plans = market.Plans(future);
+    EXPECT_EQ(market.Today(future).previousSettlement,
+              SettlementPrice(market.Securities()[future], market.DayBar(future, plans.end()[-2])))
+        << "the day before, as the market makes it up";
+
+    struct Limits {
+        int id;
+        Price previousSettlement, upper, lower;
+    };
+    const Price etfClose = market.Today(etf).previousClose;
+    int option = -1;
+    for (int id = 0; id < std::ssize(market.Securities()); ++id)
+        if (market.Securities()[id].kind == Kind::Option && market.Securities()[id].underlying == etf)
+            option = id;
+    const Limits limits[] = {
+        {future, 40000000, 44000000, 36000000},  // 4000 ± 10%
+        {future, 39998000, 43998000, 35998000},  // 3999.8 ± 399.98, on 0.2: 4399.8 and 3599.8
+        // An option moves as far as its ETF may, around its settlement; never below the lowest price.
+        {option, 2000, 2000 + etfClose / 10, 1},
+    };
+    for (const Limits& day : limits) {
+        market.SettleToday(day.id, day.previousSettlement);
+        const DayPlan& plan = market.Today(day.id);
+        EXPECT_EQ(plan.previousSettlement, day.previousSettlement);
+        EXPECT_EQ(plan.Reference(), day.previousSettlement);
+        EXPECT_EQ(plan.upperLimit, day.upper) << day.previousSettlement;
+        EXPECT_EQ(plan.lowerLimit, day.lower) << day.previousSettlement;
+        EXPECT_EQ(plan.close, plan.Limited(plan.close));
+        EXPECT_EQ(plan.open, plan.Limited(plan.open));
+    }
+}
+
 TEST(PracticeMarket, EachBoardHasItsOwnPriceLimit)
 {
     const auto limitOn = [](std::string_view code, int date) {

@@ -1228,6 +1228,57 @@ TEST(PracticeSession, ADayRaisesEverySystemAlarmOnTheClientAndOnTheServer)
     }
 }
 
+// The day's settlement prices, as its quotes gave them at the close, are what the next day's quotes give as their
+// previous settlement, also after a restart on that day; a contract of a day that the server did not see counts from
+// the day made up again.
+TEST(PracticeSession, TheNextDaysPreviousSettlementIsTheSettlementThatTheDayEndedAt)
+{
+    constexpr ServerSettings Settings{{3, 60}, 2};
+    constexpr int Day = 20261231, NextDay = 20270104;
+    const Path folder = DataPath("settling");
+    std::map<std::string, Price> settled;
+    {
+        TradingDay day(Settings, {Day, At(14, 0)}, folder);
+        for (int time = At(14, 0); time <= FuturesHours.close; time += 60)
+            day.AdvanceTo(time);
+        for (int id = 0; id < std::ssize(day.Generator().Securities()); ++id) {
+            const Security& contract = day.Generator().Securities()[id];
+            if (contract.contract.expiry && contract.exchange != Exchange::HongKong)
+                settled[contract.code] = SettlementPrice(contract, day.TickerOf(id).Day());
+        }
+    }
+    ASSERT_GT(settled.size(), 50u);
+    for (const int restart : {At(9, 0), At(10, 30)}) {
+        TradingDay day(Settings, {NextDay, restart}, folder);
+        day.AdvanceTo(restart + 60);
+        int counted = 0;
+        for (int id = 0; id < std::ssize(day.Generator().Securities()); ++id) {
+            const Security& contract = day.Generator().Securities()[id];
+            const auto was = settled.find(contract.code);
+            if (was == settled.end() || !contract.contract.expiry)
+                continue;
+            const DayPlan& plan = day.TickerOf(id).Plan();
+            EXPECT_EQ(plan.previousSettlement, was->second) << contract.code << " at " << restart;
+            const auto quote = day.Engine().GetDynRecord(day.PositionOf(id));
+            ASSERT_TRUE(quote) << contract.code;
+            EXPECT_EQ(quote->extension[Extension::PreviousSettlement], was->second) << contract.code;
+            if (contract.contract.venue == "CFFEX") {
+                EXPECT_EQ(quote->upperLimit, contract.OnTick(was->second * 1.1)) << contract.code;
+            }
+            ++counted;
+        }
+        EXPECT_GT(counted, 50);
+    }
+
+    ASSERT_TRUE(RemoveFile(folder / "Settlements.txt"));
+    TradingDay madeUp(Settings, {NextDay, At(9, 0)}, folder);
+    const int future = madeUp.Generator().Find(Exchange::Futures, "IF2701");
+    const std::vector<DayPlan> plans = madeUp.Generator().Plans(future);
+    EXPECT_EQ(
+        madeUp.TickerOf(future).Plan().previousSettlement,
+        SettlementPrice(madeUp.Generator().Securities()[future], madeUp.Generator().DayBar(future, plans.end()[-2])));
+}
+
 TEST(PracticeSession, AMarketShutForAHolidayOfItsOwnShowsItsLastDayWholeAndListsNoDayForTheHoliday)
 {
     // The Tuesday after Easter Monday, which takes Ching Ming: Hong Kong has been shut since Good Friday, the mainland

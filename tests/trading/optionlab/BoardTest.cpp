@@ -133,6 +133,31 @@ TEST_F(Board, PageKeysStepTheExpiryAndWithCtrlTheUnderlying)
     EXPECT_TRUE(WaitUntil([&] { return title.Underlying()->code == "510180"; }));
 }
 
+// The market rolls from its close into the next day, as many contracts listed as before: the series that expired
+// leaves the title, the new one comes, without a restart.
+class BoardOverADay : public test::UiTest {
+protected:
+    test::LiveTerminal terminal{
+        *this, {.plugins = {"QuoteHub"}, .marketOptions = "--stocks 200 --level 1 --start 20270104145945 --speed 20"}};
+};
+
+TEST_F(BoardOverADay, TheTitleFollowsTheListAfterTheDaysRoll)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("510050", "SH").has_value(); }));
+    LoadDockView({kViewId, "T型报价", RuntimeClassOf<BoardView>(), DockPlace::Tab});
+    CVQWnd_TShapePriceReport& board = *static_cast<BoardView*>(ActiveVQView(kViewId))->board;
+    ASSERT_TRUE(WaitUntil([&] { return !board.List().RowsShown().empty(); }, 20000));
+    const CVQWnd_TOPTitle& title = board.Title();
+    const auto lists = [&](int expiry) {
+        return std::ranges::find(title.Expiries(), expiry) != title.Expiries().end();
+    };
+    const std::size_t expiries = title.Expiries().size();
+    ASSERT_TRUE(lists(20270104));
+    EXPECT_TRUE(WaitUntil([&] { return lists(20270105); }, 30000));
+    EXPECT_FALSE(lists(20270104));
+    EXPECT_EQ(title.Expiries().size(), expiries);
+}
+
 /// The settings of the first line of this kind in a pane of the chart, as the chart keeps them.
 const chartkernel::analysis_Paramete* LineSettings(CVQWnd_FSZS& chart, int kind, int pane)
 {

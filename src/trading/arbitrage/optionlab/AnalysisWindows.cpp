@@ -336,7 +336,7 @@ void CVQWnd_OPTitle::LoadUnderlyings()
             m_underlyingIndex = 0;
         LoadEndDates();
     } else if (const UnderlyingEntry* chosen = Underlying()) {
-        if (m_store.GetContracts(chosen->code, chosen->market).size() != chosen->contracts.size())
+        if (!SameContracts(m_store.GetContracts(chosen->code, chosen->market), chosen->contracts))
             LoadEndDates();
     }
 }

@@ -22,7 +22,9 @@ const CVQList_CoverTick::Columns kColumns = {
     {"可锁定数", 66, &Lockable::llLockableQty},
     {"可解锁数", 66, &Lockable::llUnlockableQty},
     {"资金账号", 66, &Lockable::szFundAcct, kCentred},
-    {"股东代码", 66, &Lockable::szHolderAcct, kCentred},
+    // A Shanghai shareholder code has ten characters, which 66 pixels hold only in the narrowest face; as wide as
+    // the other lists' shareholder columns.
+    {"股东代码", 88, &Lockable::szHolderAcct, kCentred},
 };
 
 /// Locks or unlocks the shares that back covered calls. The account fields come from the stock account of the option

@@ -180,6 +180,7 @@ TEST_F(OptionTicket, LocksTheSharesOfTheChosenLineByTypingTheQuantity)
     GiveShares(ACCT_TYPE_STOCK, "510050", 20000);
     ClickText(m_ticket, "备兑");
     ASSERT_TRUE(WaitUntil([&] { return Shows(m_ticket, "20000"); }));
+    EXPECT_TRUE(Shows(m_ticket, "A088010001")) << "the shareholder code whole";
     ClickText(m_ticket, "510050");
     AnswerModal([&](CWnd& dialog) {
         // The dialog opens on the quantity: typing goes there, not over the code.

@@ -50,6 +50,14 @@ static_assert(offsetof(ContractEntry, days) == 60 && offsetof(ContractEntry, tra
               offsetof(ContractEntry, unit) == 88 && offsetof(ContractEntry, strike) == 92 &&
               offsetof(ContractEntry, expiry) == 100);
 
+/// Whether two lists hold the same contracts. After the day's roll as many may be listed as before, but those that
+/// expired are gone and new ones have come, so a count says nothing.
+inline bool SameContracts(const std::vector<ContractEntry>& listed, const std::vector<ContractEntry>& kept)
+{
+    const auto codeAndExpiry = [](const ContractEntry& c) { return std::pair(c.code.view(), c.expiry); };
+    return std::ranges::equal(listed, kept, {}, codeAndExpiry, codeAndExpiry);
+}
+
 /// One leg of a strategy, as the leg list shows it and the option arbitrage reads it.
 struct StrategyLeg {
     char typeMark = 0;  ///< the payoff chart keeps the option type here
