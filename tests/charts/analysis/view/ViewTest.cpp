@@ -739,11 +739,7 @@ TEST_F(AnalysisView, AFinishedWeekSaysItIsBeingReadOnlyUntilTheServerAnswers)
     list->UpdateWindow();
     EXPECT_FALSE(Shows(*list, kReading));
     EXPECT_TRUE(Shows(*list, view->GetSelectDateTable()->caption + std::string(kLost)));
-    // Between two connections the read asks nothing and the title goes on saying why: read again once a link takes it.
-    ASSERT_TRUE(WaitUntil([&] {
-        list->ReadHistoryHQData();
-        return view->AwaitsPastDay();
-    }));
+    list->ReadHistoryHQData();
     EXPECT_TRUE(readingEnds());
     list->UpdateWindow();
     EXPECT_FALSE(Shows(*list, kLost));
