@@ -725,10 +725,14 @@ TEST_F(AnalysisView, AFinishedWeekSaysItIsBeingReadOnlyUntilTheServerAnswers)
     // A link that drops voids what was asked, and the title says why the figures did not come, until the day is read
     // again; one that drops with nothing awaited says nothing.
     constexpr std::string_view kLost = "(与服务器的连接已断开)";
-    ASSERT_TRUE(WaitUntil([&] {
+    const auto askAnew = [&] {
         list->SendMessage(WM_VQPROCESSOR, quotes::DATA_NOTIFY_RELOAD);
         return view->AwaitsPastDay();
-    }));
+    };
+    ASSERT_TRUE(WaitUntil(askAnew));
+    // The wait ends by delivering what is posted, which may be the answer: ask again, with nothing delivered before the
+    // drop, so that the drop finds the read still awaited.
+    ASSERT_TRUE(askAnew());
     // Every request of the list hears of it.
     list->SendMessage(WM_VQPROCESSOR, quotes::FEED_NOTICE_CLOSED);
     list->SendMessage(WM_VQPROCESSOR, quotes::FEED_NOTICE_CLOSED);
