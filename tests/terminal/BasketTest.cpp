@@ -35,9 +35,11 @@ protected:
     void Import(const Path& file)
     {
         AnswerModal([this, file](CWnd& editor) {
-            AnswerModal([this, file](CWnd&) {
+            AnswerModal([this, file](CWnd& chooser) {
                 Type(PathText(file));
                 Press(VK_RETURN);
+                // Left open, the chooser would be cancelled, and the import would go missing without a word.
+                EXPECT_FALSE(chooser.IsWindowVisible()) << "the chooser takes the typed " << PathText(file);
             });
             ClickText(editor, "文件导入");
             ClickText(editor, "确认");

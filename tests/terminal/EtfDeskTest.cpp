@@ -1,14 +1,19 @@
 // The ETF desk through the real plug-ins: a basket bought, created into the ETF and the ETF sold.
 
 #include "trading/etf/etfdesk/api/EtfDesk.h"
+#include "base/Format.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/AskBroker.h"
 #include "support/terminal/LiveTerminal.h"
+#include "trading/core/api/EtfLists.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 namespace tt::trading {
 namespace {
+
+/// The order group with which the desk sends the legs of its baskets.
+constexpr std::string_view kBasketGroup = "008";
 
 class EtfDesk : public test::UiTest {
 protected:
@@ -43,6 +48,42 @@ protected:
             if (text.text.size() > 7 && text.text.starts_with("51"))
                 return text.text.substr(0, 6);
         return {};
+    }
+
+    /// How many of the components that an ETF's basket buys the market offers: the desk leaves a leg without a
+    /// price out of the purchase.
+    static std::string OfferedLegs(std::string_view etf)
+    {
+        int traded = 0, offered = 0;
+        if (const auto list = GetEtfDefinition(etf, "SH", false))
+            for (const quotes::VQETFComponent& component : list->components) {
+                if (component.substitution >= quotes::EtfSubstitution::Required)
+                    continue;
+                ++traded;
+                const auto asked = [&](std::string_view market) {
+                    const auto record = quotes::GetLevel2Record(component.code.view(), market);
+                    return record && record->book.ask.prices[0] > 0;
+                };
+                offered += asked("SH") || asked("SZ");
+            }
+        return Format("%d of %d legs offered", offered, traded);
+    }
+
+    /// What became of the basket's purchases: sent, filled, and the broker's remark of each one left open.
+    std::string BasketBuys()
+    {
+        int sent = 0, filled = 0;
+        std::string open;
+        for (const tagAns_Fun1024& order : Ask<tagAns_Fun1024>()) {
+            if (order.cBsType != SIDE_BUY || !order.szOrderGroup.view().starts_with(kBasketGroup))
+                continue;
+            ++sent;
+            if (order.nDealQty > 0)
+                ++filled;
+            else
+                open.append(Format(" %s:%s", order.szCode, order.szRemark));
+        }
+        return Format("%d orders sent, %d filled%s", sent, filled, open.empty() ? "" : "; open:" + open);
     }
 
     /// The strip's amount of a purchase of the basket, the first of its two amounts.
@@ -81,7 +122,8 @@ TEST_F(EtfDesk, ABasketBoughtIsCreatedIntoTheEtfWhichIsSoldAndTheFundsFollow)
     ClickText(desk, "买入\r\n篮子");
     ASSERT_FALSE(Boxes().empty());
     EXPECT_NE(Boxes().back().text.find("买入品种数:"), std::string::npos);
-    ASSERT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1023_1>().size() > 10; }, 20000)) << "the components are bought";
+    ASSERT_TRUE(WaitUntil([&] { return Ask<tagAns_Fun1023_1>().size() > 10; }, 20000))
+        << "the components are bought: " << BasketBuys() << "; " << OfferedLegs(etf);
     EXPECT_LT(double{Ask<tagAns_Fun1023_0>().at(0).dAvailable}, fundsBefore);
 
     const std::int64_t etfBefore = Held(etf);
