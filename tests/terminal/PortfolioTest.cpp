@@ -341,6 +341,12 @@ TEST_F(Portfolio, TheTreesMenusFollowWhatTheyChoose)
     ASSERT_TRUE(accounts);
     EXPECT_EQ(accounts->GetItemText(accounts->GetSelectedItem()), "第二帐号");
 
+    // "/" opens the same menu from the keyboard, for the account chosen.
+    ChooseMenu("关闭[第二帐号]");
+    Click(terminal.Frame(), FindText(terminal.Frame(), "第二帐号")->rect.CenterPoint());
+    Type("/");
+    EXPECT_TRUE(terminal.Sees("第二帐号(关闭)"));
+
     terminal.Restart();
     Pump();
     EXPECT_TRUE(terminal.Sees("第二帐号")) << "the new account is kept";

@@ -215,9 +215,13 @@ void CVQKrvInvestView::SelectTreeItem(int value)
 
 void CVQKrvInvestView::OnAccountMenu(int value, CPoint screenPoint)
 {
+    if (Book())
+        AccountMenu(value).TrackPopupMenu(screenPoint, *this);
+}
+
+CMenu CVQKrvInvestView::AccountMenu(int value)
+{
     const CPimInvest* book = Book();
-    if (!book)
-        return;
     const INVEST_HOLDERCODE* code = value >= kFirstHolderCodeId ? book->Data().FindHolderCode(value) : nullptr;
     const INVEST_ACCOUNT* account = code ? book->Data().FindAccount(code->accountId) : book->Data().FindAccount(value);
     const int accountId = account ? account->id : kAllAccountsItem;
@@ -244,7 +248,13 @@ void CVQKrvInvestView::OnAccountMenu(int value, CPoint screenPoint)
     menu.Add("关闭所有帐号", [this] { CloseAllAccounts(); });
     menu.AddSeparator();
     menu.Add("属性(&R)", [this] { ActivePropertyPage(); });
-    menu.TrackPopupMenu(screenPoint, *this);
+    return menu;
+}
+
+int CVQKrvInvestView::SelectedAccountItem() const
+{
+    const int* value = m_accounts.GetSelectedData<int>();
+    return value ? *value : kAllAccountsItem;
 }
 
 void CVQKrvInvestView::CloseAllAccounts()
