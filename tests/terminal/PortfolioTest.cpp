@@ -8,6 +8,7 @@
 #include "base/Paths.h"
 #include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/controls/PropertyGrid.h"
+#include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/portfolio/api/PortfolioCommands.h"
 #include "platform/ui/UserScript.h"
@@ -33,7 +34,14 @@ std::string Dashed(int date)
     return Format("%04d-%02d-%02d", date / 10000, date / 100 % 100, date % 100);
 }
 
-/// "26.12.28至26.12.29", as the book names a period.
+/// "2026.12.28至2026.12.29", as the titles name a period.
+std::string FullPeriod(int first, int last)
+{
+    const auto dotted = [](int date) { return Format("%d.%02d.%02d", date / 10000, date / 100 % 100, date % 100); };
+    return dotted(first) + "至" + dotted(last);
+}
+
+/// "26.12.28至26.12.29", as the period tree names a period of the user's own.
 std::string Period(int first, int last)
 {
     const auto dotted = [](int date) {
@@ -74,16 +82,21 @@ protected:
         return static_cast<bool>(ReplaceFile(file, bytes));
     }
 
-    /// The list of the frame's windows that has this title.
-    static const CVQListCtrl* FindList(const CWnd& window, std::string_view title)
+    /// The window of this kind among the frame's that has this title.
+    template <typename Kind>
+    static const Kind* FindWindow(const CWnd& window, std::string_view title)
     {
         for (const CWnd* child : window.GetChildren()) {
-            if (const auto* list = dynamic_cast<const CVQListCtrl*>(child); list && list->GetWindowText() == title)
-                return list;
-            if (const CVQListCtrl* found = FindList(*child, title))
+            if (const auto* found = dynamic_cast<const Kind*>(child); found && found->GetWindowText() == title)
+                return found;
+            if (const Kind* found = FindWindow<Kind>(*child, title))
                 return found;
         }
         return nullptr;
+    }
+    static const CVQListCtrl* FindList(const CWnd& window, std::string_view title)
+    {
+        return FindWindow<CVQListCtrl>(window, title);
     }
 
     /// Types into the field at the right of a label of the dialog, in place of what it holds.
@@ -235,7 +248,8 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     RightClick(terminal.Frame(), FindText(terminal.Frame(), "本星期")->rect.CenterPoint());
     const std::string period = Period(FirstEntry(), Clock::Today());
     ASSERT_TRUE(terminal.Sees(period));
-    EXPECT_TRUE(terminal.Sees("账单明细（" + period + "）")) << "the period applies at once";
+    EXPECT_TRUE(terminal.Sees("账单明细（" + FullPeriod(FirstEntry(), Clock::Today()) + "）"))
+        << "the period applies at once";
 
     // The tool bar's "属性": the trees', the chart's and the reports' settings.
     ClickText(terminal.Frame(), "属性");
@@ -247,7 +261,7 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     // The reports of the tabs under the lists, and the market value against the index.
     ClickText(terminal.Frame(), "交易盈亏表");
     ASSERT_TRUE(terminal.Sees("期末成本价")) << "the report's heads";
-    EXPECT_TRUE(terminal.Sees("投资报表（" + period + "）"));
+    EXPECT_TRUE(terminal.Sees("投资报表（" + FullPeriod(FirstEntry(), Clock::Today()) + "）"));
     EXPECT_TRUE(terminal.Sees("600000")) << "the security bought and half sold is listed";
     EXPECT_TRUE(terminal.Sees("979.50")) << "with its realized profit";
     ClickText(terminal.Frame(), "资金变动表");
@@ -274,6 +288,70 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     EXPECT_TRUE(terminal.Sees("2000.00"));
     EXPECT_TRUE(terminal.Sees(period)) << "the custom period is kept with the book";
     ShowYearsFunds();
+}
+
+TEST_F(Portfolio, TheTreesMenusFollowWhatTheyChoose)
+{
+    ASSERT_TRUE(terminal.Sees("000002"));
+    AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
+    terminal.Choose({"文件", "新建(&N)", "投资管理"});
+    ASSERT_TRUE(terminal.Sees("账单明细（全部）"));
+    const auto inPeriods = [&] { return FindText(terminal.Frame(), "本星期")->rect.CenterPoint(); };
+    const auto account = [&] { return FindText(terminal.Frame(), "我的资金帐号")->rect.CenterPoint(); };
+
+    // A period of the user's own is titled with its years in full, as every other period is.
+    AnswerModal([&](CWnd& dates) { ClickText(dates, "确定"); });
+    ChooseMenu("增加自设时间段");
+    RightClick(terminal.Frame(), inPeriods());
+    const std::string today = FullPeriod(Clock::Today(), Clock::Today());
+    ASSERT_TRUE(terminal.Sees(Period(Clock::Today(), Clock::Today())));
+    EXPECT_TRUE(terminal.Sees("账单明细（" + today + "）"));
+
+    // The period tree's menu opens the settings, as the account tree's does.
+    ChooseMenu("属性(&R)");
+    RightClick(terminal.Frame(), inPeriods());
+    ASSERT_TRUE(WaitUntil([] { return GetPropertyWindowGrid() != nullptr; }));
+    EXPECT_TRUE(WaitUntil([this] { return Shows(*GetPropertyWindowGrid(), "时段行距:"); }));
+
+    // Deleting the period in force leaves no title or figures of it behind: the whole span takes its place.
+    ChooseMenu("删除时间段");
+    RightClick(terminal.Frame(),
+               FindText(terminal.Frame(), Period(Clock::Today(), Clock::Today()))->rect.CenterPoint());
+    EXPECT_TRUE(WaitUntil([&] { return !Shows(terminal.Frame(), Period(Clock::Today(), Clock::Today())); }));
+    EXPECT_TRUE(terminal.Sees("持仓表（" + today + "）")) << "the whole span, from today";
+    EXPECT_TRUE(terminal.Sees("系统时间("));
+
+    // A closed account keeps its shareholder codes out of the tree; a double click opens it and brings them back.
+    ASSERT_TRUE(terminal.Sees("上海证券股东"));
+    ChooseMenu("关闭[我的资金帐号]");
+    RightClick(terminal.Frame(), account());
+    EXPECT_TRUE(WaitUntil([&] { return !Shows(terminal.Frame(), "上海证券股东"); }));
+    DoubleClick(terminal.Frame(), account());
+    EXPECT_TRUE(terminal.Sees("上海证券股东"));
+
+    // A new account is chosen at once, ready for its entries.
+    AnswerModal([&](CWnd& dialog) {
+        Type("第二帐号");
+        ClickText(dialog, "确定");
+    });
+    ChooseMenu("新建资金帐号");
+    RightClick(terminal.Frame(), account());
+    ASSERT_TRUE(terminal.Sees("第二帐号"));
+    const auto* accounts = FindWindow<CTreeCtrl>(terminal.Frame(), "投资帐号");
+    ASSERT_TRUE(accounts);
+    EXPECT_EQ(accounts->GetItemText(accounts->GetSelectedItem()), "第二帐号");
+
+    // "/" opens the same menu from the keyboard, for the account chosen.
+    ChooseMenu("关闭[第二帐号]");
+    Click(terminal.Frame(), FindText(terminal.Frame(), "第二帐号")->rect.CenterPoint());
+    Type("/");
+    EXPECT_TRUE(terminal.Sees("第二帐号(关闭)"));
+
+    terminal.Restart();
+    Pump();
+    EXPECT_TRUE(terminal.Sees("第二帐号")) << "the new account is kept";
+    EXPECT_TRUE(terminal.Sees("上海证券股东")) << "the account opened again is kept open";
+    EXPECT_FALSE(Shows(terminal.Frame(), Period(Clock::Today(), Clock::Today()))) << "the deleted period stays deleted";
 }
 
 TEST_F(Portfolio, TwoOpenBooksAreToldApartByTheirTabs)

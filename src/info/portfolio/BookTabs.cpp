@@ -149,6 +149,11 @@ bool CVQKrvInvestView::PreTranslateMessage(MSG& message)
         m_tabs->Select((m_tabs->Current() + 1) % kItemTabs);
         return true;
     }
+    // "/" opens the account tree's menu under the tool bar's account button, for the item chosen in the tree.
+    if (message.message == WM_CHAR && message.wParam == '/' && Book()) {
+        ShowAccountMenuOnToolBar();
+        return true;
+    }
     return CVQView::PreTranslateMessage(message);
 }
 

@@ -81,6 +81,11 @@ bool CVQKrvInvestView::OnCommand(UINT id, LPARAM argument)
     return CVQView::OnCommand(id, argument);
 }
 
+void CVQKrvInvestView::ShowAccountMenuOnToolBar()
+{
+    LoadToolBar().PopupVQToolBarMenu(*this, kNewAccountButton, AccountMenu(SelectedAccountItem()));
+}
+
 void CVQKrvInvestView::OnFeesButton()
 {
     const CPimInvest* book = Book();

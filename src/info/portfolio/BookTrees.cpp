@@ -36,6 +36,13 @@ void CVQKrvInvestView::CreateTrees()
         }
     };
     m_periods.onContextMenu = [this](HTREEITEM, CPoint point) { OnPeriodMenu(point); };
+    // A double click opens a closed account, as its menu does.
+    m_accounts.onActivate = [this](HTREEITEM item) {
+        const int* value = m_accounts.GetItemData<int>(item);
+        const INVEST_ACCOUNT* account = value && Book() ? Book()->Data().FindAccount(*value) : nullptr;
+        if (account && !account->open)
+            ToggleAccountOpen(account->id);
+    };
     m_accounts.onContextMenu = [this](HTREEITEM item, CPoint point) {
         const int* value = m_accounts.GetItemData<int>(item);
         OnAccountMenu(value ? *value : kAllAccountsItem, point);
@@ -55,8 +62,9 @@ void CVQKrvInvestView::FillAccountTree()
         const HTREEITEM item = m_accounts.InsertItem(text, all, account.id);
         if (account.id == m_selection.accountId && m_selection.holderCodeId < 0)
             selected = item;
+        // A closed account keeps its codes out of sight until it is opened again.
         for (const INVEST_HOLDERCODE& code : book->Data().holderCodes)
-            if (code.accountId == account.id) {
+            if (account.open && code.accountId == account.id) {
                 const HTREEITEM codeItem =
                     m_accounts.InsertItem(Format("%s[%s]", code.code.view(), code.market.view()), item, code.id);
                 if (code.id == m_selection.holderCodeId)
@@ -98,6 +106,8 @@ CMenu CVQKrvInvestView::PeriodMenu()
     menu.AddSeparator();
     menu.Add("删除时间段", [this, slot] { DeleteCustomPeriod(slot); }).Enable(slot >= 0);
     menu.Add("修改时间段", [this, slot] { ModifyCustomPeriod(slot); }).Enable(slot >= 0);
+    menu.AddSeparator();
+    menu.Add("属性(&R)", [this] { ActivePropertyPage(); });
     return menu;
 }
 
@@ -173,6 +183,7 @@ void CVQKrvInvestView::DeleteCustomPeriod(int slot)
         return;
     book->Data().head.periodUsed[static_cast<std::size_t>(slot)] = 0;
     book->Changed();
+    // The tree filled anew applies its whole span, so no title or figure of the deleted period is left behind.
     FillPeriodTree(true);
 }
 
@@ -204,9 +215,13 @@ void CVQKrvInvestView::SelectTreeItem(int value)
 
 void CVQKrvInvestView::OnAccountMenu(int value, CPoint screenPoint)
 {
+    if (Book())
+        AccountMenu(value).TrackPopupMenu(screenPoint, *this);
+}
+
+CMenu CVQKrvInvestView::AccountMenu(int value)
+{
     const CPimInvest* book = Book();
-    if (!book)
-        return;
     const INVEST_HOLDERCODE* code = value >= kFirstHolderCodeId ? book->Data().FindHolderCode(value) : nullptr;
     const INVEST_ACCOUNT* account = code ? book->Data().FindAccount(code->accountId) : book->Data().FindAccount(value);
     const int accountId = account ? account->id : kAllAccountsItem;
@@ -233,7 +248,13 @@ void CVQKrvInvestView::OnAccountMenu(int value, CPoint screenPoint)
     menu.Add("关闭所有帐号", [this] { CloseAllAccounts(); });
     menu.AddSeparator();
     menu.Add("属性(&R)", [this] { ActivePropertyPage(); });
-    menu.TrackPopupMenu(screenPoint, *this);
+    return menu;
+}
+
+int CVQKrvInvestView::SelectedAccountItem() const
+{
+    const int* value = m_accounts.GetSelectedData<int>();
+    return value ? *value : kAllAccountsItem;
 }
 
 void CVQKrvInvestView::CloseAllAccounts()
@@ -262,12 +283,16 @@ void CVQKrvInvestView::NewAccount()
     if (dialog.DoModal(this) != IDOK || name.empty())
         return;
     AddRefusal refusal = AddRefusal::None;
-    if (!book->Data().AddAccount(name, static_cast<Currency>(currency), &refusal)) {
+    const auto added = book->Data().AddAccount(name, static_cast<Currency>(currency), &refusal);
+    if (!added) {
         VQMessageBox(this, RefusalMessage(refusal), "投资管理", MB_ICONWARNING);
         return;
     }
     book->Changed();
+    // The new account is the one to fill in next.
+    m_selection = {*added, -1};
     FillAccountTree();
+    BookChanged();
 }
 
 void CVQKrvInvestView::NewHolderCode(int accountId)
@@ -295,12 +320,15 @@ void CVQKrvInvestView::NewHolderCode(int accountId)
     if (dialog.DoModal(this) != IDOK || text.empty())
         return;
     AddRefusal refusal = AddRefusal::None;
-    if (!book->Data().AddHolderCode(accountId, codes[chosen], text, &refusal)) {
+    const auto added = book->Data().AddHolderCode(accountId, codes[chosen], text, &refusal);
+    if (!added) {
         VQMessageBox(this, RefusalMessage(refusal), "投资管理", MB_ICONWARNING);
         return;
     }
     book->Changed();
+    m_selection = {accountId, *added};
     FillAccountTree();
+    BookChanged();
 }
 
 void CVQKrvInvestView::ToggleAccountOpen(int accountId)

@@ -75,6 +75,8 @@ private:
 
     /// The tool bar, with the book's commands.
     void CreateToolBar();
+    /// The account tree's menu under the tool bar's account button.
+    void ShowAccountMenuOnToolBar();
     /// "设置交易费率": the table of every account, or once there are more accounts, a menu of them too.
     void OnFeesButton();
     void ShowFigures();
@@ -84,6 +86,9 @@ private:
     void FillAccountTree();
     void SelectTreeItem(int value);
     void OnAccountMenu(int value, CPoint screenPoint);
+    /// The account tree's menu for the item of this value, the book's for all accounts.
+    CMenu AccountMenu(int value);
+    int SelectedAccountItem() const;
     void NewAccount();
     void NewHolderCode(int accountId);
     void RenameTreeItem(int value);

@@ -95,9 +95,12 @@ std::vector<PeriodItem> PeriodTree(std::int32_t firstDate, std::int32_t today, c
         const auto at = static_cast<std::size_t>(slot);
         if (head.periodUsed[at] != 1)
             continue;
-        const std::string text = CustomPeriodText(head.periodStart[at], head.periodEnd[at]);
-        custom.children.push_back(
-            {.text = text, .period = {head.periodStart[at], head.periodEnd[at]}, .title = text, .customSlot = slot});
+        const Period period{head.periodStart[at], head.periodEnd[at]};
+        // The tree is narrow and shows two-digit years; the titles name the period as every other one, in full.
+        custom.children.push_back({.text = CustomPeriodText(period.start, period.end),
+                                   .period = period,
+                                   .title = SpanText(period.start, period.end),
+                                   .customSlot = slot});
     }
     tree.push_back(std::move(custom));
     const int sinceMonday = (DayOfWeek(today) + 6) % 7;

@@ -22,17 +22,17 @@ using quotes::RestoreFile;
 
 constexpr std::string_view kCaption = "提示";
 
-/// The kinds that a backup page offers, with their file extensions.
+/// The kinds that a backup page offers, as its radio buttons name them, with their file extensions.
 struct KindRow {
     std::string_view text;
     HistoryKind kind;
     std::string_view extension;
 };
 constexpr KindRow kKinds[] = {
-    {"日线数据", HistoryKind::Day, "bdy"},
-    {"30分钟数据", HistoryKind::Minute30, "b30"},
-    {"1分钟数据", HistoryKind::Minutes, "b1m"},
-    {"Tick数据", HistoryKind::Ticks, "btk"},
+    {"日线", HistoryKind::Day, "bdy"},
+    {"30分钟线", HistoryKind::Minute30, "b30"},
+    {"1分钟线", HistoryKind::Minutes, "b1m"},
+    {"Tick", HistoryKind::Ticks, "btk"},
 };
 
 /// The whole path must fit the job record of the file format's readers.

@@ -75,6 +75,7 @@ TEST(PeriodsTest, TheCustomPeriodsInUseStandSecondInTheirFolder)
     EXPECT_EQ(folder.text, "自设时间(最多20个段)");
     ASSERT_EQ(folder.children.size(), 1U);
     EXPECT_EQ(folder.children[0].text, "26.01.05至26.03.31");
+    EXPECT_EQ(folder.children[0].title, "2026.01.05至2026.03.31") << "the titles name the years in full";
     EXPECT_EQ(folder.children[0].customSlot, 2);
     EXPECT_EQ(folder.children[0].period.end, 20260331);
 

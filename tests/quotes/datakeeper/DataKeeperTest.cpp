@@ -120,6 +120,10 @@ TEST_F(DataKeeperTest, ADownloadedHistoryIsExportedDeletedAndImportedBackWhole)
     ASSERT_GT(before.size(), 20u);
 
     auto& backup = *sheet.FindPage<CPropPage_DataBackup>();
+    ClickText(sheet, "数据导出");
+    for (const std::string_view kind : {"日线", "30分钟线", "1分钟线", "Tick"})
+        EXPECT_TRUE(Shows(sheet, kind)) << "the kinds of bars, as a backup names them: " << kind;
+    EXPECT_FALSE(Shows(sheet, "30分钟数据"));
     backup.kind = 0;
     backup.market =
         static_cast<int>(std::ranges::find(backup.markets, kMarket, &MarketChoice::flag) - backup.markets.begin());
