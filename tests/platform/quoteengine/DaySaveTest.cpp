@@ -1,14 +1,18 @@
 #include "Exchange.h"
 
 #include "base/Memory.h"
+#include "base/Text.h"
 #include "platform/quoteengine/packing/DayStream.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -190,6 +194,72 @@ TEST(DaySave, ALongStreamFindsItsNextPageReady)
     ASSERT_EQ(std::ssize(written), ticks + 2000);
     for (int at = 0; at < ticks + 2000; ++at)
         ASSERT_EQ(written[at].price, 100000 + at) << at;
+}
+
+/// Mounts a file system of `size` at `folder`, seen by this process alone; false where the system refuses.
+bool MountSmallDisk(const std::filesystem::path& folder, const char* size)
+{
+    std::filesystem::create_directories(folder);
+    const std::string options = std::string("size=") + size;
+    return (unshare(CLONE_NEWNS) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+bool CanMountSmallDisks()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        std::_Exit(MountSmallDisk(std::filesystem::temp_directory_path() / "tt-small-disk", "64k") ? 0 : 1);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// Streams that grow far beyond a disk of 1 MB that their page file lies on; 0 when every tick reads back.
+int WriteStreamsOnAFullDisk()
+{
+    const std::filesystem::path disk = std::filesystem::temp_directory_path() / "tt-full-disk";
+    if (!MountSmallDisk(disk, "1m"))
+        return 2;
+    SetDataRoot(disk);
+    constexpr int kStreams = 64;
+    constexpr int kTicks = 12000;
+    std::vector<DayStream> streams(kStreams);
+    bool someInTheFile = false;
+    for (int ticks = 0; ticks < kTicks; ticks += 50) {
+        for (DayStream& stream : streams) {
+            AppendTicks(stream, ticks, ticks + 50);
+            someInTheFile = someInTheFile || stream.MayWaitForDisk();
+        }
+    }
+    if (!someInTheFile)
+        return 3;
+    for (const DayStream& stream : streams) {
+        const auto written = stream.Records<VQTickData_Packet>();
+        if (std::ssize(written) != kTicks)
+            return 4;
+        for (int at = 0; at < kTicks; ++at) {
+            if (written[at].price != 100000 + at)
+                return 5;
+        }
+    }
+    return 0;
+}
+
+// A store into a page of the page file that has no disk block behind it would kill the program.
+TEST(DaySave, StreamsGoOnInMemoryWhenTheDiskIsFull)
+{
+    if (!CanMountSmallDisks())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The log is in UTF-8.
+    const auto warnedOnce = [warning = ToUtf8("页面文件")](const std::string& errors) {
+        std::size_t warnings = 0;
+        for (std::size_t at = errors.find(warning); at != std::string::npos; at = errors.find(warning, at + 1))
+            ++warnings;
+        return warnings == 1;
+    };
+    EXPECT_EXIT(std::_Exit(WriteStreamsOnAFullDisk()), testing::ExitedWithCode(0), testing::Truly(warnedOnce));
 }
 
 TEST(DaySave, PiecesMakeTheFileThatOneBlockMakes)

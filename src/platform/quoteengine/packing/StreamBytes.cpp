@@ -1,7 +1,9 @@
 #include "platform/quoteengine/packing/StreamBytes.h"
 
+#include "base/Log.h"
 #include "base/Memory.h"
 #include "base/Paths.h"
+#include "base/Text.h"
 
 #include <atomic>
 #include <cerrno>
@@ -53,6 +55,9 @@ constexpr std::size_t kStretch = 64 << 20;
 /// The page file is mapped in blocks of this many stretches, 16 GB of addresses that take no memory until written.
 /// Thousands of streams move into the file when the market opens: a stream that moves then makes no system call.
 constexpr std::size_t kStretchesPerBlock = 256;
+/// A stream in the file has its blocks given this far beyond its bytes, so that it asks the file system for them once
+/// every few pages rather than on each.
+constexpr std::size_t kBlocksAhead = 16 << 10;
 
 /// Where a stream's stretch lies in the file and in memory.
 struct Stretch {
@@ -62,6 +67,10 @@ struct Stretch {
 
 /// The nameless file in which long streams keep their pages. It is sparse: only the pages written take disk room, and
 /// those of a freed stream are handed back at once. The system removes it when the program ends.
+///
+/// A store into a page of the mapping that has no block on the disk behind it kills the program, so a stream writes
+/// only where the file system has promised blocks. When it promises none, the disk is full, or the file system cannot
+/// promise them at all: streams then stay in plain memory, or move back into it.
 class PageFile {
 public:
     /// Never closed: a stream freed late would otherwise punch holes into whatever file got the number next.
@@ -71,11 +80,59 @@ public:
         return file;
     }
 
-    /// A free stretch; none without a file.
-    Stretch Claim()
+    /// A free stretch with blocks for its first `size` bytes; none without a file or blocks.
+    Stretch Claim(std::size_t size)
     {
-        if (m_descriptor < 0)
+        if (m_descriptor < 0 || m_refusing)
             return {};
+        const Stretch stretch = Take();
+        if (!stretch.data || Allocate(stretch.offset, size))
+            return stretch;
+        // Nothing was written into it: it needs no hole.
+        const std::scoped_lock lock(m_mutex);
+        m_free.push_back(stretch);
+        return {};
+    }
+
+    /// Gives blocks on the disk to the bytes at `offset`, whatever they hold, without changing them. False when the
+    /// file system gives none, after which it is not asked again until a stream gives some back.
+    bool Allocate(std::int64_t offset, std::size_t size)
+    {
+        if (m_descriptor < 0 || m_refusing)
+            return false;
+        if (fallocate(m_descriptor, FALLOC_FL_KEEP_SIZE, offset, static_cast<off_t>(size)) == 0)
+            return true;
+        const int error = errno;
+        // One that cannot give blocks ahead never will.
+        m_cannotPromise = error == EOPNOTSUPP || error == ENOSYS;
+        m_refusing = true;
+        static std::once_flag warned;
+        std::call_once(warned, [error] {
+            LogWarning("行情分笔的页面文件不能再占用磁盘空间 (%s), 此后的分笔留在内存中",
+                       FromUtf8(std::strerror(error)));
+        });
+        return false;
+    }
+
+    void Release(Stretch stretch)
+    {
+        // The next stream to claim the stretch must find it empty, and the disk gets its room back; the pages leave
+        // the mapping with it. At the end of the program the file goes as a whole, at once: a hole for each of a
+        // day's streams took half a minute.
+        if (IsFreeingLeftToTheEnd())
+            return;
+        if (fallocate(m_descriptor, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, stretch.offset, kStretch) != 0)
+            return;
+        m_refusing = m_cannotPromise.load();
+        const std::scoped_lock lock(m_mutex);
+        m_free.push_back(stretch);
+    }
+
+private:
+    PageFile() : m_descriptor(open(DataRoot().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)) {}
+
+    Stretch Take()
+    {
         const std::scoped_lock lock(m_mutex);
         if (!m_free.empty()) {
             const Stretch stretch = m_free.back();
@@ -89,29 +146,6 @@ public:
         m_nextOffset += kStretch;
         return stretch;
     }
-
-    /// Gives blocks on the disk to the bytes at `offset`, whatever they hold, without changing them.
-    void Allocate(std::int64_t offset, std::size_t size)
-    {
-        if (m_descriptor >= 0)
-            fallocate(m_descriptor, FALLOC_FL_KEEP_SIZE, offset, static_cast<off_t>(size));
-    }
-
-    void Release(Stretch stretch)
-    {
-        // The next stream to claim the stretch must find it empty, and the disk gets its room back; the pages leave
-        // the mapping with it. At the end of the program the file goes as a whole, at once: a hole for each of a
-        // day's streams took half a minute.
-        if (IsFreeingLeftToTheEnd())
-            return;
-        if (fallocate(m_descriptor, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, stretch.offset, kStretch) != 0)
-            return;
-        const std::scoped_lock lock(m_mutex);
-        m_free.push_back(stretch);
-    }
-
-private:
-    PageFile() : m_descriptor(open(DataRoot().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)) {}
 
     /// Grows the file by a block and maps it; false when the system refuses either.
     bool MapBlock()
@@ -132,6 +166,9 @@ private:
     }
 
     const int m_descriptor;
+    /// Set when the file system last gave no blocks, until the disk has room again.
+    std::atomic<bool> m_refusing = false;
+    std::atomic<bool> m_cannotPromise = false;
     std::mutex m_mutex;
     std::uint8_t* m_next = nullptr;
     std::uint8_t* m_blockEnd = nullptr;
@@ -150,10 +187,10 @@ std::size_t PageSize()
 /// under the engine's lock: the window thread would wait too. The pages' bytes are left as they are, so a page whose
 /// stream has moved on or gone meanwhile is no harm.
 ///
-/// Each page's block is given first, by a call on the file: a write fault that has to give it holds the address
-/// space's lock while the file system waits for its own, which its writing out of the file holds as long as the disk
-/// takes (120 ms in a soak), and every thread that maps or unmaps memory meanwhile waits for the address space's lock,
-/// the window thread too.
+/// Each page's block was given before, by the stream's call on the file: a write fault that has to give it holds the
+/// address space's lock while the file system waits for its own, which its writing out of the file holds as long as
+/// the disk takes (120 ms in a soak), and every thread that maps or unmaps memory meanwhile waits for the address
+/// space's lock, the window thread too.
 class PageReadier {
 public:
     /// Never destroyed, like the page file.
@@ -163,14 +200,14 @@ public:
         return readier;
     }
 
-    /// The page at `offset` of the page file, mapped at `page`.
-    void Ask(std::uint8_t* page, std::int64_t offset)
+    /// A page of the page file whose block has been given.
+    void Ask(std::uint8_t* page)
     {
         if (m_unsupported)
             return;
         {
             const std::scoped_lock lock(m_mutex);
-            m_pages.push_back({page, offset});
+            m_pages.push_back(page);
         }
         m_wake.notify_one();
     }
@@ -180,12 +217,11 @@ private:
     {
         std::unique_lock lock(m_mutex);
         while (m_wake.wait(lock, stop, [this] { return !m_pages.empty(); })) {
-            const std::vector<Page> pages = std::exchange(m_pages, {});
+            const std::vector<std::uint8_t*> pages = std::exchange(m_pages, {});
             lock.unlock();
-            for (const Page& page : pages) {
-                PageFile::Instance().Allocate(page.offset, PageSize());
+            for (std::uint8_t* page : pages) {
                 // Systems before Linux 5.14 know no such advice; the streams then fault in their pages themselves.
-                if (madvise(page.data, PageSize(), MADV_POPULATE_WRITE) != 0 && errno == EINVAL) {
+                if (madvise(page, PageSize(), MADV_POPULATE_WRITE) != 0 && errno == EINVAL) {
                     m_unsupported = true;
                     break;
                 }
@@ -194,15 +230,10 @@ private:
         }
     }
 
-    struct Page {
-        std::uint8_t* data = nullptr;
-        std::int64_t offset = 0;
-    };
-
     std::atomic<bool> m_unsupported = false;
     std::mutex m_mutex;
     std::condition_variable_any m_wake;
-    std::vector<Page> m_pages;
+    std::vector<std::uint8_t*> m_pages;
     std::jthread m_worker{[this](std::stop_token stop) { Run(stop); }};
 };
 
@@ -253,7 +284,7 @@ void StreamBytes::Reserve(std::size_t size)
         TakeOver(size);
         return;
     }
-    if (size <= m_room)
+    if (size <= m_room || GrowInFile(size))
         return;
     if (!m_paged && size >= kFiledFrom && ReserveInFile(size))
         return;
@@ -325,12 +356,18 @@ bool StreamBytes::ReserveInPages(std::size_t size)
     return true;
 }
 
+/// How much of its stretch a stream of `size` bytes has blocks for.
+std::size_t BlocksFor(std::size_t size)
+{
+    return std::min(kStretch, WholePages(size) + kBlocksAhead);
+}
+
 bool StreamBytes::ReserveInFile(std::size_t size)
 {
-    // A stream in the file has the whole of its stretch as room.
     if (m_fileOffset >= 0 || size > kStretch)
         return false;
-    const Stretch stretch = PageFile::Instance().Claim();
+    const std::size_t room = BlocksFor(size);
+    const Stretch stretch = PageFile::Instance().Claim(room);
     if (!stretch.data)
         return false;
     if (m_size > 0)
@@ -338,11 +375,22 @@ bool StreamBytes::ReserveInFile(std::size_t size)
     std::free(m_data);
     LeftOnHeap(m_room);
     m_data = stretch.data;
-    m_room = kStretch;
+    m_room = room;
     m_paged = true;
     m_fileOffset = stretch.offset;
     m_letGo = 0;
     m_readied = WholePages(m_size);
+    return true;
+}
+
+bool StreamBytes::GrowInFile(std::size_t size)
+{
+    if (m_fileOffset < 0 || size > kStretch)
+        return false;
+    const std::size_t room = BlocksFor(size);
+    if (!PageFile::Instance().Allocate(m_fileOffset + static_cast<std::int64_t>(m_room), room - m_room))
+        return false;
+    m_room = room;
     return true;
 }
 
@@ -354,7 +402,7 @@ void StreamBytes::ReadyNextPage()
     if (m_fileOffset < 0 || next < m_readied || next >= m_room)
         return;
     m_readied = next + page;
-    PageReadier::Instance().Ask(m_data + next, m_fileOffset + static_cast<std::int64_t>(next));
+    PageReadier::Instance().Ask(m_data + next);
 }
 
 void StreamBytes::LetGoOfFullPages()

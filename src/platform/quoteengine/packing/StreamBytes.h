@@ -15,7 +15,8 @@ namespace tt::engine {
 /// A long stream's pages are a stretch of a nameless file beside the data, mapped in: as it fills a page it lets go of
 /// those before, which then lie in the system's file cache, are written out when memory is short, and are read back
 /// when touched. So a day's streams take about a page each of the program's own memory, and readers see no difference.
-/// Where no such file can be made the pages are plain memory.
+/// Its room is as far as the disk has blocks for it. Where no such file can be made, or the disk gives no more blocks,
+/// the pages are plain memory: a stream in the file then moves into them, with its bytes.
 ///
 /// A stream read from the saved day may instead be lent the bytes where the file lies in memory, until it first
 /// changes: most of a day's streams are read at the start, and many never change again.
@@ -31,7 +32,7 @@ public:
 
     ByteView View() const { return {m_data, m_size}; }
     std::size_t Size() const { return m_size; }
-    /// How many bytes fit without a move.
+    /// How many bytes fit without a move, or in the page file without asking for disk blocks.
     std::size_t Room() const { return m_room; }
     /// What the bytes take in the program's own memory, with the room that they were given (in the file, the page made
     /// writable ahead of them).
@@ -54,8 +55,10 @@ private:
     void ReserveOnHeap(std::size_t size);
     /// False when the system has no more mappings to give.
     bool ReserveInPages(std::size_t size);
-    /// False when the stream's stretch of the file is full, or there is no file.
+    /// False when the stream's stretch of the file is full, there is no file, or the disk has no blocks for it.
     bool ReserveInFile(std::size_t size);
+    /// Gives a stream in the file blocks for `size` bytes; false otherwise.
+    bool GrowInFile(std::size_t size);
     /// Gives the whole pages before the last one to the file cache.
     void LetGoOfFullPages();
     /// Has the page after the last one made writable, ahead of the stream.
