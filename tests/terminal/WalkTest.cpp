@@ -861,8 +861,10 @@ struct LongDockView {
     Floor floor;
 };
 const LongDockView kLongDockViews[] = {
-    {"Review", "同步解盘", {.menuItems = 1200, .keys = 300, .rowCells = 1000}},
-    {"SecondReview", "同步解盘(2)", {.menuItems = 1200, .keys = 300, .rowCells = 1000}},
+    // The review views fire 1,127 menu items after the walk's trading day since the paper broker settles the day's
+    // end as the exchanges do (options exercised, assigned or lapsed; futures marked).
+    {"Review", "同步解盘", {.menuItems = 1100, .keys = 300, .rowCells = 1000}},
+    {"SecondReview", "同步解盘(2)", {.menuItems = 1100, .keys = 300, .rowCells = 1000}},
     {"Playback", "走势回放", {.menuItems = 900, .keys = 250, .rowCells = 500}},
 };
 

@@ -253,6 +253,10 @@ void CVQWndPriceList::OnFeedNotice(UINT notice, const quotes::AnswerNotice* answ
         if (answer && (notice == quotes::FEED_NOTICE_DONE || notice == quotes::FEED_NOTICE_NOT_FOUND))
             TakeServerAnswer(answer->request, notice == quotes::FEED_NOTICE_DONE);
         if (notice == quotes::FEED_NOTICE_DONE) {
+            // The day's figures that come after the link dropped are its figures all the same: the title no longer
+            // says that they did not come.
+            if (IsAboutDay(answer, GetHistoryHQDateTable()))
+                m_serverLost = false;
             ReadHistoryHQData(kAfterNotice);
             if (m_hooks.pastDayAnswered)
                 m_hooks.pastDayAnswered();

@@ -747,6 +747,18 @@ TEST_F(AnalysisView, AFinishedWeekSaysItIsBeingReadOnlyUntilTheServerAnswers)
     list->UpdateWindow();
     EXPECT_FALSE(Shows(*list, kLost));
     EXPECT_TRUE(Shows(*list, weekTitle));
+
+    // The day's figures that come after a drop, as an answer already on its way does, are its figures: the title no
+    // longer says that they did not come.
+    ASSERT_TRUE(WaitUntil(askAnew));
+    ASSERT_TRUE(askAnew());
+    list->SendMessage(WM_VQPROCESSOR, quotes::FEED_NOTICE_CLOSED);
+    list->UpdateWindow();
+    ASSERT_TRUE(Shows(*list, kLost));
+    const quotes::AnswerNotice answer{.text = "SZ" + view->GetSelectDateTable()->fileName};
+    list->OnVQProcessor(quotes::FEED_NOTICE_DONE, &answer);
+    list->UpdateWindow();
+    EXPECT_FALSE(Shows(*list, kLost));
 }
 
 TEST_F(AnalysisView, TheWhiteDocumentHasTheLightStyle)
