@@ -40,19 +40,21 @@ ListColumn<Row> Date(std::string_view title, int Row::*date)
     return {title, 80, date, {.format = ListFormat::Date}};
 }
 
+/// What a line starts with: of every fund the fund, of one fund the report's date.
+std::vector<ListColumn<Row>> LeadColumns(bool funds)
+{
+    if (funds)
+        return {{"证券代码", 80, &Row::code}, {"品种简称", 80, &Row::name}};
+    return {Date("日期", &Row::date)};
+}
+
 /// The net values and shares: of one fund a line a report, of every fund a line a fund with three decimals more
 /// room.
 std::vector<ListColumn<Row>> ValueColumns(bool funds)
 {
     const int decimals = funds ? 4 : 3;
     const int flows = funds ? 110 : 120;
-    std::vector<ListColumn<Row>> columns;
-    if (funds) {
-        columns.push_back({"证券代码", 80, &Row::code});
-        columns.push_back({"品种简称", 80, &Row::name});
-    } else {
-        columns.push_back(Date("日期", &Row::date));
-    }
+    std::vector<ListColumn<Row>> columns = LeadColumns(funds);
     columns.push_back(Money("基金净值", 120, &Row::netValue));
     columns.push_back(Shares("基金份额", 120, &Row::shares));
     columns.push_back({"单位净值", 80, &Row::unitValue, {.decimals = 4}});
@@ -77,13 +79,7 @@ std::vector<ListColumn<Row>> StockColumns(bool funds)
 {
     const int decimals = funds ? 4 : 3;
     const int ratioWidth = funds ? 100 : 80;
-    std::vector<ListColumn<Row>> columns;
-    if (funds) {
-        columns.push_back({"证券代码", 80, &Row::code});
-        columns.push_back({"品种简称", 80, &Row::name});
-    } else {
-        columns.push_back(Date("日期", &Row::date));
-    }
+    std::vector<ListColumn<Row>> columns = LeadColumns(funds);
     columns.push_back(Money("股票市值", 120, &Row::stockValue));
     columns.push_back(PerCent("股票市值变化%", ratioWidth, &Row::stockValueChangeRatio, decimals));
     columns.push_back(PerCent("股票投资比例", ratioWidth, &Row::stockRatio, decimals));
