@@ -423,6 +423,23 @@ TEST_F(AccountPanel, TellsWhatIsOwedOfTheSecurityInSharesAndInCash)
     EXPECT_EQ(Figure("需还券:"), "300");
 }
 
+TEST_F(AccountPanel, WhatIsOwedFollowsAMarginOrderThatFillsLater)
+{
+    GiveShares(ACCT_TYPE_CREDIT, "600000", 1000);
+    Enter("600000", "10", "300");
+    Confirm("融券卖出");
+    EXPECT_EQ(Figure("需还券:"), "0") << "nothing is lent before the sale fills";
+    broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 200);
+    EXPECT_TRUE(WaitUntil([&] { return Figure("需还券:") == "200"; }, 5000)) << Figure("需还券:");
+    broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 100);
+    EXPECT_TRUE(WaitUntil([&] { return Figure("需还券:") == "300"; }, 5000)) << Figure("需还券:");
+    // Buying the shares back to return them repays the debt as the purchase fills.
+    Enter("600000", "10", "300");
+    Confirm("买券还券");
+    broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 300);
+    EXPECT_TRUE(WaitUntil([&] { return Figure("需还券:") == "0"; }, 5000)) << Figure("需还券:");
+}
+
 TEST_F(AccountPanel, EveryFigureShowsWithinTheHeightThatTheStrategyDeskGivesIt)
 {
     // The desk's bottom band is 305 pixels high, its tab bar and the pane's frame take the rest.

@@ -82,7 +82,8 @@ void CVQWnd_BuySale::CreateOrderControls()
         m_sharesOwed = &AddFigure("需还券:", kPanelDebtRow);
         m_cashOwed = &m_group.AddLabel(CashOwedText(0));
         m_clearItem = &m_group.AddCheck("清空", &m_clearsInput);
-        m_account.Observe(*this, {{FUN_CREDIT_DEBT_BY_SECURITY, kDebtOfOneSecurity}, tagAns_Fun1057::kQuery});
+        m_account.Observe(
+            *this, {{FUN_CREDIT_DEBT_BY_SECURITY, kDebtOfOneSecurity}, tagAns_Fun1057::kQuery, tagAns_Fun1027::kQuery});
     }
     m_fundsLine = &m_group.AddLabel("可用资金:--.--万 总资产:--.--万 担保比:--%").SetFont({12});
 
@@ -227,10 +228,21 @@ void CVQWnd_BuySale::OnFiguresChanged(std::optional<QueryId> query)
                                 TenThousandYuan(funds.dTotalAssets), GuaranteeRatioText(assets.dMaintainRatio)));
 }
 
+std::int64_t CVQWnd_BuySale::CreditFilled() const
+{
+    std::int64_t filled = 0;
+    for (const tagAns_Fun1027& deal : m_account.Rows<tagAns_Fun1027>())
+        if (deal.szCode == m_quote.code && deal.cBsSubType >= CREDIT_FINANCING_BUY &&
+            deal.cBsSubType <= CREDIT_SELL_TO_REPAY)
+            filled += deal.nDealQty;
+    return filled;
+}
+
 void CVQWnd_BuySale::AskDebts()
 {
     if (!ShowsDebts())
         return;
+    m_debtsAskedAt = CreditFilled();
     m_account.Ask({FUN_CREDIT_DEBT_BY_SECURITY, kDebtOfOneSecurity},
                   DebtBySecurityParam{.szCode = m_quote.code, .szMarket = m_quote.market}, this);
     m_account.Ask(tagAns_Fun1057::kQuery, RepayAmountParam{.szCode = m_quote.code, .szMarket = m_quote.market}, this);
@@ -248,6 +260,12 @@ void CVQWnd_BuySale::ShowDebts(std::optional<QueryId> query)
     // The direct settlements ask the same queries for their own security and holder while they are open.
     if (m_dialogOpen)
         return;
+    // A margin order of the security that fills after it was sent changes its debts: they are asked again.
+    if (*query == tagAns_Fun1027::kQuery) {
+        if (!m_quote.code.empty() && CreditFilled() != m_debtsAskedAt)
+            AskDebts();
+        return;
+    }
     if (*query == QueryId{FUN_CREDIT_DEBT_BY_SECURITY, kDebtOfOneSecurity}) {
         // One security may owe several debts, which add up; the answer may hold other securities too.
         std::int64_t owed = 0;

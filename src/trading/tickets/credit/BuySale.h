@@ -26,6 +26,8 @@ private:
     bool ShowsDebts() const { return m_use == CreditOrderWindowUse::AccountPanel; }
     void AskDebts();
     void ShowDebts(std::optional<QueryId> query);
+    /// What the account's deals filled of the loaded security on credit, by all its deals so far today.
+    std::int64_t CreditFilled() const;
 
     /// Two to a row.
     std::vector<VQCtrlGroup_Item*> m_orderButtons;
@@ -37,6 +39,8 @@ private:
     VQCtrlGroup_Item *m_sharesOwed = nullptr, *m_cashOwed = nullptr, *m_clearItem = nullptr;
     /// Whether the price and the quantity are cleared after an order went out.
     bool m_clearsInput = true;
+    /// The credit fills of the loaded security when its debts were last asked: a fill later moves what is owed.
+    std::int64_t m_debtsAskedAt = 0;
 };
 
 }  // namespace tt::trading::credit
