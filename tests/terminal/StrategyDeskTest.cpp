@@ -400,6 +400,12 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
     ClickText(*view, "策略状态");
     EXPECT_TRUE(WaitUntil(
         [&] { return Shows(*view, "全部(" + std::to_string(opened.longCount + opened.shortCount) + ")"); }, 10000));
+    // It names the position and its progress over the legs, and its profit and fees under them.
+    EXPECT_TRUE(Shows(*view, std::string(opened.strategyName.view()) + "：正在开仓("));
+    for (const std::string_view shown : {"待开仓", "待平仓", "账户持仓", "浮动盈亏：", "预估费用："})
+        EXPECT_TRUE(Shows(*view, shown)) << shown;
+    // The close pane tells the chosen position's name and market values; it may be closed, once asked.
+    EXPECT_TRUE(WaitUntil([&] { return Shows(*view, "持多 ") && Shows(*view, "持空 "); }, 10000));
 
     // While orders of the position can still be cancelled, closing is refused and the orders are shown.
     // The position asks for its working orders every few seconds. The opened position is made current, as a click on
@@ -410,7 +416,20 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
     ClickText(*view, "平仓");
     ASSERT_GT(Boxes().size(), boxes);
     EXPECT_EQ(Boxes().back().text, "当前策略的委托单未撤销，请先撤单后才能平仓!");
-    ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "可撤委托"); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "可撤单") && Shows(*view, "买单("); }, 5000));
+    // Nor can it be re-ordered: the status tab says why and turns to the orders too.
+    ClickText(*view, "策略状态");
+    ClickText(*view, "补单");
+    EXPECT_EQ(Boxes().back().text, "有可撤单时无法进行补单，请先撤单！");
+    EXPECT_EQ(Boxes().back().caption, "无法补单");
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "撤单追单"); }, 5000));
+    // "买单" ticks the buy orders: the long legs' purchases.
+    const auto buys = std::ranges::count(positions.GetCurTLOrders(), SIDE_BUY, &tagAns_Fun1025::cBsType);
+    EXPECT_TRUE(Shows(*view, "买单(" + std::to_string(buys) + ")"));
+    // All of today's orders of the position are the other list.
+    ClickText(*view, "全部委托");
+    EXPECT_TRUE(WaitUntil([&] { return Shows(*view, "委托日期") && Shows(*view, "批号"); }, 5000));
+    ClickText(*view, "可撤单");
 
     // "撤单追单" cancels the ticked order and, once the cancel shows in the account's lists, orders the cancelled
     // quantity again for the same leg.

@@ -16,7 +16,7 @@
 namespace tt::strategy::desk {
 namespace {
 
-constexpr UINT kNoticeTimer = 1000, IDC_REBUY = 42016, IDC_CANCEL = 42017, IDC_CHASE = 40002;
+constexpr UINT kNoticeTimer = 1000;
 constexpr int kNoticePeriod = 2000;
 constexpr int kGap = 3, kLeftColumn = 300, kBottomBand = 305;
 constexpr COLORREF kDeskBack = 0xEFBD9C, kPaneBack = 0xFF7D6E, kCaptionTop = 0xFFF2E9, kCaptionBottom = 0xFFECE0;
@@ -26,8 +26,6 @@ constexpr int kMessageColumnWidth = 288, kMessageLineHeight = 60, kMessageLines 
 constexpr int kRecentDays = 10, kTabColumns = 4;
 
 enum ExtendTab : int { TAB_STATUS = 4000, TAB_DETAIL = 4001, TAB_SELF = 4002 };
-enum StatusTab : int { STATUS_ALL = 0, STATUS_UNFINISHED = 1 };
-enum DetailTab : int { DETAIL_CANCELLABLE = 0, DETAIL_TODAY = 1 };
 
 CRect Box(int x, int y, int width, int height)
 {
@@ -159,6 +157,7 @@ void CVQWnd_ExtendInfo::CreateCtrl()
     for (CVQWnd* pane : std::initializer_list<CVQWnd*>{&m_status, &m_detail, &m_self})
         pane->Create({}, this);
     m_detail.UseChaseAccounts(m_self.Accounts());
+    m_status.showOrders = [this] { ShowOrderDetail(); };
     m_tabBar.AddTabItem({.text = "    策略状态    ", .id = TAB_STATUS});
     m_tabBar.AddTabItem({.text = " 策略委托明细 ", .id = TAB_DETAIL});
     m_tabBar.AddTabItem({.text = " 账户自助交易 ", .id = TAB_SELF});
@@ -407,257 +406,6 @@ bool RunServerAddressDialog(CWnd* owner)
     };
     dialog.DoModal(owner);
     return changed;
-}
-
-// --- Status of the current position ---
-
-bool IsLegUnfinished(const STRATEGYTLLEG& leg, int phase)
-{
-    if (phase == TL_OPENING || phase == TL_OPENED)
-        return leg.openedQty < leg.targetQty;
-    return leg.closedQty < leg.openedQty;
-}
-
-void CVQWnd_StrategyStatus::CreateCtrl()
-{
-    const std::vector<ListColumn<STRATEGYTLLEG>> columns = {
-        {"代码", 64, [](const STRATEGYTLLEG& leg) { return leg.code.view(); }},
-        {"名称", 72, [](const STRATEGYTLLEG& leg) { return leg.name.view(); }},
-        {"方向", 40, [](const STRATEGYTLLEG& leg) { return std::string(leg.side == SIDE_BUY ? "买" : "卖"); }},
-        {"目标数量", 64, &STRATEGYTLLEG::targetQty},
-        {"已开数量", 64, &STRATEGYTLLEG::openedQty},
-        {"已平数量", 64, &STRATEGYTLLEG::closedQty},
-        {"在途数量", 64, &STRATEGYTLLEG::onOrderQty},
-        {"委托价格", 64, &STRATEGYTLLEG::orderPrice, {.decimals = 3, .divisor = 10000}},
-        {"盈亏", 72, &STRATEGYTLLEG::profit, {.decimals = 2}},
-        // A refusal names the broker's reason, which is longer than any width given.
-        {"状态", 160, [](const STRATEGYTLLEG& leg) { return leg.status.view(); }, {.growsToText = true}},
-    };
-    m_legs.SetHeadDef(columns);
-    m_legs.EnableSort(false);
-    m_legs.Create({}, this);
-    m_legs.Show();
-    m_rebuy = &m_group.AddButton("补单", IDC_REBUY);
-    m_tabBar.AddTabItem({.text = "全部(0)", .id = STATUS_ALL});
-    m_tabBar.AddTabItem({.text = "未完成(0)", .id = STATUS_UNFINISHED});
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
-    Refill();
-}
-
-void CVQWnd_StrategyStatus::ResetCtrlPos(const CRect& area)
-{
-    m_rebuy->Place({area.right - 60, area.top + 1, area.right - 4, area.top + kTabBarHeight - 1});
-    CRect list = area;
-    list.CutTop(kTabBarHeight);
-    m_legs.MoveWindow(list);
-}
-
-void CVQWnd_StrategyStatus::OnCtrlGroupCommand(UINT id)
-{
-    if (id == IDC_REBUY)
-        RunRebuy(this);
-}
-
-void CVQWnd_StrategyStatus::ShowPage(int page)
-{
-    m_page = page;
-    m_tabBar.SetCurSelTo(page);
-    Refill();
-}
-
-void CVQWnd_StrategyStatus::OnTradeNotify(WPARAM event, LPARAM)
-{
-    if (event == STRATEGY_EVENT_CUR_TL_CHANGED || event == STRATEGY_EVENT_TL_TOTALS ||
-        event == STRATEGY_EVENT_TL_OPENED || event == STRATEGY_EVENT_TL_DELETED)
-        Refill();
-}
-
-void CVQWnd_StrategyStatus::Refill()
-{
-    TLMgr& positions = TLMgr::GetInstance();
-    const auto current = positions.GetCurTLHead();
-    const int phase = current.value_or(STRATEGYTLHEAD{}).phase;
-    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
-    m_rebuy->Enable(CanRebuy(current, account ? account->szAcctNo.view() : std::string_view()));
-    std::vector<STRATEGYTLLEG> all, unfinished;
-    for (const TLLeg& leg : positions.GetCurTLLegs()) {
-        all.push_back(leg.row);
-        if (IsLegUnfinished(leg.row, phase))
-            unfinished.push_back(leg.row);
-    }
-    m_tabBar.GetTabItem(STATUS_ALL)->text = Format("全部(%d)", all.size());
-    m_tabBar.GetTabItem(STATUS_UNFINISHED)->text = Format("未完成(%d)", unfinished.size());
-    m_legs.SetListData(m_page == STATUS_ALL ? std::move(all) : std::move(unfinished));
-    Invalidate();
-}
-
-// --- Orders of the current position ---
-
-void CVQWnd_OrderDetail::CreateCtrl()
-{
-    const auto sideText = [](const auto& order) { return std::string(order.cBsType == SIDE_BUY ? "买" : "卖"); };
-    const std::vector<ListColumn<tagAns_Fun1025>> working = {
-        {"时间", 64, &tagAns_Fun1025::nOrderTime, {.format = ListFormat::Time}},
-        {"代码", 64, [](const tagAns_Fun1025& order) { return order.szCode.view(); }},
-        {"名称", 72, [](const tagAns_Fun1025& order) { return order.szName.view(); }},
-        {"方向", 40, sideText},
-        {"委托数量", 72, &tagAns_Fun1025::nOrderQty},
-        {"委托价格", 64, &tagAns_Fun1025::nOrderPrice, {.decimals = 3, .divisor = 10000}},
-        {"成交数量", 72, &tagAns_Fun1025::nDealQty},
-        {"合同号", 96, [](const tagAns_Fun1025& order) { return order.szContractNo.view(); }},
-    };
-    const std::vector<ListColumn<tagAns_Fun1024>> today = {
-        {"时间", 64, &tagAns_Fun1024::nOrderTime, {.format = ListFormat::Time}},
-        {"代码", 64, [](const tagAns_Fun1024& order) { return order.szCode.view(); }},
-        {"名称", 72, [](const tagAns_Fun1024& order) { return order.szName.view(); }},
-        {"方向", 40, sideText},
-        {"委托数量", 72, &tagAns_Fun1024::nOrderQty},
-        {"委托价格", 64, &tagAns_Fun1024::nOrderPrice, {.decimals = 3, .divisor = 10000}},
-        {"成交数量", 72, &tagAns_Fun1024::nDealQty},
-        {"撤单数量", 72, &tagAns_Fun1024::nCancelQty},
-        {"合同号", 96, [](const tagAns_Fun1024& order) { return order.szContractNo.view(); }},
-    };
-    m_cancellable.SetHeadDef(working);
-    m_cancellable.EnableCheck(true);
-    m_orders.SetHeadDef(today);
-    for (CVQSelectList* list : {&m_cancellable, &m_orders}) {
-        list->EnableSort(false);
-        list->Create({}, this);
-    }
-    m_cancel = &m_group.AddButton("撤单", IDC_CANCEL);
-    m_chaseLabel = &m_group.AddLabel("追单价格");
-    m_chaseModes = &m_group.AddCombo(orderpricing::GetPriceModeList(orderpricing::PRICE_TABLE_PLAIN), &m_chaseMode);
-    m_chaseButton = &m_group.AddButton("撤单追单", IDC_CHASE);
-    m_tabBar.AddTabItem({.text = "可撤委托", .id = DETAIL_CANCELLABLE});
-    m_tabBar.AddTabItem({.text = "当日委托", .id = DETAIL_TODAY});
-    ShowPage(DETAIL_CANCELLABLE);
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
-}
-
-void CVQWnd_OrderDetail::ResetCtrlPos(const CRect& area)
-{
-    const int top = area.top + 1, bottom = area.top + kTabBarHeight - 1;
-    m_cancel->Place({area.right - 60, top, area.right - 4, bottom});
-    m_chaseButton->Place({area.right - 136, top, area.right - 64, bottom});
-    m_chaseModes->Place({area.right - 226, top, area.right - 140, bottom});
-    m_chaseLabel->Place({area.right - 286, top + 2, area.right - 230, bottom});
-    CRect lists = area;
-    lists.CutTop(kTabBarHeight);
-    m_cancellable.MoveWindow(lists);
-    m_orders.MoveWindow(lists);
-}
-
-void CVQWnd_OrderDetail::ShowPage(int page)
-{
-    m_page = page;
-    m_tabBar.SetCurSelTo(page);
-    m_cancellable.Show(page == DETAIL_CANCELLABLE);
-    m_orders.Show(page == DETAIL_TODAY);
-    for (VQCtrlGroup_Item* item : {m_cancel, m_chaseButton, m_chaseLabel, m_chaseModes})
-        item->Show(page == DETAIL_CANCELLABLE);
-    Reset();
-}
-
-void CVQWnd_OrderDetail::Reset()
-{
-    TLMgr& positions = TLMgr::GetInstance();
-    m_cancellable.SetListData(positions.GetCurTLOrders());
-    m_orders.SetListData(positions.GetCurTLOrders1024());
-    Invalidate();
-}
-
-void CVQWnd_OrderDetail::Refresh()
-{
-    // The position refreshes its orders every half second: the user's ticks stay on the orders that are still there.
-    std::set<std::string> ticked;
-    for (const tagAns_Fun1025& order : TickedOrders())
-        ticked.insert(order.szContractNo.str());
-    Reset();
-    for (int record = 0; record < m_cancellable.GetRecordCount(); ++record)
-        if (const auto* order = m_cancellable.GetRecordData<tagAns_Fun1025>(record))
-            m_cancellable.SetCheck(record, ticked.contains(order->szContractNo.str()));
-}
-
-void CVQWnd_OrderDetail::OnTradeNotify(WPARAM event, LPARAM change)
-{
-    if (event != STRATEGY_EVENT_CUR_TL_CHANGED)
-        return;
-    if (change == CUR_TL_SWITCHED)
-        Reset();
-    else
-        Refresh();
-}
-
-void CVQWnd_OrderDetail::OnCtrlGroupCommand(UINT id)
-{
-    if (id != IDC_CANCEL && id != IDC_CHASE)
-        return;
-    if (TickedOrders().empty()) {
-        VQMessageBox(this, "请勾选要进行撤单/追单的记录!", "提示", MB_ICONINFORMATION);
-        return;
-    }
-    m_group.UpdateData(true);
-    if (id == IDC_CANCEL)
-        CancelTicked();
-    else
-        CancelAndChase();
-}
-
-std::vector<tagAns_Fun1025> CVQWnd_OrderDetail::TickedOrders() const
-{
-    return m_cancellable.Rows<tagAns_Fun1025>(m_cancellable.GetCheckedRecords());
-}
-
-bool CVQWnd_OrderDetail::CancelTicked()
-{
-    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
-    if (!account)
-        return false;
-    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
-    int added = 0;
-    for (const tagAns_Fun1025& order : TickedOrders())
-        if (hub.AddCancel(order, added > 0, false))
-            ++added;
-    // All ticked orders go in one request.
-    return added > 0 && hub.SendRequest(FUN_CANCEL_ORDER, account->nLinkId, 0, 0) > 0;
-}
-
-void CVQWnd_OrderDetail::UseChaseAccounts(trading::CUserInfoMgr& accounts)
-{
-    // The position learns how much more or less a chase ordered, or that it gave up.
-    m_chase =
-        std::make_unique<trading::CKCDMgr>(accounts, [](const trading::KCDINFO& entry, trading::ChaseResult result) {
-            const auto& order = std::get<tagAns_Fun1025>(entry.szOrderRow);
-            TLMgr::GetInstance().MarkLegOrder(order.szOrderGroup.view(), order.szCode.view(), order.nOrderQty,
-                                              result == trading::ChaseResult::GivenUp);
-        });
-}
-
-bool CVQWnd_OrderDetail::CancelAndChase()
-{
-    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
-    if (!account || !m_chase)
-        return false;
-    const int mode = orderpricing::GetPriceModeText(m_chaseMode, orderpricing::PRICE_TABLE_PLAIN).nCode;
-    const std::vector<tagAns_Fun1025> ticked = TickedOrders();
-    std::vector<trading::KCDINFO> entries;
-    for (const tagAns_Fun1025& order : ticked)
-        entries.push_back({.szOrderRow = order,
-                           .nAcctType = ACCT_TYPE_CREDIT,
-                           .nLinkId = account->nLinkId,
-                           .nPriceMode = mode,
-                           .nGiveUpAfter = kChaseGiveUp});
-    if (!m_chase->KCDOprate(entries, trading::KCD_MODE_CHASE))
-        return false;
-    // What each chase will order again counts as sent from now on.
-    const auto chases = m_chase->GetCDZDInfo(ACCT_TYPE_CREDIT);
-    for (const trading::CDZDINFO& chase : chases) {
-        const auto order = std::ranges::find_if(
-            ticked, [&](const tagAns_Fun1025& row) { return row.szContractNo.view() == chase.szContractNo.view(); });
-        if (order != ticked.end())
-            TLMgr::GetInstance().MarkLegOrder(order->szOrderGroup.view(), order->szCode.view(), chase.nQty, false);
-    }
-    return !chases.empty();
 }
 
 }  // namespace tt::strategy::desk

@@ -317,6 +317,8 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
     CVQDialog dialog(caption, [&](Form& form) {
         FormRow& top = form.Row();
         top.Label(title);
+        if (figures)
+            top.Label(figures);
         if (amount) {
             top.Label("开仓规模").Edit(&amountText).Width(60).OnChange(reprice).Label("万元");
         }

@@ -54,13 +54,16 @@ struct LegOrder {
     bool IsShort() const { return lendable != kLendableUnknown && orderQty > lendable; }
 };
 
+/// The index of "不浮动" in the list of price offsets.
+inline constexpr std::int32_t kNoOffset = 7;
+
 /// How one side is ordered.
 struct SideOrders {
     std::string kindText;  ///< "直接买入", "融券卖出", "直接卖出", "买券还券"
     std::vector<std::string> kindChoices;
     std::int32_t kind = 0;
-    std::int32_t mode = 0;    ///< index in the price-mode list
-    std::int32_t offset = 7;  ///< index in the offset list: no offset
+    std::int32_t mode = 0;            ///< index in the price-mode list
+    std::int32_t offset = kNoOffset;  ///< index in the offset list
     std::vector<LegOrder> legs;
 
     /// Prices, limits and last prices from the live book; quantities at a limit or halted are held at 0.
@@ -104,6 +107,8 @@ struct LegOrderDialog {
     bool opening = false;
     /// What an opening is called where its warnings ask whether to go on: "开仓", "开仓补单".
     std::string openingName = "开仓";
+    /// When set, a line of the position's figures beside the title, read again as the orders are.
+    std::function<std::string()> figures;
     std::function<std::string(const LegOrderChoice&, double amount)> confirm;
     bool Run(LegOrderChoice& choice);
 

@@ -9,6 +9,7 @@
 #include "trading/strategy/desk/Windows.h"
 #include "trading/strategy/engine/api/Helpers.h"
 #include "trading/strategy/engine/api/TradeHub.h"
+#include "trading/strategy/engine/api/TradeSetMgr.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 
@@ -581,18 +582,64 @@ void CVQList_TLHead::Delete()
 
 // --- The close pane ---
 
+std::string HoldingText(std::string_view side, double value)
+{
+    return Format("%s %0.2f万元", side, value / 10000);
+}
+
 void CVQWnd_ClosePos::CreateCtrl()
 {
     m_tabBar.AddTabItem({.text = "  已开仓策略监控  ", .id = 0});
-    m_close = &m_group.AddButton("平仓", IDC_CLOSE).SetFont({14, 1});
+    m_name = &m_group.AddLabel("");
+    m_long = &m_group.AddLabel(HoldingText("持多", 0));
+    m_short = &m_group.AddLabel(HoldingText("持空", 0));
+    m_close = &m_group.AddButton("平仓", IDC_CLOSE).SetFont({14, 1}).Enable(false);
     m_heads.Create({}, this);
     m_heads.Show();
+    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    SetTimer(kRefreshTimer, kRefreshPeriod);
+    ShowSelectedPosition();
 }
 
 void CVQWnd_ClosePos::ResetCtrlPos(const CRect& r)
 {
     m_heads.MoveWindow({r.left, r.top + kTabBarHeight, r.right - kActionColumn, r.bottom});
+    m_name->Place({r.right - 153, r.top + 25, r.right - 5, r.top + 43});
+    m_long->Place({r.right - 153, r.top + 43, r.right - 5, r.top + 61});
+    m_short->Place({r.right - 153, r.top + 61, r.right - 5, r.top + 79});
     m_close->Place({r.right - 153, r.bottom - 71, r.right - 10, r.bottom - 5});
+}
+
+void CVQWnd_ClosePos::ShowSelectedPosition()
+{
+    if (const auto head = m_heads.SelectedHead()) {
+        m_close->Enable(CanClose(*head));
+        m_name->SetText(head->strategyName.view());
+        m_long->SetText(HoldingText("持多", head->longValue));
+        m_short->SetText(HoldingText("持空", head->shortValue));
+    } else {
+        // The name and the button stay as they were until a position is chosen again.
+        m_long->SetText(HoldingText("持多", 0));
+        m_short->SetText(HoldingText("持空", 0));
+    }
+    Invalidate();
+}
+
+void CVQWnd_ClosePos::OnTimer(UINT id)
+{
+    if (id == kRefreshTimer && IsWindowVisible())
+        ShowSelectedPosition();
+}
+
+void CVQWnd_ClosePos::OnTradeNotify(WPARAM event, LPARAM change)
+{
+    if (event == STRATEGY_EVENT_CUR_TL_CHANGED && change == CUR_TL_SWITCHED) {
+        ShowSelectedPosition();
+    } else if (event == STRATEGY_EVENT_TL_DELETED && TLMgr::GetInstance().GetTLHeadList().empty()) {
+        m_name->SetText("");
+        m_close->Enable(false);
+        ShowSelectedPosition();
+    }
 }
 
 void CVQWnd_ClosePos::OnCtrlGroupCommand(UINT id)
@@ -627,16 +674,16 @@ void CVQWnd_ClosePos::Close()
                         .market = std::string(leg.row.market.view()),
                         .quantity = std::max(leg.row.openedQty - leg.row.closedQty, 0)};
     };
-    LegOrderChoice choice;
-    choice.longSide = {.kindText = "直接卖出", .kindChoices = {"直接卖出"}};
-    choice.shortSide = {.kindText = "买券还券", .kindChoices = {"买券还券"}};
+    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    LegOrderChoice choice = ClosingChoice(settings.GetTradeSet());
     std::ranges::transform(longLegs, std::back_inserter(choice.longSide.legs), toClose);
     std::ranges::transform(shortLegs, std::back_inserter(choice.shortSide.legs), toClose);
     LegOrderDialog dialog{.caption =
                               Format("平仓 （信用账号：%s）", account ? account->szAcctNo.view() : std::string_view()),
                           .title = std::string(head->strategyName.view()),
                           .confirmText = "确认平仓",
-                          .hintAction = "确认平仓"};
+                          .hintAction = "确认平仓",
+                          .figures = [] { return PositionFiguresText(TLMgr::GetInstance().GetCurTLHead()); }};
     dialog.confirm = [&](const LegOrderChoice& chosen, double) -> std::string {
         STRATEGYTLHEAD request = *head;
         request.phase = TL_CLOSING;
@@ -646,9 +693,14 @@ void CVQWnd_ClosePos::Close()
         const auto shortOrders = OrderedSide(shortLegs, chosen.shortSide, recordOf);
         if ((longOrders.empty() && shortOrders.empty()) || !positions.CloseTL(request, longOrders, shortOrders))
             return "是否已经选择平仓记录？";
+        // The choices of a close that went out are the next close's first ones.
+        TRADESET_RECORD saved = settings.GetTradeSet();
+        KeepClosingChoice(chosen, saved);
+        settings.SetTradeSet(saved);
         return {};
     };
-    dialog.Run(choice);
+    if (dialog.Run(choice))
+        m_close->Enable(false);
 }
 
 }  // namespace tt::strategy::desk
@@ -670,25 +722,78 @@ bool CanRebuy(const std::optional<STRATEGYTLHEAD>& current, std::string_view acc
            (current->phase == TL_OPENING || current->phase == TL_CLOSING);
 }
 
-void RunRebuy(CWnd* owner)
+void TakeClosingPrices(const STRATEGYTLHEAD& head, LegOrderChoice& choice)
+{
+    using namespace orderpricing;
+    const auto take = [](SideOrders& side, int mode, int steps) {
+        side.mode = GetPriceModeIndex(PRICE_TABLE_PLAIN, mode);
+        const int offset = GetPriceOffsetIndex(OFFSET_TABLE_FLOAT, steps);
+        side.offset = offset >= 0 ? offset : kNoOffset;
+    };
+    take(choice.longSide, head.longPriceMode, head.longPriceOffset);
+    take(choice.shortSide, head.shortPriceMode, head.shortPriceOffset);
+}
+
+bool CanClose(const STRATEGYTLHEAD& head)
+{
+    return head.phase < TL_CLOSING && head.ofCurrentAccount != 0;
+}
+
+LegOrderChoice ClosingChoice(const TRADESET_RECORD& saved)
+{
+    // Each side has one way to close; the saved price mode and offset of each are taken.
+    const auto side = [](std::string_view kind, const std::int32_t* triple) {
+        const auto& modes = orderpricing::GetPriceModes(orderpricing::PRICE_TABLE_PLAIN);
+        const auto& offsets = orderpricing::GetPriceOffsets(orderpricing::OFFSET_TABLE_FLOAT);
+        SideOrders orders{.kindText = std::string(kind), .kindChoices = {std::string(kind)}};
+        orders.mode = triple[1] >= 0 && std::cmp_less(triple[1], modes.size()) ? triple[1] : 0;
+        orders.offset = triple[2] >= 0 && std::cmp_less(triple[2], offsets.size()) ? triple[2] : kNoOffset;
+        return orders;
+    };
+    return {.longSide = side("直接卖出", &saved.close[0]), .shortSide = side("买券还券", &saved.close[3])};
+}
+
+void KeepClosingChoice(const LegOrderChoice& chosen, TRADESET_RECORD& saved)
+{
+    const auto keep = [](const SideOrders& side, std::int32_t* triple) {
+        triple[0] = side.kind;
+        triple[1] = side.mode;
+        triple[2] = side.offset;
+    };
+    keep(chosen.longSide, &saved.close[0]);
+    keep(chosen.shortSide, &saved.close[3]);
+}
+
+std::string PositionFiguresText(const std::optional<STRATEGYTLHEAD>& head)
+{
+    if (!head)
+        return "盈亏：-.--  持多：-.--万元  持空：-.--万元";
+    return Format("盈亏：%0.2f  持多：%0.2f万元  持空：%0.2f万元", head->profit, head->longValue / 10000,
+                  head->shortValue / 10000);
+}
+
+bool RunRebuy(CWnd* owner, const std::function<void()>& showOrders)
 {
     TLMgr& positions = TLMgr::GetInstance();
     const auto head = positions.GetCurTLHead();
     if (!head)
-        return;
+        return false;
     if (!positions.GetCurTLOrders().empty()) {
-        VQMessageBox(owner, "有可撤单时无法进行补单，请先撤单！", "无法补单", MB_ICONERROR);
-        return;
+        VQMessageBox(owner, "有可撤单时无法进行补单，请先撤单！", "无法补单", 0);
+        showOrders();
+        return false;
     }
     const std::vector<TLLeg> legs = positions.GetCurTLLegs();
     if (std::ranges::any_of(
             legs, [&](const TLLeg& leg) { return positions.IsLegReportPending(head->id, leg.row.code.view()); })) {
-        VQMessageBox(owner, "部分委托信息未返回，请稍后再试！", "无法补单", MB_ICONERROR);
-        return;
+        VQMessageBox(owner, "部分委托信息未返回，请稍后再试！", "警告", MB_ICONWARNING);
+        return false;
     }
     const bool opening = head->phase <= TL_OPENED;
     const std::vector<tagAns_Fun1025> working = positions.GetCurTLOrders();
     LegOrderChoice choice;
+    if (!opening)
+        TakeClosingPrices(*head, choice);
     std::array<std::vector<STRATEGYTLLEG>, 2> rows;
     for (const TLLeg& leg : legs) {
         const bool isLong = leg.row.list == LEG_LIST_LONG;
@@ -721,7 +826,7 @@ void RunRebuy(CWnd* owner)
             orders.push_back(Ordered(rows[1][index], chosen.shortSide.legs[index], chosen.shortSide));
         return positions.SendLegOrders(head->id, orders) ? std::string() : "补单失败：头寸已不存在";
     };
-    dialog.Run(choice);
+    return dialog.Run(choice);
 }
 
 }  // namespace tt::strategy::desk

@@ -6,6 +6,7 @@
 
 #include "trading/core/cancelchase/api/KCDMgr.h"
 #include "trading/strategy/desk/AccountSelf.h"
+#include "trading/strategy/desk/LegOrders.h"
 #include "trading/strategy/desk/NoticeQueue.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
 #include "trading/strategy/engine/api/TLMgr.h"
@@ -31,8 +32,6 @@ bool IsLegUnfinished(const STRATEGYTLLEG& leg, int phase);
 int RebuyQuantity(int left, std::span<const tagAns_Fun1025> working, std::string_view code);
 /// Whether "补单" can act on the current position: one of the chosen account's, still opening or closing.
 bool CanRebuy(const std::optional<STRATEGYTLHEAD>& current, std::string_view account);
-/// Orders again what the current position's legs still lack, after the user's choice of legs and prices.
-void RunRebuy(CWnd* owner);
 
 /// The strategies, own ones first; selecting one makes it current and loads its legs.
 class CVQList_StrategyInfo : public CVQList_Base {
@@ -225,7 +224,18 @@ private:
     bool m_deleting = false;
 };
 
-/// The close pane: the positions and the close button.
+/// "平仓" closes a position of the chosen account that is not closing yet.
+bool CanClose(const STRATEGYTLHEAD& head);
+/// How a close starts: each side's one way of closing, at the price mode and offset that the last close chose.
+LegOrderChoice ClosingChoice(const TRADESET_RECORD& saved);
+/// Keeps a close's choices as the closing half of the saved settings.
+void KeepClosingChoice(const LegOrderChoice& chosen, TRADESET_RECORD& saved);
+/// "盈亏：… 持多：…万元 持空：…万元" of a position; dashes without one.
+std::string PositionFiguresText(const std::optional<STRATEGYTLHEAD>& head);
+/// "持多 12.34万元": a side's market value.
+std::string HoldingText(std::string_view side, double value);
+
+/// The close pane: the positions, the selected one's name and market values, and the close button.
 class CVQWnd_ClosePos : public CVQWnd_Base {
 public:
     std::function<void()> showOrders = [] {};
@@ -234,34 +244,108 @@ private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
     void OnCtrlGroupCommand(UINT id) override;
+    void OnTradeNotify(WPARAM event, LPARAM change) override;
+    void OnTimer(UINT id) override;
+    void ShowSelectedPosition();
     void Close();
 
     CVQList_TLHead m_heads;
-    VQCtrlGroup_Item* m_close = nullptr;
+    VQCtrlGroup_Item *m_name = nullptr, *m_long = nullptr, *m_short = nullptr, *m_close = nullptr;
 };
 
-/// The legs of the current position with their progress, all of them or the unfinished ones.
-class CVQWnd_StrategyStatus : public CVQWnd_Base {
-private:
-    void CreateCtrl() override;
-    void ResetCtrlPos(const CRect& area) override;
-    void ShowPage(int page) override;
-    void OnTradeNotify(WPARAM event, LPARAM value) override;
-    void OnCtrlGroupCommand(UINT id) override;
-    void Refill();
+/// A close is re-ordered as it was closed: the price modes and offsets that the closing stored in the position.
+void TakeClosingPrices(const STRATEGYTLHEAD& head, LegOrderChoice& choice);
+/// "补单" of the current position; true when its dialog sent the orders. `showOrders` turns the lower pane to the
+/// position's orders, where those that are still working can be cancelled first.
+bool RunRebuy(CWnd* owner, const std::function<void()>& showOrders);
+/// The status pane's caption: the strategy's name and how far its position has come; a blank without one.
+std::string StatusCaption(const std::optional<STRATEGYTLHEAD>& current);
 
-    CVQSelectList m_legs;
-    int m_page = 0;
+/// The legs of the current position, all or those still to open or close, with the position's profit and fees in a
+/// band under them beside "补单".
+class CVQList_StrategyStatus : public CVQList_Base {
+public:
+    CVQList_StrategyStatus();
+    /// 0 every leg, 1 the unfinished ones.
+    void SetFilter(int filter);
+    void RefreshRows();
+    /// Told when the legs or the position's figures changed.
+    std::function<void()> onChanged = [] {};
+    std::function<void()> showOrders = [] {};
+
+private:
+    int OnCreate() override;
+    void OnTimer(UINT id) override;
+    void OnTradeNotify(WPARAM event, LPARAM change) override;
+    void LayOutBands(CDC& dc, CRect& area) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    /// The profit, the fees and whether "补单" may act, from the current position.
+    void FollowHead();
+
+    int m_filter = 0;
+    double m_profit = 0, m_fees = 0;
     VQCtrlGroup_Item* m_rebuy = nullptr;
 };
 
-/// The orders of the current position as the broker reported them.
+/// The status tab: the current position's name and progress over its legs, and the two filters of the legs.
+class CVQWnd_StrategyStatus : public CVQWnd_Base {
+public:
+    std::function<void()> showOrders = [] {};
+
+private:
+    void CreateCtrl() override;
+    void ResetCtrlPos(const CRect& area) override;
+    void OnCtrlGroupCommand(UINT id) override;
+    void OnDraw(CDC& dc) override;
+    void ShowCounts();
+
+    CVQList_StrategyStatus m_list;
+    std::string m_caption = " ";
+    std::int32_t m_all = 1, m_unfinished = 0;
+    VQCtrlGroup_Item *m_allItem = nullptr, *m_unfinishedItem = nullptr;
+};
+
+/// Which of the filters "买单" and "卖单" ticks an order: buys of every kind; sales but those that repay financing.
+enum class OrderFilter { Buy, Sell, Other };
+OrderFilter FilterOf(const tagAns_Fun1025& order);
+
+/// The current position's cancellable orders, ticked one by one or by the filters under them, beside "撤单" and
+/// "撤单追单" with the chase's price mode.
+class CVQList_OrderDetail : public CVQList_Base {
+public:
+    CVQList_OrderDetail();
+    /// Shows the orders; a refresh of the same position keeps the ticks on the orders that are still there.
+    void SetOrders(std::vector<tagAns_Fun1025> orders, bool keepTicks);
+    std::vector<tagAns_Fun1025> TickedOrders() const;
+    /// The index in the price-mode list that a chase orders at.
+    std::int32_t ChaseMode();
+
+    std::function<void()> onCancel = [] {}, onChase = [] {};
+
+private:
+    int OnCreate() override;
+    void OnTradeNotify(WPARAM event, LPARAM change) override;
+    void LayOutBands(CDC& dc, CRect& area) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void CountKinds();
+    /// Ticks the orders of one filter and unticks the others; none unticks every order.
+    void SelectByKind(std::optional<OrderFilter> filter);
+    void ClearTicks();
+    /// Only the account that the position belongs to may cancel its orders.
+    void FollowAccount();
+
+    std::int32_t m_all = 0, m_buys = 0, m_sells = 0, m_chaseMode = 0;
+    VQCtrlGroup_Item *m_tickAll = nullptr, *m_tickBuys = nullptr, *m_tickSells = nullptr, *m_chaseLabel = nullptr,
+                     *m_chaseModes = nullptr, *m_cancel = nullptr, *m_chase = nullptr;
+};
+
+/// The orders of the current position as the broker reported them: those that can be cancelled, or all of today's.
 class CVQWnd_OrderDetail : public CVQWnd_Base {
 public:
     /// A chased cancel that the account's lists have not confirmed within so many seconds is given up.
     static constexpr int kChaseGiveUp = 300;
 
-    /// Shows the cancellable orders afresh.
+    /// Turns to the cancellable orders and shows them afresh.
     void Reset();
     /// Sends one cancel request for every ticked order; false when nothing went.
     bool CancelTicked();
@@ -274,19 +358,18 @@ public:
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
-    void ShowPage(int page) override;
+    void OnDraw(CDC& dc) override;
     void OnTradeNotify(WPARAM event, LPARAM value) override;
     void OnCtrlGroupCommand(UINT id) override;
+    void ShowLists(bool cancellable);
+    void Refill(bool keepTicks);
 
-    std::vector<tagAns_Fun1025> TickedOrders() const;
-    /// The position's orders again, with the ticks kept.
-    void Refresh();
-
-    CVQSelectList m_cancellable, m_orders;
+    CVQList_OrderDetail m_cancellable;
+    CVQSelectList m_orders;
     std::unique_ptr<trading::CKCDMgr> m_chase;
-    std::int32_t m_chaseMode = 0;
-    int m_page = 0;
-    VQCtrlGroup_Item *m_cancel = nullptr, *m_chaseButton = nullptr, *m_chaseLabel = nullptr, *m_chaseModes = nullptr;
+    std::string m_name = " ";
+    std::int32_t m_cancellablePage = 1, m_allPage = 0;
+    VQCtrlGroup_Item *m_showCancellable = nullptr, *m_showAll = nullptr;
 };
 
 /// The lower right pane: the status and the orders under tabs; it turns to the orders when orders are sent.

@@ -1,5 +1,6 @@
 // The desk's own arithmetic: sample, re-buy and close-all quantities, and the texts of positions and tabs.
 
+#include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/desk/LegOrders.h"
 #include "trading/strategy/desk/Windows.h"
 
@@ -248,6 +249,107 @@ TEST(DeskRules, UnfinishedLegsFollowThePhase)
     EXPECT_TRUE(IsLegUnfinished(leg, TL_CLOSING));
     leg.closedQty = 1000;
     EXPECT_FALSE(IsLegUnfinished(leg, TL_CLOSED));
+}
+
+TEST(DeskRules, TheStatusCaptionNamesThePositionAndItsProgress)
+{
+    EXPECT_EQ(StatusCaption(std::nullopt), " ");
+    STRATEGYTLHEAD head;
+    head.strategyName = "龙头多空\r\n";
+    head.longCount = 5;
+    head.shortCount = 3;
+    head.openedLegs = 6;
+    EXPECT_EQ(StatusCaption(head), "龙头多空：正在开仓(75.00%)") << "without the name's line end";
+    head.phase = TL_CLOSED;
+    EXPECT_EQ(StatusCaption(head), "龙头多空：平仓完成");
+}
+
+TEST(DeskRules, APositionIsClosedFromTheChosenAccountUntilItsCloseStarts)
+{
+    struct Case {
+        int phase, ofCurrentAccount;
+        bool closes;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {TL_OPENING, 1, true},
+             {TL_OPENED, 1, true},
+             {TL_CLOSING, 1, false},
+             {TL_CLOSED, 1, false},
+             {TL_OPENED, 0, false},  // another account's
+         }) {
+        STRATEGYTLHEAD head;
+        head.phase = c.phase;
+        head.ofCurrentAccount = c.ofCurrentAccount;
+        EXPECT_EQ(CanClose(head), c.closes) << c.phase << " " << c.ofCurrentAccount;
+    }
+    STRATEGYTLHEAD head;
+    head.profit = -1234.5;
+    head.longValue = 123400;
+    head.shortValue = 56700;
+    EXPECT_EQ(PositionFiguresText(head), "盈亏：-1234.50  持多：12.34万元  持空：5.67万元");
+    EXPECT_EQ(PositionFiguresText(std::nullopt), "盈亏：-.--  持多：-.--万元  持空：-.--万元");
+    EXPECT_EQ(HoldingText("持多", 123400), "持多 12.34万元");
+}
+
+TEST(DeskRules, ACloseStartsFromTheLastClosesPriceModesAndKeepsItsOwn)
+{
+    TRADESET_RECORD saved;
+    saved.open[1] = 3;    // the opening half is not the close's
+    saved.close[1] = 7;   // "买①"
+    saved.close[2] = 9;   // "下浮2单位"
+    saved.close[4] = 99;  // no such mode
+    saved.close[5] = -1;
+    LegOrderChoice choice = ClosingChoice(saved);
+    EXPECT_EQ(choice.longSide.kindText, "直接卖出");
+    EXPECT_EQ(choice.shortSide.kindText, "买券还券");
+    EXPECT_EQ(choice.longSide.mode, 7);
+    EXPECT_EQ(choice.longSide.offset, 9);
+    EXPECT_EQ(choice.shortSide.mode, 0) << "an unknown mode is the automatic price";
+    EXPECT_EQ(choice.shortSide.offset, kNoOffset);
+
+    choice.shortSide.mode = 12;
+    choice.shortSide.offset = 2;
+    KeepClosingChoice(choice, saved);
+    EXPECT_EQ(saved.open[1], 3);
+    EXPECT_EQ((std::vector<int>(saved.close, saved.close + 6)), (std::vector<int>{0, 7, 9, 0, 12, 2}));
+}
+
+TEST(DeskRules, ACloseIsReorderedAtThePriceModesThePositionClosedWith)
+{
+    STRATEGYTLHEAD head;
+    head.longPriceMode = orderpricing::PRICE_MODE_BID1;
+    head.longPriceOffset = -2;
+    head.shortPriceMode = orderpricing::PRICE_MODE_LIMIT_UP;
+    head.shortPriceOffset = 7;  // no such offset
+    LegOrderChoice choice;
+    TakeClosingPrices(head, choice);
+    const auto modeOf = [](const SideOrders& side) { return side.PriceModeCode(); };
+    EXPECT_EQ(modeOf(choice.longSide), orderpricing::PRICE_MODE_BID1);
+    EXPECT_EQ(choice.longSide.OffsetSteps(), -2);
+    EXPECT_EQ(modeOf(choice.shortSide), orderpricing::PRICE_MODE_LIMIT_UP);
+    EXPECT_EQ(choice.shortSide.offset, kNoOffset);
+}
+
+TEST(DeskRules, TheBuyAndSellFiltersTickTheirKindsOfOrder)
+{
+    struct Case {
+        char side, credit;
+        OrderFilter filter;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {SIDE_BUY, 0, OrderFilter::Buy},
+             {SIDE_BUY, CREDIT_FINANCING_BUY, OrderFilter::Buy},
+             {SIDE_BUY, CREDIT_BUY_TO_RETURN, OrderFilter::Buy},
+             {SIDE_SELL, 0, OrderFilter::Sell},
+             {SIDE_SELL, CREDIT_LENDING_SELL, OrderFilter::Sell},
+             {SIDE_SELL, CREDIT_SELL_TO_REPAY, OrderFilter::Other},
+             {'G', 0, OrderFilter::Other},
+         }) {
+        tagAns_Fun1025 order;
+        order.cBsType = c.side;
+        order.cBsSubType = c.credit;
+        EXPECT_EQ(FilterOf(order), c.filter) << c.side << " " << int(c.credit);
+    }
 }
 
 TEST(MessageList, AMessageIsPrefixedWithItsAgeForTenDays)

@@ -1,0 +1,283 @@
+#include "base/Format.h"
+#include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/VQDraw.h"
+#include "quotes/hub/api/Quotes.h"
+#include "trading/strategy/desk/Windows.h"
+#include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/tickets/common/api/ButtonFaces.h"
+
+namespace tt::strategy::desk {
+namespace {
+
+constexpr UINT kTotalsTimer = 1000, IDC_ALL = 40000, IDC_UNFINISHED = 40001, IDC_REBUY = 40002;
+constexpr int kTotalsPeriod = 2000, kFooterHeight = 30;
+constexpr double kNoAmount = 0.00005, kNoProfit = 0.0005;
+constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x008000, kWhite = 0xFFFFFF, kLoss = 0xBD8109;
+constexpr COLORREF kFooterTop = 0xFFE8D7, kFooterBottom = 0xFFF6F0;
+
+std::string AmountOrBlank(double value, const char* format)
+{
+    return value > kNoAmount ? Format(format, value) : std::string(" ");
+}
+
+std::string TimeStamp(int date, int time)
+{
+    if (date <= 0)
+        return " ";
+    return Format("%04d-%02d-%02d %02d:%02d:%02d", date / 10000, date / 100 % 100, date % 100, time / 10000,
+                  time / 100 % 100, time % 100);
+}
+
+void OnCursorWhite(ListCell& cell)
+{
+    if (cell.isCursor)
+        cell.textColor = kWhite;
+}
+
+std::vector<ListColumn<STRATEGYTLLEG>> StatusColumns()
+{
+    using Leg = STRATEGYTLLEG;
+    const ListColumnOptions right{.align = ListAlign::Right};
+    const auto pendingIcon = [](const Leg& leg, ListCell& cell) {
+        TLMgr& positions = TLMgr::GetInstance();
+        if (positions.IsLegReportPending(positions.GetCurTLId(), leg.code.view()))
+            cell.icon = &trading::UnansweredOrderIcon();
+    };
+    const auto sideColor = [](const Leg& leg, ListCell& cell) {
+        cell.textColor = leg.side == SIDE_BUY ? kRed : leg.side == SIDE_SELL ? kBlue : 0;
+        OnCursorWhite(cell);
+    };
+    const auto profitColor = [](const Leg& leg, ListCell& cell) {
+        if (leg.profit > kNoProfit)
+            cell.textColor = kRed;
+        else if (leg.profit < -kNoProfit)
+            cell.textColor = kBlue;
+        OnCursorWhite(cell);
+    };
+    const auto lastColor = [](const Leg& leg, ListCell& cell) {
+        const auto quote = quotes::GetQuoteByCode(leg.code.view(), leg.market.view());
+        if (!quote)
+            return;
+        const double last = (*quote)[Field::Last], reference = quote->lastClose;
+        cell.textColor = last > reference ? kRed : last < reference ? kGreen : 0;
+        OnCursorWhite(cell);
+    };
+    return {
+        {"  ", 25, [](const Leg&) { return std::string(); }, {}, pendingIcon},
+        {"证券代码", 56, [](const Leg& leg) { return leg.code.view(); }},
+        {"证券名称", 72, [](const Leg& leg) { return leg.name.view(); }},
+        {"样本数量", 56, &Leg::targetQty},
+        // A refusal names the broker's reason, which is longer than any width given.
+        {"状态", 184, [](const Leg& leg) { return leg.status.view(); }, {.growsToText = true}, sideColor},
+        {"开仓数量", 72, &Leg::openedQty},
+        {"待开仓", 56, &Leg::toOpenQty},
+        {"待平仓", 56, &Leg::toCloseQty},
+        {"最新价", 64,
+         [](const Leg& leg) {
+             const auto quote = quotes::GetQuoteByCode(leg.code.view(), leg.market.view());
+             return quote ? Format("%0.3f", (*quote)[Field::Last]) : std::string(" ");
+         },
+         right, lastColor},
+        {"浮动盈亏", 80, [](const Leg& leg) { return leg.profit == 0 ? std::string() : Format("%0.2f", leg.profit); },
+         right, profitColor},
+        {"账户持仓", 72, &Leg::holdingQty},
+        {"开仓金额", 88, [](const Leg& leg) { return AmountOrBlank(leg.openAmount, "%0.3f"); }, right},
+        {"开仓均价", 72, [](const Leg& leg) { return AmountOrBlank(leg.openAvgPrice, "%0.3f"); }, right},
+        {"平仓数量", 72,
+         [](const Leg& leg) { return leg.closedQty != 0 ? std::to_string(leg.closedQty) : std::string(" "); }, right},
+        {"平仓金额", 88, [](const Leg& leg) { return AmountOrBlank(leg.closeAmount, "%0.3f"); }, right},
+        {"平仓均价", 72, [](const Leg& leg) { return AmountOrBlank(leg.closeAvgPrice, "%0.2f"); }, right},
+        {"开仓时间", 168, [](const Leg& leg) { return TimeStamp(leg.sendDate, leg.lastSendTime); }},
+        {"平仓时间", 168, [](const Leg& leg) { return TimeStamp(leg.closeDate, leg.closeTime); }},
+    };
+}
+
+}  // namespace
+
+bool IsLegUnfinished(const STRATEGYTLLEG& leg, int phase)
+{
+    if (phase == TL_OPENING || phase == TL_OPENED)
+        return leg.openedQty < leg.targetQty;
+    return leg.closedQty < leg.openedQty;
+}
+
+std::string StatusCaption(const std::optional<STRATEGYTLHEAD>& current)
+{
+    if (!current)
+        return " ";
+    std::string name = current->strategyName.str();
+    while (!name.empty() && (name.back() == '\r' || name.back() == '\n'))
+        name.pop_back();
+    return Format("%s：%s", name, FormatTLProgress(*current));
+}
+
+// --- The legs of the current position ---
+
+CVQList_StrategyStatus::CVQList_StrategyStatus()
+{
+    EnableSort(false);
+    SetListItemOrder(true, 24);
+    SetHeadDef(StatusColumns());
+}
+
+int CVQList_StrategyStatus::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    m_rebuy = &m_group.AddButton("补单", IDC_REBUY);
+    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    SetTimer(kTotalsTimer, kTotalsPeriod);
+    RefreshRows();
+    FollowHead();
+    return 0;
+}
+
+void CVQList_StrategyStatus::SetFilter(int filter)
+{
+    m_filter = filter;
+    RefreshRows();
+}
+
+void CVQList_StrategyStatus::RefreshRows()
+{
+    TLMgr& positions = TLMgr::GetInstance();
+    const auto current = positions.GetCurTLHead();
+    std::vector<STRATEGYTLLEG> rows;
+    for (const TLLeg& leg : current ? positions.GetCurTLLegs() : std::vector<TLLeg>{})
+        if (m_filter == 0 || IsLegUnfinished(leg.row, current->phase))
+            rows.push_back(leg.row);
+    SetListData(std::move(rows));
+}
+
+void CVQList_StrategyStatus::FollowHead()
+{
+    const auto current = TLMgr::GetInstance().GetCurTLHead();
+    if (current) {
+        m_profit = current->profit;
+        m_fees = current->fees;
+    }
+    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    m_rebuy->Enable(CanRebuy(current, account ? account->szAcctNo.view() : std::string_view()));
+}
+
+void CVQList_StrategyStatus::OnTradeNotify(WPARAM event, LPARAM change)
+{
+    TLMgr& positions = TLMgr::GetInstance();
+    if (event == STRATEGY_EVENT_CUR_TL_CHANGED && (change == CUR_TL_LEGS || change == CUR_TL_SWITCHED)) {
+        RefreshRows();
+        FollowHead();
+        onChanged();
+        Invalidate();
+    } else if (event == STRATEGY_EVENT_TL_TOTALS || event == STRATEGY_EVENT_TL_OPENED) {
+        // A new position, or the account's positions marked again, changes what "补单" may do.
+        FollowHead();
+        onChanged();
+    } else if (event == STRATEGY_EVENT_TL_DELETED && positions.GetTLHeadList().empty()) {
+        ClearListData();
+        onChanged();
+    }
+}
+
+void CVQList_StrategyStatus::OnTimer(UINT id)
+{
+    if (id != kTotalsTimer)
+        return CVQList_Base::OnTimer(id);
+    FollowHead();
+    onChanged();
+    Invalidate();
+}
+
+void CVQList_StrategyStatus::LayOutBands(CDC& dc, CRect& area)
+{
+    const CRect footer{area.left, area.bottom - kFooterHeight, area.right, area.bottom};
+    CVQDraw::draw_GradientFillNS(dc, footer, kFooterTop, kFooterBottom);
+    dc.FrameRect(footer, trading::TradeColor::Background);
+    int x = footer.left + 10;
+    const int y = footer.top + 5;
+    const auto write = [&](std::string_view text, COLORREF color, int advance) {
+        dc.TextOut(x, y, text, color);
+        x += advance;
+    };
+    const std::string profit = Format("%0.2f", m_profit), fees = Format("%0.2f", m_fees);
+    const int perCharacter = dc.TextWidth("0");
+    write("浮动盈亏：", 0, dc.TextWidth("浮动盈亏：") + 2);
+    write(profit,
+          m_profit > kNoAmount    ? kRed
+          : m_profit < -kNoAmount ? kLoss
+                                  : 0,
+          perCharacter * static_cast<int>(profit.size()));
+    write("元", 0, dc.TextWidth("元") + 22);
+    write("预估费用：", 0, dc.TextWidth("预估费用：") + 2);
+    write(fees, 0, perCharacter * static_cast<int>(fees.size()));
+    write("元", 0, 0);
+    m_rebuy->Place({footer.right - 80, footer.top + 6, footer.right - 20, footer.top + 25});
+    area.bottom -= kFooterHeight;
+}
+
+LRESULT CVQList_StrategyStatus::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CTRLGROUP_COMMAND && wParam == IDC_REBUY) {
+        if (RunRebuy(this, showOrders))
+            showOrders();
+        return 1;
+    }
+    return CVQList_Base::OnMessage(message, wParam, lParam);
+}
+
+// --- The pane ---
+
+void CVQWnd_StrategyStatus::CreateCtrl()
+{
+    m_list.onChanged = [this] { ShowCounts(); };
+    m_list.showOrders = [this] { showOrders(); };
+    m_list.Create({}, this);
+    m_list.Show();
+    m_allItem = &m_group.AddCheck("全部(0)", &m_all, IDC_ALL);
+    m_unfinishedItem = &m_group.AddCheck("未完成(0)", &m_unfinished, IDC_UNFINISHED);
+    ShowCounts();
+}
+
+void CVQWnd_StrategyStatus::ResetCtrlPos(const CRect& r)
+{
+    m_unfinishedItem->Place({r.right - 85, r.top + 2, r.right - 25, r.top + 20});
+    m_allItem->Place({r.right - 155, r.top + 2, r.right - 95, r.top + 20});
+    m_list.MoveWindow({r.left, r.top + 20, r.right, r.bottom});
+}
+
+void CVQWnd_StrategyStatus::OnCtrlGroupCommand(UINT id)
+{
+    if (id != IDC_ALL && id != IDC_UNFINISHED)
+        return;
+    // The two boxes choose one filter, as radio buttons do.
+    m_unfinished = id == IDC_UNFINISHED;
+    m_all = !m_unfinished;
+    m_group.UpdateData(false);
+    m_list.SetFilter(m_unfinished);
+}
+
+void CVQWnd_StrategyStatus::ShowCounts()
+{
+    TLMgr& positions = TLMgr::GetInstance();
+    const auto current = positions.GetCurTLHead();
+    int all = 0, unfinished = 0;
+    if (current) {
+        for (const TLLeg& leg : positions.GetCurTLLegs()) {
+            ++all;
+            unfinished += IsLegUnfinished(leg.row, current->phase);
+        }
+    }
+    m_allItem->SetText(Format("全部(%d)", all));
+    m_unfinishedItem->SetText(Format("未完成(%d)", unfinished));
+    m_caption = StatusCaption(current);
+    Invalidate();
+}
+
+void CVQWnd_StrategyStatus::OnDraw(CDC& dc)
+{
+    const CRect client = GetClientRect();
+    dc.FillSolidRect(client, trading::TradeColor::Background);
+    dc.TextOut(client.left + 10, client.top + 5, m_caption, 0);
+    DrawCtrls(dc);
+}
+
+}  // namespace tt::strategy::desk
