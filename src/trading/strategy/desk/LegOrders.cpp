@@ -322,8 +322,11 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
         if (amount) {
             top.Label("开仓规模").Edit(&amountText).Width(60).OnChange(reprice).Label("万元");
         }
+        // Each box tells how many legs stand at its limit, which it lets through.
         top.Check("涨停", &choice.allowUpper).OnChange(reprice);
+        top.Label([&] { return Format("(%d)", choice.Count(LIMIT_STATE_UP)); });
         top.Check("跌停", &choice.allowLower).OnChange(reprice);
+        top.Label([&] { return Format("(%d)", choice.Count(LIMIT_STATE_DOWN)); });
         top.Label([&] { return Format("停牌(%d)", choice.Count(LIMIT_STATE_HALTED)); });
         FormRow& modes = form.Row();
         for (std::size_t index = 0; index < sides.size(); ++index) {

@@ -50,7 +50,7 @@ std::vector<ListColumn<tagAns_Fun1025>> CancellableColumns()
         {"委托价格", 64, [](const Order& order) { return PriceOrBlank(order.nOrderPrice); }, right},
         {"成交数量", 72, &Order::nDealQty},
         {"成交均价", 64, [](const Order& order) { return PriceOrBlank(order.nDealAvgPrice); }, right},
-        {"备注", 104, [](const Order& order) { return order.szRemark.view(); }},
+        {"备注", 104, [](const Order& order) { return order.szRemark.view(); }, {.growsToText = true}},
         {"合同号", 56, [](const Order& order) { return order.szContractNo.view(); }, {.growsToText = true}},
         {"撤单数量", 72, &Order::nCancelQty},
         {"日期", 72, &Order::nOrderDate, {.format = ListFormat::Date}},
@@ -85,7 +85,7 @@ std::vector<ListColumn<tagAns_Fun1024>> TodayColumns()
         {"成交均价", 64, [](const Order& order) { return PriceOrBlank(order.nDealAvgPrice); }, right, kindColor},
         {"撤单数量", 72, &Order::nCancelQty, {}, kindColor},
         {"委托日期", 72, &Order::nOrderDate, {.format = ListFormat::Date}, kindColor},
-        {"备注", 104, [](const Order& order) { return order.szRemark.view(); }, {}, kindColor},
+        {"备注", 104, [](const Order& order) { return order.szRemark.view(); }, {.growsToText = true}, kindColor},
         {"市场", 40, MarketText<Order>, {}, kindColor},
         {"批号", 88, [](const Order& order) { return order.szOrderGroup.view(); }, {}, kindColor},
     };

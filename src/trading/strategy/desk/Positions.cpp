@@ -13,6 +13,8 @@
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <type_traits>
 
@@ -603,11 +605,23 @@ void CVQWnd_ClosePos::CreateCtrl()
 
 void CVQWnd_ClosePos::ResetCtrlPos(const CRect& r)
 {
+    constexpr int kLabelTop = 25, kLabelHeight = 18, kLeastButton = 24;
     m_heads.MoveWindow({r.left, r.top + kTabBarHeight, r.right - kActionColumn, r.bottom});
-    m_name->Place({r.right - 153, r.top + 25, r.right - 5, r.top + 43});
-    m_long->Place({r.right - 153, r.top + 43, r.right - 5, r.top + 61});
-    m_short->Place({r.right - 153, r.top + 61, r.right - 5, r.top + 79});
-    m_close->Place({r.right - 153, r.bottom - 71, r.right - 10, r.bottom - 5});
+    // The button keeps its height where the pane has room; in a low pane it shrinks, and the labels that no longer
+    // fit above it are left out, the market values last.
+    const std::array labels = {m_name, m_long, m_short};
+    const int labelsBottom = r.top + kLabelTop + kLabelHeight * static_cast<int>(labels.size());
+    int buttonTop = std::max(r.bottom - 71, labelsBottom + 2);
+    if (r.bottom - 5 - buttonTop < kLeastButton)
+        buttonTop = r.bottom - 5 - kLeastButton;
+    const int fitting = std::clamp((buttonTop - 2 - r.top - kLabelTop) / kLabelHeight, 0, int(labels.size()));
+    for (int index = 0; index < std::ssize(labels); ++index) {
+        const int shown = index - (int(labels.size()) - fitting);  // the name goes first
+        labels[index]->Show(shown >= 0);
+        const int top = r.top + kLabelTop + kLabelHeight * std::max(shown, 0);
+        labels[index]->Place({r.right - 153, top, r.right - 5, top + kLabelHeight});
+    }
+    m_close->Place({r.right - 153, buttonTop, r.right - 10, r.bottom - 5});
 }
 
 void CVQWnd_ClosePos::ShowSelectedPosition()

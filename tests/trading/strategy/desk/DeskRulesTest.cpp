@@ -294,6 +294,9 @@ TEST(DeskRules, APositionIsClosedFromTheChosenAccountUntilItsCloseStarts)
 TEST(DeskRules, ACloseStartsFromTheLastClosesPriceModesAndKeepsItsOwn)
 {
     TRADESET_RECORD saved;
+    const LegOrderChoice first = ClosingChoice(saved);
+    EXPECT_EQ(first.longSide.offset, kNoOffset) << "the first close orders without an offset";
+    EXPECT_EQ(first.shortSide.offset, kNoOffset);
     saved.open[1] = 3;    // the opening half is not the close's
     saved.close[1] = 7;   // "买①"
     saved.close[2] = 9;   // "下浮2单位"
