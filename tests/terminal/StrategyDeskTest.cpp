@@ -434,8 +434,8 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
     // "撤单追单" cancels the ticked order and, once the cancel shows in the account's lists, orders the cancelled
     // quantity again for the same leg.
     const tagAns_Fun1025 chased = positions.GetCurTLOrders().front();
-    ClickText(*view, chased.szContractNo.view());
-    Press(VK_SPACE);
+    // A double click ticks an order as its box does.
+    DoubleClick(*view, FindText(*view, chased.szContractNo.view())->rect.CenterPoint());
     ClickText(*view, "撤单追单");
     const auto ordersOf = [&](std::string_view code) {
         for (const TLLeg& leg : positions.GetCurTLLegs())

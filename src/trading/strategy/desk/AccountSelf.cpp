@@ -200,6 +200,7 @@ std::optional<CloseAllBatch> RunCloseAllDialog(trading::TicketAccount& account, 
         shares.emplace_back(share.text);
     TickingList list(kRecalcPeriod);
     list.SetHeadDef(CloseAllColumns());
+    list.SetListItemOrder(true, 30);
     list.EnableSort(false);
     list.EnableCheck(true);
 

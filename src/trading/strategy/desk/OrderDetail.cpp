@@ -201,6 +201,16 @@ void CVQList_OrderDetail::SelectByKind(std::optional<OrderFilter> filter)
     Invalidate();
 }
 
+void CVQList_OrderDetail::OnLButtonDblClkOnListRecord(int line)
+{
+    // A double click ticks or unticks the order, as its box does.
+    if (const int record = GetDataBufferRecord(line); record >= 0) {
+        SetCheck(record, !GetCheck(record));
+        Invalidate();
+    }
+    CVQList_Base::OnLButtonDblClkOnListRecord(line);
+}
+
 void CVQList_OrderDetail::OnTradeNotify(WPARAM event, LPARAM)
 {
     if (event == STRATEGY_EVENT_TL_TOTALS)

@@ -325,6 +325,7 @@ public:
 private:
     int OnCreate() override;
     void OnTradeNotify(WPARAM event, LPARAM change) override;
+    void OnLButtonDblClkOnListRecord(int line) override;
     void LayOutBands(CDC& dc, CRect& area) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void CountKinds();
