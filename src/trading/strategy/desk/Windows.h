@@ -34,6 +34,18 @@ bool CanRebuy(const std::optional<STRATEGYTLHEAD>& current, std::string_view acc
 /// Orders again what the current position's legs still lack, after the user's choice of legs and prices.
 void RunRebuy(CWnd* owner);
 
+struct LegOrderChoice;
+/// The head that an opening hands the engine: the amount in 10,000 yuan, the account, how each side orders, and the
+/// strategy's state, with its text where the strategy wants the text shown beside its positions.
+STRATEGYTLHEAD OpenRequest(const STRATEGYHEAD& strategy, const trading::ACCTINFO& account, double amount,
+                           const LegOrderChoice& chosen);
+/// Gives each leg of a re-buy the quantity that its position still lacks, less what its working orders hold; `legs`
+/// are the position's, long ones first, as the dialog was filled with them.
+void FollowLegs(LegOrderChoice& choice, std::span<const TLLeg> legs, std::span<const tagAns_Fun1025> working,
+                bool opening);
+/// A re-buy starts on the price mode and offset that each side of the position was ordered with.
+void StartRebuyFromHead(LegOrderChoice& choice, const STRATEGYTLHEAD& head);
+
 /// The strategies, own ones first; selecting one makes it current and loads its legs.
 class CVQList_StrategyInfo : public CVQList_Base {
 public:
