@@ -65,6 +65,11 @@ private:
     bool m_selectionChanged = false;
 };
 
+/// A strategy's description as its pane shows it in lines of `width` pixels: whole while three lines take it, else the
+/// first two lines of it, each of as many whole characters as it has room for. `measure` gives a text's width.
+std::vector<std::string> DescriptionLines(std::string_view text, int width,
+                                          const std::function<int(std::string_view)>& measure);
+
 /// The upper left pane: "策略列表", the list, and the selected strategy's title and description.
 class CVQWnd_StrategyInfo : public CVQWnd_Base {
 public:
@@ -74,6 +79,7 @@ private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
     void OnDraw(CDC& dc) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
     void OnCtrlGroupCommand(UINT id) override;
     void OnTradeNotify(WPARAM event, LPARAM value) override;
     void ShowTitle();
@@ -81,6 +87,8 @@ private:
     CVQList_StrategyInfo m_list;
     std::string m_description;
     CRect m_descriptionRect;
+    /// The description did not fit, so that its tool tip shows it whole.
+    bool m_descriptionCut = false;
     VQCtrlGroup_Item *m_newButton = nullptr, *m_caption = nullptr, *m_title = nullptr;
 };
 

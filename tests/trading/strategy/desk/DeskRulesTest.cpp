@@ -344,6 +344,26 @@ TEST(DeskRules, ALegsLastPriceAndChangeAreColouredAgainstThePreviousClose)
     }
 }
 
+TEST(DeskRules, ALongDescriptionIsShownAsTwoLinesOfWholeCharacters)
+{
+    // The small font: six pixels a byte. 130 pixels leave lines of 114, so three of them hold 57 bytes.
+    const auto measure = [](std::string_view text) { return static_cast<int>(text.size()) * 6; };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(DescriptionLines(std::string(57, 'a'), 130, measure), Lines{std::string(57, 'a')});
+    EXPECT_EQ(DescriptionLines(std::string(58, 'a'), 130, measure),
+              (Lines{std::string(19, 'a'), std::string(19, 'a')}));
+    std::string chinese;
+    for (int count = 0; count < 30; ++count)
+        chinese += "策";
+    // Nineteen bytes would split the tenth character.
+    const Lines cut = DescriptionLines(chinese, 130, measure);
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut[0], chinese.substr(0, 18));
+    EXPECT_EQ(cut[1], chinese.substr(18, 18));
+    EXPECT_EQ(DescriptionLines("a", 17, measure), (Lines{"", ""})) << "a box too narrow for any line shows nothing";
+    EXPECT_EQ(DescriptionLines("", 17, measure), Lines{""});
+}
+
 TEST(DeskRules, PositionStatesShowTheShareOfLegsDone)
 {
     STRATEGYTLHEAD head;
