@@ -506,6 +506,21 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
     EXPECT_EQ(caption, "一键平仓 (" + CUserInfoMgr::GetInstance().GetCurAcctInfo()->szAcctNo.str() + ")");
 }
 
+TEST_F(StrategyDesk, TheOpenPaneKeepsItsAmountAndRefreshAboveItsButtonInALowView)
+{
+    CVQView* view = ReadyDesk();
+    ASSERT_TRUE(view);
+    // As the view floats on a screen of 1280 x 720, as it lies docked under the home page there, and on 1920 x 1080.
+    for (const CSize size : {CSize{1280, 625}, CSize{1280, 480}, CSize{1920, 985}}) {
+        view->MoveWindow(CRect::At(view->GetRectInParent().TopLeft(), size));
+        Pump();
+        const auto open = FindText(*view, "开仓"), unit = FindText(*view, "万元"), refresh = FindText(*view, "刷新");
+        ASSERT_TRUE(open && unit && refresh) << size.cy;
+        EXPECT_GE(open->rect.top, unit->rect.bottom) << size.cy;
+        EXPECT_GE(open->rect.top, refresh->rect.bottom) << size.cy;
+    }
+}
+
 /// "一键平仓" of the account's holdings: the request goes out, and each sale's outcome is logged from its order report.
 TEST_F(StrategyDesk, TheOneKeyCloseLogsEachSaleWhenItsReportComes)
 {

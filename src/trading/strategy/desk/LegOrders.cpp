@@ -21,6 +21,7 @@ namespace {
 using namespace orderpricing;
 
 constexpr int kRepricePeriod = 2000;
+constexpr int kListWidth = 448, kLendableWidth = 64, kTickWidth = 24;
 constexpr double kNoPrice = 0.00005;
 constexpr COLORREF kRed = 0x0000FF, kGreen = 0x008000, kWarning = 0x0000FF;
 /// The opening asks what can be lent of so many legs at once; "查可融券" asks it of all.
@@ -101,17 +102,17 @@ std::vector<ListColumn<LegOrder>> Columns(const SideOrders& side)
             cell.textColor = PriceColor(leg.last, leg.lastClose);
     };
     std::vector<ListColumn<LegOrder>> columns = {
-        {"证券代码", 56, &LegOrder::code},
+        {"证券代码", 52, &LegOrder::code},
         {"证券名称", 72, &LegOrder::name, {}, colored},
-        {"委托数量", 64, &LegOrder::orderQty},
-        {"委托方式", 64, [&side](const LegOrder&) { return side.kindText; }, {}, bySide},
-        {"取价方式", 64,
+        {"委托数量", 60, &LegOrder::orderQty},
+        {"委托方式", 60, [&side](const LegOrder&) { return side.kindText; }, {}, bySide},
+        {"取价方式", 60,
          [&side](const LegOrder&) { return std::string(GetPriceModeText(side.mode, PRICE_TABLE_PLAIN).szText); }},
-        {"委托价格", 64, &LegOrder::orderPrice, {.decimals = 3, .divisor = 10000}},
-        {"现价", 64, &LegOrder::last, {.decimals = 3}, byLastClose},
+        {"委托价格", 60, &LegOrder::orderPrice, {.decimals = 3, .divisor = 10000}},
+        {"现价", 56, &LegOrder::last, {.decimals = 3}, byLastClose},
     };
     if (side.SellsLent())
-        columns.emplace_back("可融券数", 64, LendableText, ListColumnOptions{.align = ListAlign::Right});
+        columns.emplace_back("可融券数", 60, LendableText, ListColumnOptions{.align = ListAlign::Right});
     return columns;
 }
 
@@ -443,12 +444,14 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
                     return !side.legs.empty();
                 });
         }
+        // Each side's list is as wide as its columns, with the lendable column of an opening and a re-buy's ticks.
+        const int width = kListWidth + (opening ? kLendableWidth : 0) + (ticks ? kTickWidth : 0);
         FormRow& tables = form.Row();
         for (TickingList& list : lists)
-            tables.Window(list, {opening ? 480 : 440, 220});
+            tables.Window(list, {width, 220});
         FormRow& totals = form.Row();
         for (const SideOrders* side : sides)
-            totals.Label([side] { return side->TotalText(); }).Width(opening ? 480 : 440);
+            totals.Label([side] { return side->TotalText(); }).Width(width);
         form.Row().Label([&warnings, hint = Format("提示：在点击%s后，以上委托单将直接发送出去！", hintAction)] {
             return warnings().empty() ? hint : warnings().front();
         });

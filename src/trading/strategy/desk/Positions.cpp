@@ -28,7 +28,7 @@ constexpr UINT IDC_OPEN = 40000, IDC_REFRESH = 40013, IDC_CLOSE = 40001;
 constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x008000, kOtherAccount = 0xB4B4B4;
 constexpr COLORREF kLongTop = 0xEFEFFF, kLongBottom = 0xDFDFFF, kShortTop = 0xE1F8E7, kShortBottom = 0xDCEEDE;
 constexpr std::size_t kTabTitleBytes = 18;
-constexpr int kBandHeight = 20, kActionColumn = 163;
+constexpr int kBandHeight = 20, kActionColumn = 163, kLeastButtonHeight = 20;
 /// A strategy in this state wants its text beside its positions; one in the warning state has the text in red.
 constexpr std::int32_t kStrategyWarns = 1, kStrategyShowsText = 2;
 
@@ -372,7 +372,9 @@ void CVQWnd_OpenPos::ResetCtrlPos(const CRect& r)
     m_refresh->Place({r.right - 155, r.top + 25, r.right - 110, r.top + 43});
     m_amount->Place({r.right - 155, r.top + 48, r.right - 42, r.top + 68});
     m_unit->Place({r.right - 40, r.top + 48, r.right - 5, r.top + 68});
-    m_open->Place({r.right - 153, r.bottom - 71, r.right - 10, r.bottom - 5});
+    // A low pane shortens the button rather than covering the amount that it opens with.
+    const int openTop = std::max(r.bottom - 71, r.top + 72);
+    m_open->Place({r.right - 153, openTop, r.right - 10, std::max(r.bottom - 5, openTop + kLeastButtonHeight)});
     const int half = (r.Width() - kActionColumn) / 2;
     m_long.MoveWindow({r.left + 1, r.top + 24, r.left + half - 1, r.bottom - 4});
     m_short.MoveWindow({r.left + half + 1, r.top + 24, r.left + 2 * half - 1, r.bottom - 4});
