@@ -510,6 +510,12 @@ int CVQList_TLHead::OnCreate()
         return head.openAmount > 0 ? head.profit / head.openAmount * 100 : 0.0;
     };
     const std::vector<ListColumn<STRATEGYTLHEAD>> columns = {
+        // Marks the positions whose strategy has its text shown beside them, as the strategy list marks its own.
+        {"平",
+         32,
+         [](const STRATEGYTLHEAD& head) { return std::string(head.strategyState == kStrategyShowsText ? "◆" : ""); },
+         {},
+         greyOthers},
         {"批号", 40, &STRATEGYTLHEAD::sequence, {}, greyOthers},
         {"策略名称", 152, [](const STRATEGYTLHEAD& head) { return head.strategyName.view(); }, {}, greyOthers},
         {"开仓规模(万)", 88, [](const STRATEGYTLHEAD& head) { return InTenThousands(head.openScale); }, {}, greyOthers},
