@@ -252,8 +252,9 @@ TT_LAYOUT(STRATEGYTLLEG, 792, (name, 32), (market, 56), (targetQty, 60), (orderQ
 /// The open and close panels' saved choices, block 0 of "Trade.Set": two triples each of (option, price-mode
 /// index, price-offset index).
 struct TRADESET_RECORD {
-    std::int32_t open[6] = {};
-    std::int32_t close[6] = {};
+    // Before the first file, each side orders at the automatic price without an offset (the 8th of the offsets).
+    std::int32_t open[6] = {0, 0, 7, 0, 0, 7};
+    std::int32_t close[6] = {0, 0, 7, 0, 0, 7};
 };
 TT_LAYOUT(TRADESET_RECORD, 48, (close, 24));
 
