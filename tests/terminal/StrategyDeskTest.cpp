@@ -11,6 +11,7 @@
 #include "practice/broker/PaperBroker.h"
 #include "practice/strategy/StrategyServer.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/terminal/DropDowns.h"
 #include "support/terminal/LiveTerminal.h"
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/orderpricing/api/OrderPrice.h"
@@ -366,6 +367,7 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
     ASSERT_TRUE(WaitUntil([&] { return !Strategies().GetLongLegs().empty(); }, 20000));
     const STRATEGYLEG leg = Strategies().GetLongLegs().front();
     EXPECT_TRUE(WaitUntil([&] { return Shows(*view, leg.name.view()); }, 10000));
+    EXPECT_TRUE(Shows(*view, "涨跌幅"));
     // The dialog prices the legs from their books, which come after their quotes.
     ASSERT_TRUE(PricesCome(Strategies().GetLongLegs(), SIDE_BUY));
     ASSERT_TRUE(PricesCome(Strategies().GetShortLegs(), SIDE_SELL));
@@ -374,6 +376,8 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
     AnswerModal([&](CWnd& dialog) {
         EXPECT_TRUE(Shows(dialog, "确认开仓"));
         EXPECT_TRUE(Shows(dialog, leg.code.view()));
+        EXPECT_TRUE(Shows(dialog, "取价方式"));
+        EXPECT_TRUE(Shows(dialog, "委托金额:"));
         // Without a current strategy the engine refuses: the dialog says so and stays.
         Strategies().SetCurStrategy({});
         ClickText(dialog, "确认开仓");
@@ -384,7 +388,7 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
         ClickText(dialog, "自动盘口");
         for (int step = 0; step < 11; ++step)
             Press(VK_DOWN);
-        EXPECT_TRUE(Shows(dialog, "买⑤"));
+        EXPECT_TRUE(test::ListShowing(dialog, "买⑤"));
         ClickText(dialog, "确认开仓");
     });
     ClickText(*view, "开仓");
@@ -395,6 +399,15 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
     const STRATEGYTLHEAD opened = positions.GetTLHeadList().front();
     EXPECT_EQ(opened.strategyName.view(), first.name.view());
     EXPECT_DOUBLE_EQ(opened.openScale, 100 * 10000.0) << "the pane's 100 万元";
+    // The next opening starts on the prices that this one was confirmed with, once the strategy is loaded again.
+    ClickText(*view, "刷新");
+    bool keptChoice = false;
+    AnswerModal([&](CWnd& dialog) {
+        keptChoice = test::ListShowing(dialog, "买⑤") != nullptr;
+        ClickText(dialog, "取消");
+    });
+    ClickText(*view, "开仓");
+    EXPECT_TRUE(keptChoice);
     // Sending the orders turned the lower pane to them; the status tab counts the legs.
     EXPECT_TRUE(WaitUntil([&] { return Shows(*view, "合同号"); }, 10000));
     ClickText(*view, "策略状态");
@@ -480,15 +493,20 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
         20000));
     ClickText(*view, "策略状态");
     std::string rebuyCaption;
-    bool lendingOffered = false;
+    bool lendingOffered = false, pricedAsOpened = false, figuresShown = false;
     AnswerModal([&](CWnd& dialog) {
         rebuyCaption = dialog.GetWindowText();
         lendingOffered = Shows(dialog, "查可融券");
+        // The long side is priced again at the level that the opening chose.
+        pricedAsOpened = test::ListShowing(dialog, "买⑤") != nullptr;
+        figuresShown = Shows(dialog, "盈亏：") && Shows(dialog, "持多：") && Shows(dialog, "持空：");
         ClickText(dialog, "取消");
     });
     ClickText(*view, "补单");
     EXPECT_TRUE(rebuyCaption.starts_with("开仓补单")) << rebuyCaption;
     EXPECT_TRUE(lendingOffered);
+    EXPECT_TRUE(pricedAsOpened);
+    EXPECT_TRUE(figuresShown);
     EXPECT_TRUE(positions.DeleteTL(opened.id));
 
     // The third tab trades the engine's account by hand: its lists, its order window, and a close of its holdings.
@@ -505,6 +523,21 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
     });
     ClickText(*view, "一键平仓");
     EXPECT_EQ(caption, "一键平仓 (" + CUserInfoMgr::GetInstance().GetCurAcctInfo()->szAcctNo.str() + ")");
+}
+
+TEST_F(StrategyDesk, TheOpenPaneKeepsItsAmountAndRefreshAboveItsButtonInALowView)
+{
+    CVQView* view = ReadyDesk();
+    ASSERT_TRUE(view);
+    // As the view floats on a screen of 1280 x 720, as it lies docked under the home page there, and on 1920 x 1080.
+    for (const CSize size : {CSize{1280, 625}, CSize{1280, 480}, CSize{1920, 985}}) {
+        view->MoveWindow(CRect::At(view->GetRectInParent().TopLeft(), size));
+        Pump();
+        const auto open = FindText(*view, "开仓"), unit = FindText(*view, "万元"), refresh = FindText(*view, "刷新");
+        ASSERT_TRUE(open && unit && refresh) << size.cy;
+        EXPECT_GE(open->rect.top, unit->rect.bottom) << size.cy;
+        EXPECT_GE(open->rect.top, refresh->rect.bottom) << size.cy;
+    }
 }
 
 /// "一键平仓" of the account's holdings: the request goes out, and each sale's outcome is logged from its order report.

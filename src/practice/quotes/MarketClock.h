@@ -15,8 +15,8 @@ struct MarketTime {
     auto operator<=>(const MarketTime&) const = default;
 };
 
-/// The practice market's time. It only ever lies in a trading day and never goes back: it leaps over the lunch break,
-/// rests for a minute after the close, and then starts the next trading day.
+/// The practice market's time. It only ever lies in a trading day and never goes back: it leaps over the lunch break
+/// that every open exchange takes, rests for a minute after the last close, and then starts the next trading day.
 class TT_API MarketClock {
 public:
     /// What a step of the clock did.

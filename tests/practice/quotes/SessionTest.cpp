@@ -1338,20 +1338,34 @@ TEST(MarketClock, StaysInsideATradingDayAndNeverGoesBack)
     constexpr int Saturday = 20261226;
     MarketClock clock(DataPath("clock.ini"), Saturday);
     EXPECT_EQ(clock.Now(), (MarketTime{20261225, At(10, 30)}));
-    const std::tuple<double, MarketClock::Step, MarketTime> steps[] = {{3600, Ran, {20261225, At(11, 30)}},
-                                                                       {2, Leapt, {20261225, At(13, 0)}},
-                                                                       {7205, Leapt, {20261225, At(16, 0)}},
-                                                                       {61, NewDay, {20261228, At(9, 30)}},
-                                                                       {90, Ran, {20261228, At(9, 31, 30)}}};
+    // Christmas closes Hong Kong alone: the mainland's lunch is the market's, its futures trade to 15:15. The next
+    // day's futures open at 9:15; Hong Kong trades through the mainland's lunch and on to its own futures' close.
+    const std::tuple<double, MarketClock::Step, MarketTime> steps[] = {
+        {3600, Ran, {20261225, At(11, 30)}},    {2, Leapt, {20261225, At(13, 0)}},
+        {7205, Ran, {20261225, At(15, 0, 5)}},  {900, Ran, {20261225, At(15, 15, 5)}},
+        {56, NewDay, {20261228, At(9, 15)}},    {900, Ran, {20261228, At(9, 30)}},
+        {7201, Ran, {20261228, At(11, 30, 1)}}, {1800, Leapt, {20261228, At(13, 0)}},
+        {11700, Ran, {20261228, At(16, 15)}},   {60, NewDay, {20261229, At(9, 15)}}};
     for (const auto& [seconds, step, time] : steps) {
-        EXPECT_EQ(clock.Advance(seconds), step);
+        EXPECT_EQ(clock.Advance(seconds), step) << time.date << ' ' << time.seconds;
         EXPECT_EQ(clock.Now(), time);
     }
     ASSERT_TRUE(clock.Save());
-    EXPECT_EQ(MarketClock(DataPath("clock.ini"), Saturday).Now(), clock.Now());
-    EXPECT_EQ(MarketClock(DataPath("clock.ini"), 20261229).Now(), (MarketTime{20261229, At(10, 30)}));
-    // Hong Kong trades in the mainland's National Day week.
+    EXPECT_EQ(MarketClock(DataPath("clock.ini"), 20261229).Now(), clock.Now());
+    EXPECT_EQ(MarketClock(DataPath("clock.ini"), 20261230).Now(), (MarketTime{20261230, At(10, 30)}));
+    // Hong Kong trades in the mainland's National Day week to its own close; on its half days only in the morning.
     EXPECT_EQ(MarketClock(DataPath("holiday.ini"), 20261003).Now(), (MarketTime{20261002, At(10, 30)}));
+    MarketClock nationalDay(DataPath("day.ini"), 20261002, MarketTime{20261002, At(15, 30)});
+    EXPECT_EQ(nationalDay.Advance(60), Ran);
+    MarketClock newYearsEve(DataPath("eve.ini"), 20261231, MarketTime{20261231, At(11, 59)});
+    EXPECT_EQ(newYearsEve.Advance(62), Leapt) << "the mainland trades in the afternoon";
+    EXPECT_EQ(newYearsEve.Now(), (MarketTime{20261231, At(13, 0)}));
+    constexpr int SpringFestivalEve = 20260216;
+    ASSERT_FALSE(IsTradingDate(SpringFestivalEve, Calendar::Mainland));
+    MarketClock eve(DataPath("spring.ini"), SpringFestivalEve, MarketTime{SpringFestivalEve, At(11, 59)});
+    EXPECT_EQ(eve.Advance(60), Ran);
+    EXPECT_EQ(eve.Advance(61), NewDay);
+    EXPECT_EQ(eve.Now(), (MarketTime{NextTradingDate(SpringFestivalEve, Calendar::Either), At(9, 15)}));
 }
 
 // A year's list goes through every day of every security: several workers make it, as the terminal asks for it, and

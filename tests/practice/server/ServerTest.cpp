@@ -53,10 +53,10 @@ protected:
 
 TEST_F(PracticeServer, ServesOverTcpRollsIntoTheNextDayAndEndsWithItsInput)
 {
-    Start({"--speed=30", "--start=20261225145900"}, "practice");
+    Start({"--speed=30", "--start=20261225151400"}, "practice");
     const std::string port = NextLine();
     ASSERT_TRUE(port.starts_with("port ")) << server.errorString().toStdString();
-    EXPECT_EQ(NextLine(), "clock 20261225 145900 30");
+    EXPECT_EQ(NextLine(), "clock 20261225 151400 30");
     EXPECT_TRUE(NextLine().starts_with("hongkong "));
     EXPECT_TRUE(NextLine().starts_with("strategy "));
     EXPECT_TRUE(NextLine().starts_with("hkinfo "));
@@ -76,8 +76,7 @@ TEST_F(PracticeServer, ServesOverTcpRollsIntoTheNextDayAndEndsWithItsInput)
     }
     types.erase(std::unique(types.begin(), types.end()), types.end());
     EXPECT_EQ(types, (std::vector{TELEPACKET_LOGIN_RESULT, TELEPACKET_MARKET_STATISTICS, TELEPACKET_MARKET_VERSION}));
-    EXPECT_EQ(NextLine(), "clock 20261225 160000 30");
-    EXPECT_EQ(NextLine(), "clock 20261228 093000 30");
+    EXPECT_EQ(NextLine(), "clock 20261228 091500 30") << "the futures' close, a minute's rest and the next open";
 
     Connect(socket, port);
     socket.write(TextOf(MakePacket({.requestId = 0, .type = TELEPACKET_LOGIN_RESULT})).data(),
@@ -103,11 +102,11 @@ TEST_F(PracticeServer, EndsWithItsInputAlsoWhileItsDayIsBeingMade)
 
 TEST_F(PracticeServer, ANewDayOnWhichHongKongStaysShutIsAnnouncedWithItsLastDay)
 {
-    // Christmas Eve's close; on Christmas the mainland trades and Hong Kong does not. From the mainland's last
-    // minute the clock leaps to Hong Kong's close, and the day turns its rest later: the links, which connect while
-    // the server makes its first day, have logged in by then however long that took. A start after the mainland's
-    // close would count the making against the rest, and the day could turn before any link was served.
-    Start({"--speed=30", "--start=20261224145900"}, "christmas");
+    // Christmas Eve's close; on Christmas the mainland trades and Hong Kong does not. Hong Kong trades only in the
+    // morning that day, so the day turns a rest after the futures' close: the links, which connect while the server
+    // makes its first day, have logged in by then however long that took. A start after the close would count the
+    // making against the rest, and the day could turn before any link was served.
+    Start({"--speed=30", "--start=20261224151400"}, "christmas");
     const std::string mainland = NextLine();
     ASSERT_TRUE(mainland.starts_with("port ")) << server.errorString().toStdString();
     EXPECT_TRUE(NextLine().starts_with("clock "));

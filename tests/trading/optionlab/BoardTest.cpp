@@ -138,7 +138,7 @@ TEST_F(Board, PageKeysStepTheExpiryAndWithCtrlTheUnderlying)
 class BoardOverADay : public test::UiTest {
 protected:
     test::LiveTerminal terminal{
-        *this, {.plugins = {"QuoteHub"}, .marketOptions = "--stocks 200 --level 1 --start 20270104145945 --speed 20"}};
+        *this, {.plugins = {"QuoteHub"}, .marketOptions = "--stocks 200 --level 1 --start 20270104161445 --speed 20"}};
 };
 
 TEST_F(BoardOverADay, TheTitleFollowsTheListAfterTheDaysRoll)

@@ -12,6 +12,7 @@
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 
 #include <chrono>
+#include <cmath>
 #include <map>
 
 namespace tt::strategy::desk {
@@ -20,6 +21,7 @@ namespace {
 using namespace orderpricing;
 
 constexpr int kRepricePeriod = 2000;
+constexpr int kListWidth = 448, kLendableWidth = 64, kTickWidth = 24;
 constexpr double kNoPrice = 0.00005;
 constexpr COLORREF kRed = 0x0000FF, kGreen = 0x008000, kWarning = 0x0000FF;
 /// The opening asks what can be lent of so many legs at once; "查可融券" asks it of all.
@@ -90,17 +92,50 @@ std::vector<ListColumn<LegOrder>> Columns(const SideOrders& side)
     const auto colored = [](const LegOrder& leg, ListCell& cell) {
         cell.textColor = leg.limitState == LIMIT_STATE_UP ? kRed : leg.limitState == LIMIT_STATE_DOWN ? kGreen : 0;
     };
+    // A purchase reads red and a sale green, as everywhere in the terminal.
+    const auto bySide = [&side](const LegOrder&, ListCell& cell) {
+        const auto kind = GetTradeKindByText(side.kindText);
+        cell.textColor = !kind ? 0 : kind->side == SIDE_BUY ? kRed : kGreen;
+    };
+    const auto byLastClose = [](const LegOrder& leg, ListCell& cell) {
+        if (!cell.isCursor)
+            cell.textColor = PriceColor(leg.last, leg.lastClose);
+    };
     std::vector<ListColumn<LegOrder>> columns = {
-        {"证券代码", 56, &LegOrder::code},
+        {"证券代码", 52, &LegOrder::code},
         {"证券名称", 72, &LegOrder::name, {}, colored},
-        {"委托数量", 64, &LegOrder::orderQty},
-        {"委托方式", 64, [&side](const LegOrder&) { return side.kindText; }},
-        {"委托价格", 64, &LegOrder::orderPrice, {.decimals = 3, .divisor = 10000}},
-        {"现价", 64, &LegOrder::last, {.decimals = 3}},
+        {"委托数量", 60, &LegOrder::orderQty},
+        {"委托方式", 60, [&side](const LegOrder&) { return side.kindText; }, {}, bySide},
+        {"取价方式", 60,
+         [&side](const LegOrder&) { return std::string(GetPriceModeText(side.mode, PRICE_TABLE_PLAIN).szText); }},
+        {"委托价格", 60, &LegOrder::orderPrice, {.decimals = 3, .divisor = 10000}},
+        {"现价", 56, &LegOrder::last, {.decimals = 3}, byLastClose},
     };
     if (side.SellsLent())
-        columns.emplace_back("可融券数", 64, LendableText, ListColumnOptions{.align = ListAlign::Right});
+        columns.emplace_back("可融券数", 60, LendableText, ListColumnOptions{.align = ListAlign::Right});
     return columns;
+}
+
+/// `format` of a count of legs, red while there is any.
+void CountLabel(FormRow& row, std::string_view format, const std::function<int()>& count)
+{
+    const auto text = [format = std::string(format), count] { return Format(format, count()); };
+    row.Label(text).TextColor(kRed).VisibleIf([count] { return count() > 0; });
+    row.Label(text).VisibleIf([count] { return count() <= 0; });
+}
+
+/// "盈亏：… 持多：…万元 持空：…万元" of a position, "-.--" for each once it is gone.
+void ShowHeldFigures(FormRow& row, const std::function<std::optional<HeldFigures>()>& held)
+{
+    const auto figure = [held](double HeldFigures::*field, double divisor) {
+        return [held, field, divisor] {
+            const auto figures = held();
+            return figures ? Format("%0.2f", (*figures).*field / divisor) : std::string("-.--");
+        };
+    };
+    row.Label("盈亏：").Label(figure(&HeldFigures::profit, 1)).TextColor(kRed);
+    row.Label("持多：").Label(figure(&HeldFigures::longValue, 10000)).TextColor(kRed).Label("万元");
+    row.Label("持空：").Label(figure(&HeldFigures::shortValue, 10000)).TextColor(kGreen).Label("万元");
 }
 
 }  // namespace
@@ -143,6 +178,53 @@ double ReferencePrice(std::string_view code, std::string_view market)
     return last >= kNoPrice ? last : quote->lastClose;
 }
 
+double ChangePercent(double last, double lastClose)
+{
+    if (last <= kNoPrice || lastClose <= kNoPrice)
+        return 0;
+    return (last - lastClose) / lastClose * 100;
+}
+
+std::string ChangeText(double percent)
+{
+    // What rounds to nothing shows as no change, without a sign.
+    if (std::abs(percent) < 0.005)
+        return "0.00%";
+    return Format(percent > 0 ? "+%0.2f%%" : "%0.2f%%", percent);
+}
+
+COLORREF PriceColor(double price, double lastClose)
+{
+    if (price <= kNoPrice || lastClose <= kNoPrice || price == lastClose)
+        return 0;
+    return price > lastClose ? kRed : kGreen;
+}
+
+void TakeSavedChoice(LegOrderChoice& choice, const SavedChoice& saved)
+{
+    const auto take = [](std::int32_t index, std::size_t count, std::int32_t& into) {
+        if (index >= 0 && std::cmp_less(index, count))
+            into = index;
+    };
+    const std::size_t modes = GetPriceModeList(PRICE_TABLE_PLAIN).size();
+    const std::size_t offsets = GetPriceOffsetList(OFFSET_TABLE_FLOAT).size();
+    std::size_t first = 0;
+    for (SideOrders* side : {&choice.longSide, &choice.shortSide}) {
+        take(saved[first], side->kindChoices.size(), side->kind);
+        if (std::cmp_less(side->kind, side->kindChoices.size()))
+            side->kindText = side->kindChoices[static_cast<std::size_t>(side->kind)];
+        take(saved[first + 1], modes, side->mode);
+        take(saved[first + 2], offsets, side->offset);
+        first += 3;
+    }
+}
+
+SavedChoice SavedChoiceOf(const LegOrderChoice& choice)
+{
+    const SideOrders &buy = choice.longSide, &sell = choice.shortSide;
+    return {buy.kind, buy.mode, buy.offset, sell.kind, sell.mode, sell.offset};
+}
+
 int SideOrders::PriceModeCode() const
 {
     return GetPriceModeText(mode, PRICE_TABLE_PLAIN).nCode;
@@ -158,6 +240,8 @@ void SideOrders::Price(bool allowUpper, bool allowLower)
     const auto kind = GetTradeKindByText(kindText).value_or(TradeKind{});
     for (LegOrder& leg : legs) {
         leg.last = ReferencePrice(leg.code, leg.market);
+        const auto quote = quotes::GetQuoteByCode(leg.code, leg.market);
+        leg.lastClose = quote ? quote->lastClose : 0;
         leg.limitState = GetLimitState(leg.code, leg.market);
         // The price is worked out with the same credit kind that the order is sent with.
         leg.orderPrice = CalcOrderPriceByMode(leg.code, leg.market,
@@ -185,6 +269,11 @@ double SideOrders::Total() const
     for (const LegOrder& leg : legs)
         total += double(leg.orderQty) * leg.orderPrice / 10000;
     return total;
+}
+
+int SideOrders::TickedCount() const
+{
+    return static_cast<int>(std::ranges::count(legs, true, &LegOrder::ticked));
 }
 
 std::string SideOrders::ShortLegs() const
@@ -282,6 +371,8 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
                 for (LegOrder& leg : side->legs)
                     leg.quantity = SampleQuantity(typed, leg.weight, ReferencePrice(leg.code, leg.market));
         }
+        if (requantify)
+            requantify(choice);
         for (std::size_t index = 0; index < sides.size(); ++index) {
             std::vector<LegOrder>& legs = sides[index]->legs;
             if (ticks && lists[index].GetRecordCount() == std::ssize(legs))
@@ -316,22 +407,32 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
     };
     CVQDialog dialog(caption, [&](Form& form) {
         FormRow& top = form.Row();
-        top.Label(title);
-        if (figures)
-            top.Label(figures);
+        if (held) {
+            top.Label([&] { return held() ? title : std::string("--"); });
+            ShowHeldFigures(top, held);
+        } else {
+            top.Label(title);
+        }
         if (amount) {
             top.Label("开仓规模").Edit(&amountText).Width(60).OnChange(reprice).Label("万元");
+            top.Label([&] {
+                return Format("委托金额:%0.2f万", (choice.longSide.Total() + choice.shortSide.Total()) / 10000);
+            });
         }
-        // Each box tells how many legs stand at its limit, which it lets through.
+        top.Stretch();
         top.Check("涨停", &choice.allowUpper).OnChange(reprice);
-        top.Label([&] { return Format("(%d)", choice.Count(LIMIT_STATE_UP)); });
+        CountLabel(top, "(%d)", [&] { return choice.Count(LIMIT_STATE_UP); });
         top.Check("跌停", &choice.allowLower).OnChange(reprice);
-        top.Label([&] { return Format("(%d)", choice.Count(LIMIT_STATE_DOWN)); });
-        top.Label([&] { return Format("停牌(%d)", choice.Count(LIMIT_STATE_HALTED)); });
+        CountLabel(top, "(%d)", [&] { return choice.Count(LIMIT_STATE_DOWN); });
+        CountLabel(top, "停牌(%d)", [&] { return choice.Count(LIMIT_STATE_HALTED); });
         FormRow& modes = form.Row();
         for (std::size_t index = 0; index < sides.size(); ++index) {
             SideOrders& side = *sides[index];
-            modes.Label(Format(index == 0 ? "多头品种(%d)" : "空头品种(%d)", side.legs.size()));
+            // A re-buy counts the legs that it sends.
+            modes.Label([&side, index, counted = ticks] {
+                const auto count = counted ? side.TickedCount() : static_cast<int>(side.legs.size());
+                return Format(index == 0 ? "多头品种(%d)" : "空头品种(%d)", count);
+            });
             modes.Combo(side.kindChoices, &side.kind).OnChange([&side, reprice] {
                 side.kindText = side.kindChoices.at(side.kind);
                 reprice();
@@ -343,12 +444,14 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
                     return !side.legs.empty();
                 });
         }
+        // Each side's list is as wide as its columns, with the lendable column of an opening and a re-buy's ticks.
+        const int width = kListWidth + (opening ? kLendableWidth : 0) + (ticks ? kTickWidth : 0);
         FormRow& tables = form.Row();
         for (TickingList& list : lists)
-            tables.Window(list, {opening ? 480 : 440, 220});
+            tables.Window(list, {width, 220});
         FormRow& totals = form.Row();
         for (const SideOrders* side : sides)
-            totals.Label([side] { return side->TotalText(); }).Width(opening ? 480 : 440);
+            totals.Label([side] { return side->TotalText(); }).Width(width);
         form.Row().Label([&warnings, hint = Format("提示：在点击%s后，以上委托单将直接发送出去！", hintAction)] {
             return warnings().empty() ? hint : warnings().front();
         });
@@ -368,6 +471,8 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
     };
     dialog.SetButtons(confirmText, "取消");
     dialog.onValidate = [&] {
+        if (mayConfirm && !mayConfirm(dialog))
+            return false;
         if (const auto lines = warnings(); !lines.empty() && !GoOnDespite(dialog, lines))
             return false;
         if (amount && ToDouble(amountText) <= 0) {

@@ -8,6 +8,7 @@
 #include "frameworkapi/tradechannel/StockRecords.h"
 #include "trading/strategy/engine/api/StrategyRecords.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <span>
@@ -45,7 +46,8 @@ struct LegOrder {
     int orderPrice = 0;  ///< × 10000
     int limitState = -1;
     double last = 0;
-    bool ticked = true;  ///< a re-buy sends only the ticked legs
+    double lastClose = 0;  ///< what the last price is coloured against
+    bool ticked = true;    ///< a re-buy sends only the ticked legs
     /// What the broker would lend of it, once asked: kLendableUnknown before, kLendableFailed without an answer.
     std::int64_t lendable = kLendableUnknown;
 
@@ -77,6 +79,8 @@ struct SideOrders {
     bool SellsLent() const { return kindText == "融券卖出"; }
     /// Its legs that ask for more than can be lent, as "code code ".
     std::string ShortLegs() const;
+    /// Its legs that are ordered; a re-buy leaves out the unticked ones.
+    int TickedCount() const;
 };
 
 /// The long side needs more than the account has for its kind: cash to buy, margin to buy on credit, as the first row
@@ -93,6 +97,18 @@ struct LegOrderChoice {
     int Count(int limitState) const;
 };
 
+/// The choices that the open dialog saves, in the order of the settings file: for the long side and then the short
+/// side its kind, price mode and offset, each an index in its list.
+using SavedChoice = std::array<std::int32_t, 6>;
+/// Starts both sides on the saved choices; an index outside its list (a damaged or older file) keeps the side's own.
+void TakeSavedChoice(LegOrderChoice& choice, const SavedChoice& saved);
+SavedChoice SavedChoiceOf(const LegOrderChoice& choice);
+
+/// A position's figures, which a re-buy shows above its legs.
+struct HeldFigures {
+    double profit = 0, longValue = 0, shortValue = 0;  ///< yuan
+};
+
 /// Shows the orders and asks the user; `confirm` hands them to the engine and returns an empty text, or why the
 /// engine refused, which the dialog shows while it stays open. True when the orders were handed over.
 struct LegOrderDialog {
@@ -107,8 +123,12 @@ struct LegOrderDialog {
     bool opening = false;
     /// What an opening is called where its warnings ask whether to go on: "开仓", "开仓补单".
     std::string openingName = "开仓";
-    /// When set, a line of the position's figures beside the title, read again as the orders are.
-    std::function<std::string()> figures;
+    /// When set, the quantities follow what it makes of them at every pricing: a re-buy's follow the fills.
+    std::function<void(LegOrderChoice&)> requantify;
+    /// When set, the figures of the position, or none once it is gone.
+    std::function<std::optional<HeldFigures>()> held;
+    /// When set, asked first at the confirmation; false keeps the dialog open and sends nothing.
+    std::function<bool(CWnd& dialog)> mayConfirm;
     std::function<std::string(const LegOrderChoice&, double amount)> confirm;
     bool Run(LegOrderChoice& choice);
 
@@ -121,5 +141,11 @@ private:
 int SampleQuantity(double amount, double weight, double price);
 /// The last price, or the previous close before the first trade; 0 for an unknown security.
 double ReferencePrice(std::string_view code, std::string_view market);
+/// The change of `last` against `lastClose`, in percent; 0 unless both are prices.
+double ChangePercent(double last, double lastClose);
+/// "+1.25%", "-0.80%" or "0.00%".
+std::string ChangeText(double percent);
+/// Red above the previous close, green below it, black at it.
+COLORREF PriceColor(double price, double lastClose);
 
 }  // namespace tt::strategy::desk

@@ -1,9 +1,11 @@
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "base/Text.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
+#include "quotes/hub/api/Quotes.h"
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/desk/LegOrders.h"
 #include "trading/strategy/desk/Windows.h"
@@ -28,7 +30,17 @@ constexpr UINT IDC_OPEN = 40000, IDC_REFRESH = 40013, IDC_CLOSE = 40001;
 constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x008000, kOtherAccount = 0xB4B4B4;
 constexpr COLORREF kLongTop = 0xEFEFFF, kLongBottom = 0xDFDFFF, kShortTop = 0xE1F8E7, kShortBottom = 0xDCEEDE;
 constexpr std::size_t kTabTitleBytes = 18;
-constexpr int kBandHeight = 20, kActionColumn = 163;
+constexpr int kBandHeight = 20, kActionColumn = 163, kLeastButtonHeight = 20;
+/// A strategy in this state wants its text beside its positions; one in the warning state has the text in red.
+constexpr std::int32_t kStrategyWarns = 1, kStrategyShowsText = 2;
+
+/// "2026/12/31 10:00:00"; nothing before the moment came.
+std::string DateTimeText(int date, int time)
+{
+    if (date <= 0)
+        return {};
+    return Format("%s %02d:%02d:%02d", DateText(date), time / 10000, time % 10000 / 100, time % 100);
+}
 
 std::string InTenThousands(double value)
 {
@@ -110,7 +122,75 @@ auto OrderedSide(const std::vector<Leg>& legs, const SideOrders& side, RecordOf 
     return orders;
 }
 
+/// The open dialog's choices of the last opening, or the plain ones before the first.
+LegOrderChoice OpeningChoice(const std::vector<STRATEGYLEG>& longLegs, const std::vector<STRATEGYLEG>& shortLegs)
+{
+    LegOrderChoice choice;
+    // Legs at a limit are ordered unless the user unticks them; a halted one never is.
+    choice.allowUpper = choice.allowLower = 1;
+    choice.longSide = {.kindText = "直接买入", .kindChoices = {"直接买入", "融资买入"}};
+    choice.shortSide = {.kindText = "融券卖出", .kindChoices = {"融券卖出"}};
+    std::ranges::transform(longLegs, std::back_inserter(choice.longSide.legs), OrderOf);
+    std::ranges::transform(shortLegs, std::back_inserter(choice.shortSide.legs), OrderOf);
+    const TRADESET_RECORD saved = CTradeSetMgr::GetInstance().GetTradeSet();
+    SavedChoice opening;
+    std::ranges::copy(saved.open, opening.begin());
+    TakeSavedChoice(choice, opening);
+    return choice;
+}
+
+/// Keeps the choices of a confirmed opening for the next one.
+void SaveOpeningChoice(const LegOrderChoice& chosen)
+{
+    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    TRADESET_RECORD record = settings.GetTradeSet();
+    std::ranges::copy(SavedChoiceOf(chosen), std::begin(record.open));
+    settings.SetTradeSet(record);
+}
+
 }  // namespace
+
+STRATEGYTLHEAD OpenRequest(const STRATEGYHEAD& strategy, const trading::ACCTINFO& account, double amount,
+                           const LegOrderChoice& chosen)
+{
+    STRATEGYTLHEAD request;
+    request.openScale = amount;
+    request.fundAccount = account.szAcctNo;
+    request.accountType = ACCT_TYPE_CREDIT;
+    request.strategyDate = strategy.updateDate;
+    request.strategyTime = strategy.updateTime;
+    request.strategyState = strategy.state;
+    if (strategy.state == kStrategyShowsText)
+        request.prompt = strategy.text.view();
+    TakeChoice(request, chosen);
+    return request;
+}
+
+void StartRebuyFromHead(LegOrderChoice& choice, const STRATEGYTLHEAD& head)
+{
+    const auto start = [](SideOrders& side, std::int32_t mode, std::int32_t offset) {
+        side.mode = orderpricing::GetPriceModeIndex(orderpricing::PRICE_TABLE_PLAIN, mode);
+        if (const int index = orderpricing::GetPriceOffsetIndex(orderpricing::OFFSET_TABLE_FLOAT, offset); index >= 0)
+            side.offset = index;
+    };
+    start(choice.longSide, head.longPriceMode, head.longPriceOffset);
+    start(choice.shortSide, head.shortPriceMode, head.shortPriceOffset);
+}
+
+void FollowLegs(LegOrderChoice& choice, std::span<const TLLeg> legs, std::span<const tagAns_Fun1025> working,
+                bool opening)
+{
+    std::array<std::size_t, 2> next = {0, 0};
+    for (const TLLeg& leg : legs) {
+        const bool isLong = leg.row.list == LEG_LIST_LONG;
+        std::vector<LegOrder>& side = isLong ? choice.longSide.legs : choice.shortSide.legs;
+        std::size_t& index = next[isLong ? 0 : 1];
+        if (index >= side.size() || side[index].code != leg.row.code.view())
+            continue;
+        const int left = opening ? leg.row.toOpenQty : leg.row.toCloseQty;
+        side[index++].quantity = RebuyQuantity(left, working, leg.row.code.view());
+    }
+}
 
 std::string TabTitle(std::string_view name)
 {
@@ -143,19 +223,28 @@ int CVQList_CombInfo::OnCreate()
 {
     if (CVQList_Base::OnCreate() < 0)
         return -1;
-    const auto changeColor = [](const STRATEGYLEG& leg, ListCell& cell) {
-        cell.textColor = leg.proportion < 0 ? 0 : cell.textColor;
+    // The last price and the change are read at each paint, so that they follow the market between amounts.
+    const auto lastClose = [](const STRATEGYLEG& leg) {
+        const auto quote = quotes::GetQuoteByCode(leg.code.view(), leg.market.view());
+        return quote ? quote->lastClose : 0.0;
+    };
+    const auto last = [](const STRATEGYLEG& leg) { return ReferencePrice(leg.code.view(), leg.market.view()); };
+    const auto change = [=](const STRATEGYLEG& leg) { return ChangePercent(last(leg), lastClose(leg)); };
+    const auto byLastClose = [=](const STRATEGYLEG& leg, ListCell& cell) {
+        if (!cell.isCursor)
+            cell.textColor = PriceColor(last(leg), lastClose(leg));
     };
     const std::vector<ListColumn<STRATEGYLEG>> columns = {
         {"代码", 56, [](const STRATEGYLEG& leg) { return leg.code.view(); }},
         {"名称", 72, [](const STRATEGYLEG& leg) { return leg.name.view(); }},
         {"权重", 56, [](const STRATEGYLEG& leg) { return Format("%0.1f%%", leg.proportion * 100); }},
         {"样本数量", 72, &STRATEGYLEG::targetQty},
-        {"现价",
+        {"现价", 64, last, {.decimals = 3}, byLastClose},
+        {"涨跌幅",
          64,
-         [](const STRATEGYLEG& leg) { return ReferencePrice(leg.code.view(), leg.market.view()); },
-         {.decimals = 3},
-         changeColor},
+         [=](const STRATEGYLEG& leg) { return ChangeText(change(leg)); },
+         {.align = ListAlign::Right},
+         byLastClose},
     };
     EnableSort(false);
     SetHeadDef(columns);
@@ -285,7 +374,9 @@ void CVQWnd_OpenPos::ResetCtrlPos(const CRect& r)
     m_refresh->Place({r.right - 155, r.top + 25, r.right - 110, r.top + 43});
     m_amount->Place({r.right - 155, r.top + 48, r.right - 42, r.top + 68});
     m_unit->Place({r.right - 40, r.top + 48, r.right - 5, r.top + 68});
-    m_open->Place({r.right - 153, r.bottom - 71, r.right - 10, r.bottom - 5});
+    // A low pane shortens the button rather than covering the amount that it opens with.
+    const int openTop = std::max(r.bottom - 71, r.top + 72);
+    m_open->Place({r.right - 153, openTop, r.right - 10, std::max(r.bottom - 5, openTop + kLeastButtonHeight)});
     const int half = (r.Width() - kActionColumn) / 2;
     m_long.MoveWindow({r.left + 1, r.top + 24, r.left + half - 1, r.bottom - 4});
     m_short.MoveWindow({r.left + half + 1, r.top + 24, r.left + 2 * half - 1, r.bottom - 4});
@@ -372,11 +463,7 @@ void CVQWnd_OpenPos::Open()
     }
     const STRATEGYHEAD strategy = StrategyMgr::GetInstance().GetSelfStrategyInfo();
     const std::vector<STRATEGYLEG> longLegs = m_long.Legs(), shortLegs = m_short.Legs();
-    LegOrderChoice choice;
-    choice.longSide = {.kindText = "直接买入", .kindChoices = {"直接买入", "融资买入"}};
-    choice.shortSide = {.kindText = "融券卖出", .kindChoices = {"融券卖出"}};
-    std::ranges::transform(longLegs, std::back_inserter(choice.longSide.legs), OrderOf);
-    std::ranges::transform(shortLegs, std::back_inserter(choice.shortSide.legs), OrderOf);
+    LegOrderChoice choice = OpeningChoice(longLegs, shortLegs);
 
     LegOrderDialog dialog{.caption = Format("开仓 （信用账号：%s）", account->szAcctNo.view()),
                           .title = std::string(strategy.name.view()),
@@ -384,13 +471,7 @@ void CVQWnd_OpenPos::Open()
                           .amount = ToDouble(m_amountText),
                           .opening = true};
     dialog.confirm = [&](const LegOrderChoice& chosen, double amount) -> std::string {
-        STRATEGYTLHEAD request;
-        request.openScale = amount;
-        request.fundAccount = account->szAcctNo;
-        request.accountType = ACCT_TYPE_CREDIT;
-        request.strategyDate = strategy.updateDate;
-        request.strategyTime = strategy.updateTime;
-        TakeChoice(request, chosen);
+        const STRATEGYTLHEAD request = OpenRequest(strategy, *account, amount, chosen);
         const auto longOrders = OrderedSide(longLegs, chosen.longSide, std::identity{});
         const auto shortOrders = OrderedSide(shortLegs, chosen.shortSide, std::identity{});
         std::string refusal;
@@ -400,6 +481,7 @@ void CVQWnd_OpenPos::Open()
     };
     if (!dialog.Run(choice))
         return;
+    SaveOpeningChoice(choice);
     if (strategy.published) {
         const strategyfetch::Rqt_sps_used_info record = UsageRecord({strategy.id, strategy.secondId});
         StrategyMgr::GetInstance().UploadUsedInfo(std::span(&record, 1));
@@ -430,6 +512,12 @@ int CVQList_TLHead::OnCreate()
         return head.openAmount > 0 ? head.profit / head.openAmount * 100 : 0.0;
     };
     const std::vector<ListColumn<STRATEGYTLHEAD>> columns = {
+        // Marks the positions whose strategy has its text shown beside them, as the strategy list marks its own.
+        {"平",
+         32,
+         [](const STRATEGYTLHEAD& head) { return std::string(head.strategyState == kStrategyShowsText ? "◆" : ""); },
+         {},
+         greyOthers},
         {"批号", 40, &STRATEGYTLHEAD::sequence, {}, greyOthers},
         {"策略名称", 152, [](const STRATEGYTLHEAD& head) { return head.strategyName.view(); }, {}, greyOthers},
         {"开仓规模(万)", 88, [](const STRATEGYTLHEAD& head) { return InTenThousands(head.openScale); }, {}, greyOthers},
@@ -448,7 +536,15 @@ int CVQList_TLHead::OnCreate()
          [](const STRATEGYTLHEAD& head) { return InTenThousands(head.shortValue); },
          {},
          greyOthers},
-        {"操作提示", 88, [](const STRATEGYTLHEAD& head) { return head.prompt.view(); }, {}, greyOthers},
+        {"操作提示",
+         88,
+         [](const STRATEGYTLHEAD& head) { return head.prompt.view(); },
+         {},
+         [greyOthers](const STRATEGYTLHEAD& head, ListCell& cell) {
+             greyOthers(head, cell);
+             if (!cell.isCursor && head.strategyState == kStrategyWarns)
+                 cell.textColor = kRed;
+         }},
         {"浮动盈亏",
          88,
          [](const STRATEGYTLHEAD& head) { return SignedOrBlank(head.profit); },
@@ -466,15 +562,27 @@ int CVQList_TLHead::OnCreate()
          [](const STRATEGYTLHEAD& head) { return InTenThousands(head.openAmount); },
          {},
          greyOthers},
-        {"开仓时间", 84, &STRATEGYTLHEAD::openDate, {.format = ListFormat::Date}, greyOthers},
+        {"开仓时间",
+         144,
+         [](const STRATEGYTLHEAD& head) { return DateTimeText(head.openDate, head.openTime); },
+         {},
+         greyOthers},
         {"平仓金额(万)",
          88,
          [](const STRATEGYTLHEAD& head) { return InTenThousands(head.closeAmount); },
          {},
          greyOthers},
-        {"平仓时间", 84, &STRATEGYTLHEAD::closeDate, {.format = ListFormat::Date}, greyOthers},
+        {"平仓时间",
+         144,
+         [](const STRATEGYTLHEAD& head) { return DateTimeText(head.closeDate, head.closeTime); },
+         {},
+         greyOthers},
         {"策略ID", 136, [](const STRATEGYTLHEAD& head) { return std::to_string(head.id); }, {}, greyOthers},
-        {"策略更新时间", 84, &STRATEGYTLHEAD::strategyDate, {.format = ListFormat::Date}, greyOthers},
+        {"策略更新时间",
+         144,
+         [](const STRATEGYTLHEAD& head) { return DateTimeText(head.strategyDate, head.strategyTime); },
+         {},
+         greyOthers},
         {"交易账号", 104, [](const STRATEGYTLHEAD& head) { return head.fundAccount.view(); }, {}, greyOthers},
         {"账号类型", 72, [](const STRATEGYTLHEAD& head) { return AccountTypeText(head.accountType); }, {}, greyOthers},
     };
@@ -697,7 +805,12 @@ void CVQWnd_ClosePos::Close()
                           .title = std::string(head->strategyName.view()),
                           .confirmText = "确认平仓",
                           .hintAction = "确认平仓",
-                          .figures = [] { return PositionFiguresText(TLMgr::GetInstance().GetCurTLHead()); }};
+                          .held = [&positions, id = head->id]() -> std::optional<HeldFigures> {
+                              const auto current = positions.GetCurTLHead();
+                              if (!current || current->id != id)
+                                  return std::nullopt;
+                              return HeldFigures{current->profit, current->longValue, current->shortValue};
+                          }};
     dialog.confirm = [&](const LegOrderChoice& chosen, double) -> std::string {
         STRATEGYTLHEAD request = *head;
         request.phase = TL_CLOSING;
@@ -736,18 +849,6 @@ bool CanRebuy(const std::optional<STRATEGYTLHEAD>& current, std::string_view acc
            (current->phase == TL_OPENING || current->phase == TL_CLOSING);
 }
 
-void TakeClosingPrices(const STRATEGYTLHEAD& head, LegOrderChoice& choice)
-{
-    using namespace orderpricing;
-    const auto take = [](SideOrders& side, int mode, int steps) {
-        side.mode = GetPriceModeIndex(PRICE_TABLE_PLAIN, mode);
-        const int offset = GetPriceOffsetIndex(OFFSET_TABLE_FLOAT, steps);
-        side.offset = offset >= 0 ? offset : kNoOffset;
-    };
-    take(choice.longSide, head.longPriceMode, head.longPriceOffset);
-    take(choice.shortSide, head.shortPriceMode, head.shortPriceOffset);
-}
-
 bool CanClose(const STRATEGYTLHEAD& head)
 {
     return head.phase < TL_CLOSING && head.ofCurrentAccount != 0;
@@ -755,35 +856,19 @@ bool CanClose(const STRATEGYTLHEAD& head)
 
 LegOrderChoice ClosingChoice(const TRADESET_RECORD& saved)
 {
-    // Each side has one way to close; the saved price mode and offset of each are taken.
-    const auto side = [](std::string_view kind, const std::int32_t* triple) {
-        const auto& modes = orderpricing::GetPriceModes(orderpricing::PRICE_TABLE_PLAIN);
-        const auto& offsets = orderpricing::GetPriceOffsets(orderpricing::OFFSET_TABLE_FLOAT);
-        SideOrders orders{.kindText = std::string(kind), .kindChoices = {std::string(kind)}};
-        orders.mode = triple[1] >= 0 && std::cmp_less(triple[1], modes.size()) ? triple[1] : 0;
-        orders.offset = triple[2] >= 0 && std::cmp_less(triple[2], offsets.size()) ? triple[2] : kNoOffset;
-        return orders;
-    };
-    return {.longSide = side("直接卖出", &saved.close[0]), .shortSide = side("买券还券", &saved.close[3])};
+    // Each side has one way to close; legs at a limit wait until the user lets them go.
+    LegOrderChoice choice;
+    choice.longSide = {.kindText = "直接卖出", .kindChoices = {"直接卖出"}};
+    choice.shortSide = {.kindText = "买券还券", .kindChoices = {"买券还券"}};
+    SavedChoice closing;
+    std::ranges::copy(saved.close, closing.begin());
+    TakeSavedChoice(choice, closing);
+    return choice;
 }
 
 void KeepClosingChoice(const LegOrderChoice& chosen, TRADESET_RECORD& saved)
 {
-    const auto keep = [](const SideOrders& side, std::int32_t* triple) {
-        triple[0] = side.kind;
-        triple[1] = side.mode;
-        triple[2] = side.offset;
-    };
-    keep(chosen.longSide, &saved.close[0]);
-    keep(chosen.shortSide, &saved.close[3]);
-}
-
-std::string PositionFiguresText(const std::optional<STRATEGYTLHEAD>& head)
-{
-    if (!head)
-        return "盈亏：-.--  持多：-.--万元  持空：-.--万元";
-    return Format("盈亏：%0.2f  持多：%0.2f万元  持空：%0.2f万元", head->profit, head->longValue / 10000,
-                  head->shortValue / 10000);
+    std::ranges::copy(SavedChoiceOf(chosen), std::begin(saved.close));
 }
 
 bool RunRebuy(CWnd* owner, const std::function<void()>& showOrders)
@@ -806,8 +891,8 @@ bool RunRebuy(CWnd* owner, const std::function<void()>& showOrders)
     const bool opening = head->phase <= TL_OPENED;
     const std::vector<tagAns_Fun1025> working = positions.GetCurTLOrders();
     LegOrderChoice choice;
-    if (!opening)
-        TakeClosingPrices(*head, choice);
+    choice.allowUpper = choice.allowLower = 1;
+    StartRebuyFromHead(choice, *head);
     std::array<std::vector<STRATEGYTLLEG>, 2> rows;
     for (const TLLeg& leg : legs) {
         const bool isLong = leg.row.list == LEG_LIST_LONG;
@@ -830,9 +915,26 @@ bool RunRebuy(CWnd* owner, const std::function<void()>& showOrders)
                           .ticks = true,
                           .opening = opening,
                           .openingName = "开仓补单"};
+    // The legs are read again at every pricing: what was filled or cancelled meanwhile is not ordered twice.
+    const std::int64_t id = head->id;
+    dialog.requantify = [&positions, id, opening](LegOrderChoice& chosen) {
+        std::vector<TLLeg> now = positions.GetTLLegData(id, LEG_LIST_LONG);
+        std::ranges::move(positions.GetTLLegData(id, LEG_LIST_SHORT), std::back_inserter(now));
+        FollowLegs(chosen, now, positions.GetCurTLOrders(), opening);
+    };
+    dialog.held = [&positions, id]() -> std::optional<HeldFigures> {
+        const auto current = positions.GetCurTLHead();
+        if (!current || current->id != id)
+            return std::nullopt;
+        return HeldFigures{current->profit, current->longValue, current->shortValue};
+    };
+    dialog.mayConfirm = [&positions](CWnd& shown) {
+        if (positions.GetCurTLOrders().empty())
+            return true;
+        VQMessageBox(&shown, "有新的可撤单产生无法进行补单，请先撤单！", "无法补单", MB_ICONERROR);
+        return false;
+    };
     dialog.confirm = [&](const LegOrderChoice& chosen, double) -> std::string {
-        if (!positions.GetCurTLOrders().empty())
-            return "有新的可撤单产生无法进行补单，请先撤单！";
         std::vector<STRATEGYTLLEG> orders;
         for (std::size_t index = 0; index < rows[0].size(); ++index)
             orders.push_back(Ordered(rows[0][index], chosen.longSide.legs[index], chosen.longSide));

@@ -20,6 +20,9 @@ constexpr std::size_t kMostNameBytes = 31;
 /// Published strategies of the first state carry a mark; those of the second are not listed.
 constexpr int kMarkedState = 1, kHiddenState = 2;
 constexpr std::string_view kTemplateFile = "StrategyTemp\\temp.txt";
+/// A description line keeps a margin of two characters of the small font, and the pixels past a whole character.
+constexpr int kCharWidth = 6, kDescriptionMargin = 12, kShownDescriptionLines = 2, kWholeDescriptionLines = 3;
+constexpr int kDescriptionTipDelay = 500;
 
 /// What the template explains when the folder has none of its own.
 constexpr std::string_view kTemplateText = "// 策略文件：每行一个品种，以空格分隔：\r\n"
@@ -89,6 +92,24 @@ void RunImportDialog(CWnd* owner)
         return true;
     };
     dialog.DoModal(owner);
+}
+
+std::vector<std::string> DescriptionLines(std::string_view text, int width,
+                                          const std::function<int(std::string_view)>& measure)
+{
+    const int usable = std::max(width / kCharWidth * kCharWidth - kDescriptionMargin, 0);
+    if (kWholeDescriptionLines * usable >= measure(text))
+        return {std::string(text)};
+    std::vector<std::string> lines;
+    std::size_t position = 0;
+    for (int line = 0; line < kShownDescriptionLines; ++line) {
+        std::size_t end = position;
+        while (end < text.size() && measure(text.substr(position, end + CharLength(text, end) - position)) <= usable)
+            end += CharLength(text, end);
+        lines.emplace_back(text.substr(position, end - position));
+        position = end;
+    }
+    return lines;
 }
 
 // --- The list ---
@@ -223,9 +244,26 @@ void CVQWnd_StrategyInfo::OnDraw(CDC& dc)
     CVQDraw::draw_GradientFillNS(dc, {inner.left, inner.top, inner.right, inner.top + 20}, kCaptionTop, kCaptionBottom);
     dc.FillSolidRect({inner.left, inner.top + 20, inner.right, inner.bottom}, kListBack);
     dc.FillSolidRect({10, client.bottom - 62, client.right - 20, client.bottom - 61}, kSeparator);
-    dc.DrawText(m_description, m_descriptionRect, DT_WORDBREAK, 0);
+    const std::vector<std::string> lines = DescriptionLines(
+        m_description, m_descriptionRect.Width(), [&dc](std::string_view text) { return dc.TextWidth(text); });
+    m_descriptionCut = lines.size() != 1 || lines.front().size() != m_description.size();
+    if (!m_descriptionCut) {
+        dc.DrawText(m_description, m_descriptionRect, DT_WORDBREAK, 0);
+    } else {
+        const int pitch = dc.TextHeight() + 2;
+        for (std::size_t line = 0; line < lines.size(); ++line)
+            dc.TextOut(m_descriptionRect.left, m_descriptionRect.top + static_cast<int>(line) * pitch, lines[line], 0);
+    }
     m_group.OnDraw(dc);
     dc.FrameRect(client, trading::TradeColor::Frame);
+}
+
+void CVQWnd_StrategyInfo::OnMouseMove(UINT flags, CPoint point)
+{
+    CVQWnd_Base::OnMouseMove(flags, point);
+    // What the pane had to leave out of a long description is read in its tool tip.
+    if (m_descriptionCut && m_descriptionRect.PtInRect(point))
+        SetToolTipInfo(m_descriptionRect, m_description, kDescriptionTipDelay);
 }
 
 void CVQWnd_StrategyInfo::OnCtrlGroupCommand(UINT id)

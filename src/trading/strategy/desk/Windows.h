@@ -33,6 +33,17 @@ int RebuyQuantity(int left, std::span<const tagAns_Fun1025> working, std::string
 /// Whether "补单" can act on the current position: one of the chosen account's, still opening or closing.
 bool CanRebuy(const std::optional<STRATEGYTLHEAD>& current, std::string_view account);
 
+/// The head that an opening hands the engine: the amount in 10,000 yuan, the account, how each side orders, and the
+/// strategy's state, with its text where the strategy wants the text shown beside its positions.
+STRATEGYTLHEAD OpenRequest(const STRATEGYHEAD& strategy, const trading::ACCTINFO& account, double amount,
+                           const LegOrderChoice& chosen);
+/// Gives each leg of a re-buy the quantity that its position still lacks, less what its working orders hold; `legs`
+/// are the position's, long ones first, as the dialog was filled with them.
+void FollowLegs(LegOrderChoice& choice, std::span<const TLLeg> legs, std::span<const tagAns_Fun1025> working,
+                bool opening);
+/// A re-buy starts on the price mode and offset that each side of the position was ordered with.
+void StartRebuyFromHead(LegOrderChoice& choice, const STRATEGYTLHEAD& head);
+
 /// The strategies, own ones first; selecting one makes it current and loads its legs.
 class CVQList_StrategyInfo : public CVQList_Base {
 public:
@@ -52,6 +63,11 @@ private:
     bool m_selectionChanged = false;
 };
 
+/// A strategy's description as its pane shows it in lines of `width` pixels: whole while three lines take it, else the
+/// first two lines of it, each of as many whole characters as it has room for. `measure` gives a text's width.
+std::vector<std::string> DescriptionLines(std::string_view text, int width,
+                                          const std::function<int(std::string_view)>& measure);
+
 /// The upper left pane: "策略列表", the list, and the selected strategy's title and description.
 class CVQWnd_StrategyInfo : public CVQWnd_Base {
 public:
@@ -61,6 +77,7 @@ private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
     void OnDraw(CDC& dc) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
     void OnCtrlGroupCommand(UINT id) override;
     void OnTradeNotify(WPARAM event, LPARAM value) override;
     void ShowTitle();
@@ -68,6 +85,8 @@ private:
     CVQList_StrategyInfo m_list;
     std::string m_description;
     CRect m_descriptionRect;
+    /// The description did not fit, so that its tool tip shows it whole.
+    bool m_descriptionCut = false;
     VQCtrlGroup_Item *m_newButton = nullptr, *m_caption = nullptr, *m_title = nullptr;
 };
 
@@ -230,8 +249,6 @@ bool CanClose(const STRATEGYTLHEAD& head);
 LegOrderChoice ClosingChoice(const TRADESET_RECORD& saved);
 /// Keeps a close's choices as the closing half of the saved settings.
 void KeepClosingChoice(const LegOrderChoice& chosen, TRADESET_RECORD& saved);
-/// "盈亏：… 持多：…万元 持空：…万元" of a position; dashes without one.
-std::string PositionFiguresText(const std::optional<STRATEGYTLHEAD>& head);
 /// "持多 12.34万元": a side's market value.
 std::string HoldingText(std::string_view side, double value);
 
@@ -253,8 +270,6 @@ private:
     VQCtrlGroup_Item *m_name = nullptr, *m_long = nullptr, *m_short = nullptr, *m_close = nullptr;
 };
 
-/// A close is re-ordered as it was closed: the price modes and offsets that the closing stored in the position.
-void TakeClosingPrices(const STRATEGYTLHEAD& head, LegOrderChoice& choice);
 /// "补单" of the current position; true when its dialog sent the orders. `showOrders` turns the lower pane to the
 /// position's orders, where those that are still working can be cancelled first.
 bool RunRebuy(CWnd* owner, const std::function<void()>& showOrders);

@@ -3,6 +3,7 @@
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/desk/LegOrders.h"
 #include "trading/strategy/desk/Windows.h"
+#include "trading/strategy/engine/api/TradeSetMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,156 @@ TEST(DeskRules, ARebuyOrdersWhatIsLeftLessWhatWorkingOrdersStillHold)
     EXPECT_EQ(RebuyQuantity(1000, {}, "600000"), 1000) << "a leg without working orders";
 }
 
+TEST(DeskRules, ARebuysQuantitiesFollowTheFillsOfItsPosition)
+{
+    const auto leg = [](std::string_view code, LegList list, int toOpen, int toClose) {
+        TLLeg made;
+        made.row.code = code;
+        made.row.list = list;
+        made.row.toOpenQty = toOpen;
+        made.row.toCloseQty = toClose;
+        return made;
+    };
+    LegOrderChoice choice;
+    choice.longSide.legs = {{.code = "600000", .quantity = 1000}, {.code = "600036", .quantity = 500}};
+    choice.shortSide.legs = {{.code = "000001", .quantity = 800}};
+    tagAns_Fun1025 working;
+    working.szCode = "600000";
+    working.nOrderQty = 600;
+    working.nDealQty = 200;
+    // Since the dialog opened, 600036 was filled whole and 000001 in part.
+    const std::vector<TLLeg> now = {leg("600000", LEG_LIST_LONG, 1000, 0), leg("600036", LEG_LIST_LONG, 0, 0),
+                                    leg("000001", LEG_LIST_SHORT, 300, 0)};
+    FollowLegs(choice, now, std::vector{working}, true);
+    EXPECT_EQ(choice.longSide.legs[0].quantity, 600) << "less the 400 that its working order still holds";
+    EXPECT_EQ(choice.longSide.legs[1].quantity, 0) << "filled: nothing more goes";
+    EXPECT_EQ(choice.shortSide.legs[0].quantity, 300);
+
+    const std::vector<TLLeg> closing = {leg("600000", LEG_LIST_LONG, 0, 900), leg("600036", LEG_LIST_LONG, 0, 100),
+                                        leg("000001", LEG_LIST_SHORT, 0, 700)};
+    FollowLegs(choice, closing, {}, false);
+    EXPECT_EQ(choice.longSide.legs[0].quantity, 900) << "a closing re-buy follows what is left to close";
+    EXPECT_EQ(choice.shortSide.legs[0].quantity, 700);
+
+    // A leg that is not where the dialog has it keeps its quantity rather than taking another leg's.
+    FollowLegs(choice, std::vector{leg("601318", LEG_LIST_LONG, 5000, 0)}, {}, true);
+    EXPECT_EQ(choice.longSide.legs[0].quantity, 900);
+}
+
+TEST(DeskRules, ARebuyStartsOnThePricesThatItsPositionWasOrderedWith)
+{
+    STRATEGYTLHEAD head;
+    head.longPriceMode = orderpricing::PRICE_MODE_BID1 + 4;
+    head.longPriceOffset = -1;  // "下浮1单位" is a choice like any other, not an unset value
+    head.shortPriceMode = 12345;
+    head.shortPriceOffset = 99;
+    LegOrderChoice choice;
+    StartRebuyFromHead(choice, head);
+    EXPECT_EQ(orderpricing::GetPriceModeText(choice.longSide.mode).szText, "买⑤");
+    EXPECT_EQ(orderpricing::GetPriceOffsetText(choice.longSide.offset, orderpricing::OFFSET_TABLE_FLOAT).szText,
+              "下浮1单位");
+    EXPECT_EQ(orderpricing::GetPriceModeText(choice.shortSide.mode).szText, "自动盘口") << "an unknown mode";
+    EXPECT_EQ(orderpricing::GetPriceOffsetText(choice.shortSide.offset, orderpricing::OFFSET_TABLE_FLOAT).szText,
+              "不浮动")
+        << "an unknown offset";
+}
+
+TEST(DeskRules, TheOpenDialogStartsOnTheSavedChoicesAndKeepsItsOwnForWhatNoListHolds)
+{
+    const auto fresh = [] {
+        LegOrderChoice choice;
+        choice.longSide = {.kindText = "直接买入", .kindChoices = {"直接买入", "融资买入"}};
+        choice.shortSide = {.kindText = "融券卖出", .kindChoices = {"融券卖出"}};
+        return choice;
+    };
+    LegOrderChoice choice = fresh();
+    const TRADESET_RECORD first;  // no file yet
+    SavedChoice saved;
+    std::ranges::copy(first.open, saved.begin());
+    TakeSavedChoice(choice, saved);
+    EXPECT_EQ(orderpricing::GetPriceModeText(choice.longSide.mode).szText, "自动盘口");
+    EXPECT_EQ(orderpricing::GetPriceOffsetText(choice.longSide.offset, orderpricing::OFFSET_TABLE_FLOAT).szText,
+              "不浮动");
+    EXPECT_EQ(orderpricing::GetPriceOffsetText(choice.shortSide.offset, orderpricing::OFFSET_TABLE_FLOAT).szText,
+              "不浮动");
+
+    TakeSavedChoice(choice, {1, 11, 8, 0, 5, 6});
+    EXPECT_EQ(choice.longSide.kindText, "融资买入");
+    EXPECT_EQ(SavedChoiceOf(choice), (SavedChoice{1, 11, 8, 0, 5, 6}));
+
+    // A damaged file: each index that its list lacks leaves the side's own choice.
+    LegOrderChoice damaged = fresh();
+    TakeSavedChoice(damaged, {7, -1, 400, 1, 11, 3});
+    EXPECT_EQ(SavedChoiceOf(damaged), (SavedChoice{0, 0, 7, 0, 11, 3}));
+    EXPECT_EQ(damaged.longSide.kindText, "直接买入");
+    EXPECT_EQ(damaged.shortSide.kindText, "融券卖出");
+}
+
+TEST(DeskRules, AnOpeningCarriesItsStrategysStateAndTheTextThatTheStrategyWantsShown)
+{
+    trading::ACCTINFO account;
+    account.szAcctNo = "88040001";
+    LegOrderChoice chosen;
+    chosen.longSide.kindText = "融资买入";
+    chosen.shortSide.kindText = "融券卖出";
+    STRATEGYHEAD strategy;
+    strategy.text = "开盘后三十分钟内完成建仓";
+    strategy.updateDate = 20261230;
+    strategy.state = 2;
+    const STRATEGYTLHEAD request = OpenRequest(strategy, account, 50, chosen);
+    EXPECT_EQ(request.prompt.view(), "开盘后三十分钟内完成建仓") << "the position's 操作提示";
+    EXPECT_EQ(request.strategyState, 2);
+    EXPECT_EQ(request.phase, TL_OPENING);
+    EXPECT_DOUBLE_EQ(request.openScale, 50);
+    EXPECT_EQ(request.fundAccount.view(), "88040001");
+    EXPECT_EQ(request.strategyDate, 20261230);
+    EXPECT_EQ(request.longFunction, 1050);
+    EXPECT_EQ(request.longTradeKind.view(), "融资买入");
+
+    strategy.state = 0;
+    EXPECT_TRUE(OpenRequest(strategy, account, 50, chosen).prompt.empty()) << "a strategy that shows no text";
+}
+
+TEST(DeskRules, ALegsLastPriceAndChangeAreColouredAgainstThePreviousClose)
+{
+    struct Case {
+        double last, lastClose;
+        std::string_view change;
+        COLORREF color;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {10.25, 10.00, "+2.50%", 0x0000FF},
+             {9.92, 10.00, "-0.80%", 0x008000},
+             {10.00, 10.00, "0.00%", 0},
+             {10.00, 0, "0.00%", 0},  // no previous close: no change
+             {0, 10.00, "0.00%", 0},  // no trade yet
+             {10.0004, 10.00, "0.00%", 0x0000FF},
+         }) {
+        EXPECT_EQ(ChangeText(ChangePercent(c.last, c.lastClose)), c.change) << c.last << " " << c.lastClose;
+        EXPECT_EQ(PriceColor(c.last, c.lastClose), c.color) << c.last << " " << c.lastClose;
+    }
+}
+
+TEST(DeskRules, ALongDescriptionIsShownAsTwoLinesOfWholeCharacters)
+{
+    // The small font: six pixels a byte. 130 pixels leave lines of 114, so three of them hold 57 bytes.
+    const auto measure = [](std::string_view text) { return static_cast<int>(text.size()) * 6; };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(DescriptionLines(std::string(57, 'a'), 130, measure), Lines{std::string(57, 'a')});
+    EXPECT_EQ(DescriptionLines(std::string(58, 'a'), 130, measure),
+              (Lines{std::string(19, 'a'), std::string(19, 'a')}));
+    std::string chinese;
+    for (int count = 0; count < 30; ++count)
+        chinese += "策";
+    // Nineteen bytes would split the tenth character.
+    const Lines cut = DescriptionLines(chinese, 130, measure);
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut[0], chinese.substr(0, 18));
+    EXPECT_EQ(cut[1], chinese.substr(18, 18));
+    EXPECT_EQ(DescriptionLines("a", 17, measure), (Lines{"", ""})) << "a box too narrow for any line shows nothing";
+    EXPECT_EQ(DescriptionLines("", 17, measure), Lines{""});
+}
+
 TEST(DeskRules, PositionStatesShowTheShareOfLegsDone)
 {
     STRATEGYTLHEAD head;
@@ -282,12 +433,6 @@ TEST(DeskRules, APositionIsClosedFromTheChosenAccountUntilItsCloseStarts)
         head.ofCurrentAccount = c.ofCurrentAccount;
         EXPECT_EQ(CanClose(head), c.closes) << c.phase << " " << c.ofCurrentAccount;
     }
-    STRATEGYTLHEAD head;
-    head.profit = -1234.5;
-    head.longValue = 123400;
-    head.shortValue = 56700;
-    EXPECT_EQ(PositionFiguresText(head), "盈亏：-1234.50  持多：12.34万元  持空：5.67万元");
-    EXPECT_EQ(PositionFiguresText(std::nullopt), "盈亏：-.--  持多：-.--万元  持空：-.--万元");
     EXPECT_EQ(HoldingText("持多", 123400), "持多 12.34万元");
 }
 
@@ -315,22 +460,6 @@ TEST(DeskRules, ACloseStartsFromTheLastClosesPriceModesAndKeepsItsOwn)
     KeepClosingChoice(choice, saved);
     EXPECT_EQ(saved.open[1], 3);
     EXPECT_EQ((std::vector<int>(saved.close, saved.close + 6)), (std::vector<int>{0, 7, 9, 0, 12, 2}));
-}
-
-TEST(DeskRules, ACloseIsReorderedAtThePriceModesThePositionClosedWith)
-{
-    STRATEGYTLHEAD head;
-    head.longPriceMode = orderpricing::PRICE_MODE_BID1;
-    head.longPriceOffset = -2;
-    head.shortPriceMode = orderpricing::PRICE_MODE_LIMIT_UP;
-    head.shortPriceOffset = 7;  // no such offset
-    LegOrderChoice choice;
-    TakeClosingPrices(head, choice);
-    const auto modeOf = [](const SideOrders& side) { return side.PriceModeCode(); };
-    EXPECT_EQ(modeOf(choice.longSide), orderpricing::PRICE_MODE_BID1);
-    EXPECT_EQ(choice.longSide.OffsetSteps(), -2);
-    EXPECT_EQ(modeOf(choice.shortSide), orderpricing::PRICE_MODE_LIMIT_UP);
-    EXPECT_EQ(choice.shortSide.offset, kNoOffset);
 }
 
 TEST(DeskRules, TheBuyAndSellFiltersTickTheirKindsOfOrder)

@@ -252,7 +252,7 @@ TT_LAYOUT(STRATEGYTLLEG, 792, (name, 32), (market, 56), (targetQty, 60), (orderQ
 /// The open and close panels' saved choices, block 0 of "Trade.Set": two triples each of (option, price-mode
 /// index, price-offset index).
 struct TRADESET_RECORD {
-    // Until the user chooses, each side orders at the automatic price without an offset ("不浮动", index 7).
+    // Before the first file, each side orders at the automatic price without an offset (the 8th of the offsets).
     std::int32_t open[6] = {0, 0, 7, 0, 0, 7};
     std::int32_t close[6] = {0, 0, 7, 0, 0, 7};
 };
