@@ -1,3 +1,4 @@
+#include "base/Format.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
@@ -69,6 +70,25 @@ TEST_P(Chase, OnlyWhatWasCancelledIsOrderedAgainAndOnlyOnce)
     EXPECT_EQ(+working[0].nOrderQty, 700);
     EXPECT_EQ(+working[0].nOrderPrice, PriceToInt(9.95));
     EXPECT_EQ(results, std::vector{ChaseResult::QuantityDiffers});
+}
+
+TEST_P(Chase, AClientNamesTheOrdersOfItsChasesInItsOwnWords)
+{
+    const auto logged = test::CaptureLogTexts();
+    manager.SetChaseOrderText([](const KCDINFO& chase, int price, int quantity) {
+        return Format("%s补单%d@%d", std::get<tagAns_Fun1025>(chase.szOrderRow).szCode, quantity, price);
+    });
+    broker->Fill(LastOrder(GetParam()), 300);
+    ASSERT_TRUE(Operate(KCD_MODE_CHASE));
+    Wait();
+    ASSERT_EQ(Working().size(), 1u);
+    const auto lines = [&](std::string_view part) {
+        return std::ranges::count_if(*logged,
+                                     [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(lines(Format("600000补单700@%d", PriceToInt(9.95))), 1);
+    EXPECT_EQ(lines("追买"), 0) << "the service's own words give way";
+    EXPECT_EQ(lines("证券撤单(代码：600000)请求已经发送！"), 1) << "the cancel keeps them";
 }
 
 TEST_P(Chase, AnOrderThatFilledMeanwhileIsNotBoughtTwice)
