@@ -5,6 +5,7 @@
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
+#include "trading/optionarbitrage/PaperParity.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +22,11 @@ protected:
         OptionArbitrageEngine::Start(&owner);
         Pump();
         broker->SetMatching(true);
-        STRATEGYTLHEAD head;
-        head.name = "蓝筹ETF2603@2.4000";
-        head.kind = STRATEGY_PARITY;
-        head.scale = 1;
-        head.legsOrdered = 3;
-        head.stockAccount = Account(ACCT_TYPE_STOCK);
-        head.optionAccount = Account(ACCT_TYPE_OPTION);
+        STRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
         head.openSet.stock.buyText = "直接买入";
         head.openSet.option.buyText = "买入开仓";
         head.openSet.option.sellText = "卖出开仓";
-        const std::vector<OPENPOSPARAM> legs{Leg("510050", 'B', 8000, 2.51, false), Leg("10000001", 'S', 1, 0.14, true),
-                                             Leg("10000002", 'B', 1, 0.16, true)};
+        const std::vector<OPENPOSPARAM> legs = PaperParityLegs(8000);
         TLMgr& positions = TLMgr::GetInstance();
         ASSERT_EQ(positions.OpenTL(head, legs), 1);
         const auto position = positions.Find(head.id);
@@ -46,23 +40,6 @@ protected:
         opened = *positions.GetCurTLHead();
     }
     void TearDown() override { OptionArbitrageEngine::Stop(); }
-
-    static OPENPOSPARAM Leg(std::string_view code, char side, int quantity, double price, bool option)
-    {
-        OPENPOSPARAM leg;
-        leg.code = code;
-        leg.market = "SH";
-        leg.securityType = leg.tradeAccountType = option ? ACCT_TYPE_OPTION : ACCT_TYPE_STOCK;
-        leg.legKind = option ? LEG_KIND_OPTION : LEG_KIND_STOCK;
-        leg.tradeTypeText = option ? (side == 'B' ? "买入开仓" : "卖出开仓") : "直接买入";
-        leg.side = leg.strategySide = side;
-        leg.tradeKind = option ? 'K' : 0;
-        leg.optionKind = option ? (code == "10000001" ? 'C' : 'P') : 0;
-        leg.targetQty = leg.orderQty = quantity;
-        leg.orderPrice = PriceToInt(price);
-        leg.multiplier = option ? 10000 : 1;
-        return leg;
-    }
 
     /// What a panel shows once its rows are in; it is cancelled then.
     std::function<bool(std::string_view)> Look(const std::function<void()>& run)
