@@ -1,5 +1,7 @@
-// The close and re-order panels of a half-opened position: the prices they show and the price that they would send.
+// A half-opened position on the desk: the prices that the close and re-order panels show and would send, and the
+// ticks of its working order in the order detail.
 
+#include "trading/arbitrage/optionarbitrage/desk/ExtendInfo.h"
 #include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
 
 #include "support/trading/TradingTest.h"
@@ -31,15 +33,21 @@ protected:
         ASSERT_EQ(positions.OpenTL(head, legs), 1);
         const auto position = positions.Find(head.id);
         ASSERT_TRUE(position);
+        // The position on screen is followed at once.
+        positions.SetCurTL(head.id);
+        positions.ShowCurTL(true);
         ASSERT_TRUE(WaitUntil([&] {
             const std::vector<OPENPOSPARAM> legs = position->GetLegList();
             return legs[0].openedQty == 5000 && legs[1].openedQty == 1 && legs[2].openedQty == 1;
         }));
-        positions.SetCurTL(head.id);
         ASSERT_TRUE(WaitUntil([&] { return positions.GetCurTLHead() && positions.GetCurTLHead()->id == head.id; }));
         opened = *positions.GetCurTLHead();
     }
-    void TearDown() override { OptionArbitrageEngine::Stop(); }
+    void TearDown() override
+    {
+        TLMgr::GetInstance().ShowCurTL(false);
+        OptionArbitrageEngine::Stop();
+    }
 
     /// What a panel shows once its rows are in; it is cancelled then.
     std::function<bool(std::string_view)> Look(const std::function<void()>& run)
@@ -74,6 +82,25 @@ TEST_F(HalfOpenedPosition, TheOpeningReorderIsPricedDeepEnoughForWhatIsStillToOp
     EXPECT_TRUE(shows("3000"));
     EXPECT_TRUE(shows("2.503"));
     EXPECT_FALSE(shows("2.505")) << "priced for the 5,000 held instead";
+}
+
+TEST_F(HalfOpenedPosition, TheClosingReorderNamesTheProfitItShows)
+{
+    EXPECT_TRUE(Look([&] { RunReorder(&owner, false); })("盈亏："));
+    EXPECT_FALSE(Look([&] { RunReorder(&owner, true); })("盈亏：")) << "the opening one shows no profit";
+}
+
+TEST_F(HalfOpenedPosition, ATickedOrderStaysTickedWhenThePositionHandsItsOrdersOverAgain)
+{
+    ASSERT_TRUE(WaitUntil([] { return TLMgr::GetInstance().GetCurTL()->GetOrderList().size() == 1; }));
+    CVQList_OrderDetail orders;
+    orders.Create(&owner, {0, 0, 900, 300}, WS_CHILD | WS_VISIBLE, 0);
+    orders.Reload();
+    ASSERT_EQ(orders.GetRecordCount(), 1);
+    orders.SetCheck(0, true);
+    orders.Reload();
+    EXPECT_TRUE(orders.GetCheck(0));
+    orders.DestroyWindow();
 }
 
 }  // namespace

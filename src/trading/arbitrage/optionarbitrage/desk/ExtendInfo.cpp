@@ -15,6 +15,7 @@
 #include "trading/tickets/common/api/ButtonFaces.h"
 
 #include <map>
+#include <set>
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -548,6 +549,10 @@ int CVQList_OrderDetail::OnCreate()
 
 void CVQList_OrderDetail::Reload()
 {
+    // The position hands its orders over again at each of its passes: a tick stays with its order.
+    std::set<std::string> ticked;
+    for (const TLCANCELINFO& order : Rows<TLCANCELINFO>(GetCheckedRecords()))
+        ticked.insert(order.contractNo.str());
     const auto position = TLMgr::GetInstance().GetCurTL();
     if (!position) {
         ClearListData();
@@ -555,6 +560,8 @@ void CVQList_OrderDetail::Reload()
         SetListData(position->GetOrderList());
     }
     const auto orders = Rows<TLCANCELINFO>();
+    for (int record = 0; record < static_cast<int>(orders.size()); ++record)
+        SetCheck(record, ticked.contains(orders[record].contractNo.str()));
     const auto count = [&](OrderSide side) {
         return static_cast<int>(
             std::ranges::count(orders, side, [](const TLCANCELINFO& order) { return SideOf(order); }));

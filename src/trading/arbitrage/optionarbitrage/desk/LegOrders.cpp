@@ -506,7 +506,9 @@ private:
         m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
         CVQWnd_OrderPanel::CreateCtrl();
         m_unit->Show(m_opening);
-        m_figureCaption->Show(false);
+        // Closing shows the position's profit, under its name as "平仓确认" has it.
+        m_figureCaption->SetText("盈亏：");
+        m_figureCaption->Show(!m_opening);
         m_figure->Show(!m_opening);
     }
 
