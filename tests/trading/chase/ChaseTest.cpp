@@ -182,6 +182,32 @@ TEST_P(Chase, AnUnloadedManagerFollowsNothing)
 
 INSTANTIATE_TEST_SUITE_P(Accounts, Chase, ::testing::Values(ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT));
 
+using SaleChase = test::TradingTest;
+
+TEST_F(SaleChase, ASaleOfWholeLotsIsChasedWithNoMoreThanTheAccountCanSell)
+{
+    // 300 held and offered, 50 sold: the 250 left are all that can be sold, and a whole 300 would be refused.
+    GiveShares(ACCT_TYPE_STOCK, "600000", 300);
+    Trade('S', "600000", 300, 10.10);
+    broker->Fill(LastOrder(ACCT_TYPE_STOCK), 50);
+    const KCDINFO entry{.szOrderRow = Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK).at(0),
+                        .nAcctType = ACCT_TYPE_STOCK,
+                        .nLinkId = Account(ACCT_TYPE_STOCK).nLinkId,
+                        .bFixPrice = true,
+                        .nFixPrice = PriceToInt(10.05)};
+    std::vector<ChaseResult> results;
+    CKCDMgr manager(registry, [&](const KCDINFO&, ChaseResult result) { results.push_back(result); });
+    ASSERT_TRUE(manager.KCDOprate({&entry, 1}, KCD_MODE_CHASE));
+    for (int second = 0; second < 5; ++second) {
+        StepTimers(1000);
+        Ask<tagAns_Fun1023_1>(ACCT_TYPE_STOCK);
+    }
+    const auto working = Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK);
+    ASSERT_EQ(working.size(), 1u);
+    EXPECT_EQ(+working[0].nOrderQty, 250);
+    EXPECT_TRUE(results.empty()) << "nothing given up";
+}
+
 class ContractChase : public test::TradingTest {
 protected:
     /// The account's one working order, of five contracts, fills two and is chased to `price`.

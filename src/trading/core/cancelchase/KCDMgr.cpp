@@ -210,7 +210,12 @@ private:
                                                    {side, entry.nPriceMode, entry.nPriceOffset, quantity, creditFlag});
         if (price < 1 || quantity < 1)
             return std::nullopt;
-        const NewOrder order = Rules::Place(row, quantity, price, purpose);
+        const NewOrder order = [&] {
+            if constexpr (std::is_same_v<Rules, StockRules>)
+                return Rules::Place(row, quantity, price, purpose, SaleableShares(entry));
+            else
+                return Rules::Place(row, quantity, price, purpose);
+        }();
         if (Send(entry, order.function, {&order.parameters, 1}).sent == 0) {
             if (refused)
                 *refused = true;
@@ -222,6 +227,18 @@ private:
                                                : Format("%s(代码：%s, 委托价格：%0.2f, 委托数量：%d)请求已经发送！",
                                                         order.action, row.szCode, PriceFromInt(price), order.quantity));
         return order.quantity;
+    }
+
+    /// What the account's holdings say it can sell of the entry's code; nothing when they do not list it.
+    std::optional<int> SaleableShares(const KCDINFO& entry) const
+    {
+        const auto queries = m_accounts.GetDataMgr(entry.nAcctType, entry.nLinkId);
+        if (!queries)
+            return std::nullopt;
+        for (const tagAns_Fun1023_1& held : queries->Rows<tagAns_Fun1023_1>())
+            if (held.szCode == RowOf(entry).szCode)
+                return held.nAvailQty;
+        return std::nullopt;
     }
 
     /// Nothing while the chase goes on.
