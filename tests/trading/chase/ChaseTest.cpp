@@ -1,3 +1,4 @@
+#include "base/Format.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
@@ -69,6 +70,25 @@ TEST_P(Chase, OnlyWhatWasCancelledIsOrderedAgainAndOnlyOnce)
     EXPECT_EQ(+working[0].nOrderQty, 700);
     EXPECT_EQ(+working[0].nOrderPrice, PriceToInt(9.95));
     EXPECT_EQ(results, std::vector{ChaseResult::QuantityDiffers});
+}
+
+TEST_P(Chase, AClientNamesTheOrdersOfItsChasesInItsOwnWords)
+{
+    const auto logged = test::CaptureLogTexts();
+    manager.SetChaseOrderText([](const KCDINFO& chase, int price, int quantity) {
+        return Format("%s补单%d@%d", std::get<tagAns_Fun1025>(chase.szOrderRow).szCode, quantity, price);
+    });
+    broker->Fill(LastOrder(GetParam()), 300);
+    ASSERT_TRUE(Operate(KCD_MODE_CHASE));
+    Wait();
+    ASSERT_EQ(Working().size(), 1u);
+    const auto lines = [&](std::string_view part) {
+        return std::ranges::count_if(*logged,
+                                     [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(lines(Format("600000补单700@%d", PriceToInt(9.95))), 1);
+    EXPECT_EQ(lines("追买"), 0) << "the service's own words give way";
+    EXPECT_EQ(lines("证券撤单(代码：600000)请求已经发送！"), 1) << "the cancel keeps them";
 }
 
 TEST_P(Chase, AnOrderThatFilledMeanwhileIsNotBoughtTwice)
@@ -161,6 +181,32 @@ TEST_P(Chase, AnUnloadedManagerFollowsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Accounts, Chase, ::testing::Values(ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT));
+
+using SaleChase = test::TradingTest;
+
+TEST_F(SaleChase, ASaleOfWholeLotsIsChasedWithNoMoreThanTheAccountCanSell)
+{
+    // 300 held and offered, 50 sold: the 250 left are all that can be sold, and a whole 300 would be refused.
+    GiveShares(ACCT_TYPE_STOCK, "600000", 300);
+    Trade('S', "600000", 300, 10.10);
+    broker->Fill(LastOrder(ACCT_TYPE_STOCK), 50);
+    const KCDINFO entry{.szOrderRow = Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK).at(0),
+                        .nAcctType = ACCT_TYPE_STOCK,
+                        .nLinkId = Account(ACCT_TYPE_STOCK).nLinkId,
+                        .bFixPrice = true,
+                        .nFixPrice = PriceToInt(10.05)};
+    std::vector<ChaseResult> results;
+    CKCDMgr manager(registry, [&](const KCDINFO&, ChaseResult result) { results.push_back(result); });
+    ASSERT_TRUE(manager.KCDOprate({&entry, 1}, KCD_MODE_CHASE));
+    for (int second = 0; second < 5; ++second) {
+        StepTimers(1000);
+        Ask<tagAns_Fun1023_1>(ACCT_TYPE_STOCK);
+    }
+    const auto working = Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK);
+    ASSERT_EQ(working.size(), 1u);
+    EXPECT_EQ(+working[0].nOrderQty, 250);
+    EXPECT_TRUE(results.empty()) << "nothing given up";
+}
 
 class ContractChase : public test::TradingTest {
 protected:

@@ -3,6 +3,7 @@
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
+#include "trading/optionarbitrage/PaperParity.h"
 
 #include <gtest/gtest.h>
 
@@ -29,24 +30,6 @@ protected:
         return *manager;
     }
 
-    static OPENPOSPARAM Leg(std::string_view code, char side, int quantity, double price, bool option)
-    {
-        OPENPOSPARAM leg;
-        leg.code = code;
-        leg.market = "SH";
-        leg.securityType = option ? ACCT_TYPE_OPTION : ACCT_TYPE_STOCK;
-        leg.legKind = option ? LEG_KIND_OPTION : LEG_KIND_STOCK;
-        leg.tradeAccountType = leg.securityType;
-        leg.tradeTypeText = option ? (side == 'B' ? "买入开仓" : "卖出开仓") : "直接买入";
-        leg.side = leg.strategySide = side;
-        leg.tradeKind = option ? 'K' : 0;
-        leg.optionKind = option ? (code == "10000001" ? 'C' : 'P') : 0;
-        leg.targetQty = leg.orderQty = quantity;
-        leg.orderPrice = PriceToInt(price);
-        leg.multiplier = option ? 10000 : 1;
-        return leg;
-    }
-
     /// Passes until `done` holds, the answers of each query arriving in between.
     bool PassUntil(TLInterface& position, const std::function<bool()>& done)
     {
@@ -62,15 +45,8 @@ protected:
 TEST_F(PaperPosition, OpensAndFillsInPartThroughTheBroker)
 {
     broker->SetMatching(true);
-    STRATEGYTLHEAD head;
-    head.name = "蓝筹ETF2603@2.4000";
-    head.kind = STRATEGY_PARITY;
-    head.scale = 1;
-    head.legsOrdered = 3;
-    head.stockAccount = Account(ACCT_TYPE_STOCK);
-    head.optionAccount = Account(ACCT_TYPE_OPTION);
-    const std::vector<OPENPOSPARAM> legs{Leg("510050", 'B', 10000, 2.51, false), Leg("10000001", 'S', 1, 0.14, true),
-                                         Leg("10000002", 'B', 1, 0.16, true)};
+    STRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
+    const std::vector<OPENPOSPARAM> legs = PaperParityLegs(10000);
     ASSERT_EQ(Manager().OpenTL(head, legs), 1);
     Pump();
     const auto requests = TakeRequests();

@@ -64,7 +64,10 @@ public:
 template <class Rules>
 class Product : public IDealKCDProduct {
 public:
-    Product(CUserInfoMgr& accounts, const ChaseCallback& callback) : m_accounts(accounts), m_callback(callback) {}
+    Product(CUserInfoMgr& accounts, const ChaseCallback& callback, const ChaseOrderText& orderText)
+        : m_accounts(accounts), m_callback(callback), m_orderText(orderText)
+    {
+    }
 
     void Operate(std::span<const KCDINFO> given, KCDMode mode) override
     {
@@ -207,15 +210,35 @@ private:
                                                    {side, entry.nPriceMode, entry.nPriceOffset, quantity, creditFlag});
         if (price < 1 || quantity < 1)
             return std::nullopt;
-        const NewOrder order = Rules::Place(row, quantity, price, purpose);
+        const NewOrder order = [&] {
+            if constexpr (std::is_same_v<Rules, StockRules>)
+                return Rules::Place(row, quantity, price, purpose, SaleableShares(entry));
+            else
+                return Rules::Place(row, quantity, price, purpose);
+        }();
         if (Send(entry, order.function, {&order.parameters, 1}).sent == 0) {
             if (refused)
                 *refused = true;
             return std::nullopt;
         }
-        Log(row.szOrderGroup, Format("%s(代码：%s, 委托价格：%0.2f, 委托数量：%d)请求已经发送！", order.action,
-                                     row.szCode, PriceFromInt(price), order.quantity));
+        const std::string ownText =
+            purpose == Purpose::Chase && m_orderText ? m_orderText(entry, price, order.quantity) : std::string();
+        Log(row.szOrderGroup, !ownText.empty() ? ownText
+                                               : Format("%s(代码：%s, 委托价格：%0.2f, 委托数量：%d)请求已经发送！",
+                                                        order.action, row.szCode, PriceFromInt(price), order.quantity));
         return order.quantity;
+    }
+
+    /// What the account's holdings say it can sell of the entry's code; nothing when they do not list it.
+    std::optional<int> SaleableShares(const KCDINFO& entry) const
+    {
+        const auto queries = m_accounts.GetDataMgr(entry.nAcctType, entry.nLinkId);
+        if (!queries)
+            return std::nullopt;
+        for (const tagAns_Fun1023_1& held : queries->Rows<tagAns_Fun1023_1>())
+            if (held.szCode == RowOf(entry).szCode)
+                return held.nAvailQty;
+        return std::nullopt;
     }
 
     /// Nothing while the chase goes on.
@@ -293,6 +316,7 @@ private:
 
     CUserInfoMgr& m_accounts;
     const ChaseCallback& m_callback;
+    const ChaseOrderText& m_orderText;
     std::map<Key, KCDINFO> m_pending;
 };
 
@@ -302,10 +326,10 @@ class CDealKCDFactory : public std::enable_shared_from_this<CDealKCDFactory> {
 public:
     CDealKCDFactory(CUserInfoMgr& accounts, ChaseCallback callback) : m_callback(std::move(callback))
     {
-        m_products[ACCT_TYPE_STOCK] = std::make_unique<Product<StockRules>>(accounts, m_callback);
-        m_products[ACCT_TYPE_CREDIT] = std::make_unique<Product<StockRules>>(accounts, m_callback);
-        m_products[ACCT_TYPE_FUTURES] = std::make_unique<Product<FuturesRules>>(accounts, m_callback);
-        m_products[ACCT_TYPE_OPTION] = std::make_unique<Product<OptionRules>>(accounts, m_callback);
+        m_products[ACCT_TYPE_STOCK] = std::make_unique<Product<StockRules>>(accounts, m_callback, m_orderText);
+        m_products[ACCT_TYPE_CREDIT] = std::make_unique<Product<StockRules>>(accounts, m_callback, m_orderText);
+        m_products[ACCT_TYPE_FUTURES] = std::make_unique<Product<FuturesRules>>(accounts, m_callback, m_orderText);
+        m_products[ACCT_TYPE_OPTION] = std::make_unique<Product<OptionRules>>(accounts, m_callback, m_orderText);
     }
 
     IDealKCDProduct* Find(int accountType) const
@@ -324,6 +348,8 @@ public:
             m_poll.Start(kPollInterval, [this] { shared_from_this()->Step(); });
         return true;
     }
+
+    void SetOrderText(ChaseOrderText text) { m_orderText = std::move(text); }
 
     void UnLoad()
     {
@@ -344,6 +370,7 @@ private:
     }
 
     ChaseCallback m_callback;
+    ChaseOrderText m_orderText;
     std::map<int, std::unique_ptr<IDealKCDProduct>> m_products;
     Timer m_poll;
     bool m_unloaded = false;
@@ -369,6 +396,11 @@ std::span<const CDZDINFO> CKCDMgr::GetBDInfo(int accountType) const
 {
     const IDealKCDProduct* product = m_factory->Find(accountType);
     return product ? product->reorders : std::span<const CDZDINFO>();
+}
+
+void CKCDMgr::SetChaseOrderText(ChaseOrderText text)
+{
+    m_factory->SetOrderText(std::move(text));
 }
 
 void CKCDMgr::UnLoad()

@@ -7,23 +7,29 @@ namespace {
 
 constexpr int kLot = 100;
 
-/// Buying and short selling go in whole lots. So does the chase of a sale, unless it sold an odd lot from the start.
-int InLots(const tagAns_Fun1025& row, CreditDirection direction, int quantity, Purpose purpose)
+/// Buying and short selling go in whole lots. So does the chase of a sale, unless it sold an odd lot from the start,
+/// but never past the shares that the account can sell: those are then sold whole, odd lot and all.
+int InLots(const tagAns_Fun1025& row, CreditDirection direction, int quantity, Purpose purpose,
+           std::optional<int> saleable)
 {
-    const bool chasesWholeLots = purpose == Purpose::Chase && direction.side == SIDE_SELL &&
-                                 (direction.creditFlag == CREDIT_LENDING_SELL || row.nOrderQty % kLot == 0);
-    return direction.side == SIDE_BUY || chasesWholeLots ? (quantity + kLot - 1) / kLot * kLot : quantity;
+    const bool lendingSale = direction.creditFlag == CREDIT_LENDING_SELL;
+    const bool chasesWholeLots =
+        purpose == Purpose::Chase && direction.side == SIDE_SELL && (lendingSale || row.nOrderQty % kLot == 0);
+    const int lots = direction.side == SIDE_BUY || chasesWholeLots ? (quantity + kLot - 1) / kLot * kLot : quantity;
+    if (direction.side == SIDE_SELL && !lendingSale && saleable && lots > *saleable)
+        return std::max(quantity, *saleable);
+    return lots;
 }
 
 }  // namespace
 
-NewOrder StockRules::Place(const Working& row, int quantity, int price, Purpose purpose)
+NewOrder StockRules::Place(const Working& row, int quantity, int price, Purpose purpose, std::optional<int> saleable)
 {
     const bool chases = purpose == Purpose::Chase;
     const std::string market = GetMarketCode(row.cMarket);
     const CreditDirection direction = SplitCreditDirection(row.cBsType, row.cBsSubType);
     const auto [side, creditKind] = direction;
-    quantity = InLots(row, direction, quantity, purpose);
+    quantity = InLots(row, direction, quantity, purpose, saleable);
     if (creditKind >= CREDIT_FINANCING_BUY && creditKind <= CREDIT_SELL_TO_REPAY) {
         return {FUN_CREDIT_ORDER,
                 CreditOrderParam{row.szCode, market, row.szOrderGroup, quantity, price, side, creditKind}, quantity,

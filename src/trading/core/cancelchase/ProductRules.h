@@ -28,7 +28,9 @@ struct StockRules {
     static CreditDirection DirectionOf(const Working& row) { return {row.cBsType, row.cBsSubType}; }
     static int OpenQuantity(const Working& row) { return row.nOrderQty - row.nDealQty; }
     static TRADEPARAM Cancel(const Working& row) { return MakeCancel(row); }
-    static NewOrder Place(const Working& row, int quantity, int price, Purpose purpose);
+    /// `saleable`: the shares of the code that the account can sell now, where its holdings say.
+    static NewOrder Place(const Working& row, int quantity, int price, Purpose purpose,
+                          std::optional<int> saleable = std::nullopt);
 };
 
 struct FuturesRules {

@@ -10,10 +10,12 @@
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
+#include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
 
 #include <map>
+#include <set>
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -33,6 +35,8 @@ enum : UINT {
 };
 enum : int { TAB_STATUS = 4000, TAB_DETAIL = 4001 };
 constexpr UINT kTimer = 1000;
+/// A chased order whose cancel no answer shows within this long is not ordered again.
+constexpr int kChaseGiveUpSeconds = 300;
 constexpr int kStatusFooter = 30, kOrdersFooter = 26;
 constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x008000, kWhite = 0xFFFFFF, kYellow = 0x00FFFF,
                    kLoss = 0xBD8109;
@@ -178,26 +182,6 @@ std::vector<ListColumn<TLORDERINFO>> TodayColumns()
     };
 }
 
-/// The cancellable row of the account that an order of the position stands for; nothing once it is gone.
-std::optional<KCDINFO> ChaseEntryOf(const TLCANCELINFO& order, int priceMode)
-{
-    const auto queries = CMyUserInfoMgr::GetInstance().GetDataMgr(order.accountType, order.linkId);
-    if (!queries)
-        return std::nullopt;
-    KCDINFO entry{.nAcctType = order.accountType, .nLinkId = order.linkId, .nPriceMode = priceMode};
-    const auto find = [&]<class Row>(std::type_identity<Row>) {
-        for (const Row& row : queries->Rows<Row>())
-            if (row.szContractNo.view() == order.contractNo.view()) {
-                entry.szOrderRow = row;
-                return true;
-            }
-        return false;
-    };
-    const bool found = order.rowKind == ROW_OPTION ? find(std::type_identity<tagAns_Fun1340>{})
-                                                   : find(std::type_identity<tagAns_Fun1025>{});
-    return found ? std::optional(entry) : std::nullopt;
-}
-
 /// What became of a chase, for the position whose batch the order carries.
 void OnChaseResult(const KCDINFO& entry, ChaseResult result)
 {
@@ -247,6 +231,59 @@ OrderSide SideOf(const TLCANCELINFO& order)
     }
 }
 
+std::optional<KCDINFO> ChaseEntryOf(CUserInfoMgr& accounts, const TLCANCELINFO& order, int priceMode)
+{
+    const auto queries = accounts.GetDataMgr(order.accountType, order.linkId);
+    if (!queries)
+        return std::nullopt;
+    KCDINFO entry{.nAcctType = order.accountType,
+                  .nLinkId = order.linkId,
+                  .nPriceMode = priceMode,
+                  .nGiveUpAfter = kChaseGiveUpSeconds};
+    const auto find = [&]<class Row>(std::type_identity<Row>) {
+        for (const Row& row : queries->Rows<Row>())
+            if (row.szContractNo.view() == order.contractNo.view()) {
+                entry.szOrderRow = row;
+                return true;
+            }
+        return false;
+    };
+    const bool found = order.rowKind == ROW_OPTION ? find(std::type_identity<tagAns_Fun1340>{})
+                                                   : find(std::type_identity<tagAns_Fun1025>{});
+    return found ? std::optional(entry) : std::nullopt;
+}
+
+std::string ReorderLogText(const KCDINFO& chase, int price, int quantity)
+{
+    const auto [kind, side] = std::visit(
+        []<class Row>(const Row& row) -> std::pair<std::string_view, char> {
+            if constexpr (std::is_same_v<Row, tagAns_Fun1340>)
+                return {"期权", row.cDirection};
+            else if constexpr (std::is_same_v<Row, tagAns_Fun1025>)
+                return {"证券", SplitCreditDirection(row.cBsType, row.cBsSubType).side};
+            else
+                return {};
+        },
+        chase.szOrderRow);
+    if (side != SIDE_BUY && side != SIDE_SELL)
+        return {};
+    const auto [code, batch] = std::visit(
+        [](const auto& row) {
+            return std::pair{row.szCode.str(), row.szOrderGroup.str()};
+        },
+        chase.szOrderRow);
+    return Format("%s%s%s补单(代码：%s 委托价格：%0.4f, 委托数量：%d, 委托批号：%s)已经发送成功",
+                  side == SIDE_BUY ? " " : "", kind, side == SIDE_BUY ? "买入" : "卖出", code, PriceFromInt(price),
+                  quantity, batch);
+}
+
+std::unique_ptr<CKCDMgr> MakeChaseService(CUserInfoMgr& accounts, ChaseCallback callback)
+{
+    auto service = std::make_unique<CKCDMgr>(accounts, std::move(callback));
+    service->SetChaseOrderText(ReorderLogText);
+    return service;
+}
+
 namespace {
 std::unique_ptr<CKCDMgr>& ChaseHolder()
 {
@@ -259,7 +296,7 @@ CKCDMgr& ChaseService()
 {
     std::unique_ptr<CKCDMgr>& service = ChaseHolder();
     if (!service)
-        service = std::make_unique<CKCDMgr>(CMyUserInfoMgr::GetInstance(), OnChaseResult);
+        service = MakeChaseService(CMyUserInfoMgr::GetInstance(), OnChaseResult);
     return *service;
 }
 
@@ -512,6 +549,10 @@ int CVQList_OrderDetail::OnCreate()
 
 void CVQList_OrderDetail::Reload()
 {
+    // The position hands its orders over again at each of its passes: a tick stays with its order.
+    std::set<std::string> ticked;
+    for (const TLCANCELINFO& order : Rows<TLCANCELINFO>(GetCheckedRecords()))
+        ticked.insert(order.contractNo.str());
     const auto position = TLMgr::GetInstance().GetCurTL();
     if (!position) {
         ClearListData();
@@ -519,6 +560,8 @@ void CVQList_OrderDetail::Reload()
         SetListData(position->GetOrderList());
     }
     const auto orders = Rows<TLCANCELINFO>();
+    for (int record = 0; record < static_cast<int>(orders.size()); ++record)
+        SetCheck(record, ticked.contains(orders[record].contractNo.str()));
     const auto count = [&](OrderSide side) {
         return static_cast<int>(
             std::ranges::count(orders, side, [](const TLCANCELINFO& order) { return SideOf(order); }));
@@ -632,7 +675,7 @@ void CVQList_OrderDetail::CancelTicked(bool chase)
     const int mode = GetPriceModeText(m_chaseMode, PRICE_TABLE_PLAIN).nCode;
     std::map<int, std::vector<KCDINFO>> byType;
     for (const TLCANCELINFO& order : ticked)
-        if (const auto entry = ChaseEntryOf(order, mode))
+        if (const auto entry = ChaseEntryOf(CMyUserInfoMgr::GetInstance(), order, mode))
             byType[order.accountType].push_back(*entry);
     for (const auto& [type, entries] : byType) {
         if (!ChaseService().KCDOprate(entries, chase ? KCD_MODE_CHASE : KCD_MODE_CANCEL) || !chase)

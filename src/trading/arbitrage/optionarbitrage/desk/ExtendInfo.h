@@ -124,6 +124,13 @@ private:
     CVQWnd_OrderDetail m_detail;
 };
 
+/// The chase of an order of the position: its cancellable row in the account; nothing once the row is gone.
+std::optional<KCDINFO> ChaseEntryOf(CUserInfoMgr& accounts, const TLCANCELINFO& order, int priceMode);
+/// How the log names a re-order that a chase sent: its code, price (1/10000 yuan), quantity and the position's batch.
+std::string ReorderLogText(const KCDINFO& chase, int price, int quantity);
+
+/// A cancel-and-chase service over `accounts` that names its re-orders as the position log does.
+std::unique_ptr<CKCDMgr> MakeChaseService(CUserInfoMgr& accounts, ChaseCallback callback);
 /// The plug-in's cancel-and-chase service, which tells the positions what became of each chase; made at its first use.
 CKCDMgr& ChaseService();
 /// Stops following chases, when the view goes.

@@ -164,7 +164,7 @@ CVQList_LegOrders::CVQList_LegOrders()
          64,
          [](const OPENPOSPARAM& row) {
              const auto quote = quotes::GetQuoteByCode(row.code.view(), row.market.view());
-             return Format("%0.3f", quote ? (*quote)[Field::Last] : 0.0);
+             return quote ? Format("%0.*f", quote->decimals, (*quote)[Field::Last]) : std::string(" ");
          },
          {.align = ListAlign::Right}},
         {"持仓",
@@ -325,7 +325,7 @@ void CVQList_RebuyPanel::Recompute()
         row.limitState = GetLimitState(row.code.view(), row.market.view());
         const auto [settings, kind] = SettingsOf(row, m_set, *head);
         if (settings && ApplyLegSettings(row, *settings, kind, PRICE_TABLE_PLAIN))
-            PriceRow(row, row.heldQty);
+            PriceRow(row, missing);
         totals.Add(row, ContractUnit(row));
     }
     ShowRows(std::move(rows), totals);
@@ -506,7 +506,9 @@ private:
         m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
         CVQWnd_OrderPanel::CreateCtrl();
         m_unit->Show(m_opening);
-        m_figureCaption->Show(false);
+        // Closing shows the position's profit, under its name as "平仓确认" has it.
+        m_figureCaption->SetText("盈亏：");
+        m_figureCaption->Show(!m_opening);
         m_figure->Show(!m_opening);
     }
 

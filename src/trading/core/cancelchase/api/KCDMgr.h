@@ -40,6 +40,9 @@ enum class ChaseResult {
     GivenUp,          ///< so much was not ordered again
 };
 using ChaseCallback = std::function<void(const KCDINFO&, ChaseResult)>;
+/// How a client's log names an order that one of its chases placed: the entry, the price (1/10000 yuan) and the
+/// quantity sent. An empty text keeps the service's words.
+using ChaseOrderText = std::function<std::string(const KCDINFO&, int price, int quantity)>;
 
 class CDealKCDFactory;
 
@@ -54,6 +57,8 @@ public:
     /// The chases that the last call for this account type began, and the orders that it placed anew.
     std::span<const CDZDINFO> GetCDZDInfo(int accountType) const;
     std::span<const CDZDINFO> GetBDInfo(int accountType) const;
+    /// The client's own words for the orders that its chases place, in place of the service's.
+    void SetChaseOrderText(ChaseOrderText text);
     /// Stops following chases; the callback is not called again.
     void UnLoad();
 

@@ -1,0 +1,107 @@
+// A half-opened position on the desk: the prices that the close and re-order panels show and would send, and the
+// ticks of its working order in the order detail.
+
+#include "trading/arbitrage/optionarbitrage/desk/ExtendInfo.h"
+#include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
+
+#include "support/trading/TradingTest.h"
+#include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/arbitrage/optionarbitrage/api/Positions.h"
+#include "trading/optionarbitrage/PaperParity.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+/// A parity position of the desk whose ETF leg of 8,000 shares filled the 5,000 that its book held: 3,000 are still to
+/// open. The options filled at once.
+class HalfOpenedPosition : public test::TradingTest {
+protected:
+    void SetUp() override
+    {
+        OptionArbitrageEngine::OpenDocument();
+        OptionArbitrageEngine::Start(&owner);
+        Pump();
+        broker->SetMatching(true);
+        STRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
+        head.openSet.stock.buyText = "直接买入";
+        head.openSet.option.buyText = "买入开仓";
+        head.openSet.option.sellText = "卖出开仓";
+        const std::vector<OPENPOSPARAM> legs = PaperParityLegs(8000);
+        TLMgr& positions = TLMgr::GetInstance();
+        ASSERT_EQ(positions.OpenTL(head, legs), 1);
+        const auto position = positions.Find(head.id);
+        ASSERT_TRUE(position);
+        // The position on screen is followed at once.
+        positions.SetCurTL(head.id);
+        positions.ShowCurTL(true);
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::vector<OPENPOSPARAM> legs = position->GetLegList();
+            return legs[0].openedQty == 5000 && legs[1].openedQty == 1 && legs[2].openedQty == 1;
+        }));
+        ASSERT_TRUE(WaitUntil([&] { return positions.GetCurTLHead() && positions.GetCurTLHead()->id == head.id; }));
+        opened = *positions.GetCurTLHead();
+    }
+    void TearDown() override
+    {
+        TLMgr::GetInstance().ShowCurTL(false);
+        OptionArbitrageEngine::Stop();
+    }
+
+    /// What a panel shows once its rows are in; it is cancelled then.
+    std::function<bool(std::string_view)> Look(const std::function<void()>& run)
+    {
+        auto shown = std::make_shared<std::vector<std::string>>();
+        AnswerModal([&](CWnd& dialog) {
+            StepTimers(1000);
+            for (const test::ShownText& text : Texts(dialog))
+                shown->push_back(text.text);
+            ClickText(dialog, "取消");
+        });
+        run();
+        return [shown](std::string_view text) { return std::ranges::count(*shown, std::string(text)) > 0; };
+    }
+
+    test::NoticeWindow owner;
+    STRATEGYTLHEAD opened;
+};
+
+TEST_F(HalfOpenedPosition, TheLastPriceOfAnOptionShowsWithItsFourDecimals)
+{
+    const auto shows = Look([&] { RunCloseConfirm(&owner, opened); });
+    EXPECT_TRUE(shows("0.1500"));
+    EXPECT_FALSE(shows("0.150"));
+    EXPECT_TRUE(shows("2.500")) << "the ETF's own three";
+}
+
+TEST_F(HalfOpenedPosition, TheOpeningReorderIsPricedDeepEnoughForWhatIsStillToOpen)
+{
+    // Each ask level holds 1,000 shares, a tick apart from 2.501 up: 3,000 sweep to the third level.
+    const auto shows = Look([&] { RunReorder(&owner, true); });
+    EXPECT_TRUE(shows("3000"));
+    EXPECT_TRUE(shows("2.503"));
+    EXPECT_FALSE(shows("2.505")) << "priced for the 5,000 held instead";
+}
+
+TEST_F(HalfOpenedPosition, TheClosingReorderNamesTheProfitItShows)
+{
+    EXPECT_TRUE(Look([&] { RunReorder(&owner, false); })("盈亏："));
+    EXPECT_FALSE(Look([&] { RunReorder(&owner, true); })("盈亏：")) << "the opening one shows no profit";
+}
+
+TEST_F(HalfOpenedPosition, ATickedOrderStaysTickedWhenThePositionHandsItsOrdersOverAgain)
+{
+    ASSERT_TRUE(WaitUntil([] { return TLMgr::GetInstance().GetCurTL()->GetOrderList().size() == 1; }));
+    CVQList_OrderDetail orders;
+    orders.Create(&owner, {0, 0, 900, 300}, WS_CHILD | WS_VISIBLE, 0);
+    orders.Reload();
+    ASSERT_EQ(orders.GetRecordCount(), 1);
+    orders.SetCheck(0, true);
+    orders.Reload();
+    EXPECT_TRUE(orders.GetCheck(0));
+    orders.DestroyWindow();
+}
+
+}  // namespace
+}  // namespace tt::trading::optionarbitrage
