@@ -55,5 +55,62 @@ TEST_F(StrategyEditorWindow, AChosenLegFillsTheInputsSoThatSavingItUnchangedKeep
         EXPECT_EQ(box.text, "退出则不保存策略，请确认是否退出！");
 }
 
+TEST_F(StrategyEditorWindow, TheCloseBoxAndEscapeAskBeforeChangesAreLost)
+{
+    bool stayed = false;
+    std::size_t asked = 0;
+    AnswerModal([&](CWnd& editor) {
+        TypeFromField(editor, "品种", {"XCASH"});
+        ClickText(editor, "新增");
+        EXPECT_TRUE(Shows(editor, "品种代码")) << "the leg list's columns";
+        EXPECT_TRUE(Shows(editor, "品种名称"));
+        const std::size_t before = Boxes().size();
+        AnswerBox(IDNO);
+        Press(VK_ESCAPE);
+        asked = Boxes().size() - before;
+        stayed = editor.IsWindowVisible();
+        AnswerBox(IDYES);
+        Press(VK_ESCAPE);
+    });
+    EXPECT_EQ(RunStrategyEditor(&Host(), false), IDCANCEL);
+    EXPECT_EQ(asked, 1u);
+    EXPECT_TRUE(stayed) << "no keeps the editor open";
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "退出则不保存策略，请确认是否退出！");
+}
+
+TEST_F(StrategyEditorWindow, WithoutATemplateFileTheTemplateShowsTheImportFormat)
+{
+    std::string shown;
+    AnswerModal([&](CWnd& editor) {
+        AnswerModal([&](CWnd& viewer) {
+            for (const test::ShownText& text : Texts(viewer))
+                shown += text.text + "\n";
+            ClickText(viewer, "确定");
+        });
+        ClickText(editor, "模板");
+        ClickText(editor, "取消");
+    });
+    RunStrategyEditor(&Host(), false);
+    EXPECT_NE(shown.find("510050.sh 10000 b"), std::string::npos) << shown;
+}
+
+TEST_F(StrategyEditorWindow, TheQuantityStepsByItsFirstDigit)
+{
+    struct Case {
+        const char* typed;
+        const char* afterUp;
+    } cases[] = {{"7", "8"}, {"250", "350"}, {"10000", "20000"}};
+    for (const Case& c : cases) {
+        AnswerModal([&](CWnd& editor) {
+            TypeFromField(editor, "样本数量", {c.typed});
+            Press(VK_UP);
+            EXPECT_TRUE(Shows(editor, c.afterUp)) << c.typed;
+            ClickText(editor, "取消");
+        });
+        RunStrategyEditor(&Host(), false);
+    }
+}
+
 }  // namespace
 }  // namespace tt::trading::optionarbitrage
