@@ -100,12 +100,13 @@ TEST_F(StrategyEditorWindow, TheQuantityStepsByItsFirstDigit)
     struct Case {
         const char* typed;
         const char* afterUp;
-    } cases[] = {{"7", "8"}, {"250", "350"}, {"10000", "20000"}};
+    } cases[] = {{"7", "8"}, {"250", "350"}, {"10100", "20100"}};
     for (const Case& c : cases) {
         AnswerModal([&](CWnd& editor) {
             TypeFromField(editor, "样本数量", {c.typed});
             Press(VK_UP);
             EXPECT_TRUE(Shows(editor, c.afterUp)) << c.typed;
+            EXPECT_EQ(CutTexts(editor), std::vector<std::string>{}) << "the quantity is read whole";
             ClickText(editor, "取消");
         });
         RunStrategyEditor(&Host(), false);

@@ -128,18 +128,18 @@ void CVQWnd_NewTL::CreateCtrl()
     place(m_group.AddButton("下移", ID_NEWTL_MOVEDOWN), {440, 120, 520, 145});
     place(m_group.AddButton("删除", ID_NEWTL_DELETE), {440, 170, 520, 195});
     place(m_group.AddLabel("品种"), {10, 312, 40, 330});
-    place(m_group.AddWindow(m_code.Create(*this)), {45, 310, 125, 330});
-    m_securityName = &place(m_group.AddLabel(""), {130, 312, 220, 330});
-    place(m_group.AddLabel("样本数量"), {225, 312, 280, 330});
+    place(m_group.AddWindow(m_code.Create(*this)), {45, 310, 150, 330});
+    m_securityName = &place(m_group.AddLabel(""), {45, 336, 220, 354});
+    place(m_group.AddLabel("样本数量"), {158, 312, 212, 330});
     m_quantityEdit =
-        &place(m_group.AddNumber(&m_quantity, {.minimum = 1, .maximum = kMostQuantity}), {285, 310, 333, 330})
+        &place(m_group.AddNumber(&m_quantity, {.minimum = 1, .maximum = kMostQuantity}), {214, 310, 304, 330})
              .OnChange([this] { StepQuantityByItsDigits(); });
-    place(m_group.AddLabel("方向"), {337, 312, 362, 330});
-    place(m_group.AddCombo({"B 买入", "S 卖出"}, &m_side), {364, 310, 436, 330});
+    place(m_group.AddLabel("方向"), {308, 312, 342, 330});
+    place(m_group.AddCombo({"B 买入", "S 卖出"}, &m_side), {344, 310, 430, 330});
     place(m_group.AddButton("新增", ID_NEWTL_ADD), {440, 275, 520, 300});
     m_save = &place(m_group.AddButton("保存", ID_NEWTL_SAVE), {440, 308, 520, 333}).Enable(false);
-    place(m_group.AddButton("确定", ID_NEWTL_OK), {350, 355, 430, 380});
-    place(m_group.AddButton("取消", ID_NEWTL_CANCEL), {440, 355, 520, 380});
+    place(m_group.AddButton("确定", ID_NEWTL_OK), {350, 362, 430, 387});
+    place(m_group.AddButton("取消", ID_NEWTL_CANCEL), {440, 362, 520, 387});
     m_list.Create(this, {10, 50, 410, 300}, WS_CHILD | WS_VISIBLE, 0);
     m_list.onSelect = [this](int) { ShowChosenLeg(); };
 }
