@@ -3,6 +3,7 @@
 #include "trading/arbitrage/optionarbitrage/desk/StrategyEditor.h"
 #include "frameworkapi/controls/Controls.h"
 #include "support/trading/TradingTest.h"
+#include "trading/arbitrage/optionarbitrage/desk/StrategyColumn.h"
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -111,6 +112,46 @@ TEST_F(StrategyEditorWindow, TheQuantityStepsByItsFirstDigit)
         });
         RunStrategyEditor(&Host(), false);
     }
+}
+
+TEST_F(StrategyEditorWindow, ModifyEditsTheChosenOwnStrategyWhateverIsCurrent)
+{
+    StrategyMgr& strategies = StrategyMgr::GetInstance();
+    for (const std::string_view name : {"改甲", "改乙"}) {
+        StrategyEntry entry;
+        entry.head.name = name;
+        entry.head.idText = name == "改甲" ? "20261231100001" : "20261231100002";
+        STRATEGYLEG cash;
+        cash.code = cash.name = kCashCode;
+        cash.quantity = name == "改甲" ? 100 : 200;
+        cash.side = 'B';
+        entry.legs = {cash};
+        ASSERT_TRUE(strategies.GetSelfStrategyInfo().SaveStrategy(std::move(entry), 0));
+    }
+    CVQList_StrategyInfo list;
+    ASSERT_TRUE(list.Create(&Host(), {0, 0, 320, 300}));
+    Pump();
+    const auto row = FindText(list, "改甲");
+    ASSERT_TRUE(row);
+    Click(list, row->rect.CenterPoint());
+    Pump();
+    // Another strategy becomes current meanwhile, as by a click in the parity table.
+    for (const STRATEGYHEAD& head : strategies.GetStrategyList())
+        if (head.name.view() == "改乙") {
+            strategies.SetCurStrategy(head);
+            strategies.SetStrategyState(head.idText.view(), CURRENT_OWN);
+        }
+    Pump();
+
+    std::string edited;
+    AnswerModal([&](CWnd& editor) {
+        // The cash legs tell the two apart.
+        edited = Shows(editor, "100") ? "改甲" : Shows(editor, "200") ? "改乙" : "";
+        ClickText(editor, "取消");
+    });
+    ChooseMenu("修改");
+    RightClick(list, row->rect.CenterPoint());
+    EXPECT_EQ(edited, "改甲");
 }
 
 }  // namespace
