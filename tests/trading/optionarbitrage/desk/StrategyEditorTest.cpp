@@ -1,9 +1,12 @@
 // The own-strategy editor as the user fills it in, leg by leg.
 
 #include "trading/arbitrage/optionarbitrage/desk/StrategyEditor.h"
+#include "base/Format.h"
 #include "frameworkapi/controls/Controls.h"
 #include "support/trading/TradingTest.h"
+
 #include "trading/arbitrage/optionarbitrage/desk/StrategyColumn.h"
+#include <algorithm>
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -152,6 +155,34 @@ TEST_F(StrategyEditorWindow, ModifyEditsTheChosenOwnStrategyWhateverIsCurrent)
     ChooseMenu("修改");
     RightClick(list, row->rect.CenterPoint());
     EXPECT_EQ(edited, "改甲");
+}
+
+TEST_F(StrategyEditorWindow, ANewStrategyIsChosenAndNamedUnderTheList)
+{
+    StrategyMgr& strategies = StrategyMgr::GetInstance();
+    const auto save = [&](std::string_view name, std::string_view id) {
+        StrategyEntry entry;
+        entry.head.name = name;
+        entry.head.idText = id;
+        STRATEGYLEG cash;
+        cash.code = cash.name = kCashCode;
+        cash.quantity = 100;
+        cash.side = 'B';
+        entry.legs = {cash};
+        ASSERT_TRUE(strategies.GetSelfStrategyInfo().SaveStrategy(std::move(entry), 0));
+    };
+    save("名甲", "20261231110001");
+    CVQWnd_ShowStrategyInfo panel;
+    ASSERT_TRUE(panel.Create(&Host(), {0, 0, 320, 400}));
+    Pump();
+    save("名乙", "20261231110002");
+    Pump();
+    const auto named = [&](std::string_view name) {
+        return std::ranges::any_of(
+            Texts(panel), [&](const test::ShownText& text) { return text.text.starts_with(Format("%s (", name)); });
+    };
+    EXPECT_TRUE(named("名乙")) << "the cursor is on the new row, and the caption says so";
+    EXPECT_FALSE(named("名甲"));
 }
 
 }  // namespace

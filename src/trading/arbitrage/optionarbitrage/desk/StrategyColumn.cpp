@@ -101,6 +101,8 @@ void CVQList_StrategyInfo::Reload()
     if (before < count) {
         m_selectedRow = -1;
         SetCursorLine(count - 1, false);
+        // The caption under the list names the row under the cursor, now the new one.
+        TellParent();
     }
 }
 
