@@ -1,11 +1,11 @@
 // The pane of opened positions shows one of them from the start, not only once a row was clicked.
 
+#include "OneLegPosition.h"
 #include "base/Format.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/desk/ClosePos.h"
-#include "trading/core/api/QuoteHelpers.h"
 
 #include <filesystem>
 #include <ranges>
@@ -33,25 +33,9 @@ protected:
     /// A position of one bought stock leg.
     std::int64_t Opened(std::string_view name)
     {
-        STRATEGYTLHEAD head;
-        head.name = name;
-        head.kind = STRATEGY_OWN;
-        head.scale = 1;
-        head.legsOrdered = 1;
-        head.state = TL_STATE_OPENING;
-        head.stockAccount = Account(ACCT_TYPE_STOCK);
-        head.optionAccount = Account(ACCT_TYPE_OPTION);
-        OPENPOSPARAM leg;
-        leg.code = "600000";
-        leg.market = "SH";
-        leg.securityType = leg.tradeAccountType = ACCT_TYPE_STOCK;
-        leg.legKind = LEG_KIND_STOCK;
-        leg.tradeTypeText = "直接买入";
-        leg.side = leg.strategySide = 'B';
-        leg.targetQty = leg.orderQty = 100;
-        leg.orderPrice = PriceToInt(9.0);
-        EXPECT_EQ(TLMgr::GetInstance().OpenTL(head, {&leg, 1}), 1);
-        return head.id;
+        auto position = StockLegPosition(name, Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
+        EXPECT_EQ(TLMgr::GetInstance().OpenTL(position.head, {&position.leg, 1}), 1);
+        return position.head.id;
     }
 
     test::NoticeWindow owner;

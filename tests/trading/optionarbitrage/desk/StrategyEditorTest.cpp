@@ -22,6 +22,20 @@ protected:
         Press(VK_DOWN);
     }
 
+    /// An own strategy of one cash leg, whose quantity tells it apart.
+    static void SaveCashStrategy(std::string_view name, std::string_view id, int quantity)
+    {
+        StrategyEntry entry;
+        entry.head.name = name;
+        entry.head.idText = id;
+        STRATEGYLEG cash;
+        cash.code = cash.name = kCashCode;
+        cash.quantity = quantity;
+        cash.side = 'B';
+        entry.legs = {cash};
+        ASSERT_TRUE(StrategyMgr::GetInstance().GetSelfStrategyInfo().SaveStrategy(std::move(entry), 0));
+    }
+
     static CComboBox* Direction(const CWnd& window)
     {
         for (CWnd* child : window.GetChildren()) {
@@ -120,17 +134,8 @@ TEST_F(StrategyEditorWindow, TheQuantityStepsByItsFirstDigit)
 TEST_F(StrategyEditorWindow, ModifyEditsTheChosenOwnStrategyWhateverIsCurrent)
 {
     StrategyMgr& strategies = StrategyMgr::GetInstance();
-    for (const std::string_view name : {"改甲", "改乙"}) {
-        StrategyEntry entry;
-        entry.head.name = name;
-        entry.head.idText = name == "改甲" ? "20261231100001" : "20261231100002";
-        STRATEGYLEG cash;
-        cash.code = cash.name = kCashCode;
-        cash.quantity = name == "改甲" ? 100 : 200;
-        cash.side = 'B';
-        entry.legs = {cash};
-        ASSERT_TRUE(strategies.GetSelfStrategyInfo().SaveStrategy(std::move(entry), 0));
-    }
+    SaveCashStrategy("改甲", "20261231100001", 100);
+    SaveCashStrategy("改乙", "20261231100002", 200);
     CVQList_StrategyInfo list;
     ASSERT_TRUE(list.Create(&Host(), {0, 0, 320, 300}));
     Pump();
@@ -159,23 +164,11 @@ TEST_F(StrategyEditorWindow, ModifyEditsTheChosenOwnStrategyWhateverIsCurrent)
 
 TEST_F(StrategyEditorWindow, ANewStrategyIsChosenAndNamedUnderTheList)
 {
-    StrategyMgr& strategies = StrategyMgr::GetInstance();
-    const auto save = [&](std::string_view name, std::string_view id) {
-        StrategyEntry entry;
-        entry.head.name = name;
-        entry.head.idText = id;
-        STRATEGYLEG cash;
-        cash.code = cash.name = kCashCode;
-        cash.quantity = 100;
-        cash.side = 'B';
-        entry.legs = {cash};
-        ASSERT_TRUE(strategies.GetSelfStrategyInfo().SaveStrategy(std::move(entry), 0));
-    };
-    save("名甲", "20261231110001");
+    SaveCashStrategy("名甲", "20261231110001", 100);
     CVQWnd_ShowStrategyInfo panel;
     ASSERT_TRUE(panel.Create(&Host(), {0, 0, 320, 400}));
     Pump();
-    save("名乙", "20261231110002");
+    SaveCashStrategy("名乙", "20261231110002", 100);
     Pump();
     const auto named = [&](std::string_view name) {
         return std::ranges::any_of(
