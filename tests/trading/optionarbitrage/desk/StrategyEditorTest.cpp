@@ -73,6 +73,26 @@ TEST_F(StrategyEditorWindow, AChosenLegFillsTheInputsSoThatSavingItUnchangedKeep
         EXPECT_EQ(box.text, "退出则不保存策略，请确认是否退出！");
 }
 
+TEST_F(StrategyEditorWindow, ASavedLegCanBeChangedAndSavedAgain)
+{
+    int shown = 0;
+    AnswerModal([&](CWnd& editor) {
+        TypeFromField(editor, "品种", {"XCASH"});
+        TypeFromField(editor, "样本数量", {"100"});
+        ClickText(editor, "新增");
+        ClickText(editor, "买入");
+        ClickText(editor, "保存");
+        TypeFromField(editor, "样本数量", {"300"});
+        ClickText(editor, "保存");
+        const auto texts = Texts(editor);
+        shown = static_cast<int>(std::ranges::count(texts, std::string("300"), &test::ShownText::text));
+        AnswerBox(IDYES);
+        ClickText(editor, "取消");
+    });
+    RunStrategyEditor(&Host(), false);
+    EXPECT_EQ(shown, 2) << "the leg takes the new quantity, as the box shows it";
+}
+
 TEST_F(StrategyEditorWindow, TheCloseBoxAndEscapeAskBeforeChangesAreLost)
 {
     bool stayed = false;

@@ -133,9 +133,12 @@ void CVQWnd_NewTL::CreateCtrl()
     place(m_group.AddLabel("样本数量"), {158, 312, 212, 330});
     m_quantityEdit =
         &place(m_group.AddNumber(&m_quantity, {.minimum = 1, .maximum = kMostQuantity}), {214, 310, 304, 330})
-             .OnChange([this] { StepQuantityByItsDigits(); });
+             .OnChange([this] {
+                 StepQuantityByItsDigits();
+                 OfferSave();
+             });
     place(m_group.AddLabel("方向"), {308, 312, 342, 330});
-    place(m_group.AddCombo({"B 买入", "S 卖出"}, &m_side), {344, 310, 430, 330});
+    place(m_group.AddCombo({"B 买入", "S 卖出"}, &m_side), {344, 310, 430, 330}).OnChange([this] { OfferSave(); });
     place(m_group.AddButton("新增", ID_NEWTL_ADD), {440, 275, 520, 300});
     m_save = &place(m_group.AddButton("保存", ID_NEWTL_SAVE), {440, 308, 520, 333}).Enable(false);
     place(m_group.AddButton("确定", ID_NEWTL_OK), {350, 362, 430, 387});
@@ -175,6 +178,14 @@ void CVQWnd_NewTL::StepQuantityByItsDigits()
 {
     auto& edit = m_quantityEdit->Control<CNumberEdit>();
     edit.SetFormat({.minimum = 1, .maximum = kMostQuantity, .step = QuantityStep(edit.GetValue())});
+}
+
+void CVQWnd_NewTL::OfferSave()
+{
+    // A changed quantity or direction can go into the chosen leg, also after that leg was saved once.
+    const int row = m_list.SelectedRow();
+    if (row >= 0 && row < std::ssize(m_table.Legs()))
+        m_save->Enable(true);
 }
 
 void CVQWnd_NewTL::ShowLegs(int cursor)

@@ -58,6 +58,7 @@ private:
     void ShowLegs(int cursor);
     void ShowChosenLeg();
     void StepQuantityByItsDigits();
+    void OfferSave();
 
     bool m_modify;
     bool m_changed = false;
