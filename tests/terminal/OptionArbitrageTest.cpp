@@ -307,7 +307,20 @@ TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeB
     terminal.Restart();
     ASSERT_TRUE(ActiveVQView(kOptionArbitrageView));
     ASSERT_TRUE(WaitUntil([&] { return Count("平价套利") >= 2; }, kStepTimeout)) << "both positions come back";
-    EXPECT_TRUE(WaitUntil([&] { return Count("平仓完成") == 2; }, 10000)) << "as closed";
+    // The list chooses a position at once: the status window beside it lists its closed legs too.
+    const auto allClosed = [&] {
+        const auto shown = Texts(View());
+        return Count("平仓完成") >= 2 &&
+               std::ranges::none_of(shown, [](const test::ShownText& text) { return text.text.starts_with("正在"); });
+    };
+    EXPECT_TRUE(WaitUntil(allClosed, 10000)) << "as closed";
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return std::ranges::any_of(Texts(View()),
+                                       [](const test::ShownText& text) { return text.text.ends_with("：平仓完成"); });
+        },
+        10000))
+        << "with one of them chosen, before any click";
     Snapshot("restarted");
 
     // A view made again finds the engine running: nothing is loaded twice.

@@ -54,5 +54,22 @@ TEST_F(PictureButton, ShowsTheFaceOfItsStateAndReadsAsItsWord)
     EXPECT_EQ(owner.commands, std::vector<UINT>{7});
 }
 
+TEST_F(PictureButton, ALowerButtonShowsItsFacesWholeAndSmaller)
+{
+    // Faces with a blue base line: a button that cut its face would lose it.
+    const CBitmap strip({kFace.cx, kFace.cy * 3});
+    CDC dc(strip);
+    for (int face = 0; face < 3; ++face) {
+        dc.FillSolidRect(CRect::At({0, face * kFace.cy}, kFace), kFaceColors[0]);
+        dc.FillSolidRect(CRect::At({0, (face + 1) * kFace.cy - 2}, {kFace.cx, 2}), kFaceColors[2]);
+    }
+    button.SetFaces(strip, 3);
+    button.MoveWindow(CRect::At({10, 10}, {kFace.cx, kFace.cy / 2}));
+    Pump();
+    const int middle = 10 + kFace.cx / 2;
+    EXPECT_EQ(Pixel(owner, {middle, 10 + kFace.cy / 2 - 1}), kFaceColors[2]) << "the base line is on the last row";
+    EXPECT_EQ(Pixel(owner, {middle, 12}), kFaceColors[0]);
+}
+
 }  // namespace
 }  // namespace tt

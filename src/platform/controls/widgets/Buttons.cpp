@@ -3,9 +3,12 @@
 #include "platform/controls/widgets/Widgets.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace tt {
 
@@ -25,6 +28,28 @@ QAbstractButton* MakeButton(CButton::Kind kind)
     option->setAutoExclusive(false);
     return option;
 }
+
+/// Keeps a button's faces within the button: one laid out lower than its face shows the face whole, smaller.
+class FaceFitter : public QObject {
+public:
+    FaceFitter(QPushButton* button, QSize face) : QObject(button), m_face(face) { Fit(*button); }
+    void SetFace(QPushButton& button, QSize face)
+    {
+        m_face = face;
+        Fit(button);
+    }
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            Fit(*static_cast<QPushButton*>(watched));
+        return false;
+    }
+    void Fit(QPushButton& button) const { button.setIconSize(m_face.boundedTo(button.size())); }
+
+    QSize m_face;
+};
 
 }  // namespace
 
@@ -103,7 +128,12 @@ void CButton::SetFaces(const CBitmap& strip, int count)
         button->setAccessibleName(button->text());
     button->setText({});
     button->setIcon(icon);
-    button->setIconSize({face.cx, face.cy});
+    const auto fitter = std::ranges::find_if(
+        button->children(), [](QObject* child) { return dynamic_cast<FaceFitter*>(child) != nullptr; });
+    if (fitter != button->children().end())
+        static_cast<FaceFitter*>(*fitter)->SetFace(*button, {face.cx, face.cy});
+    else
+        button->installEventFilter(new FaceFitter(button, {face.cx, face.cy}));
     // The faces are the whole button: no frame or ground of the style around them.
     button->setFlat(true);
     button->setStyleSheet("QPushButton { border: none; padding: 0; background: transparent; }");

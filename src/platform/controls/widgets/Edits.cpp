@@ -61,7 +61,7 @@ public:
     void stepBy(int steps) override
     {
         const double before = Typed();
-        setValue(before + steps * singleStep());
+        setValue(before + steps * step);
         selectAll();
         Notify(stepped, before);
     }
@@ -76,6 +76,7 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     std::function<void(double)> stepped;
+    double step = 1;
 
 protected:
     void fixup(QString& text) const override
@@ -248,13 +249,13 @@ void CNumberEdit::SetFormat(const VQPROPERTY_FORMAT& format)
     NumberBox* box = BoxOf(this);
     if (!box)
         return;
+    // Kept apart from Qt's step, whose setter rewrites the text: some boxes change the step with each typed digit.
+    box->step = format.step;
     // Setting these rewrites the text, and tickets set the format on a timer while the user types.
-    if (box->decimals() != format.decimals || box->minimum() != format.minimum || box->maximum() != format.maximum ||
-        box->singleStep() != format.step) {
+    if (box->decimals() != format.decimals || box->minimum() != format.minimum || box->maximum() != format.maximum) {
         const double typed = box->Typed();
         box->setDecimals(format.decimals);
         box->setRange(format.minimum, format.maximum);
-        box->setSingleStep(format.step);
         box->setValue(typed);
     }
 }

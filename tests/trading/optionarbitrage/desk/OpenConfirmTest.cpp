@@ -1,6 +1,7 @@
 // "确认开仓" opens the whole combination or nothing, and says so when it opens nothing.
 
 #include "trading/arbitrage/optionarbitrage/desk/OpenConfirm.h"
+#include "OneLegPosition.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
@@ -121,25 +122,10 @@ TEST_F(OpenConfirm, AnIncompleteCombinationOpensNothing)
 TEST_F(OpenConfirm, APositionThatTheManagerRefusesIsReported)
 {
     TLMgr& positions = TLMgr::GetInstance();
-    STRATEGYTLHEAD filler;
-    filler.name = "占位";
-    filler.kind = STRATEGY_OWN;
-    filler.scale = 1;
-    filler.legsOrdered = 1;
-    filler.state = TL_STATE_OPENING;
-    filler.stockAccount = Account(ACCT_TYPE_STOCK);
-    OPENPOSPARAM leg;
-    leg.code = "600000";
-    leg.market = "SH";
-    leg.securityType = leg.tradeAccountType = ACCT_TYPE_STOCK;
-    leg.legKind = LEG_KIND_STOCK;
-    leg.tradeTypeText = "直接买入";
-    leg.side = leg.strategySide = 'B';
-    leg.targetQty = leg.orderQty = 100;
-    leg.orderPrice = PriceToInt(9.0);
+    const auto filler = StockLegPosition("占位", Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
     while (positions.GetTLHeadList().size() < std::size_t{TLMgr::kMostPositions}) {
-        STRATEGYTLHEAD head = filler;
-        ASSERT_EQ(positions.OpenTL(head, {&leg, 1}), 1);
+        STRATEGYTLHEAD head = filler.head;
+        ASSERT_EQ(positions.OpenTL(head, {&filler.leg, 1}), 1);
     }
 
     MakeCurrent("满额", Parity());

@@ -174,6 +174,7 @@ int CVQList_TLHead::OnCreate()
     TLMgr::GetInstance().RegObserver(GetSafeHwnd());
     SetTimer(kTimer, 2000);
     Reload();
+    ChooseWhenUnchosen();
     return 0;
 }
 
@@ -187,6 +188,22 @@ void CVQList_TLHead::OnTimer(UINT id)
 void CVQList_TLHead::Reload()
 {
     SetListData(TLMgr::GetInstance().GetTLHeadList());
+}
+
+void CVQList_TLHead::ChooseWhenUnchosen()
+{
+    // Positions loaded at start, before any click: without a row under the cursor the pane beside the list would
+    // show no amounts and the status window no legs.
+    if (GetCursorLine() >= 0 || GetRecordCount() < 1 || m_deleting)
+        return;
+    const std::int64_t current = TLMgr::GetInstance().GetCurTLId();
+    int line = 0;
+    for (int record = 0; record < GetRecordCount(); ++record)
+        if (GetRecordData<Head>(record)->id == current)
+            line = std::max(GetListRecord(record), 0);
+    SetCursorLine(line, false);
+    m_lastRecord = GetDataBufferRecord(line);
+    MakeCurrent(line);
 }
 
 std::optional<Head> CVQList_TLHead::Selected() const
@@ -205,6 +222,7 @@ void CVQList_TLHead::OnTradeNotify(WPARAM wParam, LPARAM)
 {
     if (wParam == TL_EVENT_HEADS_REFRESHED) {
         Reload();
+        ChooseWhenUnchosen();
     } else if (wParam == TL_EVENT_TL_OPENED) {
         Reload();
         if (GetRecordCount() > 0) {

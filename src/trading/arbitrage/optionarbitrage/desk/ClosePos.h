@@ -21,6 +21,8 @@ public:
     void Reload();
 
 private:
+    /// Puts the cursor on the current position, else on the first, while no row is under it.
+    void ChooseWhenUnchosen();
     int OnCreate() override;
     void OnTimer(UINT id) override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;

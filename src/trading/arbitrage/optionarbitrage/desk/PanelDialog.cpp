@@ -15,6 +15,7 @@ public:
 
 private:
     void OnInitDialog(Form& form) override { form.Row().Window(m_panel, m_size); }
+    bool OnCancel() override { return m_panel.MayLeave(); }
 
     CVQWnd_DeskPanel& m_panel;
     CSize m_size;

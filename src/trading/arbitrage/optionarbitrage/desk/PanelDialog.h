@@ -12,6 +12,8 @@ class CVQWnd_DeskPanel : public CVQWnd_Base {
 public:
     /// Set by the dialog: ends it with IDOK or IDCANCEL.
     std::function<void(int result)> onEnd;
+    /// Asked when the dialog's close box or Escape would end it: false keeps it open.
+    virtual bool MayLeave() { return true; }
 
 protected:
     void EndHost(int result) const

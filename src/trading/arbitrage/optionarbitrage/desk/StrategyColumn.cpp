@@ -101,6 +101,8 @@ void CVQList_StrategyInfo::Reload()
     if (before < count) {
         m_selectedRow = -1;
         SetCursorLine(count - 1, false);
+        // The caption under the list names the row under the cursor, now the new one.
+        TellParent();
     }
 }
 
@@ -158,7 +160,13 @@ bool CVQList_StrategyInfo::OnVQProcessor(UINT command, CommandValue argument)
 {
     switch (command) {
     case ID_STRATEGY_NEW: RunStrategyEditor(this, false); return true;
-    case ID_STRATEGY_MODIFY: RunStrategyEditor(this, true); return true;
+    case ID_STRATEGY_MODIFY:
+        // The editor changes the current strategy, which a click in the parity table or a spread list may have
+        // made another than the row chosen here.
+        if (GetCursorLine() >= 0)
+            MakeCurrent(GetCursorLine());
+        RunStrategyEditor(this, true);
+        return true;
     case ID_STRATEGY_DELETE:
         if (const STRATEGYHEAD* head = Selected()) {
             const std::string id = head->idText.str();

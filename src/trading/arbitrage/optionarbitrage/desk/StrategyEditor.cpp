@@ -8,6 +8,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Quotes.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -26,7 +27,25 @@ enum : UINT {
     ID_NEWTL_SAVE = 40021,
 };
 constexpr CSize kEditorSize{560, 400};
+constexpr double kMostQuantity = 10000000;
+/// What "模板" shows while the data folder has no template of its own: the format that "导入" reads.
+constexpr std::string_view kImportTemplate = "// 自建策略导入文件：每行一个品种，三项之间以空格分隔\r\n"
+                                             "// 品种代码.市场 样本数量 方向(b 买入，s 卖出)\r\n"
+                                             "// 以//开头的行和空行不读；同一品种同一方向的数量相加\r\n"
+                                             "// xcash 为现金，总排在最后\r\n"
+                                             "510050.sh 10000 b\r\n"
+                                             "10000001.sh 1 s\r\n"
+                                             "10000002.sh 1 b\r\n"
+                                             "xcash 1000 b\r\n";
 constexpr UINT kStop = MB_OK | MB_ICONERROR;
+constexpr COLORREF kBuyRed = RGB(255, 0, 0), kSellGreen = RGB(0, 128, 0);
+
+/// The quantity's spin step: 1 below 10, 10 below 100 and so on, so that the arrows change its first digit.
+double QuantityStep(double quantity)
+{
+    const int digits = static_cast<int>(Format("%0.0f", quantity).size());
+    return std::pow(10.0, std::max(digits - 1, 0));
+}
 
 bool IsCashCode(std::string_view code)
 {
@@ -78,10 +97,14 @@ CVQList_NewTL::CVQList_NewTL()
     EnableSort(false);
     SetListItemOrder(true);
     SetHeadDef<STRATEGYLEG>({
-        {"证券代码", 80, [](const STRATEGYLEG& leg) { return leg.code.str(); }},
-        {"证券名称", 110, [](const STRATEGYLEG& leg) { return leg.name.str(); }},
-        {"样本数量", 80, &STRATEGYLEG::quantity},
-        {"方向", 60, [](const STRATEGYLEG& leg) { return std::string(leg.side == 'B' ? "买入" : "卖出"); }},
+        {"品种代码", 88, [](const STRATEGYLEG& leg) { return leg.code.str(); }},
+        {"品种名称", 128, [](const STRATEGYLEG& leg) { return leg.name.str(); }},
+        {"样本数量", 88, &STRATEGYLEG::quantity},
+        {"方向",
+         48,
+         [](const STRATEGYLEG& leg) { return std::string(leg.side == 'B' ? "买入" : "卖出"); },
+         {.align = ListAlign::Center},
+         [](const STRATEGYLEG& leg, ListCell& cell) { cell.textColor = leg.side == 'B' ? kBuyRed : kSellGreen; }},
     });
 }
 
@@ -105,16 +128,21 @@ void CVQWnd_NewTL::CreateCtrl()
     place(m_group.AddButton("下移", ID_NEWTL_MOVEDOWN), {440, 120, 520, 145});
     place(m_group.AddButton("删除", ID_NEWTL_DELETE), {440, 170, 520, 195});
     place(m_group.AddLabel("品种"), {10, 312, 40, 330});
-    place(m_group.AddWindow(m_code.Create(*this)), {45, 310, 125, 330});
-    m_securityName = &place(m_group.AddLabel(""), {130, 312, 220, 330});
-    place(m_group.AddLabel("样本数量"), {225, 312, 280, 330});
-    place(m_group.AddNumber(&m_quantity, {.minimum = 1, .maximum = 10000000}), {285, 310, 333, 330});
-    place(m_group.AddLabel("方向"), {337, 312, 362, 330});
-    place(m_group.AddCombo({"B 买入", "S 卖出"}, &m_side), {364, 310, 436, 330});
+    place(m_group.AddWindow(m_code.Create(*this)), {45, 310, 150, 330});
+    m_securityName = &place(m_group.AddLabel(""), {45, 336, 220, 354});
+    place(m_group.AddLabel("样本数量"), {158, 312, 212, 330});
+    m_quantityEdit =
+        &place(m_group.AddNumber(&m_quantity, {.minimum = 1, .maximum = kMostQuantity}), {214, 310, 304, 330})
+             .OnChange([this] {
+                 StepQuantityByItsDigits();
+                 OfferSave();
+             });
+    place(m_group.AddLabel("方向"), {308, 312, 342, 330});
+    place(m_group.AddCombo({"B 买入", "S 卖出"}, &m_side), {344, 310, 430, 330}).OnChange([this] { OfferSave(); });
     place(m_group.AddButton("新增", ID_NEWTL_ADD), {440, 275, 520, 300});
     m_save = &place(m_group.AddButton("保存", ID_NEWTL_SAVE), {440, 308, 520, 333}).Enable(false);
-    place(m_group.AddButton("确定", ID_NEWTL_OK), {350, 355, 430, 380});
-    place(m_group.AddButton("取消", ID_NEWTL_CANCEL), {440, 355, 520, 380});
+    place(m_group.AddButton("确定", ID_NEWTL_OK), {350, 362, 430, 387});
+    place(m_group.AddButton("取消", ID_NEWTL_CANCEL), {440, 362, 520, 387});
     m_list.Create(this, {10, 50, 410, 300}, WS_CHILD | WS_VISIBLE, 0);
     m_list.onSelect = [this](int) { ShowChosenLeg(); };
 }
@@ -144,6 +172,20 @@ void CVQWnd_NewTL::OnDraw(CDC& dc)
 {
     dc.FillSolidRect(GetClientRect(), TradeColor::Background);
     DrawCtrls(dc);
+}
+
+void CVQWnd_NewTL::StepQuantityByItsDigits()
+{
+    auto& edit = m_quantityEdit->Control<CNumberEdit>();
+    edit.SetFormat({.minimum = 1, .maximum = kMostQuantity, .step = QuantityStep(edit.GetValue())});
+}
+
+void CVQWnd_NewTL::OfferSave()
+{
+    // A changed quantity or direction can go into the chosen leg, also after that leg was saved once.
+    const int row = m_list.SelectedRow();
+    if (row >= 0 && row < std::ssize(m_table.Legs()))
+        m_save->Enable(true);
 }
 
 void CVQWnd_NewTL::ShowLegs(int cursor)
@@ -250,7 +292,9 @@ void CVQWnd_NewTL::ShowTemplate()
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    CVQDialog viewer("策略模板.txt", [shown = text.str()](Form& form) { form.Row().Note(shown).Width(380); });
+    // The file is the user's to change; without one the format is shown all the same.
+    const std::string shown = text.str().empty() ? std::string(kImportTemplate) : text.str();
+    CVQDialog viewer("策略模板.txt", [shown](Form& form) { form.Row().Note(shown).Width(380); });
     viewer.SetButtons("确定", {});
     viewer.DoModal(this);
 }
@@ -332,10 +376,10 @@ void CVQWnd_NewTL::OnCtrlGroupCommand(UINT id)
     }
 }
 
-void RunStrategyEditor(CWnd* owner, bool modify)
+int RunStrategyEditor(CWnd* owner, bool modify)
 {
     CVQWnd_NewTL editor(modify);
-    RunPanelDialog(owner, "新建策略", editor, kEditorSize);
+    return RunPanelDialog(owner, "新建策略", editor, kEditorSize);
 }
 
 }  // namespace tt::trading::optionarbitrage

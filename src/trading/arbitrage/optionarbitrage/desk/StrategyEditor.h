@@ -39,6 +39,7 @@ public:
     /// Whether closing would lose a change.
     bool Changed() const { return m_changed; }
     bool AskToQuit();
+    bool MayLeave() override { return AskToQuit(); }
 
 private:
     void CreateCtrl() override;
@@ -56,6 +57,8 @@ private:
     std::optional<STRATEGYLEG> LegFromInput();
     void ShowLegs(int cursor);
     void ShowChosenLeg();
+    void StepQuantityByItsDigits();
+    void OfferSave();
 
     bool m_modify;
     bool m_changed = false;
@@ -66,11 +69,12 @@ private:
     int m_side = 0;  ///< 0 buy, 1 sell
     CodeBox m_code;
     CVQList_NewTL m_list;
-    VQCtrlGroup_Item *m_nameEdit = nullptr, *m_securityName = nullptr, *m_save = nullptr;
+    VQCtrlGroup_Item *m_nameEdit = nullptr, *m_securityName = nullptr, *m_save = nullptr, *m_quantityEdit = nullptr;
     std::vector<std::pair<VQCtrlGroup_Item*, CRect>> m_places;
 };
 
-/// Runs the editor for a new strategy, or for the current one; the store has the strategy after "确定".
-void RunStrategyEditor(CWnd* owner, bool modify);
+/// Runs the editor for a new strategy, or for the current one; the store has the strategy after "确定". IDOK or
+/// IDCANCEL.
+int RunStrategyEditor(CWnd* owner, bool modify);
 
 }  // namespace tt::trading::optionarbitrage
