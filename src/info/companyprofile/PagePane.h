@@ -31,7 +31,7 @@ protected:
 /// under their tabs.
 class PagePane : public CVQWnd {
 public:
-    enum class Shows { Page, Table, HongKong, List, PageAndList };
+    enum class Shows { Page, Table, HongKong, List, PageAndList, ListAndPage };
 
     DropPageView& View() { return m_view; }
     const DropPageView& View() const { return m_view; }
@@ -56,6 +56,8 @@ public:
     /// Shows a short page over the section's list, which holds what would make the page too long to lay out at
     /// once; the caller fills the list.
     void ShowPageOverList(const std::string& html);
+    /// Shows the section's list over a page of its current line; the caller fills the list.
+    void ShowListOverPage(const std::string& html);
     CVQWnd_HkTitle& HongKongTitle() { return m_hongKongTitle; }
     DropPageView& HongKongView() { return m_hongKongView; }
     const DropPageView& HongKongView() const { return m_hongKongView; }

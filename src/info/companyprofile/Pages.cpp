@@ -444,9 +444,9 @@ std::string TextIndexPage(const ShownSecurity& security, std::span<const std::st
 }
 
 std::string InfoListPage(const ShownSecurity& security, std::span<const InfoLine> lines, int first, int current,
-                         std::string_view html, const TextSourceTabs& tabs)
+                         std::string_view html, const TextSourceTabs& tabs, const InfoListOptions& options)
 {
-    HtmlPage page(Title(security, "文本资料"));
+    HtmlPage page(Title(security, options.heading));
     WriteSourceTabs(page, tabs);
     const int count = static_cast<int>(lines.size());
     first = std::clamp(first, 0, std::max(count - 1, 0));
@@ -464,7 +464,10 @@ std::string InfoListPage(const ShownSecurity& security, std::span<const InfoLine
     const auto turn = [](std::string_view link, int to, std::string_view name, bool live) {
         return live ? Format("<a href=\"%s%d]\">%s</a>", link, to, name) : std::string(name);
     };
-    page.Raw(Format("<p>共%d条记录&nbsp;&nbsp;&nbsp;&nbsp;%s|%s|%s|%s</p>", count,
+    const std::string back = options.backTo != 0 ? Format("<a href=\"%s%d]\">...返回...</a>&nbsp;&nbsp;&nbsp;&nbsp;",
+                                                          kBackToListLink, options.backTo)
+                                                 : std::string();
+    page.Raw(Format("<p>%s共%d条记录&nbsp;&nbsp;&nbsp;&nbsp;%s|%s|%s|%s</p>", back, count,
                     turn(kFirstPageLink, 0, "首页", count > 0),
                     turn(kPageUpLink, std::max(first - kInfoLinesPerPage, 0), "上页", first > 0),
                     turn(kPageDownLink, end, "下页", end < count),

@@ -57,6 +57,9 @@ constexpr KindLook kKindLooks[] = {
     {SpecKind::FundTableStocks, SpecKind::FundProfiles - 1, 10, "股票投资", 3},
     {SpecKind::FundProfiles, SpecKind::LastFundTable, 11, "概况", 3},
     {SpecKind::FundCompanies, SpecKind::FundCompanies, 12, "公司列表", 2},
+    // The view titles an information list by its security and section.
+    {SpecKind::FirstInfoList, SpecKind::LastInfoList, 14, "", 0},
+    {SpecKind::FirstFundInfoList, SpecKind::LastFundInfoList, 14, "", 0},
 };
 
 /// The categories whose sums mean something: the shares, and the shares by industry.
@@ -258,6 +261,8 @@ void CVQSeleList_SpecBB::SetReportKind(int kind)
         SetHeadDef(FundProfileColumns());
     else if (kind == SpecKind::FundCompanies)
         SetHeadDef(FundCompanyColumns());
+    else if (ShowsInfoList())
+        SetHeadDef(InfoItemColumns());
     else
         SetHeadDef(DistributionColumns(kind == SpecKind::FundDistributions));
     // Each group keeps the widths that the user gave its columns, whatever was shown in between.
@@ -373,6 +378,12 @@ int CVQSeleList_SpecBB::FillFundCompanies()
 {
     SetReportKind(SpecKind::FundCompanies);
     return Fill(fundFigures ? fundFigures->companies : std::vector<FundCompanyRecord>{});
+}
+
+int CVQSeleList_SpecBB::FillInfoItems(int kind, std::vector<info::InfoItem> items)
+{
+    SetReportKind(kind);
+    return ShowsInfoList() ? Fill(std::move(items)) : 0;
 }
 
 template <class Row>
@@ -550,6 +561,12 @@ void CVQSeleList_SpecBB::OnChangedSelectItem(int line)
     if (m_kind == SpecKind::FundCompanies && onChosenCompany)
         if (const FundCompanyRecord* company = GetItemData<FundCompanyRecord>(line))
             onChosenCompany(*company);
+    if (ShowsInfoList() && onChosenItem && GetDataBufferRecord(line) >= 0)
+        onChosenItem(GetDataBufferRecord(line));
+    // On a fund's tree the fund of a line of every fund's tables is the one shown, which its sections then show.
+    if (const std::string code = ListedFundOf(line);
+        !code.empty() && onChosenListedFund && !m_previous && menuState && menuState().showsFund)
+        onChosenListedFund(code);
     FollowCursor(line);
 }
 
@@ -580,6 +597,8 @@ void CVQSeleList_SpecBB::OnLButtonDblClkOnListRecord(int line)
             onOpenFund(row->record);
     if (const std::string code = ListedFundOf(line); !code.empty() && onOpenListedFund)
         onOpenListedFund(code);
+    if (const info::InfoItem* item = ShowsInfoList() ? GetItemData<info::InfoItem>(line) : nullptr; item && onOpenItem)
+        onOpenItem(*item);
 }
 
 void CVQSeleList_SpecBB::PopupMenuAtCursor()
@@ -829,6 +848,10 @@ void CVQSeleList_SpecBB::BuildMenu(CMenu& menu, int)
         menu.Add(kSearchOtherHoldings, Format("搜索[%s]历史其它持仓", history->Caption()));
         menu.AddSeparator();
     }
+    if (ShowsInfoList() && (!canRefreshInfo || canRefreshInfo())) {
+        menu.Add(SpecListCmd::RefreshInfo, "刷新信息");
+        menu.AddSeparator();
+    }
     menu.Add(SettingsCmd::List, "属性(&R)");
 }
 
@@ -838,7 +861,7 @@ bool CVQSeleList_SpecBB::OnVQProcessor(UINT command, CommandValue argument)
     if (quotes::IsClassMenuCommand(command) || command == TitleCmd::AllHolders ||
         command == TitleCmd::CirculatingHolders || command == TitleCmd::Previous || command == TitleCmd::History ||
         command == kSearchOtherHoldings || command == SettingsCmd::List || command == ViewCmd::Escape ||
-        (command >= TitleCmd::FirstPeriod && command < TitleCmd::EndPeriods))
+        command == SpecListCmd::RefreshInfo || (command >= TitleCmd::FirstPeriod && command < TitleCmd::EndPeriods))
         return passToView && passToView(command, argument);
     switch (command) {
     case ListCommand::Enter: OnLButtonDblClkOnListRecord(GetCursorLine()); return true;

@@ -134,6 +134,10 @@ void CVQView_BaseView::ConnectLists()
         list->onOpenListedFund = [this](std::string_view code) {
             ShowSecurity(code.starts_with('5') ? "SH" : "SZ", code, SectionNo::FundSummary);
         };
+        list->onChosenItem = [this](int item) { ShowInfoItem(item); };
+        list->onOpenItem = [this](const info::InfoItem& item) { OpenInfoItem(item); };
+        list->canRefreshInfo = [this] { return !AsksForInfoList(); };
+        list->onChosenListedFund = [this](std::string_view code) { TakeListedFund(code); };
         list->onChosenCompany = [this](const FundCompanyRecord& company) {
             m_page.ShowPageOverList(FundCompanyPage(m_fundFigures, company));
         };
