@@ -49,6 +49,7 @@ constexpr KindLook kKindLooks[] = {
     {SpecKind::HoldingFunds, SpecKind::HoldingFunds, 3, "持仓基金", 4},
     {SpecKind::Distributions, SpecKind::Distributions, 4, "分配方案", 3},
     {SpecKind::FundDistributions, SpecKind::FundDistributions, 13, "基金分配和变更", 2},
+    {SpecKind::FundShares, SpecKind::FundShares, 6, "基金份额变动", 1},
     // The portfolio's title is the category's, which the view gives.
     {SpecKind::FirstPortfolio, SpecKind::LastPortfolio, 5, "", 6},
     {SpecKind::FirstFundValues, SpecKind::FirstFundInvestment - 1, 7, "净值和份额", 2},
@@ -263,6 +264,8 @@ void CVQSeleList_SpecBB::SetReportKind(int kind)
         SetHeadDef(FundCompanyColumns());
     else if (ShowsInfoList())
         SetHeadDef(InfoItemColumns());
+    else if (kind == SpecKind::FundShares)
+        SetHeadDef(FundShareColumns());
     else
         SetHeadDef(DistributionColumns(kind == SpecKind::FundDistributions));
     // Each group keeps the widths that the user gave its columns, whatever was shown in between.
@@ -380,6 +383,12 @@ int CVQSeleList_SpecBB::FillFundCompanies()
     return Fill(fundFigures ? fundFigures->companies : std::vector<FundCompanyRecord>{});
 }
 
+int CVQSeleList_SpecBB::FillFundShares()
+{
+    SetReportKind(SpecKind::FundShares);
+    return Fill(fundFigures ? FundShareRecords(fundFigures->values) : std::vector<FundValueRecord>{});
+}
+
 int CVQSeleList_SpecBB::FillInfoItems(int kind, std::vector<info::InfoItem> items)
 {
     SetReportKind(kind);
@@ -431,6 +440,10 @@ std::string CVQSeleList_SpecBB::LineKey(int line) const
             return {};
         const std::string_view code = Trim(row->code.view());
         return std::string(!code.empty() ? code : Trim(row->name.view()));
+    }
+    if (m_kind >= SpecKind::FundProfiles && m_kind <= SpecKind::LastFundTable) {
+        const FundProfileRecord* fund = GetRecordData<FundProfileRecord>(record);
+        return fund ? std::string(Trim(fund->tradingCode.view())) : std::string();
     }
     if (ShowsPortfolio()) {
         // A category's lines without a code, such as its industries, are known by their names.

@@ -64,6 +64,7 @@ enum : int {
     HoldingFunds = 320,
     Distributions = 330,
     FundDistributions = 1310,
+    FundShares = 1330,
     FirstFundValues = 1400,
     FirstFundInvestment = 1402,
     LastFundReport = 1499,
@@ -110,6 +111,8 @@ public:
     int FillFundsOfDate(int date, const FundFilter& filter);
     int FillFundProfiles(const FundFilter& filter);
     int FillFundCompanies();
+    /// The shown fund's net value and shares at each report.
+    int FillFundShares();
     /// The items of an information section, in the kind of that section.
     int FillInfoItems(int kind, std::vector<info::InfoItem> items);
     /// Whether the list shows information items.

@@ -241,9 +241,22 @@ TEST_F(InfoSectionWalk, AFundListsItsOwnDocumentsAndTheCursorOfEveryFundsTablesC
     EXPECT_EQ(view.Pane().SpecList().ReportKind(), kFundListing);
     EXPECT_EQ(view.InfoItems().size(), 1u);
 
+    // A fund's share changes list its file of net values, the newest report first, with the unit value worked out.
+    CVQSeleList_SpecBB& list = view.Pane().SpecList();
+    view.ShowSecurity("SH", "500001", SectionNo::FundShares);
+    ASSERT_EQ(view.Section(), SectionNo::FundShares);
+    ASSERT_TRUE(WaitUntil([&] { return view.Fund().values.size() > 1; }));
+    view.ShowSection(SectionNo::FundShares);
+    EXPECT_EQ(list.ReportKind(), SectionNo::FundShares);
+    ASSERT_EQ(list.GetLineCount(), std::ssize(view.Fund().values));
+    const FundValueRecord newest = *std::ranges::max_element(view.Fund().values, {}, &FundValueRecord::date);
+    EXPECT_EQ(CellOf(list, 0, "日期"),
+              Format("%04d/%02d/%02d", newest.date / 10000, newest.date / 100 % 100, newest.date % 100));
+    EXPECT_EQ(CellOf(list, 0, "单位净值"), Format("%.4f", static_cast<float>(newest.netValue / newest.shares)));
+    EXPECT_TRUE(Shows("基金份额变动"));
+
     // On the table of every fund the cursor's line is the fund that the other sections show.
     view.ShowSection(SectionNo::FundTableValues);
-    CVQSeleList_SpecBB& list = view.Pane().SpecList();
     ASSERT_TRUE(WaitUntil([&] {
         view.ShowSection(SectionNo::FundTableValues);
         return list.GetLineCount() > 1;
