@@ -59,8 +59,15 @@ std::string CVQView_BaseView::InfoSectionName() const
 std::string CVQView_BaseView::InfoItemHtml()
 {
     const info::InfoItem& item = m_infoItems[m_infoItem];
-    if (const std::optional<std::string> text = ReadTextItem(item); text && !text->empty())
-        return TextToHtml(*text);
+    if (const std::optional<std::string> text = ReadTextItem(item); text && !text->empty()) {
+        // The information module makes its texts into pages that link the securities they name.
+        std::string page = info::TextPage({.text = *text,
+                                           .currentCode = m_security.code,
+                                           .currentName = m_security.name,
+                                           .highlight = m_browserLooks.currentBack,
+                                           .font = m_browserLooks.bodyFont});
+        return page.empty() ? TextToHtml(*text) : page;
+    }
     // The text's file comes only when it is asked for.
     const std::string_view named = item.filePath.view();
     const std::string stored(named.starts_with(kServerPrefix) ? named.substr(kServerPrefix.size()) : "");
@@ -94,7 +101,7 @@ void CVQView_BaseView::PresentInfoList()
     list.SetListTitle(Format("%s  共%d条", title, m_infoItems.size()));
     list.SetCursorLine(list.GetListRecord(m_infoItem), false);
     m_page.ShowListOverPage(InfoListPage(m_security, InfoLines(m_infoItems), m_listFirst, m_infoItem, InfoItemHtml(),
-                                         {}, {.heading = InfoSectionName(), .backTo = m_section}));
+                                         {}, {.heading = InfoSectionName(), .backTo = m_section, .underList = true}));
 }
 
 void CVQView_BaseView::ShowInfoItem(int item)

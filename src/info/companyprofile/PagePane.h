@@ -71,6 +71,8 @@ public:
     /// Shows the tabs of the Hong Kong pages over the page that they chose.
     void ShowHongKong();
     Shows Showing() const { return m_shows; }
+    /// The page shown, without its style sheet.
+    const std::string& PageHtml() const { return m_html; }
     bool ShowsTable() const { return m_shows == Shows::Table; }
     /// Runs as the markets are ready, after the start or a broken connection: the notice comes to the pane, which
     /// the view lays out.

@@ -395,6 +395,8 @@ void CVQView_BaseView::FollowInfoListLink(std::string_view address)
             m_infoItem = m_listFirst = *page;
             PresentInfoList();
         }
+    } else if (const auto step = LinkArgument(address, kShowItemLink)) {
+        ShowInfoItem(ToInt(*step));
     } else if (LinkArgument(address, kBackToListLink)) {
         m_infoItem = m_listFirst = 0;
         PresentInfoList();
@@ -403,6 +405,12 @@ void CVQView_BaseView::FollowInfoListLink(std::string_view address)
 
 void CVQView_BaseView::FollowLink(std::string_view address)
 {
+    // A security that a page names is shown on the same section.
+    if (const auto security = LinkArgument(address, kSecurityLink)) {
+        if (const std::size_t colon = security->find(':'); colon != std::string_view::npos)
+            ShowSecurity(security->substr(0, colon), security->substr(colon + 1));
+        return;
+    }
     if (IsInfoListSection(m_section)) {
         FollowInfoListLink(address);
         return;

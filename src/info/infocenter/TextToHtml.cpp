@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "base/Text.h"
+#include "quotes/hub/api/Codes.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -292,6 +293,16 @@ std::string SetTxtForIE(std::string_view text, const std::vector<NamedSecurity>&
     return Format("%s%s<font  face=\"%s\" style=\"font-size:%dpt \"> %s</font> %s%s", font.italic ? "<i>" : "",
                   font.bold ? "<b>" : "", font.face.view(), font.size, page, font.italic ? "</i>" : "",
                   font.bold ? "</b>" : "");
+}
+
+std::vector<NamedSecurity> SecuritiesNamedIn(std::string_view text)
+{
+    constexpr std::size_t kMostLinkedSecurities = 100;
+    std::vector<NamedSecurity> named;
+    for (const VQStockCode_Packet& stock :
+         quotes::SearchByText(SearchedText(text), 0) | std::views::take(kMostLinkedSecurities))
+        named.push_back({stock.market.str(), stock.code.str(), stock.name.str()});
+    return named;
 }
 
 std::optional<std::pair<std::string, std::string>> SecurityOfLink(std::string_view address)

@@ -162,6 +162,11 @@ TEST_F(InfoSectionWalk, EachSectionListsTheItemsOfTheSecuritysTitleFileFiledUnde
     EXPECT_EQ(view.CurrentInfoItem(), list.GetDataBufferRecord(listing));
     EXPECT_TRUE(WaitUntil([] { return Shows("上市交易"); })) << ToUtf8(Profile()->ShownText());
     EXPECT_FALSE(Shows("正在请求正文"));
+    // The text links the securities that it names; a link shows that security on the same section.
+    EXPECT_NE(view.Pane().PageHtml().find("app:hcode[SH:600000]"), std::string::npos);
+    view.FollowLink("app:hcode[SZ:000001]");
+    EXPECT_EQ(view.Security().code, "000001");
+    EXPECT_EQ(view.Section(), kNotices);
 }
 
 TEST_F(InfoSectionWalk, TheCursorShowsItsItemTheLinksTurnThePagesAndEnterOpensItInTheBrowseView)
@@ -180,6 +185,12 @@ TEST_F(InfoSectionWalk, TheCursorShowsItsItemTheLinksTurnThePagesAndEnterOpensIt
     EXPECT_EQ(view.CurrentInfoItem(), 1);
     const info::InfoItem second = view.InfoItems()[1];
     EXPECT_TRUE(Shows(Format("2) %d %s", second.date, second.title.view())));
+    // The page steps to the item after it, and the list's cursor follows.
+    EXPECT_TRUE(Shows("上一条"));
+    view.FollowLink(std::string(kShowItemLink) + "2]");
+    EXPECT_EQ(view.CurrentInfoItem(), 2);
+    EXPECT_EQ(list.GetDataBufferRecord(list.GetCursorLine()), 2);
+    view.FollowLink(std::string(kShowItemLink) + "1]");
     // "下页" makes the first line of the next page current; "...返回..." goes back to the first item.
     EXPECT_TRUE(Shows("共"));
     view.FollowLink(std::string(kPageDownLink) + "10]");
