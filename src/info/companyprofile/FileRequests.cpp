@@ -123,15 +123,19 @@ std::string CVQView_BaseView::TextIndexFile() const
     return Format("basedata\\%stxt\\%s.F10", m_security.market, m_security.code);
 }
 
-void CVQView_BaseView::Request(quotes::RequestId& request, const std::string& stored)
+void CVQView_BaseView::Request(quotes::RequestId& request, const std::string& stored, bool whole)
 {
     if (stored.empty() || !m_throttle.IsDue(stored, Clock::Ticks()))
         return;
-    request = quotes::RequestFileIfNewer(GetSafeHwnd(), request, "..\\" + stored);
-    if (request < 0)
+    request = (whole ? quotes::RequestFileWhole : quotes::RequestFileIfNewer)(GetSafeHwnd(), request, "..\\" + stored);
+    if (request < 0) {
         m_throttle.Forget(stored);
-    else
+        m_unsentFiles.insert(stored);
+    } else {
         m_askedFiles[request] = stored;
+        if (const auto unsent = m_unsentFiles.find(stored); unsent != m_unsentFiles.end())
+            m_unsentFiles.erase(unsent);
+    }
 }
 
 void CVQView_BaseView::RequestDayBars()
@@ -160,6 +164,7 @@ void CVQView_BaseView::RequestFiles()
         return;
     Request(m_textRequest, TextFile());
     Request(m_textIndexRequest, TextIndexFile());
+    RequestInfoFiles();
     // A Hong Kong company's other pages are the site's.
     if (m_showsHongKong)
         return;

@@ -158,6 +158,26 @@ std::vector<FundRowRecord> FundPeriods(std::span<const FundValueRecord> values, 
     return rows;
 }
 
+std::vector<FundValueRecord> FundShareRecords(std::span<const FundValueRecord> values)
+{
+    std::vector<FundValueRecord> records(values.begin(), values.end());
+    for (FundValueRecord& record : records)
+        record.unitValue = record.shares != 0 ? static_cast<float>(record.netValue / record.shares) : 0.0f;
+    std::ranges::stable_sort(records, std::greater{}, &FundValueRecord::date);
+    return records;
+}
+
+std::vector<ListColumn<FundValueRecord>> FundShareColumns()
+{
+    using V = FundValueRecord;
+    return {
+        {"日期", 80, &V::date, {.format = ListFormat::Date}},
+        {"净值", 120, &V::netValue, {.decimals = 2}},
+        {"份额", 120, &V::shares},
+        {"单位净值", 80, &V::unitValue, {.decimals = 4}},
+    };
+}
+
 std::vector<int> FundTableDates(const FundFigures& figures, const FundFilter& filter)
 {
     std::set<int, std::greater<>> dates;

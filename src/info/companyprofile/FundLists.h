@@ -29,6 +29,9 @@ std::vector<PortfolioLine> PortfolioAt(std::span<const FundPortfolioRecord> port
 inline constexpr int kPeriodMonths[] = {0, 12, 9, 6, 3};
 /// The fund's reports of one period (a place of `kPeriodMonths`; any other takes all), newest first.
 std::vector<FundRowRecord> FundPeriods(std::span<const FundValueRecord> values, const ShownSecurity& fund, int period);
+/// The fund's net value and shares at each of its reports, as its file has them, newest first, each with its unit
+/// value.
+std::vector<FundValueRecord> FundShareRecords(std::span<const FundValueRecord> values);
 /// The report dates of every fund's table that the filter lets through, newest first.
 std::vector<int> FundTableDates(const FundFigures& figures, const FundFilter& filter);
 /// The funds' reports at a date that the filter lets through, in the table's order.
@@ -40,6 +43,7 @@ std::vector<FundProfileRecord> FundProfilesOf(const FundFigures& figures, const 
 /// fund's (1600 to 1649, in the same two kinds).
 std::vector<ListColumn<FundRowRecord>> FundRowColumns(int kind);
 std::vector<ListColumn<FundProfileRecord>> FundProfileColumns();
+std::vector<ListColumn<FundValueRecord>> FundShareColumns();
 std::vector<ListColumn<FundCompanyRecord>> FundCompanyColumns();
 std::vector<ListColumn<PortfolioLine>> PortfolioColumns();
 

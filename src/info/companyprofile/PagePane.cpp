@@ -16,6 +16,8 @@ constexpr int kReportPercent = 65;
 constexpr int kPagePercent = 60, kLeastHistoryHeight = 150;
 /// A short page over the list of the rest takes the height that it needs, up to this share of the pane.
 constexpr int kMostShortPagePercent = 60;
+/// A list over the page of its current line takes this share of the pane.
+constexpr int kListOverPagePercent = 40;
 
 }  // namespace
 
@@ -61,19 +63,21 @@ void PagePane::Arrange()
     const int pageBottom =
         history ? std::min(client.top + client.Height() * kPagePercent / 100, client.bottom - kLeastHistoryHeight)
                 : client.bottom;
-    const bool overList = m_shows == Shows::PageAndList;
+    const bool overList = m_shows == Shows::PageAndList, underList = m_shows == Shows::ListAndPage;
     const int shortPageBottom = overList ? client.top + ShortPageHeight(client) : client.top;
-    m_view.MoveWindow(
-        {client.left, client.top, client.right, overList ? shortPageBottom : std::max(client.top, pageBottom)});
+    const int listOverPage = client.top + client.Height() * kListOverPagePercent / 100;
+    m_view.MoveWindow(underList ? CRect{client.left, listOverPage, client.right, client.bottom}
+                                : CRect{client.left, client.top, client.right,
+                                        overList ? shortPageBottom : std::max(client.top, pageBottom)});
     // The list of the report before shares the room above the history with the list of the chosen one.
     const bool previous = ShowsPrevious();
     const int listTop = overList ? shortPageBottom : client.top;
-    const int listBottom = std::max(listTop, pageBottom);
+    const int listBottom = underList ? listOverPage : std::max(listTop, pageBottom);
     const bool graphed = m_shows == Shows::List && m_withGraph;
     const int listSplit = previous ? listTop + (listBottom - listTop) / 2 : graphed ? split : listBottom;
     m_wndSpecList.MoveWindow({client.left, listTop, client.right, listSplit});
     m_wndPrevList.MoveWindow({client.left, listSplit, client.right, listBottom});
-    m_wndSpecList.ShowWindow(m_shows == Shows::List || overList);
+    m_wndSpecList.ShowWindow(m_shows == Shows::List || overList || underList);
     m_wndPrevList.ShowWindow(previous);
     m_history.MoveWindow({client.left, std::max(client.top, pageBottom), client.right, client.bottom});
     m_history.ShowWindow(history);
@@ -82,7 +86,7 @@ void PagePane::Arrange()
     m_graph.SetSource(graphed ? static_cast<ChartSource*>(&m_wndSpecList) : &m_report);
     m_hongKongTitle.MoveWindow({client.left, client.top, client.right, tabs});
     m_hongKongView.MoveWindow({client.left, tabs, client.right, client.bottom});
-    m_view.ShowWindow(m_shows == Shows::Page || overList);
+    m_view.ShowWindow(m_shows == Shows::Page || overList || underList);
     m_report.ShowWindow(m_shows == Shows::Table);
     m_graph.ShowWindow(m_shows == Shows::Table || graphed);
     m_hongKongTitle.ShowWindow(m_shows == Shows::HongKong);
@@ -114,6 +118,15 @@ void PagePane::ShowPageOverList(const std::string& html)
     Arrange();
 }
 
+void PagePane::ShowListOverPage(const std::string& html)
+{
+    m_html = html;
+    m_withHistory = m_withPrevious = m_withGraph = false;
+    m_view.SetPage(WithStyle(html, m_style));
+    m_shows = Shows::ListAndPage;
+    Arrange();
+}
+
 void PagePane::ShowListOverGraph()
 {
     m_withPrevious = m_withHistory = false;
@@ -135,7 +148,7 @@ void PagePane::SetPageStyle(std::string style, const BrowserLooks& looks)
 {
     m_style = std::move(style);
     m_view.SetPageColors(looks.text, looks.back, looks.link);
-    if (m_shows == Shows::Page || m_shows == Shows::PageAndList)
+    if (m_shows == Shows::Page || m_shows == Shows::PageAndList || m_shows == Shows::ListAndPage)
         m_view.SetPage(WithStyle(m_html, m_style));
 }
 

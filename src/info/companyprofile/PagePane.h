@@ -31,7 +31,7 @@ protected:
 /// under their tabs.
 class PagePane : public CVQWnd {
 public:
-    enum class Shows { Page, Table, HongKong, List, PageAndList };
+    enum class Shows { Page, Table, HongKong, List, PageAndList, ListAndPage };
 
     DropPageView& View() { return m_view; }
     const DropPageView& View() const { return m_view; }
@@ -56,6 +56,8 @@ public:
     /// Shows a short page over the section's list, which holds what would make the page too long to lay out at
     /// once; the caller fills the list.
     void ShowPageOverList(const std::string& html);
+    /// Shows the section's list over a page of its current line; the caller fills the list.
+    void ShowListOverPage(const std::string& html);
     CVQWnd_HkTitle& HongKongTitle() { return m_hongKongTitle; }
     DropPageView& HongKongView() { return m_hongKongView; }
     const DropPageView& HongKongView() const { return m_hongKongView; }
@@ -69,6 +71,8 @@ public:
     /// Shows the tabs of the Hong Kong pages over the page that they chose.
     void ShowHongKong();
     Shows Showing() const { return m_shows; }
+    /// The page shown, without its style sheet.
+    const std::string& PageHtml() const { return m_html; }
     bool ShowsTable() const { return m_shows == Shows::Table; }
     /// Runs as the markets are ready, after the start or a broken connection: the notice comes to the pane, which
     /// the view lays out.

@@ -443,35 +443,66 @@ std::string TextIndexPage(const ShownSecurity& security, std::span<const std::st
     return page.Finish();
 }
 
-std::string InfoListPage(const ShownSecurity& security, std::span<const InfoLine> lines, int first, int current,
-                         std::string_view html, const TextSourceTabs& tabs)
+namespace {
+
+/// A link that turns to another line or page; one that leads nowhere is plain text.
+std::string Turn(std::string_view link, int to, std::string_view name, bool live)
 {
-    HtmlPage page(Title(security, "文本资料"));
+    return live ? Format("<a href=\"%s%d]\">%s</a>", link, to, name) : std::string(name);
+}
+
+}  // namespace
+
+std::string InfoListPage(const ShownSecurity& security, std::span<const InfoLine> lines, int first, int current,
+                         std::string_view html, const TextSourceTabs& tabs, const InfoListOptions& options)
+{
+    HtmlPage page(Title(security, options.heading));
     WriteSourceTabs(page, tabs);
     const int count = static_cast<int>(lines.size());
     first = std::clamp(first, 0, std::max(count - 1, 0));
     const int end = std::min(first + kInfoLinesPerPage, count);
-    page.BeginTable({Figure("序 号"), "日 期", "标 题", "门 类", "分 类"});
-    for (int line = first; line < end; ++line) {
-        const InfoLine& info = lines[line];
-        page.Row({Format("%d", line + 1), DateText(info.date),
-                  Format(line == current ? "<a class=\"on\" href=\"%s%d]\">%s</a>" : "<a href=\"%s%d]\">%s</a>",
-                         kTextItemLink, line, EscapeHtml(info.title)),
-                  EscapeHtml(info.column), EscapeHtml(info.category)});
-    }
-    page.EndTable();
-    // A link turns to its page; one that leads nowhere is plain text.
-    const auto turn = [](std::string_view link, int to, std::string_view name, bool live) {
-        return live ? Format("<a href=\"%s%d]\">%s</a>", link, to, name) : std::string(name);
+    const bool shown = current >= 0 && current < count;
+    const auto writeLines = [&] {
+        page.BeginTable({Figure("序 号"), "日 期", "标 题", "门 类", "分 类"});
+        for (int line = first; line < end; ++line) {
+            const InfoLine& info = lines[line];
+            page.Row({Format("%d", line + 1), DateText(info.date),
+                      Format(line == current ? "<a class=\"on\" href=\"%s%d]\">%s</a>" : "<a href=\"%s%d]\">%s</a>",
+                             kTextItemLink, line, EscapeHtml(info.title)),
+                      EscapeHtml(info.column), EscapeHtml(info.category)});
+        }
+        page.EndTable();
     };
-    page.Raw(Format("<p>共%d条记录&nbsp;&nbsp;&nbsp;&nbsp;%s|%s|%s|%s</p>", count,
-                    turn(kFirstPageLink, 0, "首页", count > 0),
-                    turn(kPageUpLink, std::max(first - kInfoLinesPerPage, 0), "上页", first > 0),
-                    turn(kPageDownLink, end, "下页", end < count),
-                    turn(kLastPageLink, std::max(count - kInfoLinesPerPage, 0), "尾页", count > kInfoLinesPerPage)));
-    if (current >= 0 && current < count) {
+    const auto writeItem = [&] {
         page.Heading(Format("%d) %d %s", current + 1, lines[current].date, lines[current].title));
         page.Raw(Format("<p class=\"txt\">%s</p>", html));
+    };
+    const std::string back = options.backTo != 0 ? Format("<a href=\"%s%d]\">...返回...</a>&nbsp;&nbsp;&nbsp;&nbsp;",
+                                                          kBackToListLink, options.backTo)
+                                                 : std::string();
+    // Under a list of every item the page steps from one item to the next.
+    const std::string steps =
+        options.underList && shown
+            ? Format("%s|%s&nbsp;&nbsp;&nbsp;&nbsp;", Turn(kShowItemLink, current - 1, "上一条", current > 0),
+                     Turn(kShowItemLink, current + 1, "下一条", current + 1 < count))
+            : std::string();
+    const std::string navigation =
+        Format("<p>%s共%d条记录&nbsp;&nbsp;&nbsp;&nbsp;%s%s|%s|%s|%s</p>", back, count, steps,
+               Turn(kFirstPageLink, 0, "首页", count > 0),
+               Turn(kPageUpLink, std::max(first - kInfoLinesPerPage, 0), "上页", first > 0),
+               Turn(kPageDownLink, end, "下页", end < count),
+               Turn(kLastPageLink, std::max(count - kInfoLinesPerPage, 0), "尾页", count > kInfoLinesPerPage));
+    // Under a list the text comes first, where the eye is; alone, the page is the list.
+    if (options.underList) {
+        page.Raw(navigation);
+        if (shown)
+            writeItem();
+        writeLines();
+    } else {
+        writeLines();
+        page.Raw(navigation);
+        if (shown)
+            writeItem();
     }
     return page.Finish();
 }

@@ -104,15 +104,28 @@ std::string TextPage(const ShownSecurity& security, const std::optional<std::str
 /// it is on its way).
 std::string TextIndexPage(const ShownSecurity& security, std::span<const std::string> titles, int chosen,
                           const std::optional<std::string>& text, const TextSourceTabs& tabs = {});
+/// What an information list's page is headed by, and the section that its link "...返回..." goes back to (0: none).
+struct InfoListOptions {
+    std::string heading = "文本资料";
+    int backTo = 0;
+    /// Under a list of every item: the current item's text comes first, with links to the items before and after.
+    bool underList = false;
+};
 /// The lines of an information list that matter a page: ten from `first`, the current one marked, with the links that
 /// turn the pages, over the current line's text, which is HTML already (`ServiceTextHtml`).
 std::string InfoListPage(const ShownSecurity& security, std::span<const InfoLine> lines, int first, int current,
-                         std::string_view html, const TextSourceTabs& tabs = {});
+                         std::string_view html, const TextSourceTabs& tabs = {}, const InfoListOptions& options = {});
 /// How many lines a page of an information list shows.
 inline constexpr int kInfoLinesPerPage = 10;
 /// The addresses that turn an information list's pages; the first line of the page follows.
 inline constexpr std::string_view kFirstPageLink = "app:hlink[Top:", kPageUpLink = "app:hlink[PgU:",
                                   kPageDownLink = "app:hlink[PgD:", kLastPageLink = "app:hlink[End:";
+/// The address of a security that a page names: "app:hcode[SH:600000]".
+inline constexpr std::string_view kSecurityLink = "app:hcode[";
+/// The address that makes another item of an information list current; its number follows.
+inline constexpr std::string_view kShowItemLink = "app:hlink[Cur:";
+/// The address that goes back to the first page of a section's information list; the section follows.
+inline constexpr std::string_view kBackToListLink = "app:hlink[Lnk:";
 /// The address of an item of a text file's index; its number follows.
 inline constexpr std::string_view kTextItemLink = "app:hlink[Hot:";
 /// A section without figures for this security.

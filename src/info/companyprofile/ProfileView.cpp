@@ -10,6 +10,7 @@
 #include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/HolderSearchView.h"
 #include "info/companyprofile/Holders.h"
+#include "info/companyprofile/InfoLists.h"
 #include "info/companyprofile/LocalFiles.h"
 #include "info/companyprofile/Sections.h"
 #include "info/companyprofile/ViewParts.h"
@@ -210,6 +211,8 @@ void CVQView_BaseView::OnDestroy()
     quotes::ReleaseRequest(m_profileRequest);
     quotes::ReleaseRequest(m_fundRequest);
     quotes::ReleaseRequest(m_infoRequest);
+    for (quotes::RequestId* request : {&m_infoListRequest, &m_linkListRequest, &m_infoTextRequest})
+        quotes::ReleaseRequest(*request);
     for (quotes::RequestId& request : m_fundFileRequests)
         quotes::ReleaseRequest(request);
     CVQView::OnDestroy();
@@ -321,6 +324,10 @@ void CVQView_BaseView::OnSectionMenu(HTREEITEM item, CPoint screen)
 
 void CVQView_BaseView::Refresh()
 {
+    if (IsInfoListSection(m_section)) {
+        RefreshInfoList();
+        return;
+    }
     // Every file of the section is asked for again at once, and the service's items of the security too.
     m_throttle.ForgetAll();
     m_filesNotOnServer.clear();
@@ -343,13 +350,8 @@ void CVQView_BaseView::ShowSection(int section)
     const profile::Section* known = Find(section);
     if (!known)
         return;
-    // The announcements are the information module's: its view opens on the security.
-    if (const int shown = section % SectionNo::FirstFund; shown >= 200 && shown < 300) {
-        info::ShowNews({info::NewsFunction::SecurityNews, m_security.market, m_security.code});
-        return;
-    }
     if (section != m_section)
-        m_textItem = m_listFirst = 0;
+        m_textItem = m_listFirst = m_infoItem = 0;
     m_section = section;
     m_holder.clear();
     m_tree.Select(section);
@@ -382,8 +384,37 @@ std::optional<ShownSecurity> CVQView_BaseView::AnyFund() const
     return std::nullopt;
 }
 
+void CVQView_BaseView::FollowInfoListLink(std::string_view address)
+{
+    if (const auto item = LinkArgument(address, kTextItemLink)) {
+        if (const int n = ToInt(*item); n >= 0 && n < std::ssize(m_infoItems))
+            OpenInfoItem(m_infoItems[n]);
+    } else if (const auto page = PageLink(address)) {
+        // The first line of the page becomes the current one.
+        if (*page < std::ssize(m_infoItems)) {
+            m_infoItem = m_listFirst = *page;
+            PresentInfoList();
+        }
+    } else if (const auto step = LinkArgument(address, kShowItemLink)) {
+        ShowInfoItem(ToInt(*step));
+    } else if (LinkArgument(address, kBackToListLink)) {
+        m_infoItem = m_listFirst = 0;
+        PresentInfoList();
+    }
+}
+
 void CVQView_BaseView::FollowLink(std::string_view address)
 {
+    // A security that a page names is shown on the same section.
+    if (const auto security = LinkArgument(address, kSecurityLink)) {
+        if (const std::size_t colon = security->find(':'); colon != std::string_view::npos)
+            ShowSecurity(security->substr(0, colon), security->substr(colon + 1));
+        return;
+    }
+    if (IsInfoListSection(m_section)) {
+        FollowInfoListLink(address);
+        return;
+    }
     if (const auto item = LinkArgument(address, kTextItemLink)) {
         // Elsewhere than on the texts, such as on the summary, an item of the information opens in the information
         // browse view; the system's text files are shown on the texts.
@@ -615,6 +646,10 @@ void CVQView_BaseView::Present()
         ShowHongKongPage();
         return;
     }
+    if (IsInfoListSection(m_section)) {
+        PresentInfoList();
+        return;
+    }
     const profile::Section* section = Find(m_section);
     const bool history = section && section->kind == SectionKind::History;
     if (ShownAsList(m_section)) {
@@ -668,9 +703,10 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
             m_askedFiles.erase(asked);
         }
         // The files that are only read again when they come.
-        const std::array<quotes::RequestId*, 10> plain{
-            &m_textRequest,    &m_textIndexRequest, &m_holderRequest, &m_reportRequest, &m_dividendRequest,
-            &m_profileRequest, &m_fundRequest,      &m_barsRequest,   &m_sourceRequest, &m_sourceTextRequest};
+        const std::array<quotes::RequestId*, 13> plain{
+            &m_textRequest,     &m_textIndexRequest, &m_holderRequest,  &m_reportRequest, &m_dividendRequest,
+            &m_profileRequest,  &m_fundRequest,      &m_barsRequest,    &m_sourceRequest, &m_sourceTextRequest,
+            &m_infoListRequest, &m_linkListRequest,  &m_infoTextRequest};
         const auto answeredFile = std::ranges::find_if(
             plain, [&](const quotes::RequestId* each) { return notice && notice->request == *each; });
         if (answeredFile != plain.end())

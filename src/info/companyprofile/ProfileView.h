@@ -60,6 +60,7 @@ public:
         case PagePane::Shows::List:
             return m_page.SpecList().ShownText() + (m_page.ShowsPrevious() ? m_page.PrevList().ShownText() : "");
         case PagePane::Shows::PageAndList: return m_page.View().GetShownText() + "\n" + m_page.SpecList().ShownText();
+        case PagePane::Shows::ListAndPage: return m_page.SpecList().ShownText() + "\n" + m_page.View().GetShownText();
         default: return m_page.View().GetShownText();
         }
     }
@@ -74,6 +75,9 @@ public:
     SectionTree& Tree() { return m_tree; }
     const CVQWnd_Status& StatusLine() const { return m_status; }
     CVQList_Report& Report() { return m_page.Report(); }
+    /// The items of the information section shown, as its list has them, and the one whose text the page shows.
+    const std::vector<info::InfoItem>& InfoItems() const { return m_infoItems; }
+    int CurrentInfoItem() const { return m_infoItem; }
     /// Follows a link of a page, as a click does.
     void FollowLink(std::string_view address);
 
@@ -209,7 +213,8 @@ private:
     void RequestFiles();
     /// Brings the security's day history up to date for the prices of its distributions.
     void RequestDayBars();
-    void Request(quotes::RequestId& request, const std::string& stored);
+    /// Asks for a file when it is due; `whole` asks for all of it, whatever copy is at hand.
+    void Request(quotes::RequestId& request, const std::string& stored, bool whole = false);
     void Present();
     std::string SectionPage() const;
     /// The Hong Kong company's page of the chosen kind and language, fetched from the site.
@@ -234,6 +239,29 @@ private:
     /// The lines of a cross-section table over the securities of the shown one's kind.
     std::vector<ReportLine> CrossSectionLines(const std::vector<ReportColumn>& columns) const;
     std::optional<std::string> ReadText() const;
+    /// The items of the shown information section, from the security's title file and its links.
+    void LoadInfoList();
+    /// Asks for the title file and the links of the shown information section; `whole` asks for all of them again.
+    void RequestInfoFiles(bool whole = false);
+    /// "信息公告", or with the name of the section of the heading's.
+    std::string InfoSectionName() const;
+    /// Why an information list is empty: there is none, it is on its way, or the server cannot be reached.
+    std::string InfoListReason() const;
+    /// The current item's text as HTML, or why it is not there; asks for its file when it is missing.
+    std::string InfoItemHtml();
+    /// Shows an information section: its items over the page of the current item.
+    void PresentInfoList();
+    /// Makes an item of the information list current and shows its text.
+    void ShowInfoItem(int item);
+    void OpenInfoItem(const info::InfoItem& item);
+    /// The links of an information list's page: an item opens in the information module's browse view, the paging
+    /// links make the first line of their page current, and "...返回..." goes back to the list's first item.
+    void FollowInfoListLink(std::string_view address);
+    /// "刷新信息" of an information section.
+    void RefreshInfoList();
+    bool AsksForInfoList() const;
+    /// A fund of a line of every fund's tables becomes the one shown; the tables stay as they are.
+    void TakeListedFund(std::string_view code);
     std::string TextFile() const;
     std::string TextIndexFile() const;
 
@@ -296,7 +324,11 @@ private:
     std::string m_holder;                     ///< whose history the holder page shows; empty for the list
     std::vector<info::InfoItem> m_textItems;  ///< of the text file's index; none: the whole file is shown
     int m_textItem = 0;
+    std::vector<info::InfoItem> m_infoItems;  ///< of the information section shown
+    int m_infoItem = 0;
     RequestThrottle m_throttle;
+    /// The files that could not be asked for, for want of a connection, until they are.
+    std::set<std::string, std::less<>> m_unsentFiles;
     /// The files asked for, by their requests, and those that the server answered it does not have: a text that is
     /// not there says so once it has answered, rather than wait for ever.
     std::map<quotes::RequestId, std::string> m_askedFiles;
@@ -306,7 +338,8 @@ private:
                       m_dividendRequest = quotes::kNoRequest, m_profileRequest = quotes::kNoRequest,
                       m_fundRequest = quotes::kNoRequest, m_infoRequest = quotes::kNoRequest,
                       m_sourceRequest = quotes::kNoRequest, m_sourceTextRequest = quotes::kNoRequest,
-                      m_barsRequest = quotes::kNoRequest;
+                      m_barsRequest = quotes::kNoRequest, m_infoListRequest = quotes::kNoRequest,
+                      m_linkListRequest = quotes::kNoRequest, m_infoTextRequest = quotes::kNoRequest;
     /// The fund files: profiles, companies, categories, the table of every fund, the fund's net values and its
     /// portfolio.
     std::array<quotes::RequestId, 6> m_fundFileRequests{quotes::kNoRequest, quotes::kNoRequest, quotes::kNoRequest,

@@ -96,6 +96,7 @@ constexpr Section kFundSections[] = {
     {"最新摘要", 1301, 1, Page},
     {"分配和变更", 1310, 1, Page},
     {"品种简况", 1320, 1, Page},
+    {"基金份额变动", 1330, 1, Page},
     {"历年数据", 1400, 0, Page},
     {"净值和份额", 1401, 1, Page},
     {"股票投资", 1402, 1, Page},
@@ -114,7 +115,7 @@ constexpr Section kFundSections[] = {
     {"简况", 1650, 1, Page},
     {"基金公司列表", 1700, 0, Page},
 };
-static_assert(std::size(kFundSections) == 31);
+static_assert(std::size(kFundSections) == 32);
 
 constexpr Section kHongKongSections[] = {
     {"文本资料", 2100, 0, Text},

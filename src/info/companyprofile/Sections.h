@@ -56,6 +56,7 @@ enum : int {
     FundSummary = 1301,
     FundDividends = 1310,
     FundProfile = 1320,
+    FundShares = 1330,
     FundValues = 1401,
     FundInvestment = 1402,
     FirstFundCategory = 1501,

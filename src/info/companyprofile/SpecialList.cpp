@@ -49,6 +49,7 @@ constexpr KindLook kKindLooks[] = {
     {SpecKind::HoldingFunds, SpecKind::HoldingFunds, 3, "持仓基金", 4},
     {SpecKind::Distributions, SpecKind::Distributions, 4, "分配方案", 3},
     {SpecKind::FundDistributions, SpecKind::FundDistributions, 13, "基金分配和变更", 2},
+    {SpecKind::FundShares, SpecKind::FundShares, 6, "基金份额变动", 1},
     // The portfolio's title is the category's, which the view gives.
     {SpecKind::FirstPortfolio, SpecKind::LastPortfolio, 5, "", 6},
     {SpecKind::FirstFundValues, SpecKind::FirstFundInvestment - 1, 7, "净值和份额", 2},
@@ -57,6 +58,9 @@ constexpr KindLook kKindLooks[] = {
     {SpecKind::FundTableStocks, SpecKind::FundProfiles - 1, 10, "股票投资", 3},
     {SpecKind::FundProfiles, SpecKind::LastFundTable, 11, "概况", 3},
     {SpecKind::FundCompanies, SpecKind::FundCompanies, 12, "公司列表", 2},
+    // The view titles an information list by its security and section.
+    {SpecKind::FirstInfoList, SpecKind::LastInfoList, 14, "", 0},
+    {SpecKind::FirstFundInfoList, SpecKind::LastFundInfoList, 14, "", 0},
 };
 
 /// The categories whose sums mean something: the shares, and the shares by industry.
@@ -258,6 +262,10 @@ void CVQSeleList_SpecBB::SetReportKind(int kind)
         SetHeadDef(FundProfileColumns());
     else if (kind == SpecKind::FundCompanies)
         SetHeadDef(FundCompanyColumns());
+    else if (ShowsInfoList())
+        SetHeadDef(InfoItemColumns());
+    else if (kind == SpecKind::FundShares)
+        SetHeadDef(FundShareColumns());
     else
         SetHeadDef(DistributionColumns(kind == SpecKind::FundDistributions));
     // Each group keeps the widths that the user gave its columns, whatever was shown in between.
@@ -375,6 +383,18 @@ int CVQSeleList_SpecBB::FillFundCompanies()
     return Fill(fundFigures ? fundFigures->companies : std::vector<FundCompanyRecord>{});
 }
 
+int CVQSeleList_SpecBB::FillFundShares()
+{
+    SetReportKind(SpecKind::FundShares);
+    return Fill(fundFigures ? FundShareRecords(fundFigures->values) : std::vector<FundValueRecord>{});
+}
+
+int CVQSeleList_SpecBB::FillInfoItems(int kind, std::vector<info::InfoItem> items)
+{
+    SetReportKind(kind);
+    return ShowsInfoList() ? Fill(std::move(items)) : 0;
+}
+
 template <class Row>
 int CVQSeleList_SpecBB::Fill(std::vector<Row> rows)
 {
@@ -420,6 +440,10 @@ std::string CVQSeleList_SpecBB::LineKey(int line) const
             return {};
         const std::string_view code = Trim(row->code.view());
         return std::string(!code.empty() ? code : Trim(row->name.view()));
+    }
+    if (m_kind >= SpecKind::FundProfiles && m_kind <= SpecKind::LastFundTable) {
+        const FundProfileRecord* fund = GetRecordData<FundProfileRecord>(record);
+        return fund ? std::string(Trim(fund->tradingCode.view())) : std::string();
     }
     if (ShowsPortfolio()) {
         // A category's lines without a code, such as its industries, are known by their names.
@@ -550,6 +574,12 @@ void CVQSeleList_SpecBB::OnChangedSelectItem(int line)
     if (m_kind == SpecKind::FundCompanies && onChosenCompany)
         if (const FundCompanyRecord* company = GetItemData<FundCompanyRecord>(line))
             onChosenCompany(*company);
+    if (ShowsInfoList() && onChosenItem && GetDataBufferRecord(line) >= 0)
+        onChosenItem(GetDataBufferRecord(line));
+    // On a fund's tree the fund of a line of every fund's tables is the one shown, which its sections then show.
+    if (const std::string code = ListedFundOf(line);
+        !code.empty() && onChosenListedFund && !m_previous && menuState && menuState().showsFund)
+        onChosenListedFund(code);
     FollowCursor(line);
 }
 
@@ -580,6 +610,8 @@ void CVQSeleList_SpecBB::OnLButtonDblClkOnListRecord(int line)
             onOpenFund(row->record);
     if (const std::string code = ListedFundOf(line); !code.empty() && onOpenListedFund)
         onOpenListedFund(code);
+    if (const info::InfoItem* item = ShowsInfoList() ? GetItemData<info::InfoItem>(line) : nullptr; item && onOpenItem)
+        onOpenItem(*item);
 }
 
 void CVQSeleList_SpecBB::PopupMenuAtCursor()
@@ -829,6 +861,10 @@ void CVQSeleList_SpecBB::BuildMenu(CMenu& menu, int)
         menu.Add(kSearchOtherHoldings, Format("搜索[%s]历史其它持仓", history->Caption()));
         menu.AddSeparator();
     }
+    if (ShowsInfoList() && (!canRefreshInfo || canRefreshInfo())) {
+        menu.Add(SpecListCmd::RefreshInfo, "刷新信息");
+        menu.AddSeparator();
+    }
     menu.Add(SettingsCmd::List, "属性(&R)");
 }
 
@@ -838,7 +874,7 @@ bool CVQSeleList_SpecBB::OnVQProcessor(UINT command, CommandValue argument)
     if (quotes::IsClassMenuCommand(command) || command == TitleCmd::AllHolders ||
         command == TitleCmd::CirculatingHolders || command == TitleCmd::Previous || command == TitleCmd::History ||
         command == kSearchOtherHoldings || command == SettingsCmd::List || command == ViewCmd::Escape ||
-        (command >= TitleCmd::FirstPeriod && command < TitleCmd::EndPeriods))
+        command == SpecListCmd::RefreshInfo || (command >= TitleCmd::FirstPeriod && command < TitleCmd::EndPeriods))
         return passToView && passToView(command, argument);
     switch (command) {
     case ListCommand::Enter: OnLButtonDblClkOnListRecord(GetCursorLine()); return true;

@@ -8,6 +8,7 @@
 #include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/FundLists.h"
 #include "info/companyprofile/HoldingLists.h"
+#include "info/companyprofile/InfoLists.h"
 #include "info/companyprofile/Looks.h"
 #include "info/companyprofile/Pages.h"
 #include "info/companyprofile/ReportList.h"
@@ -55,10 +56,15 @@ std::string WithSeparators(std::string_view number);
 /// The report kinds of the list, as the browser's sections are numbered.
 namespace SpecKind {
 enum : int {
+    FirstInfoList = 200,  ///< a stock's information lists
+    LastInfoList = 269,
+    FirstFundInfoList = 1200,
+    LastFundInfoList = 1269,
     TopHolders = 310,
     HoldingFunds = 320,
     Distributions = 330,
     FundDistributions = 1310,
+    FundShares = 1330,
     FirstFundValues = 1400,
     FirstFundInvestment = 1402,
     LastFundReport = 1499,
@@ -78,6 +84,7 @@ enum : UINT {
     CursorFromEnd = 17959,  ///< the cursor goes to the line that many lines before the last
     SelfMenu = 32165,       ///< Ctrl+Insert: the menu that adds the view's security to a self-selected list
     Menu = 32188,           ///< space: the right button's menu at the cursor line
+    RefreshInfo = 0x4504,   ///< "刷新信息", as the section tree's menu has it: the list is asked for again
 };
 }
 
@@ -104,6 +111,16 @@ public:
     int FillFundsOfDate(int date, const FundFilter& filter);
     int FillFundProfiles(const FundFilter& filter);
     int FillFundCompanies();
+    /// The shown fund's net value and shares at each report.
+    int FillFundShares();
+    /// The items of an information section, in the kind of that section.
+    int FillInfoItems(int kind, std::vector<info::InfoItem> items);
+    /// Whether the list shows information items.
+    bool ShowsInfoList() const
+    {
+        return (m_kind >= SpecKind::FirstInfoList && m_kind <= SpecKind::LastInfoList) ||
+               (m_kind >= SpecKind::FirstFundInfoList && m_kind <= SpecKind::LastFundInfoList);
+    }
     /// Shows the cursor line's holder or fund in the history list.
     void TellHistory();
     /// Moves the cursor to the line that shows what the sibling's cursor line shows.
@@ -145,6 +162,14 @@ public:
     std::function<void(const FundHoldingRecord& fund)> onOpenFund;
     /// Enter or a double click on a line of every fund's tables: the view shows the fund of that trading code.
     std::function<void(std::string_view tradingCode)> onOpenListedFund;
+    /// The cursor moved to an information item, by its place among the items filled, whose text the view shows.
+    std::function<void(int item)> onChosenItem;
+    /// Enter or a double click on an information item: the information module's browse view opens it.
+    std::function<void(const info::InfoItem& item)> onOpenItem;
+    /// Whether "刷新信息" may ask again: not while the list is being asked for.
+    std::function<bool()> canRefreshInfo;
+    /// The cursor moved to a line of every fund's tables, whose fund becomes the one shown, by its trading code.
+    std::function<void(std::string_view tradingCode)> onChosenListedFund;
     /// The cursor moved to a fund company, whose page the view shows.
     std::function<void(const FundCompanyRecord& company)> onChosenCompany;
     /// A security dropped on the list, which the view then shows on the same section.

@@ -39,7 +39,7 @@ bool CVQView_BaseView::ShownAsList(int section)
     // The fund's reports, its portfolio and the tables of every fund, each with its heading.
     constexpr int kFundReports = 1400, kEndFundTables = FundCompanies;
     return section == TopHolders || section == HoldingFunds || section == Dividends || section == FundDividends ||
-           (section >= kFundReports && section < kEndFundTables);
+           section == FundShares || (section >= kFundReports && section < kEndFundTables);
 }
 
 bool CVQView_BaseView::ShowsPortfolio() const
@@ -134,6 +134,10 @@ void CVQView_BaseView::ConnectLists()
         list->onOpenListedFund = [this](std::string_view code) {
             ShowSecurity(code.starts_with('5') ? "SH" : "SZ", code, SectionNo::FundSummary);
         };
+        list->onChosenItem = [this](int item) { ShowInfoItem(item); };
+        list->onOpenItem = [this](const info::InfoItem& item) { OpenInfoItem(item); };
+        list->canRefreshInfo = [this] { return !AsksForInfoList(); };
+        list->onChosenListedFund = [this](std::string_view code) { TakeListedFund(code); };
         list->onChosenCompany = [this](const FundCompanyRecord& company) {
             m_page.ShowPageOverList(FundCompanyPage(m_fundFigures, company));
         };
@@ -210,6 +214,7 @@ void CVQView_BaseView::PresentList()
             each.SetReportKind(m_section);
             each.FillDistributions(Distributions());
             break;
+        case SectionNo::FundShares: each.FillFundShares(); break;
         default:
             if (portfolio) {
                 each.FillPortfolio(at, PortfolioPart());
@@ -249,8 +254,9 @@ void CVQView_BaseView::PresentList()
         fill(previous, before);
         previous.SetListTitle(Format("上期（%s）%s", DateText(before), title(previous)));
     }
-    // The holder or fund whose history was chosen stays the current line.
-    const std::string chosen = !holdings                            ? std::string()
+    // The holder or fund whose history was chosen stays the current line, and on every fund's tables the fund shown.
+    const std::string chosen = ShowsFundTables()                    ? m_security.code
+                               : !holdings                          ? std::string()
                                : m_section == SectionNo::TopHolders ? m_holder
                                                                     : m_historyFund;
     if (!list.MoveCursorTo(chosen) && list.GetLineCount() > 0)

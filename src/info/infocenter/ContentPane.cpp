@@ -22,18 +22,6 @@ namespace {
 constexpr std::string_view kPageMarks[] = {"&nbsp;",  "<title>", "<tr>", "<TR>",     "</FONT>",
                                            "</font>", "<IMG",    "</P>", "<A href=", "<STRONG>"};
 constexpr std::string_view kNoFileTitle = "未发现相关文件";
-/// The most securities that one text links.
-constexpr std::size_t kMostLinkedSecurities = 100;
-
-std::vector<NamedSecurity> SecuritiesNamedIn(std::string_view text)
-{
-    std::vector<NamedSecurity> named;
-    for (const VQStockCode_Packet& stock :
-         quotes::SearchByText(SearchedText(text), 0) | std::views::take(kMostLinkedSecurities))
-        named.push_back({stock.market.str(), stock.code.str(), stock.name.str()});
-    return named;
-}
-
 }  // namespace
 
 std::string HongKongText(std::string_view big5)

@@ -21,6 +21,7 @@
 #include "info/infocenter/NewsView.h"
 #include "info/infocenter/ScrollInfo.h"
 #include "info/infocenter/SeeMine.h"
+#include "info/infocenter/TextToHtml.h"
 #include "info/infocenter/TodayList.h"
 #include "info/infocenter/api/HongKongViews.h"
 #include "info/infocenter/api/InfoCommands.h"
@@ -105,6 +106,13 @@ CVQInfoCenterResource::CVQInfoCenterResource()
               if (!text)
                   return std::string();
               return text->find("<IMG") == std::string::npos ? std::move(*text) : client.GetHtmlGraph(*text, infoId);
+          }),
+          TextPage.Serve([](const TextPageRequest& request) {
+              const PageStyle style{.font = request.font,
+                                    .currentCode = request.currentCode,
+                                    .currentName = request.currentName,
+                                    .highlight = request.highlight};
+              return SetTxtForIE(request.text, SecuritiesNamedIn(request.text), style);
           }),
           ShowInfoItem.Serve([](const ItemOfSecurity& shown) {
               if (ActiveVQView(kBrowseViewId))

@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "base/Text.h"
+#include "quotes/hub/api/Codes.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -207,12 +208,17 @@ std::string LinkSecurities(const std::string& page, const std::vector<NamedSecur
         }
         const char byte = page[at];
         const char before = at > 0 ? page[at - 1] : ' ';
-        // A code inside a longer number, or after "#", is no code.
-        const bool runStarts = IsDigit(byte) ? !IsDigit(before) && before != '#'
+        // A code inside a longer number, or after "#", is no code; nor is the whole or the fraction of an amount.
+        const bool afterPoint = before == '.' && at > 1 && IsDigit(page[at - 2]);
+        const bool runStarts = IsDigit(byte) ? !IsDigit(before) && before != '#' && !afterPoint
                                              : std::isalpha(static_cast<unsigned char>(byte)) &&
                                                    !std::isalnum(static_cast<unsigned char>(before));
         std::size_t length = 0;
-        if (const NamedSecurity* coded = runStarts ? index.CodeAt(page, at, length) : nullptr) {
+        const NamedSecurity* coded = runStarts ? index.CodeAt(page, at, length) : nullptr;
+        if (coded && IsDigit(byte) && at + length + 1 < page.size() && page[at + length] == '.' &&
+            IsDigit(page[at + length + 1]))
+            coded = nullptr;
+        if (coded) {
             out += LinkOf(*coded, coded->code, coded->code == style.currentCode, style.highlight);
             at += length;
         } else if (const NamedSecurity* named = IsLeadByte(byte) ? index.NameAt(page, at) : nullptr) {
@@ -292,6 +298,16 @@ std::string SetTxtForIE(std::string_view text, const std::vector<NamedSecurity>&
     return Format("%s%s<font  face=\"%s\" style=\"font-size:%dpt \"> %s</font> %s%s", font.italic ? "<i>" : "",
                   font.bold ? "<b>" : "", font.face.view(), font.size, page, font.italic ? "</i>" : "",
                   font.bold ? "</b>" : "");
+}
+
+std::vector<NamedSecurity> SecuritiesNamedIn(std::string_view text)
+{
+    constexpr std::size_t kMostLinkedSecurities = 100;
+    std::vector<NamedSecurity> named;
+    for (const VQStockCode_Packet& stock :
+         quotes::SearchByText(SearchedText(text), 0) | std::views::take(kMostLinkedSecurities))
+        named.push_back({stock.market.str(), stock.code.str(), stock.name.str()});
+    return named;
 }
 
 std::optional<std::pair<std::string, std::string>> SecurityOfLink(std::string_view address)

@@ -38,6 +38,8 @@ std::string SetTxtForIE(std::string_view text, const std::vector<NamedSecurity>&
 
 /// What the search for the securities that a text names looks at: its start, stripped of markup when it is long.
 std::string SearchedText(std::string_view text);
+/// The securities that a text names, as the code tables know them, the first of them only.
+std::vector<NamedSecurity> SecuritiesNamedIn(std::string_view text);
 
 /// The security of a link, or nothing for another address.
 std::optional<std::pair<std::string, std::string>> SecurityOfLink(std::string_view address);

@@ -31,6 +31,9 @@ constexpr int kReportTime = 170000, kMarketNewsTime = 153500;
 enum Folder : std::uint32_t { kShenzhenTexts = 1, kShanghaiTexts = 2, kMarketTexts = 3, kBrokerTexts = 4 };
 constexpr std::string_view kMarketTextFile = "news\\market\\info.txt";
 
+/// The categories of "InfoDef.rep", which name the sections of a share's information too.
+constexpr std::string_view kNoticesCaption = "公司公告", kMarketNewsCaption = "市场资讯";
+
 /// The kinds of "InfoDef.rep".
 enum KindId : std::int32_t {
     kNotices = 1,
@@ -171,8 +174,16 @@ Bytes TitleFile(std::vector<TitleRecord> records, std::vector<TitleDirEntry> fol
 Bytes KindTable()
 {
     const info::InfoDefRecord kinds[] = {
-        {.kindClass = info::InfoDefRecord::kCategory, .id = kNotices, .caption = "公司公告", .flags = 1, .order = 2},
-        {.kindClass = info::InfoDefRecord::kCategory, .id = kMarketNews, .caption = "市场资讯", .flags = 1, .order = 1},
+        {.kindClass = info::InfoDefRecord::kCategory,
+         .id = kNotices,
+         .caption = kNoticesCaption,
+         .flags = 1,
+         .order = 2},
+        {.kindClass = info::InfoDefRecord::kCategory,
+         .id = kMarketNews,
+         .caption = kMarketNewsCaption,
+         .flags = 1,
+         .order = 1},
         {.kindClass = info::InfoDefRecord::kTopic, .id = kReportsTopic, .caption = "定期报告", .flags = 1, .order = 3},
         {.parentId = kReportsTopic,
          .kindClass = info::InfoDefRecord::kSubCategory,
@@ -333,6 +344,62 @@ std::vector<InfoText> MakeResearchNotes(const Market& market, std::span<const In
     return notes;
 }
 
+/// The sections of a security's information that the company browser lists: each title names its section (栏目)
+/// in the second text of its record and its class (分类) in the first. A share's sections are the categories of
+/// "InfoDef.rep"; a fund's are the browser's own.
+constexpr std::string_view kShareNotices = kNoticesCaption, kShareResearch = kMarketNewsCaption,
+                           kFundListing = "发行和上市", kFundRules = "公司规章";
+constexpr std::string_view kReportClass = "季度报告", kNoticeClassOther = "公司公告";
+constexpr int kDocumentTime = 90000;
+
+/// Whether the information service files titles for a security: the mainland's shares and funds.
+bool IsFiled(const Security& security)
+{
+    const bool fund =
+        security.kind == Kind::ClosedFund || security.kind == Kind::ListedFund || security.kind == Kind::Etf;
+    return (security.IsStock() || fund) && security.exchange != Exchange::HongKong &&
+           security.exchange != Exchange::Futures;
+}
+
+/// The documents that a security has had since its listing, filed for every one: what it listed by and its rules.
+struct ListingDocument {
+    std::string_view section, category;
+    std::string title, text;
+};
+
+std::vector<ListingDocument> ListingDocuments(const Market& market, const Security& security)
+{
+    const int listed = market.Dates()[security.firstDay];
+    const std::string day = DateText(listed, '-');
+    if (security.IsStock())
+        return {
+            {kShareNotices, "上市公告", Format("%s：首次公开发行股票上市公告书", security.name),
+             Format("%s(%s)首次公开发行股票上市公告书\r\n本公司股票于%s起在%s上市交易，证券简称\"%s\"，证券代码\"%s\"。"
+                    "\r\n",
+                    security.name, security.code, day,
+                    security.exchange == Exchange::Shanghai ? "上海证券交易所" : "深圳证券交易所", security.name,
+                    security.code)},
+            {kShareNotices, "公司章程", Format("%s：公司章程", security.name),
+             Format("%s公司章程\r\n第一条\t为维护公司、股东和债权人的合法权益，规范公司的组织和行为，制订本章程。"
+                    "\r\n第二条\t公司股票于%s在证券交易所上市。\r\n",
+                    security.name, day)}};
+    return {{kFundListing, "上市公告", Format("%s：上市交易公告书", security.name),
+             Format("%s(%s)上市交易公告书\r\n本基金于%s起上市交易，交易代码\"%s\"。\r\n", security.name, security.code,
+                    day, security.code)},
+            {kFundRules, "基金合同", Format("%s：基金合同摘要", security.name),
+             Format("%s基金合同摘要\r\n一、基金的投资目标\t在严格控制风险的前提下，追求基金资产的长期稳定增值。\r\n",
+                    security.name)}};
+}
+
+/// A record of a security's own title file, which names its section and class.
+TitleRecord Filed(TitleRecord record, std::string_view section, std::string_view category)
+{
+    record.text1 = category;
+    record.text2 = section;
+    record.checksum = Crc32(BytesOf(record).subspan(offsetof(TitleRecord, date)));
+    return record;
+}
+
 /// What the information service has published by a moment: earlier days whole, and today's items up to then.
 struct Published {
     std::span<const InfoText> texts;
@@ -383,6 +450,46 @@ void AddBrokerList(Files& files, std::size_t list, std::span<const InfoText> not
         TitleFile(std::move(records), {{kBrokerTexts, Format("..\\%s\\", kBrokerFolder)}});
 }
 
+/// The broker's notes on a company's reports, which its own title file lists under research.
+void AddResearch(std::map<int, std::vector<TitleRecord>>& infoOf, std::span<const InfoText> notes)
+{
+    std::string texts;
+    for (int serial = 0; const InfoText& note : notes) {
+        const Placed placed{&note, kBrokerTexts, std::string(kBrokerTextFiles[1]), static_cast<int>(texts.size())};
+        texts += note.text;
+        infoOf[note.security].push_back(Filed(ToRecord(placed, ++serial), kShareResearch, kResearchBroker.name));
+    }
+}
+
+/// The title file of each share's and fund's information, over the texts of its listing documents and of what it
+/// published, and the broker's notes on it.
+void AddSecurityInformation(Files& files, const Market& market, std::map<int, std::vector<TitleRecord>> infoOf)
+{
+    std::vector<TitleDirEntry> folders = Folders();
+    folders.push_back({kBrokerTexts, Format("..\\%s\\", kBrokerFolder)});
+    for (int id = 0; const Security& security : market.Securities()) {
+        if (!IsFiled(security)) {
+            ++id;
+            continue;
+        }
+        std::vector<TitleRecord>& records = infoOf[id];
+        const std::string folder = MarketFolder(security), file = security.code + ".doc";
+        const std::uint32_t textFolder = security.exchange == Exchange::Shanghai ? kShanghaiTexts : kShenzhenTexts;
+        std::string texts;
+        for (const ListingDocument& document : ListingDocuments(market, security)) {
+            const InfoText info{id, market.Dates()[security.firstDay], kDocumentTime, document.title, document.text};
+            const Placed placed{&info, textFolder, file, static_cast<int>(texts.size())};
+            texts += document.text;
+            records.push_back(
+                Filed(ToRecord(placed, static_cast<int>(records.size()) + 1), document.section, document.category));
+        }
+        files[Library::StoredText(textFolder, file)] = TextBytes(texts);
+        files[Format("basedata\\info\\info_%s\\%s%s.hti", folder, ToUpper(folder), security.code)] =
+            TitleFile(std::move(records), folders);
+        ++id;
+    }
+}
+
 /// The files that change as the day's items are published: the texts, the title lists and the menus.
 Files MakeFiles(const Market& market, const Published& published)
 {
@@ -392,7 +499,9 @@ Files MakeFiles(const Market& market, const Published& published)
         files[path] = TextBytes(text);
 
     std::vector<TitleRecord> latest, notices, marketNews, reports, headlines;
-    std::map<std::string, std::vector<TitleRecord>> newsOf, infoOf, linksOf;
+    std::map<std::string, std::vector<TitleRecord>> newsOf, linksOf;
+    // Every share and fund has a title file of its own information, section by section.
+    std::map<int, std::vector<TitleRecord>> infoOf;
     for (int serial = 0; const Placed& placed : library.Entries()) {
         const TitleRecord record = ToRecord(placed, ++serial);
         const InfoText& info = *placed.info;
@@ -418,10 +527,16 @@ Files MakeFiles(const Market& market, const Published& published)
         // Reports are both the company's news and its information: the browser shows each text once.
         newsOf[key].push_back(record);
         if (info.report) {
-            infoOf[key].push_back(record);
             linksOf[key].push_back(record);
+            infoOf[info.security].push_back(Filed(record, kShareNotices, kReportClass));
+        } else {
+            // A notice is filed by the class that its title names.
+            const FixedText<16>& noticeClass = notices.back().text1;
+            infoOf[info.security].push_back(
+                Filed(record, kShareNotices, noticeClass.empty() ? kNoticeClassOther : noticeClass.view()));
         }
     }
+    AddResearch(infoOf, published.broker[1]);
     if (latest.size() > kLatestNews)
         latest.erase(latest.begin(), latest.end() - kLatestNews);
     files["news\\lastnews.hti"] = TitleFile(latest);
@@ -442,11 +557,11 @@ Files MakeFiles(const Market& market, const Published& published)
         const std::string folder = key.substr(0, 2), code = key.substr(3);
         files[Format("news\\nidx_%s\\%s.hti", folder, code)] = TitleFile(records);
     }
-    for (const auto& [key, records] : infoOf) {
+    for (const auto& [key, records] : linksOf) {
         const std::string folder = key.substr(0, 2), code = key.substr(3), flag = ToUpper(folder);
-        files[Format("basedata\\info\\info_%s\\%s%s.hti", folder, flag, code)] = TitleFile(records);
-        files[Format("basedata\\info\\link_%s\\%s%s.hlk", folder, flag, code)] = TitleFile(linksOf.at(key), capitals);
+        files[Format("basedata\\info\\link_%s\\%s%s.hlk", folder, flag, code)] = TitleFile(records, capitals);
     }
+    AddSecurityInformation(files, market, std::move(infoOf));
     AddNewsMenu(files, library, published.session, market);
     return files;
 }

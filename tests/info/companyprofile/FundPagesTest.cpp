@@ -29,10 +29,10 @@ std::vector<int> Numbers(std::span<const Section> sections)
 
 TEST(FundSections, TheFilesCategoriesTakeThePlaceOfTheBuiltInRows)
 {
-    EXPECT_EQ(FundSections({}).size(), 31u);
+    EXPECT_EQ(FundSections({}).size(), 32u);
     const std::vector<FundCategoryRecord> three = {Category(1, "股票持仓"), Category(2, "行业"), Category(3, "债券")};
     const std::vector<Section> sections = FundSections(three);
-    ASSERT_EQ(sections.size(), 26u);
+    ASSERT_EQ(sections.size(), 27u);
     const std::vector<int> numbers = Numbers(sections);
     const auto first = std::ranges::find(numbers, 1501) - numbers.begin();
     EXPECT_EQ(numbers[first - 1], 1500);
@@ -44,7 +44,7 @@ TEST(FundSections, TheFilesCategoriesTakeThePlaceOfTheBuiltInRows)
         EXPECT_TRUE(IsFundSection(number)) << number;
     // A file of more categories than the tree takes is cut.
     const std::vector<FundCategoryRecord> many(150, Category(1, "分类"));
-    EXPECT_EQ(FundSections(many).size(), 31 - 8 + kMostFundCategories);
+    EXPECT_EQ(FundSections(many).size(), 32 - 8 + kMostFundCategories);
 }
 
 FundValueRecord Value(int date, double netValue, double shares, double stockValue, double sold)

@@ -149,9 +149,7 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     }));
 
     // Every section shows a page of its own, with the security's name in its title.
-    for (const Section& section : StockSections()) {
-        if (section.number >= 200 && section.number < 300)
-            continue;
+    for (const Section& section : view.Sections()) {
         view.ShowSection(section.number);
         EXPECT_EQ(view.Section(), section.number);
         EXPECT_TRUE(Shows(view.Security().name)) << section.number;
@@ -643,8 +641,6 @@ TEST_F(ProfileWalk, AFundShowsTheFundTreeWithItsNetValuesAndPortfolio)
     view.ShowSection(SectionNo::FundProfiles);
     EXPECT_TRUE(Shows("契约型封闭式"));
     for (const Section& section : view.Sections()) {
-        if (section.number % 1000 >= 200 && section.number % 1000 < 300)
-            continue;
         view.ShowSection(section.number);
         EXPECT_EQ(view.Section(), section.number);
     }

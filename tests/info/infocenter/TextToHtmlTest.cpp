@@ -42,6 +42,10 @@ TEST(TextToHtml, CodesAndNamesBecomeLinksButNotInsideNumbers)
     EXPECT_EQ(Body("#000001", securities), "#000001");
     EXPECT_EQ(Body("0000012", securities), "0000012");
     EXPECT_EQ(Body("000300", securities), "000300");
+    // An amount is no code, before its point or after it; a code that ends a sentence is.
+    EXPECT_EQ(Body("000001.64万元", securities), "000001.64万元");
+    EXPECT_EQ(Body("3.000001", securities), "3.000001");
+    EXPECT_EQ(Body("见000001.", securities), Format("见%s.", link));
     EXPECT_EQ(Body("平安银行", securities), "<A href=\"app:hcode[SZ:000001]\">平安银行</A>");
     EXPECT_EQ(Body("<a href=\"app:x\">000001</a>", securities), "<a href=\"app:x\">000001</a>");
 

@@ -2,6 +2,7 @@
 
 // The commands of the information module's resource.
 
+#include "frameworkapi/controls/ColorSets.h"
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/TypedCommand.h"
 #include "frameworkapi/login/KrvClient.h"
@@ -53,6 +54,7 @@ enum MineCommand : std::uint32_t {
     MINE_GET_INFO_SOURCES = 38,
     MINE_QUERY_INFO_PAGE = 39,
     MINE_SHOW_INFO_ITEM = 40,
+    MINE_TEXT_PAGE = 41,
     MINE_SHOW_NEWS = 100,
     MINE_SHOW_INFO_LINK = 101,
     MINE_DIARY_VIEW_COMMAND = 102,
@@ -95,6 +97,15 @@ struct ItemOfSecurity {
     FixedText<20> code = {};
 };
 inline constexpr TypedCommand<void(const ItemOfSecurity&)> ShowInfoItem{kResourceName, MINE_SHOW_INFO_ITEM};
+/// An information text as the body of a page, as the module's own views show it: a plain text keeps its lines, blanks
+/// and tab stops, and the securities that it names become links ("app:hcode[SZ:000001]"), the shown one highlighted.
+struct TextPageRequest {
+    std::string text;
+    std::string currentCode, currentName;
+    COLORREF highlight = 0xFFFF00;
+    FontSetting font{12};
+};
+inline constexpr TypedCommand<std::string(const TextPageRequest&)> TextPage{kResourceName, MINE_TEXT_PAGE};
 /// The branch whose information the service serves.
 inline constexpr TypedCommand<KrvBranch()> GetInfoLogin{kResourceName, MINE_GET_INFO_LOGIN};
 /// The index slots, one per kind position x 10 + market index; none without a service.
