@@ -7,6 +7,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/companyprofile/CompanyLibraries.h"
+#include "info/companyprofile/Editions.h"
 #include "quotes/hub/api/CompanyData.h"
 
 namespace tt::profile {
@@ -107,12 +108,13 @@ void CVQView_10Holder::CreateToolBar()
 {
     CVQToolBar& bar = LoadToolBar();
     m_bar = &bar;
-    bar.InsertControl(SearchCmd::NameBox, m_name, "大股东名:", 300);
+    const bool tracking = GetKrvOEM_Information() == kTrackingEdition;
+    bar.InsertControl(SearchCmd::NameBox, m_name, tracking ? "主力名:" : "大股东名:", 300);
     m_name.SetEditable(true);
     m_name.SetTip("请输入正确的股东名称");
     bar.InsertControl(SearchCmd::Progress, m_progress, {}, 315);
     bar.AddButtons({
-        {.id = SearchCmd::Start, .caption = "开始搜索"},
+        {.id = SearchCmd::Start, .caption = tracking ? "开始追踪" : "开始搜索"},
         {.id = SearchCmd::Stop, .caption = "中断搜索"},
         {.id = SearchCmd::Exact, .caption = "完全匹配", .tip = "搜索比较方式", .checkable = true},
         {.id = SearchCmd::WithinResults, .caption = "在现有数据内搜索", .tip = "缩小搜索范围", .checkable = true},

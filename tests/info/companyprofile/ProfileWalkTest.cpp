@@ -12,6 +12,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "info/companyprofile/CompanyLibraries.h"
 #include "info/companyprofile/CompanyProfile.h"
+#include "info/companyprofile/Editions.h"
 #include "info/companyprofile/FileRequests.h"
 #include "info/companyprofile/FundHoldView.h"
 #include "info/companyprofile/HolderSearchView.h"
@@ -598,6 +599,67 @@ TEST_F(ProfileWalk, TheMenuChoosesTheInformationThatTheChartsMarksLink)
     EXPECT_FALSE(menu.Find(MenuId::FirstInfoLink)->checked);
     module.DoResourceAppStudioMenu(MenuId::FirstInfoLink);
     EXPECT_EQ(info::GetCurrentKind(), 0);
+}
+
+TEST(StudioMenu, TheMonitorIsOffBesideAHomePageAndTheTrackingEditionNamesTheKeysInEnglish)
+{
+    CMenu menu = BuildStudioMenu({.keyMode = 1});
+    EXPECT_FALSE(menu.Find(MenuId::Monitor));
+    ASSERT_TRUE(menu.Find(MenuId::BroadcastSettings));
+    EXPECT_EQ(menu.Find(MenuId::BroadcastSettings)->text, "信息播报设置");
+    EXPECT_EQ(menu.Find(MenuId::KeyEnter)->text, "用[回车]键浏览链接信息");
+    menu = BuildStudioMenu({.keyMode = 1, .withMonitor = true, .monitorShown = true, .edition = kTrackingEdition});
+    ASSERT_TRUE(menu.Find(MenuId::Monitor));
+    EXPECT_TRUE(menu.Find(MenuId::Monitor)->checked);
+    EXPECT_EQ(menu.Find(MenuId::KeyEnter)->text, "用[Enter]键浏览链接信息");
+    EXPECT_EQ(menu.Find(MenuId::KeyCtrlEnter)->text, "用[Ctrl+Enter]键浏览链接信息");
+    EXPECT_TRUE(menu.Find(MenuId::KeyCtrlEnter)->checked);
+}
+
+TEST_F(ProfileWalk, EveryItemOfTheMenuOpensWhatItNames)
+{
+    CVQResource& module = *GetResourceClass(kResourceName);
+    CMenu menu;
+    module.GetResourceAppStudioMenu("资讯", menu);
+    // Without a home page the monitor strip is the menu's to show and hide, and its item says whether it shows.
+    MenuItem* monitor = menu.Find(MenuId::Monitor);
+    ASSERT_TRUE(monitor);
+    EXPECT_EQ(monitor->checked, info::IsMonitorVisible());
+    module.DoResourceAppStudioMenu(MenuId::Monitor);
+    EXPECT_NE(monitor->checked, info::IsMonitorVisible());
+    module.DoResourceAppStudioMenu(MenuId::Monitor);
+
+    // The views of the information module open, each activated, also when they were not open before. The links
+    // come from the charts' menus, not from this one.
+    const std::tuple<std::uint32_t, int, bool> views[] = {{MenuId::Diary, info::kDiaryViewId, true},
+                                                          {MenuId::TodayInfo, info::kTodayInfoViewId, true},
+                                                          {MenuId::InfoLinks, info::kInfoLinkViewId, false},
+                                                          {MenuId::News, info::kNewsViewId, true},
+                                                          {MenuId::SecuritySearch, info::kNewsViewId, true}};
+    for (const auto& [command, viewId, listed] : views) {
+        EXPECT_EQ(menu.Find(command) != nullptr, listed) << std::hex << command;
+        if (CVQView* open = FindVQView(viewId))
+            DestoryVQView(*open);
+        Pump();
+        module.DoResourceAppStudioMenu(command);
+        EXPECT_TRUE(WaitUntil([viewId] { return GetActiveVQView() == FindVQView(viewId) && GetActiveVQView(); }))
+            << std::hex << command;
+    }
+
+    // "个股资料" is the texts of the security shown: of a stock, and of a fund among the fund's sections.
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("500001", "SH").has_value(); }));
+    ASSERT_TRUE(menu.Find(MenuId::SecurityTexts));
+    OpenProfile(SectionNo::TopHolders, "SZ", "000001");
+    module.DoResourceAppStudioMenu(MenuId::SecurityTexts);
+    ASSERT_TRUE(Profile());
+    EXPECT_EQ(GetActiveVQView(), Profile());
+    EXPECT_EQ(Profile()->Section(), SectionNo::Text);
+    OpenProfile(SectionNo::FundValues, "SH", "500001");
+    module.DoResourceAppStudioMenu(MenuId::SecurityTexts);
+    EXPECT_EQ(Profile()->Section(), SectionNo::FirstFund + SectionNo::Text);
+    // A section number that names none leaves the browser where it is.
+    module.DoResourceAppStudioMenu(kSectionCommandBase + 999);
+    EXPECT_EQ(Profile()->Section(), SectionNo::FirstFund + SectionNo::Text);
 }
 
 TEST_F(ProfileWalk, AFundShowsTheFundTreeWithItsNetValuesAndPortfolio)
