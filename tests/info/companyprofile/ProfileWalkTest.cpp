@@ -399,6 +399,29 @@ TEST_F(ProfileWalk, ACrossSectionTableSortsByItsHeads)
     Click(list, head);
     EXPECT_EQ(list.GetDataBufferRecord(0), 0);
     EXPECT_EQ(list.GetDataBufferRecord(1), 1);
+    // The head's menu orders the lines by its column and marks the order; a built-in table's columns are not the
+    // user's to change.
+    const auto headMenuItem = [&](std::string_view text) {
+        const auto found = std::ranges::find(LastMenu().items, text, &MenuItem::text);
+        return found == LastMenu().items.end() ? MenuItem{} : *found;
+    };
+    ChooseMenu("由小到大↑");
+    RightClick(list, head);
+    EXPECT_TRUE(std::ranges::is_sorted(shown()));
+    EXPECT_EQ(list.ChartColumn(), static_cast<int>(column));
+    EXPECT_FALSE(headMenuItem("修改栏目").enabled);
+    RightClick(list, head);
+    EXPECT_TRUE(headMenuItem("由小到大↑").checked);
+    EXPECT_FALSE(headMenuItem("由大到小↓").checked);
+    ChooseMenu("由大到小↓");
+    RightClick(list, head);
+    EXPECT_TRUE(std::ranges::is_sorted(shown(), std::greater{}));
+    ChooseMenu("自然序");
+    RightClick(list, head);
+    EXPECT_EQ(list.GetDataBufferRecord(1), 1);
+    // The line numbers give no order to choose.
+    RightClick(list, list.GetItemRect(-1, 0).CenterPoint());
+    EXPECT_FALSE(headMenuItem("自然序").enabled);
 
     // "分类:[Ａ股]" lists the members of a class picked from its menus instead.
     constexpr UINT kStockClass = 32788;
@@ -456,6 +479,17 @@ TEST_F(ProfileWalk, ACrossSectionTableSortsByItsHeads)
     EXPECT_EQ(list.Table().columns[0].name, "成交价");
     EXPECT_TRUE(Profile()->Tree().Tree().FindItem(
         [&](HTREEITEM item) { return Profile()->Tree().Tree().GetItemText(item) == "我的对比"; }));
+    // Its head's "修改栏目" opens the table's dialog, whose name and columns the table then takes.
+    std::string dialogTitle;
+    bool named = false;
+    AnswerModal([&](CWnd& dialog) {
+        dialogTitle = dialog.GetWindowText();
+        named = UiTest::Shows(dialog, "我的对比");
+    });
+    ChooseMenu("修改栏目");
+    RightClick(list, list.GetItemRect(-1, 1).CenterPoint());
+    EXPECT_EQ(dialogTitle, "修改横向对比报表");
+    EXPECT_TRUE(named);
     Profile()->DeleteTable(own.id);
     EXPECT_TRUE(Profile()->UserTables().empty());
     EXPECT_EQ(Profile()->Section(), SectionNo::FirstCrossSection + 1);
