@@ -146,8 +146,13 @@ void OpenProfile(int section, std::string_view market, std::string_view code)
 
 void OpenSecurityTexts()
 {
-    if (auto* view = dynamic_cast<CVQView_BaseView*>(ActiveVQView(kProfileViewId)))
-        view->ShowSection(view->ShowsFund() ? SectionNo::FirstFund + SectionNo::Text : SectionNo::Text);
+    // The texts head the sections of each kind of security: a stock's, a fund's and a Hong Kong company's.
+    auto* view = dynamic_cast<CVQView_BaseView*>(ActiveVQView(kProfileViewId));
+    if (!view)
+        return;
+    const std::span<const Section> sections = view->Sections();
+    if (const auto texts = std::ranges::find(sections, SectionKind::Text, &Section::kind); texts != sections.end())
+        view->ShowSection(texts->number);
 }
 
 void OpenFundRanking(std::uint32_t command)

@@ -63,7 +63,7 @@ CMenu BuildStudioMenu(const InfoMenuState& info);
 
 /// Opens the browser, activated, on `section` (0: the one it is on) of the current security, or of the one named.
 void OpenProfile(int section, std::string_view market = {}, std::string_view code = {});
-/// Opens the browser on the texts of its security: a fund's or a stock's.
+/// Opens the browser on the texts of its security.
 void OpenSecurityTexts();
 
 /// Opens the fund holding statistics on the ranking of a studio menu command.

@@ -691,9 +691,13 @@ TEST_F(ProfileWalk, EveryItemOfTheMenuOpensWhatItNames)
     OpenProfile(SectionNo::FundValues, "SH", "500001");
     module.DoResourceAppStudioMenu(MenuId::SecurityTexts);
     EXPECT_EQ(Profile()->Section(), SectionNo::FirstFund + SectionNo::Text);
+    OpenProfile(0, "HK", "00001");
+    ASSERT_TRUE(WaitUntil([] { return Profile()->Security().code == "00001"; }));
+    module.DoResourceAppStudioMenu(MenuId::SecurityTexts);
+    EXPECT_EQ(Profile()->Section(), SectionNo::HongKongText);
     // A section number that names none leaves the browser where it is.
     module.DoResourceAppStudioMenu(kSectionCommandBase + 999);
-    EXPECT_EQ(Profile()->Section(), SectionNo::FirstFund + SectionNo::Text);
+    EXPECT_EQ(Profile()->Section(), SectionNo::HongKongText);
 }
 
 TEST_F(ProfileWalk, AFundShowsTheFundTreeWithItsNetValuesAndPortfolio)
