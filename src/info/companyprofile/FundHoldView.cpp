@@ -29,6 +29,10 @@ enum : UINT {
 }
 
 constexpr int kCurrentId = 1, kPreviousId = 2, kStatusId = 3, kTreeId = 4;
+/// The saved looks of the two lists, which look alike.
+namespace Block {
+enum : int { ListFonts = 12, ListColors = 13, ListSet = 14 };
+}
 constexpr int kMostBars = 6144, kMostReports = 360;
 constexpr std::string_view kComputeText = "计算占流通市值比", kStopText = "停止计算";
 constexpr std::string_view kNote = "备注：持股市值在该基金前10名之后的股票，可能没有在季度报告中披露";
@@ -140,6 +144,11 @@ int CVQView_FundHoldView::OnCreate()
     DockVQWnd(m_tree, &m_current, DockSide::Left, 0.2f);
     DockVQWnd(m_previous, &m_current, DockSide::Bottom, 0.5f);
     m_status.SetDockSize(-1, 22);
+    RegisterSaveData(Block::ListFonts, m_current.m_listFont, SaveClass::Font);
+    RegisterSaveData(Block::ListColors, m_current.m_listColor, SaveClass::Color);
+    RegisterSaveData(Block::ListSet, m_current.m_listSet, SaveClass::Setting);
+    if (ReadRegistSaveData())
+        ApplyListLooks();
     for (CVQSeleList_FundHold* list : {&m_current, &m_previous})
         list->host = [this] { return HostState(); };
     m_tree.onKind = [this](int kind) {
@@ -351,13 +360,18 @@ bool CVQView_FundHoldView::OnSetPropertyInfo(PropertyPages& pages)
 
 void CVQView_FundHoldView::OnChangePropertyItemInfo(const PropertyChange&)
 {
+    ApplyListLooks();
+    SetDocumentModify();
+}
+
+void CVQView_FundHoldView::ApplyListLooks()
+{
     // Both lists look alike.
     m_previous.m_listFont = m_current.m_listFont;
     m_previous.m_listColor = m_current.m_listColor;
     m_previous.m_listSet = m_current.m_listSet;
     m_current.InitResoruce();
     m_previous.InitResoruce();
-    SetDocumentModify();
 }
 
 }  // namespace tt::profile

@@ -64,6 +64,7 @@ private:
     void RequestRanking();
     void StopCalculation();
     void OnCalculated(const RatioRun& run);
+    void ApplyListLooks();
     CVQSeleList_FundHold::Host HostState() const;
 
     CVQSeleList_FundHold m_current, m_previous;

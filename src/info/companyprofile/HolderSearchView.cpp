@@ -33,6 +33,8 @@ enum : UINT {
 constexpr int kListId = 1;
 constexpr std::string_view kSettingsFile = "\\大股东搜索.Set";
 constexpr int kHistoryBlock = 5;
+/// The looks of the list, beside the names searched for.
+constexpr int kListFontsBlock = 2, kListColorsBlock = 3, kListSetBlock = 4;
 /// The markets whose securities are searched: the mainland's and Hong Kong's.
 constexpr int kSearchedMarkets = 7;
 constexpr int kMostHolderRecords = 1280, kMostReports = 360;
@@ -84,10 +86,15 @@ int CVQView_10Holder::OnCreate()
         return -1;
     SetSaveDataFileName(GetUserDocumentPath() + std::string(kSettingsFile));
     RegisterSaveDataAddress(kHistoryBlock, m_history.Names(), SearchHistory::kMostNames);
-    ReadRegistSaveData();
+    RegisterSaveData(kListFontsBlock, m_list.m_listFont, SaveClass::Font);
+    RegisterSaveData(kListColorsBlock, m_list.m_listColor, SaveClass::Color);
+    RegisterSaveData(kListSetBlock, m_list.m_listSet, SaveClass::Setting);
+    const bool read = ReadRegistSaveData();
     CreateToolBar();
     if (!m_list.CreateDocked("股东持仓", *this, kListId))
         return -1;
+    if (read)
+        m_list.InitResoruce();
     for (const SearchHistory::Name& name : m_history.Names())
         m_name.AddString(name.view());
     if (!m_history.Names().empty())
@@ -291,7 +298,8 @@ bool CVQView_10Holder::OnSetPropertyInfo(PropertyPages& pages)
 void CVQView_10Holder::OnChangePropertyItemInfo(const PropertyChange&)
 {
     m_list.InitResoruce();
-    SetDocumentModify();
+    // The looks are kept in the view's own file, with the names searched for.
+    SaveRegistSaveData();
 }
 
 }  // namespace tt::profile

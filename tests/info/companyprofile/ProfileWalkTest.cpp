@@ -528,6 +528,25 @@ TEST_F(ProfileWalk, TheOwnCrossSectionColumnsShowThePriceToBookOfEachQuote)
     EXPECT_GT(valued, 0) << "the practice market's summaries give net assets per share";
 }
 
+TEST_F(ProfileWalk, TheSearchAndTheFundRankingsKeepTheLooksOfTheirListsOverARestart)
+{
+    auto* funds = dynamic_cast<CVQView_FundHoldView*>(ActiveVQView(kFundHoldViewId));
+    auto* search = dynamic_cast<CVQView_10Holder*>(ActiveVQView(kHolderSearchViewId));
+    ASSERT_TRUE(funds && search);
+    funds->CurrentList().m_listFont.text.size = 21;
+    funds->OnChangePropertyItemInfo({});
+    EXPECT_EQ(funds->PreviousList().m_listFont.text.size, 21);
+    search->List().m_listColor.horizontalLine = RGB(1, 2, 3);
+    search->OnChangePropertyItemInfo({});
+    terminal.Restart();
+    funds = dynamic_cast<CVQView_FundHoldView*>(ActiveVQView(kFundHoldViewId));
+    search = dynamic_cast<CVQView_10Holder*>(ActiveVQView(kHolderSearchViewId));
+    ASSERT_TRUE(funds && search);
+    EXPECT_EQ(funds->CurrentList().m_listFont.text.size, 21);
+    EXPECT_EQ(funds->PreviousList().m_listFont.text.size, 21);
+    EXPECT_EQ(search->List().m_listColor.horizontalLine, RGB(1, 2, 3));
+}
+
 TEST_F(ProfileWalk, TheLargestHoldersAreSearchedAndTheFundsRanked)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
