@@ -528,6 +528,8 @@ TEST_F(ProfileWalk, TheOwnCrossSectionColumnsShowThePriceToBookOfEachQuote)
     EXPECT_GT(valued, 0) << "the practice market's summaries give net assets per share";
 }
 
+PropertyCell* FindCell(PropertyPages& pages, std::string_view page, std::string_view row, std::string_view label);
+
 TEST_F(ProfileWalk, TheSearchAndTheFundRankingsKeepTheLooksOfTheirListsOverARestart)
 {
     auto* funds = dynamic_cast<CVQView_FundHoldView*>(ActiveVQView(kFundHoldViewId));
@@ -538,6 +540,18 @@ TEST_F(ProfileWalk, TheSearchAndTheFundRankingsKeepTheLooksOfTheirListsOverARest
     EXPECT_EQ(funds->PreviousList().m_listFont.text.size, 21);
     search->List().m_listColor.horizontalLine = RGB(1, 2, 3);
     search->OnChangePropertyItemInfo({});
+    // The content's page holds the looks of the title, the status line and the tree, and hides the tree.
+    PropertyPages pages;
+    ASSERT_TRUE(funds->OnSetPropertyInfo(pages));
+    ASSERT_FALSE(pages.pages.empty());
+    EXPECT_EQ(pages.pages.front().caption, "内容区");
+    EXPECT_TRUE(FindCell(pages, "内容区", "功能树", "背景"));
+    PropertyCell* hidden = FindCell(pages, "内容区", "功能树", "隐藏");
+    ASSERT_TRUE(hidden);
+    hidden->number.Set(hidden->value);
+    funds->OnChangePropertyItemInfo({});
+    Pump();
+    EXPECT_FALSE(funds->Tree().IsWindowVisible());
     terminal.Restart();
     funds = dynamic_cast<CVQView_FundHoldView*>(ActiveVQView(kFundHoldViewId));
     search = dynamic_cast<CVQView_10Holder*>(ActiveVQView(kHolderSearchViewId));
@@ -545,6 +559,7 @@ TEST_F(ProfileWalk, TheSearchAndTheFundRankingsKeepTheLooksOfTheirListsOverARest
     EXPECT_EQ(funds->CurrentList().m_listFont.text.size, 21);
     EXPECT_EQ(funds->PreviousList().m_listFont.text.size, 21);
     EXPECT_EQ(search->List().m_listColor.horizontalLine, RGB(1, 2, 3));
+    EXPECT_FALSE(funds->Tree().IsWindowVisible());
 }
 
 TEST_F(ProfileWalk, TheLargestHoldersAreSearchedAndTheFundsRanked)
