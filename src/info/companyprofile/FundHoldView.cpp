@@ -407,15 +407,7 @@ void CVQView_FundHoldView::OnChangePropertyItemInfo(const PropertyChange&)
 
 void CVQView_FundHoldView::ApplyContentLooks()
 {
-    if (m_bar) {
-        m_bar->SetToolBarTitleSet(m_barLooks.titleFont, m_barLooks.title);
-        m_bar->SetToolBarColors(m_barLooks.other, m_barLooks.back1, m_barLooks.back2);
-    }
-    m_status.m_textColor = m_barLooks.statusText;
-    m_status.m_leftBack = m_barLooks.statusBack1;
-    m_status.m_rightBack = m_barLooks.statusBack2;
-    m_status.m_font = m_barLooks.statusFont;
-    m_status.Invalidate();
+    ApplyBarLooks(m_barLooks, m_bar, m_status);
     m_tree.ApplyLooks(m_treeFont, m_treeColors);
     m_tree.Show(m_showTree != 0);
     // A fixed tree keeps the width that it has when the view is sized; else it keeps its share.
