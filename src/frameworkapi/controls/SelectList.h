@@ -39,6 +39,8 @@ public:
     const std::vector<int>& GetHeadOrder() const;
     /// The displayed column of the head at this index of the table, for `GetItemRect`; -1 when there is none.
     int GetListColumnOfHead(int head) const;
+    /// The head shown in a displayed column (from `GetColumnFromPoint`); -1 for the line numbers and past the last.
+    int GetHeadOfListColumn(int column) const;
     /// Lets two shown columns change places; the line-number column stays first.
     void SwapHeads(int column, int other);
     /// Shows or hides a first column "序号" with the line numbers.
@@ -121,6 +123,9 @@ public:
     void EnableSort(bool on);
     /// Sorts by a column of the table; the order holds for rows given later.
     void SortList(int head, SortOrder order);
+    /// The head that the lines are sorted by, -1 for none, and in which order.
+    int GetSortHead() const;
+    SortOrder GetSortOrder() const;
 
     /// Shows a check box on each line. In a tree a row's children follow its check.
     void EnableCheck(bool on);

@@ -1,8 +1,10 @@
 #include "info/companyprofile/CompanyProfile.h"
 
+#include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/companyprofile/Editions.h"
 #include "info/companyprofile/FundHoldView.h"
 #include "info/companyprofile/HolderSearchView.h"
 #include "info/companyprofile/ProfileView.h"
@@ -10,6 +12,7 @@
 #include "info/companyprofile/api/FundFiles.h"
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "info/infocenter/api/InfoCommands.h"
+#include "info/landingpage/api/StartPage.h"
 
 namespace tt::profile {
 
@@ -50,11 +53,17 @@ constexpr MenuRow kFundRankingRows[] = {
 };
 
 constexpr MenuRow kInfoMarkRows[] = {
+    {MenuId::BroadcastSettings, "信息播报设置"},         {},
     {MenuId::FirstInfoMark, "Ｋ线图上链接公告信息"},     {MenuId::FirstInfoMark + 1, "Ｋ线图上链接第三方资讯"},
     {MenuId::FirstInfoMark + 2, "Ｋ线图上链接股海日志"}, {},
     {MenuId::FirstInfoMark + 3, "走势图上链接公告信息"}, {MenuId::FirstInfoMark + 4, "走线图上链接第三方资讯"},
     {MenuId::FirstInfoMark + 5, "走势图上链接股海日志"}, {},
     {MenuId::KeyEnter, "用[回车]键浏览链接信息"},        {MenuId::KeyCtrlEnter, "用[Ctrl+回车]键浏览链接信息"},
+};
+/// The same keys as the tracking edition names them.
+constexpr MenuRow kEnglishKeyRows[] = {
+    {MenuId::KeyEnter, "用[Enter]键浏览链接信息"},
+    {MenuId::KeyCtrlEnter, "用[Ctrl+Enter]键浏览链接信息"},
 };
 constexpr int kInfoMarks = 6;
 
@@ -73,13 +82,32 @@ void AddLinkChoices(CMenu& links, const std::vector<info::InfoLinkChoice>& choic
     links.CheckMenuRadioItem(LinkCommand(current));
 }
 
+/// Whether a home page runs the program, which then shows what the monitor strip would.
+bool HasHomePage()
+{
+    int edition = 0;
+    startpage::GetMode(&edition, nullptr, nullptr);
+    return edition != 0;
+}
+
+/// Activates a view of the information module and, once it is there, hands it the command.
+void ShowInfoView(int viewId, const std::function<void()>& command)
+{
+    if (ActiveVQView(viewId))
+        command();
+}
+
 }  // namespace
 
 CMenu BuildStudioMenu(const InfoMenuState& info)
 {
+    // Of the shortcuts only F9 and F10 are keys of the charts: the other items name none.
     CMenu menu;
     menu.Add(MenuId::News, "新闻资讯\tF9");
     menu.Add(MenuId::Profile, "基本分析\tF10");
+    menu.Add(MenuId::Diary, "股海日志");
+    menu.AddSeparator();
+    menu.Add(MenuId::TodayInfo, "当日信息播报");
     menu.AddSeparator();
     menu.AddPopup("股票基本分析").Add(kStockRows);
     menu.AddSeparator();
@@ -87,9 +115,14 @@ CMenu BuildStudioMenu(const InfoMenuState& info)
     menu.AddPopup("基金持股统计").Add(kFundRankingRows);
     menu.AddSeparator();
     menu.Add(MenuId::HolderSearch, "十大股东搜索");
+    menu.Add(MenuId::SecurityTexts, "个股资料");
+    menu.Add(MenuId::SecuritySearch, "个股信息检索");
     menu.AddSeparator();
     CMenu& settings = menu.AddPopup("信息设置");
     settings.Add(kInfoMarkRows);
+    if (info.edition == kTrackingEdition)
+        for (const MenuRow& key : kEnglishKeyRows)
+            settings.Find(key.id)->text = key.text;
     for (int mark = 0; mark < kInfoMarks; ++mark)
         settings.CheckMenuItem(MenuId::FirstInfoMark + mark, (info.viewFlags >> mark & 1) != 0);
     settings.CheckMenuRadioItem(info.keyMode == 1 ? MenuId::KeyCtrlEnter : MenuId::KeyEnter);
@@ -97,6 +130,8 @@ CMenu BuildStudioMenu(const InfoMenuState& info)
         settings.AddSeparator();
         AddLinkChoices(settings.AddPopup("其它资讯链接"), info.links, info.currentLink);
     }
+    if (info.withMonitor)
+        menu.Add(MenuId::Monitor, "资讯监视").checked = info.monitorShown;
     return menu;
 }
 
@@ -107,6 +142,17 @@ void OpenProfile(int section, std::string_view market, std::string_view code)
         view->ShowSecurity(market, code, section);
     else if (view && section != 0)
         view->ShowSection(section);
+}
+
+void OpenSecurityTexts()
+{
+    // The texts head the sections of each kind of security: a stock's, a fund's and a Hong Kong company's.
+    auto* view = dynamic_cast<CVQView_BaseView*>(ActiveVQView(kProfileViewId));
+    if (!view)
+        return;
+    const std::span<const Section> sections = view->Sections();
+    if (const auto texts = std::ranges::find(sections, SectionKind::Text, &Section::kind); texts != sections.end())
+        view->ShowSection(texts->number);
 }
 
 void OpenFundRanking(std::uint32_t command)
@@ -140,36 +186,57 @@ void CVQResource_CompanyProfile::GetResourceAppStudioMenu(std::string_view name,
     if (name != kStudio)
         return;
     // Without the information module its switches read as off.
-    const bool withInfo = GetResourceClass(info::kResourceName) != nullptr;
-    menu = BuildStudioMenu(withInfo ? InfoMenuState{.viewFlags = info::GetViewFlags(),
-                                                    .keyMode = info::GetOptionValue(),
-                                                    .links = info::GetInfoLinkChoices(),
-                                                    .currentLink = info::GetCurrentKind()}
-                                    : InfoMenuState{});
+    InfoMenuState state{.withMonitor = !HasHomePage(), .edition = GetKrvOEM_Information()};
+    if (GetResourceClass(info::kResourceName)) {
+        state.viewFlags = info::GetViewFlags();
+        state.keyMode = info::GetOptionValue();
+        state.links = info::GetInfoLinkChoices();
+        state.currentLink = info::GetCurrentKind();
+        state.monitorShown = info::IsMonitorVisible();
+    }
+    menu = BuildStudioMenu(state);
 }
 
 void CVQResource_CompanyProfile::DoResourceAppStudioMenu(std::uint32_t command)
 {
     if (command < MenuId::First || command > MenuId::Last)
         return;
-    if (command == MenuId::News)
-        info::ShowNews({});
-    else if (command == MenuId::Profile)
+    const int section = static_cast<int>(command - kSectionCommandBase);
+    if (command == MenuId::Profile)
         OpenProfile(0);
-    else if (command == MenuId::HolderSearch)
-        ActiveVQView(kHolderSearchViewId);
+    else if (command == MenuId::SecurityTexts)
+        OpenSecurityTexts();
     else if (command >= MenuId::FirstFundRanking && command < MenuId::EndFundRanking)
         OpenFundRanking(command);
+    else if (command >= kSectionCommandBase && command < MenuId::FirstFundRanking) {
+        // A number that names no section opens the browser where it is.
+        const bool known =
+            FindSection(section) || std::ranges::find(kFundRows, command, &MenuRow::id) != std::end(kFundRows);
+        OpenProfile(known ? section : 0);
+    } else if (command == MenuId::InfoLinks || command == MenuId::LinkSettings)
+        ShowInfoView(info::kInfoLinkViewId, [command] { info::ShowInfoLink(info::InfoViewFunction{command}); });
+    else if (command == MenuId::Diary || (command >= MenuId::FirstDiaryCommand && command <= MenuId::LastDiaryCommand))
+        ShowInfoView(info::kDiaryViewId, [command] { info::DiaryViewCommand(info::InfoViewFunction{command}); });
+    else if (command == MenuId::TodayInfo)
+        ActiveVQView(info::kTodayInfoViewId);
+    else if (command == MenuId::BroadcastSettings)
+        info::MemInfoSettings();
+    else if (command == MenuId::HolderSearch)
+        ActiveVQView(kHolderSearchViewId);
     else if (command >= MenuId::FirstInfoMark && command < MenuId::FirstInfoMark + kInfoMarks)
         info::ToggleViewFlag(static_cast<int>(command - MenuId::FirstInfoMark) + 1);
     else if (command == MenuId::KeyEnter || command == MenuId::KeyCtrlEnter)
         info::SetOptionValue(command == MenuId::KeyCtrlEnter ? 1 : 0);
     else if (command >= MenuId::FirstInfoLink && command <= MenuId::LastInfoLink)
         info::SetCurrentKind(static_cast<int>(command - MenuId::FirstInfoLink));
-    else if (const int section = static_cast<int>(command - kSectionCommandBase);
-             command > kSectionCommandBase &&
-             (FindSection(section) || std::ranges::find(kFundRows, command, &MenuRow::id) != std::end(kFundRows)))
-        OpenProfile(section);
+    else if (command == MenuId::Monitor)
+        info::ToggleMonitor();
+    else
+        ShowInfoView(info::kNewsViewId, [command] {
+            // The news itself, or the node of its navigation that the command names.
+            info::ShowNews(
+                {.function = command == MenuId::News ? info::NewsFunction::News : info::NewsFunction{command}});
+        });
 }
 
 }  // namespace tt::profile

@@ -22,7 +22,17 @@ namespace MenuId {
 enum : std::uint32_t {
     News = 0x400000,
     Profile = 0x400001,
+    InfoLinks = 0x400002,
+    Diary = 0x400003,
+    TodayInfo = 0x400004,
+    BroadcastSettings = 0x400005,
     HolderSearch = 0x400006,
+    Monitor = 0x400007,
+    SecuritySearch = 0x40000A,  ///< the news view's "个股信息检索"
+    SecurityTexts = 0x40000B,   ///< the security's own texts, of a stock or of a fund
+    LinkSettings = 0x40003C,
+    FirstDiaryCommand = 0x400046,  ///< the diary's new entry, editing and one more of its own
+    LastDiaryCommand = 0x400048,
     FirstInfoMark = 0x40003D,  ///< six chart marks of the information module follow
     KeyEnter = 0x400043,
     KeyCtrlEnter = 0x400044,
@@ -42,6 +52,10 @@ struct InfoMenuState {
     int keyMode = 0;
     std::vector<info::InfoLinkChoice> links;
     int currentLink = 0;
+    /// Beside a home page there is no monitor strip to show or hide.
+    bool withMonitor = false;
+    bool monitorShown = false;
+    int edition = 0;  ///< the installation's, whose wording the menu follows
 };
 
 /// Builds the menu "资讯" from the information module's switches.
@@ -49,6 +63,8 @@ CMenu BuildStudioMenu(const InfoMenuState& info);
 
 /// Opens the browser, activated, on `section` (0: the one it is on) of the current security, or of the one named.
 void OpenProfile(int section, std::string_view market = {}, std::string_view code = {});
+/// Opens the browser on the texts of its security.
+void OpenSecurityTexts();
 
 /// Opens the fund holding statistics on the ranking of a studio menu command.
 void OpenFundRanking(std::uint32_t command);

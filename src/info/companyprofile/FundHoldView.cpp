@@ -29,6 +29,20 @@ enum : UINT {
 }
 
 constexpr int kCurrentId = 1, kPreviousId = 2, kStatusId = 3, kTreeId = 4;
+/// The saved looks of the two lists, which look alike.
+namespace Block {
+enum : int {
+    ScrollColors = 11,
+    ListFonts = 12,
+    ListColors = 13,
+    ListSet = 14,
+    BarLooks = 15,
+    TreeFont = 20,
+    TreeColors = 21,
+    ShowTree = 24,
+    FixedTree = 25,
+};
+}
 constexpr int kMostBars = 6144, kMostReports = 360;
 constexpr std::string_view kComputeText = "计算占流通市值比", kStopText = "停止计算";
 constexpr std::string_view kNote = "备注：持股市值在该基金前10名之后的股票，可能没有在季度报告中披露";
@@ -114,6 +128,12 @@ void CVQWnd_FundHoldTree::OnSize(CSize size)
     m_tree.MoveWindow({0, 0, size.cx, size.cy});
 }
 
+void CVQWnd_FundHoldTree::ApplyLooks(const FontSetting& font, const ColorPair& colors)
+{
+    m_tree.SetControlFont(font.Font());
+    m_tree.SetColors(colors.back, colors.text);
+}
+
 void CVQWnd_FundHoldTree::SelectReportKind(int kind)
 {
     const HTREEITEM item = m_tree.FindItem([&](HTREEITEM each) {
@@ -140,6 +160,18 @@ int CVQView_FundHoldView::OnCreate()
     DockVQWnd(m_tree, &m_current, DockSide::Left, 0.2f);
     DockVQWnd(m_previous, &m_current, DockSide::Bottom, 0.5f);
     m_status.SetDockSize(-1, 22);
+    RegisterSaveData(Block::ListFonts, m_current.m_listFont, SaveClass::Font);
+    RegisterSaveData(Block::ListColors, m_current.m_listColor, SaveClass::Color);
+    RegisterSaveData(Block::ListSet, m_current.m_listSet, SaveClass::Setting);
+    RegisterSaveData(Block::ScrollColors, m_scrollColors, SaveClass::Color);
+    RegisterSaveData(Block::BarLooks, m_barLooks, SaveClass::Color);
+    RegisterSaveData(Block::TreeFont, m_treeFont, SaveClass::Font);
+    RegisterSaveData(Block::TreeColors, m_treeColors, SaveClass::Color);
+    RegisterSaveData(Block::ShowTree, m_showTree, SaveClass::Setting);
+    RegisterSaveData(Block::FixedTree, m_fixedTree, SaveClass::Setting);
+    if (ReadRegistSaveData())
+        ApplyListLooks();
+    ApplyContentLooks();
     for (CVQSeleList_FundHold* list : {&m_current, &m_previous})
         list->host = [this] { return HostState(); };
     m_tree.onKind = [this](int kind) {
@@ -344,12 +376,46 @@ bool CVQView_FundHoldView::PreTranslateMessage(MSG& message)
 
 bool CVQView_FundHoldView::OnSetPropertyInfo(PropertyPages& pages)
 {
+    pages.pages.clear();
     pages.title = "基金持股统计";
+    PropertyGroup& content = pages.AddPage("内容区").AddGroup("内容区");
+    content.FontHeading();
+    content.FontRow("标题", &m_barLooks.titleFont);
+    content.FontRow("状态栏", &m_barLooks.statusFont);
+    content.FontRow("功能树", &m_treeFont);
+    content.Separator();
+    content.Row({prop::Text("标题颜色"), prop::Color("标题", &m_barLooks.title), prop::Color("其它", &m_barLooks.other),
+                 prop::Color("背景①", &m_barLooks.back1), prop::Color("背景②", &m_barLooks.back2)});
+    content.Row({prop::Text("状态栏"), prop::Color("前景", &m_barLooks.statusText),
+                 prop::Color("背景①", &m_barLooks.statusBack1), prop::Color("背景②", &m_barLooks.statusBack2)});
+    content.Row(
+        {prop::Text("功能树"), prop::Color("前景", &m_treeColors.text), prop::Color("背景", &m_treeColors.back)});
+    content.Row(
+        {prop::Text("分隔模式"), prop::Option("不固定", &m_fixedTree, 0), prop::Option("固定", &m_fixedTree, 1)});
+    content.Row({prop::Text("功能树"), prop::Option("隐藏", &m_showTree, 0), prop::Option("显示", &m_showTree, 1)});
     pages.AddPage("列表").AddGroup().ListRows(&m_current.m_listFont, &m_current.m_listColor, &m_current.m_listSet);
+    pages.AddPage("滚动条").AddGroup("其它").ScrollBarRows(&m_scrollColors);
     return true;
 }
 
 void CVQView_FundHoldView::OnChangePropertyItemInfo(const PropertyChange&)
+{
+    ApplyListLooks();
+    ApplyContentLooks();
+    SetDocumentModify();
+}
+
+void CVQView_FundHoldView::ApplyContentLooks()
+{
+    ApplyBarLooks(m_barLooks, m_bar, m_status);
+    m_tree.ApplyLooks(m_treeFont, m_treeColors);
+    m_tree.Show(m_showTree != 0);
+    // A fixed tree keeps the width that it has when the view is sized; else it keeps its share.
+    const int width = m_tree.GetClientRect().Width();
+    m_tree.SetDockSize(m_fixedTree && width > 0 ? width : -1, -1);
+}
+
+void CVQView_FundHoldView::ApplyListLooks()
 {
     // Both lists look alike.
     m_previous.m_listFont = m_current.m_listFont;
@@ -357,7 +423,8 @@ void CVQView_FundHoldView::OnChangePropertyItemInfo(const PropertyChange&)
     m_previous.m_listSet = m_current.m_listSet;
     m_current.InitResoruce();
     m_previous.InitResoruce();
-    SetDocumentModify();
+    for (CVQSeleList_FundHold* list : {&m_current, &m_previous})
+        list->SetVQScrollColorSet(m_scrollColors);
 }
 
 }  // namespace tt::profile

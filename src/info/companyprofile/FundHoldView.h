@@ -7,6 +7,7 @@
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/View.h"
 #include "info/companyprofile/HoldingLists.h"
+#include "info/companyprofile/Looks.h"
 #include "info/companyprofile/StatusLine.h"
 #include "quotes/hub/api/Requests.h"
 
@@ -18,6 +19,7 @@ namespace tt::profile {
 class CVQWnd_FundHoldTree : public CVQWnd {
 public:
     void SelectReportKind(int kind);
+    void ApplyLooks(const FontSetting& font, const ColorPair& colors);
     std::function<void(int kind)> onKind;
 
 protected:
@@ -48,6 +50,7 @@ public:
     const Ranking& Shown() const { return m_ranking; }
     CVQSeleList_FundHold& CurrentList() { return m_current; }
     CVQSeleList_FundHold& PreviousList() { return m_previous; }
+    CVQWnd_FundHoldTree& Tree() { return m_tree; }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     bool PreTranslateMessage(MSG& message) override;
@@ -64,6 +67,9 @@ private:
     void RequestRanking();
     void StopCalculation();
     void OnCalculated(const RatioRun& run);
+    void ApplyListLooks();
+    /// The title's, the status line's and the tree's, and whether the tree shows.
+    void ApplyContentLooks();
     CVQSeleList_FundHold::Host HostState() const;
 
     CVQSeleList_FundHold m_current, m_previous;
@@ -72,6 +78,17 @@ private:
     CVQToolBar* m_bar = nullptr;
     CComboBox m_dates;
     CVQProgress m_progress;
+    /// "内容区": a title in 楷体 over a pale gradient, the status line of the browser's.
+    BarLooks m_barLooks{.title = 0x00008B,
+                        .other = 0,
+                        .back1 = 0xE0FFFF,
+                        .back2 = 0xFAE6E6,
+                        .titleFont = {.size = 18, .bold = 1, .face = "楷体_GB2312"}};
+    FontSetting m_treeFont{.size = 12};
+    ColorPair m_treeColors{0x000000, 0xFFFFFF};
+    std::int32_t m_fixedTree = 0;  ///< the tree keeps its width when the view is sized
+    std::int32_t m_showTree = 1;
+    VQFC_VQSCROLLCOLORSET m_scrollColors;
     Ranking m_ranking;
     int m_date = 0;
     bool m_computing = false;

@@ -83,7 +83,7 @@ std::string FundSummaryPage(const ShownSecurity& fund, const FundFigures& figure
         page.Heading(Format("%s 净值和份额", DateText(newest.date)));
         page.BeginTable({Figure("基金净值(元)"), Figure("基金份额"), Figure("单位净值"), Figure("单位净值变化%"),
                          Figure("股票投资比例")});
-        page.Row({Format("%.2f", newest.netValue), WithThousands(newest.shares), Format("%.4f", newest.unitValue),
+        page.Row({WithThousands(newest.netValue, 2), WithThousands(newest.shares), Format("%.4f", newest.unitValue),
                   Ratio(newest.unitValueChangeRatio), Ratio(newest.stockRatio)});
         page.EndTable();
     }

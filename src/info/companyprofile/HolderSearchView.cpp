@@ -7,6 +7,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/companyprofile/CompanyLibraries.h"
+#include "info/companyprofile/Editions.h"
 #include "quotes/hub/api/CompanyData.h"
 
 namespace tt::profile {
@@ -32,6 +33,8 @@ enum : UINT {
 constexpr int kListId = 1;
 constexpr std::string_view kSettingsFile = "\\大股东搜索.Set";
 constexpr int kHistoryBlock = 5;
+/// The looks of the list, beside the names searched for.
+constexpr int kListFontsBlock = 2, kListColorsBlock = 3, kListSetBlock = 4;
 /// The markets whose securities are searched: the mainland's and Hong Kong's.
 constexpr int kSearchedMarkets = 7;
 constexpr int kMostHolderRecords = 1280, kMostReports = 360;
@@ -83,10 +86,15 @@ int CVQView_10Holder::OnCreate()
         return -1;
     SetSaveDataFileName(GetUserDocumentPath() + std::string(kSettingsFile));
     RegisterSaveDataAddress(kHistoryBlock, m_history.Names(), SearchHistory::kMostNames);
-    ReadRegistSaveData();
+    RegisterSaveData(kListFontsBlock, m_list.m_listFont, SaveClass::Font);
+    RegisterSaveData(kListColorsBlock, m_list.m_listColor, SaveClass::Color);
+    RegisterSaveData(kListSetBlock, m_list.m_listSet, SaveClass::Setting);
+    const bool read = ReadRegistSaveData();
     CreateToolBar();
     if (!m_list.CreateDocked("股东持仓", *this, kListId))
         return -1;
+    if (read)
+        m_list.InitResoruce();
     for (const SearchHistory::Name& name : m_history.Names())
         m_name.AddString(name.view());
     if (!m_history.Names().empty())
@@ -107,12 +115,13 @@ void CVQView_10Holder::CreateToolBar()
 {
     CVQToolBar& bar = LoadToolBar();
     m_bar = &bar;
-    bar.InsertControl(SearchCmd::NameBox, m_name, "大股东名:", 300);
+    const bool tracking = GetKrvOEM_Information() == kTrackingEdition;
+    bar.InsertControl(SearchCmd::NameBox, m_name, tracking ? "主力名:" : "大股东名:", 300);
     m_name.SetEditable(true);
     m_name.SetTip("请输入正确的股东名称");
     bar.InsertControl(SearchCmd::Progress, m_progress, {}, 315);
     bar.AddButtons({
-        {.id = SearchCmd::Start, .caption = "开始搜索"},
+        {.id = SearchCmd::Start, .caption = tracking ? "开始追踪" : "开始搜索"},
         {.id = SearchCmd::Stop, .caption = "中断搜索"},
         {.id = SearchCmd::Exact, .caption = "完全匹配", .tip = "搜索比较方式", .checkable = true},
         {.id = SearchCmd::WithinResults, .caption = "在现有数据内搜索", .tip = "缩小搜索范围", .checkable = true},
@@ -289,7 +298,8 @@ bool CVQView_10Holder::OnSetPropertyInfo(PropertyPages& pages)
 void CVQView_10Holder::OnChangePropertyItemInfo(const PropertyChange&)
 {
     m_list.InitResoruce();
-    SetDocumentModify();
+    // The looks are kept in the view's own file, with the names searched for.
+    SaveRegistSaveData();
 }
 
 }  // namespace tt::profile

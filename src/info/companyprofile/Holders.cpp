@@ -78,16 +78,19 @@ HolderTable HoldersAt(const std::vector<BaseData_10Holder>& records, int date, d
     return table;
 }
 
-std::string WithThousands(double value)
+std::string WithThousands(double value, int decimals)
 {
     // A file may hold any bits: what is no number shows nothing, and no size is too large to be written out.
     if (!std::isfinite(value))
         return {};
-    const double whole = std::round(value);
-    std::string digits = Format("%.0f", std::fabs(whole));
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+    // Halves of whole numbers round away from zero, as people round shares.
+    const double size = decimals > 0 ? std::fabs(value) : std::round(std::fabs(value));
+    std::string digits = Format("%.*f", std::max(decimals, 0), size);
+    const std::size_t point = std::min(digits.find('.'), digits.size());
+    for (auto at = static_cast<std::ptrdiff_t>(point) - 3; at > 0; at -= 3)
         digits.insert(static_cast<std::size_t>(at), ",");
-    return whole < 0 ? "-" + digits : digits;
+    // What rounds to nothing has no sign.
+    return value < 0 && digits.find_first_not_of("0.,") != std::string::npos ? "-" + digits : digits;
 }
 
 }  // namespace tt::profile

@@ -43,7 +43,8 @@ HolderTable HoldersAt(const std::vector<BaseData_10Holder>& records, int date, d
 /// Whether a record is a holder (not the server's totals, of rank 0) of that list.
 bool IsHolderOf(const BaseData_10Holder& record, HolderList list);
 
-/// A whole number with thousands separators: 1234567 gives "1,234,567".
-std::string WithThousands(double value);
+/// A number with thousands separators in its whole part: 1234567 gives "1,234,567", and with two decimals
+/// 1234567.891 gives "1,234,567.89".
+std::string WithThousands(double value, int decimals = 0);
 
 }  // namespace tt::profile

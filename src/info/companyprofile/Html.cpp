@@ -12,10 +12,15 @@ namespace tt::profile {
 
 namespace {
 
+// The bordered cells serve the templates' tables. The page's own tables ("g") draw the same grid as the gaps of one
+// pixel between their cells, over the table's colour, with rows of the page's colour: a browser lays out and paints
+// collapsed borders at several times the cost.
 constexpr std::string_view kPageStyle =
     "<style>body{font-size:12pt}table{border-collapse:collapse}"
     "td,th{border:1px solid #808080;padding:2px 6px;white-space:nowrap}th{background:#E0E0E0}"
-    "td.n{text-align:right}tr.e{background:#FFF0C0}tr.s{background:#E8EEF8}</style>";
+    "td.n{text-align:right}tr.e{background:#FFF0C0}tr.s{background:#E8EEF8}"
+    "table.g{border-collapse:separate;border-style:none;background:#808080}td.g,td.gn,th.g{border-style:none}"
+    "td.gn{text-align:right}tr.p{background:#FFFFFF}</style>";
 constexpr int kTabWidth = 4;
 
 /// Appends one GBK character, or its escape.
@@ -86,17 +91,17 @@ void HtmlPage::Heading(std::string_view text)
 void HtmlPage::BeginTable(std::span<const TableHead> heads)
 {
     m_aligns.clear();
-    m_html += "<table><tr>";
+    m_html += "<table class=\"g\" cellspacing=\"1\"><tr>";
     for (const TableHead& head : heads) {
         m_aligns.push_back(head.align);
-        m_html += "<th>" + EscapeHtml(head.text) + "</th>";
+        m_html += "<th class=\"g\">" + EscapeHtml(head.text) + "</th>";
     }
     m_html += "</tr>";
 }
 
 void HtmlPage::Row(std::span<const std::string_view> cells, RowLook look, std::string_view style)
 {
-    constexpr std::string_view kRowClasses[] = {"", " class=\"e\"", " class=\"s\""};
+    constexpr std::string_view kRowClasses[] = {" class=\"p\"", " class=\"e\"", " class=\"s\""};
     m_html += "<tr";
     m_html += kRowClasses[static_cast<int>(look)];
     if (!style.empty()) {
@@ -108,7 +113,7 @@ void HtmlPage::Row(std::span<const std::string_view> cells, RowLook look, std::s
     for (std::size_t column = 0; column < cells.size(); ++column) {
         const std::string_view cell = cells[column];
         const bool figure = column < m_aligns.size() && m_aligns[column] == CellAlign::Right;
-        m_html += figure ? "<td class=\"n\">" : "<td>";
+        m_html += figure ? "<td class=\"gn\">" : "<td class=\"g\">";
         m_html += cell;
         m_html += "</td>";
     }

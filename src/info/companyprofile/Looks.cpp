@@ -41,6 +41,8 @@ std::string PageStyle(const BrowserLooks& browser, const TextLooks& text)
     std::string style = "<style>";
     style += Format("body{color:%s;background-color:%s;%s}", CssColor(browser.text), CssColor(browser.back),
                     CssFont(browser.bodyFont));
+    // The plain rows of the page's own tables are of the page's colour.
+    style += Format("tr.p{background:%s}", CssColor(browser.back));
     style += Format("a{color:%s}a.on{color:%s}", CssColor(browser.link), CssColor(browser.chosenLink));
     style += Format("h2{color:%s;background-color:%s;%s}h3{background-color:%s}tr.c{background-color:%s}",
                     CssColor(browser.heading.text), CssColor(browser.heading.back1), CssFont(browser.headingFont),

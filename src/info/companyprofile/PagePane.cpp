@@ -104,7 +104,7 @@ void PagePane::ShowPage(const std::string& html, bool withHistory)
 {
     m_html = html;
     m_withHistory = withHistory;
-    m_view.SetPage(WithStyle(html, m_style));
+    SetViewPage();
     m_shows = Shows::Page;
     Arrange();
 }
@@ -113,7 +113,7 @@ void PagePane::ShowPageOverList(const std::string& html)
 {
     m_html = html;
     m_withHistory = m_withPrevious = false;
-    m_view.SetPage(WithStyle(html, m_style));
+    SetViewPage();
     m_shows = Shows::PageAndList;
     Arrange();
 }
@@ -122,7 +122,7 @@ void PagePane::ShowListOverPage(const std::string& html)
 {
     m_html = html;
     m_withHistory = m_withPrevious = m_withGraph = false;
-    m_view.SetPage(WithStyle(html, m_style));
+    SetViewPage();
     m_shows = Shows::ListAndPage;
     Arrange();
 }
@@ -149,7 +149,16 @@ void PagePane::SetPageStyle(std::string style, const BrowserLooks& looks)
     m_style = std::move(style);
     m_view.SetPageColors(looks.text, looks.back, looks.link);
     if (m_shows == Shows::Page || m_shows == Shows::PageAndList || m_shows == Shows::ListAndPage)
-        m_view.SetPage(WithStyle(m_html, m_style));
+        SetViewPage();
+}
+
+void PagePane::SetViewPage()
+{
+    std::string page = WithStyle(m_html, m_style);
+    if (page == m_viewPage)
+        return;
+    m_view.SetPage(page);
+    m_viewPage = std::move(page);
 }
 
 void PagePane::SetTabLooks(const VQTABLELABEL_COLOR& colors, int height)

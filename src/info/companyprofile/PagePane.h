@@ -88,6 +88,10 @@ private:
     void Arrange();
     /// The height of the short page over the list: what it needs, within a share of the pane.
     int ShortPageHeight(const CRect& client);
+    /// Hands the page with the style to the view, unless the view holds that very page: the files that come one by
+    /// one show a section anew each time, and a page laid out again costs the window thread dearly and loses where the
+    /// user had scrolled.
+    void SetViewPage();
 
     DropPageView m_view;
     CVQList_Report m_report;
@@ -99,7 +103,8 @@ private:
     DropPageView m_hongKongView;
     Shows m_shows = Shows::Page;
     std::string m_style;
-    std::string m_html;  ///< of the page shown, without the style sheet
+    std::string m_html;      ///< of the page shown, without the style sheet
+    std::string m_viewPage;  ///< what the view was last given
 };
 
 }  // namespace tt::profile

@@ -269,15 +269,7 @@ void CVQView_BaseView::ApplyLooks()
     // has no width to keep.
     const int width = m_tree.GetClientRect().Width();
     m_tree.SetDockSize(m_treeLooks.fixedWidth && width > 0 ? width : -1, -1);
-    if (m_bar) {
-        m_bar->SetToolBarTitleSet(m_barLooks.titleFont, m_barLooks.title);
-        m_bar->SetToolBarColors(m_barLooks.other, m_barLooks.back1, m_barLooks.back2);
-    }
-    m_status.m_textColor = m_barLooks.statusText;
-    m_status.m_leftBack = m_barLooks.statusBack1;
-    m_status.m_rightBack = m_barLooks.statusBack2;
-    m_status.m_font = m_barLooks.statusFont;
-    m_status.Invalidate();
+    ApplyBarLooks(m_barLooks, m_bar, m_status);
 }
 
 bool CVQView_BaseView::OnSetPropertyInfo(PropertyPages& pages)

@@ -675,6 +675,7 @@ void CVQView_BaseView::Present()
     std::vector<ReportLine> lines = history ? HistoryLines(columns) : CrossSectionLines(columns);
     ReportTable table = MakeReportTable(std::move(columns), std::move(lines), history);
     table.lockedColumns = section->lockedColumns;
+    table.ownColumns = IsUserTable(m_section);
     m_page.ShowTable(Format("%s(%s) %s", m_security.name, m_security.code, SectionName(section->name)),
                      std::move(table));
 }

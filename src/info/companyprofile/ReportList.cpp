@@ -197,6 +197,41 @@ void CVQList_Report::OnLButtonDown(UINT flags, CPoint point)
         ChooseColumn(GetColumnFromPoint(point));
 }
 
+void CVQList_Report::OnRButtonUp(UINT flags, CPoint point)
+{
+    if (GetHeadRect().PtInRect(point))
+        PopupHeadMenu(point);
+    else
+        HoldingList::OnRButtonUp(flags, point);
+}
+
+void CVQList_Report::PopupHeadMenu(CPoint point)
+{
+    constexpr std::pair<SortOrder, std::string_view> kOrders[] = {
+        {SortOrder::None, "自然序"}, {SortOrder::Descending, "由大到小↓"}, {SortOrder::Ascending, "由小到大↑"}};
+    const int head = GetHeadOfListColumn(GetColumnFromPoint(point));
+    CMenu menu;
+    menu.Add("修改栏目",
+             [this] {
+                 if (onEditColumns)
+                     onEditColumns();
+             })
+        .Enable(m_table.ownColumns && onEditColumns);
+    menu.AddSeparator();
+    for (const auto& [order, text] : kOrders) {
+        MenuItem& item = menu.Add(text, [this, head, order] {
+            SortList(head, order);
+            ChooseColumn(GetListColumnOfHead(head));
+        });
+        item.Enable(head >= 0);
+        if (head >= 0 && head == GetSortHead())
+            item.Radio(order == GetSortOrder());
+    }
+    menu.AddSeparator();
+    menu.Add(SettingsCmd::List, "属性(&R)");
+    menu.TrackPopupMenu(ClientToScreen(point), *this);
+}
+
 void CVQList_Report::OnChangedSelectItem(int line)
 {
     HoldingList::OnChangedSelectItem(line);

@@ -28,6 +28,7 @@ struct ReportTable {
     std::vector<ReportLine> lines;
     bool newestLast = false;  ///< a history of reports: the diagram puts the newest on the right
     int lockedColumns = 0;
+    bool ownColumns = false;  ///< a table of the user's, whose columns can be changed
 };
 /// Whether a column holds dates, which the diagram shows by years.
 bool IsDate(const ReportColumn& column);
@@ -87,6 +88,8 @@ public:
     int CursorRecord() const { return GetDataBufferRecord(GetCursorLine()); }
     /// Told when the chosen column or the cursor line moved.
     std::function<void()> onChartChange;
+    /// Asked by the head's menu to change the columns of the user's own table.
+    std::function<void()> onEditColumns;
 
     quotes::VQLPARAM_STOCKCODE SecurityOf(int record) const override;
     std::optional<ChartedColumn> Charted() override;
@@ -106,9 +109,12 @@ protected:
     void OnChangedSelectItem(int line) override;
     void OnSetListHeadSort(int column) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
 
 private:
     void ChooseColumn(int column);
+    /// The menu of a column's head: the table's columns, and the order of the lines by that column.
+    void PopupHeadMenu(CPoint point);
 
     ReportTable m_table;
     int m_chartColumn = -1;

@@ -106,6 +106,7 @@ void CVQView_BaseView::PresentFundCompanies()
 
 void CVQView_BaseView::ConnectLists()
 {
+    m_page.Report().onEditColumns = [this] { EditTable(m_section); };
     for (CVQSeleList_SpecBB* list : {&m_page.SpecList(), &m_page.PrevList()}) {
         list->figures = &m_figures;
         list->fundFigures = &m_fundFigures;

@@ -1,5 +1,6 @@
 #include "info/companyprofile/StatusLine.h"
 
+#include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/VQDraw.h"
 
@@ -33,6 +34,19 @@ void CVQWnd_Status::OnDraw(CDC& dc)
     dc.SelectObject(m_font.Font());
     area.left += kTextIndent;
     dc.DrawText(ShownText(), area, DT_CELL_LEFT | DT_END_ELLIPSIS, m_textColor);
+}
+
+void ApplyBarLooks(const BarLooks& looks, CVQToolBar* title, CVQWnd_Status& status)
+{
+    if (title) {
+        title->SetToolBarTitleSet(looks.titleFont, looks.title);
+        title->SetToolBarColors(looks.other, looks.back1, looks.back2);
+    }
+    status.m_textColor = looks.statusText;
+    status.m_leftBack = looks.statusBack1;
+    status.m_rightBack = looks.statusBack2;
+    status.m_font = looks.statusFont;
+    status.Invalidate();
 }
 
 }  // namespace tt::profile

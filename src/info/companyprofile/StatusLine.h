@@ -4,8 +4,13 @@
 
 #include "frameworkapi/controls/ColorSets.h"
 #include "frameworkapi/framework/VQWnd.h"
+#include "info/companyprofile/Looks.h"
 
 #include <string>
+
+namespace tt {
+class CVQToolBar;
+}
 
 namespace tt::profile {
 
@@ -31,5 +36,8 @@ private:
     std::string m_text{kDisclaimer};
     std::string m_note;
 };
+
+/// Gives a view's title bar (when it has one) and its status line the looks of "标题/状态栏".
+void ApplyBarLooks(const BarLooks& looks, CVQToolBar* title, CVQWnd_Status& status);
 
 }  // namespace tt::profile

@@ -51,12 +51,13 @@ TEST(Dividends, EachLineHasItsTradableSharesExRightsPriceAndYear)
     const std::string page = DividendsPage({"SZ", "000001", "平安"}, lines);
     for (const std::string_view text : {"可流通量(万)", "除权价格", "分配年度", "10.000", "9.750", ">2024<", ">150<"})
         EXPECT_NE(page.find(text), std::string::npos) << text;
-    EXPECT_NE(page.find("<tr class=\"s\"><td class=\"n\">3<"), std::string::npos);
-    EXPECT_NE(page.find("<tr><td class=\"n\">2<"), std::string::npos);
-    EXPECT_NE(page.find("<tr><td class=\"n\">1<"), std::string::npos);
+    EXPECT_NE(page.find("<tr class=\"s\"><td class=\"gn\">3<"), std::string::npos);
+    EXPECT_NE(page.find("<tr class=\"p\"><td class=\"gn\">2<"), std::string::npos);
+    EXPECT_NE(page.find("<tr class=\"p\"><td class=\"gn\">1<"), std::string::npos);
     // Plans and dates are texts that line up on the left, even where they start with a digit; the figures on the right.
-    for (const std::string_view cell : {"<td>10派2.5<", "<td>10送3<", "<td>2025-06-15<", "<td class=\"n\">1300<",
-                                        "<td class=\"n\">10.000<", "<td>2024<"})
+    for (const std::string_view cell :
+         {"<td class=\"g\">10派2.5<", "<td class=\"g\">10送3<", "<td class=\"g\">2025-06-15<", "<td class=\"gn\">1300<",
+          "<td class=\"gn\">10.000<", "<td class=\"g\">2024<"})
         EXPECT_NE(page.find(cell), std::string::npos) << cell;
     // A fund counts its shares, and has no circulating part of them.
     const std::string fund = DividendsPage({"SH", "500001", "基金"}, lines, true);
@@ -76,9 +77,9 @@ TEST(Dividends, LinesTakeTheColoursOfTheirPeriodWhereTheSettingsAskForThem)
     looks.periodBackOn = 1;
     const std::string page = DividendsPage({"SZ", "000001", "平安"}, lines, false, &looks);
     // June is the half year's; November ends no quarter and counts as the year's.
-    EXPECT_NE(page.find("style=\"background:" + CssColor(looks.interim.back) + ";\"><td class=\"n\">2<"),
+    EXPECT_NE(page.find("style=\"background:" + CssColor(looks.interim.back) + ";\"><td class=\"gn\">2<"),
               std::string::npos);
-    EXPECT_NE(page.find("style=\"background:" + CssColor(looks.annual.back) + ";\"><td class=\"n\">1<"),
+    EXPECT_NE(page.find("style=\"background:" + CssColor(looks.annual.back) + ";\"><td class=\"gn\">1<"),
               std::string::npos);
     EXPECT_EQ(page.find("color:"), std::string::npos);
 }

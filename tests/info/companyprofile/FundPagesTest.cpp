@@ -100,6 +100,16 @@ TEST(FundPages, TextsOfTheFilesAreEscapedAndOnlyWebAddressesLink)
     EXPECT_NE(FundProfilePage({"SH", "500001", "基金"}, figures).find("公司"), std::string::npos);
 }
 
+TEST(FundPages, TheSummaryGroupsTheThousandsOfTheNetValueAsOfTheShares)
+{
+    FundFigures figures;
+    figures.profile = FundProfileRecord{};
+    figures.values = {Value(20260930, 1234567890.126, 987654321, 0, 0)};
+    const std::string page = FundSummaryPage({"SH", "500001", "基金"}, figures);
+    EXPECT_NE(page.find("1,234,567,890.13"), std::string::npos) << page;
+    EXPECT_NE(page.find("987,654,321"), std::string::npos);
+}
+
 TEST(FundFilter, TheTablesOfEveryFundShowTheChosenFundsOnly)
 {
     FundFigures figures;

@@ -97,6 +97,14 @@ TEST(CompanyHolders, ThousandsAreSeparated)
                                                          {-HUGE_VAL, ""}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(WithThousands(value), text);
+    // Money keeps its fen; only the whole part is grouped.
+    const std::pair<double, std::string_view> money[] = {{1234567.891, "1,234,567.89"},
+                                                         {999.996, "1,000.00"},
+                                                         {-1234.5, "-1,234.50"},
+                                                         {-0.001, "0.00"},
+                                                         {12.3, "12.30"}};
+    for (const auto& [value, text] : money)
+        EXPECT_EQ(WithThousands(value, 2), text);
 }
 
 TEST(CompanyPages, TextsCannotBreakOrScriptThePage)

@@ -12,6 +12,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "info/companyprofile/CompanyLibraries.h"
 #include "info/companyprofile/CompanyProfile.h"
+#include "info/companyprofile/Editions.h"
 #include "info/companyprofile/FileRequests.h"
 #include "info/companyprofile/FundHoldView.h"
 #include "info/companyprofile/HolderSearchView.h"
@@ -396,6 +397,29 @@ TEST_F(ProfileWalk, ACrossSectionTableSortsByItsHeads)
     Click(list, head);
     EXPECT_EQ(list.GetDataBufferRecord(0), 0);
     EXPECT_EQ(list.GetDataBufferRecord(1), 1);
+    // The head's menu orders the lines by its column and marks the order; a built-in table's columns are not the
+    // user's to change.
+    const auto headMenuItem = [&](std::string_view text) {
+        const auto found = std::ranges::find(LastMenu().items, text, &MenuItem::text);
+        return found == LastMenu().items.end() ? MenuItem{} : *found;
+    };
+    ChooseMenu("由小到大↑");
+    RightClick(list, head);
+    EXPECT_TRUE(std::ranges::is_sorted(shown()));
+    EXPECT_EQ(list.ChartColumn(), static_cast<int>(column));
+    EXPECT_FALSE(headMenuItem("修改栏目").enabled);
+    RightClick(list, head);
+    EXPECT_TRUE(headMenuItem("由小到大↑").checked);
+    EXPECT_FALSE(headMenuItem("由大到小↓").checked);
+    ChooseMenu("由大到小↓");
+    RightClick(list, head);
+    EXPECT_TRUE(std::ranges::is_sorted(shown(), std::greater{}));
+    ChooseMenu("自然序");
+    RightClick(list, head);
+    EXPECT_EQ(list.GetDataBufferRecord(1), 1);
+    // The line numbers give no order to choose.
+    RightClick(list, list.GetItemRect(-1, 0).CenterPoint());
+    EXPECT_FALSE(headMenuItem("自然序").enabled);
 
     // "分类:[Ａ股]" lists the members of a class picked from its menus instead.
     constexpr UINT kStockClass = 32788;
@@ -453,6 +477,17 @@ TEST_F(ProfileWalk, ACrossSectionTableSortsByItsHeads)
     EXPECT_EQ(list.Table().columns[0].name, "成交价");
     EXPECT_TRUE(Profile()->Tree().Tree().FindItem(
         [&](HTREEITEM item) { return Profile()->Tree().Tree().GetItemText(item) == "我的对比"; }));
+    // Its head's "修改栏目" opens the table's dialog, whose name and columns the table then takes.
+    std::string dialogTitle;
+    bool named = false;
+    AnswerModal([&](CWnd& dialog) {
+        dialogTitle = dialog.GetWindowText();
+        named = UiTest::Shows(dialog, "我的对比");
+    });
+    ChooseMenu("修改栏目");
+    RightClick(list, list.GetItemRect(-1, 1).CenterPoint());
+    EXPECT_EQ(dialogTitle, "修改横向对比报表");
+    EXPECT_TRUE(named);
     Profile()->DeleteTable(own.id);
     EXPECT_TRUE(Profile()->UserTables().empty());
     EXPECT_EQ(Profile()->Section(), SectionNo::FirstCrossSection + 1);
@@ -489,6 +524,40 @@ TEST_F(ProfileWalk, TheOwnCrossSectionColumnsShowThePriceToBookOfEachQuote)
     }
     EXPECT_THAT(differing, testing::IsEmpty());
     EXPECT_GT(valued, 0) << "the practice market's summaries give net assets per share";
+}
+
+PropertyCell* FindCell(PropertyPages& pages, std::string_view page, std::string_view row, std::string_view label);
+
+TEST_F(ProfileWalk, TheSearchAndTheFundRankingsKeepTheLooksOfTheirListsOverARestart)
+{
+    auto* funds = dynamic_cast<CVQView_FundHoldView*>(ActiveVQView(kFundHoldViewId));
+    auto* search = dynamic_cast<CVQView_10Holder*>(ActiveVQView(kHolderSearchViewId));
+    ASSERT_TRUE(funds && search);
+    funds->CurrentList().m_listFont.text.size = 21;
+    funds->OnChangePropertyItemInfo({});
+    EXPECT_EQ(funds->PreviousList().m_listFont.text.size, 21);
+    search->List().m_listColor.horizontalLine = RGB(1, 2, 3);
+    search->OnChangePropertyItemInfo({});
+    // The content's page holds the looks of the title, the status line and the tree, and hides the tree.
+    PropertyPages pages;
+    ASSERT_TRUE(funds->OnSetPropertyInfo(pages));
+    ASSERT_FALSE(pages.pages.empty());
+    EXPECT_EQ(pages.pages.front().caption, "内容区");
+    EXPECT_TRUE(FindCell(pages, "内容区", "功能树", "背景"));
+    PropertyCell* hidden = FindCell(pages, "内容区", "功能树", "隐藏");
+    ASSERT_TRUE(hidden);
+    hidden->number.Set(hidden->value);
+    funds->OnChangePropertyItemInfo({});
+    Pump();
+    EXPECT_FALSE(funds->Tree().IsWindowVisible());
+    terminal.Restart();
+    funds = dynamic_cast<CVQView_FundHoldView*>(ActiveVQView(kFundHoldViewId));
+    search = dynamic_cast<CVQView_10Holder*>(ActiveVQView(kHolderSearchViewId));
+    ASSERT_TRUE(funds && search);
+    EXPECT_EQ(funds->CurrentList().m_listFont.text.size, 21);
+    EXPECT_EQ(funds->PreviousList().m_listFont.text.size, 21);
+    EXPECT_EQ(search->List().m_listColor.horizontalLine, RGB(1, 2, 3));
+    EXPECT_FALSE(funds->Tree().IsWindowVisible());
 }
 
 TEST_F(ProfileWalk, TheLargestHoldersAreSearchedAndTheFundsRanked)
@@ -596,6 +665,71 @@ TEST_F(ProfileWalk, TheMenuChoosesTheInformationThatTheChartsMarksLink)
     EXPECT_FALSE(menu.Find(MenuId::FirstInfoLink)->checked);
     module.DoResourceAppStudioMenu(MenuId::FirstInfoLink);
     EXPECT_EQ(info::GetCurrentKind(), 0);
+}
+
+TEST(StudioMenu, TheMonitorIsOffBesideAHomePageAndTheTrackingEditionNamesTheKeysInEnglish)
+{
+    CMenu menu = BuildStudioMenu({.keyMode = 1});
+    EXPECT_FALSE(menu.Find(MenuId::Monitor));
+    ASSERT_TRUE(menu.Find(MenuId::BroadcastSettings));
+    EXPECT_EQ(menu.Find(MenuId::BroadcastSettings)->text, "信息播报设置");
+    EXPECT_EQ(menu.Find(MenuId::KeyEnter)->text, "用[回车]键浏览链接信息");
+    menu = BuildStudioMenu({.keyMode = 1, .withMonitor = true, .monitorShown = true, .edition = kTrackingEdition});
+    ASSERT_TRUE(menu.Find(MenuId::Monitor));
+    EXPECT_TRUE(menu.Find(MenuId::Monitor)->checked);
+    EXPECT_EQ(menu.Find(MenuId::KeyEnter)->text, "用[Enter]键浏览链接信息");
+    EXPECT_EQ(menu.Find(MenuId::KeyCtrlEnter)->text, "用[Ctrl+Enter]键浏览链接信息");
+    EXPECT_TRUE(menu.Find(MenuId::KeyCtrlEnter)->checked);
+}
+
+TEST_F(ProfileWalk, EveryItemOfTheMenuOpensWhatItNames)
+{
+    CVQResource& module = *GetResourceClass(kResourceName);
+    CMenu menu;
+    module.GetResourceAppStudioMenu("资讯", menu);
+    // Without a home page the monitor strip is the menu's to show and hide, and its item says whether it shows.
+    MenuItem* monitor = menu.Find(MenuId::Monitor);
+    ASSERT_TRUE(monitor);
+    EXPECT_EQ(monitor->checked, info::IsMonitorVisible());
+    module.DoResourceAppStudioMenu(MenuId::Monitor);
+    EXPECT_NE(monitor->checked, info::IsMonitorVisible());
+    module.DoResourceAppStudioMenu(MenuId::Monitor);
+
+    // The views of the information module open, each activated, also when they were not open before. The links
+    // come from the charts' menus, not from this one.
+    const std::tuple<std::uint32_t, int, bool> views[] = {{MenuId::Diary, info::kDiaryViewId, true},
+                                                          {MenuId::TodayInfo, info::kTodayInfoViewId, true},
+                                                          {MenuId::InfoLinks, info::kInfoLinkViewId, false},
+                                                          {MenuId::News, info::kNewsViewId, true},
+                                                          {MenuId::SecuritySearch, info::kNewsViewId, true}};
+    for (const auto& [command, viewId, listed] : views) {
+        EXPECT_EQ(menu.Find(command) != nullptr, listed) << std::hex << command;
+        if (CVQView* open = FindVQView(viewId))
+            DestoryVQView(*open);
+        Pump();
+        module.DoResourceAppStudioMenu(command);
+        EXPECT_TRUE(WaitUntil([viewId] { return GetActiveVQView() == FindVQView(viewId) && GetActiveVQView(); }))
+            << std::hex << command;
+    }
+
+    // "个股资料" is the texts of the security shown: of a stock, and of a fund among the fund's sections.
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("500001", "SH").has_value(); }));
+    ASSERT_TRUE(menu.Find(MenuId::SecurityTexts));
+    OpenProfile(SectionNo::TopHolders, "SZ", "000001");
+    module.DoResourceAppStudioMenu(MenuId::SecurityTexts);
+    ASSERT_TRUE(Profile());
+    EXPECT_EQ(GetActiveVQView(), Profile());
+    EXPECT_EQ(Profile()->Section(), SectionNo::Text);
+    OpenProfile(SectionNo::FundValues, "SH", "500001");
+    module.DoResourceAppStudioMenu(MenuId::SecurityTexts);
+    EXPECT_EQ(Profile()->Section(), SectionNo::FirstFund + SectionNo::Text);
+    OpenProfile(0, "HK", "00001");
+    ASSERT_TRUE(WaitUntil([] { return Profile()->Security().code == "00001"; }));
+    module.DoResourceAppStudioMenu(MenuId::SecurityTexts);
+    EXPECT_EQ(Profile()->Section(), SectionNo::HongKongText);
+    // A section number that names none leaves the browser where it is.
+    module.DoResourceAppStudioMenu(kSectionCommandBase + 999);
+    EXPECT_EQ(Profile()->Section(), SectionNo::HongKongText);
 }
 
 TEST_F(ProfileWalk, AFundShowsTheFundTreeWithItsNetValuesAndPortfolio)

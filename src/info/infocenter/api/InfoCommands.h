@@ -18,7 +18,8 @@ namespace tt::info {
 inline constexpr std::string_view kResourceName = "VQPLXMine";
 
 /// Its dock views.
-inline constexpr int kNewsViewId = 4002, kInfoLinkViewId = 4070, kTodayInfoViewId = 4071, kImportantInfoViewId = 4084;
+inline constexpr int kNewsViewId = 4002, kDiaryViewId = 4066, kInfoLinkViewId = 4070, kTodayInfoViewId = 4071,
+                     kImportantInfoViewId = 4084;
 /// The Hong Kong exchange's news as a dock view of its own, one category at a time.
 inline constexpr int kHongKongNewsViewId = 4080;
 /// The list of a security's information beside an intraday chart.

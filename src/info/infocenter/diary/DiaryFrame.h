@@ -7,12 +7,11 @@
 #include "frameworkapi/controls/TreeCtrl.h"
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/ContentPane.h"
+#include "info/infocenter/api/InfoCommands.h"
 #include "info/infocenter/diary/DiaryBook.h"
 #include "info/infocenter/diary/DiaryList.h"
 
 namespace tt::info {
-
-inline constexpr int kDiaryViewId = 4066;
 
 /// Offers the diary window and the diary document type.
 void RegisterDiary();

@@ -136,6 +136,21 @@ void CVQSelectList::EnableSort(bool on)
     m_model->sortable = on;
 }
 
+int CVQSelectList::GetHeadOfListColumn(int column) const
+{
+    return m_model->HeadIndex(column);
+}
+
+int CVQSelectList::GetSortHead() const
+{
+    return m_model->sortOrder == SortOrder::None ? -1 : m_model->sortHead;
+}
+
+SortOrder CVQSelectList::GetSortOrder() const
+{
+    return m_model->sortOrder;
+}
+
 void CVQSelectList::SortList(int head, SortOrder order)
 {
     m_model->sortHead = head;
