@@ -5,6 +5,7 @@
 #include "ChartJourney.h"
 #include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
+#include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/View.h"
 #include "info/companyprofile/api/ProfileCommands.h"
 #include "info/infocenter/api/InfoCommands.h"
@@ -122,6 +123,26 @@ TEST_F(ChartInfo, TheNewsTheProfileAndADiaryEntryOfTheChartsSecurityAndTheEntryA
     EXPECT_TRUE(Shows(*again, name + "年报"));
     EXPECT_TRUE(WaitUntil([] { return Chart() && Chart()->m_pStockHQ && Chart()->m_pStockHQ->code == kCode; }))
         << "and the chart that it was written from";
+}
+
+TEST_F(ChartInfo, AClickOnTheUrgentNoticeLeavesTheKeyboardWizardOpenAndItsKeysWithIt)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenChart(terminal.Frame(), kCode));
+    // The practice day's urgent broadcast comes up by itself in the screen's corner.
+    CVQView* notice = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (notice = FindVQView(info::kImportantInfoViewId)) && notice->IsWindowVisible(); }, 30000));
+    Click(*Chart(), Chart()->GetClientRect().CenterPoint());
+    Type("0");
+    CVQView* wizard = FindVQView(charts::kKeyboardViewId);
+    ASSERT_TRUE(wizard && wizard->IsWindowVisible());
+
+    // Read, not worked in: the keys typed next go on into the wizard.
+    Click(*notice, notice->GetClientRect().CenterPoint());
+    EXPECT_TRUE(wizard->IsWindowVisible());
+    Type("00001");
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([] { return Chart() && Chart()->m_pStockHQ && Chart()->m_pStockHQ->code == "000001"; }));
 }
 
 }  // namespace

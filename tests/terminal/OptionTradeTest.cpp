@@ -19,6 +19,14 @@ namespace {
 
 class OptionTrade : public test::UiTest {
 protected:
+    static constexpr const char* kMarketOptions = "--stocks 200 --speed 0.001";
+    explicit OptionTrade(std::string marketOptions = kMarketOptions)
+        : terminal{*this,
+                   {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "OptionLab", "OptionTicket"},
+                    .marketOptions = std::move(marketOptions)}}
+    {
+    }
+
     std::vector<tagAns_Fun1335_1> Positions()
     {
         CUserInfoMgr accounts;
@@ -156,10 +164,7 @@ protected:
         EXPECT_TRUE(Shows(ticket, "认购"));
     }
 
-    static constexpr const char* kMarketOptions = "--stocks 200 --speed 0.001";
-    test::LiveTerminal terminal{*this,
-                                {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "OptionLab", "OptionTicket"},
-                                 .marketOptions = kMarketOptions}};
+    test::LiveTerminal terminal;
 };
 
 TEST_F(OptionTrade, ABullCallSpreadPickedOnTheBoardOpensWithItsFiguresAndIsThereAfterARestart)
@@ -361,6 +366,24 @@ TEST_F(OptionTrade, AEuropeanCallIsExercisedInsideItsWindow)
 
     ClickText(*ActiveVQView(option::kViewId), "成交");
     EXPECT_TRUE(WaitUntil([&] { return Shows(*ActiveVQView(option::kViewId), "行权交收"); }));
+}
+
+/// The option ticket's own board over the practice market's day's end, a minute after 16:15.
+class OptionTicketOverADay : public OptionTrade {
+protected:
+    OptionTicketOverADay() : OptionTrade("--stocks 200 --start 20270104161445 --speed 20") {}
+};
+
+TEST_F(OptionTicketOverADay, TheBoardDropsTheExpiredSeriesWhenTheDayRolls)
+{
+    CVQView& ticket = *ActiveVQView(option::kViewId);
+    ticket.MoveWindow({0, 0, 1600, 860});
+    Pump();
+    ASSERT_TRUE(WaitUntil([&] { return Strike(ticket).has_value(); }, 30000));
+    ASSERT_TRUE(Shows(ticket, "20270104")) << "the series that expires today comes first";
+    // The new day lists the next series first, with its strikes, and not the expired one with empty rows.
+    EXPECT_TRUE(WaitUntil([&] { return !Shows(ticket, "20270104"); }, 30000));
+    EXPECT_TRUE(WaitUntil([&] { return Strike(ticket).has_value(); }, 30000));
 }
 
 }  // namespace

@@ -594,6 +594,12 @@ void Workspace::TakeKeyboard(QDockWidget& dock, bool takes)
         window->setFlag(Qt::WindowDoesNotAcceptFocus, !takes);
 }
 
+bool Workspace::TakesKeyboard(const Pane& pane)
+{
+    const QWindow* window = pane.dock && pane.dock->isFloating() ? pane.dock->windowHandle() : nullptr;
+    return !window || !(window->flags() & Qt::WindowDoesNotAcceptFocus);
+}
+
 void Workspace::KeepCornerInFront(const Pane& shown)
 {
     // The screen's corner is where notices are looked for: a floating view that is shown without the user asking for
@@ -659,6 +665,10 @@ void Workspace::Follow(QWidget* widget, bool takeFocus)
     const Pane* pane = window ? PaneOf(*window) : nullptr;
     // A view's dialogs and pop-ups count as its children, but working in them changes nothing.
     if (!pane || !IsShown(*pane) || !WidgetOf(pane->view.get())->isAncestorOf(widget))
+        return;
+    // A notice that is not given the keyboard is read, not worked in: a click on it leaves the view that has the keys
+    // active, and a transient one such as the keyboard wizard open.
+    if (takeFocus && !TakesKeyboard(*pane))
         return;
     const DispatchScope scope;
     CVQView* view = WorkView(*pane, *window);

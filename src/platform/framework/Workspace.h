@@ -125,6 +125,8 @@ private:
     static QDockWidget* DockOf(QWidget* widget);
     /// Whether the desktop may give a floating dock the keyboard; a notice that comes up by itself may not.
     static void TakeKeyboard(QDockWidget& dock, bool takes);
+    /// Whether the pane's window may have the keyboard: a notice that came up by itself may not.
+    static bool TakesKeyboard(const Pane& pane);
     /// Marks a floating dock that moves while the user holds the mouse button on it.
     void NoteDragged(const QDockWidget& dock);
     /// Shows a hidden dock, fitted, without taking the keyboard.

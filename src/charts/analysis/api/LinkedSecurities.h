@@ -152,8 +152,8 @@ public:
     void OnLButtonDown(UINT flags, CPoint point) override;
     void TimerReflash() override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
-    /// Its tabs whole.
-    CSize GetLeastSize() override { return {m_tabs.GetTabsWidth() + 2, 0}; }
+    /// Its tabs and the columns of its list whole.
+    CSize GetLeastSize() override;
 
 private:
     void SetLinkedHead();

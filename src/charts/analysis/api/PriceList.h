@@ -111,6 +111,8 @@ public:
 
     /// The header in use.
     VQPRICELIST_FIELDDEF& Header();
+    /// How wide the shown columns are side by side, as the header lays them out.
+    int ColumnsWidth();
     /// Puts a chosen field at a column as displayed; false when the header is fixed or full.
     bool SetPriceListHeadItem(int column, const chartkernel::VQEZPROGRAM_LIST& choice, Placement placement);
     /// Removes a column as displayed, unless only three are left.

@@ -122,7 +122,12 @@ bool CVQWndRealChart::OnCursorKey(UINT command, CommandValue argument)
     // The key moves the trade list beside the chart, and the cursor when it is shown; either has taken it.
     CVQWnd* list = Companion(IntradayWnd::TickList);
     const bool listed = (list || (list = Companion(IntradayWnd::OrderQueue))) && list->OnVQProcessor(command, argument);
-    return (m_KChartStatus.IsCursorShown() && CVQWndPLXBaseChart::OnVQProcessor(command, argument)) || listed;
+    if ((m_KChartStatus.IsCursorShown() && CVQWndPLXBaseChart::OnVQProcessor(command, argument)) || listed)
+        return true;
+    // With neither, Up and Down move the selection of the list that the chart follows, as they do in that list.
+    if (command == ChartCmd::CursorUp || command == ChartCmd::CursorDown)
+        return StepSecurity(command == ChartCmd::CursorDown);
+    return false;
 }
 
 bool CVQWndRealChart::OnEscape()

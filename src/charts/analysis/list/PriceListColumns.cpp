@@ -339,6 +339,15 @@ int CVQWndPriceList::FittingWidth(const VQPRICELIST_FIELDSET& field)
     return std::max(content, caption) + kCellPadding;
 }
 
+int CVQWndPriceList::ColumnsWidth()
+{
+    int width = 0;
+    ListHead head;
+    for (int column = 0; OnGetListHeadColumeInfo(column, head); ++column, head = {})
+        width += head.width;
+    return width;
+}
+
 bool CVQWndPriceList::OnGetListHeadColumeInfo(int column, ListHead& head)
 {
     VQPRICELIST_FIELDSET* field = ResolvedColumnAt(column);

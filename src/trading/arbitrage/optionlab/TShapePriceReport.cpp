@@ -115,12 +115,15 @@ bool CVQWnd_TShapePriceReport::OnVQProcessor(std::uint32_t command, CommandValue
             parent->PostMessage(WM_VQPROCESSOR, TOP_NOTIFY_OPTION_PICKED, 0);
         return true;
     case TOP_NOTIFY_PAGE_KEY: ChangeOptionSubjectMonthViaKeyBoard(argument.As<int>()); return true;
-    case quotes::DATA_NOTIFY_RELOAD:
-        m_store->OnReload();
-        m_list->SetRows(m_list->RowsShown());
-        return true;
+    case quotes::DATA_NOTIFY_RELOAD: ReloadChains(); return true;
     default: return CVQWnd::OnVQProcessor(command, argument);
     }
+}
+
+void CVQWnd_TShapePriceReport::ReloadChains()
+{
+    m_store->OnReload();
+    m_list->SetRows(m_list->RowsShown());
 }
 
 void CVQWnd_TShapePriceReport::SetNotifyMessage(HWND window, int message)

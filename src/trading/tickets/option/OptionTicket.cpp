@@ -2,6 +2,7 @@
 
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
+#include "quotes/hub/api/DataCommands.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/option/BuySale.h"
 #include "trading/tickets/option/api/OptionPages.h"
@@ -77,6 +78,15 @@ LRESULT CVQWnd_QuikTradeSP::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
         SetStockCode({market ? market : "", code});
     Invalidate();
     return 1;
+}
+
+bool CVQWnd_QuikTradeSP::OnVQProcessor(UINT command, CommandValue argument)
+{
+    // The quotes tell a view's own windows that they were read anew, as when the market's day rolls; the board below
+    // them lists the new day's series only once it hears of it.
+    if (command == quotes::DATA_NOTIFY_RELOAD)
+        m_board.ReloadChains();
+    return TicketWindow::OnVQProcessor(command, argument);
 }
 
 OwnedWnd<OrderSide> CVQWnd_QuikTradeSP::MakeOrderWindow()

@@ -145,6 +145,20 @@ TEST_F(RealChart, CursorMovesTheDataWindow)
     EXPECT_EQ(shownAfter("收盘"), closeAtCursor());
 }
 
+TEST_F(RealChart, WithoutACursorOrATradeListUpAndDownStepThroughTheList)
+{
+    winInformation list;
+    chart->SetWinInformation(&list);
+    ASSERT_FALSE(chart->m_KChartStatus.IsCursorShown());
+    const std::string first = chart->m_pStockHQ->code.str();
+    Press(VK_DOWN);
+    EXPECT_NE(chart->m_pStockHQ->code.view(), first);
+    EXPECT_FALSE(chart->m_KChartStatus.IsCursorShown());
+    Press(VK_UP);
+    EXPECT_EQ(chart->m_pStockHQ->code.view(), first);
+    chart->SetWinInformation(nullptr);
+}
+
 TEST_F(RealChart, OffersItsPropertyGroups)
 {
     PropertyPages all;

@@ -61,6 +61,8 @@ public:
     void ChangeOptionSubjectMonthViaKeyBoard(int key);
     /// Shows or hides the panel.
     void ShowChart();
+    /// Reads the chains again, as the quotes ask after the market's day rolled: an expired series leaves the board.
+    void ReloadChains();
     /// Moves the cursor a row forward (1) or back (-1), on through the expiries and underlyings, and returns the
     /// option there; nothing when no row can be chosen.
     const STPriceReport* GetCurClassItem(int step);

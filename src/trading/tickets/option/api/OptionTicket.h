@@ -24,6 +24,7 @@ private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
     OwnedWnd<OrderSide> MakeOrderWindow() override;
 
     optionlab::CVQWnd_TShapePriceReport m_board;
