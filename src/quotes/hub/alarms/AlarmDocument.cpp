@@ -1,8 +1,10 @@
 #include "quotes/hub/alarms/AlarmDocument.h"
 
 #include "quotes/hub/alarms/AlarmDialogs.h"
+#include "quotes/hub/alarms/AlarmIcons.h"
 
 #include "base/Format.h"
+#include "base/Log.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/framework/MainFrame.h"
@@ -54,6 +56,8 @@ constexpr int kHistoryBlock = 11;
 constexpr std::size_t kMostAlarms = 1024, kMostKept = 102'400;
 
 constexpr COLORREF kAlarmRowBack = 0xFFFFFF, kAddRowBack = 0xFFEFEF;
+/// A failing formula, in the red of a fault.
+constexpr COLORREF kDebugColor = 0x0000C0;
 
 /// Gives a row of the user's alarm its menu and keys: change, add, delete.
 PropertyCell WithRowActions(PropertyCell cell, const AlarmPageActions& actions, bool stock, std::size_t index)
@@ -172,6 +176,7 @@ const std::vector<ListColumn<VQAlarmData>>& AlarmColumns()
     static const std::vector<ListColumn<Alarm>> columns{
         {"时间", 76, &Alarm::stamp, {.id = kTime, .align = ListAlign::Left}},
         {"次数", 24, &Alarm::count, {.id = kCount, .hidden = true}},
+        {"i", 18, [](const Alarm&) { return std::string(); }, {.id = kIcon}},
         {"代码", 48, [](const Alarm& alarm) { return alarm.code.str(); }, {.id = kCode}},
         {"名称", 64, [](const Alarm& alarm) { return alarm.name.str(); }, {.id = kName}},
         {"价格", 54, &Alarm::price, {.id = kPrice, .align = ListAlign::Right}},
@@ -189,6 +194,24 @@ enum ListBlock {
     ListColorsBlock = 9,
     ListSetBlock = 10,
 };
+
+/// How each row of the system alarm conditions looks: the kind of alarm that it raises, whose picture it shows, and
+/// its colours, the volumes', the fast moves', the limits' and the records' each their own.
+struct ConditionLook {
+    std::int32_t raisedKind;
+    COLORREF rowBack;
+    std::optional<COLORREF> iconBack;
+};
+constexpr COLORREF kVolumeBack = 0xC8FFFF, kMoveBack = 0xDCDCFF, kLimitBack = 0xFEFEFE, kRecordBack = 0xFFDCDC;
+const ConditionLook kConditionLooks[] = {
+    {AlarmKind::BigVolume, kVolumeBack, {}},      {AlarmKind::BigAmount, kVolumeBack, {}},
+    {AlarmKind::FastRise, kMoveBack, {}},         {AlarmKind::FastFall, kMoveBack, {}},
+    {AlarmKind::SealedUp, kLimitBack, kMoveBack}, {AlarmKind::UpperOpened, kLimitBack, {}},
+    {AlarmKind::SealedDown, kLimitBack, {}},      {AlarmKind::LowerOpened, kLimitBack, {}},
+    {AlarmKind::NewHigh, kRecordBack, {}},        {AlarmKind::NewLow, kRecordBack, {}},
+    {AlarmKind::RecordVolume, kRecordBack, {}},   {AlarmKind::Turnover, kRecordBack, {}},
+};
+static_assert(std::size(kConditionLooks) == kSysAlarmKindCount + 1);
 
 /// The check boxes of the system alarms' ranges, row by row, with the range byte of each.
 using RangeRow = std::array<std::pair<const char*, int>, 5>;
@@ -293,10 +316,14 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
                                            "创历史最高量"};
     // The thresholds' labels and the long kinds take the room that the check boxes do not need; "铃" and "弹出" stay
     // in one column down the page.
-    const std::vector<double> kCondition{0.16, 0.58, 0.1, 0.16}, kConditionWithWindow{0.16, 0.12, 0.46, 0.1, 0.16};
+    const std::vector<double> kCondition{0.14, 0.05, 0.55, 0.1, 0.16},
+        kConditionWithWindow{0.14, 0.05, 0.12, 0.43, 0.1, 0.16};
     for (int kind = 0; kind < kSysAlarmKindCount + 1; ++kind) {
         SysAlarmConditionSetting& condition = group.conditions[kind];
-        std::vector<PropertyCell> cells{prop::Check(Format("条件(%d)", kind + 1), &condition.enabled)};
+        const ConditionLook& look = kConditionLooks[kind];
+        std::vector<PropertyCell> cells{
+            prop::Check(Format("条件(%d)", kind + 1), &condition.enabled),
+            prop::Icon(AlarmKindIcon(look.raisedKind)).Back(look.iconBack.value_or(look.rowBack))};
         if (kind <= 1)
             cells.push_back(prop::Number(kind == 1  ? "单笔成交额大于(万元):"
                                          : hongKong ? "单笔成交量大于(股):"
@@ -313,7 +340,7 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
         cells.push_back(prop::Check("铃", &condition.bell));
         cells.push_back(prop::Check("弹出", &condition.popup));
         kinds.Split(cells.size() == kConditionWithWindow.size() ? kConditionWithWindow : kCondition);
-        kinds.Row(std::move(cells));
+        kinds.Row(std::move(cells), look.rowBack);
     }
 
     PropertyPage& stock = pages.AddPage("个股报警", "个股报警设置");
@@ -625,6 +652,7 @@ void CVQWndAlarmList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
     case kTime:
         cell.text = Format("%d/%02d %2d:%02d", alarm->Month(), alarm->Day(), alarm->Hour(), alarm->Minute());
         break;
+    case kIcon: cell.icon = &AlarmKindIcon(alarm->kind); break;
     case kName:
         // Alarms of the history come without names.
         if (alarm->name.empty()) {
@@ -720,13 +748,20 @@ bool CVQWndAlarmList::OnVQProcessor(std::uint32_t command, CommandValue argument
 }
 
 CVQViewSysAlarm::CVQViewSysAlarm()
-    : m_engine([alive = std::weak_ptr<bool>(m_alive), this](const RaisedAlarm& raised) {
-          // Raised on a worker; the records belong to the window thread.
-          PostToUiThread([alive, this, raised] {
-              if (alive.lock())
-                  RaiseAlarm(raised);
-          });
-      })
+    : m_engine(
+          [alive = std::weak_ptr<bool>(m_alive), this](const RaisedAlarm& raised) {
+              // Raised on a worker; the records belong to the window thread.
+              PostToUiThread([alive, this, raised] {
+                  if (alive.lock())
+                      RaiseAlarm(raised);
+              });
+          },
+          [alive = std::weak_ptr<bool>(m_alive), this](const AlarmDebugInfo& info) {
+              PostToUiThread([alive, this, info] {
+                  if (alive.lock())
+                      ShowDebugInfo(info);
+              });
+          })
 {
 }
 
@@ -749,6 +784,10 @@ int CVQViewSysAlarm::OnCreate()
     m_history.clear();
     m_list = MakeWnd<CVQWndAlarmList>(*this);
     m_list->Create(this, GetClientRect());
+    m_debugLine = MakeWnd<CStatic>();
+    m_debugLine->Create(this);
+    m_debugLine->SetTextColor(kDebugColor);
+    m_debugLine->ShowWindow(false);
     if (CPimPLXAlarm* document = Document()) {
         document->MirrorListLook(m_list->Look());
         m_barId = CreateFrameToolBarID(kFirstAlarmBarId);
@@ -789,10 +828,34 @@ void CVQViewSysAlarm::OnDestroy()
     CVQView::OnDestroy();
 }
 
-void CVQViewSysAlarm::OnSize(CSize size)
+void CVQViewSysAlarm::OnSize(CSize)
 {
-    if (m_list)
-        m_list->MoveWindow({0, 0, size.cx, size.cy});
+    Layout();
+}
+
+// The line of a failing formula takes the bottom of the view while there is one; the list the rest.
+void CVQViewSysAlarm::Layout()
+{
+    if (!m_list)
+        return;
+    const CRect client = GetClientRect();
+    const int lineHeight = m_debugText.empty() || !m_debugLine ? 0 : m_debugLine->GetPreferredSize().cy + 2;
+    m_list->MoveWindow({0, 0, client.Width(), std::max(0, client.Height() - lineHeight)});
+    if (m_debugLine)
+        m_debugLine->MoveWindow({2, client.Height() - lineHeight + 1, client.Width(), client.Height()});
+}
+
+void CVQViewSysAlarm::ShowDebugInfo(const AlarmDebugInfo& info)
+{
+    m_debugText = alarms::DebugText(info);
+    if (!m_debugText.empty())
+        LogWarning("%s", m_debugText);
+    if (!m_debugLine)
+        return;
+    m_debugLine->SetWindowText(m_debugText);
+    m_debugLine->SetTip(m_debugText);
+    m_debugLine->ShowWindow(!m_debugText.empty());
+    Layout();
 }
 
 void CVQViewSysAlarm::TakeContent(const AlarmContent& content)
