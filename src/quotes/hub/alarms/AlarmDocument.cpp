@@ -58,6 +58,7 @@ constexpr std::size_t kMostAlarms = 1024, kMostKept = 102'400;
 constexpr COLORREF kAlarmRowBack = 0xFFFFFF, kAddRowBack = 0xFFEFEF;
 /// A failing formula, in the red of a fault.
 constexpr COLORREF kDebugColor = 0x0000C0;
+constexpr COLORREF kRiskPromptColor = 0x0000FF;
 
 /// Gives a row of the user's alarm its menu and keys: change, add, delete.
 PropertyCell WithRowActions(PropertyCell cell, const AlarmPageActions& actions, bool stock, std::size_t index)
@@ -501,9 +502,14 @@ CVQViewSysAlarm* CPimPLXAlarm::AlarmView() const
 
 void CPimPLXAlarm::SetContent(AlarmContent content)
 {
+    // Only a change of "显示报警列表" shows or hides the view: the user may have closed it since.
+    const bool listShownChanged = content.showAlarmList != m_content.showAlarmList;
     m_content = std::move(content);
-    if (CVQViewSysAlarm* view = AlarmView())
+    if (CVQViewSysAlarm* view = AlarmView()) {
         view->TakeContent(m_content);
+        if (listShownChanged)
+            ShowVQView(*view, m_content.showAlarmList != 0);
+    }
     SetModifiedFlag();
 }
 
@@ -784,10 +790,8 @@ int CVQViewSysAlarm::OnCreate()
     m_history.clear();
     m_list = MakeWnd<CVQWndAlarmList>(*this);
     m_list->Create(this, GetClientRect());
-    m_debugLine = MakeWnd<CStatic>();
-    m_debugLine->Create(this);
-    m_debugLine->SetTextColor(kDebugColor);
-    m_debugLine->ShowWindow(false);
+    m_debugLine = MakeNote(kDebugColor);
+    m_riskPrompt = MakeNote(kRiskPromptColor);
     if (CPimPLXAlarm* document = Document()) {
         document->MirrorListLook(m_list->Look());
         m_barId = CreateFrameToolBarID(kFirstAlarmBarId);
@@ -833,16 +837,40 @@ void CVQViewSysAlarm::OnSize(CSize)
     Layout();
 }
 
-// The line of a failing formula takes the bottom of the view while there is one; the list the rest.
+OwnedWnd<CStatic> CVQViewSysAlarm::MakeNote(COLORREF color)
+{
+    auto note = MakeWnd<CStatic>();
+    note->Create(this);
+    note->SetTextColor(color);
+    note->ShowWindow(false);
+    return note;
+}
+
+// Under the list, while they have a text: the document's risk prompt, and at the bottom the line of a failing formula.
 void CVQViewSysAlarm::Layout()
 {
     if (!m_list)
         return;
     const CRect client = GetClientRect();
-    const int lineHeight = m_debugText.empty() || !m_debugLine ? 0 : m_debugLine->GetPreferredSize().cy + 2;
-    m_list->MoveWindow({0, 0, client.Width(), std::max(0, client.Height() - lineHeight)});
-    if (m_debugLine)
-        m_debugLine->MoveWindow({2, client.Height() - lineHeight + 1, client.Width(), client.Height()});
+    int bottom = client.Height();
+    for (CStatic* note : {m_debugLine.get(), m_riskPrompt.get()}) {
+        if (!note || note->GetWindowText().empty())
+            continue;
+        const int height = note->GetPreferredSize().cy + 2;
+        bottom -= height;
+        note->MoveWindow({2, bottom + 1, client.Width(), bottom + height});
+    }
+    m_list->MoveWindow({0, 0, client.Width(), std::max(0, bottom)});
+}
+
+void CVQViewSysAlarm::ShowNote(CStatic* note, const std::string& text)
+{
+    if (!note)
+        return;
+    note->SetWindowText(text);
+    note->SetTip(text);
+    note->ShowWindow(!text.empty());
+    Layout();
 }
 
 void CVQViewSysAlarm::ShowDebugInfo(const AlarmDebugInfo& info)
@@ -850,12 +878,7 @@ void CVQViewSysAlarm::ShowDebugInfo(const AlarmDebugInfo& info)
     m_debugText = alarms::DebugText(info);
     if (!m_debugText.empty())
         LogWarning("%s", m_debugText);
-    if (!m_debugLine)
-        return;
-    m_debugLine->SetWindowText(m_debugText);
-    m_debugLine->SetTip(m_debugText);
-    m_debugLine->ShowWindow(!m_debugText.empty());
-    Layout();
+    ShowNote(m_debugLine.get(), m_debugText);
 }
 
 void CVQViewSysAlarm::TakeContent(const AlarmContent& content)
@@ -868,6 +891,7 @@ void CVQViewSysAlarm::TakeContent(const AlarmContent& content)
     }
     m_keeping = content.history;
     m_barSettings = content.bar;
+    ShowNote(m_riskPrompt.get(), content.showRiskPrompt ? content.riskPrompt : std::string());
     if (m_list)
         m_list->SetLook(content.listLook);
     if (m_barId) {

@@ -168,6 +168,8 @@ public:
 private:
     CPimPLXAlarm* Document();
     void PublishMembers();
+    OwnedWnd<CStatic> MakeNote(COLORREF color);
+    void ShowNote(CStatic* note, const std::string& text);
     void Layout();
     void SubscribeAlarmData();
     void CancelSubscriptions();
@@ -180,7 +182,7 @@ private:
     std::vector<StockPosition> m_alarmed;  ///< sorted
     std::array<HistoryKeeping, 3> m_keeping{};
     OwnedWnd<CVQWndAlarmList> m_list;
-    OwnedWnd<CStatic> m_debugLine;
+    OwnedWnd<CStatic> m_debugLine, m_riskPrompt;
     std::string m_debugText;
     int m_barId = 0;
     bool m_subscribedClasses = false;

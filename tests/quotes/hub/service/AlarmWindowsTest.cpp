@@ -241,7 +241,7 @@ TEST_F(AlarmDialogTest, AConditionWhoseFormulaFailsKeepsItsRowAndSaysWhere)
                 testing::ElementsAre(kFailing, kFormula));
 }
 
-TEST_F(ServiceTest, TheAlarmViewShowsWhereAFormulaFailsUnderItsListUntilItIsMended)
+TEST_F(ServiceTest, TheAlarmViewShowsWhereAFormulaFailsAndTheRiskPromptUnderItsList)
 {
     CVQViewSysAlarm view;
     ASSERT_TRUE(view.Create(&Host(), {0, 0, 400, 200}));
@@ -257,6 +257,18 @@ TEST_F(ServiceTest, TheAlarmViewShowsWhereAFormulaFailsUnderItsListUntilItIsMend
     Pump();
     EXPECT_FALSE(Shows(view, "条件报警调试: 3行5列 突破“CLOSS”: 语法错误!"));
     EXPECT_EQ(view.List()->GetClientRect().Height(), fullHeight);
+
+    // The document's risk prompt takes the same place while it is to be shown.
+    AlarmContent content = DefaultAlarmContent();
+    content.riskPrompt = "股市有风险，入市需谨慎";
+    view.TakeContent(content);
+    Pump();
+    EXPECT_FALSE(Shows(view, content.riskPrompt));
+    content.showRiskPrompt = 1;
+    view.TakeContent(content);
+    Pump();
+    EXPECT_TRUE(Shows(view, content.riskPrompt));
+    EXPECT_LT(view.List()->GetClientRect().Height(), fullHeight);
 }
 
 /// The cells of a page with this label.
