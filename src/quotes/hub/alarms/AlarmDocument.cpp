@@ -77,7 +77,7 @@ PropertyCell WithRowActions(PropertyCell cell, const AlarmPageActions& actions, 
             menu.Add(stock ? "修改报警条件" : "修改条件报警", [=] { change(index); });
             menu.AddSeparator();
             menu.Add(stock ? "增加报警品种" : "增加条件报警", add);
-            menu.Add(stock ? "删除报警品种(&D)" : "删除条件报警(&D)", [=] { remove(index); });
+            menu.Add(stock ? "删除报警品种(&D)" : "删除条件报警(&D)", [=] { remove(index); }).Image(StockIcon::Delete);
             menu.TrackPopupMenu(point, *grid);
         })
         .OnKey([=](UINT key) {

@@ -112,6 +112,24 @@ protected:
         Alarms().RunPending();
     }
 
+    /// Condition alarms only, and one of `formula` whose class holds 600000 of Shanghai alone.
+    AlarmConditionRecord WatchOneSecurity(std::string name, const GUID& formula)
+    {
+        Fake(kClassResource)
+            .insert(GetClassCodes.Serve([](const VQTradeData_StockClassType&, VQTradeData_RecordTable& table) {
+                table.members[0] = {Position("600000", "SH")};
+                return 1;
+            }));
+        AlarmConditionRecord alarm{
+            .name = std::move(name), .enabled = 1, .rangeActive = {1}, .ranges = {{.id = UuidCreate()}}};
+        alarm.marketTexts[0] = "SH";
+        alarm.conditions.push_back({.formula = formula});
+        m_settings.sysAlarmOn = false;
+        m_settings.conditionAlarmOn = true;
+        m_engine.SetSettings(m_settings);
+        return alarm;
+    }
+
     std::vector<std::int32_t> Kinds()
     {
         Alarms().RunPending();
@@ -206,19 +224,8 @@ TEST_F(AlarmsTest, AConditionAlarmStopsAfterItsCountAndStartsAgainOnlyWhenItRear
                  formula::store::TestCondition.Serve([&](const GUID&, formula::originalData&, auto) {
                      return formula::store::ConditionResult{.holdsNow = holds};
                  })});
-    const StockPosition watched = Position("600000", "SH");
-    Fake(kClassResource)
-        .insert(GetClassCodes.Serve([&](const VQTradeData_StockClassType&, VQTradeData_RecordTable& table) {
-            table.members[0] = {watched};
-            return 1;
-        }));
-    AlarmConditionRecord alarm{.name = "放量", .enabled = 1, .rangeActive = {1}, .ranges = {{.id = UuidCreate()}}};
-    alarm.marketTexts[0] = "SH";
-    alarm.conditions.push_back({.formula = kFormula});
+    AlarmConditionRecord alarm = WatchOneSecurity("放量", kFormula);
     alarm.control.stopCount = 2;
-    m_settings.sysAlarmOn = false;
-    m_settings.conditionAlarmOn = true;
-    m_engine.SetSettings(m_settings);
 
     // Held on every trade: with a count of 2 it is raised twice and then no more; with re-arming, once it no longer
     // held, twice again.
@@ -260,18 +267,7 @@ TEST_F(AlarmsTest, AFailingConditionFormulaIsReportedOnceWithItsPlaceAndRaisesOn
                          return formula::store::ConditionResult{.fault = formula::store::FormulaFault{"突破", error}};
                      return formula::store::ConditionResult{.holdsNow = true};
                  })});
-    const StockPosition watched = Position("600000", "SH");
-    Fake(kClassResource)
-        .insert(GetClassCodes.Serve([&](const VQTradeData_StockClassType&, VQTradeData_RecordTable& table) {
-            table.members[0] = {watched};
-            return 1;
-        }));
-    AlarmConditionRecord alarm{.name = "突破", .enabled = 1, .rangeActive = {1}, .ranges = {{.id = UuidCreate()}}};
-    alarm.marketTexts[0] = "SH";
-    alarm.conditions.push_back({.formula = kFormula});
-    m_settings.sysAlarmOn = false;
-    m_settings.conditionAlarmOn = true;
-    m_engine.SetSettings(m_settings);
+    const AlarmConditionRecord alarm = WatchOneSecurity("突破", kFormula);
     m_engine.SetConditionAlarms({alarm});
     const auto trade = [&] {
         Quote("600000", "SH", 10.2, 1, 100, 100);
