@@ -56,9 +56,8 @@ constexpr int kHistoryBlock = 11;
 constexpr std::size_t kMostAlarms = 1024, kMostKept = 102'400;
 
 constexpr COLORREF kAlarmRowBack = 0xFFFFFF, kAddRowBack = 0xFFEFEF;
-/// A failing formula, in the red of a fault.
-constexpr COLORREF kDebugColor = 0x0000C0;
-constexpr COLORREF kRiskPromptColor = 0x0000FF;
+/// The lines under the list, in reds that read on the view's dark ground.
+constexpr COLORREF kDebugColor = 0x6060FF, kRiskPromptColor = 0x4040FF;
 
 /// Gives a row of the user's alarm its menu and keys: change, add, delete.
 PropertyCell WithRowActions(PropertyCell cell, const AlarmPageActions& actions, bool stock, std::size_t index)
