@@ -149,11 +149,20 @@ void AlarmEngine::ResetStockStates()
 
 void AlarmEngine::ForgetFormulas()
 {
-    // A formula may have been mended or removed with the alarms: its parameters and faults are found out again.
+    // A formula may have changed with the alarms: its parameters are looked up again. Its fault stays shown until a
+    // test finds it mended, unless no alarm uses the formula any more.
     m_parameterCounts.clear();
-    if (!m_faults.empty() && m_debug)
+    const auto used = [this](const GUID& formula) {
+        return std::ranges::any_of(m_stockAlarms, [&](const auto& alarm) { return alarm.formula == formula; }) ||
+               std::ranges::any_of(m_conditionAlarms, [&](const AlarmConditionRecord& alarm) {
+                   return std::ranges::any_of(alarm.conditions,
+                                              [&](const auto& entry) { return entry.formula == formula; });
+               });
+    };
+    const bool reported = !m_faults.empty();
+    std::erase_if(m_faults, [&](const auto& fault) { return !used(fault.first); });
+    if (reported && m_faults.empty() && m_debug)
         m_debug({});
-    m_faults.clear();
 }
 
 std::size_t AlarmEngine::QueuedCount() const

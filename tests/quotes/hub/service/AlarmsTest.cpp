@@ -283,6 +283,11 @@ TEST_F(AlarmsTest, AFailingConditionFormulaIsReportedOnceWithItsPlaceAndRaisesOn
     EXPECT_EQ(std::tie(m_debugged[0].line, m_debugged[0].column, m_debugged[0].text),
               std::tuple(2, 6, "突破“CLOSS”: 语法错误!"));
 
+    // Another change of the alarms leaves the report standing while the formula still fails.
+    m_engine.SetConditionAlarms({alarm});
+    trade();
+    EXPECT_THAT(m_debugged, SizeIs(1));
+
     // Mended: the report is taken back, the alarm's parameter reaches the formula, and the alarm is raised.
     mended = true;
     trade();
@@ -290,6 +295,15 @@ TEST_F(AlarmsTest, AFailingConditionFormulaIsReportedOnceWithItsPlaceAndRaisesOn
     ASSERT_THAT(m_debugged, SizeIs(2));
     EXPECT_TRUE(m_debugged[1].text.empty());
     EXPECT_EQ(valuesGiven, 1u);
+
+    // Failing again, then the alarm removed: the report goes with it.
+    mended = false;
+    m_engine.SetConditionAlarms({alarm});
+    trade();
+    ASSERT_THAT(m_debugged, SizeIs(3));
+    m_engine.SetConditionAlarms({});
+    ASSERT_THAT(m_debugged, SizeIs(4));
+    EXPECT_TRUE(m_debugged[3].text.empty());
 }
 
 TEST_F(AlarmsTest, ARelayRaisesItsOwnAlarmsOnTheLevelTwoRecordsAndKeepsThemForItsSessions)
