@@ -1,7 +1,10 @@
 // Setting alarms on the practice market through the real plug-ins, as a user does.
 
 #include "ChartJourney.h"
+#include "base/Files.h"
+#include "base/Format.h"
 #include "chartkernel/api/BaseChart.h"
+#include "formula/api/FormulaStore.h"
 #include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/framework/View.h"
 #include "platform/ui/UserScript.h"
@@ -107,6 +110,14 @@ protected:
         ClickText(sheet, "铃");
     }
 
+    /// Writes the user's condition "突破" as its author does, and lets the store read it as a chooser would.
+    static void WriteBreakout(std::string_view condition)
+    {
+        const std::string text = Format("//类型: 条件\r\n//名称: 突破\r\n%s\r\n", condition);
+        ASSERT_TRUE(ReplaceFile(DataPath("Formula\\突破.txt"), BytesOfAll(text), Durability::Unsynced));
+        formula::store::ListFormulas(formula::store::Source::Condition);
+    }
+
     [[nodiscard]] bool ChartShows(std::string_view code)
     {
         return WaitUntil([&] { return Chart() && Chart()->m_pStockHQ && Chart()->m_pStockHQ->code == code; });
@@ -160,6 +171,51 @@ TEST_F(Alarms, APriceAlarmRingsIsFollowedToItsChartAndBothComeBackAfterARestart)
     EXPECT_TRUE(WaitUntil([&] { return Shows(settings, "上破:0.010 |"); })) << "the price alarm";
     ClickText(settings, "条件报警");
     EXPECT_TRUE(WaitUntil([&] { return Shows(settings, "放量盯盘"); })) << "the condition alarm";
+}
+
+TEST_F(Alarms, AConditionWhoseFormulaFailsSaysWhereUntilItIsMendedAndThenRaises)
+{
+    ASSERT_TRUE(terminal.Sees("000002"));
+    WriteBreakout("C>0;");
+    AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
+    AnswerModal([&](CWnd& sheet) {
+        ClickText(sheet, "启动系统报警");
+        ClickText(sheet, "条件报警");
+        ClickText(sheet, "启动条件报警");
+        AnswerModal([&](CWnd& dialog) {
+            Retype(dialog, "条件报警", "突破盯盘");
+            for (const int market : {0, 1})
+                ClickCheck(dialog, quotes::GetMarketName(market, quotes::MarketNameKind::Full));
+            std::vector<CWnd*> adds;
+            for (CWnd* child : dialog.GetChildren()) {
+                if (child->GetWindowText() == "增加")
+                    adds.push_back(child);
+            }
+            ASSERT_EQ(adds.size(), 2u);
+            AnswerModal([&](CWnd& classes) { ClickText(classes, "(&O)确定"); });
+            Click(*adds[0], {4, 4});
+            AnswerModal([&](CWnd& formulas) {
+                ClickText(formulas, "突破");
+                ClickText(formulas, "确定");
+            });
+            Click(*adds[1], {4, 4});
+            ClickText(dialog, "确定");
+        });
+        ClickText(sheet, "增加......");
+        ASSERT_TRUE(Shows(sheet, "突破盯盘"));
+        // The author breaks the formula on its second line before the alarms start.
+        WriteBreakout("C>0 AND\r\n  CLOSS>0;");
+        ClickText(sheet, "确定");
+    });
+    terminal.Choose({"文件", "新建(&N)", "动态报警"});
+
+    constexpr std::string_view kFault = "条件报警调试: 4行3列 突破“CLOSS”: 语法错误!";
+    ASSERT_TRUE(terminal.Sees(kFault, 60000));
+    EXPECT_FALSE(Shows(terminal.Frame(), "突破盯盘"));
+
+    WriteBreakout("C>0 AND\r\n  V>0;");
+    ASSERT_TRUE(terminal.Sees("突破盯盘", 60000));
+    EXPECT_TRUE(WaitUntil([&] { return !Shows(terminal.Frame(), kFault); }));
 }
 
 }  // namespace

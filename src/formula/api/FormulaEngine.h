@@ -26,6 +26,9 @@ struct FormulaError {
     std::string errorWord;
     int errorLine = -1;   ///< of the statement, from 0
     int errorOffset = 0;  ///< of the statement's start, in bytes
+    /// Where the fault itself lies, from 0: the line of the offending word, and its column in characters.
+    int faultLine = -1;
+    int faultColumn = -1;
 };
 
 /// Compiles and runs one formula, on one thread. Cheap to create.

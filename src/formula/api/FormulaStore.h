@@ -25,6 +25,7 @@ enum CommandId : std::uint32_t {
     FORMULA_FIND = 6,
     FORMULA_SELECT = 9,
     FORMULA_GET_CONDITION = 10,
+    FORMULA_GET_FAULT = 11,
     FORMULA_TEST_CONDITION = 12,
     FORMULA_GET_BYTE_CODE = 101,
     FORMULA_DESCRIBE_COLUMNS = 1000,
@@ -111,10 +112,21 @@ struct ConditionInfo {
 inline constexpr TypedCommand<std::optional<ConditionInfo>(const GUID&)> GetCondition{kResourceName,
                                                                                       FORMULA_GET_CONDITION};
 
+/// Why a formula of the store does not compile: its name, and what the compiler found where.
+struct FormulaFault {
+    std::string name;
+    FormulaError error;
+};
+
+/// Nothing when the formula compiles, or when there is no such formula.
+inline constexpr TypedCommand<std::optional<FormulaFault>(const GUID&)> GetFormulaFault{kResourceName,
+                                                                                        FORMULA_GET_FAULT};
+
 /// Where a condition holds.
 struct ConditionResult {
     std::vector<int> bars;
-    bool holdsNow = false;  ///< on the last bar
+    bool holdsNow = false;              ///< on the last bar
+    std::optional<FormulaFault> fault;  ///< why it could not be tested at all
 };
 
 /// Tests a condition on the block's instrument, period and bars (read for the call when it has none); the

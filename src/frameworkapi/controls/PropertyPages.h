@@ -87,6 +87,7 @@ struct TT_API PropertyCell {
     COLORREF foreColor = 0;
     std::optional<COLORREF> backColor;
     bool enabled = true;
+    CBitmap icon;  ///< before the label
 };
 
 /// The cells, and their usual backgrounds.
@@ -98,6 +99,8 @@ inline constexpr COLORREF kCommandBack = 0x00D7FF;
 
 /// A text, for when it needs a colour, a tip or an id.
 TT_API PropertyCell Text(std::string label);
+/// A picture, with a text after it if one is given.
+TT_API PropertyCell Icon(CBitmap picture, std::string label = {});
 /// A check box that stores 0 or 1.
 TT_API PropertyCell Check(std::string label, NumberRef field);
 /// A check box for the bits of `mask`.

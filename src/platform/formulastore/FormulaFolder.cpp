@@ -68,7 +68,9 @@ std::string Heading(std::string_view text, std::string_view key, std::string_vie
     return std::string(fallback);
 }
 
-Result<UserFormula> Compile(const std::string& name, const std::string& text, int date)
+// A fault of the text itself also goes to `error`.
+Result<UserFormula> Compile(const std::string& name, const std::string& text, int date,
+                            std::optional<FormulaError>& fault)
 {
     const std::string word = Heading(text, "类型", kTypes[0].word);
     const auto type = std::ranges::find(kTypes, word, &FormulaType::word);
@@ -97,8 +99,11 @@ Result<UserFormula> Compile(const std::string& name, const std::string& text, in
 
     FormulaError error;
     auto code = CompilerExpression(text, definition, error);
-    if (!code)
-        return Failure{Format("第%d行“%s”: %s", error.errorLine + 1, error.errorWord, error.errorText)};
+    if (!code) {
+        fault = error;
+        return Failure{Format("第%d行第%d列“%s”: %s", error.faultLine + 1, error.faultColumn + 1, error.errorWord,
+                              error.errorText)};
+    }
     formula.code = std::move(*code);
     return formula;
 }
@@ -156,10 +161,25 @@ std::vector<FormulaFolder::Formula> FormulaFolder::Rescan()
 FormulaFolder::Formula FormulaFolder::Find(const GUID& id)
 {
     const std::scoped_lock lock(m_mutex);
+    Entry* entry = EntryOf(id);
+    return entry ? Compiled(*entry) : nullptr;
+}
+
+std::optional<formula::store::FormulaFault> FormulaFolder::Fault(const GUID& id)
+{
+    const std::scoped_lock lock(m_mutex);
+    Entry* entry = EntryOf(id);
+    if (!entry || Compiled(*entry) || !entry->fault)
+        return std::nullopt;
+    return formula::store::FormulaFault{entry->name, *entry->fault};
+}
+
+FormulaFolder::Entry* FormulaFolder::EntryOf(const GUID& id)
+{
     if (!m_entries)
         ReadFiles();
     const auto entry = m_entries->find(id);
-    return entry == m_entries->end() ? nullptr : Compiled(entry->second);
+    return entry == m_entries->end() ? nullptr : &entry->second;
 }
 
 void FormulaFolder::ReadFiles()
@@ -186,7 +206,7 @@ void FormulaFolder::ReadFiles()
 FormulaFolder::Formula FormulaFolder::Compiled(Entry& entry)
 {
     if (!std::exchange(entry.tried, true)) {
-        auto formula = Compile(entry.name, entry.text, entry.date);
+        auto formula = Compile(entry.name, entry.text, entry.date, entry.fault);
         Report(entry.name, formula.Reason());
         if (formula)
             entry.formula = std::make_shared<UserFormula>(std::move(*formula));

@@ -31,6 +31,9 @@ public:
     /// Null when there is no such formula, or it does not compile.
     Formula Find(const GUID& id);
 
+    /// Why the formula does not compile; nothing when it does, or there is no such formula.
+    std::optional<formula::store::FormulaFault> Fault(const GUID& id);
+
     /// The id of the formula with this name, in any case.
     static GUID IdOf(std::string_view name);
 
@@ -41,10 +44,12 @@ private:
         int date = 0;
         bool tried = false;  // also while it is being compiled, for a formula that refers to itself
         Formula formula;
+        std::optional<formula::FormulaError> fault;
     };
 
     void ReadFiles();
     Formula Compiled(Entry& entry);
+    Entry* EntryOf(const GUID& id);
 
     std::recursive_mutex m_mutex;  // compiling one formula asks for those it refers to
     std::optional<std::map<GUID, Entry>> m_entries;

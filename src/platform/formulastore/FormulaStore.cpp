@@ -166,7 +166,9 @@ private:
     ConditionResult Test(const GUID& id, originalData& block, std::span<const ValueCell> values)
     {
         const auto formula = m_folder.Find(id);
-        if (!formula || formula->definition.lineCount == 0)
+        if (!formula)
+            return {.fault = m_folder.Fault(id)};
+        if (formula->definition.lineCount == 0)
             return {};
         originalData scratch = ScratchBlock(*formula, block);
         for (std::size_t i = 0; i < std::min(values.size(), scratch.parameters.size()); ++i)
@@ -257,6 +259,7 @@ private:
         GetCondition.Serve(std::bind_front(&FormulaStore::Condition, this)),
         TestCondition.Serve(std::bind_front(&FormulaStore::Test, this)),
         GetByteCode.Serve(std::bind_front(&FormulaStore::Code, this)),
+        GetFormulaFault.Serve(std::bind_front(&FormulaFolder::Fault, &m_folder)),
         DescribeColumns.Serve(std::bind_front(&FormulaStore::Columns, this)),
         CalcColumns.Serve(std::bind_front(&FormulaStore::ColumnValues, this)),
         EditFormula.Serve(std::bind_front(&FormulaStore::Edit, this)),

@@ -49,6 +49,29 @@ TEST(Compiler, ReportsMessageWordAndLine)
     }
 }
 
+TEST(Compiler, PlacesTheFaultOnItsWord)
+{
+    // The statement's line says where it starts; the fault's line and column, in characters, where the word stands.
+    const struct {
+        std::string text;
+        int statementLine, line, column;
+    } cases[] = {
+        {"X:C+\r\n  O+Nothing;", 0, 1, 4},
+        {"A:=1;\n收盘:=C;X:收盘+*2;", 1, 1, 11},
+        {"C;\r\n{ open", 1, 1, 0},
+        {"A:=1;\nX:C,PARAM(A);", 1, 1, 0},
+        {"X:(C+1;", 0, 0, 6},
+    };
+    for (const auto& each : cases) {
+        analysis_LineProperty definition;
+        FormulaError error;
+        EXPECT_FALSE(CompilerExpression(each.text, definition, error)) << each.text;
+        EXPECT_EQ(std::tie(error.errorLine, error.faultLine, error.faultColumn),
+                  std::tie(each.statementLine, each.line, each.column))
+            << each.text;
+    }
+}
+
 TEST(Compiler, ScansByCharacter)
 {
     // The second bytes of 亄, 亇 and 乗 are "{", "}" and "\"; those of 乤 and 丄 are "a" and "A".

@@ -60,12 +60,24 @@ TEST_F(Store, AFaultyFileIsReportedAndTheOthersLoad)
     Write("Gbk", "收盘:C;");
     Write("Utf8", ToUtf8("\n收盘:\"gbk.收盘\"*2;"));
     EXPECT_EQ(ListFormulas(Source::Indicator).size(), 2u);
-    EXPECT_EQ(FromUtf8(TextOf(*ReadFile(DataPath("Formula\\Bad.err")))), "第2行“五”: 语法错误!\n");
+    EXPECT_EQ(FromUtf8(TextOf(*ReadFile(DataPath("Formula\\Bad.err")))), "第2行第6列“五”: 语法错误!\n");
     ExpectLatest({{"\"UTF8\"", 8}});
 
     Write("Bad", "C;");
     EXPECT_EQ(ListFormulas(Source::Indicator).size(), 3u);
     EXPECT_FALSE(FileExists(DataPath("Formula\\Bad.err")));
+    const GUID bad = IdOf(Source::Indicator, "Bad");
+    EXPECT_FALSE(GetFormulaFault(bad));
+
+    // Broken again: where it fails is there for those who test it as a condition, a Chinese character one column.
+    Write("Bad", "C;\r\n  收盘:=C;MA(C,,5);");
+    EXPECT_EQ(ListFormulas(Source::Indicator).size(), 2u);
+    originalData block = SixBars();
+    const auto fault = TestCondition(bad, block, {}).fault;
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(std::tie(fault->name, fault->error.faultLine, fault->error.faultColumn, fault->error.errorWord),
+              std::tuple("Bad", 1, 13, ","));
+    EXPECT_EQ(GetFormulaFault(bad)->error.errorText, "语法错误!");
     EXPECT_EQ(FindFormula(GUID{}, nullptr), Source::Unknown);
 }
 
@@ -88,16 +100,17 @@ TEST_F(Store, ConditionsAndColumns)
     Write("Sums", "//类型： 栏目\n总量:SUM(V,0),PRECISION0; 均价:MA(C,5);");
     originalData block = SixBars();
     const GUID high = IdOf(Source::Condition, "High");
-    EXPECT_THAT(TestCondition(high, block, {}), testing::FieldsAre(ElementsAre(3), false));
+    EXPECT_THAT(TestCondition(high, block, {}), testing::FieldsAre(ElementsAre(3), false, testing::Eq(std::nullopt)));
     const ValueCell three = ValueCell().SysTableCellInt(3);
-    EXPECT_THAT(TestCondition(high, block, {&three, 1}), testing::FieldsAre(ElementsAre(3, 4, 5), true));
+    EXPECT_THAT(TestCondition(high, block, {&three, 1}),
+                testing::FieldsAre(ElementsAre(3, 4, 5), true, testing::Eq(std::nullopt)));
     EXPECT_EQ(GetCondition(high)->parameters.size(), 1u);
 
     const GUID sums = IdOf(Source::Column, "Sums");
     EXPECT_THAT(DescribeColumns(sums)->columns,
                 ElementsAre(testing::FieldsAre("总量", 9, 0, false), testing::FieldsAre("均价", 9, 2, false)));
     EXPECT_THAT(CalcColumns(sums, block, {}), ElementsAre(210, 3.2));
-    EXPECT_THAT(CalcColumns(sums, block, {.firstBar = 2, .lastBar = 3}), ElementsAre(70, std::nullopt));
+    EXPECT_THAT(CalcColumns(sums, block, {.firstBar = 2, .lastBar = 3}), ElementsAre(70, testing::Eq(std::nullopt)));
     EXPECT_THAT(CalcColumns(sums, block, {.lastDate = 20240108}), ElementsAre(190, 3));
 }
 

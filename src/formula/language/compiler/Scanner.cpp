@@ -99,7 +99,7 @@ private:
         token.kind = Token::Kind::Number;
         token.text = Since(token.position);
         if (error != std::errc{})
-            throw CompileError{kSyntaxError, token.text, token.position};
+            throw CompileError{kSyntaxError, token.text, token.position, token.position};
     }
 
     void ReadWord(Token& token)
@@ -115,8 +115,8 @@ private:
         const char quote = Peek();
         Advance();
         if (!SkipPast(quote))
-            throw quote == '\'' ? CompileError{kNoStatements, "'", {}}
-                                : CompileError{kSyntaxError, "\"", token.position};
+            throw quote == '\'' ? CompileError{kNoStatements, "'", {}, token.position}
+                                : CompileError{kSyntaxError, "\"", token.position, token.position};
         const std::string_view quoted = Since(token.position);
         token.kind = quote == '\'' ? Token::Kind::Text : Token::Kind::Reference;
         token.text = quoted.substr(1, quoted.size() - 2);
@@ -182,7 +182,7 @@ void TokenReader::Fail(const Token& at, std::string message) const
 {
     // The end of the text has no word of its own: name the last one.
     const Token& word = at.kind == Token::Kind::End && m_tokens.size() > 1 ? m_tokens.end()[-2] : at;
-    throw CompileError{std::move(message), std::string(word.written), m_statement};
+    throw CompileError{std::move(message), std::string(word.written), m_statement, word.position};
 }
 
 TokenReader::Nesting::Nesting(TokenReader& reader) : m_reader(reader)

@@ -18,7 +18,9 @@ inline constexpr const char* kNoStatements = "没有有效代码行";
 struct CompileError {
     std::string text;
     std::string word;
-    SourcePosition position;
+    SourcePosition position;  ///< of the statement
+    /// Of the offending word itself; the statement's where it has none.
+    SourcePosition at{.line = -1};
 };
 
 /// One word, number, quoted text or symbol.

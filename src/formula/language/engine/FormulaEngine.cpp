@@ -1,5 +1,6 @@
 #include "formula/api/FormulaEngine.h"
 
+#include "base/Text.h"
 #include "formula/api/Catalogue.h"
 #include "formula/language/compiler/FunctionTable.h"
 #include "formula/language/compiler/LineDefinitions.h"
@@ -11,9 +12,24 @@
 namespace tt::formula {
 namespace {
 
-FormulaError Report(const CompileError& error)
+// Columns count characters, as an editor shows them: a Chinese character is one.
+int ColumnOf(std::string_view text, int offset)
 {
-    return {error.text, error.word, error.position.line, error.position.offset};
+    int column = 0;
+    for (std::size_t at = 0; at < text.size() && std::cmp_less(at, offset); at += CharLength(text, at))
+        column = text[at] == '\n' ? 0 : column + 1;
+    return column;
+}
+
+FormulaError Report(const CompileError& error, std::string_view text)
+{
+    const SourcePosition at = error.at.line >= 0 ? error.at : error.position;
+    return {.errorText = error.text,
+            .errorWord = error.word,
+            .errorLine = error.position.line,
+            .errorOffset = error.position.offset,
+            .faultLine = at.line,
+            .faultColumn = ColumnOf(text, at.offset)};
 }
 
 // Reading byte code checks every count, length and index in it. Charts and lists run the same few formulas again and
@@ -49,13 +65,13 @@ bool CVQExpressionsEngine::Compiler(std::string_view text, analysis_LineProperty
     try {
         Program program = CompileExpressions(text, definition);
         if (const auto missingFormula = DefineOutputLines(program, definition))
-            m_error = Report(*missingFormula);
+            m_error = Report(*missingFormula, text);
         BuildLinePropertyFormats(definition);
         m_code = WriteByteCode(program, definition);
         m_compiled = std::make_unique<CompiledFormula>(std::move(program), FormulaFormats::Of(definition));
         return true;
     } catch (const CompileError& error) {
-        m_error = Report(error);
+        m_error = Report(error, text);
         return false;
     }
 }

@@ -71,6 +71,11 @@ void CellPainter::Draw(CDC& dc) const
     const COLORREF color = m_cell.enabled ? m_cell.foreColor : Color::Gray;
     CRect text = m_rect.Deflated(kMargin, 0, 0, 0);
     UINT format = DT_CELL_LEFT;
+    if (!m_cell.icon.IsNull()) {
+        const CSize size = m_cell.icon.Size();
+        const CRect room = text.CutLeft(std::min(text.Width(), size.cx + kMargin));
+        dc.DrawBitmap(CPoint{room.left, room.top + (room.Height() - size.cy) / 2}, m_cell.icon);
+    }
     if (HasGlyph(m_cell.kind)) {
         text.left -= 2;
         const auto draw = m_cell.kind == PropertyKind::Option ? DrawOptionButton : DrawCheckBox;

@@ -83,6 +83,13 @@ PropertyCell prop::Text(std::string label)
     return label;
 }
 
+PropertyCell prop::Icon(CBitmap picture, std::string label)
+{
+    PropertyCell cell(std::move(label));
+    cell.icon = std::move(picture);
+    return cell;
+}
+
 PropertyCell prop::Check(std::string label, NumberRef field)
 {
     return Cell(PropertyKind::Check, std::move(label), field);

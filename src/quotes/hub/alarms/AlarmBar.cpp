@@ -8,6 +8,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/alarms/AlarmDocument.h"
+#include "quotes/hub/alarms/AlarmIcons.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Codes.h"
@@ -19,6 +20,7 @@ constexpr int kMargin = 5;
 /// Clicks above this line of a bar of two rows are on the older alarm.
 constexpr int kTopRow = 20;
 constexpr int kArrowWidth = 8, kArrowHeight = 16;
+constexpr int kIconWidth = 16;
 
 COLORREF PriceColor(const AlarmBarSettings& set, float changePct)
 {
@@ -119,6 +121,10 @@ void CVQAlarmInRebar::DrawAlarm(CDC& dc, const VQAlarmData& alarm, int y) const
 {
     const AlarmBarSettings& set = m_settings ? *m_settings : m_defaults;
     int x = kMargin;
+    if (set.showIcon) {
+        dc.DrawBitmap(CPoint{x, y}, AlarmKindIcon(alarm.kind));
+        x += kIconWidth + 2;
+    }
     x += dc.TextOut(x, y, alarm.code.str() + alarm.name.str(), set.nameColor) + 4;
     x += dc.TextOut(x, y, AlarmPriceText(alarm.price, alarm.priceScale), PriceColor(set, alarm.changePct)) + 10;
     if (alarm.tick == 'u')

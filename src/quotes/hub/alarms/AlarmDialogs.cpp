@@ -5,6 +5,7 @@
 #include "formula/api/FormulaStore.h"
 #include "frameworkapi/quoteengine/Bars.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/alarms/AlarmEngine.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Codes.h"
@@ -264,11 +265,21 @@ void CDialog_SetProgramAlarm::FillLists()
         }
         std::erase_if(m_record.ranges, [](const auto& range) { return range.id == GUID{}; });
         for (const ConditionFormulaEntry& entry : m_record.conditions) {
+            // A formula that fails keeps its row, and says where, so that the user can mend it or change it.
+            std::optional<std::string> name;
+            std::string fault;
             if (const auto condition = formula::store::GetCondition(entry.formula)) {
-                m_conditions.push_back(entry);
-                m_formulas->rows.push_back({condition->name, {}, entry.enabled != 0});
-                ShowCondition(m_conditions.size() - 1);
+                name = condition->name;
+            } else if (const auto failing = formula::store::GetFormulaFault(entry.formula)) {
+                name = failing->name;
+                fault = DebugText(DebugInfoOf(*failing));
             }
+            if (!name)
+                continue;
+            m_conditions.push_back(entry);
+            m_conditionFaults.push_back(fault);
+            m_formulas->rows.push_back({*name, {}, entry.enabled != 0});
+            ShowCondition(m_conditions.size() - 1);
         }
     }
     m_targetName = ClassName(m_record.control.target);
@@ -281,6 +292,7 @@ void CDialog_SetProgramAlarm::OnInitDialog(Form& form)
     m_ranges = MakeWnd<CheckedRowList>("报警范围", 152);
     m_formulas = MakeWnd<CheckedRowList>("报警条件", 228, "周期", 56);
     m_formulas->onActivate = [this](int) { SetConditionPeriod(); };
+    m_formulas->onSelect = [this](int) { UpdateData(); };
     if (m_record.control.stopCount < 1)
         m_record.control.stopCount = 1;
 
@@ -294,6 +306,7 @@ void CDialog_SetProgramAlarm::OnInitDialog(Form& form)
         .Button("更改", [this] { ChangeRange(); });
     Form& what = form.Group("报警条件");
     what.Row().Window(*m_formulas, {300, 110});
+    what.Row().Label([this] { return ConditionFault(); }).VisibleIf([this] { return !ConditionFault().empty(); });
     what.Row()
         .Button("参数", [this] { SetConditionPeriod(); })
         .Stretch()
@@ -306,6 +319,16 @@ void CDialog_SetProgramAlarm::OnInitDialog(Form& form)
     m_markets->Refresh();
     m_ranges->Refresh();
     m_formulas->Refresh();
+}
+
+std::string CDialog_SetProgramAlarm::ConditionFault() const
+{
+    // The chosen condition's, else the first there is.
+    const int row = m_formulas ? m_formulas->Selected() : -1;
+    if (row >= 0 && std::cmp_less(row, m_conditionFaults.size()) && !m_conditionFaults[row].empty())
+        return m_conditionFaults[row];
+    const auto failing = std::ranges::find_if(m_conditionFaults, [](const auto& fault) { return !fault.empty(); });
+    return failing == m_conditionFaults.end() ? std::string() : *failing;
 }
 
 void CDialog_SetProgramAlarm::ShowCondition(std::size_t row)
@@ -357,6 +380,7 @@ void CDialog_SetProgramAlarm::AddCondition()
     if (formula::store::GetCondition(choice->id))
         entry.block.adjust = 1;
     m_conditions.push_back(entry);
+    m_conditionFaults.emplace_back();
     m_formulas->rows.push_back({choice->name});
     ShowCondition(m_conditions.size() - 1);
     m_formulas->Refresh();
@@ -368,8 +392,10 @@ void CDialog_SetProgramAlarm::DeleteCondition()
     if (row < 0)
         return;
     m_conditions.erase(m_conditions.begin() + row);
+    m_conditionFaults.erase(m_conditionFaults.begin() + row);
     m_formulas->rows.erase(m_formulas->rows.begin() + row);
     m_formulas->Refresh();
+    UpdateData();
 }
 
 void CDialog_SetProgramAlarm::ChangeCondition()
@@ -382,8 +408,10 @@ void CDialog_SetProgramAlarm::ChangeCondition()
     if (!choice)
         return;
     m_conditions[row].formula = choice->id;
+    m_conditionFaults[row].clear();
     m_formulas->rows[row].text = choice->name;
     m_formulas->Refresh();
+    UpdateData();
 }
 
 void CDialog_SetProgramAlarm::SetConditionPeriod()

@@ -92,11 +92,14 @@ private:
     void SetConditionPeriod();
     void ChooseTarget();
     void ShowCondition(std::size_t row);
+    /// Where the chosen condition's formula fails, or the first one that does; empty when none.
+    std::string ConditionFault() const;
 
     AlarmConditionRecord m_record;
     bool m_editing = false;
     std::vector<std::string> m_marketTexts;           ///< by market row
     std::vector<ConditionFormulaEntry> m_conditions;  ///< by condition row
+    std::vector<std::string> m_conditionFaults;       ///< by condition row: empty while its formula compiles
     std::string m_targetName;
     OwnedWnd<CheckedRowList> m_markets, m_ranges, m_formulas;
 };

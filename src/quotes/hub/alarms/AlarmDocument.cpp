@@ -1,8 +1,10 @@
 #include "quotes/hub/alarms/AlarmDocument.h"
 
 #include "quotes/hub/alarms/AlarmDialogs.h"
+#include "quotes/hub/alarms/AlarmIcons.h"
 
 #include "base/Format.h"
+#include "base/Log.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/framework/MainFrame.h"
@@ -54,6 +56,8 @@ constexpr int kHistoryBlock = 11;
 constexpr std::size_t kMostAlarms = 1024, kMostKept = 102'400;
 
 constexpr COLORREF kAlarmRowBack = 0xFFFFFF, kAddRowBack = 0xFFEFEF;
+/// The lines under the list, in reds that read on the view's dark ground.
+constexpr COLORREF kDebugColor = 0x6060FF, kRiskPromptColor = 0x4040FF;
 
 /// Gives a row of the user's alarm its menu and keys: change, add, delete.
 PropertyCell WithRowActions(PropertyCell cell, const AlarmPageActions& actions, bool stock, std::size_t index)
@@ -72,7 +76,7 @@ PropertyCell WithRowActions(PropertyCell cell, const AlarmPageActions& actions, 
             menu.Add(stock ? "修改报警条件" : "修改条件报警", [=] { change(index); });
             menu.AddSeparator();
             menu.Add(stock ? "增加报警品种" : "增加条件报警", add);
-            menu.Add(stock ? "删除报警品种(&D)" : "删除条件报警(&D)", [=] { remove(index); });
+            menu.Add(stock ? "删除报警品种(&D)" : "删除条件报警(&D)", [=] { remove(index); }).Image(StockIcon::Delete);
             menu.TrackPopupMenu(point, *grid);
         })
         .OnKey([=](UINT key) {
@@ -172,6 +176,7 @@ const std::vector<ListColumn<VQAlarmData>>& AlarmColumns()
     static const std::vector<ListColumn<Alarm>> columns{
         {"时间", 76, &Alarm::stamp, {.id = kTime, .align = ListAlign::Left}},
         {"次数", 24, &Alarm::count, {.id = kCount, .hidden = true}},
+        {"i", 18, [](const Alarm&) { return std::string(); }, {.id = kIcon}},
         {"代码", 48, [](const Alarm& alarm) { return alarm.code.str(); }, {.id = kCode}},
         {"名称", 64, [](const Alarm& alarm) { return alarm.name.str(); }, {.id = kName}},
         {"价格", 54, &Alarm::price, {.id = kPrice, .align = ListAlign::Right}},
@@ -189,6 +194,24 @@ enum ListBlock {
     ListColorsBlock = 9,
     ListSetBlock = 10,
 };
+
+/// How each row of the system alarm conditions looks: the kind of alarm that it raises, whose picture it shows, and
+/// its colours, the volumes', the fast moves', the limits' and the records' each their own.
+struct ConditionLook {
+    std::int32_t raisedKind;
+    COLORREF rowBack;
+    std::optional<COLORREF> iconBack;
+};
+constexpr COLORREF kVolumeBack = 0xC8FFFF, kMoveBack = 0xDCDCFF, kLimitBack = 0xFEFEFE, kRecordBack = 0xFFDCDC;
+const ConditionLook kConditionLooks[] = {
+    {AlarmKind::BigVolume, kVolumeBack, {}},      {AlarmKind::BigAmount, kVolumeBack, {}},
+    {AlarmKind::FastRise, kMoveBack, {}},         {AlarmKind::FastFall, kMoveBack, {}},
+    {AlarmKind::SealedUp, kLimitBack, kMoveBack}, {AlarmKind::UpperOpened, kLimitBack, {}},
+    {AlarmKind::SealedDown, kLimitBack, {}},      {AlarmKind::LowerOpened, kLimitBack, {}},
+    {AlarmKind::NewHigh, kRecordBack, {}},        {AlarmKind::NewLow, kRecordBack, {}},
+    {AlarmKind::RecordVolume, kRecordBack, {}},   {AlarmKind::Turnover, kRecordBack, {}},
+};
+static_assert(std::size(kConditionLooks) == kSysAlarmKindCount + 1);
 
 /// The check boxes of the system alarms' ranges, row by row, with the range byte of each.
 using RangeRow = std::array<std::pair<const char*, int>, 5>;
@@ -293,10 +316,14 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
                                            "创历史最高量"};
     // The thresholds' labels and the long kinds take the room that the check boxes do not need; "铃" and "弹出" stay
     // in one column down the page.
-    const std::vector<double> kCondition{0.16, 0.58, 0.1, 0.16}, kConditionWithWindow{0.16, 0.12, 0.46, 0.1, 0.16};
+    const std::vector<double> kCondition{0.14, 0.05, 0.55, 0.1, 0.16},
+        kConditionWithWindow{0.14, 0.05, 0.12, 0.43, 0.1, 0.16};
     for (int kind = 0; kind < kSysAlarmKindCount + 1; ++kind) {
         SysAlarmConditionSetting& condition = group.conditions[kind];
-        std::vector<PropertyCell> cells{prop::Check(Format("条件(%d)", kind + 1), &condition.enabled)};
+        const ConditionLook& look = kConditionLooks[kind];
+        std::vector<PropertyCell> cells{
+            prop::Check(Format("条件(%d)", kind + 1), &condition.enabled),
+            prop::Icon(AlarmKindIcon(look.raisedKind)).Back(look.iconBack.value_or(look.rowBack))};
         if (kind <= 1)
             cells.push_back(prop::Number(kind == 1  ? "单笔成交额大于(万元):"
                                          : hongKong ? "单笔成交量大于(股):"
@@ -313,7 +340,7 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
         cells.push_back(prop::Check("铃", &condition.bell));
         cells.push_back(prop::Check("弹出", &condition.popup));
         kinds.Split(cells.size() == kConditionWithWindow.size() ? kConditionWithWindow : kCondition);
-        kinds.Row(std::move(cells));
+        kinds.Row(std::move(cells), look.rowBack);
     }
 
     PropertyPage& stock = pages.AddPage("个股报警", "个股报警设置");
@@ -474,9 +501,14 @@ CVQViewSysAlarm* CPimPLXAlarm::AlarmView() const
 
 void CPimPLXAlarm::SetContent(AlarmContent content)
 {
+    // Only a change of "显示报警列表" shows or hides the view: the user may have closed it since.
+    const bool listShownChanged = content.showAlarmList != m_content.showAlarmList;
     m_content = std::move(content);
-    if (CVQViewSysAlarm* view = AlarmView())
+    if (CVQViewSysAlarm* view = AlarmView()) {
         view->TakeContent(m_content);
+        if (listShownChanged)
+            ShowVQView(*view, m_content.showAlarmList != 0);
+    }
     SetModifiedFlag();
 }
 
@@ -625,6 +657,7 @@ void CVQWndAlarmList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
     case kTime:
         cell.text = Format("%d/%02d %2d:%02d", alarm->Month(), alarm->Day(), alarm->Hour(), alarm->Minute());
         break;
+    case kIcon: cell.icon = &AlarmKindIcon(alarm->kind); break;
     case kName:
         // Alarms of the history come without names.
         if (alarm->name.empty()) {
@@ -720,13 +753,20 @@ bool CVQWndAlarmList::OnVQProcessor(std::uint32_t command, CommandValue argument
 }
 
 CVQViewSysAlarm::CVQViewSysAlarm()
-    : m_engine([alive = std::weak_ptr<bool>(m_alive), this](const RaisedAlarm& raised) {
-          // Raised on a worker; the records belong to the window thread.
-          PostToUiThread([alive, this, raised] {
-              if (alive.lock())
-                  RaiseAlarm(raised);
-          });
-      })
+    : m_engine(
+          [alive = std::weak_ptr<bool>(m_alive), this](const RaisedAlarm& raised) {
+              // Raised on a worker; the records belong to the window thread.
+              PostToUiThread([alive, this, raised] {
+                  if (alive.lock())
+                      RaiseAlarm(raised);
+              });
+          },
+          [alive = std::weak_ptr<bool>(m_alive), this](const AlarmDebugInfo& info) {
+              PostToUiThread([alive, this, info] {
+                  if (alive.lock())
+                      ShowDebugInfo(info);
+              });
+          })
 {
 }
 
@@ -749,6 +789,8 @@ int CVQViewSysAlarm::OnCreate()
     m_history.clear();
     m_list = MakeWnd<CVQWndAlarmList>(*this);
     m_list->Create(this, GetClientRect());
+    m_debugLine = MakeNote(kDebugColor);
+    m_riskPrompt = MakeNote(kRiskPromptColor);
     if (CPimPLXAlarm* document = Document()) {
         document->MirrorListLook(m_list->Look());
         m_barId = CreateFrameToolBarID(kFirstAlarmBarId);
@@ -789,10 +831,53 @@ void CVQViewSysAlarm::OnDestroy()
     CVQView::OnDestroy();
 }
 
-void CVQViewSysAlarm::OnSize(CSize size)
+void CVQViewSysAlarm::OnSize(CSize)
 {
-    if (m_list)
-        m_list->MoveWindow({0, 0, size.cx, size.cy});
+    Layout();
+}
+
+OwnedWnd<CStatic> CVQViewSysAlarm::MakeNote(COLORREF color)
+{
+    auto note = MakeWnd<CStatic>();
+    note->Create(this);
+    note->SetTextColor(color);
+    note->ShowWindow(false);
+    return note;
+}
+
+// Under the list, while they have a text: the document's risk prompt, and at the bottom the line of a failing formula.
+void CVQViewSysAlarm::Layout()
+{
+    if (!m_list)
+        return;
+    const CRect client = GetClientRect();
+    int bottom = client.Height();
+    for (CStatic* note : {m_debugLine.get(), m_riskPrompt.get()}) {
+        if (!note || note->GetWindowText().empty())
+            continue;
+        const int height = note->GetPreferredSize().cy + 2;
+        bottom -= height;
+        note->MoveWindow({2, bottom + 1, client.Width(), bottom + height});
+    }
+    m_list->MoveWindow({0, 0, client.Width(), std::max(0, bottom)});
+}
+
+void CVQViewSysAlarm::ShowNote(CStatic* note, const std::string& text)
+{
+    if (!note)
+        return;
+    note->SetWindowText(text);
+    note->SetTip(text);
+    note->ShowWindow(!text.empty());
+    Layout();
+}
+
+void CVQViewSysAlarm::ShowDebugInfo(const AlarmDebugInfo& info)
+{
+    m_debugText = alarms::DebugText(info);
+    if (!m_debugText.empty())
+        LogWarning("%s", m_debugText);
+    ShowNote(m_debugLine.get(), m_debugText);
 }
 
 void CVQViewSysAlarm::TakeContent(const AlarmContent& content)
@@ -805,6 +890,7 @@ void CVQViewSysAlarm::TakeContent(const AlarmContent& content)
     }
     m_keeping = content.history;
     m_barSettings = content.bar;
+    ShowNote(m_riskPrompt.get(), content.showRiskPrompt ? content.riskPrompt : std::string());
     if (m_list)
         m_list->SetLook(content.listLook);
     if (m_barId) {

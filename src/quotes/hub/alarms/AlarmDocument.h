@@ -2,6 +2,7 @@
 
 // "动态报警": one alarm configuration of the user, its view of raised alarms and their list.
 
+#include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/framework/Document.h"
@@ -138,6 +139,10 @@ public:
     void RaiseAlarm(const RaisedAlarm& raised);
     std::vector<VQAlarmData>& Records() { return m_records; }
     void RefreshList();
+    /// Shows where a formula of the alarms fails, under the list; an empty text takes the line away.
+    void ShowDebugInfo(const AlarmDebugInfo& info);
+    /// The line shown there; empty while no formula fails.
+    std::string DebugText() const { return m_debugText; }
     /// Removes the records whose `marked` is set.
     void DeleteMarkedRecords();
     void DeleteAllRecords();
@@ -163,6 +168,9 @@ public:
 private:
     CPimPLXAlarm* Document();
     void PublishMembers();
+    OwnedWnd<CStatic> MakeNote(COLORREF color);
+    void ShowNote(CStatic* note, const std::string& text);
+    void Layout();
     void SubscribeAlarmData();
     void CancelSubscriptions();
 
@@ -174,6 +182,8 @@ private:
     std::vector<StockPosition> m_alarmed;  ///< sorted
     std::array<HistoryKeeping, 3> m_keeping{};
     OwnedWnd<CVQWndAlarmList> m_list;
+    OwnedWnd<CStatic> m_debugLine, m_riskPrompt;
+    std::string m_debugText;
     int m_barId = 0;
     bool m_subscribedClasses = false;
     std::uint32_t m_subscribedMarkets = 0;

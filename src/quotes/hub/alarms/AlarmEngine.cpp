@@ -1,6 +1,7 @@
 #include "quotes/hub/alarms/AlarmEngine.h"
 
 #include "base/Clock.h"
+#include "base/Format.h"
 #include "formula/api/FormulaEngine.h"
 #include "formula/api/FormulaStore.h"
 #include "formula/api/KData.h"
@@ -43,6 +44,19 @@ std::uint32_t SecurityTypeMask(const SysAlarmRanges& ranges)
 }
 
 /// The fields of a security that the tests read, in place, while the engine's lock is held.
+AlarmDebugInfo DebugInfoOf(const formula::store::FormulaFault& fault)
+{
+    const formula::FormulaError& error = fault.error;
+    return {.line = error.faultLine + 1,
+            .column = error.faultColumn + 1,
+            .text = Format("%s“%s”: %s", fault.name, error.errorWord, error.errorText)};
+}
+
+std::string DebugText(const AlarmDebugInfo& info)
+{
+    return info.text.empty() ? std::string() : Format("条件报警调试: %d行%d列 %s", info.line, info.column, info.text);
+}
+
 struct AlarmEngine::Quote {
     StockPosition position = kNoPosition;
     const KrvDynamicData_Packet* level2 = nullptr;
@@ -104,6 +118,7 @@ void AlarmEngine::SetStockAlarms(std::vector<StockAlarmRecord> alarms)
         if (!AlarmKind::IsStockAlarmId(alarm.id))
             alarm.id = NextAlarmId(m_stockAlarms, AlarmKind::FirstStockAlarmId);
     }
+    ForgetFormulas();
     ResetStockStates();
 }
 
@@ -115,6 +130,7 @@ void AlarmEngine::SetConditionAlarms(std::vector<AlarmConditionRecord> alarms)
             alarm.id = NextAlarmId(m_conditionAlarms, AlarmKind::FirstConditionAlarmId);
         alarm.SelectMarkets();
     }
+    ForgetFormulas();
     const std::scoped_lock lock(m_stateMutex);
     m_conditionHits.clear();
     m_rangeMembers.clear();
@@ -129,6 +145,24 @@ void AlarmEngine::ResetStockStates()
     m_queue.clear();
     m_bars.clear();
     m_formulaHits.clear();
+}
+
+void AlarmEngine::ForgetFormulas()
+{
+    // A formula may have changed with the alarms: its parameters are looked up again. Its fault stays shown until a
+    // test finds it mended, unless no alarm uses the formula any more.
+    m_parameterCounts.clear();
+    const auto used = [this](const GUID& formula) {
+        return std::ranges::any_of(m_stockAlarms, [&](const auto& alarm) { return alarm.formula == formula; }) ||
+               std::ranges::any_of(m_conditionAlarms, [&](const AlarmConditionRecord& alarm) {
+                   return std::ranges::any_of(alarm.conditions,
+                                              [&](const auto& entry) { return entry.formula == formula; });
+               });
+    };
+    const bool reported = !m_faults.empty();
+    std::erase_if(m_faults, [&](const auto& fault) { return !used(fault.first); });
+    if (reported && m_faults.empty() && m_debug)
+        m_debug({});
 }
 
 std::size_t AlarmEngine::QueuedCount() const
@@ -537,16 +571,40 @@ bool AlarmEngine::TestFormula(const Quote& quote, const GUID& formula, const For
     formula::originalData& data = BarsFor(quote, block);
     if (data.bars.empty())
         return false;
-    auto [known, fresh] = m_parameterCounts.try_emplace(formula, 0);
-    if (fresh) {
+    auto known = m_parameterCounts.find(formula);
+    if (known == m_parameterCounts.end()) {
+        // Not kept while the formula fails: once mended, it gets the alarm's parameters.
         const auto condition = formula::store::GetCondition(formula);
-        known->second = condition ? static_cast<int>(std::min<std::size_t>(condition->parameters.size(), 16)) : 0;
+        const int count = condition ? static_cast<int>(std::min<std::size_t>(condition->parameters.size(), 16)) : 0;
+        if (condition)
+            known = m_parameterCounts.emplace(formula, count).first;
     }
+    const int parameters = known == m_parameterCounts.end() ? 0 : known->second;
     // Only the formula's own parameters: the others keep their defaults.
     std::array<formula::ValueCell, 16> values{};
-    for (int slot = 0; slot < known->second; ++slot)
+    for (int slot = 0; slot < parameters; ++slot)
         std::memcpy(values[slot].bytes.data(), block.parameters[slot].data(), values[slot].bytes.size());
-    return formula::store::TestCondition(formula, data, std::span(values).first(known->second)).holdsNow;
+    const formula::store::ConditionResult result =
+        formula::store::TestCondition(formula, data, std::span(values).first(parameters));
+    TrackFault(formula, result.fault);
+    return result.holdsNow;
+}
+
+void AlarmEngine::TrackFault(const GUID& formula, const std::optional<formula::store::FormulaFault>& fault)
+{
+    if (!m_debug)
+        return;
+    if (!fault) {
+        if (m_faults.erase(formula) && m_faults.empty())
+            m_debug({});
+        return;
+    }
+    const AlarmDebugInfo info = DebugInfoOf(*fault);
+    // Every security tests the same formula: one report for each fault, not one for each trade.
+    std::string& reported = m_faults[formula];
+    const std::string key = Format("%d %d %s", info.line, info.column, info.text);
+    if (std::exchange(reported, key) != key)
+        m_debug(info);
 }
 
 }  // namespace tt::quotes::alarms

@@ -3,6 +3,7 @@
 // The tests of one alarm document: system alarms over whole markets, the user's stock alarms and condition alarms.
 // No window: the alarm view owns one and is told of every alarm raised.
 
+#include "formula/api/FormulaStore.h"
 #include "formula/api/OriginalData.h"
 #include "quotes/feedwire/api/SystemAlarms.h"
 #include "quotes/hub/alarms/AlarmRecords.h"
@@ -91,11 +92,23 @@ struct RaisedAlarm {
     const VQTradeData_StockClassType* addTo = nullptr;  ///< the self-selected list that the security joins
 };
 
+/// Where the formula of an alarm fails, as the alarm view reports it: from 1, and the formula's message.
+struct AlarmDebugInfo {
+    int line = 0;
+    int column = 0;
+    std::string text;  ///< empty: no formula fails any more
+};
+/// The report of a formula that does not compile.
+AlarmDebugInfo DebugInfoOf(const formula::store::FormulaFault& fault);
+/// As the alarm view and the condition dialog show it: "条件报警调试: 2行6列 突破“CLOSS”: 语法错误!".
+std::string DebugText(const AlarmDebugInfo& info);
+
 /// The tests of one document. The workers call it inside their locks; the document changes it inside `Alarms().Lock()`.
 class AlarmEngine : public AlarmWatcher {
 public:
     using Raise = std::function<void(const RaisedAlarm&)>;
-    explicit AlarmEngine(Raise raise) : m_raise(std::move(raise)) {}
+    using Debug = std::function<void(const AlarmDebugInfo&)>;
+    explicit AlarmEngine(Raise raise, Debug debug = {}) : m_raise(std::move(raise)), m_debug(std::move(debug)) {}
 
     /// Replace the settings and alarms, and forget every security's state.
     void SetSettings(const AlarmSettings& settings);
@@ -143,6 +156,9 @@ private:
     void LookUpMembers(const VQTradeData_StockClassType& type, RangeMembers& members);
     bool InRange(const AlarmConditionRecord& alarm, std::size_t index, StockPosition position);
     bool TestFormula(const Quote& quote, const GUID& formula, const FormulaParamBlock& block);
+    void ForgetFormulas();
+    /// Reports a formula's fault once, and that none is left once it is mended.
+    void TrackFault(const GUID& formula, const std::optional<formula::store::FormulaFault>& fault);
     formula::originalData& BarsFor(const Quote& quote, const FormulaParamBlock& block);
     /// Asks the server for the history of a security's bars that the scan reads for the first time.
     static void RequestHistory(const Quote& quote, int period, int count);
@@ -151,6 +167,7 @@ private:
     void Queue(StockPosition position, SecurityState& state);
 
     Raise m_raise;
+    Debug m_debug;
     AlarmSettings m_settings;
     std::vector<StockAlarmRecord> m_stockAlarms;
     std::vector<AlarmConditionRecord> m_conditionAlarms;
@@ -177,6 +194,7 @@ private:
     std::map<std::tuple<StockPosition, int, int, int>, CachedBars> m_bars;
     RangeMembers m_customMembers;
     std::map<GUID, int> m_parameterCounts;  ///< of the formulas tested
+    std::map<GUID, std::string> m_faults;   ///< reported, by formula
     std::uint64_t m_evaluated = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "quotes/hub/alarms/AlarmBar.h"
 #include "quotes/hub/alarms/AlarmDialogs.h"
 #include "quotes/hub/alarms/AlarmDocument.h"
+#include "quotes/hub/alarms/AlarmIcons.h"
 #include "quotes/hub/alarms/ServerAlarmList.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/ClassMenus.h"
@@ -65,6 +66,11 @@ protected:
         store.insert(formula::store::GetCondition.Serve([this](const GUID& id) {
             return id == kFormula ? std::optional(formula::store::ConditionInfo{.name = "放量突破"}) : std::nullopt;
         }));
+        store.insert(formula::store::GetFormulaFault.Serve([](const GUID& id) {
+            const formula::FormulaError error{
+                .errorText = "语法错误!", .errorWord = "CLOSS", .faultLine = 2, .faultColumn = 4};
+            return id == kFailing ? std::optional(formula::store::FormulaFault{"突破", error}) : std::nullopt;
+        }));
         CommandTable& classes = Fake(kClassResource);
         classes.insert(SelectClassTypeDialog.Serve(
             [this](const VQTradeData_StockClassType*, std::string_view, int) { return m_class; }));
@@ -84,6 +90,7 @@ protected:
     static constexpr GUID kFormula{1, 2, 3, {4}};
     static constexpr GUID kClass{9, 9, 9, {9}};
     static constexpr GUID kOther{7};
+    static constexpr GUID kFailing{8};
     std::optional<FormulaChoice> m_choice = Choice();
     std::optional<VQTradeData_StockClassType> m_class = VQTradeData_StockClassType{.id = kClass, .position = 3};
 };
@@ -216,6 +223,54 @@ TEST_F(AlarmDialogTest, AConditionAlarmTakesItsMarketsRangesAndFormulasWithTheir
     EXPECT_EQ(+again.Record().conditions[0].enabled, 0);
 }
 
+TEST_F(AlarmDialogTest, AConditionWhoseFormulaFailsKeepsItsRowAndSaysWhere)
+{
+    AlarmConditionRecord alarm{.name = "突破"};
+    alarm.conditions.push_back({.formula = kFailing});
+    alarm.conditions.push_back({.formula = kFormula});
+    alarm.conditions.push_back({.formula = kOther});  // gone from the store: its row goes
+    CDialog_SetProgramAlarm dialog;
+    dialog.SetRecord(alarm);
+    AnswerModal([&](CWnd& shown) {
+        EXPECT_TRUE(Shows(shown, "放量突破"));
+        EXPECT_TRUE(Shows(shown, "条件报警调试: 3行5列 突破“CLOSS”: 语法错误!"));
+        ClickText(shown, "确定");
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_THAT(Column(dialog.Record().conditions, &ConditionFormulaEntry::formula),
+                testing::ElementsAre(kFailing, kFormula));
+}
+
+TEST_F(ServiceTest, TheAlarmViewShowsWhereAFormulaFailsAndTheRiskPromptUnderItsList)
+{
+    CVQViewSysAlarm view;
+    ASSERT_TRUE(view.Create(&Host(), {0, 0, 400, 200}));
+    view.ShowWindow();
+    const int fullHeight = view.List()->GetClientRect().Height();
+    view.ShowDebugInfo({.line = 3, .column = 5, .text = "突破“CLOSS”: 语法错误!"});
+    Pump();
+    EXPECT_EQ(view.DebugText(), "条件报警调试: 3行5列 突破“CLOSS”: 语法错误!");
+    EXPECT_TRUE(Shows(view, view.DebugText()));
+    EXPECT_LT(view.List()->GetClientRect().Height(), fullHeight);
+
+    view.ShowDebugInfo({});
+    Pump();
+    EXPECT_FALSE(Shows(view, "条件报警调试: 3行5列 突破“CLOSS”: 语法错误!"));
+    EXPECT_EQ(view.List()->GetClientRect().Height(), fullHeight);
+
+    // The document's risk prompt takes the same place while it is to be shown.
+    AlarmContent content = DefaultAlarmContent();
+    content.riskPrompt = "股市有风险，入市需谨慎";
+    view.TakeContent(content);
+    Pump();
+    EXPECT_FALSE(Shows(view, content.riskPrompt));
+    content.showRiskPrompt = 1;
+    view.TakeContent(content);
+    Pump();
+    EXPECT_TRUE(Shows(view, content.riskPrompt));
+    EXPECT_LT(view.List()->GetClientRect().Height(), fullHeight);
+}
+
 /// The cells of a page with this label.
 std::vector<const PropertyCell*> CellsLabelled(const PropertyPage& page, std::string_view label)
 {
@@ -293,6 +348,53 @@ TEST(AlarmPages, TheRowsKeepTheirActionsAfterTheActionsTheyWereBuiltWithAreGone)
     ASSERT_EQ(stock.size(), 1u);
     stock[0]->changed();
     EXPECT_EQ(done, (std::vector<std::string>{"change condition 0", "change stock 0"}));
+}
+
+TEST_F(ServiceTest, EachSystemAlarmConditionShowsThePictureOfTheKindThatItRaises)
+{
+    AlarmContent content = DefaultAlarmContent();
+    PropertyPages pages;
+    BuildAlarmPages(pages, content);
+    const PropertyPage& system = pages.pages.at(0);
+    const auto kinds = std::ranges::find(system.groups, "系统报警条件:", &PropertyGroup::caption);
+    ASSERT_NE(kinds, system.groups.end());
+    // Two of the conditions watch for two kinds each: the limit reached and sealed, and the openings after them.
+    const std::int32_t raised[] = {AlarmKind::BigVolume,  AlarmKind::BigAmount,    AlarmKind::FastRise,
+                                   AlarmKind::FastFall,   AlarmKind::SealedUp,     AlarmKind::UpperOpened,
+                                   AlarmKind::SealedDown, AlarmKind::LowerOpened,  AlarmKind::NewHigh,
+                                   AlarmKind::NewLow,     AlarmKind::RecordVolume, AlarmKind::Turnover};
+    ASSERT_EQ(kinds->rows.size(), std::size(raised));
+    auto row = kinds->rows.begin();
+    for (const std::int32_t kind : raised) {
+        ASSERT_GE(row->cells.size(), 2u);
+        EXPECT_EQ(row->cells[1].icon.Pixels(), AlarmKindIcon(kind).Pixels()) << kind;
+        ++row;
+    }
+    // One picture for each kind, the user's alarms by their ids.
+    EXPECT_NE(AlarmKindIcon(AlarmKind::NewHigh).Pixels(), AlarmKindIcon(AlarmKind::NewLow).Pixels());
+    EXPECT_EQ(AlarmKindIcon(150).Pixels(), AlarmKindIcons()[19].Pixels());
+    EXPECT_EQ(AlarmKindIcon(10002).Pixels(), AlarmKindIcons()[20].Pixels());
+    EXPECT_EQ(AlarmKindIcon(AlarmKind::None).Pixels(), AlarmKindIcons()[0].Pixels());
+
+    // The bar draws the picture before the security when it is asked to.
+    AlarmBarSettings look;
+    CVQAlarmInRebar bar;
+    ASSERT_TRUE(bar.Create(&Host(), {0, 0, 600, CVQAlarmInRebar::kRowHeight + 4}));
+    bar.SetAlarmView(nullptr, &look);
+    bar.ShowWindow();
+    VQAlarmData alarm;
+    alarm.market = "SH";
+    alarm.code = "600000";
+    alarm.kind = AlarmKind::NewHigh;
+    bar.PushAlarm(alarm);
+    for (const auto& [showIcon, left] : {std::pair(1, 23), std::pair(0, 5)}) {
+        look.showIcon = showIcon;
+        bar.Invalidate();
+        Pump();
+        const auto code = FindText(bar, "600000");
+        ASSERT_TRUE(code);
+        EXPECT_EQ(code->rect.left, left) << showIcon;
+    }
 }
 
 TEST(AlarmPages, TheHongKongGroupShowsItsOwnRangesAndConditionsAndTheMainlandsStay)

@@ -112,6 +112,24 @@ protected:
         Alarms().RunPending();
     }
 
+    /// Condition alarms only, and one of `formula` whose class holds 600000 of Shanghai alone.
+    AlarmConditionRecord WatchOneSecurity(std::string name, const GUID& formula)
+    {
+        Fake(kClassResource)
+            .insert(GetClassCodes.Serve([](const VQTradeData_StockClassType&, VQTradeData_RecordTable& table) {
+                table.members[0] = {Position("600000", "SH")};
+                return 1;
+            }));
+        AlarmConditionRecord alarm{
+            .name = std::move(name), .enabled = 1, .rangeActive = {1}, .ranges = {{.id = UuidCreate()}}};
+        alarm.marketTexts[0] = "SH";
+        alarm.conditions.push_back({.formula = formula});
+        m_settings.sysAlarmOn = false;
+        m_settings.conditionAlarmOn = true;
+        m_engine.SetSettings(m_settings);
+        return alarm;
+    }
+
     std::vector<std::int32_t> Kinds()
     {
         Alarms().RunPending();
@@ -124,7 +142,9 @@ protected:
 
     AlarmSettings m_settings;
     std::vector<RaisedAlarm> m_raised;
-    AlarmEngine m_engine{[this](const RaisedAlarm& raised) { m_raised.push_back(raised); }};
+    std::vector<AlarmDebugInfo> m_debugged;
+    AlarmEngine m_engine{[this](const RaisedAlarm& raised) { m_raised.push_back(raised); },
+                         [this](const AlarmDebugInfo& info) { m_debugged.push_back(info); }};
 };
 
 TEST_F(AlarmsTest, RaisesASealedLimitOnceAndItsOpeningOnLevelOneAndLevelTwo)
@@ -204,19 +224,8 @@ TEST_F(AlarmsTest, AConditionAlarmStopsAfterItsCountAndStartsAgainOnlyWhenItRear
                  formula::store::TestCondition.Serve([&](const GUID&, formula::originalData&, auto) {
                      return formula::store::ConditionResult{.holdsNow = holds};
                  })});
-    const StockPosition watched = Position("600000", "SH");
-    Fake(kClassResource)
-        .insert(GetClassCodes.Serve([&](const VQTradeData_StockClassType&, VQTradeData_RecordTable& table) {
-            table.members[0] = {watched};
-            return 1;
-        }));
-    AlarmConditionRecord alarm{.name = "放量", .enabled = 1, .rangeActive = {1}, .ranges = {{.id = UuidCreate()}}};
-    alarm.marketTexts[0] = "SH";
-    alarm.conditions.push_back({.formula = kFormula});
+    AlarmConditionRecord alarm = WatchOneSecurity("放量", kFormula);
     alarm.control.stopCount = 2;
-    m_settings.sysAlarmOn = false;
-    m_settings.conditionAlarmOn = true;
-    m_engine.SetSettings(m_settings);
 
     // Held on every trade: with a count of 2 it is raised twice and then no more; with re-arming, once it no longer
     // held, twice again.
@@ -237,6 +246,64 @@ TEST_F(AlarmsTest, AConditionAlarmStopsAfterItsCountAndStartsAgainOnlyWhenItRear
         }
         EXPECT_THAT(Kinds(), SizeIs(raised)) << rearm;
     }
+}
+
+TEST_F(AlarmsTest, AFailingConditionFormulaIsReportedOnceWithItsPlaceAndRaisesOnceMended)
+{
+    constexpr GUID kFormula{0xBAD};
+    bool mended = false;
+    std::size_t valuesGiven = 0;
+    const formula::FormulaError error{
+        .errorText = "语法错误!", .errorWord = "CLOSS", .errorLine = 1, .faultLine = 1, .faultColumn = 5};
+    Fake(formula::store::kResourceName)
+        .insert({formula::store::GetCondition.Serve([&](const GUID&) {
+                     formula::store::ConditionInfo info{.name = "突破"};
+                     info.parameters.resize(1);
+                     return mended ? std::optional(info) : std::nullopt;
+                 }),
+                 formula::store::TestCondition.Serve([&](const GUID&, formula::originalData&, auto values) {
+                     valuesGiven = values.size();
+                     if (!mended)
+                         return formula::store::ConditionResult{.fault = formula::store::FormulaFault{"突破", error}};
+                     return formula::store::ConditionResult{.holdsNow = true};
+                 })});
+    const AlarmConditionRecord alarm = WatchOneSecurity("突破", kFormula);
+    m_engine.SetConditionAlarms({alarm});
+    const auto trade = [&] {
+        Quote("600000", "SH", 10.2, 1, 100, 100);
+        while (m_engine.ScanNext()) {
+        }
+    };
+
+    // Every trade tests it again; the fault is told once, where it lies counted from 1.
+    for (int round = 0; round < 3; ++round)
+        trade();
+    EXPECT_THAT(Kinds(), SizeIs(0));
+    ASSERT_THAT(m_debugged, SizeIs(1));
+    EXPECT_EQ(std::tie(m_debugged[0].line, m_debugged[0].column, m_debugged[0].text),
+              std::tuple(2, 6, "突破“CLOSS”: 语法错误!"));
+
+    // Another change of the alarms leaves the report standing while the formula still fails.
+    m_engine.SetConditionAlarms({alarm});
+    trade();
+    EXPECT_THAT(m_debugged, SizeIs(1));
+
+    // Mended: the report is taken back, the alarm's parameter reaches the formula, and the alarm is raised.
+    mended = true;
+    trade();
+    EXPECT_THAT(Kinds(), ElementsAre(alarm.id == 0 ? AlarmKind::FirstConditionAlarmId : alarm.id));
+    ASSERT_THAT(m_debugged, SizeIs(2));
+    EXPECT_TRUE(m_debugged[1].text.empty());
+    EXPECT_EQ(valuesGiven, 1u);
+
+    // Failing again, then the alarm removed: the report goes with it.
+    mended = false;
+    m_engine.SetConditionAlarms({alarm});
+    trade();
+    ASSERT_THAT(m_debugged, SizeIs(3));
+    m_engine.SetConditionAlarms({});
+    ASSERT_THAT(m_debugged, SizeIs(4));
+    EXPECT_TRUE(m_debugged[3].text.empty());
 }
 
 TEST_F(AlarmsTest, ARelayRaisesItsOwnAlarmsOnTheLevelTwoRecordsAndKeepsThemForItsSessions)
