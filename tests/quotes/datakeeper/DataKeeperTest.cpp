@@ -757,6 +757,14 @@ TEST_F(DataKeeperTest, TodaysTicksComeOncePerSecurityOfTheTickedCategories)
     page.OnStartDownload();
     EXPECT_EQ(Boxes().back().text, "请至少选上一个分类后再试！");
     EXPECT_FALSE(page.IsDownloading());
+
+    // Once the last category is gone the start button is off.
+    AnswerBox(IDYES);
+    page.OnDeleteCategory();
+    ASSERT_TRUE(page.Categories().empty());
+    const std::size_t boxes = Boxes().size();
+    ClickText(sheet, "开始下载");
+    EXPECT_EQ(Boxes().size(), boxes);
 }
 
 TEST_F(DataKeeperTest, OneBarTakesTheFieldsOfItsClassAndRefusesPricesThatDisagree)
