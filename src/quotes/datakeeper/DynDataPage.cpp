@@ -68,7 +68,8 @@ void CPropPage_DynData::OnInitDialog(Form& form)
     form.Row()
         .Stretch()
         .Button(kStartText, [this] { OnStartDownload(); })
-        .EnabledIf([this] { return m_downloading || m_connected; })
+        // Without a category there is nothing to fetch.
+        .EnabledIf([this] { return m_downloading || (m_connected && !m_categories.empty()); })
         .Keep(m_startButton);
     CheckConnection();
 }

@@ -14,12 +14,14 @@
 #include "frameworkapi/quoteengine/History.h"
 #include "practice/market/TradingTime.h"
 #include "quotes/datakeeper/BarEditor.h"
+#include "quotes/datakeeper/DataResource.h"
 #include "quotes/datakeeper/DataSheet.h"
 #include "quotes/datakeeper/DownloadPlan.h"
 #include "quotes/datakeeper/JobPages.h"
 #include "quotes/datakeeper/Pages.h"
 #include "quotes/feedwire/api/TeleDataFiles.h"
 #include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/DataCommands.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
@@ -107,6 +109,48 @@ TEST_F(DataKeeperTest, TheSheetHasItsTabsByModeAndStaysWhileAPageIsLocked)
     sheet.SendCommand(ID_SHEET_UNLOCK);
     sheet.SendCommand(ID_SHEET_SHOW_RESTORE);
     EXPECT_EQ(sheet.Captions()[sheet.GetActiveIndex()], "数据导入");
+}
+
+TEST_F(DataKeeperTest, TheResourceOpensOneSheetOfEachKindAndIgnoresOtherCommands)
+{
+    constexpr std::string_view kResource = "VQDataCtrl";
+    EXPECT_EQ(GetResourceData(kResource, 99).Int(), 1);
+
+    // A modal request from another window while the modal sheet runs opens no second one over it.
+    int modalSheets = 0;
+    std::int64_t nestedAnswer = -1;
+    AnswerModal([&](CWnd&) {
+        ++modalSheets;
+        nestedAnswer = GetResourceData(kResource, DATACTRL_OPEN_SHEET, 0).Int();
+    });
+    AnswerModal([&](CWnd&) { ++modalSheets; });
+    EXPECT_EQ(GetResourceData(kResource, DATACTRL_OPEN_SHEET, 0).Int(), 1);
+    EXPECT_EQ(modalSheets, 1);
+    EXPECT_EQ(nestedAnswer, 1);
+
+    EXPECT_EQ(GetResourceData(kResource, DATACTRL_OPEN_SHEET, 1).Int(), 1);
+    EXPECT_EQ(GetResourceData(kResource, DATACTRL_OPEN_SHEET, 1).Int(), 1);
+    const auto titles = ShownWindowTitles();
+    EXPECT_EQ(std::ranges::count(titles, "分析数据管理"), 1) << "the second command shows the open sheet";
+}
+
+/// Without the quote data service, which every page works through.
+class DataKeeperAloneTest : public test::UiTest {};
+
+TEST_F(DataKeeperAloneTest, WithoutTheQuoteDataServiceTheResourceOpensNothingAndSaysSo)
+{
+    ASSERT_EQ(GetResourceClass(quotes::kDataService), nullptr);
+    CVQResource_DataCtrl resource;
+    const VQStockCode_Packet security{};
+    const std::array<std::int32_t, 2> moment{20261231, 0};
+    EXPECT_EQ(resource.ResourceData({.id = DATACTRL_OPEN_SHEET, .wParam = 1}).Int(), 0);
+    EXPECT_EQ(resource.ResourceData({.id = DATACTRL_OPEN_SHEET, .wParam = 0}).Int(), 0);
+    EXPECT_EQ(
+        resource.ResourceData({.id = DATACTRL_EDIT_DAY_DATA, .wParam = &security, .lParam = 6, .buffer = moment.data()})
+            .Int(),
+        0);
+    EXPECT_EQ(std::ranges::count(Notices(), std::string(kNoDataService)), 3);
+    EXPECT_EQ(resource.ResourceData({.id = 7}).Int(), 1);
 }
 
 TEST_F(DataKeeperTest, ADownloadedHistoryIsExportedDeletedAndImportedBackWhole)
@@ -713,6 +757,14 @@ TEST_F(DataKeeperTest, TodaysTicksComeOncePerSecurityOfTheTickedCategories)
     page.OnStartDownload();
     EXPECT_EQ(Boxes().back().text, "请至少选上一个分类后再试！");
     EXPECT_FALSE(page.IsDownloading());
+
+    // Once the last category is gone the start button is off.
+    AnswerBox(IDYES);
+    page.OnDeleteCategory();
+    ASSERT_TRUE(page.Categories().empty());
+    const std::size_t boxes = Boxes().size();
+    ClickText(sheet, "开始下载");
+    EXPECT_EQ(Boxes().size(), boxes);
 }
 
 TEST_F(DataKeeperTest, OneBarTakesTheFieldsOfItsClassAndRefusesPricesThatDisagree)

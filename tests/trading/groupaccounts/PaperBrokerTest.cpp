@@ -984,6 +984,13 @@ TEST_F(GroupAccountsOnPaper, AHistoryQueryAsksEveryAccountOfTheChoiceInTurnAndSu
     EXPECT_EQ(history.GetRecordCount(), 1);
     history.SetRange(AddDays(kToday, -3), AddDays(kToday, -1));
     EXPECT_EQ(history.GetRecordCount(), 0);
+
+    // Enter ends the dialog as "取消" and "关闭" do, and no further account is asked.
+    CVQWnd_QueryHistoryTransaction progress({one, one}, kToday, kToday);
+    CVQDialog_QueryHistoryTransaction dialog(progress);
+    AnswerModal([&](CWnd&) { Press(VK_RETURN); });
+    EXPECT_EQ(dialog.DoModal(&Host()), IDOK);
+    EXPECT_TRUE(progress.Finished());
 }
 
 TEST_F(GroupAccountsOnPaper, ABasketIsBoughtInEveryAccountOfAGroupThroughTheExecuteWindow)

@@ -405,9 +405,7 @@ void CVQList_HisMade::Query()
     LogUsagePoint("多账户历史成交查询", "922600620023");
     m_group.UpdateData(true);
     CVQWnd_QueryHistoryTransaction progress(AccountsOf(Chosen()), std::min(m_from, m_to), std::max(m_from, m_to));
-    CVQDialog dialog("", [&progress](Form& form) { form.Row().Window(progress, {300, 130}); });
-    dialog.SetButtons("", "");
-    progress.onClose = [&dialog] { dialog.EndDialog(IDOK); };
+    CVQDialog_QueryHistoryTransaction dialog(progress);
     dialog.DoModal(this);
     // However the dialog was closed, what came so far is shown and nothing more is asked.
     progress.Stop();
@@ -519,6 +517,28 @@ void CVQWnd_QueryHistoryTransaction::OnTradeNotify(WPARAM wParam, LPARAM)
 {
     if (static_cast<unsigned>(wParam) == FUN_HISTORY_DEALS)
         TakeAnswer();
+}
+
+CVQDialog_QueryHistoryTransaction::CVQDialog_QueryHistoryTransaction(CVQWnd_QueryHistoryTransaction& progress)
+    : CVQDialog("",
+                [&progress](Form& form) {
+                    form.Row().Window(progress, {300, 130});
+                }),
+      m_progress(progress)
+{
+    SetButtons("", "");
+    progress.onClose = [this] { EndDialog(IDOK); };
+}
+
+void CVQDialog_QueryHistoryTransaction::OnEnter()
+{
+    StopQuery();
+}
+
+void CVQDialog_QueryHistoryTransaction::StopQuery()
+{
+    m_progress.Stop();
+    EndDialog(IDOK);
 }
 
 void CVQWnd_QueryHistoryTransaction::OnTimer(UINT id)

@@ -183,4 +183,19 @@ private:
     VQCtrlGroup_Item* m_button = nullptr;
 };
 
+/// The modal frame of a history query's progress. Enter, like "取消" or "关闭", stops the query and ends it with
+/// IDOK; the close box and Escape end it too, and the query asks no further account.
+class TT_API CVQDialog_QueryHistoryTransaction : public CVQDialog {
+public:
+    explicit CVQDialog_QueryHistoryTransaction(CVQWnd_QueryHistoryTransaction& progress);
+
+protected:
+    void OnEnter() override;
+
+private:
+    void StopQuery();
+
+    CVQWnd_QueryHistoryTransaction& m_progress;
+};
+
 }  // namespace tt::trading::groupaccounts
