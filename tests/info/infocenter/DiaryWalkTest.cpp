@@ -923,6 +923,7 @@ TEST_F(DiaryWalk, ADiaryFileFromElsewhereIsImportedIntoTheDiaryAndOverwritesOnly
 TEST_F(DiaryWalk, AnEntryWrittenFromTheFileMenuIsListedLikeOneFromTheDiary)
 {
     ASSERT_NE(Diary(), nullptr);
+    EXPECT_NE(dynamic_cast<CZel_HisLogEdit*>(GetZel("日志编辑")), nullptr) << "the group that the file menu opens";
     ASSERT_NE(NewProjectVQDocument(kDiaryExtension, "文件菜单的日志"), nullptr);
     CVQView_HisLogEdit* editor = OpenEditor();
     ASSERT_NE(editor, nullptr);

@@ -84,7 +84,7 @@ void EnterSavedDiary(std::string_view fileName)
 
 void RegisterDiary()
 {
-    RegistVQFileType(kDiaryTypeName, RuntimeClassOf<CZel_HisLogEdit>());
+    RegistVQFileType(kDiaryGroupName, RuntimeClassOf<CZel_HisLogEdit>());
     LoadDockView({.id = kDiaryViewId,
                   .title = "股海日志",
                   .viewClass = RuntimeClassOf<CVQSupWnd_HisLog>(),
