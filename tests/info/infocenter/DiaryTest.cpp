@@ -105,6 +105,24 @@ TEST_F(Diary, TheIndexKeepsEveryHeaderByDateAndIsReadBack)
     EXPECT_EQ(index.RowsOf("sz", "000001").front().fileName, "B");
 }
 
+TEST_F(Diary, AFullIndexRefusesANewEntryButTakesChangesToItsOwn)
+{
+    // An index that held more than is read back would lose its newest entries on the next run.
+    DiaryIndex full(2);
+    ASSERT_EQ(full.Update(Entry("a", 20240101)), 0u);
+    ASSERT_EQ(full.Update(Entry("b", 20240102)), 1u);
+    const int revision = full.Revision();
+    EXPECT_EQ(full.Update(Entry("c", 20240103)), std::nullopt);
+    EXPECT_EQ(full.Revision(), revision);
+    EXPECT_EQ(full.Find("C"), nullptr);
+    EXPECT_EQ(full.Update(Entry("a", 20240105)), 1u);
+
+    DiaryIndex reread(2);
+    ASSERT_TRUE(reread.Load());
+    EXPECT_THAT(reread.Records(),
+                ElementsAre(Field(&DiaryIndexRecord::fileName, "B"), Field(&DiaryIndexRecord::fileName, "A")));
+}
+
 TEST_F(Diary, RecordsWithoutAFileNameAreNamedByTheirNumber)
 {
     std::vector<DiaryIndexRecord> records(1);

@@ -920,6 +920,25 @@ TEST_F(DiaryWalk, ADiaryFileFromElsewhereIsImportedIntoTheDiaryAndOverwritesOnly
     EXPECT_EQ(ReadDiary("朋友的日志二")->content, "另存的看法");
 }
 
+TEST_F(DiaryWalk, AnEntryWrittenFromTheFileMenuIsListedLikeOneFromTheDiary)
+{
+    ASSERT_NE(Diary(), nullptr);
+    EXPECT_NE(dynamic_cast<CZel_HisLogEdit*>(GetZel("日志编辑")), nullptr) << "the group that the file menu opens";
+    ASSERT_NE(NewProjectVQDocument(kDiaryExtension, "文件菜单的日志"), nullptr);
+    CVQView_HisLogEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->IsForeign());
+    editor->Shown().title = "从文件菜单写的";
+    editor->Shown().related = "SZ000001平安银行|";
+    editor->OnVQProcessor(CVQView_HisLogEdit::Save, {});
+    ASSERT_TRUE(WaitUntil([] { return GetVQDocuments(kDiaryExtension).empty(); }));
+
+    const DiaryIndexRecord* entered = DiaryIndex::Shared().Find("文件菜单的日志");
+    ASSERT_NE(entered, nullptr) << "the list, the tree and the chart marks read the index";
+    EXPECT_EQ(entered->title, "从文件菜单写的");
+    EXPECT_THAT(DiaryIndex::Shared().RowsOf("SZ", "000001"), testing::SizeIs(1));
+}
+
 TEST_F(DiaryWalk, WhatIsWrittenInTheEditorIsKeptAsAPageAndReadAsOne)
 {
     ASSERT_NE(Diary(), nullptr);

@@ -12,8 +12,6 @@ namespace tt::info {
 
 namespace {
 
-constexpr std::size_t kMostCategories = 1000;
-
 std::vector<CategoryRow> Rows(const std::vector<std::string>& names)
 {
     std::vector<CategoryRow> rows;

@@ -227,7 +227,9 @@ void CVQView_HisLogEdit::Finish(bool write)
     CPim_HisLogEdit* document = Document();
     if (!document)
         return;
-    const bool enter = document->IsModuleOpened();
+    // An entry in the diary's folder is the diary's, also when the file menu made or opened it; one from elsewhere
+    // comes in through its import.
+    const bool enter = !IsForeign();
     const std::string fileName = document->GetFileName();
     if (!write && document->Record().header.fileNumber == kNeverSaved) {
         // A new entry left without saving is dropped with its file.

@@ -14,6 +14,8 @@ namespace tt::info {
 
 inline constexpr std::string_view kDiaryExtension = ".hlg";
 inline constexpr std::string_view kDiaryTypeName = "股海日志";
+/// The file type group of the diary, as the file menu's "打开" lists it.
+inline constexpr std::string_view kDiaryGroupName = "日志编辑";
 inline constexpr int kDiaryFileKind = 11;
 
 /// One diary entry, as a document of the user's.

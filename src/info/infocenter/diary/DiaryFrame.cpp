@@ -25,6 +25,9 @@ namespace tt::info {
 
 namespace {
 
+/// What the user is told when the index is full and takes no new entry.
+constexpr std::string_view kIndexFullText = "处理失败";
+
 std::string_view Mark(bool on)
 {
     return on ? "√" : " ";
@@ -68,8 +71,12 @@ void EnterSavedDiary(std::string_view fileName)
         return;
     DiaryIndex& index = DiaryIndex::Shared();
     index.LoadOnce();
-    index.Update(record);
-    if (auto* frame = dynamic_cast<CVQSupWnd_HisLog*>(FindVQView(kDiaryViewId))) {
+    auto* frame = dynamic_cast<CVQSupWnd_HisLog*>(FindVQView(kDiaryViewId));
+    if (!index.Update(record)) {
+        VQMessageBox(frame, kIndexFullText, "提示", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (frame) {
         frame->RebuildTree();
         frame->ShowEntry(ToUpper(fileName));
     }
@@ -77,7 +84,7 @@ void EnterSavedDiary(std::string_view fileName)
 
 void RegisterDiary()
 {
-    RegistVQFileType(kDiaryTypeName, RuntimeClassOf<CZel_HisLogEdit>());
+    RegistVQFileType(kDiaryGroupName, RuntimeClassOf<CZel_HisLogEdit>());
     LoadDockView({.id = kDiaryViewId,
                   .title = "股海日志",
                   .viewClass = RuntimeClassOf<CVQSupWnd_HisLog>(),
@@ -362,7 +369,10 @@ void CVQSupWnd_HisLog::RemoveSecurityFromEntry(const DiaryListRow& row)
     document.SetModifiedFlag();
     if (!document.SaveVQDocumentRegistData())
         return;
-    DiaryIndex::Shared().Update(document.Record());
+    if (!DiaryIndex::Shared().Update(document.Record())) {
+        VQMessageBox(this, kIndexFullText, "提示", MB_OK | MB_ICONWARNING);
+        return;
+    }
     m_node = FirstCategory;
     RebuildTree();
 }

@@ -45,14 +45,13 @@ std::string_view FolderName(std::string_view folder)
     return cut == std::string_view::npos ? folder : folder.substr(cut + 1);
 }
 
-void RegisterIndex(CVQDataChannelCtrl& channel, std::vector<DiaryIndexRecord>& records)
+void RegisterIndex(CVQDataChannelCtrl& channel, std::vector<DiaryIndexRecord>& records, std::size_t most)
 {
-    channel.RegisterSaveDataStruct(kIndexBlock, records, kMostDiaryIndexRecords,
-                                   [](SaveItems& items, DiaryIndexRecord& record) {
-                                       if (items.IsReading())
-                                           record.time = kDefaultDiaryTime;
-                                       DescribeDiaryIndex(items, record);
-                                   });
+    channel.RegisterSaveDataStruct(kIndexBlock, records, most, [](SaveItems& items, DiaryIndexRecord& record) {
+        if (items.IsReading())
+            record.time = kDefaultDiaryTime;
+        DescribeDiaryIndex(items, record);
+    });
 }
 
 bool SameFile(std::string_view a, std::string_view b)
@@ -110,7 +109,7 @@ bool DiaryIndex::Load()
     m_loaded = true;
     CVQDataChannelCtrl file;
     std::vector<DiaryIndexRecord> records;
-    RegisterIndex(file, records);
+    RegisterIndex(file, records, m_most);
     file.SetSaveDataFileName(DiaryIndexPath(), "设置文件");
     if (!file.ReadRegistSaveData())
         return false;
@@ -126,7 +125,7 @@ bool DiaryIndex::Save() const
 {
     CVQDataChannelCtrl file;
     auto records = m_records;
-    RegisterIndex(file, records);
+    RegisterIndex(file, records, m_most);
     file.SetSaveDataFileName(DiaryIndexPath(), "设置文件");
     return file.SaveRegistSaveData();
 }
@@ -146,11 +145,13 @@ std::vector<DiaryCodeRow> DiaryIndex::RowsOf(std::string_view market, std::strin
     return rows;
 }
 
-std::size_t DiaryIndex::Update(const DiaryRecord& record)
+std::optional<std::size_t> DiaryIndex::Update(const DiaryRecord& record)
 {
     const DiaryHeader& header = record.header;
     auto found = std::ranges::find_if(m_records, [&](const auto& r) { return SameFile(r.fileName, header.fileName); });
     if (found == m_records.end()) {
+        if (m_records.size() >= m_most)
+            return std::nullopt;
         m_records.emplace_back();
         found = std::prev(m_records.end());
     }

@@ -12,7 +12,7 @@ namespace tt::info {
 
 /// The code text of a code-table row for an entry without related securities.
 inline constexpr std::string_view kNoRelatedSecurity = "未设置相关品种";
-/// The most index records that are read.
+/// The most index records that are read back: the index never holds more, or the newest would be lost on the next run.
 inline constexpr std::size_t kMostDiaryIndexRecords = 1'000'000;
 /// New file names count from 1 to this and start again.
 inline constexpr int kMostDiaryCounter = 9999;
@@ -42,6 +42,8 @@ int NextDiaryCounter(int counter);
 /// The index of every entry, and the code table built from it.
 class DiaryIndex {
 public:
+    explicit DiaryIndex(std::size_t most = kMostDiaryIndexRecords) : m_most(most) {}
+
     /// The module's one index.
     static DiaryIndex& Shared();
 
@@ -61,8 +63,8 @@ public:
     std::vector<DiaryCodeRow> RowsOf(std::string_view market, std::string_view code) const;
 
     /// Takes in the header of a document the editor has saved, keeps the index by date and saves it. The position of
-    /// the entry afterwards.
-    std::size_t Update(const DiaryRecord& record);
+    /// the entry afterwards; none, and nothing changes, when a new entry finds the index full.
+    std::optional<std::size_t> Update(const DiaryRecord& record);
     /// Drops the record of that file; false when there is none. The index is saved later, with the frame's settings.
     bool Remove(std::string_view fileName);
     /// Moves the entries of one category to another; the files keep the old name. The count of entries moved.
@@ -75,6 +77,7 @@ public:
 private:
     void BuildCodeRows();
 
+    std::size_t m_most;
     std::vector<DiaryIndexRecord> m_records;
     std::vector<DiaryCodeRow> m_codeRows;
     bool m_loaded = false;

@@ -566,6 +566,21 @@ TEST_F(IndexManager, AListIsExportedAndImportedAgainAsANewOne)
     ASSERT_NE(imported, lists.end());
     EXPECT_EQ(ClassTest::Shown((*imported)->own.type), "ab");
     EXPECT_NE((*imported)->Id(), type.id);
+    const auto selectedId = [&] {
+        const ClassType* selected = manager.Tree().GetSelectedData<ClassType>();
+        return selected ? selected->id : GUID{};
+    };
+    EXPECT_EQ(selectedId(), (*imported)->Id()) << "the manager shows what came in";
+
+    // The file menu's import, too, leaves the manager on the new copy.
+    Select(manager, type);
+    AnswerBox(IDYES);
+    GetZel(kClassFileGroup)->OnOpenVQKrvLQDRegistFile(exported);
+    const auto again = Catalogue()->DocumentsOf(ClassKind::SelfSelected);
+    ASSERT_THAT(again, SizeIs(lists.size() + 1));
+    EXPECT_NE(selectedId(), type.id);
+    EXPECT_NE(selectedId(), (*imported)->Id());
+    EXPECT_TRUE(std::ranges::any_of(again, [&](const VQINDEX_ClassInfo* info) { return info->Id() == selectedId(); }));
 
     // A file that is no list is refused, and nothing is added.
     const Path broken = DataRoot() / "outside" / ToUtf8("坏.scs");
@@ -574,7 +589,7 @@ TEST_F(IndexManager, AListIsExportedAndImportedAgainAsANewOne)
     choose(broken);
     press(ClassToolBarCommand::Import);
     EXPECT_GT(Boxes().size(), before);
-    EXPECT_THAT(Catalogue()->DocumentsOf(ClassKind::SelfSelected), SizeIs(lists.size()));
+    EXPECT_THAT(Catalogue()->DocumentsOf(ClassKind::SelfSelected), SizeIs(again.size()));
 }
 
 TEST_F(IndexManager, TheIndexPaneTakesTheListsPlaceAndTheToolBarFollowsTheOption)

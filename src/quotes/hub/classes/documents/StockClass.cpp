@@ -268,8 +268,11 @@ void CZelStockClass::OnRegistFileType()
 
 void CZelStockClass::OnOpenVQKrvLQDRegistFile(const std::filesystem::path& path)
 {
-    ImportUserDocument(path);
+    auto* imported = dynamic_cast<CPimStockClass*>(ImportUserDocument(path));
     ActiveVQView(kIndexManagerViewId);
+    // The manager opens on the class that came in, not on the one it showed before.
+    if (imported)
+        Classes().Trees().SetSelectItem(nullptr, imported->info.own.type);
 }
 
 }  // namespace tt::quotes

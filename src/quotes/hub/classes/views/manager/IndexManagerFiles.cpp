@@ -27,8 +27,11 @@ void CVQKrvIndexManager::ImportClassFile()
         return;
     const auto file = ChooseFileToOpen(this, FilterOf(ClassText(row->name), row->extension));
     // The import reports a file that is no class document itself.
-    if (file && group->ImportUserDocument(*file))
-        ActiveVQView(*this);
+    auto* imported = file ? dynamic_cast<CPimStockClass*>(group->ImportUserDocument(*file)) : nullptr;
+    if (!imported)
+        return;
+    ActiveVQView(*this);
+    Classes().Trees().SetSelectItem(&Tree(), imported->info.own.type);
 }
 
 void CVQKrvIndexManager::ExportClassFile()
