@@ -51,6 +51,9 @@ int Run(int& argc, char** argv)
     if (!onlyTerminal)
         return RefuseSecondStart();
 
+    // Its worker starts before the libraries' opening, which would hold it back.
+    ReadyFirstScreenImages();
+
     OpenLog(DataPath("log\\TradeTerm.log"));
     // Only under the lock: no other terminal of this root is writing, and its own files are this process's, whose
     // writers, the workers that the libraries start included, are alive and so keep theirs. The walk through the

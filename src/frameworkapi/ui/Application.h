@@ -25,6 +25,11 @@ private:
     std::unique_ptr<Toolkit> m_toolkit;
 };
 
+/// For a program's start, once its application is made: readies, beside the start, the memory that the window images
+/// of its first screen take, as much as covers the screen, and gives back what they leave once the first window has
+/// painted, or after a few seconds.
+TT_API void ReadyFirstScreenImages();
+
 /// Ends `CWinApp::Run` and every loop inside it.
 TT_API void PostQuitMessage(int exitCode = 0);
 /// Names the window that message boxes and notices without a parent belong to.

@@ -1,6 +1,7 @@
 #include "platform/ui/draw/Surface.h"
 
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/draw/ImageReserve.h"
 
 #include <QGuiApplication>
 
@@ -88,11 +89,15 @@ void Surface::KeepTexts(bool keep)
 QImage Surface::NewImage() const
 {
     const CRect device = ToDevice(Bounds());
-    QImage image(std::max(1, device.Width()), std::max(1, device.Height()),
-                 m_transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    const QSize size(std::max(1, device.Width()), std::max(1, device.Height()));
+    const QImage::Format format = m_transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const QRgb empty = m_transparent ? 0 : kOpaque;
+    if (std::optional<QImage> reserved = TakeReservedImage(size, format, empty))
+        return *std::move(reserved);
+    QImage image(size, format);
     if (image.isNull())
         throw std::bad_alloc();
-    image.fill(m_transparent ? 0 : kOpaque);
+    image.fill(empty);
     return image;
 }
 

@@ -1,0 +1,106 @@
+#include "platform/ui/draw/ImageReserve.h"
+
+#include "platform/ui/draw/Surface.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace tt::test {
+namespace {
+
+using namespace platform;
+using namespace std::chrono_literals;
+
+constexpr QSize kListSize{796, 677};
+constexpr std::size_t kListBytes = 796 * 677 * sizeof(QRgb);
+
+/// The first image that the reserve gives, once its worker has filled it.
+QImage TakeOnceFilled(QSize size, QImage::Format format, QRgb pixel)
+{
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < until) {
+        if (std::optional<QImage> image = TakeReservedImage(size, format, pixel))
+            return *std::move(image);
+        std::this_thread::sleep_for(1ms);
+    }
+    ADD_FAILURE() << "the reserve was never filled";
+    return {};
+}
+
+bool AllPixels(const QImage& image, QRgb pixel)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (!std::all_of(row, row + image.width(), [&](QRgb value) { return value == pixel; }))
+            return false;
+    }
+    return true;
+}
+
+class ImageReserve : public ::testing::Test {
+protected:
+    ~ImageReserve() override { ReleaseImageReserve(); }
+};
+
+TEST_F(ImageReserve, GivesSeparateImagesOfTheAskedPixelUntilItIsUsedUp)
+{
+    ReserveImageMemory(2 * kListBytes + 4096);
+    QImage list = TakeOnceFilled(kListSize, QImage::Format_RGB32, kReservedPixel);
+    QImage dock = TakeOnceFilled(kListSize, QImage::Format_ARGB32_Premultiplied, 0);
+    ASSERT_FALSE(list.isNull());
+    ASSERT_FALSE(dock.isNull());
+    EXPECT_TRUE(AllPixels(list, kReservedPixel));
+    EXPECT_TRUE(AllPixels(dock, 0));
+
+    list.fill(qRgb(200, 10, 10));
+    EXPECT_TRUE(AllPixels(dock, 0)) << "the images share memory";
+    EXPECT_FALSE(TakeReservedImage(kListSize, QImage::Format_RGB32, kReservedPixel)) << "beyond the reserve";
+    EXPECT_FALSE(TakeReservedImage({16, 16}, QImage::Format_RGB32, kReservedPixel)) << "a small image is the heap's";
+
+    // A copy that is drawn on gets memory of its own; the taken images outlive the reserve.
+    QImage copy = list;
+    copy.setPixel(0, 0, qRgb(1, 2, 3));
+    EXPECT_EQ(list.pixel(0, 0), qRgb(200, 10, 10));
+    ReleaseImageReserve();
+    dock.fill(qRgba(0, 0, 0, 0));
+    list.setPixel(5, 5, qRgb(9, 9, 9));
+    EXPECT_EQ(list.pixel(5, 5), qRgb(9, 9, 9));
+    EXPECT_FALSE(TakeReservedImage(kListSize, QImage::Format_RGB32, kReservedPixel)) << "after the release";
+}
+
+TEST_F(ImageReserve, IsGivenBackEvenBeforeItsWorkerIsDone)
+{
+    ReserveImageMemory(64 * kListBytes);
+    ReleaseImageReserve();
+    EXPECT_FALSE(TakeReservedImage(kListSize, QImage::Format_RGB32, kReservedPixel));
+    // And a new one can be made after it.
+    ReserveImageMemory(kListBytes);
+    EXPECT_FALSE(TakeOnceFilled(kListSize, QImage::Format_RGB32, kReservedPixel).isNull());
+}
+
+TEST_F(ImageReserve, SurfacesStartAsEmptyFromItAsWithout)
+{
+    for (const bool reserved : {false, true}) {
+        if (reserved) {
+            ReserveImageMemory(4 * kListBytes);
+            // The surfaces take theirs once the worker is done, which the first image waits for.
+            EXPECT_FALSE(TakeOnceFilled({200, 200}, QImage::Format_RGB32, kReservedPixel).isNull());
+        }
+        for (const bool transparent : {false, true}) {
+            Surface surface({kListSize.width(), kListSize.height()}, 1, transparent);
+            const QImage& image = surface.Image();
+            EXPECT_EQ(image.size(), kListSize);
+            EXPECT_TRUE(AllPixels(image, transparent ? 0 : qRgb(0, 0, 0))) << reserved << transparent;
+        }
+        // What is left would hold two more had the surfaces not taken theirs.
+        if (reserved) {
+            EXPECT_FALSE(TakeReservedImage({796, 2 * 677}, QImage::Format_RGB32, kReservedPixel));
+        }
+        ReleaseImageReserve();
+    }
+}
+
+}  // namespace
+}  // namespace tt::test
