@@ -26,6 +26,8 @@ constexpr std::string_view kKindNames[KindCount] = {"日线", "30分钟", "1分�
 /// Turns while the answer of a request comes in.
 constexpr std::string_view kSpinner[] = {"＼", "｜", "／", "－", "＊"};
 constexpr std::string_view kNotConnected = "请先连接行情服务器，才可下载数据....";
+/// Also what a server without history, as a relay, makes of a run: it answers every request at once with nothing.
+constexpr char kNothingToDownload[] = "抱歉，没有可下载的数据！";
 /// The application value that the quote service sets in its network data mode.
 constexpr int APPINT_NETWORK_DATA = 81;
 
@@ -132,9 +134,10 @@ bool CPropPage_AddData::StartDownload()
     m_anythingCame = false;
     m_running = true;
     LockSheet(true);
+    m_progress.SetPos(0, 0);
     if (!SendNextRequest()) {
         MessageBeep();
-        Finish("抱歉，没有可下载的数据！");
+        Finish(kNothingToDownload);
         return false;
     }
     UpdateData();
@@ -306,12 +309,21 @@ void CPropPage_AddData::OnAnswered(Path file)
         return;
     }
     // A server that holds no history, as a relay, answers every request at once with nothing.
-    Finish(m_anythingCame ? "下载完成！" : "抱歉，没有可下载的数据！");
+    if (m_anythingCame)
+        Complete("下载完成！");
+    else
+        Finish(kNothingToDownload);
 }
 
 void CPropPage_AddData::Stop()
 {
     Finish("已停止下载！");
+}
+
+void CPropPage_AddData::Complete(std::string text)
+{
+    m_progress.SetPos(static_cast<int>(m_plan.Size()), static_cast<int>(m_plan.Size()));
+    Finish(std::move(text));
 }
 
 void CPropPage_AddData::Finish(std::string text)
@@ -321,7 +333,6 @@ void CPropPage_AddData::Finish(std::string text)
     m_translating = false;
     if (m_startButton)
         m_startButton->SetWindowText("开始下载");
-    m_progress.SetPos(static_cast<int>(m_plan.Size()), static_cast<int>(m_plan.Size()));
     LockSheet(false);
     status = std::move(text);
     UpdateData();
@@ -366,7 +377,7 @@ void CPropPage_AddData::ConvertNextBatch()
         }
     }
     MessageBeep();
-    Finish("下载并转换完成！");
+    Complete("下载并转换完成！");
 }
 
 void CPropPage_AddData::OnTranslateDone()

@@ -205,7 +205,9 @@ private:
     bool SendNextRequest();
     bool RequestItem(const DownloadItem& item);
     void OnAnswered(Path file);
+    /// Ends the run with its status; the bar stays where the run got to, full only after `Complete`.
     void Finish(std::string text);
+    void Complete(std::string text);
     void LockSheet(bool locked);
     // The translation of a period's files, a market and kind at a time.
     void ConvertNextBatch();

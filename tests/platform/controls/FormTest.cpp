@@ -7,6 +7,13 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+
+#include "platform/ui/QtBridge.h"
+
+#include <QHeaderView>
+#include <QTreeView>
+
 namespace tt {
 namespace {
 
@@ -136,6 +143,29 @@ TEST_F(DialogTest, TheFileChooserAddsTheExtension)
     ASSERT_TRUE(std::filesystem::create_directory(folder));
     EXPECT_EQ(ChooseFileToSave(&Host(), "分析画面风格(*.aim)|*.aim", folder / "gone" / ToUtf8("用户档案")),
               folder / ToUtf8("风格.aim"));
+}
+
+TEST_F(DialogTest, TheFileChooserShowsItsDetailColumnsWhole)
+{
+    std::ofstream(DataRoot() / ToUtf8("分析图表.ctbEx")) << std::string(11000, 'x');
+    AnswerModal([&](CWnd& window) {
+        auto* details = platform::WidgetOf(&window)->findChild<QTreeView*>();
+        ASSERT_TRUE(details);
+        // The folder is read on a thread of Qt's own.
+        ASSERT_TRUE(WaitUntil([&] { return details->model()->rowCount(details->rootIndex()) > 0; }));
+        Pump();
+        const QHeaderView* header = details->header();
+        // A cell keeps a few pixels of margin about its text.
+        constexpr int kMargins = 4;
+        for (int column = 1; column < header->count(); ++column) {
+            const QString shown = details->model()->index(0, column, details->rootIndex()).data().toString();
+            EXPECT_GE(header->sectionSize(column), details->fontMetrics().horizontalAdvance(shown) + kMargins)
+                << shown.toStdString();
+        }
+        EXPECT_LE(header->length(), details->viewport()->width());
+        Press(VK_ESCAPE);
+    });
+    EXPECT_FALSE(ChooseFileToOpen(&Host(), "分析图表(*.ctbEx)|*.ctbEx", DataRoot()));
 }
 
 TEST_F(DialogTest, ColourAndFontChoosersReturnWhatTheyWereGivenUnlessCancelled)

@@ -32,6 +32,11 @@
 
 #include <set>
 
+// Last: the words that Qt takes for its own would clash with the names of the headers above.
+#include "platform/ui/QtBridge.h"
+
+#include <QProgressBar>
+
 namespace tt::datakeeper {
 namespace {
 
@@ -370,6 +375,29 @@ TEST(DownloadPlan, AnAnswerOfNothingIsNoData)
     for (const auto& [command, notice, kind, marketFiles, data] : cases)
         EXPECT_EQ(AnswerBringsData(command, notice, kind, marketFiles), data)
             << command << " kind " << kind << " total " << notice.total << " complete " << notice.complete;
+}
+
+TEST_F(DataKeeperTest, ADownloadThatBringsNothingLeavesTheBarEmptyAndOneThatFinishesFillsIt)
+{
+    CVQDataCtrl_PropSheet sheet(false, false);
+    sheet.ShowModeless(&Host());
+    auto& page = *sheet.FindPage<CPropPage_AddData>();
+    // The page's one bar, as the user sees it: how far the run got, of how much.
+    const auto bar = [&] {
+        Pump();
+        const auto* shown = platform::WidgetOf(&page)->findChild<QProgressBar*>();
+        return shown ? std::pair{shown->value(), shown->maximum()} : std::pair{-1, -1};
+    };
+    ASSERT_TRUE(Download(page));
+    EXPECT_EQ(page.status, "下载完成！");
+    EXPECT_EQ(bar(), std::pair(1, 1));
+
+    page.entry = "sz999998";  // a code that the server does not know
+    page.kinds = {1, 0, 0, 0};
+    page.StartDownload();
+    ASSERT_TRUE(WaitForDownload(page));
+    EXPECT_EQ(page.status, "抱歉，没有可下载的数据！");
+    EXPECT_EQ(bar().first, 0);
 }
 
 TEST_F(DataKeeperTest, AnExportThatFindsNothingSaysSoAndLeavesNoFile)

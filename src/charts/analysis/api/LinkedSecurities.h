@@ -76,6 +76,8 @@ public:
     const stock_hq& LinkedQuote() const { return m_linked; }
     /// The width that shows a whole line of its columns, its frame and its bar included.
     int LineWidth();
+    /// A whole line of its columns, beside the boards and the chart when they are shown.
+    CSize GetLeastSize() override;
     /// Told when the columns change, so that the window that holds the list can give it their width.
     std::function<void()> onColumnsChanged;
     CVQWndRealChart* Chart() const { return m_chart.get(); }
@@ -104,6 +106,8 @@ private:
     void SetHead();
     /// Each takes its room from the left of the list's area.
     void DrawBoards(CDC& dc, CRect& rect);
+    /// The boards of the selected security, made on first use; false without the host's board look.
+    bool HasBoards();
     void LayOutChart(CDC& dc, CRect& rect);
     void PlaceChart();
     bool OnChartEdge(CPoint point) const;
@@ -123,6 +127,7 @@ private:
     bool m_vertical = false;
     BoardLook m_look;
     std::unique_ptr<CVQDrawPricePan> m_priceBoard, m_bookBoard;
+    int m_leastWidth = 0;  ///< as the docking was last told: it follows the columns, the boards and the chart's width
     quotes::RequestId m_request = quotes::kNoRequest;
 };
 

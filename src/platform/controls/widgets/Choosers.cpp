@@ -6,7 +6,11 @@
 #include <QColorDialog>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 
 namespace tt {
 
@@ -64,9 +68,32 @@ std::optional<path> RunFileDialog(QFileDialog* dialog, CWnd* owner, const path& 
     return chosen;
 }
 
+/// Qt gives the size, type and date columns widths of its own, too narrow for the dates and sizes in our language: the
+/// columns take the width of what they show once the folder is read, and the dialog grows to show them, within its
+/// screen.
+void FitDetailColumns(QFileDialog* dialog)
+{
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    auto* details = dialog->findChild<QTreeView*>();
+    if (!files || !details)
+        return;
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, details, [dialog, details] {
+        QHeaderView* header = details->header();
+        for (int column = 1; column < header->count(); ++column)
+            details->resizeColumnToContents(column);
+        const int missing = header->length() - details->viewport()->width();
+        if (missing <= 0)
+            return;
+        const QScreen* screen = dialog->screen();
+        const int widest = screen ? screen->availableGeometry().width() : dialog->width() + missing;
+        dialog->resize(std::min(dialog->width() + missing, widest), dialog->height());
+    });
+}
+
 QFileDialog* MakeFileDialog(std::string_view caption, std::string_view filter)
 {
     auto* dialog = new QFileDialog(nullptr, ToQString(caption));
+    FitDetailColumns(dialog);
     const QStringList parts = ToQString(filter).split('|', Qt::SkipEmptyParts);
     QStringList filters;
     for (int index = 0; index + 1 < parts.size(); index += 2)
@@ -96,6 +123,7 @@ std::optional<path> ChooseFileToSave(CWnd* owner, std::string_view filter, const
 std::optional<path> ChooseFolder(CWnd* owner, std::string_view caption, const path& start)
 {
     auto* dialog = new QFileDialog(nullptr, ToQString(caption));
+    FitDetailColumns(dialog);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     return RunFileDialog(dialog, owner, start);

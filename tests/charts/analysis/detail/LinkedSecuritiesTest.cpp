@@ -96,6 +96,26 @@ TEST_F(LinkedSecurities, TheCompactListChartsTheSelectionInAWidthThatTheUserDrag
     EXPECT_FALSE(window->Chart());
 }
 
+TEST_F(LinkedSecurities, TheCompactListAsksForItsColumnsBesideItsChart)
+{
+    auto window = MakeWnd<CVQWndHKLinkSecurity>();
+    window->SetStockHQ(&underlying);
+    window->SetRChartSet(VQPRICE_RCHARTCOLOR{});
+    window->Create("港股相关品种", &Host(), -1, {0, 0, 100, 200});
+    window->OnVQProcessor(HongKongListCmd::CodesAndNames, {});
+    window->ShowWindow();
+    for (const bool chart : {false, true}) {
+        if (chart)
+            window->OnVQProcessor(CVQWndHKLinkSecurity::kShowChart, {});
+        window->MoveWindow({0, 0, window->GetLeastSize().cx, 200});
+        Pump();
+        const auto names = FindText(*window, "权证12345");
+        ASSERT_TRUE(names) << chart;
+        EXPECT_LE(names->rect.right, window->GetClientRect().right) << chart;
+        EXPECT_GE(names->rect.left, window->ChartRect().right) << chart;
+    }
+}
+
 TEST_F(LinkedSecurities, TheQuoteListShowsEachTabsKind)
 {
     auto window = MakeWnd<CVQWndLinkedSecurity>();

@@ -3,6 +3,7 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/LinkedSecurities.h"
 #include "charts/analysis/detail/ListMenus.h"
+#include "charts/analysis/detail/ListWidth.h"
 #include "charts/analysis/detail/SelfCodeMenu.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/ScrollBar.h"
@@ -64,6 +65,7 @@ void CVQWndHKLinkSecurity::SetHead()
     Invalidate();
     if (onColumnsChanged)
         onColumnsChanged();
+    ReportLeastWidth(*this, m_leastWidth);
 }
 
 int CVQWndHKLinkSecurity::LineWidth()
@@ -77,10 +79,21 @@ int CVQWndHKLinkSecurity::LineWidth()
     return width;
 }
 
+CSize CVQWndHKLinkSecurity::GetLeastSize()
+{
+    // The boards keep their own width and the chart the one the user dragged it to; a line left of the list parts them.
+    constexpr int kSeparator = 1;
+    const int boards = m_showBoards && HasBoards() ? m_priceBoard->CalcPanSize().cx : 0;
+    const int chart = m_showChart && m_chartColors ? m_chartWidth : 0;
+    const int separator = boards + chart > 0 ? kSeparator : 0;
+    return {boards + chart + separator + LineWidth(), 0};
+}
+
 void CVQWndHKLinkSecurity::ShowBoardsAndChart(bool boards, bool chart)
 {
     m_showBoards = boards;
     m_showChart = chart;
+    ReportLeastWidth(*this, m_leastWidth);
     Invalidate();
 }
 
@@ -194,7 +207,7 @@ void CVQWndHKLinkSecurity::OnGetListRectPos(CDC& dc, CRect& rect)
     CVQDraw::draw_GradientFillNS(dc, band, m_listColor.title.back1, m_listColor.title.back2);
     dc.DrawText(title, band, DT_CENTER | DT_VCENTER | DT_SINGLELINE, m_listColor.title.text);
     const int listLeft = rect.left;
-    if (m_showBoards && m_look)
+    if (m_showBoards && HasBoards())
         DrawBoards(dc, rect);
     LayOutChart(dc, rect);
     if (rect.left != listLeft) {
@@ -203,8 +216,10 @@ void CVQWndHKLinkSecurity::OnGetListRectPos(CDC& dc, CRect& rect)
     }
 }
 
-void CVQWndHKLinkSecurity::DrawBoards(CDC& dc, CRect& rect)
+bool CVQWndHKLinkSecurity::HasBoards()
 {
+    if (!m_look)
+        return false;
     if (!m_priceBoard) {
         m_priceBoard = std::make_unique<CVQDrawPricePan>(*this);
         m_priceBoard->SetToPricePan(VQPRICE_PANSET::Standard);
@@ -216,6 +231,11 @@ void CVQWndHKLinkSecurity::DrawBoards(CDC& dc, CRect& rect)
         }
     }
     m_priceBoard->SetPricePanStyle(PricePanStyle::Of(*m_look.set));
+    return true;
+}
+
+void CVQWndHKLinkSecurity::DrawBoards(CDC& dc, CRect& rect)
+{
     const CSize price = m_priceBoard->CalcPanSize();
     const CSize book = m_bookBoard->CalcPanSize();
     CRect boards = rect.CutLeft(price.cx);
@@ -295,6 +315,7 @@ void CVQWndHKLinkSecurity::OnLButtonUp(UINT flags, CPoint point)
     }
     m_dragging = false;
     ReleaseCapture();
+    ReportLeastWidth(*this, m_leastWidth);
 }
 
 void CVQWndHKLinkSecurity::OnMButtonUp(UINT flags, CPoint)
@@ -323,12 +344,9 @@ bool CVQWndHKLinkSecurity::OnVQProcessor(UINT command, CommandValue argument)
         SetHead();
         return true;
     case kShowBoards:
-        m_showBoards = !m_showBoards;
-        Invalidate();
-        return true;
     case kShowChart:
-        m_showChart = !m_showChart;
-        Invalidate();
+        ShowBoardsAndChart(command == kShowBoards ? !m_showBoards : m_showBoards,
+                           command == kShowChart ? !m_showChart : m_showChart);
         return true;
     case kPlaceChart: PlaceChart(); return true;
     case kProperties: ActivePropertyPage(); return true;
