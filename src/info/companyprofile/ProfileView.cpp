@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "base/Text.h"
+#include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/companyprofile/CompanyLibraries.h"
@@ -27,6 +28,7 @@
 #include "quotes/hub/api/Quotes.h"
 
 #include <bit>
+#include <cctype>
 
 namespace tt::profile {
 
@@ -123,6 +125,13 @@ std::vector<ReportColumn> ReportColumns(std::span<const int> items)
     return columns;
 }
 
+/// The keys that begin a code, a short name or a command in the keyboard wizard.
+bool StartsWizard(char character)
+{
+    return character == '.' || character == '\\' ||
+           (character > 0 && std::isalnum(static_cast<unsigned char>(character)));
+}
+
 }  // namespace
 
 int CVQView_BaseView::OnCreate()
@@ -216,6 +225,18 @@ void CVQView_BaseView::OnDestroy()
     for (quotes::RequestId& request : m_fundFileRequests)
         quotes::ReleaseRequest(request);
     CVQView::OnDestroy();
+}
+
+bool CVQView_BaseView::PreTranslateMessage(MSG& message)
+{
+    if (message.message == WM_KEYDOWN && !IsCtrlDown() && !IsShiftDown() && !IsAltDown()) {
+        const char character = GetCharFromKeyDownMessage(message);
+        if (StartsWizard(character)) {
+            charts::KeyChar(static_cast<unsigned char>(character));
+            return true;
+        }
+    }
+    return CVQView::PreTranslateMessage(message);
 }
 
 void CVQView_BaseView::ShowSecurity(std::string_view market, std::string_view code, int section)
@@ -689,6 +710,8 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
     case SettingsCmd::History: OpenSettings("历史列表"); return true;
     case SettingsCmd::Tree: OpenSettings("导航区"); return true;
     case PROFILE_SHOW_STOCK:
+    // A security picked elsewhere, as the keyboard wizard sends it.
+    case quotes::kDragStock:
         if (const auto* stock = argument.As<const quotes::VQLPARAM_STOCKCODE*>())
             ShowSecurity(stock->market.view(), stock->code.view());
         return true;

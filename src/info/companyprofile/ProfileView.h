@@ -101,6 +101,8 @@ public:
 protected:
     int OnCreate() override;
     void OnDestroy() override;
+    /// A code typed into any pane opens the keyboard wizard, as it does over the rest of the terminal.
+    bool PreTranslateMessage(MSG& message) override;
 
 private:
     void RegisterSettings();

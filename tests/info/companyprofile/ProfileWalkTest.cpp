@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "base/Text.h"
+#include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/framework/View.h"
@@ -105,6 +106,31 @@ TEST_F(ProfileWalk, TheViewKeepsItsSecurityOverARestart)
     ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
     EXPECT_EQ(Profile()->Security().market, "SH");
     EXPECT_EQ(Profile()->Security().code, "600000");
+}
+
+TEST_F(ProfileWalk, ACodeTypedInAnyPaneOpensTheKeyboardWizardAndShowsThatSecurity)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() && GetActiveVQView() == Profile(); }));
+    CVQView_BaseView& view = *Profile();
+    view.ShowSecurity("SZ", "000001");
+    const int section = view.Section();
+    for (CWnd* pane : {static_cast<CWnd*>(&view.Tree()), static_cast<CWnd*>(&view.Pane())}) {
+        pane->SetFocus();
+        Type("6");
+        Pump();
+        const CVQView* wizard = FindVQView(charts::kKeyboardViewId);
+        ASSERT_TRUE(wizard && wizard->IsWindowVisible());
+        Press(VK_ESCAPE);
+        Pump();
+        EXPECT_EQ(view.Section(), section);
+    }
+    view.Tree().SetFocus();
+    Type("600000");
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return view.Security().code == "600000"; })) << view.Security().code;
+    EXPECT_EQ(view.Security().market, "SH");
 }
 
 TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)

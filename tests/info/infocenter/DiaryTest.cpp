@@ -195,6 +195,27 @@ TEST_F(Diary, AnOldDiaryIsConvertedOnceAndKeepsItsName)
     EXPECT_FALSE(ReadDiary("00009999"));
 }
 
+TEST_F(Diary, ARebuildOfMoreThanTheIndexHoldsKeepsTheNewestInTheOrderFound)
+{
+    DiaryIndex full(3);
+    const auto header = [](std::string fileName, std::int32_t date, std::int32_t time) {
+        DiaryIndexRecord record = Entry(std::move(fileName), date).header;
+        record.time = time;
+        return record;
+    };
+    EXPECT_EQ(full.Replace({header("new", 20240301, 100000), header("old", 20240101, 235959),
+                            header("late", 20240201, 150000), header("early", 20240201, 90000),
+                            header("older", 20231231, 120000)}),
+              2u);
+    const auto kept = ElementsAre(Field(&DiaryIndexRecord::fileName, "new"), Field(&DiaryIndexRecord::fileName, "late"),
+                                  Field(&DiaryIndexRecord::fileName, "early"));
+    EXPECT_THAT(full.Records(), kept);
+    DiaryIndex reread(3);
+    ASSERT_TRUE(reread.Load());
+    EXPECT_THAT(reread.Records(), kept);
+    EXPECT_EQ(full.Replace({header("one", 20240101, 0)}), 0u);
+}
+
 TEST_F(Diary, ARebuildFindsTheDocumentsAndTheOldFilesButNotBrokenOnes)
 {
     for (const auto& [name, date] : {std::pair{"日志甲_2401051", 20240105}, std::pair{"bad", -1}}) {

@@ -396,8 +396,13 @@ void CVQSupWnd_HisLog::AskRebuildIndex()
         Format("%s%d%s!\r\n %s", "共找到相关日志索引", found.size(), "个", "请确认是否替换现有索引？");
     if (VQMessageBox(this, question, "提示", MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
-    DiaryIndex::Shared().Replace(std::move(found));
+    DiaryIndex& index = DiaryIndex::Shared();
+    const std::size_t leftOut = index.Replace(std::move(found));
     RebuildTree();
+    if (leftOut > 0)
+        VQMessageBox(this,
+                     Format("%s%d%s%d%s", "索引最多容纳", index.Most(), "个日志，较早的", leftOut, "个未列入索引。"),
+                     "提示", MB_OK | MB_ICONWARNING);
 }
 
 void CVQSupWnd_HisLog::EditCategories()

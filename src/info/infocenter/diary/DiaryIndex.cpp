@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <ranges>
 
 namespace tt::info {
 
@@ -57,6 +59,26 @@ void RegisterIndex(CVQDataChannelCtrl& channel, std::vector<DiaryIndexRecord>& r
 bool SameFile(std::string_view a, std::string_view b)
 {
     return EqualsNoCase(a, b);
+}
+
+/// Drops the oldest records by date and time until `most` are left; the rest keep their order. Of records of the same
+/// moment, those found first stay.
+void KeepNewest(std::vector<DiaryIndexRecord>& records, std::size_t most)
+{
+    std::vector<std::size_t> newestFirst(records.size());
+    std::iota(newestFirst.begin(), newestFirst.end(), std::size_t{0});
+    std::ranges::stable_sort(newestFirst, std::greater{}, [&](std::size_t at) {
+        return std::pair{records[at].date, records[at].time};
+    });
+    std::vector<bool> kept(records.size());
+    for (const std::size_t at : newestFirst | std::views::take(most))
+        kept[at] = true;
+    std::vector<DiaryIndexRecord> newest;
+    newest.reserve(most);
+    for (std::size_t at = 0; at < records.size(); ++at)
+        if (kept[at])
+            newest.push_back(std::move(records[at]));
+    records = std::move(newest);
 }
 
 }  // namespace
@@ -193,12 +215,16 @@ std::size_t DiaryIndex::RenameCategory(std::string_view oldName, std::string_vie
     return moved;
 }
 
-void DiaryIndex::Replace(std::vector<DiaryIndexRecord> records)
+std::size_t DiaryIndex::Replace(std::vector<DiaryIndexRecord> records)
 {
+    const std::size_t leftOut = records.size() > m_most ? records.size() - m_most : 0;
+    if (leftOut > 0)
+        KeepNewest(records, m_most);
     m_records = std::move(records);
     m_loaded = true;
     BuildCodeRows();
     Save();
+    return leftOut;
 }
 
 void DiaryIndex::Reset()

@@ -69,8 +69,11 @@ public:
     bool Remove(std::string_view fileName);
     /// Moves the entries of one category to another; the files keep the old name. The count of entries moved.
     std::size_t RenameCategory(std::string_view oldName, std::string_view newName);
-    /// Replaces every record, as a rebuild from the files found them, and saves.
-    void Replace(std::vector<DiaryIndexRecord> records);
+    /// Replaces every record, as a rebuild from the files found them, and saves. Of more than the index holds, the
+    /// newest by date and time are kept in the order found; the count of the older ones left out.
+    std::size_t Replace(std::vector<DiaryIndexRecord> records);
+    /// The most records the index holds.
+    std::size_t Most() const { return m_most; }
     /// Empties the index in memory, for another user's folder.
     void Reset();
 

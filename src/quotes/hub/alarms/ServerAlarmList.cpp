@@ -8,6 +8,8 @@
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/alarms/AlarmBar.h"
+#include "quotes/hub/alarms/AlarmIcons.h"
+#include "quotes/hub/alarms/AlarmRecords.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Codes.h"
@@ -41,7 +43,7 @@ constexpr COLORREF kLightRed = 0x4040FF, kLightGreen = 0x40FF40, kWhite = 0xFFFF
 constexpr COLORREF kBarEdge = 0x404040;
 /// The cursor of the dark list, blue as in the quote lists; a list that is not active shows it dimmer.
 constexpr TextColors kDarkCursor{kWhite, 0xFF0000, 0x800000}, kDarkIdleCursor{kWhite, 0x500000, 0x400000};
-constexpr int kBarMargin = 5, kBarGap = 27, kArrowWidth = 8, kArrowHeight = 16;
+constexpr int kBarMargin = 5, kBarIconWidth = 16, kBarGap = 27, kArrowWidth = 8, kArrowHeight = 16;
 /// Clicks above this line of a bar of two rows are on the older alarm.
 constexpr int kBarTopRow = 20;
 
@@ -53,6 +55,18 @@ constexpr std::array<COLORREF, feed::ServerAlarm::kKindCount + 1> kKindColors{
 bool IsBuiltIn(int code)
 {
     return code >= 1 && code <= feed::ServerAlarm::kKindCount;
+}
+
+/// The terminal's own kind that a server code reports, for its picture; the abnormal moves have none of their own.
+constexpr std::array<std::int32_t, feed::ServerAlarm::kKindCount + 1> kPictureKinds{
+    AlarmKind::None,         AlarmKind::BigVolume,    AlarmKind::BigAmount,   AlarmKind::FastRise,
+    AlarmKind::FastFall,     AlarmKind::ReachedUpper, AlarmKind::SealedUp,    AlarmKind::UpperOpened,
+    AlarmKind::ReachedLower, AlarmKind::SealedDown,   AlarmKind::LowerOpened, AlarmKind::NewHigh,
+    AlarmKind::NewLow,       AlarmKind::RecordVolume, AlarmKind::None,        AlarmKind::None};
+
+const CBitmap& ServerAlarmIcon(std::int32_t code)
+{
+    return AlarmKindIcon(IsBuiltIn(code) ? kPictureKinds[code] : AlarmKind::None);
 }
 
 /// The records of a block that the feed lends.
@@ -486,7 +500,8 @@ void CVQSvrSystemAlarmInRebar::DrawAlarm(CDC& dc, const VQSystemAlarm_Result& al
                                      look.backColor);
     const auto found = SearchCode(alarm.code.view(), alarm.market.view());
     const std::string name = found ? std::string(found->name.view().substr(0, 16)) : std::string();
-    int x = kBarMargin + 18;
+    dc.DrawBitmap(CPoint{kBarMargin, y}, ServerAlarmIcon(alarm.kind));
+    int x = kBarMargin + kBarIconWidth + 2;
     x += dc.TextOut(x, y, Format("%s %s", alarm.code.str(), name), kYellow) + kBarGap;
     const COLORREF priceColor = alarm.flags & VQSystemAlarm_Result::kAbovePreviousClose   ? kRed
                                 : alarm.flags & VQSystemAlarm_Result::kBelowPreviousClose ? kGreen

@@ -574,6 +574,36 @@ TEST_F(ServiceTest, TheServerBarShowsTheLastTwoShownAndOneAlarmReplacesOnlyTheNe
     EXPECT_EQ(bar.Newest().code, "600002");
 }
 
+TEST_F(ServiceTest, TheServerBarDrawsThePictureOfTheKindThatEachCodeReports)
+{
+    CVQView_SystemDynAlarm view;
+    ASSERT_TRUE(view.Create(&Host(), {0, 0, 400, 200}));
+    CVQSvrSystemAlarmInRebar bar;
+    ASSERT_TRUE(bar.Create(&Host(), {0, 200, 600, 200 + CVQSvrSystemAlarmInRebar::kRowHeight + 6}));
+    bar.ShowWindow();
+    view.LinkBar(&bar);
+    view.Store().TakeKinds(0, 500, feed::DefaultServerAlarmKinds());
+    namespace Code = feed::ServerAlarm;
+    const std::pair<std::int32_t, std::int32_t> pictures[] = {
+        {Code::LargeOrder, AlarmKind::BigVolume},         {Code::FastFall, AlarmKind::FastFall},
+        {Code::UpperLimitOpened, AlarmKind::UpperOpened}, {Code::LowerLimitOpened, AlarmKind::LowerOpened},
+        {Code::RecordVolume, AlarmKind::RecordVolume},    {Code::AbnormalRise, AlarmKind::None}};
+    const CPoint iconAt{5, 5};
+    for (const auto& [code, kind] : pictures) {
+        const VQSystemAlarm_Result raised[] = {
+            {.kind = code, .time = 36000, .price = 125000, .code = "600000", .market = "SH"}};
+        bar.SetAlarms(raised);
+        Pump();
+        const CDC icon(AlarmKindIcon(kind));
+        int differing = 0;
+        // The tile and its character, short of the tile's soft edge.
+        for (int x = 3; x < 13; ++x)
+            for (int y = 3; y < 13; ++y)
+                differing += Pixel(bar, {iconAt.x + x, iconAt.y + y}) != icon.GetPixel({x, y});
+        EXPECT_EQ(differing, 0) << code;
+    }
+}
+
 TEST_F(ServiceTest, TheServerListsCursorIsDarkSoThatTheKindsBrightColoursStayReadableOnIt)
 {
     const auto lightness = [](COLORREF color) {
