@@ -789,8 +789,6 @@ int CVQViewSysAlarm::OnCreate()
     m_history.clear();
     m_list = MakeWnd<CVQWndAlarmList>(*this);
     m_list->Create(this, GetClientRect());
-    m_debugLine = MakeNote(kDebugColor);
-    m_riskPrompt = MakeNote(kRiskPromptColor);
     if (CPimPLXAlarm* document = Document()) {
         document->MirrorListLook(m_list->Look());
         m_barId = CreateFrameToolBarID(kFirstAlarmBarId);
@@ -862,10 +860,13 @@ void CVQViewSysAlarm::Layout()
     m_list->MoveWindow({0, 0, client.Width(), std::max(0, bottom)});
 }
 
-void CVQViewSysAlarm::ShowNote(CStatic* note, const std::string& text)
+void CVQViewSysAlarm::ShowNote(OwnedWnd<CStatic>& note, COLORREF color, const std::string& text)
 {
-    if (!note)
+    // Made with its first text: most views never show one.
+    if (!note && (text.empty() || !m_list))
         return;
+    if (!note)
+        note = MakeNote(color);
     note->SetWindowText(text);
     note->SetTip(text);
     note->ShowWindow(!text.empty());
@@ -877,7 +878,7 @@ void CVQViewSysAlarm::ShowDebugInfo(const AlarmDebugInfo& info)
     m_debugText = alarms::DebugText(info);
     if (!m_debugText.empty())
         LogWarning("%s", m_debugText);
-    ShowNote(m_debugLine.get(), m_debugText);
+    ShowNote(m_debugLine, kDebugColor, m_debugText);
 }
 
 void CVQViewSysAlarm::TakeContent(const AlarmContent& content)
@@ -890,7 +891,7 @@ void CVQViewSysAlarm::TakeContent(const AlarmContent& content)
     }
     m_keeping = content.history;
     m_barSettings = content.bar;
-    ShowNote(m_riskPrompt.get(), content.showRiskPrompt ? content.riskPrompt : std::string());
+    ShowNote(m_riskPrompt, kRiskPromptColor, content.showRiskPrompt ? content.riskPrompt : std::string());
     if (m_list)
         m_list->SetLook(content.listLook);
     if (m_barId) {

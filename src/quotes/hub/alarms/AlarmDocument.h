@@ -169,7 +169,7 @@ private:
     CPimPLXAlarm* Document();
     void PublishMembers();
     OwnedWnd<CStatic> MakeNote(COLORREF color);
-    void ShowNote(CStatic* note, const std::string& text);
+    void ShowNote(OwnedWnd<CStatic>& note, COLORREF color, const std::string& text);
     void Layout();
     void SubscribeAlarmData();
     void CancelSubscriptions();
