@@ -84,6 +84,21 @@ protected:
         return deal;
     }
 
+    /// Closes the position by selling 100 of each leg.
+    static void SellEveryLeg(TLInterface& position)
+    {
+        STRATEGYTLHEAD close = position.Head();
+        close.phase = TL_CLOSING;
+        std::vector<STRATEGYTLLEG> sales;
+        for (const TLLeg& leg : position.Legs()) {
+            STRATEGYTLLEG sale = leg.row;
+            sale.side = SIDE_SELL;
+            sale.orderQty = 100;
+            sales.push_back(sale);
+        }
+        position.StartClose(close, sales, {});
+    }
+
     STRATEGYTLHEAD head;
     bool brokerTakes = true;
     std::vector<std::string> sentCodes, logged;
@@ -163,17 +178,8 @@ TEST_F(Position, OpensWhenEveryLegIsFilledAndClosesTheSameWay)
     EXPECT_DOUBLE_EQ(position.Legs()[1].row.openAmount, 1000);
     EXPECT_EQ(+position.Legs()[1].row.orderState, LEG_FREE) << "all that was on order is filled";
 
-    STRATEGYTLHEAD close = position.Head();
-    close.phase = TL_CLOSING;
-    std::vector<STRATEGYTLLEG> sales;
-    for (const TLLeg& leg : position.Legs()) {
-        STRATEGYTLLEG sale = leg.row;
-        sale.side = SIDE_SELL;
-        sale.orderQty = 100;
-        sales.push_back(sale);
-    }
     sentCodes.clear();
-    position.StartClose(close, sales, {});
+    SellEveryLeg(position);
     EXPECT_EQ(sentCodes.size(), 2u);
     EXPECT_EQ(position.Head().orderTag.view(), "001121");
     BrokerAnswers closing;
@@ -204,16 +210,7 @@ TEST_F(Position, ALegKeepsItsOpeningTimeAndIsClosingOnlyOnceTheBrokerTookItsClos
     ASSERT_EQ(+position.Head().phase, TL_OPENED);
 
     Clock::Freeze({20260305, 140000});
-    STRATEGYTLHEAD close = position.Head();
-    close.phase = TL_CLOSING;
-    std::vector<STRATEGYTLLEG> sales;
-    for (const TLLeg& leg : position.Legs()) {
-        STRATEGYTLLEG sale = leg.row;
-        sale.side = SIDE_SELL;
-        sale.orderQty = 100;
-        sales.push_back(sale);
-    }
-    position.StartClose(close, sales, {});
+    SellEveryLeg(position);
     BrokerAnswers closing;
     for (const auto& [code, result] : {std::pair{"600000", "000"}, {"600036", "111"}}) {
         auto report = Report(code, result, code);
