@@ -225,6 +225,38 @@ TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
     EXPECT_TRUE(positions.GetTLHeadList().empty());
 }
 
+TEST_F(StrategyDesk, TheNewestPositionBecomesCurrentThoughTheClockWasSetBack)
+{
+    ASSERT_TRUE(ReadyDesk());
+    const STRATEGYHEAD strategy = Published().front();
+    Strategies().SetCurStrategy(strategy);
+    Strategies().LoadStrategyContent({strategy.id, strategy.secondId}, true);
+    ASSERT_TRUE(WaitUntil([&] { return !Strategies().GetLongLegs().empty(); }, 20000));
+    ASSERT_TRUE(PricesCome(Strategies().GetLongLegs(), SIDE_BUY));
+    const trading::ACCTINFO account = *CUserInfoMgr::GetInstance().GetCurAcctInfo();
+    STRATEGYTLHEAD request;
+    request.openScale = 1;
+    request.fundAccount = account.szAcctNo;
+    request.accountType = ACCT_TYPE_CREDIT;
+    const auto bought = Marketable(Strategies().GetLongLegs(), SIDE_BUY, CREDIT_FINANCING_BUY);
+    TLMgr& positions = TLMgr::GetInstance();
+    const std::int64_t older = positions.OpenTL(request, bought, {});
+    ASSERT_NE(older, 0);
+    // As after a restart of the practice market, which starts its day again: the next id is the lower.
+    const Clock::Setting setting = Clock::Current();
+    const DateTime now = Clock::Now();
+    Clock::Set({now.date, SecondsToTime(TimeToSeconds(now.time) - 600)}, setting.speed);
+    const std::int64_t newer = positions.OpenTL(request, bought, {});
+    Clock::Restore(setting);
+    ASSERT_NE(newer, 0);
+    ASSERT_LT(newer, older);
+    EXPECT_TRUE(WaitUntil([&] { return positions.GetCurTLId() == newer; }, 10000))
+        << "the list made the older position current";
+    EXPECT_EQ(positions.GetTLHeadList().back().id, newer);
+    EXPECT_TRUE(positions.DeleteTL(older));
+    EXPECT_TRUE(positions.DeleteTL(newer));
+}
+
 TEST_F(StrategyDesk, AnImportedStrategyIsChosenWithItsLegsAndTheNextOneOnceItIsDeleted)
 {
     CVQView* view = ReadyDesk();
@@ -372,12 +404,24 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
     ASSERT_TRUE(PricesCome(Strategies().GetLongLegs(), SIDE_BUY));
     ASSERT_TRUE(PricesCome(Strategies().GetShortLegs(), SIDE_SELL));
 
-    bool refusedShown = false, stayedOpen = false;
+    bool refusedShown = false, stayedOpen = false, numbered = false;
+    std::optional<test::ShownBox> noAmount;
     AnswerModal([&](CWnd& dialog) {
         EXPECT_TRUE(Shows(dialog, "确认开仓"));
         EXPECT_TRUE(Shows(dialog, leg.code.view()));
         EXPECT_TRUE(Shows(dialog, "取价方式"));
         EXPECT_TRUE(Shows(dialog, "委托金额:"));
+        numbered = Shows(dialog, "序");
+        // Nothing is opened until the user says how much.
+        const std::size_t boxes = Boxes().size();
+        ClickText(dialog, "确认开仓");
+        if (Boxes().size() > boxes)
+            noAmount = Boxes().back();
+        const auto unit = FindText(dialog, "万元");
+        ASSERT_TRUE(unit);
+        Click(dialog, {unit->rect.left - 20, unit->rect.CenterPoint().y});
+        Press('A', Modifier::Ctrl);
+        Type("100");
         // Without a current strategy the engine refuses: the dialog says so and stays.
         Strategies().SetCurStrategy({});
         ClickText(dialog, "确认开仓");
@@ -392,13 +436,16 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
         ClickText(dialog, "确认开仓");
     });
     ClickText(*view, "开仓");
+    EXPECT_TRUE(numbered);
+    ASSERT_TRUE(noAmount);
+    EXPECT_EQ(noAmount->text, "开仓金额不能够小于等于0，请输入开仓金额！");
     EXPECT_TRUE(refusedShown);
     EXPECT_TRUE(stayedOpen);
     TLMgr& positions = TLMgr::GetInstance();
     ASSERT_TRUE(WaitUntil([&] { return positions.GetTLHeadList().size() == 1; }, 20000));
     const STRATEGYTLHEAD opened = positions.GetTLHeadList().front();
     EXPECT_EQ(opened.strategyName.view(), first.name.view());
-    EXPECT_DOUBLE_EQ(opened.openScale, 100 * 10000.0) << "the pane's 100 万元";
+    EXPECT_DOUBLE_EQ(opened.openScale, 100 * 10000.0) << "the 100 万元 typed";
     // The next opening starts on the prices that this one was confirmed with, once the strategy is loaded again.
     ClickText(*view, "刷新");
     bool keptChoice = false;

@@ -191,6 +191,12 @@ public:
             [&] { return m_driver.Shows(view, "多头品种") && m_driver.Shows(view, "样本数量"); }, 30000));
         m_driver.AnswerModal([&](CWnd& dialog) {
             ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(dialog, "确认开仓"); }));
+            // The amount starts at nothing.
+            const auto unit = m_driver.FindText(dialog, "万元");
+            ASSERT_TRUE(unit);
+            m_driver.Click(dialog, {unit->rect.left - 20, unit->rect.CenterPoint().y});
+            m_driver.Press('A', Modifier::Ctrl);
+            m_driver.Type("100");
             m_driver.ClickText(dialog, "确认开仓");
         });
         m_driver.ClickText(view, "开仓");

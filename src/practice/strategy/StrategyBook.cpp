@@ -1,6 +1,7 @@
 #include "practice/strategy/StrategyBook.h"
 
 #include "base/Format.h"
+#include "practice/market/TradingTime.h"
 
 namespace tt::practice {
 namespace {
@@ -133,18 +134,32 @@ std::vector<Publication> PublishFor(const Market& market, int date, int time)
         publications.push_back({InfoOf(recipe.id, kStrategyKind, recipe.name, recipe.description, date, time, ++number),
                                 StrategyDocument(recipe.description, longs, shorts)});
     }
-    publications.push_back(MessageAt(date, time, ++number));
+    publications.push_back(MessageAt(date, time, ++number, "模拟市场提示：策略仓位请留意涨跌停与停牌"));
     const std::string_view notice = "模拟策略服务器今日收盘后维护，届时策略推送暂停";
     publications.push_back({InfoOf("N0001", kNotificationKind, "系统维护通知", notice, date, time, ++number),
                             NotificationDocument(notice)});
     return publications;
 }
 
-Publication MessageAt(int date, int time, int number)
+Publication MessageAt(int date, int time, int number, std::string_view text)
 {
-    const std::string text =
-        Format("%02d:%02d 模拟市场提示：策略仓位请留意涨跌停与停牌", time / 10000, time / 100 % 100);
-    return {InfoOf(Format("M%04d", number), kMessageKind, "市场提示", text, date, time, number), {}};
+    const std::string told = Format("%02d:%02d %s", time / 10000, time / 100 % 100, text);
+    return {InfoOf(Format("M%04d", number), kMessageKind, "市场提示", told, date, time, number), {}};
+}
+
+std::vector<MarketTurn> MarketTurnsPassed(int from, int to)
+{
+    static constexpr MarketTurn kTurns[] = {
+        {StockHours.open, "沪深股市开盘，策略仓位请留意涨跌停与停牌"},
+        {StockHours.lunch, "沪深股市午间休市，未成交的策略委托请留意"},
+        {StockHours.resume, "沪深股市下午开盘"},
+        {StockHours.close, "沪深股市收盘，未成交的策略委托今日不再成交"},
+    };
+    std::vector<MarketTurn> passed;
+    for (const MarketTurn& turn : kTurns)
+        if (turn.seconds > from && turn.seconds <= to)
+            passed.push_back(turn);
+    return passed;
 }
 
 }  // namespace tt::practice

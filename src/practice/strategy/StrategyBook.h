@@ -20,8 +20,15 @@ struct Leg {
 /// The practice's publications: a few strategies over the largest practice shares, market messages and a
 /// notification, as of a trading day.
 std::vector<Publication> PublishFor(const Market& market, int date, int time);
-/// Something new for the day: a message of the market's time.
-Publication MessageAt(int date, int time, int number);
+/// A market message of the day, told at its hhmmss time; the text follows the "hh:mm " that it starts with.
+Publication MessageAt(int date, int time, int number, std::string_view text);
+/// A turn of the stock market's day (its open, lunch, resumption and close) and what a message tells of it.
+struct MarketTurn {
+    int seconds;  ///< after midnight
+    std::string_view text;
+};
+/// The turns after `from` and up to `to`, in seconds after midnight, the earliest first.
+TT_API std::vector<MarketTurn> MarketTurnsPassed(int from, int to);
 
 /// The document of a strategy.
 TT_API Bytes StrategyDocument(std::string_view description, std::span<const Leg> longLegs,

@@ -1,11 +1,11 @@
 #include "practice/strategy/StrategyServer.h"
 
+#include "base/Calendar.h"
 #include "base/Format.h"
 #include "base/Log.h"
 #include "net/linkframe/api/ServerProcessor.h"
 
 #include <QTcpServer>
-#include <condition_variable>
 #include <mutex>
 
 namespace tt::practice {
@@ -18,13 +18,14 @@ class StrategySession;
 /// What every session shares: the publications, and who has asked for pushes.
 class StrategyDesk {
 public:
-    void Open(std::vector<Publication> publications, int date)
+    void Open(std::vector<Publication> publications, int date, int time)
     {
         std::vector<std::shared_ptr<StrategySession>> waiting;
         {
             const std::lock_guard lock(m_lock);
             m_publications = std::move(publications);
             m_date = date;
+            m_time = time;
             m_open = true;
             waiting = Subscribers();
         }
@@ -43,8 +44,9 @@ public:
         SendFullPush(*session);
     }
 
-    /// A new message for everyone who follows the pushes.
-    void PublishMessage(int time)
+    /// The market's clock has moved on to `time`: each turn of its day on the way is a message for everyone who
+    /// follows the pushes. A clock set back, as at a new day, tells nothing.
+    void RunTo(int time)
     {
         std::vector<std::shared_ptr<StrategySession>> following;
         Push push{.mode = PushMode::Changes};
@@ -52,9 +54,15 @@ public:
             const std::lock_guard lock(m_lock);
             if (!m_open)
                 return;
-            Publication message = MessageAt(m_date, time, static_cast<int>(m_publications.size()) + 1);
-            push.records.push_back({.operation = PushOperation::Add, .key = message.info.id, .info = message.info});
-            m_publications.push_back(std::move(message));
+            const int from = TimeToSeconds(std::exchange(m_time, time));
+            for (const MarketTurn& turn : MarketTurnsPassed(from, TimeToSeconds(time))) {
+                Publication message = MessageAt(m_date, SecondsToTime(turn.seconds),
+                                                static_cast<int>(m_publications.size()) + 1, turn.text);
+                push.records.push_back({.operation = PushOperation::Add, .key = message.info.id, .info = message.info});
+                m_publications.push_back(std::move(message));
+            }
+            if (push.records.empty())
+                return;
             following = Subscribers();
         }
         for (const auto& session : following)
@@ -109,6 +117,7 @@ private:
     std::vector<Publication> m_publications;
     std::vector<std::weak_ptr<StrategySession>> m_subscribers;
     int m_date = 0;
+    int m_time = 0;  ///< hhmmss, the market's clock as last told
     bool m_open = false;
     std::atomic<std::size_t> m_uses = 0;
 };
@@ -224,20 +233,17 @@ Status StrategyServer::Start()
         return Failure{Format("Cannot listen for strategies on port %d", port)};
     }
     m_port = port;
-    m_changes = std::jthread([this](std::stop_token stop) {
-        std::mutex waiting;
-        std::unique_lock lock(waiting);
-        std::condition_variable_any stopped;
-        while (!stopped.wait_for(lock, stop, m_options.changeEvery, [&] { return stop.stop_requested(); }))
-            m_desk->PublishMessage(m_time);
-    });
     return {};
 }
 
 void StrategyServer::Open(const Market& market, int date, int time)
 {
-    m_time = time;
-    m_desk->Open(PublishFor(market, date, time), date);
+    m_desk->Open(PublishFor(market, date, time), date, time);
+}
+
+void StrategyServer::SetTime(int time)
+{
+    m_desk->RunTo(time);
 }
 
 }  // namespace tt::practice

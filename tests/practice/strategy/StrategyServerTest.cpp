@@ -35,7 +35,7 @@ class PracticeStrategyTest : public test::UiTest {};
 TEST_F(PracticeStrategyTest, PublishesStrategiesOfPracticeSharesAndSendsTheirDocuments)
 {
     const Market market({.seed = 1, .stockCount = 20}, 20261225);
-    StrategyServer server({.changeEvery = std::chrono::milliseconds(200)});
+    StrategyServer server({});
     ASSERT_TRUE(server.Start());
     // Types stay registered as long as the process: this test repeated in it finds its follower there.
     static const bool registered =
@@ -80,9 +80,21 @@ TEST_F(PracticeStrategyTest, PublishesStrategiesOfPracticeSharesAndSendsTheirDoc
                 HasSubstr("<e:code>" + largest.code + (largest.exchange == Exchange::Shanghai ? ".SH" : ".SZ")));
     EXPECT_THAT(ContentOf(notifications[0]), HasSubstr("<b:file_type>notification</b:file_type>"));
 
-    // Later changes come by themselves, and usage reports are taken.
-    const int before = follower->updates;
-    EXPECT_TRUE(Eventually([&] { return follower->updates > before; }));
+    // A message comes when the market's day turns, and not as the clock merely runs on; usage reports are taken.
+    const auto messages = [&] { return follower->GetBaseInfoList(kMessageKind); };
+    const std::size_t told = messages().size();
+    for (const int time : {112959, 113000, 113003, 130000, 130003})
+        server.SetTime(time);
+    ASSERT_TRUE(Eventually([&] { return messages().size() >= told + 2; }));
+    std::vector<std::string> texts;
+    for (const auto& message : messages())
+        texts.emplace_back(message.text.view());
+    EXPECT_THAT(texts, testing::Contains("11:30 沪深股市午间休市，未成交的策略委托请留意"));
+    EXPECT_THAT(texts, testing::Contains("13:00 沪深股市下午开盘"));
+    // Nothing was told as the clock ran on after a turn, nor twice of one.
+    server.SetTime(150000);
+    ASSERT_TRUE(Eventually([&] { return messages().size() >= told + 3; }));
+    EXPECT_EQ(messages().size(), told + 3);
     EXPECT_TRUE(follower->UploadUsedInfo(std::vector<Rqt_sps_used_info>{{.strategy = ids[0], .account = "a"}}));
 
     CStrategyFetcher::End();

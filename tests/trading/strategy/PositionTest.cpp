@@ -3,6 +3,7 @@
 
 #include "trading/strategy/engine/TLInterface.h"
 
+#include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Paths.h"
@@ -81,6 +82,21 @@ protected:
         deal.nDealPrice = 100000;
         deal.nDealDate = 20260302;
         return deal;
+    }
+
+    /// Closes the position by selling 100 of each leg.
+    static void SellEveryLeg(TLInterface& position)
+    {
+        STRATEGYTLHEAD close = position.Head();
+        close.phase = TL_CLOSING;
+        std::vector<STRATEGYTLLEG> sales;
+        for (const TLLeg& leg : position.Legs()) {
+            STRATEGYTLLEG sale = leg.row;
+            sale.side = SIDE_SELL;
+            sale.orderQty = 100;
+            sales.push_back(sale);
+        }
+        position.StartClose(close, sales, {});
     }
 
     STRATEGYTLHEAD head;
@@ -162,17 +178,8 @@ TEST_F(Position, OpensWhenEveryLegIsFilledAndClosesTheSameWay)
     EXPECT_DOUBLE_EQ(position.Legs()[1].row.openAmount, 1000);
     EXPECT_EQ(+position.Legs()[1].row.orderState, LEG_FREE) << "all that was on order is filled";
 
-    STRATEGYTLHEAD close = position.Head();
-    close.phase = TL_CLOSING;
-    std::vector<STRATEGYTLLEG> sales;
-    for (const TLLeg& leg : position.Legs()) {
-        STRATEGYTLLEG sale = leg.row;
-        sale.side = SIDE_SELL;
-        sale.orderQty = 100;
-        sales.push_back(sale);
-    }
     sentCodes.clear();
-    position.StartClose(close, sales, {});
+    SellEveryLeg(position);
     EXPECT_EQ(sentCodes.size(), 2u);
     EXPECT_EQ(position.Head().orderTag.view(), "001121");
     BrokerAnswers closing;
@@ -189,6 +196,42 @@ TEST_F(Position, OpensWhenEveryLegIsFilledAndClosesTheSameWay)
     EXPECT_EQ(+position.Head().phase, TL_CLOSED);
     EXPECT_GT(+position.Head().closeDate, 0);
     EXPECT_EQ(position.Legs()[0].row.status.view(), "平仓完成");
+}
+
+TEST_F(Position, ALegKeepsItsOpeningTimeAndIsClosingOnlyOnceTheBrokerTookItsClose)
+{
+    Clock::Freeze({20260302, 100000});
+    TLInterface position(head, std::string(kFolder), Services());
+    ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
+    BrokerAnswers answers{
+        .reports = {Report("600000", "000", "C1"), Report("600036", "000", "C2")},
+        .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100), Deal("600036", "C2", CATEGORY_NORMAL, 100)}};
+    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    ASSERT_EQ(+position.Head().phase, TL_OPENED);
+
+    Clock::Freeze({20260305, 140000});
+    SellEveryLeg(position);
+    BrokerAnswers closing;
+    for (const auto& [code, result] : {std::pair{"600000", "000"}, {"600036", "111"}}) {
+        auto report = Report(code, result, code);
+        report.szOrderGroup = "001121";
+        report.cDirection = SIDE_SELL;
+        closing.reports.push_back(report);
+    }
+    Clock::Freeze({20260305, 140005});
+    position.Refresh(closing, LINK_STATUS_LOGGED_IN);
+    Clock::Reset();
+
+    const STRATEGYTLLEG taken = position.Legs()[0].row;
+    const STRATEGYTLLEG refused = position.Legs()[1].row;
+    for (const STRATEGYTLLEG& row : {taken, refused}) {
+        EXPECT_EQ(row.openDate, head.openDate) << row.code.view() << ": the closing send is not the opening";
+        EXPECT_EQ(row.openTime, head.openTime) << row.code.view();
+    }
+    EXPECT_EQ(taken.closeDate, 20260305);
+    EXPECT_EQ(taken.closeTime, 140005);
+    EXPECT_EQ(refused.closeDate, 0) << "the broker refused its close";
+    EXPECT_EQ(refused.closeTime, 0);
 }
 
 TEST_F(Position, TheHeadAddsUpItsLegsAtTheirPrices)

@@ -163,7 +163,7 @@ TEST(StrategyRules, InterestCountsCalendarDays)
     leg.creditKind = CREDIT_FINANCING_BUY;
     leg.targetQty = leg.openedQty = 1000;
     leg.openAmount = 10000;
-    leg.sendDate = 20240131;
+    leg.openDate = 20240131;
     EXPECT_NEAR(CalcLegFee(leg, 10, TL_CLOSING, 20240201, rates), 10, 1e-4);  // one day, not seventy
 }
 

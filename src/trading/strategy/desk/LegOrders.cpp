@@ -102,6 +102,7 @@ std::vector<ListColumn<LegOrder>> Columns(const SideOrders& side)
             cell.textColor = PriceColor(leg.last, leg.lastClose);
     };
     std::vector<ListColumn<LegOrder>> columns = {
+        {"序", 24, &LegOrder::line},
         {"证券代码", 52, &LegOrder::code},
         {"证券名称", 72, &LegOrder::name, {}, colored},
         {"委托数量", 60, &LegOrder::orderQty},
@@ -328,7 +329,7 @@ bool LegOrderDialog::GoOnDespite(CWnd& owner, std::span<const std::string> warni
 
 bool LegOrderDialog::Run(LegOrderChoice& choice)
 {
-    std::string amountText = amount ? Format("%g", *amount) : std::string();
+    std::string amountText = amount ? Format("%0.2f", *amount) : std::string();
     std::string refusal;
     std::array<TickingList, 2> lists{TickingList(kRepricePeriod), TickingList(kRepricePeriod)};
     std::array<SideOrders*, 2> sides = {&choice.longSide, &choice.shortSide};
@@ -379,6 +380,8 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
                 for (int record = 0; record < std::ssize(legs); ++record)
                     legs[record].ticked = lists[index].GetCheck(record);
             sides[index]->Price(choice.allowUpper != 0, choice.allowLower != 0);
+            for (int record = 0; record < std::ssize(legs); ++record)
+                legs[record].line = record + 1;
             lists[index].SetListData(legs);
             for (int record = 0; ticks && record < std::ssize(legs); ++record)
                 lists[index].SetCheck(record, legs[record].ticked);

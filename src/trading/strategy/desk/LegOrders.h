@@ -39,6 +39,7 @@ private:
 
 /// One leg's order, worked out from a copy of the leg.
 struct LegOrder {
+    int line = 0;  ///< "序": its place in its side's list, from 1
     std::string code, name, market;
     double weight = 0;  ///< share of the amount, when the quantity follows an amount
     int quantity = 0;   ///< before the limits

@@ -87,7 +87,7 @@ std::vector<ListColumn<STRATEGYTLLEG>> StatusColumns()
          [](const Leg& leg) { return leg.closedQty != 0 ? std::to_string(leg.closedQty) : std::string(" "); }, right},
         {"平仓金额", 88, [](const Leg& leg) { return AmountOrBlank(leg.closeAmount, "%0.3f"); }, right},
         {"平仓均价", 72, [](const Leg& leg) { return AmountOrBlank(leg.closeAvgPrice, "%0.2f"); }, right},
-        {"开仓时间", 168, [](const Leg& leg) { return TimeStamp(leg.sendDate, leg.lastSendTime); }},
+        {"开仓时间", 168, [](const Leg& leg) { return TimeStamp(leg.openDate, leg.openTime); }},
         {"平仓时间", 168, [](const Leg& leg) { return TimeStamp(leg.closeDate, leg.closeTime); }},
     };
 }

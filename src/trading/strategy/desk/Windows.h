@@ -215,7 +215,7 @@ private:
     void AskFigures(bool funds) const;
 
     CVQList_CombInfo m_long{LEG_LIST_LONG}, m_short{LEG_LIST_SHORT};
-    std::string m_amountText = "100";
+    std::string m_amountText = "0.00";  ///< 万元: nothing is opened until the user says how much
     std::int32_t m_account = 0;
     double m_lastAmount = -1;
     AccountFigures m_figures;

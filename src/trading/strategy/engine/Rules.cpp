@@ -220,7 +220,7 @@ double CalcLegFee(const STRATEGYTLLEG& leg, double price, int phase, int today, 
     const double extra = price > 0 ? value * extraRate / 10000 : 0;
     double interest = 0;
     if (closing) {
-        const int days = CalendarDaysBetween(leg.sendDate, today);
+        const int days = CalendarDaysBetween(leg.openDate, today);
         const std::string_view kind = GetTradeKindText(leg.side, leg.creditKind);
         if (kind == "融资买入")
             interest = block->financingInterest / 100 * leg.openAmount * days / 365;

@@ -100,8 +100,8 @@ bool TLInterface::Open(std::span<const STRATEGYLEG> longLegs, std::span<const ST
             row.orderQty = leg.orderQty;
             row.orderPrice = leg.orderPrice;
             row.list = list;
-            row.sendDate = m_head.openDate;
-            row.lastSendTime = m_head.openTime;
+            row.openDate = m_head.openDate;
+            row.openTime = m_head.openTime;
             row.orderTag = m_head.orderTag;
             if (row.targetQty <= 0)
                 ++m_head.openedLegs;
@@ -148,8 +148,7 @@ void TLInterface::StartClose(const STRATEGYTLHEAD& request, std::span<const STRA
             row.orderPrice = given.orderPrice;
             row.orderQty = given.orderQty;
             row.orderTag = m_head.orderTag;
-            row.closeDate = m_head.closeDate;
-            row.closeTime = m_head.closeTime;
+            row.closeDate = row.closeTime = 0;
             row.filledQty = row.closedQty = 0;
             row.holdingValue = 0;
             leg.orders.clear();
@@ -225,8 +224,6 @@ void TLInterface::SendLegOrders(const std::vector<std::size_t>& legs)
             row.orderState = LEG_SENT;
             row.onOrderQty += row.orderQty;
             row.sendTime = now.time;
-            row.sendDate = now.date;
-            row.lastSendTime = now.time;
             const std::string_view direction = function == FUN_STOCK_ORDER
                                                    ? (row.side == SIDE_BUY ? "买入委托" : "卖出委托")
                                                    : GetTradeKindText(row.side, row.creditKind);
@@ -462,6 +459,12 @@ void TLInterface::ApplyReports(const std::vector<struExchangeOrderInfo>& reports
             if (accepted) {
                 row.orderState = LEG_ACCEPTED;
                 record.outstandingQty = report.nOrderQty;
+                // A leg is closing from the first closing order that the broker took; one it refused is not.
+                if (m_head.phase == TL_CLOSING && row.closeDate == 0) {
+                    const DateTime now = Clock::Now();
+                    row.closeDate = now.date;
+                    row.closeTime = now.time;
+                }
                 m_services.log(Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%s)委托成功",
                                       report.szCode.view(), report.szContractNo.view(), report.nOrderQty,
                                       orderpricing::OrderPriceText(report.nOrderPrice, report.szCode.view())),

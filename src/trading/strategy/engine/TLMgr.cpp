@@ -19,6 +19,7 @@
 #include "trading/strategy/engine/api/TradeHub.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <thread>
 
@@ -324,6 +325,9 @@ std::vector<STRATEGYTLHEAD> TLMgr::GetTLHeadList() const
     std::vector<STRATEGYTLHEAD> heads;
     for (const auto& [id, position] : m_state->positions)
         heads.push_back(position->Head());
+    // Ids follow the clock, which the practice market sets back at each start and which wraps at the year's end: the
+    // lot numbers tell the order of opening.
+    std::ranges::stable_sort(heads, {}, &STRATEGYTLHEAD::sequence);
     return heads;
 }
 

@@ -230,9 +230,10 @@ struct STRATEGYTLLEG {
     double openAvgPrice = 0;
     double closeAvgPrice = 0;
     std::int32_t list = LEG_LIST_LONG;
-    std::int32_t sendDate = 0;  ///< yyyymmdd of the last send
-    std::int32_t lastSendTime = 0;
-    std::int32_t closeDate = 0;
+    std::int32_t openDate = 0;  ///< the position's opening, which later sends leave as it is
+    std::int32_t openTime = 0;
+    std::int32_t closeDate = 0;  ///< when the broker first took the leg's closing order; 0 before
+
     std::int32_t closeTime = 0;
     std::uint8_t reserved580[8] = {};
     std::int32_t orderCapacity = 0;  ///< stored as 0
@@ -246,7 +247,7 @@ TT_LAYOUT(STRATEGYTLLEG, 792, (name, 32), (market, 56), (targetQty, 60), (orderQ
           (openedQty, 96), (closedQty, 100), (status, 104), (profit, 184), (fees, 192), (marketValue, 200), (side, 216),
           (creditKind, 217), (limitState, 220), (orderTag, 228), (holdingQty, 500), (holdingValue, 504),
           (lendableQty, 520), (openAmount, 528), (closeAmount, 536), (openAvgPrice, 544), (closeAvgPrice, 552),
-          (list, 560), (sendDate, 564), (lastSendTime, 568), (closeDate, 572), (closeTime, 576), (orderCapacity, 588),
+          (list, 560), (openDate, 564), (openTime, 568), (closeDate, 572), (closeTime, 576), (orderCapacity, 588),
           (orderCount, 592), (orderArray, 596), (lastReport, 600));
 
 /// The open and close panels' saved choices, block 0 of "Trade.Set": two triples each of (option, price-mode

@@ -45,7 +45,7 @@ public:
     std::int64_t GetCurTLId() const;
     void SetShown(bool shown);
 
-    /// Copies for the windows.
+    /// Copies for the windows; the heads in the order their positions were opened, the newest last.
     std::vector<STRATEGYTLHEAD> GetTLHeadList() const;
     std::optional<STRATEGYTLHEAD> GetCurTLHead() const;
     std::vector<TLLeg> GetTLLegData(std::int64_t id, LegList list) const;
