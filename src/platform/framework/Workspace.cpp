@@ -410,10 +410,9 @@ void Workspace::Activate(const CWnd& window)
         return;
     CVQView* view = WorkView(*pane, window);
     const int id = pane->info.id;
-    // Asked for from a floating view, a tab would come beneath it, where the user does not see it. A document keeps
-    // its tab: one opened from a floating view has a window of its own already.
+    // Asked for from a floating view, a tab would come beneath it, where the user does not see it.
     if (QDockWidget* opener = FloatingDockOfActive();
-        opener && pane->info.place == DockPlace::Tab && !pane->document && id != kStudioViewId && pane->LiveView())
+        opener && pane->info.place == DockPlace::Tab && id != kStudioViewId && pane->LiveView())
         FloatInFrontOf(*pane, *opener);
     Show(*pane, true);
     m_shownQuietly = nullptr;
