@@ -410,10 +410,6 @@ void Workspace::Activate(const CWnd& window)
         return;
     CVQView* view = WorkView(*pane, window);
     const int id = pane->info.id;
-    // Asked for from a floating view, a tab would come beneath it, where the user does not see it.
-    if (QDockWidget* opener = FloatingDockOfActive();
-        opener && pane->info.place == DockPlace::Tab && id != kStudioViewId && pane->LiveView())
-        FloatInFrontOf(*pane, *opener);
     Show(*pane, true);
     m_shownQuietly = nullptr;
     m_activating = nullptr;
@@ -799,17 +795,6 @@ QDockWidget* Workspace::FloatingDockOfActive()
     const Pane* pane = m_active ? PaneOf(*m_active) : nullptr;
     QDockWidget* dock = pane ? pane->dock : nullptr;
     return dock && dock->isFloating() && dock->isVisible() ? dock : nullptr;
-}
-
-void Workspace::FloatInFrontOf(Pane& pane, QDockWidget& opener)
-{
-    if (const int index = TabIndex(pane); index >= 0)
-        m_tabs->removeTab(index);
-    pane.info.place = DockPlace::Floating;
-    pane.info.size = {opener.widget()->width(), opener.widget()->height()};
-    pane.owner = &opener;
-    MakeDock(pane);
-    pane.dock->widget()->layout()->addWidget(WidgetOf(pane.LiveView()));
 }
 
 void Workspace::AddDocumentView(CVQDocument& document, CRuntimeClass<CVQView> viewClass)

@@ -463,34 +463,6 @@ TEST_F(MainFrame, ADocumentOpenedFromAFloatingViewStandsInFrontOfItInAWindowOfIt
     EXPECT_EQ(window.findChild<QTabBar*>()->count(), 2);
 }
 
-// As the analysis that a button of a floating desk opens: a view asked for from a floating view comes in front of it,
-// whether its tab was open already or not.
-TEST_F(MainFrame, ATabViewAskedForFromAFloatingViewStandsInFrontOfIt)
-{
-    const QWidget& window = *platform::WidgetOf(frame.get());
-    LoadDockView({1006, "已开的分析", RuntimeClassOf<TicketView>(), DockPlace::Tab});
-    LoadDockView({1007, "新的分析", RuntimeClassOf<TicketView>(), DockPlace::Tab});
-    ActiveVQView(1006);
-    Pump();
-    ASSERT_EQ(platform::WidgetOf(GetVQView(1006))->window(), &window);
-    LoadDockView({1004, "套利", RuntimeClassOf<TicketView>(), DockPlace::Floating, {600, 400}});
-    for (const int id : {1006, 1007}) {
-        ActiveVQView(1004);
-        Pump();
-        const auto* owner = window.findChild<QDockWidget*>(QString::number(1004));
-        ASSERT_TRUE(owner && owner->isFloating() && owner->isVisible());
-        CVQView& view = *ActiveVQView(id);
-        Pump();
-        QWidget* own = platform::WidgetOf(&view)->window();
-        ASSERT_NE(own, &window) << id << " lies beneath the floating view";
-        EXPECT_TRUE(own->isVisible() && view.IsWindowVisible()) << id;
-        EXPECT_EQ(own->windowHandle()->transientParent(), owner->windowHandle()) << id;
-        EXPECT_TRUE(owner->geometry().contains(own->geometry().center())) << id;
-        EXPECT_EQ(GetActiveVQView(), &view) << id;
-    }
-    EXPECT_EQ(window.findChild<QTabBar*>()->count(), 1) << "the home page's tab only";
-}
-
 TEST_F(MainFrame, ADocumentDockedByTheUserLeavesNoPlaceToAnotherDocumentAfterARestart)
 {
     const auto openFromFloatingView = [this](const char* name) {
