@@ -157,8 +157,8 @@ public:
     void OnLButtonDown(UINT flags, CPoint point) override;
     void TimerReflash() override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
-    /// Its tabs and the columns of its list whole.
-    CSize GetLeastSize() override;
+    /// Its tabs whole.
+    CSize GetLeastSize() override { return {m_tabs.GetTabsWidth() + 2, 0}; }
 
 private:
     void SetLinkedHead();

@@ -1,5 +1,4 @@
 #include "charts/analysis/api/LinkedSecurities.h"
-#include "charts/analysis/api/PriceList.h"
 #include "support/detail/DetailFeed.h"
 #include "support/ui/UiTest.h"
 
@@ -127,17 +126,6 @@ TEST_F(LinkedSecurities, TheQuoteListShowsEachTabsKind)
     EXPECT_EQ(window->Shown().size(), 5u);
     for (const char* tab : {"全部", "认购", "认沽", "牛证", "熊证", "其他"})
         EXPECT_TRUE(Shows(*window, tab)) << tab;
-    // Docked beside a chart, it asks for the room of its last column too.
-    const auto columns = window->List().Header().Columns();
-    const auto last = std::ranges::find_if(
-        columns.rbegin(), columns.rend(), [](const auto& column) { return !column.hidden && !column.caption.empty(); });
-    ASSERT_NE(last, columns.rend());
-    const std::string caption = last->caption.str();
-    window->MoveWindow({0, 0, window->GetLeastSize().cx, 300});
-    Pump();
-    const auto shown = FindText(*window, caption);
-    ASSERT_TRUE(shown) << caption;
-    EXPECT_LE(shown->rect.right, window->GetClientRect().right) << caption;
     ClickText(*window, "牛证");
     ASSERT_EQ(window->Shown().size(), 1u);
     EXPECT_EQ(window->Shown()[0].code.view(), "34567");

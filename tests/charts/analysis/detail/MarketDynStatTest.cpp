@@ -1,5 +1,4 @@
 #include "charts/analysis/api/MarketDynStat.h"
-#include "charts/analysis/detail/ListWidth.h"
 #include "support/detail/DetailFeed.h"
 #include "support/ui/UiTest.h"
 
@@ -57,17 +56,15 @@ TEST_F(MarketStatWindow, FillsEveryTabAndTheStocksOfAnIndustry)
     EXPECT_EQ(window->AskList().GetRecordCount(), 10);
     EXPECT_EQ(window->BidList().GetRecordCount(), 3);
     EXPECT_EQ(window->AskList().Title(), "委托卖出前10名(9:30:00)");
-    // Docked, it needs its tabs and each list's title and columns whole, the last figure too.
+    // Docked, it needs its tabs and each list's title and naming columns whole.
     const auto titleWidth = [](CVQWndLevel2MarketDynStat_List& list) {
         return list.m_listFont.title.Font().TextWidth(list.Title());
     };
     EXPECT_GT(window->GetLeastSize().cx, 2 * titleWidth(window->AskList()));
-    EXPECT_GE(window->GetLeastSize().cx, 2 * WidthOfColumns(window->AskList()));
 
     for (const char* tab : {"撤单排名", "累计撤单排名"}) {
         ClickText(*window, tab);
         EXPECT_EQ(window->AskList().GetRecordCount(), 10) << tab;
-        EXPECT_GE(window->GetLeastSize().cx, 2 * WidthOfColumns(window->BidList())) << tab;
     }
     ClickText(*window, "行业统计");
     EXPECT_EQ(window->AskList().GetRecordCount(), 1);

@@ -117,14 +117,6 @@ void CVQWndLinkedSecurity::OnSize(CSize size)
     }
 }
 
-CSize CVQWndLinkedSecurity::GetLeastSize()
-{
-    // A pixel of frame on either side, and the vertical bar of a long list, in the list's one thickness.
-    constexpr int kFrame = 2;
-    const int columns = m_list ? m_list->ColumnsWidth() + kFrame + m_list->GetHScrollBar().GetThickness() : 0;
-    return {std::max(m_tabs.GetTabsWidth() + kFrame, columns), 0};
-}
-
 void CVQWndLinkedSecurity::OnDraw(CDC& dc)
 {
     m_tabs.OnDraw(dc);

@@ -397,13 +397,14 @@ void CVQWndLevel2MarketDynStat::TimerReflash()
 
 CSize CVQWndLevel2MarketDynStat::GetLeastSize()
 {
-    // Each half shows its list's columns whole, down to the last figure, and its title.
+    // The rank, the code and the name.
+    constexpr std::size_t kNamingColumns = 3;
     constexpr int kTitleMargins = 8;
     if (ShowsLinks())
         return m_links ? m_links->GetLeastSize() : CSize{};
     int half = 0;
     for (CVQWndLevel2MarketDynStat_List* list : {&m_ask, &m_bid})
-        half = std::max({half, WidthOfColumns(*list),
+        half = std::max({half, WidthOfColumns(*list, kNamingColumns),
                          list->m_listFont.title.Font().TextWidth(list->GetListTitle()) + kTitleMargins});
     return {std::max(m_tabs.GetTabsWidth(), 2 * half), 0};
 }
