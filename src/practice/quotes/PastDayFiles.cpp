@@ -107,7 +107,7 @@ public:
           m_days(days), m_view{.market = flag,
                                .firstDate = day.Generator().Dates()[days.first],
                                .lastDate = day.Generator().Dates()[days.last]},
-          m_records(day.Generator().Securities().size())
+          m_securities(std::ssize(day.Generator().Securities())), m_records(m_securities)
     {
         if (days.first == days.last)
             return;
@@ -122,7 +122,7 @@ public:
             AddRecords({});
         } else {
             std::unique_lock lock(m_mutex);
-            if (!m_allIn.wait_for(lock, kStepTime, [this] { return m_finished == std::ssize(m_records); }))
+            if (!m_allIn.wait_for(lock, kStepTime, [this] { return m_finished == m_securities; }))
                 return std::nullopt;
         }
         for (std::optional<VQHQHistory_Packet>& record : m_records)
@@ -146,12 +146,12 @@ private:
     /// Takes the next security until none is left, or stopping is asked.
     void AddRecords(std::stop_token stop)
     {
-        for (int id; !stop.stop_requested() && (id = m_next++) < std::ssize(m_records);) {
+        for (int id; !stop.stop_requested() && (id = m_next++) < m_securities;) {
             ForEachTrading(
                 m_day, m_marketNumber, m_days, kVolumeRatioDays,
                 [&](int each, std::span<const DayPlan> plans) { m_records[each] = RecordOf(each, plans); }, id, id + 1);
             const std::scoped_lock lock(m_mutex);
-            if (++m_finished == std::ssize(m_records))
+            if (++m_finished == m_securities)
                 m_allIn.notify_all();
         }
     }
@@ -179,6 +179,8 @@ private:
     int m_marketNumber;
     PastDays m_days;
     DayView m_view;
+    /// Counted once: the workers look for the next security while the list of records that is done is taken.
+    const int m_securities;
     /// By security; each written by the one worker that took it.
     std::vector<std::optional<VQHQHistory_Packet>> m_records;
     std::atomic<int> m_next = 0;

@@ -237,7 +237,7 @@ private:
             return std::nullopt;
         for (const tagAns_Fun1023_1& held : queries->Rows<tagAns_Fun1023_1>())
             if (held.szCode == RowOf(entry).szCode)
-                return held.nAvailQty;
+                return int{held.nAvailQty};  // the row is packed: no reference may bind to its field
         return std::nullopt;
     }
 
