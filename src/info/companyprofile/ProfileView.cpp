@@ -4,6 +4,7 @@
 #include "base/Paths.h"
 #include "base/Text.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/api/WizardKeys.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/companyprofile/CompanyLibraries.h"
@@ -28,7 +29,6 @@
 #include "quotes/hub/api/Quotes.h"
 
 #include <bit>
-#include <cctype>
 
 namespace tt::profile {
 
@@ -123,13 +123,6 @@ std::vector<ReportColumn> ReportColumns(std::span<const int> items)
                  field->kind});
     }
     return columns;
-}
-
-/// The keys that begin a code, a short name or a command in the keyboard wizard.
-bool StartsWizard(char character)
-{
-    return character == '.' || character == '\\' ||
-           (character > 0 && std::isalnum(static_cast<unsigned char>(character)));
 }
 
 }  // namespace
@@ -229,13 +222,8 @@ void CVQView_BaseView::OnDestroy()
 
 bool CVQView_BaseView::PreTranslateMessage(MSG& message)
 {
-    if (message.message == WM_KEYDOWN && !IsCtrlDown() && !IsShiftDown() && !IsAltDown()) {
-        const char character = GetCharFromKeyDownMessage(message);
-        if (StartsWizard(character)) {
-            charts::KeyChar(static_cast<unsigned char>(character));
-            return true;
-        }
-    }
+    if (charts::PassKeyToWizard(message))
+        return true;
     return CVQView::PreTranslateMessage(message);
 }
 

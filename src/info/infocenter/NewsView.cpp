@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/api/WizardKeys.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -82,12 +83,6 @@ bool IsDocument(const InfoItem& item)
 {
     return item.kind == kTextDocument || item.kind == kIndexEntry || item.kind == kNewsEntry ||
            item.kind == kServerItem;
-}
-
-/// The keys that start the keyboard wizard in the news view.
-bool StartsWizard(UINT character)
-{
-    return character == '.' || character == '\\' || (character < 0x80 && std::isalnum(static_cast<int>(character)));
 }
 
 }  // namespace
@@ -825,11 +820,8 @@ bool CVQInfoCenterSuperWnd::PreTranslateMessage(MSG& message)
         }
         if (message.wParam == VK_TAB && !IsShiftDown() && MoveFocusOn())
             return true;
-        const char character = GetCharFromKeyDownMessage(message);
-        if (!typing && !IsShiftDown() && StartsWizard(static_cast<unsigned char>(character))) {
-            charts::KeyChar(static_cast<unsigned char>(character));
+        if (!typing && charts::PassKeyToWizard(message))
             return true;
-        }
     }
     return CVQView::PreTranslateMessage(message);
 }

@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/Text.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/api/WizardKeys.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -44,12 +45,6 @@ constexpr std::pair<UINT, ContentMode> kModeButtons[] = {
 bool SameItem(const InfoItem& left, const InfoItem& right)
 {
     return left.date == right.date && left.time == right.time && left.title == right.title;
-}
-
-bool StartsWizard(char character)
-{
-    return character == '.' || character == '\\' ||
-           (character > 0 && std::isalnum(static_cast<unsigned char>(character)));
 }
 
 }  // namespace
@@ -367,13 +362,8 @@ void CVQView_SeeMine::OnTimer(UINT id)
 
 bool CVQView_SeeMine::PreTranslateMessage(MSG& message)
 {
-    if (message.message == WM_KEYDOWN && !IsAltDown() && !IsCtrlDown() && !IsShiftDown() && IsLinkView()) {
-        const char character = GetCharFromKeyDownMessage(message);
-        if (StartsWizard(character)) {
-            charts::KeyChar(static_cast<unsigned char>(character));
-            return true;
-        }
-    }
+    if (IsLinkView() && charts::PassKeyToWizard(message))
+        return true;
     if (message.IsKeyDown(VK_ESCAPE)) {
         HideVQView(*this);
         return true;

@@ -5,11 +5,13 @@
 #include "base/Paths.h"
 #include "base/Text.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <random>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -20,6 +22,8 @@ namespace {
 
 /// The child tells the parent, through a pipe, that it has started and which versions it has saved.
 constexpr int kStarted = 0;
+/// What the parent reads instead when the child has ended without telling more, or has told nothing in time.
+constexpr int kEnded = -1, kHung = -2;
 /// In a test program started anew to save: "from last pipe", the versions to save and where to tell of them.
 constexpr const char* kSavingTask = "TT_SAVING_CHILD";
 
@@ -121,21 +125,36 @@ std::optional<SavingChild> StartSaving(const SavedVersions& versions, int from, 
     return SavingChild{child, pipeEnds[0]};
 }
 
-/// The next number that the child tells, or -1 once it has ended without telling one.
-int NextTold(int report)
+/// The next number that the child tells; `kEnded` once it has ended without telling one, `kHung` when it tells
+/// nothing within `limit`.
+int NextTold(int report, std::chrono::milliseconds limit)
 {
-    int told = -1;
-    return read(report, &told, sizeof told) == sizeof told ? told : -1;
+    pollfd waiting{.fd = report, .events = POLLIN};
+    int ready = 0;
+    while ((ready = poll(&waiting, 1, static_cast<int>(limit.count()))) < 0 && errno == EINTR) {
+    }
+    if (ready == 0)
+        return kHung;
+    int told = kEnded;
+    return ready > 0 && read(report, &told, sizeof told) == sizeof told ? told : kEnded;
 }
 
-/// The last version that the child reported saved, or `before` when it saved none.
-int LastReported(int report, int before)
+/// The last version that a killed child reported saved, or `before` when it saved none.
+int LastReported(int report, int before, std::chrono::milliseconds limit)
 {
     int last = before;
-    for (int version = 0; (version = NextTold(report)) >= 0;)
+    for (int version = 0; (version = NextTold(report, limit)) >= 0;)
         if (version != kStarted)
             last = version;
     return last;
+}
+
+/// Ends a child and waits for it.
+void Kill(const SavingChild& child)
+{
+    kill(child.pid, SIGKILL);
+    waitpid(child.pid, nullptr, 0);
+    close(child.report);
 }
 
 /// What lies aside under the data root: a replacement that a kill cut short, or the journal of a database
@@ -197,14 +216,19 @@ void KillWhileSaving(const SavedVersions& versions, int rounds)
         ADD_FAILURE() << "no saving child";
         return;
     }
-    const bool firstStarted = NextTold(first->report) == kStarted;
+    const int firstStart = NextTold(first->report, versions.hungAfter);
     const auto began = std::chrono::steady_clock::now();
-    const bool firstSaved = firstStarted && NextTold(first->report) == 1;
+    const int firstSave = firstStart == kStarted ? NextTold(first->report, versions.hungAfter) : kEnded;
     const auto once = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
-    waitpid(first->pid, nullptr, 0);
-    close(first->report);
-    if (!firstSaved) {
-        ADD_FAILURE() << (firstStarted ? "the first saving child ended before its save" : "no saving child started");
+    Kill(*first);
+    if (firstStart == kHung || firstSave == kHung) {
+        ADD_FAILURE() << "the first saving child hung " << (firstStart == kHung ? "before it started" : "in its save")
+                      << ", told nothing for " << versions.hungAfter.count() << " ms, and was killed";
+        return;
+    }
+    if (firstSave != 1) {
+        ADD_FAILURE() << (firstStart == kStarted ? "the first saving child ended before its save"
+                                                 : "no saving child started");
         return;
     }
     if (versions.readBack() != 1) {
@@ -223,14 +247,19 @@ void KillWhileSaving(const SavedVersions& versions, int rounds)
             ADD_FAILURE() << "no saving child";
             return;
         }
-        const bool started = NextTold(child->report) == kStarted;
-        if (started)
+        const int start = NextTold(child->report, versions.hungAfter);
+        if (start == kStarted)
             usleep(static_cast<useconds_t>(delay(dice)));
         kill(child->pid, SIGKILL);
         waitpid(child->pid, nullptr, 0);
-        const int reported = LastReported(child->report, saved);
+        const int reported = LastReported(child->report, saved, versions.hungAfter);
         close(child->report);
-        if (!started) {
+        if (start == kHung) {
+            ADD_FAILURE() << "round " << round << ": the saving child hung before it started, told nothing for "
+                          << versions.hungAfter.count() << " ms, and was killed";
+            return;
+        }
+        if (start != kStarted) {
             ADD_FAILURE() << "round " << round << ": the saving child did not start";
             return;
         }

@@ -3,6 +3,7 @@
 // A writer killed at random moments while it saves, over and over: what the loader reads afterwards must be one whole
 // version that was saved, and the clean-up at start must leave nothing written aside.
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -23,6 +24,10 @@ struct SavedVersions {
     /// that gets one of those ids again ("dup thread with used id"). Each saving child of such a save is therefore the
     /// test program started anew, which runs the same test up to its kills, in the same data root, and then saves.
     bool startsThreads = false;
+    /// How long the parent waits for the child's next word before it kills the child and fails the test, naming the
+    /// step that hung: far beyond the start of a child and a save on a loaded machine (a tenth of a second at most in
+    /// the kill tests, six at once), well within the test's time-out.
+    std::chrono::milliseconds hungAfter = std::chrono::seconds(60);
 };
 
 /// Whether two lists of stored records hold the same bytes.

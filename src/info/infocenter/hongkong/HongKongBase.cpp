@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/Text.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/api/WizardKeys.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -38,12 +39,6 @@ const MenuRow kLanguageMenu[] = {
     {SimplifiedPages + 1, "中文繁体"},
     {SimplifiedPages + 2, "English"},
 };
-
-bool StartsWizard(char character)
-{
-    return character == '.' || character == '\\' ||
-           (character > 0 && std::isalnum(static_cast<unsigned char>(character)));
-}
 
 std::optional<std::vector<HongKongSource>> ReadHongKongSources()
 {
@@ -355,13 +350,8 @@ CommandValue CVQView_HKBase::GetVQData(std::string_view name, CommandValue first
 
 bool CVQView_HKBase::PreTranslateMessage(MSG& message)
 {
-    if (message.message == WM_KEYDOWN && !IsAltDown() && !IsCtrlDown() && !IsShiftDown()) {
-        const char character = GetCharFromKeyDownMessage(message);
-        if (StartsWizard(character)) {
-            charts::KeyChar(static_cast<unsigned char>(character));
-            return true;
-        }
-    }
+    if (charts::PassKeyToWizard(message))
+        return true;
     return CVQView::PreTranslateMessage(message);
 }
 

@@ -84,5 +84,30 @@ TEST_F(MarketStatWindow, FillsEveryTabAndTheStocksOfAnIndustry)
     EXPECT_FALSE(window->AskList().IsWindowVisible());
 }
 
+TEST_F(MarketStatWindow, ANarrowWindowScrollsItsListsSidewaysToEveryColumn)
+{
+    test::DetailFeed::Install().rankings[{RankingKind::Orders, 'A'}] = Orders(10, "600000");
+    stock_hq quote{.position = 1 << 16, .type = SecurityType::AShare, .code = "600000", .market = "SH"};
+    auto window = MakeWnd<CVQWndLevel2MarketDynStat>();
+    window->SetStockHQ(&quote);
+    window->Create("市场排名统计", &Host(), -1, {0, 0, 900, 400});
+    window->ShowWindow();
+    Pump();
+    CVQWndLevel2MarketDynStat_List& list = window->AskList();
+    window->MoveWindow({0, 0, WidthOfColumns(list), 400});
+    Pump();
+    list.CalcRect();
+
+    ASSERT_LT(list.GetListRect().Width(), WidthOfColumns(list));
+    EXPECT_TRUE(list.GetHScrollBar().IsWindowVisible()) << "the columns are wider than the list";
+    for (int column = 0; column < std::ssize(list.GetHeads()); ++column) {
+        list.SetFirstColumn(column);
+        list.CalcRect();
+        const CRect cell = list.GetItemRect(0, column);
+        EXPECT_FALSE(cell.IsRectEmpty()) << list.GetHeads()[column].title;
+        EXPECT_LE(cell.right, list.GetListRect().right) << list.GetHeads()[column].title << " is cut";
+    }
+}
+
 }  // namespace
 }  // namespace tt::charts
