@@ -1,4 +1,5 @@
 #include "charts/analysis/api/MarketDynStat.h"
+#include "charts/analysis/detail/ListWidth.h"
 #include "support/detail/DetailFeed.h"
 #include "support/ui/UiTest.h"
 
