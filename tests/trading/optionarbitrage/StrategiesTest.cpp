@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <map>
 
 namespace tt::trading::optionarbitrage {
@@ -169,6 +170,10 @@ TEST_F(StrategiesTest, ImportLines)
     EXPECT_EQ(+leg.quantity, 100);
     EXPECT_EQ(leg.side, 'B');
     EXPECT_EQ(ParseImportLine("600104 100 x").side, 'X');
+    // Any number a file writes, and the lines of one leg added up, stay within what a leg holds.
+    EXPECT_EQ(+ParseImportLine("600104 1e12").quantity, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(+ParseImportLine("600104 -1e12").quantity, std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(+ParseImportLine("600104 nan").quantity, 0);
 
     const Path file = ImportFile("510050.sh 100 b\r\n510050.sh 200 b\r\n510050.sh 50 s\r\n999999.sh 1 b\r\n"
                                  "510050.sh 1 x\r\n10001001.sh 1 s\r\n");
@@ -178,6 +183,9 @@ TEST_F(StrategiesTest, ImportLines)
     EXPECT_EQ(+entry.legs[0].quantity, 300);
     EXPECT_EQ(entry.legs[1].side, 'S');
     ASSERT_EQ(errors.size(), 2u);
+    const Path huge = ImportFile("510050.sh -3e9 b\r\n510050.sh -3e9 b\r\n");
+    EXPECT_EQ(+Manager().GetSelfStrategyInfo().ImportFromText(huge, "", true, nullptr).legs.at(0).quantity,
+              std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(errors[0], "遇到非法格式[510050.sh 1 x]，导入截断！");
     EXPECT_EQ(errors[1], "因为格式或数据有问题，有如下代码未导入成功：\n999999  SH\n");
     EXPECT_TRUE(Manager().GetSelfStrategyInfo().GetStrategies().empty());

@@ -9,8 +9,10 @@
 #include "frameworkapi/framework/Environment.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -54,6 +56,14 @@ void StampHead(STRATEGYHEAD& head, const StrategySources& sources)
     head.createDate = head.changeDate = now.date;
     head.createTime = head.changeTime = now.time;
     head.deleteLock = 0;
+}
+
+/// A quantity within what a leg holds: a file may write any number, and lines of one leg add up.
+std::int32_t HeldQuantity(double quantity)
+{
+    constexpr double kLeast = std::numeric_limits<std::int32_t>::min(),
+                     kMost = std::numeric_limits<std::int32_t>::max();
+    return std::isnan(quantity) ? 0 : static_cast<std::int32_t>(std::clamp(quantity, kLeast, kMost));
 }
 
 }  // namespace
@@ -363,7 +373,7 @@ STRATEGYLEG ParseImportLine(std::string_view line)
         }
     }
     if (fields.size() > 1)
-        leg.quantity = leg.quantityCopy = static_cast<std::int32_t>(std::atof(std::string(fields[1]).c_str()));
+        leg.quantity = leg.quantityCopy = HeldQuantity(std::atof(std::string(fields[1]).c_str()));
     if (fields.size() > 2 && !fields[2].empty())
         leg.side = ToUpper(fields[2].substr(0, 1))[0];
     return leg;
@@ -391,7 +401,7 @@ StrategyEntry SelfStrategyInfo::ImportFromText(const Path& path, std::string_vie
         const auto same = std::ranges::find_if(
             legs, [&](const STRATEGYLEG& kept) { return kept.code == leg.code && kept.side == leg.side; });
         if (same != legs.end()) {
-            same->quantity += leg.quantity;
+            same->quantity = HeldQuantity(static_cast<double>(same->quantity) + leg.quantity);
             same->quantityCopy = same->quantity;
             continue;
         }
