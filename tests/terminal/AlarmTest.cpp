@@ -62,6 +62,20 @@ protected:
         ClickText(sheet, "铃");
     }
 
+    /// Names the condition alarm being set and ticks both markets; its two "增加" buttons, for formulas and periods.
+    std::vector<CWnd*> NameConditionOverBothMarkets(CWnd& dialog, std::string_view name)
+    {
+        Retype(dialog, "条件报警", name);
+        for (const int market : {0, 1})
+            ClickCheck(dialog, quotes::GetMarketName(market, quotes::MarketNameKind::Full));
+        std::vector<CWnd*> adds;
+        for (CWnd* child : dialog.GetChildren()) {
+            if (child->GetWindowText() == "增加")
+                adds.push_back(child);
+        }
+        return adds;
+    }
+
     /// On "条件报警": the shipped condition "放量上涨" over the A shares on 2-minute bars, once per security.
     void AddConditionAlarm(CWnd& sheet)
     {
@@ -70,14 +84,7 @@ protected:
         KeepTwoDays(sheet);
         AnswerModal([&](CWnd& dialog) {
             EXPECT_EQ(dialog.GetWindowText(), "设置条件报警");
-            Retype(dialog, "条件报警", "放量盯盘");
-            for (const int market : {0, 1})
-                ClickCheck(dialog, quotes::GetMarketName(market, quotes::MarketNameKind::Full));
-            std::vector<CWnd*> adds;
-            for (CWnd* child : dialog.GetChildren()) {
-                if (child->GetWindowText() == "增加")
-                    adds.push_back(child);
-            }
+            const std::vector<CWnd*> adds = NameConditionOverBothMarkets(dialog, "放量盯盘");
             ASSERT_EQ(adds.size(), 2u);
             // The class dialog starts on the A shares.
             AnswerModal([&](CWnd& classes) { ClickText(classes, "(&O)确定"); });
@@ -183,14 +190,7 @@ TEST_F(Alarms, AConditionWhoseFormulaFailsSaysWhereUntilItIsMendedAndThenRaises)
         ClickText(sheet, "条件报警");
         ClickText(sheet, "启动条件报警");
         AnswerModal([&](CWnd& dialog) {
-            Retype(dialog, "条件报警", "突破盯盘");
-            for (const int market : {0, 1})
-                ClickCheck(dialog, quotes::GetMarketName(market, quotes::MarketNameKind::Full));
-            std::vector<CWnd*> adds;
-            for (CWnd* child : dialog.GetChildren()) {
-                if (child->GetWindowText() == "增加")
-                    adds.push_back(child);
-            }
+            const std::vector<CWnd*> adds = NameConditionOverBothMarkets(dialog, "突破盯盘");
             ASSERT_EQ(adds.size(), 2u);
             AnswerModal([&](CWnd& classes) { ClickText(classes, "(&O)确定"); });
             Click(*adds[0], {4, 4});

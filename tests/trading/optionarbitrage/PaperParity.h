@@ -5,6 +5,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/core/api/QuoteHelpers.h"
 
+#include <string_view>
 #include <vector>
 
 namespace tt::trading::optionarbitrage {
@@ -33,10 +34,11 @@ inline std::vector<OPENPOSPARAM> PaperParityLegs(int etfShares)
             PaperLeg("10000002", 'B', 1, 0.16, true)};
 }
 
-inline STRATEGYTLHEAD PaperParityHead(const ACCTINFO& stockAccount, const ACCTINFO& optionAccount)
+inline STRATEGYTLHEAD PaperParityHead(const ACCTINFO& stockAccount, const ACCTINFO& optionAccount,
+                                      std::string_view name = "蓝筹ETF2603@2.4000")
 {
     STRATEGYTLHEAD head;
-    head.name = "蓝筹ETF2603@2.4000";
+    head.name = name;
     head.kind = STRATEGY_PARITY;
     head.scale = 1;
     head.legsOrdered = 3;

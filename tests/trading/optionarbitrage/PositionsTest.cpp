@@ -8,6 +8,7 @@
 #include "support/saves/KilledSaves.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
+#include "trading/optionarbitrage/PaperParity.h"
 
 #include <gtest/gtest.h>
 
@@ -138,17 +139,7 @@ protected:
         return {StockLeg(), OptionLeg(kCall, 'S', 'C'), OptionLeg(kPut, 'B', 'P')};
     }
 
-    STRATEGYTLHEAD NewHead() const
-    {
-        STRATEGYTLHEAD head;
-        head.name = "50ETF2701@2.5000";
-        head.kind = STRATEGY_PARITY;
-        head.scale = 1;
-        head.legsOrdered = 3;
-        head.stockAccount = stockAccount;
-        head.optionAccount = optionAccount;
-        return head;
-    }
+    STRATEGYTLHEAD NewHead() const { return PaperParityHead(stockAccount, optionAccount, "50ETF2701@2.5000"); }
 
     /// Opens the parity position; its id.
     std::int64_t Open()

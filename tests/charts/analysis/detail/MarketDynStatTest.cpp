@@ -34,7 +34,21 @@ TEST(Rankings, ShowTenSecuritiesAndThirtySixIndustries)
     EXPECT_EQ(RankingTitle(RankingKind::Cancels, 'B', 34200), "买入撤单前10名(9:30:00)");
 }
 
-using MarketStatWindow = test::UiTest;
+class MarketStatWindow : public test::UiTest {
+protected:
+    /// The window over the rankings of 600000, shown.
+    OwnedWnd<CVQWndLevel2MarketDynStat> OpenWindow()
+    {
+        auto window = MakeWnd<CVQWndLevel2MarketDynStat>();
+        window->SetStockHQ(&quote);
+        window->Create("市场排名统计", &Host(), -1, {0, 0, 900, 400});
+        window->ShowWindow();
+        Pump();
+        return window;
+    }
+
+    stock_hq quote{.position = 1 << 16, .type = SecurityType::AShare, .code = "600000", .market = "SH"};
+};
 
 TEST_F(MarketStatWindow, FillsEveryTabAndTheStocksOfAnIndustry)
 {
@@ -48,12 +62,7 @@ TEST_F(MarketStatWindow, FillsEveryTabAndTheStocksOfAnIndustry)
     industries.industries[0].stocks[0] = {.code = "600100", .tradedAmount = 7'000'000};
     feed.rankings[{RankingKind::Industries, 0}] = industries;
 
-    stock_hq quote{.position = 1 << 16, .type = SecurityType::AShare, .code = "600000", .market = "SH"};
-    auto window = MakeWnd<CVQWndLevel2MarketDynStat>();
-    window->SetStockHQ(&quote);
-    window->Create("市场排名统计", &Host(), -1, {0, 0, 900, 400});
-    window->ShowWindow();
-    Pump();
+    auto window = OpenWindow();
     EXPECT_EQ(window->AskList().GetRecordCount(), 10);
     EXPECT_EQ(window->BidList().GetRecordCount(), 3);
     EXPECT_EQ(window->AskList().Title(), "委托卖出前10名(9:30:00)");
@@ -88,12 +97,7 @@ TEST_F(MarketStatWindow, FillsEveryTabAndTheStocksOfAnIndustry)
 TEST_F(MarketStatWindow, ANarrowWindowScrollsItsListsSidewaysToEveryColumn)
 {
     test::DetailFeed::Install().rankings[{RankingKind::Orders, 'A'}] = Orders(10, "600000");
-    stock_hq quote{.position = 1 << 16, .type = SecurityType::AShare, .code = "600000", .market = "SH"};
-    auto window = MakeWnd<CVQWndLevel2MarketDynStat>();
-    window->SetStockHQ(&quote);
-    window->Create("市场排名统计", &Host(), -1, {0, 0, 900, 400});
-    window->ShowWindow();
-    Pump();
+    auto window = OpenWindow();
     CVQWndLevel2MarketDynStat_List& list = window->AskList();
     window->MoveWindow({0, 0, WidthOfColumns(list), 400});
     Pump();
