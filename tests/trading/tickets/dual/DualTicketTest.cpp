@@ -73,6 +73,22 @@ protected:
         Pump();
     }
 
+    /// Picks an option ticket's mode by keys in its mode box.
+    void ChooseMode(int ticket, int mode)
+    {
+        CComboBox* modes = nullptr;
+        for (CWnd* child : Ticket(ticket).GetChildren())
+            if (auto* box = dynamic_cast<CComboBox*>(child); box && box->GetLBText(0) == "自动开平仓")
+                modes = box;
+        ASSERT_TRUE(modes);
+        modes->SetFocus();
+        for (int step = 0; step < 3; ++step)
+            Press(VK_UP);
+        for (int step = 0; step < mode; ++step)
+            Press(VK_DOWN);
+        ASSERT_EQ(modes->GetCurSel(), mode);
+    }
+
     std::vector<std::string> OptionOrders()
     {
         std::vector<std::string> orders;
@@ -151,6 +167,51 @@ TEST_F(DualTicket, OptionDepthShortfallAndPerOrderPromptsFollowTheSettings)
         EXPECT_EQ(Boxes().back().text, question) << quantity;
     }
     EXPECT_EQ(OptionOrders().size(), 1u);
+}
+
+TEST_F(DualTicket, EachOptionOrderAsksItsOwnMaximumAndConfirmationInItsOwnWords)
+{
+    // Long and short five contracts, so that no shortfall is asked for three.
+    ChooseOptionsShortThree();
+    for (const char side : {'S', 'B'}) {
+        const OptionOrderParam open{.kind = {.cDirection = side, .cOpenClose = 'K', .cHedge = '0', .cCovered = '0'},
+                                    .szCode = "10000001",
+                                    .szMarket = "SH",
+                                    .nPrice = 1500,
+                                    .nQty = side == 'S' ? 2 : 5};
+        Order(ACCT_TYPE_OPTION, FUN_OPT_ORDER, open);
+        broker->Fill(LastOrder(ACCT_TYPE_OPTION), open.nQty);
+    }
+    Pump();
+    Set().perOrderPrompt = 1;
+    Set().perOrderLimit = 2;
+    const std::size_t sentBefore = OptionOrders().size();
+    struct Case {
+        int ticket, mode;
+        std::string_view action;
+        bool shortfall;  ///< a covered open wants the underlying's shares, which the account has not
+    };
+    for (const auto& [ticket, mode, action, shortfall] :
+         {Case{0, 1, "买入开仓", false}, Case{0, 2, "买入平仓", false}, Case{0, 3, "备兑平仓", false},
+          Case{1, 1, "卖出开仓", false}, Case{1, 2, "卖出平仓", false}, Case{1, 3, "备兑开仓", true}}) {
+        ChooseMode(ticket, mode);
+        Ticket(ticket).FocusCode();
+        FillTicket(ticket, "10000001", "3", "0.15");
+        ASSERT_TRUE(Shows(Ticket(ticket), action)) << "the order button";
+        if (shortfall)
+            AnswerBox(IDYES);
+        const std::size_t asked = Boxes().size() + (shortfall ? 1 : 0);
+        AnswerBox(IDYES);
+        AnswerBox(IDNO);
+        Press(VK_RETURN);
+        ASSERT_EQ(Boxes().size(), asked + 2) << action;
+        EXPECT_EQ(Boxes()[asked].text, Format("%s数量超过每笔最大限制2手，是否继续交易？", action));
+        EXPECT_TRUE(Boxes()[asked + 1].text.starts_with(Format("%s品种：10000001", action))) << Boxes()[asked + 1].text;
+        EXPECT_NE(Boxes()[asked + 1].text.find(Format("%s数量：3\n%s价格：0.1500", action, action)), std::string::npos)
+            << Boxes()[asked + 1].text;
+        EXPECT_EQ(Boxes()[asked + 1].caption, "下单确认");
+    }
+    EXPECT_EQ(OptionOrders().size(), sentBefore) << "every confirmation was declined";
 }
 
 TEST_F(DualTicket, AnOptionCancelLeavesOutOrdersWhoseCancelTodaysDealsReport)
