@@ -265,7 +265,8 @@ private:
     void OnQueryQty() override;
     bool OnOrderCommand() override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
-    std::vector<int> PositionPairs() const override { return {0, 1}; }
+    /// As on the stock ticket: what the chosen way may order, then the position.
+    std::vector<int> PositionPairs() const override { return {1, 0}; }
 };
 
 /// The two tickets of an option account: ticket one buys (open, close, covered close), ticket two sells (open, close,

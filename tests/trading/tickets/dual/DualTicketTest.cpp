@@ -390,6 +390,10 @@ TEST_F(DualTicket, EachTicketShowsTheMostThatItsOwnOrderMayBeFor)
         Press(VK_RETURN);
         EXPECT_NE(figureAfter(Ticket(0), "可买"), "0") << account;
         EXPECT_EQ(figureAfter(Ticket(1), "可卖"), "0") << "ticket two has no security yet";
+        // Stock and credit tickets alike: what may be ordered first, where the eye looks, then the position.
+        const auto available = FindText(Ticket(0), "可买"), position = FindText(Ticket(0), "持仓");
+        ASSERT_TRUE(available && position) << account;
+        EXPECT_LT(available->rect.left, position->rect.left) << account;
     }
 }
 
