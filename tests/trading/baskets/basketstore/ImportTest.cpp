@@ -225,6 +225,19 @@ TEST(SystemBaskets, AmountsBecomeWeightRatios)
     ASSERT_EQ(basket->rows.size(), 2u);
     EXPECT_DOUBLE_EQ(basket->rows[0].weightRatio, 0.3);
     EXPECT_DOUBLE_EQ(basket->rows[1].weightRatio, 0.7);
+    // A member that the list names twice is one row with both amounts.
+    const auto twice = BuildSystemBasket(kSystemBaskets[1],
+                                         Sources({{.code = "600000", .quantity = 20},
+                                                  {.code = "600016", .quantity = 50},
+                                                  {.code = "600000", .quantity = 10}},
+                                                 10),
+                                         20260302, 100000);
+    ASSERT_TRUE(twice);
+    ASSERT_EQ(twice->rows.size(), 2u);
+    EXPECT_DOUBLE_EQ(twice->rows[0].weight, 300);
+    EXPECT_EQ(+twice->rows[0].quantity, 30);
+    EXPECT_DOUBLE_EQ(twice->rows[0].weightRatio, 0.375);
+    EXPECT_EQ(+twice->head.memberCount, 2);
     // Without prices the list cannot be weighed; nothing is built rather than ratios that are not numbers.
     EXPECT_FALSE(BuildSystemBasket(kSystemBaskets[0], Sources({{.code = "600000", .quantity = 30}}, 0), 0, 0));
     EXPECT_FALSE(BuildSystemBasket(kSystemBaskets[0], Sources({{.code = "1", .substitutionAmount = 0}}, 1), 0, 0));

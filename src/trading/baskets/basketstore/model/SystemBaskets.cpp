@@ -52,14 +52,24 @@ std::optional<Basket> BuildSystemBasket(const SystemBasketDefinition& definition
         const auto& [market, previousClose] = *quote;
         if (component.quantity > 0 && previousClose <= kPriceEpsilon)
             return std::nullopt;
+        const double amount =
+            component.quantity > 0 ? previousClose * component.quantity : component.substitutionAmount;
+        total += amount;
+        // A list that names a member twice gives one row with both amounts.
+        if (const auto known = std::ranges::find(basket.rows, component.code.view(),
+                                                 [](const VQCOMBDETAIL& row) { return row.code.view(); });
+            known != basket.rows.end()) {
+            known->weight += amount;
+            known->quantity += component.quantity;
+            continue;
+        }
         VQCOMBDETAIL row;
         row.code = component.code;
         row.market = market;
         row.name = sources.name ? sources.name(component.code, market) : component.name.str();
         row.memberClass = kSystemMemberClass;
         row.quantity = component.quantity;
-        row.weight = component.quantity > 0 ? previousClose * component.quantity : component.substitutionAmount;
-        total += row.weight;
+        row.weight = amount;
         basket.rows.push_back(row);
     }
     // A list of cash members alone sums to nothing and carries no prices to weigh.
