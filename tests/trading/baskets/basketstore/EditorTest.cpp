@@ -291,5 +291,20 @@ TEST_F(BasketEditorTest, EnterWalksFromCodeToQuantityToTheNextLine)
     EXPECT_EQ(Codes(editor.Draft()), std::vector<std::string>{"600000"});
 }
 
+TEST_F(BasketEditorTest, AnAmountTakesOnlyWhatMakesANumber)
+{
+    CVQDialog_CreateComb& editor = Open();
+    CVQList_CreateComb& grid = editor.Members();
+    grid.EditCell(0, CVQList_CreateComb::kCode);
+    Type("600000");
+    Press(VK_RETURN);
+    ASSERT_TRUE(grid.IsEditing(CVQList_CreateComb::kQuantity));
+    Type("1a2.34567");
+    EXPECT_EQ(grid.NumberBox().GetText(), "12.345") << "letters and a fourth decimal are refused as they are typed";
+    Press(VK_RETURN);
+    EXPECT_EQ(+editor.Draft().Rows()[0].quantity, 12);
+    EXPECT_TRUE(grid.IsEditing(CVQList_CreateComb::kCode)) << "Enter walks on to the next line";
+}
+
 }  // namespace
 }  // namespace tt::baskets

@@ -11,6 +11,7 @@ namespace {
 
 using Column = ListColumn<VQCOMBDETAIL>;
 constexpr COLORREF kReadOnlyBack = 0xF2F2F2, kEditableBack = 0xFFFFFF;
+constexpr int kMostNumberLength = 20, kMostNumberDecimals = 3;
 constexpr double kTiny = 0.00005;
 
 std::vector<Column> MemberColumns()
@@ -60,6 +61,9 @@ int CVQList_CreateComb::OnCreate()
     SetCursorColor(trading::TradeColor::Background, trading::TradeColor::Background);
     m_codeBox.Create(*this);
     m_numberBox->Create({}, this);
+    // What is typed stays a number: a quantity, a weight or a price to the tenth of a fen.
+    m_numberBox->SetLimits(kMostNumberLength, kMostNumberDecimals);
+    m_numberBox->onEntered = [this] { TakeNumber(); };
     HideBoxes();
     Reload();
     return 0;
@@ -150,10 +154,7 @@ void CVQList_CreateComb::EditCell(int line, Column column)
         text = Format("%0.3f", row.weight);
     else if (column == kPrice && row.price > 0.001)
         text = Format("%0.3f", row.price);
-    m_numberBox->SetWindowText(text);
-    m_numberBox->MoveWindow(cell);
-    m_numberBox->ShowWindow(true);
-    m_numberBox->SetFocus();
+    m_numberBox->ShowAt(cell, text);
 }
 
 bool CVQList_CreateComb::TakeCode(std::string_view code, std::string_view market)
@@ -178,7 +179,7 @@ void CVQList_CreateComb::TakeNumber()
     const Column column = m_editing;
     if (line < 0 || static_cast<std::size_t>(line) >= m_draft.Rows().size())
         return;
-    const std::string typed = m_numberBox->GetWindowText();
+    const std::string typed = m_numberBox->GetText();
     const std::string_view text = Trim(typed);
     const double value = ParseDouble(text).value_or(0);
     const auto row = static_cast<std::size_t>(line);

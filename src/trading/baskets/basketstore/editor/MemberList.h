@@ -4,6 +4,7 @@
 // the code box over its cell; Enter walks code, quantity (and price) and on to the next line.
 
 #include "trading/baskets/basketstore/editor/CombDraft.h"
+#include "trading/tickets/common/api/CellEdits.h"
 #include "trading/tickets/common/api/CodeBox.h"
 #include "trading/tickets/common/api/WndBase.h"
 
@@ -28,7 +29,7 @@ public:
     void Press(int line, Column column);
 
     bool IsEditing(Column column) const { return m_editing == column; }
-    CVQEdit& NumberBox() { return *m_numberBox; }
+    trading::CNumEdit& NumberBox() { return *m_numberBox; }
     trading::CodeBox& CodeEntry() { return m_codeBox; }
 
     /// Runs after every change that the grid made to the draft.
@@ -50,7 +51,7 @@ private:
     CombDraft& m_draft;
     SecurityLookup m_lookup;
     trading::CodeBox m_codeBox;
-    OwnedWnd<CVQEdit> m_numberBox = MakeWnd<CVQEdit>();
+    OwnedWnd<trading::CNumEdit> m_numberBox = MakeWnd<trading::CNumEdit>();
     int m_editLine = -1;
     Column m_editing = Column{};
 };
