@@ -106,12 +106,17 @@ TEST_F(BasketStoreTest, SavedBasketsAreFoundAgainByTheNextStartAndTheRetiredOneI
     }
     ASSERT_TRUE(WriteBasketFile(BasketFilePath(DataRoot() / "user", 900003),
                                 MakeBasket(900003, COMB_KIND_QUANTITY, {Member("600000", 1)})));
+    // The system's CSI 500 basket has that id now, and stays for a start whose lists do not come.
+    ASSERT_TRUE(WriteBasketFile(BasketFilePath(DataRoot() / "system", kCsi500BasketId),
+                                MakeBasket(kCsi500BasketId, COMB_KIND_SYSTEM_WEIGHT, {Member("600000", 0, 1)})));
     auto manager = MakeManager();
     const auto heads = manager->Heads(COMB_TYPE_USER);
     ASSERT_EQ(heads.size(), 2u);
     EXPECT_EQ(heads[0].name, "b1");
     EXPECT_EQ(heads[1].name, "b3");
     EXPECT_FALSE(FileExists(BasketFilePath(DataRoot() / "user", 900003)));
+    EXPECT_TRUE(manager->SystemStore().Find(kCsi500BasketId));
+    EXPECT_TRUE(FileExists(BasketFilePath(DataRoot() / "system", kCsi500BasketId)));
 }
 
 TEST_F(BasketStoreTest, ADocumentOfAnotherDataRootHasItsOwnUserBasketsAndTheSameSystemOnes)

@@ -7,7 +7,7 @@
 namespace tt::baskets {
 namespace {
 
-/// A basket that an old version kept and that no longer exists.
+/// A user basket that an old version kept under the id that the system's CSI 500 basket has now.
 constexpr std::int64_t kRetiredBasketId = 900003;
 
 bool SameValues(const VQCOMBHEAD& a, const VQCOMBHEAD& b)
@@ -63,7 +63,8 @@ void CombStore::Load(std::function<void()> loaded)
         const auto id = BasketIdOfFileName(PathText(path.filename()));
         if (!id)
             continue;
-        if (*id == kRetiredBasketId)
+        // The system store's own file of that id is the CSI 500 basket, kept like the others for a day without lists.
+        if (*id == kRetiredBasketId && m_type != COMB_TYPE_SYSTEM)
             (void)RemoveFile(path);
         else
             files.push_back(std::move(path));
