@@ -245,6 +245,62 @@ TEST_F(ContractChase, OfAnOption)
     ExpectTheRestAt<tagAns_Fun1340>(ACCT_TYPE_OPTION, 0.145);
 }
 
+/// One row of today's orders: its contract, batch mark, side, time and whether it went, was a cancel or was refused.
+tagAns_Fun1024 OrderRow(std::string_view contract, std::string_view group, char side, int time, char category)
+{
+    tagAns_Fun1024 row;
+    row.szContractNo = contract;
+    row.szOrderGroup = group;
+    row.szCode = "600000";
+    row.cBsType = side;
+    row.nOrderDate = 20261231;
+    row.nOrderTime = time;
+    row.cOrderCategory = category;
+    return row;
+}
+
+TEST(RejectedOrders, AGroupIsListedOnceWhenItsLatestAttemptWasRefused)
+{
+    constexpr char kWent = CATEGORY_NORMAL, kCancel = CATEGORY_CANCEL, kRefused = CATEGORY_REJECTED;
+    struct Case {
+        std::string_view what;
+        std::vector<tagAns_Fun1024> rows;
+        std::vector<std::string> listed;  ///< contract numbers
+    };
+    const std::vector<Case> cases = {
+        {"refused, then placed again",
+         {OrderRow("1", "G1", 'B', 93000, kRefused), OrderRow("2", "G1", 'B', 93100, kWent)},
+         {}},
+        {"refused twice: the second attempt",
+         {OrderRow("1", "G1", 'B', 93000, kRefused), OrderRow("2", "G1", 'B', 93100, kRefused)},
+         {"2"}},
+        {"refused, then cancelled",
+         {OrderRow("1", "G1", 'B', 93000, kRefused), OrderRow("2", "G1", 'B', 93100, kCancel)},
+         {}},
+        {"the other side is another group",
+         {OrderRow("1", "G1", 'B', 93000, kRefused), OrderRow("2", "G1", 'S', 93100, kWent)},
+         {"1"}},
+        {"within one second the later contract is the later attempt",
+         {OrderRow("8", "G1", 'B', 93000, kRefused), OrderRow("10", "G1", 'B', 93000, kWent)},
+         {}},
+    };
+    for (const auto& [what, rows, listed] : cases) {
+        std::vector<std::string> contracts;
+        for (const tagAns_Fun1024& order : rejectdesk::BuildRejectList(rows, {}))
+            contracts.push_back(order.szContractNo.str());
+        EXPECT_EQ(contracts, listed) << what;
+    }
+
+    // A broker that leaves the batch mark out of its rows has it in the order's report.
+    struExchangeOrderInfo report;
+    report.szContractNo = "2";
+    report.szCode = "600000";
+    report.szOrderGroup = "G1";
+    const auto marked = rejectdesk::BuildRejectList(
+        {OrderRow("1", "G1", 'B', 93000, kRefused), OrderRow("2", "", 'B', 93100, kWent)}, std::span(&report, 1));
+    EXPECT_TRUE(marked.empty()) << "the second attempt belongs to the first one's group";
+}
+
 class RejectDesk : public test::TradingTest {
 protected:
     void SetUp() override
