@@ -112,6 +112,28 @@ TEST_F(Panes, ARangeIsSelectedResizedZoomedToAndClosed)
     EXPECT_EQ(Picture(), clean);
 }
 
+TEST_F(Panes, ValueLabelsOfTwoLinesAreShownWholeOrNotAtAll)
+{
+    Settings().showRightScale = false;
+    CVQChartLine& line = *Pane().GetMainLine();
+    line.m_ScaleSet.m_cCoordMode = CoordMode::Percentage;
+    ASSERT_TRUE(line.m_ScaleSet.HasSecondLabel());
+    // Pixel by pixel, the highest and lowest grid lines pass every distance from the base date and the pane's bottom.
+    for (int step = 0; step < 60; ++step) {
+        line.ScrollValueRange(1);
+        Pump();
+        int prices = 0, percents = 0, height = 0;
+        for (const test::ShownText& text : Texts(Pane())) {
+            if (text.rect.right > Pane().ChartRect().left || text.text.find('/') != std::string::npos)
+                continue;
+            (text.text.ends_with('%') ? percents : prices) += 1;
+            height = std::max(height, text.rect.Height());
+            EXPECT_EQ(text.rect.Height(), height) << step << ": " << text.text << " is cut";
+        }
+        EXPECT_EQ(prices, percents) << step << ": a percentage without its price, or the other way round";
+    }
+}
+
 TEST_F(Panes, DropsReplaceOrOverlayAndStripsKeepTheirPlace)
 {
     const auto drop = [&](CWnd& target, int kind) {
