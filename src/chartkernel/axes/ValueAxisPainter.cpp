@@ -169,7 +169,8 @@ private:
         const bool datedBase =
             (twoRows || percentOnly) && (mode == CoordMode::Automatic || mode == CoordMode::Percentage);
         const int labelsTop = datedBase ? BaseDateBox().bottom : m_rect.top;
-        ForEachLabel(twoRows ? 2 : 1, labelsTop, m_rect.bottom, [&](const GridLine& grid, int top) {
+        const int labelsBottom = m_line.IsLogScale() ? LogMark().top : m_rect.bottom;
+        ForEachLabel(twoRows ? 2 : 1, labelsTop, labelsBottom, [&](const GridLine& grid, int top) {
             const double price = mode == CoordMode::Percentage ? m_line.GetValueFromY(grid.y) : grid.value;
             const bool ownLabel = mode >= CoordMode::Percentage;
             const std::string percent = ownLabel ? Format("%4.2f%%", grid.label) : ChangeText(m_line, price);
@@ -183,13 +184,14 @@ private:
         if (datedBase)
             PaintBaseDate();
         if (m_line.IsLogScale()) {
-            const CRect mark = CRect(m_rect).Deflated(3, 3).CutBottom(m_height);
+            const CRect mark = LogMark();
             m_dc.FillSolidRect(mark, m_colors.axisBack.bottom);
             m_dc.DrawText("Log", mark, m_isLeft ? DT_CELL_LEFT : DT_CELL_RIGHT, m_colors.axisText);
         }
     }
 
     CRect BaseDateBox() const { return m_rect.Deflated(1, 0).CutTop(m_height + 3); }
+    CRect LogMark() const { return m_rect.Deflated(3, 3).CutBottom(m_height); }
 
     void PaintBaseDate()
     {

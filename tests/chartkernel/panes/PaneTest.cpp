@@ -117,14 +117,17 @@ TEST_F(Panes, ValueLabelsOfTwoLinesAreShownWholeOrNotAtAll)
     Settings().showRightScale = false;
     CVQChartLine& line = *Pane().GetMainLine();
     line.m_ScaleSet.m_cCoordMode = CoordMode::Percentage;
+    line.m_cLogScale = 1;
     ASSERT_TRUE(line.m_ScaleSet.HasSecondLabel());
-    // Pixel by pixel, the highest and lowest grid lines pass every distance from the base date and the pane's bottom.
+    // Pixel by pixel, the highest and lowest grid lines pass every distance from the base date and from the mark of
+    // the logarithmic scale at the bottom.
     for (int step = 0; step < 60; ++step) {
         line.ScrollValueRange(1);
         Pump();
         int prices = 0, percents = 0, height = 0;
         for (const test::ShownText& text : Texts(Pane())) {
-            if (text.rect.right > Pane().ChartRect().left || text.text.find('/') != std::string::npos)
+            if (text.rect.right > Pane().ChartRect().left || text.text.find('/') != std::string::npos ||
+                text.text == "Log")
                 continue;
             (text.text.ends_with('%') ? percents : prices) += 1;
             height = std::max(height, text.rect.Height());
