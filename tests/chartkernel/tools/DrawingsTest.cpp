@@ -249,6 +249,30 @@ TEST_F(Drawings, CyclesWithBothAnchorsOnOneBarDrawOnlyThatBar)
     }
 }
 
+TEST_F(Drawings, ADrawingDeletedFromItsSchemeLeavesTheChartWhenItsSchemesAreReloaded)
+{
+    chart->DrawCursor(kHideCursor);
+    Pane().Redraw();
+    const int empty = CountPixels(Pane(), Pane().GetMainLine()->Store().m_colors.back.top);
+    Draw(Tool::Segment, OnBar(400, 200), OnBar(700, 200));
+    Draw(Tool::Segment, OnBar(400, 300), OnBar(700, 300));
+    ASSERT_EQ(Count(), 2u);
+    const VQKChartToolLine_Set& kept = chart->Drawings().All()[0]->Record();
+
+    // As the drawing list of the scheme tree deletes it.
+    chart->Drawings().Scheme()->DeleteToolLine(Last().Record());
+    chart->ReloadSchemes();
+    Pump();
+    ASSERT_EQ(Count(), 1u);
+    EXPECT_EQ(&Last().Record(), &kept);
+    chart->Drawings().Scheme()->DeleteToolLine(Last().Record());
+    chart->ReloadSchemes();
+    Pump();
+    EXPECT_EQ(Count(), 0u);
+    chart->DrawCursor(kHideCursor);
+    EXPECT_EQ(CountPixels(Pane(), Pane().GetMainLine()->Store().m_colors.back.top), empty);
+}
+
 TEST_F(Drawings, EveryChangeAfterASaveIsReportedAgain)
 {
     Draw(Tool::Segment, OnBar(400, 200), OnBar(700, 200));
