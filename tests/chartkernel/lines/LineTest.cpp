@@ -145,6 +145,13 @@ TEST_F(Lines, APercentScaleTakesTheChosenBase)
         EXPECT_EQ(line->GetYFromValue(base), line->GetYFromValue(0, ValueUnits::Scale));
         EXPECT_TRUE(kPane.PtInRect({1, line->GetYFromValue(view.high)}));
     }
+
+    // A scroll moves the base with the first bar in view.
+    line->m_ScaleSet.m_cBaseChoice = BaseChoice::FirstVisible;
+    chart.m_KChartStatus.firstItem = 200;
+    const ValueRange scrolled = Calculate(*line);
+    EXPECT_EQ(std::pair(scrolled.base, scrolled.baseDate), std::pair(data.bars[200].close, data.bars[200].date));
+    EXPECT_EQ(line->GetYFromValue(data.bars[200].close), line->GetYFromValue(0, ValueUnits::Scale));
 }
 
 TEST_F(Lines, TheMinuteMapIsSymmetricAboutThePreviousClose)
