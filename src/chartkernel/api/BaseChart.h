@@ -474,6 +474,9 @@ public:
     void SetParamScheme(bool personal, const GUID& scheme, std::optional<int> period, const VQPRICE_KCHARTLINEID& line);
     /// The same for a drawing scheme.
     void SetToolLineScheme(const GUID& scheme, std::optional<int> period, const VQPRICE_KCHARTLINEID& line);
+    /// Takes the parameters, simulated bars and drawings of its schemes anew, after entries were changed or deleted
+    /// there, and shows them.
+    void ReloadSchemes();
     /// What kind of scheme a request is about; `quote` becomes that of its instrument, if it names one.
     static SchemeKind GetChartSchemes(const VQLPARAM_KCHARTSCHEMES* request, stock_hq& quote);
     /// Writes the panes and indicators into a template, which keeps its GUIDs, name, hot key and locks.

@@ -122,15 +122,17 @@ private:
         m_dc.TextOut(m_isLeft ? m_rect.right - inset - width : m_rect.left + inset, top, label.text, label.color);
     }
 
-    /// Ticks every grid line, and calls `label` for those whose text of `rows` rows has room.
+    /// Ticks every grid line, and calls `label` for those whose text of `rows` rows lies wholly between `top` and
+    /// `bottom` and clear of the others.
     template <class WriteLabel>
-    void ForEachLabel(int rows, int bottom, WriteLabel label)
+    void ForEachLabel(int rows, int top, int bottom, WriteLabel label)
     {
         CRect taken;
         for (const GridLine& grid : m_line.Grid().lines) {
             Tick(grid.y, kMajorTick);
-            const CRect room = CRect::At({0, grid.y - m_height / 2}, {1, rows * m_height});
-            if (room.top <= m_rect.top + 1 || room.top + m_height > bottom || room.Intersects(taken))
+            // The rows of a label overlap by one pixel, as `PaintPriceScale` writes them.
+            const CRect room = CRect::At({0, grid.y - m_height / 2}, {1, rows * m_height - (rows - 1)});
+            if (room.top <= top + 1 || room.bottom > bottom || room.Intersects(taken))
                 continue;
             taken = room.Inflated(0, 2);
             label(grid, room.top);
@@ -152,7 +154,7 @@ private:
 
     void PaintPlainPrices()
     {
-        ForEachLabel(1, m_rect.bottom, [&](const GridLine& grid, int top) {
+        ForEachLabel(1, m_rect.top, m_rect.bottom, [&](const GridLine& grid, int top) {
             if (grid.value >= 0)
                 Write(top, {PriceText(m_line, grid.value), m_colors.axisText});
         });
@@ -164,7 +166,11 @@ private:
         const CoordMode mode = m_line.m_ScaleSet.m_cCoordMode;
         const bool twoRows = !m_bothShown && m_line.m_ScaleSet.HasSecondLabel();
         const bool percentOnly = m_bothShown && ShowsPercent(m_line);
-        ForEachLabel(twoRows ? 2 : 1, m_rect.bottom, [&](const GridLine& grid, int top) {
+        const bool datedBase =
+            (twoRows || percentOnly) && (mode == CoordMode::Automatic || mode == CoordMode::Percentage);
+        const int labelsTop = datedBase ? BaseDateBox().bottom : m_rect.top;
+        const int labelsBottom = m_line.IsLogScale() ? LogMark().top : m_rect.bottom;
+        ForEachLabel(twoRows ? 2 : 1, labelsTop, labelsBottom, [&](const GridLine& grid, int top) {
             const double price = mode == CoordMode::Percentage ? m_line.GetValueFromY(grid.y) : grid.value;
             const bool ownLabel = mode >= CoordMode::Percentage;
             const std::string percent = ownLabel ? Format("%4.2f%%", grid.label) : ChangeText(m_line, price);
@@ -175,18 +181,21 @@ private:
         });
         if (mode == CoordMode::Automatic)
             PaintMinorTicks(m_line.Grid().start, m_line.Grid().step / 5);
-        if ((twoRows || percentOnly) && (mode == CoordMode::Automatic || mode == CoordMode::Percentage))
+        if (datedBase)
             PaintBaseDate();
         if (m_line.IsLogScale()) {
-            const CRect mark = CRect(m_rect).Deflated(3, 3).CutBottom(m_height);
+            const CRect mark = LogMark();
             m_dc.FillSolidRect(mark, m_colors.axisBack.bottom);
             m_dc.DrawText("Log", mark, m_isLeft ? DT_CELL_LEFT : DT_CELL_RIGHT, m_colors.axisText);
         }
     }
 
+    CRect BaseDateBox() const { return m_rect.Deflated(1, 0).CutTop(m_height + 3); }
+    CRect LogMark() const { return m_rect.Deflated(3, 3).CutBottom(m_height); }
+
     void PaintBaseDate()
     {
-        const CRect box = m_rect.Deflated(1, 0).CutTop(m_height + 3);
+        const CRect box = BaseDateBox();
         m_dc.FillSolidRect(box, m_colors.axisBack.top);
         m_dc.Line({m_rect.left, box.bottom}, {m_rect.right, box.bottom}, {m_colors.frame});
         m_dc.TextOut(box.left + 1, box.top + 2, ShortDateText(m_line.GetValueRange().baseDate), m_colors.axisText);
@@ -301,7 +310,7 @@ private:
         const ValueGrid& grid = m_line.Grid();
         const bool divided = grid.labelDivisor > 1;
         const int divisorTop = m_rect.bottom - m_height - 2;
-        ForEachLabel(1, divided ? divisorTop : m_rect.bottom, [&](const GridLine& level, int top) {
+        ForEachLabel(1, m_rect.top, divided ? divisorTop : m_rect.bottom, [&](const GridLine& level, int top) {
             const std::string text =
                 TrimTrailingZeros(IndicatorText(m_line, level.value / std::max(grid.labelDivisor, 1)));
             Write(top, SecondScaleLabel(level.y).value_or(

@@ -109,7 +109,7 @@ CPoint PlaceIcon(int code, int offset, int icon, CPoint point, const CRect& pane
     switch (code) {
     case Start: return {centered, point.y + offset};
     case End: return {point.x - size, point.y + offset};
-    case PaneMiddle: return {centered, pane.Height() / 2 + offset - size};
+    case PaneMiddle: return {centered, pane.top + pane.Height() / 2 + offset - size};
     case PaneTop: return {centered, pane.top + offset};
     case PaneBottom: return {centered, pane.bottom + offset - size};
     default: return {point.x, point.y + offset};

@@ -282,6 +282,15 @@ void CVQWndPLXBaseChart::SetToolLineScheme(const GUID& scheme, std::optional<int
     Reflash();
 }
 
+void CVQWndPLXBaseChart::ReloadSchemes()
+{
+    // A drawing deleted from its scheme would otherwise stay on the chart, and its later changes would be lost.
+    OnResetAllLines(true);
+    Reread();
+    ReadToolLines();
+    Reflash();
+}
+
 void CVQWndPLXBaseChart::OnChangeScheme()
 {
     m_KChartCtrl.status = &m_KChartStatus;

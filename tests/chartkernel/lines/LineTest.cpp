@@ -145,6 +145,13 @@ TEST_F(Lines, APercentScaleTakesTheChosenBase)
         EXPECT_EQ(line->GetYFromValue(base), line->GetYFromValue(0, ValueUnits::Scale));
         EXPECT_TRUE(kPane.PtInRect({1, line->GetYFromValue(view.high)}));
     }
+
+    // A scroll moves the base with the first bar in view.
+    line->m_ScaleSet.m_cBaseChoice = BaseChoice::FirstVisible;
+    chart.m_KChartStatus.firstItem = 200;
+    const ValueRange scrolled = Calculate(*line);
+    EXPECT_EQ(std::pair(scrolled.base, scrolled.baseDate), std::pair(data.bars[200].close, data.bars[200].date));
+    EXPECT_EQ(line->GetYFromValue(data.bars[200].close), line->GetYFromValue(0, ValueUnits::Scale));
 }
 
 TEST_F(Lines, TheMinuteMapIsSymmetricAboutThePreviousClose)
@@ -338,6 +345,26 @@ TEST(LineHelpers, ListsAndSoundsKeepToTheirLimits)
     EXPECT_EQ(SignalSoundPath(0) + SignalSoundPath(23), "");
     EXPECT_THAT((std::array{PriceVolumeWord(-1), PriceVolumeWord(0), PriceVolumeWord(6), PriceVolumeWord(7)}),
                 ElementsAre("", "转阳", "再卖", ""));
+}
+
+TEST(LineHelpers, FormulaTextsAndIconsArePlacedByTheirAlignmentWithinThePane)
+{
+    const CRect pane{0, 100, 400, 300};
+    const CRect text = CRect::At({50, 40}, {30, 12});
+    const CPoint at{60, 150};
+    for (const auto& [code, placed, icon, shape] :
+         {std::tuple(0, CRect::At({60, 40}, {30, 12}), CPoint{50, 153}, CPoint{56, 153}),
+          {2, CRect::At({30, 40}, {30, 12}), {40, 153}, {52, 153}},
+          // An icon in the middle of the pane stands on it, as in a pane that starts at the top of its window.
+          {3, CRect::At({50, 194}, {30, 12}), {50, 183}, {56, 195}},
+          {4, CRect::At({50, 100}, {30, 12}), {50, 103}, {56, 103}},
+          {5, CRect::At({50, 276}, {30, 12}), {50, 283}, {56, 295}},
+          {7, text, {60, 153}, {60, 153}}}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(PlaceTextRect(code, at.x, text, pane), placed);
+        EXPECT_EQ(PlaceIcon(code, 3, 1, at, pane), icon);
+        EXPECT_EQ(PlaceIcon(code, 3, -2, at, pane), shape);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "chartkernel/api/ChartParamete.h"
 #include "chartkernel/api/ChartResource.h"
 #include "chartkernel/axes/DateAxis.h"
+#include "chartkernel/lines/LineState.h"
 #include "chartkernel/lists/KDataList.h"
 #include "chartkernel/lists/KDataViews.h"
 #include "chartkernel/lists/SimulateList.h"
@@ -110,6 +111,58 @@ TEST_F(Panes, ARangeIsSelectedResizedZoomedToAndClosed)
         Command(id);
     EXPECT_EQ(Status().firstItem, first);
     EXPECT_EQ(Picture(), clean);
+}
+
+TEST_F(Panes, ValueLabelsOfTwoLinesAreShownWholeOrNotAtAll)
+{
+    Settings().showRightScale = false;
+    CVQChartLine& line = *Pane().GetMainLine();
+    line.m_ScaleSet.m_cCoordMode = CoordMode::Percentage;
+    line.m_cLogScale = 1;
+    ASSERT_TRUE(line.m_ScaleSet.HasSecondLabel());
+    // Pixel by pixel, the highest and lowest grid lines pass every distance from the base date and from the mark of
+    // the logarithmic scale at the bottom.
+    for (int step = 0; step < 60; ++step) {
+        line.ScrollValueRange(1);
+        Pump();
+        int prices = 0, percents = 0, height = 0;
+        for (const test::ShownText& text : Texts(Pane())) {
+            if (text.rect.right > Pane().ChartRect().left || text.text.find('/') != std::string::npos ||
+                text.text == "Log")
+                continue;
+            (text.text.ends_with('%') ? percents : prices) += 1;
+            height = std::max(height, text.rect.Height());
+            EXPECT_EQ(text.rect.Height(), height) << step << ": " << text.text << " is cut";
+        }
+        EXPECT_EQ(prices, percents) << step << ": a percentage without its price, or the other way round";
+    }
+}
+
+TEST_F(Panes, TheHighestAndLowestLabelsStayWholeInsideThePaneAtItsRightEdge)
+{
+    CVQChartLine& line = *Pane().GetMainLine();
+    line.Store().m_switches.extremeLabels = 1;
+    const auto bars = chart->m_KChartCtrl.Bars();
+    const auto highest = std::ranges::max_element(bars, {}, &analysisdata::high) - bars.begin();
+    const auto lowest = std::ranges::min_element(bars, {}, &analysisdata::low) - bars.begin();
+    for (const auto& [item, value] : {std::pair(highest, bars[highest].high), {lowest, bars[lowest].low}}) {
+        SCOPED_TRACE(value);
+        // The extreme is the last bar in view.
+        for (int first = static_cast<int>(item) - Status().showItems - 1;
+             VisibleItems(line).last != item && first < item; ++first) {
+            Status().firstItem = first;
+            chart->Reflash();
+            Pump();
+        }
+        ASSERT_EQ(VisibleItems(line).last, item);
+        const auto label = FindText(Pane(), line.FormatValue(value));
+        ASSERT_TRUE(label);
+        const CRect& inside = Pane().ChartRect();
+        EXPECT_TRUE(inside.left <= label->rect.left && label->rect.right <= inside.right - 1 &&
+                    inside.top <= label->rect.top && label->rect.bottom <= inside.bottom)
+            << label->rect.left << "," << label->rect.top << " " << label->rect.right << "," << label->rect.bottom;
+        EXPECT_LT(label->rect.right, line.GetXFromItem(static_cast<int>(item))) << "left of the bar";
+    }
 }
 
 TEST_F(Panes, DropsReplaceOrOverlayAndStripsKeepTheirPlace)

@@ -6,6 +6,7 @@
 #include "chartkernel/api/Periods.h"
 #include "chartkernel/schemes/ToolLineScheme.h"
 #include "chartkernel/tools/ChartDrawings.h"
+#include "chartkernel/tools/ToolFigure.h"
 #include "chartkernel/tools/ToolIcons.h"
 #include "chartkernel/tools/ToolKinds.h"
 #include "frameworkapi/controls/ToolBar.h"
@@ -13,8 +14,10 @@
 #include "frameworkapi/framework/FocusObject.h"
 #include "support/chart/ChartInView.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <set>
 
 namespace tt::chartkernel {
@@ -246,6 +249,30 @@ TEST_F(Drawings, CyclesWithBothAnchorsOnOneBarDrawOnlyThatBar)
     }
 }
 
+TEST_F(Drawings, ADrawingDeletedFromItsSchemeLeavesTheChartWhenItsSchemesAreReloaded)
+{
+    chart->DrawCursor(kHideCursor);
+    Pane().Redraw();
+    const int empty = CountPixels(Pane(), Pane().GetMainLine()->Store().m_colors.back.top);
+    Draw(Tool::Segment, OnBar(400, 200), OnBar(700, 200));
+    Draw(Tool::Segment, OnBar(400, 300), OnBar(700, 300));
+    ASSERT_EQ(Count(), 2u);
+    const VQKChartToolLine_Set& kept = chart->Drawings().All()[0]->Record();
+
+    // As the drawing list of the scheme tree deletes it.
+    chart->Drawings().Scheme()->DeleteToolLine(Last().Record());
+    chart->ReloadSchemes();
+    Pump();
+    ASSERT_EQ(Count(), 1u);
+    EXPECT_EQ(&Last().Record(), &kept);
+    chart->Drawings().Scheme()->DeleteToolLine(Last().Record());
+    chart->ReloadSchemes();
+    Pump();
+    EXPECT_EQ(Count(), 0u);
+    chart->DrawCursor(kHideCursor);
+    EXPECT_EQ(CountPixels(Pane(), Pane().GetMainLine()->Store().m_colors.back.top), empty);
+}
+
 TEST_F(Drawings, EveryChangeAfterASaveIsReportedAgain)
 {
     Draw(Tool::Segment, OnBar(400, 200), OnBar(700, 200));
@@ -344,6 +371,110 @@ TEST_F(Drawings, GoldenSectionLabelsItsLevels)
     const auto& values = Last().Record().anchors.fAnchorValue;
     for (const float share : {0.f, 0.382f, 0.618f, 1.f})
         EXPECT_TRUE(Shows(Pane(), Pane().GetMainLine()->FormatValue(std::lerp(values[0], values[1], share)))) << share;
+}
+
+/// Where the figures of the line tools run: for each, points that a stroke passes through and points that none does,
+/// as bars after the first anchor and values.
+TEST_F(Drawings, EachFigureRunsWhereItsGeometrySaysAndNowhereElse)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        std::vector<std::pair<int, double>> anchors;
+        std::vector<std::pair<int, double>> touched, untouched;
+        bool logarithmic = false;
+    };
+    const auto upright = [](std::initializer_list<int> bars) {
+        std::vector<std::pair<int, double>> points;
+        for (const int bar : bars)
+            points.emplace_back(bar, 15.5);
+        return points;
+    };
+    const double gannLine = std::tan(26.25 * std::numbers::pi / 180) / 2;
+    const auto geometric = [](double share) { return 14 * std::pow(16 / 14., share); };
+    const std::vector<Case> cases = {
+        {"Fibonacci cycle of 3 bars",
+         Tool::FibonacciCycles,
+         {{0, 15}, {3, 15}},
+         upright({0, 3, 6, 9, 15, 24, 39}),
+         upright({12, 18, 30})},
+        {"equal cycles of 4 bars",
+         Tool::EqualCycles,
+         {{0, 15}, {4, 15}},
+         upright({0, 4, 8, 12, 16}),
+         upright({2, 6, 10})},
+        {"spiral of 15 bars",
+         Tool::SpiralCycles,
+         {{0, 15}, {15, 15}},
+         upright({15, 21, 26, 33, 42}),
+         upright({23, 30})},
+        {"golden time of 20 bars",
+         Tool::GoldenTime,
+         {{0, 15}, {20, 15}},
+         upright({3, 7, 10, 12, 16, 23}),
+         upright({5, 14})},
+        {"golden section",
+         Tool::GoldenSection,
+         {{0, 14}, {10, 16}},
+         {{5, 14.382}, {5, 14.764}, {5, 15}, {5, 15.236}, {5, 15.618}},
+         {{5, 14.5}, {5, 15.4}}},
+        {"golden section on a logarithmic scale",
+         Tool::GoldenSection,
+         {{0, 14}, {10, 16}},
+         {{5, geometric(0.191)}, {5, geometric(0.5)}, {5, geometric(0.809)}},
+         {},
+         true},
+        {"equal levels", Tool::EqualLevels, {{0, 14}, {10, 15}}, {{5, 14}, {5, 16}, {5, 17}}, {{5, 15.5}, {5, 16.5}}},
+        {"logarithmic levels",
+         Tool::LogLevels,
+         {{0, 14}, {10, 15.4}},
+         {{5, 14}, {5, 15.4}, {5, 16.94}},
+         {{5, 16.8}, {5, 16.2}}},
+        {"wave levels", Tool::WaveLevels, {{0, 16}, {5, 14}, {10, 15}}, {{8, 14}}, {{8, 14.38}}},
+        {"rising Gann fan", Tool::GannFree, {{0, 14}, {10, 15}}, {{5, 14.5}, {5, 14 + gannLine}}, {{5, 14.38}}},
+        {"Gann fan drawn from right to left", Tool::GannFree, {{10, 14}, {0, 15}}, {{5, 14.5}}, {{5, 15 - gannLine}}},
+        {"speed lines",
+         Tool::SpeedLines,
+         {{0, 14}, {10, 16}},
+         {{5, 14.618}, {5, 14.382}, {5, 14.191}},
+         {{5, 14.5}, {5, 14.8}}},
+        {"sine wave", Tool::Sine, {{0, 14}, {5, 15}}, {{10, 14}, {15, 15}, {20, 14}}, {{10, 15}, {15, 14}}},
+        {"pitchfork without its third anchor", Tool::Pitchfork, {{10, 16}, {10, 14}}, {{10, 15}}, {{15, 15}, {15, 16}}},
+        {"pitchfork",
+         Tool::Pitchfork,
+         {{10, 16}, {10, 14}, {0, 15}},
+         {{15, 16}, {15, 15.75}, {15, 15.5}, {15, 15.25}, {15, 15}, {15, 14.75}, {15, 14.5}, {15, 14.25}, {15, 14}},
+         {{15, 16.5}, {5, 16}, {15, 15.125}}},
+    };
+
+    CVQChartLine& line = *Pane().GetMainLine();
+    const int first = Status().firstItem + 5;
+    ASSERT_GE(Space().X(first + 1) - Space().X(first), 8) << "bars far enough apart to tell them from each other";
+    ASSERT_LT(line.GetValueRange().bottom, 14);
+    ASSERT_GT(line.GetValueRange().top, 17);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        line.m_cLogScale = test.logarithmic;
+        Pane().Redraw();
+        Draw(test.kind, OnBar(400, 200), OnBar(500, 150));
+        ASSERT_FALSE(chart->Drawings().All().empty());
+        const VQKChartToolLine_Set record = Last().Record();
+        AnswerBox(IDYES);
+        chart->SendCommand(ChartCmd::DeleteAllDrawings);
+
+        std::vector<Anchor> anchors;
+        for (const auto& [bar, value] : test.anchors)
+            anchors.push_back({first + bar, value});
+        const auto touches = [&](std::pair<int, double> point) {
+            Sketch sketch(line, Space().At({first + point.first, point.second}));
+            ToolFigure(sketch, record, anchors).Draw();
+            return sketch.Touched();
+        };
+        for (const auto& point : test.touched)
+            EXPECT_TRUE(touches(point)) << "bar " << point.first << " at " << point.second;
+        for (const auto& point : test.untouched)
+            EXPECT_FALSE(touches(point)) << "bar " << point.first << " at " << point.second;
+    }
 }
 
 TEST_F(Drawings, APastedNumberCountsOnAndATextMarkShowsItsText)

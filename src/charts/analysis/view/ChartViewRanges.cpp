@@ -84,7 +84,7 @@ bool CVQPLXChartView::ShowChartScheme(const chartkernel::VQLPARAM_KCHARTSCHEMES*
         if (!chart)
             return false;
         chart->m_KChartStatus.cursorItem = -1;
-        chart->TimerReflash();
+        chart->ReloadSchemes();
         return true;
     }
     const SchemeKind kind = CVQWndPLXBaseChart::GetChartSchemes(request, m_StockHQ);
