@@ -4,6 +4,8 @@
 #include "base/Format.h"
 
 #include <cstring>
+#include <map>
+#include <set>
 
 #include "chartkernel/api/ChartCommands.h"
 #include "charts/analysis/api/ChartScreen.h"
@@ -207,6 +209,31 @@ TEST_F(MiniChart, TheTickChartFitsItsTicksToANewWidth)
         MouseUp(*chart, {area.right - 2, area.top + 20});
         EXPECT_EQ(chart->ChartSet().tickPoints, shown);
     }
+}
+
+TEST_F(MiniChart, TheTickChartsTimeLabelsStayWholeAtTheRightEdge)
+{
+    chart->MoveWindow({0, 0, 320, 200});
+    ShowTicks();
+    chart->ChartSet().tickScrollBar = 1;
+    chart->ResetRChart();
+    Pump();
+    const CVQScrollBar* bar = chart->ScrollBar();
+    ASSERT_NE(bar, nullptr);
+    // Each first tick puts other ticks at the right edge, among them those that open a ten-minute mark. The labels
+    // of a time are all as wide, unless the window cuts one off.
+    std::map<std::string, std::set<int>> widths;
+    for (int first = 0; first < chart->TickCount() - chart->ChartSet().tickPoints; first += 3) {
+        bar->onScroll(ScrollCode::Track, first);
+        Pump();
+        for (const test::ShownText& shown : Texts(*chart)) {
+            if (shown.rect.top >= chart->TimeAxisRect().top && shown.text.find(':') != std::string::npos)
+                widths[shown.text].insert(shown.rect.Width());
+        }
+    }
+    ASSERT_FALSE(widths.empty());
+    for (const auto& [text, each] : widths)
+        EXPECT_EQ(*each.begin(), *each.rbegin()) << text;
 }
 
 TEST_F(MiniChart, TheTitleMarksTheBlocksOfTheSecurity)

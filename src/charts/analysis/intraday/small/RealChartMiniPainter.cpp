@@ -894,8 +894,10 @@ private:
             if (minute != labelledMinute && minute % 10 == 0 && x > labelX + 48) {
                 if (colors.timeGrid.shown)
                     m_dc.Line({x, chart.top - 1}, {x, chart.bottom}, timePen);
+                // A label ends 20 pixels after its tick, or at the window's edge rather than beyond it.
                 dc.SetTextAlign(TA_RIGHT);
-                dc.TextOut(x + 20, w.m_rcTimeAxis.top + 1, MinuteText(minute), colors.timeLabels);
+                dc.TextOut(std::min(x + 20, w.m_rcClient.right), w.m_rcTimeAxis.top + 1, MinuteText(minute),
+                           colors.timeLabels);
                 labelledMinute = minute;
                 labelX = x;
             }
