@@ -47,8 +47,12 @@ struct PageTurns {
     std::int16_t* seconds = nullptr;
 };
 
+/// The caption of the group that edits them.
+inline constexpr std::string_view kPageTurnGroup = "自动翻屏";
 /// Adds the group that edits them.
 void AddPageTurnRows(PropertyPage& page, const PageTurns& turns);
+/// Opens a window's properties on the group of that caption; false when it has none.
+bool ActivePropertyGroup(CVQDataChannelCtrl& window, std::string_view caption);
 
 /// Takes an assist window off its view.
 void CloseCompanion(CVQWnd& window);

@@ -161,7 +161,7 @@ protected:
     int OnCreate() override;
     void OnDestroy() override;
     void OnShowWindow(bool shown) override;
-    void OnSize(CSize) override { InvalidateRChart(); }
+    void OnSize(CSize size) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;

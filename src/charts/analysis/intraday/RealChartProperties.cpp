@@ -63,9 +63,12 @@ void CVQWndRealChart::OnSetProperty_AssistWnds(PropertyPages& pages)
     m_nKDataPage = static_cast<int>(pages.pages.size()) - 1;
     m_nKDataList = static_cast<int>(page.groups.size());
     OnSetRDataPropertyInfo(page.AddGroup("分时小视窗"));
+    auto* host = IsMainVQWnd() ? FindAncestor<KChartHost>() : nullptr;
+    if (host)
+        AddPageTurnRows(page, host->GetPageTurns());
     if (CVQView* view = GetParentView(); view && IsMainVQWnd())
         view->SetPropertyAssistWnds(pages.AddPage("辅助信息").AddGroup());
-    if (auto* host = FindAncestor<KChartHost>(); host && IsMainVQWnd())
+    if (host)
         host->AddQuoteProperties(pages);
 }
 
@@ -73,14 +76,8 @@ void CVQWndRealChart::ShowPropertyGroup(std::string_view caption)
 {
     if (m_nChartStyle & ChartStyle::NoProperties)
         return;
-    PropertyPages all;
-    OnSetPropertyInfo(all);
-    for (int page = 0; !caption.empty() && page < std::ssize(all.pages); ++page) {
-        const auto& groups = all.pages[page].groups;
-        if (const auto group = std::ranges::find(groups, caption, &PropertyGroup::caption); group != groups.end())
-            return ActivePropertyPage(page, static_cast<int>(group - groups.begin()));
-    }
-    ActivePropertyPage();
+    if (caption.empty() || !ActivePropertyGroup(*this, caption))
+        ActivePropertyPage();
 }
 
 void CVQWndRealChart::SetRChartProp_General(PropertyGroup& rows)

@@ -660,6 +660,12 @@ bool CVQPLXChartView::OnRollCommand(UINT command)
         m_nAutoPageTick = 0;
         return true;
     }
+    // A custom interval is set where the charts keep their page turns.
+    if (command == IntradayMenuCmd::RollCustom || command == KLineMenuCmd::RollCustom) {
+        if (GetMainVQWnd())
+            ActivePropertyGroup(*GetMainVQWnd(), kPageTurnGroup);
+        return true;
+    }
     for (const UINT off :
          std::initializer_list<UINT>{MenuCmd::ListRollOff, IntradayMenuCmd::RollOff, KLineMenuCmd::RollOff}) {
         if (const UINT choice = command - off; choice <= 6) {

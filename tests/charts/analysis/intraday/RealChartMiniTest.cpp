@@ -4,6 +4,8 @@
 #include "base/Format.h"
 
 #include <cstring>
+#include <map>
+#include <set>
 
 #include "chartkernel/api/ChartCommands.h"
 #include "charts/analysis/api/ChartScreen.h"
@@ -14,6 +16,8 @@
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "frameworkapi/controls/PropertyPages.h"
+#include "quotes/hub/api/ClassKinds.h"
+#include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
@@ -51,6 +55,21 @@ protected:
             milliseconds);
     }
 
+    /// Switches to the tick chart and waits for the whole of the day's ticks.
+    void ShowTicks()
+    {
+        chart->SendCommand(IntradayMenuCmd::Ticks);
+        ASSERT_TRUE(Await([&] { return chart->TickCount() > 50; })) << "a Level-2 market sends the ticks on request";
+        // The answer comes in parts, and each part puts the view back at the last tick: wait for the whole of it.
+        for (int count = -1, turns = 0; count != chart->TickCount(); ++turns) {
+            ASSERT_LT(turns, 50) << "the ticks keep coming";
+            count = chart->TickCount();
+            const auto since = std::chrono::steady_clock::now();
+            (void)Await([&] { return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(200); });
+        }
+        Pump();
+    }
+
     /// How many pixels of the chart area have this colour.
     int Painted(COLORREF color) { return CountPixels(*chart, color, chart->ChartRect()); }
 
@@ -63,7 +82,8 @@ TEST_F(MiniChart, DrawsOneToTenDaysWithTheirDatesAndSeries)
 {
     Pump();
     const stock_hq& quote = chart->Quote();
-    EXPECT_TRUE(Shows(*chart, Format("000001 %s", quote.name.view())));
+    EXPECT_TRUE(Shows(*chart, "000001"));
+    EXPECT_TRUE(Shows(*chart, quote.name.view()));
     EXPECT_TRUE(Shows(*chart, "价:"));
     EXPECT_TRUE(Shows(*chart, "9:30"));
     const COLORREF rise = settings.colors.priceLine.rise, fall = settings.colors.priceLine.fall;
@@ -147,16 +167,7 @@ TEST_F(MiniChart, SplitDragsAndTheTickChartZooms)
     Drag(*chart, {area.left + 50, split}, {area.left + 50, area.top + area.Height() / 2});
     EXPECT_NEAR(settings.set.priceShare, 0.5, 0.02);
 
-    chart->SendCommand(IntradayMenuCmd::Ticks);
-    ASSERT_TRUE(Await([&] { return chart->TickCount() > 50; })) << "a Level-2 market sends the ticks on request";
-    // The answer comes in parts, and each part puts the view back at the last tick: wait for the whole of it.
-    for (int count = -1, turns = 0; count != chart->TickCount(); ++turns) {
-        ASSERT_LT(turns, 50) << "the ticks keep coming";
-        count = chart->TickCount();
-        const auto since = std::chrono::steady_clock::now();
-        (void)Await([&] { return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(200); });
-    }
-    Pump();
+    ShowTicks();
     EXPECT_GT(Painted(settings.colors.tickPriceLine.rise) + Painted(settings.colors.tickPriceLine.fall) +
                   Painted(settings.colors.tickPriceLine.level),
               20);
@@ -182,6 +193,71 @@ TEST_F(MiniChart, SplitDragsAndTheTickChartZooms)
     ASSERT_GT(first, points);
     Click(*bar, {bar->GetClientRect().Width() / 3, bar->GetClientRect().Height() / 2});
     EXPECT_EQ(chart->FirstTick(), first - points);
+}
+
+TEST_F(MiniChart, TheTickChartFitsItsTicksToANewWidth)
+{
+    ShowTicks();
+    const int shown = chart->ChartSet().tickPoints;
+    for (const int width : {320, 900}) {
+        chart->MoveWindow({0, 0, width, 420});
+        Pump();
+        // The last tick stands at the right edge, whatever the width: a press there finds it.
+        const CRect area = chart->ChartRect();
+        MouseDown(*chart, {area.right - 2, area.top + 20});
+        EXPECT_GE(chart->CursorIndex(), chart->TickCount() - 2) << "at a width of " << width;
+        MouseUp(*chart, {area.right - 2, area.top + 20});
+        EXPECT_EQ(chart->ChartSet().tickPoints, shown);
+    }
+}
+
+TEST_F(MiniChart, TheTickChartsTimeLabelsStayWholeAtTheRightEdge)
+{
+    chart->MoveWindow({0, 0, 320, 200});
+    ShowTicks();
+    chart->ChartSet().tickScrollBar = 1;
+    chart->ResetRChart();
+    Pump();
+    const CVQScrollBar* bar = chart->ScrollBar();
+    ASSERT_NE(bar, nullptr);
+    // Each first tick puts other ticks at the right edge, among them those that open a ten-minute mark. The labels
+    // of a time are all as wide, unless the window cuts one off.
+    std::map<std::string, std::set<int>> widths;
+    for (int first = 0; first < chart->TickCount() - chart->ChartSet().tickPoints; first += 3) {
+        bar->onScroll(ScrollCode::Track, first);
+        Pump();
+        for (const test::ShownText& shown : Texts(*chart)) {
+            if (shown.rect.top >= chart->TimeAxisRect().top && shown.text.find(':') != std::string::npos)
+                widths[shown.text].insert(shown.rect.Width());
+        }
+    }
+    ASSERT_FALSE(widths.empty());
+    for (const auto& [text, each] : widths)
+        EXPECT_EQ(*each.begin(), *each.rbegin()) << text;
+}
+
+TEST_F(MiniChart, TheTitleMarksTheBlocksOfTheSecurity)
+{
+    // The practice market marks the members of its first index with a red "1".
+    constexpr COLORREF kMemberMark = RGB(255, 32, 32);
+    const CRect title{0, 0, 60, 24};  // the code and the room after it
+    std::vector<StockPosition> members;
+    ASSERT_TRUE(WaitUntil([&] { return !(members = quotes::GetClassKeys({quotes::kIndexMembersId, 1})).empty(); }));
+    const auto member = quotes::GetQuoteByIndex(members.front());
+    ASSERT_TRUE(member);
+    chart->SetRChartStockCode(*member);
+    ASSERT_TRUE(Await([&] { return chart->Quote().code == member->code && !chart->MinuteMap().rows.empty(); }));
+    Pump();
+    EXPECT_GT(CountPixels(*chart, kMemberMark, title), 0);
+    EXPECT_TRUE(Shows(*chart, member->name.view()));
+
+    const auto outsider = quotes::GetQuoteByCode("399001", "SZ");
+    ASSERT_TRUE(outsider);
+    ASSERT_EQ(std::ranges::count(members, outsider->position), 0);
+    chart->SetRChartStockCode(*outsider);
+    ASSERT_TRUE(Await([&] { return chart->Quote().code == outsider->code; }));
+    Pump();
+    EXPECT_EQ(CountPixels(*chart, kMemberMark, title), 0);
 }
 
 TEST_F(MiniChart, ScalesAndAHistoryDay)

@@ -7,9 +7,11 @@
 #include "charts/analysis/api/ViewDefaults.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/documents/ChartFrame.h"
+#include "charts/analysis/shell/menus/MenuCommands.h"
 #include "charts/analysis/view/ClassicView.h"
 #include "charts/analysis/view/properties/AssistRows.h"
 #include "charts/analysis/view/properties/QuoteColorRows.h"
+#include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -411,6 +413,31 @@ TEST_F(ViewProperties, TheIntradayScreenSetsTheAssistWindowsAndTheirSettingsSurv
     ASSERT_TRUE(FindRow(pages, "净流入", "左右对调"));
     EXPECT_EQ(FindRow(pages, "净流入", "左右对调")->at(0).number.Get(), 1);
     EXPECT_EQ(FindRow(pages, "逐笔成交", "显示逐笔成交大单统计")->at(0).number.Get(), 1);
+}
+
+TEST_F(ViewProperties, ACustomPageTurnOpensTheChartsPageTurnSettings)
+{
+    for (const auto& [key, custom] :
+         {std::pair{VK_F4, UINT{IntradayMenuCmd::RollCustom}}, std::pair{VK_F6, UINT{KLineMenuCmd::RollCustom}}}) {
+        Press(key);
+        Pump();
+        ASSERT_TRUE(view->OnVQProcessor(custom, {}));
+        Pump();
+        PropertyGrid* grid = GetPropertyWindowGrid();
+        ASSERT_NE(grid, nullptr) << key;
+        EXPECT_EQ(grid->GetSource().key, static_cast<CVQDataChannelCtrl*>(view->GetMainVQWnd()));
+        EXPECT_FALSE(grid->RevealCell("翻屏间隔(秒)").IsRectEmpty()) << key;
+
+        // The interval set there is the one the view turns its pages by.
+        PropertyPages pages;
+        view->GetMainVQWnd()->OnSetPropertyInfo(pages);
+        auto* seconds = FindRow(pages, "自动翻屏", "翻屏间隔(秒)");
+        ASSERT_TRUE(seconds);
+        Edit(seconds->at(0), 12);
+        EXPECT_EQ(*view->GetPageTurns().seconds, 12);
+        grid->GetParent()->SendMessage(WM_CLOSE);
+        Pump();
+    }
 }
 
 TEST_F(ViewProperties, TheDetailListGroupColoursTheOrderChangesAndKeepsThemOverARestart)

@@ -313,6 +313,14 @@ void CVQWndRealChart_Mini::ResetChartParam(bool toLatest)
     m_bRecalcParam = false;
 }
 
+void CVQWndRealChart_Mini::OnSize(CSize)
+{
+    // The tick step is the chart's width over the ticks shown: the next paint works it out for the new width.
+    if (IsTickMode())
+        m_bRecalcParam = true;
+    InvalidateRChart();
+}
+
 void CVQWndRealChart_Mini::RecalcRChart()
 {
     CalcSeries(0);

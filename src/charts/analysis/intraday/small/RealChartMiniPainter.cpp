@@ -9,6 +9,7 @@
 #include "charts/analysis/intraday/small/MiniChartText.h"
 #include "charts/analysis/intraday/small/OverlayCodes.h"
 #include "charts/analysis/intraday/small/QuoteLine.h"
+#include "charts/analysis/list/CellPainters.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/Markets.h"
@@ -110,7 +111,18 @@ private:
         CVQDraw::draw_GradientFillWE(m_dc, rect, colors.title.back1, colors.title.back2);
         CDC dc = m_dc.Clipped(rect);
         dc.SelectObject(fonts.title.Font());
-        dc.TextOut(rect.left + 1, rect.top + 2, w.m_szDateText, colors.title.text);
+        const stock_hq& quote = w.m_StockHQ;
+        if (w.m_nHistoryDate > 0 || quote.code.empty()) {
+            dc.TextOut(rect.left + 1, rect.top + 2, w.m_szDateText, colors.title.text);
+            return;
+        }
+        // The marks of the security's blocks stand between its code and its name, as in the quote lists.
+        const CSize code = dc.GetTextExtent(quote.code.view());
+        dc.TextOut(rect.left + 1, rect.top + 2, quote.code.view(), colors.title.text);
+        const int x = rect.left + code.cx + 1;
+        const std::string_view name = quote.name.view();
+        DrawMarkedName(dc, {x, rect.top, x + dc.TextWidth(name) + kBlockMarkWidth + 2, rect.top + code.cy + 4}, quote,
+                       name, colors.title.text);
     }
 
     void DrawBSIndicator()
@@ -882,8 +894,10 @@ private:
             if (minute != labelledMinute && minute % 10 == 0 && x > labelX + 48) {
                 if (colors.timeGrid.shown)
                     m_dc.Line({x, chart.top - 1}, {x, chart.bottom}, timePen);
+                // A label ends 20 pixels after its tick, or at the window's edge rather than beyond it.
                 dc.SetTextAlign(TA_RIGHT);
-                dc.TextOut(x + 20, w.m_rcTimeAxis.top + 1, MinuteText(minute), colors.timeLabels);
+                dc.TextOut(std::min(x + 20, w.m_rcClient.right), w.m_rcTimeAxis.top + 1, MinuteText(minute),
+                           colors.timeLabels);
                 labelledMinute = minute;
                 labelX = x;
             }
