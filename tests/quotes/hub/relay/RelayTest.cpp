@@ -336,8 +336,11 @@ TEST_F(Relay, ASecondTerminalSeesQuotesCodesPagesBarsAndStreamsAsFromTheServer)
     EXPECT_TRUE(std::ranges::equal(received, stored, {}, &StoredBar::close, &StoredBar::close));
 }
 
-TEST_F(Relay, TheStatusLogMarksWhereARunOfTheRelayProgramBeginsAndEnds)
+TEST_F(Relay, TheRelayProgramSaysWhatItIsAndItsStatusLogMarksWhereARunBeginsAndEnds)
 {
+    // In front of what the window said before, such as that its quotes are practice ones.
+    EXPECT_EQ(GetVQMainFrame()->GetWindowText(), "行情接收服务器 - TradeTerm");
+
     const std::vector<std::string> opened = practice::StatusLog();
     const auto started = std::ranges::find(opened, "***行情转发程序启动!***");
     const auto receiving = std::ranges::find(opened, "***动态行情接收服务已经打开!***");
