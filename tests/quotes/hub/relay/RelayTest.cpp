@@ -35,6 +35,7 @@
 #include "quotes/hub/service/relay/UploadList.h"
 #include "quotes/hub/service/relay/UserList.h"
 #include "quotes/hub/service/relay/ViewHqReceive.h"
+#include "quotes/hub/service/relay/ViewHqUpload.h"
 #include "quotes/hub/service/relay/ViewHqUsers.h"
 #include "quotes/hub/service/relay/ViewTsdb.h"
 #include "support/net/RawPeer.h"
@@ -1416,8 +1417,19 @@ TEST_F(LevelOneRelay, AnUploadConnectionSendsAMarketWholeWhenTheServerAsks)
     std::map<std::string, std::int32_t> ticks;  ///< by code, those received
     std::set<std::string> complete;
     const int securities = Engine().GetStockItems(Market::SZ);
+    // Its line in the list of upload connections tells which security is on its way.
+    CVQWndHqUploadList window(list);
+    window.Create(&Host(), {0, 0, 1200, 200});
+    std::set<std::string> shown;
+    const auto transferShown = [&] {
+        window.Show();
+        const ReceiveLine* line = window.GetItemData<ReceiveLine>(0);
+        return line ? line->transfer : "no line";
+    };
     ASSERT_TRUE(WaitUntil(
         [&] {
+            if (const std::string sending = transferShown(); !sending.empty())
+                shown.insert(sending);
             for (const Bytes& body : upstream.Take(TELEPACKET_STOCK_UPLOAD)) {
                 const auto answer = ReadHeaded<TickAnswer>(body).value();
                 const std::string code(CodeOf(answer.head));
@@ -1435,6 +1447,10 @@ TEST_F(LevelOneRelay, AnUploadConnectionSendsAMarketWholeWhenTheServerAsks)
         },
         30000));
     EXPECT_GE(ticks[watched.code.str()], held);
+    ASSERT_FALSE(shown.empty());
+    for (const std::string& sending : shown)
+        EXPECT_TRUE(sending.starts_with("SZ.") && complete.contains(sending.substr(3))) << sending;
+    EXPECT_TRUE(WaitUntil([&] { return transferShown().empty(); })) << "nothing is on its way once the market is whole";
     list.StopAll();
 }
 
