@@ -1411,21 +1411,27 @@ TEST_F(LevelOneRelay, AnUploadConnectionSendsAMarketWholeWhenTheServerAsks)
         return held > 1 && held == before;
     }));
 
+    // The line of the connection in the list tells which security is on its way, while a push lasts.
+    CVQWndHqUploadList window(list);
+    window.Create(&Host(), {0, 0, 1200, 200});
+    const auto transferShown = [&] {
+        window.Show();
+        const ReceiveLine* line = window.GetItemData<ReceiveLine>(0);
+        return line ? line->transfer : "no line";
+    };
+    constexpr int kShanghaiPush = RequestIdsPerConnection + 20 + Market::SH;
+    upstream.Ask(TELEPACKET_MARKET_PUSH, {}, kShanghaiPush);
+    ASSERT_TRUE(WaitUntil([&] { return transferShown().starts_with("SH."); }));
+    upstream.Ask(TELEPACKET_CANCEL, {}, kShanghaiPush);
+    EXPECT_TRUE(WaitUntil([&] { return transferShown().empty(); })) << "a cancelled push is on its way no more";
+
     // The push of a market is asked for by its id; a Level-1 market goes whole, every security with all its ticks.
     constexpr int kShenzhenPush = RequestIdsPerConnection + 20 + Market::SZ;
     upstream.Ask(TELEPACKET_MARKET_PUSH, {}, kShenzhenPush);
     std::map<std::string, std::int32_t> ticks;  ///< by code, those received
     std::set<std::string> complete;
     const int securities = Engine().GetStockItems(Market::SZ);
-    // Its line in the list of upload connections tells which security is on its way.
-    CVQWndHqUploadList window(list);
-    window.Create(&Host(), {0, 0, 1200, 200});
     std::set<std::string> shown;
-    const auto transferShown = [&] {
-        window.Show();
-        const ReceiveLine* line = window.GetItemData<ReceiveLine>(0);
-        return line ? line->transfer : "no line";
-    };
     ASSERT_TRUE(WaitUntil(
         [&] {
             if (const std::string sending = transferShown(); !sending.empty())
@@ -1433,6 +1439,8 @@ TEST_F(LevelOneRelay, AnUploadConnectionSendsAMarketWholeWhenTheServerAsks)
             for (const Bytes& body : upstream.Take(TELEPACKET_STOCK_UPLOAD)) {
                 const auto answer = ReadHeaded<TickAnswer>(body).value();
                 const std::string code(CodeOf(answer.head));
+                if (answer.head.market.view() == "SH")
+                    continue;  // of the cancelled push
                 EXPECT_EQ(answer.head.market.view(), "SZ");
                 EXPECT_FALSE(complete.contains(code)) << "each security goes once";
                 const StreamPiece piece = answer.head.Piece();

@@ -31,18 +31,18 @@ void CVQNetFrameProcessor_HQServer::UploadMarket(const Packet& request)
     if (!m_upload || !Serves(market) || Level(market) >= 2)
         return;
     const VQTELEPACKET_HEAD upload{.requestId = request.head.requestId, .type = TELEPACKET_STOCK_UPLOAD};
-    Open(request.head, [this, upload, market, index = kFirstStockIndex, held = StreamMark{}]() mutable {
+    // What is on its way is shown while the push lasts: it goes with the push's last step, and with a cancel too.
+    const std::shared_ptr<UploadLink> shown(m_upload.get(), [link = m_upload](UploadLink*) { link->SetTransfer({}); });
+    Open(request.head, [this, upload, market, shown, index = kFirstStockIndex, held = StreamMark{}]() mutable {
         const int end = kFirstStockIndex + m_engine.GetStockItems(market);
         while (index < end && !CodeAt(MakePosition(market, index)))
             ++index;
-        if (index >= end) {
-            m_upload->SetTransfer({});
+        if (index >= end)
             return false;
-        }
         const StockPosition position = MakePosition(market, index);
         const std::string_view code = CodeAt(position)->code.view(), flag = m_engine.GetExchangeFileFlag(market);
         if (held.records == 0)
-            m_upload->SetTransfer(Format("%s.%s", flag, code));
+            shown->SetTransfer(Format("%s.%s", flag, code));
         TickAnswer answer{.type = static_cast<std::uint8_t>(TypeWordOf(position)), .date = Today()};
         SetCode(answer, code, flag);
         ByteWriter data;
