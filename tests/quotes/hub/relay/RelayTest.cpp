@@ -355,6 +355,53 @@ TEST_F(Relay, TheRelayProgramSaysWhatItIsAndItsStatusLogMarksWhereARunBeginsAndE
     EXPECT_EQ(closed.back(), "***行情转发程序正常关闭!***");
 }
 
+TEST_F(Relay, PastDaysGoTheNewestThatTheTerminalLacksFirstAndOnlyThoseThatTheRelayKeeps)
+{
+    // The relay keeps the past days that it fetched for its own charts, one a request.
+    ASSERT_NO_FATAL_FAILURE(PickStock(Market::SZ));
+    const stock_hq quote = *GetQuoteByCode(m_stock.code, "SZ");
+    const datetypedef threeDays{.period = Period::MinuteMap, .intradayDays = 2};
+    for (int fetched = 0; fetched < 2; ++fetched) {
+        Listener days;
+        RequestKDataUpdate(days, kNoRequest, Mb1900KDataPacket{.quote = &quote, .period = threeDays},
+                           KDataRequestMode::First);
+        ASSERT_TRUE(WaitFor(days));
+    }
+    const std::vector<std::int32_t> kept = Engine().GetVQSaveData_DateTable(m_stock.code, "SZ", SaveKind::Minutes);
+    ASSERT_EQ(kept.size(), 2u);
+
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    std::vector<std::int32_t> held;
+    /// The day that comes for a request of the last five, whole; none when nothing more is to come.
+    const auto nextDay = [&]() -> std::optional<std::int32_t> {
+        HistoryRequest asked{.kind = static_cast<std::int32_t>(SaveKind::Minutes),
+                             .days = 5,
+                             .dateCount = static_cast<std::int16_t>(held.size())};
+        SetCode(asked, m_stock.code.view(), "SZ");
+        terminal.Ask(TELEPACKET_HISTORY_DATA, MakeBody(asked, CompressDate(held)), 107);
+        std::optional<HistoryAnswer> day;
+        std::int32_t received = 0;
+        EXPECT_TRUE(WaitUntil([&] {
+            for (const Bytes& body : terminal.Take(TELEPACKET_HISTORY_DATA)) {
+                const auto piece = ReadHeaded<HistoryAnswer>(body).value();
+                day = piece.head;
+                received += piece.head.length;
+            }
+            return day && received == day->total.bytes;
+        }));
+        if (!day || day->total.records <= 0)
+            return std::nullopt;
+        EXPECT_EQ(CodeOf(*day), m_stock.code.view());
+        return day->date;
+    };
+    for (const std::int32_t date : kept | std::views::reverse) {
+        EXPECT_EQ(nextDay(), date);
+        held.insert(held.begin(), date);
+    }
+    EXPECT_EQ(nextDay(), std::nullopt) << "the older days are the server's, which the relay has not fetched";
+}
+
 TEST_F(Relay, BarsOfAPeriodComeCompactNewestFirstWithTheExRightsInFront)
 {
     SecondTerminal terminal;
