@@ -35,6 +35,7 @@
 #include "quotes/hub/service/relay/UploadList.h"
 #include "quotes/hub/service/relay/UserList.h"
 #include "quotes/hub/service/relay/ViewHqReceive.h"
+#include "quotes/hub/service/relay/ViewHqUpload.h"
 #include "quotes/hub/service/relay/ViewHqUsers.h"
 #include "quotes/hub/service/relay/ViewTsdb.h"
 #include "support/net/RawPeer.h"
@@ -336,8 +337,11 @@ TEST_F(Relay, ASecondTerminalSeesQuotesCodesPagesBarsAndStreamsAsFromTheServer)
     EXPECT_TRUE(std::ranges::equal(received, stored, {}, &StoredBar::close, &StoredBar::close));
 }
 
-TEST_F(Relay, TheStatusLogMarksWhereARunOfTheRelayProgramBeginsAndEnds)
+TEST_F(Relay, TheRelayProgramSaysWhatItIsAndItsStatusLogMarksWhereARunBeginsAndEnds)
 {
+    // In front of what the window said before, such as that its quotes are practice ones.
+    EXPECT_EQ(GetVQMainFrame()->GetWindowText(), "行情接收服务器 - TradeTerm");
+
     const std::vector<std::string> opened = practice::StatusLog();
     const auto started = std::ranges::find(opened, "***行情转发程序启动!***");
     const auto receiving = std::ranges::find(opened, "***动态行情接收服务已经打开!***");
@@ -349,6 +353,53 @@ TEST_F(Relay, TheStatusLogMarksWhereARunOfTheRelayProgramBeginsAndEnds)
     const std::vector<std::string> closed = practice::StatusLog();
     ASSERT_FALSE(closed.empty());
     EXPECT_EQ(closed.back(), "***行情转发程序正常关闭!***");
+}
+
+TEST_F(Relay, PastDaysGoTheNewestThatTheTerminalLacksFirstAndOnlyThoseThatTheRelayKeeps)
+{
+    // The relay keeps the past days that it fetched for its own charts, one a request.
+    ASSERT_NO_FATAL_FAILURE(PickStock(Market::SZ));
+    const stock_hq quote = *GetQuoteByCode(m_stock.code, "SZ");
+    const datetypedef threeDays{.period = Period::MinuteMap, .intradayDays = 2};
+    for (int fetched = 0; fetched < 2; ++fetched) {
+        Listener days;
+        RequestKDataUpdate(days, kNoRequest, Mb1900KDataPacket{.quote = &quote, .period = threeDays},
+                           KDataRequestMode::First);
+        ASSERT_TRUE(WaitFor(days));
+    }
+    const std::vector<std::int32_t> kept = Engine().GetVQSaveData_DateTable(m_stock.code, "SZ", SaveKind::Minutes);
+    ASSERT_EQ(kept.size(), 2u);
+
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    std::vector<std::int32_t> held;
+    /// The day that comes for a request of the last five, whole; none when nothing more is to come.
+    const auto nextDay = [&]() -> std::optional<std::int32_t> {
+        HistoryRequest asked{.kind = static_cast<std::int32_t>(SaveKind::Minutes),
+                             .days = 5,
+                             .dateCount = static_cast<std::int16_t>(held.size())};
+        SetCode(asked, m_stock.code.view(), "SZ");
+        terminal.Ask(TELEPACKET_HISTORY_DATA, MakeBody(asked, CompressDate(held)), 107);
+        std::optional<HistoryAnswer> day;
+        std::int32_t received = 0;
+        EXPECT_TRUE(WaitUntil([&] {
+            for (const Bytes& body : terminal.Take(TELEPACKET_HISTORY_DATA)) {
+                const auto piece = ReadHeaded<HistoryAnswer>(body).value();
+                day = piece.head;
+                received += piece.head.length;
+            }
+            return day && received == day->total.bytes;
+        }));
+        if (!day || day->total.records <= 0)
+            return std::nullopt;
+        EXPECT_EQ(CodeOf(*day), m_stock.code.view());
+        return day->date;
+    };
+    for (const std::int32_t date : kept | std::views::reverse) {
+        EXPECT_EQ(nextDay(), date);
+        held.insert(held.begin(), date);
+    }
+    EXPECT_EQ(nextDay(), std::nullopt) << "the older days are the server's, which the relay has not fetched";
 }
 
 TEST_F(Relay, BarsOfAPeriodComeCompactNewestFirstWithTheExRightsInFront)
@@ -1407,17 +1458,36 @@ TEST_F(LevelOneRelay, AnUploadConnectionSendsAMarketWholeWhenTheServerAsks)
         return held > 1 && held == before;
     }));
 
+    // The line of the connection in the list tells which security is on its way, while a push lasts.
+    CVQWndHqUploadList window(list);
+    window.Create(&Host(), {0, 0, 1200, 200});
+    const auto transferShown = [&] {
+        window.Show();
+        const ReceiveLine* line = window.GetItemData<ReceiveLine>(0);
+        return line ? line->transfer : "no line";
+    };
+    constexpr int kShanghaiPush = RequestIdsPerConnection + 20 + Market::SH;
+    upstream.Ask(TELEPACKET_MARKET_PUSH, {}, kShanghaiPush);
+    ASSERT_TRUE(WaitUntil([&] { return transferShown().starts_with("SH."); }));
+    upstream.Ask(TELEPACKET_CANCEL, {}, kShanghaiPush);
+    EXPECT_TRUE(WaitUntil([&] { return transferShown().empty(); })) << "a cancelled push is on its way no more";
+
     // The push of a market is asked for by its id; a Level-1 market goes whole, every security with all its ticks.
     constexpr int kShenzhenPush = RequestIdsPerConnection + 20 + Market::SZ;
     upstream.Ask(TELEPACKET_MARKET_PUSH, {}, kShenzhenPush);
     std::map<std::string, std::int32_t> ticks;  ///< by code, those received
     std::set<std::string> complete;
     const int securities = Engine().GetStockItems(Market::SZ);
+    std::set<std::string> shown;
     ASSERT_TRUE(WaitUntil(
         [&] {
+            if (const std::string sending = transferShown(); !sending.empty())
+                shown.insert(sending);
             for (const Bytes& body : upstream.Take(TELEPACKET_STOCK_UPLOAD)) {
                 const auto answer = ReadHeaded<TickAnswer>(body).value();
                 const std::string code(CodeOf(answer.head));
+                if (answer.head.market.view() == "SH")
+                    continue;  // of the cancelled push
                 EXPECT_EQ(answer.head.market.view(), "SZ");
                 EXPECT_FALSE(complete.contains(code)) << "each security goes once";
                 const StreamPiece piece = answer.head.Piece();
@@ -1432,6 +1502,10 @@ TEST_F(LevelOneRelay, AnUploadConnectionSendsAMarketWholeWhenTheServerAsks)
         },
         30000));
     EXPECT_GE(ticks[watched.code.str()], held);
+    ASSERT_FALSE(shown.empty());
+    for (const std::string& sending : shown)
+        EXPECT_TRUE(sending.starts_with("SZ.") && complete.contains(sending.substr(3))) << sending;
+    EXPECT_TRUE(WaitUntil([&] { return transferShown().empty(); })) << "nothing is on its way once the market is whole";
     list.StopAll();
 }
 

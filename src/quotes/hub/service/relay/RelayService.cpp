@@ -29,10 +29,24 @@ constexpr int kProgramLine = -2;
 constexpr std::string_view kProgramStarted = "***行情转发程序启动!***";
 constexpr std::string_view kReceiveOpened = "***动态行情接收服务已经打开!***";
 constexpr std::string_view kProgramClosed = "***行情转发程序正常关闭!***";
+/// What the relay program's main window says it is, in front of what the program says of its data.
+constexpr std::string_view kReceiveCaption = "行情接收服务器";
 
 void PostProgramLine(std::string_view line)
 {
     registry::PostStatusLine(kProgramLine, "", line);
+}
+
+/// Once for the program's run: a change of user opens the document again under the same caption.
+void ShowReceiveCaption()
+{
+    CVQMainFrame* frame = GetVQMainFrame();
+    if (!frame)
+        return;
+    const std::string caption = frame->GetWindowText();
+    if (!caption.starts_with(kReceiveCaption))
+        frame->SetWindowText(caption.empty() ? std::string(kReceiveCaption)
+                                             : Format("%s - %s", kReceiveCaption, caption));
 }
 
 CommandHandler MenuItem(std::function<void()> action)
@@ -77,6 +91,7 @@ void RelayService::OnOpenUserDocument()
     }
     if (DataService().Setup().mode == DataMode::Relay) {
         PostProgramLine(kProgramStarted);
+        ShowReceiveCaption();
         DataService().Counters().relayUpkeep = false;
         LoadDockView({.id = CVQWndHqReceiveList::kViewId,
                       .title = "动态行情接收",

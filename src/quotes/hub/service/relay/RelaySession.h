@@ -84,6 +84,15 @@ struct UploadLink {
     std::uint32_t level2Markets = 0x8F;                 ///< those whose kept streams the relay offers
     bool offersStreams = false;                         ///< a relay build offers its kept Level-2 streams
     std::array<std::uint32_t, 3> values{1, 1, 150500};  ///< the connection's option, clearing check and its time
+
+    /// What the session is sending the server there, such as "SZ.000001" while it sends a market whole; empty while
+    /// it only answers.
+    std::string Transfer() const;
+    void SetTransfer(std::string text);
+
+private:
+    mutable std::mutex m_transferMutex;
+    std::string m_transfer;
 };
 
 /// Hands what the engine receives to the push groups as it comes, rather than at the sessions' next polls. It looks

@@ -25,6 +25,8 @@ public:
     bool HasSession() const { return m_link != nullptr; }
     /// The transport's id of its session's link, which the link list has; 0 while it has none.
     std::int64_t LinkId() const { return m_link ? m_linkId : 0; }
+    /// What its session is sending now; empty while it has none or sends nothing of its own.
+    std::string Transfer() const { return m_link ? m_link->Transfer() : std::string(); }
 
 private:
     void DropLink() override;

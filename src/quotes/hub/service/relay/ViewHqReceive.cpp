@@ -215,6 +215,7 @@ ReceiveLine LineCounters::Line(const ConnectionState& connection, std::int64_t n
                                                               connection.service.settings.silenceSeconds)
                                                      : ConnectedText(seconds);
         line.information = connection.information;
+        line.transfer = connection.transfer;
         line.connectedSince = since;
     } else if (!connection.hasLink && stored.loginMode == LoginMode::Disabled) {
         line.status = "禁用";

@@ -41,6 +41,7 @@ struct ConnectionState {
     std::optional<Traffic> traffic = {};  ///< the bytes of its link, while it has one
     std::string information = {};         ///< what the link tells while it is connected
     std::string userName = {};            ///< what the server calls the user, once it has said
+    std::string transfer = {};            ///< what is being sent or fetched over the link now
     int silentSeconds = 0;                ///< while it watches for silence: since the server last sent anything
 };
 

@@ -42,6 +42,7 @@ void CVQWndHqUploadList::Show()
     for (const auto& connection : m_list.Connections()) {
         ConnectionState& state = states.emplace_back(connection->stored, connection->service);
         state.hasLink = connection->service.HasSession();
+        state.transfer = connection->service.Transfer();
         if (const auto link = links.find(connection->service.LinkId()); link != links.end())
             state.traffic = {static_cast<std::uint64_t>(link->second.sent),
                              static_cast<std::uint64_t>(link->second.received)};
