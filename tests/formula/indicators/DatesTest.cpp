@@ -32,9 +32,27 @@ TEST(Dates, CountDaysAndSkipHolidays)
     EXPECT_EQ(get_NextExchangeDay(20240105), 20240108);
     EXPECT_EQ(get_NextExchangeDay(20240430), 20240506);
     EXPECT_EQ(get_NextExchangeDay(0), -1);
-    EXPECT_EQ(get_InterestDays(20240301, 20230101), 424);
-    EXPECT_EQ(get_InterestDays(20230601, 20240301), 273);
-    EXPECT_EQ(get_InterestDays(20240228, 20240229), 0);
+}
+
+TEST(Dates, InterestDaysLeaveOutEach29FebruaryThatPasses)
+{
+    constexpr struct {
+        int a, b, days;
+    } cases[] = {
+        {20230101, 20240301, 424},
+        {20240301, 20230101, 424},
+        {20230601, 20240301, 273},
+        {20240228, 20240229, 0},
+        {20240115, 20240229, 44},
+        {20230101, 20231231, 364},
+        // A period that starts on the leap day has already passed it.
+        {20240229, 20240305, 5},
+        {20240229, 20250228, 365},
+        {20240229, 20260122, 693},
+        {20191231, 20250101, 1826},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(get_InterestDays(c.a, c.b), c.days) << c.a << " " << c.b;
 }
 
 TEST(Dates, ResolveEveryKindOfSelection)
