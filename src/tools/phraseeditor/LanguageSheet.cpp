@@ -1,6 +1,7 @@
 #include "tools/phraseeditor/LanguageSheet.h"
 
 #include "base/Format.h"
+#include "base/Paths.h"
 #include "base/Text.h"
 #include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/framework/Language.h"
@@ -70,7 +71,8 @@ std::optional<int> TakeLanguageSheet(const sheets::SheetCells& cells)
 
 void ExportLanguageSheet(CWnd& owner)
 {
-    const auto chosen = ChooseFileToSave(&owner, kSheetFilter, PathFromText("language.xlsx"));
+    const auto chosen =
+        ChooseFileToSave(&owner, kSheetFilter, DataPath(Format("language\\%d.xlsx", GetVFCLanguageCode())));
     if (!chosen)
         return;
     Path file = *chosen;

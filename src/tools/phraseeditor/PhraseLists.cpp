@@ -113,8 +113,11 @@ CVQWndGroupList::CVQWndGroupList(const DisplayMode& mode, CVQWndStringList& stri
 void CVQWndGroupList::Fill()
 {
     std::vector<GroupRow> rows;
-    for (const VQFCLanguageGroup& group : Store().GetGroups())
-        rows.push_back({group.key, group.kind, Shown(m_mode, group.className), Shown(m_mode, group.groupName)});
+    for (const VQFCLanguageGroup& group : Store().GetGroups()) {
+        // A group that no module named goes by its number, as in the language file.
+        const std::string name = group.groupName.empty() ? std::to_string(group.key) : group.groupName;
+        rows.push_back({group.key, group.kind, Shown(m_mode, group.className), Shown(m_mode, name)});
+    }
     SetListData(std::move(rows));
     OnChangedSelectItem(GetCursorLine());
 }

@@ -90,6 +90,20 @@ TEST_F(Editor, TheStringListFollowsTheGroupAndTheDisplayMode)
     EXPECT_EQ(Shown()[1].key, "系统日志");
 }
 
+TEST_F(Editor, AGroupThatNoModuleNamedGoesByItsNumber)
+{
+    // A section of the language file that names its group by number alone.
+    constexpr int kUnnamedGroup = 4545;
+    ASSERT_TRUE(IniFile::Update(DataPath("language\\936.ini"), "4545", "确定", "好"));
+    SetVFCLanguageCode(kSimplifiedChinese);
+    groups.Fill();
+    const auto rows = groups.Rows<GroupRow>();
+    const auto unnamed = std::ranges::find(rows, std::int64_t{kUnnamedGroup}, &GroupRow::key);
+    ASSERT_NE(unnamed, rows.end());
+    EXPECT_EQ(unnamed->groupName, "4545");
+    EXPECT_EQ(unnamed->className, "");
+}
+
 TEST_F(Editor, ClearingAsksFirstAndCreatingBig5WritesTheConvertedKey)
 {
     strings.SetCursorLine(1);
