@@ -55,9 +55,22 @@ std::optional<int> TakeLanguageSheet(const sheets::SheetCells& cells)
     if (cells.empty() || !IsHeading(cells.front()))
         return std::nullopt;
     CVQLanguageString& store = GetLanguageManager();
+    const std::vector<VQFCLanguageGroup> groups = store.GetGroups();
+    // A named group is found by its names: a spreadsheet keeps a number of more than 15 digits only roughly.
+    const auto groupOf = [&](const std::vector<std::string>& row) -> std::optional<std::int64_t> {
+        const std::string_view className = CellOf(row, kClass), groupName = CellOf(row, kGroup);
+        if (!groupName.empty()) {
+            const auto named = std::ranges::find_if(groups, [&](const VQFCLanguageGroup& group) {
+                return group.className == className && group.groupName == groupName;
+            });
+            if (named != groups.end())
+                return named->key;
+        }
+        return ParseInt(CellOf(row, kGroupKey));
+    };
     int changed = 0;
     for (const auto& row : cells | std::views::drop(1)) {
-        const auto group = ParseInt(CellOf(row, kGroupKey));
+        const auto group = groupOf(row);
         const auto order = ParseInt(CellOf(row, kOrder));
         if (!group || !order)
             continue;

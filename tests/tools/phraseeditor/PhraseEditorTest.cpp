@@ -144,9 +144,12 @@ TEST_F(Editor, ASheetOfTheTextsGivesBackTheStringsChangedInIt)
     EXPECT_EQ(TakeLanguageSheet(cells), 0) << "nothing was changed in it";
     cells[closing][5] = "關閉";
     cells.push_back({"日志", "按钮", "4343", "9", "没有的文本", "x"});
-    cells.push_back({"日志", "按钮", "不是数", "1", "关闭", "y"});
-    EXPECT_EQ(TakeLanguageSheet(cells), 1);
+    cells.push_back({"", "", "不是数", "1", "关闭", "y"});
+    // The group's number as a spreadsheet may round it: its names find it.
+    cells[closing + 1] = {"日志", "按钮", "4.343E+3", "2", "系统日志", "系統日志"};
+    EXPECT_EQ(TakeLanguageSheet(cells), 2);
     EXPECT_EQ(GetVFCLanguageString(kEditorGroup, "关闭"), "關閉");
+    EXPECT_EQ(GetVFCLanguageString(kEditorGroup, "系统日志"), "系統日志");
     // A translator's empty cell, which the sheet leaves out, takes the translation back.
     cells[closing].resize(5);
     EXPECT_EQ(TakeLanguageSheet(cells), 1);
