@@ -83,7 +83,7 @@ TEST_F(HongKong, TheDeskStepsThroughItsModesFollowsASeatAndExportsTheTicks)
     ClickText(*frame, seat);
     EXPECT_TRUE(WaitUntil([&] { return Count(seat) >= 2; }));
 
-    // The tick list goes to a file of tab-separated lines: a heading and a line for each trade, once two have come.
+    // The tick list goes to a comma-separated file: a heading and a line for each trade, once two have come.
     ClickText(*frame, "成交记录");
     ASSERT_TRUE(Sees("大单成交"));
     const auto tickTimes = [&] { return std::ranges::count_if(Texts(*frame), IsTickTime); };
@@ -99,7 +99,8 @@ TEST_F(HongKong, TheDeskStepsThroughItsModesFollowsASeatAndExportsTheTicks)
     ASSERT_TRUE(bytes);
     const auto lines = Split(TextOf(*bytes), "\r\n");
     ASSERT_GT(lines.size(), 2u);
-    EXPECT_NE(lines[0].find('\t'), std::string_view::npos);
+    EXPECT_NE(lines[0].find(','), std::string_view::npos);
+    EXPECT_EQ(lines[0].find('\t'), std::string_view::npos);
 }
 
 TEST_F(HongKong, TheMultiBoardShowsNineSecuritiesKeepsATypedCodeAndOpensTheTicks)

@@ -14,8 +14,7 @@ constexpr double kLargestFigure = 2e9;
 
 bool IsHoliday(int date)
 {
-    constexpr std::array kFixedHolidays{101, 501, 502, 503, 1001, 1002, 1003};
-    return IsWeekend(date) || std::ranges::count(kFixedHolidays, date % 10000) > 0;
+    return IsWeekend(date) || IsFixedHoliday(date);
 }
 
 }  // namespace

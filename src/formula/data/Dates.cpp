@@ -14,11 +14,6 @@ namespace {
 constexpr int kMostDays = 500'000;
 constexpr int kMostMonths = 20'000;
 
-int MonthAndDay(int date)
-{
-    return date % 10000;
-}
-
 int MoveWeeks(int date, int weeks, DateAlign align)
 {
     date = AddDays(date, 7 * std::clamp(weeks, -kMostDays / 7, kMostDays / 7));
@@ -74,14 +69,15 @@ int get_DateDays(int a, int b)
 
 int get_InterestDays(int a, int b)
 {
-    // Counted in a year without a leap day, where 29 February falls on 1 March.
-    const auto dayNumber = [](int date) {
-        return YearOf(date) * 365 + DateToDays(MakeDate(2001, MonthOf(date), 1)) + DayOf(date);
-    };
-    constexpr int leapDay = 229;
+    // The days that pass, less each 29 February that passes: a period that starts on one does not count it.
     const auto [earlier, later] = std::minmax(a, b);
-    const bool endsOnLeapDay = MonthAndDay(later) == leapDay && MonthAndDay(earlier) != leapDay;
-    return dayNumber(later) - dayNumber(earlier) - (endsOnLeapDay ? 1 : 0);
+    int days = DateToDays(later) - DateToDays(earlier);
+    for (int year = YearOf(earlier); year <= YearOf(later); ++year) {
+        const int leapDay = MakeDate(year, 2, 29);
+        if (DaysInMonth(year, 2) == 29 && earlier < leapDay && leapDay <= later)
+            --days;
+    }
+    return days;
 }
 
 int get_WeekOfYear(int date)

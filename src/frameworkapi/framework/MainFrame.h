@@ -35,6 +35,9 @@ public:
 
     /// Switches the interface language and tells plug-ins, documents and windows.
     void ChangeLanguage(int code);
+    /// Tells them, as a switch does, that texts of the present language changed: the language editor's work shows at
+    /// once, before it is saved.
+    void ApplyLanguageTexts();
 
     /// The user wants to leave; false stays.
     virtual bool OnQueryExit() { return true; }

@@ -171,11 +171,14 @@ void SetVFCLanguageCode(int code)
         VQFCLanguageGroup read = GroupOfSection(section);
         const auto registered =
             std::ranges::find_if(texts.groups, [&](const auto& known) { return SectionOf(known) == section; });
-        VQFCLanguageGroup& group = registered != texts.groups.end() ? *registered : GroupFor(read.key);
-        if (registered == texts.groups.end()) {
-            group.className = read.className;
-            group.groupName = read.groupName;
+        // A group that nobody registered yet keeps its name, by which its module finds it when it registers.
+        VQFCLanguageGroup* named = registered != texts.groups.end() ? &*registered : nullptr;
+        if (!named) {
+            named = &GroupFor(read.key);
+            named->className = read.className;
+            named->groupName = read.groupName;
         }
+        VQFCLanguageGroup& group = *named;
         for (const auto& [text, translation] : file.Entries(section)) {
             group.items.push_back({.key = text, .string = translation});
             Translate(group.key, group.items.back());

@@ -353,6 +353,11 @@ void CVQMainFrame::Shutdown()
 void CVQMainFrame::ChangeLanguage(int code)
 {
     SetVFCLanguageCode(code);
+    ApplyLanguageTexts();
+}
+
+void CVQMainFrame::ApplyLanguageTexts()
+{
     NotifyResources(&CVQResource::OnChangeLanguage);
     DocumentSet::Get().NotifyGroups(&CVQRegistVQFileType::OnChangeLanguage);
     for (const auto& document : DocumentSet::Get().documents)

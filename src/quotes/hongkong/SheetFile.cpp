@@ -7,17 +7,41 @@
 
 namespace tt::quotes::hongkong {
 
+namespace {
+
+/// A cell as a comma-separated file holds it: quoted, with its quotes doubled, where it holds a separator, a quote or
+/// spaces at an end that a spreadsheet would otherwise drop. GBK's second bytes never fall on these characters.
+std::string CsvCell(std::string_view cell)
+{
+    const bool quoted =
+        cell.find_first_of(",\"\n") != std::string_view::npos || cell.starts_with(' ') || cell.ends_with(' ');
+    if (!quoted)
+        return std::string(cell);
+    std::string text = "\"";
+    for (const char c : cell) {
+        if (c == '"')
+            text += '"';
+        text += c;
+    }
+    return text + '"';
+}
+
+}  // namespace
+
 bool WriteSheetText(const Path& file, std::string_view text, const CWnd* owner)
 {
     std::vector<std::string_view> rows = Split(text, "\n", EmptyPieces::Keep);
     while (!rows.empty() && Trim(rows.back()).empty())
         rows.pop_back();
     std::string lines;
-    lines.reserve(text.size() + rows.size());
+    lines.reserve(text.size() + 2 * rows.size());
     for (std::string_view row : rows) {
         if (row.ends_with('\r'))
             row.remove_suffix(1);
-        lines.append(row).append("\r\n");
+        std::vector<std::string> cells;
+        for (const std::string_view cell : Split(row, "\t", EmptyPieces::Keep))
+            cells.push_back(CsvCell(cell));
+        lines.append(Join(cells, ",")).append("\r\n");
     }
     const Status written = ReplaceFile(file, BytesOfAll(lines));
     if (!written) {

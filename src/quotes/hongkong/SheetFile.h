@@ -11,8 +11,8 @@ class CWnd;
 
 namespace tt::quotes::hongkong {
 
-/// Writes the text that a window copied, lines of cells separated by tabs, into a file that a spreadsheet opens: the
-/// lines as they are, each ending in a line break. False, after telling the user why, when the file cannot be written.
+/// Writes the text that a window copied, lines of cells separated by tabs, into a comma-separated file that a
+/// spreadsheet opens, a line for each row. False, after telling the user why, when the file cannot be written.
 bool WriteSheetText(const Path& file, std::string_view text, const CWnd* owner = nullptr);
 
 /// Stores what the clipboard holds as such a file.

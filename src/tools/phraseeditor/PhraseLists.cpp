@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/Form.h"
+#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 
@@ -91,6 +92,12 @@ std::string Shown(DisplayMode mode, std::string_view text)
     return std::string(text);
 }
 
+void ApplyTexts()
+{
+    if (CVQMainFrame* frame = GetVQMainFrame())
+        frame->ApplyLanguageTexts();
+}
+
 void SaveTexts(const CWnd& owner)
 {
     if (const Status saved = Store().SaveLanguageFile(); !saved)
@@ -106,8 +113,11 @@ CVQWndGroupList::CVQWndGroupList(const DisplayMode& mode, CVQWndStringList& stri
 void CVQWndGroupList::Fill()
 {
     std::vector<GroupRow> rows;
-    for (const VQFCLanguageGroup& group : Store().GetGroups())
-        rows.push_back({group.key, group.kind, Shown(m_mode, group.className), Shown(m_mode, group.groupName)});
+    for (const VQFCLanguageGroup& group : Store().GetGroups()) {
+        // A group that no module named goes by its number, as in the language file.
+        const std::string name = group.groupName.empty() ? std::to_string(group.key) : group.groupName;
+        rows.push_back({group.key, group.kind, Shown(m_mode, group.className), Shown(m_mode, name)});
+    }
     SetListData(std::move(rows));
     OnChangedSelectItem(GetCursorLine());
 }
@@ -135,6 +145,7 @@ bool CVQWndGroupList::OnCommand(UINT id, LPARAM argument)
         if (const GroupRow* row = GetSelectedData<GroupRow>()) {
             Store().DeleteLanguageKeyID(row->key);
             Fill();
+            ApplyTexts();
         }
         return true;
     case kCreateAllGbk: CreateStrings(DisplayMode::Gbk); return true;
@@ -152,6 +163,7 @@ void CVQWndGroupList::CreateStrings(DisplayMode mode)
             Store().SetLanguageItem(group.key, item.key, item.order, Shown(mode, item.key));
     }
     m_strings.Fill(m_strings.Group());
+    ApplyTexts();
 }
 
 CVQWndStringList::CVQWndStringList(const DisplayMode& mode) : m_mode(mode)
@@ -223,8 +235,10 @@ void CVQWndStringList::Edit()
         return;
     CDialog_EditString dialog(m_group, {row.order, row.key, row.shownKey, item->string},
                               m_mode == DisplayMode::Big5 ? ChnCode_GBtoBIG5(row.key) : row.key);
-    if (dialog.DoModal(this) == IDOK && Store().SetLanguageItem(m_group, row.key, row.order, dialog.String()))
+    if (dialog.DoModal(this) == IDOK && Store().SetLanguageItem(m_group, row.key, row.order, dialog.String())) {
         Fill(m_group);
+        ApplyTexts();
+    }
     SetFocus();
 }
 
@@ -235,6 +249,7 @@ void CVQWndStringList::Clear(std::vector<StringRow> rows, std::string_view quest
     for (const StringRow& row : rows)
         Store().SetLanguageItem(m_group, row.key, row.order, "");
     Fill(m_group);
+    ApplyTexts();
 }
 
 void CVQWndStringList::CreateBig5(std::vector<StringRow> rows)
@@ -242,6 +257,7 @@ void CVQWndStringList::CreateBig5(std::vector<StringRow> rows)
     for (const StringRow& row : rows)
         Store().SetLanguageItem(m_group, row.key, row.order, ChnCode_GBtoBIG5(row.key));
     Fill(m_group);
+    ApplyTexts();
 }
 
 void CVQWndStringList::Delete()
@@ -249,6 +265,7 @@ void CVQWndStringList::Delete()
     if (const StringRow* row = GetSelectedData<StringRow>()) {
         Store().DeleteLanguageItem(m_group, row->key, row->order);
         Fill(m_group);
+        ApplyTexts();
     }
 }
 

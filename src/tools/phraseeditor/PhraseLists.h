@@ -63,6 +63,8 @@ private:
     std::int64_t m_group = -1;
 };
 
+/// Shows the store's present texts in the terminal's windows and menus.
+void ApplyTexts();
 /// Saves the store, and tells the user when that fails.
 void SaveTexts(const CWnd& owner);
 

@@ -29,12 +29,48 @@ TEST(Dates, CountDaysAndSkipHolidays)
     EXPECT_EQ(get_DateMonths(20231231, 20240101), 1);
     EXPECT_EQ(get_WeekOfYear(20240106), 1);
     EXPECT_EQ(get_WeekOfYear(20240107), 2);
-    EXPECT_EQ(get_NextExchangeDay(20240105), 20240108);
-    EXPECT_EQ(get_NextExchangeDay(20240430), 20240506);
-    EXPECT_EQ(get_NextExchangeDay(0), -1);
-    EXPECT_EQ(get_InterestDays(20240301, 20230101), 424);
-    EXPECT_EQ(get_InterestDays(20230601, 20240301), 273);
-    EXPECT_EQ(get_InterestDays(20240228, 20240229), 0);
+}
+
+TEST(Dates, TheNextTradingDayPassesWeekendsAndTheFixedHolidays)
+{
+    constexpr struct {
+        int date, next;
+    } cases[] = {
+        {20240105, 20240108},  // Friday to Monday
+        {20240228, 20240229},  // a leap day trades
+        {20240430, 20240506},  // 1 to 3 May, then the weekend
+        {20260430, 20260504},  // 1 May on a Friday, 2 and 3 May a weekend
+        {20230930, 20231004},  // 1 to 3 October
+        {20250930, 20251006},  // 1 to 3 October, then the weekend
+        {20261231, 20270104},  // the year's turn: New Year's Day, then the weekend
+        {20271231, 20280103},  // New Year's Day on a Saturday
+        {20280101, 20280103},  // from a holiday itself
+        {20991231, -1},        // past the last year that dates reach
+        {0, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(get_NextExchangeDay(c.date), c.next) << c.date;
+}
+
+TEST(Dates, InterestDaysLeaveOutEach29FebruaryThatPasses)
+{
+    constexpr struct {
+        int a, b, days;
+    } cases[] = {
+        {20230101, 20240301, 424},
+        {20240301, 20230101, 424},
+        {20230601, 20240301, 273},
+        {20240228, 20240229, 0},
+        {20240115, 20240229, 44},
+        {20230101, 20231231, 364},
+        // A period that starts on the leap day has already passed it.
+        {20240229, 20240305, 5},
+        {20240229, 20250228, 365},
+        {20240229, 20260122, 693},
+        {20191231, 20250101, 1826},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(get_InterestDays(c.a, c.b), c.days) << c.a << " " << c.b;
 }
 
 TEST(Dates, ResolveEveryKindOfSelection)

@@ -80,6 +80,24 @@ TEST(Language, TheTextsOfTheFileAreOfferedOnceWhateverIsAskedFirst)
                          {1, "开盘"}, {2, "收盘"}, {3, "最高"}, {4, "成交量"}, {5, "换手"}}));
 }
 
+TEST(Language, AGroupOfTheFileLoadedBeforeItsModuleRegistersKeepsItsTranslations)
+{
+    // At start the language file is read before the plug-ins register their groups.
+    constexpr int kGroup = 1004;
+    ASSERT_TRUE(IniFile::Update(DataPath("language\\936.ini"), "行情/按钮", "刷新", "重新读取"));
+    SetVFCLanguageCode(kSimplifiedChinese);
+    RegisterVFCLanguageKeyID(kGroup, "行情", "按钮");
+    EXPECT_EQ(GetVFCLanguageString(kGroup, "刷新"), "重新读取");
+    for (const VQFCLanguageGroup& group : GetLanguageManager().GetGroups())
+        EXPECT_FALSE(group.groupName.empty()) << group.key;
+    ASSERT_TRUE(GetLanguageManager().SaveLanguageFile());
+    // Saved under its name again, not under a number that no module registers.
+    const auto sections = IniFile::LoadOrEmpty(DataPath("language\\936.ini")).Sections();
+    EXPECT_EQ(std::ranges::count(sections, "行情/按钮"), 1);
+    for (const std::string& section : sections)
+        EXPECT_NE(section.find('/'), std::string::npos) << section;
+}
+
 TEST(Environment, UserSettingsComeFromTheSettingsFile)
 {
     const Path file = DataPath(GetVQKrvSystemInformation(SYSINFO_ROOT_DIR) + "\\TradeTerm.ini");

@@ -142,13 +142,13 @@ TEST(NavigationTest, TheTableHasItsRowsAndHalfButtonsShareThem)
 
 class SheetFileTest : public test::UiTest {};
 
-TEST_F(SheetFileTest, TheCopiedLinesGoToTheFileAsTheyAre)
+TEST_F(SheetFileTest, TheCopiedCellsGoToTheFileSeparatedByCommas)
 {
     const Path file = DataRoot() / "HK00700_Tick.csv";
-    ASSERT_TRUE(WriteSheetText(file, "Order\tTime\tPrice\nA\t09:30\t1.5\r\n\n"));
+    ASSERT_TRUE(WriteSheetText(file, "Order\tTime\tPrice\nA\t09:30\t1.5\r\n腾讯控股\t1,200\t 2\"B\"\n\t\t\r\n\n"));
     const auto bytes = ReadFile(file);
     ASSERT_TRUE(bytes);
-    EXPECT_EQ(TextOf(*bytes), "Order\tTime\tPrice\r\nA\t09:30\t1.5\r\n");
+    EXPECT_EQ(TextOf(*bytes), "Order,Time,Price\r\nA,09:30,1.5\r\n腾讯控股,\"1,200\",\" 2\"\"B\"\"\"\r\n");
 }
 
 TEST_F(SheetFileTest, AFileThatCannotBeWrittenIsReportedNotCounted)

@@ -504,8 +504,10 @@ TEST_F(FrameTest, TheTickListExportsItsRowsUnderTheDesksName)
     ASSERT_EQ(files.size(), 1u);
     const auto bytes = ReadFile(files[0]);
     ASSERT_TRUE(bytes);
-    EXPECT_TRUE(TextOf(*bytes).starts_with(Split(rows->text, "\r\n")[0]));
-    EXPECT_NE(TextOf(*bytes).find('\t'), std::string_view::npos);
+    std::string heading(Split(rows->text, "\r\n")[0]);
+    std::ranges::replace(heading, '\t', ',');
+    EXPECT_TRUE(TextOf(*bytes).starts_with(heading));
+    EXPECT_EQ(TextOf(*bytes).find('\t'), std::string_view::npos);
 }
 
 TEST_F(FrameTest, TheIndexMonitorSwitchesAllFuturesToTheNextMonth)

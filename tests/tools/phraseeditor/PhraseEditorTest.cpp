@@ -1,10 +1,14 @@
 #include "base/Chinese.h"
+#include "base/Files.h"
 #include "base/IniFile.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/framework/View.h"
 #include "support/terminal/LiveTerminal.h"
 #include "support/ui/UiTest.h"
 #include "tools/phraseeditor/EditorView.h"
+#include "tools/phraseeditor/LanguageSheet.h"
+
+#include <gmock/gmock.h>
 
 namespace tt::phraseeditor {
 namespace {
@@ -40,21 +44,33 @@ TEST(LanguageStore, ConversionsGiveTraditionalCharactersAndNeverLengthenAText)
     }
 }
 
+/// The one language store lasts as long as the process: each test starts from the group's untranslated texts.
+void FreshEditorGroup()
+{
+    GetLanguageManager().DeleteLanguageKeyID(kEditorGroup);
+    RegisterVFCLanguageKeyID(kEditorGroup, "日志", "按钮");
+    GetVFCLanguageString(kEditorGroup, "关闭");
+    GetVFCLanguageString(kEditorGroup, "系统日志");
+}
+
+/// Puts the list's cursor on the group.
+void ChooseGroup(CVQWndGroupList& groups, std::int64_t group)
+{
+    const auto rows = groups.Rows<GroupRow>();
+    const auto found = std::ranges::find(rows, group, &GroupRow::key);
+    ASSERT_NE(found, rows.end());
+    groups.SetCursorLine(groups.GetListRecord(static_cast<int>(found - rows.begin())));
+}
+
 class Editor : public test::UiTest {
 protected:
     Editor()
     {
-        // The one language store lasts as long as the process: each test starts from the group's untranslated texts.
-        GetLanguageManager().DeleteLanguageKeyID(kEditorGroup);
-        RegisterVFCLanguageKeyID(kEditorGroup, "日志", "按钮");
-        GetVFCLanguageString(kEditorGroup, "关闭");
-        GetVFCLanguageString(kEditorGroup, "系统日志");
+        FreshEditorGroup();
         strings.Create("String", &Host());
         groups.Create("Group", &Host());
         groups.Fill();
-        const auto rows = groups.Rows<GroupRow>();
-        const auto mine = std::ranges::find(rows, std::int64_t{kEditorGroup}, &GroupRow::key);
-        groups.SetCursorLine(groups.GetListRecord(static_cast<int>(mine - rows.begin())));
+        ChooseGroup(groups, kEditorGroup);
     }
 
     std::vector<StringRow> Shown() { return strings.Rows<StringRow>(); }
@@ -72,6 +88,20 @@ TEST_F(Editor, TheStringListFollowsTheGroupAndTheDisplayMode)
     groups.Fill();
     EXPECT_EQ(Shown()[1].shownKey, "系統日志");
     EXPECT_EQ(Shown()[1].key, "系统日志");
+}
+
+TEST_F(Editor, AGroupThatNoModuleNamedGoesByItsNumber)
+{
+    // A section of the language file that names its group by number alone.
+    constexpr int kUnnamedGroup = 4545;
+    ASSERT_TRUE(IniFile::Update(DataPath("language\\936.ini"), "4545", "确定", "好"));
+    SetVFCLanguageCode(kSimplifiedChinese);
+    groups.Fill();
+    const auto rows = groups.Rows<GroupRow>();
+    const auto unnamed = std::ranges::find(rows, std::int64_t{kUnnamedGroup}, &GroupRow::key);
+    ASSERT_NE(unnamed, rows.end());
+    EXPECT_EQ(unnamed->groupName, "4545");
+    EXPECT_EQ(unnamed->className, "");
 }
 
 TEST_F(Editor, ClearingAsksFirstAndCreatingBig5WritesTheConvertedKey)
@@ -101,26 +131,108 @@ TEST_F(Editor, EditingChangesOnlyTheString)
     EXPECT_EQ(GetVFCLanguageString(kEditorGroup, "关闭"), "關閉");
 }
 
+TEST_F(Editor, ASheetOfTheTextsGivesBackTheStringsChangedInIt)
+{
+    sheets::SheetCells cells = LanguageSheet();
+    ASSERT_FALSE(cells.empty());
+    EXPECT_EQ(cells[0], (std::vector<std::string>{"Class", "Group", "ID", "OD", "Key", "String"}));
+    const auto mine = std::ranges::find_if(cells, [](const auto& row) { return row[2] == "4343" && row[4] == "关闭"; });
+    ASSERT_NE(mine, cells.end());
+    EXPECT_EQ(*mine, (std::vector<std::string>{"日志", "按钮", "4343", "1", "关闭", ""}));
+    const std::size_t closing = mine - cells.begin();
+
+    EXPECT_EQ(TakeLanguageSheet(cells), 0) << "nothing was changed in it";
+    cells[closing][5] = "關閉";
+    cells.push_back({"日志", "按钮", "4343", "9", "没有的文本", "x"});
+    cells.push_back({"", "", "不是数", "1", "关闭", "y"});
+    // The group's number as a spreadsheet may round it: its names find it.
+    cells[closing + 1] = {"日志", "按钮", "4.343E+3", "2", "系统日志", "系統日志"};
+    EXPECT_EQ(TakeLanguageSheet(cells), 2);
+    EXPECT_EQ(GetVFCLanguageString(kEditorGroup, "关闭"), "關閉");
+    EXPECT_EQ(GetVFCLanguageString(kEditorGroup, "系统日志"), "系統日志");
+    // A translator's empty cell, which the sheet leaves out, takes the translation back.
+    cells[closing].resize(5);
+    EXPECT_EQ(TakeLanguageSheet(cells), 1);
+    EXPECT_EQ(GetVFCLanguageString(kEditorGroup, "关闭"), "关闭");
+
+    EXPECT_FALSE(TakeLanguageSheet({{"代码", "名称"}, {"4343", "1"}}));
+    EXPECT_FALSE(TakeLanguageSheet({}));
+}
+
 class EditorView : public test::UiTest {
 protected:
+    CVQFCLanguageEditFrame* Open()
+    {
+        FreshEditorGroup();
+        LoadDockView({.id = kEditorViewId,
+                      .title = "VQFC多语言编辑器",
+                      .viewClass = RuntimeClassOf<CVQFCLanguageEditFrame>(),
+                      .size = {850, 600}});
+        auto* view = dynamic_cast<CVQFCLanguageEditFrame*>(ActiveVQView(kEditorViewId));
+        Pump();
+        return view;
+    }
+
     test::LiveTerminal terminal{*this, {}};
 };
 
 TEST_F(EditorView, ShowsTheTextsOfTheChosenGroupBesideTheGroups)
 {
-    LoadDockView({.id = kEditorViewId,
-                  .title = "VQFC多语言编辑器",
-                  .viewClass = RuntimeClassOf<CVQFCLanguageEditFrame>(),
-                  .size = {850, 600}});
-    auto* view = dynamic_cast<CVQFCLanguageEditFrame*>(ActiveVQView(kEditorViewId));
+    auto* view = Open();
     ASSERT_TRUE(view);
-    Pump();
     const CWnd &groups = view->Groups(), &strings = view->Strings();
     ASSERT_TRUE(groups.IsWindowVisible() && strings.IsWindowVisible());
     const CRect groupsRect = groups.GetRectInParent(), stringsRect = strings.GetRectInParent();
     EXPECT_GE(stringsRect.left, groupsRect.right);
     EXPECT_GT(stringsRect.Width(), groupsRect.Width()) << "the texts take most of the view";
     EXPECT_TRUE(Shows(strings, "Key"));
+}
+
+TEST_F(EditorView, TheTextsGoToASpreadsheetAndComeBackFromIt)
+{
+    auto* view = Open();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(GetLanguageManager().SetLanguageItem(kEditorGroup, "关闭", 1, "關閉"));
+    const Path file = DataRoot() / "texts.xlsx";
+    AnswerModal([&](CWnd&) {
+        Type(PathText(file));
+        Press(VK_RETURN);
+    });
+    AnswerBox(IDOK);
+    view->SendCommand(32778);
+    ASSERT_TRUE(FileExists(file));
+    EXPECT_THAT(Boxes().back().text, testing::StartsWith("已将"));
+
+    ASSERT_TRUE(GetLanguageManager().SetLanguageItem(kEditorGroup, "关闭", 1, ""));
+    AnswerModal([&](CWnd&) {
+        Type(PathText(file));
+        Press(VK_RETURN);
+    });
+    AnswerBox(IDOK);
+    view->SendCommand(32779);
+    EXPECT_EQ(Boxes().back().text, "已从表格取得1条文本。");
+    EXPECT_EQ(GetVFCLanguageString(kEditorGroup, "关闭"), "關閉");
+}
+
+/// Counts the times it is told that the interface's texts changed.
+class LanguageProbe : public CVQWnd {
+public:
+    int told = 0;
+
+private:
+    void OnChangeLanguage() override { ++told; }
+};
+
+TEST_F(EditorView, AnEditedTextShowsInTheTerminalsWindowsAtOnce)
+{
+    auto* view = Open();
+    ASSERT_TRUE(view);
+    LanguageProbe probe;
+    ASSERT_TRUE(probe.Create("", &Host()));
+    ChooseGroup(view->Groups(), kEditorGroup);
+    view->Strings().SetCursorLine(0);
+    view->Strings().SendCommand(32670);
+    EXPECT_EQ(probe.told, 1);
 }
 
 }  // namespace

@@ -114,10 +114,10 @@ void CVQEditStockCode::TakeChoice()
     TellParent(CODE_EDIT_TAKEN);
 }
 
-void CVQEditStockCode::TellParent(UINT notice)
+bool CVQEditStockCode::TellParent(UINT notice)
 {
-    if (CWnd* parent = GetParent())
-        parent->SendMessage(WM_VQPROCESSOR, notice, CommandValue(this).As<LPARAM>());
+    CWnd* parent = GetParent();
+    return parent && parent->SendMessage(WM_VQPROCESSOR, notice, CommandValue(this).As<LPARAM>()) != 0;
 }
 
 bool CVQEditStockCode::PreTranslateMessage(MSG& message)
@@ -126,8 +126,16 @@ bool CVQEditStockCode::PreTranslateMessage(MSG& message)
         m_wizard.OnChangeInput(GetWindowText());
         ShowDropDown();
     }
-    if (message.message != WM_KEYDOWN || !m_wizard.IsWindowVisible())
+    if (message.message != WM_KEYDOWN)
         return false;
+    if (!m_wizard.IsWindowVisible()) {
+        // A code pasted or typed past the list is taken as it stands; Enter goes on to the parent's own use of it, a
+        // dialog's default button for one, unless the parent took the code.
+        if (!message.IsKeyDown(VK_RETURN))
+            return false;
+        GetEdit().SelectAll();
+        return TellParent(CODE_EDIT_TAKEN);
+    }
 
     if (message.IsKeyDown(VK_RETURN)) {
         TakeChoice();

@@ -26,7 +26,8 @@ private:
     void OnTextChanged();
     void ShowDropDown();
     void TakeChoice();
-    void TellParent(UINT notice);
+    /// True when the parent acted on the notice.
+    bool TellParent(UINT notice);
 
     CVQWndKeyCommand m_wizard;
     std::optional<SecurityKey> m_current;

@@ -1,4 +1,5 @@
 #include "charts/analysis/api/FieldText.h"
+#include "charts/analysis/api/FieldCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,52 @@ TEST(FieldText, AChangeIsHighlightedForFiveRepaints)
     // A row that shows another security draws all its cells, also those whose text is the same.
     memory = {};
     EXPECT_TRUE(repaint());
+}
+
+TEST(FieldText, FixedPointValuesAndBracketedColours)
+{
+    const std::tuple<int, std::int64_t, std::string> volumes[] = {
+        {0, 123456, "12"},      {1, 123456, "12.3"},    {2, 123456, "12.35"}, {3, 123456, "12.346"},
+        {4, 123456, "12.3456"}, {9, 123456, "12.3456"}, {3, 5, "0.001"},      {0, -123456, "-12"},
+    };
+    for (const auto& [decimals, value, text] : volumes)
+        EXPECT_EQ(FormatVolumeValue(decimals, value), text) << decimals << " " << value;
+
+    const std::pair<std::string_view, COLORREF> colours[] = {
+        {"RGB(255,0,0)", RGB(255, 0, 0)},   {"(1,2)", RGB(1, 2, 0)}, {"(300,0,7)", RGB(44, 0, 7)},
+        {"x(1,2,3)y(4,5,6)", RGB(1, 2, 3)}, {"no colour", 0},        {"()", 0},
+    };
+    for (const auto& [text, colour] : colours)
+        EXPECT_EQ(ParseBracketNumber(text), colour) << text;
+}
+
+TEST(FieldCatalogue, SecurityClassesOfTypesAndTheirNames)
+{
+    // The exact type first, then its class part; what neither names is a stock.
+    const std::pair<std::uint32_t, int> classes[] = {
+        {16, 0},   {32, 1}, {48, 2},  {64, 4},  {96, 5}, {102, 9}, {103, 9},  {0, 6},  {112, 7},        {128, 8},
+        {144, 12}, {49, 2}, {101, 5}, {113, 7}, {1, 6},  {80, 0},  {0xF0, 0}, {17, 0}, {0x100 | 32, 1},
+    };
+    for (const auto& [type, securityClass] : classes)
+        EXPECT_EQ(GetSecurityClassOfType(type), securityClass) << type;
+
+    const std::pair<int, std::string_view> names[] = {
+        {0, "股票"},  {3, "可转债"},   {6, "板块指数"}, {11, "指数期货"},
+        {12, "期权"}, {19, "自定义④"}, {9, "未知"},     {20, "未知"},
+    };
+    for (const auto& [securityClass, name] : names)
+        EXPECT_EQ(GetSecurityClassName(securityClass), name) << securityClass;
+}
+
+TEST(FieldText, PricesThatSpreadContractsStoreBiased)
+{
+    const std::pair<int, bool> fields[] = {
+        {12, false},  {13, true},  {17, true},  {18, false}, {25, true},  {35, true},   {36, true},  {39, false},
+        {40, true},   {49, true},  {50, false}, {120, true}, {129, true}, {130, false}, {170, true}, {177, true},
+        {178, false}, {252, true}, {253, true}, {290, true}, {299, true}, {440, true},  {449, true}, {450, false},
+    };
+    for (const auto& [id, biased] : fields)
+        EXPECT_EQ(IsBiasedFieldType(id), biased) << id;
 }
 
 }  // namespace

@@ -55,6 +55,53 @@ TEST_F(CodeBox, TypingOpensTheListAndAPastedCodeIsOnlySearchedUnlessTheListIsToO
         EXPECT_FALSE(IsIndex(match.type)) << match.key.view();
 }
 
+/// Counts the code box's notices, and the Enter keys that the box leaves to it.
+class CodeBoxOwner : public CVQWnd {
+public:
+    bool actsOnCodes = true;
+    int taken = 0;
+    int enters = 0;
+
+private:
+    bool OnVQProcessor(UINT command, CommandValue argument) override
+    {
+        if (command != CODE_EDIT_TAKEN)
+            return CVQWnd::OnVQProcessor(command, argument);
+        ++taken;
+        return actsOnCodes;
+    }
+    bool PreTranslateMessage(MSG& message) override
+    {
+        enters += message.IsKeyDown(VK_RETURN) ? 1 : 0;
+        return false;
+    }
+};
+
+TEST_F(CodeBox, EnterTakesAPastedCodeWithoutTheList)
+{
+    CodeBoxOwner owner;
+    ASSERT_TRUE(owner.Create("", &Host()));
+    owner.MoveWindow({0, 40, 200, 80});
+    OwnedWnd<CVQEditStockCode> inner = MakeWnd<CVQEditStockCode>();
+    ASSERT_TRUE(inner->Create(&owner, {0, 0, 120, 24}, 1004));
+    inner->SetFocus();
+    Pump();
+
+    Paste("600000");
+    ASSERT_FALSE(inner->DropDown().IsWindowVisible());
+    Press(VK_RETURN);
+    EXPECT_EQ(owner.taken, 1);
+    EXPECT_EQ(owner.enters, 0) << "the owner took the code: Enter was used";
+    ASSERT_TRUE(inner->GetCurrentStockCode());
+    EXPECT_EQ(inner->GetCurrentStockCode()->code, "600000");
+
+    // An owner that does nothing with codes, such as a dialog, still gets Enter for its default button.
+    owner.actsOnCodes = false;
+    Press(VK_RETURN);
+    EXPECT_EQ(owner.taken, 2);
+    EXPECT_EQ(owner.enters, 1);
+}
+
 /// A security that a search must offer: its code begins so, and it is of that type.
 struct Offered {
     std::string_view code;

@@ -276,13 +276,18 @@ void CVQList_CreateComb::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int re
     }
 }
 
+void CVQList_CreateComb::TakeTypedCode()
+{
+    const SecurityKey security = m_codeBox.Security();
+    const auto known = m_lookup ? m_lookup(security.code.view(), security.market.view()) : std::nullopt;
+    TakeCode(security.code.view(), known ? std::string_view(known->market) : security.market.view());
+}
+
 bool CVQList_CreateComb::PreTranslateMessage(MSG& message)
 {
     if (message.IsKeyDown(VK_RETURN) && m_editing != Column{}) {
         if (m_editing == kCode) {
-            const SecurityKey security = m_codeBox.Security();
-            const auto known = m_lookup ? m_lookup(security.code.view(), security.market.view()) : std::nullopt;
-            TakeCode(security.code.view(), known ? std::string_view(known->market) : security.market.view());
+            TakeTypedCode();
         } else {
             TakeNumber();
         }
@@ -305,8 +310,7 @@ bool CVQList_CreateComb::PreTranslateMessage(MSG& message)
 bool CVQList_CreateComb::OnVQProcessor(UINT command, CommandValue argument)
 {
     if (command == charts::CODE_EDIT_TAKEN && m_editing == kCode) {
-        const SecurityKey security = m_codeBox.Security();
-        TakeCode(security.code.view(), security.market.view());
+        TakeTypedCode();
         return true;
     }
     return CVQList_Base::OnVQProcessor(command, argument);

@@ -23,6 +23,8 @@ public:
     void EditCell(int line, Column column);
     /// Takes the code in the code box for the cursor's line; false for a code that another line holds.
     bool TakeCode(std::string_view code, std::string_view market);
+    /// Takes the security that the code box shows, in the market that the lookup knows it by.
+    void TakeTypedCode();
     /// Takes the number box's text for the cell that it edits and walks on, as Enter does.
     void TakeNumber();
     /// What a click on a cell's button does.

@@ -1,32 +1,12 @@
 #include "base/Format.h"
-#include "base/SharedLibrary.h"
 #include "base/Text.h"
 #include "trading/baskets/basketstore/imports/SheetWriter.h"
 
 namespace tt::baskets {
-namespace {
-
-/// The spreadsheet library's entries.
-struct SheetLibrary {
-    sheets::ReadSheetEntry* read = nullptr;
-    sheets::WriteSheetEntry* write = nullptr;
-};
-
-/// Loaded at the first spreadsheet and kept, or why it could not be: its libraries would only be loaded again.
-const Result<SheetLibrary>& Sheets()
-{
-    static const auto* library =
-        new Result<SheetLibrary>(LoadProgramLibrary(TT_SHEETS_LIBRARY, "表格模块", [](EntryFinder& find) {
-            return SheetLibrary{find(sheets::kReadSheetEntry), find(sheets::kWriteSheetEntry)};
-        }));
-    return *library;
-}
-
-}  // namespace
 
 Result<SheetCells> ReadSheetFile(const Path& path, std::size_t mostRows, std::size_t mostColumns)
 {
-    const auto& library = Sheets();
+    const auto& library = sheets::LoadSheetLibrary(TT_SHEETS_LIBRARY);
     if (!library)
         return Failure{library.Reason()};
     return library->read(path, mostRows, mostColumns);
@@ -34,7 +14,7 @@ Result<SheetCells> ReadSheetFile(const Path& path, std::size_t mostRows, std::si
 
 Status WriteSheetFile(const Path& path, const SheetCells& cells)
 {
-    const auto& library = Sheets();
+    const auto& library = sheets::LoadSheetLibrary(TT_SHEETS_LIBRARY);
     if (!library)
         return Failure{library.Reason()};
     return library->write(path, cells);
