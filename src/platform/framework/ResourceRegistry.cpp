@@ -1,8 +1,10 @@
 #include "platform/framework/ResourceRegistry.h"
 
+#include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/KrvNode.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "platform/framework/LiveWindows.h"
+#include "platform/framework/WaitingPlugins.h"
 
 #include <algorithm>
 #include <map>
@@ -56,7 +58,9 @@ void CatchUp(std::size_t index)
         return;
     resource.OnVQKrvServerSet(registry.loginAnswer ? &*registry.loginAnswer : nullptr);
     resource.OnOpenUserDocument();
-    resource.OnAfterOpenUserDocument();
+    // Made while the documents open, it is told that they are open with the others.
+    if (IsUserDocumentOpened())
+        resource.OnAfterOpenUserDocument();
 }
 
 /// A copy, because a callback may register another resource.
@@ -105,6 +109,13 @@ CVQResource* RegistVQExtResource(const ResourceRegistration& registration)
 
 CVQResource* GetResourceClass(std::string_view name)
 {
+    {
+        const std::shared_lock lock(registry.mutex);
+        if (const Entry* entry = Find(name))
+            return entry->Working();
+    }
+    if (!platform::OpenWaitingPluginOf(name))
+        return nullptr;
     const std::shared_lock lock(registry.mutex);
     const Entry* entry = Find(name);
     return entry ? entry->Working() : nullptr;
@@ -154,6 +165,7 @@ std::vector<PluginFailure> StartResources()
     }
     registry.started = true;
     platform::NotifyResources(&CVQResource::OnInitResource);
+    platform::StartMarkedPlugins(failures);
     return failures;
 }
 
@@ -175,6 +187,14 @@ void ReleaseResources()
     registry.integers.clear();
     registry.strings.clear();
     registry.started = false;
+}
+
+std::vector<std::string> platform::RegisteredResourceNames()
+{
+    std::vector<std::string> names;
+    for (const Entry& entry : registry.entries)
+        names.push_back(entry.registration.name);
+    return names;
 }
 
 void platform::OpenResourcesForUser(const CKrvNode* loginAnswer)

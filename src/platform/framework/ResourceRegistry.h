@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace tt {
 class CKrvNode;
 class CVQResource;
@@ -19,7 +22,10 @@ void NotifyResourcesInReverse(void (CVQResource::*callback)());
 /// Tells every resource that the user's document has closed.
 void CloseResourcesForUser();
 
-/// Calls `ReleaseResource_DLL` of the loaded convention plug-ins.
+/// The names of the resources registered so far, in their order. On the window thread.
+std::vector<std::string> RegisteredResourceNames();
+
+/// Calls `ReleaseResource_DLL` of the loaded convention plug-ins, and forgets those that wait to be opened.
 void ReleasePluginLibraries();
 
 }  // namespace tt::platform

@@ -55,7 +55,8 @@ std::vector<std::string> ProgramPlugins()
     const Result<Bytes> list = ReadFile(ProgramFolder() / "plugins" / "plugins.list");
     EXPECT_TRUE(list) << "the program's plug-in list is missing";
     for (const std::string_view line : Split(list ? TextOf(*list) : "", "\r\n")) {
-        std::string name(line);
+        // The word after a name tells when the program opens it.
+        std::string name(Split(line, " ").front());
         if (name.starts_with("lib") && name.ends_with(".so"))
             name = name.substr(3, name.size() - 6);
         if (!name.empty() && std::ranges::find(kAlwaysLoaded, name) == kAlwaysLoaded.end())
