@@ -306,6 +306,7 @@ bool CVQMainFrame::OpenUserDocument(const UserIdentity& user, const CKrvNode* lo
     SetUserDocumentOpened(true);
     NotifyResources(&CVQResource::OnAfterOpenUserDocument);
     m_window->workspace.RestoreViews(Workspace::Arrangement(m_window->arrangement));
+    DescribeMarkedPlugins();
     OpenWaitingPluginsAfterFirstScreen();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "base/Text.h"
 #include "base/WriteBehind.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tt::platform {
@@ -82,9 +83,14 @@ std::vector<PluginDescription> ReadPluginDescriptions(const Path& file)
 
 void KeepPluginDescriptions(const Path& file, const std::vector<PluginDescription>& descriptions)
 {
-    std::string text;
+    // In the order of their names, so that the same descriptions are the same file.
+    std::vector<const PluginDescription*> sorted;
     for (const PluginDescription& description : descriptions)
-        text += LineOf(description);
+        sorted.push_back(&description);
+    std::ranges::sort(sorted, {}, [](const PluginDescription* description) { return description->library; });
+    std::string text;
+    for (const PluginDescription* description : sorted)
+        text += LineOf(*description);
     const ByteView bytes = BytesOfAll(text);
     WriteBehind::Shared().Write(file, Bytes(bytes.begin(), bytes.end()), Durability::Unsynced);
 }

@@ -85,6 +85,9 @@ struct MarkedLibraries {
     Path descriptionsFile;
     /// What each marked library registered, as the last start or this one saw it.
     std::vector<platform::PluginDescription> kept;
+    /// The marked libraries that this start registered, with their resources; their views are those that the
+    /// resources offered.
+    std::vector<platform::PluginDescription> registered;
     /// Opened and waiting until the resources have started.
     std::vector<Library> afterStart;
     /// In the list's order: each opens after those before it, so that the resources keep their order.
@@ -237,42 +240,51 @@ Status RegisterByConvention(const Library& library)
     return {};
 }
 
-std::vector<int> OfferedViews()
+/// The views that the resources offered from their callbacks, in the frame's order.
+std::vector<int> ViewsOfferedBy(const std::vector<std::string>& resources)
 {
     std::vector<int> views;
-    if (const platform::Workspace* workspace = platform::Workspace::Get())
-        std::ranges::transform(workspace->panes, std::back_inserter(views),
-                               [](const auto& pane) { return pane.info.id; });
+    if (const platform::Workspace* workspace = platform::Workspace::Get()) {
+        for (const platform::Workspace::Pane& pane : workspace->panes) {
+            if (!pane.document && Holds(resources, pane.offered.resource))
+                views.push_back(pane.info.id);
+        }
+    }
     return views;
 }
 
-template <class T>
-std::vector<T> Added(const std::vector<T>& before, const std::vector<T>& after)
+/// Keeps for the next start what the marked libraries that this start registered have registered so far.
+void DescribeRegistered()
 {
-    std::vector<T> added;
-    std::ranges::copy_if(after, std::back_inserter(added), [&](const T& item) { return !Holds(before, item); });
-    return added;
+    bool changed = false;
+    for (platform::PluginDescription description : marked.registered) {
+        description.views = ViewsOfferedBy(description.resources);
+        const auto kept = std::ranges::find(marked.kept, description.library, &platform::PluginDescription::library);
+        if (kept == marked.kept.end())
+            marked.kept.push_back(description);
+        else if (*kept != description)
+            *kept = description;
+        else
+            continue;
+        changed = true;
+    }
+    if (changed)
+        platform::KeepPluginDescriptions(marked.descriptionsFile, marked.kept);
 }
 
-/// Registers a marked library, with the callbacks that the resources missed, and keeps what it registered.
+/// Registers a marked library, with the callbacks that the resources missed, and notes what it registered.
 Status RegisterMarked(const Library& library)
 {
     auto description = platform::DescribeFile(marked.folder / PathFromText(library.name), library.name);
-    const auto resources = platform::RegisteredResourceNames();
-    const auto views = OfferedViews();
+    const auto before = platform::RegisteredResourceNames();
     const Status registered = RegisterByConvention(library);
     if (!registered || !description)
         return registered;
-    description->resources = Added(resources, platform::RegisteredResourceNames());
-    description->views = Added(views, OfferedViews());
-    const auto kept = std::ranges::find(marked.kept, library.name, &platform::PluginDescription::library);
-    if (kept == marked.kept.end())
-        marked.kept.push_back(*description);
-    else if (*kept != *description)
-        *kept = *description;
-    else
-        return registered;
-    platform::KeepPluginDescriptions(marked.descriptionsFile, marked.kept);
+    for (std::string& resource : platform::RegisteredResourceNames()) {
+        if (!Holds(before, resource))
+            description->resources.push_back(std::move(resource));
+    }
+    marked.registered.push_back(std::move(*description));
     return registered;
 }
 
@@ -289,6 +301,7 @@ void OpenWaiting(std::size_t count)
         if (!registered)
             LogError("插件 %s 未能加载: %s", next.library, registered.Reason());
     }
+    DescribeRegistered();
 }
 
 template <class Wanted>
@@ -360,6 +373,13 @@ std::vector<PluginFailure> LoadResourceLibrarys(const Path& listFile)
     return failures;
 }
 
+std::vector<std::string> WaitingResourceLibrarys()
+{
+    std::vector<std::string> waiting;
+    std::ranges::transform(marked.waiting, std::back_inserter(waiting), &platform::PluginDescription::library);
+    return waiting;
+}
+
 void platform::StartMarkedPlugins(std::vector<PluginFailure>& failures)
 {
     for (const Library& library : std::exchange(marked.afterStart, {})) {
@@ -368,6 +388,12 @@ void platform::StartMarkedPlugins(std::vector<PluginFailure>& failures)
             failures.push_back({library.name, registered.Reason()});
         }
     }
+    DescribeRegistered();
+}
+
+void platform::DescribeMarkedPlugins()
+{
+    DescribeRegistered();
 }
 
 bool platform::OpenWaitingPluginOf(std::string_view resource)

@@ -10,6 +10,17 @@ class CVQResource;
 
 namespace tt::platform {
 
+/// The resources' callbacks in the order in which all of them are called.
+enum class ResourceStage { Made, Initialised, ServerSet, DocumentsOpening, DocumentsOpen, Running };
+
+/// The resource that is being called back, and the stage of that call; outside any callback no resource, and the
+/// stage that all have reached. A resource registered late is called back as of the stages that it missed.
+struct ResourceCallback {
+    ResourceStage stage = ResourceStage::Made;
+    std::string resource;
+};
+ResourceCallback CurrentResourceCallback();
+
 /// Tells every resource the login answer (null offline), then that the user's document opens.
 void OpenResourcesForUser(const CKrvNode* loginAnswer);
 

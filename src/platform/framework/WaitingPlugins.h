@@ -16,6 +16,9 @@ namespace tt::platform {
 /// start. After the resources have started.
 void StartMarkedPlugins(std::vector<PluginFailure>& failures);
 
+/// Keeps what the marked libraries that this start registered offered as the user's documents opened.
+void DescribeMarkedPlugins();
+
 /// Whether a waiting library registers the resource; it is then open, with those before it. Off the window thread
 /// the opening is only posted.
 bool OpenWaitingPluginOf(std::string_view resource);
