@@ -27,7 +27,8 @@ std::string ReadMenus(const CVQMainFrame& frame)
     std::string text;
     const auto read = [&](const auto& self, const CMenu& menu, int depth) -> void {
         for (const MenuItem& item : menu.items) {
-            text += Format("%*s%s%s%s\n", depth * 2, "", item.text, item.enabled ? "" : " (灰)", item.checked ? " (勾)" : "");
+            text += Format("%*s%s%s%s\n", depth * 2, "", item.text, item.enabled ? "" : " (灰)",
+                           item.checked ? " (勾)" : "");
             self(self, item.popup, depth + 1);
         }
     };

@@ -272,7 +272,8 @@ void platform::NotifyResources(void (CVQResource::*callback)())
 void platform::NotifyResourcesInReverse(void (CVQResource::*callback)())
 {
     const auto resources = WorkingResources();
-    CallEach(resources | std::views::reverse, StageOf(callback), [&](CVQResource& resource) { (resource.*callback)(); });
+    CallEach(resources | std::views::reverse, StageOf(callback),
+             [&](CVQResource& resource) { (resource.*callback)(); });
 }
 
 platform::ResourceCallback platform::CurrentResourceCallback()

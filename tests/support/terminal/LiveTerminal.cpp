@@ -33,7 +33,7 @@ Path WritePluginList(std::vector<std::string> plugins, bool waiting)
         const std::string file = Format("lib%s.so", name);
         const auto line = std::ranges::find_if(programLines, [&](const auto& words) { return words.front() == file; });
         lines += waiting && line != programLines.end() && line->size() == 2 ? Format("%s %s\n", file, line->back())
-                                                                              : file + "\n";
+                                                                            : file + "\n";
     }
     const Path list = ProgramFolder() / "plugins" / Format("test-%08x.list", Crc32(BytesOfAll(lines)));
     EXPECT_TRUE(ReplaceFile(list, BytesOfAll(lines), Durability::Unsynced));
@@ -111,7 +111,8 @@ void LiveTerminal::Start(Settle settle)
 {
     m_frame = std::make_unique<CVQMainFrame>();
     ASSERT_TRUE(m_frame->InitilizeVQMainFrame("TradeTerm"));
-    for (const PluginFailure& failure : m_frame->LoadPlugins(WritePluginList(m_options.plugins, m_options.waitingPlugins)))
+    for (const PluginFailure& failure :
+         m_frame->LoadPlugins(WritePluginList(m_options.plugins, m_options.waitingPlugins)))
         ADD_FAILURE() << failure.plugin << ": " << failure.reason;
     std::vector<ResourceRegistration> own;
     if (m_options.ownPlugin)
