@@ -10,6 +10,8 @@
 #include "trading/arbitrage/indexarbitrage/api/MainView.h"
 #include "trading/tickets/stock/api/StockTicket.h"
 
+#include <thread>
+
 namespace tt {
 namespace {
 
@@ -106,11 +108,15 @@ TEST_F(Start, ALaterPluginWhoseLibraryChangedSinceItWasDescribedIsOpenedAtTheSta
     EXPECT_THAT(waiting, Not(Contains("libIndexArbitrage.so")));
     EXPECT_THAT(waiting, Contains("libStrategyDesk.so"));
 
-    // Its description is made anew, and the next start lets it wait again.
+    // Its description is made anew, and the next start lets it wait again. A worker that asks for it meanwhile is not
+    // kept waiting: it finds nothing, and the opening is left to the window thread.
     Pump();
     m_terminal.Restart({}, Settle::No);
     EXPECT_THAT(WaitingResourceLibrarys(), Contains("libIndexArbitrage.so"));
+    std::thread([] { EXPECT_EQ(GetResourceClass("IndexArbitrage"), nullptr); }).join();
+    EXPECT_THAT(WaitingResourceLibrarys(), Contains("libIndexArbitrage.so"));
     Pump();
+    EXPECT_NE(GetResourceClass("IndexArbitrage"), nullptr);
     const auto again = ReadFile(described);
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, *kept);

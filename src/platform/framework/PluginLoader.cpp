@@ -253,25 +253,6 @@ std::vector<int> ViewsOfferedBy(const std::vector<std::string>& resources)
     return views;
 }
 
-/// Keeps for the next start what the marked libraries that this start registered have registered so far.
-void DescribeRegistered()
-{
-    bool changed = false;
-    for (platform::PluginDescription description : marked.registered) {
-        description.views = ViewsOfferedBy(description.resources);
-        const auto kept = std::ranges::find(marked.kept, description.library, &platform::PluginDescription::library);
-        if (kept == marked.kept.end())
-            marked.kept.push_back(description);
-        else if (*kept != description)
-            *kept = description;
-        else
-            continue;
-        changed = true;
-    }
-    if (changed)
-        platform::KeepPluginDescriptions(marked.descriptionsFile, marked.kept);
-}
-
 /// Registers a marked library, with the callbacks that the resources missed, and notes what it registered.
 Status RegisterMarked(const Library& library)
 {
@@ -301,7 +282,7 @@ void OpenWaiting(std::size_t count)
         if (!registered)
             LogError("插件 %s 未能加载: %s", next.library, registered.Reason());
     }
-    DescribeRegistered();
+    platform::DescribeMarkedPlugins();
 }
 
 template <class Wanted>
@@ -315,6 +296,24 @@ bool OpenWaitingFor(Wanted wanted)
 }
 
 }  // namespace
+
+void platform::DescribeMarkedPlugins()
+{
+    bool changed = false;
+    for (platform::PluginDescription description : marked.registered) {
+        description.views = ViewsOfferedBy(description.resources);
+        const auto kept = std::ranges::find(marked.kept, description.library, &platform::PluginDescription::library);
+        if (kept == marked.kept.end())
+            marked.kept.push_back(description);
+        else if (*kept != description)
+            *kept = description;
+        else
+            continue;
+        changed = true;
+    }
+    if (changed)
+        platform::KeepPluginDescriptions(marked.descriptionsFile, marked.kept);
+}
 
 void PreloadResourceLibrarys(const Path& listFile)
 {
@@ -388,12 +387,7 @@ void platform::StartMarkedPlugins(std::vector<PluginFailure>& failures)
             failures.push_back({library.name, registered.Reason()});
         }
     }
-    DescribeRegistered();
-}
-
-void platform::DescribeMarkedPlugins()
-{
-    DescribeRegistered();
+    platform::DescribeMarkedPlugins();
 }
 
 bool platform::OpenWaitingPluginOf(std::string_view resource)
