@@ -2,7 +2,10 @@
 # file below it, except those below another CMakeLists.txt. Nobody lists folders or files.
 #
 #   tt_library(Name ...)              a shared library
-#   tt_plugin(Name [ORDER n] ...)     a shared library in bin/plugins/, loaded at start-up in ORDER (default 500)
+#   tt_plugin(Name [ORDER n] [AFTER_FIRST_SCREEN] ...)
+#                                     a shared library in bin/plugins/, loaded at start-up in ORDER (default 500);
+#                                     AFTER_FIRST_SCREEN lets it wait until the first screen has been drawn, once a
+#                                     start has seen what it registers (for a plug-in whose windows are not on it)
 #   tt_program(Name ...)              an executable in bin/
 #   tt_test_library(Name ...)         fixtures shared by tests and benchmarks, included as "support/..."
 #   tt_test(Module [PARTS n] ...)     a GoogleTest program: ./dev test Module; CTest runs it whole, or as the tests
@@ -62,7 +65,7 @@ function(_tt_own_sources result)
 endfunction()
 
 macro(_tt_parse)
-  cmake_parse_arguments(ARG "QT" "ORDER;PARTS" "DEPS;USES;INSIDE;NEEDS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;AFTER_FIRST_SCREEN" "ORDER;PARTS" "DEPS;USES;INSIDE;NEEDS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "Unknown arguments: ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -103,12 +106,15 @@ endfunction()
 
 function(tt_plugin name)
   tt_library(${name} ${ARGN})
-  cmake_parse_arguments(ARG "" "ORDER" "" ${ARGN})
+  cmake_parse_arguments(ARG "AFTER_FIRST_SCREEN" "ORDER" "" ${ARGN})
   if(NOT ARG_ORDER)
     set(ARG_ORDER 500)
   endif()
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin/plugins)
   set_property(GLOBAL APPEND PROPERTY TT_PLUGINS "${ARG_ORDER} ${name}")
+  if(ARG_AFTER_FIRST_SCREEN)
+    set_property(GLOBAL APPEND PROPERTY TT_PLUGINS_AFTER_FIRST_SCREEN ${name})
+  endif()
 endfunction()
 
 function(tt_program name)
@@ -156,12 +162,14 @@ function(tt_fuzz name)
   add_test(NAME fuzz_${name} COMMAND fuzz_${name})
 endfunction()
 
-# Writes bin/plugins/plugins.list (one file name a line) and adds the target "terminal": all that a user runs.
+# Writes bin/plugins/plugins.list (one file name a line, "after-first-screen" after those that may wait) and adds the
+# target "terminal": all that a user runs.
 # A plug-in that no module links shows the loader its entry points alone, so that it binds its own symbols itself.
 function(tt_write_plugin_list)
   get_property(plugins GLOBAL PROPERTY TT_PLUGINS)
   get_property(programs GLOBAL PROPERTY TT_PROGRAMS)
   get_property(linked GLOBAL PROPERTY TT_LINKED)
+  get_property(waiting GLOBAL PROPERTY TT_PLUGINS_AFTER_FIRST_SCREEN)
   list(SORT plugins COMPARE NATURAL)
   list(TRANSFORM plugins REPLACE "^[0-9]+ " "")
   foreach(plugin IN LISTS plugins)
@@ -172,7 +180,13 @@ function(tt_write_plugin_list)
   endforeach()
   add_custom_target(terminal)
   add_dependencies(terminal Base ${plugins} ${programs})
-  list(TRANSFORM plugins REPLACE "(.+)" "lib\\1.so\n")
-  string(JOIN "" lines ${plugins})
+  set(lines "")
+  foreach(plugin IN LISTS plugins)
+    if(plugin IN_LIST waiting)
+      string(APPEND lines "lib${plugin}.so after-first-screen\n")
+    else()
+      string(APPEND lines "lib${plugin}.so\n")
+    endif()
+  endforeach()
   file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/bin/plugins/plugins.list CONTENT "${lines}")
 endfunction()

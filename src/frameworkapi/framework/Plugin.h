@@ -20,12 +20,21 @@ struct PluginFailure {
 /// `extern "C" void StartPageLoadResource_DLL()` is called. A library's `extern "C" void PrepareResource_DLL()` is
 /// called once, as soon as the library is open and possibly on a worker, before any resource is made: it may start
 /// on workers of its own what its resources will need, and must return at once.
+///
+/// A convention plug-in whose line ends in "after-first-screen" and that comes after every convention plug-in that
+/// does not is registered only after the others have started, with the callbacks that they had; what it registered is
+/// kept under the data root for the next start with its library's time and size. That start leaves it closed while
+/// the description holds, and opens it once the user's first screen is drawn, or at once where one of its resources
+/// or views is asked for: each opens after those listed before it, so that the resources keep their order.
 TT_API std::vector<PluginFailure> LoadResourceLibrarys(const std::filesystem::path& listFile);
 
 /// Starts opening the libraries of a list file on a worker, so that the dynamic loader binds them while the window
 /// thread makes the application and its main window; `LoadResourceLibrarys` waits for it and reports what failed.
 /// Opening runs no plug-in entry but `PrepareResource_DLL`.
 TT_API void PreloadResourceLibrarys(const std::filesystem::path& listFile);
+
+/// The libraries that wait to be opened after the first screen, in the list's order.
+TT_API std::vector<std::string> WaitingResourceLibrarys();
 
 /// Calls `OnCreate`, then `OnInitResource`, of every resource; returns those that refused.
 TT_API std::vector<PluginFailure> StartResources();

@@ -7,6 +7,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Printing.h"
 #include "platform/framework/DocumentSet.h"
+#include "platform/framework/WaitingPlugins.h"
 #include "platform/framework/Workspace.h"
 #include "platform/ui/QtBridge.h"
 
@@ -203,6 +204,8 @@ std::vector<std::string> FrameMenus::Captions() const
 
 CMenu FrameMenus::Describe(std::string_view caption) const
 {
+    // A menu lists views, resources' items and documents' types, which a waiting plug-in may add to.
+    OpenWaitingPlugins();
     CMenu described;
     if (const auto menu = std::ranges::find(m_menus, caption, &Menu::caption); menu != m_menus.end()) {
         for (const Filler& fill : std::vector(menu->fillers))

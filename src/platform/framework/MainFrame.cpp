@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Text.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/FirstScreen.h"
 #include "frameworkapi/framework/Language.h"
@@ -17,6 +18,7 @@
 #include "platform/framework/SavedState.h"
 #include "platform/framework/ScreenFit.h"
 #include "platform/framework/TerminationRequest.h"
+#include "platform/framework/WaitingPlugins.h"
 #include "platform/framework/Workspace.h"
 #include "platform/ui/QtBridge.h"
 
@@ -140,6 +142,17 @@ void ShowFrameScheme(FrameWindow& frame, FrameScheme scheme)
     NotifyWindows([](CVQWnd& window) { window.Invalidate(); });
 }
 
+/// The views that the user left shown come back with the first screen, also those of plug-ins that would wait for it.
+void OpenPluginsOfViews(const Workspace::Arrangement& arrangement)
+{
+    for (const int id : arrangement.shownViews)
+        OpenWaitingPluginOfView(id);
+    for (const std::string& tab : arrangement.tabs) {
+        if (const auto id = IsDigits(tab) ? ParseInt(tab) : std::nullopt)
+            OpenWaitingPluginOfView(static_cast<int>(*id));
+    }
+}
+
 void ReadUserDocument(FrameWindow& frame)
 {
     frame.openDocuments = frame.dormantDocuments = {};
@@ -166,6 +179,7 @@ void ReadUserDocument(FrameWindow& frame)
             Restore(frame.widget, frame.placement);
         else if (!frame.geometry.empty())
             frame.widget.restoreGeometry(QByteArray(frame.geometry.data(), std::ssize(frame.geometry)));
+        OpenPluginsOfViews(frame.arrangement);
         frame.workspace.RestoreDocks(frame.arrangement);
     }
 }
@@ -292,6 +306,8 @@ bool CVQMainFrame::OpenUserDocument(const UserIdentity& user, const CKrvNode* lo
     SetUserDocumentOpened(true);
     NotifyResources(&CVQResource::OnAfterOpenUserDocument);
     m_window->workspace.RestoreViews(Workspace::Arrangement(m_window->arrangement));
+    DescribeMarkedPlugins();
+    OpenWaitingPluginsAfterFirstScreen();
     return true;
 }
 
@@ -316,6 +332,7 @@ void CVQMainFrame::CloseUserDocument()
     if (!m_window || !IsUserDocumentOpened())
         return;
     // What the documents' start left for later belongs to them, and is saved with them.
+    KeepPluginsWaiting();
     FinishFirstScreenSteps();
     // Closing them all at the end is no choice of the user's.
     DocumentSet::Get().onChange = nullptr;

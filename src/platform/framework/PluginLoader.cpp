@@ -1,13 +1,20 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "frameworkapi/framework/FirstScreen.h"
 #include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/ui/Application.h"
+#include "platform/framework/PluginDescriptions.h"
 #include "platform/framework/ResourceRegistry.h"
+#include "platform/framework/WaitingPlugins.h"
+#include "platform/framework/Workspace.h"
 
 #include <dlfcn.h>
 #include <link.h>
 
 #include <algorithm>
+#include <atomic>
+#include <deque>
 #include <future>
 #include <ranges>
 #include <set>
@@ -15,6 +22,9 @@
 
 namespace tt {
 namespace {
+
+/// The word after a library's name that lets it wait until the first screen has been drawn.
+constexpr std::string_view kAfterFirstScreen = "after-first-screen";
 
 /// A loaded library. It is never unloaded: its code may still be referred to by queued messages.
 struct Library {
@@ -38,17 +48,57 @@ struct Library {
 
 using ListClasses = void(std::vector<ResourceRegistration>&);
 
+template <class Range, class Value, class Projection = std::identity>
+bool Holds(const Range& range, const Value& value, Projection projection = {})
+{
+    return std::ranges::find(range, value, projection) != std::ranges::end(range);
+}
+
+/// A line of the list.
+struct Listed {
+    std::string name;
+    bool afterFirstScreen = false;
+};
+
 /// What became of each name of a list: its library, or why it could not be opened.
 using OpenedLibraries = std::unordered_map<std::string, Result<Library>>;
+
+/// What the preloading hands the loading: the libraries that it opened, and the marked ones that it left closed
+/// because the last start described them.
+struct Preloaded {
+    OpenedLibraries opened;
+    std::vector<platform::PluginDescription> described;
+};
 
 std::vector<void (*)()> releaseEntries;
 
 /// The worker of `PreloadResourceLibrarys`, while it has not been waited for.
-std::future<OpenedLibraries> preloading;
+std::future<Preloaded> preloading;
 
 /// The libraries whose `PrepareResource_DLL` has run: the preloading worker's until it is waited for, then the
 /// window thread's.
 std::set<void*> preparedLibraries;
+
+/// The window thread's, from the loading on.
+struct MarkedLibraries {
+    Path folder;
+    Path descriptionsFile;
+    /// What each marked library registered, as the last start or this one saw it.
+    std::vector<platform::PluginDescription> kept;
+    /// The marked libraries that this start registered, with their resources; their views are those that the
+    /// resources offered.
+    std::vector<platform::PluginDescription> registered;
+    /// Opened and waiting until the resources have started.
+    std::vector<Library> afterStart;
+    /// In the list's order: each opens after those before it, so that the resources keep their order.
+    std::deque<platform::PluginDescription> waiting;
+    /// Steps asked for an earlier first screen find another number.
+    int generation = 0;
+};
+MarkedLibraries marked;
+
+/// For the lookups of other threads, which must not touch the list.
+std::atomic<bool> anyWaiting = false;
 
 /// Functions are bound as they are first called, so that a start binds the few that it calls rather than the
 /// thousands that the plug-ins and their libraries import. Each is linked with nothing left undefined.
@@ -63,19 +113,29 @@ void Prepare(const Library& library)
         prepare();
 }
 
-/// The names of the list, in its order; nothing when it cannot be read, which is a failure of its own.
-std::vector<std::string> ListedNames(const Path& listFile, std::vector<PluginFailure>& failures)
+/// The lines of the list, in its order; nothing when it cannot be read, which is a failure of its own.
+std::vector<Listed> ListedLibraries(const Path& listFile, std::vector<PluginFailure>& failures)
 {
     const auto list = ReadFile(listFile);
     if (!list) {
         failures.push_back({PathText(listFile.filename()), list.Reason()});
         return {};
     }
-    std::vector<std::string> names;
-    const std::string lines(list->begin(), list->end());
-    for (const std::string_view line : Split(lines, "\r\n"))
-        names.emplace_back(Trim(line));
-    return names;
+    std::vector<Listed> listed;
+    for (const std::string_view line : Split(TextOf(*list), "\r\n")) {
+        const auto words = Split(line, " \t");
+        if (!words.empty())
+            listed.push_back({std::string(words[0]), words.size() == 2 && words[1] == kAfterFirstScreen});
+        else if (!Trim(line).empty())
+            listed.push_back({std::string(Trim(line))});
+    }
+    return listed;
+}
+
+/// Where the descriptions of a list's marked libraries are kept for the next start.
+Path DescriptionsFile(const Path& listFile)
+{
+    return DataPath("tmp\\" + PathText(listFile.stem()) + ".described");
 }
 
 Result<Library> Open(const Path& folder, const std::string& name)
@@ -90,33 +150,66 @@ Result<Library> Open(const Path& folder, const std::string& name)
     return library;
 }
 
-OpenedLibraries Preload(const Path& listFile)
+/// The description of a marked library that still holds for its file, if the last start kept one.
+std::optional<platform::PluginDescription> StillDescribed(const std::vector<platform::PluginDescription>& kept,
+                                                          const Path& folder, const Listed& listed)
+{
+    if (!listed.afterFirstScreen || !IsSafeFileName(listed.name))
+        return std::nullopt;
+    const auto found = std::ranges::find(kept, listed.name, &platform::PluginDescription::library);
+    if (found == kept.end() || !platform::StillDescribes(*found, folder / PathFromText(listed.name)))
+        return std::nullopt;
+    return *found;
+}
+
+Preloaded Preload(const Path& listFile)
 {
     // What fails here is reported by the loading proper, which finds it among these.
     std::vector<PluginFailure> reportedLater;
-    OpenedLibraries opened;
-    for (const std::string& name : ListedNames(listFile, reportedLater)) {
-        if (!opened.contains(name))
-            opened.emplace(name, Open(listFile.parent_path(), name));
+    const std::vector<platform::PluginDescription> kept = platform::ReadPluginDescriptions(DescriptionsFile(listFile));
+    Preloaded preloaded;
+    for (const Listed& listed : ListedLibraries(listFile, reportedLater)) {
+        if (preloaded.opened.contains(listed.name))
+            continue;
+        if (auto description = StillDescribed(kept, listFile.parent_path(), listed))
+            preloaded.described.push_back(std::move(*description));
+        else
+            preloaded.opened.emplace(listed.name, Open(listFile.parent_path(), listed.name));
     }
-    return opened;
+    return preloaded;
 }
 
-/// The libraries of the list in its order. Those that the preloading opened are taken by their names: opening one
-/// again would have the dynamic loader compare its path with that of every library loaded.
-std::vector<Library> OpenLibraries(const Path& listFile, const OpenedLibraries& preloaded,
-                                   std::vector<PluginFailure>& failures)
+/// When a library's resources are made.
+enum class Turn {
+    WithTheOthers,
+    AfterTheStart,     ///< marked, but not described: made after the others have started, and described then
+    AfterFirstScreen,  ///< marked and described: opened when asked for, at the latest after the first screen
+};
+
+/// The marked libraries that come after every convention plug-in that is not marked may wait, since conventions
+/// are made in the list's order; of them, the described ones after the last that is not described wait for the first
+/// screen. Extension plug-ins are made by id, before all conventions, wherever they are listed.
+std::vector<Turn> TurnsOf(const std::vector<Listed>& listed, const Preloaded& preloaded)
 {
-    std::vector<Library> libraries;
-    for (const std::string& name : ListedNames(listFile, failures)) {
-        const auto found = preloaded.find(name);
-        const Result<Library> library = found != preloaded.end() ? found->second : Open(listFile.parent_path(), name);
-        if (library)
-            libraries.push_back(*library);
-        else
-            failures.push_back({name, library.Reason()});
+    std::vector<Turn> turns(listed.size(), Turn::WithTheOthers);
+    bool allDescribed = true;
+    for (std::size_t index = listed.size(); index-- > 0;) {
+        if (Holds(preloaded.described, listed[index].name, &platform::PluginDescription::library)) {
+            turns[index] = allDescribed ? Turn::AfterFirstScreen : Turn::AfterTheStart;
+            continue;
+        }
+        const auto library = preloaded.opened.find(listed[index].name);
+        // A name that the list gained since the preloading is opened with the others.
+        if (library == preloaded.opened.end())
+            break;
+        if (!library->second || library->second->Entry<ListClasses>("GetResourceClasses_DLL"))
+            continue;
+        if (!listed[index].afterFirstScreen)
+            break;
+        turns[index] = Turn::AfterTheStart;
+        allDescribed = false;
     }
-    return libraries;
+    return turns;
 }
 
 void RegisterExtensions(const std::vector<Library>& libraries)
@@ -147,7 +240,80 @@ Status RegisterByConvention(const Library& library)
     return {};
 }
 
+/// The views that the resources offered from their callbacks, in the frame's order.
+std::vector<int> ViewsOfferedBy(const std::vector<std::string>& resources)
+{
+    std::vector<int> views;
+    if (const platform::Workspace* workspace = platform::Workspace::Get()) {
+        for (const platform::Workspace::Pane& pane : workspace->panes) {
+            if (!pane.document && Holds(resources, pane.offered.resource))
+                views.push_back(pane.info.id);
+        }
+    }
+    return views;
+}
+
+/// Registers a marked library, with the callbacks that the resources missed, and notes what it registered.
+Status RegisterMarked(const Library& library)
+{
+    auto description = platform::DescribeFile(marked.folder / PathFromText(library.name), library.name);
+    const auto before = platform::RegisteredResourceNames();
+    const Status registered = RegisterByConvention(library);
+    if (!registered || !description)
+        return registered;
+    for (std::string& resource : platform::RegisteredResourceNames()) {
+        if (!Holds(before, resource))
+            description->resources.push_back(std::move(resource));
+    }
+    marked.registered.push_back(std::move(*description));
+    return registered;
+}
+
+/// Opens and registers the first `count` waiting libraries, in the list's order.
+void OpenWaiting(std::size_t count)
+{
+    // Each leaves the queue before it is opened: a resource that is made may ask for the next.
+    for (; count > 0 && !marked.waiting.empty(); --count) {
+        const platform::PluginDescription next = std::move(marked.waiting.front());
+        marked.waiting.pop_front();
+        anyWaiting = !marked.waiting.empty();
+        const auto library = Open(marked.folder, next.library);
+        const Status registered = library ? RegisterMarked(*library) : Status(Failure{library.Reason()});
+        if (!registered)
+            LogError("插件 %s 未能加载: %s", next.library, registered.Reason());
+    }
+    platform::DescribeMarkedPlugins();
+}
+
+template <class Wanted>
+bool OpenWaitingFor(Wanted wanted)
+{
+    const auto found = std::ranges::find_if(marked.waiting, wanted);
+    if (found == marked.waiting.end())
+        return false;
+    OpenWaiting(static_cast<std::size_t>(found - marked.waiting.begin()) + 1);
+    return true;
+}
+
 }  // namespace
+
+void platform::DescribeMarkedPlugins()
+{
+    bool changed = false;
+    for (platform::PluginDescription description : marked.registered) {
+        description.views = ViewsOfferedBy(description.resources);
+        const auto kept = std::ranges::find(marked.kept, description.library, &platform::PluginDescription::library);
+        if (kept == marked.kept.end())
+            marked.kept.push_back(description);
+        else if (*kept != description)
+            *kept = description;
+        else
+            continue;
+        changed = true;
+    }
+    if (changed)
+        platform::KeepPluginDescriptions(marked.descriptionsFile, marked.kept);
+}
 
 void PreloadResourceLibrarys(const Path& listFile)
 {
@@ -158,9 +324,35 @@ void PreloadResourceLibrarys(const Path& listFile)
 
 std::vector<PluginFailure> LoadResourceLibrarys(const Path& listFile)
 {
-    const OpenedLibraries preloaded = preloading.valid() ? preloading.get() : OpenedLibraries();
+    Preloaded preloaded = preloading.valid() ? preloading.get() : Preload(listFile);
     std::vector<PluginFailure> failures;
-    const std::vector<Library> libraries = OpenLibraries(listFile, preloaded, failures);
+    const std::vector<Listed> listed = ListedLibraries(listFile, failures);
+    const std::vector<Turn> turns = TurnsOf(listed, preloaded);
+    marked = {
+        .folder = listFile.parent_path(), .descriptionsFile = DescriptionsFile(listFile), .kept = preloaded.described};
+
+    std::vector<Library> libraries;
+    std::set<std::string> taken;
+    for (std::size_t index = 0; index < listed.size(); ++index) {
+        const std::string& name = listed[index].name;
+        if (turns[index] == Turn::AfterFirstScreen) {
+            const auto described = std::ranges::find(preloaded.described, name, &platform::PluginDescription::library);
+            if (described != preloaded.described.end() && taken.insert(name).second)
+                marked.waiting.push_back(*described);
+            continue;
+        }
+        const auto found = preloaded.opened.find(name);
+        const Result<Library> library =
+            found != preloaded.opened.end() ? found->second : Open(listFile.parent_path(), name);
+        if (!library)
+            failures.push_back({name, library.Reason()});
+        else if (turns[index] == Turn::AfterTheStart)
+            marked.afterStart.push_back(*library);
+        else
+            libraries.push_back(*library);
+    }
+    anyWaiting = !marked.waiting.empty();
+
     // The home page sets values that the other resources read as they are constructed.
     for (const Library& library : libraries) {
         if (const auto prepare = library.Entry<void()>("StartPageLoadResource_DLL"))
@@ -175,7 +367,67 @@ std::vector<PluginFailure> LoadResourceLibrarys(const Path& listFile)
     }
     for (const PluginFailure& failure : failures)
         LogError("插件 %s 未能加载: %s", failure.plugin, failure.reason);
+    if (!marked.waiting.empty())
+        LogInfo("%d 个插件在首屏之后打开", marked.waiting.size());
     return failures;
+}
+
+std::vector<std::string> WaitingResourceLibrarys()
+{
+    std::vector<std::string> waiting;
+    std::ranges::transform(marked.waiting, std::back_inserter(waiting), &platform::PluginDescription::library);
+    return waiting;
+}
+
+void platform::StartMarkedPlugins(std::vector<PluginFailure>& failures)
+{
+    for (const Library& library : std::exchange(marked.afterStart, {})) {
+        if (const Status registered = RegisterMarked(library); !registered) {
+            LogError("插件 %s 未能加载: %s", library.name, registered.Reason());
+            failures.push_back({library.name, registered.Reason()});
+        }
+    }
+    platform::DescribeMarkedPlugins();
+}
+
+bool platform::OpenWaitingPluginOf(std::string_view resource)
+{
+    if (!anyWaiting)
+        return false;
+    if (!IsUiThread()) {
+        PostToUiThread([name = std::string(resource)] { OpenWaitingPluginOf(name); });
+        return false;
+    }
+    return OpenWaitingFor(
+        [&](const platform::PluginDescription& library) { return Holds(library.resources, resource); });
+}
+
+bool platform::OpenWaitingPluginOfView(int viewId)
+{
+    if (!anyWaiting || !IsUiThread())
+        return false;
+    return OpenWaitingFor([&](const platform::PluginDescription& library) { return Holds(library.views, viewId); });
+}
+
+void platform::OpenWaitingPlugins()
+{
+    if (anyWaiting && IsUiThread())
+        OpenWaiting(marked.waiting.size());
+}
+
+void platform::OpenWaitingPluginsAfterFirstScreen()
+{
+    for (std::size_t step = 0; step < marked.waiting.size(); ++step) {
+        AfterFirstScreen([generation = marked.generation] {
+            if (generation == marked.generation)
+                OpenWaiting(1);
+        });
+    }
+}
+
+void platform::KeepPluginsWaiting()
+{
+    ++marked.generation;
 }
 
 void platform::ReleasePluginLibraries()
@@ -183,6 +435,8 @@ void platform::ReleasePluginLibraries()
     for (const auto release : releaseEntries | std::views::reverse)
         release();
     releaseEntries.clear();
+    marked = {};
+    anyWaiting = false;
 }
 
 }  // namespace tt

@@ -1,8 +1,10 @@
 #include "platform/framework/ResourceRegistry.h"
 
+#include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/KrvNode.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "platform/framework/LiveWindows.h"
+#include "platform/framework/WaitingPlugins.h"
 
 #include <algorithm>
 #include <map>
@@ -37,37 +39,85 @@ struct Registry {
 // Never destroyed: a resource that was not released must not be deleted after its plug-in's statics.
 Registry& registry = *new Registry;
 
+/// The resource being called back on the window thread, and at which stage.
+platform::ResourceCallback current;
+/// How far all resources have come; it only grows, until they are released.
+platform::ResourceStage reached = platform::ResourceStage::Made;
+
+/// Calls one resource back as at a stage, which is what the frame sees while the call lasts.
+template <class Call>
+void CallBack(const std::string& resource, platform::ResourceStage stage, Call call)
+{
+    const platform::ResourceCallback outer = std::exchange(current, {stage, resource});
+    call();
+    current = outer;
+}
+
+platform::ResourceStage StageOf(void (CVQResource::*callback)())
+{
+    using enum platform::ResourceStage;
+    if (callback == &CVQResource::OnInitResource)
+        return Initialised;
+    if (callback == &CVQResource::OnOpenUserDocument)
+        return DocumentsOpening;
+    if (callback == &CVQResource::OnAfterOpenUserDocument)
+        return DocumentsOpen;
+    return reached;
+}
+
 bool Create(std::size_t index)
 {
-    if (registry.entries[index].object->OnCreate())
+    bool created = false;
+    CallBack(registry.entries[index].registration.name, platform::ResourceStage::Made,
+             [&] { created = registry.entries[index].object->OnCreate(); });
+    if (created)
         return true;
     const std::unique_lock lock(registry.mutex);
     registry.entries[index].refused = true;
     return false;
 }
 
+/// Each callback counts as of its stage, so that what the resource offers takes the place it would have had.
 void CatchUp(std::size_t index)
 {
+    using enum platform::ResourceStage;
     CVQResource& resource = *registry.entries[index].object;
+    const std::string& name = registry.entries[index].registration.name;
     if (!Create(index))
         return;
-    resource.OnInitResource();
+    CallBack(name, Initialised, [&] { resource.OnInitResource(); });
     if (!registry.userOpen)
         return;
-    resource.OnVQKrvServerSet(registry.loginAnswer ? &*registry.loginAnswer : nullptr);
-    resource.OnOpenUserDocument();
-    resource.OnAfterOpenUserDocument();
+    CallBack(name, ServerSet,
+             [&] { resource.OnVQKrvServerSet(registry.loginAnswer ? &*registry.loginAnswer : nullptr); });
+    CallBack(name, DocumentsOpening, [&] { resource.OnOpenUserDocument(); });
+    // Made while the documents open, it is told that they are open with the others.
+    if (IsUserDocumentOpened())
+        CallBack(name, DocumentsOpen, [&] { resource.OnAfterOpenUserDocument(); });
 }
 
+struct Working {
+    CVQResource* resource;
+    std::string name;
+};
+
 /// A copy, because a callback may register another resource.
-std::vector<CVQResource*> WorkingResources()
+std::vector<Working> WorkingResources()
 {
-    std::vector<CVQResource*> resources;
+    std::vector<Working> resources;
     for (const Entry& entry : registry.entries) {
         if (entry.Working())
-            resources.push_back(entry.Working());
+            resources.push_back({entry.Working(), entry.registration.name});
     }
     return resources;
+}
+
+template <class Resources, class Call>
+void CallEach(const Resources& resources, platform::ResourceStage stage, Call call)
+{
+    reached = std::max(reached, stage);
+    for (const Working& working : resources)
+        CallBack(working.name, stage, [&] { call(*working.resource); });
 }
 
 const Entry* Find(std::string_view name)
@@ -105,6 +155,13 @@ CVQResource* RegistVQExtResource(const ResourceRegistration& registration)
 
 CVQResource* GetResourceClass(std::string_view name)
 {
+    {
+        const std::shared_lock lock(registry.mutex);
+        if (const Entry* entry = Find(name))
+            return entry->Working();
+    }
+    if (!platform::OpenWaitingPluginOf(name))
+        return nullptr;
     const std::shared_lock lock(registry.mutex);
     const Entry* entry = Find(name);
     return entry ? entry->Working() : nullptr;
@@ -154,6 +211,7 @@ std::vector<PluginFailure> StartResources()
     }
     registry.started = true;
     platform::NotifyResources(&CVQResource::OnInitResource);
+    platform::StartMarkedPlugins(failures);
     return failures;
 }
 
@@ -175,6 +233,15 @@ void ReleaseResources()
     registry.integers.clear();
     registry.strings.clear();
     registry.started = false;
+    reached = platform::ResourceStage::Made;
+}
+
+std::vector<std::string> platform::RegisteredResourceNames()
+{
+    std::vector<std::string> names;
+    for (const Entry& entry : registry.entries)
+        names.push_back(entry.registration.name);
+    return names;
 }
 
 void platform::OpenResourcesForUser(const CKrvNode* loginAnswer)
@@ -182,10 +249,9 @@ void platform::OpenResourcesForUser(const CKrvNode* loginAnswer)
     registry.loginAnswer = loginAnswer ? std::optional(*loginAnswer) : std::nullopt;
     const auto resources = WorkingResources();
     registry.userOpen = true;
-    for (CVQResource* resource : resources)
-        resource->OnVQKrvServerSet(registry.loginAnswer ? &*registry.loginAnswer : nullptr);
-    for (CVQResource* resource : resources)
-        resource->OnOpenUserDocument();
+    const CKrvNode* answer = registry.loginAnswer ? &*registry.loginAnswer : nullptr;
+    CallEach(resources, ResourceStage::ServerSet, [&](CVQResource& resource) { resource.OnVQKrvServerSet(answer); });
+    CallEach(resources, ResourceStage::DocumentsOpening, [](CVQResource& resource) { resource.OnOpenUserDocument(); });
 }
 
 void platform::CloseResourcesForUser()
@@ -196,15 +262,23 @@ void platform::CloseResourcesForUser()
 
 void platform::NotifyResources(void (CVQResource::*callback)())
 {
-    for (CVQResource* resource : WorkingResources())
-        (resource->*callback)();
+    const ResourceStage stage = StageOf(callback);
+    CallEach(WorkingResources(), stage, [&](CVQResource& resource) { (resource.*callback)(); });
+    // What is offered from now on comes after all that the documents' opening offered.
+    if (stage == ResourceStage::DocumentsOpen)
+        reached = ResourceStage::Running;
 }
 
 void platform::NotifyResourcesInReverse(void (CVQResource::*callback)())
 {
     const auto resources = WorkingResources();
-    for (CVQResource* resource : resources | std::views::reverse)
-        (resource->*callback)();
+    CallEach(resources | std::views::reverse, StageOf(callback),
+             [&](CVQResource& resource) { (resource.*callback)(); });
+}
+
+platform::ResourceCallback platform::CurrentResourceCallback()
+{
+    return current.resource.empty() ? ResourceCallback{reached, {}} : current;
 }
 
 }  // namespace tt

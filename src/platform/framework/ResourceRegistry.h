@@ -1,11 +1,25 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace tt {
 class CKrvNode;
 class CVQResource;
 }  // namespace tt
 
 namespace tt::platform {
+
+/// The resources' callbacks in the order in which all of them are called.
+enum class ResourceStage { Made, Initialised, ServerSet, DocumentsOpening, DocumentsOpen, Running };
+
+/// The resource that is being called back, and the stage of that call; outside any callback no resource, and the
+/// stage that all have reached. A resource registered late is called back as of the stages that it missed.
+struct ResourceCallback {
+    ResourceStage stage = ResourceStage::Made;
+    std::string resource;
+};
+ResourceCallback CurrentResourceCallback();
 
 /// Tells every resource the login answer (null offline), then that the user's document opens.
 void OpenResourcesForUser(const CKrvNode* loginAnswer);
@@ -19,7 +33,10 @@ void NotifyResourcesInReverse(void (CVQResource::*callback)());
 /// Tells every resource that the user's document has closed.
 void CloseResourcesForUser();
 
-/// Calls `ReleaseResource_DLL` of the loaded convention plug-ins.
+/// The names of the resources registered so far, in their order. On the window thread.
+std::vector<std::string> RegisteredResourceNames();
+
+/// Calls `ReleaseResource_DLL` of the loaded convention plug-ins, and forgets those that wait to be opened.
 void ReleasePluginLibraries();
 
 }  // namespace tt::platform

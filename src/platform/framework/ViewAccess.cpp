@@ -1,6 +1,7 @@
 // How the plug-ins find, show and close views.
 
 #include "frameworkapi/framework/StudioView.h"
+#include "platform/framework/WaitingPlugins.h"
 #include "platform/framework/Workspace.h"
 
 namespace tt {
@@ -8,9 +9,14 @@ namespace {
 
 using platform::Workspace;
 
+/// A view that a library waiting for the first screen offers is found once that library is open.
 Workspace::Pane* PaneWithId(int id)
 {
-    return Workspace::Get() ? Workspace::Get()->Find(id) : nullptr;
+    if (!Workspace::Get())
+        return nullptr;
+    if (Workspace::Pane* pane = Workspace::Get()->Find(id))
+        return pane;
+    return platform::OpenWaitingPluginOfView(id) ? Workspace::Get()->Find(id) : nullptr;
 }
 
 Workspace::Pane* PaneHolding(const CWnd& window)
@@ -35,6 +41,7 @@ void LoadDockView(const DockViewInfo& info)
 
 std::vector<DockViewInfo> GetDockViews()
 {
+    platform::OpenWaitingPlugins();
     std::vector<DockViewInfo> offered;
     if (Workspace::Get()) {
         for (const Workspace::Pane& pane : Workspace::Get()->panes) {
@@ -53,7 +60,8 @@ CVQView* GetVQView(int id)
 
 CVQView* FindVQView(int id)
 {
-    const Workspace::Pane* pane = PaneWithId(id);
+    // A view of a plug-in that has not been opened does not exist yet.
+    const Workspace::Pane* pane = Workspace::Get() ? Workspace::Get()->Find(id) : nullptr;
     return pane ? pane->LiveView() : nullptr;
 }
 

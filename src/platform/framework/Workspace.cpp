@@ -160,8 +160,11 @@ Workspace* Workspace::Get()
 
 void Workspace::Offer(const DockViewInfo& info)
 {
-    if (!Find(info.id))
-        panes.push_back({info});
+    if (Find(info.id))
+        return;
+    const ResourceCallback now = CurrentResourceCallback();
+    const auto later = std::ranges::find_if(panes, [&](const Pane& pane) { return pane.offered.stage > now.stage; });
+    panes.insert(later, {.info = info, .offered = now});
 }
 
 Workspace::Pane* Workspace::Find(int id)
@@ -807,7 +810,7 @@ void Workspace::AddDocumentView(CVQDocument& document, CRuntimeClass<CVQView> vi
         info.place = DockPlace::Floating;
         info.size = {opener->widget()->width(), opener->widget()->height()};
     }
-    Pane& pane = panes.emplace_back(Pane{info});
+    Pane& pane = panes.emplace_back(Pane{.info = info, .offered = CurrentResourceCallback()});
     pane.document = &document;
     pane.owner = opener;
     Show(pane, true);

@@ -2,6 +2,7 @@
 
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/View.h"
+#include "platform/framework/ResourceRegistry.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -29,6 +30,9 @@ public:
         CSize least = {};             ///< that its view's windows need; kept while it floats
         bool placedByUser = false;    ///< floating where the user dragged it, which stands while it is on the screen
         QPointer<QDockWidget> owner;  ///< the floating view in front of which a document's own window stands
+        /// When it was offered, and by which resource: a resource made late offers its views where they would have
+        /// been had it been made with the others.
+        ResourceCallback offered = {};
 
         CVQView* LiveView() const { return view && view->GetSafeHwnd() ? view.get() : nullptr; }
     };

@@ -1,4 +1,6 @@
 #include "base/Files.h"
+#include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/VQWnd.h"
 
@@ -12,8 +14,11 @@ namespace {
 
 using testing::AllOf;
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::Field;
 using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
 
 auto Failed(const char* plugin)
 {
@@ -64,6 +69,62 @@ TEST(Resources, TheLoadingTakesWhatThePreloadingOpenedAndOpensWhatTheListGainedS
                             lacksEntries("libFramework.so"), lacksEntries("libToolbox.so"),
                             lacksEntries("libToolbox.so")));
     EXPECT_THAT(LoadResourceLibrarys(folder / "missing.list"), ElementsAre(Failed("missing.list")));
+    ReleaseResources();
+}
+
+/// What the sample resources noted since the last look.
+std::string TakeJournal()
+{
+    std::string journal = GetRegisterString("Journal", 0).value_or("");
+    SetRegisterString("Journal", 0, "");
+    return journal;
+}
+
+/// Loads and starts the plug-ins of a list, as the frame does, and tells what their resources noted.
+std::string Start(const Path& list)
+{
+    EXPECT_THAT(LoadResourceLibrarys(list), IsEmpty());
+    EXPECT_THAT(StartResources(), ElementsAre(Failed("Refusing")));
+    WriteBehind::Shared().Flush();
+    return TakeJournal();
+}
+
+TEST(Resources, AMarkedPluginThatTheLastStartDescribedWaitsUntilItsResourceIsAskedForUnlessItsLibraryChanged)
+{
+    const Path folder = DataPath("waiting");
+    ASSERT_TRUE(CreateFolder(folder));
+    for (const char* library : {"libSampleConvention.so", "libSampleExtension.so"})
+        std::filesystem::create_symlink(Path(SAMPLE_PLUGINS) / library, folder / library);
+    const Path list = folder / "plugins.list";
+    std::ofstream(list) << "libSampleConvention.so after-first-screen\nlibSampleExtension.so\n";
+    const Path described = DataPath("tmp\\plugins.described");
+
+    // Never seen: it is made after the others have started, and what it registered is kept.
+    EXPECT_THAT(Start(list), EndsWith("initA newB createB initB "));
+    const auto kept = ReadFile(described);
+    ASSERT_TRUE(kept);
+    EXPECT_THAT(std::string(TextOf(*kept)), HasSubstr("libSampleConvention.so\t"));
+    EXPECT_THAT(std::string(TextOf(*kept)), HasSubstr("\tR\tTicket"));
+    ReleaseResources();
+
+    // Described: it waits, and the first lookup of its resource opens it, which catches up at once.
+    EXPECT_THAT(Start(list), Not(HasSubstr("B")));
+    EXPECT_EQ(GetResourceData("Ticket", 40, 2).Int(), 42);
+    EXPECT_EQ(TakeJournal(), "newB createB initB ");
+    EXPECT_EQ(GetResourceClass("Elsewhere"), nullptr);
+    ReleaseResources();
+
+    // The library is not the one described (another size): it is made at the start again, and described anew.
+    std::string stale(TextOf(*kept));
+    const auto fields = Split(stale, "\t", EmptyPieces::Keep);
+    ASSERT_GE(fields.size(), 3U);
+    const std::string size(fields[2]);
+    stale.replace(stale.find("\t" + size + "\t"), size.size() + 2, "\t1\t");
+    ASSERT_TRUE(ReplaceFile(described, BytesOfAll(stale)));
+    EXPECT_THAT(Start(list), EndsWith("initA newB createB initB "));
+    const auto again = ReadFile(described);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, *kept);
     ReleaseResources();
 }
 

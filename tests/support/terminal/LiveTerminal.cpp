@@ -12,13 +12,29 @@ namespace {
 
 const std::vector<std::string> kAlwaysLoaded = {"PracticeLogin", "LandingPage"};
 
-Path WritePluginList(std::vector<std::string> plugins)
+/// The lines of the program's own list, each a library's file name and perhaps when it is opened.
+std::vector<std::vector<std::string_view>> ProgramListLines(const Bytes& list)
+{
+    std::vector<std::vector<std::string_view>> lines;
+    for (const std::string_view line : Split(TextOf(list), "\r\n"))
+        lines.push_back(Split(line, " "));
+    return lines;
+}
+
+/// `waiting` keeps the program's word for the libraries that it opens after the first screen.
+Path WritePluginList(std::vector<std::string> plugins, bool waiting)
 {
     plugins.insert(plugins.begin(), kAlwaysLoaded.begin(), kAlwaysLoaded.end());
+    const Result<Bytes> program = ReadFile(ProgramFolder() / "plugins" / "plugins.list");
+    const auto programLines = program ? ProgramListLines(*program) : std::vector<std::vector<std::string_view>>();
     // The list must lie beside the plug-ins. Tests that run at the same time write the same bytes to the same name.
     std::string lines;
-    for (const std::string& name : plugins)
-        lines += Format("lib%s.so\n", name);
+    for (const std::string& name : plugins) {
+        const std::string file = Format("lib%s.so", name);
+        const auto line = std::ranges::find_if(programLines, [&](const auto& words) { return words.front() == file; });
+        lines += waiting && line != programLines.end() && line->size() == 2 ? Format("%s %s\n", file, line->back())
+                                                                            : file + "\n";
+    }
     const Path list = ProgramFolder() / "plugins" / Format("test-%08x.list", Crc32(BytesOfAll(lines)));
     EXPECT_TRUE(ReplaceFile(list, BytesOfAll(lines), Durability::Unsynced));
     return list;
@@ -54,8 +70,9 @@ std::vector<std::string> ProgramPlugins()
     std::vector<std::string> plugins;
     const Result<Bytes> list = ReadFile(ProgramFolder() / "plugins" / "plugins.list");
     EXPECT_TRUE(list) << "the program's plug-in list is missing";
-    for (const std::string_view line : Split(list ? TextOf(*list) : "", "\r\n")) {
-        std::string name(line);
+    for (const auto& words : list ? ProgramListLines(*list) : std::vector<std::vector<std::string_view>>()) {
+        // The word after a name tells when the program opens it.
+        std::string name(words.front());
         if (name.starts_with("lib") && name.ends_with(".so"))
             name = name.substr(3, name.size() - 6);
         if (!name.empty() && std::ranges::find(kAlwaysLoaded, name) == kAlwaysLoaded.end())
@@ -67,16 +84,16 @@ std::vector<std::string> ProgramPlugins()
 LiveTerminal::LiveTerminal(UiDriver& driver, Options options) : m_driver(driver), m_options(std::move(options))
 {
     WriteSettings();
-    Start();
+    Start(Settle::Yes);
 }
 
-void LiveTerminal::Restart(const std::function<void()>& whileStopped)
+void LiveTerminal::Restart(const std::function<void()>& whileStopped, Settle settle)
 {
     m_frame.reset();
     m_driver.Pump();
     if (whileStopped)
         whileStopped();
-    Start();
+    Start(settle);
 }
 
 void LiveTerminal::WriteSettings() const
@@ -90,11 +107,12 @@ void LiveTerminal::WriteSettings() const
     EXPECT_TRUE(settings.Save(path));
 }
 
-void LiveTerminal::Start()
+void LiveTerminal::Start(Settle settle)
 {
     m_frame = std::make_unique<CVQMainFrame>();
     ASSERT_TRUE(m_frame->InitilizeVQMainFrame("TradeTerm"));
-    for (const PluginFailure& failure : m_frame->LoadPlugins(WritePluginList(m_options.plugins)))
+    for (const PluginFailure& failure :
+         m_frame->LoadPlugins(WritePluginList(m_options.plugins, m_options.waitingPlugins)))
         ADD_FAILURE() << failure.plugin << ": " << failure.reason;
     std::vector<ResourceRegistration> own;
     if (m_options.ownPlugin)
@@ -109,7 +127,8 @@ void LiveTerminal::Start()
     m_frame->MoveWindow(CRect::At({}, m_options.size));
     ASSERT_TRUE(m_frame->OpenUserDocument({user.userName, user.displayName}, &outcome.answer));
     m_frame->ShowWindow();
-    m_driver.Pump();
+    if (settle == Settle::Yes)
+        m_driver.Pump();
 }
 
 }  // namespace tt::test

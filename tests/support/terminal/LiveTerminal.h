@@ -23,7 +23,11 @@ public:
         /// "host:port" of a server that the test runs itself, in place of the practice market.
         std::string quoteServer = {};
         CSize size{1600, 900};
+        /// The plug-ins that the program opens after the first screen wait for it here too, once a start has seen them.
+        bool waitingPlugins = false;
     };
+    /// Whether a start runs what it posted before the test goes on.
+    enum class Settle { Yes, No };
 
     LiveTerminal(UiDriver& driver, Options options);
 
@@ -35,11 +39,11 @@ public:
     void Choose(std::initializer_list<std::string_view> path);
     /// Saves and ends everything, then starts again on the same data root. `whileStopped` runs in between, to leave the
     /// files as an earlier moment had them: as a kill would have left them.
-    void Restart(const std::function<void()>& whileStopped = {});
+    void Restart(const std::function<void()>& whileStopped = {}, Settle settle = Settle::Yes);
 
 private:
     void WriteSettings() const;
-    void Start();
+    void Start(Settle settle);
 
     UiDriver& m_driver;
     Options m_options;
