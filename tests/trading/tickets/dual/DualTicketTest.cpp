@@ -279,6 +279,26 @@ TEST_F(DualTicket, KeysMoveTheFocusAreaBetweenTicketsAndPanes)
     }
 }
 
+TEST_F(DualTicket, AClickIntoTheOtherTicketsCodeBoxMakesItTheTicketWorkedInAndTakesTheCodeTypedThere)
+{
+    const auto codeBoxOf = [](CVQWnd_BaseTrade& ticket) -> CEdit& {
+        for (CWnd* child : ticket.GetChildren())
+            if (auto* box = dynamic_cast<CVQEdit*>(child))
+                return box->GetEdit();
+        throw std::logic_error("no code box");
+    };
+    ASSERT_EQ(m_desk.GetFocusArea(), AREA_TICKET_ONE);
+    Click(codeBoxOf(Ticket(1)), {5, 5});
+    EXPECT_EQ(m_desk.GetFocusArea(), AREA_TICKET_TWO);
+    Type("600000");
+    Press(VK_RETURN);
+    EXPECT_EQ(Ticket(1).Name(), quotes::GetQuoteByCode("600000", "SH").value_or(stock_hq{}).name.view());
+    EXPECT_NE(Ticket(1).GetTicketState().price, "0.00") << "the security's price is taken";
+
+    Click(codeBoxOf(Ticket(0)), {5, 5});
+    EXPECT_EQ(m_desk.GetFocusArea(), AREA_TICKET_ONE);
+}
+
 TEST_F(DualTicket, PlusAndMinusStepTheFocusedQuantityBeforeThePanelSeesThem)
 {
     Press(VK_F1);
