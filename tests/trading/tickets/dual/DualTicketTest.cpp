@@ -279,7 +279,7 @@ TEST_F(DualTicket, KeysMoveTheFocusAreaBetweenTicketsAndPanes)
     }
 }
 
-TEST_F(DualTicket, AClickIntoTheOtherTicketsCodeBoxMakesItTheTicketWorkedInAndTakesTheCodeTypedThere)
+TEST_F(DualTicket, AClickIntoABoxOfTheOtherTicketMakesItTheTicketWorkedInAndTheBoxKeepsTheKeys)
 {
     const auto codeBoxOf = [](CVQWnd_BaseTrade& ticket) -> CEdit& {
         for (CWnd* child : ticket.GetChildren())
@@ -295,8 +295,18 @@ TEST_F(DualTicket, AClickIntoTheOtherTicketsCodeBoxMakesItTheTicketWorkedInAndTa
     EXPECT_EQ(Ticket(1).Name(), quotes::GetQuoteByCode("600000", "SH").value_or(stock_hq{}).name.view());
     EXPECT_NE(Ticket(1).GetTicketState().price, "0.00") << "the security's price is taken";
 
-    Click(codeBoxOf(Ticket(0)), {5, 5});
+    // Back into ticket one by its quantity box, which then has the keys rather than the code box.
+    CNumberEdit* quantityBox = nullptr;
+    for (CWnd* child : Ticket(0).GetChildren())
+        if (auto* box = dynamic_cast<CNumberEdit*>(child); box && box->GetText().find('.') == std::string::npos)
+            quantityBox = box;
+    ASSERT_NE(quantityBox, nullptr);
+    Click(*quantityBox, {5, 5});
     EXPECT_EQ(m_desk.GetFocusArea(), AREA_TICKET_ONE);
+    Press('A', Modifier::Ctrl);
+    Type("300");
+    EXPECT_EQ(Ticket(0).GetTicketState().quantity, "300");
+    EXPECT_EQ(Ticket(0).GetTicketState().code, "");
 }
 
 TEST_F(DualTicket, PlusAndMinusStepTheFocusedQuantityBeforeThePanelSeesThem)
