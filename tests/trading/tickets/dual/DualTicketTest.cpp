@@ -307,6 +307,16 @@ TEST_F(DualTicket, AClickIntoABoxOfTheOtherTicketMakesItTheTicketWorkedInAndTheB
     Type("300");
     EXPECT_EQ(Ticket(0).GetTicketState().quantity, "300");
     EXPECT_EQ(Ticket(0).GetTicketState().code, "");
+
+    // The book takes no keys: a click on it leaves them in that ticket, not in the box of the other.
+    CWnd* book = nullptr;
+    for (CWnd* child : Ticket(1).GetChildren())
+        if (dynamic_cast<CVQWnd_MiniBSHQ*>(child))
+            book = child;
+    ASSERT_NE(book, nullptr);
+    Click(*book, {book->GetClientRect().Width() / 2, book->GetClientRect().Height() - 2});
+    EXPECT_EQ(m_desk.GetFocusArea(), AREA_TICKET_TWO);
+    EXPECT_TRUE(Ticket(1).HasFocus());
 }
 
 TEST_F(DualTicket, PlusAndMinusStepTheFocusedQuantityBeforeThePanelSeesThem)
