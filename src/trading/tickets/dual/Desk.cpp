@@ -614,7 +614,7 @@ void VQWnd_ZazorovEravi::ActivateFirstTicket()
     SetFocusArea(AREA_TICKET_ONE);
 }
 
-void VQWnd_ZazorovEravi::SetFocusArea(int area)
+void VQWnd_ZazorovEravi::SetFocusArea(int area, bool keysToCode)
 {
     if (area < AREA_TICKET_ONE || area > AREA_NONE)
         area = AREA_TICKET_ONE;
@@ -636,7 +636,8 @@ void VQWnd_ZazorovEravi::SetFocusArea(int area)
     orders.SetSelected(area == AREA_CANCELLABLE || area == AREA_ORDERS);
     fills.SetSelected(area >= AREA_FILLS && area <= AREA_CREDIT_THIRD);
     if (area <= AREA_TICKET_TWO) {
-        m_panel->Ticket(area).FocusCode();
+        if (keysToCode)
+            m_panel->Ticket(area).FocusCode();
     } else if (area <= AREA_ORDERS) {
         if (orders.CurrentPage() != area - AREA_CANCELLABLE)
             orders.ShowPage(area - AREA_CANCELLABLE);

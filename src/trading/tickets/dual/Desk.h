@@ -186,7 +186,8 @@ public:
     int LastTicket() const { return m_lastTicket; }
     /// The ticket that the user works in, or worked in last.
     int WorkingTicket() const;
-    void SetFocusArea(int area);
+    /// A ticket's area puts the keys into its code box, unless they stay where a click into the ticket put them.
+    void SetFocusArea(int area, bool keysToCode = true);
     void RefreshFocusedList();
     void SetTicketCode(int ticket, std::string_view code);
     void ReLayout();

@@ -39,6 +39,16 @@ void CVQWnd_BaseTrade::OnLButtonDown(UINT flags, CPoint point)
 
 bool CVQWnd_BaseTrade::PreTranslateMessage(MSG& message)
 {
+    // A click into one of the ticket's boxes makes it the ticket worked in, as a click beside them does: the code
+    // typed there is taken only by the ticket of the focus area. A box clicked takes the keys, also when the click
+    // first brings the window to the front; a click on the book, which takes none, puts them into the code.
+    if (message.message == WM_LBUTTONDOWN && message.hwnd != GetSafeHwnd() && TheDesk() &&
+        TheDesk()->GetFocusArea() != m_side) {
+        auto* box = dynamic_cast<CControl*>(CWnd::FromHandle(message.hwnd));
+        TheDesk()->SetFocusArea(m_side, box == nullptr);
+        if (box)
+            box->SetFocus();
+    }
     if (Settings().priceFromTheRight && m_group.GetFocusItem() == m_priceItem && !m_rightToLeft.PointTyped() &&
         m_rightToLeft.OnPriceKey(message, m_priceItem->Control<CNumberEdit>())) {
         if (message.message == WM_KEYDOWN) {

@@ -279,6 +279,46 @@ TEST_F(DualTicket, KeysMoveTheFocusAreaBetweenTicketsAndPanes)
     }
 }
 
+TEST_F(DualTicket, AClickIntoABoxOfTheOtherTicketMakesItTheTicketWorkedInAndTheBoxKeepsTheKeys)
+{
+    const auto codeBoxOf = [](CVQWnd_BaseTrade& ticket) -> CEdit& {
+        for (CWnd* child : ticket.GetChildren())
+            if (auto* box = dynamic_cast<CVQEdit*>(child))
+                return box->GetEdit();
+        throw std::logic_error("no code box");
+    };
+    ASSERT_EQ(m_desk.GetFocusArea(), AREA_TICKET_ONE);
+    Click(codeBoxOf(Ticket(1)), {5, 5});
+    EXPECT_EQ(m_desk.GetFocusArea(), AREA_TICKET_TWO);
+    Type("600000");
+    Press(VK_RETURN);
+    EXPECT_EQ(Ticket(1).Name(), quotes::GetQuoteByCode("600000", "SH").value_or(stock_hq{}).name.view());
+    EXPECT_NE(Ticket(1).GetTicketState().price, "0.00") << "the security's price is taken";
+
+    // Back into ticket one by its quantity box, which then has the keys rather than the code box.
+    CNumberEdit* quantityBox = nullptr;
+    for (CWnd* child : Ticket(0).GetChildren())
+        if (auto* box = dynamic_cast<CNumberEdit*>(child); box && box->GetText().find('.') == std::string::npos)
+            quantityBox = box;
+    ASSERT_NE(quantityBox, nullptr);
+    Click(*quantityBox, {5, 5});
+    EXPECT_EQ(m_desk.GetFocusArea(), AREA_TICKET_ONE);
+    Press('A', Modifier::Ctrl);
+    Type("300");
+    EXPECT_EQ(Ticket(0).GetTicketState().quantity, "300");
+    EXPECT_EQ(Ticket(0).GetTicketState().code, "");
+
+    // The book takes no keys: a click on it leaves them in that ticket, not in the box of the other.
+    CWnd* book = nullptr;
+    for (CWnd* child : Ticket(1).GetChildren())
+        if (dynamic_cast<CVQWnd_MiniBSHQ*>(child))
+            book = child;
+    ASSERT_NE(book, nullptr);
+    Click(*book, {book->GetClientRect().Width() / 2, book->GetClientRect().Height() - 2});
+    EXPECT_EQ(m_desk.GetFocusArea(), AREA_TICKET_TWO);
+    EXPECT_TRUE(Ticket(1).HasFocus());
+}
+
 TEST_F(DualTicket, PlusAndMinusStepTheFocusedQuantityBeforeThePanelSeesThem)
 {
     Press(VK_F1);
