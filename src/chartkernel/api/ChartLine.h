@@ -252,8 +252,9 @@ public:
     void DrawFlicker(CDC& dc);
     /// Moves the price-volume chart's cursor mark to a bar; -1 removes it.
     void DrawCursorMark(CDC& dc, int item);
-    /// Paints the volume traded at each price over some bars, from the right of `area`; a second call erases it.
-    void DrawVolumeProfile(CDC& dc, const CRect& area, int firstBar, int lastBar, COLORREF color) const;
+    /// Paints the volume traded at each price over some bars, from the right of `area`, with an XOR pen of the colour
+    /// that turns what `area` shows into the profile's; a second call erases it.
+    void DrawVolumeProfile(CDC& dc, const CRect& area, int firstBar, int lastBar, COLORREF xorColor) const;
     /// Whether the line is a volume profile that changes with the cursor.
     bool FollowsCursor() const;
     /// Paints the handles of the focused line; a second call erases them.

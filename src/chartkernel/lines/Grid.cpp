@@ -8,6 +8,8 @@ using Kind = ValueGrid::Kind;
 constexpr int kMaxRounds = 250;
 constexpr std::size_t kMaxLines = 64;
 constexpr int kMaxMinuteLevels = 28;
+/// What a quotient of prices may miss a whole number by and still count as one.
+constexpr double kRoundingSlack = 1e-6;
 
 class GridBuilder {
 public:
@@ -65,12 +67,15 @@ private:
     {
         const double half = std::max(std::abs(m_range.top - center), std::abs(m_range.bottom - center));
         int levels = std::clamp(ToPixel(half / m_perRow) / leastRows, 1, kMaxMinuteLevels);
-        // Levels closer than a price step would repeat their labels.
+        double step = half / levels;
+        // A level between two prices would be labelled with a price that it is not at, and the labels would step
+        // unevenly: the step is a whole number of price steps, as many levels as fit in the half.
         if (kind == Kind::Minute) {
             const double tick = m_line.IsPercentScale() ? 0.01 : PriceValue(PriceStep(m_line.State().data.decimals));
-            levels = std::clamp(ToPixel(half / tick + 1e-6), 1, levels);
+            step = std::max(std::ceil(step / tick - kRoundingSlack), 1.0) * tick;
+            levels = std::max(ToPixel(half / step + kRoundingSlack), 1);
         }
-        m_grid = {.kind = kind, .start = center + half, .step = half / levels, .center = center};
+        m_grid = {.kind = kind, .start = center + levels * step, .step = step, .center = center};
         for (int level = levels; level >= -levels; --level) {
             const double value = center + level * m_grid.step;
             const bool asPercent = kind == Kind::Minute && !m_line.IsPercentScale();

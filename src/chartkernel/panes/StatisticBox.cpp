@@ -139,6 +139,7 @@ void CVQChartStatisticBox::DrawBox(CDC& target, const Shape& shape) const
         for (int y = seen.top + kGridStep; y < seen.bottom; y += kGridStep)
             dc.Line({seen.left + 1, y}, {seen.right, y}, grid);
     }
+    // Over the box's fill, or over the background between the dots of a dotted one.
     if (shape.withProfile)
         m_pLine->DrawVolumeProfile(dc, box, shape.firstItem, shape.lastItem,
                                    store.m_colors.volumeProfile ^ (dotted ? back : colors.fill));

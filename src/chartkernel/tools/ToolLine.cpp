@@ -110,10 +110,12 @@ std::vector<Anchor> CVQChartToolLine::Resolve(const DrawingSpace& space)
     } else if (IsGann(kind)) {
         ResolveGann(space, first, second);
     } else if (IsFitted(kind)) {
-        const int bars = std::abs(second.item - first.item);
-        for (Anchor& anchor : anchors) {
-            if (const auto fit = CalcRegression(ctrl.Bars(), bars, anchor.item))
-                anchor.value = fit->intercept + fit->slope * bars;
+        // The least-squares line of the closes between the anchors, both included. Each anchor fitted over the bars
+        // that end at it would take the earlier one's value from bars before the chosen ones.
+        const auto [from, to] = std::minmax(first.item, second.item);
+        if (const auto fit = CalcRegression(ctrl.Bars(), to - from + 1, to)) {
+            for (Anchor& anchor : anchors)
+                anchor.value = fit->intercept + fit->slope * (anchor.item - from + 1);
         }
     } else if (kind == Tool::RangeStatistics) {
         const auto [from, to] = std::minmax({ctrl.ClampItem(first.item), ctrl.ClampItem(second.item)});

@@ -3,6 +3,7 @@
 // The commands of "RORAVEvaVevuzod", the service that computes indicators, list fields and money flow on a server.
 // Without it the lists are empty and nothing is answered. Answers come later, on the window thread.
 
+#include "base/Calendar.h"
 #include "formula/api/IndicatorDefinition.h"
 #include "frameworkapi/framework/TypedCommand.h"
 #include "frameworkapi/quoteengine/Security.h"
@@ -23,9 +24,12 @@ inline constexpr TypedCommand<void(Handle)> Release{kResourceName, 0x10009999};
 struct Subject {
     HWND window = 0;  ///< nothing is answered once it is gone
     SecurityKey security;
-    bool dayBars = true;  ///< the service has no other period
     int firstDate = 0;
     int lastDate = 99999999;
+    /// Seconds of the day: on the first date only what traded after `afterTime`, on the last date only what traded
+    /// by `untilTime`. A range of bars of any period is the ticks after the bar before it and up to its last bar.
+    int afterTime = 0;
+    int untilTime = SecondsPerDay;
 };
 
 struct Indicator {

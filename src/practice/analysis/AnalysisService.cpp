@@ -33,14 +33,32 @@ struct DayFlow {
 /// stay as they were: each is worked out once.
 using PastFlows = std::map<std::pair<int, int>, MoneyFlow>;
 
-/// The flows of the subject's days, as far back as the market's history goes, today's up to now.
+MoneyFlow Less(MoneyFlow flow, const MoneyFlow& earlier)
+{
+    std::ranges::transform(flow.bought, earlier.bought, flow.bought.begin(), std::minus());
+    std::ranges::transform(flow.sold, earlier.sold, flow.sold.begin(), std::minus());
+    return flow;
+}
+
+/// What traded on a day after one time and by another (seconds after midnight).
+MoneyFlow FlowBetween(const Market& market, int id, const DayPlan& plan, int after, int until)
+{
+    Ticker ticker(market, id, plan);
+    ticker.AdvanceTo(after);
+    const MoneyFlow before = ticker.Flow();
+    ticker.AdvanceTo(until);
+    return Less(ticker.Flow(), before);
+}
+
+/// The flows of the subject's days, as far back as the market's history goes, today's up to now. The first and the
+/// last day count only between the subject's times.
 std::vector<DayFlow> FlowsOf(const Market& market, const server::Subject& subject, PastFlows& past)
 {
     static const std::map<std::string_view, Exchange> exchanges = {
         {"SZ", Exchange::Shenzhen}, {"SH", Exchange::Shanghai}, {"HK", Exchange::HongKong}};
     const auto exchange = exchanges.find(subject.security.market);
     const int id = exchange == exchanges.end() ? -1 : market.Find(exchange->second, subject.security.code);
-    if (id < 0 || !subject.dayBars)
+    if (id < 0)
         return {};
 
     const std::vector<DayPlan> plans =
@@ -52,19 +70,19 @@ std::vector<DayFlow> FlowsOf(const Market& market, const server::Subject& subjec
             break;
         if (date > subject.lastDate)
             continue;
-        if (date < market.Date()) {
-            const auto [day, added] = past.try_emplace({id, date});
-            if (added) {
-                Ticker ticker(market, id, plan);
-                ticker.AdvanceTo(SecondsPerDay);
-                day->second = ticker.Flow();
-            }
-            flows.push_back({date, day->second});
+        const int after = date == subject.firstDate ? subject.afterTime : 0;
+        const int now = date < market.Date() ? SecondsPerDay : TimeToSeconds(Clock::TimeOfDay());
+        const int until = std::min(date == subject.lastDate ? subject.untilTime : SecondsPerDay, now);
+        if (after >= until)
+            continue;
+        if (after > 0 || until < SecondsPerDay) {
+            flows.push_back({date, FlowBetween(market, id, plan, after, until)});
             continue;
         }
-        Ticker ticker(market, id, plan);
-        ticker.AdvanceTo(TimeToSeconds(Clock::TimeOfDay()));
-        flows.push_back({date, ticker.Flow()});
+        const auto [day, added] = past.try_emplace({id, date});
+        if (added)
+            day->second = FlowBetween(market, id, plan, 0, SecondsPerDay);
+        flows.push_back({date, day->second});
     }
     std::ranges::reverse(flows);
     return flows;

@@ -186,6 +186,24 @@ TEST_F(Lines, TheMinuteMapIsSymmetricAboutThePreviousClose)
     for (const GridLine& level : line->Grid().lines)
         labels.push_back(Format("%4.2f", level.value));
     EXPECT_THAT(labels, ElementsAre("10.02", "10.01", "10.00", "9.99", "9.98"));
+
+    // A livelier day: every level at a price, evenly spaced, and as many as fit in the pane.
+    data.bars = Closes({10.1, 10.26});
+    line->m_cRangeMode = RangeMode::Default;
+    for (const int height : {120, 300, 500, 900}) {
+        SCOPED_TRACE(height);
+        line->SetDrawRect({0, 0, 320, height});
+        Paint(*line);
+        const std::vector<GridLine>& levels = line->Grid().lines;
+        ASSERT_GE(levels.size(), 3u);
+        const double step = levels[0].value - levels[1].value;
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            EXPECT_NEAR(levels[i].value * 100, std::round(levels[i].value * 100), 1e-6) << levels[i].value;
+            EXPECT_NEAR(levels[0].value - levels[i].value, step * i, 1e-9);
+        }
+        EXPECT_GT(levels.front().value + step, 10.3 + 1e-9);
+        EXPECT_GE(std::abs(levels[0].y - levels[1].y), store.m_fonts.valueAxis.size + 4);
+    }
 }
 
 TEST_F(Lines, AComparedInstrumentIsLaidOnTheChartsDates)

@@ -113,6 +113,34 @@ TEST_F(Panes, ARangeIsSelectedResizedZoomedToAndClosed)
     EXPECT_EQ(Picture(), clean);
 }
 
+TEST_F(Panes, ARangesVolumeProfileShowsInItsOwnColourOverAFilledOrADottedBoxOnAnyBackground)
+{
+    CVQChartParamete& store = *chart->m_pParamete;
+    store.m_colors.volumeProfile = RGB(0x20, 0xC0, 0x60);
+    MouseDown(Pane(), AtBar(460), Modifier::Shift);
+    Pane().SendMessage(WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, PackPoint(AtBar(480)));
+    MouseUp(Pane(), AtBar(480));
+    Command(ChartCmd::RangeProfile);
+    ASSERT_TRUE(Settings().statProfile);
+
+    const CVQChartLine& line = *Pane().GetMainLine();
+    const int y = line.GetYFromValue(market->bars[470].close);
+    for (const COLORREF back : {Color::Black, Color::White}) {
+        for (const bool dotted : {false, true}) {
+            SCOPED_TRACE(Format("background %06X, %s box", back, dotted ? "dotted" : "filled"));
+            store.m_colors.back = {back, back};
+            store.m_switches.rangeBoxDotted = dotted;
+            Pane().Redraw();
+            Pump();
+            const CClientDC dc(Pane());
+            int strokes = 0;
+            for (int x = line.GetXFromItem(470); x < line.GetXFromItem(480); ++x)
+                strokes += dc.GetPixel({x, y}) == store.m_colors.volumeProfile;
+            EXPECT_GT(strokes, 3);
+        }
+    }
+}
+
 TEST_F(Panes, ValueLabelsOfTwoLinesAreShownWholeOrNotAtAll)
 {
     Settings().showRightScale = false;

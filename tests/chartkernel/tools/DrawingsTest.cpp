@@ -445,6 +445,21 @@ TEST_F(Drawings, EachFigureRunsWhereItsGeometrySaysAndNowhereElse)
          {{10, 16}, {10, 14}, {0, 15}},
          {{15, 16}, {15, 15.75}, {15, 15.5}, {15, 15.25}, {15, 15}, {15, 14.75}, {15, 14.5}, {15, 14.25}, {15, 14}},
          {{15, 16.5}, {5, 16}, {15, 15.125}}},
+        {"amplitude symmetry mirrors the second level about the first by ratio",
+         Tool::RangeSymmetry,
+         {{0, 15}, {10, 16}},
+         {{2, 15}, {2, 16}, {2, 14.0625}},
+         {{2, 14.5}, {2, 15.5}}},
+        {"time-space circle through the second anchor and its mirror corners",
+         Tool::TimeSpaceCircles,
+         {{0, 15}, {10, 16}},
+         {{10, 16}, {10, 14}, {0, 15 + std::numbers::sqrt2}},
+         {{5, 14.5}, {0, 16.2}}},
+        {"percentage ruler levels of 10% of the first value",
+         Tool::PercentRuler,
+         {{0, 14}, {10, 16}},
+         {{0, 14}, {7, 15.4}, {14, 16.8}},
+         {{4, 15.3}, {12, 16.2}}},
     };
 
     CVQChartLine& line = *Pane().GetMainLine();
@@ -475,6 +490,36 @@ TEST_F(Drawings, EachFigureRunsWhereItsGeometrySaysAndNowhereElse)
         for (const auto& point : test.untouched)
             EXPECT_FALSE(touches(point)) << "bar " << point.first << " at " << point.second;
     }
+}
+
+TEST_F(Drawings, ARegressionLineIsTheLeastSquaresLineOfTheClosesBetweenItsAnchors)
+{
+    Draw(Tool::RegressionLine, OnBar(300, 200), OnBar(700, 150));
+    const LineAnchors& stored = Last().Record().anchors;
+    const int from = Space().Find({stored.nAnchorDate[0], stored.nAnchorTime[0], 0}).item;
+    const int to = Space().Find({stored.nAnchorDate[1], stored.nAnchorTime[1], 0}).item;
+    ASSERT_GT(to - from, 10);
+
+    // The plain two-pass fit, the bars numbered from the first anchor.
+    const auto closes = chart->m_KChartCtrl.Bars().subspan(from, to - from + 1);
+    double meanX = 0, meanY = 0;
+    for (std::size_t i = 0; i < closes.size(); ++i) {
+        meanX += static_cast<double>(i) / closes.size();
+        meanY += closes[i].close / closes.size();
+    }
+    double covariance = 0, variance = 0;
+    for (std::size_t i = 0; i < closes.size(); ++i) {
+        covariance += (i - meanX) * (closes[i].close - meanY);
+        variance += (i - meanX) * (i - meanX);
+    }
+    const auto fitted = [&](int item) { return meanY + covariance / variance * (item - from - meanX); };
+
+    Pane().Redraw();
+    for (const int item : {from, (from + to) / 2, to})
+        EXPECT_TRUE(Last().OnFocusHitTest(WM_MOUSEMOVE, Space().At({item, fitted(item)}))) << item;
+    const CPoint middle = Space().At({(from + to) / 2, fitted((from + to) / 2)});
+    for (const int off : {-30, 30})
+        EXPECT_FALSE(Last().OnFocusHitTest(WM_MOUSEMOVE, {middle.x, middle.y + off})) << off;
 }
 
 TEST_F(Drawings, APastedNumberCountsOnAndATextMarkShowsItsText)

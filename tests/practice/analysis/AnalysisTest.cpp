@@ -2,6 +2,8 @@
 #include "formula/api/ServerAnalysis.h"
 #include "support/terminal/LiveTerminal.h"
 
+#include <numeric>
+
 namespace tt::formula::server {
 namespace {
 
@@ -83,6 +85,51 @@ TEST_F(PracticeAnalysis, TheDaysGoBackAsFarAsTheMarketsHistory)
     const auto same = std::ranges::find(days, recent.front().date, &DayMoneyFlow::date);
     ASSERT_NE(same, days.end());
     EXPECT_EQ(same->flow.bought, recent.front().flow.bought);
+}
+
+/// The flow that a range request answers, once it has come.
+MoneyFlow RangeFlow(test::UiTest& test, const Subject& subject)
+{
+    std::optional<MoneyFlow> flow;
+    RequestRangeFlow(kNoRequest, {subject, [&](const MoneyFlow& answer) { flow = answer; }});
+    EXPECT_TRUE(test.WaitUntil([&] { return flow.has_value(); }));
+    return flow.value_or(MoneyFlow{});
+}
+
+double Traded(const MoneyFlow& flow)
+{
+    return std::accumulate(flow.bought.begin(), flow.bought.end(), 0.0) +
+           std::accumulate(flow.sold.begin(), flow.sold.end(), 0.0);
+}
+
+TEST_F(PracticeAnalysis, ARangeOfIntradayBarsCountsWhatTradedBetweenTheirStamps)
+{
+    const test::LiveTerminal terminal(
+        *this, {.plugins = {"PracticeAnalysis"}, .marketOptions = "--stocks 40 --speed 0 --start 20260304100000"});
+    const Subject security{.window = Host().GetSafeHwnd(), .security = {"SZ", "000001"}};
+    // A past day and today, each cut at a bar's stamp: the two parts add up to the whole day, and each has trades.
+    for (const auto& [date, cut] : {std::pair{20260303, TimeToSeconds(133000)}, {20260304, TimeToSeconds(94500)}}) {
+        SCOPED_TRACE(date);
+        Subject day = security;
+        day.firstDate = day.lastDate = date;
+        const MoneyFlow whole = RangeFlow(*this, day);
+        Subject morning = day, rest = day;
+        morning.untilTime = rest.afterTime = cut;
+        const MoneyFlow before = RangeFlow(*this, morning), after = RangeFlow(*this, rest);
+        EXPECT_GT(Traded(before), 0);
+        EXPECT_GT(Traded(after), 0);
+        for (std::size_t size = 0; size < 4; ++size) {
+            EXPECT_NEAR(before.bought[size] + after.bought[size], whole.bought[size], 1e-6 * whole.bought[size] + 1e-6);
+            EXPECT_NEAR(before.sold[size] + after.sold[size], whole.sold[size], 1e-6 * whole.sold[size] + 1e-6);
+        }
+    }
+
+    // After the close of the day before a range, that day adds nothing: the range is the next days alone.
+    Subject fromClose = security, nextDays = security;
+    fromClose.firstDate = 20260302;
+    fromClose.afterTime = SecondsPerDay;
+    nextDays.firstDate = 20260303;
+    EXPECT_EQ(RangeFlow(*this, fromClose).bought, RangeFlow(*this, nextDays).bought);
 }
 
 }  // namespace

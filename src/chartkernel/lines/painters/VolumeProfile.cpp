@@ -88,11 +88,11 @@ void DrawProfileIndicator(Canvas& canvas)
         painter.Draw(sums({cursor, all.last}), line.m_crLine[FromCursor] ^ below, filled(FromCursor));
 }
 
-void CVQChartLine::DrawVolumeProfile(CDC& dc, const CRect& area, int firstBar, int lastBar, COLORREF color) const
+void CVQChartLine::DrawVolumeProfile(CDC& dc, const CRect& area, int firstBar, int lastBar, COLORREF xorColor) const
 {
     Canvas canvas(dc, *this);
     const std::vector<double> rows = RowSums(canvas, {firstBar, lastBar}, lastBar, 0);
-    ProfilePainter(canvas, area, rows, kDefaultWidthPercent).Draw(rows, color ^ canvas.background, true);
+    ProfilePainter(canvas, area, rows, kDefaultWidthPercent).Draw(rows, xorColor, true);
 }
 
 bool CVQChartLine::FollowsCursor() const

@@ -34,10 +34,17 @@ struct FlowServer : CVQResource {
     formula::server::MoneyFlow flow{{4e6, 3e6, 2e6, 9e6}, {5e6, 1e6, 6e6, 1.23e6}};
     int requests = 0;
     int released = 0;
+    static constexpr int kRangeHandle = 1000;
+    std::optional<formula::server::MoneyFlowRequest> range;  ///< the last one asked for
     const std::map<std::uint32_t, CommandHandler> handlers = {
         formula::server::RequestMoneyFlow.Serve([this](int, const formula::server::MoneyFlowRequest& request) {
             request.answer(flow);
             return ++requests;
+        }),
+        formula::server::RequestRangeFlow.Serve([this](int, const formula::server::MoneyFlowRequest& request) {
+            range = request;
+            request.answer(flow);
+            return kRangeHandle;
         }),
         formula::server::Release.Serve([this](int) { ++released; })};
 };
@@ -243,6 +250,31 @@ TEST_F(KChart, MarkedRangeShowsItsFiguresUntilEscape)
     chart->SendCommand(ChartCmd::Escape);
     EXPECT_FALSE(view->statistics->IsWindowVisible());
     EXPECT_EQ(chart->m_KChartParamSet.statActive, StatMode::None);
+}
+
+TEST_F(KChart, AMarkedRangeAsksForTheMoneyFlowAfterTheBarBeforeItUpToItsLastOnEveryPeriod)
+{
+    auto& server = static_cast<FlowServer&>(
+        *RegistVQExtResource({101, std::string(formula::server::kResourceName), "", RuntimeClassOf<FlowServer>()}));
+    // The sample's bars of every period close at 15:00; a day-based one stands for its whole day.
+    for (const auto& [period, time] :
+         {std::pair{Period::Day, SecondsPerDay}, {Period::Minute60, TimeToSeconds(150000)}}) {
+        SCOPED_TRACE(period);
+        ChooseMenu(CommandOfPeriod(period));
+        chart->OnPopupRMenu_Chart(chart, 0, {});
+        StepTimers(CVQWnd::kReflashPeriod);
+        server.range.reset();
+        chart->ShowStatistics(460, 479);
+        chart->Reflash();
+        StepTimers(1500);
+        ASSERT_TRUE(server.range);
+        EXPECT_EQ(server.range->firstDate, chart->m_KChartCtrl.Bar(459).date);
+        EXPECT_EQ(server.range->afterTime, time);
+        EXPECT_EQ(server.range->lastDate, chart->m_KChartCtrl.Bar(479).date);
+        EXPECT_EQ(server.range->untilTime, time);
+        // Medium orders: 3,000,000 bought and 1,000,000 sold.
+        EXPECT_TRUE(Shows(*view->statistics, "200"));
+    }
 }
 
 TEST_F(KChart, PageDownStepsThroughTheList)

@@ -142,9 +142,15 @@ void CVQWndKChartStatistics::RequestMoneyFlow(const Selection& selection)
     server::MoneyFlowRequest request;
     request.window = GetSafeHwnd();
     request.security = {data.quote->market, data.quote->code};
-    request.dayBars = selection.period == Period::Day;
-    request.firstDate = data.Bar(selection.first).date;
-    request.lastDate = data.Bar(selection.last).date;
+    // The bars' own stamps bound the range, so that it is the same for every period: what traded after the bar
+    // before the first, and by the end of the last.
+    const auto stampOf = [&](int item) {
+        const analysisdata& bar = data.Bar(item);
+        return std::pair{bar.date, IsDayBased(selection.period) ? SecondsPerDay : bar.time};
+    };
+    if (selection.first > 0)
+        std::tie(request.firstDate, request.afterTime) = stampOf(selection.first - 1);
+    std::tie(request.lastDate, request.untilTime) = stampOf(selection.last);
     request.answer = [this, selection](const server::MoneyFlow& flow) {
         if (selection == m_requested)
             m_flow = flow;
