@@ -101,6 +101,19 @@ TEST_F(RealChart, KeysAndTabsReachEveryModeAndTheDays)
     EXPECT_TRUE(Await([&] { return chart->m_KChartCtrl.days.size() == 3; }));
 }
 
+TEST_F(RealChart, TheFiveAndTenDayViewsFillWithEveryPastDayAtOnce)
+{
+    // The server sends one past day an answer; nothing but the answers themselves may drive the next request.
+    ASSERT_TRUE(Await([&] { return chart->m_KChartCtrl.count > 10; }));
+    for (const char key : {'5', '0'}) {
+        chart->SetFocus();
+        Press(key, Modifier::Ctrl);
+        const std::size_t shown = key == '0' ? 10 : 5;
+        EXPECT_TRUE(WaitUntil([&] { return chart->m_KChartCtrl.days.size() == shown; }))
+            << chart->m_KChartCtrl.days.size() << " of " << shown << " days";
+    }
+}
+
 TEST_F(RealChart, OverlaysFollowKeysAndTextCommands)
 {
     using formula::IndicatorKey;
