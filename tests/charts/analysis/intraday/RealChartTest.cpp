@@ -12,6 +12,8 @@
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
+#include <set>
+
 namespace tt::charts {
 namespace {
 
@@ -59,6 +61,18 @@ protected:
     {
         const auto& lines = chart->Pane(0)->GetLineList();
         return static_cast<int>(std::ranges::count_if(lines, [&](const auto& line) { return line->Kind() == kind; }));
+    }
+
+    /// The days on which the index laid over the chart has minutes.
+    std::size_t OverlaidDays() const
+    {
+        std::set<int> dates;
+        for (const auto& line : chart->Pane(0)->GetLineList())
+            if (line->Kind() == formula::IndicatorKey::PriceComparison)
+                for (const analysisdata& bar : line->Bars())
+                    if (bar.slot >= 0 && bar.date > 0)
+                        dates.insert(bar.date);
+        return dates.size();
     }
 
     test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}}};
@@ -111,6 +125,7 @@ TEST_F(RealChart, TheFiveAndTenDayViewsFillWithEveryPastDayAtOnce)
         const std::size_t shown = key == '0' ? 10 : 5;
         EXPECT_TRUE(WaitUntil([&] { return chart->m_KChartCtrl.days.size() == shown; }))
             << chart->m_KChartCtrl.days.size() << " of " << shown << " days";
+        EXPECT_TRUE(Await([&] { return OverlaidDays() == shown; })) << OverlaidDays() << " days of the index";
     }
 }
 
