@@ -147,6 +147,8 @@ public:
     bool MatchStock(const quotes::AnswerNotice& notice);
     /// Ends those requests.
     void CloseTeleChannels();
+    /// Asks for the second instrument's past days that the line still lacks.
+    void AskForPastDays();
     /// Lays the server's answer over the chart's bars.
     void MatchDataToKData();
     /// Makes the line draw these bars, in the simulated colours, from the chart's bar of their first date on.

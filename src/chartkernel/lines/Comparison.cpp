@@ -210,25 +210,43 @@ void CVQChartLine::SetStock(std::string_view code, std::string_view market)
     if (!record)
         return;
 
-    const HWND window = Pane() ? Pane()->GetSafeHwnd() : Chart().GetSafeHwnd();
-    constexpr int missingDays = -1, elevenDays = -11;
-    if (period == Period::Tick)
-        feed.history = quotes::RequestHistoryTicks(window, feed.history, *record, missingDays);
-    else if (period == Period::MinuteMap)
-        feed.history = quotes::RequestHistoryMinutes(window, feed.history, *record,
-                                                     Chart().m_bKLineMode ? missingDays : elevenDays);
-    else
-        feed.history = quotes::RequestKDataList(window, feed.history, *record, period);
+    AskForPastDays();
     // Bars of any length are built from the quotes; only a tick chart follows the ticks themselves.
+    const HWND window = Pane() ? Pane()->GetSafeHwnd() : Chart().GetSafeHwnd();
     const auto& requestToday = period == Period::Tick ? quotes::RequestTodayTicks : quotes::RequestDynData;
     feed.live = requestToday(window, feed.live, *record, false);
 }
 
+void CVQChartLine::AskForPastDays()
+{
+    InstrumentFeed& feed = m_state->feed;
+    const std::optional<VQStockCode_Packet> found = quotes::SearchHistoryCode(feed.code, feed.market);
+    if (!found)
+        return;
+    const VQStockCode_Packet& record = *found;
+    const int period = feed.historyPeriod;
+    const HWND window = Pane() ? Pane()->GetSafeHwnd() : Chart().GetSafeHwnd();
+    constexpr int missingDays = -1, elevenDays = -11;
+    if (period == Period::Tick)
+        feed.history = quotes::RequestHistoryTicks(window, feed.history, record, missingDays);
+    else if (period == Period::MinuteMap)
+        feed.history = quotes::RequestHistoryMinutes(window, feed.history, record,
+                                                     Chart().m_bKLineMode ? missingDays : elevenDays);
+    else
+        feed.history = quotes::RequestKDataList(window, feed.history, record, period);
+}
+
 bool CVQChartLine::MatchStock(const quotes::AnswerNotice& notice)
 {
-    bool matches = notice.code == m_state->feed.code && notice.market == m_state->feed.market && !notice.code.empty();
+    InstrumentFeed& feed = m_state->feed;
+    bool matches = notice.code == feed.code && notice.market == feed.market && !notice.code.empty();
     if (matches)
         MarkForRecalculation();
+    // Past days come one an answer: each asks for the next that the line lacks. A request whose held days did not
+    // change is not sent again, so the last answer ends the round.
+    if (matches && notice.request == feed.history && feed.history != quotes::kNoRequest && !notice.complete &&
+        feed.historyPeriod == Period::MinuteMap)
+        AskForPastDays();
     for (const auto& related : m_state->related)
         matches |= related->MatchStock(notice);
     if (matches && Pane())

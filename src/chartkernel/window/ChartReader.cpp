@@ -410,11 +410,13 @@ void ChartReader::RequestMissing(int mode)
         m_nKDataRequest =
             quotes::RequestKDataUpdate(m_chart.GetSafeHwnd(), m_nKDataRequest, m_ctrl.Packet(), why).request;
     };
-    if (mode == ReadMode::TradingDays) {
-        if (ComesInParts(m_set) && std::exchange(m_nKDataRequestDone, quotes::kNoRequest) == m_nKDataRequest)
+    if (mode == ReadMode::TradingDays && ComesInParts(m_set)) {
+        if (std::exchange(m_nKDataRequestDone, quotes::kNoRequest) == m_nKDataRequest)
             requestBars(quotes::KDataRequestMode::FollowUp);
         return;
     }
+    // Past days come one an answer: each that arrives asks for the next that the chart lacks, until the server has
+    // none left to send or the chart holds all that it shows.
     requestBars(quotes::KDataRequestMode::First);
     if (!m_chart.m_bHistoryMode)
         RequestToday(false);

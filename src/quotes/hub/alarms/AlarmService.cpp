@@ -23,6 +23,13 @@ CVQView_SystemDynAlarm* ServerAlarmView()
     return dynamic_cast<CVQView_SystemDynAlarm*>(FindVQView(kSystemAlarmViewId));
 }
 
+// Only a terminal that takes its quotes from the servers shows their alarms: a relay or a data server serves them.
+// The view is there in every mode, since the program's own alarm lists read the servers' alarms from it.
+bool ShowsServerAlarms()
+{
+    return DataService().Setup().mode == DataMode::Terminal;
+}
+
 }  // namespace
 
 void AlarmService::AddCommands(CommandTable& commands)
@@ -57,7 +64,8 @@ void AlarmService::OnCreate()
                   .title = "服务器系统报警",
                   .viewClass = RuntimeClassOf<CVQView_SystemDynAlarm>(),
                   .place = DockPlace::Bottom,
-                  .size = {300, 200}});
+                  .size = {300, 200},
+                  .listed = ShowsServerAlarms()});
     Listen();
 }
 
@@ -77,6 +85,8 @@ void AlarmService::OnOpenUserDocument()
 // 1.5 before it), but it is filled once that screen is drawn: the alarms of this start are not in before then.
 void AlarmService::OnAfterOpenUserDocument()
 {
+    if (!ShowsServerAlarms())
+        return;
     auto* bar = dynamic_cast<CVQSvrSystemAlarmInRebar*>(
         LoadToolReBarToFrame(CVQSvrSystemAlarmInRebar::kBarId, "服务器系统报警",
                              RuntimeClassOf<CVQSvrSystemAlarmInRebar>(), 2 * CVQSvrSystemAlarmInRebar::kRowHeight + 6));

@@ -182,6 +182,52 @@ TEST_F(TickFixture, TickSeriesGoOnFromTheTicksAlreadyWorkedOut)
     EXPECT_FLOAT_EQ(ticks[1].working, 150 / 300.0f);
 }
 
+TEST_F(TickFixture, TickLotsOrderRatioOpenInterestAndRiseRatioByKindOfSecurity)
+{
+    Add(570 * 60 + 10, 100000, 400);
+    Add(570 * 60 + 20, 100100, 200);
+    Add(570 * 60 + 30, 100000, 300);
+    const int interest[] = {50, 70, 40};
+    const int advancing[] = {5, 8, 2};
+    for (std::size_t at = 0; at < ticks.size(); ++at) {
+        ticks[at].book.ask.volumes = {100, 100};
+        ticks[at].book.bid.volumes = {at == 2 ? 0 : 300, 100};
+        ticks[at].book.openInterest = interest[at];
+        ticks[at].breadth.advancers = advancing[at];
+    }
+    const auto valuesOf = [&](SubChart kind, std::uint8_t type) {
+        quote.type = type;
+        for (VQTickData_Packet& tick : ticks)
+            tick.working = -1;
+        TickSeriesState state;
+        CalcTickZBData(kind, ticks, quote, sessions, 252, state);
+        std::vector<float> values;
+        for (const VQTickData_Packet& tick : ticks)
+            values.push_back(tick.working);
+        return std::pair(values, state);
+    };
+    // Lots per trade: the day's volume so far over its trades so far, in lots of 100.
+    EXPECT_EQ(valuesOf(SubChart::VolumePerTrade, SecurityType::AShare).first, (std::vector<float>{4, 3, 3}));
+    // The bid's share of the first five levels of both sides; none for an index.
+    EXPECT_EQ(valuesOf(SubChart::OrderRatio, SecurityType::AShare).first,
+              (std::vector<float>{400 / 600.0f, 400 / 600.0f, 100 / 300.0f}));
+    EXPECT_EQ(valuesOf(SubChart::OrderRatio, SecurityType::Index).first, (std::vector<float>{0, 0, 0}));
+
+    // Open interest of futures only, with its range from the first tick on.
+    const auto [interests, range] = valuesOf(SubChart::InterestOrBreadth, SecurityType::IndexFuture);
+    EXPECT_EQ(interests, (std::vector<float>{50, 70, 40}));
+    EXPECT_EQ(range.max, 70);
+    EXPECT_EQ(range.min, 40);
+    EXPECT_EQ(valuesOf(SubChart::InterestOrBreadth, SecurityType::AShare).first, (std::vector<float>{-1, -1, -1}));
+
+    // The advancing issues of each tick over all the index's issues now.
+    quote[Field::Advancers] = 6;
+    quote[Field::Decliners] = 3;
+    quote[Field::Unchanged] = 1;
+    EXPECT_EQ(valuesOf(SubChart::RiseRatio, SecurityType::Index).first, (std::vector<float>{0.5f, 0.8f, 0.2f}));
+    EXPECT_EQ(valuesOf(SubChart::RiseRatio, SecurityType::AShare).first, (std::vector<float>{-1, -1, -1}));
+}
+
 TEST_F(TickFixture, ElapsedTradingTimeSkipsTheBreak)
 {
     int session = 0, passed = 0;

@@ -447,6 +447,47 @@ TEST_F(MiniChart, PropertyEditsApplyAtOnceAndReachTheHost)
     EXPECT_TRUE(Await([&] { return chart->MinuteMap().leadingOptions[0] == (7 << 4 | 3); }));
 }
 
+TEST_F(MiniChart, TheTickPageOffersTheSeriesOfTheSecurityEachWithItsOwnLine)
+{
+    const auto tickRows = [&] {
+        PropertyPages pages;
+        EXPECT_TRUE(chart->OnSetPropertyInfo(pages));
+        return pages.pages.at(0).groups.at(2).rows;
+    };
+    const auto offered = [](const auto& rows, std::string_view label) {
+        return std::ranges::count_if(rows, [&](const PropertyRow& row) {
+            return !row.cells.empty() && row.cells[0].label == label && row.cells[0].kind == PropertyKind::Option;
+        });
+    };
+    auto rows = tickRows();
+    for (const char* series : {"成交量", "每笔手", "量比线", "买比线", "委比线"})
+        EXPECT_EQ(offered(rows, series), 1) << series;
+    for (const char* series : {"持仓线", "腾落线", "涨比线"})
+        EXPECT_EQ(offered(rows, series), 0) << series << " is not a share's";
+
+    // The option chooses the series under the tick chart; its colour and width are the tick chart's own.
+    const auto ratio = std::ranges::find_if(
+        rows, [](const PropertyRow& row) { return !row.cells.empty() && row.cells[0].label == "量比线"; });
+    ASSERT_NE(ratio, rows.end());
+    ASSERT_EQ(ratio->cells.size(), 5u);
+    ratio->cells[0].number.Set(ratio->cells[0].value);
+    ratio->cells[1].number.Set(0x123456);
+    ratio->cells[4].number.Set(3);
+    chart->OnChangePropertyItemInfo({});
+    EXPECT_EQ(settings.set.subChart, SubChart::VolumeRatio);
+    EXPECT_EQ(settings.colors.tickSubLines[1], 0x123456u);
+    EXPECT_EQ(settings.set.tickSubLineWidths[1], 3);
+    EXPECT_NE(settings.colors.subLines[1], 0x123456u) << "the minute map keeps its own line";
+
+    const auto index = quotes::GetQuoteByCode("999999", "SH");
+    ASSERT_TRUE(index);
+    chart->SetRChartStockCode(*index);
+    ASSERT_TRUE(Await([&] { return chart->MinuteMap().quote.position == index->position; }));
+    rows = tickRows();
+    EXPECT_EQ(offered(rows, "腾落线"), 1);
+    EXPECT_EQ(offered(rows, "涨比线"), 1);
+}
+
 /// Up to eight characters in the value slot of a text field.
 void SetText(stock_hq& quote, int field, std::string_view text)
 {

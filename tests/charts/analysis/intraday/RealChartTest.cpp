@@ -12,6 +12,8 @@
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
+#include <set>
+
 namespace tt::charts {
 namespace {
 
@@ -61,6 +63,18 @@ protected:
         return static_cast<int>(std::ranges::count_if(lines, [&](const auto& line) { return line->Kind() == kind; }));
     }
 
+    /// The days on which the index laid over the chart has minutes.
+    std::size_t OverlaidDays() const
+    {
+        std::set<int> dates;
+        for (const auto& line : chart->Pane(0)->GetLineList())
+            if (line->Kind() == formula::IndicatorKey::PriceComparison)
+                for (const analysisdata& bar : line->Bars())
+                    if (bar.slot >= 0 && bar.date > 0)
+                        dates.insert(bar.date);
+        return dates.size();
+    }
+
     test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}}};
     IntradayView* view = nullptr;
     CVQWndRealChart* chart = nullptr;
@@ -99,6 +113,20 @@ TEST_F(RealChart, KeysAndTabsReachEveryModeAndTheDays)
     chart->SetFocus();
     Press('3', Modifier::Ctrl);
     EXPECT_TRUE(Await([&] { return chart->m_KChartCtrl.days.size() == 3; }));
+}
+
+TEST_F(RealChart, TheFiveAndTenDayViewsFillWithEveryPastDayAtOnce)
+{
+    // The server sends one past day an answer; nothing but the answers themselves may drive the next request.
+    ASSERT_TRUE(Await([&] { return chart->m_KChartCtrl.count > 10; }));
+    for (const char key : {'5', '0'}) {
+        chart->SetFocus();
+        Press(key, Modifier::Ctrl);
+        const std::size_t shown = key == '0' ? 10 : 5;
+        EXPECT_TRUE(WaitUntil([&] { return chart->m_KChartCtrl.days.size() == shown; }))
+            << chart->m_KChartCtrl.days.size() << " of " << shown << " days";
+        EXPECT_TRUE(Await([&] { return OverlaidDays() == shown; })) << OverlaidDays() << " days of the index";
+    }
 }
 
 TEST_F(RealChart, OverlaysFollowKeysAndTextCommands)

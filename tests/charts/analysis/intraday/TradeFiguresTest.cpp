@@ -64,6 +64,21 @@ TEST_F(TradeLists, FollowsNewTradesOnlyFromTheLastLine)
     EXPECT_EQ(list->GetCursorLine(), 0);
 }
 
+TEST_F(TradeLists, HongKongSharesDropATrailingZeroAndCountThousandsOfShares)
+{
+    quote.market = "HK";
+    quote.decimals = 3;
+    quote.lotSize = 500;
+    Tick(12.34, 12345, TimeWord::Buy);
+    Tick(12.345, 800, TimeWord::Sell);
+    Show(TradeListKind::Trades);
+    EXPECT_EQ(list->GetItemText(0, 2), "12.34");
+    EXPECT_EQ(list->GetItemText(1, 2), "12.345");
+    // Shares, not lots, and no side mark.
+    EXPECT_EQ(list->GetItemText(0, 3), "12K");
+    EXPECT_EQ(list->GetItemText(1, 3), "800");
+}
+
 TEST_F(TradeLists, EachDefinitionPicksItsBigTrades)
 {
     BaseData_HZ finance;

@@ -337,6 +337,19 @@ TEST_F(Relay, ASecondTerminalSeesQuotesCodesPagesBarsAndStreamsAsFromTheServer)
     EXPECT_TRUE(std::ranges::equal(received, stored, {}, &StoredBar::close, &StoredBar::close));
 }
 
+TEST_F(Relay, TheViewMenuOffersEachOfItsWindowsOnceAndNotTheServersAlarms)
+{
+    // A relay serves the servers' alarms to its terminals; it has neither their view nor their band to show.
+    std::vector<std::string> offered;
+    for (const MenuItem& item : GetVQMainFrame()->GetMenu("查看").items)
+        if (!item.text.empty())
+            offered.push_back(item.text);
+    for (const char* window : {"动态行情接收", "动态行情发送", "动态行情用户", "TSDB服务器连接"})
+        EXPECT_EQ(std::ranges::count(offered, window), 1) << window;
+    EXPECT_EQ(std::ranges::count(offered, "服务器系统报警"), 0);
+    EXPECT_EQ(std::set<std::string>(offered.begin(), offered.end()).size(), offered.size());
+}
+
 TEST_F(Relay, TheRelayProgramSaysWhatItIsAndItsStatusLogMarksWhereARunBeginsAndEnds)
 {
     // In front of what the window said before, such as that its quotes are practice ones.

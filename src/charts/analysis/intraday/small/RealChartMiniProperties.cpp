@@ -32,6 +32,24 @@ void AddSeriesRow(PropertyGroup& group, PropertyCell title, COLORREF& color, std
     group.Row({std::move(title), prop::Color("颜色", &color), "", "", prop::Number("线宽", &width, {1, 9})});
 }
 
+/// The series under the chart, each an option of the one selector that both charts share, with its own line.
+template <class OptionOf>
+void AddSubChartRows(PropertyGroup& group, const SecurityUnits& units, const OptionOf& option,
+                     BySubChartLine<COLORREF>& colors, BySubChartLine<std::uint8_t>& widths)
+{
+    static constexpr const char* kSeries[] = {"每笔手", "量比线", "买比线", "委比线"};
+    for (int at = 0; at < 4; ++at)
+        AddSeriesRow(group, option(kSeries[at], static_cast<SubChart>(at + 1)), colors[at], widths[at]);
+    // Only futures have an open interest, and only indexes advancing and declining issues.
+    if (units.IsFutureLike() || units.IsIndex())
+        AddSeriesRow(group, option(units.IsFutureLike() ? "持仓线" : "腾落线", SubChart::InterestOrBreadth), colors[4],
+                     widths[4]);
+    else
+        group.Row({""});
+    if (units.IsIndex())
+        AddSeriesRow(group, option("涨比线", SubChart::RiseRatio), colors[5], widths[5]);
+}
+
 }  // namespace
 
 void CVQWndRealChart_Mini::SetPropertyInfoData(PropertyPage& page)
@@ -96,15 +114,7 @@ void CVQWndRealChart_Mini::SetPropertyInfoData(PropertyPage& page)
         return prop::Option(text, &set.subChart, static_cast<int>(kind));
     };
     AddTrendRow(minutes, option("成交量", SubChart::Volume), colors.volume, set.volumeWidth);
-    static constexpr const char* kSeries[] = {"每笔手", "量比线", "买比线", "委比线"};
-    for (int at = 0; at < 4; ++at)
-        AddSeriesRow(minutes, option(kSeries[at], static_cast<SubChart>(at + 1)), colors.subLines[at],
-                     set.subLineWidths[at]);
-    if (units.IsFutureLike() || units.IsIndex())
-        AddSeriesRow(minutes, option(units.IsFutureLike() ? "持仓线" : "腾落线", SubChart::InterestOrBreadth),
-                     colors.subLines[4], set.subLineWidths[4]);
-    if (units.IsIndex())
-        AddSeriesRow(minutes, option("涨比线", SubChart::RiseRatio), colors.subLines[5], set.subLineWidths[5]);
+    AddSubChartRows(minutes, units, option, colors.subLines, set.subLineWidths);
     minutes.Separator();
     minutes.Row({prop::Check("叠加价量图", &set.priceVolumeMap.shown), prop::Color("颜色", &set.priceVolumeMap.color),
                  "", "", prop::Number("线宽", &set.priceVolumeMap.width, {1, 9})});
@@ -131,17 +141,26 @@ void CVQWndRealChart_Mini::SetPropertyInfoData(PropertyPage& page)
 
     PropertyGroup& ticks = page.AddGroup(Tr("Tick走势", TextGroup::IntradayMenu));
     ticks.Split({0.28, 0.18, 0.18, 0.18, 0.18});
-    ticks.Row({"走势图背景", prop::Color("背景①", &colors.tickBack1), prop::Color("背景②", &colors.tickBack2)});
-    ticks.Row({"数据量", prop::Number("", &set.tickPoints, {10, 100000}), prop::Check("滚动条", &set.tickScrollBar)});
+    ticks.Row({"Tick走势图背景", prop::Color("背景①", &colors.tickBack1), prop::Color("背景②", &colors.tickBack2),
+               prop::Number("数据量:", &set.tickPoints, {1, 4000})});
     AddTrendRow(ticks, "价格线", colors.tickPriceLine, set.tickPriceWidth);
-    ticks.Row({"均价线", prop::Color("颜色", &colors.tickAverageLine), "", "",
-               prop::Number("线宽", &set.tickAverageWidth, {1, 9})});
-    ticks.Row({"移动平均线", prop::Number("参数:", &set.tickMovingAverage, {0, 360})});
-    ticks.Row({"成交量", prop::Color("买盘", &colors.tickVolume.rise), prop::Color("卖盘", &colors.tickVolume.fall),
-               prop::Color("不明", &colors.tickVolume.level), prop::Number("线宽", &set.tickVolumeWidth, {1, 9})});
+    // The average and the moving average are switched on and off for both charts at once.
+    AddSeriesRow(ticks, prop::Check("均价线", &set.AverageLine(units.IsIndex())), colors.tickAverageLine,
+                 set.tickAverageWidth);
+    ticks.Row({prop::Check("移动平均线", &set.showMovingAverage), prop::Color("颜色", &colors.movingAverage),
+               prop::Number("参数:", &set.tickMovingAverage, {0, 360}), "",
+               prop::Number("线宽", &set.movingAverageWidth, {1, 9})});
+    ticks.Row({option("成交量", SubChart::Volume), prop::Color("买", &colors.tickVolume.rise),
+               prop::Color("卖", &colors.tickVolume.fall), prop::Color("不明", &colors.tickVolume.level),
+               prop::Number("线宽", &set.tickVolumeWidth, {1, 9})});
+    AddSubChartRows(ticks, units, option, colors.tickSubLines, set.tickSubLineWidths);
+    ticks.Separator();
+    ticks.Row({prop::Check("显示滚动条", &set.tickScrollBar)});
+    ticks.Separator();
     AddLineRow(ticks, "价格坐标线", colors.tickPriceGrid);
     AddLineRow(ticks, "收盘价坐标线", colors.tickPreviousClose);
     AddLineRow(ticks, "时间段坐标线", colors.tickTimeGrid);
+    ticks.Separator();
     ticks.Row({"光标线", prop::Color("颜色", &colors.tickCursor.color),
                prop::PenStyle("线型", &colors.tickCursor.style),
                prop::Number("线宽", &colors.tickCursor.width, {0, 9999})});
