@@ -410,6 +410,11 @@ void Workspace::Activate(const CWnd& window)
         return;
     CVQView* view = WorkView(*pane, window);
     const int id = pane->info.id;
+    // The tabs lie beneath the floating views: a view that a floating one opens comes in front of it, in a window of
+    // its own, as a document does. A view that has its tab already keeps it, where the user left it.
+    if (QDockWidget* opener = FloatingDockOfActive();
+        opener && pane->info.place == DockPlace::Tab && id != kStudioViewId && TabIndex(*pane) < 0)
+        FloatInFrontOf(*pane, *opener);
     Show(*pane, true);
     m_shownQuietly = nullptr;
     m_activating = nullptr;
@@ -795,6 +800,15 @@ QDockWidget* Workspace::FloatingDockOfActive()
     const Pane* pane = m_active ? PaneOf(*m_active) : nullptr;
     QDockWidget* dock = pane ? pane->dock : nullptr;
     return dock && dock->isFloating() && dock->isVisible() ? dock : nullptr;
+}
+
+void Workspace::FloatInFrontOf(Pane& pane, QDockWidget& opener)
+{
+    pane.info.place = DockPlace::Floating;
+    pane.info.size = {opener.widget()->width(), opener.widget()->height()};
+    pane.owner = &opener;
+    MakeDock(pane);
+    pane.dock->widget()->layout()->addWidget(WidgetOf(pane.LiveView()));
 }
 
 void Workspace::AddDocumentView(CVQDocument& document, CRuntimeClass<CVQView> viewClass)

@@ -99,6 +99,9 @@ private:
     void MakeDock(Pane& pane);
     /// The floating dock of the view that the user works in, when it is shown.
     QDockWidget* FloatingDockOfActive();
+    /// Gives a tab view that is not in the tabs a window of its own that the floating view owns, as large as that
+    /// view and in front of it.
+    void FloatInFrontOf(Pane& pane, QDockWidget& opener);
     void ApplyLeastSize(const Pane& pane);
     void ApplyLeastSize(const Pane& pane, bool floating);
     /// A floating dock is about to lose its own window, which it does as it is docked.

@@ -463,6 +463,40 @@ TEST_F(MainFrame, ADocumentOpenedFromAFloatingViewStandsInFrontOfItInAWindowOfIt
     EXPECT_EQ(window.findChild<QTabBar*>()->count(), 2);
 }
 
+// As the analysis that a button of a floating desk opens: a view asked for from a floating view would come as a tab
+// beneath it; it comes in front of it. A view that has its tab already comes forward there, where the user left it.
+TEST_F(MainFrame, AViewAskedForFromAFloatingViewStandsInFrontOfItUnlessItHasItsTab)
+{
+    const QWidget& window = *platform::WidgetOf(frame.get());
+    LoadDockView({1006, "已开的分析", RuntimeClassOf<TicketView>(), DockPlace::Tab});
+    LoadDockView({1007, "新的分析", RuntimeClassOf<TicketView>(), DockPlace::Tab});
+    ActiveVQView(1006);
+    Pump();
+    LoadDockView({1004, "套利", RuntimeClassOf<TicketView>(), DockPlace::Floating, {600, 400}});
+    const auto askFromTheFloatingView = [&](int id) -> CVQView& {
+        ActiveVQView(1004);
+        Pump();
+        CVQView& view = *ActiveVQView(id);
+        Pump();
+        EXPECT_EQ(GetActiveVQView(), &view) << id;
+        EXPECT_TRUE(view.IsWindowVisible()) << id;
+        return view;
+    };
+
+    QWidget* own = platform::WidgetOf(&askFromTheFloatingView(1007))->window();
+    const auto* owner = window.findChild<QDockWidget*>(QString::number(1004));
+    ASSERT_NE(own, &window) << "the new view lies beneath the floating view";
+    ASSERT_TRUE(owner && owner->isVisible());
+    EXPECT_EQ(own->windowHandle()->transientParent(), owner->windowHandle());
+    EXPECT_TRUE(owner->geometry().contains(own->geometry().center()));
+
+    const auto* tabs = window.findChild<QTabBar*>();
+    const int tabCount = tabs->count();
+    EXPECT_EQ(platform::WidgetOf(&askFromTheFloatingView(1006))->window(), &window);
+    EXPECT_EQ(tabs->count(), tabCount);
+    EXPECT_EQ(platform::FromQString(tabs->tabText(tabs->currentIndex())), "已开的分析");
+}
+
 TEST_F(MainFrame, ADocumentDockedByTheUserLeavesNoPlaceToAnotherDocumentAfterARestart)
 {
     const auto openFromFloatingView = [this](const char* name) {
