@@ -3,6 +3,7 @@
 #include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/controls/CtrlGroup.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/framework/Document.h"
 #include "support/ui/UiTest.h"
 
 #include <gmock/gmock.h>
@@ -11,6 +12,8 @@
 
 #include "platform/ui/QtBridge.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QHeaderView>
 #include <QTreeView>
 
@@ -166,6 +169,56 @@ TEST_F(DialogTest, TheFileChooserShowsItsDetailColumnsWhole)
         Press(VK_ESCAPE);
     });
     EXPECT_FALSE(ChooseFileToOpen(&Host(), "分析图表(*.ctbEx)|*.ctbEx", DataRoot()));
+}
+
+struct ChartTypes : CVQRegistVQFileType {
+    void OnRegistFileType() override
+    {
+        RegistFileType({.documentClass = RuntimeClassOf<CVQDocument>(), .extension = ".ctbEx", .name = "分析图表"});
+    }
+};
+
+// As the user's own file lists show them: types by the extension, a registered document by its type's name, dates in
+// the Chinese form.
+TEST_F(DialogTest, TheFileChooserNamesTypesAndDatesAsTheUsersFileListsDo)
+{
+    RegistVQFileType("图表", RuntimeClassOf<ChartTypes>());
+    const std::pair<const char*, const char*> kinds[] = {
+        {"行情.txt", "文本文档"},   {"成交.CSV", "Microsoft Excel 逗号分隔值文件"},
+        {"数据.xyz", "XYZ 文件"},   {"README", "文件"},
+        {"样本.ctbEx", "分析图表"}, {"备份", "文件夹"},
+    };
+    for (const auto& [name, kind] : kinds) {
+        const Path file = DataRoot() / ToUtf8(name);
+        if (std::string_view(kind) == "文件夹")
+            std::filesystem::create_directory(file);
+        else
+            std::ofstream(file) << "x";
+    }
+    QFile dated(platform::PathToQString(DataRoot() / ToUtf8("行情.txt")));
+    ASSERT_TRUE(dated.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(dated.setFileTime(QDateTime(QDate(2026, 12, 31), QTime(9, 5)), QFileDevice::FileModificationTime));
+    dated.close();
+
+    std::map<std::string, std::pair<std::string, std::string>> shown;
+    AnswerModal([&](CWnd& window) {
+        auto* details = platform::WidgetOf(&window)->findChild<QTreeView*>();
+        ASSERT_TRUE(details);
+        const QAbstractItemModel& files = *details->model();
+        ASSERT_TRUE(WaitUntil([&] { return files.rowCount(details->rootIndex()) == std::ssize(kinds); }));
+        Pump();
+        for (int row = 0; row < files.rowCount(details->rootIndex()); ++row) {
+            const auto cell = [&](int column) {
+                return platform::FromQString(files.index(row, column, details->rootIndex()).data().toString());
+            };
+            shown[cell(0)] = {cell(2), cell(3)};
+        }
+        Press(VK_ESCAPE);
+    });
+    EXPECT_FALSE(ChooseFileToOpen(&Host(), "所有文件(*.*)|*.*", DataRoot()));
+    for (const auto& [name, kind] : kinds)
+        EXPECT_EQ(shown[name].first, kind) << name;
+    EXPECT_EQ(shown["行情.txt"].second, "2026/12/31 9:05");
 }
 
 TEST_F(DialogTest, ColourAndFontChoosersReturnWhatTheyWereGivenUnlessCancelled)
