@@ -387,7 +387,7 @@ void Workspace::Show(Pane& pane, bool show)
             const CPoint corner = m_frame.GetWindowRect().BottomRight() - kTransientMargin;
             view->MoveWindow(CRect::Between(corner, corner - view->GetClientRect().BottomRight()));
         }
-        if (pane.dock && pane.dock->isHidden() == show && !(show && WaitsForTheWindow(*pane.dock))) {
+        if (pane.dock && pane.dock->isHidden() == show && !(show && WaitsToBeShown(pane))) {
             if (show)
                 ShowDock(pane);
             else
@@ -477,6 +477,12 @@ bool Workspace::eventFilter(QObject* target, QEvent* event)
     }
     if (event->type() == QEvent::MouseButtonPress && target->isWidgetType())
         m_pressedDock = DockOf(static_cast<QWidget*>(target));
+    // The notices that waited for the question come once it has gone.
+    if (event->type() == QEvent::Hide && target->isWidgetType() && static_cast<QWidget*>(target)->isModal())
+        PostToUiThread([] {
+            if (instance)
+                instance->ShowWaitingDocks();
+        });
     if (event->type() == QEvent::MouseButtonRelease)
         m_pressedDock = nullptr;
     if (event->type() == QEvent::Move && target == m_pressedDock && !m_fitting)
@@ -514,9 +520,11 @@ void Workspace::NoteDragged(const QDockWidget& dock)
         pane->placedByUser = true;
 }
 
-bool Workspace::WaitsForTheWindow(const QDockWidget& dock) const
+bool Workspace::WaitsToBeShown(const Pane& pane) const
 {
-    return dock.isFloating() && !m_window.isVisible();
+    const QDockWidget& dock = *pane.dock;
+    const bool notice = pane.info.place == DockPlace::ScreenCorner;
+    return dock.isFloating() && (!m_window.isVisible() || (notice && QApplication::activeModalWidget()));
 }
 
 QRect Workspace::FloatingPlace(const QRect& place) const
@@ -658,7 +666,7 @@ bool Workspace::ForwardToActivatedDock(QObject* target, QEvent* event)
 void Workspace::ShowWaitingDocks()
 {
     for (const Pane& pane : panes) {
-        if (pane.dock && pane.dock->isHidden() && IsShown(pane) && !WaitsForTheWindow(*pane.dock)) {
+        if (pane.dock && pane.dock->isHidden() && IsShown(pane) && !WaitsToBeShown(pane)) {
             ShowDock(pane);
         }
     }
@@ -894,7 +902,7 @@ void Workspace::RestoreDocks(const Arrangement& arrangement)
     for (const Pane& pane : panes) {
         if (pane.dock) {
             LeaveToWindowManager(*pane.dock);
-            pane.dock->setVisible(IsShown(pane) && !WaitsForTheWindow(*pane.dock));
+            pane.dock->setVisible(IsShown(pane) && !WaitsToBeShown(pane));
         }
     }
 }

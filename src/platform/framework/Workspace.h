@@ -94,7 +94,9 @@ private:
     bool eventFilter(QObject* target, QEvent* event) override;
     /// A floating dock is shown only after the window: a desktop keeps a tool window above the window that it belongs
     /// to only when it knows that window already as the tool window comes.
-    bool WaitsForTheWindow(const QDockWidget& dock) const;
+    /// A notice in the screen's corner waits likewise while a question is open, which it would cover, as it covered a
+    /// file chooser on a small screen.
+    bool WaitsToBeShown(const Pane& pane) const;
     void ShowWaitingDocks();
     void MakeDock(Pane& pane);
     /// The floating dock of the view that the user works in, when it is shown.

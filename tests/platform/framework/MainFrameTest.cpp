@@ -1,5 +1,6 @@
 #include "SampleTerminal.h"
 #include "base/Files.h"
+#include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Language.h"
@@ -559,6 +560,30 @@ TEST_F(MainFrame, AFloatingViewWhoseWindowsNeedMoreThanTheScreenIsMadeAsWideAsIt
     Pump();
     EXPECT_EQ(dock->geometry().left(), room.left());
     EXPECT_EQ(dock->geometry().right(), room.right()) << "the dock's frame lies on the screen too";
+}
+
+// On a screen of 1280 x 720 a file chooser reaches into the screen's corner: the important news that comes meanwhile
+// would stand over it. It comes once the chooser has gone.
+TEST_F(MainFrame, ANoticeThatComesWhileAQuestionIsOpenWaitsForItsAnswer)
+{
+    LoadDockView({1005, "角落视图", RuntimeClassOf<TicketView>(), DockPlace::ScreenCorner, {330, 180}});
+    Pump();
+    const QWidget& window = *platform::WidgetOf(frame.get());
+    CVQView& notice = *GetVQView(1005);
+    std::optional<bool> shownMeanwhile;
+    AnswerModal([&](CWnd&) {
+        ShowVQView(notice);
+        Pump();
+        const auto* dock = window.findChild<QDockWidget*>(QString::number(1005));
+        shownMeanwhile = dock && dock->isVisible();
+        Press(VK_ESCAPE);
+    });
+    EXPECT_FALSE(ChooseFileToOpen(nullptr, "所有文件(*.*)|*.*", DataRoot()));
+    EXPECT_EQ(shownMeanwhile, false);
+    Pump();
+    const auto* dock = window.findChild<QDockWidget*>(QString::number(1005));
+    ASSERT_TRUE(dock);
+    EXPECT_TRUE(dock->isVisible() && notice.IsWindowVisible());
 }
 
 TEST_F(MainFrame, AViewPlacedInTheScreensCornerOpensThereAboveOnlyTheBarsBelowIt)
