@@ -31,6 +31,7 @@ constexpr std::pair<std::string_view, std::string_view> kCommonKinds[] = {
 };
 
 // QFileSystemModel's columns.
+constexpr int kSizeColumn = 1;
 constexpr int kTypeColumn = 2;
 constexpr int kDateColumn = 3;
 
@@ -44,6 +45,8 @@ public:
         if (role != Qt::DisplayRole || !files)
             return QIdentityProxyModel::data(index, role);
         switch (index.column()) {
+        case kSizeColumn:
+            return files->isDir(mapToSource(index)) ? QString() : FileSizeText(files->size(mapToSource(index)));
         case kTypeColumn: return FileKindName(files->fileInfo(mapToSource(index)));
         case kDateColumn: return FileTimeText(files->lastModified(mapToSource(index)));
         default: return QIdentityProxyModel::data(index, role);
@@ -68,6 +71,16 @@ QString FileKindName(const QFileInfo& file)
             return ToQString(name);
     }
     return extension.toUpper() + ToQString(" 文件");
+}
+
+QString FileSizeText(std::int64_t bytes)
+{
+    // Whole kilobytes, rounded up, with the thousands grouped: "1 KB" for a few bytes.
+    constexpr std::int64_t kKilobyte = 1024;
+    QString digits = QString::number((bytes + kKilobyte - 1) / kKilobyte);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, ',');
+    return digits + " KB";
 }
 
 QString FileTimeText(const QDateTime& time)
