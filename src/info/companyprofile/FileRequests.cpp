@@ -177,8 +177,6 @@ void CVQView_BaseView::RequestFiles()
         RequestFundFiles();
         return;
     }
-    if (m_section == SectionNo::CompanyDocuments)
-        RequestCompanyDocuments();
     const quotes::CompanyFileNames company = quotes::GetCompanyFileNames(m_security.code, m_security.market);
     if (!company.holders.empty())
         Request(m_holderRequest, "basedata\\" + company.holders);

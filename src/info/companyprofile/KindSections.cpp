@@ -104,6 +104,8 @@ std::string CVQView_BaseView::CompanyDocumentsFile() const
 
 void CVQView_BaseView::RequestCompanyDocuments()
 {
+    if (!IsSafeFileName(m_security.code) || !IsSafeFileName(m_security.market))
+        return;
     Request(m_documentsRequest, CompanyDocumentsFile());
     if (m_documents.empty())
         return;

@@ -667,6 +667,9 @@ void CVQView_BaseView::Present()
         ReadIndexSource();
     if (IsKindListSection(m_section))
         ReadKindList();
+    // The documents' texts lie in a file that their index names, which may have come only now.
+    if (m_section == SectionNo::CompanyDocuments)
+        RequestCompanyDocuments();
     if (m_section == SectionNo::HongKongPages) {
         ShowHongKongPage();
         return;

@@ -1264,10 +1264,8 @@ TEST_F(ProfileWalk, TheKindListsAndTheCompanysDocumentsAreRowsOfTheTree)
     ASSERT_TRUE(open("公司文档"));
     EXPECT_EQ(view.Section(), SectionNo::CompanyDocuments);
     EXPECT_EQ(tree.GetItemText(tree.GetParentItem(rowOf("公司文档"))), "基本资料");
-    ASSERT_TRUE(WaitUntil([&] {
-        view.ShowSection(SectionNo::CompanyDocuments);
-        return Shows("股东大会议事规则") && Shows("第一条 为维护公司");
-    }));
+    // The index comes first, then the file that holds the texts, each shown as it comes.
+    ASSERT_TRUE(WaitUntil([&] { return Shows("股东大会议事规则") && Shows("第一条 为维护公司"); }));
     view.FollowLink(std::string(kTextItemLink) + "2]");
     EXPECT_EQ(view.Section(), SectionNo::CompanyDocuments);
     EXPECT_TRUE(Shows("应当真实、准确、完整"));
