@@ -27,13 +27,30 @@ std::vector<std::string> CVQView_BaseView::KindCaptions() const
     return captions;
 }
 
+bool CVQView_BaseView::KindsChanged()
+{
+    AskInfoKinds();
+    return !m_showsFund && !m_showsHongKong && KindCaptions() != m_kindCaptions;
+}
+
 void CVQView_BaseView::FollowKinds()
 {
     // The installation's sources come with a file of the quotes, and the service's kinds once it answers: either may
-    // come after the tree was filled.
-    AskInfoKinds();
-    if (!m_showsFund && !m_showsHongKong && KindCaptions() != m_kindCaptions)
-        RebuildSections();
+    // come after the tree was filled. The tree is filled anew after the caller is done, who may be going through the
+    // sections.
+    if (!m_kindsFollowed && KindsChanged()) {
+        m_kindsFollowed = true;
+        PostCommand(ViewCmd::KindsChanged);
+    }
+}
+
+void CVQView_BaseView::TakeNewKinds()
+{
+    m_kindsFollowed = false;
+    if (!KindsChanged())
+        return;
+    RebuildSections();
+    Present();
 }
 
 void CVQView_BaseView::AddKindSections()

@@ -774,6 +774,7 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     case PageCmd::Copy: CopyTextToSysClipboard(ShownText()); return true;
     case ViewCmd::Escape: Escape(); return true;
+    case ViewCmd::KindsChanged: TakeNewKinds(); return true;
     case PageCmd::SearchOtherHoldings:
         if (const std::string holder = MenuHolder(); !holder.empty())
             FollowLink(Format("%s%s]", kSearchLink, holder));

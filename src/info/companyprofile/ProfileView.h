@@ -214,8 +214,11 @@ private:
     void AddKindSections();
     /// The names of those rows, as the sources and kinds now are.
     std::vector<std::string> KindCaptions() const;
-    /// Gives the tree the rows of the sources and kinds that came since it was filled.
+    /// Whether sources or kinds came since the tree was filled.
+    bool KindsChanged();
+    /// Has the tree take the rows of the sources and kinds that came since it was filled, once the caller is done.
     void FollowKinds();
+    void TakeNewKinds();
     /// Reads the items of the kind that the shown list names, and asks for what is missing of them.
     void ReadKindList();
     std::string KindListPage() const;
@@ -336,6 +339,7 @@ private:
     int m_hongKongFetch = 0;                    ///< counts the fetches: an answer to one before the last is not shown
     std::vector<std::string> m_sourceCaptions;  ///< the names of the sources' rows, which the sections view
     std::vector<std::string> m_kindCaptions;    ///< likewise of the kinds' lists
+    bool m_kindsFollowed = false;               ///< the tree takes the new kinds' rows next
     /// The items of the kind list shown, and what they were read for.
     std::vector<info::InfoItem> m_kindItems;
     std::string m_kindKey;

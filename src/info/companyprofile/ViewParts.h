@@ -39,7 +39,10 @@ enum : UINT {
 
 /// What the view's lists pass on to it: Esc, which leaves the section or hides the view.
 namespace ViewCmd {
-enum : UINT { Escape = 32212 };
+enum : UINT {
+    Escape = 32212,
+    KindsChanged = 0x4660,  ///< the sources or the kinds changed since the tree was filled
+};
 }
 
 /// The text sources: from 0 the installation's sources that come with the quotes, the system's text files, and from 10
