@@ -9,6 +9,7 @@
 #include "info/companyprofile/CompanyLibraries.h"
 #include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/LocalFiles.h"
+#include "info/companyprofile/ViewParts.h"
 #include "info/infocenter/api/InfoCommands.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/CompanyData.h"
@@ -90,6 +91,9 @@ void CVQView_BaseView::ReadFigures()
 {
     m_textItems = IsSafeFileName(m_security.code) && IsSafeFileName(m_security.market)
                       ? info::ReadInfoFile('\0', "..\\" + TextIndexFile())
+                      : std::vector<info::InfoItem>();
+    m_documents = IsSafeFileName(m_security.code) && IsSafeFileName(m_security.market) && !m_showsFund
+                      ? info::ReadInfoFile(kDocumentsFileKind, "..\\" + CompanyDocumentsFile())
                       : std::vector<info::InfoItem>();
     if (m_showsFund) {
         // A fund's distributions are the quote service's, as a company's are.

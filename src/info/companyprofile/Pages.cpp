@@ -426,9 +426,9 @@ std::string TextPage(const ShownSecurity& security, const std::optional<std::str
 }
 
 std::string TextIndexPage(const ShownSecurity& security, std::span<const std::string> titles, int chosen,
-                          const std::optional<std::string>& text, const TextSourceTabs& tabs)
+                          const std::optional<std::string>& text, const TextSourceTabs& tabs, std::string_view heading)
 {
-    HtmlPage page(Title(security, "文本资料"));
+    HtmlPage page(Title(security, heading));
     WriteSourceTabs(page, tabs);
     std::string links;
     for (int n = 0; n < std::ssize(titles); ++n)
@@ -504,6 +504,28 @@ std::string InfoListPage(const ShownSecurity& security, std::span<const InfoLine
         if (shown)
             writeItem();
     }
+    return page.Finish();
+}
+
+std::string CompanyDocumentsPage(const ShownSecurity& security, std::span<const std::string> titles, int chosen,
+                                 const std::optional<std::string>& text)
+{
+    constexpr std::string_view kHeading = "公司文档";
+    if (titles.empty())
+        return EmptyPage(security, kHeading, "本公司暂无文档。");
+    return TextIndexPage(security, titles, chosen, text, {}, kHeading);
+}
+
+std::string KindListPage(const ShownSecurity& security, std::string_view kind, std::span<const InfoLine> lines)
+{
+    HtmlPage page(Title(security, kind));
+    page.BeginTable({Figure("序 号"), "日 期", "标 题"});
+    for (int line = 0; line < std::ssize(lines); ++line)
+        page.Row({Format("%4d", line + 1), DateText(lines[line].date),
+                  Format("<a href=\"%s%d]\">%s</a>", kTextItemLink, line, EscapeHtml(lines[line].title))});
+    if (lines.empty())
+        page.Row({"---", "------", ""});
+    page.EndTable();
     return page.Finish();
 }
 

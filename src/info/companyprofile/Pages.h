@@ -103,7 +103,14 @@ std::string TextPage(const ShownSecurity& security, const std::optional<std::str
 /// A text file's index: its items' titles as links that choose one, over the chosen item's text (or the notice that
 /// it is on its way).
 std::string TextIndexPage(const ShownSecurity& security, std::span<const std::string> titles, int chosen,
-                          const std::optional<std::string>& text, const TextSourceTabs& tabs = {});
+                          const std::optional<std::string>& text, const TextSourceTabs& tabs = {},
+                          std::string_view heading = "文本资料");
+/// The company's documents: their titles as links that choose one, over the chosen one's text; without documents a
+/// page that says so.
+std::string CompanyDocumentsPage(const ShownSecurity& security, std::span<const std::string> titles, int chosen,
+                                 const std::optional<std::string>& text);
+/// All the items of an information kind in one table, newest first, each title a link that opens the item.
+std::string KindListPage(const ShownSecurity& security, std::string_view kind, std::span<const InfoLine> lines);
 /// What an information list's page is headed by, and the section that its link "...返回..." goes back to (0: none).
 struct InfoListOptions {
     std::string heading = "文本资料";

@@ -207,6 +207,7 @@ void CVQView_BaseView::OnDestroy()
     m_classWatch.Stop();
     quotes::ReleaseRequest(m_textRequest);
     quotes::ReleaseRequest(m_textIndexRequest);
+    quotes::ReleaseRequest(m_documentsRequest);
     quotes::ReleaseRequest(m_holderRequest);
     quotes::ReleaseRequest(m_reportRequest);
     quotes::ReleaseRequest(m_dividendRequest);
@@ -287,6 +288,8 @@ void CVQView_BaseView::RebuildSections()
     for (int place = 0; place < std::ssize(m_userSources); ++place)
         if (m_userSources[place].inUse == 1)
             m_sections.push_back({m_sourceCaptions[place], tree + kFirstUserSource + place, 1, SectionKind::Text});
+    if (!m_showsFund)
+        AddKindSections();
     std::ranges::stable_sort(m_sections, {}, &profile::Section::number);
     m_tree.Fill(m_sections);
     m_tree.Select(m_section);
@@ -424,10 +427,17 @@ void CVQView_BaseView::FollowLink(std::string_view address)
         FollowInfoListLink(address);
         return;
     }
+    if (const auto item = LinkArgument(address, kTextItemLink); item && IsKindListSection(m_section)) {
+        // An item of a kind's list opens in the information browse view, as one of the summary's does.
+        if (const int n = ToInt(*item); n >= 0 && n < std::ssize(m_kindItems))
+            info::ShowInfoItem({m_kindItems[n], m_security.market, m_security.code});
+        return;
+    }
     if (const auto item = LinkArgument(address, kTextItemLink)) {
-        // Elsewhere than on the texts, such as on the summary, an item of the information opens in the information
-        // browse view; the system's text files are shown on the texts.
-        if (m_section % SectionNo::FirstFund != SectionNo::Text && !IsUserSource(m_section)) {
+        // Elsewhere than on the texts and the documents, such as on the summary, an item of the information opens in
+        // the information browse view; the system's text files are shown on the texts.
+        if (m_section % SectionNo::FirstFund != SectionNo::Text && !IsUserSource(m_section) &&
+            m_section != SectionNo::CompanyDocuments) {
             if (TextSources().chosen == kSystemTextSource) {
                 ShowSection(ShowsFund() ? SectionNo::FirstFund + SectionNo::Text : SectionNo::Text);
             } else {
@@ -482,7 +492,10 @@ std::string CVQView_BaseView::SectionPage() const
         const std::vector<info::InfoItem> items = UserSourceItems(UserSourceOf(m_section), path);
         return TextSectionPage(items, path);
     }
+    if (IsKindListSection(m_section))
+        return KindListPage();
     switch (m_section) {
+    case CompanyDocuments: return CompanyDocumentsPage();
     case Text:
     case FirstFund + Text:
     case HongKongText: {
@@ -635,6 +648,7 @@ FigureSource CVQView_BaseView::Source() const
 
 void CVQView_BaseView::Present()
 {
+    FollowKinds();
     if (!m_revisiting)
         m_visits.Add({m_section, m_security.market, m_security.code});
     m_shownClasses = ClassesOfSecurity();
@@ -651,6 +665,11 @@ void CVQView_BaseView::Present()
     // The summary lists the items of the texts' source too.
     if (texts || m_section == SectionNo::Summary)
         ReadIndexSource();
+    if (IsKindListSection(m_section))
+        ReadKindList();
+    // The documents' texts lie in a file that their index names, which may have come only now.
+    if (m_section == SectionNo::CompanyDocuments)
+        RequestCompanyDocuments();
     if (m_section == SectionNo::HongKongPages) {
         ShowHongKongPage();
         return;
@@ -715,10 +734,10 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
             m_askedFiles.erase(asked);
         }
         // The files that are only read again when they come.
-        const std::array<quotes::RequestId*, 13> plain{
-            &m_textRequest,     &m_textIndexRequest, &m_holderRequest,  &m_reportRequest, &m_dividendRequest,
-            &m_profileRequest,  &m_fundRequest,      &m_barsRequest,    &m_sourceRequest, &m_sourceTextRequest,
-            &m_infoListRequest, &m_linkListRequest,  &m_infoTextRequest};
+        const std::array<quotes::RequestId*, 14> plain{
+            &m_textRequest,     &m_textIndexRequest, &m_holderRequest,   &m_reportRequest,   &m_dividendRequest,
+            &m_profileRequest,  &m_fundRequest,      &m_barsRequest,     &m_sourceRequest,   &m_sourceTextRequest,
+            &m_infoListRequest, &m_linkListRequest,  &m_infoTextRequest, &m_documentsRequest};
         const auto answeredFile = std::ranges::find_if(
             plain, [&](const quotes::RequestId* each) { return notice && notice->request == *each; });
         if (answeredFile != plain.end())
@@ -755,6 +774,7 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     case PageCmd::Copy: CopyTextToSysClipboard(ShownText()); return true;
     case ViewCmd::Escape: Escape(); return true;
+    case ViewCmd::KindsChanged: TakeNewKinds(); return true;
     case PageCmd::SearchOtherHoldings:
         if (const std::string holder = MenuHolder(); !holder.empty())
             FollowLink(Format("%s%s]", kSearchLink, holder));

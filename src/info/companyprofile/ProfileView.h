@@ -72,6 +72,7 @@ public:
     const FundFilter& FundTypes() const { return m_fundFilter; }
     /// The items of the information service's kind that the texts show; none for the system's text files.
     const std::vector<info::InfoItem>& IndexItems() const { return m_indexItems; }
+    const std::vector<info::InfoKindRow>& InfoKinds() const { return m_infoKinds; }
     SectionTree& Tree() { return m_tree; }
     const CVQWnd_Status& StatusLine() const { return m_status; }
     CVQList_Report& Report() { return m_page.Report(); }
@@ -208,6 +209,26 @@ private:
     void EditTable(int id);
     void ConfirmDeleteTable(int id);
     void RebuildSections();
+    /// The stock tree's rows that list all the items of one kind, a source of the installation or of the information
+    /// service, under the texts; and the company's documents, under its basic data.
+    void AddKindSections();
+    /// The names of those rows, as the sources and kinds now are.
+    std::vector<std::string> KindCaptions() const;
+    /// Whether sources or kinds came since the tree was filled.
+    bool KindsChanged();
+    /// Has the tree take the rows of the sources and kinds that came since it was filled, once the caller is done.
+    void FollowKinds();
+    void TakeNewKinds();
+    /// Reads the items of the kind that the shown list names, and asks for what is missing of them.
+    void ReadKindList();
+    std::string KindListPage() const;
+    /// Every item of a kind of the information service for the shown security, newest first, each once.
+    std::vector<info::InfoItem> QueryIndexItems(const info::InfoKindRow& kind) const;
+    /// The index of the company's documents, as the server names it.
+    std::string CompanyDocumentsFile() const;
+    std::string CompanyDocumentsPage() const;
+    /// Asks for the documents' index and for the file that holds their texts.
+    void RequestCompanyDocuments();
     void ReadInfoClasses();
     void ReadFigures();
     void ReadFundFigures();
@@ -317,6 +338,12 @@ private:
     std::string m_hongKongAddress;              ///< of the page asked for last
     int m_hongKongFetch = 0;                    ///< counts the fetches: an answer to one before the last is not shown
     std::vector<std::string> m_sourceCaptions;  ///< the names of the sources' rows, which the sections view
+    std::vector<std::string> m_kindCaptions;    ///< likewise of the kinds' lists
+    bool m_kindsFollowed = false;               ///< the tree takes the new kinds' rows next
+    /// The items of the kind list shown, and what they were read for.
+    std::vector<info::InfoItem> m_kindItems;
+    std::string m_kindKey;
+    std::vector<info::InfoItem> m_documents;  ///< of the company shown
     /// The fund categories that the fund tree's rows name; changed only when the tree is rebuilt.
     std::vector<FundCategoryRecord> m_treeCategories;
     int m_holderDate = 0;
@@ -341,7 +368,8 @@ private:
                       m_fundRequest = quotes::kNoRequest, m_infoRequest = quotes::kNoRequest,
                       m_sourceRequest = quotes::kNoRequest, m_sourceTextRequest = quotes::kNoRequest,
                       m_barsRequest = quotes::kNoRequest, m_infoListRequest = quotes::kNoRequest,
-                      m_linkListRequest = quotes::kNoRequest, m_infoTextRequest = quotes::kNoRequest;
+                      m_linkListRequest = quotes::kNoRequest, m_infoTextRequest = quotes::kNoRequest,
+                      m_documentsRequest = quotes::kNoRequest;
     /// The fund files: profiles, companies, categories, the table of every fund, the fund's net values and its
     /// portfolio.
     std::array<quotes::RequestId, 6> m_fundFileRequests{quotes::kNoRequest, quotes::kNoRequest, quotes::kNoRequest,

@@ -40,6 +40,9 @@ constexpr int CatalogueItem(int item)
 namespace SectionNo {
 enum : int {
     Text = 100,
+    FirstKindList = 150,         ///< + the place of a source of the installation
+    FirstServiceKindList = 160,  ///< + the place of a kind of the information service
+    EndKindLists = 200,
     Summary = 301,
     TopHolders = 310,
     HoldingFunds = 320,
@@ -50,6 +53,7 @@ enum : int {
     CashFlow = 353,
     ShareCapital = 400,
     CompanyBrief = 410,
+    CompanyDocuments = 450,
     FirstHistory = 500,
     FirstCrossSection = 600,
     FirstFund = 1000,
@@ -91,6 +95,11 @@ constexpr bool IsHongKongSection(int number)
 constexpr bool IsFundSection(int number)
 {
     return number >= SectionNo::FirstFund && number < 2 * SectionNo::FirstFund;
+}
+/// Whether the section lists all the items of one information kind of a stock.
+constexpr bool IsKindListSection(int number)
+{
+    return number >= SectionNo::FirstKindList && number < SectionNo::EndKindLists;
 }
 /// The section of a number, or null.
 const Section* FindSection(int number);

@@ -222,17 +222,8 @@ void CVQView_BaseView::ReadIndexSource()
     }
     const info::InfoKindRow& kind = m_infoKinds[source - kFirstIndexSource];
     if (const std::string key = Format("%s|%s|%s", kind.id, m_security.market, m_security.code); key != m_indexKey) {
-        // Each of the kind's sub-kinds is asked for; an item that two of them list is kept once.
         m_indexKey = key;
-        m_indexItems.clear();
-        for (std::size_t sub = 0; sub < kind.subKinds.size(); ++sub)
-            for (const info::InfoItem& item : info::QueryKindItems(
-                     {.kind = kind, .subKind = sub, .market = m_security.market, .code = m_security.code}))
-                if (std::ranges::none_of(m_indexItems,
-                                         [&](const info::InfoItem& held) { return held.ref == item.ref; }))
-                    m_indexItems.push_back(item);
-        std::ranges::stable_sort(m_indexItems, std::greater{},
-                                 [](const info::InfoItem& item) { return std::pair(item.date, item.time); });
+        m_indexItems = QueryIndexItems(kind);
         m_indexTextId.clear();
     }
     if (m_indexItems.empty())

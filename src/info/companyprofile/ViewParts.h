@@ -39,12 +39,17 @@ enum : UINT {
 
 /// What the view's lists pass on to it: Esc, which leaves the section or hides the view.
 namespace ViewCmd {
-enum : UINT { Escape = 32212 };
+enum : UINT {
+    Escape = 32212,
+    KindsChanged = 0x4660,  ///< the sources or the kinds changed since the tree was filled
+};
 }
 
 /// The text sources: from 0 the installation's sources that come with the quotes, the system's text files, and from 10
 /// on the information service's kinds.
 inline constexpr int kSystemTextSource = 20, kFirstIndexSource = 10, kMostIndexSources = 10, kMostQuoteSources = 10;
+/// The company documents' index lists its files in the layout of the system's text index.
+inline constexpr char kDocumentsFileKind = '0';
 /// Files that the server names lie below the data root, named from its parent.
 inline constexpr std::string_view kServerPrefix = "..\\";
 

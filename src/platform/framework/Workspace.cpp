@@ -390,7 +390,7 @@ void Workspace::Show(Pane& pane, bool show)
             const CPoint corner = m_frame.GetWindowRect().BottomRight() - kTransientMargin;
             view->MoveWindow(CRect::Between(corner, corner - view->GetClientRect().BottomRight()));
         }
-        if (pane.dock && pane.dock->isHidden() == show && !(show && WaitsForTheWindow(*pane.dock))) {
+        if (pane.dock && pane.dock->isHidden() == show && !(show && WaitsToBeShown(pane))) {
             if (show)
                 ShowDock(pane);
             else
@@ -413,6 +413,11 @@ void Workspace::Activate(const CWnd& window)
         return;
     CVQView* view = WorkView(*pane, window);
     const int id = pane->info.id;
+    // The tabs lie beneath the floating views: a view that a floating one opens comes in front of it, in a window of
+    // its own, as a document does. A view that has its tab already keeps it, where the user left it.
+    if (QDockWidget* opener = FloatingDockOfActive();
+        opener && pane->info.place == DockPlace::Tab && id != kStudioViewId && TabIndex(*pane) < 0)
+        FloatInFrontOf(*pane, *opener);
     Show(*pane, true);
     m_shownQuietly = nullptr;
     m_activating = nullptr;
@@ -475,6 +480,12 @@ bool Workspace::eventFilter(QObject* target, QEvent* event)
     }
     if (event->type() == QEvent::MouseButtonPress && target->isWidgetType())
         m_pressedDock = DockOf(static_cast<QWidget*>(target));
+    // The notices that waited for the question come once it has gone.
+    if (event->type() == QEvent::Hide && target->isWidgetType() && static_cast<QWidget*>(target)->isModal())
+        PostToUiThread([] {
+            if (instance)
+                instance->ShowWaitingDocks();
+        });
     if (event->type() == QEvent::MouseButtonRelease)
         m_pressedDock = nullptr;
     if (event->type() == QEvent::Move && target == m_pressedDock && !m_fitting)
@@ -512,9 +523,11 @@ void Workspace::NoteDragged(const QDockWidget& dock)
         pane->placedByUser = true;
 }
 
-bool Workspace::WaitsForTheWindow(const QDockWidget& dock) const
+bool Workspace::WaitsToBeShown(const Pane& pane) const
 {
-    return dock.isFloating() && !m_window.isVisible();
+    const QDockWidget& dock = *pane.dock;
+    const bool notice = pane.info.place == DockPlace::ScreenCorner;
+    return dock.isFloating() && (!m_window.isVisible() || (notice && QApplication::activeModalWidget()));
 }
 
 QRect Workspace::FloatingPlace(const QRect& place) const
@@ -656,7 +669,7 @@ bool Workspace::ForwardToActivatedDock(QObject* target, QEvent* event)
 void Workspace::ShowWaitingDocks()
 {
     for (const Pane& pane : panes) {
-        if (pane.dock && pane.dock->isHidden() && IsShown(pane) && !WaitsForTheWindow(*pane.dock)) {
+        if (pane.dock && pane.dock->isHidden() && IsShown(pane) && !WaitsToBeShown(pane)) {
             ShowDock(pane);
         }
     }
@@ -800,6 +813,15 @@ QDockWidget* Workspace::FloatingDockOfActive()
     return dock && dock->isFloating() && dock->isVisible() ? dock : nullptr;
 }
 
+void Workspace::FloatInFrontOf(Pane& pane, QDockWidget& opener)
+{
+    pane.info.place = DockPlace::Floating;
+    pane.info.size = {opener.widget()->width(), opener.widget()->height()};
+    pane.owner = &opener;
+    MakeDock(pane);
+    pane.dock->widget()->layout()->addWidget(WidgetOf(pane.LiveView()));
+}
+
 void Workspace::AddDocumentView(CVQDocument& document, CRuntimeClass<CVQView> viewClass)
 {
     // The tabs lie beneath the floating views: a document opened from one, as an entry from the floating diary, gets
@@ -883,7 +905,7 @@ void Workspace::RestoreDocks(const Arrangement& arrangement)
     for (const Pane& pane : panes) {
         if (pane.dock) {
             LeaveToWindowManager(*pane.dock);
-            pane.dock->setVisible(IsShown(pane) && !WaitsForTheWindow(*pane.dock));
+            pane.dock->setVisible(IsShown(pane) && !WaitsToBeShown(pane));
         }
     }
 }

@@ -98,11 +98,16 @@ private:
     bool eventFilter(QObject* target, QEvent* event) override;
     /// A floating dock is shown only after the window: a desktop keeps a tool window above the window that it belongs
     /// to only when it knows that window already as the tool window comes.
-    bool WaitsForTheWindow(const QDockWidget& dock) const;
+    /// A notice in the screen's corner waits likewise while a question is open, which it would cover, as it covered a
+    /// file chooser on a small screen.
+    bool WaitsToBeShown(const Pane& pane) const;
     void ShowWaitingDocks();
     void MakeDock(Pane& pane);
     /// The floating dock of the view that the user works in, when it is shown.
     QDockWidget* FloatingDockOfActive();
+    /// Gives a tab view that is not in the tabs a window of its own that the floating view owns, as large as that
+    /// view and in front of it.
+    void FloatInFrontOf(Pane& pane, QDockWidget& opener);
     void ApplyLeastSize(const Pane& pane);
     void ApplyLeastSize(const Pane& pane, bool floating);
     /// A floating dock is about to lose its own window, which it does as it is docked.

@@ -278,6 +278,24 @@ std::string ResearchText(const Market& market, int id)
     return text + "【风险提示】\r\n以上研究仅供参考，不构成投资建议。\r\n";
 }
 
+std::string DocumentsText(const Market& market, int id)
+{
+    const Security& stock = market.Securities()[id];
+    const int listed = market.Dates()[stock.firstDay];
+    std::string text =
+        Format("【公司章程】\r\n%s股份有限公司章程（%d年修订）\r\n第一条 为维护公司、股东和债权人的合法权益，"
+               "规范公司的组织和行为，制定本章程。\r\n第二条 公司股票于%d在证券交易所上市，"
+               "证券简称“%s”，证券代码%s。\r\n\r\n",
+               stock.name, listed / 10000, listed, stock.name, stock.code);
+    text += Format("【股东大会议事规则】\r\n第一条 为规范%s股东大会的组织和行为，保证股东依法行使职权，制定本规则。"
+                   "\r\n第二条 股东大会分为年度股东大会和临时股东大会。\r\n\r\n",
+                   stock.name);
+    text += Format("【信息披露管理制度】\r\n第一条 %s应当真实、准确、完整、及时地披露信息，不得有虚假记载、"
+                   "误导性陈述或者重大遗漏。\r\n",
+                   stock.name);
+    return text;
+}
+
 std::vector<Headline> Headlines(const Market& market)
 {
     constexpr int AnnouncementTime = 83000;

@@ -69,6 +69,10 @@ TT_API std::string ProfileText(const Market& market, int id);
 /// its figures beside those of the same quarter a year before.
 TT_API std::string ResearchText(const Market& market, int id);
 
+/// The company's documents, one section headed "【name】" each: its articles and its rules of the meetings and of
+/// disclosure.
+TT_API std::string DocumentsText(const Market& market, int id);
+
 /// What companies announced before today's open: suspensions and the latest distributions.
 TT_API std::vector<Headline> Headlines(const Market& market);
 

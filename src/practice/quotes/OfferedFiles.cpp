@@ -239,6 +239,12 @@ void OfferCompany(PracticeFolder& folder, TradingDay& day, int id)
     // The research notes of the installation's source "公司研究" lie in a folder of their own, under an index alike.
     if (stock.exchange == Exchange::HongKong)
         return;
+    // So do the company's documents, in the market's folder of them.
+    const std::string documents = Format("basedata\\%sF10\\%s.txt", flag, stock.code);
+    folder.Offer(documents, [&market, id] { return ToBytes(BytesOfAll(DocumentsText(market, id))); });
+    folder.Offer(Format("basedata\\%sF10\\%s.F10", flag, stock.code), [&market, id, documents, date = day.Now().date] {
+        return MakeTextIndex(DocumentsText(market, id), documents, date);
+    });
     const std::string research = Format("%s\\%s.txt", ResearchFolder(stock), stock.code);
     folder.Offer(research, [&market, id] { return ToBytes(BytesOfAll(ResearchText(market, id))); });
     folder.Offer(Format("%s\\%s.F10", ResearchFolder(stock), stock.code),

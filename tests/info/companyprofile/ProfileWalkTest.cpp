@@ -1212,6 +1212,66 @@ TEST_F(ProfileWalk, TheInstallationsSourcesAreTextSourcesOfTheirOwnFiles)
     EXPECT_TRUE(Shows("[系统资料]"));
 }
 
+// The lists of every item of one kind, a source of the installation or of the information service, stand under the
+// texts; the company's documents under its basic data.
+TEST_F(ProfileWalk, TheKindListsAndTheCompanysDocumentsAreRowsOfTheTree)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    CVQView_BaseView& view = *Profile();
+    CTreeCtrl& tree = view.Tree().Tree();
+    const auto rowOf = [&](std::string_view caption) {
+        return tree.FindItem([&](HTREEITEM item) { return tree.GetItemText(item) == caption; });
+    };
+    const auto open = [&](std::string_view caption) {
+        HTREEITEM row = 0;
+        // The sources come with a file of the quotes, and the tree takes them when they come.
+        if (!WaitUntil([&] {
+                view.ShowSection(view.Section());
+                return (row = rowOf(caption)) != 0;
+            }))
+            return false;
+        Click(tree, tree.GetItemRect(row).CenterPoint());
+        return true;
+    };
+
+    ASSERT_TRUE(open("公司研究"));
+    EXPECT_EQ(view.Section(), SectionNo::FirstKindList + 1);
+    EXPECT_EQ(tree.GetItemText(tree.GetParentItem(rowOf("公司研究"))), "文本资料");
+    // Its index of the company is asked for; each item opens in the information browse view.
+    ASSERT_TRUE(WaitUntil([&] {
+        view.ShowSection(view.Section());
+        return Shows("点评");
+    }));
+    EXPECT_TRUE(Shows("序 号"));
+    view.FollowLink(std::string(kTextItemLink) + "0]");
+    CVQView* browse = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (browse = FindVQView(kInfoBrowseViewId)) != nullptr; }));
+    EXPECT_TRUE(WaitUntil([&] { return UiTest::Shows(*browse, "营业收入"); }));
+
+    // A kind of the information service lists what the service files of the company.
+    ActiveVQView(kProfileViewId);
+    ASSERT_TRUE(WaitUntil([&] {
+        view.ShowSection(view.Section());
+        return !view.InfoKinds().empty();
+    }));
+    const std::string kind = view.InfoKinds().front().name;
+    ASSERT_TRUE(open(kind));
+    EXPECT_EQ(view.Section(), SectionNo::FirstServiceKindList);
+    EXPECT_FALSE(Shows("------")) << "the service files items of every company";
+
+    ASSERT_TRUE(open("公司文档"));
+    EXPECT_EQ(view.Section(), SectionNo::CompanyDocuments);
+    EXPECT_EQ(tree.GetItemText(tree.GetParentItem(rowOf("公司文档"))), "基本资料");
+    // The index comes first, then the file that holds the texts, each shown as it comes.
+    ASSERT_TRUE(WaitUntil([&] { return Shows("股东大会议事规则") && Shows("第一条 为维护公司"); }));
+    view.FollowLink(std::string(kTextItemLink) + "2]");
+    EXPECT_EQ(view.Section(), SectionNo::CompanyDocuments);
+    EXPECT_TRUE(Shows("应当真实、准确、完整"));
+    EXPECT_FALSE(Shows("第一条 为维护公司"));
+}
+
 TEST(RequestThrottle, AsksForAFileOnceInFiveMinutesUnlessTheUserRefreshes)
 {
     RequestThrottle throttle;

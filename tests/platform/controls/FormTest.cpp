@@ -3,6 +3,7 @@
 #include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/controls/CtrlGroup.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/framework/Document.h"
 #include "support/ui/UiTest.h"
 
 #include <gmock/gmock.h>
@@ -11,6 +12,8 @@
 
 #include "platform/ui/QtBridge.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QHeaderView>
 #include <QTreeView>
 
@@ -166,6 +169,61 @@ TEST_F(DialogTest, TheFileChooserShowsItsDetailColumnsWhole)
         Press(VK_ESCAPE);
     });
     EXPECT_FALSE(ChooseFileToOpen(&Host(), "分析图表(*.ctbEx)|*.ctbEx", DataRoot()));
+}
+
+struct ChartTypes : CVQRegistVQFileType {
+    void OnRegistFileType() override
+    {
+        RegistFileType({.documentClass = RuntimeClassOf<CVQDocument>(), .extension = ".ctbEx", .name = "分析图表"});
+    }
+};
+
+// As the user's own file lists show them: types by the extension, a registered document by its type's name, sizes and
+// dates in the Chinese form.
+TEST_F(DialogTest, TheFileChooserNamesTypesSizesAndDatesAsTheUsersFileListsDo)
+{
+    RegistVQFileType("图表", RuntimeClassOf<ChartTypes>());
+    const std::pair<const char*, const char*> kinds[] = {
+        {"行情.txt", "文本文档"},   {"成交.CSV", "Microsoft Excel 逗号分隔值文件"},
+        {"数据.xyz", "XYZ 文件"},   {"README", "文件"},
+        {"样本.ctbEx", "分析图表"}, {"备份", "文件夹"},
+    };
+    for (const auto& [name, kind] : kinds) {
+        const Path file = DataRoot() / ToUtf8(name);
+        if (std::string_view(kind) == "文件夹")
+            std::filesystem::create_directory(file);
+        else
+            std::ofstream(file) << "x";
+    }
+    std::ofstream(DataRoot() / ToUtf8("行情.dat")) << std::string(2'000'000, 'x');
+    QFile dated(platform::PathToQString(DataRoot() / ToUtf8("行情.txt")));
+    ASSERT_TRUE(dated.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(dated.setFileTime(QDateTime(QDate(2026, 12, 31), QTime(9, 5)), QFileDevice::FileModificationTime));
+    dated.close();
+
+    std::map<std::string, std::array<std::string, 3>> shown;
+    AnswerModal([&](CWnd& window) {
+        auto* details = platform::WidgetOf(&window)->findChild<QTreeView*>();
+        ASSERT_TRUE(details);
+        const QAbstractItemModel& files = *details->model();
+        ASSERT_TRUE(WaitUntil([&] { return files.rowCount(details->rootIndex()) == std::ssize(kinds) + 1; }));
+        Pump();
+        for (int row = 0; row < files.rowCount(details->rootIndex()); ++row) {
+            const auto cell = [&](int column) {
+                return platform::FromQString(files.index(row, column, details->rootIndex()).data().toString());
+            };
+            shown[cell(0)] = {cell(1), cell(2), cell(3)};
+        }
+        Press(VK_ESCAPE);
+    });
+    EXPECT_FALSE(ChooseFileToOpen(&Host(), "所有文件(*.*)|*.*", DataRoot()));
+    for (const auto& [name, kind] : kinds)
+        EXPECT_EQ(shown[name][1], kind) << name;
+    EXPECT_EQ(shown["行情.txt"][2], "2026/12/31 9:05");
+    // Sizes in whole kilobytes, rounded up; none for a folder.
+    EXPECT_EQ(shown["行情.txt"][0], "1 KB");
+    EXPECT_EQ(shown["行情.dat"][0], "1,954 KB");
+    EXPECT_EQ(shown["备份"][0], "");
 }
 
 TEST_F(DialogTest, ColourAndFontChoosersReturnWhatTheyWereGivenUnlessCancelled)

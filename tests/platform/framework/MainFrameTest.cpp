@@ -1,5 +1,6 @@
 #include "SampleTerminal.h"
 #include "base/Files.h"
+#include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Language.h"
@@ -463,6 +464,40 @@ TEST_F(MainFrame, ADocumentOpenedFromAFloatingViewStandsInFrontOfItInAWindowOfIt
     EXPECT_EQ(window.findChild<QTabBar*>()->count(), 2);
 }
 
+// As the analysis that a button of a floating desk opens: a view asked for from a floating view would come as a tab
+// beneath it; it comes in front of it. A view that has its tab already comes forward there, where the user left it.
+TEST_F(MainFrame, AViewAskedForFromAFloatingViewStandsInFrontOfItUnlessItHasItsTab)
+{
+    const QWidget& window = *platform::WidgetOf(frame.get());
+    LoadDockView({1006, "已开的分析", RuntimeClassOf<TicketView>(), DockPlace::Tab});
+    LoadDockView({1007, "新的分析", RuntimeClassOf<TicketView>(), DockPlace::Tab});
+    ActiveVQView(1006);
+    Pump();
+    LoadDockView({1004, "套利", RuntimeClassOf<TicketView>(), DockPlace::Floating, {600, 400}});
+    const auto askFromTheFloatingView = [&](int id) -> CVQView& {
+        ActiveVQView(1004);
+        Pump();
+        CVQView& view = *ActiveVQView(id);
+        Pump();
+        EXPECT_EQ(GetActiveVQView(), &view) << id;
+        EXPECT_TRUE(view.IsWindowVisible()) << id;
+        return view;
+    };
+
+    QWidget* own = platform::WidgetOf(&askFromTheFloatingView(1007))->window();
+    const auto* owner = window.findChild<QDockWidget*>(QString::number(1004));
+    ASSERT_NE(own, &window) << "the new view lies beneath the floating view";
+    ASSERT_TRUE(owner && owner->isVisible());
+    EXPECT_EQ(own->windowHandle()->transientParent(), owner->windowHandle());
+    EXPECT_TRUE(owner->geometry().contains(own->geometry().center()));
+
+    const auto* tabs = window.findChild<QTabBar*>();
+    const int tabCount = tabs->count();
+    EXPECT_EQ(platform::WidgetOf(&askFromTheFloatingView(1006))->window(), &window);
+    EXPECT_EQ(tabs->count(), tabCount);
+    EXPECT_EQ(platform::FromQString(tabs->tabText(tabs->currentIndex())), "已开的分析");
+}
+
 TEST_F(MainFrame, ADocumentDockedByTheUserLeavesNoPlaceToAnotherDocumentAfterARestart)
 {
     const auto openFromFloatingView = [this](const char* name) {
@@ -525,6 +560,30 @@ TEST_F(MainFrame, AFloatingViewWhoseWindowsNeedMoreThanTheScreenIsMadeAsWideAsIt
     Pump();
     EXPECT_EQ(dock->geometry().left(), room.left());
     EXPECT_EQ(dock->geometry().right(), room.right()) << "the dock's frame lies on the screen too";
+}
+
+// On a screen of 1280 x 720 a file chooser reaches into the screen's corner: the important news that comes meanwhile
+// would stand over it. It comes once the chooser has gone.
+TEST_F(MainFrame, ANoticeThatComesWhileAQuestionIsOpenWaitsForItsAnswer)
+{
+    LoadDockView({1005, "角落视图", RuntimeClassOf<TicketView>(), DockPlace::ScreenCorner, {330, 180}});
+    Pump();
+    const QWidget& window = *platform::WidgetOf(frame.get());
+    CVQView& notice = *GetVQView(1005);
+    std::optional<bool> shownMeanwhile;
+    AnswerModal([&](CWnd&) {
+        ShowVQView(notice);
+        Pump();
+        const auto* dock = window.findChild<QDockWidget*>(QString::number(1005));
+        shownMeanwhile = dock && dock->isVisible();
+        Press(VK_ESCAPE);
+    });
+    EXPECT_FALSE(ChooseFileToOpen(nullptr, "所有文件(*.*)|*.*", DataRoot()));
+    EXPECT_EQ(shownMeanwhile, false);
+    Pump();
+    const auto* dock = window.findChild<QDockWidget*>(QString::number(1005));
+    ASSERT_TRUE(dock);
+    EXPECT_TRUE(dock->isVisible() && notice.IsWindowVisible());
 }
 
 TEST_F(MainFrame, AViewPlacedInTheScreensCornerOpensThereAboveOnlyTheBarsBelowIt)

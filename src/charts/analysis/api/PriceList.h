@@ -30,6 +30,9 @@ public:
     void SetToMultiFlag(ListMode mode, ListOwnerHooks hooks = {});
     /// Gives it a header of its own, which the user cannot edit.
     void SetHeadDefine(const VQPRICELIST_FIELDDEF& definition);
+    /// A list given its columns has no scroll bars, as its owner shows what fits; one that stands as a whole quote list
+    /// gets them back, each where its lines or its columns do not fit.
+    void ShowScrollBars();
 
     // The owner's records, which must outlive the list
 

@@ -197,6 +197,12 @@ void CVQWndPriceList::RegisterSettings()
     }
 }
 
+void CVQWndPriceList::ShowScrollBars()
+{
+    m_show.rowScroll = m_show.columnScroll = 1;
+    ApplySettings();
+}
+
 void CVQWndPriceList::ApplySettings()
 {
     m_listColor.row = m_rowColors[IsPastDay()];

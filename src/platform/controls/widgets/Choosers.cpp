@@ -1,5 +1,6 @@
 #include "frameworkapi/controls/Choosers.h"
 
+#include "platform/controls/widgets/FileList.h"
 #include "platform/controls/widgets/Widgets.h"
 
 #include <QAbstractItemView>
@@ -90,14 +91,26 @@ void FitDetailColumns(QFileDialog* dialog)
     });
 }
 
-QFileDialog* MakeFileDialog(std::string_view caption, std::string_view filter)
+/// A file chooser whose list names types and dates as the user's own file lists do, in columns wide enough for them.
+QFileDialog* NewFileDialog(std::string_view caption)
 {
     auto* dialog = new QFileDialog(nullptr, ToQString(caption));
+    dialog->setProxyModel(NewFileListInOurLanguage(dialog));
     FitDetailColumns(dialog);
+    return dialog;
+}
+
+QFileDialog* MakeFileDialog(std::string_view caption, std::string_view filter)
+{
+    QFileDialog* dialog = NewFileDialog(caption);
     const QStringList parts = ToQString(filter).split('|', Qt::SkipEmptyParts);
     QStringList filters;
-    for (int index = 0; index + 1 < parts.size(); index += 2)
-        filters << parts[index].section('(', 0, 0) + '(' + parts[index + 1].split(';').join(' ') + ')';
+    for (int index = 0; index + 1 < parts.size(); index += 2) {
+        QStringList patterns = parts[index + 1].split(';');
+        // As on the system that the filters are written for, "*.*" takes in the files without an extension too.
+        std::ranges::replace(patterns, QString("*.*"), QString("*"));
+        filters << parts[index].section('(', 0, 0) + '(' + patterns.join(' ') + ')';
+    }
     dialog->setNameFilters(filters);
     if (const QString suffix = parts.value(1).section(';', 0, 0).section('.', -1); suffix != "*")
         dialog->setDefaultSuffix(suffix);
@@ -122,8 +135,7 @@ std::optional<path> ChooseFileToSave(CWnd* owner, std::string_view filter, const
 
 std::optional<path> ChooseFolder(CWnd* owner, std::string_view caption, const path& start)
 {
-    auto* dialog = new QFileDialog(nullptr, ToQString(caption));
-    FitDetailColumns(dialog);
+    QFileDialog* dialog = NewFileDialog(caption);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     return RunFileDialog(dialog, owner, start);

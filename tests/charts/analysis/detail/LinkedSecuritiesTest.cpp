@@ -1,4 +1,6 @@
 #include "charts/analysis/api/LinkedSecurities.h"
+#include "charts/analysis/api/PriceList.h"
+#include "frameworkapi/controls/ScrollBar.h"
 #include "support/detail/DetailFeed.h"
 #include "support/ui/UiTest.h"
 
@@ -132,6 +134,25 @@ TEST_F(LinkedSecurities, TheQuoteListShowsEachTabsKind)
     window->SelectTab(LinkTab::Others);
     ASSERT_EQ(window->Shown().size(), 1u);
     EXPECT_EQ(window->Shown()[0].code.view(), "56789");
+}
+
+// Beside a chart the list is narrower than its columns: their bar scrolls it sideways, past the locked ones.
+TEST_F(LinkedSecurities, TheQuoteListScrollsSidewaysToItsLastColumns)
+{
+    auto window = MakeWnd<CVQWndLinkedSecurity>();
+    window->SetUnderlyingHQ(&underlying);
+    window->Create("Links", &Host(), -1, {0, 0, 360, 300});
+    window->ShowWindow();
+    window->TimerReflash();
+    Pump();
+    CVQScrollBar& bar = window->List().GetHScrollBar();
+    ASSERT_TRUE(bar.IsWindowVisible());
+    EXPECT_FALSE(Shows(*window, "成交量"));
+    const CRect place = bar.GetRectInParent();
+    for (int click = 0; click < 40 && !Shows(*window, "成交量"); ++click)
+        Click(window->List(), {place.right - 4, place.CenterPoint().y});
+    EXPECT_TRUE(Shows(*window, "成交量")) << "the last column";
+    EXPECT_TRUE(Shows(*window, "代码")) << "a locked column";
 }
 
 }  // namespace

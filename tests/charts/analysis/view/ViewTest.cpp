@@ -42,6 +42,17 @@
 namespace tt::charts {
 namespace {
 
+/// Counts the reloads that the quote service announces to the windows of a view, as it does once its markets are
+/// ready: a past day that the server gave before one is asked for again.
+struct ReloadProbe : CVQWnd {
+    bool OnVQProcessor(std::uint32_t command, CommandValue) override
+    {
+        reloads += command == quotes::DATA_NOTIFY_RELOAD;
+        return false;
+    }
+    int reloads = 0;
+};
+
 class AnalysisView : public NormalViewTest {
 protected:
     void SetUp() override { Open(); }
@@ -491,7 +502,9 @@ TEST_F(AnalysisView, ShiftF12ShowsTheGridOfRankingsOverThePastDayLastShown)
     ASSERT_TRUE(WaitUntil([&] { return !view->AwaitsPastDay(); }, 20000));
 
     // Another day: every cell names it at once, though the cells renew their rows in turn, and the grid's title says
-    // that it is being read. Back on the day that came, nothing is read again.
+    // that it is being read. Back on the day that came, nothing is read again, unless the service reloaded its data
+    // meanwhile, as it does once its markets are ready, which may come late on a busy machine: then the round is
+    // made once more.
     const auto cellsName = [&](const std::string& caption) {
         Pump();
         return std::ranges::all_of(std::array{0, 1, 8}, [&](int cell) {
@@ -500,21 +513,31 @@ TEST_F(AnalysisView, ShiftF12ShowsTheGridOfRankingsOverThePastDayLastShown)
             return Shows(*list, "(" + caption + ")");
         });
     };
-    ClickText(*grid, view->GetDateTables()[2].caption);
-    ASSERT_EQ(view->GetSelectedDateIndex(), 2);
-    EXPECT_TRUE(cellsName(view->GetDateTables()[2].caption)) << "at once";
-    grid->UpdateWindow();
-    EXPECT_EQ(Shows(*grid, view->GetDateTables()[2].caption + "(正在读取...): "), view->AwaitsPastDay());
-    // When the day has come, every cell says so at once, not at its next renewal.
-    ASSERT_TRUE(WaitUntil([&] { return !view->AwaitsPastDay(); }, 20000));
-    Pump();
-    for (const int cell : {0, 1, 8}) {
-        CVQWnd* list = grid->CellWindow(cell);
-        list->UpdateWindow();
-        EXPECT_FALSE(Shows(*list, "(正在读取")) << cell;
+    ReloadProbe probe;
+    ASSERT_TRUE(probe.Create("reloads", view, -1, {0, 0, 1, 1}));
+    probe.ShowWindow();
+    for (int round = 0;; ++round) {
+        const int reloads = probe.reloads;
+        ClickText(*grid, view->GetDateTables()[2].caption);
+        ASSERT_EQ(view->GetSelectedDateIndex(), 2);
+        EXPECT_TRUE(cellsName(view->GetDateTables()[2].caption)) << "at once";
+        grid->UpdateWindow();
+        EXPECT_EQ(Shows(*grid, view->GetDateTables()[2].caption + "(正在读取...): "), view->AwaitsPastDay());
+        // When the day has come, every cell says so at once, not at its next renewal.
+        ASSERT_TRUE(WaitUntil([&] { return !view->AwaitsPastDay(); }, 20000));
+        Pump();
+        for (const int cell : {0, 1, 8}) {
+            CVQWnd* list = grid->CellWindow(cell);
+            list->UpdateWindow();
+            EXPECT_FALSE(Shows(*list, "(正在读取")) << cell;
+        }
+        ClickText(*grid, view->GetDateTables()[1].caption);
+        ASSERT_EQ(view->GetSelectedDateIndex(), 1);
+        if (probe.reloads == reloads || round > 0)
+            break;
+        ASSERT_TRUE(WaitUntil([&] { return !view->AwaitsPastDay(); }, 20000));
     }
-    ClickText(*grid, view->GetDateTables()[1].caption);
-    ASSERT_EQ(view->GetSelectedDateIndex(), 1);
+    probe.DestroyWindow();
     EXPECT_FALSE(view->AwaitsPastDay()) << "the day that came is not asked for again";
     EXPECT_TRUE(cellsName(view->GetDateTables()[1].caption));
     grid->UpdateWindow();

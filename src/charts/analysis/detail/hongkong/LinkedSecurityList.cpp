@@ -160,6 +160,8 @@ void CVQWndLinkedSecurity::SetLinkedHead()
         GetSvrFieldName(header.columns[slot]);
     }
     m_list->SetHeadDefine(header);
+    // A warrant's figures lie beyond the width beside a chart, and a popular underlying has hundreds of them.
+    m_list->ShowScrollBars();
     m_list->SetHeadDefine_Name(422, Tr("回收价", TextGroup::DetailColumns));
     m_list->SetHeadDefine_Name(402, Tr(m_tab == LinkTab::Bulls || m_tab == LinkTab::Bears ? "兑换比例" : "行权比例",
                                        TextGroup::DetailColumns));
