@@ -20,7 +20,10 @@ constexpr std::string_view kFileMenu = "文件";
 constexpr std::string_view kViewMenu = "查看";
 constexpr std::string_view kWindowMenu = "窗口";
 constexpr std::string_view kHelpMenu = "帮助";
-constexpr int kFrameLanguageGroup = 0;
+// The frame's menus are framework-wide menu items, whose group the chart module also fills and registers under the
+// same name; it is registered here too, so that the texts can be edited whichever modules are loaded.
+constexpr int kFrameLanguageGroup = 1007;
+constexpr std::string_view kFrameLanguageModule = "分析图表", kFrameLanguageVocabulary = "功能菜单";
 
 std::string Translated(std::string_view text)
 {
@@ -170,6 +173,7 @@ void FillResourceMenu(CMenu& menu, const std::string& resource, std::string_view
 
 FrameMenus::FrameMenus(CVQMainFrame& frame, QMenuBar& bar, Filler listBars) : m_frame(frame), m_bar(bar)
 {
+    RegisterVFCLanguageKeyID(kFrameLanguageGroup, kFrameLanguageModule, kFrameLanguageVocabulary);
     Add(kFileMenu, InInterfaceLanguage(FillFileMenu));
     Add(kViewMenu, InInterfaceLanguage(ListDockViews));
     Add(kViewMenu, InInterfaceLanguage(std::move(listBars)));

@@ -365,6 +365,14 @@ void CHKChartView::EditFirstSelfSelected()
     m_nLastPosition = -1;
 }
 
+void CHKChartView::OnSize(CSize size)
+{
+    charts::CVQPLXChartView::OnSize(size);
+    // The monitor floats above the tool bar, which has moved with the view: it would now cover the boards.
+    if (auto* floating = dynamic_cast<DeskFloatingMonitor*>(Desk().floatingMonitor.get()))
+        floating->FollowDesk(FloatingMonitorFirstPlace());
+}
+
 void CHKChartView::ToggleFloatingMonitor()
 {
     DeskModule& desk = Desk();

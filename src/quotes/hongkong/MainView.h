@@ -110,6 +110,7 @@ public:
 
 protected:
     int OnCreate() override;
+    void OnSize(CSize size) override;
     void OnTimer(UINT id) override;
     bool PreTranslateMessage(MSG& message) override;
     /// Whether a key stays with the focus window, without the view's own handling of typed keys.

@@ -176,6 +176,9 @@ public:
     /// Makes the hidden window, owned by `owner`, where it was last left; the first time at `firstPlace` (a point on
     /// the screen). False when the window cannot be made.
     virtual bool CreateFloat(CWnd* owner, CPoint firstPlace) = 0;
+    /// The desk changed size, with the screen perhaps: a monitor that the user never placed goes to its first place as
+    /// the desk now has it, one that the user placed stays wholly on the screen.
+    virtual void FollowDesk(CPoint firstPlace) = 0;
 };
 
 /// One window template of the main view.

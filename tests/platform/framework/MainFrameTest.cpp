@@ -91,6 +91,23 @@ TEST_F(MainFrame, SavedPhrasesApplyFromTheNextStartAndUnsavedOnesEndWithTheRun)
     EXPECT_EQ(GetVFCLanguageString(kGroup, "板块"), "板块");
 }
 
+TEST_F(MainFrame, TheFramesOwnMenusCanBeTranslatedInTheLanguageEditor)
+{
+    constexpr int kFrameMenus = 1007;
+    const auto groups = GetLanguageManager().GetGroups();
+    const auto menus = std::ranges::find(groups, kFrameMenus, &VQFCLanguageGroup::key);
+    ASSERT_NE(menus, groups.end());
+    EXPECT_EQ(menus->className, "分析图表");
+    EXPECT_EQ(menus->groupName, "功能菜单");
+    const auto file = std::ranges::find(menus->items, "文件", &VQFCLanguageStringItem::key);
+    ASSERT_NE(file, menus->items.end());
+
+    ASSERT_TRUE(GetLanguageManager().SetLanguageItem(kFrameMenus, "文件", file->order, "檔案"));
+    frame->ApplyLanguageTexts();
+    const QWidget& window = *platform::WidgetOf(frame.get());
+    EXPECT_EQ(window.findChild<QMenuBar*>()->actions()[0]->menu()->title(), platform::ToQString("檔案"));
+}
+
 TEST_F(MainFrame, TheWindowComesBackWhereItStoodAndWhollyOntoTheScreen)
 {
     struct Case {

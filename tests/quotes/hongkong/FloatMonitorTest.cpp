@@ -86,5 +86,20 @@ TEST_F(FloatMonitorTest, ItsEdgesResizeItButNotBelowTheNarrowest)
     EXPECT_EQ(monitor->GetRectInParent().top, 120) << "dragged by its mark";
 }
 
+TEST_F(FloatMonitorTest, FollowsTheDeskUntilTheUserPlacesItAndStaysOnTheScreen)
+{
+    auto monitor = Open({500, 90});
+    monitor->FollowDesk({200, 70});
+    EXPECT_EQ(monitor->GetRectInParent().TopLeft(), (CPoint{200, 70}));
+
+    Drag(*monitor, {15, 10}, {35, 30});
+    monitor->FollowDesk({16, 80});
+    EXPECT_EQ(monitor->GetRectInParent().TopLeft(), (CPoint{220, 90})) << "the user's place is kept";
+    const CRect screen = GetWorkArea();
+    monitor->MoveWindow(CRect::At({screen.right + 400, 60}, {300, CWndHKFloatMonitor::kStripHeight}));
+    monitor->FollowDesk({16, 80});
+    EXPECT_LE(monitor->GetRectInParent().right, screen.right);
+}
+
 }  // namespace
 }  // namespace tt::quotes::hongkong

@@ -433,6 +433,20 @@ TEST_F(FrameTest, TheFloatingMonitorFloatsClearOfTheNavigationAndTheButtons)
     EXPECT_EQ(monitor.GetWindowRect(), place);
 }
 
+TEST_F(FrameTest, TheFloatingMonitorKeepsToTheToolBarWhenTheDeskGetsSmaller)
+{
+    Open();
+    ASSERT_TRUE(WaitUntil([] { return Desk().floatingMonitor && Desk().floatingMonitor->IsWindowVisible(); }));
+    const CWnd& monitor = *Desk().floatingMonitor;
+    // As on a smaller screen: the view loses a third of its width.
+    const CRect was = view->GetRectInParent();
+    view->MoveWindow(CRect::At(was.TopLeft(), {was.Width() * 2 / 3, was.Height()}));
+    const CRect bar = view->ToolBar()->GetWindowRect();
+    const CRect place = monitor.GetWindowRect();
+    EXPECT_EQ(place.top, bar.top);
+    EXPECT_LE(place.right, bar.right) << "it would stand over the boards right of the bar";
+}
+
 TEST_F(FrameTest, TheExchangeNewsSaysWhenTheInformationModuleIsMissing)
 {
     Open();

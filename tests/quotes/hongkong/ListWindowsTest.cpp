@@ -530,6 +530,24 @@ TEST_F(ListWindowsTest, TheTradeListReadsOnlyWhatIsNew)
     EXPECT_GE(ticks.TradesRead(), read);
 }
 
+TEST_F(ListWindowsTest, TheTradeListKeepsEveryEarlierTradeAsNewOnesArrive)
+{
+    CVQWndHKTickList ticks;
+    Open(ticks, "成交明细");
+    stock_hq quote = *GetQuoteByCode("00001", "HK");
+    ticks.SetTickSource(&quote, nullptr);
+    const auto refresh = [&] {
+        FillQuoteByCode("00001", "HK", &quote);
+        ticks.TimerReflash();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return refresh(), ticks.List().GetLineCount() > 1; }, 20000));
+    const int read = ticks.TradesRead();
+    const int lines = ticks.List().GetLineCount();
+    // A later trade adds to the lines; it does not take their place.
+    ASSERT_TRUE(WaitUntil([&] { return refresh(), ticks.TradesRead() > read; }, 30000));
+    EXPECT_GE(ticks.List().GetLineCount(), lines);
+}
+
 TEST_F(ListWindowsTest, TheDayBarsAskForHistoryOnlyWhenTheDayChanged)
 {
     CVQWndHKKDataList bars;

@@ -20,8 +20,8 @@ public:
     void SetListBigDef(VQPRICE_RCHARTSET* set, const VQPRICE_RCHARTCOLOR* colors);
     /// Sets the `TradeListItem` switches.
     void SetListItemFlags(std::uint32_t flags);
-    /// Takes up the ticks that are new since the last call. The colours and `panSet` (which may be null) must outlive
-    /// the list; the quote and the ticks need not.
+    /// Takes up the day's ticks, all of them from the first: only those past the last call's count are new. The
+    /// colours and `panSet` (which may be null) must outlive the list; the quote and the ticks need not.
     void SetStockHQ(TradeListKind kind, const FieldColors& colors, const VQPRICE_PANSET* panSet, const stock_hq& quote,
                     std::span<const VQTickData_Packet> ticks);
     /// Makes the next `SetStockHQ` start from the first tick.

@@ -40,6 +40,8 @@ constexpr KeyRow kSidewaysKeys[] = {
 
 // How many trades one refresh reads at most; the rest follow on the next.
 constexpr int kTradesPerRead = 20000;
+// Room kept for the trades still to come, so that the day's list is not copied on every new trade.
+constexpr std::size_t kSpareTrades = 128;
 constexpr std::uint8_t kStepBuy = 1, kStepSell = 2;
 constexpr UINT kListId = 0;
 
@@ -153,6 +155,7 @@ void CVQWndHKTickList::Restart()
     m_shown = kNoPosition;
     m_read = 0;
     m_stepTotals = {};
+    m_trades.clear();
     m_list.Forget();
 }
 
@@ -173,7 +176,8 @@ bool CVQWndHKTickList::Refresh()
     const stock_hq& host = *m_hostQuote;
     if (host.position == m_shown && StreamCount(host) == m_read)
         return false;
-    if (host.position != m_shown)
+    // A stream that shrank is another day's: it is read again from its first trade.
+    if (host.position != m_shown || StreamCount(host) < m_read)
         Restart();
     m_quote = host;
     m_shown = host.position;
@@ -195,8 +199,17 @@ bool CVQWndHKTickList::Refresh()
         break;
     }
     m_read += static_cast<int>(trades.size());
-    m_list.SetStockHQ(kKindOfTab[m_tab], m_colors, nullptr, m_quote, trades);
+    KeepTrades(trades);
+    // The list is handed the whole day, so that it keeps every line the user may be reading.
+    m_list.SetStockHQ(kKindOfTab[m_tab], m_colors, nullptr, m_quote, m_trades);
     return !trades.empty();
+}
+
+void CVQWndHKTickList::KeepTrades(std::span<const VQTickData_Packet> trades)
+{
+    if (m_trades.size() + trades.size() > m_trades.capacity())
+        m_trades.reserve(m_trades.size() + trades.size() + kSpareTrades);
+    m_trades.insert(m_trades.end(), trades.begin(), trades.end());
 }
 
 bool CVQWndHKTickList::OnVQProcessor(UINT command, CommandValue argument)

@@ -62,6 +62,8 @@ private:
     /// Takes up the trades that are new; true when there were any.
     bool Refresh();
     void Restart();
+    /// Adds newly read trades to the day's, which the list is given whole.
+    void KeepTrades(std::span<const VQTickData_Packet> trades);
     void OpenSingleSecurity();
     int StreamCount(const stock_hq& quote) const;
 
@@ -73,6 +75,7 @@ private:
     StockPosition m_shown = kNoPosition;
     int m_read = 0;
     StepTotals m_stepTotals;
+    std::vector<VQTickData_Packet> m_trades;
     RequestId m_request = kNoRequest;
     CDockViewTabCtrl m_tabs{this};
     charts::CVQWndRealChartList m_list;

@@ -82,6 +82,15 @@ bool CWndHKFloatMonitor::CreateFloat(CWnd* owner, CPoint firstPlace)
     return true;
 }
 
+void CWndHKFloatMonitor::FollowDesk(CPoint firstPlace)
+{
+    if (!GetSafeHwnd())
+        return;
+    m_firstPlace = firstPlace;
+    const CRect place = GetRectInParent();
+    MoveWindow(KeptOnScreen(m_rect.IsRectEmpty() ? CRect::At(firstPlace, place.Size()) : place));
+}
+
 int CWndHKFloatMonitor::OnCreate()
 {
     if (CVQWnd::OnCreate() < 0)

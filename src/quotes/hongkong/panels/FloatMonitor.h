@@ -26,6 +26,7 @@ public:
     CWndHKFloatMonitor();
 
     bool CreateFloat(CWnd* owner, CPoint firstPlace) override;
+    void FollowDesk(CPoint firstPlace) override;
 
     void TakeDeskSettings(const DeskSettings& settings) override;
 

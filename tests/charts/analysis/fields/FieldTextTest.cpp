@@ -54,6 +54,21 @@ TEST(FieldText, FollowsEachFieldsRule)
         {Field::ExerciseRatio, 0.25, "0.25"},
         {Field::MaturityDate, 20270315, "27-03-15"},
         {Field::High, 5012, "12.00", Rise, Plain, 126},
+        // Signs, units and the abbreviated forms of the Hong Kong style.
+        {Field::Change, 1.5, "1.50"},
+        {Field::Change, 1.5, "+1.50", Rise, Abbreviated},
+        {Field::HighChange, 0.5, "+0.5", Rise, Abbreviated},
+        {Field::HighChange, -0.25, "-0.25", Fall},
+        {Field::InterestChange, -3, "-3", Fall},
+        {Field::Premium, -0.5, "-0.50", Fall},
+        {Field::Turnover, 0, "-", Level, Abbreviated},
+        {Field::VolumePerTrade, 12345, "12.35K", Rise, Abbreviated},
+        {Field::Strike, 0, "0.000", Level, Abbreviated},
+        {Field::Volume, 0, "0", Level, Abbreviated},
+        {Field::Volume, 25000, "25K", Rise, Abbreviated},
+        {Field::Amount, 0, "0", Rise, Abbreviated},
+        {Field::LastVolume, 2500, "25.0万", Level, Plain, SecurityType::Index},
+        {Field::Date, 20261231, "2026-12-31"},
     };
     for (const auto& [id, value, text, colorClass, unit, type] : cases) {
         stock_hq quote = Quote(type);
