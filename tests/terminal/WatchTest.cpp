@@ -7,10 +7,12 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/FieldCatalogue.h"
 #include "charts/analysis/api/PriceList.h"
+#include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/RealChartMini.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/View.h"
+#include "quotes/hub/api/Markets.h"
 #include "support/terminal/LiveTerminal.h"
 
 #include <filesystem>
@@ -142,6 +144,40 @@ TEST_F(Watch, TheListsMinuteChartsAreWholeWhenTheTerminalStartsOnThem)
                 << market;
     });
     EXPECT_TRUE(shownWhole(before)) << "a chart that asked before the connection is left with the trades since";
+}
+
+class WatchBoard : public test::ChartJourney {
+protected:
+    static constexpr int kWatchBoardView = 4650;  // "多股看盘"
+
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "WatchBoard"}}};
+};
+
+TEST_F(WatchBoard, ItsMinuteChartIsWholeWhenTheTerminalStartsOnIt)
+{
+    const auto tradedMinutes = [] {
+        const CVQView* board = FindVQView(kWatchBoardView);
+        const auto charts =
+            board ? WindowsBelow<charts::CVQWndRealChart>(*board) : std::vector<charts::CVQWndRealChart*>{};
+        if (charts.empty() || charts.front()->GetLoadedBars().empty())
+            return std::ptrdiff_t{-1};
+        // Of today: the chart may show the day before while today's data are awaited.
+        const auto bars = charts.front()->GetLoadedBars();
+        const int today = quotes::GetMarketDate("SZ");
+        return std::ranges::count_if(
+            bars, [today](const analysisdata& minute) { return minute.date == today && minute.volume > 0; });
+    };
+    ASSERT_TRUE(terminal.Sees("000002"));
+    ASSERT_TRUE(ActiveVQView(kWatchBoardView));
+    ASSERT_TRUE(WaitUntil([&] { return tradedMinutes() >= 10; }, 30000));
+    const auto before = tradedMinutes();
+
+    terminal.Restart([] {
+        for (const std::string_view market : {"sz", "sh"})
+            std::filesystem::remove(DataPath(std::string("data\\") + std::string(market) + "\\today.dyn"));
+    });
+    EXPECT_TRUE(WaitUntil([&] { return tradedMinutes() >= before; }, 30000))
+        << tradedMinutes() << " of " << before << ": a flat line at the previous close up to the trades since";
 }
 
 void Collect(const CMenu& menu, std::vector<UINT>& commands)
