@@ -39,8 +39,7 @@ std::vector<ListColumn<REJECTINFO>> RejectColumns(std::function<double(const REJ
         {"类别", 66, [](const REJECTINFO& order) { return GetBusinessTypeText(order.cBsType, order.cBsSubType); }},
         {"委托数量", 66, &REJECTINFO::nOrderQty},
         PriceColumn<REJECTINFO>("委托价格", 66, &REJECTINFO::nOrderPrice, 0, 2),
-        // A broker's reason of some twenty characters, which widens the column when it is longer.
-        {"备注", 252, &REJECTINFO::szRemark, {.growsToText = true}},
+        {"备注", 120, &REJECTINFO::szRemark, {.growsToText = true}},
         {"最新价", 66, GetLastPrice, {.decimals = 2}},
         {"补单价格", 66, std::move(reorderPrice), {.decimals = 2}},
         {"账号", 78, &REJECTINFO::szFundAcct},
@@ -49,14 +48,16 @@ std::vector<ListColumn<REJECTINFO>> RejectColumns(std::function<double(const REJ
 
 /// Beside the columns: the list's scroll bar and the window's edges.
 constexpr int kListEdges = 40;
+/// What a broker's reason of some twenty characters widens the remark column by.
+constexpr int kReasonRoom = 132;
 /// Of the bars above and below the list, and a few of its lines.
 constexpr int kViewHeight = 260;
 
-/// The window opens as wide as its columns, so that the last of them needs no scrolling; the frame keeps it within
-/// the screen.
+/// The window opens as wide as its columns with a broker's reason, so that the last of them needs no scrolling; the
+/// frame keeps it within the screen.
 CSize FirstViewSize()
 {
-    int width = kListEdges;
+    int width = kListEdges + kReasonRoom;
     for (const ListColumn<REJECTINFO>& column : RejectColumns({}))
         width += column.width;
     return {width, kViewHeight};
