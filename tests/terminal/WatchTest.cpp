@@ -85,6 +85,14 @@ TEST_F(Watch, EachScreenHasItsKeyAndBackspaceRetraces)
     EXPECT_TRUE(terminal.Sees("叫买价"));
 }
 
+/// Leaves the data root as a start on a day that the terminal has kept nothing of finds it, as every morning.
+void ForgetToday()
+{
+    for (const std::string_view market : {"sz", "sh"})
+        EXPECT_TRUE(std::filesystem::remove(DataPath(std::string("data\\") + std::string(market) + "\\today.dyn")))
+            << market;
+}
+
 /// The windows of a type at any depth below `window`.
 template <class Wanted>
 std::vector<Wanted*> WindowsBelow(const CWnd& window)
@@ -136,13 +144,8 @@ TEST_F(Watch, TheListsMinuteChartsAreWholeWhenTheTerminalStartsOnThem)
     ASSERT_TRUE(shownWhole({}));
     const auto before = TradedMinutesShown(terminal.Frame());
 
-    // A start on a day that this terminal has kept nothing of, as every morning: each chart asks the server for its
-    // day, and the list is on the screen before the server is connected.
-    terminal.Restart([] {
-        for (const std::string_view market : {"sz", "sh"})
-            EXPECT_TRUE(std::filesystem::remove(DataPath(std::string("data\\") + std::string(market) + "\\today.dyn")))
-                << market;
-    });
+    // Each chart asks the server for its day, and the list is on the screen before the server is connected.
+    terminal.Restart(ForgetToday);
     EXPECT_TRUE(shownWhole(before)) << "a chart that asked before the connection is left with the trades since";
 }
 
@@ -172,10 +175,7 @@ TEST_F(WatchBoard, ItsMinuteChartIsWholeWhenTheTerminalStartsOnIt)
     ASSERT_TRUE(WaitUntil([&] { return tradedMinutes() >= 10; }, 30000));
     const auto before = tradedMinutes();
 
-    terminal.Restart([] {
-        for (const std::string_view market : {"sz", "sh"})
-            std::filesystem::remove(DataPath(std::string("data\\") + std::string(market) + "\\today.dyn"));
-    });
+    terminal.Restart(ForgetToday);
     EXPECT_TRUE(WaitUntil([&] { return tradedMinutes() >= before; }, 30000))
         << tradedMinutes() << " of " << before << ": a flat line at the previous close up to the trades since";
 }
