@@ -566,6 +566,11 @@ TEST_F(Trade, TheRefusedOrdersWindowShowsTheBrokersReasonWhole)
     ASSERT_TRUE(WaitUntil([&] { return Shows(desk, kCode); }));
     EXPECT_TRUE(Shows(desk, reason));
     EXPECT_THAT(CutTexts(desk), testing::Not(testing::Contains(testing::HasSubstr("委托价格超出"))));
+    // The window opens as wide as its columns, which need no scrolling to the last of them.
+    const auto texts = Texts(desk);
+    const auto account = std::ranges::find(texts, "账号", &test::ShownText::text);
+    ASSERT_NE(account, texts.end()) << "the last column lies beyond the window's edge";
+    EXPECT_LE(account->rect.right, desk.GetClientRect().right);
 }
 
 TEST_F(Trade, TheHomePageFitsANarrowViewWithFewerModulesToARow)

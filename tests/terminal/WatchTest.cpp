@@ -5,10 +5,17 @@
 #include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartPane.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/api/FieldCatalogue.h"
+#include "charts/analysis/api/PriceList.h"
+#include "charts/analysis/api/RealChart.h"
+#include "charts/analysis/api/RealChartMini.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/View.h"
+#include "quotes/hub/api/Markets.h"
 #include "support/terminal/LiveTerminal.h"
+
+#include <filesystem>
 
 namespace tt {
 namespace {
@@ -76,6 +83,101 @@ TEST_F(Watch, EachScreenHasItsKeyAndBackspaceRetraces)
     ASSERT_TRUE(HasBars(true));
     Press(VK_F2);
     EXPECT_TRUE(terminal.Sees("叫买价"));
+}
+
+/// Leaves the data root as a start on a day that the terminal has kept nothing of finds it, as every morning.
+void ForgetToday()
+{
+    for (const std::string_view market : {"sz", "sh"})
+        EXPECT_TRUE(std::filesystem::remove(DataPath(std::string("data\\") + std::string(market) + "\\today.dyn")))
+            << market;
+}
+
+/// The windows of a type at any depth below `window`.
+template <class Wanted>
+std::vector<Wanted*> WindowsBelow(const CWnd& window)
+{
+    std::vector<Wanted*> found;
+    for (CWnd* child : window.GetChildren()) {
+        if (auto* wanted = dynamic_cast<Wanted*>(child))
+            found.push_back(wanted);
+        std::ranges::copy(WindowsBelow<Wanted>(*child), std::back_inserter(found));
+    }
+    return found;
+}
+
+/// How many of today's minutes traded in the small chart of each security of the list: a chart without the day's
+/// minutes draws a flat line at the previous close up to the trades that it saw come.
+std::map<StockPosition, int> TradedMinutesShown(const CWnd& frame)
+{
+    std::map<StockPosition, int> shown;
+    for (const auto* chart : WindowsBelow<charts::CVQWndRealChart_Mini>(frame)) {
+        if (!chart->IsWindowVisible())
+            continue;
+        double volume = 0;
+        int& traded = shown[chart->Quote().position];
+        for (const VQMINUTEMAP_ITEM& minute : chart->MinuteMap().rows)
+            traded += std::exchange(volume, minute.volume) < minute.volume;
+    }
+    return shown;
+}
+
+TEST_F(Watch, TheListsMinuteChartsAreWholeWhenTheTerminalStartsOnThem)
+{
+    ASSERT_TRUE(terminal.Sees("000002"));
+    const auto lists = WindowsBelow<charts::CVQWndPriceList>(terminal.Frame());
+    ASSERT_FALSE(lists.empty());
+    lists.front()->SetPriceListHeadItem(
+        3, {.kind = chartkernel::EntryKind::QuoteField, .column = charts::FieldView::MinuteChart},
+        charts::CVQWndPriceList::Placement::Insert);
+    const auto shownWhole = [&](const std::map<StockPosition, int>& before) {
+        return WaitUntil(
+            [&] {
+                const auto shown = TradedMinutesShown(terminal.Frame());
+                return shown.size() >= 3 && std::ranges::all_of(shown, [&](const auto& chart) {
+                           const auto earlier = before.find(chart.first);
+                           return chart.second >= (earlier != before.end() ? earlier->second : 10);
+                       });
+            },
+            30000);
+    };
+    ASSERT_TRUE(shownWhole({}));
+    const auto before = TradedMinutesShown(terminal.Frame());
+
+    // Each chart asks the server for its day, and the list is on the screen before the server is connected.
+    terminal.Restart(ForgetToday);
+    EXPECT_TRUE(shownWhole(before)) << "a chart that asked before the connection is left with the trades since";
+}
+
+class WatchBoard : public test::ChartJourney {
+protected:
+    static constexpr int kWatchBoardView = 4650;  // "多股看盘"
+
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "WatchBoard"}}};
+};
+
+TEST_F(WatchBoard, ItsMinuteChartIsWholeWhenTheTerminalStartsOnIt)
+{
+    const auto tradedMinutes = [] {
+        const CVQView* board = FindVQView(kWatchBoardView);
+        const auto charts =
+            board ? WindowsBelow<charts::CVQWndRealChart>(*board) : std::vector<charts::CVQWndRealChart*>{};
+        if (charts.empty() || charts.front()->GetLoadedBars().empty())
+            return std::ptrdiff_t{-1};
+        // Of today: the chart may show the day before while today's data are awaited.
+        const auto bars = charts.front()->GetLoadedBars();
+        const int today = quotes::GetMarketDate("SZ");
+        return std::ranges::count_if(
+            bars, [today](const analysisdata& minute) { return minute.date == today && minute.volume > 0; });
+    };
+    ASSERT_TRUE(terminal.Sees("000002"));
+    ASSERT_TRUE(ActiveVQView(kWatchBoardView));
+    ASSERT_TRUE(WaitUntil([&] { return tradedMinutes() >= 10; }, 30000));
+    const auto before = tradedMinutes();
+
+    terminal.Restart(ForgetToday);
+    EXPECT_TRUE(WaitUntil([&] { return tradedMinutes() >= before; }, 30000))
+        << tradedMinutes() << " of " << before << ": a flat line at the previous close up to the trades since";
 }
 
 void Collect(const CMenu& menu, std::vector<UINT>& commands)

@@ -8,6 +8,7 @@
 #include "quotes/watchboard/QuoteBoard.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace tt::quotes::watchboard {
 namespace {
@@ -59,11 +60,20 @@ void CVQWnd_MiniMap::OnDraw(CDC& dc)
     DrawBook(dc, layout);
 }
 
-// A board that watches nothing yet says how to give it a security, in place of an empty grid.
+// A board that watches nothing yet says how to give it a security, in place of an empty grid: in the part of it that
+// the strip shows, as the last board on the screen lies partly under what is docked beside the strip, and not at all
+// where that part is too narrow for it.
 void CVQWnd_MiniMap::DrawHowToStart(CDC& dc, const CRect& client) const
 {
+    CRect shown = client;
+    if (const CWnd* strip = GetParent())
+        shown.right = std::min(shown.right, strip->GetClientRect().right - GetRectInParent().left);
+    const auto widest =
+        std::ranges::max(kHowToStart | std::views::transform([&](auto text) { return dc.TextWidth(text); }));
+    if (shown.Width() < widest + 2 * kMargin)
+        return;
     const int line = dc.TextHeight();
-    CRect row{client.left + kMargin, client.CenterPoint().y - line, client.right - kMargin, client.CenterPoint().y};
+    CRect row{shown.left + kMargin, shown.CenterPoint().y - line, shown.right - kMargin, shown.CenterPoint().y};
     for (const std::string_view text : kHowToStart) {
         dc.DrawText(text, row, DT_CELL_CENTER, Colors().label);
         row = row.Moved(0, line);

@@ -38,6 +38,9 @@ void CVQWnd_MutiPand::OnSize(CSize)
         m_boards[i]->MoveWindow(
             {client.left + i * kBoardWidth, client.top, client.left + (i + 1) * kBoardWidth, client.bottom});
         m_boards[i]->ShowWindow(true);
+        // The board at the strip's new edge shows its hint in what is left of it.
+        if (m_boards[i]->Security().code.empty())
+            m_boards[i]->Invalidate();
     }
 }
 

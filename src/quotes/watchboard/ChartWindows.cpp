@@ -4,6 +4,7 @@
 #include "charts/analysis/api/ViewWindows.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/DataCommands.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/watchboard/Resource.h"
 
@@ -111,6 +112,15 @@ void CVQWnd_RealChart::OnWindowPosChanged()
 {
     if (m_chart.GetSafeHwnd())
         m_chart.MoveWindow(GetClientRect());
+}
+
+bool CVQWnd_RealChart::OnVQProcessor(std::uint32_t command, CommandValue argument)
+{
+    // The view tells only its own windows of the connections: the chart asks for its day again once the server is
+    // there, as a chart that asked before the connection was made got no answer.
+    if (command == DATA_NOTIFY_RELOAD)
+        return m_chart.OnVQProcessor(command, argument);
+    return CVQWnd::OnVQProcessor(command, argument);
 }
 
 void CVQWnd_RealChart::OnTimer(UINT id)

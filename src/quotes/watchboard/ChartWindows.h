@@ -43,6 +43,7 @@ class CVQWnd_RealChart : public CVQWnd {
 public:
     void ShowSecurity(std::string_view code, std::string_view market);
     CVQWnd_FSZS& Chart() { return m_chart; }
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
 
 protected:
     int OnCreate() override;

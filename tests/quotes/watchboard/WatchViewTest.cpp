@@ -134,6 +134,30 @@ TEST_F(WatchViewTest, ABoardShowsItsSecurityAndPassesItOn)
     EXPECT_TRUE(WaitUntil([&] { return Shows(*beside, "600000"); })) << "the board beside the chart";
 }
 
+TEST_F(WatchViewTest, AnEmptyBoardsHintStaysWholeWhereTheStripEnds)
+{
+    Open();
+    // The strip ends inside a board at each of these widths, as where a list is docked beside it.
+    for (const int width : {1000, 1060, 1200, 700}) {
+        strip->MoveWindow({0, 0, width, 600});
+        Pump();
+        int hints = 0;
+        for (int index = 0; index < CVQWnd_MutiPand::kBoardCount; ++index) {
+            const CVQWnd_MiniMap& board = strip->Board(index);
+            const int left = board.GetRectInParent().left;
+            if (left >= width)
+                break;
+            for (const test::ShownText& shown : Texts(board)) {
+                if (shown.text.find("键入代码") == std::string::npos)
+                    continue;
+                ++hints;
+                EXPECT_LE(left + shown.rect.right, width) << "board " << index << " in " << width;
+            }
+        }
+        EXPECT_GE(hints, width / CVQWnd_MutiPand::kBoardWidth) << width;
+    }
+}
+
 TEST_F(WatchViewTest, TheBoardsKeepTheirSecuritiesAndModes)
 {
     Open();

@@ -20,6 +20,9 @@ public:
     void Place(CWnd& list, const CRect& rect, int field, const stock_hq& quote);
     /// Brings the intraday charts up to date; the K-line charts follow their data themselves.
     void TimerReflash();
+    /// Has every chart ask for its data again once the servers are there, as the views' own windows are told to: a
+    /// chart that asked before the connection was made got no answer, and would show only the trades that came since.
+    void Reload(CommandValue notice);
     /// Gives every intraday chart the settings that the user has edited in one of them.
     void OnChangeRChartListSet(const MiniRChartSettings& changed);
 

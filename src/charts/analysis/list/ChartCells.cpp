@@ -1,6 +1,7 @@
 #include "charts/analysis/api/ChartCells.h"
 
 #include "charts/analysis/api/FieldCatalogue.h"
+#include "quotes/hub/api/DataCommands.h"
 
 namespace tt::charts {
 namespace {
@@ -82,6 +83,16 @@ void ChartCells::OnChangeRChartListSet(const MiniRChartSettings& changed)
             SetUpRow(cell);
             cell.intraday->InvalidateRChart();
         }
+    }
+}
+
+void ChartCells::Reload(CommandValue notice)
+{
+    for (Cell& cell : m_cells) {
+        if (cell.intraday)
+            cell.intraday->OnVQProcessor(quotes::DATA_NOTIFY_RELOAD, notice);
+        if (cell.kline)
+            cell.kline->OnVQProcessor(quotes::DATA_NOTIFY_RELOAD, notice);
     }
 }
 

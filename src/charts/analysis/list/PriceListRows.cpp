@@ -236,6 +236,8 @@ bool CVQWndPriceList::RenewalDue()
 
 void CVQWndPriceList::OnFeedNotice(UINT notice, const quotes::AnswerNotice* answer)
 {
+    if (notice == quotes::DATA_NOTIFY_RELOAD)
+        m_chartCells.Reload(answer);
     if (notice == quotes::FEED_NOTICE_CLOSED) {
         m_request = quotes::kNoRequest;
         if (IsPastDay()) {

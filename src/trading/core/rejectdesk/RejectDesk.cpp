@@ -28,6 +28,41 @@ double GetLastPrice(const REJECTINFO& order)
     return quote ? (*quote)[Field::Last] : 0;
 }
 
+/// The list's columns; `reorderPrice` is what "补单" would ask.
+std::vector<ListColumn<REJECTINFO>> RejectColumns(std::function<double(const REJECTINFO&)> reorderPrice)
+{
+    return {
+        {"委托时间", 72, &REJECTINFO::nOrderTime, {.format = ListFormat::Time}},
+        {"合同号", 72, &REJECTINFO::szContractNo},
+        {"代码", 60, &REJECTINFO::szCode},
+        {"证券名称", 78, &REJECTINFO::szName},
+        {"类别", 66, [](const REJECTINFO& order) { return GetBusinessTypeText(order.cBsType, order.cBsSubType); }},
+        {"委托数量", 66, &REJECTINFO::nOrderQty},
+        PriceColumn<REJECTINFO>("委托价格", 66, &REJECTINFO::nOrderPrice, 0, 2),
+        {"备注", 120, &REJECTINFO::szRemark, {.growsToText = true}},
+        {"最新价", 66, GetLastPrice, {.decimals = 2}},
+        {"补单价格", 66, std::move(reorderPrice), {.decimals = 2}},
+        {"账号", 78, &REJECTINFO::szFundAcct},
+    };
+}
+
+/// Beside the columns: the list's scroll bar and the window's edges.
+constexpr int kListEdges = 40;
+/// What a broker's reason of some twenty characters widens the remark column by.
+constexpr int kReasonRoom = 132;
+/// Of the bars above and below the list, and a few of its lines.
+constexpr int kViewHeight = 260;
+
+/// The window opens as wide as its columns with a broker's reason, so that the last of them needs no scrolling; the
+/// frame keeps it within the screen.
+CSize FirstViewSize()
+{
+    int width = kListEdges + kReasonRoom;
+    for (const ListColumn<REJECTINFO>& column : RejectColumns({}))
+        width += column.width;
+    return {width, kViewHeight};
+}
+
 class CVZRejectDeskWnd : public CVQWnd_Base {
     void CreateCtrl() override
     {
@@ -39,19 +74,7 @@ class CVZRejectDeskWnd : public CVQWnd_Base {
         m_modeBox = &m_group.AddCombo(GetPriceModeList(), &m_priceMode).OnChange([this] { m_list.Invalidate(); });
         m_reorder = &m_group.AddButton("补单", 0).OnChange([this] { Reorder(); });
 
-        m_list.SetHeadDef<REJECTINFO>({
-            {"委托时间", 72, &REJECTINFO::nOrderTime, {.format = ListFormat::Time}},
-            {"合同号", 72, &REJECTINFO::szContractNo},
-            {"代码", 60, &REJECTINFO::szCode},
-            {"证券名称", 78, &REJECTINFO::szName},
-            {"类别", 66, [](const REJECTINFO& order) { return GetBusinessTypeText(order.cBsType, order.cBsSubType); }},
-            {"委托数量", 66, &REJECTINFO::nOrderQty},
-            PriceColumn<REJECTINFO>("委托价格", 66, &REJECTINFO::nOrderPrice, 0, 2),
-            {"备注", 120, &REJECTINFO::szRemark, {.growsToText = true}},
-            {"最新价", 66, GetLastPrice, {.decimals = 2}},
-            {"补单价格", 66, [this](const REJECTINFO& order) { return PriceFromInt(PriceOf(order)); }, {.decimals = 2}},
-            {"账号", 78, &REJECTINFO::szFundAcct},
-        });
+        m_list.SetHeadDef(RejectColumns([this](const REJECTINFO& order) { return PriceFromInt(PriceOf(order)); }));
         m_list.Create(kCaption, this);
         m_list.Show();
         m_orders.Start(*this);
@@ -158,7 +181,7 @@ public:
         LoadDockView({.id = kViewId,
                       .title = "未处理废单",
                       .viewClass = RuntimeClassOf<CVQView_RejectDesk>(),
-                      .size = {850, 260}});
+                      .size = FirstViewSize()});
     }
 
     void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }

@@ -34,6 +34,11 @@ constexpr int kTenAnswers = 60000;
 
 class MiniChart : public test::UiTest {
 protected:
+    explicit MiniChart(std::string marketOptions = "--stocks 200")
+        : terminal{*this, {.plugins = {"QuoteHub"}, .marketOptions = std::move(marketOptions)}}
+    {
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
@@ -73,7 +78,7 @@ protected:
     /// How many pixels of the chart area have this colour.
     int Painted(COLORREF color) { return CountPixels(*chart, color, chart->ChartRect()); }
 
-    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}}};
+    test::LiveTerminal terminal;
     OwnedWnd<CVQWndRealChart_Mini> chart = MakeWnd<CVQWndRealChart_Mini>();
     MiniRChartSettings settings;
 };
@@ -234,6 +239,36 @@ TEST_F(MiniChart, TheTickChartsTimeLabelsStayWholeAtTheRightEdge)
     ASSERT_FALSE(widths.empty());
     for (const auto& [text, each] : widths)
         EXPECT_EQ(*each.begin(), *each.rbegin()) << text;
+}
+
+/// On a whole trading day: the last of the year is a half day in Hong Kong.
+class FullDayMiniChart : public MiniChart {
+protected:
+    FullDayMiniChart() : MiniChart("--stocks 200 --start 20261230103000") {}
+};
+
+TEST_F(FullDayMiniChart, TheTimeAxisEndsAtTheMarketsClose)
+{
+    struct Case {
+        std::string_view code, market, close, notClose;
+    };
+    for (const Case& security : {Case{"000001", "SZ", "15:00", ""}, Case{"00001", "HK", "16:00", "15:00"}}) {
+        ASSERT_TRUE(WaitUntil([&] { return quotes::GetQuoteByCode(security.code, security.market).has_value(); }))
+            << security.market;
+        chart->SetRChartStockCode(*quotes::GetQuoteByCode(security.code, security.market));
+        for (const int width : {200, 320, 640}) {
+            chart->MoveWindow({0, 0, width, 200});
+            Pump();
+            std::vector<std::string> labels;
+            for (const test::ShownText& shown : Texts(*chart)) {
+                if (shown.rect.top >= chart->TimeAxisRect().top && shown.text.find(':') != std::string::npos)
+                    labels.push_back(shown.text);
+            }
+            ASSERT_FALSE(labels.empty()) << security.market << " at " << width;
+            EXPECT_EQ(labels.back(), security.close) << security.market << " at " << width;
+            EXPECT_EQ(std::ranges::count(labels, security.notClose), 0) << security.market << " at " << width;
+        }
+    }
 }
 
 TEST_F(MiniChart, TheTitleMarksTheBlocksOfTheSecurity)

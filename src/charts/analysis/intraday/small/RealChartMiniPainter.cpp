@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace tt::charts {
 
@@ -508,15 +509,26 @@ private:
                     dc.Line({x, w.m_rcChart.top}, {x, w.m_rcChart.bottom}, timePen);
                 }
                 const bool lastSession = session == sessions.count - 1;
-                for (int minute = start; lastSession ? minute <= end : minute < end; minute += spacing) {
+                // The last label ends at the window's edge rather than beyond it.
+                const auto labelLeft = [&](int minute, const std::string& text) {
+                    return std::min(xOf(minute), w.m_rcClient.right - dc.TextWidth(text) - 1);
+                };
+                // The day's close is labelled even where the steps do not reach it, as 16:00 in Hong Kong, and the
+                // label before it gives way to it.
+                const int closeLeft = lastSession && day == days && xOf(end) < axis.right - 5
+                                          ? labelLeft(end, MinuteText(end))
+                                          : std::numeric_limits<int>::max();
+                for (int minute = start; minute < end + (lastSession ? spacing : 0); minute += spacing) {
+                    if (lastSession)
+                        minute = std::min(minute, end);
                     const int x = xOf(minute);
                     if (x >= axis.right - 5)
                         break;
                     if (day == days && x > lastLabel + 40) {
-                        // The last label ends at the window's edge rather than beyond it.
                         const std::string text = MinuteText(minute);
-                        const int left = std::min(x, w.m_rcClient.right - dc.TextWidth(text) - 1);
-                        if (left > lastLabel + 4) {
+                        const int left = labelLeft(minute, text);
+                        const bool crowdsClose = minute != end && closeLeft <= left + dc.TextWidth(text) + 40;
+                        if (left > lastLabel + 4 && !crowdsClose) {
                             dc.TextOut(left, axis.top + 1, text, colors.timeLabels);
                             lastLabel = left + dc.TextWidth(text);
                         }
