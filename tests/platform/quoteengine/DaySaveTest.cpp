@@ -293,6 +293,36 @@ TEST(DaySave, ReadContentStaysAsReadWhenTheFileIsReplaced)
     EXPECT_EQ(ListFiles(file.parent_path(), ".damaged").size(), 1);
 }
 
+// A kept read keeps its file's pages in memory: a chart that pages through liquid securities' saved trades would
+// otherwise keep the last reads' hundreds of megabytes.
+TEST(DaySave, KeptReadsHoldNoMoreThanTheirBytesOfFiles)
+{
+    const Bytes large(engine::kKeptReadBytes * 2 / 5, 7);
+    std::vector<Path> files;
+    for (const char* name : {"first.dyn", "second.dyn", "third.dyn"}) {
+        files.push_back(DataPath(name));
+        ASSERT_TRUE(engine::WriteCheckedFile(files.back(), 42, large));
+    }
+    const auto missesOf = [&](const Path& file) {
+        const std::uint64_t before = engine::KeptReadMisses();
+        EXPECT_EQ(engine::ReadCheckedFile(file, engine::Reading::Kept)->View().size(), large.size());
+        return engine::KeptReadMisses() - before;
+    };
+    for (const Path& file : files)
+        EXPECT_EQ(missesOf(file), 1u) << file;
+    // The latest two fit, the first made room for the third.
+    EXPECT_EQ(missesOf(files[2]), 0u);
+    EXPECT_EQ(missesOf(files[1]), 0u);
+    EXPECT_EQ(missesOf(files[0]), 1u);
+
+    // One larger than all that may be kept is read each time, and leaves the others kept.
+    const Path huge = DataPath("huge.dyn");
+    ASSERT_TRUE(engine::WriteCheckedFile(huge, 42, Bytes(engine::kKeptReadBytes + 1, 7)));
+    for (int read = 0; read < 2; ++read)
+        EXPECT_EQ(engine::ReadCheckedFile(huge, engine::Reading::Kept)->View().size(), engine::kKeptReadBytes + 1);
+    EXPECT_EQ(missesOf(files[0]), 0u);
+}
+
 TEST(DaySave, AFileReadOnAWorkerLeavesNothingBehindWhereItWasMapped)
 {
     // The libraries that the start loads beside the workers that read the day's files are mapped by the loader where a
