@@ -5,6 +5,7 @@
 #include "platform/quoteengine/packing/DayStream.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/syscall.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <set>
 #include <thread>
 
 namespace tt {
@@ -140,10 +142,12 @@ TEST(DaySave, AStreamHoldsLittleMemoryBeyondItsBytes)
 
 TEST(DaySave, LongStreamsLeaveTheirFullPagesToTheFileCache)
 {
+    // Two pages, and the slot that its resume points lie in, one every 1,024 records.
+    constexpr std::size_t kHeldAtMost = 2 * 4096 + 2048;
     DayStream stream;
     AppendTicks(stream, 0, 20000);
     ASSERT_GT(stream.Content().size(), 64 << 10);
-    EXPECT_LE(stream.Held(), 2 * 4096);
+    EXPECT_LE(stream.Held(), kHeldAtMost);
 
     // A server's piece rewrites pages that were let go of, and a save holds them as the stream goes on.
     DayStream server;
@@ -154,7 +158,7 @@ TEST(DaySave, LongStreamsLeaveTheirFullPagesToTheFileCache)
     PieceWriter save;
     stream.Save(save);
     AppendTicks(stream, 30000, 60000);
-    EXPECT_LE(stream.Held(), 2 * 4096);
+    EXPECT_LE(stream.Held(), kHeldAtMost);
     EXPECT_EQ(Joined(save.Pieces()), saved);
 
     const auto ticks = stream.Records<VQTickData_Packet>();
@@ -187,13 +191,81 @@ TEST(DaySave, ALongStreamFindsItsNextPageReady)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(ready);
-    // It is the stream's own memory: the page that it writes, and the one ahead.
-    EXPECT_EQ(stream.Held(), 2 * kPage);
+    // It is the stream's own memory: the page that it writes, and the one ahead, besides a slot of its resume points.
+    EXPECT_EQ(stream.Held() / kPage * kPage, 2 * kPage);
     AppendTicks(stream, ticks, ticks + 2000);
     const auto written = stream.Records<VQTickData_Packet>();
     ASSERT_EQ(std::ssize(written), ticks + 2000);
     for (int at = 0; at < ticks + 2000; ++at)
         ASSERT_EQ(written[at].price, 100000 + at) << at;
+}
+
+std::size_t HeapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+/// Whether the bytes lie in a mapping of a file that has no name: the page file.
+bool InThePageFile(const std::uint8_t* bytes)
+{
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        std::uintptr_t from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx", &from, &to) == 2 && from <= std::uintptr_t(bytes) &&
+            std::uintptr_t(bytes) < to)
+            return line.ends_with("(deleted)");
+    }
+    return false;
+}
+
+// The short streams are a fifth of a day's bytes: they lie in the page file too, which hands their pages back once
+// they have all moved on or gone, and leave the heap alone.
+TEST(DaySave, ShortStreamsLieInThePageFileAndGiveBackItsPages)
+{
+    constexpr int kStreams = 2000;
+    std::vector<DayStream> streams(kStreams);
+    for (DayStream& stream : streams)
+        AppendTicks(stream, 0, 10);
+    // As they grow, the heap holds no more than their bookkeeping.
+    const std::size_t heapBefore = HeapInUse();
+    for (DayStream& stream : streams)
+        AppendTicks(stream, 10, 300);
+    ASSERT_GT(streams.front().Content().size(), 2048);
+    ASSERT_LT(streams.front().Content().size(), 4096);
+    EXPECT_LT(HeapInUse() - heapBefore, kStreams * 64u);
+    std::set<const std::uint8_t*> pages;
+    for (const DayStream& stream : streams) {
+        EXPECT_TRUE(InThePageFile(stream.Content().data()));
+        EXPECT_FALSE(stream.MayWaitForDisk());
+        pages.insert(reinterpret_cast<const std::uint8_t*>(std::uintptr_t(stream.Content().data()) & ~4095ul));
+    }
+    // Each reads as it was written, and goes on after a server's piece cut it and its resume points short.
+    DayStream& cut = streams.back();
+    AppendTicks(cut, 300, 5000);
+    DayStream server;
+    AppendTicks(server, 0, 100);
+    ASSERT_TRUE(cut.Store(StreamKind::Ticks, {}, 100, server.Content()));
+    AppendTicks(cut, 100, 3000);
+    const auto ticks = cut.Records<VQTickData_Packet>();
+    for (const int at : {2047, 2500}) {
+        engine::StreamCursor cursor = cut.ResumeAt(at);
+        EXPECT_EQ(cursor.mark.records, 1024 * (at / 1024)) << at;
+        while (cursor.mark.records < at + 1 && cursor.Next(cut.Content())) {
+        }
+        VQTickData_Packet tick;
+        engine::ApplyRow(cursor.row, tick);
+        EXPECT_EQ(tick.price, ticks[at].price) << at;
+    }
+    for (std::size_t stream = 0; stream + 1 < streams.size(); ++stream)
+        EXPECT_EQ(streams[stream].Records<VQTickData_Packet>().back().price, 100299);
+
+    // Gone with the streams, pages and all; other tests' streams may still share a few.
+    streams.clear();
+    const auto resident = std::ranges::count_if(pages, [](const std::uint8_t* page) {
+        unsigned char state = 0;
+        return mincore(const_cast<std::uint8_t*>(page), 4096, &state) == 0 && (state & 1) != 0;
+    });
+    EXPECT_LT(resident, std::ssize(pages) / 10) << pages.size();
 }
 
 /// Mounts a file system of `size` at `folder`, seen by this process alone; false where the system refuses.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tt::engine {
+
+/// Room in the page file for streams too short for pages of their own: slots of 128 bytes to a page, by powers of
+/// two, several to a page. So the short streams of the day, a fifth of its bytes, lie in the file that the long ones
+/// have their pages in, and not on the heap: their pages can be written out when memory is short and are taken back
+/// whole once their slots are all given back.
+///
+/// Each slot has blocks on the disk before it is handed out; when the disk gives none, there is no slot and the
+/// stream stays on the heap.
+struct Slot {
+    std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+};
+
+/// The smallest free slot of at least `size` bytes; none beyond a page, without the page file, or without blocks.
+Slot TakeSlot(std::size_t size);
+/// Gives back a slot that TakeSlot() gave, which is not read or written after.
+void GiveSlot(Slot slot);
+
+}  // namespace tt::engine
