@@ -8,7 +8,7 @@ namespace tt::engine {
 
 /// The bytes of one day stream, which only grow until the day is cleared.
 ///
-/// A short stream lies in a slot of the page file (StreamSlots), which it changes for one twice as large as it fills
+/// A short stream lies in a slot of the page file (StreamSlots), which it changes for the next larger as it fills
 /// it, or, where there is none, on the heap, where it grows by an eighth. A long one has pages of its own: they grow
 /// where they lie, or are moved by the system without a copy, and go back to it when the stream is freed. Its room
 /// beyond the bytes is never touched, so it takes no memory, and a long stream that grows leaves no holes behind on the

@@ -13,25 +13,23 @@
 namespace tt::engine {
 namespace {
 
-constexpr std::size_t kSmallestSlot = 128;
-/// 128 bytes to 4 KB, a page.
-constexpr int kSizes = 6;
-constexpr std::size_t kLargestSlot = kSmallestSlot << (kSizes - 1);
-/// A page's slots are told taken or free by the bits of one word.
+/// Each half again as large as the one before or a third: a stream leaves a sixth of its slot unused on the average.
+/// Those that are not a page's part take runs of three pages.
+constexpr std::array<std::size_t, 11> kSlotSizes{128, 192, 256, 384, 512, 768, 1024, 1536, 2048, 3072, 4096};
+constexpr std::size_t kLargestSlot = kSlotSizes.back();
+/// A run's slots are told taken or free by the bits of one word.
 using SlotBits = std::uint64_t;
 /// Blocks on the disk are asked for this far ahead of the pages handed out, so that a size asks seldom.
 constexpr std::size_t kBlocksAhead = 64 << 10;
 
-int SizeIndexOf(std::size_t size)
+std::size_t SizeIndexOf(std::size_t size)
 {
-    int index = 0;
-    while ((kSmallestSlot << index) < size)
-        ++index;
-    return index;
+    return static_cast<std::size_t>(std::ranges::lower_bound(kSlotSizes, size) - kSlotSizes.begin());
 }
 
-/// The slots of each size, in a stretch of the page file of their own, which they fill from its start. A new slot goes
-/// into the first page that has a free one, so that the pages at the end empty first as streams grow out of a size.
+/// The slots of each size, in a stretch of the page file of their own, which they fill from its start in runs of one
+/// page or three. A new slot goes into the first run that has a free one, so that the runs at the end empty first as
+/// streams grow out of a size.
 class Slots {
 public:
     /// Never destroyed, like the page file, whose stretches it holds.
@@ -47,49 +45,51 @@ public:
         if (size > kLargestSlot || PageSize() != kLargestSlot)
             return {};
         const std::scoped_lock lock(m_mutex);
-        Size& slots = m_sizes[static_cast<std::size_t>(SizeIndexOf(size))];
-        std::uint32_t page = 0;
+        Size& slots = m_sizes[SizeIndexOf(size)];
+        std::uint32_t run = 0;
         if (!slots.open.empty())
-            page = *slots.open.begin();
-        else if (!NewPage(slots, page))
+            run = *slots.open.begin();
+        else if (!NewRun(slots, run))
             return {};
-        SlotBits& taken = slots.taken[page];
+        SlotBits& taken = slots.taken[run];
         const int index = std::countr_one(taken);
         taken |= SlotBits(1) << index;
         if (taken == AllOf(slots))
-            slots.open.erase(page);
+            slots.open.erase(run);
         else
-            slots.open.insert(page);
-        return {slots.stretch.data + page * PageSize() + static_cast<std::size_t>(index) * slots.slot, slots.slot};
+            slots.open.insert(run);
+        return {slots.stretch.data + run * slots.run + static_cast<std::size_t>(index) * slots.slot, slots.slot};
     }
 
     void Give(Slot slot)
     {
         const std::scoped_lock lock(m_mutex);
-        Size& slots = m_sizes[static_cast<std::size_t>(SizeIndexOf(slot.size))];
+        Size& slots = m_sizes[SizeIndexOf(slot.size)];
         const auto at = static_cast<std::size_t>(slot.data - slots.stretch.data);
-        const auto page = static_cast<std::uint32_t>(at / PageSize());
-        SlotBits& taken = slots.taken[page];
-        taken &= ~(SlotBits(1) << (at % PageSize() / slots.slot));
-        // An empty page leaves memory and the disk; it has to be given blocks again before its next slot.
-        if (taken == 0 && PageFile::Instance().Empty(OffsetOf(slots, page), PageSize())) {
-            slots.open.erase(page);
-            slots.emptied.push_back(page);
+        const auto run = static_cast<std::uint32_t>(at / slots.run);
+        SlotBits& taken = slots.taken[run];
+        taken &= ~(SlotBits(1) << (at % slots.run / slots.slot));
+        // An empty run leaves memory and the disk; it has to be given blocks again before its next slot.
+        if (taken == 0 && PageFile::Instance().Empty(OffsetOf(slots, run), slots.run)) {
+            slots.open.erase(run);
+            slots.emptied.push_back(run);
         } else {
-            slots.open.insert(page);
+            slots.open.insert(run);
         }
     }
 
 private:
     struct Size {
         std::size_t slot = 0;
+        /// The bytes of a run: a page, or three.
+        std::size_t run = 0;
         /// Claimed with the first slot.
         Stretch stretch;
-        /// The pages from the stretch's start handed out so far, and the bytes from there that have blocks.
-        std::uint32_t pages = 0;
+        /// The runs from the stretch's start handed out so far, and the bytes from there that have blocks.
+        std::uint32_t runs = 0;
         std::size_t blocks = 0;
         std::vector<SlotBits> taken;
-        /// The pages with a free slot that have blocks.
+        /// The runs with a free slot that have blocks.
         std::set<std::uint32_t> open;
         /// Those given back to the disk.
         std::vector<std::uint32_t> emptied;
@@ -97,29 +97,31 @@ private:
 
     Slots()
     {
-        for (std::size_t index = 0; index < m_sizes.size(); ++index)
-            m_sizes[index].slot = kSmallestSlot << index;
+        for (std::size_t index = 0; index < m_sizes.size(); ++index) {
+            m_sizes[index].slot = kSlotSizes[index];
+            m_sizes[index].run = PageSize() * (PageSize() % kSlotSizes[index] == 0 ? 1 : 3);
+        }
     }
 
     static SlotBits AllOf(const Size& slots)
     {
-        const std::size_t perPage = PageSize() / slots.slot;
-        return perPage == std::numeric_limits<SlotBits>::digits ? ~SlotBits(0) : (SlotBits(1) << perPage) - 1;
+        const std::size_t perRun = slots.run / slots.slot;
+        return perRun == std::numeric_limits<SlotBits>::digits ? ~SlotBits(0) : (SlotBits(1) << perRun) - 1;
     }
 
-    static std::int64_t OffsetOf(const Size& slots, std::uint32_t page)
+    static std::int64_t OffsetOf(const Size& slots, std::uint32_t run)
     {
-        return slots.stretch.offset + static_cast<std::int64_t>(page * PageSize());
+        return slots.stretch.offset + static_cast<std::int64_t>(run * slots.run);
     }
 
-    /// A page with no slot taken and with blocks; false when the file has none to give.
-    static bool NewPage(Size& slots, std::uint32_t& page)
+    /// A run with no slot taken and with blocks; false when the file has none to give.
+    static bool NewRun(Size& slots, std::uint32_t& run)
     {
         PageFile& file = PageFile::Instance();
         if (!slots.emptied.empty()) {
-            if (!file.Allocate(OffsetOf(slots, slots.emptied.back()), PageSize()))
+            if (!file.Allocate(OffsetOf(slots, slots.emptied.back()), slots.run))
                 return false;
-            page = slots.emptied.back();
+            run = slots.emptied.back();
             slots.emptied.pop_back();
             return true;
         }
@@ -129,7 +131,7 @@ private:
                 return false;
             slots.blocks = kBlocksAhead;
         }
-        const std::size_t end = (slots.pages + 1) * PageSize();
+        const std::size_t end = (slots.runs + 1) * slots.run;
         if (end > kStretch)
             return false;
         if (end > slots.blocks) {
@@ -138,16 +140,16 @@ private:
                 return false;
             slots.blocks += more;
         }
-        page = slots.pages++;
+        run = slots.runs++;
         slots.taken.push_back(0);
-        // The next page's first write would otherwise wait in the file system under the engine's lock.
-        if (end + PageSize() <= slots.blocks)
-            PageReadier::Instance().Ask(slots.stretch.data + end);
+        // The next run's first writes would otherwise wait in the file system under the engine's lock.
+        for (std::size_t page = end; page < end + slots.run && page + PageSize() <= slots.blocks; page += PageSize())
+            PageReadier::Instance().Ask(slots.stretch.data + page);
         return true;
     }
 
     std::mutex m_mutex;
-    std::array<Size, kSizes> m_sizes;
+    std::array<Size, kSlotSizes.size()> m_sizes;
 };
 
 }  // namespace
