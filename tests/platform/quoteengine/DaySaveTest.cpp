@@ -5,6 +5,7 @@
 #include "platform/quoteengine/packing/DayStream.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
@@ -218,9 +219,9 @@ bool InThePageFile(const std::uint8_t* bytes)
     return false;
 }
 
-// The short streams are a fifth of a day's bytes: they lie in the page file too, which hands their pages back once
-// they have all moved on or gone, and leave the heap alone.
-TEST(DaySave, ShortStreamsLieInThePageFileAndGiveBackItsPages)
+// The short streams are a fifth of a day's bytes: they lie in the page file too, whose pages leave the program once
+// all of their streams have moved on or gone, and leave the heap alone.
+TEST(DaySave, ShortStreamsLieInThePageFileAndLetGoOfItsPages)
 {
     constexpr int kStreams = 2000;
     std::vector<DayStream> streams(kStreams);
@@ -259,13 +260,21 @@ TEST(DaySave, ShortStreamsLieInThePageFileAndGiveBackItsPages)
     for (std::size_t stream = 0; stream + 1 < streams.size(); ++stream)
         EXPECT_EQ(streams[stream].Records<VQTickData_Packet>().back().price, 100299);
 
-    // Gone with the streams, pages and all; other tests' streams may still share a few.
+    // Gone with the streams from the program's memory; other tests' streams may still share a few pages.
+    const auto resident = [&] {
+        const int pagemap = open("/proc/self/pagemap", O_RDONLY);
+        const auto count = std::ranges::count_if(pages, [&](const std::uint8_t* page) {
+            std::uint64_t entry = 0;
+            const auto at = static_cast<off_t>(std::uintptr_t(page) / 4096 * sizeof entry);
+            return pread(pagemap, &entry, sizeof entry, at) == sizeof entry && (entry >> 63) != 0;
+        });
+        close(pagemap);
+        return count;
+    };
+    // All but the page of the one that grew on into pages of its own.
+    ASSERT_GE(resident(), std::ssize(pages) - 1);
     streams.clear();
-    const auto resident = std::ranges::count_if(pages, [](const std::uint8_t* page) {
-        unsigned char state = 0;
-        return mincore(const_cast<std::uint8_t*>(page), 4096, &state) == 0 && (state & 1) != 0;
-    });
-    EXPECT_LT(resident, std::ssize(pages) / 10) << pages.size();
+    EXPECT_LT(resident(), std::ssize(pages) / 10) << pages.size();
 }
 
 /// Mounts a file system of `size` at `folder`, seen by this process alone; false where the system refuses.

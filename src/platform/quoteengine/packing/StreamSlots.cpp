@@ -8,19 +8,20 @@
 #include <limits>
 #include <mutex>
 #include <set>
+#include <sys/mman.h>
 #include <vector>
 
 namespace tt::engine {
 namespace {
 
-/// Each half again as large as the one before or a third: a stream leaves a sixth of its slot unused on the average.
+/// Each half again as large as the one before or a third: a stream leaves about a sixth of its slot unused.
 /// Those that are not a page's part take runs of three pages.
 constexpr std::array<std::size_t, 11> kSlotSizes{128, 192, 256, 384, 512, 768, 1024, 1536, 2048, 3072, 4096};
 constexpr std::size_t kLargestSlot = kSlotSizes.back();
 /// A run's slots are told taken or free by the bits of one word.
 using SlotBits = std::uint64_t;
 /// Blocks on the disk are asked for this far ahead of the pages handed out, so that a size asks seldom.
-constexpr std::size_t kBlocksAhead = 64 << 10;
+constexpr std::size_t kBlocksAhead = 16 << 10;
 
 std::size_t SizeIndexOf(std::size_t size)
 {
@@ -69,13 +70,11 @@ public:
         const auto run = static_cast<std::uint32_t>(at / slots.run);
         SlotBits& taken = slots.taken[run];
         taken &= ~(SlotBits(1) << (at % slots.run / slots.slot));
-        // An empty run leaves memory and the disk; it has to be given blocks again before its next slot.
-        if (taken == 0 && PageFile::Instance().Empty(OffsetOf(slots, run), slots.run)) {
-            slots.open.erase(run);
-            slots.emptied.push_back(run);
-        } else {
-            slots.open.insert(run);
-        }
+        // An empty run's pages leave the program's memory, as a long stream's full ones do: they lie in the system's
+        // file cache until written out, and its blocks stay, so that it takes its next slot without a system call.
+        if (taken == 0)
+            madvise(slots.stretch.data + run * slots.run, slots.run, MADV_DONTNEED);
+        slots.open.insert(run);
     }
 
 private:
@@ -89,10 +88,8 @@ private:
         std::uint32_t runs = 0;
         std::size_t blocks = 0;
         std::vector<SlotBits> taken;
-        /// The runs with a free slot that have blocks.
+        /// The runs with a free slot.
         std::set<std::uint32_t> open;
-        /// Those given back to the disk.
-        std::vector<std::uint32_t> emptied;
     };
 
     Slots()
@@ -109,22 +106,10 @@ private:
         return perRun == std::numeric_limits<SlotBits>::digits ? ~SlotBits(0) : (SlotBits(1) << perRun) - 1;
     }
 
-    static std::int64_t OffsetOf(const Size& slots, std::uint32_t run)
-    {
-        return slots.stretch.offset + static_cast<std::int64_t>(run * slots.run);
-    }
-
     /// A run with no slot taken and with blocks; false when the file has none to give.
     static bool NewRun(Size& slots, std::uint32_t& run)
     {
         PageFile& file = PageFile::Instance();
-        if (!slots.emptied.empty()) {
-            if (!file.Allocate(OffsetOf(slots, slots.emptied.back()), slots.run))
-                return false;
-            run = slots.emptied.back();
-            slots.emptied.pop_back();
-            return true;
-        }
         if (!slots.stretch.data) {
             slots.stretch = file.Claim(kBlocksAhead);
             if (!slots.stretch.data)
