@@ -5,6 +5,8 @@
 #include "platform/quoteengine/packing/DayStream.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 
+#include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/syscall.h>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <set>
 #include <thread>
 
 namespace tt {
@@ -140,10 +143,12 @@ TEST(DaySave, AStreamHoldsLittleMemoryBeyondItsBytes)
 
 TEST(DaySave, LongStreamsLeaveTheirFullPagesToTheFileCache)
 {
+    // Two pages, and the slot that its resume points lie in, one every 1,024 records.
+    constexpr std::size_t kHeldAtMost = 2 * 4096 + 2048;
     DayStream stream;
     AppendTicks(stream, 0, 20000);
     ASSERT_GT(stream.Content().size(), 64 << 10);
-    EXPECT_LE(stream.Held(), 2 * 4096);
+    EXPECT_LE(stream.Held(), kHeldAtMost);
 
     // A server's piece rewrites pages that were let go of, and a save holds them as the stream goes on.
     DayStream server;
@@ -154,7 +159,7 @@ TEST(DaySave, LongStreamsLeaveTheirFullPagesToTheFileCache)
     PieceWriter save;
     stream.Save(save);
     AppendTicks(stream, 30000, 60000);
-    EXPECT_LE(stream.Held(), 2 * 4096);
+    EXPECT_LE(stream.Held(), kHeldAtMost);
     EXPECT_EQ(Joined(save.Pieces()), saved);
 
     const auto ticks = stream.Records<VQTickData_Packet>();
@@ -187,13 +192,89 @@ TEST(DaySave, ALongStreamFindsItsNextPageReady)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(ready);
-    // It is the stream's own memory: the page that it writes, and the one ahead.
-    EXPECT_EQ(stream.Held(), 2 * kPage);
+    // It is the stream's own memory: the page that it writes, and the one ahead, besides a slot of its resume points.
+    EXPECT_EQ(stream.Held() / kPage * kPage, 2 * kPage);
     AppendTicks(stream, ticks, ticks + 2000);
     const auto written = stream.Records<VQTickData_Packet>();
     ASSERT_EQ(std::ssize(written), ticks + 2000);
     for (int at = 0; at < ticks + 2000; ++at)
         ASSERT_EQ(written[at].price, 100000 + at) << at;
+}
+
+std::size_t HeapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+/// Whether the bytes lie in a mapping of a file that has no name: the page file.
+bool InThePageFile(const std::uint8_t* bytes)
+{
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        std::uintptr_t from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx", &from, &to) == 2 && from <= std::uintptr_t(bytes) &&
+            std::uintptr_t(bytes) < to)
+            return line.ends_with("(deleted)");
+    }
+    return false;
+}
+
+// The short streams are a fifth of a day's bytes: they lie in the page file too, whose pages leave the program once
+// all of their streams have moved on or gone, and leave the heap alone.
+TEST(DaySave, ShortStreamsLieInThePageFileAndLetGoOfItsPages)
+{
+    constexpr int kStreams = 2000;
+    std::vector<DayStream> streams(kStreams);
+    for (DayStream& stream : streams)
+        AppendTicks(stream, 0, 10);
+    // As they grow, the heap holds no more than their bookkeeping.
+    const std::size_t heapBefore = HeapInUse();
+    for (DayStream& stream : streams)
+        AppendTicks(stream, 10, 300);
+    ASSERT_GT(streams.front().Content().size(), 2048);
+    ASSERT_LT(streams.front().Content().size(), 4096);
+    EXPECT_LT(HeapInUse() - heapBefore, kStreams * 64u);
+    std::set<const std::uint8_t*> pages;
+    for (const DayStream& stream : streams) {
+        EXPECT_TRUE(InThePageFile(stream.Content().data()));
+        EXPECT_FALSE(stream.MayWaitForDisk());
+        pages.insert(reinterpret_cast<const std::uint8_t*>(std::uintptr_t(stream.Content().data()) & ~4095ul));
+    }
+    // Each reads as it was written, and goes on after a server's piece cut it and its resume points short.
+    DayStream& cut = streams.back();
+    AppendTicks(cut, 300, 5000);
+    DayStream server;
+    AppendTicks(server, 0, 100);
+    ASSERT_TRUE(cut.Store(StreamKind::Ticks, {}, 100, server.Content()));
+    AppendTicks(cut, 100, 3000);
+    const auto ticks = cut.Records<VQTickData_Packet>();
+    for (const int at : {2047, 2500}) {
+        engine::StreamCursor cursor = cut.ResumeAt(at);
+        EXPECT_EQ(cursor.mark.records, 1024 * (at / 1024)) << at;
+        while (cursor.mark.records < at + 1 && cursor.Next(cut.Content())) {
+        }
+        VQTickData_Packet tick;
+        engine::ApplyRow(cursor.row, tick);
+        EXPECT_EQ(tick.price, ticks[at].price) << at;
+    }
+    for (std::size_t stream = 0; stream + 1 < streams.size(); ++stream)
+        EXPECT_EQ(streams[stream].Records<VQTickData_Packet>().back().price, 100299);
+
+    // Gone with the streams from the program's memory; other tests' streams may still share a few pages.
+    const auto resident = [&] {
+        const int pagemap = open("/proc/self/pagemap", O_RDONLY);
+        const auto count = std::ranges::count_if(pages, [&](const std::uint8_t* page) {
+            std::uint64_t entry = 0;
+            const auto at = static_cast<off_t>(std::uintptr_t(page) / 4096 * sizeof entry);
+            return pread(pagemap, &entry, sizeof entry, at) == sizeof entry && (entry >> 63) != 0;
+        });
+        close(pagemap);
+        return count;
+    };
+    // All but the page of the one that grew on into pages of its own.
+    ASSERT_GE(resident(), std::ssize(pages) - 1);
+    streams.clear();
+    EXPECT_LT(resident(), std::ssize(pages) / 10) << pages.size();
 }
 
 /// Mounts a file system of `size` at `folder`, seen by this process alone; false where the system refuses.
@@ -291,6 +372,36 @@ TEST(DaySave, ReadContentStaysAsReadWhenTheFileIsReplaced)
     EXPECT_EQ(empty->layout, 0u);
     EXPECT_TRUE(empty->View().empty());
     EXPECT_EQ(ListFiles(file.parent_path(), ".damaged").size(), 1);
+}
+
+// A kept read keeps its file's pages in memory: a chart that pages through liquid securities' saved trades would
+// otherwise keep the last reads' hundreds of megabytes.
+TEST(DaySave, KeptReadsHoldNoMoreThanTheirBytesOfFiles)
+{
+    const Bytes large(engine::kKeptReadBytes * 2 / 5, 7);
+    std::vector<Path> files;
+    for (const char* name : {"first.dyn", "second.dyn", "third.dyn"}) {
+        files.push_back(DataPath(name));
+        ASSERT_TRUE(engine::WriteCheckedFile(files.back(), 42, large));
+    }
+    const auto missesOf = [&](const Path& file) {
+        const std::uint64_t before = engine::KeptReadMisses();
+        EXPECT_EQ(engine::ReadCheckedFile(file, engine::Reading::Kept)->View().size(), large.size());
+        return engine::KeptReadMisses() - before;
+    };
+    for (const Path& file : files)
+        EXPECT_EQ(missesOf(file), 1u) << file;
+    // The latest two fit, the first made room for the third.
+    EXPECT_EQ(missesOf(files[2]), 0u);
+    EXPECT_EQ(missesOf(files[1]), 0u);
+    EXPECT_EQ(missesOf(files[0]), 1u);
+
+    // One larger than all that may be kept is read each time, and leaves the others kept.
+    const Path huge = DataPath("huge.dyn");
+    ASSERT_TRUE(engine::WriteCheckedFile(huge, 42, Bytes(engine::kKeptReadBytes + 1, 7)));
+    for (int read = 0; read < 2; ++read)
+        EXPECT_EQ(engine::ReadCheckedFile(huge, engine::Reading::Kept)->View().size(), engine::kKeptReadBytes + 1);
+    EXPECT_EQ(missesOf(files[0]), 0u);
 }
 
 TEST(DaySave, AFileReadOnAWorkerLeavesNothingBehindWhereItWasMapped)

@@ -153,33 +153,20 @@ void DayStream::AppendRow(StreamHead head, std::span<const std::int64_t> row)
 
 void DayStream::KeepResumePoint(const StreamCursor& cursor)
 {
-    if (cursor.mark.records % kResumeEvery != 0 ||
-        (!m_resumePoints.empty() && m_resumePoints.back().mark.records >= cursor.mark.records))
-        return;
-    Row empty(cursor.row.size());
-    ByteWriter packed;
-    WriteDelta(packed, empty, cursor.row);
-    m_resumePoints.push_back({cursor.mark, Bytes(packed.View().begin(), packed.View().end())});
+    if (cursor.mark.records % kResumeEvery == 0)
+        m_resumePoints.Add(cursor);
 }
 
 StreamCursor DayStream::ResumeAt(int records) const
 {
-    const auto after = std::ranges::upper_bound(m_resumePoints, records, {},
-                                                [](const ResumePoint& point) { return point.mark.records; });
-    if (after == m_resumePoints.begin())
-        return {};
     // The points' rows are as wide as the end's, which lies beyond them.
-    StreamCursor cursor{std::prev(after)->mark, Row(m_end.row.size())};
-    ByteReader packed(std::prev(after)->row);
-    ReadDelta(packed, cursor.row);
-    return cursor;
+    return m_resumePoints.LatestAt(records, m_end.row.size());
 }
 
 std::int64_t DayStream::BytesThrough(int records) const
 {
-    const auto holding = std::ranges::lower_bound(m_resumePoints, records, {},
-                                                  [](const ResumePoint& point) { return point.mark.records; });
-    return holding == m_resumePoints.end() ? m_end.mark.bytes : holding->mark.bytes;
+    const std::optional<StreamMark> holding = m_resumePoints.FirstFrom(records);
+    return holding ? holding->bytes : m_end.mark.bytes;
 }
 
 const StreamCursor& DayStream::Confirmed() const
@@ -230,7 +217,7 @@ bool DayStream::Store(StreamKind kind, StreamMark from, int records, ByteView pi
     bytes.Append(piece);
     m_head = *head;
     // The points past the piece's start lay in the bytes that it replaced.
-    std::erase_if(m_resumePoints, [&](const ResumePoint& point) { return point.mark.records > from.records; });
+    m_resumePoints.DropAfter(from.records);
     for (const StreamCursor& point : points)
         KeepResumePoint(point);
     m_end = std::move(cursor);
@@ -266,9 +253,7 @@ bool DayStream::Load(const StoredStream& stored, const std::shared_ptr<const voi
     else
         m_bytes = lender ? std::make_shared<StreamBytes>(bytes, lender) : std::make_shared<StreamBytes>(bytes);
     m_head = HeadOf(bytes).value_or(StreamHead{});
-    m_resumePoints.clear();
-    // The points of the confirmed part at least, at once; a record takes a byte or more, whatever the count says.
-    m_resumePoints.reserve(std::min<std::size_t>(std::max(stored.confirmed, 0), bytes.size()) / kResumeEvery);
+    m_resumePoints.Clear();
     m_end = {};
     while (m_end.mark.records < stored.confirmed && m_end.Next(bytes))
         KeepResumePoint(m_end);

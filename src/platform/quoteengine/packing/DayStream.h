@@ -5,6 +5,9 @@
 #include "platform/quoteengine/packing/StreamBytes.h"
 #include "platform/quoteengine/store/PieceWriter.h"
 
+#include <memory>
+#include <optional>
+
 namespace tt::engine {
 
 /// The first bytes of every stream.
@@ -33,6 +36,38 @@ struct StreamCursor {
 
     /// Steps over the next record, and over the head first. False at the end and at damage.
     bool Next(ByteView stream);
+};
+
+/// Points of a stream from which it can be read on without reading it from its start: cursors with their rows, each
+/// packed as its changes from an empty row, one after another in bytes that lie where a short stream's do. A stream
+/// keeps its points all day, and most of a row's columns are small or zero.
+class ResumePoints {
+public:
+    ResumePoints() = default;
+    ResumePoints(const ResumePoints& other);
+    ResumePoints& operator=(const ResumePoints& other);
+    ResumePoints(ResumePoints&&) noexcept = default;
+    ResumePoints& operator=(ResumePoints&&) noexcept = default;
+    ~ResumePoints();
+
+    /// Keeps a point after the last one; one at or before it is left out.
+    void Add(const StreamCursor& cursor);
+    /// The latest point at or before record `records`, with a row `width` wide; an empty cursor before the first.
+    StreamCursor LatestAt(int records, std::size_t width) const;
+    /// Where the first point at or after record `records` lies; none after the last.
+    std::optional<StreamMark> FirstFrom(int records) const;
+    /// Leaves out the points after record `records`.
+    void DropAfter(int records);
+    void Clear();
+    std::size_t Held() const;
+
+private:
+    /// Calls `visit(mark, row, at)` for each point in turn, with the offset where it begins, until it returns false.
+    template <class Visit>
+    void ForEach(const Visit& visit) const;
+
+    std::unique_ptr<StreamBytes> m_bytes;
+    int m_last = 0;
 };
 
 /// Whether the stream is whole records as far as their frames tell, which is what Load() also needs: their content is
@@ -71,8 +106,8 @@ struct StoredStream {
 class DayStream {
 public:
     ByteView Content() const { return m_bytes ? m_bytes->View() : ByteView(); }
-    /// What the content takes in memory, with the room that it was given.
-    std::size_t Held() const { return m_bytes ? m_bytes->Held() : 0; }
+    /// What the content and its resume points take in memory, with the room that they were given.
+    std::size_t Held() const { return (m_bytes ? m_bytes->Held() : 0) + m_resumePoints.Held(); }
     StreamCounters Counters() const { return {m_end.mark, m_confirmed.mark}; }
     int Count() const { return m_end.mark.records; }
 
@@ -142,13 +177,7 @@ private:
     /// Kept beside the counters for the same reason as the head.
     std::array<std::int64_t, 3> m_lead{};
     /// The cursor after every `kResumeEvery`th record, so that a reader of the newest records starts close to them.
-    /// Its row is kept packed as its changes from an empty row: most of a row's columns are small or zero, and a stream
-    /// keeps its points all day.
-    struct ResumePoint {
-        StreamMark mark;
-        Bytes row;
-    };
-    std::vector<ResumePoint> m_resumePoints;
+    ResumePoints m_resumePoints;
     /// A copy is another stream, which may grow otherwise: it takes a generation of its own.
     struct GenerationNumber {
         std::uint64_t value = Next();

@@ -1,22 +1,15 @@
 #include "platform/quoteengine/packing/StreamBytes.h"
 
-#include "base/Log.h"
+#include "platform/quoteengine/packing/PageFile.h"
+#include "platform/quoteengine/packing/StreamSlots.h"
+
 #include "base/Memory.h"
-#include "base/Paths.h"
-#include "base/Text.h"
 
 #include <atomic>
-#include <cerrno>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <mutex>
 #include <new>
 #include <sys/mman.h>
-#include <thread>
-#include <unistd.h>
-#include <vector>
 
 namespace tt::engine {
 namespace {
@@ -31,14 +24,9 @@ constexpr std::size_t kLeastGrowth = 256;
 /// The heap keeps what streams leave when they grow or move into pages, in holes between those that stay; once they
 /// have left this much, it hands the holes back.
 constexpr std::size_t kReturnAfter = 4 << 20;
-
-std::size_t PageSize();
-
-std::size_t WholePages(std::size_t bytes)
-{
-    const std::size_t page = PageSize();
-    return (bytes + page - 1) / page * page;
-}
+/// A stream in the file has its blocks given this far beyond its bytes, so that it asks the file system for them once
+/// every few pages rather than on each.
+constexpr std::size_t kBlocksAhead = 16 << 10;
 
 /// Notes a block that a stream has left on the heap, by moving within it or out of it.
 void LeftOnHeap(std::size_t bytes)
@@ -49,193 +37,6 @@ void LeftOnHeap(std::size_t bytes)
         ReturnFreeMemory();
     }
 }
-
-/// Each long stream may grow to this much in its stretch of the page file; beyond it, it moves into plain memory.
-constexpr std::size_t kStretch = 64 << 20;
-/// The page file is mapped in blocks of this many stretches, 16 GB of addresses that take no memory until written.
-/// Thousands of streams move into the file when the market opens: a stream that moves then makes no system call.
-constexpr std::size_t kStretchesPerBlock = 256;
-/// A stream in the file has its blocks given this far beyond its bytes, so that it asks the file system for them once
-/// every few pages rather than on each.
-constexpr std::size_t kBlocksAhead = 16 << 10;
-
-/// Where a stream's stretch lies in the file and in memory.
-struct Stretch {
-    std::uint8_t* data = nullptr;
-    std::int64_t offset = -1;
-};
-
-/// The nameless file in which long streams keep their pages. It is sparse: only the pages written take disk room, and
-/// those of a freed stream are handed back at once. The system removes it when the program ends.
-///
-/// A store into a page of the mapping that has no block on the disk behind it kills the program, so a stream writes
-/// only where the file system has promised blocks. When it promises none, the disk is full, or the file system cannot
-/// promise them at all: streams then stay in plain memory, or move back into it.
-class PageFile {
-public:
-    /// Never closed: a stream freed late would otherwise punch holes into whatever file got the number next.
-    static PageFile& Instance()
-    {
-        static PageFile& file = *new PageFile;
-        return file;
-    }
-
-    /// A free stretch with blocks for its first `size` bytes; none without a file or blocks.
-    Stretch Claim(std::size_t size)
-    {
-        if (m_descriptor < 0 || m_refusing)
-            return {};
-        const Stretch stretch = Take();
-        if (!stretch.data || Allocate(stretch.offset, size))
-            return stretch;
-        // Nothing was written into it: it needs no hole.
-        const std::scoped_lock lock(m_mutex);
-        m_free.push_back(stretch);
-        return {};
-    }
-
-    /// Gives blocks on the disk to the bytes at `offset`, whatever they hold, without changing them. False when the
-    /// file system gives none, after which it is not asked again until a stream gives some back.
-    bool Allocate(std::int64_t offset, std::size_t size)
-    {
-        if (m_descriptor < 0 || m_refusing)
-            return false;
-        if (fallocate(m_descriptor, FALLOC_FL_KEEP_SIZE, offset, static_cast<off_t>(size)) == 0)
-            return true;
-        const int error = errno;
-        // One that cannot give blocks ahead never will.
-        m_cannotPromise = error == EOPNOTSUPP || error == ENOSYS;
-        m_refusing = true;
-        static std::once_flag warned;
-        std::call_once(warned, [error] {
-            LogWarning("行情分笔的页面文件不能再占用磁盘空间 (%s), 此后的分笔留在内存中",
-                       FromUtf8(std::strerror(error)));
-        });
-        return false;
-    }
-
-    void Release(Stretch stretch)
-    {
-        // The next stream to claim the stretch must find it empty, and the disk gets its room back; the pages leave
-        // the mapping with it. At the end of the program the file goes as a whole, at once: a hole for each of a
-        // day's streams took half a minute.
-        if (IsFreeingLeftToTheEnd())
-            return;
-        if (fallocate(m_descriptor, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, stretch.offset, kStretch) != 0)
-            return;
-        m_refusing = m_cannotPromise.load();
-        const std::scoped_lock lock(m_mutex);
-        m_free.push_back(stretch);
-    }
-
-private:
-    PageFile() : m_descriptor(open(DataRoot().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)) {}
-
-    Stretch Take()
-    {
-        const std::scoped_lock lock(m_mutex);
-        if (!m_free.empty()) {
-            const Stretch stretch = m_free.back();
-            m_free.pop_back();
-            return stretch;
-        }
-        if (m_next == m_blockEnd && !MapBlock())
-            return {};
-        const Stretch stretch{m_next, m_nextOffset};
-        m_next += kStretch;
-        m_nextOffset += kStretch;
-        return stretch;
-    }
-
-    /// Grows the file by a block and maps it; false when the system refuses either.
-    bool MapBlock()
-    {
-        constexpr std::size_t kBlock = kStretch * kStretchesPerBlock;
-        const std::int64_t offset = m_nextOffset;
-        if (ftruncate(m_descriptor, static_cast<off_t>(offset + kBlock)) != 0)
-            return false;
-        void* block = mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_NORESERVE, m_descriptor, offset);
-        if (block == MAP_FAILED)
-            return false;
-        // A stream writes its pages one after the other; reading ahead would fill the file cache with the zeros of
-        // the holes behind each one that it begins.
-        madvise(block, kBlock, MADV_RANDOM);
-        m_next = static_cast<std::uint8_t*>(block);
-        m_blockEnd = m_next + kBlock;
-        return true;
-    }
-
-    const int m_descriptor;
-    /// Set when the file system last gave no blocks, until the disk has room again.
-    std::atomic<bool> m_refusing = false;
-    std::atomic<bool> m_cannotPromise = false;
-    std::mutex m_mutex;
-    std::uint8_t* m_next = nullptr;
-    std::uint8_t* m_blockEnd = nullptr;
-    std::int64_t m_nextOffset = 0;
-    std::vector<Stretch> m_free;
-};
-
-std::size_t PageSize()
-{
-    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    return page;
-}
-
-/// Makes pages of the page file writable before their streams reach them, on a worker. The first write to a page of a
-/// file goes through the file system, which can wait for the disk while it writes out much, and streams are written
-/// under the engine's lock: the window thread would wait too. The pages' bytes are left as they are, so a page whose
-/// stream has moved on or gone meanwhile is no harm.
-///
-/// Each page's block was given before, by the stream's call on the file: a write fault that has to give it holds the
-/// address space's lock while the file system waits for its own, which its writing out of the file holds as long as
-/// the disk takes (120 ms in a soak), and every thread that maps or unmaps memory meanwhile waits for the address
-/// space's lock, the window thread too.
-class PageReadier {
-public:
-    /// Never destroyed, like the page file.
-    static PageReadier& Instance()
-    {
-        static PageReadier& readier = *new PageReadier;
-        return readier;
-    }
-
-    /// A page of the page file whose block has been given.
-    void Ask(std::uint8_t* page)
-    {
-        if (m_unsupported)
-            return;
-        {
-            const std::scoped_lock lock(m_mutex);
-            m_pages.push_back(page);
-        }
-        m_wake.notify_one();
-    }
-
-private:
-    void Run(std::stop_token stop)
-    {
-        std::unique_lock lock(m_mutex);
-        while (m_wake.wait(lock, stop, [this] { return !m_pages.empty(); })) {
-            const std::vector<std::uint8_t*> pages = std::exchange(m_pages, {});
-            lock.unlock();
-            for (std::uint8_t* page : pages) {
-                // Systems before Linux 5.14 know no such advice; the streams then fault in their pages themselves.
-                if (madvise(page, PageSize(), MADV_POPULATE_WRITE) != 0 && errno == EINVAL) {
-                    m_unsupported = true;
-                    break;
-                }
-            }
-            lock.lock();
-        }
-    }
-
-    std::atomic<bool> m_unsupported = false;
-    std::mutex m_mutex;
-    std::condition_variable_any m_wake;
-    std::vector<std::uint8_t*> m_pages;
-    std::jthread m_worker{[this](std::stop_token stop) { Run(stop); }};
-};
 
 }  // namespace
 
@@ -257,7 +58,7 @@ StreamBytes::~StreamBytes()
     if (m_paged)
         FreePages();
     else
-        std::free(m_data);
+        LetGoOfShortBytes();
 }
 
 std::size_t StreamBytes::Held() const
@@ -287,6 +88,8 @@ void StreamBytes::Reserve(std::size_t size)
     if (size <= m_room || GrowInFile(size))
         return;
     if (!m_paged && size >= kFiledFrom && ReserveInFile(size))
+        return;
+    if (!m_paged && size < kFiledFrom && ReserveInSlot(size))
         return;
     if (m_paged || size >= kPagedFrom) {
         if (ReserveInPages(size))
@@ -318,9 +121,8 @@ void StreamBytes::ReserveOnHeap(std::size_t size)
     if (m_paged) {
         // The system has no mapping left to give.
         FreePages();
-    } else if (m_data) {
-        std::free(m_data);
-        LeftOnHeap(m_room);
+    } else {
+        LetGoOfShortBytes();
     }
     m_data = static_cast<std::uint8_t*>(grown);
     m_room = room;
@@ -347,8 +149,7 @@ bool StreamBytes::ReserveInPages(std::size_t size)
         // It outgrew its stretch of the file.
         FreePages();
     } else {
-        std::free(m_data);
-        LeftOnHeap(m_room);
+        LetGoOfShortBytes();
     }
     m_data = static_cast<std::uint8_t*>(pages);
     m_room = room;
@@ -372,8 +173,7 @@ bool StreamBytes::ReserveInFile(std::size_t size)
         return false;
     if (m_size > 0)
         std::memcpy(stretch.data, m_data, m_size);
-    std::free(m_data);
-    LeftOnHeap(m_room);
+    LetGoOfShortBytes();
     m_data = stretch.data;
     m_room = room;
     m_paged = true;
@@ -381,6 +181,31 @@ bool StreamBytes::ReserveInFile(std::size_t size)
     m_letGo = 0;
     m_readied = WholePages(m_size);
     return true;
+}
+
+bool StreamBytes::ReserveInSlot(std::size_t size)
+{
+    const Slot slot = TakeSlot(size);
+    if (!slot.data)
+        return false;
+    if (m_size > 0)
+        std::memcpy(slot.data, m_data, m_size);
+    LetGoOfShortBytes();
+    m_data = slot.data;
+    m_room = slot.size;
+    m_slotted = true;
+    return true;
+}
+
+void StreamBytes::LetGoOfShortBytes()
+{
+    if (m_slotted) {
+        GiveSlot({m_data, m_room});
+        m_slotted = false;
+    } else if (m_data) {
+        std::free(m_data);
+        LeftOnHeap(m_room);
+    }
 }
 
 bool StreamBytes::GrowInFile(std::size_t size)

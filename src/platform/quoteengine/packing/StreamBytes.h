@@ -8,9 +8,11 @@ namespace tt::engine {
 
 /// The bytes of one day stream, which only grow until the day is cleared.
 ///
-/// A short stream lies on the heap and grows by an eighth. A long one has pages of its own: they grow where they lie,
-/// or are moved by the system without a copy, and go back to it when the stream is freed. Its room beyond the bytes
-/// is never touched, so it takes no memory, and a long stream that grows leaves no holes behind on the heap.
+/// A short stream lies in a slot of the page file (StreamSlots), which it changes for the next larger as it fills
+/// it, or, where there is none, on the heap, where it grows by an eighth. A long one has pages of its own: they grow
+/// where they lie, or are moved by the system without a copy, and go back to it when the stream is freed. Its room
+/// beyond the bytes is never touched, so it takes no memory, and a long stream that grows leaves no holes behind on the
+/// heap.
 ///
 /// A long stream's pages are a stretch of a nameless file beside the data, mapped in: as it fills a page it lets go of
 /// those before, which then lie in the system's file cache, are written out when memory is short, and are read back
@@ -53,6 +55,10 @@ private:
     /// Copies lent bytes into room of its own, of at least `size` bytes.
     void TakeOver(std::size_t size);
     void ReserveOnHeap(std::size_t size);
+    /// False when there is no slot for `size` bytes.
+    bool ReserveInSlot(std::size_t size);
+    /// Gives back the slot or the block of the heap that a short stream's bytes lay in.
+    void LetGoOfShortBytes();
     /// False when the system has no more mappings to give.
     bool ReserveInPages(std::size_t size);
     /// False when the stream's stretch of the file is full, there is no file, or the disk has no blocks for it.
@@ -69,6 +75,8 @@ private:
     std::size_t m_size = 0;
     std::size_t m_room = 0;
     bool m_paged = false;
+    /// Whether the bytes of a short stream lie in a slot of the page file rather than on the heap.
+    bool m_slotted = false;
     /// Where the pages lie in the file, or -1 when they are plain memory.
     std::int64_t m_fileOffset = -1;
     /// The bytes before this are left to the file cache.

@@ -142,7 +142,8 @@ private:
 };
 
 /// The last reads of some files, newest last, each watched from before it was read and then kept until it changes,
-/// or, where its folder cannot be watched, with the stamp that its path had before it was read.
+/// or, where its folder cannot be watched, with the stamp that its path had before it was read. They are as many as
+/// kKept and as large as kKeptReadBytes at most: a file's pages stay in the program's memory once read.
 template <class Value>
 class KeptReads {
 public:
@@ -211,9 +212,16 @@ public:
         }
         if (const auto found = std::ranges::find(m_kept, key, &Kept::key); found != m_kept.end())
             Erase(found);
-        if (std::ssize(m_kept) == kKept)
+        const std::size_t bytes = value->file->View().size();
+        if (bytes > kKeptReadBytes) {
+            if (watched)
+                m_watch->Unwatch(path.parent_path());
+            return value;
+        }
+        while (!m_kept.empty() && (std::ssize(m_kept) == kKept || m_keptBytes + bytes > kKeptReadBytes))
             Erase(m_kept.begin());
-        m_kept.push_back({std::move(key), path, *stamp, watched, value});
+        m_kept.push_back({std::move(key), path, *stamp, watched, value, bytes});
+        m_keptBytes += bytes;
         return value;
     }
 
@@ -227,6 +235,7 @@ private:
         FileStamp stamp;
         bool watched = false;
         Value value;
+        std::size_t bytes = 0;
     };
 
     static bool IsWorthKeeping(const Value& value) { return value && value->file; }
@@ -235,6 +244,7 @@ private:
     {
         if (kept->watched)
             m_watch->Unwatch(kept->path.parent_path());
+        m_keptBytes -= kept->bytes;
         m_kept.erase(kept);
     }
 
@@ -246,8 +256,10 @@ private:
                 const bool changed =
                     kept.watched && (folder.empty() || (kept.path.parent_path() == folder &&
                                                         (name.empty() || kept.path.filename() == name)));
-                if (changed)
+                if (changed) {
                     m_watch->Unwatch(folder.empty() ? kept.path.parent_path() : folder);
+                    m_keptBytes -= kept.bytes;
+                }
                 return changed;
             });
         });
@@ -258,6 +270,8 @@ private:
     /// Every change heard, of any watched folder.
     std::uint64_t m_changes = 0;
     std::vector<Kept> m_kept;
+    /// What the files kept take where they are mapped, once their pages have been read.
+    std::size_t m_keptBytes = 0;
 };
 
 /// The stamps of files and folders that charts look at with every read, or that they are missing, each kept while

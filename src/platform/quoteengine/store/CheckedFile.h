@@ -78,6 +78,10 @@ bool WatchedFileExists(const Path& path);
 /// files that charts read again at every refresh.
 enum class Reading { Fresh, Kept };
 
+/// The most that the files of kept reads may hold in all: a few months of a liquid security's saved trades are some
+/// hundred times what its minutes are, and a file larger than this is read anew each time.
+inline constexpr std::size_t kKeptReadBytes = 32 << 20;
+
 /// Empty when the file is missing, or was damaged and has been kept aside. Fails when it is there but cannot be
 /// read, so that nobody writes over it.
 Result<CheckedContent> ReadCheckedFile(const Path& path, Reading reading = Reading::Fresh);
