@@ -43,6 +43,33 @@ TEST(ProfitCalculation, MissingOrWrongInputsLeaveResultsOut)
     }
 }
 
+TEST(ProfitCalculation, LargeTradesComeOutExactToTheFen)
+{
+    // A rate or a volume held in single precision is out by tens of fen at these sizes.
+    const struct {
+        CalcInput input;
+        Texts expected;
+    } cases[] = {
+        {{"3", "100000000", "100", "100"},
+         {"10030000000.00", "30000000.00", "9970000000.00", "30000000.00", "-60000000.00", "-0.60%"}},
+        {{"0", "16777217", "10", "10"}, {"167772170.00", "0.00", "167772170.00", "0.00", "0.00", "+0.00%"}},
+        {{"2.5", "12345678", "12.34", "13.57"},
+         {"152726530.69", "380864.17", "167112023.33", "418827.13", "14385492.65", "+9.42%"}},
+    };
+    for (const auto& [input, expected] : cases)
+        EXPECT_EQ(Calculate(input, CalcMode::Profit).texts, expected) << input.volume;
+}
+
+TEST(ProfitCalculation, FeesOfTheWholeAmountHaveNoBreakEvenPrice)
+{
+    for (const std::string_view fee : {"1000", "1500"}) {
+        const CalcResult result = Calculate({fee, "1000", "10", ""}, CalcMode::BreakEven);
+        EXPECT_FALSE(result.texts[CalcResult::Invested].empty()) << fee;
+        EXPECT_EQ(result.texts[CalcResult::ProfitOrPrice], "") << fee;
+        EXPECT_EQ(result.texts[CalcResult::Returned], "") << fee;
+    }
+}
+
 TEST(ProfitCalculation, AHugeNumberIsLeftOutRatherThanOverrunItsText)
 {
     const CalcResult result = Calculate(
