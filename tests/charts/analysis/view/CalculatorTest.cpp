@@ -166,6 +166,21 @@ TEST_F(Calculator, TheProfitViewFillsThePricesFromTheQuoteAndComputes)
     EXPECT_EQ(view.Result().texts[CalcResult::Invested], "11033.00");
 }
 
+TEST_F(Calculator, TheAmountsOfALargeTradeAreShownWhole)
+{
+    CVQCalcView& view = Open(kProfitCalculatorViewId);
+    Fill(view, CVQCalcView::Fee, "3");
+    Fill(view, CVQCalcView::Volume, "100000000");
+    Fill(view, CVQCalcView::BuyPrice, "100");
+    Fill(view, CVQCalcView::SellPrice, "101");
+    constexpr int kDigitWidth = 8;  // half the height of the box's 16-pixel font
+    for (const std::string_view amount : {"10030000000.00", "30000000.00", "10069700000.00", "30300000.00"}) {
+        const auto shown = FindText(view, amount);
+        ASSERT_TRUE(shown) << amount;
+        EXPECT_GE(shown->rect.Width(), kDigitWidth * std::ssize(amount)) << amount;
+    }
+}
+
 TEST_F(Calculator, TheInvestmentViewHidesTheSellPriceAndShowsTheBreakEvenPrice)
 {
     CVQCalcView& view = Open(kInvestmentCalculatorViewId);
