@@ -8,6 +8,10 @@ namespace tt::chartkernel {
 
 /// What the two tables of a chart's bars share: the chart, its title, and a row of controls under the lines.
 class ChartBarList : public CVQSelectList {
+public:
+    /// Whether it lists a chart's bars.
+    bool ShowsChart() const { return m_chart.get() != nullptr; }
+
 protected:
     static constexpr int kFootHeight = 28;
     static constexpr int kButtonWidth = 64;

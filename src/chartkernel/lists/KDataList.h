@@ -15,7 +15,6 @@ public:
     void SetChartData(CVQWndPLXBaseChart* chart, int date, int time);
     /// Selects that bar, if the chart is the listed one.
     void SetCursorItem(const CVQWndPLXBaseChart* chart, int date, int time);
-    bool ShowsChart() const { return m_chart.get() != nullptr; }
     /// Shows the bars' own figures (tab 0) or an indicator's.
     void SelectTab(int tab);
 

@@ -79,4 +79,9 @@ void CVQKDataSimulateView::SetChart(CVQWndPLXBaseChart* chart, bool readOnly)
     m_list->SetChart(chart, readOnly);
 }
 
+bool CVQKDataSimulateView::ShowsChart() const
+{
+    return m_list->ShowsChart();
+}
+
 }  // namespace tt::chartkernel

@@ -49,6 +49,7 @@ public:
 
     /// Lists the chart's simulated bars; they are `readOnly` when they are composed from a shorter period's.
     void SetChart(CVQWndPLXBaseChart* chart, bool readOnly);
+    bool ShowsChart() const;
 
 protected:
     int OnCreate() override;

@@ -63,7 +63,14 @@ void Drawing::BeginNewTool(CPoint point, std::optional<int> tool)
 {
     m_newTool = tool;
     const DrawingSpace space(*Indicator());
-    m_nActivePoint = Start(space.Store(space.From(point)));
+    const Anchor pressed = space.From(point);
+    m_nActivePoint = Start(space.Store(pressed));
+    if (const int lead = StartLead(); lead > 0 && m_nActivePoint > 0) {
+        const Anchor ahead{pressed.item + lead, pressed.value};
+        MovePoint(space, m_nActivePoint, ahead, false);
+        point = {space.X(ahead.item), point.y};
+        SetCursorPos(Pane()->ClientToScreen(point));
+    }
     m_nDrawing = true;
     m_grabbedAt = point;
     SetFocusObjectWnd(Pane());

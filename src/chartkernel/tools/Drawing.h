@@ -87,6 +87,9 @@ protected:
     virtual void MovePoint(const DrawingSpace& space, int index, Anchor to, bool together) = 0;
     /// Gives a new drawing its first points, and returns the one that follows the mouse.
     virtual int Start(const PenPoint& at) = 0;
+    /// How many bars right of the press the point that follows the mouse starts, so that a figure that is only
+    /// clicked is not drawn with no length.
+    virtual int StartLead() const { return 0; }
     /// Fixes the point that follows the mouse; true when another follows it now.
     virtual bool NextPoint() { return false; }
     /// Esc was pressed while it is laid down.

@@ -27,6 +27,7 @@ private:
     std::vector<PenPoint> Points() const override;
     void MovePoint(const DrawingSpace& space, int index, Anchor to, bool together) override;
     int Start(const PenPoint& at) override;
+    int StartLead() const override;
     bool NextPoint() override;
     void Interrupt() override;
     void FillMenu(CMenu& menu) override;

@@ -192,6 +192,13 @@ int CVQChartToolLine::Start(const PenPoint& at)
     return m_kind.anchors == 1 || IsComputed(1) ? 0 : 1;
 }
 
+int CVQChartToolLine::StartLead() const
+{
+    // An arrow that starts on its head shows nothing until it is dragged out.
+    constexpr int kArrowLead = 5;
+    return IsKind(m_kind.kind, Tool::Arrow, Tool::RoundHead) ? kArrowLead : 0;
+}
+
 bool CVQChartToolLine::NextPoint()
 {
     if (m_nActivePoint != 1 || m_kind.anchors < 3)

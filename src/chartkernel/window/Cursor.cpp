@@ -307,6 +307,12 @@ void CVQWndPLXBaseChart::TellExternCursor(CVQExternDraw& overlay)
 
 void CVQWndPLXBaseChart::SetKDataListCursor()
 {
+    // The simulation table opened on its own takes the chart that the user works with, as the bar table does.
+    CVQKDataSimulateView* simulation =
+        HasStyle(CreateStyle::Main | CreateStyle::Simulates) ? CVQKDataSimulateView::Visible() : nullptr;
+    if (simulation && !simulation->ShowsChart() && m_KChartCtrl.count > 0 && IsInWorkedView(*this))
+        SetKDataSimulateList(false);
+
     // The list itself ignores a chart that is not the one it shows.
     CVQKDataView* list = HasStyle(CreateStyle::Main | CreateStyle::FeedsKDataView) ? CVQKDataView::Visible() : nullptr;
     if (!list)

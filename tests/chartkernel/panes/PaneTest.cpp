@@ -299,6 +299,20 @@ TEST_F(Panes, ABarTableOpenedFromTheFrameListsTheChartThatTheUserPointsAt)
     EXPECT_TRUE(Shows(list, "共500个交易单位"));
 }
 
+TEST_F(Panes, ASimulationTableOpenedFromTheFrameListsTheChartThatTheUserPointsAt)
+{
+    ActiveVQView(CVQKDataSimulateView::kViewId);
+    Pump();
+    CVQKDataSimulateView* view = CVQKDataSimulateView::Visible();
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->ShowsChart());
+    ActiveVQView(kViewId);
+    Click(Pane(), AtBar(470));
+    Pump();
+    EXPECT_TRUE(view->ShowsChart());
+    EXPECT_TRUE(Shows(*view->GetMainVQWnd(), "000001"));
+}
+
 TEST_F(Panes, TheBarTableAndTheChartShareTheirCursor)
 {
     Pane().ShowKDataView(true);

@@ -193,6 +193,22 @@ TEST_F(Drawings, ADragMovesAnAnchorOrTheWholeLineUnlessItIsLocked)
     EXPECT_EQ(Count(), 1u);
 }
 
+TEST_F(Drawings, AClickedArrowStartsFiveBarsLongWhileOtherLinesStartWhereTheyWereClicked)
+{
+    const CPoint at = OnBar(400, 200);
+    const int item = Space().From(at).item;
+    for (const auto& [kind, length] :
+         {std::pair{int{Tool::Arrow}, 5}, {int{Tool::RoundHead}, 5}, {int{Tool::Segment}, 0}}) {
+        chart->SendCommand(ChartCmd::ToolFirst + kind);
+        Click(Pane(), at);
+        const std::vector<int> dates = Last().Dates();
+        EXPECT_EQ(Last().Record().nToolKind, kind);
+        EXPECT_EQ(dates[0], chart->m_KChartCtrl.Bar(item).date) << kind;
+        EXPECT_EQ(dates[1], chart->m_KChartCtrl.Bar(item + length).date) << kind;
+        Press(VK_ESCAPE);
+    }
+}
+
 TEST_F(Drawings, TheMenuMakesAParallelAndTheEraserDeletes)
 {
     Draw(Tool::Segment, OnBar(400, 200), OnBar(700, 200));

@@ -86,9 +86,10 @@ void RegisterWindowClasses()
                   .title = "超级排行",
                   .viewClass = RuntimeClassOf<CVQMultiListView>(),
                   .size = {1200, 640}});
+    // Wide enough for an amount of fourteen characters in either column of the results.
     for (const auto& [id, title] :
          {std::pair{kInvestmentCalculatorViewId, "投资计算器"}, std::pair{kProfitCalculatorViewId, "利润计算器"}})
-        LoadDockView({.id = id, .title = title, .viewClass = RuntimeClassOf<CVQCalcView>(), .size = {310, 200}});
+        LoadDockView({.id = id, .title = title, .viewClass = RuntimeClassOf<CVQCalcView>(), .size = {360, 200}});
     for (const auto& [id, title] :
          {std::pair{kSynchReviewViewId, "同步解盘"}, std::pair{kSecondSynchReviewViewId, "同步解盘(2)"}})
         LoadDockView({.id = id, .title = title, .viewClass = RuntimeClassOf<CVQSynchChartView>(), .size = {900, 600}});

@@ -43,6 +43,33 @@ TEST(ProfitCalculation, MissingOrWrongInputsLeaveResultsOut)
     }
 }
 
+TEST(ProfitCalculation, LargeTradesComeOutExactToTheFen)
+{
+    // A rate or a volume held in single precision is out by tens of fen at these sizes.
+    const struct {
+        CalcInput input;
+        Texts expected;
+    } cases[] = {
+        {{"3", "100000000", "100", "100"},
+         {"10030000000.00", "30000000.00", "9970000000.00", "30000000.00", "-60000000.00", "-0.60%"}},
+        {{"0", "16777217", "10", "10"}, {"167772170.00", "0.00", "167772170.00", "0.00", "0.00", "+0.00%"}},
+        {{"2.5", "12345678", "12.34", "13.57"},
+         {"152726530.69", "380864.17", "167112023.33", "418827.13", "14385492.65", "+9.42%"}},
+    };
+    for (const auto& [input, expected] : cases)
+        EXPECT_EQ(Calculate(input, CalcMode::Profit).texts, expected) << input.volume;
+}
+
+TEST(ProfitCalculation, FeesOfTheWholeAmountHaveNoBreakEvenPrice)
+{
+    for (const std::string_view fee : {"1000", "1500"}) {
+        const CalcResult result = Calculate({fee, "1000", "10", ""}, CalcMode::BreakEven);
+        EXPECT_FALSE(result.texts[CalcResult::Invested].empty()) << fee;
+        EXPECT_EQ(result.texts[CalcResult::ProfitOrPrice], "") << fee;
+        EXPECT_EQ(result.texts[CalcResult::Returned], "") << fee;
+    }
+}
+
 TEST(ProfitCalculation, AHugeNumberIsLeftOutRatherThanOverrunItsText)
 {
     const CalcResult result = Calculate(
@@ -137,6 +164,21 @@ TEST_F(Calculator, TheProfitViewFillsThePricesFromTheQuoteAndComputes)
     view.StepField(CVQCalcView::Volume, true);
     EXPECT_EQ(view.FieldWindow(CVQCalcView::Volume)->GetWindowText(), "1100");
     EXPECT_EQ(view.Result().texts[CalcResult::Invested], "11033.00");
+}
+
+TEST_F(Calculator, TheAmountsOfALargeTradeAreShownWhole)
+{
+    CVQCalcView& view = Open(kProfitCalculatorViewId);
+    Fill(view, CVQCalcView::Fee, "3");
+    Fill(view, CVQCalcView::Volume, "100000000");
+    Fill(view, CVQCalcView::BuyPrice, "100");
+    Fill(view, CVQCalcView::SellPrice, "101");
+    constexpr int kDigitWidth = 8;  // half the height of the box's 16-pixel font
+    for (const std::string_view amount : {"10030000000.00", "30000000.00", "10069700000.00", "30300000.00"}) {
+        const auto shown = FindText(view, amount);
+        ASSERT_TRUE(shown) << amount;
+        EXPECT_GE(shown->rect.Width(), kDigitWidth * std::ssize(amount)) << amount;
+    }
 }
 
 TEST_F(Calculator, TheInvestmentViewHidesTheSellPriceAndShowsTheBreakEvenPrice)

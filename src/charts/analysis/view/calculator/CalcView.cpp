@@ -22,6 +22,7 @@ constexpr std::string_view kProfitCaption = "利润计算器";
 // The fields stand in a column right of the quote box; the spin buttons fill the gap right of the number fields.
 constexpr int kFieldLeft = 207, kFieldRight = 297, kFieldTop = 68, kFieldPitch = 22, kFieldHeight = 20, kSpinWidth = 18;
 constexpr CRect kResultArea{0, 0, 10000, 60};
+constexpr int kResultPitch = 156, kResultLabelWidth = 61;
 constexpr CRect kQuoteArea{0, 60, 130, 200};
 
 struct ResultLabel {
@@ -349,12 +350,15 @@ void CVQCalcView::OnDraw(CDC& dc)
     const CRect results{2, 2, client.right - 2, 62};
     box(results, profit ? 0x00c000 : 0x0000c0);
     const int shown = profit ? CalcResult::Count : CalcResult::Count - 1;
+    // A wider view gives the amounts of a large trade the room that they need.
+    const int pitch = std::max(kResultPitch, (results.Width() - 6) / 2);
     for (int i = 0; i < shown; ++i) {
-        const int x = results.left + 3 + 156 * (i % 2), y = results.top + 3 + 19 * (i / 2);
+        const int x = results.left + 3 + pitch * (i % 2), y = results.top + 3 + 19 * (i / 2);
         const auto& label = kResultLabels[i];
-        dc.DrawText(Label(profit ? label.profit : label.breakEven), {x, y, x + 61, y + 19}, DT_CELL_LEFT, kLabelColor);
-        dc.DrawText(m_result.texts[i], CRect{x + 61, y, x + 156, y + 19}.Intersected(results), DT_CELL_LEFT,
-                    m_resultColors[i]);
+        dc.DrawText(Label(profit ? label.profit : label.breakEven), {x, y, x + kResultLabelWidth, y + 19}, DT_CELL_LEFT,
+                    kLabelColor);
+        dc.DrawText(m_result.texts[i], CRect{x + kResultLabelWidth, y, x + pitch, y + 19}.Intersected(results),
+                    DT_CELL_LEFT, m_resultColors[i]);
     }
 
     const CRect quote{2, 68, 140, client.bottom - 3};

@@ -35,17 +35,22 @@ long ReadWhole(std::string_view text)
 CalcResult Calculate(const CalcInput& input, CalcMode mode)
 {
     CalcResult result;
-    const float rate = static_cast<float>(ReadNumber(input.feePerMille) / 1000);
-    const long volume = ReadWhole(input.volume);
+    // All in double: a rate or a volume held in single precision puts whole yuan of error into a large trade.
+    const double rate = ReadNumber(input.feePerMille) / 1000;
+    const long wholeVolume = ReadWhole(input.volume);
     const double buy = ReadNumber(input.buyPrice);
-    if (!(buy > 0) || volume <= 0)
+    if (!(buy > 0) || wholeVolume <= 0)
         return result;
+    const auto volume = static_cast<double>(wholeVolume);
 
-    const double invested = buy * (1 + rate) * static_cast<float>(volume);
+    const double invested = buy * (1 + rate) * volume;
     result.texts[CalcResult::Invested] = Print("%4.2f", invested);
     result.texts[CalcResult::BuyFee] = Print("%4.2f", volume * rate * buy);
 
     if (mode == CalcMode::BreakEven) {
+        // Fees of the whole amount or more leave no price at which a sale gets the money back.
+        if (!(rate < 1))
+            return result;
         const double price = buy * (1 + rate) / (1 - rate);
         result.texts[CalcResult::ProfitOrPrice] = Print("%4.3f", price);
         result.texts[CalcResult::Returned] = Print("%4.2f", volume * price);
