@@ -19,7 +19,7 @@ SharedSeries DateTimeSeries(originalData& block, Fn id);
 /// Bars match by date and time within a day, and otherwise by their day, week, month and so on; the first
 /// source bar of a period is the one used. An unmatched bar repeats the value before it, but is 0 within
 /// a day until the source has run out.
-SharedSeries AlignSeriesToBars(int period, std::span<const analysisdata> target, std::span<const analysisdata> source,
-                               std::span<const double> values);
+TT_API SharedSeries AlignSeriesToBars(int period, std::span<const analysisdata> target,
+                                      std::span<const analysisdata> source, std::span<const double> values);
 
 }  // namespace tt::formula
