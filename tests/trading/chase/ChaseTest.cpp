@@ -347,5 +347,60 @@ TEST_F(RejectDesk, ADroppedOrderStaysAwayAfterARestart)
     EXPECT_TRUE(restarted.Rejected().empty());
 }
 
+TEST_F(RejectDesk, ALargeOrderGoesAgainInPiecesThatAnExchangeTakes)
+{
+    struct Case {
+        int quantity;
+        std::vector<int> pieces;
+    };
+    const Case cases[] = {{2'500'000, {1'000'000, 1'000'000, 500'000}}, {1'000'000, {1'000'000}}, {100, {100}}};
+    for (const auto& [quantity, pieces] : cases) {
+        rejectdesk::REJECTINFO order = desk.Rejected()[0];
+        order.nOrderQty = quantity;
+        const std::size_t before = Ask<tagAns_Fun1024>(ACCT_TYPE_CREDIT).size();
+        (void)desk.SendOrder(order, PriceToInt(0.10));
+        const auto rows = Ask<tagAns_Fun1024>(ACCT_TYPE_CREDIT);
+        std::vector<int> sent;
+        for (std::size_t row = before; row < rows.size(); ++row)
+            sent.push_back(+rows[row].nOrderQty);
+        EXPECT_EQ(sent, pieces) << quantity;
+    }
+}
+
+TEST_F(RejectDesk, ALendingSaleIsPricedAgainAtTheMarketNotBelowIt)
+{
+    // The broker lists a lending sale as a sale with its credit flag, not as the combined business character.
+    rejectdesk::REJECTINFO listed = desk.Rejected()[0], combined = listed, plain = listed;
+    listed.cBsType = SIDE_SELL;
+    listed.cBsSubType = CREDIT_LENDING_SELL;
+    combined.cBsType = SIDE_LENDING_SELL;
+    combined.cBsSubType = 0;
+    plain.cBsType = SIDE_SELL;
+    plain.cBsSubType = 0;
+    const int lendingPrice = rejectdesk::ReorderPrice(combined, PRICE_MODE_AUTO);
+    ASSERT_GT(lendingPrice, 0);
+    EXPECT_EQ(rejectdesk::ReorderPrice(listed, PRICE_MODE_AUTO), lendingPrice);
+    EXPECT_LT(rejectdesk::ReorderPrice(plain, PRICE_MODE_AUTO), lendingPrice) << "a plain sale meets the bids";
+}
+
+TEST_F(RejectDesk, ACreditBusinessIsPlacedAgainAsTheSameBusiness)
+{
+    struct Case {
+        char business, side, creditFlag;
+    };
+    const Case cases[] = {{SIDE_FINANCING_BUY, SIDE_BUY, CREDIT_FINANCING_BUY},
+                          {SIDE_BUY_TO_RETURN, SIDE_BUY, CREDIT_BUY_TO_RETURN},
+                          {SIDE_BUY, SIDE_BUY, 0}};
+    for (const auto& [business, side, creditFlag] : cases) {
+        rejectdesk::REJECTINFO order = desk.Rejected()[0];
+        order.cBsType = business;
+        ASSERT_TRUE(desk.SendOrder(order, PriceToInt(9.95))) << business;
+        const auto placed = Ask<tagAns_Fun1024>(ACCT_TYPE_CREDIT).back();
+        EXPECT_EQ(placed.cBsType, side) << business;
+        EXPECT_EQ(placed.cBsSubType, creditFlag) << business;
+    }
+}
+
 }  // namespace
+
 }  // namespace tt::trading

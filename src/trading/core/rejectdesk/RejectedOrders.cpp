@@ -86,9 +86,13 @@ std::vector<tagAns_Fun1024> BuildRejectList(std::vector<tagAns_Fun1024> orders,
 
 int ReorderPrice(const REJECTINFO& order, int priceMode)
 {
-    return std::max(CalcOrderPriceByMode(order.szCode, GetMarketCode(order.cMarket),
-                                         {.side = order.cBsType, .mode = priceMode, .quantity = order.nOrderQty}),
-                    0);
+    // The broker lists a credit business as a side and a credit flag; a lending sale must not be priced below the
+    // market, so the flag goes along.
+    return std::max(
+        CalcOrderPriceByMode(
+            order.szCode, GetMarketCode(order.cMarket),
+            {.side = order.cBsType, .mode = priceMode, .quantity = order.nOrderQty, .creditFlag = order.cBsSubType}),
+        0);
 }
 
 void CDataMgr::Start(CWnd& owner)
