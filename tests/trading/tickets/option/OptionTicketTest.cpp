@@ -123,9 +123,11 @@ TEST_F(OptionTicket, TheBrokersAnswerTurnsToTheWorkingOrdersWhetherItTookTheOrde
 
 TEST_F(OptionTicket, AShareIsNoOptionWhetherTypedOrGivenWithItsMarket)
 {
+    quotes.Edit("600000", [](stock_hq& quote) { quote[Field::AskPrice1] = 10.37; });
     for (const std::string_view market : {"", "SH"}) {
         Load("600000", "1", market);
         EXPECT_FALSE(Shows(m_ticket, "浦江银行")) << market;
+        EXPECT_FALSE(Shows(m_ticket, "10.37")) << market << ": nor its book";
         const CRect quantity = FindText(m_ticket, "数量")->rect;
         DoubleClick(m_ticket, {quantity.right + 30, quantity.CenterPoint().y + 28});  // the price edit, below it
         Type("10");
