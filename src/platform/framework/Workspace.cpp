@@ -234,8 +234,13 @@ void Workspace::MakeDock(Pane& pane)
         dock->hide();
         if (pane.info.place == DockPlace::Floating || pane.info.place == DockPlace::ScreenCorner) {
             dock->setFloating(true);
-            // Whole in its room: a view larger than that keeps its title bar and close box in reach.
-            QRect place({}, dock->sizeHint().boundedTo(FloatingRoom(m_window).size()));
+            // Whole in its room: a view larger than that keeps its title bar and close box in reach. One that opens
+            // over the main window opens within it too, where the main window is smaller than the screen; what its
+            // windows need still widens it.
+            QSize size = dock->sizeHint().boundedTo(FloatingRoom(m_window).size());
+            if (pane.info.place == DockPlace::Floating && !pane.owner)
+                size = size.boundedTo(m_window.geometry().size());
+            QRect place({}, size);
             if (pane.info.place == DockPlace::ScreenCorner)
                 place.moveBottomRight(m_window.screen()->geometry().bottomRight() - kScreenCornerMargin);
             else

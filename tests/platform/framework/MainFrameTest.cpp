@@ -797,6 +797,23 @@ TEST_F(MainFrame, AViewLargerThanTheRoomLeftIsPlacedAndSizedBetweenTheMenuBarAnd
     }
 }
 
+TEST_F(MainFrame, AViewWiderThanASmallerMainWindowOpensWithinIt)
+{
+    QWidget& window = *platform::WidgetOf(frame.get());
+    const QRect room = window.screen()->availableGeometry();
+    ASSERT_GE(room.width(), 1600);
+    // The main window's first size on a large screen, and a desk that asks for more than that.
+    window.setGeometry(QRect(room.topLeft(), QSize(1440, 900)));
+    Pump();
+    LoadDockView({1300, "宽视图", RuntimeClassOf<TicketView>(), DockPlace::Floating, {1500, 800}});
+    ActiveVQView(1300);
+    Pump();
+    const auto* dock = window.findChild<QDockWidget*>("1300");
+    ASSERT_TRUE(dock && dock->isFloating() && dock->isVisible());
+    EXPECT_TRUE(window.geometry().contains(dock->geometry())) << dock->geometry().x() << "+" << dock->width();
+    HideVQView(*FindVQView(1300));
+}
+
 TEST_F(MainFrame, AFloatingDockComesAfterItsWindowsFirstFrameAsItsToolWindow)
 {
     ActiveVQView(kTicketView);

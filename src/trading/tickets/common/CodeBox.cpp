@@ -12,11 +12,21 @@ int FollowQuote(HWND window, int previous, const stock_hq& quote)
     return quotes::RequestDynData(window, previous, record, true);
 }
 
+namespace {
+
+/// What a ticket shows for a code that the feed does not know, or that is not of the ticket's kind.
+stock_hq UnknownSecurity(const SecurityKey& security)
+{
+    return {.code = security.code, .name = security.code, .decimals = 3};
+}
+
+}  // namespace
+
 bool FollowSecurity(HWND window, int& request, const SecurityKey& security, stock_hq& quote)
 {
     const auto known = quotes::GetQuoteByCode(security.code, security.market);
     if (!known) {
-        quote = {.code = security.code, .name = security.code, .decimals = 3};
+        quote = UnknownSecurity(security);
         return false;
     }
     quote = *known;
@@ -65,6 +75,25 @@ SecurityKey CodeBox::Security() const
     // A whole code is never replaced by another that merely resembles it.
     const auto suggested = m_suggesting ? m_suggesting->GetCurrentStockCode() : std::nullopt;
     return suggested && (suggested->code == text || !IsComplete()) ? *suggested : SecurityKey{{}, text};
+}
+
+bool CodeBox::Offers(const stock_hq& quote) const
+{
+    if (m_kinds != Kinds::StockOptions)
+        return true;
+    const std::uint32_t type = TypeOf(quote.type);
+    return type == SecurityType::StockCall || type == SecurityType::StockPut;
+}
+
+bool CodeBox::Follow(HWND window, int& request, stock_hq& quote) const
+{
+    const SecurityKey security = Security();
+    const auto known = quotes::GetQuoteByCode(security.code, security.market);
+    if (known && !Offers(*known)) {
+        quote = UnknownSecurity(security);
+        return false;
+    }
+    return FollowSecurity(window, request, security, quote);
 }
 
 void CodeBox::SetSecurity(const SecurityKey& security)

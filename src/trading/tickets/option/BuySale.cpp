@@ -224,12 +224,14 @@ void CVQWnd_BuySale::ApplyCode()
     const SecurityKey security = m_code.Security();
     if (security.code.empty())
         return;
-    if (FollowSecurity(GetSafeHwnd(), m_quoteRequest, security, m_quote))
+    const bool option = m_code.Follow(GetSafeHwnd(), m_quoteRequest, m_quote);
+    if (option)
         m_price = m_quote[Field::Last];
     const double tick = std::pow(10.0, -m_quote.decimals);
     m_priceItem->Control<CNumberEdit>().SetFormat({0, kLargestPrice, m_quote.decimals, tick});
     m_quantityItem->Control<CNumberEdit>().SetFormat({0, kLargestQuantity, 0, double(std::max(m_quote.lotSize, 1))});
-    m_book.SetStockCode(m_quote.code, m_quote.market, GetSafeHwnd(), WM_MINIQUOTE_PRICE);
+    // Found by its code alone, a share would show its own book in the box.
+    m_book.SetStockCode(option ? m_quote.code.view() : "", m_quote.market, GetSafeHwnd(), WM_MINIQUOTE_PRICE);
     m_group.UpdateData(false);
     Invalidate();
     RequestMaxQuantities();
@@ -329,7 +331,9 @@ bool CVQWnd_BuySale::Validate(const Kind&, double price)
         return refuse("委托价格错误！");
     if (m_quantity <= kNothing || m_quantity > std::numeric_limits<std::int32_t>::max())
         return refuse("委托数量错误！");
-    return quotes::GetQuoteByCode(m_quote.code, m_quote.market) ||
+    // A share's code in an option ticket is no option either: the broker would only refuse the order.
+    const auto known = quotes::GetQuoteByCode(m_quote.code, m_quote.market);
+    return (known && m_code.Offers(*known)) ||
            VQMessageBox(this, "证券代码非法，是否继续委托？", "下单提示", MB_OKCANCEL | MB_ICONINFORMATION) == IDOK;
 }
 

@@ -128,6 +128,20 @@ TEST_F(MiniChart, DrawsOneToTenDaysWithTheirDatesAndSeries)
     EXPECT_TRUE(Shows(*chart, "涨比线"));
 }
 
+TEST_F(MiniChart, TheChosenSeriesIsNamedBesideTheLowerPaneNotOverItsBars)
+{
+    chart->SendCommand(IntradayMenuCmd::VolumeRatio);
+    for (const char* page : {"minute map", "tick chart"}) {
+        if (std::string_view(page) == "tick chart")
+            ShowTicks();
+        Pump();
+        const auto name = FindText(*chart, "量比线");
+        ASSERT_TRUE(name) << page;
+        EXPECT_LE(name->rect.right, chart->ChartRect().left) << page;
+        EXPECT_GT(name->rect.top, chart->ChartRect().CenterPoint().y) << page << ": at the foot of the lower pane";
+    }
+}
+
 TEST_F(MiniChart, CursorShowsFourTipsWhileTheButtonIsHeld)
 {
     Pump();

@@ -337,9 +337,10 @@ TEST_F(Relay, ASecondTerminalSeesQuotesCodesPagesBarsAndStreamsAsFromTheServer)
     EXPECT_TRUE(std::ranges::equal(received, stored, {}, &StoredBar::close, &StoredBar::close));
 }
 
-TEST_F(Relay, TheViewMenuOffersEachOfItsWindowsOnceAndNotTheServersAlarms)
+TEST_F(Relay, TheViewMenuOffersEachOfItsWindowsOnceAndNotTheServersAlarmsNorTheDataUpdate)
 {
-    // A relay serves the servers' alarms to its terminals; it has neither their view nor their band to show.
+    // A relay serves the servers' alarms to its terminals; it has neither their view nor their band to show. Nor does
+    // it update data of its own.
     std::vector<std::string> offered;
     for (const MenuItem& item : GetVQMainFrame()->GetMenu("查看").items)
         if (!item.text.empty())
@@ -347,6 +348,7 @@ TEST_F(Relay, TheViewMenuOffersEachOfItsWindowsOnceAndNotTheServersAlarms)
     for (const char* window : {"动态行情接收", "动态行情发送", "动态行情用户", "TSDB服务器连接"})
         EXPECT_EQ(std::ranges::count(offered, window), 1) << window;
     EXPECT_EQ(std::ranges::count(offered, "服务器系统报警"), 0);
+    EXPECT_EQ(std::ranges::count(offered, "数据自动更新"), 0);
     EXPECT_EQ(std::set<std::string>(offered.begin(), offered.end()).size(), offered.size());
 }
 

@@ -32,6 +32,21 @@ TEST(DeskLayout, AnOddHeightLeavesOneMorePixelBelow)
     EXPECT_EQ(801 - layout.info.bottom, 4);
 }
 
+class DeskLeastSize : public test::TradingTest {};
+
+TEST_F(DeskLeastSize, TheDeskFitsAMainWindowNarrowerThanItsFirstSize)
+{
+    // At the size at which it first opens, wider than the main window's first size on a large screen.
+    CVQWnd_OptionArbitrage desk;
+    ASSERT_TRUE(desk.Create(&Host(), {0, 0, 1500, 800}));
+    desk.Show();
+    Pump();
+    const CSize least = desk.GetLeastSize();
+    EXPECT_LE(least.cx, 1280);
+    EXPECT_GE(least.cx, desk.StrategyColumn().GetRectInParent().right + desk.AccountBar().GetLeastSize().cx);
+    EXPECT_LE(least.cy, 800);
+}
+
 TEST(AccountFunds, TenThousandsWithTwoDecimalsOrDashes)
 {
     tagAns_Fun1023_0 stock;

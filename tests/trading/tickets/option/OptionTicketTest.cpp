@@ -65,9 +65,9 @@ protected:
         Pump();
     }
 
-    void Load(std::string_view code, std::string_view quantity)
+    void Load(std::string_view code, std::string_view quantity, std::string_view market = "SH")
     {
-        m_ticket.SetStockCode({"SH", code});
+        m_ticket.SetStockCode({market, code});
         Pump();
         const CRect caption = FindText(m_ticket, "数量")->rect;
         DoubleClick(m_ticket, {caption.right + 30, caption.CenterPoint().y});
@@ -118,6 +118,25 @@ TEST_F(OptionTicket, TheBrokersAnswerTurnsToTheWorkingOrdersWhetherItTookTheOrde
         ClickText(m_ticket, button);
         EXPECT_EQ(Boxes().back().caption, caption) << Boxes().back().text;
         EXPECT_TRUE(Shows(m_ticket, "可撤单委托")) << button;
+    }
+}
+
+TEST_F(OptionTicket, AShareIsNoOptionWhetherTypedOrGivenWithItsMarket)
+{
+    quotes.Edit("600000", [](stock_hq& quote) { quote[Field::AskPrice1] = 10.37; });
+    for (const std::string_view market : {"", "SH"}) {
+        Load("600000", "1", market);
+        EXPECT_FALSE(Shows(m_ticket, "浦江银行")) << market;
+        EXPECT_FALSE(Shows(m_ticket, "10.37")) << market << ": nor its book";
+        const CRect quantity = FindText(m_ticket, "数量")->rect;
+        DoubleClick(m_ticket, {quantity.right + 30, quantity.CenterPoint().y + 28});  // the price edit, below it
+        Type("10");
+        Press(VK_TAB);
+        AnswerBox(IDCANCEL);
+        ClickText(m_ticket, "买入开仓");
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_EQ(Boxes().back().text, "证券代码非法，是否继续委托？") << market;
+        EXPECT_TRUE(BrokersOrders().empty()) << market;
     }
 }
 

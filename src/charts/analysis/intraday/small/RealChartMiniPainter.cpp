@@ -366,6 +366,14 @@ private:
         dc.TextOut(w.m_rcLeftAxis.right - 3, y - m_label.cy / 2, text, color);
     }
 
+    /// The chosen series' name, at the foot of the value labels beside the lower pane: inside the pane it would
+    /// stand over the volume bars.
+    void SeriesLabel(int paneBottom, COLORREF color)
+    {
+        LeftLabel(Tr(SeriesName(set.subChart, m_units.IsFutureLike()), TextGroup::QuoteBoard),
+                  paneBottom - m_label.cy / 2, color);
+    }
+
     void RightLabel(const std::string& text, int y, COLORREF color)
     {
         if (w.m_rcRightAxis.Width() <= 0)
@@ -436,8 +444,7 @@ private:
             return;
         }
         LeftLabel(VolumeText(std::trunc(lots), m_hongKong), w.m_nSplitY + h, colors.volumeLabels);
-        m_dc.TextOut(chart.left + 3, chart.bottom - h,
-                     Tr(SeriesName(kind, m_units.IsFutureLike()), TextGroup::QuoteBoard), SeriesColor());
+        SeriesLabel(chart.bottom, SeriesColor());
         const IndicatorSeries& series = *w.m_pIndicator;
         const int inner = height - kIndicatorLabelRoom;
         const int rows = inner / (2 * h + 3);
@@ -819,9 +826,7 @@ private:
         if (ShowsSeries(set.subChart, m_units)) {
             LeftLabel(Format("%7ld", static_cast<long>(scale.volume)), w.m_nSplitY + h / 2, colors.volumeLabels);
             const int at = std::clamp(static_cast<int>(set.subChart) - 1, 0, 5);
-            m_dc.TextOut(chart.left + 3, bottom - h,
-                         Tr(SeriesName(set.subChart, m_units.IsFutureLike()), TextGroup::QuoteBoard),
-                         colors.tickSubLines[at]);
+            SeriesLabel(bottom, colors.tickSubLines[at]);
             const int rows = (bottom - w.m_nSplitY - kIndicatorLabelRoom) / (2 * h + 3);
             if (IsRatio(set.subChart)) {
                 static constexpr double kFew[] = {0.75, 0.5, 0.25};

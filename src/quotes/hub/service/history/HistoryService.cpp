@@ -36,6 +36,16 @@ constexpr int kOwnIndexConversion = 15 * 60 + 15;
 /// From this minute on the automatic conversion no longer waits for the engine's time.
 constexpr int kLatestConversion = 16 * 60 + 30;
 
+/// The data-update view belongs to the roles that fetch their own data: a terminal, a data server, or a program that
+/// only updates. A relay, and a terminal whose markets another program on the network keeps, have nothing to update.
+bool OffersDataUpdate(const ServiceSetup& setup)
+{
+    if (setup.lanReceive)
+        return false;
+    return setup.mode == DataMode::Terminal || setup.mode == DataMode::DataServer ||
+           setup.mode == DataMode::UpdateViewOnly;
+}
+
 struct MarketClose {
     int market;
     int minute;
@@ -250,7 +260,8 @@ void HistoryService::OnCreate()
                   .title = "数据自动更新",
                   .viewClass = RuntimeClassOf<CVQDataTeleView>(),
                   .place = DockPlace::Right,
-                  .size = {480, 360}});  // the server page's four columns and its scroll bar
+                  .size = {480, 360},  // the server page's four columns and its scroll bar
+                  .listed = OffersDataUpdate(DataService().Setup())});
     // The same as the menu command: a manual conversion of all markets.
     SetMainFramePopupMenu("文件", "转换历史数据...", [this] { TranslateData(false, -1); });
 }

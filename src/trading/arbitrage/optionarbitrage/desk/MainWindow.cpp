@@ -2,6 +2,8 @@
 
 #include "frameworkapi/ui/DC.h"
 
+#include <algorithm>
+
 namespace tt::trading::optionarbitrage {
 namespace {
 
@@ -31,6 +33,18 @@ DeskLayout LayOutDesk(CSize client)
         .close = CRect::At({right, closeTop}, {width, middle + 2}),
         .info = CRect::At({right, infoTop}, {width, kInfoHeight}),
     };
+}
+
+CSize CVQWnd_OptionArbitrage::GetLeastSize()
+{
+    // The strategy column keeps its width, which the margins that the base keeps round every inner window would turn
+    // into the desk's whole present width. The information pane lays its rows out anew as it paints, at any width.
+    const CSize bar = m_accounts.GetLeastSize(), open = m_open.GetLeastSize(), close = m_close.GetLeastSize();
+    const int right = std::max(bar.cx, open.cx);
+    const int middle = std::max(open.cy, close.cy - 2);
+    return {
+        kMargin + kStrategyWidth + kGap + right + kMargin,
+        std::max(kBottomRoom + 4 * kGap + kAccountHeight + 2 * middle, m_strategies.GetLeastSize().cy + 2 * kMargin)};
 }
 
 void CVQWnd_OptionArbitrage::CreateCtrl()

@@ -25,6 +25,9 @@ public:
     CVQWnd_ClosePos& ClosePane() { return m_close; }
     CVQWnd_ExtendInfo& InfoPane() { return m_info; }
 
+    /// The strategy column beside what the account bar and the opening pane need.
+    CSize GetLeastSize() override;
+
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;

@@ -29,6 +29,10 @@ public:
     /// What the text stands for; the market is empty where only a code is known.
     SecurityKey Security() const;
     void SetSecurity(const SecurityKey& security);
+    /// Whether a security is of the kinds that the box is for: an option box holds no share, whatever is typed.
+    bool Offers(const stock_hq& quote) const;
+    /// `FollowSecurity` for what the box holds, where a security of another kind stands in as an unknown code.
+    bool Follow(HWND window, int& request, stock_hq& quote) const;
 
 private:
     OwnedWnd<CVQEdit> m_window;
