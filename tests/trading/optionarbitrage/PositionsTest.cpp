@@ -481,6 +481,34 @@ TEST_F(PositionsTest, PositionsReloadWithTheirFills)
     EXPECT_EQ(+Manager().Find(id)->Head().state, TL_STATE_OPENED);
 }
 
+TEST_F(PositionsTest, ADealCacheThatOutgrewTheFilesLimitKeepsEveryRowAcrossARestart)
+{
+    // A long position's deals of earlier days pile up; the file's limit of 1,000 rows is only advice.
+    const std::int64_t id = Open();
+    Manager().Find(id)->Pass();
+    manager.reset();
+    const Path detailPath = Root() / std::to_string(id) / "StrategyTLDetail.Detail";
+    auto detail = SaveDataFile::Load(detailPath);
+    ASSERT_TRUE(detail);
+    std::vector<tagAns_Fun1027> deals(1200);
+    for (std::size_t n = 0; n < deals.size(); ++n) {
+        deals[n].szCode = "510050";
+        deals[n].szContractNo = Format("E%zu", n);
+        deals[n].szDealNo = Format("D%zu", n);
+        deals[n].nDealDate = kToday - 1;
+    }
+    detail->blocks.Put(SaveDataBlock::FromArray(3, deals, 1000));
+    ASSERT_TRUE(detail->Save(detailPath));
+
+    Manager().LoadPositions();
+    ASSERT_TRUE(Manager().Find(id));
+    Report("510050", 'B', 10000, "S1", true, Manager().Find(id)->Head().batchTag.view());
+    Manager().Find(id)->Pass();  // a fill rewrites the detail
+    const auto rewritten = SaveDataFile::Load(detailPath);
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->blocks.Find(3)->Count(), 1201u);
+}
+
 TEST_F(PositionsTest, AnotherUsersRootEndsTheQuotesOfThePositionsBeforeAndTheFirstTakesThemBack)
 {
     Open();
