@@ -23,6 +23,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <future>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -722,6 +723,48 @@ TEST_F(CtpHost, TransfersMoveMoneyAndAreListedWithBankNames)
     const Answer accounts = Ask(1130, Account());
     ASSERT_EQ(accounts.head.result, kResultOk) << accounts.head.message;
     EXPECT_EQ(accounts.At<MidBankAccountRow>(0, 0).bankName, "工商银行");
+}
+
+TEST_F(CtpHost, RefusedTransfersMoveNothingAndSayWhy)
+{
+    const auto bankBalance = [this] {
+        auto balance = Account<MidBankQueryBody>();
+        balance.currency = '0';
+        balance.bankId = "1";
+        balance.bankPassword = "123456";
+        const Answer bank = Ask(1133, balance);
+        EXPECT_EQ(bank.head.result, kResultOk) << bank.head.message;
+        double left = 0;
+        std::memcpy(&left, bank.rows[0].data() + 36, sizeof left);
+        return left;
+    };
+    const double before = bankBalance();
+    struct Case {
+        char direction;
+        double amount;
+        std::string_view bankId, reason;
+    };
+    for (const auto& [direction, amount, bankId, reason] : {
+             Case{'I', 0, "1", "转账金额错误"},
+             Case{'I', 0.001, "1", "转账金额错误"},
+             Case{'O', std::numeric_limits<double>::quiet_NaN(), "1", "转账金额错误"},
+             Case{'O', 1e300, "1", "转账金额错误"},
+             Case{'I', 2'000'000, "1", "银行余额不足"},
+             Case{'O', 1e11, "1", "可取资金不足"},
+             Case{'I', 100, "9", "银行账户未签约"},
+         }) {
+        auto transfer = Account<MidTransferBody>();
+        transfer.currency = '0';
+        transfer.direction = direction;
+        transfer.bankId = bankId;
+        transfer.bankPassword = "123456";
+        transfer.amount = amount;
+        const Answer answer = Ask(1132, transfer);
+        EXPECT_NE(answer.head.result, kResultOk) << amount;
+        EXPECT_NE(std::string_view(answer.head.message).find(reason), std::string_view::npos)
+            << amount << ": " << answer.head.message;
+    }
+    EXPECT_DOUBLE_EQ(bankBalance(), before);
 }
 
 TEST_F(CtpHost, BranchEnquiryListsTheMarketsAndTheBranch)
