@@ -420,6 +420,13 @@ TEST_F(PositionsTest, ClosingReversesTheLegs)
     EXPECT_EQ(Notices(TL_EVENT_TL_CLOSING), std::vector<int>{0});
     const std::string closingTag = MakeBatchTag(head.batch, TL_STATE_CLOSING);
     EXPECT_EQ(closingTag.back(), '1');
+    // On file before any refresh: a crash now finds the position closing under the tag of its closing orders.
+    const auto onFile = SaveDataFile::Load(Root() / std::to_string(id) / "StrategyTLHead.head");
+    ASSERT_TRUE(onFile);
+    STRATEGYTLHEAD written;
+    ASSERT_TRUE(onFile->blocks.Find(0)->CopyElement(0, WritableBytesOf(written)));
+    EXPECT_EQ(+written.state, TL_STATE_CLOSING);
+    EXPECT_EQ(written.batchTag.view(), closingTag);
     ASSERT_EQ(sent.size(), 2u);
     for (const Sent& request : sent)
         for (const TRADEPARAM& order : request.orders)
