@@ -218,6 +218,20 @@ protected:
         return answer;
     }
 
+    /// The bank balance that the counter answers for the investor's registered bank.
+    static double BankBalance()
+    {
+        auto balance = Account<MidBankQueryBody>();
+        balance.currency = '0';
+        balance.bankId = "1";
+        balance.bankPassword = "123456";
+        const Answer bank = Ask(1133, balance);
+        EXPECT_EQ(bank.head.result, kResultOk) << bank.head.message;
+        double amount = 0;
+        std::memcpy(&amount, bank.rows[0].data() + 36, sizeof amount);
+        return amount;
+    }
+
     /// Asks with buffers that the caller laid out.
     template <class Body>
     static void AskInto(Answer& answer, std::uint32_t function, Body body, int slot = 0)
@@ -702,15 +716,7 @@ TEST_F(CtpHost, TransfersMoveMoneyAndAreListedWithBankNames)
     ASSERT_EQ(in.head.result, kResultOk) << in.head.message;
     EXPECT_FALSE(std::string_view(reinterpret_cast<const char*>(in.rows[0].data())).empty());
 
-    auto balance = Account<MidBankQueryBody>();
-    balance.currency = '0';
-    balance.bankId = "1";
-    balance.bankPassword = "123456";
-    const Answer bank = Ask(1133, balance);
-    ASSERT_EQ(bank.head.result, kResultOk) << bank.head.message;
-    double amount = 0;
-    std::memcpy(&amount, bank.rows[0].data() + 36, sizeof amount);
-    EXPECT_DOUBLE_EQ(amount, 1'000'000 - 5000);
+    EXPECT_DOUBLE_EQ(BankBalance(), 1'000'000 - 5000);
 
     const Answer history = Ask(1134, Account());
     ASSERT_EQ(history.head.result, kResultOk) << history.head.message;
@@ -727,18 +733,7 @@ TEST_F(CtpHost, TransfersMoveMoneyAndAreListedWithBankNames)
 
 TEST_F(CtpHost, RefusedTransfersMoveNothingAndSayWhy)
 {
-    const auto bankBalance = [this] {
-        auto balance = Account<MidBankQueryBody>();
-        balance.currency = '0';
-        balance.bankId = "1";
-        balance.bankPassword = "123456";
-        const Answer bank = Ask(1133, balance);
-        EXPECT_EQ(bank.head.result, kResultOk) << bank.head.message;
-        double left = 0;
-        std::memcpy(&left, bank.rows[0].data() + 36, sizeof left);
-        return left;
-    };
-    const double before = bankBalance();
+    const double before = BankBalance();
     struct Case {
         char direction;
         double amount;
@@ -764,7 +759,7 @@ TEST_F(CtpHost, RefusedTransfersMoveNothingAndSayWhy)
         EXPECT_NE(std::string_view(answer.head.message).find(reason), std::string_view::npos)
             << amount << ": " << answer.head.message;
     }
-    EXPECT_DOUBLE_EQ(bankBalance(), before);
+    EXPECT_DOUBLE_EQ(BankBalance(), before);
 }
 
 TEST_F(CtpHost, BranchEnquiryListsTheMarketsAndTheBranch)
