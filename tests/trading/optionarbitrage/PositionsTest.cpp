@@ -447,6 +447,45 @@ TEST_F(PositionsTest, ClosingReversesTheLegs)
     }
 }
 
+TEST_F(PositionsTest, TodaysOrdersOfAClosingPositionAreListedAgainAfterARestart)
+{
+    const std::int64_t id = Open();
+    const auto position = Manager().Find(id);
+    const std::string tag = position->Head().batchTag.str();
+    Report("510050", 'B', 10000, "S1", true, tag);
+    Report(kCall, 'S', 1, "O1", true, tag);
+    Report(kPut, 'B', 1, "O2", true, tag);
+    {
+        const std::scoped_lock lock(mutex);
+        tagAns_Fun1024& order = stock.orders.emplace_back();
+        order.szCode = "510050";
+        order.szContractNo = "S1";
+        order.nOrderDate = kToday;
+        order.nOrderQty = 10000;
+    }
+    position->Pass();
+    ASSERT_EQ(+position->Head().state, TL_STATE_OPENED);
+    ASSERT_EQ(position->GetOrder1024List().size(), 1u);
+
+    // Closing follows its own orders from here; the opening order stays in the position's list.
+    STRATEGYTLHEAD head = position->Head();
+    head.state = TL_STATE_CLOSING;
+    std::vector<OPENPOSPARAM> closing = ParityLegs();
+    closing[0].side = 'S';
+    closing[0].tradeTypeText = "直接卖出";
+    ASSERT_EQ(Manager().CloseTL(head, closing), 1);
+    position->Pass();
+    EXPECT_EQ(position->GetOrder1024List().size(), 1u);
+
+    manager.reset();
+    Manager().LoadPositions();
+    ASSERT_TRUE(Manager().Find(id));
+    Manager().Find(id)->Pass();
+    const auto orders = Manager().Find(id)->GetOrder1024List();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].contractNo.view(), "S1");
+}
+
 TEST_F(PositionsTest, PositionsReloadWithTheirFills)
 {
     const std::int64_t id = Open();

@@ -604,14 +604,10 @@ int SPTLProcessor::LoadDetail(const STRATEGYTLHEAD& head)
             if (m_head.state >= TL_STATE_CLOSING && param.heldQty == 0)
                 ++m_head.closeDoneLegs;
         }
-        // Today's orders come again from the account; earlier days' are kept, with every deal.
-        const int today = Today();
-        const auto earlier = [today](auto rows) {
-            std::erase_if(rows, [today](const auto& row) { return row.nOrderDate == today; });
-            return rows;
-        };
-        m_stockOrders = earlier(array.operator()<tagAns_Fun1024>(BLOCK_STOCK_ORDERS));
-        m_optionOrders = earlier(array.operator()<tagAns_Fun1336>(BLOCK_OPTION_ORDERS));
+        // Today's orders are kept too: a pass puts the account's fresh row over each that a slot still follows,
+        // and those of an opening that closing no longer follows would not come again.
+        m_stockOrders = array.operator()<tagAns_Fun1024>(BLOCK_STOCK_ORDERS);
+        m_optionOrders = array.operator()<tagAns_Fun1336>(BLOCK_OPTION_ORDERS);
         m_stockDeals = array.operator()<tagAns_Fun1027>(BLOCK_STOCK_DEALS);
         m_optionDeals = array.operator()<tagAns_Fun1342>(BLOCK_OPTION_DEALS);
         m_stockCancellable = array.operator()<tagAns_Fun1025>(BLOCK_STOCK_CANCELLABLE);
