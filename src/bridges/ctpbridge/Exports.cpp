@@ -69,7 +69,7 @@ int Zor2014_Init(int slot, MidWindow* window, std::uint32_t message, std::uintpt
     entry->message = message;
     entry->wParam = wParam;
     if (slot == 0) {
-        ApplyProxy(g_proxy);
+        UseProxy(g_proxy);
         Pool& pool = Pool::Get();
         pool.window = window;
         pool.message = message;

@@ -39,10 +39,8 @@ Instance::Instance(int index, int slotNumber) : m_index(index), slot(slotNumber)
     m_api->RegisterSpi(this);
     m_api->SubscribePublicTopic(ctp::Resume::Restart);
     m_api->SubscribePrivateTopic(ctp::Resume::Restart);
-    if (!settings->frontAddress.empty())
-        m_api->RegisterFront(settings->frontAddress);
-    for (const std::string& backup : settings->backupAddresses)
-        m_api->RegisterFront(backup);
+    for (const std::string& front : FrontsToRegister())
+        m_api->RegisterFront(front);
     m_api->Init();
 }
 

@@ -87,6 +87,18 @@ OrderCounters& Counters()
     return counters;
 }
 
+/// The proxy that the instances connect through, as the host's slot 0 last started with it.
+struct Proxy {
+    std::mutex mutex;
+    MidProxySet proxy{};
+};
+
+Proxy& ProxyInUse()
+{
+    static Proxy inUse;
+    return inUse;
+}
+
 }  // namespace
 
 bool IsSafeBrokerId(std::string_view broker)
@@ -267,23 +279,41 @@ void ApplyServers(std::span<const MidServerEntry> servers)
     });
 }
 
-void ApplyProxy(const MidProxySet& proxy)
+std::string ThroughProxy(std::string_view address, const MidProxySet& proxy)
 {
+    std::string through(address);
     if (proxy.kind == 0 || proxy.kind >= std::size(kProxySchemes) || proxy.port == 0 || proxy.host.empty())
-        return;
-    // Built as a growing text: the front field of the file would not hold an address and a proxy of full length.
-    std::string suffix = Format(" %s://", kProxySchemes[proxy.kind]);
+        return through;
+    through += Format(" %s://", kProxySchemes[proxy.kind]);
     if (!proxy.user.empty())
-        suffix += proxy.user.view();
-    suffix += ':';
+        through += proxy.user.view();
+    through += ':';
     if (!proxy.password.empty())
-        suffix += proxy.password.view();
-    suffix += Format("@%s:%u", proxy.host.view(), proxy.port);
-    Change([&](MidSettings& live) {
-        live.frontAddress += suffix;
-        for (std::string& backup : live.backupAddresses)
-            backup += suffix;
-    });
+        through += proxy.password.view();
+    through += Format("@%s:%u", proxy.host.view(), proxy.port);
+    return through;
+}
+
+void UseProxy(const MidProxySet& proxy)
+{
+    const std::scoped_lock lock(ProxyInUse().mutex);
+    ProxyInUse().proxy = proxy;
+}
+
+std::vector<std::string> FrontsToRegister()
+{
+    MidProxySet proxy;
+    {
+        const std::scoped_lock lock(ProxyInUse().mutex);
+        proxy = ProxyInUse().proxy;
+    }
+    const auto settings = Current();
+    std::vector<std::string> fronts;
+    if (!settings->frontAddress.empty())
+        fronts.push_back(ThroughProxy(settings->frontAddress, proxy));
+    for (const std::string& backup : settings->backupAddresses)
+        fronts.push_back(ThroughProxy(backup, proxy));
+    return fronts;
 }
 
 }  // namespace tt::ctpbridge

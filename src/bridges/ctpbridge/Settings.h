@@ -33,7 +33,7 @@ struct MidSettings {
     std::string branchName = "营业部";
     std::string brokerId = "2030";
     std::string marketFlags = "1111**";
-    std::string frontAddress;  ///< may grow past the file's width once a proxy is written after it
+    std::string frontAddress;
     std::array<std::string, kMarkets> exchanges = {"CFFEX", "CZCE", "DCE", "SHFE"};
     std::string productId = "VQ_Futures";
     std::string authCode;
@@ -74,8 +74,13 @@ Status SaveSettings();
 int TakeOrderNumber(int slot);
 /// Resets to the host's defaults and takes the fronts, broker and authentication code from the host's records.
 void ApplyServers(std::span<const MidServerEntry> servers);
-/// Writes the proxy after the front and every backup address.
-void ApplyProxy(const MidProxySet& proxy);
+/// The proxy that API instances made from now on connect through. It stays out of the settings, so that its
+/// password is neither shown in the settings dialog nor saved with the addresses, and taking it again adds nothing.
+void UseProxy(const MidProxySet& proxy);
+/// An address with the proxy written after it: the form the CTP API takes; the address alone without a usable proxy.
+std::string ThroughProxy(std::string_view address, const MidProxySet& proxy);
+/// The front and every backup address of the settings in force, through the proxy in use.
+std::vector<std::string> FrontsToRegister();
 /// A front address as a host record gives it, or nothing when it is no "tcp://" address.
 std::optional<std::string> AddressOf(const MidServerEntry& server);
 

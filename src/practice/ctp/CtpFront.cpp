@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -24,6 +25,14 @@ namespace {
 constexpr int kFrontId = 1;
 constexpr double kMarginRatio = 0.12;
 constexpr double kOpeningBankBalance = 1'000'000;
+/// More than any account holds: a larger amount is a typing slip, and would overflow the ledger's fen.
+constexpr double kMostTransfer = 1e12;
+
+/// A sum that a bank moves: at least a fen, and a number.
+bool IsTransferAmount(double yuan)
+{
+    return std::isfinite(yuan) && yuan >= 0.005 && yuan <= kMostTransfer;
+}
 
 /// The banks that the pretend transfer service knows, and the one every account is registered with.
 struct Bank {
@@ -958,13 +967,13 @@ void FrontLink::Transfer(Call call, const ReqTransfer& request, int id)
             refusal = Error(120, "银期转账：银行账户未签约");
         else if (password != m_front.passwords.end() && password->second != request.password.view())
             refusal = Error(121, "银期转账：资金密码错误");
-        else if (request.tradeAmount <= 0)
+        else if (!IsTransferAmount(request.tradeAmount))
             refusal = Error(122, "银期转账：转账金额错误");
         else if (in && request.tradeAmount > bank)
             refusal = Error(123, "银期转账：银行余额不足");
     }
-    const auto amount = static_cast<Money>(request.tradeAmount * kYuan + (request.tradeAmount > 0 ? 0.5 : -0.5));
     if (!refusal.errorId) {
+        const auto amount = static_cast<Money>(std::llround(request.tradeAmount * kYuan));
         if (const Status moved = m_front.broker.MoveCash(account, in ? amount : -amount); !moved)
             refusal = Error(124, moved.Reason());
     }

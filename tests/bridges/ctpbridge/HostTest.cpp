@@ -23,6 +23,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <future>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -215,6 +216,20 @@ protected:
         Answer answer;
         AskInto(answer, function, body, slot);
         return answer;
+    }
+
+    /// The bank balance that the counter answers for the investor's registered bank.
+    static double BankBalance()
+    {
+        auto balance = Account<MidBankQueryBody>();
+        balance.currency = '0';
+        balance.bankId = "1";
+        balance.bankPassword = "123456";
+        const Answer bank = Ask(1133, balance);
+        EXPECT_EQ(bank.head.result, kResultOk) << bank.head.message;
+        double amount = 0;
+        std::memcpy(&amount, bank.rows[0].data() + 36, sizeof amount);
+        return amount;
     }
 
     /// Asks with buffers that the caller laid out.
@@ -701,15 +716,7 @@ TEST_F(CtpHost, TransfersMoveMoneyAndAreListedWithBankNames)
     ASSERT_EQ(in.head.result, kResultOk) << in.head.message;
     EXPECT_FALSE(std::string_view(reinterpret_cast<const char*>(in.rows[0].data())).empty());
 
-    auto balance = Account<MidBankQueryBody>();
-    balance.currency = '0';
-    balance.bankId = "1";
-    balance.bankPassword = "123456";
-    const Answer bank = Ask(1133, balance);
-    ASSERT_EQ(bank.head.result, kResultOk) << bank.head.message;
-    double amount = 0;
-    std::memcpy(&amount, bank.rows[0].data() + 36, sizeof amount);
-    EXPECT_DOUBLE_EQ(amount, 1'000'000 - 5000);
+    EXPECT_DOUBLE_EQ(BankBalance(), 1'000'000 - 5000);
 
     const Answer history = Ask(1134, Account());
     ASSERT_EQ(history.head.result, kResultOk) << history.head.message;
@@ -722,6 +729,37 @@ TEST_F(CtpHost, TransfersMoveMoneyAndAreListedWithBankNames)
     const Answer accounts = Ask(1130, Account());
     ASSERT_EQ(accounts.head.result, kResultOk) << accounts.head.message;
     EXPECT_EQ(accounts.At<MidBankAccountRow>(0, 0).bankName, "工商银行");
+}
+
+TEST_F(CtpHost, RefusedTransfersMoveNothingAndSayWhy)
+{
+    const double before = BankBalance();
+    struct Case {
+        char direction;
+        double amount;
+        std::string_view bankId, reason;
+    };
+    for (const auto& [direction, amount, bankId, reason] : {
+             Case{'I', 0, "1", "转账金额错误"},
+             Case{'I', 0.001, "1", "转账金额错误"},
+             Case{'O', std::numeric_limits<double>::quiet_NaN(), "1", "转账金额错误"},
+             Case{'O', 1e300, "1", "转账金额错误"},
+             Case{'I', 2'000'000, "1", "银行余额不足"},
+             Case{'O', 1e11, "1", "可取资金不足"},
+             Case{'I', 100, "9", "银行账户未签约"},
+         }) {
+        auto transfer = Account<MidTransferBody>();
+        transfer.currency = '0';
+        transfer.direction = direction;
+        transfer.bankId = bankId;
+        transfer.bankPassword = "123456";
+        transfer.amount = amount;
+        const Answer answer = Ask(1132, transfer);
+        EXPECT_NE(answer.head.result, kResultOk) << amount;
+        EXPECT_NE(std::string_view(answer.head.message).find(reason), std::string_view::npos)
+            << amount << ": " << answer.head.message;
+    }
+    EXPECT_DOUBLE_EQ(BankBalance(), before);
 }
 
 TEST_F(CtpHost, BranchEnquiryListsTheMarketsAndTheBranch)

@@ -420,6 +420,13 @@ TEST_F(PositionsTest, ClosingReversesTheLegs)
     EXPECT_EQ(Notices(TL_EVENT_TL_CLOSING), std::vector<int>{0});
     const std::string closingTag = MakeBatchTag(head.batch, TL_STATE_CLOSING);
     EXPECT_EQ(closingTag.back(), '1');
+    // On file before any refresh: a crash now finds the position closing under the tag of its closing orders.
+    const auto onFile = SaveDataFile::Load(Root() / std::to_string(id) / "StrategyTLHead.head");
+    ASSERT_TRUE(onFile);
+    STRATEGYTLHEAD written;
+    ASSERT_TRUE(onFile->blocks.Find(0)->CopyElement(0, WritableBytesOf(written)));
+    EXPECT_EQ(+written.state, TL_STATE_CLOSING);
+    EXPECT_EQ(written.batchTag.view(), closingTag);
     ASSERT_EQ(sent.size(), 2u);
     for (const Sent& request : sent)
         for (const TRADEPARAM& order : request.orders)
@@ -438,6 +445,45 @@ TEST_F(PositionsTest, ClosingReversesTheLegs)
         EXPECT_EQ(leg.statusText.view(), "平仓完成") << leg.code.view();
         EXPECT_EQ(+leg.heldQty, 0);
     }
+}
+
+TEST_F(PositionsTest, TodaysOrdersOfAClosingPositionAreListedAgainAfterARestart)
+{
+    const std::int64_t id = Open();
+    const auto position = Manager().Find(id);
+    const std::string tag = position->Head().batchTag.str();
+    Report("510050", 'B', 10000, "S1", true, tag);
+    Report(kCall, 'S', 1, "O1", true, tag);
+    Report(kPut, 'B', 1, "O2", true, tag);
+    {
+        const std::scoped_lock lock(mutex);
+        tagAns_Fun1024& order = stock.orders.emplace_back();
+        order.szCode = "510050";
+        order.szContractNo = "S1";
+        order.nOrderDate = kToday;
+        order.nOrderQty = 10000;
+    }
+    position->Pass();
+    ASSERT_EQ(+position->Head().state, TL_STATE_OPENED);
+    ASSERT_EQ(position->GetOrder1024List().size(), 1u);
+
+    // Closing follows its own orders from here; the opening order stays in the position's list.
+    STRATEGYTLHEAD head = position->Head();
+    head.state = TL_STATE_CLOSING;
+    std::vector<OPENPOSPARAM> closing = ParityLegs();
+    closing[0].side = 'S';
+    closing[0].tradeTypeText = "直接卖出";
+    ASSERT_EQ(Manager().CloseTL(head, closing), 1);
+    position->Pass();
+    EXPECT_EQ(position->GetOrder1024List().size(), 1u);
+
+    manager.reset();
+    Manager().LoadPositions();
+    ASSERT_TRUE(Manager().Find(id));
+    Manager().Find(id)->Pass();
+    const auto orders = Manager().Find(id)->GetOrder1024List();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].contractNo.view(), "S1");
 }
 
 TEST_F(PositionsTest, PositionsReloadWithTheirFills)
@@ -479,6 +525,34 @@ TEST_F(PositionsTest, PositionsReloadWithTheirFills)
     Report(kPut, 'B', 1, "O2", true, heads[0].batchTag.view());
     Manager().Find(id)->Pass();
     EXPECT_EQ(+Manager().Find(id)->Head().state, TL_STATE_OPENED);
+}
+
+TEST_F(PositionsTest, ADealCacheThatOutgrewTheFilesLimitKeepsEveryRowAcrossARestart)
+{
+    // A long position's deals of earlier days pile up; the file's limit of 1,000 rows is only advice.
+    const std::int64_t id = Open();
+    Manager().Find(id)->Pass();
+    manager.reset();
+    const Path detailPath = Root() / std::to_string(id) / "StrategyTLDetail.Detail";
+    auto detail = SaveDataFile::Load(detailPath);
+    ASSERT_TRUE(detail);
+    std::vector<tagAns_Fun1027> deals(1200);
+    for (std::size_t n = 0; n < deals.size(); ++n) {
+        deals[n].szCode = "510050";
+        deals[n].szContractNo = Format("E%zu", n);
+        deals[n].szDealNo = Format("D%zu", n);
+        deals[n].nDealDate = kToday - 1;
+    }
+    detail->blocks.Put(SaveDataBlock::FromArray(3, deals, 1000));
+    ASSERT_TRUE(detail->Save(detailPath));
+
+    Manager().LoadPositions();
+    ASSERT_TRUE(Manager().Find(id));
+    Report("510050", 'B', 10000, "S1", true, Manager().Find(id)->Head().batchTag.view());
+    Manager().Find(id)->Pass();  // a fill rewrites the detail
+    const auto rewritten = SaveDataFile::Load(detailPath);
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->blocks.Find(3)->Count(), 1201u);
 }
 
 TEST_F(PositionsTest, AnotherUsersRootEndsTheQuotesOfThePositionsBeforeAndTheFirstTakesThemBack)

@@ -185,12 +185,7 @@ int TLMgr::OpenTL(STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
     }
     head.id = live.id;
     const std::shared_ptr<TLInterface> added = AddPosition(std::move(position));
-    // The head is on file at once: a position whose orders went out is never lost.
-    const STRATEGYTLHEAD written = added->Head();
-    if (HeadFile(written).Save(folder / std::string(kHeadFileName))) {
-        const std::scoped_lock lock(m_mutex);
-        m_savedHeads[written.id] = HeadFile(written).Encode();
-    }
+    SaveHeadNow(added->Head());
     SubscribeLegCodes(legs);
     Notify(TL_EVENT_TL_OPENED, 0);
     return 1;
@@ -224,6 +219,7 @@ int TLMgr::CloseTL(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> leg
         position->Resume();
         return 0;
     }
+    SaveHeadNow(position->Head());
     Notify(TL_EVENT_TL_CLOSING, 0);
     return 1;
 }
@@ -474,6 +470,16 @@ int TLMgr::WriteHeads()
         }
     }
     return static_cast<int>(positions.size());
+}
+
+void TLMgr::SaveHeadNow(const STRATEGYTLHEAD& head)
+{
+    const SaveDataFile file = HeadFile(head);
+    const std::scoped_lock lock(m_mutex);
+    if (file.Save(m_root / std::to_string(head.id) / std::string(kHeadFileName)))
+        m_savedHeads[head.id] = file.Encode();
+    else
+        LogWarning("套利头寸无法保存: %lld", head.id);
 }
 
 void TLMgr::StartWorker()

@@ -29,6 +29,8 @@ enum DetailBlock : std::uint32_t {
     BLOCK_OPTION_DEALS = 6,
     BLOCK_FIRST_SLOTS = 7,
 };
+/// The limits that the file records for its readers. Ours read every row written: a cache that outgrew its limit,
+/// as a long position's deals can, must not lose rows at a restart.
 constexpr std::uint32_t kMostLegs = 2000, kMostRows = 1000, kMostSlots = 1000;
 
 constexpr std::size_t kStockCode = 32;
@@ -582,11 +584,11 @@ int SPTLProcessor::LoadDetail(const STRATEGYTLHEAD& head)
         const auto file = SaveDataFile::Load(path);
         if (!file)
             return 0;
-        const auto array = [&]<class Row>(std::uint32_t id, std::size_t most) {
+        const auto array = [&]<class Row>(std::uint32_t id) {
             const SaveDataBlock* block = file->blocks.Find(id);
-            return block ? block->Array<Row>(most) : std::vector<Row>{};
+            return block ? block->Array<Row>() : std::vector<Row>{};
         };
-        const std::vector<OPENPOSPARAM> legs = array.operator()<OPENPOSPARAM>(BLOCK_LEGS, kMostLegs);
+        const std::vector<OPENPOSPARAM> legs = array.operator()<OPENPOSPARAM>(BLOCK_LEGS);
         if (legs.empty())
             return 0;
         m_legs.clear();
@@ -596,24 +598,20 @@ int SPTLProcessor::LoadDetail(const STRATEGYTLHEAD& head)
             leg.param = param;
             std::ranges::fill(leg.param.slotPointer, 0);
             if (param.slotCount >= 1)
-                leg.slots = array.operator()<LEGORDERINFO>(block++, kMostSlots);
+                leg.slots = array.operator()<LEGORDERINFO>(block++);
             if (m_head.state <= TL_STATE_OPENED && param.toOpenQty == 0)
                 ++m_head.openDoneLegs;
             if (m_head.state >= TL_STATE_CLOSING && param.heldQty == 0)
                 ++m_head.closeDoneLegs;
         }
-        // Today's orders come again from the account; earlier days' are kept, with every deal.
-        const int today = Today();
-        const auto earlier = [today](auto rows) {
-            std::erase_if(rows, [today](const auto& row) { return row.nOrderDate == today; });
-            return rows;
-        };
-        m_stockOrders = earlier(array.operator()<tagAns_Fun1024>(BLOCK_STOCK_ORDERS, kMostRows));
-        m_optionOrders = earlier(array.operator()<tagAns_Fun1336>(BLOCK_OPTION_ORDERS, kMostRows));
-        m_stockDeals = array.operator()<tagAns_Fun1027>(BLOCK_STOCK_DEALS, kMostRows);
-        m_optionDeals = array.operator()<tagAns_Fun1342>(BLOCK_OPTION_DEALS, kMostRows);
-        m_stockCancellable = array.operator()<tagAns_Fun1025>(BLOCK_STOCK_CANCELLABLE, kMostRows);
-        m_optionCancellable = array.operator()<tagAns_Fun1340>(BLOCK_OPTION_CANCELLABLE, kMostRows);
+        // Today's orders are kept too: a pass puts the account's fresh row over each that a slot still follows,
+        // and those of an opening that closing no longer follows would not come again.
+        m_stockOrders = array.operator()<tagAns_Fun1024>(BLOCK_STOCK_ORDERS);
+        m_optionOrders = array.operator()<tagAns_Fun1336>(BLOCK_OPTION_ORDERS);
+        m_stockDeals = array.operator()<tagAns_Fun1027>(BLOCK_STOCK_DEALS);
+        m_optionDeals = array.operator()<tagAns_Fun1342>(BLOCK_OPTION_DEALS);
+        m_stockCancellable = array.operator()<tagAns_Fun1025>(BLOCK_STOCK_CANCELLABLE);
+        m_optionCancellable = array.operator()<tagAns_Fun1340>(BLOCK_OPTION_CANCELLABLE);
         m_savedDetail = file->Encode();
         BuildCancelInfoList();
         BuildOrderInfoList();

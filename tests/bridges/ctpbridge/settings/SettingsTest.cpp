@@ -77,26 +77,46 @@ TEST_F(CtpSettings, HostServersGiveTheFrontAndTheBackups)
 TEST_F(CtpSettings, TheProxyIsWrittenAfterAnAddressOfAnyLength)
 {
     const std::string longest = "tcp://" + std::string(243, 'h') + ":41205";  // 255 bytes, the file's most
-    Change([&](MidSettings& settings) {
-        settings.frontAddress = longest;
-        settings.backupAddresses = {"tcp://b:1"};
-    });
     MidProxySet proxy;
     proxy.kind = 3;
     proxy.host = std::string(31, 'p');
     proxy.port = 1080;
     proxy.user = std::string(31, 'u');
     proxy.password = std::string(31, 'w');
-    ApplyProxy(proxy);
-    const std::string suffix =
-        Format(" sock5://%s:%s@%s:1080", std::string(31, 'u'), std::string(31, 'w'), std::string(31, 'p'));
-    EXPECT_EQ(Current()->frontAddress, longest + suffix);
-    EXPECT_EQ(Current()->backupAddresses.front(), "tcp://b:1" + suffix);
-
-    Change([](MidSettings& settings) { settings.frontAddress = "tcp://a:1"; });
+    EXPECT_EQ(ThroughProxy(longest, proxy), longest + Format(" sock5://%s:%s@%s:1080", std::string(31, 'u'),
+                                                             std::string(31, 'w'), std::string(31, 'p')));
     proxy.user = proxy.password = "";
-    ApplyProxy(proxy);
-    EXPECT_EQ(Current()->frontAddress, Format("tcp://a:1 sock5://:@%s:1080", std::string(31, 'p')));
+    EXPECT_EQ(ThroughProxy("tcp://a:1", proxy), Format("tcp://a:1 sock5://:@%s:1080", std::string(31, 'p')));
+    for (const std::uint32_t kind : {0u, 5u}) {
+        proxy.kind = kind;
+        EXPECT_EQ(ThroughProxy("tcp://a:1", proxy), "tcp://a:1") << kind;
+    }
+}
+
+TEST_F(CtpSettings, TheProxyReachesTheApiOnlyOnceAndNeverTheSettings)
+{
+    WriteSettings({{"前置地址", "tcp://a:1"}, {"备用地址个数", "1"}, {"备用地址0", "tcp://b:2"}});
+    LoadSettings();
+    MidProxySet proxy;
+    proxy.kind = 4;
+    proxy.host = "proxy";
+    proxy.port = 8080;
+    proxy.user = "trader";
+    proxy.password = "secret";
+    // The host's slot 0 starts twice, as after a quit: the addresses take the proxy once.
+    UseProxy(proxy);
+    UseProxy(proxy);
+    const std::vector<std::string> expected = {"tcp://a:1 http://trader:secret@proxy:8080",
+                                               "tcp://b:2 http://trader:secret@proxy:8080"};
+    EXPECT_EQ(FrontsToRegister(), expected);
+    // The settings dialog shows and saves the addresses alone; the proxy's password is never written.
+    EXPECT_EQ(Current()->frontAddress, "tcp://a:1");
+    ASSERT_TRUE(SaveSettings());
+    const IniFile saved = IniFile::LoadOrEmpty(SettingsFile());
+    EXPECT_EQ(saved.GetText("后台处理方式", "前置地址"), "tcp://a:1");
+    EXPECT_EQ(saved.GetText("后台处理方式", "备用地址0"), "tcp://b:2");
+    UseProxy({});
+    EXPECT_EQ(FrontsToRegister(), (std::vector<std::string>{"tcp://a:1", "tcp://b:2"}));
 }
 
 TEST(CtpRows, ErrorTextsAreCutBetweenCharactersToTheMessageField)

@@ -311,6 +311,9 @@ private:
     void LoadTL(const Path& folder);
     /// Totals each head and writes the files that changed; the number of positions.
     int WriteHeads();
+    /// Writes a head at once, when its orders have just gone out: a crash before the next refresh must not find the
+    /// position as it was before them.
+    void SaveHeadNow(const STRATEGYTLHEAD& head);
     std::shared_ptr<TLInterface> AddPosition(std::unique_ptr<TLInterface> position);
     void Notify(WPARAM event, LPARAM argument);
     /// Runs `notice` on the window thread while the manager lives.
