@@ -153,6 +153,26 @@ TEST_F(DetailListsView, EachListHasTheQuoteAndFollowsAChangeOfSecurity)
     EXPECT_TRUE(WaitUntil([&] { return follows(other); }, 20000)) << other;
 }
 
+TEST_F(DetailListsView, TheMarketStatisticsGroupRestylesBothListsAtOnce)
+{
+    Open("600000");
+    Key('T', Modifier::Alt);
+    auto* market = Docked<CVQWndLevel2MarketDynStat>(ViewWnd::MarketStatistics);
+    ASSERT_TRUE(market);
+    PropertyPages pages;
+    auto* chart = dynamic_cast<CVQWndRealChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(chart);
+    chart->OnSetPropertyInfo(pages);
+    auto* spacing = FindRow(pages, "市场排名统计", "行间距:");
+    ASSERT_TRUE(spacing);
+    const int wanted = market->AskList().m_listSet.rowSpacing + 5;
+    spacing->at(0).number.Set(wanted);
+    ASSERT_TRUE(spacing->at(0).changed);
+    spacing->at(0).changed();
+    for (CVQWndLevel2MarketDynStat_List* side : {&market->AskList(), &market->BidList()})
+        EXPECT_EQ(side->m_listSet.rowSpacing, wanted) << side->GetListTitle();
+}
+
 TEST_F(DetailListsView, TheChartsUpAndDownKeysMoveTheTickDetailWithoutACursor)
 {
     const auto [chart, detail] = ShowTickDetail();
