@@ -153,6 +153,7 @@ private:
     VQLISTSET_COLOR m_linksColor;
     VQLISTSET_SET m_linksSet{.rowSpacing = kNeverSaved};
     std::int32_t m_linksTab = 0;
+    LinkColumnWidths m_linksWidths{};
     winInformation* m_linksList = nullptr;
     FieldColors* m_linksColors = nullptr;
     const VQPRICE_PANCOLOR* m_linksBoardColors = nullptr;
