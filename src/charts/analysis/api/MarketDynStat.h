@@ -136,6 +136,8 @@ public:
 private:
     bool ShowsLinks() const { return m_quote && m_quote->market == "HK"; }
     void Arrange();
+    /// Opens the settings of the lists where the view keeps them.
+    void ShowSettings();
 
     std::int32_t m_currentTab = 0;
     CDockViewTabCtrl m_tabs{this};

@@ -17,6 +17,7 @@
 #include "charts/analysis/detail/market/MarketDynStatView.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/view/ClassicView.h"
+#include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -171,6 +172,16 @@ TEST_F(DetailListsView, TheMarketStatisticsGroupRestylesBothListsAtOnce)
     spacing->at(0).changed();
     for (CVQWndLevel2MarketDynStat_List* side : {&market->AskList(), &market->BidList()})
         EXPECT_EQ(side->m_listSet.rowSpacing, wanted) << side->GetListTitle();
+
+    // Its menu's "属性(&R)" opens these settings, which are the view's.
+    market->AskList().OnVQProcessor(CVQWndLevel2MarketDynStat::kProperties, {});
+    Pump();
+    PropertyGrid* shown = GetPropertyWindowGrid();
+    ASSERT_TRUE(shown);
+    const PropertyPages& open = shown->GetPages();
+    ASSERT_LT(shown->GetPage(), std::ssize(open.pages));
+    EXPECT_EQ(open.pages[shown->GetPage()].caption, "辅助窗口");
+    EXPECT_TRUE(Shows(*shown, "行间距:"));
 }
 
 TEST_F(DetailListsView, TheChartsUpAndDownKeysMoveTheTickDetailWithoutACursor)
