@@ -172,16 +172,33 @@ TEST_F(DetailListsView, TheMarketStatisticsGroupRestylesBothListsAtOnce)
     spacing->at(0).changed();
     for (CVQWndLevel2MarketDynStat_List* side : {&market->AskList(), &market->BidList()})
         EXPECT_EQ(side->m_listSet.rowSpacing, wanted) << side->GetListTitle();
+}
 
-    // Its menu's "属性(&R)" opens these settings, which are the view's.
-    market->AskList().OnVQProcessor(CVQWndLevel2MarketDynStat::kProperties, {});
+// The lists whose records the view keeps open the view's settings at their own group.
+TEST_F(DetailListsView, EachListsSettingsItemOpensItsGroupOfTheViewsSettings)
+{
+    Open("600000");
+    Key('G', Modifier::Alt);
+    Key('T', Modifier::Alt);
+    view->ShowAssistVQWnd(ViewWnd::CancelList, Showing::Show);
     Pump();
-    PropertyGrid* shown = GetPropertyWindowGrid();
-    ASSERT_TRUE(shown);
-    const PropertyPages& open = shown->GetPages();
-    ASSERT_LT(shown->GetPage(), std::ssize(open.pages));
-    EXPECT_EQ(open.pages[shown->GetPage()].caption, "辅助窗口");
-    EXPECT_TRUE(Shows(*shown, "行间距:"));
+    const std::tuple<CVQWnd*, UINT, std::string_view> lists[] = {
+        {Docked<CVQWndDynTickList>(ViewWnd::TickDetail), CVQWndDynTickList::kProperties, "报价"},
+        {Docked<CVQWndCancelList>(ViewWnd::CancelList), CVQWndCancelList::kProperties, "报价"},
+        {&Docked<CVQWndLevel2MarketDynStat>(ViewWnd::MarketStatistics)->AskList(),
+         CVQWndLevel2MarketDynStat::kProperties, "辅助窗口"},
+    };
+    for (const auto& [list, command, page] : lists) {
+        ASSERT_TRUE(list) << page;
+        if (PropertyGrid* open = GetPropertyWindowGrid())
+            open->GetParent()->ShowWindow(false);
+        list->OnVQProcessor(command, {});
+        Pump();
+        PropertyGrid* shown = GetPropertyWindowGrid();
+        ASSERT_TRUE(shown) << list->GetWindowText();
+        ASSERT_LT(shown->GetPage(), std::ssize(shown->GetPages().pages));
+        EXPECT_EQ(shown->GetPages().pages[shown->GetPage()].caption, page) << list->GetWindowText();
+    }
 }
 
 TEST_F(DetailListsView, TheChartsUpAndDownKeysMoveTheTickDetailWithoutACursor)

@@ -6,9 +6,7 @@
 #include "charts/analysis/detail/ListMenus.h"
 #include "charts/analysis/detail/ListWidth.h"
 #include "charts/analysis/detail/SelfCodeMenu.h"
-#include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/MiniDockCtrl.h"
-#include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Quotes.h"
@@ -447,21 +445,7 @@ bool CVQWndLevel2MarketDynStat::OnVQProcessor(UINT command, CommandValue)
 void CVQWndLevel2MarketDynStat::ShowSettings()
 {
     // The lists' records are the view's: they are set on its chart's pages, beside the other assist windows.
-    constexpr std::string_view kPage = "辅助窗口", kGroup = "市场排名统计";
-    CVQView* view = GetParentView();
-    CVQWnd* chart = view ? view->GetMainVQWnd() : nullptr;
-    PropertyPages pages;
-    if (!chart || !chart->OnSetPropertyInfo(pages))
-        return;
-    for (int page = 0; page < std::ssize(pages.pages); ++page) {
-        const auto& groups = pages.pages[page].groups;
-        if (pages.pages[page].caption != kPage)
-            continue;
-        const auto group = std::ranges::find(groups, kGroup, &PropertyGroup::caption);
-        if (group != groups.end())
-            chart->ActivePropertyPage(page, static_cast<int>(group - groups.begin()));
-        return;
-    }
+    ShowViewSettings(*this, "辅助窗口", "市场排名统计");
 }
 
 }  // namespace tt::charts
