@@ -357,6 +357,8 @@ private:
     void LoadSavedSecurity();
 
     void PopupDateLabelMenu(CPoint point);
+    /// The strip's list button: every label, for those that its arrows hide.
+    void PopupDateLabelList(CPoint screenPoint);
 
     WndRef<CWnd> m_dateLabelOwner;
     CRect m_dateButton;

@@ -44,6 +44,9 @@ TT_API std::vector<HKLinkedItem> BuildLinkedItems(std::span<const SecurityKey> l
 
 /// The tabs of the linked securities list.
 enum class LinkTab { All, Calls, Puts, Bulls, Bears, Others };
+/// The column widths that the user gave the linked securities, one array a kind of columns (warrants, callable
+/// contracts, others, and one spare), by column record; 0 keeps a column's own width.
+using LinkColumnWidths = std::array<std::array<std::int32_t, 32>, 4>;
 /// Whether a security of that type belongs under a tab.
 TT_API bool IsOnLinkTab(LinkTab tab, std::uint32_t type);
 
@@ -141,6 +144,10 @@ public:
     ~CVQWndLinkedSecurity() override;
 
     void SetUnderlyingHQ(stock_hq* quote) { m_underlying = quote; }
+    /// Where the widths that the user drags are kept; they outlive the window. Set before it is created.
+    void SetColumnWidths(LinkColumnWidths* widths) { m_widths = widths; }
+    /// Keeps the widths of the columns shown.
+    void KeepColumnWidths();
     void SetLinksSetInfo(winInformation* list, FieldColors* colors, const VQPRICE_PANCOLOR* boardColors);
     void SelectTab(LinkTab tab);
     LinkTab CurrentTab() const { return m_tab; }
@@ -165,6 +172,7 @@ private:
     void Reload();
 
     stock_hq* m_underlying = nullptr;
+    LinkColumnWidths* m_widths = nullptr;
     std::string m_lastKey;
     int m_lastCount = -1;
     LinkTab m_tab = LinkTab::All;

@@ -136,6 +136,8 @@ public:
 private:
     bool ShowsLinks() const { return m_quote && m_quote->market == "HK"; }
     void Arrange();
+    /// Opens the settings of the lists where the view keeps them.
+    void ShowSettings();
 
     std::int32_t m_currentTab = 0;
     CDockViewTabCtrl m_tabs{this};
@@ -153,6 +155,7 @@ private:
     VQLISTSET_COLOR m_linksColor;
     VQLISTSET_SET m_linksSet{.rowSpacing = kNeverSaved};
     std::int32_t m_linksTab = 0;
+    LinkColumnWidths m_linksWidths{};
     winInformation* m_linksList = nullptr;
     FieldColors* m_linksColors = nullptr;
     const VQPRICE_PANCOLOR* m_linksBoardColors = nullptr;

@@ -100,6 +100,7 @@ enum : std::uint32_t {
     ZoomOut = 36104,
     ListFromKLine = 36466,
     PageTurned = 0x20000A,
+    FirstDateLabel = 0x200028,  ///< one command a date label, by its place; the typed-in day's follows the table
     LockScreen = 0x20006B,
     LockStock = 0x20006C,
     GoToPastDate = 0x200124,

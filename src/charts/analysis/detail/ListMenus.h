@@ -39,5 +39,7 @@ inline void AddHongKongListItems(CMenu& menu, int names, bool vertical)
 void AddRefresh(CMenu& menu, UINT refresh);
 /// Shows the menu of a detail list at the click, in the interface language.
 void TrackListMenu(CMenu& menu, const CWnd& list, CPoint point);
+/// "属性(&R)" of a list whose records the view keeps: opens the view's chart's settings at the list's group.
+void ShowViewSettings(const CVQWnd& list, std::string_view page, std::string_view group);
 
 }  // namespace tt::charts

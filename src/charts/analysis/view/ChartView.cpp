@@ -91,6 +91,7 @@ int CVQPLXChartView::OnCreate()
         return false;
     };
     m_dateLabels.onSelect = [this](int index) { SelectDateLabel(m_dateLabels.GetTabItemID(index)); };
+    m_dateLabels.onListButton = [this](CPoint corner) { PopupDateLabelList(corner); };
     if (m_nMainMode < 0 || m_nMainMode >= GetDockModeCount() || !HasModeWindow(m_nMainMode - m_nModeBase))
         m_nMainMode = m_nModeBase;
     ChangePLXChart(m_nMainMode);

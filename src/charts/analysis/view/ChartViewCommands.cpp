@@ -35,7 +35,7 @@ constexpr int kMostSteps = 16;
 constexpr UINT kLastAssistWndCommand = CVQMiniDockCtrl::kFirstAssistWndCommand + 31,
                kLastAssistGroupCommand = CVQMiniDockCtrl::kFirstAssistGroupCommand + 15;
 /// The commands that choose a date label by its place.
-constexpr UINT kFirstLabelCommand = 0x200028, kMostLabels = 61;
+constexpr UINT kMostLabels = 61;
 /// The period buttons of the K-line tool bar, and the chart's commands for them.
 constexpr std::pair<UINT, UINT> kPeriodButtons[] = {
     {33020, ChartCmd::PeriodTick + 1}, {33021, ChartCmd::PeriodTick + 2}, {33022, ChartCmd::Period10Minutes},
@@ -567,8 +567,8 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
             Post([this, chosen = *result.chosen] { ShowClass(chosen); });
         return result.handled;
     }
-    if (command >= kFirstLabelCommand && command < kFirstLabelCommand + kMostLabels) {
-        const int label = static_cast<int>(command - kFirstLabelCommand);
+    if (command >= ViewKey::FirstDateLabel && command < ViewKey::FirstDateLabel + kMostLabels) {
+        const int label = static_cast<int>(command - ViewKey::FirstDateLabel);
         SelectDateLabel(label < static_cast<int>(m_dateTables.size()) ? label : -1);
         ReflastHistoryHqList();
         return true;

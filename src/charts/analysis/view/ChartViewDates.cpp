@@ -19,6 +19,8 @@ namespace {
 constexpr int kSpecial = -1;
 static_assert(quotes::kNoRequest == -1, "the view's channels start closed");
 /// The label menu's commands; the common dates come first.
+/// The most labels that the strip's list button offers; the rest are reached by its arrows.
+constexpr int kMostListedLabels = 50;
 constexpr UINT kRefreshDay = 0x20011E, kDeleteLabel = 0x200121, kSetLabel = MenuCmd::ChoosePastDate,
                kKeepSpecial = MenuCmd::ChoosePastDate + 1;
 
@@ -246,6 +248,19 @@ void CVQPLXChartView::PopupDateLabelMenu(CPoint point)
         menu.Add(kRefreshDay, text("刷新(&F)"));
     }
     menu.TrackPopupMenu(owner->ClientToScreen(point), *owner);
+}
+
+void CVQPLXChartView::PopupDateLabelList(CPoint screenPoint)
+{
+    CWnd* owner = m_dateLabelOwner.get();
+    if (!owner)
+        return;
+    CMenu menu;
+    const int current = m_dateLabels.GetCurSel();
+    for (int label = 0; label < std::min(m_dateLabels.GetItemCount(), kMostListedLabels); ++label)
+        menu.Add(ViewKey::FirstDateLabel + label, m_dateLabels.GetTabItemText(label)).Radio(label == current);
+    if (const UINT chosen = menu.Choose(screenPoint, *owner))
+        OnVQProcessor(chosen, {});
 }
 
 bool CVQPLXChartView::SetQuotationDate(UINT command)

@@ -136,6 +136,36 @@ TEST_F(LinkedSecurities, TheQuoteListShowsEachTabsKind)
     EXPECT_EQ(window->Shown()[0].code.view(), "56789");
 }
 
+// A width dragged in one kind of columns is kept for it over a change of tab, and for the next window.
+TEST_F(LinkedSecurities, EachKindOfColumnsKeepsTheWidthsThatTheUserGaveThem)
+{
+    constexpr int kCodeRecord = 2, kDragged = 150;
+    LinkColumnWidths widths{};
+    const auto codeWidth = [](CVQWndLinkedSecurity& window) {
+        return window.List().Header().columns[kCodeRecord].pixelWidth;
+    };
+    auto window = MakeWnd<CVQWndLinkedSecurity>();
+    window->SetColumnWidths(&widths);
+    window->SetUnderlyingHQ(&underlying);
+    window->Create("Links", &Host(), -1, {0, 0, 800, 300});
+    ASSERT_EQ(window->List().Header().columns[kCodeRecord].id, 11) << "the code";
+    const std::int16_t own = codeWidth(*window);
+    ASSERT_NE(own, kDragged);
+    window->List().Header().columns[kCodeRecord].pixelWidth = kDragged;  // as a drag of its border leaves it
+
+    window->SelectTab(LinkTab::Bulls);
+    EXPECT_EQ(codeWidth(*window), own) << "the contracts' columns have widths of their own";
+    window->SelectTab(LinkTab::Calls);
+    EXPECT_EQ(codeWidth(*window), kDragged) << "the calls show the warrants' columns";
+    window->DestroyWindow();
+
+    auto next = MakeWnd<CVQWndLinkedSecurity>();
+    next->SetColumnWidths(&widths);
+    next->SetUnderlyingHQ(&underlying);
+    next->Create("Links", &Host(), -1, {0, 0, 800, 300});
+    EXPECT_EQ(codeWidth(*next), kDragged);
+}
+
 // Beside a chart the list is narrower than its columns: their bar scrolls it sideways, past the locked ones.
 TEST_F(LinkedSecurities, TheQuoteListScrollsSidewaysToItsLastColumns)
 {

@@ -17,6 +17,7 @@
 #include "charts/analysis/detail/market/MarketDynStatView.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/view/ClassicView.h"
+#include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -151,6 +152,53 @@ TEST_F(DetailListsView, EachListHasTheQuoteAndFollowsAChangeOfSecurity)
     ASSERT_FALSE(other.empty());
     Open(other);
     EXPECT_TRUE(WaitUntil([&] { return follows(other); }, 20000)) << other;
+}
+
+TEST_F(DetailListsView, TheMarketStatisticsGroupRestylesBothListsAtOnce)
+{
+    Open("600000");
+    Key('T', Modifier::Alt);
+    auto* market = Docked<CVQWndLevel2MarketDynStat>(ViewWnd::MarketStatistics);
+    ASSERT_TRUE(market);
+    PropertyPages pages;
+    auto* chart = dynamic_cast<CVQWndRealChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(chart);
+    chart->OnSetPropertyInfo(pages);
+    auto* spacing = FindRow(pages, "市场排名统计", "行间距:");
+    ASSERT_TRUE(spacing);
+    const int wanted = market->AskList().m_listSet.rowSpacing + 5;
+    spacing->at(0).number.Set(wanted);
+    ASSERT_TRUE(spacing->at(0).changed);
+    spacing->at(0).changed();
+    for (CVQWndLevel2MarketDynStat_List* side : {&market->AskList(), &market->BidList()})
+        EXPECT_EQ(side->m_listSet.rowSpacing, wanted) << side->GetListTitle();
+}
+
+// The lists whose records the view keeps open the view's settings at their own group.
+TEST_F(DetailListsView, EachListsSettingsItemOpensItsGroupOfTheViewsSettings)
+{
+    Open("600000");
+    Key('G', Modifier::Alt);
+    Key('T', Modifier::Alt);
+    view->ShowAssistVQWnd(ViewWnd::CancelList, Showing::Show);
+    Pump();
+    const std::tuple<CVQWnd*, UINT, std::string_view> lists[] = {
+        {Docked<CVQWndDynTickList>(ViewWnd::TickDetail), CVQWndDynTickList::kProperties, "报价"},
+        {Docked<CVQWndCancelList>(ViewWnd::CancelList), CVQWndCancelList::kProperties, "报价"},
+        {&Docked<CVQWndLevel2MarketDynStat>(ViewWnd::MarketStatistics)->AskList(),
+         CVQWndLevel2MarketDynStat::kProperties, "辅助窗口"},
+    };
+    for (const auto& [list, command, page] : lists) {
+        ASSERT_TRUE(list) << page;
+        if (PropertyGrid* open = GetPropertyWindowGrid())
+            open->GetParent()->ShowWindow(false);
+        list->OnVQProcessor(command, {});
+        Pump();
+        PropertyGrid* shown = GetPropertyWindowGrid();
+        ASSERT_TRUE(shown) << list->GetWindowText();
+        ASSERT_LT(shown->GetPage(), std::ssize(shown->GetPages().pages));
+        EXPECT_EQ(shown->GetPages().pages[shown->GetPage()].caption, page) << list->GetWindowText();
+    }
 }
 
 TEST_F(DetailListsView, TheChartsUpAndDownKeysMoveTheTickDetailWithoutACursor)

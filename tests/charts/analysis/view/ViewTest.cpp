@@ -575,6 +575,24 @@ TEST_F(AnalysisView, ALabelIsChosenByAClickAndMovedByDraggingIt)
     EXPECT_EQ(view->GetSelectedDateIndex(), 2);
 }
 
+TEST_F(AnalysisView, TheStripsListButtonOffersEveryLabelAndChoosesTheListsDay)
+{
+    ASSERT_GE(DateLabel(1).x, 0);
+    const auto dates = view->GetDateTables();
+    const std::string last = dates.back().caption;
+    ASSERT_EQ(std::ranges::count(dates, last, &VQPriceListDateTable::caption), 1) << last;
+    const CRect strip = view->DateLabelStrip().GetTabPos();
+    const CPoint listButton{strip.right - 3, strip.CenterPoint().y};
+    // The last label lies beyond the strip's arrows on a list of ordinary width; the list button still reaches it.
+    ChooseMenu(last);
+    view->OnDateLabelMouse(WM_LBUTTONDOWN, MK_LBUTTON, listButton);
+    Pump();
+    const int chosen = static_cast<int>(dates.size()) - 1;
+    EXPECT_EQ(view->GetSelectedDateIndex(), chosen);
+    EXPECT_EQ(List().dateTable, &view->GetDateTables()[chosen]);
+    EXPECT_TRUE(view->ShowsDateLabels());
+}
+
 TEST_F(AnalysisView, TheRightButtonOrADoubleClickOnALabelSetsItsPeriod)
 {
     Pump();

@@ -344,10 +344,7 @@ bool CVQWndCancelList::OnVQProcessor(UINT command, CommandValue argument)
         if (CVQView* view = GetParentView())
             view->PostMessage(WM_VQPROCESSOR, kCloseWindow, 0);
         return true;
-    case kProperties:
-        if (CVQView* view = GetParentView())
-            view->ActivePropertyPage(9, 0);
-        return true;
+    case kProperties: ShowViewSettings(*this, "报价", "盘口明细"); return true;
     case kRefreshData:
         if (m_quote)
             m_stream.Request(GetSafeHwnd(), *m_quote, TickStream::Kind::Ticks, true);

@@ -332,10 +332,7 @@ bool CVQWndDynTickList::OnVQProcessor(UINT command, CommandValue argument)
     switch (command) {
     case kCopy: CopyDataToClipboard(0, GetRecordCount()); return true;
     case kClose: Show(false); return true;
-    case kProperties:
-        if (CVQView* view = GetParentView())
-            view->ActivePropertyPage(9, 0);
-        return true;
+    case kProperties: ShowViewSettings(*this, "报价", "盘口明细"); return true;
     case kCompactTen:
     case kClassicFive:
     case kClassicTen:

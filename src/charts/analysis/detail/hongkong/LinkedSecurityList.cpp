@@ -49,12 +49,24 @@ constexpr LinkColumn kOtherColumns[] = {
     {18}, {20, "现量"}, {19}, {22}, {15, "最高价"}, {16, "最低价"}, {13, "前收盘"},
 };
 
-std::span<const LinkColumn> ColumnsOf(LinkTab tab)
+/// The kinds of columns, which are also the arrays of their widths.
+enum ColumnKind { Warrants, Contracts, Others };
+
+ColumnKind ColumnKindOf(LinkTab tab)
 {
     switch (tab) {
     case LinkTab::Bulls:
-    case LinkTab::Bears: return kContractColumns;
-    case LinkTab::Others: return kOtherColumns;
+    case LinkTab::Bears: return Contracts;
+    case LinkTab::Others: return Others;
+    default: return Warrants;
+    }
+}
+
+std::span<const LinkColumn> ColumnsOf(LinkTab tab)
+{
+    switch (ColumnKindOf(tab)) {
+    case Contracts: return kContractColumns;
+    case Others: return kOtherColumns;
     default: return kWarrantColumns;
     }
 }
@@ -136,8 +148,19 @@ bool CVQWndLinkedSecurity::OnVQProcessor(UINT command, CommandValue argument)
     return true;
 }
 
+void CVQWndLinkedSecurity::KeepColumnWidths()
+{
+    if (!m_widths || !m_list)
+        return;
+    auto& widths = (*m_widths)[ColumnKindOf(m_tab)];
+    const auto columns = m_list->Header().Columns();
+    for (std::size_t record = 0; record < std::min(columns.size(), widths.size()); ++record)
+        widths[record] = std::max<std::int32_t>(columns[record].pixelWidth, 0);
+}
+
 void CVQWndLinkedSecurity::SelectTab(LinkTab tab)
 {
+    KeepColumnWidths();
     m_tab = tab;
     m_tabs.SetCurSelTo(static_cast<int>(tab));
     SetLinkedHead();
@@ -158,6 +181,8 @@ void CVQWndLinkedSecurity::SetLinkedHead()
         const std::size_t slot = index < 3 ? index + 1 : index == 3 ? 0 : index;
         header.columns[slot] = InitPanFieldDef(columns[index].field, columns[index].caption);
         GetSvrFieldName(header.columns[slot]);
+        if (m_widths && slot < (*m_widths)[0].size())
+            header.columns[slot].pixelWidth = static_cast<std::int16_t>((*m_widths)[ColumnKindOf(m_tab)][slot]);
     }
     m_list->SetHeadDefine(header);
     // A warrant's figures lie beyond the width beside a chart, and a popular underlying has hundreds of them.

@@ -262,6 +262,9 @@ int CVQWndLevel2MarketDynStat::OnCreate()
     RegisterSaveData(11, m_linksColor);
     RegisterSaveData(12, m_linksSet);
     RegisterSaveData(21, m_linksTab);
+    constexpr int kFirstWidthsBlock = 50;
+    for (std::size_t kind = 0; kind < m_linksWidths.size(); ++kind)
+        RegisterSaveData(kFirstWidthsBlock + static_cast<int>(kind), m_linksWidths[kind]);
     ReadRegistSaveDataFromFrame();
     m_currentTab = std::clamp(m_currentTab, 0, static_cast<int>(RankingKind::Industries));
     m_tabs.SetCurSelTo(m_currentTab);
@@ -307,6 +310,7 @@ void CVQWndLevel2MarketDynStat::CreateHKLinksWnd()
     if (m_links)
         return;
     m_links = MakeWnd<CVQWndLinkedSecurity>();
+    m_links->SetColumnWidths(&m_linksWidths);
     m_links->Create("Links", this);
     m_links->SetLinksSetInfo(m_linksList, m_linksColors, m_linksBoardColors);
     if (m_linksSet.rowSpacing != kNeverSaved)
@@ -322,6 +326,7 @@ void CVQWndLevel2MarketDynStat::OnBeforeSaveRegistSaveData()
 {
     if (!m_links)
         return;
+    m_links->KeepColumnWidths();
     const CVQWndPriceList& list = m_links->List();
     m_linksFont = list.m_listFont;
     m_linksColor = list.m_listColor;
@@ -432,9 +437,15 @@ bool CVQWndLevel2MarketDynStat::OnVQProcessor(UINT command, CommandValue)
         m_statSet->width = GetClientRect().Width();
         relayout();
         return true;
-    case kProperties: ActivePropertyPage(); return true;
+    case kProperties: ShowSettings(); return true;
     default: return false;
     }
+}
+
+void CVQWndLevel2MarketDynStat::ShowSettings()
+{
+    // The lists' records are the view's: they are set on its chart's pages, beside the other assist windows.
+    ShowViewSettings(*this, "辅助窗口", "市场排名统计");
 }
 
 }  // namespace tt::charts

@@ -86,6 +86,11 @@ void CVQPLXChartView::AddQuoteProperties(PropertyPages& pages)
         for (const int id : {ViewWnd::AskBidList, ViewWnd::TickDetail})
             if (auto* list = dynamic_cast<CVQListCtrl*>(GetVQWnd(id)))
                 list->SetListSet(m_detailFont, m_detailColor, m_detailSet);
+        if (auto* market = dynamic_cast<CVQWndLevel2MarketDynStat*>(GetVQWnd(ViewWnd::MarketStatistics))) {
+            market->SetListSet(&m_statFont, &m_statColor, &m_statSet, &m_marketStatSet);
+            for (CVQWnd* side : {&market->AskList(), &market->BidList()})
+                side->Invalidate();
+        }
         edited();
     };
     // The intraday screen also sets the assist windows whose records the view keeps.
