@@ -149,6 +149,17 @@ protected:
         return head.id;
     }
 
+    /// Opens the parity position and has the broker report all three legs filled; its id.
+    std::int64_t OpenWithLegsFilled()
+    {
+        const std::int64_t id = Open();
+        const std::string tag = Manager().Find(id)->Head().batchTag.str();
+        Report("510050", 'B', 10000, "S1", true, tag);
+        Report(kCall, 'S', 1, "O1", true, tag);
+        Report(kPut, 'B', 1, "O2", true, tag);
+        return id;
+    }
+
     /// What the broker reports of an accepted order, and, with `filled`, its deal.
     void Report(const std::string& code, char side, int quantity, const std::string& contract, bool filled,
                 std::string_view tag, bool refused = false)
@@ -393,12 +404,8 @@ TEST_F(PositionsTest, ALegPricedBeforeItsQuoteCameIsToldAndStaysFreeForAReorder)
 
 TEST_F(PositionsTest, ClosingReversesTheLegs)
 {
-    const std::int64_t id = Open();
+    const std::int64_t id = OpenWithLegsFilled();
     const auto position = Manager().Find(id);
-    const std::string tag = position->Head().batchTag.str();
-    Report("510050", 'B', 10000, "S1", true, tag);
-    Report(kCall, 'S', 1, "O1", true, tag);
-    Report(kPut, 'B', 1, "O2", true, tag);
     position->Pass();
     ASSERT_EQ(+position->Head().state, TL_STATE_OPENED);
 
@@ -449,12 +456,8 @@ TEST_F(PositionsTest, ClosingReversesTheLegs)
 
 TEST_F(PositionsTest, TodaysOrdersOfAClosingPositionAreListedAgainAfterARestart)
 {
-    const std::int64_t id = Open();
+    const std::int64_t id = OpenWithLegsFilled();
     const auto position = Manager().Find(id);
-    const std::string tag = position->Head().batchTag.str();
-    Report("510050", 'B', 10000, "S1", true, tag);
-    Report(kCall, 'S', 1, "O1", true, tag);
-    Report(kPut, 'B', 1, "O2", true, tag);
     {
         const std::scoped_lock lock(mutex);
         tagAns_Fun1024& order = stock.orders.emplace_back();
