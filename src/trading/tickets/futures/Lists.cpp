@@ -107,6 +107,24 @@ double LivePrice(const Position& position)
     return (*quote)[Field::Last] > 0 ? (*quote)[Field::Last] : (*quote)[Field::PreviousClose];
 }
 
+/// The arrow beside the last price tells the day's change against the previous settlement; white on the cursor line,
+/// whose background would swallow the colours. Without a quote or a price from the broker the cell stays empty.
+void MarkLivePrice(const Position& position, ListCell& cell)
+{
+    const auto quote = QuoteOf(position);
+    if (!quote) {
+        if (position.nLastPrice <= 0)
+            cell.text.clear();
+        return;
+    }
+    const double last = (*quote)[Field::Last], reference = (*quote)[Field::PreviousClose];
+    cell.mark = last > reference ? ListMark::Up : last < reference ? ListMark::Down : ListMark::Blank;
+    cell.markColor = cell.isCursor                 ? Color::White
+                     : cell.mark == ListMark::Up   ? TradeColor::Red
+                     : cell.mark == ListMark::Down ? TradeColor::Green
+                                                   : Color::Black;
+}
+
 const CVQList_HoldStock::Columns kPositionColumns = {
     {"合约代码", 72, &Position::szCode},
     {"买卖", 48, Direction},
@@ -114,7 +132,7 @@ const CVQList_HoldStock::Columns kPositionColumns = {
     {"可用", 64, &Position::nAvailQty},
     {"开仓均价", 72, [](const Position& row) { return PriceFromInt(row.llOpenPrice); }, {.decimals = 3}},
     PriceColumn<Position>("持仓均价", 72, &Position::nCostPrice),
-    {"最新价", 72, LivePrice, {.decimals = 3}},
+    {"最新价", 72, LivePrice, {.decimals = 3}, MarkLivePrice},
     {"持仓盈亏", 80, &Position::dProfit, {.decimals = 2}},
     {"投保", 48, Hedge},
     {"市场", 48, [](const Position& row) { return GetMarketText(row.cMarket); }},

@@ -153,6 +153,28 @@ TEST_F(FuturesTicket, CloseAllKeepsEachPositionsHedgeFlagAndAsksWhenAnyOrderIsBi
     EXPECT_EQ(closed, (std::map<std::string, char>{{"IF2603", HEDGE_SPECULATION}, {"IH2603", HEDGE_HEDGING}}));
 }
 
+TEST_F(FuturesTicket, APositionsLastPriceIsMarkedByTheDaysChangeInItsOwnColour)
+{
+    // A short row is written in blue, so that the mark's red or green is the mark's alone.
+    Place("IH2603", SIDE_SELL, 1, HEDGE_SPECULATION, 2400);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(m_ticket, "持仓明细(1)"); }));
+    struct Case {
+        double last;
+        bool red, green;  ///< whether the mark shows in that colour
+    };
+    // The test's quotes keep the previous settlement at 2500.
+    for (const auto& [last, red, green] :
+         {Case{2600, true, false}, Case{2400, false, true}, Case{2500, false, false}}) {
+        quotes.SetPrice("IH2603", last);
+        StepTimers(1000);
+        const auto shown = FindText(m_ticket, Format("%0.3f", last));
+        ASSERT_TRUE(shown) << last;
+        const CRect cell{shown->rect.left, shown->rect.top - 2, shown->rect.right + 14, shown->rect.bottom + 2};
+        EXPECT_EQ(CountPixels(m_ticket, TradeColor::Red, cell) > 0, red) << last;
+        EXPECT_EQ(CountPixels(m_ticket, TradeColor::Green, cell) > 0, green) << last;
+    }
+}
+
 TEST_F(FuturesTicket, AReOrderKeepsTheHedgeFlagAndRefusesAPriceOfNothing)
 {
     Place("IF2603", SIDE_BUY, 2, HEDGE_ARBITRAGE, 3400);
