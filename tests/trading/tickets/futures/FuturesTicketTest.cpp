@@ -175,6 +175,33 @@ TEST_F(FuturesTicket, APositionsLastPriceIsMarkedByTheDaysChangeInItsOwnColour)
     }
 }
 
+TEST_F(FuturesTicket, WithoutItsOrderTicketTheWindowStillFollowsTheFunds)
+{
+    // As the pair desk holds it, beside windows of other accounts: its equity follows the market all the same.
+    Place("IF2603", SIDE_BUY, 1, HEDGE_SPECULATION, 3600);
+    m_ticket.DestroyWindow();
+    CVQWnd_FuturesTicket pages;
+    pages.SetModeShow(true);
+    pages.Create({}, &Host(), 2, {0, 0, 1020, 338});
+    pages.Show();
+    Pump();
+    ClickText(pages, "资金");
+    const auto equity = [&] {
+        const CRect label = FindText(pages, "当前权益")->rect;
+        const CPoint inside{label.right + 60, label.CenterPoint().y};
+        for (const test::ShownText& shown : Texts(pages)) {
+            if (shown.rect.PtInRect(inside))
+                return shown.text;
+        }
+        return std::string();
+    };
+    StepTimers(3000);
+    const std::string before = equity();
+    quotes.SetPrice("IF2603", 3550);
+    StepTimers(3000);
+    EXPECT_NE(equity(), before);
+}
+
 TEST_F(FuturesTicket, AReOrderKeepsTheHedgeFlagAndRefusesAPriceOfNothing)
 {
     Place("IF2603", SIDE_BUY, 2, HEDGE_ARBITRAGE, 3400);
