@@ -207,6 +207,38 @@ TEST_F(PairDesk, OneKeySendsTheStockLegThenTheFuturesLegAfterOneQuestion)
     EXPECT_EQ(futures[0].cOpenClose, OFFSET_OPEN);
 }
 
+TEST_F(PairDesk, TheAccountBarFollowsTheMarketWithoutAnOrder)
+{
+    broker->SetMatching(true);
+    Order(ACCT_TYPE_FUTURES, FUN_FUT_ORDER,
+          FuturesOrderParam{.szCode = "IF2606",
+                            .szMarket = "CF",
+                            .szOrderGroup = "001100000",
+                            .nQty = 1,
+                            .nPrice = FutPriceToTicks(3600),
+                            .cDirection = SIDE_BUY,
+                            .cOpenClose = OFFSET_OPEN,
+                            .cHedge = HEDGE_SPECULATION,
+                            .cPriceType = PRICE_TYPE_LIMIT});
+    // The futures side's equity, after its caption in the bar.
+    const auto equity = [&] {
+        const CRect caption = FindText(desk, "权益：")->rect;
+        for (const test::ShownText& shown : Texts(desk)) {
+            if (shown.rect.left >= caption.right && shown.rect.left < caption.right + 20 &&
+                shown.rect.CenterPoint().y == caption.CenterPoint().y)
+                return shown.text;
+        }
+        return std::string();
+    };
+    StepTimers(3000);
+    const std::string before = equity();
+    ASSERT_FALSE(before.empty());
+    // Ten points on a contract of 300 a point: 0.30万 less.
+    quotes.SetPrice("IF2606", 3510);
+    StepTimers(3000);
+    EXPECT_NE(equity(), before);
+}
+
 TEST_F(PairDesk, AFuturesLegThatCannotGoLeavesTheStockLegSentAndSaysSo)
 {
     ClickText(desk, "①");

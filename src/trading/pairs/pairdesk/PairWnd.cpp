@@ -11,8 +11,8 @@
 namespace tt::trading::pairs {
 namespace {
 
-constexpr UINT kRefreshTimer = 5122;
-constexpr int kRefreshPeriod = 300;
+constexpr UINT kRefreshTimer = 5122, kFundsTimer = 5123;
+constexpr int kRefreshPeriod = 300, kFundsPeriod = 3000;
 constexpr int kBarHeight = 25, kTicketsTop = 28, kTicketsBottom = 323, kMainTop = 325;
 constexpr int kPanelHalfWidth = 100, kTicketWidth = 380;
 constexpr COLORREF kRed = 0x0000FF, kGreen = 0x00C000, kThinLine = 0xC8C8C8;
@@ -87,6 +87,7 @@ void CVQWnd_PairDesk::CreateCtrl()
     m_creditMain.Show(false);
     m_futuresMain.Show();
     SetTimer(kRefreshTimer, kRefreshPeriod);
+    SetTimer(kFundsTimer, kFundsPeriod);
 }
 
 void CVQWnd_PairDesk::CreateAccountBar()
@@ -228,11 +229,23 @@ void CVQWnd_PairDesk::OnShowWindow(bool shown)
 
 void CVQWnd_PairDesk::OnTimer(UINT id)
 {
-    if (id != kRefreshTimer || !IsWindowVisible())
+    if (!IsWindowVisible())
         return;
-    m_futuresTicket.RefreshQuotes();
-    m_stockTicket.RefreshQuotes();
-    ShowPair();
+    if (id == kFundsTimer) {
+        AskFunds();
+    } else if (id == kRefreshTimer) {
+        m_futuresTicket.RefreshQuotes();
+        m_stockTicket.RefreshQuotes();
+        ShowPair();
+    }
+}
+
+void CVQWnd_PairDesk::AskFunds()
+{
+    // The bar's funds come from the desk's own accounts, which no ticket asks for: assets, equity and risk would
+    // otherwise stand where the last order left them while the market moves.
+    m_futures.Ask(tagAns_Fun1115_0::kQuery);
+    (m_creditMode ? m_credit : m_stock).Ask(m_creditMode ? tagAns_Fun1056::kQuery : tagAns_Fun1023_0::kQuery);
 }
 
 void CVQWnd_PairDesk::OnTradeNotify(WPARAM wParam, LPARAM lParam)

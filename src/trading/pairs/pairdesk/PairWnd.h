@@ -59,6 +59,7 @@ private:
     /// The account of the stock box: a stock account, or one of the credit accounts behind them.
     void SelectStockAccount();
     void SelectFuturesAccount();
+    void AskFunds();
     void ShowFunds();
     void ShowPair();
     /// Sends the two legs; the text of the log, or nothing when the pair did not go out whole.
