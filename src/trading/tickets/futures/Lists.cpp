@@ -20,6 +20,8 @@ namespace {
 
 constexpr ListColumnOptions kTime{.format = ListFormat::Time, .align = ListAlign::Left};
 constexpr ListColumnOptions kDate{.format = ListFormat::Date, .align = ListAlign::Left};
+/// A status may be the broker's whole reason for a refusal, which a cut would leave unread.
+constexpr ListColumnOptions kWholeText{.growsToText = true};
 constexpr UINT kCloseAllTimer = 1105;
 constexpr int kCloseAllInterval = 1000;
 constexpr std::string_view kFuturesMarket = "CF";
@@ -49,7 +51,7 @@ const CVQList_KCD::Columns kWorkingColumns = {
     {"合约代码", 72, &Working::szCode},
     {"买卖", 48, Direction},
     {"开平", 48, OpenClose},
-    {"状态", 72, Status},
+    {"状态", 72, Status, kWholeText},
     PriceColumn<Working>("委托价格", 72, &Working::nOrderPrice),
     {"委托数量", 64, &Working::nOrderQty},
     {"成交数量", 64, &Working::nDealQty},
@@ -66,7 +68,7 @@ const CVQList_Order::Columns kOrderColumns = {
     {"合约代码", 72, &Order::szCode},
     {"买卖", 48, Direction},
     {"开平", 48, OpenClose},
-    {"状态", 72, Status},
+    {"状态", 72, Status, kWholeText},
     PriceColumn<Order>("委托价格", 72, &Order::nOrderPrice),
     {"委托数量", 64, &Order::nOrderQty},
     {"成交数量", 64, &Order::nDealQty},
@@ -84,6 +86,7 @@ const CVQList_Made::Columns kDealColumns = {
     {"合约代码", 72, &Deal::szCode},
     {"买卖", 48, Direction},
     {"开平", 48, OpenClose},
+    {"状态", 56, Status},
     {"成交数量", 64, &Deal::nDealQty},
     PriceColumn<Deal>("成交价格", 72, &Deal::nDealPrice),
     {"委托编号", 72, &Deal::szContractNo},

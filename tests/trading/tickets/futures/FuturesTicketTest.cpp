@@ -175,6 +175,33 @@ TEST_F(FuturesTicket, APositionsLastPriceIsMarkedByTheDaysChangeInItsOwnColour)
     }
 }
 
+TEST_F(FuturesTicket, TheBrokersReasonForARefusalIsReadInFullInTheOrders)
+{
+    // Beyond the upper limit, 10 % above 3500.
+    Place("IF2603", SIDE_BUY, 1, HEDGE_SPECULATION, 4000);
+    ClickText(m_ticket, "委托");
+    ASSERT_TRUE(WaitUntil([&] { return Shows(m_ticket, "4000.000"); }));
+    const tagAns_Fun1113 refused = BrokersOrders().back();
+    ASSERT_GT(refused.szStatus.view().size(), 20u) << "a reason, not a word";
+    EXPECT_TRUE(Shows(m_ticket, refused.szStatus.view()));
+    EXPECT_EQ(CutTexts(m_ticket), std::vector<std::string>{});
+}
+
+TEST_F(FuturesTicket, AFillShowsItsStatusUnderItsOwnHead)
+{
+    Place("IF2603", SIDE_BUY, 1, HEDGE_SPECULATION, 3600);
+    ClickText(m_ticket, "成交");
+    ASSERT_TRUE(WaitUntil([&] { return Shows(m_ticket, "当日成交信息") && Shows(m_ticket, "开仓"); }));
+    const auto head = FindText(m_ticket, "状态");
+    ASSERT_TRUE(head) << "no status column";
+    const std::string status = Ask<tagAns_Fun1121>(ACCT_TYPE_FUTURES).front().szStatus.str();
+    const auto underHead = [&](const test::ShownText& shown) {
+        return shown.text == status && shown.rect.top > head->rect.bottom && shown.rect.right > head->rect.left &&
+               shown.rect.left < head->rect.right;
+    };
+    EXPECT_TRUE(std::ranges::any_of(Texts(m_ticket), underHead)) << status;
+}
+
 TEST_F(FuturesTicket, WithoutItsOrderTicketTheWindowStillFollowsTheFunds)
 {
     // As the pair desk holds it, beside windows of other accounts: its equity follows the market all the same.
