@@ -21,6 +21,7 @@ public:
                       std::string_view indexMarket);
 
     void TimerReflash() override;
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
 
 private:
     void OnDraw(CDC& dc) override;

@@ -29,6 +29,7 @@ public:
     void SetModeWidth(int mode, int width);
 
     void TimerReflash() override;
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
 
 private:
     void OnDraw(CDC& dc) override;

@@ -1,6 +1,7 @@
 #include "platform/miniquote/DayLine.h"
 
 #include "quotes/hub/api/History.h"
+#include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 
 #include <algorithm>
@@ -8,9 +9,41 @@
 
 namespace tt::miniquote {
 
-bool DayLine::Reload()
+DayLine::~DayLine()
+{
+    quotes::ReleaseRequest(m_request);
+}
+
+void DayLine::SetSecurity(std::string_view code, std::string_view market)
+{
+    const SecurityKey next{market, code};
+    if (next.code.view() != security.code.view() || next.market.view() != security.market.view())
+        quotes::ReleaseRequest(m_request);
+    security = next;
+}
+
+bool DayLine::OnFeedNotice(std::uint32_t command)
+{
+    switch (command) {
+    case quotes::FEED_NOTICE_PARTIAL:
+    case quotes::FEED_NOTICE_DONE:
+    case quotes::FEED_NOTICE_TODAY_MINUTES: return true;
+    case quotes::DATA_NOTIFY_RELOAD: quotes::ReleaseRequest(m_request); return true;
+    // The connection's ids are void: nothing is to be released, and the next reload asks again.
+    case quotes::FEED_NOTICE_CLOSED: m_request = quotes::kNoRequest; return true;
+    default: return false;
+    }
+}
+
+bool DayLine::Reload(HWND window)
 {
     const stock_hq fresh = quotes::GetQuoteByCode(security.code, security.market).value_or(stock_hq{});
+    if (fresh.position != kNoPosition && window && m_request == quotes::kNoRequest) {
+        // As an intraday chart asks: the ticks, or where the market sends them the trade-by-trade records.
+        const quotes::TodayRequest& today =
+            quotes::GetDataLevel(security.market) == 0 ? quotes::RequestTodayTicks : quotes::RequestTodayMatches;
+        m_request = today(window, m_request, quotes::CodeOfQuote(fresh), false);
+    }
     VQONEMINUTEMAP_DATA map;
     map.quote = fresh;
     std::vector<Point> fresher;

@@ -2,6 +2,7 @@
 
 #include "frameworkapi/quoteengine/Intraday.h"
 #include "frameworkapi/ui/DC.h"
+#include "quotes/hub/api/Requests.h"
 
 #include <vector>
 
@@ -14,6 +15,11 @@ struct DayLine {
         float average = 0;
     };
 
+    DayLine() = default;
+    DayLine(const DayLine&) = delete;
+    DayLine& operator=(const DayLine&) = delete;
+    ~DayLine();
+
     SecurityKey security;
     stock_hq quote;
     std::vector<Point> points;  ///< one per minute reached, the open first
@@ -21,8 +27,16 @@ struct DayLine {
 
     bool Bound() const { return !security.code.view().empty(); }
     double PreviousClose() const { return quote[Field::PreviousClose]; }
-    /// Reads the quote and the minutes anew; true when anything drawn changed.
-    bool Reload();
+    /// Shows another security; the day of the former one is no longer asked for.
+    void SetSecurity(std::string_view code, std::string_view market);
+    /// Reads the quote and the minutes anew; true when anything drawn changed. Until the feed has taken the request,
+    /// it asks for the security's day, announced to `window`: the service keeps the minutes only of what was asked.
+    bool Reload(HWND window);
+    /// Takes the feed's notices about the request: true for those that leave the line to be read again.
+    bool OnFeedNotice(std::uint32_t command);
+
+private:
+    quotes::RequestId m_request = quotes::kNoRequest;
 };
 
 /// Where a day's minutes and a range of values fall in a rectangle.

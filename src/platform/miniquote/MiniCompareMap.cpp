@@ -57,10 +57,10 @@ CVQWnd_MiniCompareMap::~CVQWnd_MiniCompareMap() = default;
 void CVQWnd_MiniCompareMap::SetStockCode(std::string_view code, std::string_view market, std::string_view indexCode,
                                          std::string_view indexMarket)
 {
-    m_contract->security = {market, code};
-    m_index->security = {indexMarket, indexCode};
-    m_contract->Reload();
-    m_index->Reload();
+    m_contract->SetSecurity(code, market);
+    m_index->SetSecurity(indexCode, indexMarket);
+    m_contract->Reload(GetSafeHwnd());
+    m_index->Reload(GetSafeHwnd());
     Invalidate();
 }
 
@@ -69,9 +69,19 @@ void CVQWnd_MiniCompareMap::TimerReflash()
     if (!m_contract->Bound())
         return;
     // Both are read, whichever changed.
-    const bool contract = m_contract->Reload();
-    if (m_index->Reload() || contract)
+    const bool contract = m_contract->Reload(GetSafeHwnd());
+    if (m_index->Reload(GetSafeHwnd()) || contract)
         Invalidate();
+}
+
+bool CVQWnd_MiniCompareMap::OnVQProcessor(std::uint32_t command, CommandValue argument)
+{
+    // Both lines' requests are announced to this window; a notice is about either.
+    const bool contract = m_contract->OnFeedNotice(command);
+    if (!(m_index->OnFeedNotice(command) || contract))
+        return CVQWnd::OnVQProcessor(command, argument);
+    TimerReflash();
+    return true;
 }
 
 void CVQWnd_MiniCompareMap::OnDraw(CDC& dc)

@@ -32,10 +32,10 @@ CVQWnd_MiniMap::~CVQWnd_MiniMap() = default;
 
 void CVQWnd_MiniMap::SetStockCode(std::string_view code, std::string_view market, HWND notify, UINT message)
 {
-    m_line->security = {market, code};
+    m_line->SetSecurity(code, market);
     m_notify = notify;
     m_message = message;
-    m_line->Reload();
+    m_line->Reload(GetSafeHwnd());
     Invalidate();
 }
 
@@ -48,8 +48,16 @@ void CVQWnd_MiniMap::SetModeWidth(int mode, int width)
 
 void CVQWnd_MiniMap::TimerReflash()
 {
-    if (m_line->Bound() && m_line->Reload())
+    if (m_line->Bound() && m_line->Reload(GetSafeHwnd()))
         Invalidate();
+}
+
+bool CVQWnd_MiniMap::OnVQProcessor(std::uint32_t command, CommandValue argument)
+{
+    if (!m_line->OnFeedNotice(command))
+        return CVQWnd::OnVQProcessor(command, argument);
+    TimerReflash();
+    return true;
 }
 
 void CVQWnd_MiniMap::OnDraw(CDC& dc)

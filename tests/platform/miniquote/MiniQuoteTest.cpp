@@ -2,6 +2,7 @@
 #include "frameworkapi/miniquote/MiniMap.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
 #include "support/trading/PaperTrading.h"
 #include "support/ui/UiTest.h"
 
@@ -58,6 +59,13 @@ protected:
                                         .average = found->second[minute]});
                 return true;
             }));
+        quotes.service.handlers.insert(quotes::RequestTodayTicks.Serve(
+            [this](HWND window, quotes::RequestId previous, const VQStockCode_Packet& code, bool) {
+                asked.push_back({window, std::string(code.code.view())});
+                return previous >= 0 ? previous : static_cast<quotes::RequestId>(asked.size());
+            }));
+        quotes.service.handlers.insert(
+            quotes::QueueRelease.Serve([this](HWND, quotes::RequestId request) { released.push_back(request); }));
     }
 
     /// Gives a security a rising morning of `count` minutes.
@@ -73,8 +81,16 @@ protected:
         return *quotes::GetQuoteByCode(code, code.starts_with("IF") ? "CF" : code.starts_with("000001") ? "SZ" : "SH");
     }
 
+    struct Asked {
+        HWND window;
+        std::string code;
+        bool operator==(const Asked&) const = default;
+    };
+
     test::TestQuotes quotes;
     std::map<StockPosition, std::vector<float>> minutes;
+    std::vector<Asked> asked;  ///< the days asked for, by whom
+    std::vector<quotes::RequestId> released;
     PickedPrices owner;
 };
 
@@ -205,6 +221,33 @@ TEST_F(MiniQuoteTest, TheCompareChartShowsTheContractAgainstItsIndex)
     EXPECT_GT(CountPixels(chart, RGB(0, 0, 160)), 20);
     EXPECT_GT(CountPixels(chart, RGB(230, 150, 0)), 20);
     EXPECT_GT(CountPixels(chart, RGB(160, 0, 160), {0, 130, 320, 200}), 20);
+}
+
+TEST_F(MiniQuoteTest, TheChartsAskForTheDaysTheyDrawAndAskAgainOnANewConnection)
+{
+    // The service keeps the minutes of what was asked for: an index that no other chart shows would stay flat.
+    CVQWnd_MiniCompareMap compare;
+    compare.Create("", &Host(), 2, {0, 0, 320, 200});
+    compare.SetStockCode("IF2603", "CF", "000300", "SH");
+    compare.TimerReflash();
+    const HWND window = compare.GetSafeHwnd();
+    EXPECT_THAT(asked, testing::ElementsAre(Asked{window, "IF2603"}, Asked{window, "000300"}));
+
+    compare.OnVQProcessor(quotes::FEED_NOTICE_CLOSED, 0);
+    compare.TimerReflash();
+    EXPECT_EQ(asked.size(), 4U);
+    EXPECT_TRUE(released.empty());
+
+    // Another index: the former one's day is let go.
+    quotes.Add("SH", "999987", "上证50", SecurityType::Index, 2700);
+    compare.SetStockCode("IF2603", "CF", "999987", "SH");
+    EXPECT_EQ(released.size(), 1U);
+    EXPECT_EQ(asked.back(), (Asked{window, "999987"}));
+
+    CVQWnd_MiniMap mini;
+    mini.Create("", &Host(), 3, {0, 0, 320, 200});
+    mini.SetStockCode("000300", "SH", 0, 0);
+    EXPECT_EQ(asked.back(), (Asked{mini.GetSafeHwnd(), "000300"}));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The desk's own rules: the legs that "期现委托" makes, its figures, the entries that the position panel hands to the
-// cancel service, the number box, the texts of the order lists, and the keys of its chart.
+// cancel service, the number and code boxes, the texts of the order lists, and the keys of its chart.
 
 #include "chartkernel/api/ChartCommands.h"
+#include "charts/analysis/api/StockCodeEdit.h"
 #include "support/ui/UiTest.h"
 #include "trading/arbitrage/indexarbitrage/desk/ArbLists.h"
 #include "trading/arbitrage/indexarbitrage/desk/EditBoxes.h"
@@ -225,6 +226,30 @@ TEST(ArbLists, SideAndFlagTexts)
     EXPECT_EQ(OpenCloseText('Z'), " ");
     EXPECT_EQ(DateTimeText(20260302, 93005), "2026-03-02 09:30:05");
     EXPECT_EQ(DateTimeText(0, 93005), "");
+}
+
+class ReplacementCodes : public test::UiTest {};
+
+TEST_F(ReplacementCodes, ACodePickedFromTheSuggestionsIsTaken)
+{
+    // The suggestions keep Enter to themselves and tell the box's owner of the pick; the list must hear of it.
+    CCodeEdit edit;
+    edit.Create("", &Host(), 1001, {0, 0, 80, 20});
+    int entered = 0;
+    edit.onEntered = [&] { ++entered; };
+    edit.ShowAt({0, 0, 80, 20}, "600000");
+    Pump();
+    edit.SendMessage(WM_VQPROCESSOR, charts::CODE_EDIT_TAKEN, 0);
+    EXPECT_EQ(entered, 1);
+    ASSERT_TRUE(edit.GetCodeRecord());
+    EXPECT_EQ(edit.GetCodeRecord()->code.view(), "600000");
+    EXPECT_FALSE(edit.IsWindowVisible());
+
+    // Fewer than six characters choose nothing, and are still reported.
+    edit.ShowAt({0, 0, 80, 20}, "6000");
+    edit.SendMessage(WM_VQPROCESSOR, charts::CODE_EDIT_TAKEN, 0);
+    EXPECT_EQ(entered, 2);
+    EXPECT_FALSE(edit.GetCodeRecord());
 }
 
 class MarketChart : public test::UiTest {};

@@ -6,6 +6,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "quotes/hub/api/Requests.h"
 #include "support/trading/PaperTrading.h"
+#include "trading/arbitrage/indexarbitrage/HeadTotals.h"
 #include "trading/arbitrage/indexarbitrage/Sizing.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
@@ -181,6 +182,116 @@ TEST_F(Families, ContractsComeFromTheCodeTablesWithTheirIndexAndBasis)
     const FUTROW& untraded = family.GetRows(true)[2];
     EXPECT_EQ(+untraded.change, 0);
     EXPECT_NEAR(untraded.last, 3520, 1e-6) << "the last price stays";
+}
+
+/// A position's row: a target, what of it opened and closed, at an average and (for a contract) its own last price.
+ARBDETAIL Row(std::string_view code, std::string_view market, int sample, int opened, int closed = 0,
+              double avgOpen = 0, double last = 0)
+{
+    ARBDETAIL row;
+    row.code = code;
+    row.market = market;
+    row.accountType = market == "CF" ? LEG_FUTURES : LEG_STOCK;
+    row.sampleQty = sample;
+    row.openedQty = opened;
+    row.closedQty = closed;
+    row.leftQty = opened - closed;
+    row.avgOpenPrice = avgOpen;
+    row.openAmount = std::abs(opened) * avgOpen;
+    row.last = last;
+    return row;
+}
+
+/// One contract of the CSI 300 family, opened against the index at 3490.
+ARBHEAD CsiHead(int state)
+{
+    ARBHEAD head;
+    head.state = state;
+    head.openIndex = 3490;
+    head.indexRow.code = "000300";
+    head.indexRow.marketText = "SH";
+    head.indexRow.multiplier = 300;
+    return head;
+}
+
+class HeadTotals : public Families {
+protected:
+    HeadTotals()
+    {
+        quotes.Edit("000300", [](stock_hq& quote) {
+            quote[Field::Last] = 3480;
+            quote.lastClose = 3470;
+        });
+    }
+};
+
+TEST_F(HeadTotals, ProgressWeighsTheSidesByTheirValue)
+{
+    // 100,000 shares at 10.00 against a contract of 300 at 3,500: the stocks weigh 1,000,000 / 2,050,000.
+    const auto stocks = [](int opened, int closed = 0) { return Row("600000", "SH", 100000, opened, closed); };
+    const auto contract = [](int opened, int closed = 0, double last = 3500) {
+        return Row("IF2603", "CF", -1, opened, closed, 0, last);
+    };
+    struct Case {
+        std::string_view what;
+        int state;
+        std::vector<ARBDETAIL> rows;
+        std::string_view status;
+    } cases[] = {
+        {"stocks opened, the contract not", LEG_OPENING, {contract(0), stocks(100000)}, "正在开仓(48.8%)"},
+        {"half the stocks, the contract opened", LEG_OPENING, {contract(-1), stocks(50000)}, "正在开仓(75.6%)"},
+        {"stocks alone", LEG_OPENING, {stocks(30000)}, "正在开仓(30.0%)"},
+        {"an untraded contract weighs at the index's previous close",
+         LEG_OPENING,
+         {contract(0, 0, 0), stocks(100000)},
+         "正在开仓(49.0%)"},
+        {"closing measures the closed against the opened",
+         LEG_CLOSING,
+         {contract(-1), stocks(100000, 100000)},
+         "正在平仓(48.8%)"},
+        {"all opened", LEG_OPENED, {contract(-1), stocks(100000)}, kOpenedText},
+        {"all closed", LEG_CLOSED, {contract(-1, -1), stocks(100000, 100000)}, kClosedText},
+        {"no rows, also while closing", LEG_CLOSING, {}, kOpeningText},
+    };
+    for (const Case& c : cases) {
+        ARBHEAD head = CsiHead(c.state);
+        SumUpPosition(head, c.rows);
+        EXPECT_EQ(head.statusText.view(), c.status) << c.what;
+    }
+}
+
+TEST_F(HeadTotals, AnOpenedPositionsAmountsExposureBasesAndProfit)
+{
+    // A contract sold at 3,510 against 60,000 shares bought at 9.90 and 25,000 at 20.20, now at 3,500, 10 and 20.
+    const std::vector<ARBDETAIL> rows{
+        Row("IF2603", "CF", -1, -1, 0, 3510, 3500),
+        Row("600000", "SH", 60000, 60000, 0, 9.9),
+        Row("000001", "SZ", 25000, 25000, 0, 20.2),
+    };
+    std::vector<ARBDETAIL> profits = rows;
+    profits[0].floatProfit = 3000;
+    profits[1].floatProfit = 6000;
+    profits[2].floatProfit = -5000;
+    ARBHEAD head = CsiHead(LEG_OPENED);
+    SumUpPosition(head, profits);
+
+    EXPECT_EQ(+head.openedFutQty, -1);
+    EXPECT_EQ(+head.futPositionQty, -1);
+    EXPECT_NEAR(head.openedSpotAmount, 109.9, 1e-9);
+    EXPECT_NEAR(head.spotPositionValue, 110.0, 1e-9);
+    // 1,099,000 of stocks against the contract at the opening index: 300 x 3,490.
+    EXPECT_NEAR(head.openExposure, 5.2, 1e-9);
+    // 1,100,000 against the contract at the index now: 300 x 3,480.
+    EXPECT_NEAR(head.positionExposure, 5.6, 1e-9);
+    EXPECT_NEAR(head.openBasis, 20, 1e-9);
+    // In points of the contract: 3,500 against the stocks' 1,100,000 less the opening exposure, over 300.
+    EXPECT_NEAR(head.positionBasis, 3500 - (1100000.0 - 52000) / 300, 1e-6);
+    EXPECT_DOUBLE_EQ(head.positionBasisCopy, head.positionBasis);
+    EXPECT_NEAR(head.spotProfit, 0.1, 1e-9);
+    EXPECT_NEAR(head.futuresProfit, 0.3, 1e-9);
+    EXPECT_NEAR(head.estimatedProfit, 0.4, 1e-9);
+    // On the stocks and 30 % of the contract's value.
+    EXPECT_NEAR(head.yieldPct, 4000.0 * 100 / (300 * 3510 * 0.3 + 1099000), 1e-9);
 }
 
 TEST_F(Families, EqualWeightsSpreadTheRoundingOverTheStocksThatFollow)

@@ -1,5 +1,6 @@
 #include "trading/arbitrage/indexarbitrage/desk/EditBoxes.h"
 
+#include "charts/analysis/api/StockCodeEdit.h"
 #include "frameworkapi/ui/Messages.h"
 
 namespace tt::trading::indexarbitrage {
@@ -36,6 +37,21 @@ bool CCodeEdit::PreTranslateMessage(MSG& message)
 {
     if (!message.IsKeyDown(VK_RETURN))
         return CVQWnd::PreTranslateMessage(message);
+    TakeEntry();
+    return true;
+}
+
+bool CCodeEdit::OnVQProcessor(std::uint32_t command, CommandValue argument)
+{
+    // The box's suggestions keep Enter to themselves: a security picked from them, or Enter in the box, is told here.
+    if (command != charts::CODE_EDIT_TAKEN)
+        return CVQWnd::OnVQProcessor(command, argument);
+    TakeEntry();
+    return true;
+}
+
+void CCodeEdit::TakeEntry()
+{
     m_chosen.reset();
     if (m_box.Text().size() >= CodeBox::kCodeLength)
         if (const SecurityKey security = m_box.Security(); !security.code.empty())
@@ -43,7 +59,6 @@ bool CCodeEdit::PreTranslateMessage(MSG& message)
     HideAll();
     if (onEntered)
         onEntered();
-    return true;
 }
 
 }  // namespace tt::trading::indexarbitrage

@@ -22,10 +22,13 @@ public:
     /// Enter was pressed.
     std::function<void()> onEntered;
 
+    bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
+
 private:
     int OnCreate() override;
     void OnSize(CSize size) override;
     bool PreTranslateMessage(MSG& message) override;
+    void TakeEntry();
 
     CodeBox m_box;
     std::optional<SecurityKey> m_chosen;
