@@ -41,22 +41,6 @@ protected:
 
     std::vector<tagAns_Fun1024> BrokersOrders() { return Ask<tagAns_Fun1024>(kType); }
 
-    Window m_ticket;
-};
-
-using StockTicket = TicketTest<stock::CVQWnd_StockTicket, ACCT_TYPE_STOCK>;
-using CreditTicket = TicketTest<credit::CVQWnd_CreditTicket, ACCT_TYPE_CREDIT>;
-
-/// The margin account's pages beside the order window that a desk shows as its account panel.
-class AccountPanelTicket : public credit::CVQWnd_CreditTicket {
-    OwnedWnd<OrderSide> MakeOrderWindow() override
-    {
-        return credit::MakeCreditOrderWindow(m_account, credit::CreditOrderWindowUse::AccountPanel);
-    }
-};
-
-class AccountPanel : public TicketTest<AccountPanelTicket, ACCT_TYPE_CREDIT> {
-protected:
     /// The figure on the right of its caption, on the caption's line.
     std::string Figure(std::string_view caption)
     {
@@ -72,7 +56,22 @@ protected:
         }
         return nearest ? nearest->text : "";
     }
+
+    Window m_ticket;
 };
+
+using StockTicket = TicketTest<stock::CVQWnd_StockTicket, ACCT_TYPE_STOCK>;
+using CreditTicket = TicketTest<credit::CVQWnd_CreditTicket, ACCT_TYPE_CREDIT>;
+
+/// The margin account's pages beside the order window that a desk shows as its account panel.
+class AccountPanelTicket : public credit::CVQWnd_CreditTicket {
+    OwnedWnd<OrderSide> MakeOrderWindow() override
+    {
+        return credit::MakeCreditOrderWindow(m_account, credit::CreditOrderWindowUse::AccountPanel);
+    }
+};
+
+using AccountPanel = TicketTest<AccountPanelTicket, ACCT_TYPE_CREDIT>;
 
 TEST(TenThousandYuan, RoundsToHundredthsAndShowsNoughtWithoutASign)
 {
@@ -311,11 +310,26 @@ TEST_F(CreditTicket, SendsEachKindOfOrder)
     for (const auto& [button, side, creditKind] : kinds) {
         Enter("600000", "10", "100");
         Confirm(button);
-        EXPECT_EQ(Boxes().back().text, creditKind ? "信用买卖委托发送成功！" : "买卖委托发送成功！") << button;
+        EXPECT_EQ(Boxes().back().text, "买卖委托发送成功！") << button;
         const tagAns_Fun1024 order = BrokersOrders().back();
         EXPECT_EQ(std::pair(order.cBsType, order.cBsSubType), std::pair(side, creditKind)) << button;
         broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 100);
         Press(VK_F7);
+    }
+}
+
+TEST_F(CreditTicket, AMarginOrderTakenTellsWhatCanStillBeFinancedAndLent)
+{
+    GiveShares(ACCT_TYPE_CREDIT, "600000", 1000);
+    for (const auto& [button, figure] : {std::pair{"融资买入", "可融资:"}, {"融券卖出", "可融券:"}}) {
+        Enter("600000", "10", "100");
+        Pump();
+        const std::string before = Figure(figure);
+        ASSERT_NE(before, "0") << figure;
+        Confirm(button);
+        ASSERT_EQ(Boxes().back().text, "买卖委托发送成功！") << button;
+        // Nothing else asks the broker after the order: the answer alone brings the figure up to date.
+        EXPECT_TRUE(WaitUntil([&] { return Figure(figure) != before; }, 5000)) << figure << before;
     }
 }
 
