@@ -432,6 +432,44 @@ TEST_F(CreditTicket, ShowsDebtsAndSettlesThemDirectly)
     EXPECT_EQ(double{Ask<tagAns_Fun1056>(ACCT_TYPE_CREDIT).at(0).dTotalDebt}, 0);
 }
 
+TEST_F(CreditTicket, TheAssetsAndDebtsPageShowsEachFigureOfTheBrokersAnswersUnderItsCaption)
+{
+    GiveShares(ACCT_TYPE_CREDIT, "600000", 1000);
+    for (const char* button : {"融资买入", "融券卖出"}) {
+        Enter("600000", "10", "300");
+        Confirm(button);
+        broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 300);
+    }
+    ClickText(m_ticket, "资产负债");
+    ASSERT_TRUE(WaitUntil([&] { return Figure("总负债") != "" && Figure("总负债") != "0.00"; }, 5000));
+    const tagAns_Fun1056 assets = Ask<tagAns_Fun1056>(ACCT_TYPE_CREDIT).at(0);
+    const tagAns_Fun1055 quotas = Ask<tagAns_Fun1055>(ACCT_TYPE_CREDIT).at(0);
+    const std::pair<const char*, double> figures[] = {
+        {"总资产", assets.dTotalAssets},
+        {"总负债", assets.dTotalDebt},
+        {"净资产", assets.dTotalAssets - assets.dTotalDebt},
+        {"可用资金", assets.dAvailable},
+        {"融资金额", assets.dFinancingAmount},
+        {"可取资产", assets.dWithdrawable},
+        {"证券市值", assets.dMarketValue},
+        {"融资利息费用", quotas.dFinancingInterest},
+        {"可用保证金", assets.dAvailMargin},
+        {"融券卖出金额", assets.dLendingSaleAmount},
+        {"融券市值", assets.dLendingValue},
+        {"授信额度", assets.dCreditLine},
+        {"融券利息费用", quotas.dLendingInterest},
+        {"融资可用额度", quotas.dFinancingQuota},
+        {"*其他", assets.dOtherDebt},
+        {"融券可用额度", quotas.dLendingQuota},
+    };
+    for (const auto& [caption, amount] : figures)
+        EXPECT_EQ(Figure(caption), Format("%0.2f", amount)) << caption;
+    EXPECT_EQ(Figure("维持担保比例"), GuaranteeRatioText(assets.dMaintainRatio));
+    // The debts are there to be seen: one lent, one financed.
+    EXPECT_GT(assets.dFinancingAmount, 0);
+    EXPECT_GT(assets.dLendingValue, 0);
+}
+
 TEST_F(CreditTicket, DirectReturnStartsAtTheCodeAndReturnsNoMoreThanIsBothOwedAndHeld)
 {
     // 500 owed against 300 held: at most 300 can go back.
