@@ -62,7 +62,19 @@ protected:
 };
 
 using StockTicket = TicketTest<stock::CVQWnd_StockTicket, ACCT_TYPE_STOCK>;
-using CreditTicket = TicketTest<credit::CVQWnd_CreditTicket, ACCT_TYPE_CREDIT>;
+class CreditTicket : public TicketTest<credit::CVQWnd_CreditTicket, ACCT_TYPE_CREDIT> {
+protected:
+    /// Buys shares of 600000 on credit and sells as many borrowed, both filled: a debt of each kind.
+    void FinanceAndLend(int shares)
+    {
+        GiveShares(ACCT_TYPE_CREDIT, "600000", 1000);
+        for (const char* button : {"融资买入", "融券卖出"}) {
+            Enter("600000", "10", std::to_string(shares));
+            Confirm(button);
+            broker->Fill(LastOrder(ACCT_TYPE_CREDIT), shares);
+        }
+    }
+};
 
 /// The margin account's pages beside the order window that a desk shows as its account panel.
 class AccountPanelTicket : public credit::CVQWnd_CreditTicket {
@@ -401,12 +413,7 @@ TEST_F(CreditTicket, AMarginOrderTakenTellsWhatCanStillBeFinancedAndLent)
 
 TEST_F(CreditTicket, ShowsDebtsAndSettlesThemDirectly)
 {
-    GiveShares(ACCT_TYPE_CREDIT, "600000", 1000);
-    for (const char* button : {"融资买入", "融券卖出"}) {
-        Enter("600000", "10", "500");
-        Confirm(button);
-        broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 500);
-    }
+    FinanceAndLend(500);
     for (const auto& [tab, text] :
          {std::pair{"标的券", "平川科技"}, {"融资合约", "500"}, {"融券合约", "500"}, {"资产负债", "5000.00"}}) {
         ClickText(m_ticket, tab);
@@ -434,12 +441,7 @@ TEST_F(CreditTicket, ShowsDebtsAndSettlesThemDirectly)
 
 TEST_F(CreditTicket, TheAssetsAndDebtsPageShowsEachFigureOfTheBrokersAnswersUnderItsCaption)
 {
-    GiveShares(ACCT_TYPE_CREDIT, "600000", 1000);
-    for (const char* button : {"融资买入", "融券卖出"}) {
-        Enter("600000", "10", "300");
-        Confirm(button);
-        broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 300);
-    }
+    FinanceAndLend(300);
     ClickText(m_ticket, "资产负债");
     ASSERT_TRUE(WaitUntil([&] { return Figure("总负债") != "" && Figure("总负债") != "0.00"; }, 5000));
     const tagAns_Fun1056 assets = Ask<tagAns_Fun1056>(ACCT_TYPE_CREDIT).at(0);
