@@ -365,6 +365,27 @@ TEST_F(StockTicket, TheSlashCancelsAllFromAnyPageAndPositionsFollowFills)
     }
 }
 
+TEST_F(StockTicket, TheOrdersOfTheAccountLeftAreNeitherShownNorCancelled)
+{
+    ACCTINFO& second = *AccountsOf(ACCT_TYPE_STOCK).at(1);
+    ASSERT_TRUE(LogIn(second));
+    m_ticket.SetLinkStatus(LINK_EVENT_LOGIN, {second.nLinkId, ACCT_TYPE_STOCK});
+    Pump();
+    ASSERT_EQ(m_ticket.GetAcctInfo().size(), 2u);
+
+    Enter("600000", "9.9", "300");
+    Confirm("买入");
+    m_ticket.ChangePage2KCD();
+    ASSERT_TRUE(Shows(m_ticket, "9.900"));
+
+    m_ticket.SelectAccount(second.nLinkId, second.szAcctNo);
+    Pump();
+    EXPECT_FALSE(Shows(m_ticket, "9.900")) << "the first account's order under the second";
+    Press(VK_DIVIDE);
+    EXPECT_EQ(Boxes().back().text, "没有可撤单的可撤单！");
+    EXPECT_EQ(Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK).size(), 1u) << "the first account's order is still working";
+}
+
 TEST_F(StockTicket, TheCursorNeverSlidesOntoAnotherOrder)
 {
     Trade(SIDE_BUY, "600000", 100, 9.81);
