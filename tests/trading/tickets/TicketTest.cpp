@@ -135,6 +135,7 @@ TEST(ExchangeRefusal, PricesWithinTheDaysLimitsWholeLotsAndNoMoreThanCanBeSold)
         {with(sale, [](auto& o) { o.sellable = 0; }), "可卖数量不足，最多可卖0！"},
         // Before the positions are known the broker alone judges what can be sold.
         {with(sale, [](auto& o) { o.sellable.reset(), o.quantity = 5000; }), ""},
+        {with(sale, [](auto& o) { o.sellable.reset(), o.quantity = 5050; }), ""},
         {with(sale, [](auto& o) { o.price = 12; }), "委托价格12.00超出涨跌停范围(9.00-11.00)！"},
     };
     for (const auto& [order, refusal] : cases)

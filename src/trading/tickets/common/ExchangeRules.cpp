@@ -25,10 +25,9 @@ std::optional<std::string> ExchangeRefusal(const ExchangeOrder& order)
         return Format("可卖数量不足，最多可卖%lld！", static_cast<long long>(*order.sellable));
     if (order.lot <= 1 || order.quantity % order.lot == 0)
         return std::nullopt;
-    // The odd shares left of a holding go in one sale with it: its odd part is the holding's.
-    const bool sellsOddShares =
-        order.sellsHolding && order.sellable && order.quantity % order.lot == *order.sellable % order.lot;
-    if (sellsOddShares)
+    // The odd shares left of a holding go in one sale with it: its odd part is the holding's. Before the positions are
+    // known, the broker judges that.
+    if (order.sellsHolding && (!order.sellable || order.quantity % order.lot == *order.sellable % order.lot))
         return std::nullopt;
     return Format(order.sellsHolding ? "委托数量必须是%d的整数倍，零股须一次全部卖出！" : "委托数量必须是%d的整数倍！",
                   order.lot);
