@@ -347,6 +347,17 @@ TEST_F(StockTicket, WhatTheExchangeWouldRefuseIsToldAndNotSent)
     EXPECT_EQ(int{BrokersOrders().at(0).nOrderQty}, 250);
 }
 
+TEST_F(StockTicket, TheBrokersRefusalOfAnOrderForAHaltedSecurityIsTold)
+{
+    quotes.Edit("600000", [](stock_hq& quote) { quote.statusText = "停牌"; });
+    Enter("600000", "10", "100");
+    Confirm("买入");
+    EXPECT_EQ(Boxes().back().caption, "失败");
+    EXPECT_THAT(Boxes().back().text, HasSubstr("停牌"));
+    EXPECT_FALSE(Shows(m_ticket, "买卖委托发送成功！"));
+    EXPECT_TRUE(Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK).empty());
+}
+
 TEST_F(StockTicket, TheSlashCancelsAllFromAnyPageAndPositionsFollowFills)
 {
     Trade(SIDE_BUY, "600000", 500, 9.9);
