@@ -444,6 +444,20 @@ TEST_F(CreditTicket, AMarginOrderTakenTellsWhatCanStillBeFinancedAndLent)
     }
 }
 
+TEST_F(CreditTicket, AnOpenContractPageShowsAContractAsItsOrderFills)
+{
+    GiveShares(ACCT_TYPE_CREDIT, "600000", 1000);
+    for (const auto& [button, tab] : {std::pair{"融资买入", "融资合约"}, {"融券卖出", "融券合约"}}) {
+        Enter("600000", "10", "300");
+        Confirm(button);
+        ClickText(m_ticket, tab);
+        Pump();
+        ASSERT_FALSE(Shows(m_ticket, "40000")) << tab << " before the fill";
+        broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 300);
+        EXPECT_TRUE(WaitUntil([&] { return Shows(m_ticket, LastOrder(ACCT_TYPE_CREDIT)); }, 5000)) << tab;
+    }
+}
+
 TEST_F(CreditTicket, ShowsDebtsAndSettlesThemDirectly)
 {
     FinanceAndLend(500);
