@@ -4,7 +4,6 @@
 #include "trading/core/api/AccountLogin.h"
 #include "trading/tickets/common/api/Amounts.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
-#include "trading/tickets/common/api/ExchangeRules.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 #include "trading/tickets/credit/api/CreditTicket.h"
 #include "trading/tickets/stock/api/StockTicket.h"
@@ -104,43 +103,6 @@ TEST(QuantityStep, GrowsWithTheQuantity)
                                              {1500, false, 1000},
                                              {100, false, 100}})
         EXPECT_EQ(GetQuantityStep(quantity, up), step) << quantity;
-}
-
-TEST(ExchangeRefusal, PricesWithinTheDaysLimitsWholeLotsAndNoMoreThanCanBeSold)
-{
-    const ExchangeOrder buy{.price = 10, .quantity = 300, .lowerLimit = 9, .upperLimit = 11};
-    ExchangeOrder sale = buy;
-    sale.sellsHolding = true;
-    sale.sellable = 1250;
-    const auto with = [](ExchangeOrder order, auto change) {
-        change(order);
-        return order;
-    };
-    const std::pair<ExchangeOrder, std::string_view> cases[] = {
-        {buy, ""},
-        {with(buy, [](auto& o) { o.price = 11; }), ""},
-        {with(buy, [](auto& o) { o.price = 9; }), ""},
-        {with(buy, [](auto& o) { o.price = 11.01; }), "委托价格11.01超出涨跌停范围(9.00-11.00)！"},
-        {with(buy, [](auto& o) { o.price = 8.99; }), "委托价格8.99超出涨跌停范围(9.00-11.00)！"},
-        // A security without limits, such as one on its first day, takes any price.
-        {with(buy, [](auto& o) { o.price = 30, o.lowerLimit = o.upperLimit = 0; }), ""},
-        {with(buy, [](auto& o) { o.quantity = 350; }), "委托数量必须是100的整数倍！"},
-        {with(buy, [](auto& o) { o.quantity = 35, o.lot = 10; }), "委托数量必须是10的整数倍！"},
-        {with(buy, [](auto& o) { o.quantity = 35, o.lot = 1; }), ""},
-        {sale, ""},
-        {with(sale, [](auto& o) { o.quantity = 1250; }), ""},
-        {with(sale, [](auto& o) { o.quantity = 250; }), ""},
-        {with(sale, [](auto& o) { o.quantity = 1300; }), "可卖数量不足，最多可卖1250！"},
-        {with(sale, [](auto& o) { o.quantity = 330; }), "委托数量必须是100的整数倍，零股须一次全部卖出！"},
-        {with(sale, [](auto& o) { o.sellable = 0; }), "可卖数量不足，最多可卖0！"},
-        // Before the positions are known the broker alone judges what can be sold.
-        {with(sale, [](auto& o) { o.sellable.reset(), o.quantity = 5000; }), ""},
-        {with(sale, [](auto& o) { o.sellable.reset(), o.quantity = 5050; }), ""},
-        {with(sale, [](auto& o) { o.price = 12; }), "委托价格12.00超出涨跌停范围(9.00-11.00)！"},
-    };
-    for (const auto& [order, refusal] : cases)
-        EXPECT_EQ(ExchangeRefusal(order).value_or(""), refusal)
-            << order.price << " " << order.quantity << " of " << order.sellable.value_or(-1);
 }
 
 using TicketOrders = test::TradingTest;
@@ -316,35 +278,6 @@ TEST_F(StockTicket, BadInputAndADeadLinkAreReportedAndKeepTheInput)
     EXPECT_TRUE(Shows(m_ticket, "700"));
     SetConnected(ACCT_TYPE_STOCK, true);
     EXPECT_TRUE(BrokersOrders().empty());
-}
-
-TEST_F(StockTicket, WhatTheExchangeWouldRefuseIsToldAndNotSent)
-{
-    GiveShares(ACCT_TYPE_STOCK, "600000", 1250);
-    struct Case {
-        const char *price, *quantity, *button, *refusal;
-    };
-    const Case cases[] = {
-        {"11.01", "100", "买入", "委托价格11.01超出涨跌停范围(9.00-11.00)！"},
-        {"8.99", "100", "卖出", "委托价格8.99超出涨跌停范围(9.00-11.00)！"},
-        {"10", "150", "买入", "委托数量必须是100的整数倍！"},
-        {"10", "1300", "卖出", "可卖数量不足，最多可卖1250！"},
-        {"10", "120", "卖出", "委托数量必须是100的整数倍，零股须一次全部卖出！"},
-    };
-    for (const Case& each : cases) {
-        Enter("600000", each.price, each.quantity);
-        ClickText(m_ticket, each.button);
-        EXPECT_EQ(Boxes().back().text, each.refusal) << each.price << " " << each.quantity;
-        EXPECT_EQ(Boxes().back().caption, "下单失败");
-    }
-    EXPECT_TRUE(BrokersOrders().empty());
-
-    // The odd shares go with the last whole lots, at the day's limit.
-    Enter("600000", "9", "250");
-    Confirm("卖出");
-    EXPECT_TRUE(Shows(m_ticket, "买卖委托发送成功！"));
-    ASSERT_EQ(BrokersOrders().size(), 1u);
-    EXPECT_EQ(int{BrokersOrders().at(0).nOrderQty}, 250);
 }
 
 TEST_F(StockTicket, TheBrokersRefusalOfAnOrderForAHaltedSecurityIsTold)

@@ -332,7 +332,7 @@ void OrderPanel::ShowPosition(VQCtrlGroup_Item& held, VQCtrlGroup_Item& availabl
     available.SetText(std::to_string(position.nAvailQty));
 }
 
-bool OrderPanel::ValidateOrder(double price, char side, char creditKind)
+bool OrderPanel::ValidateOrder(double price)
 {
     const auto refuse = [this](std::string_view reason) {
         VQMessageBox(this, reason, "下单失败");
@@ -342,29 +342,13 @@ bool OrderPanel::ValidateOrder(double price, char side, char creditKind)
         return refuse("委托价格错误！");
     if (m_quantity < 1 || m_quantity > std::numeric_limits<std::int32_t>::max())
         return refuse("委托数量错误！");
-    if (const auto quote = quotes::GetQuoteByCode(m_quote.code, m_quote.market)) {
-        const auto refusal = ExchangeRefusal(AsExchangeOrder(*quote, price, side, creditKind));
-        return !refusal || refuse(*refusal);
-    }
+    if (quotes::GetQuoteByCode(m_quote.code, m_quote.market))
+        return true;
     if (m_rules.refusesUnknownCode) {
         VQMessageBox(this, "证券代码非法，禁止委托", "下单失败", MB_ICONERROR);
         return false;
     }
     return VQMessageBox(this, "证券代码非法，是否继续委托？", "下单提示", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
-}
-
-ExchangeOrder OrderPanel::AsExchangeOrder(const stock_hq& quote, double price, char side, char creditKind) const
-{
-    // The funds and positions come in one answer: with the funds, a security without a position is known to have none.
-    const bool positionsKnown = m_account.FirstRow<tagAns_Fun1023_0>().has_value();
-    return {.price = price,
-            .quantity = static_cast<std::int64_t>(m_quantity),
-            .lowerLimit = quote[Field::LowerLimit],
-            .upperLimit = quote[Field::UpperLimit],
-            .decimals = quote.decimals,
-            .lot = quote.lotSize,
-            .sellsHolding = side == SIDE_SELL && (creditKind == 0 || creditKind == CREDIT_SELL_TO_REPAY),
-            .sellable = positionsKnown ? std::optional<std::int64_t>(Position().nAvailQty) : std::nullopt};
 }
 
 /// The requests of one plain order: the whole quantity, or, where the window caps a request, full ones and the rest.
@@ -395,7 +379,7 @@ bool OrderPanel::PlaceOrder(char side, double price, char creditKind)
     const int link = m_account.Link();
     const stock_hq security = m_quote;
     const double quantity = m_quantity;
-    if (!ValidateOrder(price, side, creditKind))
+    if (!ValidateOrder(price))
         return false;
     std::string question = Format(side == SIDE_BUY ? "买入品种：%s %s\n买入数量：%0.0f\n买入价格：%0.3f"
                                                    : "卖出品种：%s %s\n卖出数量：%0.0f\n卖出价格：%0.3f",

@@ -2,7 +2,6 @@
 
 #include "frameworkapi/miniquote/MiniBSHQ.h"
 #include "trading/tickets/common/api/CodeBox.h"
-#include "trading/tickets/common/api/ExchangeRules.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 #include "trading/tickets/common/api/WndBase.h"
 
@@ -139,9 +138,7 @@ private:
     bool IsLoaded() const { return m_quote.code == m_code.Text(); }
     void TakeOverCode();
     void RefreshQuoteLine();
-    /// Refuses, with a box that says why, an order that the broker or the exchange would not take.
-    bool ValidateOrder(double price, char side, char creditKind);
-    ExchangeOrder AsExchangeOrder(const stock_hq& quote, double price, char side, char creditKind) const;
+    bool ValidateOrder(double price);
     std::vector<int> RequestQuantities(int shares) const;
     void OnNoConfirmClicked();
     void OnOrderAnswer(unsigned function, const TRADEANSINFO& answer);
