@@ -458,7 +458,7 @@ TEST_F(Trade, ASharesSoldShortAreReturnedFromTheHoldingAndTheDebtStaysSettledAft
     const auto trade = [&](std::string_view button, double price) {
         send(code, button, price);
         // The order's answer comes after the confirmation, from the broker.
-        const std::string_view accepted = button == "买入" ? "买卖委托发送成功！" : "信用买卖委托发送成功！";
+        const std::string_view accepted = "买卖委托发送成功！";
         EXPECT_TRUE(WaitUntil([&] { return Boxes().back().text == accepted; }))
             << button << ": " << Boxes().back().text;
     };

@@ -41,22 +41,6 @@ protected:
 
     std::vector<tagAns_Fun1024> BrokersOrders() { return Ask<tagAns_Fun1024>(kType); }
 
-    Window m_ticket;
-};
-
-using StockTicket = TicketTest<stock::CVQWnd_StockTicket, ACCT_TYPE_STOCK>;
-using CreditTicket = TicketTest<credit::CVQWnd_CreditTicket, ACCT_TYPE_CREDIT>;
-
-/// The margin account's pages beside the order window that a desk shows as its account panel.
-class AccountPanelTicket : public credit::CVQWnd_CreditTicket {
-    OwnedWnd<OrderSide> MakeOrderWindow() override
-    {
-        return credit::MakeCreditOrderWindow(m_account, credit::CreditOrderWindowUse::AccountPanel);
-    }
-};
-
-class AccountPanel : public TicketTest<AccountPanelTicket, ACCT_TYPE_CREDIT> {
-protected:
     /// The figure on the right of its caption, on the caption's line.
     std::string Figure(std::string_view caption)
     {
@@ -72,7 +56,34 @@ protected:
         }
         return nearest ? nearest->text : "";
     }
+
+    Window m_ticket;
 };
+
+using StockTicket = TicketTest<stock::CVQWnd_StockTicket, ACCT_TYPE_STOCK>;
+class CreditTicket : public TicketTest<credit::CVQWnd_CreditTicket, ACCT_TYPE_CREDIT> {
+protected:
+    /// Buys shares of 600000 on credit and sells as many borrowed, both filled: a debt of each kind.
+    void FinanceAndLend(int shares)
+    {
+        GiveShares(ACCT_TYPE_CREDIT, "600000", 1000);
+        for (const char* button : {"融资买入", "融券卖出"}) {
+            Enter("600000", "10", std::to_string(shares));
+            Confirm(button);
+            broker->Fill(LastOrder(ACCT_TYPE_CREDIT), shares);
+        }
+    }
+};
+
+/// The margin account's pages beside the order window that a desk shows as its account panel.
+class AccountPanelTicket : public credit::CVQWnd_CreditTicket {
+    OwnedWnd<OrderSide> MakeOrderWindow() override
+    {
+        return credit::MakeCreditOrderWindow(m_account, credit::CreditOrderWindowUse::AccountPanel);
+    }
+};
+
+using AccountPanel = TicketTest<AccountPanelTicket, ACCT_TYPE_CREDIT>;
 
 TEST(TenThousandYuan, RoundsToHundredthsAndShowsNoughtWithoutASign)
 {
@@ -269,6 +280,17 @@ TEST_F(StockTicket, BadInputAndADeadLinkAreReportedAndKeepTheInput)
     EXPECT_TRUE(BrokersOrders().empty());
 }
 
+TEST_F(StockTicket, TheBrokersRefusalOfAnOrderForAHaltedSecurityIsTold)
+{
+    quotes.Edit("600000", [](stock_hq& quote) { quote.statusText = "停牌"; });
+    Enter("600000", "10", "100");
+    Confirm("买入");
+    EXPECT_EQ(Boxes().back().caption, "失败");
+    EXPECT_THAT(Boxes().back().text, HasSubstr("停牌"));
+    EXPECT_FALSE(Shows(m_ticket, "买卖委托发送成功！"));
+    EXPECT_TRUE(Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK).empty());
+}
+
 TEST_F(StockTicket, TheSlashCancelsAllFromAnyPageAndPositionsFollowFills)
 {
     Trade(SIDE_BUY, "600000", 500, 9.9);
@@ -286,6 +308,27 @@ TEST_F(StockTicket, TheSlashCancelsAllFromAnyPageAndPositionsFollowFills)
         Press(key);
         EXPECT_TRUE(Shows(m_ticket, "9.900")) << key;
     }
+}
+
+TEST_F(StockTicket, TheOrdersOfTheAccountLeftAreNeitherShownNorCancelled)
+{
+    ACCTINFO& second = *AccountsOf(ACCT_TYPE_STOCK).at(1);
+    ASSERT_TRUE(LogIn(second));
+    m_ticket.SetLinkStatus(LINK_EVENT_LOGIN, {second.nLinkId, ACCT_TYPE_STOCK});
+    Pump();
+    ASSERT_EQ(m_ticket.GetAcctInfo().size(), 2u);
+
+    Enter("600000", "9.9", "300");
+    Confirm("买入");
+    m_ticket.ChangePage2KCD();
+    ASSERT_TRUE(Shows(m_ticket, "9.900"));
+
+    m_ticket.SelectAccount(second.nLinkId, second.szAcctNo);
+    Pump();
+    EXPECT_FALSE(Shows(m_ticket, "9.900")) << "the first account's order under the second";
+    Press(VK_DIVIDE);
+    EXPECT_EQ(Boxes().back().text, "没有可撤单的可撤单！");
+    EXPECT_EQ(Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK).size(), 1u) << "the first account's order is still working";
 }
 
 TEST_F(StockTicket, TheCursorNeverSlidesOntoAnotherOrder)
@@ -311,7 +354,7 @@ TEST_F(CreditTicket, SendsEachKindOfOrder)
     for (const auto& [button, side, creditKind] : kinds) {
         Enter("600000", "10", "100");
         Confirm(button);
-        EXPECT_EQ(Boxes().back().text, creditKind ? "信用买卖委托发送成功！" : "买卖委托发送成功！") << button;
+        EXPECT_EQ(Boxes().back().text, "买卖委托发送成功！") << button;
         const tagAns_Fun1024 order = BrokersOrders().back();
         EXPECT_EQ(std::pair(order.cBsType, order.cBsSubType), std::pair(side, creditKind)) << button;
         broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 100);
@@ -319,14 +362,38 @@ TEST_F(CreditTicket, SendsEachKindOfOrder)
     }
 }
 
-TEST_F(CreditTicket, ShowsDebtsAndSettlesThemDirectly)
+TEST_F(CreditTicket, AMarginOrderTakenTellsWhatCanStillBeFinancedAndLent)
 {
     GiveShares(ACCT_TYPE_CREDIT, "600000", 1000);
-    for (const char* button : {"融资买入", "融券卖出"}) {
-        Enter("600000", "10", "500");
+    for (const auto& [button, figure] : {std::pair{"融资买入", "可融资:"}, {"融券卖出", "可融券:"}}) {
+        Enter("600000", "10", "100");
+        Pump();
+        const std::string before = Figure(figure);
+        ASSERT_NE(before, "0") << figure;
         Confirm(button);
-        broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 500);
+        ASSERT_EQ(Boxes().back().text, "买卖委托发送成功！") << button;
+        // Nothing else asks the broker after the order: the answer alone brings the figure up to date.
+        EXPECT_TRUE(WaitUntil([&] { return Figure(figure) != before; }, 5000)) << figure << before;
     }
+}
+
+TEST_F(CreditTicket, AnOpenContractPageShowsAContractAsItsOrderFills)
+{
+    GiveShares(ACCT_TYPE_CREDIT, "600000", 1000);
+    for (const auto& [button, tab] : {std::pair{"融资买入", "融资合约"}, {"融券卖出", "融券合约"}}) {
+        Enter("600000", "10", "300");
+        Confirm(button);
+        ClickText(m_ticket, tab);
+        Pump();
+        ASSERT_FALSE(Shows(m_ticket, "40000")) << tab << " before the fill";
+        broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 300);
+        EXPECT_TRUE(WaitUntil([&] { return Shows(m_ticket, LastOrder(ACCT_TYPE_CREDIT)); }, 5000)) << tab;
+    }
+}
+
+TEST_F(CreditTicket, ShowsDebtsAndSettlesThemDirectly)
+{
+    FinanceAndLend(500);
     for (const auto& [tab, text] :
          {std::pair{"标的券", "平川科技"}, {"融资合约", "500"}, {"融券合约", "500"}, {"资产负债", "5000.00"}}) {
         ClickText(m_ticket, tab);
@@ -350,6 +417,39 @@ TEST_F(CreditTicket, ShowsDebtsAndSettlesThemDirectly)
     EXPECT_FALSE(Shows(m_ticket, "资产负债信息摘要"));
     settle("直接还款", "全部", nullptr);
     EXPECT_EQ(double{Ask<tagAns_Fun1056>(ACCT_TYPE_CREDIT).at(0).dTotalDebt}, 0);
+}
+
+TEST_F(CreditTicket, TheAssetsAndDebtsPageShowsEachFigureOfTheBrokersAnswersUnderItsCaption)
+{
+    FinanceAndLend(300);
+    ClickText(m_ticket, "资产负债");
+    ASSERT_TRUE(WaitUntil([&] { return Figure("总负债") != "" && Figure("总负债") != "0.00"; }, 5000));
+    const tagAns_Fun1056 assets = Ask<tagAns_Fun1056>(ACCT_TYPE_CREDIT).at(0);
+    const tagAns_Fun1055 quotas = Ask<tagAns_Fun1055>(ACCT_TYPE_CREDIT).at(0);
+    const std::pair<const char*, double> figures[] = {
+        {"总资产", assets.dTotalAssets},
+        {"总负债", assets.dTotalDebt},
+        {"净资产", assets.dTotalAssets - assets.dTotalDebt},
+        {"可用资金", assets.dAvailable},
+        {"融资金额", assets.dFinancingAmount},
+        {"可取资产", assets.dWithdrawable},
+        {"证券市值", assets.dMarketValue},
+        {"融资利息费用", quotas.dFinancingInterest},
+        {"可用保证金", assets.dAvailMargin},
+        {"融券卖出金额", assets.dLendingSaleAmount},
+        {"融券市值", assets.dLendingValue},
+        {"授信额度", assets.dCreditLine},
+        {"融券利息费用", quotas.dLendingInterest},
+        {"融资可用额度", quotas.dFinancingQuota},
+        {"*其他", assets.dOtherDebt},
+        {"融券可用额度", quotas.dLendingQuota},
+    };
+    for (const auto& [caption, amount] : figures)
+        EXPECT_EQ(Figure(caption), Format("%0.2f", amount)) << caption;
+    EXPECT_EQ(Figure("维持担保比例"), GuaranteeRatioText(assets.dMaintainRatio));
+    // The debts are there to be seen: one lent, one financed.
+    EXPECT_GT(assets.dFinancingAmount, 0);
+    EXPECT_GT(assets.dLendingValue, 0);
 }
 
 TEST_F(CreditTicket, DirectReturnStartsAtTheCodeAndReturnsNoMoreThanIsBothOwedAndHeld)

@@ -185,13 +185,19 @@ void CVQWnd_BuySale::OpenDirectDialog(bool returnSecurities)
 
 void CVQWnd_BuySale::OnOrderAccepted(unsigned function)
 {
-    // A margin order's answer says so; only a plain one changes what can be bought with the funds alone.
-    if (function == FUN_CREDIT_ORDER) {
+    // A desk's account panel names a margin order as such and leaves its figures to their own refresh.
+    if (function == FUN_CREDIT_ORDER && ShowsDebts()) {
         VQMessageBox(this, "信用买卖委托发送成功！", "成功");
         return;
     }
     VQMessageBox(this, "买卖委托发送成功！", "成功");
-    QueryMaxQuantity();
+    // A margin order uses up credit, which "可融资" and "可融券" tell; a plain one the funds, which "可买" tells.
+    if (function == FUN_CREDIT_ORDER) {
+        QueryCreditFigures();
+        return;
+    }
+    AskMaxQuantity(SIDE_BUY);
+    AskMaxQuantity(SIDE_SELL);
 }
 
 void CVQWnd_BuySale::QueryMaxQuantity()
@@ -201,6 +207,13 @@ void CVQWnd_BuySale::QueryMaxQuantity()
         return;
     AskMaxQuantity(SIDE_BUY);
     AskMaxQuantity(SIDE_SELL);
+    QueryCreditFigures();
+}
+
+void CVQWnd_BuySale::QueryCreditFigures()
+{
+    if (m_quote.code.empty() || m_dialogOpen)
+        return;
     AskDebts();
     for (const auto& [sub, kind] : {std::pair{SUB_BUY, CREDIT_FINANCING_BUY}, {SUB_SELL, CREDIT_LENDING_SELL}})
         m_account.Ask({FUN_CREDIT_MAX_QTY, sub},

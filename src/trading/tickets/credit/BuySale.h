@@ -16,6 +16,8 @@ private:
     void ResetCtrlPos(const CRect& area) override;
     void OnTimer(UINT id) override;
     void QueryMaxQuantity() override;
+    /// Asks what can still be financed and lent, and, on a desk's account panel, what is owed.
+    void QueryCreditFigures();
     void OnOrderAccepted(unsigned function) override;
     void OnFiguresChanged(std::optional<QueryId> query) override;
     bool OnNavigationKey(UINT key) override;

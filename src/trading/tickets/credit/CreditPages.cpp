@@ -98,6 +98,22 @@ ContractList::ContractList(TicketAccount& account, char kind)
 {
 }
 
+int ContractList::OnCreate()
+{
+    m_account.Observe(*this, {tagAns_Fun1027::kQuery, tagAns_Fun1023_0::kQuery});
+    return QueryList::OnCreate();
+}
+
+void ContractList::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    QueryList::OnTradeNotify(wParam, lParam);
+    // A fill opens a contract, a repayment or a return settles some of one; the broker pushes the deals and the funds
+    // and positions that they change, but not the contracts, which an open page asks for again.
+    const bool settles = wParam == tagAns_Fun1027::kQuery.function || wParam == tagAns_Fun1023_0::kQuery.function;
+    if (settles && IsWindowVisible())
+        Request();
+}
+
 void ContractList::Request()
 {
     m_account.Ask(Contract::kQuery,

@@ -12,6 +12,8 @@ protected:
     ContractList(TicketAccount& account, char kind);
 
 private:
+    int OnCreate() override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
     void Request() override;
     bool Shows(const tagAns_Fun1067& contract) const override { return contract.cContractKind == m_kind; }
 
