@@ -84,7 +84,7 @@ public:
     /// message's body.
     bool Take(const Packet& message, PositionForm form);
     /// Forgets every list and count of one market's stocks, or of all markets (-1), as after a market was reset.
-    void Reset(int market = -1);
+    void ResetSubscriptions(int market = -1);
 
     // What the pushes read.
 
@@ -112,13 +112,13 @@ public:
 
 private:
     /// A window's stocks; a watched list also counts its stocks as shown.
-    void TakeStockList(ByteView body, PositionForm form, bool watched);
-    void TakeAlarmList(ByteView body);
-    void TakePriorityList(ByteView body, PositionForm form);
-    void TakeRotatingList(ByteView body, PositionForm form);
-    void TakeCodeValues(ByteView body);
-    void TakePushList(ByteView body, PositionForm form);
-    void TakeCodeList(ByteView body);
+    void OnStockList(ByteView body, PositionForm form, bool watched);
+    void OnAlarmList(ByteView body);
+    void OnPriorityList(ByteView body, PositionForm form);
+    void OnRotatingList(ByteView body, PositionForm form);
+    void OnCodeValueList(ByteView body);
+    void OnPushList(ByteView body, PositionForm form);
+    void OnCodeList(ByteView body);
     /// The watch count of a stock, null for a position outside the counted ones.
     std::int16_t* CounterOf(StockPosition position);
     /// The list of a message whose positions follow its head, or nothing when its count only unsubscribes. A count

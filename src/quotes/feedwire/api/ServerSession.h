@@ -175,6 +175,8 @@ private:
     std::span<const StockPosition> SweptStocks(const PushLists* lists, MarketPush& push);
     int PushPriorityLists(const PushLists& lists, int market, ByteWriter& out);
     int ScanAlarms(PushLists& lists, MarketPush& push, ByteWriter& out);
+    /// Sends a stock that has changed since the last scan when it raises one of the client's alarms.
+    int EvaluateStockAlarms(const AlarmList& alarms, StockPosition position, MarketPush& push, ByteWriter& out);
     int PushRotatingList(PushLists& lists, MarketPush& push, ByteWriter& out);
     int PushListedStocks(PushLists& lists, MarketPush& push, ByteWriter& out);
     /// Writes a stock's block, and a second one (what else is due of it) while the answer has room.

@@ -4,6 +4,7 @@
 #include "quotes/feedwire/api/ServerSession.h"
 #include "quotes/feedwire/level2/Blocks.h"
 
+#include <cstring>
 #include <unordered_map>
 
 namespace tt::feed {
@@ -71,14 +72,14 @@ void ServerSession::StepMarketPush(const Head& head, MarketPush& push)
     PushLists* lists = Subscriptions();
     ByteWriter blocks;
     int count = 0;
-    // The lists that matter most go first, while the answer has room.
-    if (lists && m_pushesAll)
+    // The lists of a client that takes every stock go ahead of the sweep, while the answer has room.
+    if (lists && m_pushesAll) {
         count += PushPriorityLists(*lists, push.market, blocks);
+        count += PushRotatingList(*lists, push, blocks);
+    }
     count += Push(push.sweep, SweptStocks(lists, push), blocks);
     if (lists) {
         count += ScanAlarms(*lists, push, blocks);
-        if (m_pushesAll)
-            count += PushRotatingList(*lists, push, blocks);
         count += PushListedStocks(*lists, push, blocks);
     }
     if (count > 0)
@@ -130,46 +131,44 @@ int ServerSession::ScanAlarms(PushLists& lists, MarketPush& push, ByteWriter& ou
     if (lists.AlarmLists().empty() || push.rounds - push.scannedAt < kListRounds)
         return 0;
     push.scannedAt = push.rounds;
-    const auto records = m_engine.GetDynDataPacket(push.market);
-    const auto statistics = m_engine.GetStaDataPacket(push.market);
     int blocks = 0;
-    const auto scan = [&](const AlarmList& alarms, StockPosition position) {
-        const VQHQDynamic_Packet* record = RecordAt(records, position);
-        const VQHQStatistic_Packet* statistic = RecordAt(statistics, position);
-        if (!record || !statistic || out.Size() >= PushSize)
-            return;
-        auto& [time, state] = push.scanned[position];
-        if (std::exchange(time, record->timeWord) == record->timeWord)
-            return;
-        for (int kind = 0; kind < std::min<int>(kAlarmKinds, std::ssize(alarms.items)); ++kind) {
-            const SysAlarmParameter& item = alarms.items[static_cast<std::size_t>(kind)];
-            SysAlarmResult result;
-            if (item.active != 1 ||
-                !EvaluateSysAlarm(*record, *statistic, &result, item, static_cast<SysAlarmType>(kind), state))
-                continue;
-            blocks += MarksTwice(static_cast<SysAlarmType>(kind)) ? WriteTwice(position, out)
-                                                                  : WriteRecordBlock(position, out) > 0;
-            return;
-        }
-    };
     for (const AlarmList& alarms : lists.AlarmLists()) {
-        if (alarms.secondKey) {
-            // Only the stocks of the list that the alarms are set for, whatever their types.
-            const StockList* named = nullptr;
-            for (const StockList& list : lists.StockLists())
-                if (std::equal(list.key.begin(), list.key.begin() + PushLists::kPageKeyBytes / 4,
-                               alarms.secondKey->begin()))
-                    named = named ? named : &list;
-            if (named)
-                for (const StockPosition position : named->In(push.market))
-                    scan(alarms, position);
+        if (!alarms.secondKey) {
+            for (const StockPosition position : push.stocks)
+                if (IndexOf(position) >= kFirstStockIndex && ScansType(alarms.ScanTypes(), TypeWordOf(position)))
+                    blocks += EvaluateStockAlarms(alarms, position, push, out);
             continue;
         }
-        for (const StockPosition position : push.stocks)
-            if (IndexOf(position) >= kFirstStockIndex && ScansType(alarms.ScanTypes(), TypeWordOf(position)))
-                scan(alarms, position);
+        // Only the stocks of the list that the alarms are set for, whatever their types.
+        const auto named = std::ranges::find_if(lists.StockLists(), [&](const StockList& list) {
+            return std::memcmp(list.key.data(), alarms.secondKey->data(), PushLists::kPageKeyBytes) == 0;
+        });
+        if (named != lists.StockLists().end())
+            for (const StockPosition position : named->In(push.market))
+                blocks += EvaluateStockAlarms(alarms, position, push, out);
     }
     return blocks;
+}
+
+int ServerSession::EvaluateStockAlarms(const AlarmList& alarms, StockPosition position, MarketPush& push,
+                                       ByteWriter& out)
+{
+    const VQHQDynamic_Packet* record = RecordAt(m_engine.GetDynDataPacket(push.market), position);
+    const VQHQStatistic_Packet* statistics = RecordAt(m_engine.GetStaDataPacket(push.market), position);
+    if (!record || !statistics || out.Size() >= PushSize)
+        return 0;
+    auto& [time, state] = push.scanned[position];
+    if (std::exchange(time, record->timeWord) == record->timeWord)
+        return 0;
+    // The first kind that fires is the stock's alarm.
+    for (int kind = 0; kind < std::min<int>(kAlarmKinds, std::ssize(alarms.items)); ++kind) {
+        const SysAlarmParameter& item = alarms.items[static_cast<std::size_t>(kind)];
+        const auto type = static_cast<SysAlarmType>(kind);
+        SysAlarmResult result;
+        if (item.active == 1 && EvaluateSysAlarm(*record, *statistics, &result, item, type, state))
+            return MarksTwice(type) ? WriteTwice(position, out) : WriteRecordBlock(position, out) > 0;
+    }
+    return 0;
 }
 
 // Clients that take every stock are sent their rotating lists in turn: one list every so often, from where it

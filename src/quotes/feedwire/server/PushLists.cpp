@@ -46,14 +46,14 @@ bool PushLists::Take(const Packet& message, PositionForm form)
 {
     const ByteView body = message.body;
     switch (message.head.type) {
-    case TELEPACKET_SUBSCRIBE_LISTS: TakeStockList(body, form, false); return true;
-    case TELEPACKET_QUOTE_ROWS: TakeStockList(body, form, true); return true;
-    case TELEPACKET_NAMED_LIST: TakeAlarmList(body); return true;
-    case TELEPACKET_PRIORITY_LIST: TakePriorityList(body, form); return true;
-    case TELEPACKET_MARKET_LISTS: TakeRotatingList(body, form); return true;
-    case TELEPACKET_CODE_LIST: TakeCodeValues(body); return true;
-    case TELEPACKET_PUSH_STOCK_LIST: TakePushList(body, form); return true;
-    case TELEPACKET_SUBSCRIBE_ITEMS: TakeCodeList(body); return true;
+    case TELEPACKET_SUBSCRIBE_LISTS: OnStockList(body, form, false); return true;
+    case TELEPACKET_QUOTE_ROWS: OnStockList(body, form, true); return true;
+    case TELEPACKET_NAMED_LIST: OnAlarmList(body); return true;
+    case TELEPACKET_PRIORITY_LIST: OnPriorityList(body, form); return true;
+    case TELEPACKET_MARKET_LISTS: OnRotatingList(body, form); return true;
+    case TELEPACKET_CODE_LIST: OnCodeValueList(body); return true;
+    case TELEPACKET_PUSH_STOCK_LIST: OnPushList(body, form); return true;
+    case TELEPACKET_SUBSCRIBE_ITEMS: OnCodeList(body); return true;
     default: return false;
     }
 }
@@ -76,7 +76,7 @@ std::optional<StockList> PushLists::ReadStockList(ByteView body, PositionForm fo
     return list;
 }
 
-void PushLists::TakeStockList(ByteView body, PositionForm form, bool watched)
+void PushLists::OnStockList(ByteView body, PositionForm form, bool watched)
 {
     ++m_version;
     const auto key = ReadRecord<SubscriptionHead>(body).key;
@@ -93,7 +93,7 @@ void PushLists::TakeStockList(ByteView body, PositionForm form, bool watched)
     lists.push_back(std::move(*list));
 }
 
-void PushLists::TakePriorityList(ByteView body, PositionForm form)
+void PushLists::OnPriorityList(ByteView body, PositionForm form)
 {
     ++m_version;
     RemoveFirst(m_priorityLists, ReadRecord<SubscriptionHead>(body).key, kWholeKey, [](const StockList&) {});
@@ -101,7 +101,7 @@ void PushLists::TakePriorityList(ByteView body, PositionForm form)
         m_priorityLists.push_back(std::move(*list));
 }
 
-void PushLists::TakeRotatingList(ByteView body, PositionForm form)
+void PushLists::OnRotatingList(ByteView body, PositionForm form)
 {
     ++m_version;
     RemoveFirst(m_rotatingLists, ReadRecord<SubscriptionHead>(body).key, kWholeKey, [](const RotatingList&) {});
@@ -110,7 +110,7 @@ void PushLists::TakeRotatingList(ByteView body, PositionForm form)
         m_rotatingLists.push_back({std::move(*list)});
 }
 
-void PushLists::TakeAlarmList(ByteView body)
+void PushLists::OnAlarmList(ByteView body)
 {
     ++m_version;
     const auto head = ReadRecord<NamedListHead>(body);
@@ -130,7 +130,7 @@ void PushLists::TakeAlarmList(ByteView body)
     m_alarmLists.push_back(std::move(list));
 }
 
-void PushLists::TakePushList(ByteView body, PositionForm form)
+void PushLists::OnPushList(ByteView body, PositionForm form)
 {
     ++m_version;
     m_pushList = {};
@@ -142,7 +142,7 @@ void PushLists::TakePushList(ByteView body, PositionForm form)
     m_pushList.seconds = std::clamp(asked, PushList::kShortest, PushList::kLongest);
 }
 
-void PushLists::TakeCodeList(ByteView body)
+void PushLists::OnCodeList(ByteView body)
 {
     ++m_version;
     const auto head = ReadRecord<ItemListHead>(body);
@@ -167,7 +167,7 @@ void PushLists::TakeCodeList(ByteView body)
         m_codeLists.push_back(std::move(list));
 }
 
-void PushLists::TakeCodeValues(ByteView body)
+void PushLists::OnCodeValueList(ByteView body)
 {
     ++m_version;
     for (std::vector<std::int8_t>& values : m_values)
@@ -200,7 +200,7 @@ std::int8_t PushLists::ValueOf(StockPosition position) const
     return IndexOf(position) < std::ssize(values) ? values[static_cast<std::size_t>(IndexOf(position))] : 0;
 }
 
-void PushLists::Reset(int market)
+void PushLists::ResetSubscriptions(int market)
 {
     ++m_version;
     const auto inMarket = [market](StockPosition position) { return market < 0 || MarketOf(position) == market; };
@@ -218,7 +218,7 @@ void PushLists::Reset(int market)
         m_codeLists.clear();
         m_pushList = {};
         for (int each = 0; each < kMarketCount; ++each)
-            Reset(each);
+            ResetSubscriptions(each);
         return;
     }
     dropMarket(m_stockLists);

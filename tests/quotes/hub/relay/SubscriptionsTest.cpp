@@ -195,7 +195,7 @@ TEST_F(Subscriptions, AWatchedListCountsItsStocksOnceAndTheSameKeyReplacesIt)
 
     // A market that starts again forgets its counts.
     session.Send(TELEPACKET_QUOTE_ROWS, StockListBody(KeyOf(2), std::array{Share(1)}));
-    lists.Reset(Market::SH);
+    lists.ResetSubscriptions(Market::SH);
     EXPECT_EQ(lists.Watchers(Share(1)), 0);
     EXPECT_THAT(lists.WatchedLists(), IsEmpty());
 }
@@ -360,6 +360,14 @@ TEST_F(Subscriptions, PriorityListsComeFirstToClientsThatTakeEveryStock)
     ASSERT_FALSE(pushed.empty());
     EXPECT_EQ(pushed.front(), Share(5));
     EXPECT_EQ(pushed.size(), std::size_t{kShares});
+
+    // A rotating list goes next, in its turn.
+    session.Send(TELEPACKET_MARKET_LISTS, StockListBody(KeyOf(6), std::array{Share(3), Share(1)}));
+    for (int n = 0; n < kShares; ++n)
+        Trade(Share(n), 200);
+    const std::vector<StockPosition> next = Pushed();
+    ASSERT_GE(next.size(), 3u);
+    EXPECT_THAT(std::vector(next.begin(), next.begin() + 3), ElementsAre(Share(5), Share(3), Share(1)));
 }
 
 TEST_F(Subscriptions, AStockThatRaisesAnAlarmOfTheClientIsPushedThoughItIsNotShown)
@@ -380,6 +388,19 @@ TEST_F(Subscriptions, AStockThatRaisesAnAlarmOfTheClientIsPushedThoughItIsNotSho
     Trade(Share(3), 50'000);
     EXPECT_FALSE(Pushes(Share(3), 118));
     EXPECT_THAT(Pushed(2), ElementsAre(Share(3)));
+
+    // The same alarms for the stocks of one list, whatever their types.
+    session.Send(TELEPACKET_SUBSCRIBE_LISTS, StockListBody(KeyOf(4), std::array{Share(4)}));
+    head = {.hasSecondName = 1, .securityTypes = 0, .count = 1};
+    ByteWriter named;
+    named.Write(head);
+    named.Write(SysAlarmParameter{.active = 1, .threshold = 100});
+    named.Write(KeyOf(4));
+    session.Send(TELEPACKET_NAMED_LIST, named.View());
+    ASSERT_EQ(session.lists.AlarmLists().size(), 1u) << "it replaces the list of the same name";
+    Trade(Share(4), 50'000);
+    Trade(Share(5), 50'000);
+    EXPECT_THAT(Pushed(120), ElementsAre(Share(4)));
 }
 
 }  // namespace

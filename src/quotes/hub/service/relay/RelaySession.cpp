@@ -358,7 +358,7 @@ bool CVQNetFrameProcessor_HQServer::SeesReload()
         if (head->date == m_dates[market] && (loadTimes == m_loadTimes[market] || loadTimes == 0))
             continue;
         // What the client showed of the old day means nothing in the new one.
-        m_lists.Reset(market);
+        m_lists.ResetSubscriptions(market);
         const Bytes notice = AnnounceNewDay(market, head->date);
         Send(notice.data(), static_cast<int>(notice.size()));
         Stop(RandomStopPolls());
