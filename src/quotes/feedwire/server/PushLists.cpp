@@ -11,8 +11,9 @@ namespace {
 
 /// Stock lists are named by their first bytes, alarm lists by fewer.
 constexpr std::size_t kStockListKey = 20, kAlarmListKey = 16, kWholeKey = sizeof(ListKey);
+/// The shortest entry of a code list: a code and a market, and what the client keeps with them.
 constexpr std::uint32_t kShortestEntry = 40;
-/// Where a rotating list's positions begin: a list that claims more than its body holds is cut to what is there.
+/// Where the positions of a list begin, behind its head.
 constexpr std::size_t kPositionsAt = sizeof(SubscriptionHead);
 /// Counters beyond a market's stocks, for those that it lists later in the day.
 constexpr int kSpareCounters = 64;
@@ -101,6 +102,7 @@ void PushLists::OnPriorityList(ByteView body, PositionForm form)
         m_priorityLists.push_back(std::move(*list));
 }
 
+// A rotating list that claims more stocks than its message holds in the old form is cut to what is there.
 void PushLists::OnRotatingList(ByteView body, PositionForm form)
 {
     ++m_version;
