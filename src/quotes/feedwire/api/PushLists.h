@@ -61,10 +61,8 @@ struct CodeList {
         StockPosition position = kNoPosition;  ///< of a code that the engine knows
     };
 
-    std::uint32_t tableOffset = 0;  ///< of the entries in the message
     ListKey key{};
-    std::uint32_t entrySize = 0;
-    std::vector<Entry> entries;
+    std::vector<Entry> entries;  ///< each as it came, in the room of the longest
 };
 
 class TT_API PushLists {

@@ -151,7 +151,7 @@ void PushLists::OnCodeList(ByteView body)
     RemoveFirst(m_codeLists, head.key, kWholeKey, [](const CodeList&) {});
     if (!InRange(head.count, 1, kLongestList) || !InRange(head.itemSize, kShortestEntry, CodeList::kEntrySize))
         return;
-    CodeList list{.tableOffset = head.headLength, .key = head.key, .entrySize = head.itemSize};
+    CodeList list{.key = head.key};
     ByteReader in(body);
     in.Seek(head.headLength);
     for (std::uint32_t n = 0; n < head.count && in.Ok(); ++n) {
