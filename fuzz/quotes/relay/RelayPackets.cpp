@@ -8,7 +8,9 @@
 #include "quotes/feedwire/api/HongKongMessages.h"
 #include "quotes/feedwire/api/LinkMessages.h"
 #include "quotes/feedwire/api/ListMessages.h"
+#include "quotes/feedwire/api/Positions.h"
 #include "quotes/feedwire/api/StockMessages.h"
+#include "quotes/feedwire/api/SystemAlarms.h"
 #include "quotes/hub/service/relay/RelaySession.h"
 #include "support/net/RawPeer.h"
 #include "support/net/TerminalLogin.h"
@@ -100,6 +102,15 @@ std::vector<Bytes> Seeds()
     BarsRequest bars{.period = Period::Day};
     bars.shortCode = "1";
     bars.market = "SZ";
+    // Lists of what the terminal shows: the same three stocks, as compact positions.
+    const std::array shown{MakePosition(Market::SZ, 2), MakePosition(Market::SZ, 5), MakePosition(Market::SH, 3)};
+    ByteWriter watched;
+    watched.Write(SubscriptionHead{.count = static_cast<std::uint32_t>(shown.size()), .option = 10});
+    EncodePositions(watched, shown, PositionForm::Compact);
+    ByteWriter alarms;
+    alarms.Write(NamedListHead{.hasSecondName = 1, .securityTypes = 1, .count = 1});
+    alarms.Write(SysAlarmParameter{.active = 1, .threshold = 1});
+    alarms.Write(ListKey{});
     return {Ask(TELEPACKET_SYSTEM_SETTINGS),
             Ask(TELEPACKET_MULTI_DAY_DATA, BytesOf(bars), 101),
             Ask(TELEPACKET_HISTORY_DATA, BytesOf(HistoryRequest{}), 102),
@@ -110,7 +121,14 @@ std::vector<Bytes> Seeds()
             Ask(TELEPACKET_HK_BROKER_DATA, BytesOf(BrokerDetailRequest{}), 107),
             Ask(TELEPACKET_HK_OPTIONS, BytesOf(OptionsRequest{}), 108),
             Ask(TELEPACKET_INDEX_COMPONENTS, BytesOf(IndexComponentsRequest{}), 109),
-            Ask(TELEPACKET_STATUS_REPORT, Bytes(64, 1), 110)};
+            Ask(TELEPACKET_STATUS_REPORT, Bytes(64, 1), 110),
+            Ask(TELEPACKET_QUOTE_ROWS, watched.View(), 111),
+            Ask(TELEPACKET_SUBSCRIBE_LISTS, watched.View(), 112),
+            Ask(TELEPACKET_NAMED_LIST, alarms.View(), 113),
+            Ask(TELEPACKET_PUSH_STOCK_LIST, watched.View(), 114),
+            Ask(TELEPACKET_SUBSCRIBE_ITEMS, MakeBody(ItemListHead{.count = 1}, Bytes(52, '6')), 115),
+            Ask(TELEPACKET_CODE_LIST, MakeBody(std::uint32_t{1}, BytesOf(CodeListItem{.code = "000001"})), 116),
+            Ask(TELEPACKET_PRICE_TABLE, WritePriceTableRequest(PriceTableRequest{.pageLength = 10}, {}), 117)};
 }
 
 void Run(ByteView input)

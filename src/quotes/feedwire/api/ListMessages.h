@@ -73,11 +73,12 @@ static_assert(sizeof(NamedListHead) == 44);
 
 /// One item of TELEPACKET_CODE_LIST, whose body is a 32-bit count and the items.
 struct CodeListItem {
-    FixedText<18> code;
+    FixedText<17> code;
+    std::int8_t value = 0;  ///< the client's mark of the stock
     FixedText<4> market;
     std::uint8_t reserved[6] = {};
 };
-static_assert(sizeof(CodeListItem) == 28);
+static_assert(sizeof(CodeListItem) == 28 && offsetof(CodeListItem, market) == 18);
 
 /// TELEPACKET_SUBSCRIBE_ITEMS; the items follow.
 struct ItemListHead {

@@ -9,6 +9,7 @@
 #include "quotes/feedwire/api/Level1Blocks.h"
 #include "quotes/feedwire/api/MarketMessages.h"
 #include "quotes/feedwire/api/Packet.h"
+#include "quotes/feedwire/api/PushLists.h"
 #include "quotes/feedwire/api/SendCache.h"
 #include "quotes/feedwire/api/SharedPushes.h"
 #include "quotes/feedwire/api/StockMessages.h"
@@ -93,6 +94,10 @@ protected:
     virtual const ServerAlarms* SystemAlarms() const { return nullptr; }
     /// The fewest seconds between two sorts of a page; 0 sorts again after every change.
     virtual int SortSeconds() const { return 0; }
+    /// The lists that the client has sent of what it shows: its pages then show stored lists by their keys, and the
+    /// pushes of a market that it asked for only with its changes go to the stocks shown, and to those of the lists.
+    /// Null where the client is pushed every quote anyway.
+    virtual PushLists* Subscriptions() { return nullptr; }
     /// Answers the messages that this class does not; false for one that nobody here answers.
     virtual bool DispatchOwn(const Packet& request) = 0;
     /// The groups in which sessions alike share the encoding of their pushes; null where each encodes its own.
@@ -147,6 +152,11 @@ protected:
     const CVQTradeData& m_engine;
 
 private:
+    /// A push answer is closed after the block that takes it past this size.
+    static constexpr std::size_t PushSize = 16384;
+    /// The record of a market's summary.
+    static constexpr int SummaryIndex = 1;
+
     void Dispatch(const Packet& request);
     void OnResync(const Packet& request);
     void OnRelease(const Packet& request);
@@ -158,7 +168,22 @@ private:
     void OnMarketCodesEx(const Packet& request);
     void AnswerFullPush(const Packet& request);
     void OnMarketPush(const Packet& request);
+    // MarketPushes.cpp
+    struct MarketPush;
+    /// One poll round of a market's push: the stocks shown and those of the lists.
+    void StepMarketPush(const Head& head, MarketPush& push);
+    std::span<const StockPosition> SweptStocks(const PushLists* lists, MarketPush& push);
+    int PushPriorityLists(const PushLists& lists, int market, ByteWriter& out);
+    int ScanAlarms(PushLists& lists, MarketPush& push, ByteWriter& out);
+    /// Sends a stock that has changed since the last scan when it raises one of the client's alarms.
+    int EvaluateStockAlarms(const AlarmList& alarms, StockPosition position, MarketPush& push, ByteWriter& out);
+    int PushRotatingList(PushLists& lists, MarketPush& push, ByteWriter& out);
+    int PushListedStocks(PushLists& lists, MarketPush& push, ByteWriter& out);
+    /// Writes a stock's block, and a second one (what else is due of it) while the answer has room.
+    int WriteTwice(StockPosition position, ByteWriter& out);
     void OnPriceTable(const Packet& request);
+    /// The list record with the members of the stored list that its class names, when it names one.
+    winInformation WithStoredList(winInformation list);
     /// The kinds at once, then every new alarm.
     void AnswerSystemAlarms(const Packet& request);
     std::vector<StockPosition> PositionsOf(std::uint32_t markets) const;
@@ -212,6 +237,7 @@ private:
     std::shared_ptr<const DelayedMarket> m_delayed;             // Hong Kong as the client may see it
     bool m_receivedStreamsOnly = false;
     bool m_exactPages = false;
+    bool m_pushesAll = false;                            // the client has asked for every stock of a market
     std::shared_ptr<SharedPushes::Member> m_pushMember;  // while a group sends the push
     std::uint32_t m_groupMarkets = 0;                    // whose records only the group sends
     std::array<VQIndexSumRecord_Packet, kMarketCount> m_sentSummaries;

@@ -6,6 +6,7 @@
 #include "frameworkapi/quoteengine/DynamicData.h"
 #include "frameworkapi/quoteengine/Quote.h"
 
+#include <array>
 #include <bit>
 
 namespace tt::feed {
@@ -73,6 +74,18 @@ struct SysAlarmState {
     bool rising = false;
     bool falling = false;
 };
+
+/// The security type that each bit of an alarm scan's type mask stands for.
+inline constexpr std::array<std::uint32_t, 12> kSysAlarmScanTypes{16, 22, 32, 33, 48, 64, 49, 51, 17, 240, 97, 98};
+
+/// Whether a scan of the types of that mask covers a security of this type word.
+constexpr bool ScansType(std::uint32_t scanTypes, std::uint32_t typeWord)
+{
+    for (std::size_t bit = 0; bit < kSysAlarmScanTypes.size(); ++bit)
+        if (scanTypes >> bit & 1 && kSysAlarmScanTypes[bit] == (typeWord & 0xFF))
+            return true;
+    return false;
+}
 
 /// Whether the alarm's condition holds. The opening of a seal only writes its result, and gives false.
 TT_API bool EvaluateSysAlarmLevel2(std::string_view market, const KrvDynamicData_Packet& record, SysAlarmResult* result,

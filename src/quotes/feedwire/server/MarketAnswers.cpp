@@ -11,8 +11,6 @@ namespace tt::feed {
 namespace {
 
 constexpr std::size_t CodesPerChunk = 200;
-constexpr std::size_t PushSize = 16384;
-constexpr int SummaryIndex = 1;
 
 MarketSetup SetupOf(const Level2CodeTable& table)
 {
@@ -50,6 +48,38 @@ PricePage MakePage(const CVQTradeData& engine, const PriceTableRequest& request,
     for (int row = first; row < end; ++row)
         page.positions.push_back(rows[row].position);
     return page;
+}
+
+/// The stocks that a page shows are counted as watched while it shows them.
+class ShownRows {
+public:
+    explicit ShownRows(PushLists* lists) : m_lists(lists) {}
+    ~ShownRows() { Show({}); }
+    ShownRows(const ShownRows&) = delete;
+    ShownRows& operator=(const ShownRows&) = delete;
+
+    void Show(std::vector<StockPosition> rows)
+    {
+        if (!m_lists)
+            return;
+        std::ranges::for_each(rows, [this](StockPosition row) { m_lists->Watch(row); });
+        std::ranges::for_each(m_rows, [this](StockPosition row) { m_lists->Unwatch(row); });
+        m_rows = std::move(rows);
+    }
+
+private:
+    PushLists* m_lists;
+    std::vector<StockPosition> m_rows;
+};
+
+/// The rows of a page that its window shows, without those before and after them.
+std::vector<StockPosition> VisibleRows(const PricePage& page)
+{
+    std::vector<StockPosition> rows;
+    const int first = page.head.pageStart - page.head.firstRow;
+    for (int row = std::max(first, 0); row < first + page.head.pageLength && row < std::ssize(page.positions); ++row)
+        rows.push_back(page.positions[static_cast<std::size_t>(row)]);
+    return rows;
 }
 
 /// Room for every row that a page can sort: the securities of every market and their summaries.
@@ -235,29 +265,6 @@ ServerSession::GroupTicket::~GroupTicket()
         session.LeavePushGroup();
 }
 
-void ServerSession::OnMarketPush(const Packet& request)
-{
-    if (!Serves(request.head.Market()))
-        return;
-    Head head = request.head;
-    const std::uint32_t market = MarketBit(head.Market());
-    if (Level(head.Market()) > 0) {
-        head.type = TELEPACKET_MARKET_STATISTICS;
-        head.argument = m_markets;
-        return AnswerFullPush({head, {}});
-    }
-    std::erase_if(m_sentQuotes, [&](const auto& sent) { return MarketOf(sent.first) == head.Market(); });
-    Open(head, [this, head, positions = PositionsOf(market), sweep = Sweep{}]() mutable {
-        const bool firstRounds = sweep.settledAt < 0;
-        ByteWriter blocks;
-        if (const int count = Push(sweep, positions, blocks))
-            Answer(head, MakeBody(DynRecordsHead{static_cast<std::int16_t>(count)}, blocks.View()));
-        if (firstRounds && sweep.settledAt >= 0)
-            Answer(head, BytesOf(DynRecordsHead{DynRecordsHead::EndOfData}));
-        return true;
-    });
-}
-
 void ServerSession::OnPriceTable(const Packet& request)
 {
     const auto parts = ReadHeaded<PriceTableRequest>(request.body);
@@ -275,17 +282,32 @@ void ServerSession::OnPriceTable(const Packet& request)
     list.classTable.members[ListKind::Today] = members;
     list.minuteOptions = m_periods;
     Open(request.head, [this, head = request.head, asked = parts->head, list, sortedAt = -1, sortedSecond = 0,
-                        sent = Bytes{}]() mutable {
+                        sent = Bytes{}, shown = std::make_shared<ShownRows>(Subscriptions())]() mutable {
         const bool rested = sortedAt < 0 || Seconds() - sortedSecond >= SortSeconds() || Seconds() < sortedSecond;
-        if (rested && std::exchange(sortedAt, Changes()) != Changes()) {
+        // A list that the client sends later makes the page of its key sort again.
+        const int changes = Changes() + (Subscriptions() ? Subscriptions()->Version() : 0);
+        if (rested && std::exchange(sortedAt, changes) != changes) {
             sortedSecond = Seconds();
-            const Bytes page =
-                WritePricePage(MakePage(m_engine, asked, list, MostRows(m_engine), m_exactPages), m_form);
-            if (std::exchange(sent, page) != page)
-                Answer(head, page);
+            const PricePage page = MakePage(m_engine, asked, WithStoredList(list), MostRows(m_engine), m_exactPages);
+            if (Bytes written = WritePricePage(page, m_form); written != sent) {
+                shown->Show(VisibleRows(page));
+                Answer(head, written);
+                sent = std::move(written);
+            }
         }
         return true;
     });
+}
+
+// A class that is no system class may be one of the lists that the client has sent, named by its key.
+winInformation ServerSession::WithStoredList(winInformation list)
+{
+    std::vector<StockPosition>& members = list.classTable.members[ListKind::Today];
+    if (const PushLists* lists = Subscriptions();
+        lists && members.empty() && !m_engine.FindSystemClassTable(list.classType))
+        if (std::optional<std::vector<StockPosition>> stored = lists->FindListByKey(list.classType))
+            members = std::move(*stored);
+    return list;
 }
 
 // The kinds at once, then every new alarm. Like a relay, the session lets its first polls pass, so that a client that

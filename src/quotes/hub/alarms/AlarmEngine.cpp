@@ -22,7 +22,7 @@ using feed::SysAlarmType;
 using Standard = StockAlarmSettings;
 
 /// The security type that each range byte stands for; the custom class comes after them.
-constexpr std::array<std::uint32_t, 12> kRangeTypes{16, 22, 32, 33, 48, 64, 49, 51, 17, 240, 97, 98};
+constexpr const auto& kRangeTypes = feed::kSysAlarmScanTypes;
 /// Members of a condition alarm's classes are looked up again after this long.
 constexpr std::int64_t kRangeLookupMs = 10'000;
 constexpr int kMostBars = 6144;

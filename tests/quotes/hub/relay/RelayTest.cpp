@@ -631,6 +631,37 @@ TEST_F(Relay, TerminalsThatHoldTheSameShareOneEncodingAndEachStaysInStep)
     EXPECT_TRUE(WaitUntil([&] { return groups.Groups() == 2 && allInStep(); }, 30000));
 }
 
+TEST_F(Relay, ATerminalsListsAreNeverAnsweredAndItsPageOfOneShowsItsStocks)
+{
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    ASSERT_NO_FATAL_FAILURE(LoadMarkets(terminal));
+    const std::array mine{MakePosition(Market::SZ, 7), MakePosition(Market::SH, 3), MakePosition(Market::SZ, 4)};
+    const VQTradeData_StockClassType own{.position = 12, .markets = MarketBit(Market::SZ) | MarketBit(Market::SH)};
+    const auto listOf = [&](const ListKey& key, std::uint32_t option = 0) {
+        ByteWriter out;
+        out.Write(SubscriptionHead{.key = key, .count = static_cast<std::uint32_t>(mine.size()), .option = option});
+        EncodePositions(out, mine, PositionForm::Compact);
+        return out.Take();
+    };
+    const ListKey key = ReadRecord<ListKey>(BytesOf(own));
+    const std::array subscriptions{TELEPACKET_QUOTE_ROWS, TELEPACKET_PRIORITY_LIST, TELEPACKET_MARKET_LISTS,
+                                   TELEPACKET_PUSH_STOCK_LIST, TELEPACKET_SUBSCRIBE_LISTS};
+    for (const MessageType type : subscriptions)
+        terminal.Ask(type, listOf(key, 20));
+
+    winInformation list;
+    list.classType = own;
+    list.visibleLines = 10;
+    terminal.Ask(TELEPACKET_PRICE_TABLE, WritePriceTableRequest(MakePriceTableRequest(list), {}), 104);
+    ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_PRICE_TABLE) > 0; }));
+    const PricePage page = ReadPricePage(terminal.Take(TELEPACKET_PRICE_TABLE).at(0), PositionForm::Compact).value();
+    EXPECT_EQ(page.head.totalRows, 3);
+    EXPECT_THAT(page.positions, testing::UnorderedElementsAreArray(mine));
+    for (const MessageType type : subscriptions)
+        EXPECT_EQ(terminal.Count(type), 0u) << type;
+}
+
 TEST_F(Relay, FilesComeInPiecesFromTheDataRootAndNoPathLeavesIt)
 {
     Bytes large(100000);

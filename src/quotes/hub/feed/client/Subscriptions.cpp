@@ -116,7 +116,7 @@ std::uint32_t Subscriptions::SubscribeCodeList(std::span<const SecurityKey> stoc
     std::vector<CodeListItem> items;
     for (const SecurityKey& stock : stocks) {
         if (m_client.ServesMarket(stock.market))
-            items.push_back({stock.code, stock.market});
+            items.push_back({.code = stock.code, .market = stock.market});
     }
     return Send(TELEPACKET_CODE_LIST, MakeBody(static_cast<std::uint32_t>(items.size()), BytesOfAll(items)));
 }

@@ -221,9 +221,12 @@ bool CVQNetFrameProcessor_HQServer::DispatchOwn(const Packet& request)
     // Nothing is answered before the login, nor while a market is being cleared.
     if (m_login != Login::Accepted || IsClearing())
         return true;
+    if (m_lists.Take(request, Form()))
+        return true;
     switch (request.head.type) {
     case TELEPACKET_STOP: RequestClose(); return true;
-    case TELEPACKET_MARKET_PUSH: UploadMarket(request); return true;
+    case TELEPACKET_MARKET_PUSH: OnMarketRefresh(request); return true;
+
     case TELEPACKET_TITLE_LIST: AnswerBroadcastInfo(request); return true;
     case TELEPACKET_MULTI_DAY_DATA:
     case TELEPACKET_MULTI_DAY_DATA_L2: AnswerKLineByDates(request); return true;
@@ -354,6 +357,8 @@ bool CVQNetFrameProcessor_HQServer::SeesReload()
         const int loadTimes = m_engine.GetLastLoadTimes(market);
         if (head->date == m_dates[market] && (loadTimes == m_loadTimes[market] || loadTimes == 0))
             continue;
+        // What the client showed of the old day means nothing in the new one.
+        m_lists.ResetSubscriptions(market);
         const Bytes notice = AnnounceNewDay(market, head->date);
         Send(notice.data(), static_cast<int>(notice.size()));
         Stop(RandomStopPolls());

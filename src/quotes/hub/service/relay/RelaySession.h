@@ -159,6 +159,7 @@ private:
     std::shared_ptr<const feed::ServedFile> FindFile(std::string_view requested) override;
     bool DispatchOwn(const feed::Packet& request) override;
     feed::SharedPushes* PushGroups() override { return m_shared->pushGroups.get(); }
+    feed::PushLists* Subscriptions() override { return &m_lists; }
     bool DeliverPush(const std::shared_ptr<const Bytes>& answers) override;
 
     // RelayLogin.cpp
@@ -235,7 +236,7 @@ private:
 
     // RelayUploads.cpp
     /// A market whole, for the server that an upload session serves.
-    void UploadMarket(const feed::Packet& request);
+    void OnMarketRefresh(const feed::Packet& request);
 
     // RelayHongKong.cpp
     void AnswerBrokerIndex(const feed::Packet& request);
@@ -286,6 +287,7 @@ private:
     std::vector<SecurityKey> m_toAskMembers;                      ///< indexes whose members are asked for likewise
     std::vector<KrvLevel2DynStatData_Head> m_toAskRankings;       ///< and rankings
     std::vector<std::pair<std::pair<StockPosition, StreamKind>, RequestId>> m_watched;  ///< with their request
+    feed::PushLists m_lists{m_engine};
 };
 
 }  // namespace tt::quotes

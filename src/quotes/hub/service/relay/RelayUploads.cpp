@@ -24,7 +24,7 @@ void UploadLink::SetTransfer(std::string text)
 
 // The request id names the market. A market at Level 2 goes by the kept streams of a saving relay instead. Each
 // security is sent with its quote and then its ticks, a piece per poll round, and the next one after its last piece.
-void CVQNetFrameProcessor_HQServer::UploadMarket(const Packet& request)
+void CVQNetFrameProcessor_HQServer::OnMarketRefresh(const Packet& request)
 {
     constexpr int kFirstPushId = 20;
     const int market = request.head.requestId % RequestIdsPerConnection - kFirstPushId;
