@@ -51,9 +51,16 @@ void ForgetOrderChoices()
 }
 
 CVQWnd_BuySale::CVQWnd_BuySale(TicketAccount& account, CreditOrderWindowUse use)
-    : OrderPanel(account, "融资融券交易", QUICKORDER_NOCONFIRM), m_use(use)
+    // Only the member's place is taken before it is made: the flag is read once the window is created.
+    : OrderPanel(account, "融资融券交易",
+                 use == CreditOrderWindowUse::AccountPanel ? m_ownNoConfirm : QUICKORDER_NOCONFIRM),
+      m_use(use)
 {
     m_rules.refusesUnknownCode = m_rules.namesHolder = ShowsDebts();
+    if (ShowsDebts()) {
+        m_rules.noConfirmCaption = "下单不确认";
+        m_rules.warnsOfNoConfirm = false;
+    }
 }
 
 void CVQWnd_BuySale::CreateOrderControls()
@@ -74,7 +81,7 @@ void CVQWnd_BuySale::CreateOrderControls()
     };
     m_held = figure("持股:", 0, 0);
     m_available = figure("可用:", 0, 1);
-    m_buyable = figure("可买:", 1, 0);
+    m_buyable = figure(ShowsDebts() ? "可买入:" : "可买:", 1, 0);
     m_sellable = figure("可卖:", 1, 1);
     m_financeable = figure("可融资:", 2, 0);
     m_lendable = figure("可融券:", 2, 1);

@@ -41,6 +41,9 @@ private:
     VQCtrlGroup_Item *m_sharesOwed = nullptr, *m_cashOwed = nullptr, *m_clearItem = nullptr;
     /// Whether the price and the quantity are cleared after an order went out.
     bool m_clearsInput = true;
+    /// A desk's account panel asks before each order unless its own "下单不确认" is ticked; a ticket's choice, which
+    /// all the plug-in's tickets share, does not reach it.
+    bool m_ownNoConfirm = false;
     /// The credit fills of the loaded security when its debts were last asked: a fill later moves what is owed.
     std::int64_t m_debtsAskedAt = 0;
 };
