@@ -553,6 +553,12 @@ TEST_F(AccountPanel, EveryFigureShowsWithinTheHeightThatTheStrategyDeskGivesIt)
         EXPECT_LE(shown->rect.bottom, kDeskPaneHeight - 2) << caption;
     }
     EXPECT_TRUE(Overlaps(m_ticket).empty()) << Overlaps(m_ticket).front();
+    // A margin account's figures run to millions of shares, and are shown whole.
+    Enter("600000", "9.9", "100");
+    ASSERT_TRUE(WaitUntil([&] { return Figure("可融资:").size() >= 7; }, 5000))
+        << Figure("可融资:") << " " << Figure("可买入:");
+    for (const char* caption : {"持股:", "可用:", "可买入:", "可卖:", "可融资:", "可融券:", "需还券:"})
+        EXPECT_EQ(std::ranges::count(CutTexts(m_ticket), Figure(caption)), 0) << caption << Figure(caption);
 }
 
 TEST_F(AccountPanel, RefusesACodeWithoutAQuoteNamesTheHolderAndKeepsTheInputWhenNotToClear)

@@ -9,7 +9,7 @@ namespace tt::trading::credit {
 class CVQWnd_BuySale : public OrderPanel {
 public:
     CVQWnd_BuySale(TicketAccount& account, CreditOrderWindowUse use);
-    int PreferredWidth() const override { return 388; }
+    int PreferredWidth() const override;
 
 private:
     void CreateOrderControls() override;
@@ -26,6 +26,8 @@ private:
     void OpenDirectDialog(bool returnSecurities);
     VQCtrlGroup_Item* Neighbour(const VQCtrlGroup_Item* item, UINT key) const;
     bool ShowsDebts() const { return m_use == CreditOrderWindowUse::AccountPanel; }
+    /// What the figures and the buttons have beyond a ticket's width.
+    int FigureRoom() const;
     void AskDebts();
     void ShowDebts(std::optional<QueryId> query);
     /// What the account's deals filled of the loaded security on credit, by all its deals so far today.
