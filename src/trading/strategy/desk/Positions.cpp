@@ -468,6 +468,7 @@ void CVQWnd_OpenPos::Open()
     LegOrderDialog dialog{.caption = Format("开仓 （信用账号：%s）", account->szAcctNo.view()),
                           .title = std::string(strategy.name.view()),
                           .confirmText = "确认开仓",
+                          .hintAction = "确认开仓",
                           .amount = ToDouble(m_amountText),
                           .opening = true};
     dialog.confirm = [&](const LegOrderChoice& chosen, double amount) -> std::string {
