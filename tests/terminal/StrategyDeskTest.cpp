@@ -411,6 +411,7 @@ TEST_F(StrategyDesk, TheWindowsOpenAPositionAndRefuseWhatCannotBeDone)
         EXPECT_TRUE(Shows(dialog, leg.code.view()));
         EXPECT_TRUE(Shows(dialog, "取价方式"));
         EXPECT_TRUE(Shows(dialog, "委托金额:"));
+        EXPECT_TRUE(Shows(dialog, "提示：在点击确认开仓后，以上委托单将直接发送出去！"));
         numbered = Shows(dialog, "序");
         // Nothing is opened until the user says how much.
         const std::size_t boxes = Boxes().size();

@@ -547,12 +547,18 @@ TEST_F(AccountPanel, EveryFigureShowsWithinTheHeightThatTheStrategyDeskGivesIt)
     m_ticket.MoveWindow({0, 0, 1020, kDeskPaneHeight});
     Pump();
     Enter("600000", "10", "100");
-    for (const char* caption : {"持股:", "可用:", "可买:", "可卖:", "可融资:", "可融券:", "需还券:", "需还款:"}) {
+    for (const char* caption : {"持股:", "可用:", "可买入:", "可卖:", "可融资:", "可融券:", "需还券:", "需还款:"}) {
         const auto shown = FindText(m_ticket, caption);
         ASSERT_TRUE(shown) << caption;
         EXPECT_LE(shown->rect.bottom, kDeskPaneHeight - 2) << caption;
     }
     EXPECT_TRUE(Overlaps(m_ticket).empty()) << Overlaps(m_ticket).front();
+    // A margin account's figures run to millions of shares, and are shown whole.
+    Enter("600000", "9.9", "100");
+    ASSERT_TRUE(WaitUntil([&] { return Figure("可融资:").size() >= 7; }, 5000))
+        << Figure("可融资:") << " " << Figure("可买入:");
+    for (const char* caption : {"持股:", "可用:", "可买入:", "可卖:", "可融资:", "可融券:", "需还券:"})
+        EXPECT_EQ(std::ranges::count(CutTexts(m_ticket), Figure(caption)), 0) << caption << Figure(caption);
 }
 
 TEST_F(AccountPanel, RefusesACodeWithoutAQuoteNamesTheHolderAndKeepsTheInputWhenNotToClear)
@@ -578,6 +584,36 @@ TEST_F(AccountPanel, RefusesACodeWithoutAQuoteNamesTheHolderAndKeepsTheInputWhen
         EXPECT_EQ(Figure("数量") == "300", !clears) << Figure("数量");
     }
     EXPECT_EQ(BrokersOrders().size(), 2u);
+}
+
+TEST_F(AccountPanel, AsksBeforeEachOrderUntilItsOwnNoConfirmBoxIsTicked)
+{
+    // A ticket of the plug-in that sends without asking leaves the panel asking.
+    credit::CVQWnd_CreditTicket ticket;
+    ticket.Create({}, &Host(), 2, {0, 340, 1020, 678});
+    ticket.Show();
+    Pump();
+    AnswerBox(IDOK);
+    ClickText(ticket, "委托不确认");
+    ASSERT_EQ(Boxes().back().caption, "委托不确认");
+    EXPECT_FALSE(Shows(m_ticket, "委托不确认"));
+
+    Enter("600000", "10", "100");
+    AnswerBox(IDNO);
+    ClickText(m_ticket, "买入");
+    EXPECT_EQ(Boxes().back().caption, "下单确认");
+    EXPECT_TRUE(BrokersOrders().empty());
+
+    // Ticking the panel's own box warns of nothing; the next order goes out without a question.
+    const std::size_t shown = Boxes().size();
+    ClickText(m_ticket, "下单不确认");
+    EXPECT_EQ(Boxes().size(), shown);
+    Enter("600000", "10", "100");
+    ClickText(m_ticket, "买入");
+    ASSERT_EQ(Boxes().size(), shown + 1);
+    EXPECT_EQ(Boxes().back().text, "买卖委托发送成功！");
+    EXPECT_EQ(BrokersOrders().size(), 1u);
+    credit::ForgetOrderChoices();
 }
 
 TEST_F(CreditTicket, AsksBeforeSendingForACodeWithoutAQuoteAndTellsNoDebts)

@@ -113,8 +113,8 @@ void TakeChoice(STRATEGYTLHEAD& request, const LegOrderChoice& chosen)
 }
 
 /// The engine's records of a side's legs, each with the order that the dialog worked out for it.
-template <class Leg, class RecordOf>
-auto OrderedSide(const std::vector<Leg>& legs, const SideOrders& side, RecordOf recordOf)
+template <class Legs, class RecordOf>
+auto OrderedSide(const Legs& legs, const SideOrders& side, RecordOf recordOf)
 {
     std::vector<std::remove_cvref_t<decltype(recordOf(legs.front()))>> orders;
     for (std::size_t index = 0; index < legs.size(); ++index)
@@ -468,6 +468,7 @@ void CVQWnd_OpenPos::Open()
     LegOrderDialog dialog{.caption = Format("开仓 （信用账号：%s）", account->szAcctNo.view()),
                           .title = std::string(strategy.name.view()),
                           .confirmText = "确认开仓",
+                          .hintAction = "确认开仓",
                           .amount = ToDouble(m_amountText),
                           .opening = true};
     dialog.confirm = [&](const LegOrderChoice& chosen, double amount) -> std::string {
@@ -786,47 +787,34 @@ void CVQWnd_ClosePos::Close()
     if (head->phase == TL_OPENING &&
         VQMessageBox(this, "开仓还没有完成，是否开始平仓？", "平仓确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return;
-    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
     // Copies of the legs: the engine matches its own records against the sides they were opened with.
     const std::vector<TLLeg> longLegs = positions.GetTLLegData(head->id, LEG_LIST_LONG);
     const std::vector<TLLeg> shortLegs = positions.GetTLLegData(head->id, LEG_LIST_SHORT);
-    const auto toClose = [](const TLLeg& leg) {
-        return LegOrder{.code = std::string(leg.row.code.view()),
-                        .name = std::string(leg.row.name.view()),
-                        .market = std::string(leg.row.market.view()),
-                        .quantity = std::max(leg.row.openedQty - leg.row.closedQty, 0)};
-    };
+    const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
     CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
-    LegOrderChoice choice = ClosingChoice(settings.GetTradeSet());
-    std::ranges::transform(longLegs, std::back_inserter(choice.longSide.legs), toClose);
-    std::ranges::transform(shortLegs, std::back_inserter(choice.shortSide.legs), toClose);
-    LegOrderDialog dialog{.caption =
-                              Format("平仓 （信用账号：%s）", account ? account->szAcctNo.view() : std::string_view()),
-                          .title = std::string(head->strategyName.view()),
-                          .confirmText = "确认平仓",
-                          .hintAction = "确认平仓",
-                          .held = [&positions, id = head->id]() -> std::optional<HeldFigures> {
-                              const auto current = positions.GetCurTLHead();
-                              if (!current || current->id != id)
-                                  return std::nullopt;
-                              return HeldFigures{current->profit, current->longValue, current->shortValue};
-                          }};
-    dialog.confirm = [&](const LegOrderChoice& chosen, double) -> std::string {
-        STRATEGYTLHEAD request = *head;
-        request.phase = TL_CLOSING;
-        TakeChoice(request, chosen);
-        const auto recordOf = [](const TLLeg& leg) { return leg.row; };
-        const auto longOrders = OrderedSide(longLegs, chosen.longSide, recordOf);
-        const auto shortOrders = OrderedSide(shortLegs, chosen.shortSide, recordOf);
-        if ((longOrders.empty() && shortOrders.empty()) || !positions.CloseTL(request, longOrders, shortOrders))
-            return "是否已经选择平仓记录？";
+    const auto held = [&positions, id = head->id]() -> std::optional<HeldFigures> {
+        const auto current = positions.GetCurTLHead();
+        if (!current || current->id != id)
+            return std::nullopt;
+        return HeldFigures{current->profit, current->longValue, current->shortValue};
+    };
+    const auto close = [&](const STRATEGYTLHEAD& request, const std::vector<STRATEGYTLLEG>& longOrders,
+                           const std::vector<STRATEGYTLLEG>& shortOrders, const LegOrderChoice& chosen) {
+        if (!positions.CloseTL(request, longOrders, shortOrders))
+            return false;
         // The choices of a close that went out are the next close's first ones.
         TRADESET_RECORD saved = settings.GetTradeSet();
         KeepClosingChoice(chosen, saved);
         settings.SetTradeSet(saved);
-        return {};
+        return true;
     };
-    if (dialog.Run(choice))
+    if (RunCloseDialog({.head = *head,
+                        .longLegs = longLegs,
+                        .shortLegs = shortLegs,
+                        .account = account ? account->szAcctNo.str() : std::string(),
+                        .saved = settings.GetTradeSet(),
+                        .held = held,
+                        .close = close}))
         m_close->Enable(false);
 }
 
@@ -869,6 +857,38 @@ LegOrderChoice ClosingChoice(const TRADESET_RECORD& saved)
 void KeepClosingChoice(const LegOrderChoice& chosen, TRADESET_RECORD& saved)
 {
     std::ranges::copy(SavedChoiceOf(chosen), std::begin(saved.close));
+}
+
+bool RunCloseDialog(const CloseRequest& request)
+{
+    const auto toClose = [](const TLLeg& leg) {
+        return LegOrder{.code = std::string(leg.row.code.view()),
+                        .name = std::string(leg.row.name.view()),
+                        .market = std::string(leg.row.market.view()),
+                        .quantity = std::max(leg.row.openedQty - leg.row.closedQty, 0)};
+    };
+    LegOrderChoice choice = ClosingChoice(request.saved);
+    std::ranges::transform(request.longLegs, std::back_inserter(choice.longSide.legs), toClose);
+    std::ranges::transform(request.shortLegs, std::back_inserter(choice.shortSide.legs), toClose);
+    // Each leg has its tick: one left unticked is handed over too, with nothing to order.
+    LegOrderDialog dialog{.caption = Format("平仓 （信用账号：%s）", request.account),
+                          .title = std::string(request.head.strategyName.view()),
+                          .confirmText = "确认平仓",
+                          .hintAction = "确认平仓",
+                          .ticks = true,
+                          .held = request.held};
+    dialog.confirm = [&](const LegOrderChoice& chosen, double) -> std::string {
+        STRATEGYTLHEAD closing = request.head;
+        closing.phase = TL_CLOSING;
+        TakeChoice(closing, chosen);
+        const auto recordOf = [](const TLLeg& leg) { return leg.row; };
+        const auto longOrders = OrderedSide(request.longLegs, chosen.longSide, recordOf);
+        const auto shortOrders = OrderedSide(request.shortLegs, chosen.shortSide, recordOf);
+        if ((longOrders.empty() && shortOrders.empty()) || !request.close(closing, longOrders, shortOrders, chosen))
+            return "是否已经选择平仓记录？";
+        return {};
+    };
+    return dialog.Run(choice);
 }
 
 bool RunRebuy(CWnd* owner, const std::function<void()>& showOrders)

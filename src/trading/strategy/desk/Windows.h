@@ -249,6 +249,22 @@ bool CanClose(const STRATEGYTLHEAD& head);
 LegOrderChoice ClosingChoice(const TRADESET_RECORD& saved);
 /// Keeps a close's choices as the closing half of the saved settings.
 void KeepClosingChoice(const LegOrderChoice& chosen, TRADESET_RECORD& saved);
+
+/// What the close dialog of a position needs: the position, copies of its legs, whose quantities still to close it
+/// offers, the account it names, the saved choices it starts on, and where the chosen orders go.
+struct CloseRequest {
+    STRATEGYTLHEAD head;
+    std::span<const TLLeg> longLegs, shortLegs;
+    std::string account;
+    TRADESET_RECORD saved;
+    std::function<std::optional<HeldFigures>()> held;
+    /// Hands the closing head and every leg, each with its order, to the engine; false when it refused.
+    std::function<bool(const STRATEGYTLHEAD&, const std::vector<STRATEGYTLLEG>& longOrders,
+                       const std::vector<STRATEGYTLLEG>& shortOrders, const LegOrderChoice& chosen)>
+        close;
+};
+/// Shows the close dialog; true when the orders were handed over.
+bool RunCloseDialog(const CloseRequest& request);
 /// "持多 12.34万元": a side's market value.
 std::string HoldingText(std::string_view side, double value);
 

@@ -83,7 +83,8 @@ void OrderPanel::CreateCtrl()
     m_priceItem = &m_group.AddNumber(&m_price, PriceFormat(2)).OnChange([this] { OnOrderInputChanged(); });
     m_quantityItem = &m_group.AddNumber(&m_quantity, {0, kLargestQuantity, 0, 100});
     m_lockItem = &m_group.AddCheck(" ", &m_quantityLocked);
-    m_noConfirmItem = &m_group.AddCheck("委托不确认", &m_noConfirm).OnChange([this] { OnNoConfirmClicked(); });
+    m_noConfirmItem =
+        &m_group.AddCheck(m_rules.noConfirmCaption, &m_noConfirm).OnChange([this] { OnNoConfirmClicked(); });
 
     auto& quantityBox = m_quantityItem->Control<CNumberEdit>();
     quantityBox.onStep = [this](double before) { StepQuantity(std::exchange(m_quantity, before) > before); };
@@ -408,7 +409,7 @@ bool OrderPanel::PlaceOrder(char side, double price, char creditKind)
 
 void OrderPanel::OnNoConfirmClicked()
 {
-    if (std::exchange(m_noConfirm, false))
+    if (m_rules.warnsOfNoConfirm && std::exchange(m_noConfirm, false))
         m_noConfirm = VQMessageBox(this, kNoConfirmWarning, "委托不确认", MB_OKCANCEL) == IDOK;
     ShowInput();
 }

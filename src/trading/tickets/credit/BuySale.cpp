@@ -15,10 +15,13 @@ bool QUICKORDER_NOCONFIRM = false;
 
 constexpr UINT kAssetsTimer = 1000;
 constexpr int kBookLeft = 201;
+/// A desk's account panel is this much wider left of the book: its figures have longer captions ("可买入:") and the
+/// credit account's figures run to millions.
+constexpr int kPanelFigureRoom = 20;
 constexpr int kFiguresTop = 227, kFigurePitch = 19;
 /// A desk gives its account panel less height than the ticket has: what is owed goes under the book, and the funds
 /// line, which the desk shows above, is left out.
-constexpr CRect kPanelDebtRow{kBookLeft, 252, kBookLeft + 86, 268};
+constexpr CRect kPanelDebtRow{kBookLeft + kPanelFigureRoom, 252, kBookLeft + kPanelFigureRoom + 86, 268};
 
 std::string CashOwedText(double amount)
 {
@@ -38,9 +41,10 @@ constexpr struct {
     {"卖券还款", SIDE_SELL, CREDIT_SELL_TO_REPAY},
 };
 
-CRect GridCell(int row, int column, int top, int pitch)
+/// `room` widens the two columns together.
+CRect GridCell(int row, int column, int top, int pitch, int room)
 {
-    return CRect::At({5 + column * 97, top + row * pitch}, {94, pitch - 3});
+    return CRect::At({5 + column * (97 + room / 2), top + row * pitch}, {94 + room / 2, pitch - 3});
 }
 
 }  // namespace
@@ -51,9 +55,16 @@ void ForgetOrderChoices()
 }
 
 CVQWnd_BuySale::CVQWnd_BuySale(TicketAccount& account, CreditOrderWindowUse use)
-    : OrderPanel(account, "融资融券交易", QUICKORDER_NOCONFIRM), m_use(use)
+    // Only the member's place is taken before it is made: the flag is read once the window is created.
+    : OrderPanel(account, "融资融券交易",
+                 use == CreditOrderWindowUse::AccountPanel ? m_ownNoConfirm : QUICKORDER_NOCONFIRM),
+      m_use(use)
 {
     m_rules.refusesUnknownCode = m_rules.namesHolder = ShowsDebts();
+    if (ShowsDebts()) {
+        m_rules.noConfirmCaption = "下单不确认";
+        m_rules.warnsOfNoConfirm = false;
+    }
 }
 
 void CVQWnd_BuySale::CreateOrderControls()
@@ -62,7 +73,7 @@ void CVQWnd_BuySale::CreateOrderControls()
         const auto index = static_cast<int>(m_orderButtons.size());
         VQCtrlGroup_Item& button =
             AddOrderButton(caption, index % 2 ? TradeColor::Green : TradeColor::Red, std::move(pressed));
-        m_orderButtons.push_back(&button.Place(GridCell(index / 2, index % 2, 125, 25)));
+        m_orderButtons.push_back(&button.Place(GridCell(index / 2, index % 2, 125, 25, FigureRoom())));
     };
     for (const auto& kind : kOrderKinds)
         addButton(kind.caption, [this, kind] { SendOrder(kind.side, kind.creditKind); });
@@ -70,11 +81,11 @@ void CVQWnd_BuySale::CreateOrderControls()
     addButton("直接还款", [this] { OpenDirectDialog(false); });
 
     const auto figure = [this](std::string_view caption, int row, int column) {
-        return &AddFigure(caption, GridCell(row, column, kFiguresTop, kFigurePitch));
+        return &AddFigure(caption, GridCell(row, column, kFiguresTop, kFigurePitch, FigureRoom()));
     };
     m_held = figure("持股:", 0, 0);
     m_available = figure("可用:", 0, 1);
-    m_buyable = figure("可买:", 1, 0);
+    m_buyable = figure(ShowsDebts() ? "可买入:" : "可买:", 1, 0);
     m_sellable = figure("可卖:", 1, 1);
     m_financeable = figure("可融资:", 2, 0);
     m_lendable = figure("可融券:", 2, 1);
@@ -91,12 +102,22 @@ void CVQWnd_BuySale::CreateOrderControls()
     SetTimer(kAssetsTimer, 4000);
 }
 
+int CVQWnd_BuySale::PreferredWidth() const
+{
+    return 388 + FigureRoom();
+}
+
+int CVQWnd_BuySale::FigureRoom() const
+{
+    return ShowsDebts() ? kPanelFigureRoom : 0;
+}
+
 void CVQWnd_BuySale::ResetCtrlPos(const CRect& area)
 {
-    PlaceSharedControls({.rowPitch = 25, .boxRight = 135, .bookLeft = kBookLeft});
+    PlaceSharedControls({.rowPitch = 25, .boxRight = 135, .bookLeft = kBookLeft + FigureRoom()});
     if (ShowsDebts()) {
         m_cashOwed->Place({kPanelDebtRow.right + 2, kPanelDebtRow.top, area.right - 2, kPanelDebtRow.bottom});
-        m_clearItem->Place({kBookLeft + 104, 2, kBookLeft + 154, 20});
+        m_clearItem->Place({kPanelDebtRow.left + 104, 2, kPanelDebtRow.left + 154, 20});
         m_fundsLine->Show(false);
     } else {
         m_fundsLine->Place({5, 287, area.right - 2, 305});

@@ -9,7 +9,7 @@ namespace tt::trading::credit {
 class CVQWnd_BuySale : public OrderPanel {
 public:
     CVQWnd_BuySale(TicketAccount& account, CreditOrderWindowUse use);
-    int PreferredWidth() const override { return 388; }
+    int PreferredWidth() const override;
 
 private:
     void CreateOrderControls() override;
@@ -26,6 +26,8 @@ private:
     void OpenDirectDialog(bool returnSecurities);
     VQCtrlGroup_Item* Neighbour(const VQCtrlGroup_Item* item, UINT key) const;
     bool ShowsDebts() const { return m_use == CreditOrderWindowUse::AccountPanel; }
+    /// What the figures and the buttons have beyond a ticket's width.
+    int FigureRoom() const;
     void AskDebts();
     void ShowDebts(std::optional<QueryId> query);
     /// What the account's deals filled of the loaded security on credit, by all its deals so far today.
@@ -41,6 +43,9 @@ private:
     VQCtrlGroup_Item *m_sharesOwed = nullptr, *m_cashOwed = nullptr, *m_clearItem = nullptr;
     /// Whether the price and the quantity are cleared after an order went out.
     bool m_clearsInput = true;
+    /// A desk's account panel asks before each order unless its own "下单不确认" is ticked; a ticket's choice, which
+    /// all the plug-in's tickets share, does not reach it.
+    bool m_ownNoConfirm = false;
     /// The credit fills of the loaded security when its debts were last asked: a fill later moves what is owed.
     std::int64_t m_debtsAskedAt = 0;
 };

@@ -30,7 +30,7 @@ public:
 /// way of an order from the button through the checks and the question to the broker.
 class TT_API OrderPanel : public OrderSide {
 public:
-    /// `noConfirm` is shared by all order windows of a plug-in.
+    /// `noConfirm` is shared by all order windows of a plug-in, unless a window keeps its own.
     OrderPanel(TicketAccount& account, std::string_view title, bool& noConfirm);
 
     void SetStockCode(const SecurityKey& security) override;
@@ -47,6 +47,9 @@ protected:
         bool namesHolder = false;
         /// "委托不确认" spares the question of a creation or redemption too, not only of a buy or sell.
         bool noConfirmCoversEtfOrders = false;
+        /// The box that spares the question, and whether ticking it first warns of what that means.
+        std::string_view noConfirmCaption = "委托不确认";
+        bool warnsOfNoConfirm = true;
         /// The log lines of a sent buy and sell, with the code, the quantity and the price; empty writes none.
         std::string_view buySentLog, sellSentLog;
     };

@@ -17,7 +17,8 @@ private:
 };
 
 /// Where the order window serves. A desk's account panel also tells what is owed of the security in shares and in
-/// cash, may keep the price and the quantity after an order ("清空"), and sends nothing for a code without a quote.
+/// cash, may keep the price and the quantity after an order ("清空"), sends nothing for a code without a quote, and
+/// asks before each order unless its own "下单不确认" is ticked.
 enum class CreditOrderWindowUse { Ticket, AccountPanel };
 
 /// The ticket's order window, for a desk that composes the margin account's pages itself.

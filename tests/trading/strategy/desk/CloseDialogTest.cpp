@@ -1,0 +1,104 @@
+// The close dialog of a position: what it offers of each leg, and what it hands the engine.
+
+#include "support/ui/UiTest.h"
+#include "trading/strategy/desk/Windows.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::strategy::desk {
+namespace {
+
+TLLeg HeldLeg(std::string_view code, LegList list, int opened, int closed)
+{
+    TLLeg leg;
+    leg.row.code = code;
+    leg.row.name = code;
+    leg.row.market = code.starts_with('6') ? "SH" : "SZ";
+    leg.row.list = list;
+    leg.row.openedQty = opened;
+    leg.row.closedQty = closed;
+    return leg;
+}
+
+struct Handed {
+    STRATEGYTLHEAD head;
+    std::vector<STRATEGYTLLEG> longOrders, shortOrders;
+};
+
+class CloseDialog : public test::UiTest {
+protected:
+    /// Runs the dialog on a position of two long legs and one short one, with what the user does in it.
+    std::optional<Handed> Close(std::function<void(CWnd&)> act)
+    {
+        const std::vector<TLLeg> longLegs = {HeldLeg("600000", LEG_LIST_LONG, 500, 200),
+                                             HeldLeg("600004", LEG_LIST_LONG, 300, 0)};
+        const std::vector<TLLeg> shortLegs = {HeldLeg("000001", LEG_LIST_SHORT, 400, 0)};
+        std::optional<Handed> handed;
+        CloseRequest request{.longLegs = longLegs, .shortLegs = shortLegs, .account = "88040001"};
+        request.head.id = 7;
+        request.head.phase = TL_OPENED;
+        request.close = [&](const STRATEGYTLHEAD& head, const std::vector<STRATEGYTLLEG>& longOrders,
+                            const std::vector<STRATEGYTLLEG>& shortOrders, const LegOrderChoice&) {
+            handed = Handed{head, longOrders, shortOrders};
+            return true;
+        };
+        AnswerModal(std::move(act));
+        const bool sent = RunCloseDialog(request);
+        EXPECT_EQ(sent, handed.has_value());
+        return handed;
+    }
+};
+
+TEST_F(CloseDialog, SellsTheLongLegsAndBuysBackTheShortOnesForWhatIsLeftOfThem)
+{
+    std::string caption;
+    const auto handed = Close([&](CWnd& dialog) {
+        caption = dialog.GetWindowText();
+        ClickText(dialog, "确认平仓");
+    });
+    EXPECT_EQ(caption, "平仓 （信用账号：88040001）");
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->head.id, 7);
+    EXPECT_EQ(handed->head.phase, TL_CLOSING);
+    struct Expected {
+        std::string_view code;
+        char side, creditKind;
+        int quantity;
+    };
+    const Expected expected[] = {
+        {"600000", SIDE_SELL, 0, 300},  // 200 of the 500 were closed before
+        {"600004", SIDE_SELL, 0, 300},
+        {"000001", SIDE_BUY, CREDIT_BUY_TO_RETURN, 400},
+    };
+    std::vector<STRATEGYTLLEG> orders = handed->longOrders;
+    orders.insert(orders.end(), handed->shortOrders.begin(), handed->shortOrders.end());
+    ASSERT_EQ(orders.size(), std::size(expected));
+    for (std::size_t index = 0; index < orders.size(); ++index) {
+        EXPECT_EQ(orders[index].code.view(), expected[index].code);
+        EXPECT_EQ(orders[index].side, expected[index].side) << expected[index].code;
+        EXPECT_EQ(orders[index].creditKind, expected[index].creditKind) << expected[index].code;
+        EXPECT_EQ(orders[index].orderQty, expected[index].quantity) << expected[index].code;
+    }
+}
+
+TEST_F(CloseDialog, AnUntickedLegIsHandedOverWithNothingToOrder)
+{
+    bool totalFollows = false;
+    const auto handed = Close([&](CWnd& dialog) {
+        ClickText(dialog, "600004");
+        Press(VK_SPACE);
+        totalFollows = Shows(dialog, "多头品种(1)");
+        ClickText(dialog, "确认平仓");
+    });
+    EXPECT_TRUE(totalFollows) << "the long side counts its ticked legs";
+    ASSERT_TRUE(handed);
+    ASSERT_EQ(handed->longOrders.size(), 2u);
+    EXPECT_EQ(handed->longOrders[0].orderQty, 300);
+    EXPECT_EQ(handed->longOrders[1].code.view(), "600004");
+    EXPECT_EQ(handed->longOrders[1].orderQty, 0);
+    ASSERT_EQ(handed->shortOrders.size(), 1u);
+    EXPECT_EQ(handed->shortOrders[0].orderQty, 400);
+}
+
+}  // namespace
+}  // namespace tt::strategy::desk
