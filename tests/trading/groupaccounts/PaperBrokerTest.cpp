@@ -947,6 +947,28 @@ TEST_F(GroupAccountsOnPaper, ThePositionListClosesASummedLineFromEveryAccountTha
     EXPECT_FALSE(broker->LastOrder(stock[1]->szAcctNo).empty());
 }
 
+TEST_F(GroupAccountsOnPaper, EveryQueryListOffersANewGroupAndDropsARemovedOne)
+{
+    CVQWnd_QueryInfo query;
+    ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 900, 600}));
+    query.Show();
+    const std::vector<std::pair<std::string_view, CVQList_AccountQuery*>> lists = {{"撤单", &query.Cancellable()},
+                                                                                   {"成交", &query.Deals()},
+                                                                                   {"委托", &query.Orders()},
+                                                                                   {"历史成交", &query.History()}};
+
+    CAccountGroup& group = desk.Groups().AddGroup("新组");
+    query.RefreshGroupChoosers();
+    for (const auto& [tab, list] : lists) {
+        list->Choose(&group);
+        EXPECT_EQ(list->Chosen(), &group) << tab;
+    }
+    desk.Groups().RemoveGroup(group);
+    query.RefreshGroupChoosers();
+    for (const auto& [tab, list] : lists)
+        EXPECT_EQ(list->Chosen(), &desk.All()) << tab << ": a removed group falls back to all the accounts";
+}
+
 TEST_F(GroupAccountsOnPaper, AHistoryQueryAsksEveryAccountOfTheChoiceInTurnAndSumsWhatCame)
 {
     auto task = TotalBuy(1000);

@@ -530,7 +530,7 @@ void CVQWnd_QueryInfo::Refresh()
 void CVQWnd_QueryInfo::RefreshGroupChoosers()
 {
     for (CVQList_AccountQuery* list :
-         std::initializer_list<CVQList_AccountQuery*>{&m_cancellable, &m_funds, &m_deals, &m_orders})
+         std::initializer_list<CVQList_AccountQuery*>{&m_cancellable, &m_funds, &m_deals, &m_orders, &m_history})
         list->ReloadChoices();
 }
 
