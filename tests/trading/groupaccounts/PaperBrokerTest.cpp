@@ -415,6 +415,33 @@ TEST_F(GroupAccountsOnPaper, TheDialogsShowWhatTheyEdit)
     groups.DoModal(&Host());
 }
 
+TEST_F(GroupAccountsOnPaper, AGroupWhosePercentagesAreRefusedStaysChosenInTheSettings)
+{
+    CAccountGroup& first = desk.Groups().AddGroup("甲组");
+    desk.Groups().AddGroup("乙组");
+    const std::vector<CTradeAccount*> accounts = desk.Accounts();
+    ASSERT_GE(accounts.size(), 2u);
+    first.AddAccount(accounts[0]);
+    first.AddAccount(accounts[1]);
+    first.SetPercent(accounts[0], 30);
+
+    AnswerModal([&](CWnd& dialog) {
+        ASSERT_TRUE(Shows(dialog, "甲组:已选(2)"));
+        ClickText(dialog, "乙组");
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_EQ(Boxes().back().text, "其中一个账户输入了比例，则其他账户必须全部输入比例!");
+        EXPECT_TRUE(Shows(dialog, "甲组:已选(2)"));
+        // What "删除" would remove is the group in the list's cursor: it asks about the group still shown.
+        AnswerBox(IDNO);
+        ClickText(dialog, "删除");
+        EXPECT_EQ(Boxes().back().text, "甲组\r\n\r\n确认删除该账户组吗？");
+        first.SetPercent(accounts[1], 70);
+    });
+    CVQDialog_AccountGroupSet groups(desk.Groups(), desk.All());
+    groups.DoModal(&Host());
+    EXPECT_EQ(desk.Groups().Groups().size(), 2u);
+}
+
 TEST_F(GroupAccountsOnPaper, TheFundsOfAllAccountsComeWithTheirTotalAndThePositionsOfTheChosenOne)
 {
     GiveShares(ACCT_TYPE_STOCK, "600000", 1500);
