@@ -844,6 +844,9 @@ TEST_F(GroupAccountsOnPaper, TheQueryListsShowTheOrdersAndCancelThemAfterTheirQu
     cancellable.Reload();
     EXPECT_TRUE(cancellable.GetCheck(0)) << "the tick survives a refresh";
 
+    const std::size_t asked = Boxes().size();
+    EXPECT_FALSE(query.HandleKey(VK_SLASH, Modifier::Shift)) << "Shift with '/' types '?'";
+    EXPECT_EQ(Boxes().size(), asked);
     AnswerBox(IDYES);
     EXPECT_TRUE(query.HandleKey(VK_DIVIDE));
     EXPECT_EQ(Boxes().back().text, "共3笔可撤单\r\n\r\n是否确认全部撤单？");
