@@ -864,6 +864,17 @@ TEST_F(GroupAccountsOnPaper, TheQueryListsShowTheOrdersAndCancelThemAfterTheirQu
     ASSERT_TRUE(WaitUntil([&] { return query.Deals().GetRecordCount() == 1; }, 20000));
     const double bought = static_cast<double>(orders.front().second) * 10 / 10000;
     EXPECT_TRUE(Shows(query.Deals(), Format("成交合计:买入%0.2f万,卖出0.00万", bought)));
+
+    // The sum's floating profit follows the market between fills.
+    const auto profit = [&] {
+        const DealLine* sum = query.Deals().Summary().GetRecordData<DealLine>(0);
+        return sum ? sum->profit : -1;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return profit() == 0; }, 10000)) << profit();
+    quotes.SetPrice("600000", 10.5);
+    ASSERT_TRUE(
+        WaitUntil([&] { return std::abs(profit() - static_cast<double>(orders.front().second) * 0.5) < 0.001; }, 10000))
+        << profit();
 }
 
 TEST_F(GroupAccountsOnPaper, TheBatchListFiltersReversesAndDeletesBatches)
