@@ -26,6 +26,35 @@ TEST(TradeAccount, ALoginRecordWithoutNamesIsShownAsUnnamed)
     EXPECT_NE(named.GetLoginState(), kLoggedIn) << "no order channel, no trading";
 }
 
+TEST(TradeAccount, TwoRecordsAreOneAccountByBrokerIdAndTypeButNeverWithoutAnId)
+{
+    const auto account = [](int broker, std::string_view id, int type) {
+        ACCTINFO info;
+        info.nBrokerId = broker;
+        info.szAcctNo = id;
+        info.nAcctType = type;
+        return std::make_unique<CStockAccount>(info, nullptr, nullptr);
+    };
+    const auto first = account(7, "88010001", ACCT_TYPE_STOCK);
+    EXPECT_TRUE(IsSameAccount(*first, *first));
+    const struct {
+        int broker;
+        std::string_view id;
+        int type;
+        bool same;
+    } cases[] = {
+        {7, "88010001", ACCT_TYPE_STOCK, true},
+        {8, "88010001", ACCT_TYPE_STOCK, false},
+        {7, "88010002", ACCT_TYPE_STOCK, false},
+        {7, "88010001", ACCT_TYPE_CREDIT, false},
+    };
+    for (const auto& [broker, id, type, same] : cases)
+        EXPECT_EQ(IsSameAccount(*first, *account(broker, id, type)), same) << broker << " " << id << " " << type;
+    EXPECT_FALSE(IsSameAccount(*account(7, "", ACCT_TYPE_STOCK), *account(7, "", ACCT_TYPE_STOCK)));
+    const auto unnamed = account(7, "", ACCT_TYPE_STOCK);
+    EXPECT_TRUE(IsSameAccount(*unnamed, *unnamed));
+}
+
 TEST(TradeAccount, AnOrderRowGivesItsQuantitiesInEitherWidth)
 {
     // Rows as the channel copies them out: packed, so that their quantities lie off their alignment.

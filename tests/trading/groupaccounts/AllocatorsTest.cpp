@@ -97,6 +97,46 @@ TEST_F(AllocatorTest, TotalVolumeFollowsTheUsersSharesOrSplitsEvenly)
     EXPECT_EQ(Volumes(Allocate("总量买入(自设比例)", 'B', 1000, m_group)), (std::vector<std::int64_t>{500, 500}));
 }
 
+TEST_F(AllocatorTest, ATotalOverThreeAccountsAddsUpInWholeLots)
+{
+    FakeAccount third{"88010003"};
+    third.funds = FundRow{.dAvailFund = 1'000'000, .dTotalAssets = 1'000'000};
+    FakeGroup three{"三户", {&m_first, &m_second, &third}};
+    for (FakeAccount* account : {&m_first, &m_second, &third})
+        account->positions["600000"] = {.iHoldVolumn = 10'000, .iAvailVolumn = 10'000};
+    // Largest share first; what the lots leave over goes on to the accounts after it. Accounts of equal share may
+    // come in any order, so only the sum is fixed where shares are equal.
+    const struct {
+        std::string_view allocator;
+        char side;
+        std::vector<double> percents;
+        double total;
+        std::int64_t sum;
+        std::vector<std::int64_t> volumes;
+    } cases[] = {
+        {"总量买入(自设比例)", 'B', {0, 0, 0}, 1000, 1000, {}},
+        {"总量买入(自设比例)", 'B', {33.33, 33.33, 33.34}, 10'000, 10'000, {}},
+        {"总量买入(自设比例)", 'B', {20, 30, 50}, 1000, 1000, {200, 300, 500}},
+        {"总量买入(自设比例)", 'B', {10, 20, 70}, 1050, 1000, {100, 200, 700}},
+        {"总量卖出(自设比例)", 'S', {20, 30, 50}, 1050, 1000, {200, 300, 500}},
+        {"总量卖出(自设比例)", 'S', {0, 0, 0}, 2000, 2000, {}},
+        {"总量买入(自动分配)", 'B', {}, 1000, 1000, {}},
+        {"总量卖出(自动分配)", 'S', {}, 3000, 3000, {1000, 1000, 1000}},
+    };
+    for (const auto& [allocator, side, percents, total, sum, volumes] : cases) {
+        three.percents.clear();
+        for (std::size_t i = 0; i < percents.size(); ++i)
+            three.percents[three.Members()[i]] = percents[i];
+        const auto got = Volumes(Allocate(allocator, side, total, three));
+        ASSERT_EQ(got.size(), 3u) << allocator;
+        EXPECT_EQ(got[0] + got[1] + got[2], sum) << allocator << " " << total;
+        EXPECT_TRUE(std::ranges::all_of(got, [](std::int64_t volume) { return volume % 100 == 0; })) << allocator;
+        if (!volumes.empty()) {
+            EXPECT_EQ(got, volumes) << allocator << " " << total;
+        }
+    }
+}
+
 TEST_F(AllocatorTest, NoAssetsAnywhereGiveNoVolumeRatherThanNonsense)
 {
     m_first.funds = FundRow{};

@@ -87,6 +87,32 @@ TEST_F(BasketAllocatorsTest, QuantityBasketsBuyWholeUnitsByTheFundsOrTheAssets)
     EXPECT_EQ(orders[0].iOrderVolumn, 600) << "whole units";
 }
 
+TEST_F(BasketAllocatorsTest, AMemberWithoutTheChosenPriceIsValuedAtItsLastPrice)
+{
+    // 600001 has no sellers at all: the asks give it no price, so it is valued, and ordered, at its last price.
+    m_quotes.quotes["600001"] = {.lotSize = 100, .lastPrice = 20.0, .previousClose = 19.0};
+    SetModePriceSource([](std::string_view code, std::string_view, char, int mode, std::int64_t) {
+        return code == "600000" && mode == PRICE_MODE_ASK1 ? 100'000 : 0;
+    });
+    ComponentEntry other = Member(100);
+    other.code = "600001";
+    auto allocators = MakeBasketAllocators('B', BASKET_QUANTITY);
+    CCombinationOrderAllocator& byFunds = *allocators[1];
+    ASSERT_EQ(byFunds.Name(), "按资金比例买入");
+    byFunds.SetBasket(BASKET_QUANTITY, {Member(100), other});
+    byFunds.SetPrice(PRICE_MODE_ASK1, 0);
+    auto params = byFunds.GetParamDefs();
+    params.front().value = 60;
+    std::vector<CGroupOrder> orders;
+    ASSERT_TRUE(byFunds.Allocate(params, &one, orders));
+    ASSERT_EQ(orders.size(), 2u);
+    // A unit is 100 at 10.00 and 100 at 20.00: 3,000 yuan; 60 % of 100,000 buys 20 units, not the 60 that the
+    // first member alone would allow.
+    EXPECT_EQ(orders[0].iOrderVolumn, 2000);
+    EXPECT_EQ(orders[1].iOrderVolumn, 2000);
+    EXPECT_DOUBLE_EQ(orders[1].dOrderPrice, 20.0);
+}
+
 TEST_F(BasketAllocatorsTest, WeightBasketsBuyTheNearestLotOfTheirShare)
 {
     // 50 % of 100,000 with a weight of 0.1: 5,000 yuan of the member.

@@ -415,6 +415,33 @@ TEST_F(GroupAccountsOnPaper, TheDialogsShowWhatTheyEdit)
     groups.DoModal(&Host());
 }
 
+TEST_F(GroupAccountsOnPaper, AGroupWhosePercentagesAreRefusedStaysChosenInTheSettings)
+{
+    CAccountGroup& first = desk.Groups().AddGroup("甲组");
+    desk.Groups().AddGroup("乙组");
+    const std::vector<CTradeAccount*> accounts = desk.Accounts();
+    ASSERT_GE(accounts.size(), 2u);
+    first.AddAccount(accounts[0]);
+    first.AddAccount(accounts[1]);
+    first.SetPercent(accounts[0], 30);
+
+    AnswerModal([&](CWnd& dialog) {
+        ASSERT_TRUE(Shows(dialog, "甲组:已选(2)"));
+        ClickText(dialog, "乙组");
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_EQ(Boxes().back().text, "其中一个账户输入了比例，则其他账户必须全部输入比例!");
+        EXPECT_TRUE(Shows(dialog, "甲组:已选(2)"));
+        // What "删除" would remove is the group in the list's cursor: it asks about the group still shown.
+        AnswerBox(IDNO);
+        ClickText(dialog, "删除");
+        EXPECT_EQ(Boxes().back().text, "甲组\r\n\r\n确认删除该账户组吗？");
+        first.SetPercent(accounts[1], 70);
+    });
+    CVQDialog_AccountGroupSet groups(desk.Groups(), desk.All());
+    groups.DoModal(&Host());
+    EXPECT_EQ(desk.Groups().Groups().size(), 2u);
+}
+
 TEST_F(GroupAccountsOnPaper, TheFundsOfAllAccountsComeWithTheirTotalAndThePositionsOfTheChosenOne)
 {
     GiveShares(ACCT_TYPE_STOCK, "600000", 1500);
@@ -817,6 +844,9 @@ TEST_F(GroupAccountsOnPaper, TheQueryListsShowTheOrdersAndCancelThemAfterTheirQu
     cancellable.Reload();
     EXPECT_TRUE(cancellable.GetCheck(0)) << "the tick survives a refresh";
 
+    const std::size_t asked = Boxes().size();
+    EXPECT_FALSE(query.HandleKey(VK_SLASH, Modifier::Shift)) << "Shift with '/' types '?'";
+    EXPECT_EQ(Boxes().size(), asked);
     AnswerBox(IDYES);
     EXPECT_TRUE(query.HandleKey(VK_DIVIDE));
     EXPECT_EQ(Boxes().back().text, "共3笔可撤单\r\n\r\n是否确认全部撤单？");
@@ -834,6 +864,17 @@ TEST_F(GroupAccountsOnPaper, TheQueryListsShowTheOrdersAndCancelThemAfterTheirQu
     ASSERT_TRUE(WaitUntil([&] { return query.Deals().GetRecordCount() == 1; }, 20000));
     const double bought = static_cast<double>(orders.front().second) * 10 / 10000;
     EXPECT_TRUE(Shows(query.Deals(), Format("成交合计:买入%0.2f万,卖出0.00万", bought)));
+
+    // The sum's floating profit follows the market between fills.
+    const auto profit = [&] {
+        const DealLine* sum = query.Deals().Summary().GetRecordData<DealLine>(0);
+        return sum ? sum->profit : -1;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return profit() == 0; }, 10000)) << profit();
+    quotes.SetPrice("600000", 10.5);
+    ASSERT_TRUE(
+        WaitUntil([&] { return std::abs(profit() - static_cast<double>(orders.front().second) * 0.5) < 0.001; }, 10000))
+        << profit();
 }
 
 TEST_F(GroupAccountsOnPaper, TheBatchListFiltersReversesAndDeletesBatches)
@@ -945,6 +986,28 @@ TEST_F(GroupAccountsOnPaper, ThePositionListClosesASummedLineFromEveryAccountTha
     positions.CloseAll();
     ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
     EXPECT_FALSE(broker->LastOrder(stock[1]->szAcctNo).empty());
+}
+
+TEST_F(GroupAccountsOnPaper, EveryQueryListOffersANewGroupAndDropsARemovedOne)
+{
+    CVQWnd_QueryInfo query;
+    ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 900, 600}));
+    query.Show();
+    const std::vector<std::pair<std::string_view, CVQList_AccountQuery*>> lists = {{"撤单", &query.Cancellable()},
+                                                                                   {"成交", &query.Deals()},
+                                                                                   {"委托", &query.Orders()},
+                                                                                   {"历史成交", &query.History()}};
+
+    CAccountGroup& group = desk.Groups().AddGroup("新组");
+    query.RefreshGroupChoosers();
+    for (const auto& [tab, list] : lists) {
+        list->Choose(&group);
+        EXPECT_EQ(list->Chosen(), &group) << tab;
+    }
+    desk.Groups().RemoveGroup(group);
+    query.RefreshGroupChoosers();
+    for (const auto& [tab, list] : lists)
+        EXPECT_EQ(list->Chosen(), &desk.All()) << tab << ": a removed group falls back to all the accounts";
 }
 
 TEST_F(GroupAccountsOnPaper, AHistoryQueryAsksEveryAccountOfTheChoiceInTurnAndSumsWhatCame)

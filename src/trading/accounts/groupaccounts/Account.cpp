@@ -21,8 +21,10 @@ std::vector<CAccount*> AccountsOf(CAccount* chosen)
 
 bool IsSameAccount(const CAccount& one, const CAccount& other)
 {
-    return one.GetAccountType() == other.GetAccountType() && one.GetBrokerID() == other.GetBrokerID() &&
-           one.GetAccountID() == other.GetAccountID();
+    // Two records without an account id are not known to be one account.
+    return &one == &other ||
+           (one.GetAccountType() == other.GetAccountType() && one.GetBrokerID() == other.GetBrokerID() &&
+            !one.GetAccountID().empty() && one.GetAccountID() == other.GetAccountID());
 }
 
 bool SamePosition(const PositionRow& one, const PositionRow& other)

@@ -113,6 +113,10 @@ void RefreshMember(ComponentEntry& member)
                         : quote->limitState == LIMIT_STATE_DOWN                    ? MEMBER_LIMIT_DOWN
                         : quote->halted || quote->limitState == LIMIT_STATE_HALTED ? MEMBER_HALTED
                                                                                    : MEMBER_NORMAL;
+    // The last price until the chosen price is found: a side of the book that is empty (a member at its limit)
+    // leaves the member priced, and the basket unit valued, at the market.
+    member.price =
+        quote->lastPrice == 0 || member.quoteState == MEMBER_HALTED ? quote->previousClose : quote->lastPrice;
     member.change =
         quote->lastPrice != 0 && quote->previousClose != 0 ? (quote->lastPrice / quote->previousClose - 1) * 100 : 0;
     if (!quote->name.empty())

@@ -200,6 +200,12 @@ void CVQList_SummarizingTransaction::RebuildSummary(std::vector<DealLine> deals)
     ShowFillsOfSummaryRow();
 }
 
+void CVQList_SummarizingTransaction::RefreshQuotes()
+{
+    SetListData(SummarizeDeals(m_deals));
+    Invalidate();
+}
+
 void CVQList_SummarizingTransaction::ShowFillsOfSummaryRow()
 {
     if (!onShowDeals)
@@ -306,9 +312,11 @@ void CVQList_Transaction::Reload()
         if (const auto* traded = dynamic_cast<const CTradeAccount*>(account))
             for (DealLine& line : DealLines(*account, traded->Deals()))
                 lines.push_back(std::move(line));
-    // Unchanged: the chosen line and the cursor stay where they are.
-    if (Chosen() == m_shownChoice && lines.size() == m_shownCount && m_shownCount > 0)
+    // Unchanged: the chosen line and the cursor stay where they are, and only the prices of the sums move.
+    if (Chosen() == m_shownChoice && lines.size() == m_shownCount && m_shownCount > 0) {
+        Summary().RefreshQuotes();
         return;
+    }
     m_shownChoice = Chosen();
     m_shownCount = lines.size();
     std::ranges::stable_sort(lines, {}, [](const DealLine& line) { return line.deal.nTime; });

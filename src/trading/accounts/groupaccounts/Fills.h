@@ -48,6 +48,9 @@ public:
 
     /// The fills to sum; those shown below are narrowed again.
     void RebuildSummary(std::vector<DealLine> deals);
+    /// The same fills summed again at the current quotes: the latest prices and floating profits move with the
+    /// market, and the fills below stay as they are.
+    void RefreshQuotes();
     const std::vector<DealLine>& Deals() const { return m_deals; }
     /// Tells the owner what to show below: all fills under "全部", or those of the chosen line while the pane is
     /// open.

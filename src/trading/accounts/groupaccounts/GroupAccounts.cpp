@@ -69,7 +69,7 @@ private:
     bool PreTranslateMessage(MSG& message) override
     {
         // The query keys work from anywhere in the view.
-        if (message.message == WM_KEYDOWN && m_query->HandleKey(static_cast<UINT>(message.wParam)))
+        if (message.message == WM_KEYDOWN && m_query->HandleKey(static_cast<UINT>(message.wParam), GetModifiers()))
             return true;
         return CVQView::PreTranslateMessage(message);
     }

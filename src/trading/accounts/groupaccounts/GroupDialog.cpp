@@ -254,7 +254,13 @@ CAccount* CVQDialog_AccountGroupSet::SelectedMember() const
 void CVQDialog_AccountGroupSet::ShowSelected()
 {
     const GroupRow* row = m_groupList.GetSelectedData<GroupRow>();
-    Report(m_editor.ShowGroup(row ? row->group : nullptr));
+    if (!Report(m_editor.ShowGroup(row ? row->group : nullptr))) {
+        // The group whose percentages were refused stays the chosen one, in the list as in the members shown.
+        std::vector<GroupRow> groups = m_groupList.Rows<GroupRow>();
+        const auto shown = std::ranges::find(groups, m_editor.Shown(), &GroupRow::group);
+        if (shown != groups.end())
+            m_groupList.SetCursorLine(m_groupList.GetListRecord(static_cast<int>(shown - groups.begin())), false);
+    }
     Reload();
 }
 

@@ -530,18 +530,19 @@ void CVQWnd_QueryInfo::Refresh()
 void CVQWnd_QueryInfo::RefreshGroupChoosers()
 {
     for (CVQList_AccountQuery* list :
-         std::initializer_list<CVQList_AccountQuery*>{&m_cancellable, &m_funds, &m_deals, &m_orders})
+         std::initializer_list<CVQList_AccountQuery*>{&m_cancellable, &m_funds, &m_deals, &m_orders, &m_history})
         list->ReloadChoices();
 }
 
-bool CVQWnd_QueryInfo::HandleKey(UINT key)
+bool CVQWnd_QueryInfo::HandleKey(UINT key, UINT modifiers)
 {
     if (key == VK_F11) {
         Refresh();
         return true;
     }
-    // '/' cancels every listed order while the cancellable orders are shown.
-    if ((key == VK_DIVIDE || key == VK_SLASH) && m_tab == TAB_CANCEL) {
+    // '/' cancels every listed order while the cancellable orders are shown; with Shift that key types '?'.
+    const bool slash = key == VK_DIVIDE || (key == VK_SLASH && !(modifiers & Modifier::Shift));
+    if (slash && m_tab == TAB_CANCEL) {
         m_cancellable.CancelAll();
         return true;
     }

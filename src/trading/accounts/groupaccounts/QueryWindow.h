@@ -125,8 +125,8 @@ public:
     /// F11: the accounts are asked again and every list shows what they have.
     void Refresh();
     void RefreshGroupChoosers();
-    /// The view hands its F-keys here.
-    bool HandleKey(UINT key);
+    /// The view hands its F-keys here, with the `Modifier`s held.
+    bool HandleKey(UINT key, UINT modifiers = Modifier::None);
 
 protected:
     void CreateCtrl() override;
