@@ -119,7 +119,8 @@ void CCombOrderDataMgr::Run(std::stop_token stop)
     while (!stop.stop_requested()) {
         {
             std::unique_lock lock(m_wakeMutex);
-            m_wake.wait_for(lock, stop, std::chrono::milliseconds(m_periodMs.load()), [] { return false; });
+            m_wake.wait_for(lock, stop, std::chrono::milliseconds(m_periodMs.load()),
+                            [this] { return std::exchange(m_passWanted, false); });
         }
         if (!stop.stop_requested() && m_refreshOn)
             RefreshAll();
@@ -129,6 +130,30 @@ void CCombOrderDataMgr::Run(std::stop_token stop)
 void CCombOrderDataMgr::SetPeriod(std::chrono::milliseconds period)
 {
     m_periodMs = period.count();
+    m_wake.notify_all();
+}
+
+int CCombOrderDataMgr::ShownCount(std::int64_t id) const
+{
+    return static_cast<int>(
+        std::ranges::count_if(m_shownOrders, [id](const auto& shown) { return shown.second == id; }));
+}
+
+void CCombOrderDataMgr::SelectOrder(const void* window, std::int64_t id)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (id > 0)
+            m_shownOrders[window] = id;
+        else
+            m_shownOrders.erase(window);
+        for (const auto& [orderId, order] : m_orders)
+            order->SetFollowers(ShownCount(orderId));
+    }
+    if (id > 0) {
+        std::lock_guard lock(m_wakeMutex);
+        m_passWanted = true;
+    }
     m_wake.notify_all();
 }
 
@@ -183,6 +208,7 @@ bool CCombOrderDataMgr::AddOrder(const COMBORDERINFO& record, std::shared_ptr<CC
         if (!m_records.try_emplace(head.orderId, record).second)
             return false;
         m_savedReports[head.orderId] = order->ReportsAdded();
+        order->SetFollowers(ShownCount(head.orderId));
         m_orders.emplace(head.orderId, std::move(order));
     }
     if (log) {
