@@ -117,19 +117,26 @@ void CCombOrderDataMgr::Release()
 void CCombOrderDataMgr::Run(std::stop_token stop)
 {
     while (!stop.stop_requested()) {
+        bool due = false;
         {
+            // A new period is waited for anew, from now: a view shown again is not left waiting out the long one.
             std::unique_lock lock(m_wakeMutex);
-            m_wake.wait_for(lock, stop, std::chrono::milliseconds(m_periodMs.load()),
-                            [this] { return std::exchange(m_passWanted, false); });
+            const std::int64_t period = m_periodMs;
+            const bool woken = m_wake.wait_for(lock, stop, std::chrono::milliseconds(period),
+                                               [&] { return m_passWanted || m_periodMs != period; });
+            due = !woken || std::exchange(m_passWanted, false);
         }
-        if (!stop.stop_requested() && m_refreshOn)
+        if (due && !stop.stop_requested() && m_refreshOn)
             RefreshAll();
     }
 }
 
 void CCombOrderDataMgr::SetPeriod(std::chrono::milliseconds period)
 {
-    m_periodMs = period.count();
+    {
+        std::lock_guard lock(m_wakeMutex);
+        m_periodMs = period.count();
+    }
     m_wake.notify_all();
 }
 
