@@ -23,7 +23,7 @@ void ComputeTotals(COMBORDERINFO& record, std::span<const COMBLEG> legs)
     record.firstQty = record.secondQty = record.totalTarget = record.totalFilled = 0;
     head.buyAmount = head.buyValue = head.sellAmount = head.sellValue = head.profit = 0;
     int completed = 0;
-    std::int64_t opened = 0, closedAll = 0;
+    std::int64_t opened = 0, closedAll = 0, orderedFilled = 0;
     const bool closing = head.round == COMB_ROUND_CLOSE;
     for (const COMBLEG& leg : legs) {
         const double pendingValue = static_cast<double>(leg.pendingCloseQty) * leg.latest;
@@ -46,6 +46,7 @@ void ComputeTotals(COMBORDERINFO& record, std::span<const COMBLEG> legs)
         }
         opened += leg.filledQty;
         closedAll += leg.closedQty;
+        orderedFilled += OrderedFilled(leg);
         record.totalFilled += filled;
         record.totalTarget += static_cast<std::int32_t>(leg.orderQty);
         head.profit += leg.floatingProfit;
@@ -56,11 +57,12 @@ void ComputeTotals(COMBORDERINFO& record, std::span<const COMBLEG> legs)
     else if (closing)
         head.state = all ? COMB_STATE_CLOSED : COMB_STATE_CLOSING;
     head.completedLegs = completed;
-    // Closing is measured against what was opened, opening against what was ordered.
+    // Closing is measured against what was opened, opening against what was ordered: the held stock that legs used
+    // is in their filled quantities but was never ordered.
     if (closing && opened > 0)
         head.progress = static_cast<double>(closedAll) / static_cast<double>(opened);
     else if (!closing && record.totalTarget > 0)
-        head.progress = static_cast<double>(record.totalFilled) / record.totalTarget;
+        head.progress = static_cast<double>(orderedFilled) / record.totalTarget;
     const double base = head.side == 'B' ? head.buyAmount : head.sellAmount;
     if (base > 0)
         head.profitRatio = head.profit / base;

@@ -382,6 +382,28 @@ TEST_F(OrderManagerTest, APassComesAtOnceForAnOrderShownAndForAShorterWait)
     manager.Release();
 }
 
+TEST(TotalsTest, AnOpeningOrderProgressesByWhatItsOrdersFilledNotByTheHeldStockItUsed)
+{
+    COMBORDERINFO record;
+    record.head.side = 'B';
+    COMBLEG leg;
+    leg.side = 'B';
+    leg.target = 500;
+    leg.inventoryUsed = 300;
+    leg.orderQty = 200;
+    leg.filledQty = 300;
+    ComputeTotals(record, std::span(&leg, 1));
+    EXPECT_EQ(record.head.state, COMB_STATE_OPENING);
+    EXPECT_DOUBLE_EQ(record.head.progress, 0);
+    leg.filledQty = 400;
+    ComputeTotals(record, std::span(&leg, 1));
+    EXPECT_DOUBLE_EQ(record.head.progress, 0.5);
+    leg.filledQty = 500;
+    ComputeTotals(record, std::span(&leg, 1));
+    EXPECT_EQ(record.head.state, COMB_STATE_OPENED);
+    EXPECT_DOUBLE_EQ(record.head.progress, 1);
+}
+
 TEST(TotalsTest, AClosedOrderIsDoneAndItsProfitIsMeasuredOnWhatWasBought)
 {
     COMBORDERINFO record;
