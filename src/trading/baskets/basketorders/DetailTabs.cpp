@@ -551,10 +551,10 @@ void CVQWnd_CombDetail::SelectTab(int index)
 
 void CVQWnd_CombDetail::ShowOrder(std::int64_t orderId)
 {
-    if (orderId != m_orderId)
+    if (orderId != m_orderId) {
         m_cancellable.CheckAll(false);
-    if (orderId != m_orderId)
         CDataMgr::GetInstance().orders.SelectOrder(this, orderId);
+    }
     m_orderId = orderId;
     Refresh();
 }
