@@ -229,6 +229,18 @@ TEST_F(BasketOrders, ABasketIsBoughtLegByLegAndComesBackAfterARestart)
     ASSERT_TRUE(WaitUntil([&] { return Shows(view, "正在开仓") || Shows(view, "开仓OK(100%)"); }, 20000));
     ASSERT_TRUE(WaitUntil([&] { return !test::AskBroker<tagAns_Fun1027>(*this).empty(); }, 20000)) << "legs fill";
 
+    // The chosen order's own orders, each with the batch code that it went out with.
+    ClickText(view, "00A0000");
+    ClickLowest(view, "委托明细");
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return std::ranges::any_of(Texts(view), [](const test::ShownText& shown) {
+                return shown.text.size() == 11 && shown.text.starts_with("00A0000");
+            });
+        },
+        20000))
+        << "the orders tab lists the legs' orders";
+
     terminal.Restart();
     CVQView& again = OpenView();
     EXPECT_TRUE(WaitUntil([&] { return Shows(again, "00A0000"); }, 20000)) << "the order is read back from its folder";

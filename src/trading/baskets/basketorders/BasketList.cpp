@@ -59,10 +59,13 @@ CVQList_CombList::CVQList_CombList()
          [](const Head& head) { return head.changeRatio * 100; },
          {.decimals = 2},
          [](const Head& head, ListCell& cell) {
-             if (std::abs(head.changeRatio * 100) <= 0.00005)
+             if (std::abs(head.changeRatio * 100) <= 0.00005) {
                  cell.text = " ";
-             else
-                 cell.textColor = head.changeRatio > 0 ? Red : Green;
+                 return;
+             }
+             // The sign is kept on the number, so that the column still sorts by it.
+             cell.text += '%';
+             cell.textColor = head.changeRatio > 0 ? Red : Green;
          }},
         {"升跌(万)",
          56,

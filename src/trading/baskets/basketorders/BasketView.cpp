@@ -83,6 +83,7 @@ private:
     void OnDestroy() override
     {
         CDataMgr::GetInstance().orders.SetListener(this, {});
+        CDataMgr::GetInstance().ViewShown(this, false);
         baskets::CVQBasketStore::GetInstance().UnRegObserver(GetSafeHwnd());
         CVQView::OnDestroy();
     }
@@ -90,6 +91,7 @@ private:
     void OnShowWindow(bool shown) override
     {
         CVQView::OnShowWindow(shown);
+        CDataMgr::GetInstance().ViewShown(this, shown);
         if (!shown)
             return;
         if (!std::exchange(m_accountsLoaded, true)) {

@@ -117,6 +117,13 @@ std::optional<COMBORDERHEAD> LoadHead(const Path& folder);
 /// Writes it; nothing for a head without id, group code or fund account.
 Status SaveHead(const Path& folder, const COMBORDERHEAD& head);
 
+/// What the orders of a leg's round have filled: its closes in the closing round, else its fills less the held stock
+/// that it used, which counts as filled but was never ordered. Measured against the leg's order quantity.
+inline std::int64_t OrderedFilled(const COMBLEG& leg)
+{
+    return leg.round == COMB_ROUND_CLOSE ? leg.closedQty : leg.filledQty - leg.inventoryUsed;
+}
+
 /// The side and credit letters of an answer row's combined direction letters 'o'..'t', as a leg carries them.
 void ParseCreditDirLetter(char& side, char& credit);
 

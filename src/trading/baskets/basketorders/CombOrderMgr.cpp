@@ -23,7 +23,7 @@ void ComputeTotals(COMBORDERINFO& record, std::span<const COMBLEG> legs)
     record.firstQty = record.secondQty = record.totalTarget = record.totalFilled = 0;
     head.buyAmount = head.buyValue = head.sellAmount = head.sellValue = head.profit = 0;
     int completed = 0;
-    std::int64_t opened = 0, closedAll = 0;
+    std::int64_t opened = 0, closedAll = 0, orderedFilled = 0;
     const bool closing = head.round == COMB_ROUND_CLOSE;
     for (const COMBLEG& leg : legs) {
         const double pendingValue = static_cast<double>(leg.pendingCloseQty) * leg.latest;
@@ -46,6 +46,7 @@ void ComputeTotals(COMBORDERINFO& record, std::span<const COMBLEG> legs)
         }
         opened += leg.filledQty;
         closedAll += leg.closedQty;
+        orderedFilled += OrderedFilled(leg);
         record.totalFilled += filled;
         record.totalTarget += static_cast<std::int32_t>(leg.orderQty);
         head.profit += leg.floatingProfit;
@@ -56,11 +57,12 @@ void ComputeTotals(COMBORDERINFO& record, std::span<const COMBLEG> legs)
     else if (closing)
         head.state = all ? COMB_STATE_CLOSED : COMB_STATE_CLOSING;
     head.completedLegs = completed;
-    // Closing is measured against what was opened, opening against what was ordered.
+    // Closing is measured against what was opened, opening against what was ordered: the held stock that legs used
+    // is in their filled quantities but was never ordered.
     if (closing && opened > 0)
         head.progress = static_cast<double>(closedAll) / static_cast<double>(opened);
     else if (!closing && record.totalTarget > 0)
-        head.progress = static_cast<double>(record.totalFilled) / record.totalTarget;
+        head.progress = static_cast<double>(orderedFilled) / record.totalTarget;
     const double base = head.side == 'B' ? head.buyAmount : head.sellAmount;
     if (base > 0)
         head.profitRatio = head.profit / base;
@@ -117,18 +119,50 @@ void CCombOrderDataMgr::Release()
 void CCombOrderDataMgr::Run(std::stop_token stop)
 {
     while (!stop.stop_requested()) {
+        bool due = false;
         {
+            // A new period is waited for anew, from now: a view shown again is not left waiting out the long one.
             std::unique_lock lock(m_wakeMutex);
-            m_wake.wait_for(lock, stop, std::chrono::milliseconds(m_periodMs.load()), [] { return false; });
+            const std::int64_t period = m_periodMs;
+            const bool woken = m_wake.wait_for(lock, stop, std::chrono::milliseconds(period),
+                                               [&] { return m_passWanted || m_periodMs != period; });
+            due = !woken || std::exchange(m_passWanted, false);
         }
-        if (!stop.stop_requested() && m_refreshOn)
+        if (due && !stop.stop_requested() && m_refreshOn)
             RefreshAll();
     }
 }
 
 void CCombOrderDataMgr::SetPeriod(std::chrono::milliseconds period)
 {
-    m_periodMs = period.count();
+    {
+        std::lock_guard lock(m_wakeMutex);
+        m_periodMs = period.count();
+    }
+    m_wake.notify_all();
+}
+
+int CCombOrderDataMgr::ShownCount(std::int64_t id) const
+{
+    return static_cast<int>(
+        std::ranges::count_if(m_shownOrders, [id](const auto& shown) { return shown.second == id; }));
+}
+
+void CCombOrderDataMgr::SelectOrder(const void* window, std::int64_t id)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (id > 0)
+            m_shownOrders[window] = id;
+        else
+            m_shownOrders.erase(window);
+        for (const auto& [orderId, order] : m_orders)
+            order->SetFollowers(ShownCount(orderId));
+    }
+    if (id > 0) {
+        std::lock_guard lock(m_wakeMutex);
+        m_passWanted = true;
+    }
     m_wake.notify_all();
 }
 
@@ -183,6 +217,7 @@ bool CCombOrderDataMgr::AddOrder(const COMBORDERINFO& record, std::shared_ptr<CC
         if (!m_records.try_emplace(head.orderId, record).second)
             return false;
         m_savedReports[head.orderId] = order->ReportsAdded();
+        order->SetFollowers(ShownCount(head.orderId));
         m_orders.emplace(head.orderId, std::move(order));
     }
     if (log) {

@@ -59,6 +59,10 @@ public:
     /// Changes a record under the lock, as a re-order or close does; false for an unknown id.
     bool UpdateRecord(std::int64_t id, const std::function<void(COMBORDERINFO&)>& change);
 
+    /// A window now shows the details of one order (0 for none); it shows one at a time. An order shown anywhere
+    /// also keeps its own order rows, and the next pass comes at once.
+    void SelectOrder(const void* window, std::int64_t id);
+
     /// While off, the background pass neither refreshes nor saves (a re-order or close is recording).
     void SetRefreshSwitch(bool on) { m_refreshOn = on; }
     void SetPeriod(std::chrono::milliseconds period);
@@ -70,6 +74,8 @@ public:
 
 private:
     void LoadStored();
+    /// The windows that show an order's details; under the lock.
+    int ShownCount(std::int64_t id) const;
     void Run(std::stop_token stop);
 
     Path m_root;
@@ -79,11 +85,13 @@ private:
     std::map<std::int64_t, std::shared_ptr<CCombOrderData>> m_orders;
     std::map<std::int64_t, int> m_savedReports;  ///< reports taken at the last head save
     std::map<const void*, RefreshListener> m_listeners;
+    std::map<const void*, std::int64_t> m_shownOrders;  ///< the order whose details each window shows
     std::atomic<bool> m_refreshOn = true;
     std::atomic<std::int64_t> m_periodMs = 3000;
     std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;
-    std::jthread m_worker;  ///< last: stopped and joined before the rest goes
+    bool m_passWanted = false;  ///< under the wake mutex: the next pass should not wait
+    std::jthread m_worker;      ///< last: stopped and joined before the rest goes
     bool m_initialised = false;
 };
 

@@ -503,6 +503,12 @@ void CVQWnd_CombDetail::CreateCtrl()
     SelectTab(0);
 }
 
+void CVQWnd_CombDetail::OnDestroy()
+{
+    CDataMgr::GetInstance().orders.SelectOrder(this, 0);
+    CVQWnd_Base::OnDestroy();
+}
+
 void CVQWnd_CombDetail::ResetCtrlPos(const CRect& area)
 {
     m_ticketButton->Place({area.left + 400, area.top + 1, area.left + 480, area.top + kDetailTabHeight - 1});
@@ -545,8 +551,10 @@ void CVQWnd_CombDetail::SelectTab(int index)
 
 void CVQWnd_CombDetail::ShowOrder(std::int64_t orderId)
 {
-    if (orderId != m_orderId)
+    if (orderId != m_orderId) {
         m_cancellable.CheckAll(false);
+        CDataMgr::GetInstance().orders.SelectOrder(this, orderId);
+    }
     m_orderId = orderId;
     Refresh();
 }
@@ -556,7 +564,8 @@ void CVQWnd_CombDetail::Refresh()
     const auto order = Order();
     const auto record = order ? CDataMgr::GetInstance().orders.FindOrderInfo(m_orderId) : std::nullopt;
     if (!order || !record) {
-        m_orderId = 0;
+        if (std::exchange(m_orderId, 0) != 0)
+            CDataMgr::GetInstance().orders.SelectOrder(this, 0);
         m_members.Show({}, false);
         m_cancellable.Show({});
     } else {

@@ -126,6 +126,7 @@ public:
 
 private:
     void CreateCtrl() override;
+    void OnDestroy() override;
     void ResetCtrlPos(const CRect& area) override;
     void ShowPage(int page) override;
     void OnCtrlGroupCommand(UINT id) override;

@@ -6,6 +6,9 @@
 namespace tt::trading::basketorders {
 namespace {
 
+/// How often the combination orders are read again while a basket view shows, and while none does.
+constexpr std::chrono::milliseconds kShownRefresh{3000}, kHiddenRefresh{15000};
+
 Path UserFolder(std::string_view below)
 {
     return DataPath(GetVQKrvSystemInformation(SYSINFO_USER_DIR)) / "BasketOrders" / below;
@@ -84,6 +87,15 @@ const ACCTINFO* CDataMgr::CurrentAccount() const
     if (const ACCTINFO* chosen = accounts.GetCurAcctInfoByType(m_acctType))
         return chosen;
     return accounts.GetCurAcctInfoByType(m_acctType == ACCT_TYPE_STOCK ? ACCT_TYPE_CREDIT : ACCT_TYPE_STOCK);
+}
+
+void CDataMgr::ViewShown(const void* view, bool shown)
+{
+    if (shown)
+        m_shownViews.insert(view);
+    else
+        m_shownViews.erase(view);
+    orders.SetPeriod(m_shownViews.empty() ? kHiddenRefresh : kShownRefresh);
 }
 
 void CDataMgr::ChooseAccount(int acctType, int index)

@@ -11,6 +11,8 @@
 #include "trading/core/api/UserInfoMgr.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
 
+#include <set>
+
 namespace tt::trading::basketorders {
 
 class CDataMgr {
@@ -24,6 +26,10 @@ public:
 
     /// To be called on the window thread whenever an account comes or goes: the worker reads this copy.
     void AccountsChanged();
+
+    /// A basket view was shown or hidden: the orders are refreshed every 3 seconds while any view shows, every 15
+    /// while none does. Window thread.
+    void ViewShown(const void* view, bool shown);
 
     /// The current account of the chosen type (stock unless the account bar chose a credit account), else of the
     /// other type; null without one.
@@ -49,6 +55,7 @@ private:
     /// The link of the logged-in account that a stored order names.
     std::optional<int> LiveLink(const ACCTINFO& stored) const;
     bool m_initialised = false;
+    std::set<const void*> m_shownViews;
     int m_acctType = ACCT_TYPE_STOCK;
     std::optional<OrderGroupCounter> m_codes;
     mutable std::mutex m_linksMutex;

@@ -301,21 +301,22 @@ bool IsLegOrderPending(const CombLeg& leg, std::span<const tagAns_Fun1025> rows,
     return basketorders::IsLegOrderPending(leg.row.sendStamp, now);
 }
 
-namespace {
-
-/// What a ticked leg still lacks, or 0 when there is nothing to chase.
 std::int64_t ChaseQuantity(const COMBLEG& leg, int remaining, int today)
 {
+    // An opening leg lacks what its target still wants: the target counts the inventory used, which its filled
+    // quantity counts too, so the order quantity alone would chase that inventory short.
+    const std::int64_t lacking =
+        leg.round == COMB_ROUND_OPEN ? leg.target - leg.filledQty : leg.orderQty - leg.closedQty;
     std::int64_t quantity = 0;
     if (leg.tracking == LEG_TRACK_WORKING) {
         if (remaining > 0)
             quantity = remaining;
         else if (leg.round == COMB_ROUND_OPEN && leg.openDate != today)
-            quantity = leg.orderQty - leg.filledQty;
+            quantity = lacking;
         else if (leg.round == COMB_ROUND_CLOSE && leg.closeDate != today)
             quantity = leg.filledQty - leg.closedQty;
     } else {
-        quantity = leg.orderQty - (leg.round == COMB_ROUND_OPEN ? leg.filledQty : leg.closedQty);
+        quantity = lacking;
     }
     if (quantity <= 0)
         return 0;
@@ -324,8 +325,6 @@ std::int64_t ChaseQuantity(const COMBLEG& leg, int remaining, int today)
         quantity = leg.tracking == LEG_TRACK_WORKING ? remaining : leg.availableQty;
     return std::max<std::int64_t>(quantity, 0);
 }
-
-}  // namespace
 
 ChaseOutcome ReorderUnfilled(CKCDMgr& service, CCombOrderData& order, std::span<const CombLeg> legs,
                              std::span<const tagAns_Fun1025> rows, const ACCTINFO& account, const COMBTRADERULE& rules,

@@ -76,6 +76,11 @@ std::vector<tagAns_Fun1025> RowsOfUnfinishedLegs(std::span<const tagAns_Fun1025>
 /// working orders. Otherwise `remaining` is what its working order still has open (0 without one).
 bool IsLegOrderPending(const CombLeg& leg, std::span<const tagAns_Fun1025> rows, std::int32_t now, int& remaining);
 
+/// What a chase orders for a leg: the open rest of its working order (`remaining`), else what its round still lacks
+/// (an order of an earlier day whose report never came, or a leg no longer followed), in lots of 100; a sell leg no
+/// more than it may sell. 0 for nothing to chase.
+std::int64_t ChaseQuantity(const COMBLEG& leg, int remaining, int today);
+
 /// "追单补单": orders again, at the chase rules' prices, what each ticked leg still lacks. The service takes the leg's
 /// reports so that it orders only what the broker has not already been sent. Empty message on full success.
 struct ChaseOutcome {

@@ -30,17 +30,14 @@ OrderProgress MeasureProgress(std::span<const COMBLEG> legs)
         else if (leg.state == COMB_STATE_OPENING || leg.state == COMB_STATE_CLOSING)
             ++progress.open;
         progress.ordered += leg.orderQty;
-        progress.filled += leg.round == COMB_ROUND_CLOSE ? leg.closedQty : leg.filledQty;
+        progress.filled += OrderedFilled(leg);
     }
     return progress;
 }
 
 std::vector<COMBLEG> UnfinishedLegs(std::vector<COMBLEG> legs)
 {
-    std::erase_if(legs, [](const COMBLEG& leg) {
-        const std::int64_t filled = leg.round == COMB_ROUND_CLOSE ? leg.closedQty : leg.filledQty;
-        return leg.orderQty == 0 || leg.orderQty <= filled;
-    });
+    std::erase_if(legs, [](const COMBLEG& leg) { return leg.orderQty == 0 || leg.orderQty <= OrderedFilled(leg); });
     return legs;
 }
 

@@ -30,13 +30,14 @@ protected:
     CVQList_CombList list;
 };
 
-TEST_F(BasketListTest, TheChangeAmountIsShownInTenThousandYuanAndBlankWithoutOne)
+TEST_F(BasketListTest, TheChangeIsShownInTenThousandYuanAndPercentAndBlankWithoutOne)
 {
     struct Case {
         double changeAmount;
         std::string_view shown;
+        std::string_view ratioShown;
     };
-    const Case cases[] = {{123456, "12.35"}, {-5000, "-0.50"}, {0, " "}, {0.00004, " "}};
+    const Case cases[] = {{123456, "12.35", "1.00%"}, {-5000, "-0.50", "-0.04%"}, {0, " ", " "}, {0.00004, " ", " "}};
     std::vector<baskets::VQCOMBHEAD> heads;
     for (const Case& c : cases) {
         baskets::VQCOMBHEAD head;
@@ -45,14 +46,19 @@ TEST_F(BasketListTest, TheChangeAmountIsShownInTenThousandYuanAndBlankWithoutOne
         head.memberCount = 2;
         head.marketValue = 12345678;
         head.changeAmount = c.changeAmount;
+        head.changeRatio = c.changeAmount / head.marketValue;
         heads.push_back(head);
     }
     list.SetListData(heads);
     Pump();
     const int column = Column("升跌(万)");
     ASSERT_GE(column, 0);
-    for (int line = 0; line < static_cast<int>(std::size(cases)); ++line)
+    const int ratio = Column("涨幅%");
+    ASSERT_GE(ratio, 0);
+    for (int line = 0; line < static_cast<int>(std::size(cases)); ++line) {
         EXPECT_EQ(list.GetItemText(line, column), cases[line].shown) << cases[line].changeAmount;
+        EXPECT_EQ(list.GetItemText(line, ratio), cases[line].ratioShown) << cases[line].changeAmount;
+    }
     EXPECT_EQ(list.GetItemText(0, Column("市值(万)")), "1234.57");
 }
 

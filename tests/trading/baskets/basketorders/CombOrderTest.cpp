@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace tt::trading::basketorders {
 namespace {
 
@@ -351,6 +354,54 @@ TEST_F(OrderManagerTest, OrdersComeBackFromTheirFoldersAndADeletedOneTakesItsFil
     EXPECT_FALSE(std::filesystem::exists(manager.FolderOf(20260302100001)));
     EXPECT_FALSE(manager.FindOrder(20260302100001));
     EXPECT_EQ(kept->LegRows().size(), 1u);  // whoever still holds it reads what it held
+}
+
+TEST_F(OrderManagerTest, APassComesAtOnceForAnOrderShownAndForAShorterWait)
+{
+    std::atomic<int> passes = 0;
+    const OrderSources counted{[&](const ACCTINFO&, bool) -> std::optional<AccountAnswers> {
+                                   ++passes;
+                                   return answers.Built();
+                               },
+                               kQuotes};
+    const auto reached = [&](int count) {
+        for (int wait = 0; wait < 1000 && passes < count; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return passes >= count;
+    };
+    CCombOrderDataMgr manager(root, counted);
+    manager.SetPeriod(std::chrono::hours(1));  // as while no basket view shows, but longer than any test
+    manager.Init();
+    ASSERT_TRUE(manager.AddOrder(Record(1), Order(manager, 1), 1, false));
+    const int window = 0;
+    manager.SelectOrder(&window, 1);
+    EXPECT_TRUE(reached(1)) << "the shown order's rows are read at once";
+    // A view shown again: the pass comes on the short period, not after the long wait that was running.
+    manager.SetPeriod(std::chrono::milliseconds(10));
+    EXPECT_TRUE(reached(3));
+    manager.Release();
+}
+
+TEST(TotalsTest, AnOpeningOrderProgressesByWhatItsOrdersFilledNotByTheHeldStockItUsed)
+{
+    COMBORDERINFO record;
+    record.head.side = 'B';
+    COMBLEG leg;
+    leg.side = 'B';
+    leg.target = 500;
+    leg.inventoryUsed = 300;
+    leg.orderQty = 200;
+    leg.filledQty = 300;
+    ComputeTotals(record, std::span(&leg, 1));
+    EXPECT_EQ(record.head.state, COMB_STATE_OPENING);
+    EXPECT_DOUBLE_EQ(record.head.progress, 0);
+    leg.filledQty = 400;
+    ComputeTotals(record, std::span(&leg, 1));
+    EXPECT_DOUBLE_EQ(record.head.progress, 0.5);
+    leg.filledQty = 500;
+    ComputeTotals(record, std::span(&leg, 1));
+    EXPECT_EQ(record.head.state, COMB_STATE_OPENED);
+    EXPECT_DOUBLE_EQ(record.head.progress, 1);
 }
 
 TEST(TotalsTest, AClosedOrderIsDoneAndItsProfitIsMeasuredOnWhatWasBought)

@@ -131,6 +131,51 @@ TEST(LegOrdersTest, OnlyTheWorkingOrdersOfLegsStillShortAreOrderedAgain)
     EXPECT_TRUE(RowsOfUnfinishedLegs({rows.data(), 1}, legs).empty());
 }
 
+TEST(LegOrdersTest, AChaseOrdersWhatTheLegStillLacksAndNeverWhatFilled)
+{
+    constexpr int kToday = 20261231, kYesterday = 20261230;
+    const auto leg = [](char round, int tracking, std::int32_t target, std::int64_t ordered, std::int64_t filled,
+                        std::int64_t closed, std::int32_t inventory = 0) {
+        COMBLEG l;
+        l.side = round == COMB_ROUND_OPEN ? SIDE_BUY : SIDE_SELL;
+        l.round = round;
+        l.tracking = tracking;
+        l.target = target;
+        l.orderQty = ordered;
+        l.filledQty = filled;
+        l.closedQty = closed;
+        l.inventoryUsed = inventory;
+        l.availableQty = 100000;
+        l.openDate = l.closeDate = kToday;
+        return l;
+    };
+    COMBLEG soldShort = leg(COMB_ROUND_OPEN, LEG_TRACK_NONE, 250, 250, 0, 0);
+    soldShort.side = SIDE_SELL;
+    soldShort.availableQty = 180;
+    COMBLEG lastNight = leg(COMB_ROUND_OPEN, LEG_TRACK_WORKING, 1000, 1000, 400, 0);
+    lastNight.openDate = kYesterday;
+    struct Case {
+        const char* what;
+        COMBLEG leg;
+        int remaining;
+        std::int64_t chased;
+    };
+    const Case cases[] = {
+        {"cancelled rest, in lots", leg(COMB_ROUND_OPEN, LEG_TRACK_NONE, 1000, 1000, 850, 0), 0, 200},
+        // 300 of the target came from the holding and count as filled; the 700 bought are all still to buy.
+        {"inventory used", leg(COMB_ROUND_OPEN, LEG_TRACK_NONE, 1000, 700, 300, 0, 300), 0, 700},
+        {"inventory and a part filled", leg(COMB_ROUND_OPEN, LEG_TRACK_NONE, 1000, 700, 500, 0, 300), 0, 500},
+        {"filled", leg(COMB_ROUND_OPEN, LEG_TRACK_NONE, 1000, 1000, 1000, 0), 0, 0},
+        {"working order's open rest", leg(COMB_ROUND_OPEN, LEG_TRACK_WORKING, 1000, 1000, 400, 0), 600, 600},
+        {"working today without its order", leg(COMB_ROUND_OPEN, LEG_TRACK_WORKING, 1000, 1000, 400, 0), 0, 0},
+        {"working since yesterday without its order", lastNight, 0, 600},
+        {"sell above what may be sold", soldShort, 0, 180},
+        {"close rest", leg(COMB_ROUND_CLOSE, LEG_TRACK_NONE, 800, 800, 800, 300), 0, 500},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChaseQuantity(c.leg, c.remaining, kToday), c.chased) << c.what;
+}
+
 }  // namespace
 }  // namespace tt::trading::basketorders
 

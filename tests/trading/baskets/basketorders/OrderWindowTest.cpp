@@ -52,6 +52,19 @@ TEST(OrderWindowTest, AfterSendingOnlyLegsWithSomethingLeftToFillAreShown)
     EXPECT_EQ(+shown[1].orderQty, 400);
 }
 
+TEST(OrderWindowTest, HeldStockThatALegUsedIsNeitherProgressNorAFinishedLeg)
+{
+    // 500 wanted, 300 of them held: 200 ordered and nothing dealt yet, while the filled quantity counts the 300.
+    COMBLEG covered = Leg(COMB_STATE_OPENING, 200, 300);
+    covered.inventoryUsed = 300;
+    COMBLEG dealt = Leg(COMB_STATE_OPENING, 300, 300);
+    dealt.inventoryUsed = 200;
+    const std::vector<COMBLEG> legs = {covered, dealt};
+    EXPECT_DOUBLE_EQ(MeasureProgress(legs).Percent(), 20) << "100 of the 500 ordered";
+    const std::vector<COMBLEG> shown = UnfinishedLegs(legs);
+    ASSERT_EQ(shown.size(), 2u);
+}
+
 TEST(OrderWindowTest, TheSizeIsSetBackToTheLimitOfItsBasket)
 {
     struct Case {

@@ -211,6 +211,40 @@ TEST_F(PaperBasketTest, AReorderOrdersWhatALegLacksBeyondItsFillsAndWorkingOrder
     EXPECT_TRUE(MakeReorderLegs(order->LegRows(), order->GetCancellable(), {}).empty());
 }
 
+TEST_F(PaperBasketTest, AnOrderKeepsItsOrderRowsWhileAWindowShowsItsDetails)
+{
+    NewOrderRequest request;
+    request.name = "委托明细";
+    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    request.legs = {Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 20.00)};
+    const SendOutcome first = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
+    ASSERT_TRUE(first) << first.message;
+    request.legs = {Leg("510050", "SH", 2000, 2.5)};
+    const SendOutcome second = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
+    ASSERT_TRUE(second) << second.message;
+    Pass();
+    const auto order = manager.FindOrder(first.orderId);
+    ASSERT_TRUE(order);
+    EXPECT_TRUE(order->Orders().empty()) << "read for no one";
+
+    const int detailWindow = 0, otherView = 0;
+    manager.SelectOrder(&detailWindow, first.orderId);
+    Pass();
+    std::vector<std::string> codesShown;
+    for (const tagAns_Fun1024& row : order->Orders())
+        codesShown.push_back(row.szCode.str());
+    EXPECT_THAT(codesShown, ::testing::UnorderedElementsAre("600000", "000001"));
+
+    // Another view choosing another order leaves this one shown; the window choosing none lets it go.
+    manager.SelectOrder(&otherView, second.orderId);
+    Pass();
+    EXPECT_EQ(order->Orders().size(), 2u);
+    EXPECT_EQ(manager.FindOrder(second.orderId)->Orders().size(), 1u);
+    manager.SelectOrder(&detailWindow, 0);
+    Pass();
+    EXPECT_TRUE(order->Orders().empty());
+}
+
 TEST_F(PaperBasketTest, The33rdOrderOfAnAccountIsRefused)
 {
     NewOrderRequest request;
