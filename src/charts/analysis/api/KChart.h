@@ -82,7 +82,7 @@ private:
     void FillPlacedLinesMenu(CMenu& menu, int placement);
     void PopupLineLabelMenu(CPoint point);
     void PopupZBLabelMenu(CPoint screenPoint);
-    CMenu OnGetRMenu_ChartLine(const formula::analysis_LineProperty& line, int overlay);
+    CMenu OnGetRMenu_ChartLine(const formula::analysis_LineProperty& line, bool hasProgram, int overlay);
 
     CChartWinLink m_link;
     winInformation* m_list = nullptr;

@@ -1,7 +1,9 @@
 #include "charts/analysis/api/KChart.h"
 
 #include "chartkernel/api/ChartCommands.h"
+#include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartLook.h"
+#include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ChartResource.h"
 #include "chartkernel/api/PaneCommands.h"
 #include "chartkernel/api/Periods.h"
@@ -47,6 +49,28 @@ struct FlowServer : CVQResource {
             return kRangeHandle;
         }),
         formula::server::Release.Serve([this](int) { ++released; })};
+};
+
+/// A formula store that knows one program of columns and records which one the user opens to edit.
+struct OneProgramStore : CVQResource {
+    static constexpr GUID kProgram{7, 7, 7, {7}};
+    static inline std::optional<GUID> edited;
+
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        using namespace formula::store;
+        const std::map<std::uint32_t, CommandHandler> handlers = {
+            DescribeColumns.Serve([](const GUID& id) {
+                return id == kProgram ? std::optional(ColumnsInfo{.name = "量比", .columns = {{.caption = "量比"}}})
+                                      : std::nullopt;
+            }),
+            EditFormula.Serve([](const GUID& id) {
+                edited = id;
+                return true;
+            }),
+        };
+        return ServeCommand(handlers, command);
+    }
 };
 
 struct KLineView : CVQView {
@@ -132,6 +156,54 @@ TEST_F(KChart, TheLineMenuNamesItsIndicatorInChinese)
     chart->OnPopupRMenu_ChartLine(chart, 0, {}, &kdj, false, 0);
     ASSERT_TRUE(LastMenu().Find(ChartCmd::Properties));
     EXPECT_EQ(LastMenu().Find(ChartCmd::Properties)->text, "修改“ＫＤ线”参数");
+}
+
+TEST_F(KChart, ALinePickedInItsPaneServesTheItemsOfItsMenu)
+{
+    const VQPRICE_KCHARTLINEID comparison{.kind = formula::IndicatorKey::PriceComparison, .type = 11};
+    chart->SetVQData("TAG_KXT", "000001", "SZ");
+    Pump();
+    CVQWndChartLine& pane = *chart->Pane(0);
+    ASSERT_EQ(pane.GetLineList().size(), 2U);
+    CVQChartLine& overlay = *pane.GetLineList().back();
+    const int panes = chart->m_KChartParamSet.chartLineCount;
+    // Picked in the pane, the line is the one that its menu acts on; the menu's owner is the pane.
+    const auto choose = [&](UINT command) {
+        overlay.SetVQFocusObject();
+        ChooseMenu(command);
+        overlay.OnFocusRButtonUp(0, {20, 20});
+        Pump();
+    };
+
+    choose(ChartCmd::ToggleLineSignals);
+    EXPECT_TRUE(overlay.m_cTextOutputs);
+    ASSERT_TRUE(LastMenu().Find(ChartCmd::DeletePane));
+    EXPECT_EQ(LastMenu().Find(ChartCmd::DeletePane)->text, "取消叠加(&D)");
+    choose(ChartCmd::DeletePane);
+    EXPECT_FALSE(chart->IsKChartLineShow(2, comparison));
+    EXPECT_EQ(chart->m_KChartParamSet.chartLineCount, panes) << "the overlay alone goes";
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(UnhandledCommands().empty());
+}
+
+TEST_F(KChart, TheLineMenuOffersToEditOnlyTheProgramsOfTheUser)
+{
+    using formula::IndicatorKey;
+    const std::pair<int, const char*> kinds[] = {{IndicatorKey::UserFormula, "修改指标程序"},
+                                                 {IndicatorKey::FormulaCondition, "修改筛选条件"},
+                                                 {IndicatorKey::ConditionGroup, "修改筛选方案"},
+                                                 {IndicatorKey::RSI, "修改指标程序"}};
+    for (const auto& [kind, text] : kinds) {
+        formula::analysis_LineProperty line;
+        line.key = kind;
+        for (const bool hasProgram : {true, false}) {
+            chart->OnPopupRMenu_ChartLine(chart, 0, {}, &line, hasProgram, 0);
+            const MenuItem* edit = LastMenu().Find(ChartCmd::EditLineProgram);
+            ASSERT_TRUE(edit) << kind;
+            EXPECT_EQ(edit->text, text);
+            EXPECT_EQ(edit->enabled, hasProgram && kind != IndicatorKey::RSI) << kind;
+        }
+    }
 }
 
 TEST_F(KChart, ACopiedRangeIsOfferedAsAPatternOnlyOverTheCandles)
@@ -250,6 +322,29 @@ TEST_F(KChart, MarkedRangeShowsItsFiguresUntilEscape)
     chart->SendCommand(ChartCmd::Escape);
     EXPECT_FALSE(view->statistics->IsWindowVisible());
     EXPECT_EQ(chart->m_KChartParamSet.statActive, StatMode::None);
+}
+
+TEST_F(KChart, TheRangeFiguresEditTheirProgramOnlyWhenOneIsOpen)
+{
+    RegistVQExtResource({0, std::string(formula::store::kResourceName), "", RuntimeClassOf<OneProgramStore>()});
+    OneProgramStore::edited.reset();
+    chart->ShowStatistics(460, 479);
+    Pump();
+    CVQWndKChartStatistics& statistics = *view->statistics;
+    const auto edit = [&] {
+        TryMenu("修改");
+        RightClick(statistics, {20, 20});
+        Pump();
+        return LastMenu().Find(CVQWndKChartStatistics::EditProgram);
+    };
+    ASSERT_TRUE(edit());
+    EXPECT_FALSE(LastMenu().Find(CVQWndKChartStatistics::EditProgram)->enabled);
+    EXPECT_FALSE(OneProgramStore::edited);
+
+    statistics.OpenEzProgram(OneProgramStore::kProgram);
+    ASSERT_TRUE(edit());
+    EXPECT_EQ(OneProgramStore::edited, OneProgramStore::kProgram);
+    EXPECT_TRUE(UnhandledCommands().empty());
 }
 
 TEST_F(KChart, AMarkedRangeAsksForTheMoneyFlowAfterTheBarBeforeItUpToItsLastOnEveryPeriod)
