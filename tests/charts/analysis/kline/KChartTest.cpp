@@ -424,6 +424,23 @@ TEST_F(KChart, GridPagesAroundAndSharesSettings)
     EXPECT_EQ(current.code.view(), "600000");
 }
 
+TEST_F(KChart, GridFramesEveryCellButThoseOfItsKLineCharts)
+{
+    winInformation list;
+    stock_hq current;
+    const auto grid = test::ShowGrid(Host(), {.list = list, .current = &current});
+    const COLORREF frame = VQPRICE_MCHARTCOLOR{}.cellFrame;
+    // Nine cells of some 330 x 220 pixels, each framed all round, against the single frame of the selected cell.
+    constexpr int kFramed = 9 * 2 * (330 + 220) * 2 / 3;
+    for (const auto& [mode, framed] :
+         {std::pair{GridCmd::ShowHotLists, true}, std::pair{GridCmd::ShowIntradayCharts, true},
+          std::pair{GridCmd::ShowKLineCharts, false}}) {
+        grid->SendCommand(mode);
+        StepTimers(CVQWnd::kReflashPeriod);
+        EXPECT_EQ(CountPixels(*grid, frame) > kFramed, framed) << mode;
+    }
+}
+
 TEST_F(KChart, GridKeepsItsSelectionAndMarketsInBounds)
 {
     winInformation list;

@@ -430,7 +430,8 @@ void CVQWndMultiChart::OnDraw(CDC& dc)
     if (!m_dateLabels.IsRectEmpty())
         FindAncestor<PriceListHost>()->DrawDateLabels(*this, dc, m_dateLabels);
 
-    if (ShowsLists())
+    // The small K-line charts draw frames of their own.
+    if (Mode() != GridMode::KLineCharts)
         for (int cell = 0; cell < CellCount(); ++cell)
             dc.FrameRect(CellRect(cell), m_colors->cellFrame);
     for (const int outside : {0, 1, 2})
