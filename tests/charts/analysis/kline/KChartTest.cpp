@@ -15,6 +15,7 @@
 #include "charts/analysis/kline/companions/RangeFigures.h"
 #include "charts/analysis/kline/companions/Statistics.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
+#include "charts/analysis/shell/menus/MenuCommands.h"
 #include "formula/api/IndicatorDefinition.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/MainFrame.h"
@@ -438,6 +439,26 @@ TEST_F(KChart, GridFramesEveryCellButThoseOfItsKLineCharts)
         grid->SendCommand(mode);
         StepTimers(CVQWnd::kReflashPeriod);
         EXPECT_EQ(CountPixels(*grid, frame) > kFramed, framed) << mode;
+    }
+}
+
+TEST_F(KChart, TheMainMenuShowsTheSettingsOfTheGridsIntradayCharts)
+{
+    winInformation list;
+    stock_hq current;
+    const auto grid = test::ShowGrid(Host(), {.list = list, .current = &current});
+    grid->SendCommand(GridCmd::ShowIntradayCharts);
+    StepTimers(CVQWnd::kReflashPeriod);
+    const auto checked = [&] {
+        CMenu menu;
+        menu.Add(IntradayMenuCmd::ShowBuySell, "显示买卖指示器");
+        grid->SetAppCommandMenuStatus(menu);
+        return menu.Find(IntradayMenuCmd::ShowBuySell)->checked;
+    };
+    // The item acts on the selected chart, and every cell takes its settings.
+    for (const bool shown : {true, false}) {
+        ASSERT_TRUE(grid->SendCommand(IntradayMenuCmd::ShowBuySell));
+        EXPECT_EQ(checked(), shown);
     }
 }
 
