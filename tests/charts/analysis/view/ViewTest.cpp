@@ -985,6 +985,20 @@ TEST_F(AnalysisView, TheServersAlarmBandIsInTheFirstScreenOfTheDocuments)
     EXPECT_TRUE(*atTheFirstScreen);
 }
 
+TEST_F(AnalysisView, TheMenuItemOfTheRangeFiguresShowsThemOverAMarkedRangeEveryOtherTime)
+{
+    Key(VK_F6);
+    auto* chart = dynamic_cast<CVQWndKChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(chart && WaitUntil([&] { return chart->GetLoadedBars().size() > 10; }));
+    for (const bool shown : {true, false, true}) {
+        chart->SendCommand(chartkernel::ChartCmd::AssistStatistics);
+        Pump();
+        const CWnd* statistics = view->GetVQWnd(ViewWnd::Statistics);
+        EXPECT_EQ(statistics && statistics->IsWindowVisible(), shown);
+        EXPECT_EQ(chart->m_KChartParamSet.statActive, chartkernel::StatMode::Range) << "the range stays marked";
+    }
+}
+
 TEST_F(AnalysisView, AProgramForTheMarkedRangeIsChosenOnTheIndicatorPage)
 {
     Key(VK_F6);
