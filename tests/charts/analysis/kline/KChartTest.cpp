@@ -462,6 +462,19 @@ TEST_F(KChart, TheMainMenuShowsTheSettingsOfTheGridsIntradayCharts)
     }
 }
 
+TEST_F(KChart, GridPagesToTheCurrentSecurityByItsCode)
+{
+    winInformation list;
+    // A quote that keeps the place that it had in a table read before today's: it is found by its code.
+    stock_hq current = quotes::GetQuoteByCode("600007", "SH").value();
+    current.position = quotes::GetQuoteByCode("600002", "SH").value().position;
+    const auto grid = test::ShowGrid(Host(), {.list = list, .current = &current, .mode = GridMode::KLineCharts});
+    grid->SendCommand(GridCmd::Grid2x2);
+    StepTimers(CVQWnd::kReflashPeriod);
+    EXPECT_EQ(std::pair(grid->Page(), grid->SelectedCell()), std::pair(1, 3));
+    EXPECT_EQ(current.code.view(), "600007");
+}
+
 TEST_F(KChart, GridKeepsItsSelectionAndMarketsInBounds)
 {
     winInformation list;

@@ -250,8 +250,9 @@ void CVQWndMultiChart::TimerReflash()
     if (!ShowsLists()) {
         if (std::exchange(m_reload, false) || !IsLocked())
             ReadItems();
-        if (std::exchange(m_follow, false))
-            FollowCurrent();
+        // Until the items are there, the grid keeps waiting to page to the current security.
+        if (m_follow && FollowCurrent())
+            m_follow = false;
         m_page = std::clamp(m_page, 0, std::max(PageCount() - 1, 0));
     }
     ShowCells();
@@ -271,15 +272,22 @@ void CVQWndMultiChart::ReadItems()
     m_list->listKind = listKind;
 }
 
-void CVQWndMultiChart::FollowCurrent()
+bool CVQWndMultiChart::FollowCurrent()
 {
-    const auto found = m_current ? std::ranges::find(m_items, m_current->position) : m_items.end();
+    if (m_items.empty())
+        return false;
+    if (!m_current)
+        return true;
+    // The quote may keep its place in a table that was read before today's came: its code is what counts.
+    const auto today = quotes::GetQuoteByCode(m_current->code.view(), m_current->market.view());
+    const auto found = std::ranges::find(m_items, today ? today->position : m_current->position);
     if (found == m_items.end())
-        return;
+        return true;
     const auto item = static_cast<int>(found - m_items.begin());
     m_page = item / CellCount();
     m_selected = item % CellCount();
     Invalidate();
+    return true;
 }
 
 void CVQWndMultiChart::ShowCells()
