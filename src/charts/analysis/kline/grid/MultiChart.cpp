@@ -274,10 +274,8 @@ void CVQWndMultiChart::ReadItems()
 
 bool CVQWndMultiChart::FollowCurrent()
 {
-    if (m_items.empty())
+    if (m_items.empty() || !m_current)
         return false;
-    if (!m_current)
-        return true;
     // The quote may keep its place in a table that was read before today's came: its code is what counts.
     const auto today = quotes::GetQuoteByCode(m_current->code.view(), m_current->market.view());
     const auto found = std::ranges::find(m_items, today ? today->position : m_current->position);
@@ -410,7 +408,8 @@ void CVQWndMultiChart::SelectSlot(int slot)
 
 void CVQWndMultiChart::GetCursorStockCode()
 {
-    if (!m_current || !CellWindow(m_selected))
+    // Until the charts have paged to the current security, their selected cell holds another one.
+    if (!m_current || (m_follow && !ShowsLists()) || !CellWindow(m_selected))
         return;
     const Slot& slot = m_slots[SlotOf(m_selected)];
     const stock_hq* quote = ShowsLists()      ? slot.list->CursorQuote()

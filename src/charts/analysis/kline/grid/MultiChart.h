@@ -115,7 +115,7 @@ private:
     CVQWnd* SlotWindow(const Slot& slot) const;
     void ShowCells();
     void ReadItems();
-    /// Pages to the current security; false while there are no items to page through.
+    /// Pages to the current security; false while there is none, or no items to page through.
     bool FollowCurrent();
     void Select(int cell);
     void SelectSlot(int slot);
