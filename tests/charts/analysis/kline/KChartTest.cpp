@@ -475,6 +475,21 @@ TEST_F(KChart, GridPagesToTheCurrentSecurityByItsCode)
     EXPECT_EQ(current.code.view(), "600007");
 }
 
+TEST_F(KChart, AGridOpenedOverItsRankingsPagesItsChartsToTheViewsSecurity)
+{
+    // As the view opens it: the grid shows its rankings, is given the records, and then the mode that was asked for.
+    winInformation list;
+    stock_hq current = quotes::GetQuoteByCode("600007", "SH").value();
+    const auto grid = test::ShowGrid(Host(), {.list = list, .current = &current});
+    StepTimers(CVQWnd::kReflashPeriod);
+    EXPECT_EQ(current.code.view(), "600007") << "no ranking's first row takes its place";
+    grid->SendCommand(GridCmd::ShowKLineCharts);
+    StepTimers(CVQWnd::kReflashPeriod);
+    const auto* selected = dynamic_cast<const CVQWndKChart_Mini*>(grid->CellWindow(grid->SelectedCell()));
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->Quote().code.view(), "600007");
+}
+
 TEST_F(KChart, GridKeepsItsSelectionAndMarketsInBounds)
 {
     winInformation list;

@@ -330,7 +330,11 @@ CVQWnd* CVQWndMultiChart::ShowList(int cell)
         slot.list = MakeWnd<CVQWndPriceList>();
         slot.list->SetToMultiFlag(ListMode::MultiChart,
                                   {.clicked = [this, number] { SelectSlot(number); },
-                                   .cursorMoved = [this] { GetCursorStockCode(); },
+                                   .cursorMoved =
+                                       [this] {
+                                           m_follow = false;
+                                           GetCursorStockCode();
+                                       },
                                    .fillMenu = [this](CMenu& menu) { CreateMultiChartRMenu(menu); },
                                    .pastDayAnswered = [this, number] { TakeUpAnsweredDay(number); }});
         slot.list->CVQWnd::Create("前10名", this);
@@ -396,6 +400,7 @@ CVQWnd* CVQWndMultiChart::ShowIntraday(int cell)
 void CVQWndMultiChart::Select(int cell)
 {
     m_selected = cell;
+    m_follow = false;
     Invalidate();
     GetCursorStockCode();
 }
@@ -408,8 +413,9 @@ void CVQWndMultiChart::SelectSlot(int slot)
 
 void CVQWndMultiChart::GetCursorStockCode()
 {
-    // Until the charts have paged to the current security, their selected cell holds another one.
-    if (!m_current || (m_follow && !ShowsLists()) || !CellWindow(m_selected))
+    // Until the charts have paged to the current security, or the user picks a cell or a row, the selected cell
+    // holds another one.
+    if (!m_current || m_follow || !CellWindow(m_selected))
         return;
     const Slot& slot = m_slots[SlotOf(m_selected)];
     const stock_hq* quote = ShowsLists()      ? slot.list->CursorQuote()
