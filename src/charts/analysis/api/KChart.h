@@ -70,6 +70,7 @@ private:
     bool IsAnySynchronisedShown() const;
     bool StepStock(bool forward);
     bool Escape();
+    void PopupMenuOfPressedPane();
     void SetPageTurns(int seconds);
     void SynchroniseWithCursor();
 

@@ -148,6 +148,15 @@ TEST_F(KChart, MenuChangesThePeriodAndHidesTheTabs)
     EXPECT_FALSE(Shows(*chart, "放大"));
 }
 
+TEST_F(KChart, TheMenuKeyOpensTheWholeMenuOfTheChartOverThePressedPane)
+{
+    chart->m_KChartCtrl.pressedPane = 7;
+    chart->SendCommand(ChartCmd::ContextMenu);
+    EXPECT_TRUE(LastMenu().Find(KChartCmd::Properties)) << "the chart's menu, not only the pane's";
+    EXPECT_TRUE(LastMenu().Find(ChartCmd::ShowLineTabs));
+    EXPECT_EQ(chart->m_KChartCtrl.pressedPane, 0) << "a pane that the chart does not have";
+}
+
 TEST_F(KChart, TheLineMenuNamesItsIndicatorInChinese)
 {
     formula::analysis_LineProperty kdj;
