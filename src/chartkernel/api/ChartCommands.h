@@ -146,6 +146,8 @@ enum : UINT {
     NextMyLine = 32260,
     PreviousMyLine = 32264,
     DeletePane = 35201,
+    ToggleLineSignals = 35202,
+    EditLineProgram = 36437,
     AddMyLine = 36420,
     RemoveMyLine = 36421,
     ShowLineBoxFirst = 36422,

@@ -289,6 +289,9 @@ public:
     void OnSetVQFocusObject() override;
     void OnKillVQFocusObject() override;
     bool FocusObjectProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    /// Carries out a command of the line's own menu that concerns this line alone: its signals, taking it off its
+    /// pane (the first line of a pane is left to the chart) and editing its program. False for any other command.
+    bool OnLineCommand(UINT command);
     void OnChangeFocusColor(UINT part, COLORREF color) override;
 
     /// The working data, for this library's calculations and painters.

@@ -1,10 +1,12 @@
 #include "base/Calendar.h"
 #include "base/Format.h"
+#include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/TextGroups.h"
 #include "chartkernel/lines/LineHelpers.h"
 #include "chartkernel/lines/SubSeries.h"
 #include "chartkernel/lines/painters/Canvas.h"
+#include "chartkernel/resource/IndicatorTrees.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
@@ -18,6 +20,11 @@ using K = IndicatorKey;
 constexpr UINT kDeletePattern = 8598;
 enum ColorPart : UINT { FallColor = 8610, RiseColor = 8612, TextColor = 8614 };
 constexpr int kHandlePitch = 32, kHandleReach = 3, kMaxHandles = 128;
+
+bool IsProgram(int kind)
+{
+    return kind == K::UserFormula || kind == K::FormulaCondition || kind == K::ConditionGroup;
+}
 
 bool IsPattern(const CVQChartLine& line)
 {
@@ -239,8 +246,11 @@ void CVQChartLine::OnKillVQFocusObject()
 
 bool CVQChartLine::FocusObjectProc(UINT message, WPARAM wParam, LPARAM)
 {
-    if (!IsPattern(*this) || !Pane())
+    if (!Pane())
         return false;
+    // The menu of a line that the user picked in its pane sends its commands to the pane, which offers them here.
+    if (!IsPattern(*this))
+        return message == WM_COMMAND && OnLineCommand(static_cast<UINT>(wParam));
     if (message == WM_COMMAND && wParam == kDeletePattern) {
         Pane()->DeleteLine(this);
         return true;
@@ -277,6 +287,31 @@ void CVQChartLine::OnChangeFocusColor(UINT part, COLORREF color)
     }
     if (Pane())
         Pane()->InvalidateAll();
+}
+
+bool CVQChartLine::OnLineCommand(UINT command)
+{
+    CVQWndChartLine* pane = Pane();
+    if (!pane)
+        return false;
+    switch (command) {
+    case ChartCmd::ToggleLineSignals:
+        m_cTextOutputs = !m_cTextOutputs;
+        m_bParamChanged = true;
+        pane->InvalidateAll();
+        return true;
+    case ChartCmd::DeletePane:
+        if (this == pane->GetMainLine())
+            return false;
+        // The line may be handling the command itself, so it goes only once the handler has returned.
+        pane->Post([pane, this] { pane->RemoveLine(this); });
+        return true;
+    case ChartCmd::EditLineProgram:
+        if (IsProgram(Kind()) && !m_id.guid.IsNull())
+            EditFormula(m_id.guid);
+        return true;
+    default: return false;
+    }
 }
 
 }  // namespace tt::chartkernel

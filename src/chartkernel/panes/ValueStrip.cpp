@@ -18,7 +18,6 @@ namespace {
 
 using formula::IndicatorKey;
 
-constexpr UINT kToggleSignals = 35202;
 constexpr int kGlyphWidth = 18;
 constexpr int kArrowWidth = 8;
 constexpr int kLeastHeight = 16;
@@ -319,7 +318,7 @@ void CVQWndChartLineData::OnRButtonUp(UINT flags, CPoint point)
         menu.Add(ChartCmd::Properties, "修改指标参数");
         menu.Add(ChartCmd::ShowArrows, "指标涨跌箭头").Check(chart.m_KChartParamSet.showArrows);
         menu.Add(ChartCmd::VerticalValues, "指标数据垂直排列").Check(chart.m_KChartParamSet.verticalValues);
-        menu.Add(kToggleSignals, "显示指标信号(&X)").Check(m_line->m_cTextOutputs);
+        menu.Add(ChartCmd::ToggleLineSignals, "显示指标信号(&X)").Check(m_line->m_cTextOutputs);
         menu.MapTexts([](std::string_view text) { return GetVFCLanguageString(TextGroup::AnalysisMenu, text); });
         menu.TrackPopupMenu(ClientToScreen(point), *this);
     } else if (m_pane->PaneNumber() < kFirstExtraPane) {
@@ -357,18 +356,9 @@ bool CVQWndChartLineData::OnVQProcessor(UINT command, CommandValue argument)
         else
             chart.ActivePropertyPage(0, m_line->m_nPropertyGroup);
         return true;
-    case ChartCmd::DeletePane:
-        if (m_line == m_pane->GetMainLine())
-            return false;
-        // The line owns this window, so it goes only once this handler has returned.
-        m_pane->Post([pane = m_pane, line = m_line] { pane->RemoveLine(line); });
-        return true;
-    case kToggleSignals:
-        m_line->m_cTextOutputs = !m_line->m_cTextOutputs;
-        m_line->m_bParamChanged = true;
-        m_pane->InvalidateAll();
-        return true;
-    default: return m_listShown && CVQSelectList::OnVQProcessor(command, argument);
+    default:
+        // The line owns this window, which the line's removal destroys only once this handler has returned.
+        return m_line->OnLineCommand(command) || (m_listShown && CVQSelectList::OnVQProcessor(command, argument));
     }
 }
 

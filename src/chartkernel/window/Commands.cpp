@@ -405,7 +405,9 @@ bool OnWindowCommand(Chart& chart, UINT command)
             ShowArchivePage(kIndicatorPageId);
         else if (!Within(command, AssistGroupFirst, AssistGroupLast))
             return false;
-        else if (ShowAssistGroup(chart, assistGroups[command - AssistGroupFirst]) && command == AssistStatistics)
+        else if (ShowAssistGroup(chart, assistGroups[command - AssistGroupFirst]) && command == AssistStatistics &&
+                 chart.m_KChartParamSet.statActive != StatMode::Range)
+            // Shown again over a range that is still marked, the figures keep it.
             chart.OnVQProcessor(ToggleStatRange, 0);
     }
     return true;

@@ -30,6 +30,21 @@ struct ListedBars : SampleBars {
             quote = Quote();
             quote.code = std::to_string(600000 + position - MakePosition(Market::SH, kFirstStockIndex));
             return quote.position = position;
+        }),
+        quotes::FillQuoteByCode.Serve([this](quotes::Code code, quotes::MarketText market, stock_hq* quote) {
+            // Besides the sample's own "000001", the eleven of the list, at their places.
+            const int row = std::atoi(std::string(code).c_str()) - 600000;
+            const bool listed = market == "SH" && row >= 0 && row <= 10;
+            if (!listed && code != "000001")
+                return kNoPosition;
+            stock_hq found = Quote(market);
+            if (listed) {
+                found.code = code;
+                found.position = MakePosition(Market::SH, kFirstStockIndex + row);
+            }
+            if (quote)
+                *quote = found;
+            return found.position;
         })};
 };
 

@@ -53,9 +53,7 @@ enum : UINT {
     LastLowerPage = 32699,
     CloseWindow = 33599,
     Properties = 33600,
-    ShowLineSignals = 35202,
     ShowLineBox = 36423,
-    EditLineProgram = 36437,
     SecurityStepped = 0x20000A,  ///< to the view; names the chart when the others are to follow it
     OpenInterest = 2098312,
     OverlayRelated = 2098317,

@@ -70,6 +70,7 @@ private:
     bool IsAnySynchronisedShown() const;
     bool StepStock(bool forward);
     bool Escape();
+    void PopupMenuOfPressedPane();
     void SetPageTurns(int seconds);
     void SynchroniseWithCursor();
 
@@ -82,7 +83,7 @@ private:
     void FillPlacedLinesMenu(CMenu& menu, int placement);
     void PopupLineLabelMenu(CPoint point);
     void PopupZBLabelMenu(CPoint screenPoint);
-    CMenu OnGetRMenu_ChartLine(const formula::analysis_LineProperty& line, int overlay);
+    CMenu OnGetRMenu_ChartLine(const formula::analysis_LineProperty& line, bool hasProgram, int overlay);
 
     CChartWinLink m_link;
     winInformation* m_list = nullptr;

@@ -36,7 +36,6 @@ enum : UINT {
     Close = 33599,
     Properties = 33600,
     IndicatorBox = 36423,
-    ShowSignals = 35202,
     RestartPageTurns = 0x20000A,  ///< to the view: the user has paged by hand; names the chart that stepped
 };
 }

@@ -110,15 +110,15 @@ CMenu CVQWndRealChart::OnGetRMenu_ChartLine(const formula::analysis_LineProperty
              line ? Format(Tr("修改“%s”参数", TextGroup::AnalysisMenu), line->title.view()) : "修改指标参数");
     menu.Add(ChartCmd::ShowArrows, "指标涨跌箭头").Check(m_KChartParamSet.showArrows);
     menu.Add(ChartCmd::VerticalValues, "指标数据垂直排列").Check(m_KChartParamSet.verticalValues);
-    menu.Add(IntradayCmd::ShowLineSignals, "显示指标信号(&X)");
+    menu.Add(ChartCmd::ToggleLineSignals, "显示指标信号(&X)");
     menu.AddSeparator();
     menu.Add(ChartCmd::DeletePane, overlaid ? "取消叠加(&D)" : "删除指标(&D)");
     menu.AddSeparator();
     menu.Add(ChartCmd::AddMyLine, "放入自用指标中(&C)");
     menu.Add(PaneCommand::SelectIndicator, "选择分析指标(&S)");
-    menu.Add(IntradayCmd::EditLineProgram, kind == IndicatorKey::FormulaCondition ? "修改筛选条件"
-                                           : kind == IndicatorKey::ConditionGroup ? "修改筛选方案"
-                                                                                  : "修改指标程序")
+    menu.Add(ChartCmd::EditLineProgram, kind == IndicatorKey::FormulaCondition ? "修改筛选条件"
+                                        : kind == IndicatorKey::ConditionGroup ? "修改筛选方案"
+                                                                               : "修改指标程序")
         .Enable(isProgram && hasProgram);
     menu.AddSeparator();
     CreateKChartLineMenu(PaneCommand::ReplaceIndicator, menu.AddPopup("替换"));

@@ -2,6 +2,7 @@
 
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartDataRect.h"
+#include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ParamSaveSet.h"
 #include "charts/analysis/api/KChartHost.h"
 #include "charts/analysis/kline/PriceText.h"
@@ -177,6 +178,7 @@ bool CVQWndKChart::OnVQProcessor(UINT command, CommandValue argument)
         }
         return true;
     case KLineMenuCmd::RollOff: SetPageTurns(0); return true;
+    case ChartCmd::ContextMenu: PopupMenuOfPressedPane(); return true;
     default: break;
     }
     if (command > KLineMenuCmd::RollOff && command < KLineMenuCmd::RollCustom) {
@@ -196,6 +198,18 @@ bool CVQWndKChart::Escape()
         return false;
     DrawCursor(kHideCursor);
     return true;
+}
+
+void CVQWndKChart::PopupMenuOfPressedPane()
+{
+    // The menu key opens the whole menu of the chart, as a right click does, not only the pane's.
+    constexpr CPoint kMenuCorner{72, 36};
+    SetCursorMouseMoveWait(kMouseMoveWait);
+    int& pane = m_KChartCtrl.pressedPane;
+    if (pane < 0 || pane >= m_KChartParamSet.chartLineCount)
+        pane = m_KChartStatus.cursorPane = 0;
+    if (CVQWndChartLine* window = Pane(pane))
+        OnPopupRMenu_Chart(window, 0, kMenuCorner);
 }
 
 void CVQWndKChart::SetPageTurns(int seconds)

@@ -10,6 +10,7 @@
 #include "charts/analysis/shell/ChartResource.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "formula/api/IndicatorDefinition.h"
+#include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Markets.h"
@@ -98,18 +99,25 @@ void CVQWndKChart::OnPopupRMenu_Chart(CWnd* source, UINT, CPoint point)
     menu.TrackPopupMenu((source ? source : this)->ClientToScreen(point), *this);
 }
 
-CMenu CVQWndKChart::OnGetRMenu_ChartLine(const formula::analysis_LineProperty& line, int overlay)
+CMenu CVQWndKChart::OnGetRMenu_ChartLine(const formula::analysis_LineProperty& line, bool hasProgram, int overlay)
 {
+    using formula::IndicatorKey;
+    const bool isProgram = line.key == IndicatorKey::UserFormula || line.key == IndicatorKey::FormulaCondition ||
+                           line.key == IndicatorKey::ConditionGroup;
     CMenu menu;
     menu.Add(ChartCmd::Properties, Format(MenuText("修改“%s”参数"), line.title.view()));
     menu.Add(ChartCmd::ShowArrows, MenuText("指标涨跌箭头")).Check(m_KChartParamSet.showArrows);
     menu.Add(ChartCmd::VerticalValues, MenuText("指标数据垂直排列")).Check(m_KChartParamSet.verticalValues);
-    menu.Add(KChartCmd::ShowSignals, MenuText("显示指标信号(&X)"));
+    menu.Add(ChartCmd::ToggleLineSignals, MenuText("显示指标信号(&X)"));
     menu.AddSeparator();
     menu.Add(ChartCmd::DeletePane, MenuText(overlay < 1 ? "删除指标(&D)" : "取消叠加(&D)")).Image(StockIcon::Delete);
     menu.AddSeparator();
     menu.Add(ChartCmd::AddMyLine, MenuText("放入自用指标中(&C)"));
     menu.Add(PaneCommand::SelectIndicator, MenuText("选择分析指标(&S)"));
+    menu.Add(ChartCmd::EditLineProgram, MenuText(line.key == IndicatorKey::FormulaCondition ? "修改筛选条件"
+                                                 : line.key == IndicatorKey::ConditionGroup ? "修改筛选方案"
+                                                                                            : "修改指标程序"))
+        .Enable(isProgram && hasProgram);
     menu.AddSeparator();
     CreateKChartLineMenu(PaneCommand::ReplaceIndicator, menu.AddPopup(MenuText("替换")));
     CreateKChartLineMenu(PaneCommand::OverlayIndicator, menu.AddPopup(MenuText("叠加")));
@@ -122,10 +130,10 @@ CMenu CVQWndKChart::OnGetRMenu_ChartLine(const formula::analysis_LineProperty& l
 }
 
 void CVQWndKChart::OnPopupRMenu_ChartLine(CWnd* source, UINT, CPoint point, const formula::analysis_LineProperty* line,
-                                          bool, int overlay)
+                                          bool hasProgram, int overlay)
 {
     if (source && line)
-        OnGetRMenu_ChartLine(*line, overlay).TrackPopupMenu(source->ClientToScreen(point), *source);
+        OnGetRMenu_ChartLine(*line, hasProgram, overlay).TrackPopupMenu(source->ClientToScreen(point), *source);
 }
 
 void CVQWndKChart::SetAppCommandMenuStatus(CMenu& menu)

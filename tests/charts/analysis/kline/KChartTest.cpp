@@ -1,7 +1,9 @@
 #include "charts/analysis/api/KChart.h"
 
 #include "chartkernel/api/ChartCommands.h"
+#include "chartkernel/api/ChartLine.h"
 #include "chartkernel/api/ChartLook.h"
+#include "chartkernel/api/ChartPane.h"
 #include "chartkernel/api/ChartResource.h"
 #include "chartkernel/api/PaneCommands.h"
 #include "chartkernel/api/Periods.h"
@@ -13,6 +15,7 @@
 #include "charts/analysis/kline/companions/RangeFigures.h"
 #include "charts/analysis/kline/companions/Statistics.h"
 #include "charts/analysis/kline/grid/MultiChart.h"
+#include "charts/analysis/shell/menus/MenuCommands.h"
 #include "formula/api/IndicatorDefinition.h"
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/MainFrame.h"
@@ -47,6 +50,28 @@ struct FlowServer : CVQResource {
             return kRangeHandle;
         }),
         formula::server::Release.Serve([this](int) { ++released; })};
+};
+
+/// A formula store that knows one program of columns and records which one the user opens to edit.
+struct OneProgramStore : CVQResource {
+    static constexpr GUID kProgram{7, 7, 7, {7}};
+    static inline std::optional<GUID> edited;
+
+    CommandValue ResourceData(const ResourceCommand& command) override
+    {
+        using namespace formula::store;
+        const std::map<std::uint32_t, CommandHandler> handlers = {
+            DescribeColumns.Serve([](const GUID& id) {
+                return id == kProgram ? std::optional(ColumnsInfo{.name = "量比", .columns = {{.caption = "量比"}}})
+                                      : std::nullopt;
+            }),
+            EditFormula.Serve([](const GUID& id) {
+                edited = id;
+                return true;
+            }),
+        };
+        return ServeCommand(handlers, command);
+    }
 };
 
 struct KLineView : CVQView {
@@ -123,6 +148,15 @@ TEST_F(KChart, MenuChangesThePeriodAndHidesTheTabs)
     EXPECT_FALSE(Shows(*chart, "放大"));
 }
 
+TEST_F(KChart, TheMenuKeyOpensTheWholeMenuOfTheChartOverThePressedPane)
+{
+    chart->m_KChartCtrl.pressedPane = 7;
+    chart->SendCommand(ChartCmd::ContextMenu);
+    EXPECT_TRUE(LastMenu().Find(KChartCmd::Properties)) << "the chart's menu, not only the pane's";
+    EXPECT_TRUE(LastMenu().Find(ChartCmd::ShowLineTabs));
+    EXPECT_EQ(chart->m_KChartCtrl.pressedPane, 0) << "a pane that the chart does not have";
+}
+
 TEST_F(KChart, TheLineMenuNamesItsIndicatorInChinese)
 {
     formula::analysis_LineProperty kdj;
@@ -132,6 +166,54 @@ TEST_F(KChart, TheLineMenuNamesItsIndicatorInChinese)
     chart->OnPopupRMenu_ChartLine(chart, 0, {}, &kdj, false, 0);
     ASSERT_TRUE(LastMenu().Find(ChartCmd::Properties));
     EXPECT_EQ(LastMenu().Find(ChartCmd::Properties)->text, "修改“ＫＤ线”参数");
+}
+
+TEST_F(KChart, ALinePickedInItsPaneServesTheItemsOfItsMenu)
+{
+    const VQPRICE_KCHARTLINEID comparison{.kind = formula::IndicatorKey::PriceComparison, .type = 11};
+    chart->SetVQData("TAG_KXT", "000001", "SZ");
+    Pump();
+    CVQWndChartLine& pane = *chart->Pane(0);
+    ASSERT_EQ(pane.GetLineList().size(), 2U);
+    CVQChartLine& overlay = *pane.GetLineList().back();
+    const int panes = chart->m_KChartParamSet.chartLineCount;
+    // Picked in the pane, the line is the one that its menu acts on; the menu's owner is the pane.
+    const auto choose = [&](UINT command) {
+        overlay.SetVQFocusObject();
+        ChooseMenu(command);
+        overlay.OnFocusRButtonUp(0, {20, 20});
+        Pump();
+    };
+
+    choose(ChartCmd::ToggleLineSignals);
+    EXPECT_TRUE(overlay.m_cTextOutputs);
+    ASSERT_TRUE(LastMenu().Find(ChartCmd::DeletePane));
+    EXPECT_EQ(LastMenu().Find(ChartCmd::DeletePane)->text, "取消叠加(&D)");
+    choose(ChartCmd::DeletePane);
+    EXPECT_FALSE(chart->IsKChartLineShow(2, comparison));
+    EXPECT_EQ(chart->m_KChartParamSet.chartLineCount, panes) << "the overlay alone goes";
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(UnhandledCommands().empty());
+}
+
+TEST_F(KChart, TheLineMenuOffersToEditOnlyTheProgramsOfTheUser)
+{
+    using formula::IndicatorKey;
+    const std::pair<int, const char*> kinds[] = {{IndicatorKey::UserFormula, "修改指标程序"},
+                                                 {IndicatorKey::FormulaCondition, "修改筛选条件"},
+                                                 {IndicatorKey::ConditionGroup, "修改筛选方案"},
+                                                 {IndicatorKey::RSI, "修改指标程序"}};
+    for (const auto& [kind, text] : kinds) {
+        formula::analysis_LineProperty line;
+        line.key = kind;
+        for (const bool hasProgram : {true, false}) {
+            chart->OnPopupRMenu_ChartLine(chart, 0, {}, &line, hasProgram, 0);
+            const MenuItem* edit = LastMenu().Find(ChartCmd::EditLineProgram);
+            ASSERT_TRUE(edit) << kind;
+            EXPECT_EQ(edit->text, text);
+            EXPECT_EQ(edit->enabled, hasProgram && kind != IndicatorKey::RSI) << kind;
+        }
+    }
 }
 
 TEST_F(KChart, ACopiedRangeIsOfferedAsAPatternOnlyOverTheCandles)
@@ -252,6 +334,29 @@ TEST_F(KChart, MarkedRangeShowsItsFiguresUntilEscape)
     EXPECT_EQ(chart->m_KChartParamSet.statActive, StatMode::None);
 }
 
+TEST_F(KChart, TheRangeFiguresEditTheirProgramOnlyWhenOneIsOpen)
+{
+    RegistVQExtResource({0, std::string(formula::store::kResourceName), "", RuntimeClassOf<OneProgramStore>()});
+    OneProgramStore::edited.reset();
+    chart->ShowStatistics(460, 479);
+    Pump();
+    CVQWndKChartStatistics& statistics = *view->statistics;
+    const auto edit = [&] {
+        TryMenu("修改");
+        RightClick(statistics, {20, 20});
+        Pump();
+        return LastMenu().Find(CVQWndKChartStatistics::EditProgram);
+    };
+    ASSERT_TRUE(edit());
+    EXPECT_FALSE(LastMenu().Find(CVQWndKChartStatistics::EditProgram)->enabled);
+    EXPECT_FALSE(OneProgramStore::edited);
+
+    statistics.OpenEzProgram(OneProgramStore::kProgram);
+    ASSERT_TRUE(edit());
+    EXPECT_EQ(OneProgramStore::edited, OneProgramStore::kProgram);
+    EXPECT_TRUE(UnhandledCommands().empty());
+}
+
 TEST_F(KChart, AMarkedRangeAsksForTheMoneyFlowAfterTheBarBeforeItUpToItsLastOnEveryPeriod)
 {
     auto& server = static_cast<FlowServer&>(
@@ -327,6 +432,71 @@ TEST_F(KChart, GridPagesAroundAndSharesSettings)
     EXPECT_EQ(grid->CellWindow(3), nullptr);
     grid->SendCommand(ChartCmd::NextStock);
     EXPECT_EQ(current.code.view(), "600000");
+}
+
+TEST_F(KChart, GridFramesEveryCellButThoseOfItsKLineCharts)
+{
+    winInformation list;
+    stock_hq current;
+    const auto grid = test::ShowGrid(Host(), {.list = list, .current = &current});
+    const COLORREF frame = VQPRICE_MCHARTCOLOR{}.cellFrame;
+    // Nine cells of some 330 x 220 pixels, each framed all round, against the single frame of the selected cell.
+    constexpr int kFramed = 9 * 2 * (330 + 220) * 2 / 3;
+    for (const auto& [mode, framed] :
+         {std::pair{GridCmd::ShowHotLists, true}, std::pair{GridCmd::ShowIntradayCharts, true},
+          std::pair{GridCmd::ShowKLineCharts, false}}) {
+        grid->SendCommand(mode);
+        StepTimers(CVQWnd::kReflashPeriod);
+        EXPECT_EQ(CountPixels(*grid, frame) > kFramed, framed) << mode;
+    }
+}
+
+TEST_F(KChart, TheMainMenuShowsTheSettingsOfTheGridsIntradayCharts)
+{
+    winInformation list;
+    stock_hq current;
+    const auto grid = test::ShowGrid(Host(), {.list = list, .current = &current});
+    grid->SendCommand(GridCmd::ShowIntradayCharts);
+    StepTimers(CVQWnd::kReflashPeriod);
+    const auto checked = [&] {
+        CMenu menu;
+        menu.Add(IntradayMenuCmd::ShowBuySell, "显示买卖指示器");
+        grid->SetAppCommandMenuStatus(menu);
+        return menu.Find(IntradayMenuCmd::ShowBuySell)->checked;
+    };
+    // The item acts on the selected chart, and every cell takes its settings.
+    for (const bool shown : {true, false}) {
+        ASSERT_TRUE(grid->SendCommand(IntradayMenuCmd::ShowBuySell));
+        EXPECT_EQ(checked(), shown);
+    }
+}
+
+TEST_F(KChart, GridPagesToTheCurrentSecurityByItsCode)
+{
+    winInformation list;
+    // A quote that keeps the place that it had in a table read before today's: it is found by its code.
+    stock_hq current = quotes::GetQuoteByCode("600007", "SH").value();
+    current.position = quotes::GetQuoteByCode("600002", "SH").value().position;
+    const auto grid = test::ShowGrid(Host(), {.list = list, .current = &current, .mode = GridMode::KLineCharts});
+    grid->SendCommand(GridCmd::Grid2x2);
+    StepTimers(CVQWnd::kReflashPeriod);
+    EXPECT_EQ(std::pair(grid->Page(), grid->SelectedCell()), std::pair(1, 3));
+    EXPECT_EQ(current.code.view(), "600007");
+}
+
+TEST_F(KChart, AGridOpenedOverItsRankingsPagesItsChartsToTheViewsSecurity)
+{
+    // As the view opens it: the grid shows its rankings, is given the records, and then the mode that was asked for.
+    winInformation list;
+    stock_hq current = quotes::GetQuoteByCode("600007", "SH").value();
+    const auto grid = test::ShowGrid(Host(), {.list = list, .current = &current});
+    StepTimers(CVQWnd::kReflashPeriod);
+    EXPECT_EQ(current.code.view(), "600007") << "no ranking's first row takes its place";
+    grid->SendCommand(GridCmd::ShowKLineCharts);
+    StepTimers(CVQWnd::kReflashPeriod);
+    const auto* selected = dynamic_cast<const CVQWndKChart_Mini*>(grid->CellWindow(grid->SelectedCell()));
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->Quote().code.view(), "600007");
 }
 
 TEST_F(KChart, GridKeepsItsSelectionAndMarketsInBounds)

@@ -2,6 +2,7 @@
 
 #include "NormalViewTest.h"
 #include "base/Format.h"
+#include "base/Text.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/api/ChartResource.h"
@@ -284,6 +285,30 @@ TEST_F(AnalysisView, TheGridMenusOpenTheGridOfTheirCharts)
         ASSERT_TRUE(grid) << command;
         EXPECT_TRUE(Shows(*grid, title)) << command;
     }
+}
+
+TEST_F(AnalysisView, TheGridOpensAtTheChartsSecurityAndACellsMenuAddsItsOwnToTheSelfSelected)
+{
+    Key(VK_F6);
+    auto* chart = dynamic_cast<CVQWndKChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(chart);
+    const std::string shown(chart->m_pStockHQ->code.view());
+    view->SetAppCommand(TranslateAppCommand(KLineMenuCmd::Grid, view->GetScreenState()), KLineMenuCmd::Grid);
+    Pump();
+    auto* grid = dynamic_cast<CVQWndMultiChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(WaitUntil([&] { return grid->CellWindow(grid->SelectedCell()) != nullptr; }));
+    const auto& selected = static_cast<const CVQWndKChart_Mini&>(*grid->CellWindow(grid->SelectedCell()));
+    EXPECT_EQ(selected.Quote().code.view(), shown);
+
+    const int other = (grid->SelectedCell() + 1) % 4;
+    ASSERT_TRUE(grid->CellWindow(other));
+    const auto& cell = static_cast<const CVQWndKChart_Mini&>(*grid->CellWindow(other));
+    RightClick(cell, cell.GetClientRect().CenterPoint());
+    const auto adds = std::ranges::find_if(
+        LastMenu().items, [](const MenuItem& item) { return item.isPopup && item.text.starts_with("将"); });
+    ASSERT_NE(adds, LastMenu().items.end());
+    EXPECT_NE(adds->text.find(cell.Quote().name.view()), std::string::npos) << ToUtf8(adds->text);
 }
 
 TEST_F(AnalysisView, TheMenuKeyOpensTheMenuOfTheGridsSelectedCellInEachOfItsModes)
@@ -983,6 +1008,20 @@ TEST_F(AnalysisView, TheServersAlarmBandIsInTheFirstScreenOfTheDocuments)
     frame.ShowWindow();
     ASSERT_TRUE(WaitUntil([&] { return atTheFirstScreen.has_value(); }));
     EXPECT_TRUE(*atTheFirstScreen);
+}
+
+TEST_F(AnalysisView, TheMenuItemOfTheRangeFiguresShowsThemOverAMarkedRangeEveryOtherTime)
+{
+    Key(VK_F6);
+    auto* chart = dynamic_cast<CVQWndKChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(chart && WaitUntil([&] { return chart->GetLoadedBars().size() > 10; }));
+    for (const bool shown : {true, false, true}) {
+        chart->SendCommand(chartkernel::ChartCmd::AssistStatistics);
+        Pump();
+        const CWnd* statistics = view->GetVQWnd(ViewWnd::Statistics);
+        EXPECT_EQ(statistics && statistics->IsWindowVisible(), shown);
+        EXPECT_EQ(chart->m_KChartParamSet.statActive, chartkernel::StatMode::Range) << "the range stays marked";
+    }
 }
 
 TEST_F(AnalysisView, AProgramForTheMarkedRangeIsChosenOnTheIndicatorPage)

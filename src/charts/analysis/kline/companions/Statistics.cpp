@@ -180,6 +180,10 @@ bool CVQWndKChartStatistics::OnVQProcessor(UINT command, CommandValue argument)
         m_showExtended = !m_showExtended;
         Invalidate();
         return true;
+    case EditProgram:
+        if (m_program)
+            formula::store::EditFormula(m_programId);
+        return true;
     case ChooseProgram:
         // The user drags a program onto the window from the indicator page, whatever page the box last showed.
         if (auto* archives = dynamic_cast<CVQArchivesView*>(ActiveVQView(kArchivesViewId)))
@@ -213,6 +217,7 @@ void CVQWndKChartStatistics::OnContextMenu(CPoint screenPoint)
              m_program ? Format(Tr("显示 %s", TextGroup::AnalysisMenu), m_program->name) : "显示扩展统计")
         .Check(m_showExtended)
         .Enable(m_program.has_value());
+    menu.Add(EditProgram, "修改").Enable(m_program.has_value());
     menu.Add(ChooseProgram, "选择扩展统计栏目");
     menu.AddSeparator();
     menu.Add(ChartCmd::RangeProfile, "显示区域成交堆积").Check(chart.m_KChartParamSet.statProfile);

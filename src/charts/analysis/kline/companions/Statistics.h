@@ -12,7 +12,7 @@ namespace tt::charts {
 class CVQWndKChartStatistics : public chartkernel::CVQWndChartRelated {
 public:
     /// The items of its menu that it serves itself.
-    enum Command : UINT { ToggleExtended = 36467, ChooseProgram = 36469 };
+    enum Command : UINT { ToggleExtended = 36467, EditProgram = 36468, ChooseProgram = 36469 };
 
     /// Makes a formula the one of the extended statistics; an unknown one leaves none.
     void OpenEzProgram(const GUID& id);

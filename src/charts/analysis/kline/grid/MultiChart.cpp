@@ -250,8 +250,9 @@ void CVQWndMultiChart::TimerReflash()
     if (!ShowsLists()) {
         if (std::exchange(m_reload, false) || !IsLocked())
             ReadItems();
-        if (std::exchange(m_follow, false))
-            FollowCurrent();
+        // Until the items are there, the grid keeps waiting to page to the current security.
+        if (m_follow && FollowCurrent())
+            m_follow = false;
         m_page = std::clamp(m_page, 0, std::max(PageCount() - 1, 0));
     }
     ShowCells();
@@ -271,15 +272,20 @@ void CVQWndMultiChart::ReadItems()
     m_list->listKind = listKind;
 }
 
-void CVQWndMultiChart::FollowCurrent()
+bool CVQWndMultiChart::FollowCurrent()
 {
-    const auto found = m_current ? std::ranges::find(m_items, m_current->position) : m_items.end();
+    if (m_items.empty() || !m_current)
+        return false;
+    // The quote may keep its place in a table that was read before today's came: its code is what counts.
+    const auto today = quotes::GetQuoteByCode(m_current->code.view(), m_current->market.view());
+    const auto found = std::ranges::find(m_items, today ? today->position : m_current->position);
     if (found == m_items.end())
-        return;
+        return true;
     const auto item = static_cast<int>(found - m_items.begin());
     m_page = item / CellCount();
     m_selected = item % CellCount();
     Invalidate();
+    return true;
 }
 
 void CVQWndMultiChart::ShowCells()
@@ -324,7 +330,11 @@ CVQWnd* CVQWndMultiChart::ShowList(int cell)
         slot.list = MakeWnd<CVQWndPriceList>();
         slot.list->SetToMultiFlag(ListMode::MultiChart,
                                   {.clicked = [this, number] { SelectSlot(number); },
-                                   .cursorMoved = [this] { GetCursorStockCode(); },
+                                   .cursorMoved =
+                                       [this] {
+                                           m_follow = false;
+                                           GetCursorStockCode();
+                                       },
                                    .fillMenu = [this](CMenu& menu) { CreateMultiChartRMenu(menu); },
                                    .pastDayAnswered = [this, number] { TakeUpAnsweredDay(number); }});
         slot.list->CVQWnd::Create("前10名", this);
@@ -390,6 +400,7 @@ CVQWnd* CVQWndMultiChart::ShowIntraday(int cell)
 void CVQWndMultiChart::Select(int cell)
 {
     m_selected = cell;
+    m_follow = false;
     Invalidate();
     GetCursorStockCode();
 }
@@ -402,7 +413,9 @@ void CVQWndMultiChart::SelectSlot(int slot)
 
 void CVQWndMultiChart::GetCursorStockCode()
 {
-    if (!m_current || !CellWindow(m_selected))
+    // Until the charts have paged to the current security, or the user picks a cell or a row, the selected cell
+    // holds another one.
+    if (!m_current || m_follow || !CellWindow(m_selected))
         return;
     const Slot& slot = m_slots[SlotOf(m_selected)];
     const stock_hq* quote = ShowsLists()      ? slot.list->CursorQuote()
@@ -430,7 +443,8 @@ void CVQWndMultiChart::OnDraw(CDC& dc)
     if (!m_dateLabels.IsRectEmpty())
         FindAncestor<PriceListHost>()->DrawDateLabels(*this, dc, m_dateLabels);
 
-    if (ShowsLists())
+    // The small K-line charts draw frames of their own.
+    if (Mode() != GridMode::KLineCharts)
         for (int cell = 0; cell < CellCount(); ++cell)
             dc.FrameRect(CellRect(cell), m_colors->cellFrame);
     for (const int outside : {0, 1, 2})

@@ -115,7 +115,8 @@ private:
     CVQWnd* SlotWindow(const Slot& slot) const;
     void ShowCells();
     void ReadItems();
-    void FollowCurrent();
+    /// Pages to the current security; false while there is none, or no items to page through.
+    bool FollowCurrent();
     void Select(int cell);
     void SelectSlot(int slot);
     void GetCursorStockCode();

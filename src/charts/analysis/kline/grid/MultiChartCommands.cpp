@@ -136,11 +136,17 @@ void CVQWndMultiChart::SetAppCommand(const APPMENUCOMMAND_HQ& record)
 
 void CVQWndMultiChart::SetAppCommandMenuStatus(CMenu& menu) const
 {
-    const UINT first = ShowsLists()      ? UINT{MenuCmd::HotListsGrid2x2}
-                       : ShowsIntraday() ? UINT{IntradayMenuCmd::Grid2x2}
-                                         : UINT{KLineMenuCmd::Grid2x2};
+    const UINT squares = ShowsLists()      ? UINT{MenuCmd::HotListsGrid2x2}
+                         : ShowsIntraday() ? UINT{IntradayMenuCmd::Grid2x2}
+                                           : UINT{KLineMenuCmd::Grid2x2};
     if (Columns() == Rows() && Rows() >= kSmallestSquare)
-        menu.CheckMenuRadioItem(first + Rows() - kSmallestSquare);
+        menu.CheckMenuRadioItem(squares + Rows() - kSmallestSquare);
+    // The items of the lists and intraday charts act on the cells, which share their settings: the first shows them.
+    const Slot& first = m_slots[0];
+    if (ShowsLists() && first.list)
+        first.list->SetAppCommandMenuStatus(menu);
+    else if (ShowsIntraday() && first.intraday)
+        first.intraday->SetAppCommandMenuStatus(menu);
 }
 
 bool CVQWndMultiChart::OnLayoutCommand(UINT command)

@@ -8,6 +8,7 @@
 #include "charts/analysis/api/KChartHost.h"
 #include "charts/analysis/api/KChartMini.h"
 #include "charts/analysis/kline/PriceText.h"
+#include "charts/analysis/shell/ChartResource.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Menu.h"
@@ -165,6 +166,8 @@ void CVQWndKChart_Mini::OnRButtonUp(UINT, CPoint point)
 void CVQWndKChart_Mini::PopupMenu(CPoint point)
 {
     CMenu menu;
+    // The view's "转到" and "加入自选" come first; they act on the security shown here.
+    SetSelfCodeStockFromRecord(&m_quote);
     if (auto* host = FindAncestor<KChartHost>())
         host->CreatePLXChartMainRMenu(menu);
     menu.AddSeparator();
