@@ -348,7 +348,7 @@ TEST(AutoOpen, FindsThePassingOpportunity)
     row.strikeKey = 25000;
     row.months[0].callExpiry = row.months[1].callExpiry = 20270127;
     row.results[0] = {.direction = -1, .profit = 2000, .annualised = 0.5};  // reverse: not watched by default
-    row.results[1] = {.direction = 1, .profit = 1000, .annualised = 0.10};  // profit must be greater than 1000
+    row.results[1] = {.direction = 1, .profit = 1000, .annualised = 0.12};  // profit must be greater than 1000
     store.PutRow("510050", "SH", row);
 
     CAutoOpenPosSetMgr automatic(sources);
@@ -359,6 +359,18 @@ TEST(AutoOpen, FindsThePassingOpportunity)
     ASSERT_TRUE(match);
     EXPECT_EQ(match->kind, AutoOpenMatch::Kind::Parity);
     EXPECT_EQ(match->month, 1);
+
+    // Both thresholds must be beaten, not only reached (default floors: 1000 yuan and 10%).
+    const struct {
+        double profit, annualised;
+        bool opens;
+    } thresholds[] = {{1000.01, 0.25, true}, {1000.00, 0.25, false}, {1000.01, 0.10, false}, {1000.01, 0.09, false}};
+    for (const auto& c : thresholds) {
+        row.results[1].profit = c.profit;
+        row.results[1].annualised = c.annualised;
+        store.PutRow("510050", "SH", row);
+        EXPECT_EQ(automatic.FindMatch(store).has_value(), c.opens) << c.profit << " " << c.annualised;
+    }
 
     // Spreads: only the first ten rows of a table are looked at.
     row.results[1].profit = 0;

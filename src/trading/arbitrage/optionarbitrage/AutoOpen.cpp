@@ -15,9 +15,10 @@ namespace {
 /// Automatic opening looks at so many rows of each spread table.
 constexpr int kWatchedSpreadRows = 10;
 
+/// Both thresholds are floors that an opportunity must beat: one that only reaches them does not open.
 bool Passes(double profit, double annualised, const AUTOMONITORSET& set)
 {
-    return annualised * 100 >= set.minAnnualised && profit > set.minProfit;
+    return annualised * 100 > set.minAnnualised && profit > set.minProfit;
 }
 
 LEGKINDSET KindSetOf(const ACCTINFO& account, const AUTOMONITORITEM& buy, const AUTOMONITORITEM& sell)

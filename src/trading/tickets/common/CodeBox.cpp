@@ -49,6 +49,8 @@ CVQEdit& CodeBox::Create(CWnd& parent, Kinds kinds)
             m_suggesting->SetCodePrefixes(kIndexFuturePrefixes);
         } else if (kinds == Kinds::StockOptions) {
             m_suggesting->SetIncludeTypes(SecurityType::StockPut << 8 | SecurityType::StockCall);
+        } else if (kinds == Kinds::SecuritiesAndStockOptions) {
+            m_suggesting->SetExcludeTypes(static_cast<std::uint32_t>(SecurityClass::Future));
         } else {
             m_suggesting->SetExcludeTypes(kFuturesAndOptions);
         }

@@ -128,7 +128,8 @@ void CVQWnd_NewTL::CreateCtrl()
     place(m_group.AddButton("下移", ID_NEWTL_MOVEDOWN), {440, 120, 520, 145});
     place(m_group.AddButton("删除", ID_NEWTL_DELETE), {440, 170, 520, 195});
     place(m_group.AddLabel("品种"), {10, 312, 40, 330});
-    place(m_group.AddWindow(m_code.Create(*this)), {45, 310, 150, 330});
+    // A strategy of one's own holds option legs beside the stock legs: the box offers both.
+    place(m_group.AddWindow(m_code.Create(*this, CodeBox::Kinds::SecuritiesAndStockOptions)), {45, 310, 150, 330});
     m_securityName = &place(m_group.AddLabel(""), {45, 336, 220, 354});
     place(m_group.AddLabel("样本数量"), {158, 312, 212, 330});
     m_quantityEdit =
