@@ -184,6 +184,16 @@ void Security::PackWaitingTicks() const
     Extras().waitingTicks = std::move(waiting);
 }
 
+void Security::PagesForWaitingTicks(std::vector<std::uint8_t*>& pages) const
+{
+    if (Extras().waitingTicks.empty())
+        return;
+    for (const StreamKind kind : {StreamKind::Ticks, StreamKind::Matches, StreamKind::Minutes}) {
+        if (std::uint8_t* page = Extras().streams[static_cast<int>(kind)].NextPage())
+            pages.push_back(page);
+    }
+}
+
 void Security::CopyCounters(KrvDynamicData_Packet& copy) const
 {
     // Until its saved streams are given, the record holds the counters that they were saved with.

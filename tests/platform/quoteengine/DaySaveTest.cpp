@@ -3,6 +3,7 @@
 #include "base/Memory.h"
 #include "base/Text.h"
 #include "platform/quoteengine/packing/DayStream.h"
+#include "platform/quoteengine/packing/PageFile.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 
 #include <fcntl.h>
@@ -275,6 +276,42 @@ TEST(DaySave, ShortStreamsLieInThePageFileAndLetGoOfItsPages)
     ASSERT_GE(resident(), std::ssize(pages) - 1);
     streams.clear();
     EXPECT_LT(resident(), std::ssize(pages) / 10) << pages.size();
+}
+
+bool Resident(const std::uint8_t* page)
+{
+    const int pagemap = open("/proc/self/pagemap", O_RDONLY);
+    std::uint64_t entry = 0;
+    const auto at = static_cast<off_t>(std::uintptr_t(page) / 4096 * sizeof entry);
+    const bool present = pread(pagemap, &entry, sizeof entry, at) == sizeof entry && (entry >> 63) != 0;
+    close(pagemap);
+    return present;
+}
+
+// A writer that holds the engine's lock has the pages that it writes next read in beforehand, where the file cache
+// has handed them back to the disk: a short stream's slot and a long stream's page alike.
+TEST(DaySave, TheNextPageOfAStreamIsReadInAgainBeforeItIsWritten)
+{
+    DayStream empty, slotted, paged;
+    EXPECT_EQ(empty.NextPage(), nullptr);
+    AppendTicks(slotted, 0, 10);
+    AppendTicks(paged, 0, 3000);
+    const std::vector pages{slotted.NextPage(), paged.NextPage()};
+    for (const std::uint8_t* page : pages) {
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(InThePageFile(page));
+        // Written out and taken back, as the system does when memory runs short.
+        msync(const_cast<std::uint8_t*>(page), 4096, MS_SYNC);
+        madvise(const_cast<std::uint8_t*>(page), 4096, MADV_PAGEOUT);
+    }
+    if (std::ranges::any_of(pages, Resident))
+        GTEST_SKIP() << "the system keeps the pages";
+    engine::PageReadier::Instance().ReadyNow(pages);
+    EXPECT_TRUE(std::ranges::all_of(pages, Resident));
+    AppendTicks(slotted, 10, 20);
+    AppendTicks(paged, 3000, 3010);
+    EXPECT_EQ(slotted.Records<VQTickData_Packet>().back().price, 100019);
+    EXPECT_EQ(paged.Records<VQTickData_Packet>().back().price, 103009);
 }
 
 /// Mounts a file system of `size` at `folder`, seen by this process alone; false where the system refuses.

@@ -10,13 +10,44 @@
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/draw/Surface.h"
 
+#include <filesystem>
+#include <fstream>
 #include <latch>
+#include <map>
 #include <thread>
 
 namespace tt::test {
 namespace {
 
 using Windows = FamilyTest;
+
+/// The times that each thread of Qt's pools has been switched to or from, by thread: a piece of work handed to one
+/// wakes it.
+std::map<std::string, std::int64_t> PoolThreadSwitches()
+{
+    std::map<std::string, std::int64_t> switches;
+    for (const auto& thread : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(thread.path() / "comm"), name);
+        if (name != "Thread (pooled)")
+            continue;
+        std::ifstream status(thread.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.find("ctxt_switches:") != std::string::npos)
+                switches[thread.path().filename()] += std::stoll(line.substr(line.find(':') + 1));
+        }
+    }
+    return switches;
+}
+
+/// Whether a thread of Qt's pools started or woke since `before`; one that ended since is no matter.
+bool PoolThreadWoke(const std::map<std::string, std::int64_t>& before)
+{
+    return std::ranges::any_of(PoolThreadSwitches(), [&](const auto& thread) {
+        const auto was = before.find(thread.first);
+        return was == before.end() || was->second != thread.second;
+    });
+}
 
 TEST_F(Windows, LifeMessagesArriveInsideTheCallAlsoWhenHidden)
 {
@@ -265,6 +296,27 @@ TEST_F(Windows, AWindowMostlyCoveredByItsChildrenKeepsOnlyWhatIsSeen)
     EXPECT_EQ(stripShown(), whole);
     EXPECT_EQ(surface.Bounds(), parent.GetClientRect());
     EXPECT_EQ(CountPixels(parent, Color::Green), 180 * 300);
+}
+
+TEST_F(Windows, AWindowAroundItsChildrenIsShownWithoutQtsThreads)
+{
+    // Tall enough that Qt would split the copy of the parent's rows across its pool, under a clip with a hole.
+    parent.onPaint = [&](CDC& dc) {
+        dc.FillSolidRect(parent.GetClientRect(), Color::Blue);
+        dc.FillSolidRect({0, 200, 400, 300}, Color::Red);
+    };
+    child.onPaint = [&](CDC& dc) { dc.FillSolidRect(child.GetClientRect(), Color::Green); };
+    parent.Invalidate();
+    Pump();
+    const auto before = PoolThreadSwitches();
+    const QImage shown = platform::WidgetOf(&parent)->grab().toImage();
+    EXPECT_FALSE(PoolThreadWoke(before));
+    const auto at = [&](int x, int y) { return platform::FromQColor(shown.pixelColor(x, y)); };
+    EXPECT_EQ(at(50, 100), Color::Blue);
+    EXPECT_EQ(at(150, 100), Color::Green);
+    EXPECT_EQ(at(250, 149), Color::Blue);
+    EXPECT_EQ(at(150, 250), Color::Red);
+    EXPECT_EQ(at(399, 299), Color::Red);
 }
 
 TEST_F(Windows, AWindowWhoseChildrenLeaveOnlyItsFrameLinesKeepsEachLineApart)

@@ -2,7 +2,9 @@
 #include "platform/quoteengine/State.h"
 
 #include "base/Memory.h"
+#include "platform/quoteengine/packing/PageFile.h"
 
+#include <algorithm>
 #include <chrono>
 
 #ifdef __SSE2__
@@ -238,10 +240,28 @@ constexpr std::size_t kMostWaitingTicks = 64;
 void PackInBackground(std::stop_token stop, State& state)
 {
     constexpr std::size_t kBatch = 256;
+    const auto batch = [&] {
+        return std::span(state.waitingSecurities).last(std::min(kBatch, state.waitingSecurities.size()));
+    };
+    std::vector<std::uint8_t*> pages;
     std::unique_lock lock(state.mutex);
     while (state.ticksWaiting.wait(lock, stop, [&] { return !state.waitingSecurities.empty(); })) {
-        const std::size_t count = std::min(kBatch, state.waitingSecurities.size());
-        for (const StockPosition position : std::span(state.waitingSecurities).last(count)) {
+        // The pages that the batch writes are made writable without the lock: the file cache may have handed a page
+        // back to the disk, and reading it in under the lock kept every reader of quotes, the window thread among
+        // them, waiting for the disk (113 ms in a soak, 28 pages read).
+        pages.clear();
+        for (const StockPosition position : batch()) {
+            if (const Security security = state.At(position))
+                security.PagesForWaitingTicks(pages);
+        }
+        std::ranges::sort(pages);
+        pages.erase(std::ranges::unique(pages).begin(), pages.end());
+        lock.unlock();
+        PageReadier::Instance().ReadyNow(pages);
+        lock.lock();
+        // More may have come meanwhile, and they are packed first as before.
+        const std::size_t count = batch().size();
+        for (const StockPosition position : batch()) {
             if (const Security security = state.At(position))
                 security.PackWaitingTicks();
         }

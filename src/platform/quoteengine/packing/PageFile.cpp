@@ -136,19 +136,24 @@ void PageReadier::Ask(std::uint8_t* page)
     m_wake.notify_one();
 }
 
+void PageReadier::ReadyNow(std::span<std::uint8_t* const> pages)
+{
+    for (std::uint8_t* page : pages) {
+        if (m_unsupported)
+            return;
+        // Systems before Linux 5.14 know no such advice; the streams then fault in their pages themselves.
+        if (madvise(page, PageSize(), MADV_POPULATE_WRITE) != 0 && errno == EINVAL)
+            m_unsupported = true;
+    }
+}
+
 void PageReadier::Run(std::stop_token stop)
 {
     std::unique_lock lock(m_mutex);
     while (m_wake.wait(lock, stop, [this] { return !m_pages.empty(); })) {
         const std::vector<std::uint8_t*> pages = std::exchange(m_pages, {});
         lock.unlock();
-        for (std::uint8_t* page : pages) {
-            // Systems before Linux 5.14 know no such advice; the streams then fault in their pages themselves.
-            if (madvise(page, PageSize(), MADV_POPULATE_WRITE) != 0 && errno == EINVAL) {
-                m_unsupported = true;
-                break;
-            }
-        }
+        ReadyNow(pages);
         lock.lock();
     }
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -82,6 +83,8 @@ public:
 
     /// A page of the page file whose block has been given.
     void Ask(std::uint8_t* page);
+    /// The same for each of `pages`, on the caller's thread, which waits meanwhile.
+    void ReadyNow(std::span<std::uint8_t* const> pages);
 
 private:
     PageReadier() = default;

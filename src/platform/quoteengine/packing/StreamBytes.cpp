@@ -230,6 +230,14 @@ void StreamBytes::ReadyNextPage()
     PageReadier::Instance().Ask(m_data + next);
 }
 
+std::uint8_t* StreamBytes::NextPage() const
+{
+    if ((m_fileOffset < 0 && !m_slotted) || m_size >= m_room)
+        return nullptr;
+    const std::size_t page = PageSize();
+    return m_data + m_size - reinterpret_cast<std::uintptr_t>(m_data + m_size) % page;
+}
+
 void StreamBytes::LetGoOfFullPages()
 {
     if (m_fileOffset < 0)

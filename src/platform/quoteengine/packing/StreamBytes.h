@@ -42,6 +42,8 @@ public:
     /// Whether reading the bytes may wait for the disk: the full pages of a stream in the page file are given to the
     /// file cache, which writes them out when memory is short, and lent bytes lie in a file.
     bool MayWaitForDisk() const { return m_letGo > 0 || m_lender; }
+    /// The page of the page file that the next byte goes to, where it already has its block; null otherwise.
+    std::uint8_t* NextPage() const;
 
     /// Makes room for at least `size` bytes in all.
     void Reserve(std::size_t size);

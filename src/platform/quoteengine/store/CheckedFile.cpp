@@ -292,7 +292,11 @@ public:
 
     Look Get(const Path& path, Target target)
     {
-        const auto same = [&](const Kept& kept) { return kept.path == path && kept.target == target; };
+        // The names as they are spelt: compared part by part, the 512 kept took 19 of the 46 ms that the window
+        // thread worked through a wait of 119 ms as a chart read its bars. One spelt otherwise is looked at anew.
+        const auto same = [&](const Kept& kept) {
+            return kept.target == target && kept.path.native() == path.native();
+        };
         Path watched;
         std::uint64_t changesBefore = 0;
         {

@@ -131,7 +131,7 @@ void Canvas::Serve(Window& window)
         setFixedSize(size());
 }
 
-void Canvas::paintEvent(QPaintEvent*)
+void Canvas::paintEvent(QPaintEvent* event)
 {
     // Nothing of the window's own runs here: a loop that its painting ran would make Qt paint inside its painting.
     const Window* window = FindWindow(this);
@@ -150,10 +150,18 @@ void Canvas::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), Qt::black);
         painter.setClipping(false);
     }
-    surface.ForEachPart([&](const CRect& frame, const QImage& image) {
-        if (!image.isNull())
-            painter.drawImage(QRectF(ToQRect(frame).topLeft(), QSizeF(image.size()) / surface.Scale()), image);
-    });
+    // A rectangle of the region at a time: the region of a window around its children has holes, and under such a
+    // clip Qt hands the copy of an image to its own threads in pieces and waits for each, which a busy machine may
+    // leave waiting; under a clip of one rectangle the rows are copied straight.
+    for (const QRect& shown : event->region()) {
+        painter.setClipRect(shown);
+        surface.ForEachPart([&](const CRect& frame, const QImage& image) {
+            const QRectF target(ToQRect(frame).topLeft(), QSizeF(image.size()) / surface.Scale());
+            if (!image.isNull() && target.intersects(shown))
+                painter.drawImage(target, image);
+        });
+    }
+    painter.setClipping(false);
     if (window->style & WS_BORDER) {
         painter.setPen(ToQColor(COLOR_3DDKSHADOW));
         painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));

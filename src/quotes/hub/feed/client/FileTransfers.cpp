@@ -284,12 +284,10 @@ void FileTransfers::OnTitleFile(const Packet& packet)
     const Transfer& transfer = slot->Kept<Transfer>();
     AnswerNotice notice = FileNotice(transfer, answer->newest.id, answer->heldKinds);
     notice.complete = !answer->missing && answer->kinds.empty() && answer->records.empty();
-    const Status merged = answer->missing || notice.complete ? Status() : MergeTitles(transfer.local, *answer);
-    if (!merged)
-        LogError("%s", merged.Reason());
+    if (!answer->missing && !notice.complete)
+        MergeTitles(transfer.local, *answer);
     if (answer->kinds.empty())
-        m_client.Slots().PostAnswerNotice(answer->missing || !merged ? FEED_NOTICE_NOT_FOUND : FEED_NOTICE_DONE, *slot,
-                                          notice);
+        m_client.Slots().PostAnswerNotice(answer->missing ? FEED_NOTICE_NOT_FOUND : FEED_NOTICE_DONE, *slot, notice);
 }
 
 }  // namespace tt::quotes

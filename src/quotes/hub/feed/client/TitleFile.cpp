@@ -1,6 +1,8 @@
 #include "quotes/hub/feed/client/TitleFile.h"
 
 #include "base/Files.h"
+#include "base/Log.h"
+#include "base/WriteBehind.h"
 #include "quotes/feedwire/api/Packet.h"
 #include "quotes/feedwire/api/TitleFile.h"
 
@@ -66,7 +68,7 @@ TitleRequest MakeTitleRequest(const Path& file, std::string path)
     return request;
 }
 
-Status MergeTitles(const Path& file, const TitleAnswer& answer)
+void MergeTitles(const Path& file, const TitleAnswer& answer)
 {
     Titles titles = ReadTitles(file);
     if (titles.head.recordSize != answer.recordSize)
@@ -92,7 +94,9 @@ Status MergeTitles(const Path& file, const TitleAnswer& answer)
     out.Write(head);
     out.WriteArray(titles.kinds);
     out.WriteBytes(titles.records);
-    return ReplaceFile(file, out.View(), Durability::Unsynced);
+    // The window thread merges the answers: a busy disk kept it waiting 52 ms for the replacement.
+    WriteBehind::Shared().Write(file, out.Take(), Durability::Unsynced,
+                                [](const Failure& failure) { LogError("%s", failure.reason); });
 }
 
 }  // namespace tt::quotes
