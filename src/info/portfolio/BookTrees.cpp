@@ -183,8 +183,16 @@ void CVQKrvInvestView::DeleteCustomPeriod(int slot)
         return;
     book->Data().head.periodUsed[static_cast<std::size_t>(slot)] = 0;
     book->Changed();
-    // The tree filled anew applies its whole span, so no title or figure of the deleted period is left behind.
+    // The whole span takes the deleted period's place, so no title or figure of it is left behind.
     FillPeriodTree(true);
+    SelectWholeSpan();
+}
+
+void CVQKrvInvestView::SelectWholeSpan()
+{
+    // The whole span is the tree's first item: the one that no other item holds.
+    if (const HTREEITEM whole = m_periods.FindItem([&](HTREEITEM each) { return !m_periods.GetParentItem(each); }))
+        m_periods.SelectItem(whole);
 }
 
 void CVQKrvInvestView::SelectCustomPeriod(int slot)
