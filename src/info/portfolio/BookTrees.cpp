@@ -30,7 +30,7 @@ void CVQKrvInvestView::CreateTrees()
     m_periods.SetWindowText("投资时间");
     m_periods.onChange = [this] {
         if (const PeriodItem* item = m_periods.GetSelectedData<PeriodItem>(); item && !item->customFolder) {
-            m_period = item->period;
+            m_period = PeriodInForce(item->period, Clock::Today());
             m_periodText = item->title;
             BookChanged();
         }
