@@ -319,7 +319,10 @@ TEST_F(Portfolio, TheTreesMenusFollowWhatTheyChoose)
                FindText(terminal.Frame(), Period(Clock::Today(), Clock::Today()))->rect.CenterPoint());
     EXPECT_TRUE(WaitUntil([&] { return !Shows(terminal.Frame(), Period(Clock::Today(), Clock::Today())); }));
     EXPECT_TRUE(terminal.Sees("持仓表（" + today + "）")) << "the whole span, from today";
-    EXPECT_TRUE(terminal.Sees("系统时间("));
+    const auto* periods = FindWindow<CTreeCtrl>(terminal.Frame(), "投资时间");
+    ASSERT_TRUE(periods);
+    EXPECT_TRUE(periods->GetItemText(periods->GetSelectedItem()).starts_with("系统时间("))
+        << "the whole span is the period in force";
 
     // A closed account keeps its shareholder codes out of the tree; a double click opens it and brings them back.
     ASSERT_TRUE(terminal.Sees("上海证券股东"));

@@ -251,6 +251,12 @@ void PrepareBook(BookData& book, const MarketSlots& markets, std::string_view de
         return;
     }
     SortJournal(book.journal);
+    // A trade belongs to the account of its shareholder code: books written by older versions can name another one,
+    // and would then count the trade under the wrong account.
+    for (INVEST_DETAIL& entry : book.journal)
+        if (const INVEST_HOLDERCODE* code =
+                IsSecuritySubject(entry.subject) ? book.FindHolderCode(entry.holderCodeId) : nullptr)
+            entry.accountId = code->accountId;
     // Only entries whose account is gone are dropped: a fund account without shareholder codes keeps its deposits.
     std::erase_if(book.journal, [&](const INVEST_DETAIL& entry) { return !book.FindAccount(entry.accountId); });
 }

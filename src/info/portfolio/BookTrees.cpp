@@ -30,7 +30,7 @@ void CVQKrvInvestView::CreateTrees()
     m_periods.SetWindowText("投资时间");
     m_periods.onChange = [this] {
         if (const PeriodItem* item = m_periods.GetSelectedData<PeriodItem>(); item && !item->customFolder) {
-            m_period = item->period;
+            m_period = PeriodInForce(item->period, Clock::Today());
             m_periodText = item->title;
             BookChanged();
         }
@@ -183,8 +183,16 @@ void CVQKrvInvestView::DeleteCustomPeriod(int slot)
         return;
     book->Data().head.periodUsed[static_cast<std::size_t>(slot)] = 0;
     book->Changed();
-    // The tree filled anew applies its whole span, so no title or figure of the deleted period is left behind.
+    // The whole span takes the deleted period's place, so no title or figure of it is left behind.
     FillPeriodTree(true);
+    SelectWholeSpan();
+}
+
+void CVQKrvInvestView::SelectWholeSpan()
+{
+    // The whole span is the tree's first item: the one that no other item holds.
+    if (const HTREEITEM whole = m_periods.FindItem([&](HTREEITEM each) { return !m_periods.GetParentItem(each); }))
+        m_periods.SelectItem(whole);
 }
 
 void CVQKrvInvestView::SelectCustomPeriod(int slot)

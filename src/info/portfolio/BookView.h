@@ -112,6 +112,8 @@ private:
     std::optional<Period> AskCustomPeriod(bool adding, Period preset);
     /// Selects the tree's item of a custom period, which applies it.
     void SelectCustomPeriod(int slot);
+    /// Selects the span from the book's first record to today, which applies it.
+    void SelectWholeSpan();
 
     bool PreTranslateMessage(MSG& message) override;
     /// "基本设置": the trees' looks, the market value chart's and the reports' colours.

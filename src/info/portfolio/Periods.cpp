@@ -3,6 +3,8 @@
 #include "base/Calendar.h"
 #include "base/Format.h"
 
+#include <algorithm>
+
 namespace tt::portfolio {
 namespace {
 
@@ -70,6 +72,11 @@ PeriodItem Week(std::string_view name, std::int32_t monday, std::int32_t today, 
 }
 
 }  // namespace
+
+Period PeriodInForce(const Period& chosen, std::int32_t today)
+{
+    return {chosen.start, std::min(chosen.end, today)};
+}
 
 std::string CustomPeriodText(std::int32_t start, std::int32_t end)
 {

@@ -22,6 +22,10 @@ struct PeriodItem {
 /// custom periods, one item for each place in use.
 std::vector<PeriodItem> PeriodTree(std::int32_t firstDate, std::int32_t today, const INVEST_BOOKHEAD& head = {});
 
+/// The period that a chosen item puts in force: its end no later than today, as the whole span ends, so that an entry
+/// dated ahead counts in no period until its day. The titles keep the item's own end.
+Period PeriodInForce(const Period& chosen, std::int32_t today);
+
 /// The text of a custom period: "26.01.05至26.03.31".
 std::string CustomPeriodText(std::int32_t start, std::int32_t end);
 /// Why a custom period is refused, or nothing: its end before its start.

@@ -50,6 +50,21 @@ TEST(BookDataTest, OpeningKeepsFundAccountsAndDropsOrphans)
     EXPECT_EQ(book.DateSpan(), std::pair(20250102, 20250103));
 }
 
+TEST(BookDataTest, OpeningGivesATradeTheAccountOfItsShareholderCode)
+{
+    BookData book;
+    PrepareBook(book, TwoMarkets());
+    const int second = *book.AddAccount("第二帐号", Currency::Yuan);
+    const int code = *book.AddHolderCode(second, "SH", "A999");
+    // Written under the first account but with the second account's code; a deposit keeps its own account.
+    book.journal.push_back({.subject = Buy, .accountId = 1000, .holderCodeId = code, .date = 20250102});
+    book.journal.push_back({.subject = Deposit, .accountId = 1000, .holderCodeId = code, .date = 20250103});
+    PrepareBook(book, TwoMarkets());
+    ASSERT_EQ(book.journal.size(), 2U);
+    EXPECT_EQ(+book.journal[0].accountId, second);
+    EXPECT_EQ(+book.journal[1].accountId, 1000);
+}
+
 TEST(BookDataTest, LegacyRecordsAreConverted)
 {
     BookData book;

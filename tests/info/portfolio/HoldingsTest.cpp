@@ -307,6 +307,61 @@ TEST_F(BookTest, RightsIssueCountsItsSharesOnce)
     EXPECT_NEAR(figures.funds[RightsPayments].toEnd, 2400, 1e-9);
 }
 
+TEST_F(BookTest, DividendsTaxesBonusesAndTransfersMoveTheCostOnce)
+{
+    // Held from before the period: 1000 bought at 10.00 without fees.
+    constexpr Period kPeriod{.start = 20250105};
+    constexpr int kBefore = 20250103, kWithin = 20250110;
+    const auto entry = [](int subject, int date, std::string_view price, int quantity, double amount = 0,
+                          float otherFee = 0) {
+        INVEST_DETAIL e = Trade(subject, date, "SH", "600000", price, quantity);
+        e.otherFee = otherFee;
+        e.amount =
+            IsSecuritySubject(subject) && subject != CashDividend && subject != IncomeTax ? EntryAmount(e) : amount;
+        return e;
+    };
+    struct Case {
+        const char* name;
+        INVEST_DETAIL entry;
+        double startQuantity, quantity, cost, startCostPrice;
+        double inPeriodDividends, inPeriodTax;
+    };
+    // By hand, from a cost of 10000 over 1000 shares.
+    const Case cases[] = {
+        {"dividend in the period", entry(CashDividend, kWithin, "0", 0, 500), 1000, 1000, 9500, 10, 500, 0},
+        {"dividend before it", entry(CashDividend, kBefore, "0", 0, 500), 1000, 1000, 9500, 9.5, 0, 0},
+        {"income tax", entry(IncomeTax, kWithin, "0", 0, -50), 1000, 1000, 10050, 10, 0, 50},
+        {"bonus shares", entry(BonusShares, kWithin, "0", 250), 1000, 1250, 10000, 10, 0, 0},
+        {"transfer out", entry(TransferOut, kWithin, "0", 400), 1000, 600, 6000, 10, 0, 0},
+        {"transfer in with a fee", entry(TransferIn, kWithin, "8.00", 500, 0, 20), 1000, 1500, 14020, 10, 0, 0},
+        {"sale before the period", entry(Sell, kBefore, "12.00", 400), 600, 600, 6000, 10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        BookData one;
+        one.AddAccount("我的资金帐号", Currency::Yuan);
+        one.AddEntry(WithFees(Trade(Buy, 20250102, "SH", "600000", "10.00", 1000), 0, 0, 0, 0));
+        one.AddEntry(c.entry);
+        const double balance = one.journal[0].amount + one.journal[1].amount;
+        const BookFigures figures = RecalculateBook(one, {}, kPeriod, 20260101, prices);
+        ASSERT_EQ(figures.rows.size(), 1U) << c.name;
+        const HoldingRow& row = figures.rows[0];
+        EXPECT_DOUBLE_EQ(row.startQuantity, c.startQuantity) << c.name;
+        EXPECT_DOUBLE_EQ(row.quantity, c.quantity) << c.name;
+        EXPECT_NEAR(row.cost, c.cost, 1e-6) << c.name;
+        EXPECT_NEAR(row.costPrice, c.cost / c.quantity, 1e-9) << c.name;
+        EXPECT_NEAR(row.startCostPrice, c.startCostPrice, 1e-9) << c.name;
+        EXPECT_NEAR(row.dividends, c.inPeriodDividends, 1e-6) << c.name;
+        EXPECT_NEAR(row.incomeTax, c.inPeriodTax, 1e-6) << c.name;
+        // The cash of the figures is the journal's balance, whatever the subject.
+        EXPECT_NEAR(figures.funds[Cash].toEnd, balance, 1e-6) << c.name;
+        if (!figures.details.empty()) {
+            EXPECT_NEAR(figures.details.back().balance, balance, 1e-6) << c.name;
+        }
+        // Priced at the live 12.50 over the shares held.
+        EXPECT_NEAR(row.totalProfit, 12.5 * c.quantity - c.cost + row.realized, 1e-6) << c.name;
+    }
+}
+
 TEST_F(BookTest, CashAndClosedAccounts)
 {
     INVEST_DETAIL deposit{.subject = Deposit, .accountId = kFirstAccountId, .date = 20250101};

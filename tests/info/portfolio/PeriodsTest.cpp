@@ -23,6 +23,33 @@ TEST(PeriodsTest, YearsQuartersAndMonthsSinceTheFirstRecord)
     EXPECT_EQ(tree[0].children[1].children[0].children.size(), 2U);  // January and February
 }
 
+TEST(PeriodsTest, AChosenPeriodEndsToday)
+{
+    constexpr std::int32_t kToday = 20261215;
+    const auto tree = PeriodTree(20260101, kToday);
+    const PeriodItem& december = tree[0].children[0].children[3].children[2];
+    ASSERT_EQ(december.title, "2026年12月份");
+    const Period inForce = PeriodInForce(december.period, kToday);
+    EXPECT_EQ(inForce.start, 20261201);
+    EXPECT_EQ(inForce.end, kToday);
+    EXPECT_EQ(PeriodInForce({20260101, 20261130}, kToday).end, 20261130) << "a past end stays";
+
+    // A deposit dated ahead is not yet in the month's figures, as it is not in the whole span's.
+    BookData book;
+    book.AddAccount("我的资金帐号", Currency::Yuan);
+    book.AddEntry({.subject = Deposit, .accountId = kFirstAccountId, .date = 20261210, .amount = 100});
+    book.AddEntry({.subject = Deposit, .accountId = kFirstAccountId, .date = 20261220, .amount = 900});
+    struct NoPrices : PriceSource {
+        std::optional<SecurityQuote> Quote(std::string_view, std::string_view) override { return std::nullopt; }
+        std::vector<DayPrice> DayBars(std::string_view, std::string_view) override { return {}; }
+    } prices;
+    for (const PeriodItem* item : {&tree[0], &december}) {
+        const BookFigures figures = RecalculateBook(book, {}, PeriodInForce(item->period, kToday), kToday, prices);
+        EXPECT_DOUBLE_EQ(figures.funds[Deposits].toEnd, 100) << item->title;
+        EXPECT_EQ(figures.details.size(), 1U) << item->title;
+    }
+}
+
 TEST(PeriodsTest, WeeksListTheirDaysUpToToday)
 {
     // 2026-12-30 is a Wednesday.
