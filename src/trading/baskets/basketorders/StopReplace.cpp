@@ -60,6 +60,40 @@ double Replacement::ReplacedValue() const
     return value;
 }
 
+void Replacement::CheckMember(std::size_t index, bool checked)
+{
+    if (index >= members.size())
+        return;
+    PREREPSTOCK& member = members[index];
+    member.checked = checked ? 1 : 0;
+    const auto same = std::ranges::find_if(stocks, [&](const REPSTOCK& stock) { return stock.code == member.code; });
+    if (mode == REPLACE_OTHER_MEMBERS) {
+        if (checked && same != stocks.end())
+            stocks.erase(same);
+        else if (!checked && same == stocks.end()) {
+            REPSTOCK stock;
+            stock.code = member.code.view();
+            stock.name = member.name.view();
+            stock.market = member.market.view().substr(0, 3);
+            stock.currentQty = member.quantity;
+            stocks.push_back(stock);
+        }
+        return;
+    }
+    if (checked || same == stocks.end())
+        return;
+    same->replaceQty = member.quantity;
+    same->amount = member.quantity * (same->latest >= kLeast ? same->latest : same->previousClose);
+    same->fixed = 1;
+    double sum = 0;
+    for (const REPSTOCK& stock : stocks)
+        sum += stock.amount;
+    if (sum > 0) {
+        same->weight = same->amount / sum;
+        same->weightPercent = same->weight * 100;
+    }
+}
+
 void Replacement::Recalc(double value, const LegQuoteReader& quotes)
 {
     if (stocks.empty())

@@ -43,6 +43,19 @@ TEST_F(ReplaceDialogTest, TheDialogKeepsItsOwnLegsWhileTheCallersAreBuiltAgain)
     EXPECT_TRUE(shown) << "the halted member is still offered for replacement";
 }
 
+TEST_F(ReplaceDialogTest, TheTargetValueIsTheReplacedValueUntilTheUserSetsAnother)
+{
+    std::vector<std::string> shown;
+    AnswerModal([&](CWnd& dialog) {
+        for (const auto& text : Texts(dialog))
+            shown.push_back(text.text);
+    });
+    EditReplacement(&Host(), store, 20261231100000, {Halted()});
+    // 100 halted shares at the previous close of 8 yuan.
+    EXPECT_NE(std::ranges::find(shown, "0.08"), shown.end()) << "替代市值 shows 800 yuan";
+    EXPECT_NE(std::ranges::find(shown, "被替代：1只  市值：0.08万    替代后：0只，  市值：0.00万"), shown.end());
+}
+
 TEST_F(ReplaceDialogTest, AStockAddedByItsCodeShowsItsName)
 {
     test::TestQuotes quotes;  // 600000 浦江银行 at 10.00
