@@ -148,12 +148,6 @@ std::optional<Replacement> EditReplacement(CWnd* owner, CReplaceStopStockMgr& st
         unchecked.clear();
         remember();
     };
-    members.onChecked = [&](int record, bool checked) {
-        std::erase(unchecked, record);
-        if (!checked)
-            unchecked.push_back(record);
-        remember();
-    };
     const auto addStock = [&] {
         for (const char* market : kMarkets)
             if (const auto quote = quotes::GetQuoteByCode(code, market)) {
@@ -230,6 +224,14 @@ std::optional<Replacement> EditReplacement(CWnd* owner, CReplaceStopStockMgr& st
         form.Row().Check("是否自动替代", &automatic);
     });
     dialog.SetButtons("确认", "取消");
+    // A tick in the list is no edit of the form: the target and the summary are shown again here.
+    members.onChecked = [&](int record, bool checked) {
+        std::erase(unchecked, record);
+        if (!checked)
+            unchecked.push_back(record);
+        remember();
+        dialog.UpdateData();
+    };
     rechoose();
     if (dialog.DoModal(owner) != IDOK)
         return std::nullopt;
