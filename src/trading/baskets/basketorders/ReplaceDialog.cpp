@@ -70,7 +70,18 @@ public:
             {"当前数量", 64, &REPSTOCK::currentQty},
             {"权重(%)", 64, &REPSTOCK::weightPercent, {.decimals = 2}},
             {"替代数量", 64, &REPSTOCK::replaceQty},
-            {"最新价", 64, &REPSTOCK::latest, {.decimals = 2}},
+            {"现价",
+             64,
+             &REPSTOCK::latest,
+             {.decimals = 2},
+             [](const REPSTOCK& stock, ListCell& cell) {
+                 if (stock.latest <= 0)
+                     cell.text.clear();
+                 else if (stock.latest > stock.previousClose)
+                     cell.textColor = kUpColor;
+                 else if (stock.latest < stock.previousClose)
+                     cell.textColor = TradeColor::Green;
+             }},
             {"替代金额", 88, &REPSTOCK::amount, {.decimals = 2}},
         });
     }
