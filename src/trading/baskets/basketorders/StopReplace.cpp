@@ -173,8 +173,14 @@ Replacement ReplacementFor(const STOPREPHEAD& head, std::span<const REPSTOCK> sa
         member.previousClose = leg.previousClose;
         replacement.members.push_back(member);
     }
-    if (replacement.mode == REPLACE_CHOSEN)
+    if (replacement.mode == REPLACE_CHOSEN) {
         replacement.stocks.assign(saved.begin(), saved.end());
+        // What the basket holds of a stock now, not what it held when the choice was saved.
+        for (REPSTOCK& stock : replacement.stocks) {
+            const auto leg = std::ranges::find_if(legs, [&](const COMBLEG& l) { return l.code == stock.code; });
+            stock.currentQty = leg == legs.end() ? 0 : leg->target;
+        }
+    }
     replacement.Recalc(replacement.ReplacedValue(), quotes);
     return replacement;
 }

@@ -116,10 +116,12 @@ TEST(StopReplaceTest, AMemberLeftOutRejoinsTheOtherMembersOrKeepsItsOwnQuantity)
 
     // Chosen stocks: one of the member's own code takes over its quantity and keeps it through a recalculation.
     head.mode = REPLACE_CHOSEN;
-    std::vector chosen = {Stock("600002"), Stock("600036")};
+    std::vector chosen = {Stock("600002", 100), Stock("600036", 100)};
     chosen[0].weightPercent = chosen[1].weightPercent = 50;
     chosen[0].latest = 10;
     Replacement own = ReplacementFor(head, chosen, legs, kQuotes);
+    EXPECT_EQ(+own.stocks[0].currentQty, 500) << "what the basket holds now, not when the choice was saved";
+    EXPECT_EQ(+own.stocks[1].currentQty, 0);
     own.CheckMember(1, false);
     EXPECT_EQ(+own.stocks[0].replaceQty, 500);
     EXPECT_EQ(own.stocks[0].fixed, 1);
