@@ -175,10 +175,12 @@ Replacement ReplacementFor(const STOPREPHEAD& head, std::span<const REPSTOCK> sa
     }
     if (replacement.mode == REPLACE_CHOSEN) {
         replacement.stocks.assign(saved.begin(), saved.end());
-        // What the basket holds of a stock now, not what it held when the choice was saved.
+        // What the basket holds of a stock now, not what it held when the choice was saved; and as every member
+        // starts ticked, no stock holds an unticked member's quantity.
         for (REPSTOCK& stock : replacement.stocks) {
             const auto leg = std::ranges::find_if(legs, [&](const COMBLEG& l) { return l.code == stock.code; });
             stock.currentQty = leg == legs.end() ? 0 : leg->target;
+            stock.fixed = 0;
         }
     }
     replacement.Recalc(replacement.ReplacedValue(), quotes);
@@ -196,7 +198,8 @@ std::vector<COMBLEG> ApplyReplacement(std::vector<COMBLEG> legs, const Replaceme
     }
     const char side = legs.empty() ? 0 : legs.front().side;
     for (const REPSTOCK& stock : replacement.stocks) {
-        if (stock.replaceQty <= 0)
+        // A stock that took over an unticked member's quantity holds it on the member's own leg already.
+        if (stock.replaceQty <= 0 || stock.fixed)
             continue;
         const auto leg = std::ranges::find_if(legs, [&](const COMBLEG& l) { return l.code == stock.code; });
         if (leg != legs.end()) {

@@ -130,6 +130,16 @@ TEST(StopReplaceTest, AMemberLeftOutRejoinsTheOtherMembersOrKeepsItsOwnQuantity)
     // The kept stock's weight is now its share of the amounts, 43.1%: the other gets 50 / 93.1 of 8,000 yuan, 130
     // shares at 33 yuan, a lot of 100.
     EXPECT_EQ(+own.stocks[1].replaceQty, 100);
+    const auto after = ApplyReplacement(legs, own);
+    ASSERT_EQ(after.size(), 3u);  // 600001 went, 600036 came
+    EXPECT_EQ(after[0].code.view(), "600002");
+    EXPECT_EQ(+after[0].target, 500) << "the member kept is not ordered twice";
+    EXPECT_EQ(after[2].code.view(), "600036");
+    EXPECT_EQ(+after[2].target, 100);
+    // Saved so, the choice starts again with every member ticked: the kept stock takes its share by weight.
+    const Replacement again = ReplacementFor(head, own.stocks, legs, kQuotes);
+    EXPECT_EQ(again.stocks[0].fixed, 0);
+    EXPECT_EQ(+again.stocks[0].replaceQty, 600);  // 43.1 of the 93.1 weight of 13,000 yuan at 10 yuan: 601 shares
 }
 
 TEST(StopReplaceTest, ASavedChoiceIsAppliedToNewLegsOnlyWhileAutomatic)
