@@ -54,16 +54,17 @@ private:
             if (state != COMB_STATE_OPENING && state != COMB_STATE_ADJUSTING && state != COMB_STATE_CLOSING)
                 VQMessageBox(this, "组合已完成！", "提示", MB_ICONINFORMATION);
             else if (OpenReorderWindow(this, record.head.orderId))
-                ShowOrders();
+                ShowOrder(record.head.orderId);
         });
         m_orders->OnCloseOrder([this](const COMBORDERINFO& record) {
             if (OpenCloseWindow(this, record.head.orderId))
-                ShowOrders();
+                ShowOrder(record.head.orderId);
         });
         m_trade->onAccountChosen = [this] { ShowOrders(); };
+        m_trade->onOrderSent = [this](std::int64_t orderId) { ShowOrder(orderId); };
         m_details->onCloseOrder = [this](std::int64_t orderId) {
             if (OpenCloseWindow(this, orderId))
-                ShowOrders();
+                ShowOrder(orderId);
         };
         m_details->onCloseHeld = [this](const baskets::VQCOMBHEAD& basket) { m_trade->SellHeld(basket); };
         m_baskets->List().onChosen = [this](const baskets::VQCOMBHEAD& head) { m_trade->Choose(head); };
@@ -122,6 +123,13 @@ private:
         m_orders->Show(account ? CDataMgr::GetInstance().orders.AccountOrders(account->szAcctNo.view())
                                : std::vector<COMBORDERINFO>{});
         m_details->Refresh();
+    }
+
+    /// The orders again, with this one chosen: what was just sent, re-ordered or closed is what the details show.
+    void ShowOrder(std::int64_t orderId)
+    {
+        ShowOrders();
+        m_orders->SelectOrder(orderId);
     }
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override

@@ -171,6 +171,15 @@ void CVQList_CombOrder::OnChangedSelectItem(int line)
         onChosen(record ? record->head.orderId : 0);
 }
 
+void CVQList_CombOrder::SelectOrder(std::int64_t orderId)
+{
+    for (int line = 0; line < GetLineCount(); ++line)
+        if (const auto* record = GetItemData<COMBORDERINFO>(line); record && record->head.orderId == orderId) {
+            SetCursorLine(line);
+            return;
+        }
+}
+
 CVQList_CombOrder::OrderColumn CVQList_CombOrder::ColumnAt(CPoint point) const
 {
     const int column = GetColumnFromPoint(point) - (GetListItemOrderWidth() > 0 ? 1 : 0);

@@ -27,6 +27,9 @@ public:
     /// What the order centre does for the chosen order.
     std::function<void(const COMBORDERINFO&)> onChase, onCancel, onReorder, onClose;
 
+    /// Puts the cursor on an order, which is then chosen; nothing when the list does not hold it.
+    void SelectOrder(std::int64_t orderId);
+
 private:
     /// The columns that act when clicked.
     enum OrderColumn { kNoColumn = 0, kDeleteColumn, kChaseColumn, kCancelColumn };
@@ -51,6 +54,8 @@ private:
 class CVQWnd_CombOrderMgr : public CVQWnd_Base {
 public:
     void Show(std::vector<COMBORDERINFO> records);
+    /// The order just sent, re-ordered or closed becomes the chosen one, so that the details follow it.
+    void SelectOrder(std::int64_t orderId) { m_list.SelectOrder(orderId); }
 
     /// Told of the order that the user chose.
     void OnChosen(std::function<void(std::int64_t orderId)> chosen) { m_list.onChosen = std::move(chosen); }

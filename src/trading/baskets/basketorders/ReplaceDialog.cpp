@@ -5,6 +5,7 @@
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/QuoteHelpers.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 namespace tt::trading::basketorders {
@@ -12,6 +13,7 @@ namespace {
 
 constexpr std::string_view kStateTexts[] = {"涨停", "跌停", "停牌"};
 constexpr const char* kMarkets[] = {"SH", "SZ"};
+constexpr COLORREF kUpColor = 0x0000FA;
 
 /// "被替代股票": the members that cannot trade, each replaced while it is checked.
 class CVQList_PreRepStock : public CVQList_Base {
@@ -21,9 +23,16 @@ public:
         SetHeadDef(std::vector<ListColumn<PREREPSTOCK>>{
             {"代码", 64, &PREREPSTOCK::code},
             {"名称", 80, &PREREPSTOCK::name},
-            {"状态", 48,
+            {"状态",
+             48,
              [](const PREREPSTOCK& member) {
                  return member.state >= 0 && member.state < 3 ? std::string(kStateTexts[member.state]) : std::string();
+             },
+             {},
+             [](const PREREPSTOCK& member, ListCell& cell) {
+                 cell.textColor = member.state == LIMIT_STATE_UP     ? kUpColor
+                                  : member.state == LIMIT_STATE_DOWN ? TradeColor::Green
+                                                                     : TradeColor::Blue;
              }},
             {"数量", 64, &PREREPSTOCK::quantity},
             {"最新价", 64, &PREREPSTOCK::latest, {.decimals = 2}},
@@ -61,7 +70,18 @@ public:
             {"当前数量", 64, &REPSTOCK::currentQty},
             {"权重(%)", 64, &REPSTOCK::weightPercent, {.decimals = 2}},
             {"替代数量", 64, &REPSTOCK::replaceQty},
-            {"最新价", 64, &REPSTOCK::latest, {.decimals = 2}},
+            {"现价",
+             64,
+             &REPSTOCK::latest,
+             {.decimals = 2},
+             [](const REPSTOCK& stock, ListCell& cell) {
+                 if (stock.latest <= 0)
+                     cell.text.clear();
+                 else if (stock.latest > stock.previousClose)
+                     cell.textColor = kUpColor;
+                 else if (stock.latest < stock.previousClose)
+                     cell.textColor = TradeColor::Green;
+             }},
             {"替代金额", 88, &REPSTOCK::amount, {.decimals = 2}},
         });
     }
@@ -102,39 +122,42 @@ std::optional<Replacement> EditReplacement(CWnd* owner, CReplaceStopStockMgr& st
     std::vector<REPSTOCK> chosen = saved ? saved->second : std::vector<REPSTOCK>{};
     int halted = head.replaceHalted, upper = head.replaceUpperLimit, lower = head.replaceLowerLimit;
     int equal = head.equalWeight, mode = head.mode, latest = 1, automatic = store.AutoReplace() ? 1 : 0;
-    double targetValue = 0;  // ten-thousand yuan; 0 takes the replaced members' value
+    double targetValue = 0;  // "替代市值", ten-thousand yuan: the replaced value until the user sets another
     std::string code;
     double weight = 10;
 
     Replacement replacement;
     CVQList_PreRepStock members;
     CVQList_RepStock stocks;
-    std::vector<int> unchecked;  // members the user left out, by position
-    const auto rebuild = [&] {
+    std::vector<int> unchecked;  // members the user left out, by position, in the order they were left out
+    // The members that the boxes choose, less those the user left out, and the stocks that may take their value.
+    const auto choose = [&] {
         head.replaceHalted = static_cast<std::uint8_t>(halted != 0);
         head.replaceUpperLimit = static_cast<std::uint8_t>(upper != 0);
         head.replaceLowerLimit = static_cast<std::uint8_t>(lower != 0);
         head.equalWeight = static_cast<std::uint8_t>(equal != 0);
         head.mode = mode;
-        replacement = ReplacementFor(head, chosen, legs, ReadLegQuote);
-        replacement.basedOnLatest = latest != 0;
+        Replacement chosenNow = ReplacementFor(head, chosen, legs, ReadLegQuote);
+        chosenNow.basedOnLatest = latest != 0;
         for (const int index : unchecked)
-            if (index < static_cast<int>(replacement.members.size()))
-                replacement.members[static_cast<std::size_t>(index)].checked = 0;
-        replacement.Recalc(targetValue > 0 ? targetValue * 10000 : replacement.ReplacedValue(), ReadLegQuote);
+            chosenNow.CheckMember(static_cast<std::size_t>(index), false);
+        return chosenNow;
+    };
+    const auto rebuild = [&] {
+        replacement = choose();
+        replacement.Recalc(targetValue * 10000, ReadLegQuote);
         members.Show(replacement.members);
         stocks.Show(replacement.stocks);
+    };
+    // Checking or unchecking a member gives the target the value replaced, whatever the user had set.
+    const auto remember = [&] {
+        targetValue = choose().ReplacedValue() / 10000;
+        rebuild();
     };
     // Another choice of states lists other members: the user's unticking starts again.
     const auto rechoose = [&] {
         unchecked.clear();
-        rebuild();
-    };
-    members.onChecked = [&](int record, bool checked) {
-        std::erase(unchecked, record);
-        if (!checked)
-            unchecked.push_back(record);
-        rebuild();
+        remember();
     };
     const auto addStock = [&] {
         for (const char* market : kMarkets)
@@ -172,7 +195,7 @@ std::optional<Replacement> EditReplacement(CWnd* owner, CReplaceStopStockMgr& st
                 ++taking;
             }
         const auto replaced = std::ranges::count_if(replacement.members, [](const auto& m) { return m.checked != 0; });
-        return Format("被替代：%d只，市值%0.2f万元    替代后：%d只，市值%0.2f万元", static_cast<int>(replaced),
+        return Format("被替代：%d只  市值：%0.2f万    替代后：%d只，  市值：%0.2f万", static_cast<int>(replaced),
                       replacement.ReplacedValue() / 10000, taking, after / 10000);
     };
 
@@ -208,11 +231,19 @@ std::optional<Replacement> EditReplacement(CWnd* owner, CReplaceStopStockMgr& st
             .Number(&weight, {0, 100, 2, 1})
             .Button("添加", addStock)
             .Button("删除", removeStock);
-        form.Row().Label(summary);
+        form.Row().Label(summary).Stretch().Label("注：被替代品种将从组合样本股中移除");
         form.Row().Check("是否自动替代", &automatic);
     });
     dialog.SetButtons("确认", "取消");
-    rebuild();
+    // A tick in the list is no edit of the form: the target and the summary are shown again here.
+    members.onChecked = [&](int record, bool checked) {
+        std::erase(unchecked, record);
+        if (!checked)
+            unchecked.push_back(record);
+        remember();
+        dialog.UpdateData();
+    };
+    rechoose();
     if (dialog.DoModal(owner) != IDOK)
         return std::nullopt;
     (void)store.SetAutoReplace(automatic != 0);

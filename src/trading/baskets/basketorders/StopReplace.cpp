@@ -60,6 +60,40 @@ double Replacement::ReplacedValue() const
     return value;
 }
 
+void Replacement::CheckMember(std::size_t index, bool checked)
+{
+    if (index >= members.size())
+        return;
+    PREREPSTOCK& member = members[index];
+    member.checked = checked ? 1 : 0;
+    const auto same = std::ranges::find_if(stocks, [&](const REPSTOCK& stock) { return stock.code == member.code; });
+    if (mode == REPLACE_OTHER_MEMBERS) {
+        if (checked && same != stocks.end())
+            stocks.erase(same);
+        else if (!checked && same == stocks.end()) {
+            REPSTOCK stock;
+            stock.code = member.code.view();
+            stock.name = member.name.view();
+            stock.market = member.market.view().substr(0, 3);
+            stock.currentQty = member.quantity;
+            stocks.push_back(stock);
+        }
+        return;
+    }
+    if (checked || same == stocks.end())
+        return;
+    same->replaceQty = member.quantity;
+    same->amount = member.quantity * (same->latest >= kLeast ? same->latest : same->previousClose);
+    same->fixed = 1;
+    double sum = 0;
+    for (const REPSTOCK& stock : stocks)
+        sum += stock.amount;
+    if (sum > 0) {
+        same->weight = same->amount / sum;
+        same->weightPercent = same->weight * 100;
+    }
+}
+
 void Replacement::Recalc(double value, const LegQuoteReader& quotes)
 {
     if (stocks.empty())
@@ -139,8 +173,16 @@ Replacement ReplacementFor(const STOPREPHEAD& head, std::span<const REPSTOCK> sa
         member.previousClose = leg.previousClose;
         replacement.members.push_back(member);
     }
-    if (replacement.mode == REPLACE_CHOSEN)
+    if (replacement.mode == REPLACE_CHOSEN) {
         replacement.stocks.assign(saved.begin(), saved.end());
+        // What the basket holds of a stock now, not what it held when the choice was saved; and as every member
+        // starts ticked, no stock holds an unticked member's quantity.
+        for (REPSTOCK& stock : replacement.stocks) {
+            const auto leg = std::ranges::find_if(legs, [&](const COMBLEG& l) { return l.code == stock.code; });
+            stock.currentQty = leg == legs.end() ? 0 : leg->target;
+            stock.fixed = 0;
+        }
+    }
     replacement.Recalc(replacement.ReplacedValue(), quotes);
     return replacement;
 }
@@ -156,7 +198,8 @@ std::vector<COMBLEG> ApplyReplacement(std::vector<COMBLEG> legs, const Replaceme
     }
     const char side = legs.empty() ? 0 : legs.front().side;
     for (const REPSTOCK& stock : replacement.stocks) {
-        if (stock.replaceQty <= 0)
+        // A stock that took over an unticked member's quantity holds it on the member's own leg already.
+        if (stock.replaceQty <= 0 || stock.fixed)
             continue;
         const auto leg = std::ranges::find_if(legs, [&](const COMBLEG& l) { return l.code == stock.code; });
         if (leg != legs.end()) {

@@ -26,6 +26,9 @@ struct Replacement {
 
     /// The value of the checked members.
     double ReplacedValue() const;
+    /// Puts a member in or out of the replacement. In "分配给其余品种" a member left out is one of the other members
+    /// again, at the end of the stocks; in "自设替代品种" a stock of its code takes over its quantity and keeps it.
+    void CheckMember(std::size_t index, bool checked);
     /// Spreads `value` over the stocks; fixed stocks keep theirs in the chosen mode.
     void Recalc(double value, const LegQuoteReader& quotes);
 };

@@ -102,6 +102,12 @@ void CVQWnd_CombTradeMgr::OnCtrlGroupCommand(UINT id)
         Recalc();
 }
 
+void CVQWnd_CombTradeMgr::ReportSent(std::int64_t orderId)
+{
+    if (orderId > 0 && onOrderSent)
+        onOrderSent(orderId);
+}
+
 void CVQWnd_CombTradeMgr::SellHeld(const baskets::VQCOMBHEAD& basket)
 {
     CDataMgr& hub = CDataMgr::GetInstance();
@@ -126,7 +132,7 @@ void CVQWnd_CombTradeMgr::SellHeld(const baskets::VQCOMBHEAD& basket)
             ResizeLegs(legs, part, rules, ReadMemberMarket);
         return legs;
     };
-    OpenOrderWindow(this, std::move(subject));
+    ReportSent(OpenOrderWindow(this, std::move(subject)));
 }
 
 COMBTRADESET CVQWnd_CombTradeMgr::Settings() const
@@ -271,7 +277,7 @@ void CVQWnd_CombTradeMgr::Send(char side)
         Recalc();
         return side == SIDE_BUY ? m_buys : m_sells;
     };
-    OpenOrderWindow(this, std::move(subject));
+    ReportSent(OpenOrderWindow(this, std::move(subject)));
     Recalc();
 }
 

@@ -29,6 +29,8 @@ public:
     /// Told when the user chose another account, or another basket in the bar.
     std::function<void()> onAccountChosen;
     std::function<void(const baskets::VQCOMBHEAD&)> onBasketChosen;
+    /// Told of the combination order that the order window sent, once it is back.
+    std::function<void(std::int64_t orderId)> onOrderSent;
 
     /// "平仓" of a basket that the account holds: a sell of every held member, at the close rules, recorded as a
     /// combination order of its own.
@@ -40,6 +42,8 @@ private:
     void OnCtrlGroupCommand(UINT id) override;
 
     static int AccountType() { return CVQWnd_AccountMgr::AccountType(); }
+    /// Tells the view of an order that the order window sent (an id above 0).
+    void ReportSent(std::int64_t orderId);
     COMBTRADESET Settings() const;
 
     /// Both sides' legs for the size, the account's positions and the rules; the saved replacement applied when

@@ -52,5 +52,19 @@ TEST_F(OrderListTest, AFinishedOrderOffersNoChaseNorReorderAndAClosedOneNoClose)
     EXPECT_EQ(chased, 1) << "a working order is chased";
 }
 
+TEST_F(OrderListTest, AnOrderJustSentBecomesTheChosenOne)
+{
+    std::vector<COMBORDERINFO> records(3);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i].head.orderId = 20261231100000 + static_cast<std::int64_t>(i);
+    list.SetListData(records);
+    std::vector<std::int64_t> chosen;
+    list.onChosen = [&](std::int64_t orderId) { chosen.push_back(orderId); };
+    list.SelectOrder(20261231100002);
+    list.SelectOrder(20261231100009);  // not in the list: the choice stays
+    EXPECT_EQ(chosen, std::vector<std::int64_t>{20261231100002});
+    EXPECT_EQ(list.GetCursorLine(), 2);
+}
+
 }  // namespace
 }  // namespace tt::trading::basketorders

@@ -43,6 +43,30 @@ TEST_F(ReplaceDialogTest, TheDialogKeepsItsOwnLegsWhileTheCallersAreBuiltAgain)
     EXPECT_TRUE(shown) << "the halted member is still offered for replacement";
 }
 
+TEST_F(ReplaceDialogTest, TheTargetValueAndTheSummaryFollowTheTicks)
+{
+    struct Seen {
+        std::vector<std::string> texts;
+        bool Has(std::string_view text) const { return std::ranges::find(texts, text) != texts.end(); }
+    } opened, unticked;
+    const auto read = [this](CWnd& dialog, Seen& seen) {
+        for (const auto& text : Texts(dialog))
+            seen.texts.push_back(text.text);
+    };
+    AnswerModal([&](CWnd& dialog) {
+        read(dialog, opened);
+        ClickText(dialog, "停牌一号");
+        Press(VK_SPACE);
+        read(dialog, unticked);
+    });
+    EditReplacement(&Host(), store, 20261231100000, {Halted()});
+    // 100 halted shares at the previous close of 8 yuan.
+    EXPECT_TRUE(opened.Has("0.08")) << "替代市值 shows 800 yuan";
+    EXPECT_TRUE(opened.Has("被替代：1只  市值：0.08万    替代后：0只，  市值：0.00万"));
+    EXPECT_TRUE(unticked.Has("0.00"));
+    EXPECT_TRUE(unticked.Has("被替代：0只  市值：0.00万    替代后：0只，  市值：0.00万"));
+}
+
 TEST_F(ReplaceDialogTest, AStockAddedByItsCodeShowsItsName)
 {
     test::TestQuotes quotes;  // 600000 浦江银行 at 10.00

@@ -94,6 +94,54 @@ TEST(StopReplaceTest, AHaltedMemberGivesItsValueToTheOtherMembersAndTheChoiceIsK
     EXPECT_NE(IniFile::LoadOrEmpty(switchFile).Find("TradeTerm", "StopRelpace"), std::nullopt);
 }
 
+TEST(StopReplaceTest, AMemberLeftOutRejoinsTheOtherMembersOrKeepsItsOwnQuantity)
+{
+    const std::vector legs = {Leg("600001", 1000, LIMIT_STATE_HALTED, 8), Leg("600002", 500, LIMIT_STATE_HALTED, 10),
+                              Leg("600000", 1000, LIMIT_STATE_NONE, 10)};
+    STOPREPHEAD head;
+    head.replaceHalted = 1;
+    head.mode = REPLACE_OTHER_MEMBERS;
+    Replacement others = ReplacementFor(head, {}, legs, kQuotes);
+    ASSERT_EQ(others.stocks.size(), 1u);
+    others.CheckMember(1, false);
+    ASSERT_EQ(others.stocks.size(), 2u) << "a member left out is one of the others again, at the end";
+    EXPECT_EQ(others.stocks[1].code.view(), "600002");
+    EXPECT_EQ(+others.stocks[1].currentQty, 500);
+    EXPECT_DOUBLE_EQ(others.ReplacedValue(), 8000);
+    others.CheckMember(1, true);
+    ASSERT_EQ(others.stocks.size(), 1u);
+    EXPECT_DOUBLE_EQ(others.ReplacedValue(), 13000);
+    others.CheckMember(7, false);  // no such member
+    EXPECT_EQ(others.stocks.size(), 1u);
+
+    // Chosen stocks: one of the member's own code takes over its quantity and keeps it through a recalculation.
+    head.mode = REPLACE_CHOSEN;
+    std::vector chosen = {Stock("600002", 100), Stock("600036", 100)};
+    chosen[0].weightPercent = chosen[1].weightPercent = 50;
+    chosen[0].latest = 10;
+    Replacement own = ReplacementFor(head, chosen, legs, kQuotes);
+    EXPECT_EQ(+own.stocks[0].currentQty, 500) << "what the basket holds now, not when the choice was saved";
+    EXPECT_EQ(+own.stocks[1].currentQty, 0);
+    own.CheckMember(1, false);
+    EXPECT_EQ(+own.stocks[0].replaceQty, 500);
+    EXPECT_EQ(own.stocks[0].fixed, 1);
+    own.Recalc(own.ReplacedValue(), kQuotes);
+    EXPECT_EQ(+own.stocks[0].replaceQty, 500);
+    // The kept stock's weight is now its share of the amounts, 43.1%: the other gets 50 / 93.1 of 8,000 yuan, 130
+    // shares at 33 yuan, a lot of 100.
+    EXPECT_EQ(+own.stocks[1].replaceQty, 100);
+    const auto after = ApplyReplacement(legs, own);
+    ASSERT_EQ(after.size(), 3u);  // 600001 went, 600036 came
+    EXPECT_EQ(after[0].code.view(), "600002");
+    EXPECT_EQ(+after[0].target, 500) << "the member kept is not ordered twice";
+    EXPECT_EQ(after[2].code.view(), "600036");
+    EXPECT_EQ(+after[2].target, 100);
+    // Saved so, the choice starts again with every member ticked: the kept stock takes its share by weight.
+    const Replacement again = ReplacementFor(head, own.stocks, legs, kQuotes);
+    EXPECT_EQ(again.stocks[0].fixed, 0);
+    EXPECT_EQ(+again.stocks[0].replaceQty, 600);  // 43.1 of the 93.1 weight of 13,000 yuan at 10 yuan: 601 shares
+}
+
 TEST(StopReplaceTest, ASavedChoiceIsAppliedToNewLegsOnlyWhileAutomatic)
 {
     const Path root = DataRoot() / "BasketOrders" / "AutoReplace";
