@@ -9,6 +9,9 @@ namespace {
 
 constexpr int kGap = 5;
 
+/// The keys that the captions of the two sides name, wherever the keyboard is in the ticket.
+constexpr std::pair<UINT, char> kSideKeys[] = {{VK_F1, SIDE_BUY}, {VK_F2, SIDE_SELL}};
+
 class CVQResource_OptionTicketLite : public CVQResource {
 public:
     void OnOpenUserDocument() override
@@ -69,6 +72,16 @@ void CVQWnd_OptionTicketLite::ResetCtrlPos(const CRect& area)
 OwnedWnd<OrderSide> CVQWnd_OptionTicketLite::MakeOrderWindow()
 {
     return MakeWnd<CVQWnd_BuySale>(m_account);
+}
+
+bool CVQWnd_OptionTicketLite::PreTranslateMessage(MSG& message)
+{
+    const auto key = static_cast<UINT>(message.wParam);
+    const auto side = std::ranges::find(kSideKeys, key, &std::pair<UINT, char>::first);
+    if (message.message != WM_KEYDOWN || side == std::end(kSideKeys) || !OrderWindow())
+        return TicketWindow::PreTranslateMessage(message);
+    static_cast<CVQWnd_BuySale*>(OrderWindow())->FocusSide(side->second);
+    return true;
 }
 
 }  // namespace tt::trading::optionlite

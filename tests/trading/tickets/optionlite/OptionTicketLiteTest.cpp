@@ -72,6 +72,20 @@ TEST_F(OptionTicketLite, OrderButtonsHoldTheirPriceOnASecondLine)
     EXPECT_EQ(ShortButtons(m_ticket), std::vector<std::string>{});
 }
 
+// The captions name F1 and F2: each puts the keyboard into its side's code box, even from the lists on the right.
+TEST_F(OptionTicketLite, F1AndF2TakeTheKeyboardToTheBuyAndTheSellSide)
+{
+    const int sellTop = FindText(m_ticket, "卖出(F2)")->rect.top;
+    for (const auto& [key, code, onSellSide] : {std::tuple{VK_F2, "600000", true}, {VK_F1, "000001", false}}) {
+        ClickText(m_ticket, "当日成交信息");
+        Press(key);
+        Type(code);
+        const auto typed = FindText(m_ticket, code);
+        ASSERT_TRUE(typed) << code;
+        EXPECT_EQ(typed->rect.top > sellTop, onSellSide) << code;
+    }
+}
+
 TEST_F(OptionTicketLite, BuysAtTheTypedPriceOrAtMarketAndShowsTodaysOrders)
 {
     EnterBuy("600000", "9.9", "300");
@@ -90,6 +104,37 @@ TEST_F(OptionTicketLite, BuysAtTheTypedPriceOrAtMarketAndShowsTodaysOrders)
     ASSERT_EQ(BrokersOrders().size(), 2u) << Boxes().back().text;
     EXPECT_EQ(int{BrokersOrders()[1].nOrderPrice}, 110000);
     EXPECT_EQ(int{BrokersOrders()[1].nOrderQty}, 300);
+}
+
+// One "下单不确认" and one "清空" above the sides, which both sides follow.
+TEST_F(OptionTicketLite, ThePanelsChoicesSpareTheQuestionAndClearWhatWasSent)
+{
+    const auto questions = [this] {
+        return std::ranges::count(Boxes(), std::string_view("下单确认"), &test::ShownBox::caption);
+    };
+    EXPECT_EQ(std::ranges::count(Texts(m_ticket), std::string_view("下单不确认"), &test::ShownText::text), 1);
+
+    ClickText(m_ticket, "下单不确认");
+    EnterBuy("600000", "9.9", "300");
+    Press(VK_RETURN);
+    ASSERT_EQ(BrokersOrders().size(), 1u) << Boxes().back().text;
+    EXPECT_EQ(questions(), 0);
+    EXPECT_TRUE(Shows(m_ticket, "买入(自动开平)\n9.90")) << "kept while \"清空\" is off";
+
+    ClickText(m_ticket, "清空");
+    ClickText(m_ticket, "买入(自动开平)");
+    ASSERT_EQ(BrokersOrders().size(), 2u) << Boxes().back().text;
+    EXPECT_EQ(int{BrokersOrders()[1].nOrderPrice}, 99000);
+    EXPECT_FALSE(Shows(m_ticket, "买入(自动开平)\n9.90")) << "the price is cleared once the order went out";
+
+    // Asked again, and refused: nothing went out, so nothing is cleared.
+    ClickText(m_ticket, "下单不确认");
+    EnterBuy("600000", "9.8", "200");
+    AnswerBox(IDNO);
+    Press(VK_RETURN);
+    EXPECT_EQ(questions(), 1);
+    EXPECT_EQ(BrokersOrders().size(), 2u);
+    EXPECT_TRUE(Shows(m_ticket, "买入(自动开平)\n9.80"));
 }
 
 TEST_F(OptionTicketLite, ChaseCancelsTheCheckedOrderAndOrdersItAgainAtThePriceOfTheBook)
