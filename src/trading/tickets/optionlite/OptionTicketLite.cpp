@@ -25,6 +25,31 @@ public:
     }
 };
 
+/// Today's deals, each with the order that it filled: a partly filled order shows what is left of it.
+class CVQList_DealsOfOrders : public CVQList_Made {
+public:
+    explicit CVQList_DealsOfOrders(TicketAccount& account)
+        : CVQList_Made(account,
+                       {"合同号", "证券代码", "证券名称", "类别", "成交价格", "成交数量", "委托价格", "委托数量",
+                        "撤单数量", "日期时间", "资金账号", "说明", "备注", "定位串", "股东代码", "市场"})
+    {
+        m_copyMenu = true;
+        PickOnDoubleClick<tagAns_Fun1027>(*this, account);
+    }
+};
+
+/// Today's orders, by the time and the kind first.
+class CVQList_OrdersByKind : public CVQList_Order {
+public:
+    explicit CVQList_OrdersByKind(TicketAccount& account)
+        : CVQList_Order(account, {"时间", "类别", " 合同号", "代码", "证券名称", "委托数量", "委托价格", "成交数量",
+                                  "成交均价", "撤单数量", "委托日期", "备注", "市场", "批号"})
+    {
+        m_copyMenu = true;
+        PickOnDoubleClick<tagAns_Fun1024>(*this, account);
+    }
+};
+
 }  // namespace
 
 // Today's deals are shown first; after an order, today's orders. The working orders can be chased.
@@ -33,8 +58,8 @@ CVQWnd_OptionTicketLite::CVQWnd_OptionTicketLite() : TicketWindow(ACCT_TYPE_STOC
     m_working.AddPage<CVQList_KCD>(PAGE_CANCEL, "委托单(F3)");
     static_cast<CVQList_KCD*>(m_working.Page(PAGE_CANCEL))->OfferChase();
     m_working.SetFirstPage(PAGE_CANCEL);
-    m_pages.AddPage<CVQList_Made>(PAGE_DEALS, "成交查询(F4)");
-    m_pages.AddPage<CVQList_Order>(PAGE_ORDERS, "委托查询");
+    m_pages.AddPage<CVQList_DealsOfOrders>(PAGE_DEALS, "成交查询(F4)");
+    m_pages.AddPage<CVQList_OrdersByKind>(PAGE_ORDERS, "委托查询");
     m_pages.SetFirstPage(PAGE_DEALS);
     m_holdings.AddPage<CVQList_HoldStock>(PAGE_POSITIONS, "持仓查询(F5)");
     for (CVQWnd_QureyInfo* window : {&m_working, &m_pages})

@@ -24,13 +24,14 @@ protected:
     std::vector<tagAns_Fun1025> Working() { return Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK); }
 
     /// The page of working orders, "委托单(F3)".
-    CVQList_KCD& WorkingPage() { return *FindPage(m_ticket); }
-    static CVQList_KCD* FindPage(const CWnd& window)
+    CVQList_KCD& WorkingPage() { return *FindPage<CVQList_KCD>(m_ticket); }
+    template <class Page>
+    static Page* FindPage(const CWnd& window)
     {
         for (CWnd* child : window.GetChildren()) {
-            if (auto* page = dynamic_cast<CVQList_KCD*>(child))
+            if (auto* page = dynamic_cast<Page*>(child))
                 return page;
-            if (CVQList_KCD* page = FindPage(*child))
+            if (Page* page = FindPage<Page>(*child))
                 return page;
         }
         return nullptr;
@@ -135,6 +136,26 @@ TEST_F(OptionTicketLite, ThePanelsChoicesSpareTheQuestionAndClearWhatWasSent)
     EXPECT_EQ(questions(), 1);
     EXPECT_EQ(BrokersOrders().size(), 2u);
     EXPECT_TRUE(Shows(m_ticket, "买入(自动开平)\n9.80"));
+}
+
+// A deal shows the order that it filled, so that a partial fill shows what is left.
+TEST_F(OptionTicketLite, DealsShowTheirOrderInTheColumnsOfThisScreen)
+{
+    Trade(SIDE_BUY, "600000", 1000, 9.90);
+    broker->Fill(LastOrder(ACCT_TYPE_STOCK), 400);
+    Pump();
+    CVQList_Made& deals = *FindPage<CVQList_Made>(m_ticket);
+    ASSERT_TRUE(WaitUntil([&] { return deals.GetRecordCount() == 1; }));
+    int left = 0;
+    for (const std::string_view title : {"合同号", "证券代码", "证券名称", "类别", "成交价格", "成交数量", "委托价格",
+                                         "委托数量", "撤单数量", "日期时间"}) {
+        const auto shown = FindText(deals, title);
+        ASSERT_TRUE(shown) << title;
+        EXPECT_GT(shown->rect.left, left) << title;
+        left = shown->rect.left;
+    }
+    for (const std::string_view cell : {"400", "1000", "9.900"})
+        EXPECT_TRUE(Shows(deals, cell)) << cell;
 }
 
 TEST_F(OptionTicketLite, ChaseCancelsTheCheckedOrderAndOrdersItAgainAtThePriceOfTheBook)
