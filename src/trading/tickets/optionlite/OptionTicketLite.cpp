@@ -50,6 +50,12 @@ public:
     }
 };
 
+/// The positions, each with the sign of its profit over its cost.
+class CVQList_SignedHoldings : public CVQList_HoldStock {
+public:
+    explicit CVQList_SignedHoldings(TicketAccount& account) : CVQList_HoldStock(account, SignedRatio{}) {}
+};
+
 }  // namespace
 
 // Today's deals are shown first; after an order, today's orders. The working orders can be chased.
@@ -61,7 +67,7 @@ CVQWnd_OptionTicketLite::CVQWnd_OptionTicketLite() : TicketWindow(ACCT_TYPE_STOC
     m_pages.AddPage<CVQList_DealsOfOrders>(PAGE_DEALS, "成交查询(F4)");
     m_pages.AddPage<CVQList_OrdersByKind>(PAGE_ORDERS, "委托查询");
     m_pages.SetFirstPage(PAGE_DEALS);
-    m_holdings.AddPage<CVQList_HoldStock>(PAGE_POSITIONS, "持仓查询(F5)");
+    m_holdings.AddPage<CVQList_SignedHoldings>(PAGE_POSITIONS, "持仓查询(F5)");
     for (CVQWnd_QureyInfo* window : {&m_working, &m_pages})
         window->ShowFunds(false);
     // F3 and F5 name the windows above and below today's lists, and '/' cancels the orders of the one above.

@@ -158,6 +158,20 @@ TEST_F(OptionTicketLite, DealsShowTheirOrderInTheColumnsOfThisScreen)
         EXPECT_TRUE(Shows(deals, cell)) << cell;
 }
 
+TEST_F(OptionTicketLite, APositionsProfitOverItsCostShowsItsSign)
+{
+    Trade(SIDE_BUY, "600000", 1000, 9.90);
+    broker->Fill(LastOrder(ACCT_TYPE_STOCK), 1000);
+    Pump();
+    CVQList_HoldStock& positions = *FindPage<CVQList_HoldStock>(m_ticket);
+    ASSERT_TRUE(WaitUntil([&] { return positions.GetRecordCount() == 1; }));
+    const std::vector<test::ShownText> texts = Texts(positions);
+    const auto ratio = std::ranges::find_if(
+        texts, [](const test::ShownText& shown) { return shown.text.starts_with("+") && shown.text.ends_with("%"); });
+    ASSERT_NE(ratio, texts.end()) << "bought at 9.90, quoted at 10.00";
+    EXPECT_NEAR(std::stod(ratio->text.substr(1)), 1.0, 0.1) << ratio->text;
+}
+
 TEST_F(OptionTicketLite, ChaseCancelsTheCheckedOrderAndOrdersItAgainAtThePriceOfTheBook)
 {
     ClickText(m_ticket, "撤单追单");
