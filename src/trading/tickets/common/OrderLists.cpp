@@ -79,6 +79,9 @@ const CVQList_Made::Columns kMoreDealColumns = {
              cell.text.clear();
      }},
     {"状态说明", 72, [](const Deal& deal) { return deal.cOrderCategory == CATEGORY_NORMAL ? "成交" : ""; }},
+    // The order that the deal filled, beside what it filled.
+    PriceColumn<Deal>("委托价格", 60, &Deal::nOrderPrice),
+    {"委托数量", 60, &Deal::nOrderQty},
 };
 
 const CVQList_Made::Columns kDealColumns = {

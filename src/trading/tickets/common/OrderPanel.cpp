@@ -272,6 +272,14 @@ void OrderPanel::ShowInput()
     Invalidate();
 }
 
+void OrderPanel::ClearOrderInput()
+{
+    m_price = 0;
+    if (!m_quantityLocked)
+        m_quantity = 0;
+    ShowInput();
+}
+
 void OrderPanel::StepPrice(bool up, bool withinLimits)
 {
     const VQPROPERTY_FORMAT format = PriceFormat(m_quote.code.empty() ? 2 : m_quote.decimals);

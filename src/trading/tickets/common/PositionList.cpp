@@ -71,11 +71,11 @@ const CVQList_HoldStock::Columns kMorePositionColumns = {
     {"可申赎数", 78, &Position::nCreatableQty},
 };
 
-CVQList_HoldStock::Columns PositionColumns(bool credit)
+CVQList_HoldStock::Columns PositionColumns(bool signedRatio)
 {
-    const auto showPercent = [credit](const Position& position, ListCell& cell) {
+    const auto showPercent = [signedRatio](const Position& position, ListCell& cell) {
         const auto percent = ProfitPercent(position);
-        cell.text = percent ? Format(credit ? "%+3.2f%%" : "%.2f%%", *percent) : "";
+        cell.text = percent ? Format(signedRatio ? "%+3.2f%%" : "%.2f%%", *percent) : "";
     };
     return {
         {"证券代码", 60, &Position::szCode},
@@ -111,6 +111,13 @@ CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account, std::initializer_li
 
 CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account)
     : QueryList(account, PositionColumns(account.IsCredit()), "持仓明细(0)")
+{
+    m_copyMenu = true;
+    PickOnDoubleClick<Position>(*this, account);
+}
+
+CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account, SignedRatio)
+    : QueryList(account, PositionColumns(true), "持仓明细(0)")
 {
     m_copyMenu = true;
     PickOnDoubleClick<Position>(*this, account);

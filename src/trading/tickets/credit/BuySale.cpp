@@ -178,12 +178,8 @@ bool CVQWnd_BuySale::OnNavigationKey(UINT key)
 
 void CVQWnd_BuySale::SendOrder(char side, char creditKind)
 {
-    if (!PlaceOrder(side, m_price, creditKind) || !m_clearsInput)
-        return;
-    m_price = 0;
-    if (!m_quantityLocked)
-        m_quantity = 0;
-    ShowInput();
+    if (PlaceOrder(side, m_price, creditKind) && m_clearsInput)
+        ClearOrderInput();
 }
 
 void CVQWnd_BuySale::OpenDirectDialog(bool returnSecurities)

@@ -9,6 +9,9 @@ namespace {
 
 constexpr int kGap = 5;
 
+/// The keys that the captions of the two sides name, wherever the keyboard is in the ticket.
+constexpr std::pair<UINT, char> kSideKeys[] = {{VK_F1, SIDE_BUY}, {VK_F2, SIDE_SELL}};
+
 class CVQResource_OptionTicketLite : public CVQResource {
 public:
     void OnOpenUserDocument() override
@@ -22,6 +25,37 @@ public:
     }
 };
 
+/// Today's deals, each with the order that it filled: a partly filled order shows what is left of it.
+class CVQList_DealsOfOrders : public CVQList_Made {
+public:
+    explicit CVQList_DealsOfOrders(TicketAccount& account)
+        : CVQList_Made(account,
+                       {"合同号", "证券代码", "证券名称", "类别", "成交价格", "成交数量", "委托价格", "委托数量",
+                        "撤单数量", "日期时间", "资金账号", "说明", "备注", "定位串", "股东代码", "市场"})
+    {
+        m_copyMenu = true;
+        PickOnDoubleClick<tagAns_Fun1027>(*this, account);
+    }
+};
+
+/// Today's orders, by the time and the kind first.
+class CVQList_OrdersByKind : public CVQList_Order {
+public:
+    explicit CVQList_OrdersByKind(TicketAccount& account)
+        : CVQList_Order(account, {"时间", "类别", " 合同号", "代码", "证券名称", "委托数量", "委托价格", "成交数量",
+                                  "成交均价", "撤单数量", "委托日期", "备注", "市场", "批号"})
+    {
+        m_copyMenu = true;
+        PickOnDoubleClick<tagAns_Fun1024>(*this, account);
+    }
+};
+
+/// The positions, each with the sign of its profit over its cost.
+class CVQList_SignedHoldings : public CVQList_HoldStock {
+public:
+    explicit CVQList_SignedHoldings(TicketAccount& account) : CVQList_HoldStock(account, SignedRatio{}) {}
+};
+
 }  // namespace
 
 // Today's deals are shown first; after an order, today's orders. The working orders can be chased.
@@ -30,10 +64,10 @@ CVQWnd_OptionTicketLite::CVQWnd_OptionTicketLite() : TicketWindow(ACCT_TYPE_STOC
     m_working.AddPage<CVQList_KCD>(PAGE_CANCEL, "委托单(F3)");
     static_cast<CVQList_KCD*>(m_working.Page(PAGE_CANCEL))->OfferChase();
     m_working.SetFirstPage(PAGE_CANCEL);
-    m_pages.AddPage<CVQList_Made>(PAGE_DEALS, "成交查询(F4)");
-    m_pages.AddPage<CVQList_Order>(PAGE_ORDERS, "委托查询");
+    m_pages.AddPage<CVQList_DealsOfOrders>(PAGE_DEALS, "成交查询(F4)");
+    m_pages.AddPage<CVQList_OrdersByKind>(PAGE_ORDERS, "委托查询");
     m_pages.SetFirstPage(PAGE_DEALS);
-    m_holdings.AddPage<CVQList_HoldStock>(PAGE_POSITIONS, "持仓查询(F5)");
+    m_holdings.AddPage<CVQList_SignedHoldings>(PAGE_POSITIONS, "持仓查询(F5)");
     for (CVQWnd_QureyInfo* window : {&m_working, &m_pages})
         window->ShowFunds(false);
     // F3 and F5 name the windows above and below today's lists, and '/' cancels the orders of the one above.
@@ -69,6 +103,16 @@ void CVQWnd_OptionTicketLite::ResetCtrlPos(const CRect& area)
 OwnedWnd<OrderSide> CVQWnd_OptionTicketLite::MakeOrderWindow()
 {
     return MakeWnd<CVQWnd_BuySale>(m_account);
+}
+
+bool CVQWnd_OptionTicketLite::PreTranslateMessage(MSG& message)
+{
+    const auto key = static_cast<UINT>(message.wParam);
+    const auto side = std::ranges::find(kSideKeys, key, &std::pair<UINT, char>::first);
+    if (message.message != WM_KEYDOWN || side == std::end(kSideKeys) || !OrderWindow())
+        return TicketWindow::PreTranslateMessage(message);
+    static_cast<CVQWnd_BuySale*>(OrderWindow())->FocusSide(side->second);
+    return true;
 }
 
 }  // namespace tt::trading::optionlite

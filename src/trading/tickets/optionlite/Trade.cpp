@@ -13,14 +13,16 @@ constexpr int kSideHeight = 252;
 constexpr int kLeastChartHeight = 80;
 /// The price scale of the chart takes what is left beyond the lines.
 constexpr int kChartLines = 200;
+/// The band above the sides that holds the choices of the panel.
+constexpr int kChoicesHeight = 22;
 
 constexpr CVQWnd_Trade::Look kBuy{"买入(F1)", "买入(自动开平)", SIDE_BUY, 0x190CFF};
 constexpr CVQWnd_Trade::Look kSell{"卖出(F2)", "卖出(自动开平)", SIDE_SELL, 0x8FCC5B};
 
 }  // namespace
 
-CVQWnd_Trade::CVQWnd_Trade(TicketAccount& account, const Look& look, bool& noConfirm)
-    : OrderPanel(account, look.caption, noConfirm), m_look(look)
+CVQWnd_Trade::CVQWnd_Trade(TicketAccount& account, const Look& look, Choices& choices)
+    : OrderPanel(account, look.caption, choices.noConfirm), m_look(look), m_choices(choices)
 {
 }
 
@@ -39,6 +41,8 @@ void CVQWnd_Trade::CreateOrderControls()
 void CVQWnd_Trade::ResetCtrlPos(const CRect&)
 {
     PlaceSharedControls({.rowPitch = 28, .boxRight = 167, .bookLeft = kBookLeft});
+    // The panel holds the one box for both sides.
+    m_noConfirmItem->Show(false);
     const CRect price = m_priceItem->GetRect();
     m_marketItem->Place({price.right + 38, price.top, price.right + 80, price.bottom});
     m_button->Place({39, 140, 167, 180});
@@ -98,11 +102,12 @@ void CVQWnd_Trade::Send()
     }
     if (m_atMarket)
         m_price = OrderPrice();
-    PlaceOrder(m_look.side, OrderPrice());
+    if (PlaceOrder(m_look.side, OrderPrice()) && m_choices.clearsInput)
+        ClearOrderInput();
 }
 
 CVQWnd_BuySale::CVQWnd_BuySale(TicketAccount& account)
-    : m_buy(account, kBuy, m_noConfirm), m_sell(account, kSell, m_noConfirm)
+    : m_buy(account, kBuy, m_choices), m_sell(account, kSell, m_choices)
 {
 }
 
@@ -117,12 +122,18 @@ void CVQWnd_BuySale::CreateCtrl()
     m_chart.Create({}, this);
     m_chart.SetModeWidth(MiniMapMode::Price, kChartLines);
     m_chart.Show();
+    m_noConfirmItem = &m_group.AddCheck("下单不确认", &m_choices.noConfirm);
+    m_clearItem = &m_group.AddCheck("清空", &m_choices.clearsInput);
 }
 
 void CVQWnd_BuySale::ResetCtrlPos(const CRect& area)
 {
     // The chart takes what the two sides leave, and gives way to them in a low window.
     CRect rest = area;
+    CRect choices = rest.CutTop(kChoicesHeight).Deflated(0, 2, 5, 2);
+    m_clearItem->Place(choices.CutRight(45));
+    choices.CutRight(5);
+    m_noConfirmItem->Place(choices.CutRight(85));
     const int spare = rest.Height() - 2 * kSideHeight - 4;
     m_chart.Show(spare >= kLeastChartHeight);
     if (spare >= kLeastChartHeight) {
@@ -140,6 +151,11 @@ void CVQWnd_BuySale::SetStockCode(const SecurityKey& security)
 {
     m_buy.SetStockCode(security);
     m_sell.SetStockCode(security);
+}
+
+void CVQWnd_BuySale::FocusSide(char side)
+{
+    (side == SIDE_BUY ? m_buy : m_sell).FocusCode();
 }
 
 void CVQWnd_BuySale::ShowChartOf(const stock_hq& quote)

@@ -15,7 +15,13 @@ public:
         COLORREF color;
     };
 
-    CVQWnd_Trade(TicketAccount& account, const Look& look, bool& noConfirm);
+    /// The panel's choices, which both sides follow.
+    struct Choices {
+        bool noConfirm = false;    ///< "下单不确认"
+        bool clearsInput = false;  ///< "清空": the price and the quantity after an order went out
+    };
+
+    CVQWnd_Trade(TicketAccount& account, const Look& look, Choices& choices);
     int PreferredWidth() const override { return 440; }
     /// Told of each security that the side loads.
     std::function<void(const stock_hq&)> onSecurityLoaded = [](const stock_hq&) {};
@@ -34,12 +40,14 @@ private:
     void Send();
 
     Look m_look;
+    const Choices& m_choices;
     bool m_atMarket = false;
     CVQCtrlGroupFocusSwitch m_focusOrder;
     VQCtrlGroup_Item *m_marketItem = nullptr, *m_button = nullptr, *m_most = nullptr;
 };
 
-/// The left of the screen: the buy side above the sell side, and the day's chart of what they trade.
+/// The left of the screen: the choices that both sides follow, the buy side above the sell side, and the day's chart of
+/// what they trade.
 class CVQWnd_BuySale : public OrderSide {
 public:
     explicit CVQWnd_BuySale(TicketAccount& account);
@@ -47,14 +55,17 @@ public:
     int PreferredWidth() const override { return 460; }
     void SetStockCode(const SecurityKey& security) override;
     void FocusCode() override { m_buy.FocusCode(); }
+    /// Puts the keyboard into the code box of the buy or the sell side, as F1 and F2 on their captions promise.
+    void FocusSide(char side);
 
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
     void ShowChartOf(const stock_hq& quote);
 
-    bool m_noConfirm = false;
+    CVQWnd_Trade::Choices m_choices;
     CVQWnd_Trade m_buy, m_sell;
+    VQCtrlGroup_Item *m_noConfirmItem = nullptr, *m_clearItem = nullptr;
     CVQWnd_MiniMap m_chart;
     SecurityKey m_charted;
 };

@@ -108,6 +108,36 @@ TEST_F(OptionTicket, BuysToOpenAndShowsThePosition)
     EXPECT_TRUE(Shows(m_ticket, "权利仓"));
 }
 
+// Each button sends its own side, offset and cover flag, for the contract, quantity and price on the ticket; the broker
+// refuses what the account cannot do.
+TEST_F(OptionTicket, EachKindOfOrderGoesWithItsSideOffsetAndCover)
+{
+    for (const auto& [button, kind] : {std::pair{"买入开仓", "BK0"},
+                                       {"卖出开仓", "SK0"},
+                                       {"备兑开仓", "SK1"},
+                                       {"备兑平仓", "BP1"},
+                                       {"买入平仓", "BP0"},
+                                       {"卖出平仓", "SP0"}}) {
+        Load("10000002", "2");
+        TakeRequests();
+        AnswerBox(IDYES);
+        ClickText(m_ticket, button);
+        std::vector<tagReq_Fun1330> sent;
+        for (const Request& request : TakeRequests()) {
+            if (request.function != FUN_OPT_ORDER || request.records.size() < sizeof(tagReq_Fun1330))
+                continue;
+            std::memcpy(static_cast<void*>(&sent.emplace_back()), request.records.data(), sizeof(tagReq_Fun1330));
+        }
+        ASSERT_EQ(sent.size(), 1u) << button;
+        EXPECT_EQ(std::string({sent[0].kind.cDirection, sent[0].kind.cOpenClose, sent[0].kind.cCovered}), kind)
+            << button;
+        EXPECT_EQ(sent[0].kind.cCallPut, 'P') << button;
+        EXPECT_EQ(sent[0].szCode.view(), "10000002") << button;
+        EXPECT_EQ(int{sent[0].nQty}, 2) << button;
+        EXPECT_EQ(int{sent[0].nPrice}, 1500) << button;
+    }
+}
+
 TEST_F(OptionTicket, TheBrokersAnswerTurnsToTheWorkingOrdersWhetherItTookTheOrderOrNot)
 {
     for (const auto& [button, caption] : {std::pair{"买入平仓", "失败"}, {"买入开仓", "成功"}}) {

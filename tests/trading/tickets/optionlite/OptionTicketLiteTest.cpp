@@ -24,13 +24,14 @@ protected:
     std::vector<tagAns_Fun1025> Working() { return Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK); }
 
     /// The page of working orders, "委托单(F3)".
-    CVQList_KCD& WorkingPage() { return *FindPage(m_ticket); }
-    static CVQList_KCD* FindPage(const CWnd& window)
+    CVQList_KCD& WorkingPage() { return *FindPage<CVQList_KCD>(m_ticket); }
+    template <class Page>
+    static Page* FindPage(const CWnd& window)
     {
         for (CWnd* child : window.GetChildren()) {
-            if (auto* page = dynamic_cast<CVQList_KCD*>(child))
+            if (auto* page = dynamic_cast<Page*>(child))
                 return page;
-            if (CVQList_KCD* page = FindPage(*child))
+            if (Page* page = FindPage<Page>(*child))
                 return page;
         }
         return nullptr;
@@ -72,6 +73,20 @@ TEST_F(OptionTicketLite, OrderButtonsHoldTheirPriceOnASecondLine)
     EXPECT_EQ(ShortButtons(m_ticket), std::vector<std::string>{});
 }
 
+// The captions name F1 and F2: each puts the keyboard into its side's code box, even from the lists on the right.
+TEST_F(OptionTicketLite, F1AndF2TakeTheKeyboardToTheBuyAndTheSellSide)
+{
+    const int sellTop = FindText(m_ticket, "卖出(F2)")->rect.top;
+    for (const auto& [key, code, onSellSide] : {std::tuple{VK_F2, "600000", true}, {VK_F1, "000001", false}}) {
+        ClickText(m_ticket, "当日成交信息");
+        Press(key);
+        Type(code);
+        const auto typed = FindText(m_ticket, code);
+        ASSERT_TRUE(typed) << code;
+        EXPECT_EQ(typed->rect.top > sellTop, onSellSide) << code;
+    }
+}
+
 TEST_F(OptionTicketLite, BuysAtTheTypedPriceOrAtMarketAndShowsTodaysOrders)
 {
     EnterBuy("600000", "9.9", "300");
@@ -90,6 +105,71 @@ TEST_F(OptionTicketLite, BuysAtTheTypedPriceOrAtMarketAndShowsTodaysOrders)
     ASSERT_EQ(BrokersOrders().size(), 2u) << Boxes().back().text;
     EXPECT_EQ(int{BrokersOrders()[1].nOrderPrice}, 110000);
     EXPECT_EQ(int{BrokersOrders()[1].nOrderQty}, 300);
+}
+
+// One "下单不确认" and one "清空" above the sides, which both sides follow.
+TEST_F(OptionTicketLite, ThePanelsChoicesSpareTheQuestionAndClearWhatWasSent)
+{
+    const auto questions = [this] {
+        return std::ranges::count(Boxes(), std::string_view("下单确认"), &test::ShownBox::caption);
+    };
+    EXPECT_EQ(std::ranges::count(Texts(m_ticket), std::string_view("下单不确认"), &test::ShownText::text), 1);
+
+    ClickText(m_ticket, "下单不确认");
+    EnterBuy("600000", "9.9", "300");
+    Press(VK_RETURN);
+    ASSERT_EQ(BrokersOrders().size(), 1u) << Boxes().back().text;
+    EXPECT_EQ(questions(), 0);
+    EXPECT_TRUE(Shows(m_ticket, "买入(自动开平)\n9.90")) << "kept while \"清空\" is off";
+
+    ClickText(m_ticket, "清空");
+    ClickText(m_ticket, "买入(自动开平)");
+    ASSERT_EQ(BrokersOrders().size(), 2u) << Boxes().back().text;
+    EXPECT_EQ(int{BrokersOrders()[1].nOrderPrice}, 99000);
+    EXPECT_FALSE(Shows(m_ticket, "买入(自动开平)\n9.90")) << "the price is cleared once the order went out";
+
+    // Asked again, and refused: nothing went out, so nothing is cleared.
+    ClickText(m_ticket, "下单不确认");
+    EnterBuy("600000", "9.8", "200");
+    AnswerBox(IDNO);
+    Press(VK_RETURN);
+    EXPECT_EQ(questions(), 1);
+    EXPECT_EQ(BrokersOrders().size(), 2u);
+    EXPECT_TRUE(Shows(m_ticket, "买入(自动开平)\n9.80"));
+}
+
+// A deal shows the order that it filled, so that a partial fill shows what is left.
+TEST_F(OptionTicketLite, DealsShowTheirOrderInTheColumnsOfThisScreen)
+{
+    Trade(SIDE_BUY, "600000", 1000, 9.90);
+    broker->Fill(LastOrder(ACCT_TYPE_STOCK), 400);
+    Pump();
+    CVQList_Made& deals = *FindPage<CVQList_Made>(m_ticket);
+    ASSERT_TRUE(WaitUntil([&] { return deals.GetRecordCount() == 1; }));
+    int left = 0;
+    for (const std::string_view title : {"合同号", "证券代码", "证券名称", "类别", "成交价格", "成交数量", "委托价格",
+                                         "委托数量", "撤单数量", "日期时间"}) {
+        const auto shown = FindText(deals, title);
+        ASSERT_TRUE(shown) << title;
+        EXPECT_GT(shown->rect.left, left) << title;
+        left = shown->rect.left;
+    }
+    for (const std::string_view cell : {"400", "1000", "9.900"})
+        EXPECT_TRUE(Shows(deals, cell)) << cell;
+}
+
+TEST_F(OptionTicketLite, APositionsProfitOverItsCostShowsItsSign)
+{
+    Trade(SIDE_BUY, "600000", 1000, 9.90);
+    broker->Fill(LastOrder(ACCT_TYPE_STOCK), 1000);
+    Pump();
+    CVQList_HoldStock& positions = *FindPage<CVQList_HoldStock>(m_ticket);
+    ASSERT_TRUE(WaitUntil([&] { return positions.GetRecordCount() == 1; }));
+    const std::vector<test::ShownText> texts = Texts(positions);
+    const auto ratio = std::ranges::find_if(
+        texts, [](const test::ShownText& shown) { return shown.text.starts_with("+") && shown.text.ends_with("%"); });
+    ASSERT_NE(ratio, texts.end()) << "bought at 9.90, quoted at 10.00";
+    EXPECT_NEAR(std::stod(ratio->text.substr(1)), 1.0, 0.1) << ratio->text;
 }
 
 TEST_F(OptionTicketLite, ChaseCancelsTheCheckedOrderAndOrdersItAgainAtThePriceOfTheBook)

@@ -88,6 +88,8 @@ protected:
     void LoadSecurity();
     /// Shows the price and the quantity after code has changed them.
     void ShowInput();
+    /// After an order went out, for a window that clears ("清空"): the price, and the quantity unless it is locked.
+    void ClearOrderInput();
     void StepPrice(bool up, bool withinLimits);
     void StepQuantity(bool up);
     void AskMaxQuantity(char side);

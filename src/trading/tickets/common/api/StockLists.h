@@ -89,6 +89,9 @@ private:
 class TT_API CVQList_HoldStock : public QueryList<tagAns_Fun1023_1> {
 public:
     explicit CVQList_HoldStock(TicketAccount& account);
+    /// "盈亏比(%)" with its sign, "+12.50%", as a credit account's list shows it, whatever the account.
+    struct SignedRatio {};
+    CVQList_HoldStock(TicketAccount& account, SignedRatio);
     /// These columns of the table, in this order, under the title band alone.
     CVQList_HoldStock(TicketAccount& account, std::initializer_list<PickedColumn> columns);
     void TimerReflash() override;

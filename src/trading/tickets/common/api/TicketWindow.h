@@ -105,12 +105,13 @@ protected:
     /// A window of pages beside `m_pages`, whose pages the same keys turn and whose orders '/' cancels.
     void TurnPagesOf(CVQWnd_QureyInfo& window) { m_keyedPages.push_back(&window); }
 
+    /// The keys that turn pages and cancel, wherever the keyboard is in the ticket.
+    bool PreTranslateMessage(MSG& message) override;
+
     TicketAccount m_account;
     CVQWnd_QureyInfo m_pages{m_account};
 
 private:
-    bool PreTranslateMessage(MSG& message) override;
-
     OwnedWnd<OrderSide> m_orderWindow;
     std::vector<CVQWnd_QureyInfo*> m_keyedPages{&m_pages};
     TicketPage m_pageAfterOrder;

@@ -18,6 +18,7 @@ private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
     OwnedWnd<OrderSide> MakeOrderWindow() override;
+    bool PreTranslateMessage(MSG& message) override;
 
     CVQWnd_QureyInfo m_working{m_account};
     CVQWnd_QureyInfo m_holdings{m_account};
