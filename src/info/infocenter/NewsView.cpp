@@ -132,6 +132,19 @@ void NewsTabs::SelectSearch()
     Invalidate();
 }
 
+void NewsTabs::Cycle(int step)
+{
+    const int count = m_tabs.GetItemCount();
+    if (count == 0)
+        return;
+    const int current = m_tabs.GetCurSel();
+    const int next = current < 0 ? (step > 0 ? 0 : count - 1) : ((current + step) % count + count) % count;
+    m_tabs.SetCurSel(next);
+    Invalidate();
+    if (onTab)
+        onTab(next < std::ssize(m_shown) ? &m_shown[static_cast<std::size_t>(next)] : nullptr);
+}
+
 std::string NewsTabs::CurrentText() const
 {
     return m_tabs.GetTabItemText(m_tabs.GetCurSel());
@@ -850,6 +863,11 @@ bool CVQInfoCenterSuperWnd::PreTranslateMessage(MSG& message)
                 Forward();
             else
                 Back();
+            return true;
+        }
+        // Left and right in the list go through the tabs, as the strip's own clicks do.
+        if ((message.wParam == VK_LEFT || message.wParam == VK_RIGHT) && !IsShiftDown() && m_list.HasFocus()) {
+            m_tabs.Cycle(message.wParam == VK_RIGHT ? 1 : -1);
             return true;
         }
         if (message.wParam == VK_F9) {

@@ -70,6 +70,8 @@ public:
     void SelectEntry(int entry, int node = -1);
     const std::vector<NewsTab>& Shown() const { return m_shown; }
     void SelectSearch();
+    /// Makes the next tab (`step` 1) or the one before (-1) the current one, round past either end, and opens it.
+    void Cycle(int step);
     std::string CurrentText() const;
     void SetSearchText(std::string_view text);
     int Current() const { return m_tabs.GetCurSel(); }

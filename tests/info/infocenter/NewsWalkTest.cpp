@@ -214,6 +214,31 @@ TEST_F(NewsWalk, TheBrowseViewFollowsTheCursorOfTheNewsListAndOfTheLinkViewWhile
     EXPECT_TRUE(WaitUntil([&] { return browse->Title() == titleOfLine(links->List(), 1); })) << browse->Title();
 }
 
+TEST_F(NewsWalk, LeftAndRightInTheListGoRoundTheTabs)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("市场资讯") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowInfoPage(EntryOf("市场资讯"));
+    NewsTabs& tabs = news.Tabs();
+    ASSERT_GE(tabs.Count(), 3) << "the channels and the search";
+    ASSERT_EQ(tabs.Current(), 0);
+    const std::string first = news.ListTitle();
+
+    news.List().SetFocus();
+    Press(VK_RIGHT);
+    EXPECT_EQ(tabs.Current(), 1);
+    EXPECT_NE(news.ListTitle(), first);
+    EXPECT_TRUE(news.List().HasFocus());
+    Press(VK_LEFT);
+    EXPECT_EQ(tabs.Current(), 0);
+    EXPECT_EQ(news.ListTitle(), first);
+    // Before the first: the last, the search.
+    Press(VK_LEFT);
+    EXPECT_EQ(tabs.Current(), tabs.Count() - 1);
+    EXPECT_TRUE(news.SearchControls().IsWindowVisible());
+}
+
 TEST_F(NewsWalk, TheBranchsInformationServiceListsASecuritysReportsAndShowsThemWithTheirPictures)
 {
     ASSERT_TRUE(OpenNews());
