@@ -448,6 +448,8 @@ void CVQInfoCenterSuperWnd::ShowServiceKind(int kind)
     m_level = 1;
     LoadLevel(false);
     m_title = Format("%s-%s", kServiceTitle, kinds[kind].name);
+    // The search's results give way to the list, also on the strip.
+    m_searchShown = false;
     RebuildCategoryTabs();
     ShowLevel(0);
 }
@@ -491,6 +493,7 @@ void CVQInfoCenterSuperWnd::ShowInfoPage(int entry)
     m_title = top.items[entry].kind != kSecurityInfo ? TabCaption()
               : overview                             ? std::string(kLatestOverviewTitle)
                          : Format("[%s %s]%s", m_security.code.view(), m_security.name.view(), kSecurityInfoTitle);
+    m_searchShown = false;
     RebuildCategoryTabs();
     ShowLevel(0);
 }

@@ -237,6 +237,10 @@ TEST_F(NewsWalk, LeftAndRightInTheListGoRoundTheTabs)
     Press(VK_LEFT);
     EXPECT_EQ(tabs.Current(), tabs.Count() - 1);
     EXPECT_TRUE(news.SearchControls().IsWindowVisible());
+    // An entry opened from there takes its own tab, not the search's.
+    news.ShowInfoPage(EntryOf("市场资讯"));
+    EXPECT_EQ(tabs.Current(), 0);
+    EXPECT_FALSE(news.SearchControls().IsWindowVisible());
 }
 
 TEST_F(NewsWalk, TheBranchsInformationServiceListsASecuritysReportsAndShowsThemWithTheirPictures)
