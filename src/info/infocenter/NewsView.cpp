@@ -5,11 +5,13 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/api/ViewWindows.h"
 #include "charts/analysis/api/WizardKeys.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/infocenter/BrowseView.h"
 #include "info/infocenter/FittedColumns.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
@@ -128,6 +130,19 @@ void NewsTabs::SelectSearch()
 {
     m_tabs.SetCurSelTo(NewsCmd::SearchTab);
     Invalidate();
+}
+
+void NewsTabs::Cycle(int step)
+{
+    const int count = m_tabs.GetItemCount();
+    if (count == 0)
+        return;
+    const int current = m_tabs.GetCurSel();
+    const int next = current < 0 ? (step > 0 ? 0 : count - 1) : ((current + step) % count + count) % count;
+    m_tabs.SetCurSel(next);
+    Invalidate();
+    if (onTab)
+        onTab(next < std::ssize(m_shown) ? &m_shown[static_cast<std::size_t>(next)] : nullptr);
 }
 
 std::string NewsTabs::CurrentText() const
@@ -405,14 +420,18 @@ void CVQInfoCenterSuperWnd::ShowNothing(std::string title, std::string_view text
     m_content.ShowText(text);
 }
 
-void CVQInfoCenterSuperWnd::ShowLevel(int cursor)
+void CVQInfoCenterSuperWnd::ShowLevel(int cursor, bool onEntry)
 {
     m_searchShown = false;
     m_searchBar.Show(false);
     m_classBox.ShowWindow(false);
     m_classChosen = false;
     m_classItems.clear();
+    m_levels[m_level].title = m_title;
     m_list.SetListDataPointer(m_levels[m_level].items);
+    // An entry's line is that of the list as it now shows the level.
+    if (onEntry)
+        cursor = m_list.GetListRecord(cursor);
     m_list.SetCursorLine(std::clamp(cursor, 0, std::max(0, m_list.GetRecordCount() - 1)));
     SetVQViewTitle(m_title);
     ShowCursorItem(m_list.GetCursorLine());
@@ -429,6 +448,8 @@ void CVQInfoCenterSuperWnd::ShowServiceKind(int kind)
     m_level = 1;
     LoadLevel(false);
     m_title = Format("%s-%s", kServiceTitle, kinds[kind].name);
+    // The search's results give way to the list, also on the strip.
+    m_searchShown = false;
     RebuildCategoryTabs();
     ShowLevel(0);
 }
@@ -472,6 +493,7 @@ void CVQInfoCenterSuperWnd::ShowInfoPage(int entry)
     m_title = top.items[entry].kind != kSecurityInfo ? TabCaption()
               : overview                             ? std::string(kLatestOverviewTitle)
                          : Format("[%s %s]%s", m_security.code.view(), m_security.name.view(), kSecurityInfoTitle);
+    m_searchShown = false;
     RebuildCategoryTabs();
     ShowLevel(0);
 }
@@ -570,6 +592,8 @@ void CVQInfoCenterSuperWnd::ShowCursorItem(int line)
     m_content.SetMark(m_searchShown ? m_searchText : std::string());
     m_content.ShowItem(item && (IsDocument(*item) || m_searchShown) ? item : nullptr);
     ShowMarkButtons();
+    if (item && IsDocument(*item))
+        FollowInBrowseView(*item, m_security);
 }
 
 namespace {
@@ -637,8 +661,34 @@ void CVQInfoCenterSuperWnd::Back()
         return;
     }
     --m_level;
-    m_title = m_level == 1 ? TabCaption() : m_title.substr(0, m_title.rfind('-'));
-    ShowLevel(m_list.GetListRecord(m_levels[m_level].selection));
+    // The title that the level had: an entry's title may hold a hyphen itself.
+    m_title = m_levels[m_level].title;
+    ShowLevel(m_levels[m_level].selection, true);
+}
+
+int CVQInfoCenterSuperWnd::ForwardLine() const
+{
+    if (m_searchShown || m_level < 1 || m_level + 1 >= kLevels)
+        return -1;
+    const LevelSlot& here = m_levels[m_level];
+    if (here.selection < 0 || here.selection >= std::ssize(here.items) || IsDocument(here.items[here.selection]))
+        return -1;
+    return m_list.GetListRecord(here.selection);
+}
+
+void CVQInfoCenterSuperWnd::Forward()
+{
+    const int line = ForwardLine();
+    if (line < 0)
+        return;
+    // The levels below keep the entries that back came out of, so that forward goes on where it was.
+    std::array<int, kLevels> entered{};
+    std::ranges::transform(m_levels, entered.begin(), &LevelSlot::selection);
+    OpenItem(line);
+    for (int deeper = m_level; deeper < kLevels; ++deeper)
+        m_levels[deeper].selection = entered[deeper];
+    if (const LevelSlot& here = m_levels[m_level]; here.selection > 0 && here.selection < std::ssize(here.items))
+        ShowLevel(here.selection, true);
 }
 
 void CVQInfoCenterSuperWnd::ShowSecurity(std::string_view market, std::string_view code, std::string_view name)
@@ -810,8 +860,17 @@ bool CVQInfoCenterSuperWnd::PreTranslateMessage(MSG& message)
             StartSearch(m_searchBar.Text(), m_searchBar.Refines());
             return true;
         }
+        // Backspace goes back a level, with Shift forward again, as in the charts.
         if (message.wParam == VK_BACK && !typing) {
-            Back();
+            if (IsShiftDown())
+                Forward();
+            else
+                Back();
+            return true;
+        }
+        // Left and right in the list go through the tabs, as the strip's own clicks do.
+        if ((message.wParam == VK_LEFT || message.wParam == VK_RIGHT) && !IsShiftDown() && m_list.HasFocus()) {
+            m_tabs.Cycle(message.wParam == VK_RIGHT ? 1 : -1);
             return true;
         }
         if (message.wParam == VK_F9) {
@@ -852,7 +911,10 @@ bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
         if (const auto* stock = argument.As<const quotes::VQLPARAM_STOCKCODE*>())
             ShowSecurity(stock->market.view(), stock->code.view(), stock->name.view());
         return true;
-    case NewsCmd::Back: Back(); return true;
+    case NewsCmd::Back:
+    case charts::ViewKey::Back: Back(); return true;
+    case NewsCmd::Forward:
+    case charts::ViewKey::Forward: Forward(); return true;
     case NewsCmd::ToggleContent: ToggleContentShown(); return true;
     case NewsCmd::DeleteInformation: DeleteCursorItem(); return true;
     case NewsCmd::DeleteIndexEntry:
@@ -963,10 +1025,12 @@ void CVQInfoCenterSuperWnd::OnContextMenu(CPoint point)
         m_menuNodes.push_back(node);
     };
     CMenu popup;
-    if (m_level > 1) {
+    if (m_level > 1)
         popup.Add(NewsCmd::Back, "返回上一级");
+    if (ForwardLine() >= 0)
+        popup.Add(NewsCmd::Forward, "前进");
+    if (m_level > 1 || ForwardLine() >= 0)
         popup.AddSeparator();
-    }
     addNode(popup, "个股信息检索", NodeId::SecuritySearch);
     popup.AddSeparator();
     if (m_navigation.Find(NodeId::Branch) && !menu.newsSets.empty()) {

@@ -70,6 +70,8 @@ public:
     void SelectEntry(int entry, int node = -1);
     const std::vector<NewsTab>& Shown() const { return m_shown; }
     void SelectSearch();
+    /// Makes the next tab (`step` 1) or the one before (-1) the current one, round past either end, and opens it.
+    void Cycle(int step);
     std::string CurrentText() const;
     void SetSearchText(std::string_view text);
     int Current() const { return m_tabs.GetCurSel(); }
@@ -156,6 +158,8 @@ public:
     /// Opens the item under the cursor: shows a text, or enters the next level.
     void OpenItem(int line);
     void Back();
+    /// Enters again the entry that back came out of, or at a level just read its first entry, unless it is a text.
+    void Forward();
     void ShowSecurity(std::string_view market, std::string_view code, std::string_view name);
     void StartSearch(std::string text, bool refine);
     void PauseOrResume();
@@ -202,10 +206,14 @@ private:
     bool MoveFocusOn();
     struct LevelSlot {
         std::vector<InfoItem> items;
-        int selection = 0;
+        int selection = 0;  ///< the entry entered from here, or the one to enter forward
+        std::string title;  ///< of the list while it shows this level
     };
+    /// The list's line of the entry that forward enters; -1 when there is none.
+    int ForwardLine() const;
     void LoadLevel(bool refresh);
-    void ShowLevel(int cursor);
+    /// Shows the current level with the cursor on that line, or with `onEntry` on the line of that entry.
+    void ShowLevel(int cursor, bool onEntry = false);
     void ShowCursorItem(int line);
     /// Reads the level again as a file of it arrives, the cursor staying on its item when that is still listed.
     void ReloadLevel();

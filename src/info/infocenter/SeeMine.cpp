@@ -12,6 +12,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/BroadcastSettings.h"
 #include "info/infocenter/Broadcasts.h"
+#include "info/infocenter/BrowseView.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/api/InfoCommands.h"
@@ -198,7 +199,12 @@ int CVQView_SeeMine::OnCreate()
     // The exchange publishes its Chinese texts in Big5.
     m_content.SetBig5Texts(mode == Mode::HongKongNews);
     ShowConversion();
-    m_list.onSelect = [this](int line) { m_content.ShowItem(m_list.GetItemData<InfoItem>(line)); };
+    m_list.onSelect = [this](int line) {
+        const InfoItem* item = m_list.GetItemData<InfoItem>(line);
+        m_content.ShowItem(item);
+        if (item)
+            FollowInBrowseView(*item, m_security);
+    };
     // The chart's information keys close the view that they opened.
     RegisterAccelerator(VK_RETURN, Modifier::Ctrl, Hide, "退出");
     RegisterAccelerator(VK_QUOTE, Modifier::Ctrl, HideToo, "退出");

@@ -7,6 +7,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "charts/analysis/api/ViewWindows.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/MainFrame.h"
@@ -103,6 +104,143 @@ TEST_F(NewsWalk, F9ShowsTheMenuAndEnterWalksIntoACategoryAndAText)
     news.List().SetFocus();
     Press(VK_BACK);
     EXPECT_TRUE(WaitUntil([&] { return !news.IsWindowVisible(); }));
+}
+
+TEST_F(NewsWalk, BackAndForwardThroughNestedMenusKeepTheirPlaceAndTitles)
+{
+    ASSERT_TRUE(OpenNews());
+    // A menu of menus, three levels deep; a title with hyphens of its own.
+    const auto write = [&](std::string_view file, std::string_view text) {
+        return ReplaceFile(DataPath(Format("news\\older\\%s", file)), BytesOfAll(text));
+    };
+    ASSERT_TRUE(write("older.mnu", "a.txt 一篇\r\nmonth.mnu 2026-12-31快讯\r\n"));
+    ASSERT_TRUE(write("month.mnu", "b.txt 另一篇\r\nweek.mnu 更早\r\n"));
+    ASSERT_TRUE(write("week.mnu", "c.txt 最早一篇\r\n"));
+    for (std::string_view text : {"a.txt", "b.txt", "c.txt"})
+        ASSERT_TRUE(write(text, text));
+    const std::string menuFile(TextOf(*ReadFile(DataPath("news\\newsfm.ini"))));
+    ASSERT_TRUE(ReplaceFile(DataPath("news\\newsfm.ini"),
+                            BytesOfAll(std::string_view(menuFile + "往日资讯 ..\\news\\older\\older.mnu\r\n"))));
+    CVQInfoCenterResource::Instance().GetNewsFM();
+    ASSERT_GE(EntryOf("往日资讯"), 0);
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowInfoPage(EntryOf("往日资讯"));
+    ASSERT_EQ(news.LevelItems().size(), 2u);
+    const CPoint inList = news.List().GetClientRect().CenterPoint();
+
+    // Down to the third level, by the list's lines.
+    news.List().SetFocus();
+    news.List().SetCursorLine(1);
+    Press(VK_RETURN);
+    ASSERT_EQ(news.Level(), 2);
+    EXPECT_EQ(news.ListTitle(), "往日资讯-2026-12-31快讯");
+    news.List().SetCursorLine(1);
+    Press(VK_RETURN);
+    ASSERT_EQ(news.Level(), 3);
+    EXPECT_EQ(news.ListTitle(), "往日资讯-更早");
+    RightClick(news.List(), inList);
+    EXPECT_EQ(LastMenu().Find(NewsCmd::Forward), nullptr) << "a text is shown, not entered";
+
+    // Back: each level as it was, its title and the entry left under the cursor.
+    Press(VK_BACK);
+    ASSERT_EQ(news.Level(), 2);
+    EXPECT_EQ(news.ListTitle(), "往日资讯-2026-12-31快讯");
+    EXPECT_EQ(news.List().GetCursorLine(), 1);
+    Press(VK_BACK);
+    ASSERT_EQ(news.Level(), 1);
+    EXPECT_EQ(news.ListTitle(), "往日资讯");
+    EXPECT_EQ(news.List().GetCursorLine(), 1);
+
+    // Forward again into the entries that back came out of, with the cursor on them: by Shift+Backspace, by the
+    // list's menu and by the framework's keys.
+    Press(VK_BACK, Modifier::Shift);
+    ASSERT_EQ(news.Level(), 2);
+    EXPECT_EQ(news.ListTitle(), "往日资讯-2026-12-31快讯");
+    EXPECT_EQ(news.List().GetCursorLine(), 1);
+    ChooseMenu("前进");
+    RightClick(news.List(), inList);
+    ASSERT_EQ(news.Level(), 3);
+    EXPECT_EQ(news.LevelItems().front().title, "最早一篇");
+    EXPECT_TRUE(news.OnVQProcessor(charts::ViewKey::Back, {}));
+    EXPECT_EQ(news.Level(), 2);
+    EXPECT_TRUE(news.OnVQProcessor(charts::ViewKey::Forward, {}));
+    EXPECT_EQ(news.Level(), 3);
+
+    // A level read afresh goes forward into its first entry, which here is a text: it is not entered.
+    news.ShowInfoPage(EntryOf("往日资讯"));
+    Press(VK_BACK, Modifier::Shift);
+    EXPECT_EQ(news.Level(), 1) << "the first entry is a text";
+}
+
+TEST_F(NewsWalk, TheBrowseViewFollowsTheCursorOfTheNewsListAndOfTheLinkViewWhileItIsTicked)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("定期报告") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowInfoPage(EntryOf("定期报告"));
+    ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 2; }));
+    auto* browse = dynamic_cast<CVQViewHisLog*>(ActiveVQView(kBrowseViewId));
+    ASSERT_TRUE(browse);
+    ActiveVQView(kNewsViewId);
+    Pump();
+    ASSERT_TRUE(browse->IsWindowVisible());
+    const auto titleOfLine = [](CVQSelectList& list, int line) {
+        return list.GetItemData<InfoItem>(line)->title.str();
+    };
+
+    news.List().SetFocus();
+    news.List().SetCursorLine(0);
+    Press(VK_DOWN);
+    ASSERT_EQ(news.List().GetCursorLine(), 1);
+    EXPECT_TRUE(WaitUntil([&] { return browse->Title() == titleOfLine(news.List(), 1); })) << browse->Title();
+    // Unticked, the page stays as the cursor moves on.
+    browse->SetFollowing(false);
+    Press(VK_DOWN);
+    Pump();
+    EXPECT_EQ(browse->Title(), titleOfLine(news.List(), 1));
+    browse->SetFollowing(true);
+
+    // The report's company in the link view: its cursor too.
+    const std::string path(news.LevelItems().front().filePath.view());
+    const quotes::VQLPARAM_STOCKCODE stock =
+        quotes::GetCodeInfo(path.substr(path.rfind('\\') + 1, 6), ToUpper(path.substr(path.rfind('\\') - 2, 2)));
+    auto* links = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId));
+    ASSERT_TRUE(links);
+    links->OnVQProcessor(charts::ViewCmd::ShowStock, &stock);
+    ASSERT_TRUE(WaitUntil([&] { return links->Items().size() > 1; }));
+    links->List().SetFocus();
+    links->List().SetCursorLine(0);
+    Press(VK_DOWN);
+    EXPECT_TRUE(WaitUntil([&] { return browse->Title() == titleOfLine(links->List(), 1); })) << browse->Title();
+}
+
+TEST_F(NewsWalk, LeftAndRightInTheListGoRoundTheTabs)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("市场资讯") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowInfoPage(EntryOf("市场资讯"));
+    NewsTabs& tabs = news.Tabs();
+    ASSERT_GE(tabs.Count(), 3) << "the channels and the search";
+    ASSERT_EQ(tabs.Current(), 0);
+    const std::string first = news.ListTitle();
+
+    news.List().SetFocus();
+    Press(VK_RIGHT);
+    EXPECT_EQ(tabs.Current(), 1);
+    EXPECT_NE(news.ListTitle(), first);
+    EXPECT_TRUE(news.List().HasFocus());
+    Press(VK_LEFT);
+    EXPECT_EQ(tabs.Current(), 0);
+    EXPECT_EQ(news.ListTitle(), first);
+    // Before the first: the last, the search.
+    Press(VK_LEFT);
+    EXPECT_EQ(tabs.Current(), tabs.Count() - 1);
+    EXPECT_TRUE(news.SearchControls().IsWindowVisible());
+    // An entry opened from there takes its own tab, not the search's.
+    news.ShowInfoPage(EntryOf("市场资讯"));
+    EXPECT_EQ(tabs.Current(), 0);
+    EXPECT_FALSE(news.SearchControls().IsWindowVisible());
 }
 
 TEST_F(NewsWalk, TheBranchsInformationServiceListsASecuritysReportsAndShowsThemWithTheirPictures)
