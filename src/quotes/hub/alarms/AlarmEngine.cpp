@@ -322,16 +322,26 @@ void AlarmEngine::CheckStandard(const Quote& quote, SecurityState& state)
     const std::int32_t last = quote.last();
     VQAlarmData alarm = quote.Alarm();
 
-    const auto window = [&](int minutes, bool rise, float threshold) -> std::optional<float> {
+    // The change over the last `minutes`, in percent; nothing when the statistics cannot tell it.
+    const auto change = [&](int minutes) -> std::optional<float> {
         const PeriodStatistics& periods = quote.periods();
         if (minutes < 1 || minutes > 60 || quote.seconds() / 60 - 1 >= periods.minute)
             return std::nullopt;
         const std::int64_t base = std::int64_t{periods.ago[minutes].level} * PriceStep(quote.decimals());
         if (!ChecksPrices(base, quote.low(), quote.high(), last))
             return std::nullopt;
-        const auto percent = static_cast<float>((last - base) * 100.0 / static_cast<double>(base));
-        const bool holds = rise ? percent >= threshold && percent < 100 : percent <= -threshold && percent > -100;
-        return holds ? std::optional(percent) : std::nullopt;
+        return static_cast<float>((last - base) * 100.0 / static_cast<double>(base));
+    };
+    // A rise or fall is raised once when it passes its threshold, and again only after a trade found it back under:
+    // while it stays beyond, every trade would raise it anew.
+    const auto passes = [&](int minutes, bool rise, float threshold, bool& latch) -> std::optional<float> {
+        const std::optional<float> percent = change(minutes);
+        if (!percent)
+            return std::nullopt;
+        const bool holds = rise ? *percent >= threshold && *percent < 100 : *percent <= -threshold && *percent > -100;
+        if (!holds)
+            latch = false;
+        return holds && !std::exchange(latch, true) ? percent : std::nullopt;
     };
 
     if (set.standard & Standard::Above) {
@@ -365,14 +375,14 @@ void AlarmEngine::CheckStandard(const Quote& quote, SecurityState& state)
         }
     }
     if (alarm.kind == AlarmKind::None && (set.standard & Standard::Rise)) {
-        if (const auto percent = window(set.riseMinutes, true, set.risePct)) {
+        if (const auto percent = passes(set.riseMinutes, true, set.risePct, state.riseLatch)) {
             alarm.kind = AlarmKind::StockRise;
             alarm.minutes = static_cast<std::uint8_t>(set.riseMinutes);
             alarm.value = (*percent + 0.000005f) * 10000;
         }
     }
     if (alarm.kind == AlarmKind::None && (set.standard & Standard::Fall)) {
-        if (const auto percent = window(set.fallMinutes, false, set.fallPct)) {
+        if (const auto percent = passes(set.fallMinutes, false, set.fallPct, state.fallLatch)) {
             alarm.kind = AlarmKind::StockFall;
             alarm.minutes = static_cast<std::uint8_t>(set.fallMinutes);
             alarm.value = (*percent + 0.000005f) * 10000;

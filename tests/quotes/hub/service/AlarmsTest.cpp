@@ -185,6 +185,42 @@ TEST_F(AlarmsTest, AStockAlarmBreaksAboveAndBelowAgainAfterThePriceCameBack)
     EXPECT_EQ(FormatStockAlarmConditions(m_engine.StockAlarms()[0]), "上破:12.500 |下破:9.500 |");
 }
 
+TEST_F(AlarmsTest, AStockAlarmRaisesARiseOrFallOncePerPassingOfItsThreshold)
+{
+    StockAlarmRecord alarm;
+    alarm.settings.code = "000002";
+    alarm.settings.market = "SZ";
+    alarm.settings.families = StockAlarmSettings::StandardOn | StockAlarmSettings::SwitchedOn;
+    alarm.settings.standard = StockAlarmSettings::Rise | StockAlarmSettings::Fall;
+    m_settings.stockAlarmOn = true;
+    m_settings.sysAlarmOn = false;
+    m_engine.SetSettings(m_settings);
+    m_engine.SetStockAlarms({alarm});
+    // Each trade comes a minute after the last: the two-minute change is against the price two trades before.
+    const struct {
+        double price;
+        std::vector<std::int32_t> kinds;
+    } kTrades[] = {
+        {10.00, {}},
+        {10.00, {}},
+        {10.30, {AlarmKind::StockRise}},  // 3 %
+        {10.30, {}},                      // still 3 %: the same passing
+        {10.30, {}},                      // none: the rise is over
+        {10.30, {}},
+        {10.60, {AlarmKind::StockRise}},
+        {10.60, {}},
+        {10.30, {AlarmKind::StockFall}},
+        {10.30, {}},
+        {10.30, {}},
+        {10.30, {}},
+        {10.00, {AlarmKind::StockFall}},
+    };
+    for (const auto& [price, kinds] : kTrades) {
+        Quote("000002", "SZ", price, 1, 100, 100);
+        EXPECT_EQ(Kinds(), kinds) << price;
+    }
+}
+
 TEST_F(AlarmsTest, QueuesEachSecurityOnceAndDropsNoneOfManyForTheScan)
 {
     std::vector<std::pair<std::string, std::string>> many;
