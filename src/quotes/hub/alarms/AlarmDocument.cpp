@@ -741,8 +741,19 @@ void CVQWndAlarmList::OnLButtonDblClkOnListRecord(int line)
         charts::ChangeChartTo(alarm->code.view(), alarm->market.view(), 0);
 }
 
+std::vector<int> CVQWndAlarmList::ChosenRecords() const
+{
+    std::vector<int> records = GetSelectedRecords();
+    if (const int cursor = GetDataBufferRecord(GetCursorLine()); records.empty() && cursor >= 0)
+        records.push_back(cursor);
+    return records;
+}
+
 void CVQWndAlarmList::OnContextMenu(CPoint screenPoint)
 {
+    // Taken now: alarms that come while the menu is open move the cursor, and the record named is the one deleted.
+    m_touched = Clock::Ticks();
+    m_menuRecords = ChosenRecords();
     CMenu menu;
     menu.Add(CopyAlarms, "拷贝报警数据(&C)");
     menu.AddSeparator();
@@ -755,6 +766,7 @@ void CVQWndAlarmList::OnContextMenu(CPoint screenPoint)
     menu.AddSeparator();
     menu.Add(Settings, "设置");
     menu.TrackPopupMenu(screenPoint, *this);
+    m_menuRecords.clear();
 }
 
 bool CVQWndAlarmList::OnVQProcessor(std::uint32_t command, CommandValue argument)
@@ -762,9 +774,7 @@ bool CVQWndAlarmList::OnVQProcessor(std::uint32_t command, CommandValue argument
     switch (command) {
     case CopyAlarms: CopyDataToClipboard(); return true;
     case DeleteSelected: {
-        std::vector<int> records = GetSelectedRecords();
-        if (records.empty() && GetCursorLine() >= 0)
-            records.push_back(GetCursorLine());
+        const std::vector<int> records = m_menuRecords.empty() ? ChosenRecords() : m_menuRecords;
         for (const int record : records) {
             if (std::cmp_less(record, m_view.Records().size()))
                 m_view.Records()[record].marked = 1;

@@ -130,11 +130,14 @@ protected:
 private:
     /// The user moved the cursor or scrolled within the last while, and left the cursor above the newest alarm.
     bool IsBeingRead() const;
+    /// The selected records, or else the one at the cursor.
+    std::vector<int> ChosenRecords() const;
 
     CVQViewSysAlarm& m_view;
     PriceColors m_prices;
-    std::int64_t m_touched = -1;  ///< tick count of the user's last move in the list
-    bool m_showing = false;       ///< the list moves itself: not the user's doing
+    std::int64_t m_touched = -1;     ///< tick count of the user's last move in the list
+    bool m_showing = false;          ///< the list moves itself: not the user's doing
+    std::vector<int> m_menuRecords;  ///< the records that the open menu's "删除" names
 };
 
 /// The view of an alarm document: it tests the document's alarms and keeps those raised.

@@ -310,6 +310,38 @@ TEST_F(ServiceTest, NewAlarmsLeaveTheCursorWhereTheUserReadsOlderOnesForAWhile)
     EXPECT_EQ(list.GetCursorLine(), raisedCount - 1);
 }
 
+TEST_F(ServiceTest, TheAlarmListsMenuDeletesTheAlarmThatItNamesThoughNewOnesCome)
+{
+    CVQViewSysAlarm view;
+    ASSERT_TRUE(view.Create(&Host(), {0, 0, 400, 200}));
+    view.ShowWindow();
+    const auto raise = [&](std::string code) {
+        RaisedAlarm raised;
+        raised.alarm.kind = AlarmKind::NewHigh;
+        raised.alarm.market = "SZ";
+        raised.alarm.code = code;
+        raised.alarm.name = "名" + code;
+        view.RaiseAlarm(raised);
+        Pump();
+    };
+    for (const char* code : {"000001", "000002", "000004"})
+        raise(code);
+    CVQWndAlarmList& list = *view.List();
+    Click(list, list.GetItemRect(1).CenterPoint());
+    StepTimers(10'001);
+
+    // The menu is the user's doing: an alarm that comes meanwhile leaves the cursor on the record it names.
+    RightClick(list, list.GetItemRect(1).CenterPoint());
+    raise("000005");
+    EXPECT_EQ(list.GetCursorLine(), 1);
+    ChooseMenu("删除《名000002》");
+    RightClick(list, list.GetItemRect(1).CenterPoint());
+    std::vector<std::string> left;
+    for (const VQAlarmData& alarm : view.Records())
+        left.push_back(alarm.code.str());
+    EXPECT_THAT(left, testing::ElementsAre("000001", "000004", "000005"));
+}
+
 /// The cells of a page with this label.
 std::vector<const PropertyCell*> CellsLabelled(const PropertyPage& page, std::string_view label)
 {
