@@ -411,5 +411,25 @@ TEST(AlarmHistory, KeepsTheLastDaysOfTheFamiliesThatAreKept)
     EXPECT_THAT(RestoredHistory(stored), SizeIs(3));
 }
 
+TEST(AlarmHistory, KeepsItsLastDaysOverTheTurnOfTheYearThoughTheStampsHaveNone)
+{
+    // December's stamps are larger than January's: only the order in which the days came tells the last ones.
+    const std::vector<VQAlarmData> raised{
+        Raised(AlarmKind::NewHigh, 12'30'100000), Raised(AlarmKind::NewHigh, 12'31'100000),
+        Raised(AlarmKind::NewHigh, 12'31'143000), Raised(AlarmKind::NewHigh, 1'04'100000)};
+    const struct {
+        int days;
+        std::vector<std::int32_t> kept;
+    } kCases[] = {
+        {1, {1'04'100000}},
+        {2, {12'31'100000, 12'31'143000, 1'04'100000}},
+        {3, {12'30'100000, 12'31'100000, 12'31'143000, 1'04'100000}},
+    };
+    for (const auto& [days, kept] : kCases) {
+        const std::array<HistoryKeeping, 3> keeping{{{true, days}, {true, days}, {true, days}}};
+        EXPECT_EQ(Column(KeptHistory(raised, keeping), &SavedAlarmData::stamp), kept) << days;
+    }
+}
+
 }  // namespace
 }  // namespace tt::quotes::alarms
