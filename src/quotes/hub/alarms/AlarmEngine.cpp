@@ -332,61 +332,46 @@ void AlarmEngine::CheckStandard(const Quote& quote, SecurityState& state)
             return std::nullopt;
         return static_cast<float>((last - base) * 100.0 / static_cast<double>(base));
     };
-    // A rise or fall is raised once when it passes its threshold, and again only after a trade found it back under:
-    // while it stays beyond, every trade would raise it anew.
-    const auto passes = [&](int minutes, bool rise, float threshold, bool& latch) -> std::optional<float> {
-        const std::optional<float> percent = change(minutes);
-        if (!percent)
-            return std::nullopt;
-        const bool holds = rise ? *percent >= threshold && *percent < 100 : *percent <= -threshold && *percent > -100;
-        if (!holds)
-            latch = false;
-        return holds && !std::exchange(latch, true) ? percent : std::nullopt;
-    };
+    const std::optional<float> rise = set.standard & Standard::Rise ? change(set.riseMinutes) : std::nullopt;
+    const std::optional<float> fall = set.standard & Standard::Fall ? change(set.fallMinutes) : std::nullopt;
+    const bool risen = rise && *rise >= set.risePct && *rise < 100;
+    const bool fallen = fall && *fall <= -set.fallPct && *fall > -100;
 
-    if (set.standard & Standard::Above) {
-        if (last < set.upPrice)
-            state.raised &= ~Standard::RaisedAbove;
-        else if (last > set.upPrice && !(state.raised & Standard::RaisedAbove)) {
-            state.raised |= Standard::RaisedAbove;
-            alarm.kind = AlarmKind::StockAbove;
-            alarm.value = static_cast<float>(set.upPrice / 10000.0);
-        }
-    }
-    // Like the break above, the break below fires again once the price has come back.
-    if (alarm.kind == AlarmKind::None && (set.standard & Standard::Below)) {
-        if (last > set.downPrice)
-            state.raised &= ~Standard::RaisedBelow;
-        else if (last < set.downPrice && !(state.raised & Standard::RaisedBelow)) {
-            state.raised |= Standard::RaisedBelow;
-            alarm.kind = AlarmKind::StockBelow;
-            alarm.value = static_cast<float>(set.downPrice / 10000.0);
-        }
-    }
-    if (alarm.kind == AlarmKind::None && (set.standard & Standard::Volume) && quote.lastVolume() / 100 >= set.volume) {
+    // Each condition that fires once for a crossing is armed again by a trade back on its side, whatever else that
+    // trade raises: else a crossing that comes with another alarm would never fire again.
+    if (last < set.upPrice)
+        state.raised &= ~Standard::RaisedAbove;
+    if (last > set.downPrice)
+        state.raised &= ~Standard::RaisedBelow;
+    if (rise && !risen)
+        state.riseLatch = false;
+    if (fall && !fallen)
+        state.fallLatch = false;
+
+    // The first condition that holds raises the alarm, in the order of the dialog.
+    const double amount = quote.lastVolume() / 10000.0 * last / 10000.0;
+    if ((set.standard & Standard::Above) && last > set.upPrice && !(state.raised & Standard::RaisedAbove)) {
+        state.raised |= Standard::RaisedAbove;
+        alarm.kind = AlarmKind::StockAbove;
+        alarm.value = static_cast<float>(set.upPrice / 10000.0);
+    } else if ((set.standard & Standard::Below) && last < set.downPrice && !(state.raised & Standard::RaisedBelow)) {
+        state.raised |= Standard::RaisedBelow;
+        alarm.kind = AlarmKind::StockBelow;
+        alarm.value = static_cast<float>(set.downPrice / 10000.0);
+    } else if ((set.standard & Standard::Volume) && quote.lastVolume() / 100 >= set.volume) {
         alarm.kind = AlarmKind::StockVolume;
         alarm.value = static_cast<float>(quote.lastVolume() / 100);
-    }
-    if (alarm.kind == AlarmKind::None && (set.standard & Standard::Amount)) {
-        const double amount = quote.lastVolume() / 10000.0 * last / 10000.0;
-        if (set.amount <= amount / 100) {
-            alarm.kind = AlarmKind::StockAmount;
-            alarm.value = static_cast<float>(amount);
-        }
-    }
-    if (alarm.kind == AlarmKind::None && (set.standard & Standard::Rise)) {
-        if (const auto percent = passes(set.riseMinutes, true, set.risePct, state.riseLatch)) {
-            alarm.kind = AlarmKind::StockRise;
-            alarm.minutes = static_cast<std::uint8_t>(set.riseMinutes);
-            alarm.value = (*percent + 0.000005f) * 10000;
-        }
-    }
-    if (alarm.kind == AlarmKind::None && (set.standard & Standard::Fall)) {
-        if (const auto percent = passes(set.fallMinutes, false, set.fallPct, state.fallLatch)) {
-            alarm.kind = AlarmKind::StockFall;
-            alarm.minutes = static_cast<std::uint8_t>(set.fallMinutes);
-            alarm.value = (*percent + 0.000005f) * 10000;
-        }
+    } else if ((set.standard & Standard::Amount) && set.amount <= amount / 100) {
+        alarm.kind = AlarmKind::StockAmount;
+        alarm.value = static_cast<float>(amount);
+    } else if (risen && !std::exchange(state.riseLatch, true)) {
+        alarm.kind = AlarmKind::StockRise;
+        alarm.minutes = static_cast<std::uint8_t>(set.riseMinutes);
+        alarm.value = (*rise + 0.000005f) * 10000;
+    } else if (fallen && !std::exchange(state.fallLatch, true)) {
+        alarm.kind = AlarmKind::StockFall;
+        alarm.minutes = static_cast<std::uint8_t>(set.fallMinutes);
+        alarm.value = (*fall + 0.000005f) * 10000;
     }
     if (alarm.kind != AlarmKind::None)
         Announce(quote, alarm, set.bell ? std::optional(m_settings.stockBell) : std::nullopt, set.popup != 0);

@@ -185,6 +185,26 @@ TEST_F(AlarmsTest, AStockAlarmBreaksAboveAndBelowAgainAfterThePriceCameBack)
     EXPECT_EQ(FormatStockAlarmConditions(m_engine.StockAlarms()[0]), "上破:12.500 |下破:9.500 |");
 }
 
+TEST_F(AlarmsTest, ABreakIsArmedAgainByATradeThatRaisedTheOtherBreak)
+{
+    // One level for both breaks: each trade across it raises the one break and arms the other.
+    StockAlarmRecord alarm;
+    alarm.settings.code = "600000";
+    alarm.settings.market = "SH";
+    alarm.settings.families = StockAlarmSettings::StandardOn | StockAlarmSettings::SwitchedOn;
+    alarm.settings.standard = StockAlarmSettings::Above | StockAlarmSettings::Below;
+    alarm.settings.upPrice = alarm.settings.downPrice = 125500;
+    m_settings.stockAlarmOn = true;
+    m_settings.sysAlarmOn = false;
+    m_engine.SetSettings(m_settings);
+    m_engine.SetStockAlarms({alarm});
+
+    for (const double price : {12.5, 12.6, 12.5, 12.6, 12.6})
+        Quote("600000", "SH", price, 1, 100, 100, 20);
+    EXPECT_THAT(Kinds(), ElementsAre(AlarmKind::StockBelow, AlarmKind::StockAbove, AlarmKind::StockBelow,
+                                     AlarmKind::StockAbove));
+}
+
 TEST_F(AlarmsTest, AStockAlarmRaisesARiseOrFallOncePerPassingOfItsThreshold)
 {
     StockAlarmRecord alarm;
