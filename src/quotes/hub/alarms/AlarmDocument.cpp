@@ -1032,8 +1032,9 @@ void CVQViewSysAlarm::RaiseAlarm(const RaisedAlarm& raised)
     RefreshList();
     if (raised.bell)
         Beep(raised.bell->frequency, raised.bell->length);
+    // Showing alone leaves a tab behind the one in front: the view is brought forward.
     if (raised.popup && !IsWindowVisible())
-        ShowVQView(*this, true);
+        ActiveVQView(*this);
     SetDocumentModify();
 }
 
