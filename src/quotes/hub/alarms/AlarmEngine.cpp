@@ -337,16 +337,13 @@ void AlarmEngine::CheckStandard(const Quote& quote, SecurityState& state)
     const bool risen = rise && *rise >= set.risePct && *rise < 100;
     const bool fallen = fall && *fall <= -set.fallPct && *fall > -100;
 
-    // Each condition that fires once for a crossing is armed again by a trade back on its side, whatever else that
-    // trade raises: else a crossing that comes with another alarm would never fire again.
+    // A break fires once for a crossing and is armed again by a trade back on its side, whatever else that trade
+    // raises: else a crossing that comes with another alarm would never fire again. The N-minute moves have no such
+    // latch: every trade that finds the move beyond its threshold raises it.
     if (last < set.upPrice)
         state.raised &= ~Standard::RaisedAbove;
     if (last > set.downPrice)
         state.raised &= ~Standard::RaisedBelow;
-    if (rise && !risen)
-        state.riseLatch = false;
-    if (fall && !fallen)
-        state.fallLatch = false;
 
     // The first condition that holds raises the alarm, in the order of the dialog.
     const double amount = quote.lastVolume() / 10000.0 * last / 10000.0;
@@ -364,11 +361,11 @@ void AlarmEngine::CheckStandard(const Quote& quote, SecurityState& state)
     } else if ((set.standard & Standard::Amount) && set.amount <= amount / 100) {
         alarm.kind = AlarmKind::StockAmount;
         alarm.value = static_cast<float>(amount);
-    } else if (risen && !std::exchange(state.riseLatch, true)) {
+    } else if (risen) {
         alarm.kind = AlarmKind::StockRise;
         alarm.minutes = static_cast<std::uint8_t>(set.riseMinutes);
         alarm.value = (*rise + 0.000005f) * 10000;
-    } else if (fallen && !std::exchange(state.fallLatch, true)) {
+    } else if (fallen) {
         alarm.kind = AlarmKind::StockFall;
         alarm.minutes = static_cast<std::uint8_t>(set.fallMinutes);
         alarm.value = (*fall + 0.000005f) * 10000;

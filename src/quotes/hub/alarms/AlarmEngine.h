@@ -139,8 +139,6 @@ private:
         std::int64_t standardVolume = -1;  ///< at the last standard stock test
         std::int32_t stockAlarm = -1;      ///< index into `m_stockAlarms`
         std::uint8_t raised = 0;           ///< StockAlarmSettings::Raised
-        bool riseLatch = false;            ///< the N-minute rise was raised and has not fallen back under since
-        bool fallLatch = false;
         bool queued = false;  ///< waits for the scan
     };
     /// One security's quote, in the form that its market keeps.

@@ -205,7 +205,7 @@ TEST_F(AlarmsTest, ABreakIsArmedAgainByATradeThatRaisedTheOtherBreak)
                                      AlarmKind::StockAbove));
 }
 
-TEST_F(AlarmsTest, AStockAlarmRaisesARiseOrFallOncePerPassingOfItsThreshold)
+TEST_F(AlarmsTest, AStockAlarmRaisesARiseOrFallAtEveryTradeThatFindsTheMoveBeyondItsThreshold)
 {
     StockAlarmRecord alarm;
     alarm.settings.code = "000002";
@@ -224,13 +224,13 @@ TEST_F(AlarmsTest, AStockAlarmRaisesARiseOrFallOncePerPassingOfItsThreshold)
         {10.00, {}},
         {10.00, {}},
         {10.30, {AlarmKind::StockRise}},  // 3 %
-        {10.30, {}},                      // still 3 %: the same passing
+        {10.30, {AlarmKind::StockRise}},  // still 3 %: raised again, the move has no latch
         {10.30, {}},                      // none: the rise is over
         {10.30, {}},
         {10.60, {AlarmKind::StockRise}},
-        {10.60, {}},
+        {10.60, {AlarmKind::StockRise}},
         {10.30, {AlarmKind::StockFall}},
-        {10.30, {}},
+        {10.30, {AlarmKind::StockFall}},
         {10.30, {}},
         {10.30, {}},
         {10.00, {AlarmKind::StockFall}},
