@@ -218,5 +218,36 @@ TEST_F(Alarms, AConditionWhoseFormulaFailsSaysWhereUntilItIsMendedAndThenRaises)
     EXPECT_TRUE(WaitUntil([&] { return !Shows(terminal.Frame(), kFault); }));
 }
 
+TEST_F(Alarms, AnAlarmWithItsPopUpBringsItsDocumentBackInFrontOfTheChart)
+{
+    ASSERT_TRUE(terminal.Sees("000002"));
+    AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
+    AnswerModal([&](CWnd& sheet) {
+        ClickText(sheet, "启动系统报警");
+        ClickText(sheet, "个股报警");
+        ClickText(sheet, "启动个股报警");
+        // Every trade of 600000 raises it.
+        AnswerModal([&](CWnd& dialog) {
+            Type("600000");
+            Press(VK_RETURN);
+            ClickText(dialog, "3) 单笔成交量:");
+            Retype(dialog, "500", "1");
+            ClickText(dialog, "确定");
+        });
+        ClickText(sheet, "增加......");
+        ClickText(sheet, "警");
+        ClickText(sheet, "弹");
+        ClickText(sheet, "确定");
+    });
+    terminal.Choose({"文件", "新建(&N)", "动态报警"});
+    ASSERT_TRUE(terminal.Sees("600000", 30000));
+    CVQView* alarms = GetActiveVQView();
+    ASSERT_TRUE(alarms);
+
+    DoubleClick(terminal.Frame(), FindText(terminal.Frame(), "600000")->rect.CenterPoint());
+    ASSERT_TRUE(ChartShows("600000"));
+    EXPECT_TRUE(WaitUntil([&] { return GetActiveVQView() == alarms; }, 30000)) << "the next trade's alarm in front";
+}
+
 }  // namespace
 }  // namespace tt

@@ -3,6 +3,7 @@
 #include "quotes/hub/alarms/AlarmDialogs.h"
 #include "quotes/hub/alarms/AlarmIcons.h"
 
+#include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Log.h"
 #include "charts/analysis/api/ChartModule.h"
@@ -54,6 +55,8 @@ constexpr int kFirstAlarmBarId = 300, kAlarmBarHeight = 2 * CVQAlarmInRebar::kRo
 /// The view's block of kept alarms.
 constexpr int kHistoryBlock = 11;
 constexpr std::size_t kMostAlarms = 1024, kMostKept = 102'400;
+/// How long after the user's last move in the alarm list new alarms leave the cursor where the user put it.
+constexpr std::int64_t kReadingMs = 10'000;
 
 constexpr COLORREF kAlarmRowBack = 0xFFFFFF, kAddRowBack = 0xFFEFEF;
 /// The lines under the list, in reds that read on the view's dark ground.
@@ -644,8 +647,45 @@ AlarmListLook CVQWndAlarmList::Look() const
 void CVQWndAlarmList::SetLook(const AlarmListLook& look)
 {
     m_prices = look.prices;
+    m_showing = true;
     SetListSet(look.fonts, look.colors, look.set);
+    m_showing = false;
     Invalidate();
+}
+
+bool CVQWndAlarmList::IsBeingRead() const
+{
+    return m_touched >= 0 && Clock::Ticks() - m_touched < kReadingMs && GetCursorLine() >= 0 &&
+           GetCursorLine() < GetLineCount() - 1;
+}
+
+void CVQWndAlarmList::ShowRecords(const std::vector<VQAlarmData>& records)
+{
+    const bool reading = IsBeingRead();
+    m_showing = true;
+    SetListDataPointer(records);
+    if (!reading && !records.empty())
+        SetCursorLine(static_cast<int>(records.size()) - 1, false);
+    m_showing = false;
+}
+
+void CVQWndAlarmList::OnKeyDown(UINT key)
+{
+    m_touched = Clock::Ticks();
+    CVQSelectList::OnKeyDown(key);
+}
+
+void CVQWndAlarmList::OnLButtonDown(UINT flags, CPoint point)
+{
+    m_touched = Clock::Ticks();
+    CVQSelectList::OnLButtonDown(flags, point);
+}
+
+void CVQWndAlarmList::OnScrolled(int lines)
+{
+    if (!m_showing)
+        m_touched = Clock::Ticks();
+    CVQSelectList::OnScrolled(lines);
 }
 
 void CVQWndAlarmList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
@@ -701,8 +741,19 @@ void CVQWndAlarmList::OnLButtonDblClkOnListRecord(int line)
         charts::ChangeChartTo(alarm->code.view(), alarm->market.view(), 0);
 }
 
+std::vector<int> CVQWndAlarmList::ChosenRecords() const
+{
+    std::vector<int> records = GetSelectedRecords();
+    if (const int cursor = GetDataBufferRecord(GetCursorLine()); records.empty() && cursor >= 0)
+        records.push_back(cursor);
+    return records;
+}
+
 void CVQWndAlarmList::OnContextMenu(CPoint screenPoint)
 {
+    // Taken now: alarms that come while the menu is open move the cursor, and the record named is the one deleted.
+    m_touched = Clock::Ticks();
+    m_menuRecords = ChosenRecords();
     CMenu menu;
     menu.Add(CopyAlarms, "拷贝报警数据(&C)");
     menu.AddSeparator();
@@ -715,6 +766,7 @@ void CVQWndAlarmList::OnContextMenu(CPoint screenPoint)
     menu.AddSeparator();
     menu.Add(Settings, "设置");
     menu.TrackPopupMenu(screenPoint, *this);
+    m_menuRecords.clear();
 }
 
 bool CVQWndAlarmList::OnVQProcessor(std::uint32_t command, CommandValue argument)
@@ -722,9 +774,7 @@ bool CVQWndAlarmList::OnVQProcessor(std::uint32_t command, CommandValue argument
     switch (command) {
     case CopyAlarms: CopyDataToClipboard(); return true;
     case DeleteSelected: {
-        std::vector<int> records = GetSelectedRecords();
-        if (records.empty() && GetCursorLine() >= 0)
-            records.push_back(GetCursorLine());
+        const std::vector<int> records = m_menuRecords.empty() ? ChosenRecords() : m_menuRecords;
         for (const int record : records) {
             if (std::cmp_less(record, m_view.Records().size()))
                 m_view.Records()[record].marked = 1;
@@ -982,8 +1032,9 @@ void CVQViewSysAlarm::RaiseAlarm(const RaisedAlarm& raised)
     RefreshList();
     if (raised.bell)
         Beep(raised.bell->frequency, raised.bell->length);
+    // Showing alone leaves a tab behind the one in front: the view is brought forward.
     if (raised.popup && !IsWindowVisible())
-        ShowVQView(*this, true);
+        ActiveVQView(*this);
     SetDocumentModify();
 }
 
@@ -1006,11 +1057,8 @@ void CVQViewSysAlarm::PublishMembers()
 
 void CVQViewSysAlarm::RefreshList()
 {
-    if (!m_list)
-        return;
-    m_list->SetListDataPointer(m_records);
-    if (!m_records.empty())
-        m_list->SetCursorLine(static_cast<int>(m_records.size()) - 1, false);
+    if (m_list)
+        m_list->ShowRecords(m_records);
 }
 
 void CVQViewSysAlarm::DeleteMarkedRecords()

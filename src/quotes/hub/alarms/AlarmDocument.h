@@ -116,15 +116,28 @@ public:
 
     AlarmListLook Look() const;
     void SetLook(const AlarmListLook& look);
+    /// Shows the records with the cursor on the newest, unless the user is reading older ones.
+    void ShowRecords(const std::vector<VQAlarmData>& records);
 
 protected:
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void OnLButtonDblClkOnListRecord(int line) override;
     void OnContextMenu(CPoint screenPoint) override;
+    void OnKeyDown(UINT key) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnScrolled(int lines) override;
 
 private:
+    /// The user moved the cursor or scrolled within the last while, and left the cursor above the newest alarm.
+    bool IsBeingRead() const;
+    /// The selected records, or else the one at the cursor.
+    std::vector<int> ChosenRecords() const;
+
     CVQViewSysAlarm& m_view;
     PriceColors m_prices;
+    std::int64_t m_touched = -1;     ///< tick count of the user's last move in the list
+    bool m_showing = false;          ///< the list moves itself: not the user's doing
+    std::vector<int> m_menuRecords;  ///< the records that the open menu's "删除" names
 };
 
 /// The view of an alarm document: it tests the document's alarms and keeps those raised.

@@ -322,61 +322,53 @@ void AlarmEngine::CheckStandard(const Quote& quote, SecurityState& state)
     const std::int32_t last = quote.last();
     VQAlarmData alarm = quote.Alarm();
 
-    const auto window = [&](int minutes, bool rise, float threshold) -> std::optional<float> {
+    // The change over the last `minutes`, in percent; nothing when the statistics cannot tell it.
+    const auto change = [&](int minutes) -> std::optional<float> {
         const PeriodStatistics& periods = quote.periods();
         if (minutes < 1 || minutes > 60 || quote.seconds() / 60 - 1 >= periods.minute)
             return std::nullopt;
         const std::int64_t base = std::int64_t{periods.ago[minutes].level} * PriceStep(quote.decimals());
         if (!ChecksPrices(base, quote.low(), quote.high(), last))
             return std::nullopt;
-        const auto percent = static_cast<float>((last - base) * 100.0 / static_cast<double>(base));
-        const bool holds = rise ? percent >= threshold && percent < 100 : percent <= -threshold && percent > -100;
-        return holds ? std::optional(percent) : std::nullopt;
+        return static_cast<float>((last - base) * 100.0 / static_cast<double>(base));
     };
+    const std::optional<float> rise = set.standard & Standard::Rise ? change(set.riseMinutes) : std::nullopt;
+    const std::optional<float> fall = set.standard & Standard::Fall ? change(set.fallMinutes) : std::nullopt;
+    const bool risen = rise && *rise >= set.risePct && *rise < 100;
+    const bool fallen = fall && *fall <= -set.fallPct && *fall > -100;
 
-    if (set.standard & Standard::Above) {
-        if (last < set.upPrice)
-            state.raised &= ~Standard::RaisedAbove;
-        else if (last > set.upPrice && !(state.raised & Standard::RaisedAbove)) {
-            state.raised |= Standard::RaisedAbove;
-            alarm.kind = AlarmKind::StockAbove;
-            alarm.value = static_cast<float>(set.upPrice / 10000.0);
-        }
-    }
-    // Like the break above, the break below fires again once the price has come back.
-    if (alarm.kind == AlarmKind::None && (set.standard & Standard::Below)) {
-        if (last > set.downPrice)
-            state.raised &= ~Standard::RaisedBelow;
-        else if (last < set.downPrice && !(state.raised & Standard::RaisedBelow)) {
-            state.raised |= Standard::RaisedBelow;
-            alarm.kind = AlarmKind::StockBelow;
-            alarm.value = static_cast<float>(set.downPrice / 10000.0);
-        }
-    }
-    if (alarm.kind == AlarmKind::None && (set.standard & Standard::Volume) && quote.lastVolume() / 100 >= set.volume) {
+    // A break fires once for a crossing and is armed again by a trade back on its side, whatever else that trade
+    // raises: else a crossing that comes with another alarm would never fire again. The N-minute moves have no such
+    // latch: every trade that finds the move beyond its threshold raises it.
+    if (last < set.upPrice)
+        state.raised &= ~Standard::RaisedAbove;
+    if (last > set.downPrice)
+        state.raised &= ~Standard::RaisedBelow;
+
+    // The first condition that holds raises the alarm, in the order of the dialog.
+    const double amount = quote.lastVolume() / 10000.0 * last / 10000.0;
+    if ((set.standard & Standard::Above) && last > set.upPrice && !(state.raised & Standard::RaisedAbove)) {
+        state.raised |= Standard::RaisedAbove;
+        alarm.kind = AlarmKind::StockAbove;
+        alarm.value = static_cast<float>(set.upPrice / 10000.0);
+    } else if ((set.standard & Standard::Below) && last < set.downPrice && !(state.raised & Standard::RaisedBelow)) {
+        state.raised |= Standard::RaisedBelow;
+        alarm.kind = AlarmKind::StockBelow;
+        alarm.value = static_cast<float>(set.downPrice / 10000.0);
+    } else if ((set.standard & Standard::Volume) && quote.lastVolume() / 100 >= set.volume) {
         alarm.kind = AlarmKind::StockVolume;
         alarm.value = static_cast<float>(quote.lastVolume() / 100);
-    }
-    if (alarm.kind == AlarmKind::None && (set.standard & Standard::Amount)) {
-        const double amount = quote.lastVolume() / 10000.0 * last / 10000.0;
-        if (set.amount <= amount / 100) {
-            alarm.kind = AlarmKind::StockAmount;
-            alarm.value = static_cast<float>(amount);
-        }
-    }
-    if (alarm.kind == AlarmKind::None && (set.standard & Standard::Rise)) {
-        if (const auto percent = window(set.riseMinutes, true, set.risePct)) {
-            alarm.kind = AlarmKind::StockRise;
-            alarm.minutes = static_cast<std::uint8_t>(set.riseMinutes);
-            alarm.value = (*percent + 0.000005f) * 10000;
-        }
-    }
-    if (alarm.kind == AlarmKind::None && (set.standard & Standard::Fall)) {
-        if (const auto percent = window(set.fallMinutes, false, set.fallPct)) {
-            alarm.kind = AlarmKind::StockFall;
-            alarm.minutes = static_cast<std::uint8_t>(set.fallMinutes);
-            alarm.value = (*percent + 0.000005f) * 10000;
-        }
+    } else if ((set.standard & Standard::Amount) && set.amount <= amount / 100) {
+        alarm.kind = AlarmKind::StockAmount;
+        alarm.value = static_cast<float>(amount);
+    } else if (risen) {
+        alarm.kind = AlarmKind::StockRise;
+        alarm.minutes = static_cast<std::uint8_t>(set.riseMinutes);
+        alarm.value = (*rise + 0.000005f) * 10000;
+    } else if (fallen) {
+        alarm.kind = AlarmKind::StockFall;
+        alarm.minutes = static_cast<std::uint8_t>(set.fallMinutes);
+        alarm.value = (*fall + 0.000005f) * 10000;
     }
     if (alarm.kind != AlarmKind::None)
         Announce(quote, alarm, set.bell ? std::optional(m_settings.stockBell) : std::nullopt, set.popup != 0);

@@ -1,6 +1,7 @@
 #include "quotes/hub/alarms/AlarmHistory.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tt::quotes::alarms {
 namespace {
@@ -25,27 +26,33 @@ AlarmFamily FamilyOf(std::int32_t kind)
 std::vector<SavedAlarmData> KeptHistory(std::span<const VQAlarmData> alarms,
                                         const std::array<HistoryKeeping, 3>& keeping)
 {
-    // The days of each family, in the order in which its alarms came.
-    std::array<std::vector<int>, 3> days;
-    for (const VQAlarmData& alarm : alarms) {
-        std::vector<int>& family = days[static_cast<int>(FamilyOf(alarm.kind))];
-        const int day = alarm.stamp / 1'000'000;
-        if (family.empty() || family.back() != day)
-            family.push_back(day);
-    }
-    std::array<int, 3> cutoff{};
-    for (int family = 0; family < 3; ++family) {
-        std::vector<int>& seen = days[family];
-        if (std::ssize(seen) > kMostDays)
-            seen.erase(seen.begin(), seen.end() - kMostDays);
-        const int kept = std::max(keeping[family].days, 0);
-        if (kept > 0 && std::ssize(seen) > kept)
-            cutoff[family] = seen[seen.size() - static_cast<std::size_t>(kept)] * 1'000'000;
-    }
+    // A stamp has no year, so December's days are larger than January's: a family's days are counted in the order in
+    // which its alarms came, and an alarm is kept when its day is among the family's last.
+    const auto dayOf = [](const VQAlarmData& alarm) { return alarm.stamp / 1'000'000; };
+    std::array<int, 3> dayCount{};
+    std::array<std::optional<int>, 3> lastDay;
+    const auto countDay = [&](const VQAlarmData& alarm) {
+        const auto family = static_cast<std::size_t>(FamilyOf(alarm.kind));
+        if (lastDay[family] != dayOf(alarm)) {
+            lastDay[family] = dayOf(alarm);
+            ++dayCount[family];
+        }
+        return family;
+    };
+    for (const VQAlarmData& alarm : alarms)
+        countDay(alarm);
+    std::array<int, 3> firstKept{};
+    for (std::size_t family = 0; family < 3; ++family)
+        firstKept[family] = dayCount[family] - std::min(keeping[family].days, kMostDays);
+    dayCount = {};
+    lastDay = {};
+
+    // The second pass counts the days again, so that each alarm knows the place of its own.
     std::vector<SavedAlarmData> saved;
     for (const VQAlarmData& alarm : alarms) {
-        const int family = static_cast<int>(FamilyOf(alarm.kind));
-        if (keeping[family].keep && keeping[family].days > 0 && alarm.stamp >= cutoff[family])
+        const std::size_t family = countDay(alarm);
+        const int ordinal = dayCount[family] - 1;
+        if (keeping[family].keep && keeping[family].days > 0 && ordinal >= firstKept[family])
             saved.push_back(ToSaved(alarm));
     }
     return saved;

@@ -1,4 +1,5 @@
 #include "ServiceTest.h"
+#include "base/Format.h"
 #include "formula/api/FormulaStore.h"
 #include "frameworkapi/controls/ScrollBar.h"
 #include "frameworkapi/quoteengine/Bars.h"
@@ -269,6 +270,76 @@ TEST_F(ServiceTest, TheAlarmViewShowsWhereAFormulaFailsAndTheRiskPromptUnderItsL
     Pump();
     EXPECT_TRUE(Shows(view, content.riskPrompt));
     EXPECT_LT(view.List()->GetClientRect().Height(), fullHeight);
+}
+
+TEST_F(ServiceTest, NewAlarmsLeaveTheCursorWhereTheUserReadsOlderOnesForAWhile)
+{
+    CVQViewSysAlarm view;
+    ASSERT_TRUE(view.Create(&Host(), {0, 0, 400, 200}));
+    view.ShowWindow();
+    int raisedCount = 0;
+    const auto raise = [&] {
+        RaisedAlarm raised;
+        raised.alarm.kind = AlarmKind::NewHigh;
+        raised.alarm.market = "SZ";
+        raised.alarm.code = Format("%06d", ++raisedCount);
+        view.RaiseAlarm(raised);
+        Pump();
+    };
+    for (int n = 0; n < 30; ++n)
+        raise();
+    CVQWndAlarmList& list = *view.List();
+    ASSERT_EQ(list.GetCursorLine(), 29);
+
+    Click(list, list.GetItemRect(list.GetFirstLine() + 1).CenterPoint());
+    const int reading = list.GetCursorLine();
+    ASSERT_LT(reading, 29);
+    raise();
+    EXPECT_EQ(list.GetCursorLine(), reading);
+    Press(VK_UP);
+    raise();
+    EXPECT_EQ(list.GetCursorLine(), reading - 1);
+
+    // Left alone, the list follows the newest alarm again.
+    StepTimers(10'001);
+    raise();
+    EXPECT_EQ(list.GetCursorLine(), raisedCount - 1);
+    // On the newest line the cursor keeps following, however lately the user moved.
+    Press(VK_DOWN);
+    raise();
+    EXPECT_EQ(list.GetCursorLine(), raisedCount - 1);
+}
+
+TEST_F(ServiceTest, TheAlarmListsMenuDeletesTheAlarmThatItNamesThoughNewOnesCome)
+{
+    CVQViewSysAlarm view;
+    ASSERT_TRUE(view.Create(&Host(), {0, 0, 400, 200}));
+    view.ShowWindow();
+    const auto raise = [&](std::string code) {
+        RaisedAlarm raised;
+        raised.alarm.kind = AlarmKind::NewHigh;
+        raised.alarm.market = "SZ";
+        raised.alarm.code = code;
+        raised.alarm.name = "名" + code;
+        view.RaiseAlarm(raised);
+        Pump();
+    };
+    for (const char* code : {"000001", "000002", "000004"})
+        raise(code);
+    CVQWndAlarmList& list = *view.List();
+    Click(list, list.GetItemRect(1).CenterPoint());
+    StepTimers(10'001);
+
+    // The menu is the user's doing: an alarm that comes meanwhile leaves the cursor on the record it names.
+    RightClick(list, list.GetItemRect(1).CenterPoint());
+    raise("000005");
+    EXPECT_EQ(list.GetCursorLine(), 1);
+    ChooseMenu("删除《名000002》");
+    RightClick(list, list.GetItemRect(1).CenterPoint());
+    std::vector<std::string> left;
+    for (const VQAlarmData& alarm : view.Records())
+        left.push_back(alarm.code.str());
+    EXPECT_THAT(left, testing::ElementsAre("000001", "000004", "000005"));
 }
 
 /// The cells of a page with this label.

@@ -185,6 +185,62 @@ TEST_F(AlarmsTest, AStockAlarmBreaksAboveAndBelowAgainAfterThePriceCameBack)
     EXPECT_EQ(FormatStockAlarmConditions(m_engine.StockAlarms()[0]), "上破:12.500 |下破:9.500 |");
 }
 
+TEST_F(AlarmsTest, ABreakIsArmedAgainByATradeThatRaisedTheOtherBreak)
+{
+    // One level for both breaks: each trade across it raises the one break and arms the other.
+    StockAlarmRecord alarm;
+    alarm.settings.code = "600000";
+    alarm.settings.market = "SH";
+    alarm.settings.families = StockAlarmSettings::StandardOn | StockAlarmSettings::SwitchedOn;
+    alarm.settings.standard = StockAlarmSettings::Above | StockAlarmSettings::Below;
+    alarm.settings.upPrice = alarm.settings.downPrice = 125500;
+    m_settings.stockAlarmOn = true;
+    m_settings.sysAlarmOn = false;
+    m_engine.SetSettings(m_settings);
+    m_engine.SetStockAlarms({alarm});
+
+    for (const double price : {12.5, 12.6, 12.5, 12.6, 12.6})
+        Quote("600000", "SH", price, 1, 100, 100, 20);
+    EXPECT_THAT(Kinds(), ElementsAre(AlarmKind::StockBelow, AlarmKind::StockAbove, AlarmKind::StockBelow,
+                                     AlarmKind::StockAbove));
+}
+
+TEST_F(AlarmsTest, AStockAlarmRaisesARiseOrFallAtEveryTradeThatFindsTheMoveBeyondItsThreshold)
+{
+    StockAlarmRecord alarm;
+    alarm.settings.code = "000002";
+    alarm.settings.market = "SZ";
+    alarm.settings.families = StockAlarmSettings::StandardOn | StockAlarmSettings::SwitchedOn;
+    alarm.settings.standard = StockAlarmSettings::Rise | StockAlarmSettings::Fall;
+    m_settings.stockAlarmOn = true;
+    m_settings.sysAlarmOn = false;
+    m_engine.SetSettings(m_settings);
+    m_engine.SetStockAlarms({alarm});
+    // Each trade comes a minute after the last: the two-minute change is against the price two trades before.
+    const struct {
+        double price;
+        std::vector<std::int32_t> kinds;
+    } kTrades[] = {
+        {10.00, {}},
+        {10.00, {}},
+        {10.30, {AlarmKind::StockRise}},  // 3 %
+        {10.30, {AlarmKind::StockRise}},  // still 3 %: raised again, the move has no latch
+        {10.30, {}},                      // none: the rise is over
+        {10.30, {}},
+        {10.60, {AlarmKind::StockRise}},
+        {10.60, {AlarmKind::StockRise}},
+        {10.30, {AlarmKind::StockFall}},
+        {10.30, {AlarmKind::StockFall}},
+        {10.30, {}},
+        {10.30, {}},
+        {10.00, {AlarmKind::StockFall}},
+    };
+    for (const auto& [price, kinds] : kTrades) {
+        Quote("000002", "SZ", price, 1, 100, 100);
+        EXPECT_EQ(Kinds(), kinds) << price;
+    }
+}
+
 TEST_F(AlarmsTest, QueuesEachSecurityOnceAndDropsNoneOfManyForTheScan)
 {
     std::vector<std::pair<std::string, std::string>> many;
@@ -373,6 +429,26 @@ TEST(AlarmHistory, KeepsTheLastDaysOfTheFamiliesThatAreKept)
     stored.push_back(ToSaved(Raised(AlarmKind::NewHigh)));
     stored.back().code = "A00001";
     EXPECT_THAT(RestoredHistory(stored), SizeIs(3));
+}
+
+TEST(AlarmHistory, KeepsItsLastDaysOverTheTurnOfTheYearThoughTheStampsHaveNone)
+{
+    // December's stamps are larger than January's: only the order in which the days came tells the last ones.
+    const std::vector<VQAlarmData> raised{
+        Raised(AlarmKind::NewHigh, 12'30'100000), Raised(AlarmKind::NewHigh, 12'31'100000),
+        Raised(AlarmKind::NewHigh, 12'31'143000), Raised(AlarmKind::NewHigh, 1'04'100000)};
+    const struct {
+        int days;
+        std::vector<std::int32_t> kept;
+    } kCases[] = {
+        {1, {1'04'100000}},
+        {2, {12'31'100000, 12'31'143000, 1'04'100000}},
+        {3, {12'30'100000, 12'31'100000, 12'31'143000, 1'04'100000}},
+    };
+    for (const auto& [days, kept] : kCases) {
+        const std::array<HistoryKeeping, 3> keeping{{{true, days}, {true, days}, {true, days}}};
+        EXPECT_EQ(Column(KeptHistory(raised, keeping), &SavedAlarmData::stamp), kept) << days;
+    }
 }
 
 }  // namespace
