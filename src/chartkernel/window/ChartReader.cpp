@@ -482,7 +482,10 @@ bool ChartReader::OnNotice(UINT command, const quotes::AnswerNotice* notice)
 void ChartReader::OnReloadNotice(const quotes::AnswerNotice* notice)
 {
     const bool forOthers = notice && notice->window != m_chart.GetSafeHwnd();
-    if (forOthers && !m_bChannelClosed && Clock::Ticks() - m_nLastReload < kReloadPause)
+    // A broadcast reaches the chart through each window that holds it, and one reload answers them all; but a reload
+    // that could not ask for the day (its market not served yet) leaves the next market's notice to ask again.
+    const bool asking = m_nTodayRequest != quotes::kNoRequest;
+    if (forOthers && asking && !m_bChannelClosed && Clock::Ticks() - m_nLastReload < kReloadPause)
         return;
     m_bChannelClosed = false;
     m_nLastReload = Clock::Ticks();

@@ -87,6 +87,24 @@ TEST_F(Chart, HistoryThatArrivesLaterIsShownFromItsEnd)
     EXPECT_EQ(market->reads, reads + 1);
 }
 
+TEST_F(Chart, AMarketThatIsServedJustAfterAnotherStillHasTheDayAskedFor)
+{
+    // Each market announces itself to every window that holds the chart, a moment apart; the first finds the chart's
+    // market not yet served.
+    const quotes::AnswerNotice ready{.window = chart->GetParent()->GetSafeHwnd(), .request = quotes::kNoRequest};
+    const auto asked = [&] {
+        market->todayRequests.clear();
+        chart->OnVQProcessor(quotes::DATA_NOTIFY_RELOAD, &ready);
+        Pump();
+        return !market->todayRequests.empty();
+    };
+    market->servesToday = false;
+    ASSERT_TRUE(asked());
+    market->servesToday = true;
+    EXPECT_TRUE(asked()) << "the chart kept the day that it could not ask for";
+    EXPECT_FALSE(asked()) << "one reload answers the notices that reach the chart together";
+}
+
 /// An overlay that keeps where the chart told it its cursor stands, and the bars of the price pane it painted last.
 struct CursorOverlay : CVQExternDraw {
     void ExternDraw_SetSecurity(const ExternDrawSecurity&) override {}

@@ -74,11 +74,11 @@ SampleBars::SampleBars()
         RequestTodayTicks.Serve([this](HWND, RequestId, const VQStockCode_Packet& code, bool) {
             todayRequests.push_back(quotes::DATA_REQ_TODAY_TICKS);
             tickRequests.push_back(code.code.str());
-            return 2;
+            return servesToday ? 2 : quotes::kNoRequest;
         }),
         RequestDynData.Serve([this](HWND, RequestId, const VQStockCode_Packet&, bool) {
             todayRequests.push_back(quotes::DATA_REQ_DYN_DATA);
-            return 3;
+            return servesToday ? 3 : quotes::kNoRequest;
         }),
         QueueRelease.Serve([this](HWND, RequestId request) { released.push_back(request); }),
     };

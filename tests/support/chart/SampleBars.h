@@ -35,6 +35,7 @@ public:
     std::vector<int> released;                 ///< request ids
     std::vector<std::uint32_t> todayRequests;  ///< the commands that asked for today's streams
     std::vector<std::string> tickRequests;     ///< the codes whose ticks of today were asked for
+    bool servesToday = true;  ///< else a request for today's streams is refused, as before a market is served
 
 private:
     std::map<std::uint32_t, CommandHandler> m_handlers;

@@ -1286,7 +1286,13 @@ struct UpstreamServer {
     void Ask(MessageType type, ByteView body = {}, int id = 100)
     {
         const Bytes packet = MakePacket({.requestId = static_cast<std::int16_t>(id), .type = type}, body);
-        CVZNetWorkServer::SendData(link, packet.data(), static_cast<int>(packet.size()));
+        CVZNetWorkServer::SendData(Link(), packet.data(), static_cast<int>(packet.size()));
+    }
+    /// The connection that last sent, which a network worker sets.
+    std::int64_t Link()
+    {
+        const std::scoped_lock lock(mutex);
+        return link;
     }
 
     const int port;
