@@ -193,6 +193,60 @@ TEST(SpreadValue, VerticalsAndBoxes)
     EXPECT_NEAR(reverse.annualised, 365.0 / days * reverse.profit / reverseCapital, 1e-9);
 }
 
+/// A vertical spread is an arbitrage only when the credit beats the strikes' width: the paper broker's 10 yuan of fees
+/// on two contracts then come off. Fair prices of the practice market's chains (Black and Scholes at 2.5 % with its
+/// smile) keep every pair of strikes within the width, so only an inverted pair gets a positive space.
+TEST(SpreadValue, VerticalsAgainstHandFigures)
+{
+    struct Side {
+        double strike, bid, ask;
+    };
+    struct Case {
+        const char* what;
+        SpreadValuation kind;
+        Side low, high;  // calls for a call vertical, puts for a put vertical
+        double profit;
+    };
+    const Case cases[] = {
+        // 2.55 yuan, 29 days to expiry, fair prices 0.0887 and 0.0601 (calls), 0.0337 and 0.0550 (puts), 2 ticks wide.
+        {"practice calls at the money",
+         SpreadValuation::CallVertical,
+         {2.5, 0.0885, 0.0889},
+         {2.55, 0.0599, 0.0603},
+         (0.0885 - 0.0603 - 0.05) * 10000 - 20},
+        {"practice puts at the money",
+         SpreadValuation::PutVertical,
+         {2.5, 0.0335, 0.0339},
+         {2.55, 0.0548, 0.0552},
+         (0.0548 - 0.0339 - 0.05) * 10000 - 20},
+        // One day before expiry deep in the money: fair 0.5002 and 0.4502 apart by the width, even with no spread.
+        {"deep calls on the last day",
+         SpreadValuation::CallVertical,
+         {2.05, 0.5002, 0.5002},
+         {2.1, 0.4502, 0.4502},
+         -20},
+        {"inverted calls", SpreadValuation::CallVertical, {2.5, 0.16, 0.161}, {2.55, 0.1, 0.105}, 30},
+        {"inverted calls two strikes apart", SpreadValuation::CallVertical, {2.5, 0.2, 0.201}, {2.6, 0.085, 0.09}, 80},
+        {"inverted puts", SpreadValuation::PutVertical, {2.5, 0.06, 0.065}, {2.55, 0.12, 0.121}, 30},
+    };
+    const FEERATEALLDATA fees = PaperFees();
+    const LegQuote underlying = Underlying(2.55, 2.55, 2.551);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool calls = c.kind == SpreadValuation::CallVertical;
+        const auto option = [&](const Side& side) {
+            return Option(calls ? 'C' : 'P', side.strike, side.bid, side.ask);
+        };
+        const LegQuote none;
+        const Estimate estimate =
+            calls ? CalcSpreadValue(underlying, option(c.low), option(c.high), none, none, fees, c.kind, kToday)
+                  : CalcSpreadValue(underlying, none, none, option(c.low), option(c.high), fees, c.kind, kToday);
+        EXPECT_NEAR(estimate.fees, 10, 1e-9);
+        EXPECT_NEAR(estimate.profit, c.profit, 1e-6);
+        EXPECT_EQ(estimate.annualised > 0, c.profit > 0);
+    }
+}
+
 TEST(SpreadValue, MissingPricesGiveNothing)
 {
     const FEERATEALLDATA fees = PaperFees();
