@@ -139,7 +139,7 @@ private:
         std::int64_t standardVolume = -1;  ///< at the last standard stock test
         std::int32_t stockAlarm = -1;      ///< index into `m_stockAlarms`
         std::uint8_t raised = 0;           ///< StockAlarmSettings::Raised
-        bool queued = false;  ///< waits for the scan
+        bool queued = false;               ///< waits for the scan
     };
     /// One security's quote, in the form that its market keeps.
     struct Quote;
