@@ -218,6 +218,31 @@ TEST_F(Alarms, AConditionWhoseFormulaFailsSaysWhereUntilItIsMendedAndThenRaises)
     EXPECT_TRUE(WaitUntil([&] { return !Shows(terminal.Frame(), kFault); }));
 }
 
+TEST_F(Alarms, DeletingAllRecordsTakesTheAlarmsOffTheBarToo)
+{
+    ASSERT_TRUE(terminal.Sees("000002"));
+    AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
+    AnswerModal([&](CWnd& sheet) {
+        ClickText(sheet, "启动系统报警");
+        AddPriceAlarm(sheet);
+        ClickText(sheet, "确定");
+    });
+    terminal.Choose({"文件", "新建(&N)", "动态报警"});
+    ASSERT_TRUE(terminal.Sees("上破0.01", 30000));
+    const std::string welcome = "欢迎使用TradeTerm!";
+    ASSERT_FALSE(Shows(terminal.Frame(), welcome)) << "the bar shows the alarm";
+
+    const auto raised = FindText(terminal.Frame(), "上破0.01");
+    ASSERT_TRUE(raised);
+    AnswerBox(IDYES);
+    ChooseMenu("删除所有报警记录");
+    RightClick(terminal.Frame(), raised->rect.CenterPoint());
+    Pump();
+    ASSERT_EQ(Boxes().back().text, "确信清除所有报警记录吗?");
+    EXPECT_FALSE(Shows(terminal.Frame(), "上破0.01"));
+    EXPECT_TRUE(Shows(terminal.Frame(), welcome)) << "the bar, with no alarm left to show";
+}
+
 TEST_F(Alarms, AnAlarmWithItsPopUpBringsItsDocumentBackInFrontOfTheChart)
 {
     ASSERT_TRUE(terminal.Sees("000002"));

@@ -86,6 +86,14 @@ void CVQAlarmInRebar::PushAlarm(const VQAlarmData& alarm)
     Invalidate();
 }
 
+void CVQAlarmInRebar::ShowLatest(std::span<const VQAlarmData> records)
+{
+    m_current = records.empty() ? VQAlarmData{} : records.back();
+    m_previous = records.size() < 2 ? VQAlarmData{} : records[records.size() - 2];
+    m_hasAlarm = !records.empty();
+    Invalidate();
+}
+
 int CVQAlarmInRebar::Rows() const
 {
     return std::max(1, GetClientRect().Height() / kRowHeight);

@@ -6,6 +6,8 @@
 #include "quotes/hub/alarms/AlarmRecords.h"
 #include "quotes/hub/api/Codes.h"
 
+#include <span>
+
 namespace tt {
 class CMenu;
 }
@@ -36,6 +38,8 @@ public:
     void SetAlarmView(CVQViewSysAlarm* view, const AlarmBarSettings* settings, int barId = 0);
     /// The newest alarm; the one before moves up.
     void PushAlarm(const VQAlarmData& alarm);
+    /// Shows the last two of what is left after records went, or the welcome text when none is.
+    void ShowLatest(std::span<const VQAlarmData> records);
     const VQAlarmData& Current() const { return m_current; }
     const VQAlarmData& Previous() const { return m_previous; }
     /// The alarm drawn at a point: the previous one in the top row of a bar of two rows.

@@ -1061,10 +1061,18 @@ void CVQViewSysAlarm::RefreshList()
         m_list->ShowRecords(m_records);
 }
 
+// The bar keeps its own copies of the newest alarms: once records go, it would still show alarms that are gone.
+void CVQViewSysAlarm::ShowLatestOnBar()
+{
+    if (CVQAlarmInRebar* bar = AlarmBar())
+        bar->ShowLatest(m_records);
+}
+
 void CVQViewSysAlarm::DeleteMarkedRecords()
 {
     std::erase_if(m_records, [](const VQAlarmData& alarm) { return alarm.marked == 1; });
     RefreshList();
+    ShowLatestOnBar();
     SetDocumentModify();
 }
 
@@ -1074,6 +1082,7 @@ void CVQViewSysAlarm::DeleteAllRecords()
     m_alarmed.clear();
     PublishMembers();
     m_list->ClearListData();
+    ShowLatestOnBar();
     SetDocumentModify();
 }
 

@@ -181,6 +181,7 @@ public:
 private:
     CPimPLXAlarm* Document();
     void PublishMembers();
+    void ShowLatestOnBar();
     OwnedWnd<CStatic> MakeNote(COLORREF color);
     void ShowNote(OwnedWnd<CStatic>& note, COLORREF color, const std::string& text);
     void Layout();

@@ -605,6 +605,44 @@ TEST_F(ServiceTest, TheAlarmBarShowsTheNewestTwoTheNewestAtTheBottom)
     EXPECT_EQ(bar.AlarmAt({10, 8}).code, "600001");
 }
 
+TEST_F(ServiceTest, TheAlarmBarShowsWhatIsLeftOnceRecordsGo)
+{
+    const auto alarm = [](const char* code, std::int32_t price) {
+        VQAlarmData raised;
+        raised.market = "SH";
+        raised.code = code;
+        raised.kind = AlarmKind::NewHigh;
+        raised.price = price;
+        raised.priceScale = 2;
+        return raised;
+    };
+    CVQAlarmInRebar bar;
+    ASSERT_TRUE(bar.Create(&Host(), {0, 0, 600, 2 * CVQAlarmInRebar::kRowHeight + 4}));
+    bar.ShowWindow();
+    const std::vector<VQAlarmData> records{alarm("600000", 110000), alarm("600001", 125000), alarm("600002", 137500)};
+    for (const VQAlarmData& raised : records)
+        bar.PushAlarm(raised);
+
+    // The newest went: the two before it come back, the older on top.
+    bar.ShowLatest(std::span(records).first(2));
+    Pump();
+    EXPECT_FALSE(Shows(bar, "13.75"));
+    EXPECT_EQ(bar.AlarmAt({10, 8}).code, "600000");
+    EXPECT_EQ(bar.AlarmAt({10, 30}).code, "600001");
+
+    bar.ShowLatest(std::span(records).first(1));
+    Pump();
+    EXPECT_TRUE(Shows(bar, "11.00"));
+    EXPECT_FALSE(Shows(bar, "12.50"));
+    EXPECT_EQ(bar.AlarmAt({10, 30}).code, "600000");
+    EXPECT_TRUE(bar.Previous().market.empty()) << "no alarm left before it";
+
+    bar.ShowLatest({});
+    Pump();
+    EXPECT_TRUE(Shows(bar, "欢迎使用TradeTerm!"));
+    EXPECT_FALSE(Shows(bar, "11.00"));
+}
+
 TEST_F(ServiceTest, TheServerBarShowsTheLastTwoShownAndOneAlarmReplacesOnlyTheNewest)
 {
     CVQView_SystemDynAlarm view;
