@@ -9,6 +9,7 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/framework/MainFrame.h"
+#include "frameworkapi/framework/StudioView.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/KeyTable.h"
@@ -754,23 +755,53 @@ void CVQWndAlarmList::OnContextMenu(CPoint screenPoint)
     // Taken now: alarms that come while the menu is open move the cursor, and the record named is the one deleted.
     m_touched = Clock::Ticks();
     m_menuRecords = ChosenRecords();
+    m_menuStocks.clear();
+    for (const int record : m_menuRecords) {
+        if (std::cmp_less(record, m_view.Records().size())) {
+            const VQAlarmData& chosen = m_view.Records()[static_cast<std::size_t>(record)];
+            m_menuStocks.push_back(StockOf(chosen.code.view(), chosen.market.view()));
+        }
+    }
     CMenu menu;
     menu.Add(CopyAlarms, "拷贝报警数据(&C)");
     menu.AddSeparator();
-    const auto selected = GetSelectedRecords();
-    if (const VQAlarmData* alarm = GetItemData<VQAlarmData>(GetCursorLine())) {
-        menu.Add(DeleteSelected,
-                 selected.size() > 1 ? std::string("删除记录(&D)") : Format("删除《%s》(&D)", alarm->name.str()));
+    const bool several = GetSelectedRecords().size() > 1;
+    if (const VQAlarmData* alarm = GetItemData<VQAlarmData>(GetCursorLine()); alarm && !alarm->market.empty()) {
+        // The home page's links for the security, when it has any.
+        CMenu links;
+        const VQStockCode_Packet security{.code = alarm->code.view(), .market = alarm->market.view()};
+        AppStudioProcessor(kStudioLinksMenu, &links, &security);
+        if (!links.items.empty())
+            menu.AddPopup("相关链接", std::move(links));
+        BuildSelfMenu(
+            menu.AddPopup(several ? std::string("加入自选(&A)") : Format("将《%s》加入自选(&A)", alarm->name.str())),
+            SelfMenu::AddTo);
+        menu.Add(DeleteSelected, several ? std::string("删除记录(&D)") : Format("删除《%s》(&D)", alarm->name.str()));
+        menu.AddSeparator();
     }
     menu.Add(DeleteAll, "删除所有报警记录");
     menu.AddSeparator();
+    menu.Add(HideAlarms, "报警列表").Check(true);
+    menu.Add("报警栏", [this] { m_view.ShowAlarmBar(!m_view.IsAlarmBarShown()); }).Check(m_view.IsAlarmBarShown());
+    menu.Add("关闭报警", [view = WndRef<CVQViewSysAlarm>(&m_view)] {
+        if (view.get() && view->GetVQDocument())
+            view->GetVQDocument()->CloseVQDocument();
+    });
+    menu.AddSeparator();
     menu.Add(Settings, "设置");
+    // "关闭报警" closes the document and so this list before the menu returns.
+    const WndRef<CVQWndAlarmList> self = this;
     menu.TrackPopupMenu(screenPoint, *this);
-    m_menuRecords.clear();
+    if (self.get())
+        m_menuRecords.clear();
 }
 
 bool CVQWndAlarmList::OnVQProcessor(std::uint32_t command, CommandValue argument)
 {
+    if (IsClassMenuCommand(command))
+        return RunClassMenuCommand(command, m_menuStocks).handled;
+    if (command >= kFirstStudioLink && command <= kLastStudioLink && GetAppStudioView())
+        return GetAppStudioView()->OnVQProcessor(command, argument);
     switch (command) {
     case CopyAlarms: CopyDataToClipboard(); return true;
     case DeleteSelected: {
@@ -856,6 +887,11 @@ int CVQViewSysAlarm::OnCreate()
 CVQAlarmInRebar* CVQViewSysAlarm::AlarmBar() const
 {
     return m_bar.get();
+}
+
+bool CVQViewSysAlarm::IsAlarmBarShown() const
+{
+    return m_barId && IsFrameBarShown(m_barId);
 }
 
 void CVQViewSysAlarm::ShowAlarmBar(bool show)

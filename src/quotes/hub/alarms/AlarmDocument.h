@@ -135,9 +135,10 @@ private:
 
     CVQViewSysAlarm& m_view;
     PriceColors m_prices;
-    std::int64_t m_touched = -1;     ///< tick count of the user's last move in the list
-    bool m_showing = false;          ///< the list moves itself: not the user's doing
-    std::vector<int> m_menuRecords;  ///< the records that the open menu's "删除" names
+    std::int64_t m_touched = -1;                   ///< tick count of the user's last move in the list
+    bool m_showing = false;                        ///< the list moves itself: not the user's doing
+    std::vector<int> m_menuRecords;                ///< the records that the open menu's "删除" names
+    std::vector<VQLPARAM_STOCKCODE> m_menuStocks;  ///< what its "加入自选" adds: the securities of those records
 };
 
 /// The view of an alarm document: it tests the document's alarms and keeps those raised.
@@ -164,6 +165,7 @@ public:
     AlarmEngine& Tests() { return m_engine; }
     /// Shows or hides the frame's alarm bar; the document keeps the choice.
     void ShowAlarmBar(bool show);
+    bool IsAlarmBarShown() const;
     CVQAlarmInRebar* AlarmBar() const;
     CVQWndAlarmList* List() const { return m_list.get(); }
 

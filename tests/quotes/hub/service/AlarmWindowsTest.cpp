@@ -342,6 +342,28 @@ TEST_F(ServiceTest, TheAlarmListsMenuDeletesTheAlarmThatItNamesThoughNewOnesCome
     EXPECT_THAT(left, testing::ElementsAre("000001", "000004", "000005"));
 }
 
+TEST_F(ServiceTest, TheAlarmListsMenuOffersTheSecurityTheListTheBarAndTheDocument)
+{
+    CVQViewSysAlarm view;
+    ASSERT_TRUE(view.Create(&Host(), {0, 0, 400, 200}));
+    view.ShowWindow();
+    RaisedAlarm raised;
+    raised.alarm.kind = AlarmKind::NewHigh;
+    raised.alarm.market = "SZ";
+    raised.alarm.code = "000001";
+    raised.alarm.name = "平安";
+    view.RaiseAlarm(raised);
+    Pump();
+    CVQWndAlarmList& list = *view.List();
+    RightClick(list, list.GetItemRect(0).CenterPoint());
+    std::vector<std::string> items;
+    for (const MenuItem& item : LastMenu().items)
+        items.push_back(item.IsSeparator() ? "-" : item.text);
+    EXPECT_THAT(items, testing::ElementsAre("拷贝报警数据(&C)", "-", "将《平安》加入自选(&A)", "删除《平安》(&D)", "-",
+                                            "删除所有报警记录", "-", "报警列表", "报警栏", "关闭报警", "-", "设置"));
+    EXPECT_TRUE(std::next(LastMenu().items.begin(), 7)->checked) << "the list is shown";
+}
+
 /// The cells of a page with this label.
 std::vector<const PropertyCell*> CellsLabelled(const PropertyPage& page, std::string_view label)
 {
