@@ -527,6 +527,8 @@ void CVQWndMultiList::SwitchActive(bool forward)
         list->SetMarkedStocks({});
         list->SetListActive(true);
         list->SetCursorLine(std::min(list->GetFirstLine() + offset, list->GetLineCount() - 1));
+        // A cursor already on that line moves nothing, and the view must still hear of the security it is on.
+        OnListCursorMoved(m_active);
     }
 }
 
