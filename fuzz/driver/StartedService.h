@@ -20,7 +20,8 @@ inline void StartDataService()
         static char name[] = "fuzz", *argv[] = {name, nullptr};
         // Never destroyed: when the fuzzer's exit handlers run, the toolkit's own statics are already gone. Held by
         // a static pointer, it stays reachable, so the leak checker does not count it.
-        [[maybe_unused]] static const CWinApp* application = new CWinApp(argc, argv);
+        static CWinApp* application = new CWinApp(argc, argv);
+        application->FinishReadying();
         RegistVQExtResource({100, std::string(quotes::kDataService), "", RuntimeClassOf<quotes::CROZUVUver>()});
         std::atexit(ReleaseResources);
         return StartResources().empty();

@@ -40,7 +40,8 @@ int RelayPort()
         // handlers run, the toolkit's own statics are already gone.
         static int argc = 1;
         static char name[] = "fuzz", *argv[] = {name, nullptr};
-        [[maybe_unused]] static const CWinApp* application = new CWinApp(argc, argv);
+        static CWinApp* application = new CWinApp(argc, argv);
+        application->FinishReadying();
         static std::atomic<std::uint32_t> updates = 0;
         auto shared = std::make_shared<quotes::RelayShared>();
         shared->updates = &updates;

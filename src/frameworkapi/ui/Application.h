@@ -19,6 +19,9 @@ public:
 
     /// Handles events until `PostQuitMessage`, and returns its code.
     int Run();
+    /// Waits for the workers that ready the toolkit beside the start. A program that leaves its application to the
+    /// exit calls it first: a worker still inside the toolkit would race the toolkit's own teardown.
+    void FinishReadying();
 
 private:
     struct Toolkit;

@@ -242,6 +242,14 @@ CWinApp::~CWinApp()
     dropped.clear();
 }
 
+void CWinApp::FinishReadying()
+{
+    for (std::jthread* worker : {&m_toolkit->messageBus, &m_toolkit->fontCatalogue}) {
+        if (worker->joinable())
+            worker->join();
+    }
+}
+
 int CWinApp::Run()
 {
     running = true;

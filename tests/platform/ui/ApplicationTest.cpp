@@ -1,0 +1,64 @@
+#include "frameworkapi/ui/Application.h"
+
+#include "base/Format.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace tt::test {
+namespace {
+
+/// What the child ends with when the toolkit complains: during its teardown, of a lock that a worker still holds.
+constexpr int kToolkitComplained = 3;
+
+/// A font catalogue with no cache of its own, which the application's worker has to read from the font files: long
+/// enough that a program which ends at once ends while the worker is still reading it.
+void UseAColdFontCatalogue(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder / "runtime");
+    std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
+    std::ofstream(folder / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                                            "<dir>/usr/share/fonts</dir><dir>/usr/local/share/fonts</dir>\n"
+                                            "<cachedir>"
+                                         << (folder / "cache").string() << "</cachedir>\n</fontconfig>\n";
+    setenv("FONTCONFIG_FILE", (folder / "fonts.conf").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+/// A program that makes its application and leaves it to the exit, as the fuzz targets do.
+[[noreturn]] void EndWithTheApplicationLeftToTheExit()
+{
+    static const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / Format("tradeterm-left-app-%d", getpid());
+    UseAColdFontCatalogue(folder);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+        std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+        std::_Exit(kToolkitComplained);
+    });
+    static int argc = 1;
+    static char name[] = "test", *argv[] = {name, nullptr};
+    auto* application = new CWinApp(argc, argv);
+    application->FinishReadying();
+    std::exit(0);
+}
+
+TEST(Application, LeftToTheExitItEndsCleanlyWhileTheFontsAreStillBeingRead)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(EndWithTheApplicationLeftToTheExit(), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace tt::test
