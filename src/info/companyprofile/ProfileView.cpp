@@ -274,8 +274,7 @@ void CVQView_BaseView::RebuildSections()
     m_treeCategories = m_fundFigures.categories;
     if (m_showsHongKong) {
         m_sections.assign(HongKongSections().begin(), HongKongSections().end());
-        m_tree.Fill(m_sections);
-        m_tree.Select(m_section);
+        m_tree.Fill(m_sections, m_section);
         return;
     }
     m_sections = m_showsFund ? FundSections(m_treeCategories) : WithUserTables(m_userTables, m_infoClasses);
@@ -291,8 +290,7 @@ void CVQView_BaseView::RebuildSections()
     if (!m_showsFund)
         AddKindSections();
     std::ranges::stable_sort(m_sections, {}, &profile::Section::number);
-    m_tree.Fill(m_sections);
-    m_tree.Select(m_section);
+    m_tree.Fill(m_sections, m_section);
 }
 
 void CVQView_BaseView::OnSectionMenu(HTREEITEM item, CPoint screen)

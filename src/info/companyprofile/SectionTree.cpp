@@ -3,6 +3,8 @@
 #include "frameworkapi/ui/DC.h"
 #include "info/companyprofile/ViewParts.h"
 
+#include <optional>
+
 namespace tt::profile {
 
 namespace {
@@ -14,18 +16,27 @@ constexpr UINT kCloseTree = 32782;
 
 }  // namespace
 
-void SectionTree::Select(int section)
+HTREEITEM SectionTree::Row(int section) const
 {
-    const HTREEITEM item = m_tree.FindItem([&](HTREEITEM each) {
+    return m_tree.FindItem([&](HTREEITEM each) {
         const int* number = m_tree.GetItemData<int>(each);
         return number && *number == section;
     });
-    if (item)
+}
+
+void SectionTree::Select(int section)
+{
+    m_told = section;
+    if (const HTREEITEM item = Row(section))
         m_tree.SelectItem(item, false);
 }
 
-void SectionTree::Fill(std::span<const Section> sections)
+void SectionTree::Fill(std::span<const Section> sections, int shown)
 {
+    // The tree tells of a choice once the event that made it is done. A file that comes in between fills the tree
+    // anew, and the user's row is chosen again for the choice to reach the view all the same.
+    const int* selected = m_tree.GetSelectedData<int>();
+    const std::optional<int> untold = selected && *selected != m_told ? std::optional(*selected) : std::nullopt;
     m_tree.DeleteAllItems();
     // A heading is followed by its items; an item by its sub-items.
     std::array<HTREEITEM, 3> parents{};
@@ -36,6 +47,9 @@ void SectionTree::Fill(std::span<const Section> sections)
     }
     for (const HTREEITEM top : m_tree.GetChildren())
         m_tree.Expand(top);
+    Select(shown);
+    if (const HTREEITEM chosen = untold ? Row(*untold) : 0)
+        m_tree.SelectItem(chosen, false);
 }
 
 int SectionTree::OnCreate()
@@ -44,7 +58,11 @@ int SectionTree::OnCreate()
         return -1;
     m_bar.AddButtons({{.id = kCloseTree, .caption = "关闭", .tip = "关闭此窗口"}});
     m_tree.onChange = [this] {
-        if (const int* number = m_tree.GetSelectedData<int>(); number && onSection)
+        const int* number = m_tree.GetSelectedData<int>();
+        if (!number)
+            return;
+        m_told = *number;
+        if (onSection)
             onSection(*number);
     };
     return CVQWnd::OnCreate();

@@ -17,8 +17,9 @@ namespace tt::profile {
 class SectionTree : public CVQWnd {
 public:
     CTreeCtrl& Tree() { return m_tree; }
-    /// Shows these sections, in their order.
-    void Fill(std::span<const Section> sections);
+    /// Shows these sections, in their order, on the row of `shown`, unless the user has just chosen another that is
+    /// still among them.
+    void Fill(std::span<const Section> sections, int shown);
     /// Selects the section's row without telling anyone.
     void Select(int section);
     std::function<void(int section)> onSection;
@@ -34,8 +35,12 @@ protected:
     void OnSize(CSize size) override;
 
 private:
+    HTREEITEM Row(int section) const;
+
     CVQToolBar m_bar;
     CTreeCtrl m_tree;
+    /// The section last selected or told of: a selected row of another is a choice that is still to be told.
+    int m_told = 0;
 };
 
 }  // namespace tt::profile

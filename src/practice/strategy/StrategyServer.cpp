@@ -192,6 +192,22 @@ int FreePort()
     return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
 
+/// Free ports tried before the server gives up.
+constexpr int kFreePortTries = 20;
+
+/// Listens on the port asked for, or on a free one for 0; the port, else 0.
+int ListenForStrategies(int asked)
+{
+    if (asked != 0)
+        return CVZServerNetFrameProcessor::Listen(static_cast<unsigned>(asked)) ? asked : 0;
+    // The frame listens on a port that it is given, so a free one is chosen first. On a busy machine another program
+    // can take it before the frame listens there, and then the next one is tried.
+    for (int tried = 0; tried < kFreePortTries; ++tried)
+        if (const int port = FreePort(); port != 0 && CVZServerNetFrameProcessor::Listen(static_cast<unsigned>(port)))
+            return port;
+    return 0;
+}
+
 }  // namespace
 
 StrategyServer::StrategyServer(Options options) : m_options(options), m_desk(std::make_shared<StrategyDesk>()) {}
@@ -226,11 +242,11 @@ Status StrategyServer::Start()
     }
     CVZServerNetFrameProcessor::Init();
     CVZServerNetFrameProcessor::SetServerName("practice");
-    const int port = m_options.port ? m_options.port : FreePort();
-    if (port == 0 || !CVZServerNetFrameProcessor::Listen(static_cast<unsigned>(port))) {
+    const int port = ListenForStrategies(m_options.port);
+    if (port == 0) {
         const std::scoped_lock lock(Running().lock);
         Running().desk.reset();
-        return Failure{Format("Cannot listen for strategies on port %d", port)};
+        return Failure{Format("Cannot listen for strategies on port %d", m_options.port)};
     }
     m_port = port;
     return {};

@@ -1272,6 +1272,30 @@ TEST_F(ProfileWalk, TheKindListsAndTheCompanysDocumentsAreRowsOfTheTree)
     EXPECT_FALSE(Shows("第一条 为维护公司"));
 }
 
+TEST_F(ProfileWalk, ARowClickedAsAFileFillsTheTreeAnewIsShownAllTheSame)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() && GetActiveVQView() == Profile(); }));
+    CVQView_BaseView& view = *Profile();
+    view.ShowSection(SectionNo::Summary);
+    CTreeCtrl& tree = view.Tree().Tree();
+    const HTREEITEM holders = tree.FindItem([&](HTREEITEM item) { return tree.GetItemText(item) == "十大股东"; });
+    ASSERT_NE(holders, 0u);
+    // The file comes as the mouse goes down, and the tree is filled anew before the view hears of the click: as the
+    // sections are when no table of the user's goes.
+    constexpr int kNoTable = 0;
+    view.Pane().SetFocus();
+    tree.onFocus = [&](bool focused) {
+        if (focused)
+            view.Post([&] { view.DeleteTable(kNoTable); });
+    };
+    Click(tree, tree.GetItemRect(holders).CenterPoint());
+    tree.onFocus = nullptr;
+    EXPECT_EQ(view.Section(), SectionNo::TopHolders);
+    EXPECT_TRUE(WaitUntil([] { return Shows("持股合计:"); }));
+}
+
 TEST(RequestThrottle, AsksForAFileOnceInFiveMinutesUnlessTheUserRefreshes)
 {
     RequestThrottle throttle;

@@ -8,6 +8,7 @@
 #include "support/ui/UiTest.h"
 
 #include <chrono>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace tt::profile {
@@ -144,10 +145,17 @@ TEST_F(FundSummary, ThousandsOfHoldingsAreListedUnderThePageWithoutALongStep)
     // The view has shown a page before, as it has when the user comes to the summary: the faces are loaded.
     pane.ShowPage(FundProfilePage({"SH", "500001", "基金金泰"}, figures));
     Pump();
+    // The time that the window thread works on a step: on a busy machine the clock on the wall also counts the time
+    // that the thread waits for a processor, which is not the step's.
     const auto timed = [](const std::function<void()>& step) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto worked = [] {
+            timespec now{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+        };
+        const auto start = worked();
         step();
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(worked() - start).count();
     };
     // The steps that the window thread takes: making the page and the list, then laying out and painting them.
     const auto making = timed([&] {

@@ -176,9 +176,31 @@ void UiDriver::Drag(const CWnd& source, CPoint from, const CWnd& target, CPoint 
 
 void UiDriver::ClickText(const CWnd& window, std::string_view text)
 {
-    const auto shown = FindText(window, text);
-    ASSERT_TRUE(shown) << "the window does not show " << text;
-    Click(window, shown->rect.CenterPoint());
+    ASSERT_TRUE(FindText(window, text)) << "the window does not show " << text;
+    // What is posted between the steps of the click may move the text, as a list that is filled anew moves its rows:
+    // the mouse goes to where the text is at that moment, as the user's eye follows it, and is let go where it went
+    // down.
+    const HWND handle = window.GetSafeHwnd();
+    const auto pressed = std::make_shared<std::optional<CPoint>>();
+    const auto toText = [handle, pressed, wanted = std::string(text)](QEvent::Type type) -> Step {
+        return [=] {
+            const CWnd* shownIn = CWnd::FromHandle(handle);
+            const auto shown = shownIn ? FindTextNow(*shownIn, wanted) : std::nullopt;
+            if (!shown) {
+                ADD_FAILURE() << "the window no longer shows " << wanted;
+                return;
+            }
+            if (type == QEvent::MouseButtonPress)
+                *pressed = shown->rect.CenterPoint();
+            Mouse(type, Qt::LeftButton, *shownIn, shown->rect.CenterPoint())();
+        };
+    };
+    const Step letGo = [handle, pressed] {
+        if (const CWnd* shownIn = CWnd::FromHandle(handle); shownIn && *pressed)
+            Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, *shownIn, **pressed)();
+    };
+    heldButtons = {};
+    Play({toText(QEvent::MouseMove), toText(QEvent::MouseButtonPress), letGo});
 }
 
 void UiDriver::TypeFromField(const CWnd& window, std::string_view label, std::initializer_list<std::string_view> texts)

@@ -126,7 +126,13 @@ std::vector<ShownText> UiDriver::Texts(const CWnd& window)
 
 std::optional<ShownText> UiDriver::FindText(const CWnd& window, std::string_view text)
 {
-    const auto texts = Texts(window);
+    Pump();
+    return FindTextNow(window, text);
+}
+
+std::optional<ShownText> UiDriver::FindTextNow(const CWnd& window, std::string_view text)
+{
+    const auto texts = WidgetOf(&window) ? TextReader(*WidgetOf(&window)).texts : std::vector<ShownText>();
     auto found = std::ranges::find(texts, text, &ShownText::text);
     if (found == texts.end())
         found = std::ranges::find_if(texts, [&](const ShownText& shown) { return ContainsText(shown.text, text); });

@@ -127,6 +127,8 @@ private:
     /// Forgets a button that an earlier test left held, so that this one's mouse moves with none.
     static void LetGoOfTheMouse();
     const MenuItem* PickFrom(const CMenu& menu);
+    /// `FindText` as the window shows it at this moment, without delivering what is posted.
+    static std::optional<ShownText> FindTextNow(const CWnd& window, std::string_view text);
     bool PlayNext();
     void Play(std::vector<std::function<void()>> steps);
 

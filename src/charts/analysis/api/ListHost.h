@@ -75,8 +75,10 @@ enum class ListMode { Normal, MultiChart, MultiList, CombinedBoard };
 
 /// How the owner of such a list follows it. Any may be empty.
 struct ListOwnerHooks {
-    std::function<void()> clicked = {};                    ///< any button went down in the list
-    std::function<void()> cursorMoved = {};                ///< the cursor is on another security
+    std::function<void()> clicked = {};      ///< any button went down in the list
+    std::function<void()> cursorMoved = {};  ///< the cursor is on another line
+    /// Another security is under the cursor: the cursor moved to it, or a new order of the rows put it there.
+    std::function<void()> cursorSecurityChanged = {};
     std::function<void()> rankingChanged = {};             ///< the user changed the bound order
     std::function<void(CMenu&)> fillMenu = {};             ///< the owner's items of the context menu
     std::function<std::string(const stock_hq&)> tip = {};  ///< the tool tip of a name

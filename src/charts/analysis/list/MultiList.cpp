@@ -387,7 +387,7 @@ void CVQWndMultiList::LayoutLists()
             each.list = MakeWnd<CVQWndPriceList>();
             each.list->SetToMultiFlag(ListMode::MultiList,
                                       {.clicked = [this, slot] { OnChangedSelList(slot); },
-                                       .cursorMoved = [this, slot] { OnListCursorMoved(slot); },
+                                       .cursorSecurityChanged = [this, slot] { OnListCursorMoved(slot); },
                                        .rankingChanged =
                                            [this, slot] {
                                                if (Define* current = CurrentDefine()) {

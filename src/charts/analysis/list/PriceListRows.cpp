@@ -394,6 +394,8 @@ void CVQWndPriceList::PublishCursor()
         quotes::ShowCodeBlocksIfVisible(quote->code, quote->market);
     if (same)
         return;
+    if (m_hooks.cursorSecurityChanged)
+        m_hooks.cursorSecurityChanged();
     if (IsNormal())
         Host().OnListCursorChanged(stock_hq(*quote));
 }

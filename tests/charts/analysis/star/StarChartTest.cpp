@@ -16,21 +16,25 @@ namespace {
 
 class StarChart : public test::UiTest {
 protected:
-    explicit StarChart(std::string marketOptions = "--stocks 200")
-        : terminal{*this, {.plugins = {"QuoteHub"}, .marketOptions = std::move(marketOptions)}}
+    /// `dataWait` is how long the market's quotes may take to come, in milliseconds.
+    explicit StarChart(std::string marketOptions = "--stocks 200", int dataWait = 10000)
+        : dataWait(dataWait), terminal{*this, {.plugins = {"QuoteHub"}, .marketOptions = std::move(marketOptions)}}
     {
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
+        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, dataWait));
         chart->Create("星空图", &Host(), -1, {0, 0, 1200, 720});
         chart->Show();
-        ASSERT_TRUE(WaitUntil([this] {
-            chart->Scatter().Reload();
-            const auto stars = Plot().Stars();
-            return stars.size() > 20 && std::ranges::count_if(stars, [](const auto& star) { return star.y > 0; }) > 20;
-        }));
+        ASSERT_TRUE(WaitUntil(
+            [this] {
+                chart->Scatter().Reload();
+                const auto stars = Plot().Stars();
+                return stars.size() > 20 &&
+                       std::ranges::count_if(stars, [](const auto& star) { return star.y > 0; }) > 20;
+            },
+            dataWait));
         Pump();
     }
 
@@ -51,6 +55,7 @@ protected:
         return corner;
     }
 
+    const int dataWait;
     test::LiveTerminal terminal;
     OwnedWnd<CVQWndStarChart> chart = MakeWnd<CVQWndStarChart>();
 };
@@ -58,7 +63,10 @@ protected:
 /// A market of the usual size: some of its shares are halted, some at a limit and some not traded yet.
 class WholeMarketStarChart : public StarChart {
 protected:
-    WholeMarketStarChart() : StarChart("--stocks 5000") {}
+    // Its first quotes took up to 8 s, and the figures of its stars up to 14 s more, beside seven other such tests.
+    static constexpr int kDataWait = 60000;
+
+    WholeMarketStarChart() : StarChart("--stocks 5000", kDataWait) {}
 };
 
 TEST_F(WholeMarketStarChart, StarsReadForTheirAxesLieWhereTheirWholeQuotesPutThem)
@@ -78,13 +86,15 @@ TEST_F(WholeMarketStarChart, StarsReadForTheirAxesLieWhereTheirWholeQuotesPutThe
     // Untraded and halted shares are stars too, and the codes of a market this size, and the states of its halted
     // shares, come in a while after its first quotes.
     chart->OnVQProcessor(CVQWndStarChart::TradedOnly, {});
-    ASSERT_TRUE(WaitUntil([this] {
-        Plot().Reload(true);
-        return Plot().Stars().size() > 2000 && std::ranges::any_of(Plot().Stars(), [](const VQSTAR_ITEM& star) {
-                   const auto quote = quotes::GetQuoteByIndex(star.position);
-                   return quote && quote->statusText.view() == "停牌";
-               });
-    }));
+    ASSERT_TRUE(WaitUntil(
+        [this] {
+            Plot().Reload(true);
+            return Plot().Stars().size() > 2000 && std::ranges::any_of(Plot().Stars(), [](const VQSTAR_ITEM& star) {
+                       const auto quote = quotes::GetQuoteByIndex(star.position);
+                       return quote && quote->statusText.view() == "停牌";
+                   });
+        },
+        kDataWait));
     int halted = 0, atLimit = 0, untraded = 0, compared = 0;
     for (const auto [x, y] : kAxes) {
         VQSTAR_DEFINE definition = chart->Defines()[chart->CurrentIndex()];

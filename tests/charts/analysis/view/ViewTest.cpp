@@ -1199,6 +1199,34 @@ TEST_F(AnalysisView, TheCursorOfTheSuperRankingsActiveListIsTheSecurityOfTheBoar
     EXPECT_EQ(rankings->ActiveList(), 1);
 }
 
+TEST_F(AnalysisView, TheSuperRankingsViewFollowsTheSecurityThatANewOrderPutsUnderTheCursor)
+{
+    Key(VK_F2, Modifier::Alt);
+    auto* rankings = dynamic_cast<CVQWndMultiList*>(view->GetMainVQWnd());
+    ASSERT_NE(rankings, nullptr);
+    ASSERT_TRUE(WaitUntil([&] {
+        rankings->TimerReflash();
+        return rankings->ListCount() > 0 && rankings->List(0)->GetStockHQData(2);
+    }));
+    ASSERT_EQ(rankings->ActiveList(), 0);
+    Key(VK_DOWN);
+    CVQWndPriceList& active = *rankings->List(0);
+    const std::string before(active.CursorQuote()->code.view());
+    ASSERT_EQ(Quote().code.view(), before);
+    // Ranked the other way round, as the market's moves rank it anew: the cursor stays on its line, over another.
+    const VQMULTILIST_DEFINE& definition = *rankings->Current();
+    active.SetRanking({.mode = ListOrder::Ranked,
+                       .direction = static_cast<std::int8_t>(definition.directions[0] < 0 ? 1 : -1),
+                       .field = definition.fields[0],
+                       .fieldId = definition.ids[0]});
+    ASSERT_TRUE(WaitUntil([&] {
+        const stock_hq* cursor = active.CursorQuote();
+        return cursor && cursor->code.view() != before;
+    }));
+    EXPECT_EQ(active.GetCursorLine(), 1);
+    EXPECT_EQ(Quote().code.view(), active.CursorQuote()->code.view());
+}
+
 TEST_F(AnalysisView, ThePastDaysChartShowsTheViewsQuoteFields)
 {
     Key(VK_F6);
