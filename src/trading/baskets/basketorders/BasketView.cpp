@@ -56,9 +56,10 @@ private:
             else if (OpenReorderWindow(this, record.head.orderId))
                 ShowOrder(record.head.orderId);
         });
+        // The same refusals as the details' own "组合平仓", on the order just chosen.
         m_orders->OnCloseOrder([this](const COMBORDERINFO& record) {
-            if (OpenCloseWindow(this, record.head.orderId))
-                ShowOrder(record.head.orderId);
+            m_details->ShowOrder(record.head.orderId);
+            m_details->CloseOrder();
         });
         m_trade->onAccountChosen = [this] { ShowOrders(); };
         m_trade->onOrderSent = [this](std::int64_t orderId) { ShowOrder(orderId); };

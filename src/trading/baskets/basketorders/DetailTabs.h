@@ -73,8 +73,9 @@ private:
 class CVQList_CombStockDetail : public CVQList_Base {
 public:
     CVQList_CombStockDetail();
-    /// The legs; `sells` for an order that sold its basket, whose quantities show with a minus.
-    void Show(std::vector<COMBLEG> legs, bool sells);
+    /// The legs of the order that `head` describes, or none. A sold basket's quantities show with a minus and its
+    /// profit the other way round; an order in its closing round is not re-ordered.
+    void Show(std::vector<COMBLEG> legs, const COMBORDERHEAD* head);
 
     /// "补单" and "组合平仓" were pressed.
     std::function<void()> onReorder, onClose;
@@ -85,6 +86,8 @@ private:
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
 
     bool m_sells = false;
+    bool m_credit = false;
+    bool m_closing = false;
     VQCtrlGroup_Item *m_reorder = nullptr, *m_close = nullptr;
 };
 
@@ -118,6 +121,8 @@ public:
     void ShowOrder(std::int64_t orderId);
     void Refresh();
     void SelectTab(int index);
+    /// "组合平仓" of the chosen order: refused while it has working orders (shown under "可撤单") or holds nothing.
+    void CloseOrder();
     int CurrentTab() const { return m_current; }
     CVQList_CombKCD& Cancellable() { return m_cancellable; }
     /// "组合平仓" of the chosen order, and "平仓" of a held basket.

@@ -1,5 +1,6 @@
 #include "trading/baskets/basketorders/CombOrderMgr.h"
 #include "trading/baskets/basketorders/LegOrders.h"
+#include "trading/baskets/basketorders/Sending.h"
 
 #include "base/Format.h"
 #include "base/Paths.h"
@@ -199,6 +200,33 @@ TEST(CombOrderTest, ARefusedChaseLeavesTheLegsAsTheyWere)
     ApplyChaseResult(order, entry, ChaseResult::GivenUp);
     EXPECT_EQ(+order.LegRows()[0].outstandingQty, 200);
     EXPECT_EQ(+order.LegRows()[0].tracking, LEG_TRACK_NONE);
+}
+
+TEST(CombOrderTest, AnOrderIsClosedOnlyWithNothingWorkingAndSomethingOpened)
+{
+    struct Case {
+        std::string_view what;
+        int filled;
+        bool working;
+        std::optional<std::string_view> refusal;
+    };
+    const Case cases[] = {
+        {"nothing filled", 0, false, kNothingToClose},
+        {"filled, the rest working", 200, true, kStillWorking},
+        {"filled, nothing working", 200, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        CCombOrderData order;
+        ASSERT_TRUE(order.SetOrder(20260302100000, 4618, Legs({{"600000", 500}})));
+        Answers answers;
+        answers.Report("600000", "C1", 500);
+        if (c.filled > 0)
+            answers.Deal("600000", "C1", "D1", c.filled);
+        if (c.working)
+            answers.Working("600000", "C1", 500, c.filled);
+        order.Refresh(answers.Built(), kQuotes);
+        EXPECT_EQ(CloseRefusal(order), c.refusal) << c.what;
+    }
 }
 
 TEST(CombOrderFilesTest, LegsDealsAndReportsComeBackAfterARestart)
