@@ -13,6 +13,7 @@
 #include "trading/baskets/basketorders/OrderWindow.h"
 #include "trading/baskets/basketorders/Sending.h"
 #include "trading/baskets/basketorders/SettingsDialogs.h"
+#include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
 #include "trading/tickets/common/api/TicketWindow.h"
 
@@ -40,13 +41,13 @@ void SideColour(char side, ListCell& cell)
     cell.textColor = side == SIDE_BUY ? Red : Green;
 }
 
-/// A price of 1/10000 yuan, blank when there is none.
+/// A price of 1/10000 yuan with the security's places, blank when there is none.
 ListColumn<Working> WorkingPrice(std::string_view caption, std::int32_t StockOrderRow::*price)
 {
     return {caption, 72, [price](const Working& row) { return ReadMember(row, price); }, kPrice,
             [price](const Working& row, ListCell& cell) {
-                if (ReadMember(row, price) <= 0)
-                    cell.text = " ";
+                cell.text = PriceCellText(static_cast<double>(ReadMember(row, price)) / kTradePriceScale,
+                                          PriceDecimals(row.szCode.view(), GetQuoteMarketCode(row.cMarket)));
             }};
 }
 
@@ -84,6 +85,31 @@ void LegMarkCell(const COMBLEG& leg, ListCell& cell)
 enum LegColumn : int { LEG_TARGET = 1, LEG_OPENED, LEG_PENDING_CLOSE, LEG_CLOSED, LEG_PROFIT, LEG_LATEST };
 
 }  // namespace
+
+CombDealsPage::CombDealsPage(TicketAccount& account)
+    : CombRowsPage(account, {{"证券代码", "代码"},
+                             {"证券名称", "名称"},
+                             "委托方式",
+                             "委托价格",
+                             "委托数量",
+                             "成交数量",
+                             {"成交价格", "成交均价"},
+                             "撤单数量",
+                             "备注",
+                             {"日期时间", "委托时间"},
+                             "合同号",
+                             "成交编号",
+                             "股东代码"})
+{
+}
+
+void CombDealsPage::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+{
+    CombRowsPage::OnGetRecordItemInfo(head, record, cell);
+    // Told apart from the fills of the same side.
+    if (const auto* deal = GetRecordData<tagAns_Fun1027>(record); deal && deal->cOrderCategory == CATEGORY_CANCEL)
+        cell.textColor = deal->cBsType == SIDE_BUY ? Green : Blue;
+}
 
 CVQList_CombKCD::CVQList_CombKCD()
 {
@@ -467,9 +493,7 @@ void CVQList_AcctHoldComb::Refresh()
 }
 
 CVQWnd_CombDetail::CVQWnd_CombDetail(CUserInfoMgr& accounts)
-    : m_account(ACCT_TYPE_STOCK, accounts),
-      m_deals(m_account, {"日期时间", "证券代码", "证券名称", "类别", "成交数量", "成交价格", "撤单数量", "合同号",
-                          "成交编号", "股东代码", "备注"}),
+    : m_account(ACCT_TYPE_STOCK, accounts), m_deals(m_account),
       m_orders(m_account, {"时间", "类别", " 合同号", "代码", "证券名称", "委托数量", "委托价格", "成交数量",
                            "成交均价", "撤单数量", "委托日期", "备注", "市场", "批号"})
 {

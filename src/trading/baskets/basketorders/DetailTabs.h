@@ -33,8 +33,25 @@ public:
         this->Invalidate();
     }
 
+protected:
+    /// As every list of the module: buys in red, the rest in green.
+    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD&, int record, ListCell& cell) override
+    {
+        if (const Row* row = this->template GetRecordData<Row>(record))
+            cell.textColor = row->cBsType == SIDE_BUY ? TradeColor::Red : TradeColor::Green;
+    }
+
 private:
     Source m_source;
+};
+
+/// "成交明细": the order's deals, its cancellations among them in their own colours.
+class CombDealsPage : public CombRowsPage<CVQList_Made> {
+public:
+    explicit CombDealsPage(TicketAccount& account);
+
+private:
+    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
 };
 
 /// "可撤单": the order's working orders with check marks; "撤单" cancels the checked ones, "撤单补单" cancels them and
@@ -147,7 +164,7 @@ private:
     int m_current = 0;
     CVQList_CombStockDetail m_members;
     CVQList_CombKCD m_cancellable;
-    CombRowsPage<CVQList_Made> m_deals;
+    CombDealsPage m_deals;
     CombRowsPage<CVQList_Order> m_orders;
     CVQList_AcctHoldComb m_holdings;
 };

@@ -103,5 +103,50 @@ TEST_F(MemberStateListTest, AnOrderInItsClosingRoundIsNotReordered)
     EXPECT_EQ(reorders, 1);
 }
 
+class DealPageTest : public test::UiDriver, public testing::Test {};
+
+TEST_F(DealPageTest, ACancellationAmongTheDealsSaysSoInItsOwnColour)
+{
+    TicketAccount account(ACCT_TYPE_STOCK);
+    CombDealsPage page(account);
+    struct Case {
+        char category, side;
+        std::string_view kind;
+        COLORREF colour;
+    };
+    const Case cases[] = {
+        {CATEGORY_NORMAL, SIDE_BUY, "买入", TradeColor::Red},
+        {CATEGORY_NORMAL, SIDE_SELL, "卖出", TradeColor::Green},
+        {CATEGORY_CANCEL, SIDE_BUY, "撤-买入", TradeColor::Green},
+        {CATEGORY_CANCEL, SIDE_SELL, "撤-卖出", TradeColor::Blue},
+    };
+    std::vector<tagAns_Fun1027> deals;
+    for (const Case& c : cases) {
+        tagAns_Fun1027& deal = deals.emplace_back();
+        deal.szCode = "600000";
+        deal.cOrderCategory = c.category;
+        deal.cBsType = c.side;
+    }
+    page.SetSource([&] { return deals; });
+    ASSERT_TRUE(page.Create({}, &Host(), 1, {0, 0, 1400, 300}));
+    page.ShowWindow(true);
+    page.Reload();
+    Pump();
+    const auto title = FindText(page, "委托方式");
+    ASSERT_TRUE(title);
+    std::vector<std::pair<std::string, COLORREF>> seen;
+    for (int line = 0; line < static_cast<int>(std::size(cases)); ++line) {
+        const CRect rect = page.GetItemRect(line);
+        for (const test::ShownText& text : Texts(page))
+            if (text.rect.CenterPoint().y > rect.top && text.rect.CenterPoint().y < rect.bottom &&
+                text.rect.left < title->rect.right + 8 && text.rect.right > title->rect.left - 8)
+                seen.emplace_back(text.text, text.color);
+    }
+    std::vector<std::pair<std::string, COLORREF>> wanted;
+    for (const Case& c : cases)
+        wanted.emplace_back(c.kind, c.colour);
+    EXPECT_EQ(seen, wanted);
+}
+
 }  // namespace
 }  // namespace tt::trading::basketorders
