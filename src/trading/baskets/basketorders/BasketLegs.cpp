@@ -45,11 +45,15 @@ bool IsWeightBasket(const baskets::VQCOMBHEAD& head)
            head.kind == baskets::COMB_KIND_LONG_SHORT_WEIGHT;
 }
 
-void ResizeLegs(std::span<COMBLEG> legs, double units, const COMBTRADERULE& rules, const MemberMarketReader& market)
+void ResizeLegs(std::span<COMBLEG> legs, double units, const COMBTRADERULE& rules, const MemberMarketReader& market,
+                bool closing)
 {
     for (COMBLEG& leg : legs) {
         const MemberMarket now = ReadLegMarket(leg, rules, market);
-        ApplyQuantityRules(leg, rules, units, leg.side == SIDE_BUY ? LegMode::Buy : LegMode::Sell);
+        ApplyQuantityRules(leg, rules, units,
+                           closing                ? LegMode::Close
+                           : leg.side == SIDE_BUY ? LegMode::Buy
+                                                  : LegMode::Sell);
         if (leg.fixedPrice <= 0)
             leg.orderPrice = leg.limitState == LIMIT_STATE_HALTED ? 0 : now.price;
     }
@@ -146,7 +150,7 @@ std::vector<COMBLEG> HeldBasketLegs(std::span<const baskets::VQCOMBDETAIL> membe
         leg.target = static_cast<std::int32_t>(leg.holdingQty);
         legs.push_back(leg);
     }
-    ResizeLegs(legs, 1, rules, market);
+    ResizeLegs(legs, 1, rules, market, true);
     return legs;
 }
 

@@ -132,7 +132,7 @@ void CVQWnd_CombTradeMgr::SellHeld(const baskets::VQCOMBHEAD& basket)
         const COMBTRADERULE rules = hub.settings.Of(held.nAcctType).close;
         std::vector<COMBLEG> legs = HeldBasketLegs(members, queries->Rows<tagAns_Fun1023_1>(), rules, ReadMemberMarket);
         if (part < 1)
-            ResizeLegs(legs, part, rules, ReadMemberMarket);
+            ResizeLegs(legs, part, rules, ReadMemberMarket, true);
         return legs;
     };
     ReportSent(OpenOrderWindow(this, std::move(subject)));
