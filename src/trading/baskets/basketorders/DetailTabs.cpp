@@ -47,7 +47,7 @@ ListColumn<Working> WorkingPrice(std::string_view caption, std::int32_t StockOrd
     return {caption, 72, [price](const Working& row) { return ReadMember(row, price); }, kPrice,
             [price](const Working& row, ListCell& cell) {
                 cell.text = PriceCellText(static_cast<double>(ReadMember(row, price)) / kTradePriceScale,
-                                          PriceDecimals(row.szCode.view(), GetQuoteMarketCode(row.cMarket)));
+                                          orderpricing::PriceDecimalsOf(row.szCode.view(), GetQuoteMarketCode(row.cMarket)));
             }};
 }
 
@@ -69,7 +69,7 @@ std::string LegState(const COMBLEG& leg)
 ListColumn<COMBLEG> LegPrice(std::string_view caption, double COMBLEG::*price)
 {
     return {caption, 72, price, {.decimals = 3}, [price](const COMBLEG& leg, ListCell& cell) {
-                cell.text = PriceCellText(leg.*price, PriceDecimals(leg.code.view(), leg.market.view()) + 1);
+                cell.text = PriceCellText(leg.*price, orderpricing::PriceDecimalsOf(leg.code.view(), leg.market.view()) + 1);
             }};
 }
 
@@ -374,7 +374,7 @@ void CVQList_CombStockDetail::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, i
         cell.textColor = (leg->floatingProfit > 0) != m_sells ? Red : Green;
         break;
     case LEG_LATEST:
-        cell.text = PriceCellText(leg->latest, PriceDecimals(leg->code.view(), leg->market.view()));
+        cell.text = PriceCellText(leg->latest, orderpricing::PriceDecimalsOf(leg->code.view(), leg->market.view()));
         if (leg->latest > 0 && leg->latest != leg->previousClose)
             cell.textColor = leg->latest > leg->previousClose ? Red : Green;
         break;

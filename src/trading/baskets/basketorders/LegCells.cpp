@@ -1,7 +1,6 @@
 #include "trading/baskets/basketorders/LegCells.h"
 
 #include "base/Format.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/LegOrders.h"
 #include "trading/core/api/PriceModes.h"
@@ -19,15 +18,7 @@ std::string ChoiceText(std::string_view mode, int steps)
     return steps == 0 ? std::string(mode) : Format(steps > 0 ? "%s+%d" : "%s%d", mode, steps);
 }
 
-constexpr int kUnknownDecimals = 2;
-
 }  // namespace
-
-int PriceDecimals(std::string_view code, std::string_view market)
-{
-    const auto quote = quotes::GetQuoteByCode(code, market);
-    return quote ? std::clamp(quote->decimals, 0, 4) : kUnknownDecimals;
-}
 
 std::string PriceCellText(double price, int decimals)
 {

@@ -9,8 +9,6 @@
 
 namespace tt::trading::basketorders {
 
-/// The places after the point that a security's prices have, 2 for one the quotes do not know.
-int PriceDecimals(std::string_view code, std::string_view market);
 /// A price in yuan with `decimals` places, cut rather than rounded as the quotes show it; one blank for none.
 std::string PriceCellText(double price, int decimals);
 
