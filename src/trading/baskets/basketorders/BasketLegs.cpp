@@ -99,9 +99,13 @@ std::vector<COMBLEG> MakeBasketLegs(const baskets::VQCOMBHEAD& head, std::span<c
         leg.target =
             weights ? WeightTarget(member.weightRatio, size * 10000, leg.latest, leg.previousClose) : member.quantity;
         ApplyQuantityRules(leg, rules, weights ? 1 : size, leg.side == SIDE_BUY ? LegMode::Buy : LegMode::Sell);
-        if (head.kind == baskets::COMB_KIND_QUANTITY_PRICE && member.price > 0)
-            leg.orderPrice = leg.fixedPrice = PriceToInt(member.price);
-        else
+        // A member's own price, held within the day's limits so that the exchange takes it.
+        if (head.kind == baskets::COMB_KIND_QUANTITY_PRICE && member.price > 0) {
+            leg.fixedPrice = PriceToInt(member.price);
+            leg.orderPrice = leg.limitState == LIMIT_STATE_HALTED
+                                 ? 0
+                                 : CalcFixedOrderPrice(leg.code.view(), leg.market.view(), 0, member.price);
+        } else
             leg.orderPrice = leg.limitState == LIMIT_STATE_HALTED ? 0 : now.price;
         legs.push_back(leg);
     }
