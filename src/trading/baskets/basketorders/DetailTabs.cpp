@@ -46,8 +46,9 @@ ListColumn<Working> WorkingPrice(std::string_view caption, std::int32_t StockOrd
 {
     return {caption, 72, [price](const Working& row) { return ReadMember(row, price); }, kPrice,
             [price](const Working& row, ListCell& cell) {
-                cell.text = PriceCellText(static_cast<double>(ReadMember(row, price)) / kTradePriceScale,
-                                          orderpricing::PriceDecimalsOf(row.szCode.view(), GetQuoteMarketCode(row.cMarket)));
+                cell.text =
+                    PriceCellText(static_cast<double>(ReadMember(row, price)) / kTradePriceScale,
+                                  orderpricing::PriceDecimalsOf(row.szCode.view(), GetQuoteMarketCode(row.cMarket)));
             }};
 }
 
@@ -61,6 +62,8 @@ std::string LegState(const COMBLEG& leg)
                       leg.filledQty > 0 ? static_cast<double>(leg.closedQty) / leg.filledQty * 100 : opened);
     case COMB_STATE_CLOSED: return "平仓OK(100%)";
     case COMB_STATE_ADJUSTING: return "正在调仓";
+    // Said where the eye looks first, beside its mark: the refusal's text is in the note.
+    case COMB_STATE_REFUSED: return std::string(kLegError);
     default: return Format("正在开仓(%0.0f%%)", opened);
     }
 }
@@ -69,7 +72,8 @@ std::string LegState(const COMBLEG& leg)
 ListColumn<COMBLEG> LegPrice(std::string_view caption, double COMBLEG::*price)
 {
     return {caption, 72, price, {.decimals = 3}, [price](const COMBLEG& leg, ListCell& cell) {
-                cell.text = PriceCellText(leg.*price, orderpricing::PriceDecimalsOf(leg.code.view(), leg.market.view()) + 1);
+                cell.text =
+                    PriceCellText(leg.*price, orderpricing::PriceDecimalsOf(leg.code.view(), leg.market.view()) + 1);
             }};
 }
 
