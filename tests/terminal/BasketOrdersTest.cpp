@@ -15,6 +15,7 @@
 #include "support/terminal/LiveTerminal.h"
 #include "support/terminal/UserBaskets.h"
 #include "trading/baskets/basketstore/api/Baskets.h"
+#include "trading/core/api/AccountLogin.h"
 
 #include <fstream>
 #include <gmock/gmock.h>
@@ -307,6 +308,33 @@ TEST_F(BasketOrders, PlusOpensThreeMoreViewsAndRefusesAFifth)
     ClickExactly(*view, "+");
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes().back().text, "最多只能开4个组合交易窗口！");
+}
+
+TEST_F(BasketOrders, EveryViewClosesWithTheLastStockOrCreditAccount)
+{
+    const WndRef<CVQView> main = ActiveVQView(basketorders::kViewId);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*main, "+"); }));
+    AnswerBox(IDOK);
+    ClickExactly(*main, "+");
+    ASSERT_TRUE(WaitUntil([&] { return FindVQView(basketorders::kFirstFurtherViewId) != nullptr; }));
+    const WndRef<CVQView> further = FindVQView(basketorders::kFirstFurtherViewId);
+    std::vector<ACCTINFO> logged;
+    for (const ACCTINFO& account : GetStartPageAccounts())
+        if ((account.nAcctType == ACCT_TYPE_STOCK || account.nAcctType == ACCT_TYPE_CREDIT) && account.nLinkId >= 0)
+            logged.push_back(account);
+    ASSERT_GE(logged.size(), 2u) << "a stock and a credit account";
+    for (std::size_t i = 0; i < logged.size(); ++i) {
+        CVQView& home = *ActiveVQView(kStudioViewId);
+        Pump();
+        ClickText(home, logged[i].szAcctNo.view());
+        ClickText(home, "注销");
+        Pump();
+        if (i + 1 < logged.size()) {
+            EXPECT_TRUE(main && further) << "an account is left: " << logged[i].szAcctNo.view();
+        }
+    }
+    EXPECT_TRUE(WaitUntil([&] { return !main && !further; })) << "both views closed";
 }
 
 TEST_F(BasketOrders, EachViewTradesTheAccountThatItChose)

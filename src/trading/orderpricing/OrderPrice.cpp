@@ -91,16 +91,30 @@ bool IsIndexFutureCode(std::string_view code)
     return code.starts_with("IF") || code.starts_with("IH") || code.starts_with("IC");
 }
 
-int CalcOrderPriceByMode(const KrvDynamicData_Packet& record, const PriceChoice& choice)
+/// A price moved by so many of the security's steps and held within its limits.
+int MovedWithinLimits(const KrvDynamicData_Packet& record, int base, int offsetSteps)
 {
-    const int base = BasePrice(record, choice);
-    if (base <= 0)
-        return base;
-    int price =
-        base + choice.offsetSteps * (IsIndexFutureCode(record.code) ? kIndexFutureStep : PriceStep(record.decimals));
+    int price = base + offsetSteps * (IsIndexFutureCode(record.code) ? kIndexFutureStep : PriceStep(record.decimals));
     if (record.upperLimit > 0)  // some securities have no limits
         price = std::min(price, record.upperLimit);
     return std::max(price, record.lowerLimit);
+}
+
+int CalcOrderPriceByMode(const KrvDynamicData_Packet& record, const PriceChoice& choice)
+{
+    const int base = BasePrice(record, choice);
+    return base <= 0 ? base : MovedWithinLimits(record, base, choice.offsetSteps);
+}
+
+int CalcFixedOrderPrice(const KrvDynamicData_Packet& record, int offsetSteps, double price)
+{
+    return MovedWithinLimits(record, PriceToInt(price), offsetSteps);
+}
+
+int CalcFixedOrderPrice(std::string_view code, std::string_view market, int offsetSteps, double price)
+{
+    const auto record = quotes::GetLevel2Record(code, market);
+    return record ? CalcFixedOrderPrice(*record, offsetSteps, price) : PriceToInt(price);
 }
 
 int CalcOrderPriceByMode(std::string_view code, std::string_view market, const PriceChoice& choice)

@@ -46,6 +46,28 @@ TEST(OrderPrice, AnIndexFutureMovesInStepsOfTwoTenths)
     EXPECT_EQ(CalcOrderPriceByMode(record, {.side = SIDE_BUY, .mode = PRICE_MODE_LAST, .offsetSteps = 1}), 102000);
 }
 
+TEST(OrderPrice, AFixedPriceMovesByItsStepsWithinTheLimits)
+{
+    KrvDynamicData_Packet record{.decimals = 2, .upperLimit = 137500, .lowerLimit = 112500};
+    struct Case {
+        std::string_view code;
+        double fixed;
+        int steps;
+        int price;
+    };
+    for (const Case& c : {
+             Case{"600000", 12.5, 2, 125200},
+             Case{"600000", 12.5, 0, 125000},
+             Case{"600000", 14.2, 0, 137500},  // above the upper limit
+             Case{"600000", 10.0, 0, 112500},  // below the lower limit
+             Case{"IF2603", 12.5, -1, 123000},
+         }) {
+        record.code = c.code;
+        EXPECT_EQ(CalcFixedOrderPrice(record, c.steps, c.fixed), c.price) << c.code << " " << c.fixed;
+    }
+    EXPECT_EQ(CalcFixedOrderPrice("999999", "SH", 2, 12.5), 125000) << "without a record, as it stands";
+}
+
 TEST(OrderPrice, AnUnlistedCodeIsWrittenWithItsKindsDecimals)
 {
     struct Case {

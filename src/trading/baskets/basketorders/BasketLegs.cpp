@@ -45,11 +45,15 @@ bool IsWeightBasket(const baskets::VQCOMBHEAD& head)
            head.kind == baskets::COMB_KIND_LONG_SHORT_WEIGHT;
 }
 
-void ResizeLegs(std::span<COMBLEG> legs, double units, const COMBTRADERULE& rules, const MemberMarketReader& market)
+void ResizeLegs(std::span<COMBLEG> legs, double units, const COMBTRADERULE& rules, const MemberMarketReader& market,
+                bool closing)
 {
     for (COMBLEG& leg : legs) {
         const MemberMarket now = ReadLegMarket(leg, rules, market);
-        ApplyQuantityRules(leg, rules, units, leg.side == SIDE_BUY ? LegMode::Buy : LegMode::Sell);
+        ApplyQuantityRules(leg, rules, units,
+                           closing                ? LegMode::Close
+                           : leg.side == SIDE_BUY ? LegMode::Buy
+                                                  : LegMode::Sell);
         if (leg.fixedPrice <= 0)
             leg.orderPrice = leg.limitState == LIMIT_STATE_HALTED ? 0 : now.price;
     }
@@ -95,9 +99,13 @@ std::vector<COMBLEG> MakeBasketLegs(const baskets::VQCOMBHEAD& head, std::span<c
         leg.target =
             weights ? WeightTarget(member.weightRatio, size * 10000, leg.latest, leg.previousClose) : member.quantity;
         ApplyQuantityRules(leg, rules, weights ? 1 : size, leg.side == SIDE_BUY ? LegMode::Buy : LegMode::Sell);
-        if (head.kind == baskets::COMB_KIND_QUANTITY_PRICE && member.price > 0)
-            leg.orderPrice = leg.fixedPrice = PriceToInt(member.price);
-        else
+        // A member's own price, held within the day's limits so that the exchange takes it.
+        if (head.kind == baskets::COMB_KIND_QUANTITY_PRICE && member.price > 0) {
+            leg.fixedPrice = PriceToInt(member.price);
+            leg.orderPrice = leg.limitState == LIMIT_STATE_HALTED
+                                 ? 0
+                                 : CalcFixedOrderPrice(leg.code.view(), leg.market.view(), 0, member.price);
+        } else
             leg.orderPrice = leg.limitState == LIMIT_STATE_HALTED ? 0 : now.price;
         legs.push_back(leg);
     }
@@ -146,7 +154,7 @@ std::vector<COMBLEG> HeldBasketLegs(std::span<const baskets::VQCOMBDETAIL> membe
         leg.target = static_cast<std::int32_t>(leg.holdingQty);
         legs.push_back(leg);
     }
-    ResizeLegs(legs, 1, rules, market);
+    ResizeLegs(legs, 1, rules, market, true);
     return legs;
 }
 

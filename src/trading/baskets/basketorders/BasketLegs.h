@@ -48,8 +48,10 @@ std::vector<COMBLEG> MakeBasketLegs(const baskets::VQCOMBHEAD& head, std::span<c
 bool IsWeightBasket(const baskets::VQCOMBHEAD& head);
 
 /// Sizes and prices legs again after their targets changed (a replacement moved shares between them): `units` of a
-/// quantity basket, 1 for a weight basket whose targets are already shares.
-void ResizeLegs(std::span<COMBLEG> legs, double units, const COMBTRADERULE& rules, const MemberMarketReader& market);
+/// quantity basket, 1 for a weight basket whose targets are already shares. A close keeps the odd lot that is all an
+/// account can sell.
+void ResizeLegs(std::span<COMBLEG> legs, double units, const COMBTRADERULE& rules, const MemberMarketReader& market,
+                bool closing = false);
 
 /// "平仓" of a held basket: one sell leg for each member that the account holds, its target the holding, sized and
 /// priced by `rules`.

@@ -56,9 +56,10 @@ private:
             else if (OpenReorderWindow(this, record.head.orderId))
                 ShowOrder(record.head.orderId);
         });
+        // The same refusals as the details' own "组合平仓", on the order just chosen.
         m_orders->OnCloseOrder([this](const COMBORDERINFO& record) {
-            if (OpenCloseWindow(this, record.head.orderId))
-                ShowOrder(record.head.orderId);
+            m_details->ShowOrder(record.head.orderId);
+            m_details->CloseOrder();
         });
         m_trade->onAccountChosen = [this] { ShowOrders(); };
         m_trade->onOrderSent = [this](std::int64_t orderId) { ShowOrder(orderId); };
@@ -125,6 +126,17 @@ private:
         m_details->Refresh();
     }
 
+    /// The others first: this one handles the message that closes them.
+    void CloseEveryView()
+    {
+        static_assert(kLastFurtherViewId - kFirstFurtherViewId == 2);
+        constexpr int kViews[] = {kViewId, kFirstFurtherViewId, kFirstFurtherViewId + 1, kLastFurtherViewId};
+        for (const int id : kViews)
+            if (CVQView* view = FindVQView(id); view && view != this)
+                DestoryVQView(*view);
+        DestoryVQView(*this);
+    }
+
     /// The orders again, with this one chosen: what was just sent, re-ordered or closed is what the details show.
     void ShowOrder(std::int64_t orderId)
     {
@@ -138,6 +150,11 @@ private:
         case WM_TRADE_LINK_EVENT:
             CDataMgr::GetInstance().accounts.OnLinkEvent(wParam, lParam);
             CDataMgr::GetInstance().AccountsChanged();
+            // Without a stock or credit account there is nothing to trade in any basket view.
+            if (wParam != LINK_EVENT_LOGIN && !CDataMgr::GetInstance().accounts.IsExistAcct()) {
+                CloseEveryView();
+                return 1;
+            }
             m_trade->ReloadAccounts();
             ShowOrders();
             return 1;

@@ -68,6 +68,31 @@ void ComputeTotals(COMBORDERINFO& record, std::span<const COMBLEG> legs)
         head.profitRatio = head.profit / base;
 }
 
+PassSchedule::PassSchedule(Time start, std::chrono::milliseconds period)
+    : m_period(period), m_nextFollow(start + kFollowPeriod), m_nextOthers(start + period)
+{
+}
+
+void PassSchedule::SetPeriod(Time now, std::chrono::milliseconds period)
+{
+    m_period = period;
+    m_nextOthers = now + period;
+}
+
+PassSchedule::Due PassSchedule::Take(Time now, bool shownNow)
+{
+    Due due;
+    if (shownNow || now >= m_nextFollow) {
+        due.shown = true;
+        m_nextFollow = now + kFollowPeriod;
+    }
+    if (now >= m_nextOthers) {
+        due.others = true;
+        m_nextOthers = now + m_period;
+    }
+    return due;
+}
+
 CCombOrderDataMgr::CCombOrderDataMgr(Path root, OrderSources sources)
     : m_root(std::move(root)), m_sources(std::move(sources))
 {
@@ -118,18 +143,27 @@ void CCombOrderDataMgr::Release()
 
 void CCombOrderDataMgr::Run(std::stop_token stop)
 {
+    PassSchedule schedule(std::chrono::steady_clock::now(), std::chrono::milliseconds(m_periodMs));
     while (!stop.stop_requested()) {
-        bool due = false;
+        PassSchedule::Due due;
         {
-            // A new period is waited for anew, from now: a view shown again is not left waiting out the long one.
             std::unique_lock lock(m_wakeMutex);
-            const std::int64_t period = m_periodMs;
-            const bool woken = m_wake.wait_for(lock, stop, std::chrono::milliseconds(period),
-                                               [&] { return m_passWanted || m_periodMs != period; });
-            due = !woken || std::exchange(m_passWanted, false);
+            m_wake.wait_until(lock, stop, schedule.NextDue(), [&] {
+                return m_passWanted || std::chrono::milliseconds(m_periodMs) != schedule.Period();
+            });
+            const auto now = std::chrono::steady_clock::now();
+            if (const std::chrono::milliseconds period(m_periodMs); period != schedule.Period())
+                schedule.SetPeriod(now, period);
+            due = schedule.Take(now, std::exchange(m_passWanted, false));
         }
-        if (due && !stop.stop_requested() && m_refreshOn)
-            RefreshAll();
+        if (stop.stop_requested() || !m_refreshOn)
+            continue;
+        if (due.shown && due.others)
+            RefreshOrders(Pass::All);
+        else if (due.shown)
+            RefreshOrders(Pass::Shown);
+        else if (due.others)
+            RefreshOrders(Pass::Others);
     }
 }
 
@@ -308,6 +342,11 @@ bool CCombOrderDataMgr::UpdateRecord(std::int64_t id, const std::function<void(C
 
 void CCombOrderDataMgr::RefreshAll()
 {
+    RefreshOrders(Pass::All);
+}
+
+void CCombOrderDataMgr::RefreshOrders(Pass pass)
+{
     // The work list is taken under the lock; the answers are read and matched outside it, so that windows adding
     // or reading orders never wait for a pass.
     struct Work {
@@ -317,9 +356,14 @@ void CCombOrderDataMgr::RefreshAll()
     std::vector<Work> work;
     {
         std::lock_guard lock(m_mutex);
-        for (const auto& [id, record] : m_records)
-            if (const auto order = m_orders.find(id); order != m_orders.end() && order->second->IsActive())
+        for (const auto& [id, record] : m_records) {
+            const auto order = m_orders.find(id);
+            if (order == m_orders.end() || !order->second->IsActive())
+                continue;
+            const bool shown = ShownCount(id) > 0;
+            if (pass == Pass::All || shown == (pass == Pass::Shown))
                 work.push_back({record, order->second});
+        }
     }
     std::vector<COMBORDERINFO> changed;
     std::vector<std::pair<ACCTINFO, std::optional<AccountAnswers>>> accounts;

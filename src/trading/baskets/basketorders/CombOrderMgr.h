@@ -5,6 +5,8 @@
 
 #include "trading/baskets/basketorders/CombOrder.h"
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -21,6 +23,31 @@ struct OrderSources {
 
 /// The sums of a record, worked out from its legs.
 void ComputeTotals(COMBORDERINFO& record, std::span<const COMBLEG> legs);
+
+/// When the manager's two passes fall due: the orders that a window shows are followed every 1.5 s, the others on
+/// the period that the views set (1 s until a view sets one). A pass that is due is counted again from then.
+class PassSchedule {
+public:
+    using Time = std::chrono::steady_clock::time_point;
+    static constexpr std::chrono::milliseconds kFollowPeriod{1500};
+
+    PassSchedule(Time start, std::chrono::milliseconds period);
+    /// A new period is waited for anew, from now: a view shown again is not left waiting out the long one.
+    void SetPeriod(Time now, std::chrono::milliseconds period);
+    std::chrono::milliseconds Period() const { return m_period; }
+    Time NextDue() const { return std::min(m_nextFollow, m_nextOthers); }
+
+    struct Due {
+        bool shown = false, others = false;
+        bool operator==(const Due&) const = default;
+    };
+    /// The passes due at `now`; `shownNow` asks for the shown orders' pass at once.
+    Due Take(Time now, bool shownNow);
+
+private:
+    std::chrono::milliseconds m_period;
+    Time m_nextFollow, m_nextOthers;
+};
 
 class CCombOrderDataMgr {
 public:
@@ -69,10 +96,12 @@ public:
     /// Each view is told of the passes under its own key; an empty listener takes the key's away.
     void SetListener(const void* key, RefreshListener listener);
 
-    /// One pass over every order of the logged-in accounts. Public for the worker and the benchmark.
+    /// One pass over every order of the logged-in accounts. Public for the benchmark.
     void RefreshAll();
 
 private:
+    enum class Pass { All, Shown, Others };
+    void RefreshOrders(Pass pass);
     void LoadStored();
     /// The windows that show an order's details; under the lock.
     int ShownCount(std::int64_t id) const;
@@ -87,10 +116,10 @@ private:
     std::map<const void*, RefreshListener> m_listeners;
     std::map<const void*, std::int64_t> m_shownOrders;  ///< the order whose details each window shows
     std::atomic<bool> m_refreshOn = true;
-    std::atomic<std::int64_t> m_periodMs = 3000;
+    std::atomic<std::int64_t> m_periodMs = 1000;
     std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;
-    bool m_passWanted = false;  ///< under the wake mutex: the next pass should not wait
+    bool m_passWanted = false;  ///< under the wake mutex: the shown orders' pass should not wait
     std::jthread m_worker;      ///< last: stopped and joined before the rest goes
     bool m_initialised = false;
 };

@@ -1,15 +1,20 @@
 #include "trading/baskets/basketorders/DetailTabs.h"
 
+#include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/baskets/basketorders/BasketLegs.h"
+#include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/Hub.h"
 #include "trading/baskets/basketorders/LegCells.h"
 #include "trading/baskets/basketorders/LegOrders.h"
 #include "trading/baskets/basketorders/Log.h"
 #include "trading/baskets/basketorders/OrderWindow.h"
+#include "trading/baskets/basketorders/Sending.h"
 #include "trading/baskets/basketorders/SettingsDialogs.h"
+#include "trading/core/api/TradeTexts.h"
+#include "trading/tickets/common/api/ButtonFaces.h"
 #include "trading/tickets/common/api/TicketWindow.h"
 
 namespace tt::trading::basketorders {
@@ -19,6 +24,7 @@ using namespace TradeColor;
 using Working = tagAns_Fun1025;
 
 constexpr int kFirstTabId = 4000;
+constexpr int kCancellableTab = 1;
 constexpr int kDetailTabHeight = 23;
 constexpr COLORREF kRefusedColour = 0x808080;
 constexpr UINT kTicketButton = 807;
@@ -35,13 +41,14 @@ void SideColour(char side, ListCell& cell)
     cell.textColor = side == SIDE_BUY ? Red : Green;
 }
 
-/// A price of 1/10000 yuan, blank when there is none.
+/// A price of 1/10000 yuan with the security's places, blank when there is none.
 ListColumn<Working> WorkingPrice(std::string_view caption, std::int32_t StockOrderRow::*price)
 {
     return {caption, 72, [price](const Working& row) { return ReadMember(row, price); }, kPrice,
             [price](const Working& row, ListCell& cell) {
-                if (ReadMember(row, price) <= 0)
-                    cell.text = " ";
+                cell.text =
+                    PriceCellText(static_cast<double>(ReadMember(row, price)) / kTradePriceScale,
+                                  orderpricing::PriceDecimalsOf(row.szCode.view(), GetQuoteMarketCode(row.cMarket)));
             }};
 }
 
@@ -55,24 +62,58 @@ std::string LegState(const COMBLEG& leg)
                       leg.filledQty > 0 ? static_cast<double>(leg.closedQty) / leg.filledQty * 100 : opened);
     case COMB_STATE_CLOSED: return "平仓OK(100%)";
     case COMB_STATE_ADJUSTING: return "正在调仓";
-    // Said where the eye looks first: the refusal's text is in the note.
+    // Said where the eye looks first, beside its mark: the refusal's text is in the note.
     case COMB_STATE_REFUSED: return std::string(kLegError);
     default: return Format("正在开仓(%0.0f%%)", opened);
     }
 }
 
-/// An average price of a leg, blank before the first fill.
+/// An average price of a leg, one place finer than the security's own prices; blank before the first fill.
 ListColumn<COMBLEG> LegPrice(std::string_view caption, double COMBLEG::*price)
 {
     return {caption, 72, price, {.decimals = 3}, [price](const COMBLEG& leg, ListCell& cell) {
-                if (ReadMember(leg, price) <= 0)
-                    cell.text = " ";
+                cell.text =
+                    PriceCellText(leg.*price, orderpricing::PriceDecimalsOf(leg.code.view(), leg.market.view()) + 1);
             }};
+}
+
+/// Refused, or still waiting for what was sent.
+void LegMarkCell(const COMBLEG& leg, ListCell& cell)
+{
+    if (leg.state == COMB_STATE_REFUSED || leg.status.view() == kLegError)
+        cell.icon = &LegErrorIcon();
+    else if (LegAwaitsAnswer(leg, ThirtyDayStamp(Clock::Now())))
+        cell.icon = &UnansweredOrderIcon();
 }
 
 enum LegColumn : int { LEG_TARGET = 1, LEG_OPENED, LEG_PENDING_CLOSE, LEG_CLOSED, LEG_PROFIT, LEG_LATEST };
 
 }  // namespace
+
+CombDealsPage::CombDealsPage(TicketAccount& account)
+    : CombRowsPage(account, {{"证券代码", "代码"},
+                             {"证券名称", "名称"},
+                             "委托方式",
+                             "委托价格",
+                             "委托数量",
+                             "成交数量",
+                             {"成交价格", "成交均价"},
+                             "撤单数量",
+                             "备注",
+                             {"日期时间", "委托时间"},
+                             "合同号",
+                             "成交编号",
+                             "股东代码"})
+{
+}
+
+void CombDealsPage::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+{
+    CombRowsPage::OnGetRecordItemInfo(head, record, cell);
+    // Told apart from the fills of the same side.
+    if (const auto* deal = GetRecordData<tagAns_Fun1027>(record); deal && deal->cOrderCategory == CATEGORY_CANCEL)
+        cell.textColor = deal->cBsType == SIDE_BUY ? Green : Blue;
+}
 
 CVQList_CombKCD::CVQList_CombKCD()
 {
@@ -235,18 +276,19 @@ CVQList_CombStockDetail::CVQList_CombStockDetail()
 {
     const auto side = [](const COMBLEG& leg, ListCell& cell) { SideColour(leg.side, cell); };
     SetHeadDef(std::vector<ListColumn<COMBLEG>>{
+        {"", 20, [](const COMBLEG&) { return std::string(); }, {}, &LegMarkCell},
         {"证券代码", 64, &COMBLEG::code},
         {"证券名称", 80, &COMBLEG::name},
         {"样本数量", 64, &COMBLEG::target, {.id = LEG_TARGET}},
         {"状态", 100, &LegState, {.growsToText = true}},
         {"委托方式",
          64,
-         [](const COMBLEG& leg) { return DirectionText(leg.side, leg.creditDirection, leg.creditDirection != 0); },
+         [this](const COMBLEG& leg) { return DirectionText(leg.side, leg.creditDirection, m_credit); },
          {},
          side},
         {"已开仓量", 64, &COMBLEG::filledQty, {.id = LEG_OPENED}},
         LegPrice("开仓均价", &COMBLEG::avgFillPrice),
-        {"最新价", 56, &COMBLEG::latest, {.id = LEG_LATEST, .decimals = 2}},
+        {"最新价", 56, &COMBLEG::latest, {.id = LEG_LATEST, .decimals = 3}},
         {"浮动盈亏", 72, &COMBLEG::floatingProfit, {.id = LEG_PROFIT, .decimals = 2}},
         {"待平仓", 64, &COMBLEG::pendingCloseQty, {.id = LEG_PENDING_CLOSE}},
         {"已平仓量", 64, &COMBLEG::closedQty, {.id = LEG_CLOSED}},
@@ -285,9 +327,13 @@ void CVQList_CombStockDetail::LayOutBands(CDC& dc, CRect& area)
     m_close->Place(bar.CutRight(BarButtonWidth(*m_close, 80)));
 }
 
-void CVQList_CombStockDetail::Show(std::vector<COMBLEG> legs, bool sells)
+void CVQList_CombStockDetail::Show(std::vector<COMBLEG> legs, const COMBORDERHEAD* head)
 {
-    m_sells = sells;
+    m_sells = head && head->side == SIDE_SELL;
+    m_credit = head && head->account.nAcctType == ACCT_TYPE_CREDIT;
+    m_closing = head && head->round == COMB_ROUND_CLOSE;
+    if (m_reorder)
+        m_reorder->Enable(!m_closing);
     SetListData(std::move(legs));
     Invalidate();
 }
@@ -305,30 +351,35 @@ void CVQList_CombStockDetail::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, i
     };
     switch (head.id) {
     case LEG_TARGET:
-    case LEG_OPENED:
-        blankWhenZero(head.id == LEG_TARGET ? leg->target : leg->filledQty);
+        blankWhenZero(leg->target);
         // A sold basket's quantities are owed.
         if (m_sells && cell.text != " ") {
             cell.text = "-" + cell.text;
             cell.textColor = Blue;
         }
         break;
+    case LEG_OPENED:
     case LEG_PENDING_CLOSE:
     case LEG_CLOSED:
-        blankWhenZero(head.id == LEG_CLOSED ? leg->closedQty : leg->pendingCloseQty);
+        blankWhenZero(head.id == LEG_OPENED   ? leg->filledQty
+                      : head.id == LEG_CLOSED ? leg->closedQty
+                                              : leg->pendingCloseQty);
         if (m_sells && cell.text != " ")
             cell.text = "-" + cell.text;
         break;
     case LEG_PROFIT:
-        if (std::abs(leg->floatingProfit) < 0.00001)
+        if (std::abs(leg->floatingProfit) < 0.00001) {
             cell.text = " ";
-        else
-            cell.textColor = leg->floatingProfit > 0 ? Red : Green;
+            break;
+        }
+        // A sold basket gains what the legs' prices lose.
+        if (m_sells)
+            cell.text = Format("%0.2f", -leg->floatingProfit);
+        cell.textColor = (leg->floatingProfit > 0) != m_sells ? Red : Green;
         break;
     case LEG_LATEST:
-        if (leg->latest <= 0)
-            cell.text = " ";
-        else if (leg->latest != leg->previousClose)
+        cell.text = PriceCellText(leg->latest, orderpricing::PriceDecimalsOf(leg->code.view(), leg->market.view()));
+        if (leg->latest > 0 && leg->latest != leg->previousClose)
             cell.textColor = leg->latest > leg->previousClose ? Red : Green;
         break;
     default: break;
@@ -446,19 +497,12 @@ void CVQList_AcctHoldComb::Refresh()
 }
 
 CVQWnd_CombDetail::CVQWnd_CombDetail(CUserInfoMgr& accounts)
-    : m_account(ACCT_TYPE_STOCK, accounts),
-      m_deals(m_account, {"日期时间", "证券代码", "证券名称", "类别", "成交数量", "成交价格", "撤单数量", "合同号",
-                          "成交编号", "股东代码", "备注"}),
+    : m_account(ACCT_TYPE_STOCK, accounts), m_deals(m_account),
       m_orders(m_account, {"时间", "类别", " 合同号", "代码", "证券名称", "委托数量", "委托价格", "成交数量",
                            "成交均价", "撤单数量", "委托日期", "备注", "市场", "批号"})
 {
     m_cancellable.currentOrder = [this] { return Order(); };
-    m_members.onClose = [this] {
-        if (m_orderId == 0)
-            VQMessageBox(this, "请先选择组合单！", "提示", MB_ICONINFORMATION);
-        else if (onCloseOrder)
-            onCloseOrder(m_orderId);
-    };
+    m_members.onClose = [this] { CloseOrder(); };
     m_holdings.onClose = [this](const baskets::VQCOMBHEAD& basket) {
         if (onCloseHeld)
             onCloseHeld(basket);
@@ -549,6 +593,25 @@ void CVQWnd_CombDetail::SelectTab(int index)
     ShowPage(kFirstTabId + index);
 }
 
+void CVQWnd_CombDetail::CloseOrder()
+{
+    const auto order = Order();
+    if (!order) {
+        VQMessageBox(this, "请先选择组合单！", "提示", MB_ICONINFORMATION);
+        return;
+    }
+    if (const auto refusal = CloseRefusal(*order)) {
+        const bool working = *refusal == kStillWorking;
+        VQMessageBox(this, *refusal, "提示", working ? MB_ICONWARNING : MB_ICONINFORMATION);
+        // Where they can be cancelled.
+        if (working)
+            SelectTab(kCancellableTab);
+        return;
+    }
+    if (onCloseOrder)
+        onCloseOrder(m_orderId);
+}
+
 void CVQWnd_CombDetail::ShowOrder(std::int64_t orderId)
 {
     if (orderId != m_orderId) {
@@ -566,10 +629,10 @@ void CVQWnd_CombDetail::Refresh()
     if (!order || !record) {
         if (std::exchange(m_orderId, 0) != 0)
             CDataMgr::GetInstance().orders.SelectOrder(this, 0);
-        m_members.Show({}, false);
+        m_members.Show({}, nullptr);
         m_cancellable.Show({});
     } else {
-        m_members.Show(order->LegRows(), record->head.side == SIDE_SELL);
+        m_members.Show(order->LegRows(), &record->head);
         m_cancellable.Show(order->GetCancellable());
     }
     m_deals.Reload();

@@ -33,8 +33,25 @@ public:
         this->Invalidate();
     }
 
+protected:
+    /// As every list of the module: buys in red, the rest in green.
+    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD&, int record, ListCell& cell) override
+    {
+        if (const Row* row = this->template GetRecordData<Row>(record))
+            cell.textColor = row->cBsType == SIDE_BUY ? TradeColor::Red : TradeColor::Green;
+    }
+
 private:
     Source m_source;
+};
+
+/// "成交明细": the order's deals, its cancellations among them in their own colours.
+class CombDealsPage : public CombRowsPage<CVQList_Made> {
+public:
+    explicit CombDealsPage(TicketAccount& account);
+
+private:
+    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
 };
 
 /// "可撤单": the order's working orders with check marks; "撤单" cancels the checked ones, "撤单补单" cancels them and
@@ -73,8 +90,9 @@ private:
 class CVQList_CombStockDetail : public CVQList_Base {
 public:
     CVQList_CombStockDetail();
-    /// The legs; `sells` for an order that sold its basket, whose quantities show with a minus.
-    void Show(std::vector<COMBLEG> legs, bool sells);
+    /// The legs of the order that `head` describes, or none. A sold basket's quantities show with a minus and its
+    /// profit the other way round; an order in its closing round is not re-ordered.
+    void Show(std::vector<COMBLEG> legs, const COMBORDERHEAD* head);
 
     /// "补单" and "组合平仓" were pressed.
     std::function<void()> onReorder, onClose;
@@ -85,6 +103,8 @@ private:
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
 
     bool m_sells = false;
+    bool m_credit = false;
+    bool m_closing = false;
     VQCtrlGroup_Item *m_reorder = nullptr, *m_close = nullptr;
 };
 
@@ -118,6 +138,8 @@ public:
     void ShowOrder(std::int64_t orderId);
     void Refresh();
     void SelectTab(int index);
+    /// "组合平仓" of the chosen order: refused while it has working orders (shown under "可撤单") or holds nothing.
+    void CloseOrder();
     int CurrentTab() const { return m_current; }
     CVQList_CombKCD& Cancellable() { return m_cancellable; }
     /// "组合平仓" of the chosen order, and "平仓" of a held basket.
@@ -142,7 +164,7 @@ private:
     int m_current = 0;
     CVQList_CombStockDetail m_members;
     CVQList_CombKCD m_cancellable;
-    CombRowsPage<CVQList_Made> m_deals;
+    CombDealsPage m_deals;
     CombRowsPage<CVQList_Order> m_orders;
     CVQList_AcctHoldComb m_holdings;
 };

@@ -95,7 +95,9 @@ void CDataMgr::ViewShown(const void* view, bool shown)
         m_shownViews.insert(view);
     else
         m_shownViews.erase(view);
-    orders.SetPeriod(m_shownViews.empty() ? kHiddenRefresh : kShownRefresh);
+    const ACCTINFO* account = CurrentAccount();
+    if (account && orders.CountAccountOrders(account->szAcctNo.view()) > 0)
+        orders.SetPeriod(m_shownViews.empty() ? kHiddenRefresh : kShownRefresh);
 }
 
 void CDataMgr::ChooseAccount(int acctType, int index)

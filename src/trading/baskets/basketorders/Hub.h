@@ -27,8 +27,8 @@ public:
     /// To be called on the window thread whenever an account comes or goes: the worker reads this copy.
     void AccountsChanged();
 
-    /// A basket view was shown or hidden: the orders are refreshed every 3 seconds while any view shows, every 15
-    /// while none does. Window thread.
+    /// A basket view was shown or hidden: once the current account holds combination orders, they are refreshed
+    /// every 3 seconds while any view shows and every 15 while none does (every second before that). Window thread.
     void ViewShown(const void* view, bool shown);
 
     /// The current account of the chosen type (stock unless the account bar chose a credit account), else of the

@@ -1,6 +1,7 @@
 #include "trading/baskets/basketorders/LegCells.h"
 
 #include "base/Format.h"
+#include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/LegOrders.h"
 #include "trading/core/api/PriceModes.h"
 #include "trading/core/api/QuoteHelpers.h"
@@ -18,6 +19,42 @@ std::string ChoiceText(std::string_view mode, int steps)
 }
 
 }  // namespace
+
+std::string PriceCellText(double price, int decimals)
+{
+    if (price <= 0)
+        return " ";
+    // Held as ten-thousandths, with the nudge that keeps 10.13 from reading 10.129.
+    const auto tenThousandths = static_cast<std::int64_t>((price + 0.000005) * 10000);
+    const int places = std::clamp(decimals, 0, 4);
+    std::int64_t scale = 1;
+    for (int i = places; i < 4; ++i)
+        scale *= 10;
+    const std::int64_t whole = tenThousandths / 10000, part = tenThousandths % 10000 / scale;
+    if (places == 0)
+        return std::to_string(whole);
+    std::string digits = std::to_string(part);
+    digits.insert(0, static_cast<std::size_t>(places) - std::min<std::size_t>(digits.size(), places), '0');
+    return std::to_string(whole) + "." + digits;
+}
+
+const CBitmap& LegErrorIcon()
+{
+    static const CBitmap icon = CBitmap::Badge("!", RGB(220, 0, 0));
+    return icon;
+}
+
+bool LegAwaitsAnswer(const COMBLEG& leg, std::int32_t now)
+{
+    if (!IsLegOrderPending(leg.sendStamp, now))
+        return false;
+    if (leg.tracking == LEG_TRACK_CHASED)
+        return true;
+    if (leg.tracking != LEG_TRACK_WORKING)
+        return false;
+    const std::int64_t done = leg.round == COMB_ROUND_CLOSE ? leg.closedQty : leg.filledQty;
+    return leg.outstandingQty != done && leg.openCancellableQty <= 0 && done < leg.orderQty;
+}
 
 void LegChangeCell(const COMBLEG& leg, ListCell& cell)
 {

@@ -9,6 +9,16 @@
 
 namespace tt::trading::basketorders {
 
+/// A price in yuan with `decimals` places, cut rather than rounded as the quotes show it; one blank for none.
+std::string PriceCellText(double price, int decimals);
+
+/// The mark of a leg whose order was refused.
+const CBitmap& LegErrorIcon();
+
+/// Whether a leg still waits for what it sent: chased within six hours, or working and not yet among the
+/// cancellable orders, short of its quantity.
+bool LegAwaitsAnswer(const COMBLEG& leg, std::int32_t now);
+
 /// The change in per cent after the list's number, in red or green; a limit or a halt in its place, in its colour.
 void LegChangeCell(const COMBLEG& leg, ListCell& cell);
 

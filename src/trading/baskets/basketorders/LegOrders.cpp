@@ -39,24 +39,33 @@ void ApplyBuyRules(COMBLEG& leg, const COMBTRADERULE& rules, std::int64_t wanted
     }
     if (rules.noBuyAtLowerLimit && leg.limitState > 0) {
         leg.orderQty = 0;
-        leg.note = leg.limitState == 1 ? "跌停不买" : "停牌";
+        leg.note = leg.limitState != 1 ? "停牌" : mode == LegMode::Close ? "跌停" : "跌停不买";
     }
 }
 
-void ApplySellRules(COMBLEG& leg, const COMBTRADERULE& rules)
+/// A close says only why a leg does not go; the caps on what may be sold are what a close is.
+void ApplySellRules(COMBLEG& leg, const COMBTRADERULE& rules, bool closing)
 {
     if (rules.notAboveAvailable && leg.orderQty > leg.availableQty) {
         leg.orderQty = leg.availableQty;
-        leg.note = "不超过可用数卖";
+        if (!closing)
+            leg.note = "不超过可用数卖";
     }
     if (rules.sellAllAvailable) {
         leg.orderQty = leg.availableQty;
-        leg.note = "按可用数卖";
+        if (!closing)
+            leg.note = "按可用数卖";
     }
     if (rules.noSellAtUpperLimit && (leg.limitState == 0 || leg.limitState == 2)) {
         leg.orderQty = 0;
-        leg.note = leg.limitState == 0 ? "涨停不卖" : "停牌";
+        leg.note = leg.limitState == 2 ? "停牌" : closing ? "涨停" : "涨停不卖";
     }
+}
+
+/// A close may sell the odd lot that is all an account holds of a security; a short sale is always in lots.
+bool SellsOddLot(const COMBLEG& leg)
+{
+    return leg.creditDirection != CREDIT_LENDING_SELL && leg.orderQty < kLot && leg.availableQty < kLot;
 }
 
 /// The function and credit kind of a side's direction in the rules; 0 when there is none.
@@ -111,11 +120,12 @@ void ApplyQuantityRules(COMBLEG& leg, const COMBTRADERULE& rules, double units, 
     const auto wanted = static_cast<std::int64_t>(leg.target * units);
     leg.orderQty = wanted;
     const bool buys = IsBuyLeg(leg);
+    const bool closing = mode == LegMode::Close;
     if (buys)
         ApplyBuyRules(leg, rules, wanted, mode);
     else
-        ApplySellRules(leg, rules);
-    if (leg.orderQty % kLot > 0)
+        ApplySellRules(leg, rules, closing);
+    if (leg.orderQty % kLot > 0 && !(closing && !buys && SellsOddLot(leg)))
         leg.orderQty = UpToLot(leg.orderQty);
     // A sale never goes beyond what may be sold, even if that leaves an odd lot.
     if (!buys && rules.notAboveAvailable)

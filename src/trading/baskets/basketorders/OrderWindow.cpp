@@ -87,12 +87,6 @@ const CBitmap& LockIcon()
     return icon;
 }
 
-const CBitmap& ErrorIcon()
-{
-    static const CBitmap icon = CBitmap::Badge("!", RGB(220, 0, 0));
-    return icon;
-}
-
 /// The legs of the order being prepared or followed, one line each, ticked to be sent.
 class CVQList_CombOrderDetail : public CVQList_Base {
 public:
@@ -109,7 +103,7 @@ public:
              {},
              [](const COMBLEG& leg, ListCell& cell) {
                  if (leg.state == COMB_STATE_REFUSED || leg.status.view() == kLegError)
-                     cell.icon = &ErrorIcon();
+                     cell.icon = &LegErrorIcon();
                  else if (leg.tracking == LEG_TRACK_CHASED)
                      cell.icon = &LockIcon();
              }},

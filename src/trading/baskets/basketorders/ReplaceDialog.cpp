@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view kStateTexts[] = {"涨停", "跌停", "停牌"};
 constexpr const char* kMarkets[] = {"SH", "SZ"};
 constexpr COLORREF kUpColor = 0x0000FA;
+constexpr std::string_view kDuplicateStock = "替代股票组合中，成分股代码不能够重复";
 
 /// "被替代股票": the members that cannot trade, each replaced while it is checked.
 class CVQList_PreRepStock : public CVQList_Base {
@@ -117,7 +118,8 @@ std::vector<COMBLEG> AutoReplace(const CReplaceStopStockMgr& store, std::int64_t
 std::optional<Replacement> EditReplacement(CWnd* owner, CReplaceStopStockMgr& store, std::int64_t basketId,
                                            std::vector<COMBLEG> legs)
 {
-    const auto saved = store.FindSaved(basketId);
+    // Without "是否自动替代" a basket's saved choice is not taken up: the dialog starts from the halted members.
+    const auto saved = store.AutoReplace() ? store.FindSaved(basketId) : std::nullopt;
     STOPREPHEAD head = saved ? saved->first : DefaultHead(basketId);
     std::vector<REPSTOCK> chosen = saved ? saved->second : std::vector<REPSTOCK>{};
     int halted = head.replaceHalted, upper = head.replaceUpperLimit, lower = head.replaceLowerLimit;
@@ -160,6 +162,11 @@ std::optional<Replacement> EditReplacement(CWnd* owner, CReplaceStopStockMgr& st
         remember();
     };
     const auto addStock = [&] {
+        // A stock takes one line: its weight is changed by taking it out and adding it again.
+        if (std::ranges::any_of(replacement.stocks, [&](const REPSTOCK& shown) { return shown.code.view() == code; })) {
+            VQMessageBox(owner, kDuplicateStock, "提示", MB_ICONERROR);
+            return;
+        }
         for (const char* market : kMarkets)
             if (const auto quote = quotes::GetQuoteByCode(code, market)) {
                 REPSTOCK stock;
@@ -172,7 +179,6 @@ std::optional<Replacement> EditReplacement(CWnd* owner, CReplaceStopStockMgr& st
                 // A member already in the basket shows what it has.
                 if (const auto leg = std::ranges::find(legs, stock.code, &COMBLEG::code); leg != legs.end())
                     stock.currentQty = leg->target;
-                std::erase_if(chosen, [&](const REPSTOCK& old) { return old.code == stock.code; });
                 chosen.push_back(stock);
                 rebuild();
                 return;

@@ -289,6 +289,16 @@ std::vector<COMBLEG> MakeCloseLegs(std::span<const COMBLEG> legs, double fractio
     return closing;
 }
 
+std::optional<std::string_view> CloseRefusal(const CCombOrderData& order)
+{
+    if (!order.GetCancellable().empty())
+        return kStillWorking;
+    const std::vector<COMBLEG> legs = order.LegRows();
+    if (std::ranges::none_of(legs, [](const COMBLEG& leg) { return leg.pendingCloseQty > 0; }))
+        return kNothingToClose;
+    return std::nullopt;
+}
+
 SendOutcome SendClose(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
                       FollowUpRequest request)
 {

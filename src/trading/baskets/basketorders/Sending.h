@@ -67,6 +67,9 @@ char SendingSide(char orderSide);
 std::vector<COMBLEG> MakeCloseLegs(std::span<const COMBLEG> legs, double fraction, const COMBTRADERULE& rules);
 
 /// The closing orders ("平仓"): refused while orders of the combination still work, or when nothing is left to close.
+/// Why an order cannot be closed now: it still has working orders, or nothing opened that is not closed.
+std::optional<std::string_view> CloseRefusal(const CCombOrderData& order);
+
 SendOutcome SendClose(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
                       FollowUpRequest request);
 

@@ -6,6 +6,7 @@
 #include "trading/baskets/basketorders/LegCells.h"
 #include "trading/baskets/basketorders/OrderWindow.h"
 #include "trading/baskets/basketorders/ReplaceDialog.h"
+#include "trading/baskets/basketorders/Sending.h"
 #include "trading/baskets/basketorders/SettingsDialogs.h"
 
 namespace tt::trading::basketorders {
@@ -117,6 +118,8 @@ void CVQWnd_CombTradeMgr::SellHeld(const baskets::VQCOMBHEAD& basket)
         VQMessageBox(this, "请先登录证券或信用账户！", "提示", MB_ICONINFORMATION);
         return;
     }
+    if (RefusesNewOrder(*account))
+        return;
     const ACCTINFO held = *account;
     const std::vector<baskets::VQCOMBDETAIL> members =
         baskets::CVQBasketStore::GetInstance().GetVQCombDetailInfo(basket);
@@ -129,10 +132,18 @@ void CVQWnd_CombTradeMgr::SellHeld(const baskets::VQCOMBHEAD& basket)
         const COMBTRADERULE rules = hub.settings.Of(held.nAcctType).close;
         std::vector<COMBLEG> legs = HeldBasketLegs(members, queries->Rows<tagAns_Fun1023_1>(), rules, ReadMemberMarket);
         if (part < 1)
-            ResizeLegs(legs, part, rules, ReadMemberMarket);
+            ResizeLegs(legs, part, rules, ReadMemberMarket, true);
         return legs;
     };
     ReportSent(OpenOrderWindow(this, std::move(subject)));
+}
+
+bool CVQWnd_CombTradeMgr::RefusesNewOrder(const ACCTINFO& account)
+{
+    if (CDataMgr::GetInstance().orders.CountAccountOrders(account.szAcctNo.view()) < kMostOrdersPerAccount)
+        return false;
+    VQMessageBox(this, kTooManyOrders, "提示", MB_ICONINFORMATION);
+    return true;
 }
 
 COMBTRADESET CVQWnd_CombTradeMgr::Settings() const
@@ -264,6 +275,8 @@ void CVQWnd_CombTradeMgr::Send(char side)
         VQMessageBox(this, "请先登录证券或信用账户！", "提示", MB_ICONINFORMATION);
         return;
     }
+    if (RefusesNewOrder(*account))
+        return;
     m_group.UpdateData(true);
     if (const auto refused = CheckOrderSize(m_head, m_size)) {
         VQMessageBox(this, *refused, "风险警告！！", MB_ICONWARNING);

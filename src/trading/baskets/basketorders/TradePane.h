@@ -70,6 +70,8 @@ private:
 
     /// "买入组合" and "卖出组合" open the order window on the basket, sized as typed here.
     void Send(char side);
+    /// An account holds at most 32 combination orders: one more is refused before its window opens.
+    bool RefusesNewOrder(const ACCTINFO& account);
 
     baskets::VQCOMBHEAD m_head{};
     std::vector<baskets::VQCOMBDETAIL> m_members;

@@ -9,6 +9,7 @@
 namespace tt::trading {
 
 using enum orderpricing::LimitState;
+using orderpricing::CalcFixedOrderPrice;
 using orderpricing::CalcOrderPriceByMode;
 using orderpricing::GetBookQtyByMode;
 using orderpricing::GetLimitState;

@@ -57,6 +57,12 @@ TT_API int CalcOrderPriceByMode(std::string_view code, std::string_view market, 
 /// The same from a record that the caller has read.
 TT_API int CalcOrderPriceByMode(const KrvDynamicData_Packet& record, const PriceChoice& choice);
 
+/// A fixed price in yuan, moved by price steps and held within the day's limits, in 1/10000 yuan; the fixed price as it
+/// stands when the security has no record.
+TT_API int CalcFixedOrderPrice(std::string_view code, std::string_view market, int offsetSteps, double price);
+/// The same from a record that the caller has read.
+TT_API int CalcFixedOrderPrice(const KrvDynamicData_Packet& record, int offsetSteps, double price);
+
 /// The volume on the book that an order of a price mode reaches: with PRICE_MODE_AUTO the opposite side up to the level
 /// that covers the quantity, with a bid or ask level all levels of that side up to it, with PRICE_MODE_LAST_ALIAS the
 /// first bid; 0 for other modes.

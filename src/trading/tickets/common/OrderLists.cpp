@@ -79,6 +79,11 @@ const CVQList_Made::Columns kMoreDealColumns = {
              cell.text.clear();
      }},
     {"状态说明", 72, [](const Deal& deal) { return deal.cOrderCategory == CATEGORY_NORMAL ? "成交" : ""; }},
+    // A list that shows cancellations among the fills says which are which.
+    {"委托方式", 72,
+     [](const Deal& deal) {
+         return (deal.cOrderCategory == CATEGORY_CANCEL ? "撤-" : "") + std::string(Business(deal));
+     }},
     // The order that the deal filled, beside what it filled.
     PriceColumn<Deal>("委托价格", 60, &Deal::nOrderPrice),
     {"委托数量", 60, &Deal::nOrderQty},

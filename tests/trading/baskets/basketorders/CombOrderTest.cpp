@@ -1,5 +1,6 @@
 #include "trading/baskets/basketorders/CombOrderMgr.h"
 #include "trading/baskets/basketorders/LegOrders.h"
+#include "trading/baskets/basketorders/Sending.h"
 
 #include "base/Format.h"
 #include "base/Paths.h"
@@ -201,6 +202,33 @@ TEST(CombOrderTest, ARefusedChaseLeavesTheLegsAsTheyWere)
     EXPECT_EQ(+order.LegRows()[0].tracking, LEG_TRACK_NONE);
 }
 
+TEST(CombOrderTest, AnOrderIsClosedOnlyWithNothingWorkingAndSomethingOpened)
+{
+    struct Case {
+        std::string_view what;
+        int filled;
+        bool working;
+        std::optional<std::string_view> refusal;
+    };
+    const Case cases[] = {
+        {"nothing filled", 0, false, kNothingToClose},
+        {"filled, the rest working", 200, true, kStillWorking},
+        {"filled, nothing working", 200, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        CCombOrderData order;
+        ASSERT_TRUE(order.SetOrder(20260302100000, 4618, Legs({{"600000", 500}})));
+        Answers answers;
+        answers.Report("600000", "C1", 500);
+        if (c.filled > 0)
+            answers.Deal("600000", "C1", "D1", c.filled);
+        if (c.working)
+            answers.Working("600000", "C1", 500, c.filled);
+        order.Refresh(answers.Built(), kQuotes);
+        EXPECT_EQ(CloseRefusal(order), c.refusal) << c.what;
+    }
+}
+
 TEST(CombOrderFilesTest, LegsDealsAndReportsComeBackAfterARestart)
 {
     const Path folder = DataRoot() / "BasketOrders" / "CombInfo" / "20260302100000";
@@ -377,9 +405,44 @@ TEST_F(OrderManagerTest, APassComesAtOnceForAnOrderShownAndForAShorterWait)
     manager.SelectOrder(&window, 1);
     EXPECT_TRUE(reached(1)) << "the shown order's rows are read at once";
     // A view shown again: the pass comes on the short period, not after the long wait that was running.
+    // Followed on its own pace while the period is long.
+    EXPECT_TRUE(reached(2)) << "the shown order is read again 1.5 s later";
     manager.SetPeriod(std::chrono::milliseconds(10));
-    EXPECT_TRUE(reached(3));
+    manager.SelectOrder(&window, 0);
+    EXPECT_TRUE(reached(4));
     manager.Release();
+}
+
+TEST(PassScheduleTest, ShownOrdersAreFollowedEveryOneAndAHalfSecondsTheOthersOnTheViewsPeriod)
+{
+    using namespace std::chrono_literals;
+    const PassSchedule::Time start{};
+    PassSchedule schedule(start, 1000ms);  // the period at start-up
+    using Due = PassSchedule::Due;
+    struct Step {
+        std::chrono::milliseconds at;
+        bool shownNow;
+        Due due;
+    };
+    const Step steps[] = {
+        {900ms, false, {}},
+        {1000ms, false, {.others = true}},
+        {1500ms, false, {.shown = true}},
+        {2000ms, false, {.others = true}},
+        {2100ms, true, {.shown = true}},  // a window chose an order: its pass comes at once
+        {3000ms, false, {.others = true}},
+        {3500ms, false, {}},  // counted from the pass at once
+        {3600ms, false, {.shown = true}},
+    };
+    for (const Step& step : steps)
+        EXPECT_EQ(schedule.Take(start + step.at, step.shownNow), step.due) << step.at.count() << " ms";
+    EXPECT_EQ(schedule.NextDue(), start + 4000ms);
+
+    // A view shown: its 3 seconds run from now, the followed orders keep their pace.
+    schedule.SetPeriod(start + 3700ms, 3000ms);
+    EXPECT_EQ(schedule.Take(start + 4000ms, false), Due{});
+    EXPECT_EQ(schedule.Take(start + 5100ms, false), Due{.shown = true});
+    EXPECT_EQ(schedule.Take(start + 6700ms, false), (Due{.shown = true, .others = true}));
 }
 
 TEST(TotalsTest, AnOpeningOrderProgressesByWhatItsOrdersFilledNotByTheHeldStockItUsed)

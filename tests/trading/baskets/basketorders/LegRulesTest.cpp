@@ -54,6 +54,43 @@ TEST(QuantityRulesTest, BuyAndSellRules)
     }
 }
 
+TEST(QuantityRulesTest, AClosePassSellsTheOddLotThatIsAllItCanAndSaysOnlyWhyALegStays)
+{
+    COMBTRADERULE limits;
+    limits.noBuyAtLowerLimit = limits.noSellAtUpperLimit = 1;
+    COMBTRADERULE available;
+    available.notAboveAvailable = 1;
+    const auto lending = [](COMBLEG leg) {
+        leg.creditDirection = CREDIT_LENDING_SELL;
+        return leg;
+    };
+    struct Case {
+        const char* what;
+        COMBLEG leg;
+        COMBTRADERULE rules;
+        double units;
+        std::int64_t quantity;
+        std::string_view note;
+    };
+    const Case cases[] = {
+        {"an odd lot all that is held", Leg('S', 50, 50, 50), {}, 1, 50, ""},
+        {"an odd lot of more", Leg('S', 50, 300, 300), {}, 1, 100, ""},
+        {"half of 150", Leg('S', 150, 150, 150), {}, 0.5, 100, ""},
+        {"above a lot goes up", Leg('S', 150, 150, 150), {}, 1, 200, ""},
+        {"a short sale in lots", lending(Leg('S', 50, 0, 0)), {}, 1, 100, ""},
+        {"capped without a note", Leg('S', 1000, 650, 650), available, 1, 650, ""},
+        {"upper limit", Leg('S', 500, 500, 500, 0), limits, 1, 0, "涨停"},
+        {"halted", Leg('S', 500, 500, 500, 2), limits, 1, 0, "停牌"},
+        {"lower limit", Leg('B', 500, 0, 0, 1), limits, 1, 0, "跌停"},
+        {"bought back in lots", Leg('B', 50, 0, 0), {}, 1, 100, ""},
+    };
+    for (Case c : cases) {
+        ApplyQuantityRules(c.leg, c.rules, c.units, LegMode::Close);
+        EXPECT_EQ(+c.leg.orderQty, c.quantity) << c.what;
+        EXPECT_EQ(c.leg.note.view(), c.note) << c.what;
+    }
+}
+
 TEST(QuantityRulesTest, WeightTargetsInLots)
 {
     EXPECT_EQ(PriceOffsetUnits(0), 20);

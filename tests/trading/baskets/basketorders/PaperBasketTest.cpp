@@ -245,6 +245,40 @@ TEST_F(PaperBasketTest, AnOrderKeepsItsOrderRowsWhileAWindowShowsItsDetails)
     EXPECT_TRUE(order->Orders().empty());
 }
 
+TEST_F(PaperBasketTest, ACancelAndReorderSendsAgainOnlyWhatDidNotFill)
+{
+    CKCDMgr service(registry);
+    const ACCTINFO account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    for (const int filled : {0, 300, 900}) {
+        NewOrderRequest request;
+        request.account = account;
+        request.legs = {Leg("600000", "SH", 1000, 10.00)};
+        const SendOutcome sent = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
+        ASSERT_TRUE(sent) << sent.message;
+        const std::string first = LastOrder(ACCT_TYPE_STOCK);
+        if (filled > 0) {
+            ASSERT_EQ(broker->Fill(first, filled), filled);
+        }
+        Pass();
+        const auto order = manager.FindOrder(sent.orderId);
+        ASSERT_TRUE(order);
+        ASSERT_EQ(order->GetCancellable().size(), 1u) << filled;
+        // "撤单补单" of the working order, as the list hands it over.
+        ASSERT_TRUE(ChaseLegs(service, *order, MakeChaseEntries(order->GetCancellable(), account, {}), KCD_MODE_CHASE));
+        for (int second = 0; second < 5 && LastOrder(ACCT_TYPE_STOCK) == first; ++second)
+            StepTimers(1000);
+        const std::string again = LastOrder(ACCT_TYPE_STOCK);
+        ASSERT_NE(again, first) << filled << ": ordered again";
+        const auto orders = Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK);
+        const auto reordered =
+            std::ranges::find(orders, again, [](const tagAns_Fun1024& row) { return row.szContractNo.str(); });
+        ASSERT_NE(reordered, orders.end());
+        EXPECT_EQ(+reordered->nOrderQty, 1000 - filled) << filled;
+        Pass();
+        EXPECT_EQ(+order->LegRows().front().outstandingQty, 1000) << filled << ": what filled and what works again";
+    }
+}
+
 TEST_F(PaperBasketTest, The33rdOrderOfAnAccountIsRefused)
 {
     NewOrderRequest request;

@@ -26,6 +26,17 @@ protected:
         return halted;
     }
 
+    /// Types a code into "代码:" and presses "添加".
+    void AddStock(CWnd& dialog, std::string_view code)
+    {
+        const auto label = FindText(dialog, "代码:");
+        ASSERT_TRUE(label);
+        Click(dialog, {label->rect.right + 20, label->rect.CenterPoint().y});
+        Press('A', Modifier::Ctrl);
+        Type(code);
+        ClickText(dialog, "添加");
+    }
+
     CReplaceStopStockMgr store{DataRoot() / "CombStopReplace", DataRoot() / "CombSet" / "CombStopRepSet.ini"};
 };
 
@@ -67,24 +78,48 @@ TEST_F(ReplaceDialogTest, TheTargetValueAndTheSummaryFollowTheTicks)
     EXPECT_TRUE(unticked.Has("被替代：0只  市值：0.00万    替代后：0只，  市值：0.00万"));
 }
 
-TEST_F(ReplaceDialogTest, AStockAddedByItsCodeShowsItsName)
+TEST_F(ReplaceDialogTest, AStockAddedByItsCodeShowsItsNameAndTakesOneLineOnly)
 {
     test::TestQuotes quotes;  // 600000 浦江银行 at 10.00
     bool named = false;
     AnswerModal([&](CWnd& dialog) {
-        const auto label = FindText(dialog, "代码:");
-        ASSERT_TRUE(label);
-        Click(dialog, {label->rect.right + 20, label->rect.CenterPoint().y});
-        Type("600000");
-        ClickText(dialog, "添加");
+        AddStock(dialog, "600000");
         named = Shows(dialog, "浦江银行");
+        AddStock(dialog, "600000");
         ClickText(dialog, "确认");
     });
     const auto replacement = EditReplacement(&Host(), store, 20261231100000, {Halted()});
     EXPECT_TRUE(named);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "替代股票组合中，成分股代码不能够重复");
     ASSERT_TRUE(replacement);
     ASSERT_EQ(replacement->stocks.size(), 1u);
     EXPECT_EQ(replacement->stocks[0].name.view(), "浦江银行");
+}
+
+TEST_F(ReplaceDialogTest, ASavedChoiceComesBackOnlyWithAutomaticReplacementOn)
+{
+    constexpr std::int64_t basket = 20261231100000;
+    STOPREPHEAD head;
+    head.basketId = basket;
+    head.replaceHalted = 1;
+    REPSTOCK stock;
+    stock.code = "600000";
+    stock.name = "浦江银行";
+    stock.market = "SH";
+    stock.weightPercent = 100;
+    stock.replaceQty = 100;
+    ASSERT_TRUE(store.SaveReplacement(head, std::vector{stock}));
+    for (const bool automatic : {false, true}) {
+        ASSERT_TRUE(store.SetAutoReplace(automatic));
+        bool shown = true;
+        AnswerModal([&](CWnd& dialog) {
+            shown = Shows(dialog, "浦江银行");
+            ClickText(dialog, "取消");
+        });
+        EditReplacement(&Host(), store, basket, {Halted()});
+        EXPECT_EQ(shown, automatic) << "自动替代 " << automatic;
+    }
 }
 
 }  // namespace
