@@ -42,8 +42,9 @@ public:
     /// Lets time pass for the timers and the `Clock`.
     void StepTimers(int milliseconds);
     /// For work on other threads: pumps, with timers running in real time, until `done` holds. False on time-out, which
-    /// is `Paced` for the build.
-    [[nodiscard]] bool WaitUntil(const std::function<bool()>& done, int milliseconds = 10000);
+    /// is `Paced` for the build. The default is long: what it waits for takes well under a second on a quiet machine,
+    /// and many times that while the whole suite runs beside it.
+    [[nodiscard]] bool WaitUntil(const std::function<bool()>& done, int milliseconds = 30000);
 
     /// Presses and releases a key (a VK_ code, capital letter or digit) with `Modifier`s, wherever the focus is.
     void Press(UINT key, UINT modifiers = Modifier::None);
