@@ -190,7 +190,7 @@ void OrderPanel::SetStockCode(const SecurityKey& security)
         LoadSecurity();
 }
 
-void OrderPanel::LoadSecurity()
+void OrderPanel::LoadSecurity(bool askMaxQuantity)
 {
     const SecurityKey security = m_code.Security();
     if (security.code.empty())
@@ -203,7 +203,8 @@ void OrderPanel::LoadSecurity()
     m_priceItem->Control<CNumberEdit>().SetFormat(PriceFormat(m_quote.decimals));
     m_book.SetStockCode(m_quote.code, m_quote.market, GetSafeHwnd(), WM_MINIQUOTE_PRICE);
     ShowInput();
-    QueryMaxQuantity();
+    if (askMaxQuantity)
+        QueryMaxQuantity();
 }
 
 /// A code that was typed without Enter counts too, and never inherits the last security's price.

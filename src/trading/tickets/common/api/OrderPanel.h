@@ -85,7 +85,8 @@ protected:
     /// Presses the button that has the focus; false when none has.
     bool PressFocusedButton();
 
-    void LoadSecurity();
+    /// Loads the code box's security; `askMaxQuantity` false leaves the figures to the caller.
+    void LoadSecurity(bool askMaxQuantity = true);
     /// Shows the price and the quantity after code has changed them.
     void ShowInput();
     /// After an order went out, for a window that clears ("清空"): the price, and the quantity unless it is locked.
