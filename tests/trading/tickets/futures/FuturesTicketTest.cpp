@@ -1,5 +1,6 @@
 #include "trading/tickets/futures/api/FuturesTicket.h"
 #include "base/Format.h"
+#include "frameworkapi/framework/Environment.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
@@ -227,6 +228,20 @@ TEST_F(FuturesTicket, WithoutItsOrderTicketTheWindowStillFollowsTheFunds)
     quotes.SetPrice("IF2603", 3550);
     StepTimers(3000);
     EXPECT_NE(equity(), before);
+}
+
+TEST_F(FuturesTicket, ChoosingTheStatementsDateTellsOfItAndOnlyTheQueryAsks)
+{
+    ClickText(m_ticket, "结算单");
+    Pump();
+    ASSERT_TRUE(Boxes().empty());
+    const CRect label = FindText(m_ticket, "查询日期")->rect;
+    Click(m_ticket, {label.right + 30, label.CenterPoint().y});
+    Press(VK_UP);
+    Pump();
+    ASSERT_EQ(Boxes().size(), 1U);
+    EXPECT_EQ(Boxes().back().text, "Date Query!!!");
+    EXPECT_EQ(Boxes().back().caption, kApplicationName);
 }
 
 TEST_F(FuturesTicket, AReOrderKeepsTheHedgeFlagAndRefusesAPriceOfNothing)
