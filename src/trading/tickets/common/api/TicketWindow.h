@@ -97,6 +97,8 @@ protected:
     virtual OwnedWnd<OrderSide> MakeOrderWindow() = 0;
 
     void CreateCtrl() override;
+    /// Keeps the funds of a window without its order window current.
+    void OnTimer(UINT id) override;
     /// The pages and the order window share what a ticket with more above them leaves.
     void ResetCtrlPos(const CRect& area) override;
 
