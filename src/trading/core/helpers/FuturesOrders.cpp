@@ -16,6 +16,54 @@ int FutPriceToTicks(double price)
     return exact;
 }
 
+namespace {
+
+constexpr FuturesExchange kFuturesExchanges[] = {
+    {TRADE_MARKET_FUTURES, EXCHANGE_KIND_INDEX_FUTURES, "CF"},
+    {TRADE_MARKET_COMMODITY, EXCHANGE_KIND_ZHENGZHOU, "CZC"},
+    {TRADE_MARKET_COMMODITY, EXCHANGE_KIND_DALIAN, "DCE"},
+    {TRADE_MARKET_COMMODITY, EXCHANGE_KIND_SHANGHAI, "SHF"},
+};
+
+}  // namespace
+
+FuturesExchange FuturesExchangeOfQuote(std::string_view quoteMarket)
+{
+    const auto found = std::ranges::find(kFuturesExchanges, quoteMarket, &FuturesExchange::quoteMarket);
+    return found == std::end(kFuturesExchanges) ? FuturesExchange{} : *found;
+}
+
+FuturesExchange FuturesExchangeOfRow(std::uint8_t market, char kind)
+{
+    const auto found = std::ranges::find_if(kFuturesExchanges, [&](const FuturesExchange& exchange) {
+        return exchange.market == market && exchange.kind == kind;
+    });
+    if (found != std::end(kFuturesExchanges))
+        return *found;
+    // A commodity row that does not name its exchange is quoted with the commodities as a whole.
+    return market == TRADE_MARKET_COMMODITY ? FuturesExchange{market, kind, "SP"} : FuturesExchange{};
+}
+
+bool ClosesTodayApart(const FuturesExchange& exchange)
+{
+    return exchange.market == TRADE_MARKET_COMMODITY && exchange.kind == EXCHANGE_KIND_SHANGHAI;
+}
+
+std::vector<ClosePart> ClosePartsOf(const tagAns_Fun1115_1& position, const FuturesExchange& exchange)
+{
+    const std::int32_t held = position.nHoldQty;
+    const std::int32_t today = std::clamp<std::int32_t>(position.nTodayQty, 0, std::max(held, 0));
+    std::vector<ClosePart> parts;
+    if (!ClosesTodayApart(exchange)) {
+        parts.push_back({OFFSET_CLOSE, held});
+    } else {
+        parts.push_back({OFFSET_CLOSE_TODAY, today});
+        parts.push_back({OFFSET_CLOSE, held - today});
+    }
+    std::erase_if(parts, [](const ClosePart& part) { return part.quantity <= 0; });
+    return parts;
+}
+
 std::optional<double> FuturesRiskDegree(const tagAns_Fun1115_0& funds)
 {
     constexpr double kNoEquity = 0.00001;
