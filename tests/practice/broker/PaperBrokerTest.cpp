@@ -286,9 +286,9 @@ TEST_F(Paper, ShanghaisFuturesCloseTodaysAndYesterdaysApartAndNeverOneForTheOthe
     ASSERT_TRUE(broker->TransferIn(Account(kFutures).szAcctNo, {TRADE_MARKET_COMMODITY, "cu2702"}, 3));
     ASSERT_TRUE(broker->TransferIn(Account(kFutures).szAcctNo, {TRADE_MARKET_COMMODITY, "cu2702"}, 1, true));
     const auto shanghai = [&](char side, char offset, int quantity) {
-        return Refusal(Order(kFutures, FUN_FUT_ORDER,
-                             FuturesOrderParam{"cu2702", "SHF", "", quantity, 0, side, offset, HEDGE_SPECULATION,
-                                               PRICE_TYPE_MARKET}));
+        return Refusal(Order(
+            kFutures, FUN_FUT_ORDER,
+            FuturesOrderParam{"cu2702", "SHF", "", quantity, 0, side, offset, HEDGE_SPECULATION, PRICE_TYPE_MARKET}));
     };
     EXPECT_EQ(shanghai('B', 'K', 2), "");
     const auto longs = [&] {

@@ -129,8 +129,8 @@ void TestQuotes::Add(std::string_view market, std::string_view code, std::string
     const std::scoped_lock lock(m_mutex);
     const SecurityClass kind = ClassOf(type);
     const bool option = kind == SecurityClass::Option;
-    const int number = market == "SZ"   ? Market::SZ
-                       : market == "SH" ? Market::SH
+    const int number = market == "SZ"    ? Market::SZ
+                       : market == "SH"  ? Market::SH
                        : market == "PT"  ? Market::PT
                        : market == "SHF" ? Market::SHF
                                          : Market::CF;

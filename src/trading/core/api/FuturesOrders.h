@@ -30,6 +30,11 @@ TT_API FuturesExchange FuturesExchangeOfRow(std::uint8_t market, char kind);
 /// there takes either today's ("平今", OFFSET_CLOSE_TODAY) or yesterday's ("平昨", OFFSET_CLOSE), never both.
 TT_API bool ClosesTodayApart(const FuturesExchange& exchange);
 
+/// The products of Shanghai's futures exchange, as their codes begin, for a code box's suggestions.
+inline constexpr std::string_view kShanghaiFuturesPrefixes = "cu|al|zn|pb|ni|sn|au|ag|rb|wr|hc|ss|fu|bu|ru|sp|ao|br";
+/// A contract of one of them: the product and the year and month, "cu2702".
+TT_API bool IsShanghaiFutureCode(std::string_view code);
+
 /// One order of a close of a position: the open/close flag and the contracts that it takes.
 struct ClosePart {
     char openClose = OFFSET_CLOSE;

@@ -49,6 +49,23 @@ bool ClosesTodayApart(const FuturesExchange& exchange)
     return exchange.market == TRADE_MARKET_COMMODITY && exchange.kind == EXCHANGE_KIND_SHANGHAI;
 }
 
+bool IsShanghaiFutureCode(std::string_view code)
+{
+    constexpr std::size_t kMonthDigits = 4;
+    const std::size_t letters = code.find_first_of("0123456789");
+    if (letters == std::string_view::npos || letters == 0 || code.size() != letters + kMonthDigits ||
+        !std::ranges::all_of(code.substr(letters), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const std::string_view product = code.substr(0, letters);
+    for (std::string_view rest = kShanghaiFuturesPrefixes; !rest.empty();) {
+        const std::size_t bar = rest.find('|');
+        if (rest.substr(0, bar) == product)
+            return true;
+        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+    }
+    return false;
+}
+
 std::vector<ClosePart> ClosePartsOf(const tagAns_Fun1115_1& position, const FuturesExchange& exchange)
 {
     const std::int32_t held = position.nHoldQty;
