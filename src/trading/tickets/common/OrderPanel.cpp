@@ -416,6 +416,43 @@ bool OrderPanel::PlaceOrder(char side, double price, char creditKind)
     return true;
 }
 
+bool OrderPanel::PlaceCoveredOrder(const TicketAccount& options, char side, double price)
+{
+    if (!options.Current() || !m_account.Current())
+        return false;
+    if (!IsLoaded()) {
+        m_price = 0;
+        LoadSecurity();
+        VQMessageBox(this, "证券代码已改变，请核对价格后再下单。", "下单失败");
+        return false;
+    }
+    const int link = options.Link();
+    const stock_hq option = m_quote;
+    const double quantity = m_quantity;
+    if (!ValidateOrder(price))
+        return false;
+    const bool opens = side == SIDE_SELL;
+    const std::string_view action = opens ? "备兑开仓" : "备兑平仓";
+    const std::string question = Format("%s：代码%s %s\n数量：%0.0f\n价格：%0.*f", action, option.code, option.name,
+                                        quantity, std::clamp(int{option.decimals}, 0, 4), price);
+    if (!m_noConfirm && VQMessageBox(this, question, "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        return false;
+    const auto terms = option.contract.value_or(OPTION_CONTRACT_INFO{});
+    const OptionOrderParam order{.kind = {.cDirection = side,
+                                          .cOpenClose = opens ? OFFSET_OPEN : OFFSET_CLOSE,
+                                          .cHedge = HEDGE_SPECULATION,
+                                          .cCovered = COVERED_YES,
+                                          .cCallPut = terms.callOrPut,
+                                          .cPriceType = PRICE_TYPE_LIMIT},
+                                 .szCode = option.code.view(),
+                                 .szMarket = option.market.view(),
+                                 .szUnderlying = terms.underlyingCode.view(),
+                                 .szOrderGroup = MakeOrderGroupMark(),
+                                 .nPrice = PriceToInt(price),
+                                 .nQty = static_cast<int>(quantity)};
+    return options.Send(link, FUN_OPT_ORDER, order, *this);
+}
+
 void OrderPanel::OnNoConfirmClicked()
 {
     if (m_rules.warnsOfNoConfirm && std::exchange(m_noConfirm, false))
@@ -430,7 +467,8 @@ void OrderPanel::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         m_accountIndex = m_account.ShowAccounts(*m_accountItem);
         OnFiguresChanged(std::nullopt);
         QueryMaxQuantity();
-    } else if (function == FUN_STOCK_ORDER || function == FUN_CREDIT_ORDER || function == FUN_ETF_CREATE_REDEEM) {
+    } else if (function == FUN_STOCK_ORDER || function == FUN_CREDIT_ORDER || function == FUN_ETF_CREATE_REDEEM ||
+               function == FUN_OPT_ORDER) {
         OnOrderAnswer(function, OrderAnswer(lParam));
     } else {
         OnFiguresChanged(QueryId{function, static_cast<int>(lParam)});

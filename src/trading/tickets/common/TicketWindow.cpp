@@ -119,7 +119,7 @@ TicketWindow::TicketWindow(AcctType type, TicketPage pageAfterOrder) : m_account
 
 void TicketWindow::CreateCtrl()
 {
-    GetUserInfoMgr().Init(this, m_account.Type());
+    GetUserInfoMgr().Init(this, m_account.Type() | m_alsoServed);
     if (!m_hideOrderWindow) {
         m_orderWindow = MakeOrderWindow();
         m_orderWindow->onOrderAnswered = [this](unsigned) { m_pages.ShowPage(m_pageAfterOrder); };

@@ -61,6 +61,8 @@ public:
 // Today's deals are shown first; after an order, today's orders. The working orders can be chased.
 CVQWnd_OptionTicketLite::CVQWnd_OptionTicketLite() : TicketWindow(ACCT_TYPE_STOCK, PAGE_ORDERS)
 {
+    // "备兑" sends its calls from the option account whose covered calls the stock account's shares back.
+    AlsoServe(ACCT_TYPE_OPTION);
     m_working.AddPage<CVQList_KCD>(PAGE_CANCEL, "委托单(F3)");
     static_cast<CVQList_KCD*>(m_working.Page(PAGE_CANCEL))->OfferChase();
     m_working.SetFirstPage(PAGE_CANCEL);

@@ -21,8 +21,8 @@ constexpr CVQWnd_Trade::Look kSell{"卖出(F2)", "卖出(自动开平)", SIDE_SE
 
 }  // namespace
 
-CVQWnd_Trade::CVQWnd_Trade(TicketAccount& account, const Look& look, Choices& choices)
-    : OrderPanel(account, look.caption, choices.noConfirm), m_look(look), m_choices(choices)
+CVQWnd_Trade::CVQWnd_Trade(TicketAccount& account, TicketAccount& options, const Look& look, Choices& choices)
+    : OrderPanel(account, look.caption, choices.noConfirm), m_options(options), m_look(look), m_choices(choices)
 {
 }
 
@@ -31,6 +31,10 @@ void CVQWnd_Trade::CreateOrderControls()
     m_marketItem = &m_group.AddCheck("市价", &m_atMarket).OnChange([this] {
         m_group.UpdateData(true);
         m_priceItem->Enable(!m_atMarket);
+        OnOrderInputChanged();
+    });
+    m_coveredItem = &m_group.AddCheck("备兑", &m_covered).OnChange([this] {
+        m_group.UpdateData(true);
         OnOrderInputChanged();
     });
     m_button = &AddOrderButton(m_look.button, m_look.color, [this] { Send(); });
@@ -45,6 +49,8 @@ void CVQWnd_Trade::ResetCtrlPos(const CRect&)
     m_noConfirmItem->Show(false);
     const CRect price = m_priceItem->GetRect();
     m_marketItem->Place({price.right + 38, price.top, price.right + 80, price.bottom});
+    const CRect quantity = m_quantityItem->GetRect();
+    m_coveredItem->Place({quantity.right + 38, quantity.top, quantity.right + 80, quantity.bottom});
     m_button->Place({39, 140, 167, 180});
 }
 
@@ -55,12 +61,20 @@ double CVQWnd_Trade::OrderPrice() const
     return m_quote[m_look.side == SIDE_BUY ? Field::UpperLimit : Field::LowerLimit];
 }
 
+std::string CVQWnd_Trade::Action() const
+{
+    if (!m_covered)
+        return std::string(m_look.button);
+    return m_look.side == SIDE_SELL ? "备兑开仓" : "备兑平仓";
+}
+
 void CVQWnd_Trade::OnOrderInputChanged()
 {
     const double price = OrderPrice();
-    m_button->SetText(m_atMarket  ? Format("%s\n市价", m_look.button)
-                      : price > 0 ? Format("%s\n%0.*f", m_look.button, m_quote.decimals, price)
-                                  : std::string(m_look.button));
+    const std::string action = Action();
+    m_button->SetText(m_atMarket  ? Format("%s\n市价", action)
+                      : price > 0 ? Format("%s\n%0.*f", action, m_quote.decimals, price)
+                                  : action);
     onSecurityLoaded(m_quote);
 }
 
@@ -102,12 +116,15 @@ void CVQWnd_Trade::Send()
     }
     if (m_atMarket)
         m_price = OrderPrice();
-    if (PlaceOrder(m_look.side, OrderPrice()) && m_choices.clearsInput)
+    const bool sent =
+        m_covered ? PlaceCoveredOrder(m_options, m_look.side, OrderPrice()) : PlaceOrder(m_look.side, OrderPrice());
+    if (sent && m_choices.clearsInput)
         ClearOrderInput();
 }
 
 CVQWnd_BuySale::CVQWnd_BuySale(TicketAccount& account)
-    : m_buy(account, kBuy, m_choices), m_sell(account, kSell, m_choices)
+    : m_options(ACCT_TYPE_OPTION, account.Registry()), m_buy(account, m_options, kBuy, m_choices),
+      m_sell(account, m_options, kSell, m_choices)
 {
 }
 

@@ -21,7 +21,7 @@ public:
         bool clearsInput = false;  ///< "清空": the price and the quantity after an order went out
     };
 
-    CVQWnd_Trade(TicketAccount& account, const Look& look, Choices& choices);
+    CVQWnd_Trade(TicketAccount& account, TicketAccount& options, const Look& look, Choices& choices);
     int PreferredWidth() const override { return 440; }
     /// Told of each security that the side loads.
     std::function<void(const stock_hq&)> onSecurityLoaded = [](const stock_hq&) {};
@@ -39,11 +39,16 @@ private:
     double OrderPrice() const;
     void Send();
 
+    /// What the order button does: a plain buy or sell, or with "备兑" a covered close or open.
+    std::string Action() const;
+
+    TicketAccount& m_options;
     Look m_look;
     const Choices& m_choices;
     bool m_atMarket = false;
+    bool m_covered = false;
     CVQCtrlGroupFocusSwitch m_focusOrder;
-    VQCtrlGroup_Item *m_marketItem = nullptr, *m_button = nullptr, *m_most = nullptr;
+    VQCtrlGroup_Item *m_marketItem = nullptr, *m_coveredItem = nullptr, *m_button = nullptr, *m_most = nullptr;
 };
 
 /// The left of the screen: the choices that both sides follow, the buy side above the sell side, and the day's chart of
@@ -64,6 +69,7 @@ private:
     void ShowChartOf(const stock_hq& quote);
 
     CVQWnd_Trade::Choices m_choices;
+    TicketAccount m_options;
     CVQWnd_Trade m_buy, m_sell;
     VQCtrlGroup_Item *m_noConfirmItem = nullptr, *m_clearItem = nullptr;
     CVQWnd_MiniMap m_chart;

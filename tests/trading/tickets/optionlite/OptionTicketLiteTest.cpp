@@ -1,6 +1,9 @@
 #include "trading/tickets/optionlite/api/OptionTicketLite.h"
+#include "base/Format.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/trading/TradingTest.h"
+#include "trading/core/api/OrderParams.h"
+#include "trading/tickets/optionlite/Trade.h"
 
 namespace tt::trading::optionlite {
 namespace {
@@ -43,6 +46,17 @@ protected:
             if (WorkingPage().GetRecordData<tagAns_Fun1025>(record)->szCode.view() == code)
                 return record;
         return -1;
+    }
+
+    /// The buy side, then the sell side.
+    static void FindSides(const CWnd& window, std::vector<CVQWnd_Trade*>& sides)
+    {
+        for (CWnd* child : window.GetChildren()) {
+            if (auto* side = dynamic_cast<CVQWnd_Trade*>(child))
+                sides.push_back(side);
+            else
+                FindSides(*child, sides);
+        }
     }
 
     CVQWnd_OptionTicketLite m_ticket;
@@ -105,6 +119,63 @@ TEST_F(OptionTicketLite, BuysAtTheTypedPriceOrAtMarketAndShowsTodaysOrders)
     ASSERT_EQ(BrokersOrders().size(), 2u) << Boxes().back().text;
     EXPECT_EQ(int{BrokersOrders()[1].nOrderPrice}, 110000);
     EXPECT_EQ(int{BrokersOrders()[1].nOrderQty}, 300);
+}
+
+TEST_F(OptionTicketLite, CoveredSalesOpenAndCoveredPurchasesCloseFromTheOptionAccount)
+{
+    std::vector<CVQWnd_Trade*> sides;
+    FindSides(m_ticket, sides);
+    ASSERT_EQ(sides.size(), 2u);
+    GiveShares(ACCT_TYPE_STOCK, "510050", 10000);
+    const auto lock = [&](int shares) {
+        return Order(ACCT_TYPE_OPTION, FUN_OPT_COVER_LOCK,
+                     CoverLockParam{.cLockKind = COVER_LOCK, .szCode = "510050", .nQty = shares})
+            .head.szMessage.str();
+    };
+    for (CVQWnd_Trade* side : sides)
+        ClickText(*side, "备兑");
+    struct Case {
+        int side;  ///< 0 the buy side, 1 the sell side
+        std::string_view button, price;
+        int lockFirst;  ///< shares of the underlying locked before the order
+        char direction, openClose;
+        bool refused;
+    };
+    // The broker takes a covered sale only against locked shares, and a covered purchase only of what was sold so.
+    const Case cases[] = {{1, "备兑开仓", "0.1499", 0, SIDE_SELL, OFFSET_OPEN, true},
+                          {1, "备兑开仓", "0.1499", 10000, SIDE_SELL, OFFSET_OPEN, false},
+                          {0, "备兑平仓", "0.1501", 0, SIDE_BUY, OFFSET_CLOSE, false},
+                          {0, "备兑平仓", "0.1501", 0, SIDE_BUY, OFFSET_CLOSE, true}};
+    std::size_t sent = 0;
+    for (const Case& each : cases) {
+        if (each.lockFirst) {
+            ASSERT_EQ(lock(each.lockFirst), "");
+        }
+        TypeFromField(*sides[each.side], "代码", {"10000001", each.price, "1"});
+        ASSERT_TRUE(Shows(*sides[each.side], Format("%s\n%s", each.button, each.price))) << each.button;
+        AnswerBox(IDYES);
+        Press(VK_RETURN);
+        const auto orders = Ask<tagAns_Fun1336>(ACCT_TYPE_OPTION);
+        std::vector<tagAns_Fun1336> trades;
+        std::ranges::copy_if(orders, std::back_inserter(trades),
+                             [](const tagAns_Fun1336& row) { return row.cOrderKind != OPTION_ORDER_KIND_LOCK; });
+        ASSERT_EQ(trades.size(), ++sent) << each.button;
+        const tagAns_Fun1336& order = trades.back();
+        EXPECT_EQ(order.szCode, "10000001");
+        EXPECT_EQ(order.cDirection, each.direction) << each.button;
+        EXPECT_EQ(order.cOpenClose, each.openClose) << each.button;
+        EXPECT_EQ(order.cCovered, COVERED_YES) << each.button;
+        EXPECT_EQ(int{order.nOrderQty}, 1) << each.button;
+        EXPECT_EQ(int{order.nOrderPrice}, PriceToInt(ToDouble(each.price))) << each.button;
+        EXPECT_EQ(order.cOrderCategory == CATEGORY_REJECTED, each.refused)
+            << each.button << " " << order.szStatus.view();
+        if (each.refused) {
+            EXPECT_EQ(Boxes().back().caption, "失败") << "the broker's refusal is shown";
+        } else {
+            broker->Fill(broker->LastOrder(Account(ACCT_TYPE_OPTION).szAcctNo), 1);
+        }
+    }
+    EXPECT_TRUE(Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK).empty()) << "no share was bought or sold";
 }
 
 // One "下单不确认" and one "清空" above the sides, which both sides follow.
