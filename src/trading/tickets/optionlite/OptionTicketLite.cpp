@@ -110,10 +110,15 @@ OwnedWnd<OrderSide> CVQWnd_OptionTicketLite::MakeOrderWindow()
 bool CVQWnd_OptionTicketLite::PreTranslateMessage(MSG& message)
 {
     const auto key = static_cast<UINT>(message.wParam);
-    const auto side = std::ranges::find(kSideKeys, key, &std::pair<UINT, char>::first);
-    if (message.message != WM_KEYDOWN || side == std::end(kSideKeys) || !OrderWindow())
+    auto* order = static_cast<CVQWnd_BuySale*>(OrderWindow());
+    if (message.message != WM_KEYDOWN || !order)
         return TicketWindow::PreTranslateMessage(message);
-    static_cast<CVQWnd_BuySale*>(OrderWindow())->FocusSide(side->second);
+    if (order->SendByKey(key))
+        return true;
+    const auto side = std::ranges::find(kSideKeys, key, &std::pair<UINT, char>::first);
+    if (side == std::end(kSideKeys))
+        return TicketWindow::PreTranslateMessage(message);
+    order->FocusSide(side->second);
     return true;
 }
 

@@ -37,6 +37,7 @@ void CVQWnd_Trade::CreateOrderControls()
         m_group.UpdateData(true);
         OnOrderInputChanged();
     });
+    m_lookUpItem = &m_group.AddButton("查", 0).OnChange([this] { LookUp(); });
     m_button = &AddOrderButton(m_look.button, m_look.color, [this] { Send(); });
     m_most = &AddFigure(m_look.side == SIDE_BUY ? "可买:" : "可卖:", {5, 186, 200, 206});
     m_focusOrder.SetItems(m_group, {m_codeItem, m_priceItem, m_quantityItem, m_button});
@@ -49,6 +50,9 @@ void CVQWnd_Trade::ResetCtrlPos(const CRect&)
     m_noConfirmItem->Show(false);
     const CRect price = m_priceItem->GetRect();
     m_marketItem->Place({price.right + 38, price.top, price.right + 80, price.bottom});
+    const CRect code = m_codeItem->GetRect(), name = m_nameItem->GetRect();
+    m_lookUpItem->Place({code.right + 2, code.top, code.right + 22, code.bottom});
+    m_nameItem->Place({code.right + 25, name.top, name.right, name.bottom});
     const CRect quantity = m_quantityItem->GetRect();
     m_coveredItem->Place({quantity.right + 38, quantity.top, quantity.right + 80, quantity.bottom});
     m_button->Place({39, 140, 167, 180});
@@ -107,6 +111,13 @@ bool CVQWnd_Trade::OnNavigationKey(UINT key)
     }
 }
 
+void CVQWnd_Trade::LookUp()
+{
+    m_group.UpdateData(true);
+    LoadSecurity();
+    m_group.SetFocusItem(m_priceItem->IsUsable() ? m_priceItem : m_quantityItem);
+}
+
 void CVQWnd_Trade::Send()
 {
     // A market order needs the day's limits, which a security without a quote does not have.
@@ -141,6 +152,7 @@ void CVQWnd_BuySale::CreateCtrl()
     m_chart.Show();
     m_noConfirmItem = &m_group.AddCheck("下单不确认", &m_choices.noConfirm);
     m_clearItem = &m_group.AddCheck("清空", &m_choices.clearsInput);
+    m_oneKeyItem = &m_group.AddCheck("一键下单", &m_choices.oneKey);
 }
 
 void CVQWnd_BuySale::ResetCtrlPos(const CRect& area)
@@ -148,6 +160,8 @@ void CVQWnd_BuySale::ResetCtrlPos(const CRect& area)
     // The chart takes what the two sides leave, and gives way to them in a low window.
     CRect rest = area;
     CRect choices = rest.CutTop(kChoicesHeight).Deflated(0, 2, 5, 2);
+    m_oneKeyItem->Place(choices.CutRight(70));
+    choices.CutRight(5);
     m_clearItem->Place(choices.CutRight(45));
     choices.CutRight(5);
     m_noConfirmItem->Place(choices.CutRight(85));
@@ -173,6 +187,15 @@ void CVQWnd_BuySale::SetStockCode(const SecurityKey& security)
 void CVQWnd_BuySale::FocusSide(char side)
 {
     (side == SIDE_BUY ? m_buy : m_sell).FocusCode();
+}
+
+bool CVQWnd_BuySale::SendByKey(UINT key)
+{
+    if (!m_choices.oneKey || (key != VK_ADD && key != VK_SUBTRACT))
+        return false;
+    // The question is asked as for a click, unless "下单不确认" spares it.
+    (key == VK_ADD ? m_buy : m_sell).Send();
+    return true;
 }
 
 void CVQWnd_BuySale::ShowChartOf(const stock_hq& quote)

@@ -178,6 +178,37 @@ TEST_F(OptionTicketLite, CoveredSalesOpenAndCoveredPurchasesCloseFromTheOptionAc
     EXPECT_TRUE(Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK).empty()) << "no share was bought or sold";
 }
 
+TEST_F(OptionTicketLite, LookUpLoadsTheTypedCodeAndOneKeySendsASidesOrderFromTheKeypad)
+{
+    std::vector<CVQWnd_Trade*> sides;
+    FindSides(m_ticket, sides);
+    ASSERT_EQ(sides.size(), 2u);
+    const CRect code = FindText(*sides[0], "代码")->rect;
+    Click(*sides[0], {code.right + 20, code.CenterPoint().y});
+    Type("600000");
+    ClickText(*sides[0], "查");
+    EXPECT_TRUE(Shows(*sides[0], "浦江银行")) << "the name of what was looked up";
+    EXPECT_TRUE(Shows(*sides[0], "买入(自动开平)\n10.00")) << "at its last price";
+
+    Press(VK_TAB);
+    Type("200");
+    ClickText(m_ticket, "一键下单");
+    ClickText(m_ticket, "下单不确认");
+    Press(VK_ADD);
+    ASSERT_EQ(BrokersOrders().size(), 1u) << (Boxes().empty() ? "" : Boxes().back().text);
+    EXPECT_EQ(BrokersOrders()[0].cBsType, SIDE_BUY);
+    EXPECT_EQ(int{BrokersOrders()[0].nOrderPrice}, 100000);
+    EXPECT_EQ(int{BrokersOrders()[0].nOrderQty}, 200);
+
+    GiveShares(ACCT_TYPE_STOCK, "600000", 300);
+    TypeFromField(*sides[1], "代码", {"600000", "10.1", "300"});
+    Press(VK_SUBTRACT);
+    ASSERT_EQ(BrokersOrders().size(), 2u) << (Boxes().empty() ? "" : Boxes().back().text);
+    EXPECT_EQ(BrokersOrders()[1].cBsType, SIDE_SELL);
+    EXPECT_EQ(int{BrokersOrders()[1].nOrderPrice}, 101000);
+    EXPECT_EQ(int{BrokersOrders()[1].nOrderQty}, 300);
+}
+
 // One "下单不确认" and one "清空" above the sides, which both sides follow.
 TEST_F(OptionTicketLite, ThePanelsChoicesSpareTheQuestionAndClearWhatWasSent)
 {
