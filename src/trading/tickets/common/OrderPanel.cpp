@@ -416,7 +416,8 @@ bool OrderPanel::PlaceOrder(char side, double price, char creditKind)
     return true;
 }
 
-bool OrderPanel::PlaceCoveredOrder(const TicketAccount& options, char side, double price)
+bool OrderPanel::PlaceOptionOrder(const TicketAccount& options, std::string_view action, char side, char openClose,
+                                  bool covered, double price)
 {
     if (!options.Current() || !m_account.Current())
         return false;
@@ -431,17 +432,15 @@ bool OrderPanel::PlaceCoveredOrder(const TicketAccount& options, char side, doub
     const double quantity = m_quantity;
     if (!ValidateOrder(price))
         return false;
-    const bool opens = side == SIDE_SELL;
-    const std::string_view action = opens ? "备兑开仓" : "备兑平仓";
     const std::string question = Format("%s：代码%s %s\n数量：%0.0f\n价格：%0.*f", action, option.code, option.name,
                                         quantity, std::clamp(int{option.decimals}, 0, 4), price);
     if (!m_noConfirm && VQMessageBox(this, question, "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return false;
     const auto terms = option.contract.value_or(OPTION_CONTRACT_INFO{});
     const OptionOrderParam order{.kind = {.cDirection = side,
-                                          .cOpenClose = opens ? OFFSET_OPEN : OFFSET_CLOSE,
+                                          .cOpenClose = openClose,
                                           .cHedge = HEDGE_SPECULATION,
-                                          .cCovered = COVERED_YES,
+                                          .cCovered = covered ? COVERED_YES : COVERED_NO,
                                           .cCallPut = terms.callOrPut,
                                           .cPriceType = PRICE_TYPE_LIMIT},
                                  .szCode = option.code.view(),

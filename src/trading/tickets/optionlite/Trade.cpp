@@ -16,6 +16,9 @@ constexpr int kChartLines = 200;
 /// The band above the sides that holds the choices of the panel.
 constexpr int kChoicesHeight = 22;
 
+/// The choices of "买入方式", in the order of CVQWnd_Trade::Way.
+const std::vector<std::string> kWays = {"自动开平", "开仓", "平仓"};
+
 constexpr CVQWnd_Trade::Look kBuy{"买入(F1)", "买入(自动开平)", SIDE_BUY, 0x190CFF};
 constexpr CVQWnd_Trade::Look kSell{"卖出(F2)", "卖出(自动开平)", SIDE_SELL, 0x8FCC5B};
 
@@ -31,6 +34,11 @@ void CVQWnd_Trade::CreateOrderControls()
     m_marketItem = &m_group.AddCheck("市价", &m_atMarket).OnChange([this] {
         m_group.UpdateData(true);
         m_priceItem->Enable(!m_atMarket);
+        OnOrderInputChanged();
+    });
+    m_wayLabel = &m_group.AddLabel("买入方式");
+    m_wayItem = &m_group.AddCombo(kWays, &m_way).OnChange([this] {
+        m_group.UpdateData(true);
         OnOrderInputChanged();
     });
     m_coveredItem = &m_group.AddCheck("备兑", &m_covered).OnChange([this] {
@@ -50,6 +58,9 @@ void CVQWnd_Trade::ResetCtrlPos(const CRect&)
     m_noConfirmItem->Show(false);
     const CRect price = m_priceItem->GetRect();
     m_marketItem->Place({price.right + 38, price.top, price.right + 80, price.bottom});
+    // In the band of the side's caption, whose right part is free.
+    m_wayLabel->Place({120, 2, 172, 20});
+    m_wayItem->Place({175, 1, kBookLeft - 3, 21});
     const CRect code = m_codeItem->GetRect(), name = m_nameItem->GetRect();
     m_lookUpItem->Place({code.right + 2, code.top, code.right + 22, code.bottom});
     m_nameItem->Place({code.right + 25, name.top, name.right, name.bottom});
@@ -65,11 +76,21 @@ double CVQWnd_Trade::OrderPrice() const
     return m_quote[m_look.side == SIDE_BUY ? Field::UpperLimit : Field::LowerLimit];
 }
 
+char CVQWnd_Trade::OpenClose() const
+{
+    if (m_way == OPEN)
+        return OFFSET_OPEN;
+    if (m_way == CLOSE)
+        return OFFSET_CLOSE;
+    return m_look.side == SIDE_SELL ? OFFSET_OPEN : OFFSET_CLOSE;
+}
+
 std::string CVQWnd_Trade::Action() const
 {
-    if (!m_covered)
+    if (!m_covered && m_way == AUTOMATIC)
         return std::string(m_look.button);
-    return m_look.side == SIDE_SELL ? "备兑开仓" : "备兑平仓";
+    const std::string_view offset = OpenClose() == OFFSET_OPEN ? "开仓" : "平仓";
+    return Format("%s%s", m_covered ? "备兑" : m_look.side == SIDE_BUY ? "买入" : "卖出", offset);
 }
 
 void CVQWnd_Trade::OnOrderInputChanged()
@@ -127,8 +148,9 @@ void CVQWnd_Trade::Send()
     }
     if (m_atMarket)
         m_price = OrderPrice();
-    const bool sent =
-        m_covered ? PlaceCoveredOrder(m_options, m_look.side, OrderPrice()) : PlaceOrder(m_look.side, OrderPrice());
+    const bool sent = !m_covered && m_way == AUTOMATIC
+                          ? PlaceOrder(m_look.side, OrderPrice())
+                          : PlaceOptionOrder(m_options, Action(), m_look.side, OpenClose(), m_covered, OrderPrice());
     if (sent && m_choices.clearsInput)
         ClearOrderInput();
 }

@@ -43,17 +43,22 @@ private:
     /// "查": the contract that the code box holds, with what can be bought or sold of it.
     void LookUp();
 
-    /// What the order button does: a plain buy or sell, or with "备兑" a covered close or open.
+    /// How an order goes, by the place of "买入方式": to open or close automatically, or by the choice.
+    enum Way { AUTOMATIC, OPEN, CLOSE };
+    /// What the order button does: a plain buy or sell, an option's open or close, or with "备兑" a covered one.
     std::string Action() const;
+    /// The open/close flag of an option order; a covered one without a choice opens by selling and closes by buying.
+    char OpenClose() const;
 
     TicketAccount& m_options;
     Look m_look;
     const Choices& m_choices;
     bool m_atMarket = false;
     bool m_covered = false;
+    int m_way = AUTOMATIC;
     CVQCtrlGroupFocusSwitch m_focusOrder;
-    VQCtrlGroup_Item *m_marketItem = nullptr, *m_coveredItem = nullptr, *m_lookUpItem = nullptr, *m_button = nullptr,
-                     *m_most = nullptr;
+    VQCtrlGroup_Item *m_wayLabel = nullptr, *m_wayItem = nullptr, *m_marketItem = nullptr, *m_coveredItem = nullptr,
+                     *m_lookUpItem = nullptr, *m_button = nullptr, *m_most = nullptr;
 };
 
 /// The left of the screen: the choices that both sides follow, the buy side above the sell side, and the day's chart of

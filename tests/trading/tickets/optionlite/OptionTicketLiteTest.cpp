@@ -209,6 +209,51 @@ TEST_F(OptionTicketLite, LookUpLoadsTheTypedCodeAndOneKeySendsASidesOrderFromThe
     EXPECT_EQ(int{BrokersOrders()[1].nOrderQty}, 300);
 }
 
+TEST_F(OptionTicketLite, AChosenWayOpensOrClosesTheOptionFromTheOptionAccount)
+{
+    std::vector<CVQWnd_Trade*> sides;
+    FindSides(m_ticket, sides);
+    ASSERT_EQ(sides.size(), 2u);
+    const auto chooseWay = [&](CVQWnd_Trade& side, int way) {
+        CComboBox* box = nullptr;
+        for (CWnd* child : side.GetChildren())
+            if (auto* combo = dynamic_cast<CComboBox*>(child); combo && combo->GetCount() == 3)
+                box = combo;
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->GetLBText(0), "自动开平");
+        box->SetFocus();
+        for (int step = box->GetCurSel(); step < way; ++step)
+            Press(VK_DOWN);
+        for (int step = box->GetCurSel(); step > way; --step)
+            Press(VK_UP);
+        Pump();
+    };
+    struct Case {
+        int side, way;
+        std::string_view button;
+        char direction, openClose;
+    };
+    const Case cases[] = {{0, 1, "买入开仓", SIDE_BUY, OFFSET_OPEN},
+                          {1, 2, "卖出平仓", SIDE_SELL, OFFSET_CLOSE},
+                          {1, 1, "卖出开仓", SIDE_SELL, OFFSET_OPEN},
+                          {0, 2, "买入平仓", SIDE_BUY, OFFSET_CLOSE}};
+    for (const Case& each : cases) {
+        chooseWay(*sides[each.side], each.way);
+        TypeFromField(*sides[each.side], "代码", {"10000001", "0.15", "2"});
+        ASSERT_TRUE(Shows(*sides[each.side], Format("%s\n0.1500", each.button))) << each.button;
+        AnswerBox(IDYES);
+        Press(VK_RETURN);
+        const tagAns_Fun1336 order = Ask<tagAns_Fun1336>(ACCT_TYPE_OPTION).back();
+        EXPECT_EQ(order.szCode, "10000001") << each.button;
+        EXPECT_EQ(order.cDirection, each.direction) << each.button;
+        EXPECT_EQ(order.cOpenClose, each.openClose) << each.button;
+        EXPECT_EQ(order.cCovered, COVERED_NO) << each.button;
+        EXPECT_EQ(int{order.nOrderQty}, 2) << each.button;
+        EXPECT_EQ(int{order.nOrderPrice}, 1500) << each.button;
+    }
+    EXPECT_TRUE(BrokersOrders().empty()) << "nothing went from the stock account";
+}
+
 // One "下单不确认" and one "清空" above the sides, which both sides follow.
 TEST_F(OptionTicketLite, ThePanelsChoicesSpareTheQuestionAndClearWhatWasSent)
 {

@@ -111,10 +111,11 @@ protected:
 
     /// Checks, asks and sends a plain order, or one of a credit kind. True when it went out.
     bool PlaceOrder(char side, double price, char creditKind = 0);
-    /// Checks, asks and sends the loaded call as a covered one from the option account of `options`: a sale opens
-    /// against the underlying that the stock account holds and has locked, a purchase closes and frees it. True when
-    /// it went out.
-    bool PlaceCoveredOrder(const TicketAccount& options, char side, double price);
+    /// Checks, asks and sends the loaded option from the option account of `options`, to open or to close, covered
+    /// or not: a covered sale opens against the underlying that the stock account holds and has locked, a covered
+    /// purchase closes and frees it. `action` names it in the question. True when it went out.
+    bool PlaceOptionOrder(const TicketAccount& options, std::string_view action, char side, char openClose,
+                          bool covered, double price);
     /// Checks, asks and sends a creation or redemption of the loaded ETF at the typed quantity and price; `report`
     /// is told why it did not go out. True when it went out.
     bool PlaceEtfOrder(char kind, const std::function<void(std::string_view reason)>& report);
