@@ -59,8 +59,8 @@ void CVQWnd_Trade::ResetCtrlPos(const CRect&)
     const CRect price = m_priceItem->GetRect();
     m_marketItem->Place({price.right + 38, price.top, price.right + 80, price.bottom});
     // In the band of the side's caption, whose right part is free.
-    m_wayLabel->Place({120, 2, 172, 20});
-    m_wayItem->Place({175, 1, kBookLeft - 3, 21});
+    m_wayLabel->Place({88, 2, 140, 20});
+    m_wayItem->Place({143, 1, kBookLeft - 3, 21});
     const CRect code = m_codeItem->GetRect(), name = m_nameItem->GetRect();
     m_lookUpItem->Place({code.right + 2, code.top, code.right + 22, code.bottom});
     m_nameItem->Place({code.right + 25, name.top, name.right, name.bottom});
