@@ -373,24 +373,30 @@ std::vector<int> OrderPanel::RequestQuantities(int shares) const
     return requests;
 }
 
-bool OrderPanel::PlaceOrder(char side, double price, char creditKind)
+std::optional<OrderPanel::CheckedOrder> OrderPanel::CheckOrder(const TicketAccount& sender, double price)
 {
-    if (!m_account.Current())
-        return false;
+    if (!sender.Current() || !m_account.Current())
+        return std::nullopt;
     if (!IsLoaded()) {
         // The price on the screen belongs to another security than the code does.
         m_price = 0;
         LoadSecurity();
         VQMessageBox(this, "证券代码已改变，请核对价格后再下单。", "下单失败");
-        return false;
+        return std::nullopt;
     }
-
     // Taken before any question: quotes, keys and logins go on while a box is open.
-    const int link = m_account.Link();
-    const stock_hq security = m_quote;
-    const double quantity = m_quantity;
+    CheckedOrder order{sender.Link(), m_quote, m_quantity};
     if (!ValidateOrder(price))
+        return std::nullopt;
+    return order;
+}
+
+bool OrderPanel::PlaceOrder(char side, double price, char creditKind)
+{
+    const auto checked = CheckOrder(m_account, price);
+    if (!checked)
         return false;
+    const auto& [link, security, quantity] = *checked;
     std::string question = Format(side == SIDE_BUY ? "买入品种：%s %s\n买入数量：%0.0f\n买入价格：%0.3f"
                                                    : "卖出品种：%s %s\n卖出数量：%0.0f\n卖出价格：%0.3f",
                                   security.code, security.name, quantity, price);
@@ -419,19 +425,10 @@ bool OrderPanel::PlaceOrder(char side, double price, char creditKind)
 bool OrderPanel::PlaceOptionOrder(const TicketAccount& options, std::string_view action, char side, char openClose,
                                   bool covered, double price)
 {
-    if (!options.Current() || !m_account.Current())
+    const auto checked = CheckOrder(options, price);
+    if (!checked)
         return false;
-    if (!IsLoaded()) {
-        m_price = 0;
-        LoadSecurity();
-        VQMessageBox(this, "证券代码已改变，请核对价格后再下单。", "下单失败");
-        return false;
-    }
-    const int link = options.Link();
-    const stock_hq option = m_quote;
-    const double quantity = m_quantity;
-    if (!ValidateOrder(price))
-        return false;
+    const auto& [link, option, quantity] = *checked;
     const std::string question = Format("%s：代码%s %s\n数量：%0.0f\n价格：%0.*f", action, option.code, option.name,
                                         quantity, std::clamp(int{option.decimals}, 0, 4), price);
     if (!m_noConfirm && VQMessageBox(this, question, "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)

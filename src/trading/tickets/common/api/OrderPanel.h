@@ -119,6 +119,14 @@ protected:
     /// Checks, asks and sends a creation or redemption of the loaded ETF at the typed quantity and price; `report`
     /// is told why it did not go out. True when it went out.
     bool PlaceEtfOrder(char kind, const std::function<void(std::string_view reason)>& report);
+    /// What an order goes with, taken before any question is asked.
+    struct CheckedOrder {
+        int link;
+        stock_hq security;
+        double quantity;
+    };
+    /// The shared checks of an order that `sender` sends of the loaded security; nothing when it cannot go.
+    std::optional<CheckedOrder> CheckOrder(const TicketAccount& sender, double price);
 
     void OnTimer(UINT id) override;
     bool PreTranslateMessage(MSG& message) override;
