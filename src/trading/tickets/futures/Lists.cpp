@@ -143,15 +143,16 @@ const CVQList_HoldStock::Columns kPositionColumns = {
     {"合约代码", 72, &Position::szCode},
     {"买卖", 48, Direction},
     {"持仓", 64, &Position::nHoldQty},
-    // Where the exchange keeps them apart, each is closed by its own order: "平今" or "平昨".
-    {"今仓", 56, &Position::nTodayQty},
-    {"昨仓", 56, [](const Position& row) { return std::max(row.nHoldQty - row.nTodayQty, 0); }},
     {"可用", 64, &Position::nAvailQty},
     {"开仓均价", 72, [](const Position& row) { return PriceFromInt(row.llOpenPrice); }, {.decimals = 3}},
     PriceColumn<Position>("持仓均价", 72, &Position::nCostPrice),
     {"最新价", 72, LivePrice, {.decimals = 3}, MarkLivePrice},
     {"持仓盈亏", 80, &Position::dProfit, {.decimals = 2}},
     {"投保", 48, Hedge},
+    // Where the exchange keeps them apart, each is closed by its own order: "平今" or "平昨". After the columns that
+    // the narrowest window shows.
+    {"今仓", 48, &Position::nTodayQty},
+    {"昨仓", 48, [](const Position& row) { return std::max(row.nHoldQty - row.nTodayQty, 0); }},
     {"市场", 48, [](const Position& row) { return GetMarketText(row.cMarket); }},
     {"合约账户", 88, &Position::szFundAcct},
 };

@@ -239,6 +239,9 @@ TEST_F(ShanghaiFutures, CloseAllTakesTodaysAndYesterdaysPartsEachByItsOwnOrder)
 {
     Place("IF2603", SIDE_BUY, 1, HEDGE_SPECULATION, 3600);
     ASSERT_TRUE(WaitUntil([&] { return Shows(m_ticket, "持仓明细(2)"); }));
+    // Wide enough for the columns after the hedge flag.
+    m_ticket.MoveWindow({0, 0, 1600, 338});
+    Pump();
     EXPECT_EQ(PositionCell("cu2702", "今仓"), "2");
     EXPECT_EQ(PositionCell("cu2702", "昨仓"), "3");
     EXPECT_EQ(PositionCell("IF2603", "今仓"), "1");
