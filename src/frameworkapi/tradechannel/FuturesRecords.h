@@ -314,7 +314,8 @@ struct tagAns_Fun1115_1 {
     FixedText<24> szCode;
     FixedText<24> szName;
     std::uint8_t cMarket = 0;
-    std::uint8_t reserved141[2] = {};
+    char cExchangeKind = 0;
+    std::uint8_t reserved142[1] = {};
     char cDirection = 0;  ///< SIDE_BUY is long
     std::uint8_t reserved144[4] = {};
     std::int32_t nHoldQty = 0;
@@ -335,9 +336,9 @@ struct tagAns_Fun1115_1 {
     double dProfitRatio = 0;  ///< percent
 };
 TT_LAYOUT(tagAns_Fun1115_1, 360, (szFundAcct, 52), (szHolderAcct, 68), (szCode, 92), (szName, 116), (cMarket, 140),
-          (cDirection, 143), (nHoldQty, 148), (nAvailQty, 152), (nTodayQty, 156), (nTodayAvailQty, 160),
-          (nCostPrice, 164), (nLastPrice, 168), (dProfit, 180), (cPositionKind, 304), (cHedge, 307), (llOpenPrice, 312),
-          (dProfitRatio, 352));
+          (cExchangeKind, 141), (cDirection, 143), (nHoldQty, 148), (nAvailQty, 152), (nTodayQty, 156),
+          (nTodayAvailQty, 160), (nCostPrice, 164), (nLastPrice, 168), (dProfit, 180), (cPositionKind, 304),
+          (cHedge, 307), (llOpenPrice, 312), (dProfitRatio, 352));
 
 /// Asks for the settlement statement of a range of days.
 struct tagReq_Fun1116 {

@@ -153,8 +153,10 @@ inline constexpr char CREDIT_FINANCING_BUY = '0', CREDIT_LENDING_SELL = '1', CRE
                       CREDIT_SELL_TO_REPAY = '3', CREDIT_DIRECT_RETURN = '4';
 /// cOpenClose.
 inline constexpr char OFFSET_OPEN = 'K', OFFSET_CLOSE = 'P', OFFSET_CLOSE_TODAY = 'p', OFFSET_EXERCISE = 'X';
-/// cExchangeKind.
-inline constexpr char EXCHANGE_KIND_INDEX_FUTURES = '0';
+/// cExchangeKind: the futures exchange of a contract. Those of Zhengzhou, Dalian and Shanghai share the commodity
+/// market.
+inline constexpr char EXCHANGE_KIND_INDEX_FUTURES = '0', EXCHANGE_KIND_ZHENGZHOU = '1', EXCHANGE_KIND_DALIAN = '2',
+                      EXCHANGE_KIND_SHANGHAI = '3';
 /// cHedge.
 inline constexpr char HEDGE_SPECULATION = '0', HEDGE_HEDGING = '1', HEDGE_ARBITRAGE = '2';
 /// cCovered.

@@ -44,6 +44,8 @@ struct Instrument {
     int firstExercise = 0;  ///< the first day on which an option can be exercised
     Money shortMargin = 0;  ///< of an option, per unit: what a seller must lodge today; 0 where it is not known
     bool etf = false;       ///< a fund created and redeemed in baskets
+    /// Of a future: its exchange keeps today's opens apart, so that a plain close takes yesterday's positions only.
+    bool closesTodayApart = false;
 };
 
 /// What is offered at one price.

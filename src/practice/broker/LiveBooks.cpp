@@ -12,9 +12,23 @@ namespace {
 
 using quotes::EtfSubstitution;
 
-/// The markets that the broker trades on. Their numbers are the same in quotes and in trade records.
-constexpr std::pair<std::uint8_t, std::string_view> kMarkets[] = {
-    {TRADE_MARKET_SZ, "SZ"}, {TRADE_MARKET_SH, "SH"}, {TRADE_MARKET_FUTURES, "CF"}};
+/// The markets that the broker trades on, by their numbers in trade records and in quotes. Those are the same but for
+/// Shanghai's futures exchange, which the trade records count among the commodities.
+struct TradedMarket {
+    std::uint8_t number;
+    int quoteNumber;
+    std::string_view text;
+};
+constexpr TradedMarket kMarkets[] = {{TRADE_MARKET_SZ, Market::SZ, "SZ"},
+                                     {TRADE_MARKET_SH, Market::SH, "SH"},
+                                     {TRADE_MARKET_FUTURES, Market::CF, "CF"},
+                                     {TRADE_MARKET_COMMODITY, Market::SHF, "SHF"}};
+
+std::uint8_t TradeMarketOfQuote(int quoteNumber)
+{
+    const auto found = std::ranges::find(kMarkets, quoteNumber, &TradedMarket::quoteNumber);
+    return found == std::end(kMarkets) ? static_cast<std::uint8_t>(quoteNumber) : found->number;
+}
 
 constexpr Money kFuturesTick = kYuan / 5;
 /// What the quote engine says of a security that is suspended for the day.
@@ -40,12 +54,15 @@ std::optional<InstrumentKind> KindOf(std::uint32_t type)
 /// From a quote or a code record.
 Instrument InstrumentOf(const auto& record, InstrumentKind kind)
 {
-    return {.id = {static_cast<std::uint8_t>(MarketOf(record.position)), record.code.str()},
+    const int market = MarketOf(record.position);
+    const bool indexFuture = kind == InstrumentKind::Future && market == Market::CF;
+    return {.id = {TradeMarketOfQuote(market), record.code.str()},
             .name = record.name.str(),
             .kind = kind,
             .lot = tt::IsContract(record.type) ? 1 : std::max(1, record.lotSize),
-            .tick = kind == InstrumentKind::Future ? kFuturesTick : PriceStep(record.decimals),
-            .etf = TypeOf(record.type) == SecurityType::Etf};
+            .tick = indexFuture ? kFuturesTick : PriceStep(record.decimals),
+            .etf = TypeOf(record.type) == SecurityType::Etf,
+            .closesTodayApart = kind == InstrumentKind::Future && market == Market::SHF};
 }
 
 Quantity UsualMultiplier(const Instrument& contract)
@@ -115,9 +132,9 @@ EtfBasket BasketOf(const SecurityId& fund, const quotes::VQETFCreationRedemption
 
 SecurityKey LiveBooks::KeyOf(const SecurityId& id)
 {
-    for (const auto& [number, text] : kMarkets) {
-        if (number == id.market)
-            return {text, id.code};
+    for (const TradedMarket& market : kMarkets) {
+        if (market.number == id.market)
+            return {market.text, id.code};
     }
     return {};
 }
@@ -149,8 +166,8 @@ std::optional<Book> LiveBooks::Find(const SecurityId& id)
 std::vector<Instrument> LiveBooks::List(InstrumentKind kind)
 {
     std::vector<Instrument> instruments;
-    for (const auto& [market, text] : kMarkets) {
-        for (const VQStockCode_Packet& record : quotes::GetDynCodes(market)) {
+    for (const TradedMarket& market : kMarkets) {
+        for (const VQStockCode_Packet& record : quotes::GetDynCodes(market.quoteNumber)) {
             if (KindOf(record.type) == kind)
                 instruments.push_back(InstrumentOf(record, kind));
         }

@@ -36,7 +36,7 @@ char ClassOf(int accountType)
 std::vector<std::uint8_t> MarketsOf(const Account& account)
 {
     if (account.type == ACCT_TYPE_FUTURES)
-        return {TRADE_MARKET_FUTURES};
+        return {TRADE_MARKET_FUTURES, TRADE_MARKET_COMMODITY};
     if (account.shanghaiOnly)
         return {TRADE_MARKET_SH};
     return {TRADE_MARKET_SZ, TRADE_MARKET_SH};
@@ -423,16 +423,16 @@ void PaperBroker::SetConnected(std::string_view number, bool connected)
         m_state->listener->OnConnection(number, connected);
 }
 
-bool PaperBroker::TransferIn(std::string_view number, const SecurityId& id, Quantity quantity)
+bool PaperBroker::TransferIn(std::string_view number, const SecurityId& id, Quantity quantity, bool shortPosition)
 {
     {
         const std::scoped_lock lock(m_state->mutex);
         Account* account = m_state->Find(number);
         const auto book = m_state->books->Find(id);
-        if (!account || !book || quantity <= 0)
+        if (!account || !book || quantity <= 0 || (shortPosition && book->instrument.kind != InstrumentKind::Future))
             return false;
-        AddTo(*account, book->instrument, Leg::Long, quantity, ValueOf(book->instrument, quantity, book->last),
-              book->last);
+        AddTo(*account, book->instrument, shortPosition ? Leg::Short : Leg::Long, quantity,
+              ValueOf(book->instrument, quantity, book->last), book->last);
         account->changed = true;
         m_state->Commit();
     }

@@ -52,8 +52,9 @@ public:
     void RejectNext(std::string reason);
     /// Drops the connection of a logged-in account, or restores it with a new session.
     void SetConnected(std::string_view account, bool connected);
-    /// Puts shares into an account, as if bought on an earlier day at the last price. False for an unknown security.
-    bool TransferIn(std::string_view account, const SecurityId& id, Quantity quantity);
+    /// Puts shares into an account, as if bought on an earlier day at the last price, or a futures position, long or
+    /// short, as if opened on an earlier day. False for an unknown security.
+    bool TransferIn(std::string_view account, const SecurityId& id, Quantity quantity, bool shortPosition = false);
     /// Moves cash in from a bank (a positive amount) or out to it, as a transfer does, and returns once that is saved.
     /// Refuses an unknown account and what would take more than the account has available.
     Status MoveCash(std::string_view account, Money amount);

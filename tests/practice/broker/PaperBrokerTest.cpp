@@ -280,6 +280,38 @@ TEST_F(Paper, ACloseOfTodaysTakesOnlyWhatWasOpenedTodayAndAPlainCloseTakesYester
     EXPECT_TRUE(Ask<tagAns_Fun1115_1>(kFutures).empty());
 }
 
+TEST_F(Paper, ShanghaisFuturesCloseTodaysAndYesterdaysApartAndNeverOneForTheOther)
+{
+    quotes.Add("SHF", "cu2702", "沪铜2702", SecurityType::IndexFuture, 76000);
+    ASSERT_TRUE(broker->TransferIn(Account(kFutures).szAcctNo, {TRADE_MARKET_COMMODITY, "cu2702"}, 3));
+    ASSERT_TRUE(broker->TransferIn(Account(kFutures).szAcctNo, {TRADE_MARKET_COMMODITY, "cu2702"}, 1, true));
+    const auto shanghai = [&](char side, char offset, int quantity) {
+        return Refusal(Order(
+            kFutures, FUN_FUT_ORDER,
+            FuturesOrderParam{"cu2702", "SHF", "", quantity, 0, side, offset, HEDGE_SPECULATION, PRICE_TYPE_MARKET}));
+    };
+    EXPECT_EQ(shanghai('B', 'K', 2), "");
+    const auto longs = [&] {
+        for (const auto& row : Ask<tagAns_Fun1115_1>(kFutures))
+            if (row.cDirection == SIDE_BUY) {
+                EXPECT_EQ(row.cMarket, TRADE_MARKET_COMMODITY);
+                return std::tuple(+row.nHoldQty, +row.nTodayQty);
+            }
+        return std::tuple(0, 0);
+    };
+    EXPECT_EQ(longs(), std::tuple(5, 2));
+    // Each close names its part, as the exchange takes them: the three of yesterday are not today's, nor the reverse.
+    EXPECT_THAT(shanghai('S', 'p', 3), HasSubstr("最多可委托2"));
+    EXPECT_THAT(shanghai('S', 'P', 4), HasSubstr("最多可委托3"));
+    EXPECT_THAT(shanghai('B', 'p', 1), HasSubstr("最多可委托0")) << "the short position is yesterday's";
+    EXPECT_EQ(shanghai('S', 'p', 2), "");
+    EXPECT_EQ(shanghai('S', 'P', 3), "");
+    EXPECT_EQ(shanghai('B', 'P', 1), "");
+    EXPECT_TRUE(Ask<tagAns_Fun1115_1>(kFutures).empty());
+    const auto orders = Ask<tagAns_Fun1113>(kFutures);
+    EXPECT_EQ(orders.back().cExchangeKind, EXCHANGE_KIND_SHANGHAI) << "the order says where it went";
+}
+
 TEST_F(Paper, SpeculativeHedgingAndArbitragePositionsInOneContractAreKeptApart)
 {
     quotes.Edit("IF2603", [](stock_hq& quote) { quote.contract = OPTION_CONTRACT_INFO{.expiryDate = 20260320}; });

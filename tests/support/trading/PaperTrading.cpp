@@ -129,10 +129,11 @@ void TestQuotes::Add(std::string_view market, std::string_view code, std::string
     const std::scoped_lock lock(m_mutex);
     const SecurityClass kind = ClassOf(type);
     const bool option = kind == SecurityClass::Option;
-    const int number = market == "SZ"   ? Market::SZ
-                       : market == "SH" ? Market::SH
-                       : market == "PT" ? Market::PT
-                                        : Market::CF;
+    const int number = market == "SZ"    ? Market::SZ
+                       : market == "SH"  ? Market::SH
+                       : market == "PT"  ? Market::PT
+                       : market == "SHF" ? Market::SHF
+                                         : Market::CF;
     stock_hq quote{.time = TimeToSeconds(100000),
                    .position = MakePosition(number, kFirstStockIndex + static_cast<int>(m_quotes.size())),
                    .type = type,

@@ -239,6 +239,25 @@ TEST_F(PairDesk, TheAccountBarFollowsTheMarketWithoutAnOrder)
     EXPECT_NE(equity(), before);
 }
 
+TEST_F(PairDesk, TheStockPagesFundsFollowTheMarketAsTheFuturesPagesDo)
+{
+    GiveShares(ACCT_TYPE_STOCK, "510300", 100000);
+    // The stock side's pages carry the account's funds in their tab bar, "可用:…万 资产:…万".
+    const auto assets = [&] {
+        for (const test::ShownText& shown : Texts(desk)) {
+            if (shown.text.starts_with("可用:") && shown.text.find("资产:") != std::string::npos)
+                return shown.text;
+        }
+        return std::string();
+    };
+    StepTimers(3000);
+    const std::string before = assets();
+    ASSERT_FALSE(before.empty());
+    quotes.SetPrice("510300", 3.600);
+    StepTimers(3000);
+    EXPECT_NE(assets(), before);
+}
+
 TEST_F(PairDesk, AFuturesLegThatCannotGoLeavesTheStockLegSentAndSaysSo)
 {
     ClickText(desk, "①");

@@ -262,6 +262,21 @@ TEST_F(StockTicket, TheBuyableQuantityFollowsAPriceTakenFromTheBook)
     }
 }
 
+TEST_F(StockTicket, TheBuyableQuantityIsClearedOnTheWayBackToTheCode)
+{
+    Enter("600000", "10", "100");
+    const std::string shown = Figure("可买:");
+    ASSERT_NE(shown, "0");
+    // From 买入 back over the quantity and the price: leaving the price box asks again, and its answer stays away.
+    for (int step = 0; step < 3; ++step)
+        Press(VK_TAB, Modifier::Shift);
+    Pump();
+    EXPECT_EQ(Figure("可买:"), "0");
+    Press(VK_TAB);
+    Pump();
+    EXPECT_EQ(Figure("可买:"), shown);
+}
+
 TEST_F(StockTicket, BadInputAndADeadLinkAreReportedAndKeepTheInput)
 {
     for (const auto& [price, quantity, complaint] : {std::tuple{"0", "100", "委托价格错误！"},

@@ -208,6 +208,12 @@ std::optional<Ticket> Sized(std::optional<Ticket> ticket, const auto& record)
     return ticket;
 }
 
+/// The exchange of a futures row. The practice market lists no commodities but those of Shanghai.
+constexpr char FuturesExchangeKind(const Instrument& instrument)
+{
+    return instrument.id.market == TRADE_MARKET_COMMODITY ? EXCHANGE_KIND_SHANGHAI : EXCHANGE_KIND_INDEX_FUTURES;
+}
+
 /// Fills the fields that name the account and the security, which every position, order and deal row has.
 void Identify(auto& row, const Account& account, const Instrument& instrument)
 {
@@ -215,6 +221,8 @@ void Identify(auto& row, const Account& account, const Instrument& instrument)
     row.cMarket = instrument.id.market;
     row.szCode = instrument.id.code;
     row.szName = instrument.name;
+    if constexpr (requires { row.cExchangeKind; })
+        row.cExchangeKind = FuturesExchangeKind(instrument);
     if constexpr (requires { row.szHolderAcct; })
         row.szHolderAcct = HolderCode(account, instrument.id.market);
 }

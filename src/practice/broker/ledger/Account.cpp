@@ -142,4 +142,13 @@ Quantity Account::ClosableToday(const Position& position) const
     return std::clamp<Quantity>(closable, 0, position.Free());
 }
 
+Quantity Account::ClosableYesterday(const Position& position) const
+{
+    const bool isLong = position.leg == Leg::Long;
+    const Quantity yesterdays = position.quantity - position.openedToday;
+    const Quantity closable = yesterdays - Pending(isLong ? Business::CloseLong : Business::CloseShort,
+                                                   position.instrument.id, position.hedge);
+    return std::clamp<Quantity>(closable, 0, position.Free());
+}
+
 }  // namespace tt::practice

@@ -234,6 +234,9 @@ struct Account : Balance {
     /// What a close of today's can still take from a futures position: today's opens, less the working closes of
     /// today's and what the working plain closes need beyond yesterday's holding, which they take first.
     Quantity ClosableToday(const Position& position) const;
+    /// What a plain close can still take from a futures position whose exchange keeps today's opens apart: yesterday's
+    /// holding, less the working plain closes.
+    Quantity ClosableYesterday(const Position& position) const;
 };
 
 }  // namespace tt::practice

@@ -97,8 +97,13 @@ std::optional<Quantity> Ledger::QuantityLimit(const Account& account, const Tick
     const Position* position = account.PositionOf(ticket);
     if (rule.reduces && !position)
         return 0;
+    if (rule.reduces && ClosesToday(ticket.business))
+        return account.ClosableToday(*position);
+    // Where today's opens are kept apart, a plain close is one of yesterday's, as the exchange takes it.
+    if (rule.reduces && instrument.closesTodayApart)
+        return account.ClosableYesterday(*position);
     if (rule.reduces)
-        return ClosesToday(ticket.business) ? account.ClosableToday(*position) : position->Sellable();
+        return position->Sellable();
 
     switch (ticket.business) {
     case Business::BuyToReturn: {

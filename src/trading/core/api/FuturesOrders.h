@@ -16,6 +16,34 @@ namespace tt::trading {
 /// to the next even one and what lies below a tenth is dropped, so 3500.3 is sent as 3500.4 and 3500.25 as 3500.2.
 TT_API int FutPriceToTicks(double price);
 
+/// Where a futures contract trades, in the words of the trade records and of the quotes.
+struct FuturesExchange {
+    std::uint8_t market = TRADE_MARKET_FUTURES;  ///< cMarket
+    char kind = EXCHANGE_KIND_INDEX_FUTURES;     ///< cExchangeKind
+    std::string_view quoteMarket = "CF";
+};
+/// The exchange of a contract quoted in "CF", "SHF", "CZC" or "DCE"; the index futures' for another market.
+TT_API FuturesExchange FuturesExchangeOfQuote(std::string_view quoteMarket);
+/// The exchange of a row by its market number and exchange character.
+TT_API FuturesExchange FuturesExchangeOfRow(std::uint8_t market, char kind);
+/// Whether the exchange keeps the positions opened today apart from the older ones, as Shanghai's does: a close
+/// there takes either today's ("平今", OFFSET_CLOSE_TODAY) or yesterday's ("平昨", OFFSET_CLOSE), never both.
+TT_API bool ClosesTodayApart(const FuturesExchange& exchange);
+
+/// The products of Shanghai's futures exchange, as their codes begin, for a code box's suggestions.
+inline constexpr std::string_view kShanghaiFuturesPrefixes = "cu|al|zn|pb|ni|sn|au|ag|rb|wr|hc|ss|fu|bu|ru|sp|ao|br";
+/// A contract of one of them: the product and the year and month, "cu2702".
+TT_API bool IsShanghaiFutureCode(std::string_view code);
+
+/// One order of a close of a position: the open/close flag and the contracts that it takes.
+struct ClosePart {
+    char openClose = OFFSET_CLOSE;
+    std::int32_t quantity = 0;
+};
+/// How a position is closed whole: at most exchanges by one plain close; where today's are kept apart, by a close of
+/// today's and one of yesterday's. Parts of nothing are left out.
+TT_API std::vector<ClosePart> ClosePartsOf(const tagAns_Fun1115_1& position, const FuturesExchange& exchange);
+
 /// Margin as a percentage of the equity; nothing while the account has no equity.
 TT_API std::optional<double> FuturesRiskDegree(const tagAns_Fun1115_0& funds);
 

@@ -1,6 +1,7 @@
 #include "trading/core/cancelchase/ProductRules.h"
 
 #include "base/Format.h"
+#include "trading/core/api/FuturesOrders.h"
 
 namespace tt::trading {
 namespace {
@@ -51,8 +52,9 @@ TRADEPARAM FuturesRules::Cancel(const Working& row)
 NewOrder FuturesRules::Place(const Working& row, int quantity, int price, Purpose purpose)
 {
     return {FUN_FUT_ORDER,
-            FuturesOrderParam{row.szCode, GetMarketCode(row.cMarket), row.szOrderGroup, quantity, price, row.cDirection,
-                              row.cOpenClose, row.cHedge},
+            // Shanghai's contracts are quoted apart from the other commodities that share their market number.
+            FuturesOrderParam{row.szCode, FuturesExchangeOfRow(row.cMarket, row.cExchangeKind).quoteMarket,
+                              row.szOrderGroup, quantity, price, row.cDirection, row.cOpenClose, row.cHedge},
             quantity,
             purpose == Purpose::Reorder  ? "期货买卖追单"
             : row.cDirection == SIDE_BUY ? "期货追买"

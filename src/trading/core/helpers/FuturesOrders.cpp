@@ -16,6 +16,71 @@ int FutPriceToTicks(double price)
     return exact;
 }
 
+namespace {
+
+constexpr FuturesExchange kFuturesExchanges[] = {
+    {TRADE_MARKET_FUTURES, EXCHANGE_KIND_INDEX_FUTURES, "CF"},
+    {TRADE_MARKET_COMMODITY, EXCHANGE_KIND_ZHENGZHOU, "CZC"},
+    {TRADE_MARKET_COMMODITY, EXCHANGE_KIND_DALIAN, "DCE"},
+    {TRADE_MARKET_COMMODITY, EXCHANGE_KIND_SHANGHAI, "SHF"},
+};
+
+}  // namespace
+
+FuturesExchange FuturesExchangeOfQuote(std::string_view quoteMarket)
+{
+    const auto found = std::ranges::find(kFuturesExchanges, quoteMarket, &FuturesExchange::quoteMarket);
+    return found == std::end(kFuturesExchanges) ? FuturesExchange{} : *found;
+}
+
+FuturesExchange FuturesExchangeOfRow(std::uint8_t market, char kind)
+{
+    const auto found = std::ranges::find_if(kFuturesExchanges, [&](const FuturesExchange& exchange) {
+        return exchange.market == market && exchange.kind == kind;
+    });
+    if (found != std::end(kFuturesExchanges))
+        return *found;
+    // A commodity row that does not name its exchange is quoted with the commodities as a whole.
+    return market == TRADE_MARKET_COMMODITY ? FuturesExchange{market, kind, "SP"} : FuturesExchange{};
+}
+
+bool ClosesTodayApart(const FuturesExchange& exchange)
+{
+    return exchange.market == TRADE_MARKET_COMMODITY && exchange.kind == EXCHANGE_KIND_SHANGHAI;
+}
+
+bool IsShanghaiFutureCode(std::string_view code)
+{
+    constexpr std::size_t kMonthDigits = 4;
+    const std::size_t letters = code.find_first_of("0123456789");
+    if (letters == std::string_view::npos || letters == 0 || code.size() != letters + kMonthDigits ||
+        !std::ranges::all_of(code.substr(letters), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const std::string_view product = code.substr(0, letters);
+    for (std::string_view rest = kShanghaiFuturesPrefixes; !rest.empty();) {
+        const std::size_t bar = rest.find('|');
+        if (rest.substr(0, bar) == product)
+            return true;
+        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+    }
+    return false;
+}
+
+std::vector<ClosePart> ClosePartsOf(const tagAns_Fun1115_1& position, const FuturesExchange& exchange)
+{
+    const std::int32_t held = position.nHoldQty;
+    const std::int32_t today = std::clamp<std::int32_t>(position.nTodayQty, 0, std::max(held, 0));
+    std::vector<ClosePart> parts;
+    if (!ClosesTodayApart(exchange)) {
+        parts.push_back({OFFSET_CLOSE, held});
+    } else {
+        parts.push_back({OFFSET_CLOSE_TODAY, today});
+        parts.push_back({OFFSET_CLOSE, held - today});
+    }
+    std::erase_if(parts, [](const ClosePart& part) { return part.quantity <= 0; });
+    return parts;
+}
+
 std::optional<double> FuturesRiskDegree(const tagAns_Fun1115_0& funds)
 {
     constexpr double kNoEquity = 0.00001;

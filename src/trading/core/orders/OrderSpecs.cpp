@@ -2,6 +2,7 @@
 
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "trading/core/accounts/HolderLookup.h"
+#include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/TradeTexts.h"
 
 namespace tt::trading {
@@ -160,9 +161,10 @@ Built<tagReq_Fun1100> RequestOf(const ACCTINFO& account, const FuturesOrderParam
     const FoundHolder holder(account, order.szCode, order.szMarket);
     if (!holder)
         return holder.Missing();
+    const FuturesExchange exchange = FuturesExchangeOfQuote(order.szMarket.view());
     return tagReq_Fun1100{.acct = holder->acct,
                           .cMarket = holder->cMarket,
-                          .cExchangeKind = holder->cMarket == TRADE_MARKET_FUTURES ? EXCHANGE_KIND_INDEX_FUTURES : '\0',
+                          .cExchangeKind = holder->cMarket == exchange.market ? exchange.kind : '\0',
                           .cDirection = order.cDirection,
                           .cOpenClose = order.cOpenClose,
                           .cHedge = order.cHedge,
@@ -177,7 +179,8 @@ Built<tagReq_Fun1100> RequestOf(const ACCTINFO& account, const FuturesOrderParam
 
 Built<tagReq_Fun1101> RequestOf(const ACCTINFO& account, const FuturesCancelParam& cancel)
 {
-    const FoundHolder holder(account, cancel.szCode, GetQuoteMarketCode(cancel.cMarket));
+    const FoundHolder holder(account, cancel.szCode,
+                             FuturesExchangeOfRow(cancel.cMarket, cancel.cExchangeKind).quoteMarket);
     if (!holder)
         return holder.Missing();
     return tagReq_Fun1101{.acct = holder->acct,

@@ -1,3 +1,4 @@
+#include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/core/queries/QuerySets.h"
 
@@ -6,7 +7,8 @@ namespace {
 
 std::optional<tagReq_Fun1104> MaxQty(const ACCTINFO& account, const FuturesMaxQtyParam& asked)
 {
-    const auto* holder = HolderForCode(account, asked.szCode, GetQuoteMarketCode(asked.cMarket));
+    const auto* holder =
+        HolderForCode(account, asked.szCode, FuturesExchangeOfRow(asked.cMarket, asked.cExchangeKind).quoteMarket);
     if (!holder)
         return std::nullopt;
     return tagReq_Fun1104{.acct = holder->acct,

@@ -1,7 +1,9 @@
 #include "trading/tickets/common/api/CodeBox.h"
 
+#include "base/Format.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
+#include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 namespace tt::trading {
@@ -44,9 +46,11 @@ CVQEdit& CodeBox::Create(CWnd& parent, Kinds kinds)
     m_suggesting = dynamic_cast<charts::StockCodeEdit*>(fromTemplate.get());
     if (m_suggesting) {
         m_window.reset(static_cast<CVQEdit*>(fromTemplate.release()));
-        if (kinds == Kinds::IndexFutures) {
+        if (kinds == Kinds::IndexFutures || kinds == Kinds::Futures) {
             m_suggesting->SetIncludeTypes(SecurityType::IndexFuture);
-            m_suggesting->SetCodePrefixes(kIndexFuturePrefixes);
+            m_suggesting->SetCodePrefixes(kinds == Kinds::IndexFutures
+                                              ? std::string(kIndexFuturePrefixes)
+                                              : Format("%s|%s", kIndexFuturePrefixes, kShanghaiFuturesPrefixes));
         } else if (kinds == Kinds::StockOptions) {
             m_suggesting->SetIncludeTypes(SecurityType::StockPut << 8 | SecurityType::StockCall);
         } else if (kinds == Kinds::SecuritiesAndStockOptions) {
@@ -65,7 +69,9 @@ CVQEdit& CodeBox::Create(CWnd& parent, Kinds kinds)
 bool CodeBox::IsComplete() const
 {
     const std::string text = Text();
-    const bool wellFormed = m_kinds == Kinds::IndexFutures ? IsIndexFutureCode(text) : IsDigits(text);
+    const bool wellFormed = m_kinds == Kinds::IndexFutures ? IsIndexFutureCode(text)
+                            : m_kinds == Kinds::Futures    ? IsIndexFutureCode(text) || IsShanghaiFutureCode(text)
+                                                           : IsDigits(text);
     return wellFormed && text.size() >= kCodeLength;
 }
 

@@ -190,7 +190,7 @@ void OrderPanel::SetStockCode(const SecurityKey& security)
         LoadSecurity();
 }
 
-void OrderPanel::LoadSecurity()
+void OrderPanel::LoadSecurity(bool askMaxQuantity)
 {
     const SecurityKey security = m_code.Security();
     if (security.code.empty())
@@ -203,7 +203,8 @@ void OrderPanel::LoadSecurity()
     m_priceItem->Control<CNumberEdit>().SetFormat(PriceFormat(m_quote.decimals));
     m_book.SetStockCode(m_quote.code, m_quote.market, GetSafeHwnd(), WM_MINIQUOTE_PRICE);
     ShowInput();
-    QueryMaxQuantity();
+    if (askMaxQuantity)
+        QueryMaxQuantity();
 }
 
 /// A code that was typed without Enter counts too, and never inherits the last security's price.
@@ -372,24 +373,30 @@ std::vector<int> OrderPanel::RequestQuantities(int shares) const
     return requests;
 }
 
-bool OrderPanel::PlaceOrder(char side, double price, char creditKind)
+std::optional<OrderPanel::CheckedOrder> OrderPanel::CheckOrder(const TicketAccount& sender, double price)
 {
-    if (!m_account.Current())
-        return false;
+    if (!sender.Current() || !m_account.Current())
+        return std::nullopt;
     if (!IsLoaded()) {
         // The price on the screen belongs to another security than the code does.
         m_price = 0;
         LoadSecurity();
         VQMessageBox(this, "证券代码已改变，请核对价格后再下单。", "下单失败");
-        return false;
+        return std::nullopt;
     }
-
     // Taken before any question: quotes, keys and logins go on while a box is open.
-    const int link = m_account.Link();
-    const stock_hq security = m_quote;
-    const double quantity = m_quantity;
+    CheckedOrder order{sender.Link(), m_quote, m_quantity};
     if (!ValidateOrder(price))
+        return std::nullopt;
+    return order;
+}
+
+bool OrderPanel::PlaceOrder(char side, double price, char creditKind)
+{
+    const auto checked = CheckOrder(m_account, price);
+    if (!checked)
         return false;
+    const auto& [link, security, quantity] = *checked;
     std::string question = Format(side == SIDE_BUY ? "买入品种：%s %s\n买入数量：%0.0f\n买入价格：%0.3f"
                                                    : "卖出品种：%s %s\n卖出数量：%0.0f\n卖出价格：%0.3f",
                                   security.code, security.name, quantity, price);
@@ -415,6 +422,33 @@ bool OrderPanel::PlaceOrder(char side, double price, char creditKind)
     return true;
 }
 
+bool OrderPanel::PlaceOptionOrder(const TicketAccount& options, std::string_view action, char side, char openClose,
+                                  bool covered, double price)
+{
+    const auto checked = CheckOrder(options, price);
+    if (!checked)
+        return false;
+    const auto& [link, option, quantity] = *checked;
+    const std::string question = Format("%s：代码%s %s\n数量：%0.0f\n价格：%0.*f", action, option.code, option.name,
+                                        quantity, std::clamp(int{option.decimals}, 0, 4), price);
+    if (!m_noConfirm && VQMessageBox(this, question, "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        return false;
+    const auto terms = option.contract.value_or(OPTION_CONTRACT_INFO{});
+    const OptionOrderParam order{.kind = {.cDirection = side,
+                                          .cOpenClose = openClose,
+                                          .cHedge = HEDGE_SPECULATION,
+                                          .cCovered = covered ? COVERED_YES : COVERED_NO,
+                                          .cCallPut = terms.callOrPut,
+                                          .cPriceType = PRICE_TYPE_LIMIT},
+                                 .szCode = option.code.view(),
+                                 .szMarket = option.market.view(),
+                                 .szUnderlying = terms.underlyingCode.view(),
+                                 .szOrderGroup = MakeOrderGroupMark(),
+                                 .nPrice = PriceToInt(price),
+                                 .nQty = static_cast<int>(quantity)};
+    return options.Send(link, FUN_OPT_ORDER, order, *this);
+}
+
 void OrderPanel::OnNoConfirmClicked()
 {
     if (m_rules.warnsOfNoConfirm && std::exchange(m_noConfirm, false))
@@ -429,7 +463,8 @@ void OrderPanel::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         m_accountIndex = m_account.ShowAccounts(*m_accountItem);
         OnFiguresChanged(std::nullopt);
         QueryMaxQuantity();
-    } else if (function == FUN_STOCK_ORDER || function == FUN_CREDIT_ORDER || function == FUN_ETF_CREATE_REDEEM) {
+    } else if (function == FUN_STOCK_ORDER || function == FUN_CREDIT_ORDER || function == FUN_ETF_CREATE_REDEEM ||
+               function == FUN_OPT_ORDER) {
         OnOrderAnswer(function, OrderAnswer(lParam));
     } else {
         OnFiguresChanged(QueryId{function, static_cast<int>(lParam)});

@@ -1,6 +1,8 @@
 #include "trading/tickets/common/api/TicketWindow.h"
 
 #include "base/Format.h"
+#include "frameworkapi/tradechannel/CreditRecords.h"
+#include "frameworkapi/tradechannel/FuturesRecords.h"
 #include "trading/tickets/common/api/Amounts.h"
 
 namespace tt::trading {
@@ -17,6 +19,20 @@ constexpr AccountTicket kAccountTickets[] = {
     {ACCT_TYPE_CREDIT, {"CreditTicket", RESCMD_TICKET_SELECT_ACCOUNT}},
     {ACCT_TYPE_OPTION, {"OptionTicket", RESCMD_TICKET_SELECT_ACCOUNT}},
 };
+
+/// The funds of an account type, which its order window asks for while it is shown. A window without one, as a desk
+/// holds it beside windows of other accounts, asks itself, or its funds would stand still while the market moves.
+struct AccountFunds {
+    int type;
+    QueryId query;
+};
+constexpr AccountFunds kFundsOfAccount[] = {
+    {ACCT_TYPE_STOCK, tagAns_Fun1023_0::kQuery},
+    {ACCT_TYPE_FUTURES, tagAns_Fun1115_0::kQuery},
+    {ACCT_TYPE_CREDIT, tagAns_Fun1056::kQuery},
+};
+constexpr UINT kFundsTimer = 1106;
+constexpr int kFundsInterval = 3000;
 
 }  // namespace
 
@@ -103,7 +119,7 @@ TicketWindow::TicketWindow(AcctType type, TicketPage pageAfterOrder) : m_account
 
 void TicketWindow::CreateCtrl()
 {
-    GetUserInfoMgr().Init(this, m_account.Type());
+    GetUserInfoMgr().Init(this, m_account.Type() | m_alsoServed);
     if (!m_hideOrderWindow) {
         m_orderWindow = MakeOrderWindow();
         m_orderWindow->onOrderAnswered = [this](unsigned) { m_pages.ShowPage(m_pageAfterOrder); };
@@ -112,10 +128,19 @@ void TicketWindow::CreateCtrl()
     }
     m_pages.Create({}, this);
     m_pages.Show();
+    if (!m_orderWindow)
+        SetTimer(kFundsTimer, kFundsInterval);
     GetUserInfoMgr().InitUserInfo();
     // '/' works from every page, so the orders that it would cancel must be known from the start.
     if (auto* cancelling = dynamic_cast<CancellingPage*>(m_pages.Page(PAGE_CANCEL)))
         cancelling->AskOrders();
+}
+
+void TicketWindow::OnTimer(UINT id)
+{
+    const auto funds = std::ranges::find(kFundsOfAccount, m_account.Type(), &AccountFunds::type);
+    if (id == kFundsTimer && funds != std::end(kFundsOfAccount) && IsWindowVisible() && m_account.Current())
+        m_account.Ask(funds->query);
 }
 
 void TicketWindow::ResetCtrlPos(const CRect& area)

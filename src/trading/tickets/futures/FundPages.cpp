@@ -3,7 +3,9 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/DC.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "trading/core/api/FuturesOrders.h"
 
 namespace tt::trading::futures {
@@ -90,7 +92,7 @@ void CVQWnd_Settle::CreateCtrl()
 {
     m_title = &m_group.AddLabel("结算单");
     m_dateLabel = &m_group.AddLabel("查询日期");
-    m_dateItem = &m_group.AddDate(&m_date);
+    m_dateItem = &m_group.AddDate(&m_date).OnChange([this] { OnDateChosen(); });
     m_query = &m_group.AddButton("查 询", 0).OnChange([this] { Query(); });
     m_query->Control<CButton>().SetFaceColor(0xF2F2F2);
     m_account.Observe(*this, {tagAns_Fun1116::kQuery});
@@ -124,6 +126,13 @@ void CVQWnd_Settle::Query()
 {
     m_group.UpdateData(true);
     m_account.Ask(tagAns_Fun1116::kQuery, SettlementParam{.nBeginDate = m_date, .nEndDate = m_date});
+}
+
+void CVQWnd_Settle::OnDateChosen()
+{
+    // The statement of the new day comes with "查 询", not with each step of the date.
+    if (m_account.Registry().GetCurDataMgrByUserType(ACCT_TYPE_FUTURES))
+        VQMessageBox(this, "Date Query!!!", kApplicationName, MB_OK);
 }
 
 void CVQWnd_Settle::OnTradeNotify(WPARAM wParam, LPARAM lParam)

@@ -34,6 +34,7 @@ private:
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
 
     void Query();
+    void OnDateChosen();
 
     TicketAccount& m_account;
     bool m_shownOnce = false;

@@ -15,8 +15,6 @@ namespace tt::trading::futures {
 namespace {
 
 constexpr const char* kCaption = "快速交易(期货账户)";
-constexpr UINT kFundsTimer = 1106;
-constexpr int kFundsInterval = 3000;
 
 class CVQView_FuturesTicket : public TicketView<CVQWnd_FuturesTicket> {
     int OnCreate() override
@@ -82,19 +80,7 @@ int CVQWnd_FuturesTicket::OnCreate()
 {
     const int created = TicketWindow::OnCreate();
     ReUpLoadStock();
-    // The order ticket asks for the funds while it is shown; a window without one, as the pair desk holds it, asks
-    // itself, or its equity, risk and position profits would stand still while the market moves.
-    if (!OrderWindow())
-        SetTimer(kFundsTimer, kFundsInterval);
     return created;
-}
-
-void CVQWnd_FuturesTicket::OnTimer(UINT id)
-{
-    if (id != kFundsTimer)
-        TicketWindow::OnTimer(id);
-    else if (IsWindowVisible() && m_account.Current())
-        m_account.Ask(tagAns_Fun1115_0::kQuery);
 }
 
 OwnedWnd<OrderSide> CVQWnd_FuturesTicket::MakeOrderWindow()

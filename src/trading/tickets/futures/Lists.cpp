@@ -96,10 +96,21 @@ const CVQList_Made::Columns kDealColumns = {
     {"成交日期", 80, &Deal::nDealDate, kDate},
 };
 
+/// Where the contract of a row is quoted. Fills do not say which commodity exchange they come from: their code alone
+/// finds them.
+template <class Row>
+std::string_view QuoteMarketOf(const Row& row)
+{
+    if constexpr (requires { row.cExchangeKind; })
+        return FuturesExchangeOfRow(row.cMarket, row.cExchangeKind).quoteMarket;
+    else
+        return row.cMarket == TRADE_MARKET_FUTURES ? kFuturesMarket : std::string_view();
+}
+
 using Position = tagAns_Fun1115_1;
 std::optional<stock_hq> QuoteOf(const Position& position)
 {
-    return quotes::GetQuoteByCode(position.szCode, GetQuoteMarketCode(position.cMarket));
+    return quotes::GetQuoteByCode(position.szCode, QuoteMarketOf(position));
 }
 
 double LivePrice(const Position& position)
@@ -138,6 +149,10 @@ const CVQList_HoldStock::Columns kPositionColumns = {
     {"最新价", 72, LivePrice, {.decimals = 3}, MarkLivePrice},
     {"持仓盈亏", 80, &Position::dProfit, {.decimals = 2}},
     {"投保", 48, Hedge},
+    // Where the exchange keeps them apart, each is closed by its own order: "平今" or "平昨". After the columns that
+    // the narrowest window shows.
+    {"今仓", 48, &Position::nTodayQty},
+    {"昨仓", 48, [](const Position& row) { return std::max(row.nHoldQty - row.nTodayQty, 0); }},
     {"市场", 48, [](const Position& row) { return GetMarketText(row.cMarket); }},
     {"合约账户", 88, &Position::szFundAcct},
 };
@@ -254,7 +269,7 @@ void FuturesList<Row>::OnLButtonDown(UINT flags, CPoint point)
     Base::OnLButtonDown(flags, point);
     const int record = this->GetRecordFromPoint(point);
     if (const Row* row = record >= 0 ? this->template GetRecordData<Row>(record) : nullptr)
-        this->m_account.onPickSecurity({std::string(kFuturesMarket), row->szCode.str()});
+        this->m_account.onPickSecurity({std::string(QuoteMarketOf(*row)), row->szCode.str()});
 }
 
 CVQList_KCD::CVQList_KCD(TicketAccount& account)
@@ -294,15 +309,45 @@ void CVQList_KCD::OnCancelAnswer(const TRADEANSINFO& answer)
     ShowOrderAnswer(this, answer, "撤单成功!!!");
 }
 
+/// The ways of an order that a re-order can repeat, as its dialog names them. Where today's positions are kept apart,
+/// a close says which it takes.
+struct ReOrderWay {
+    char side;
+    char openClose;
+    std::string_view text;
+};
+constexpr ReOrderWay kIndexFuturesWays[] = {{SIDE_BUY, OFFSET_OPEN, "买入开仓"},
+                                            {SIDE_BUY, OFFSET_CLOSE, "买入平仓"},
+                                            {SIDE_SELL, OFFSET_OPEN, "卖出开仓"},
+                                            {SIDE_SELL, OFFSET_CLOSE, "卖出平仓"}};
+constexpr ReOrderWay kTodayApartWays[] = {
+    {SIDE_BUY, OFFSET_OPEN, "买入开仓"},         {SIDE_BUY, OFFSET_CLOSE_TODAY, "买入平今"},
+    {SIDE_BUY, OFFSET_CLOSE, "买入平昨"},        {SIDE_SELL, OFFSET_OPEN, "卖出开仓"},
+    {SIDE_SELL, OFFSET_CLOSE_TODAY, "卖出平今"}, {SIDE_SELL, OFFSET_CLOSE, "卖出平昨"}};
+
+std::span<const ReOrderWay> WaysOf(const Working& order)
+{
+    if (ClosesTodayApart(FuturesExchangeOfRow(order.cMarket, order.cExchangeKind)))
+        return kTodayApartWays;
+    return kIndexFuturesWays;
+}
+
+/// The place of the order's way among those of its exchange; nothing for a way that a re-order cannot repeat.
+std::optional<int> WayOf(const Working& order)
+{
+    const auto ways = WaysOf(order);
+    const auto found = std::ranges::find_if(
+        ways, [&](const ReOrderWay& way) { return way.side == order.cDirection && way.openClose == order.cOpenClose; });
+    return found == ways.end() ? std::nullopt : std::optional(static_cast<int>(found - ways.begin()));
+}
+
 /// Asks the new price of a re-order. The quantity is what is still unfilled.
 class CVQDlg_RebuyOrder : public CVQDialog {
 public:
-    explicit CVQDlg_RebuyOrder(const Working& order) : CVQDialog("改价下单"), m_order(order)
+    CVQDlg_RebuyOrder(const Working& order, int way) : CVQDialog("改价下单"), m_order(order), m_way(way)
     {
-        m_quote = quotes::GetQuoteByCode(order.szCode, kFuturesMarket).value_or(stock_hq{});
-        const bool buys = order.cDirection == SIDE_BUY;
-        m_price = m_quote[buys ? Field::AskPrice1 : Field::BidPrice1];
-        m_way = (buys ? 0 : 2) + (order.cOpenClose == OFFSET_CLOSE ? 1 : 0);
+        m_quote = quotes::GetQuoteByCode(order.szCode, QuoteMarketOf(order)).value_or(stock_hq{});
+        m_price = m_quote[order.cDirection == SIDE_BUY ? Field::AskPrice1 : Field::BidPrice1];
     }
 
     double Price() const { return m_price; }
@@ -316,9 +361,10 @@ private:
         const double lower = std::max(m_quote[Field::LowerLimit], 0.0);
         form.Row("合同号：").Label(m_order.szContractNo.view());
         form.Row("代码：").Label(m_order.szCode.view());
-        form.Row("方式：").Combo({"买入开仓", "买入平仓", "卖出开仓", "卖出平仓"}, &m_way).EnabledIf([] {
-            return false;
-        });
+        std::vector<std::string> ways;
+        for (const ReOrderWay& way : WaysOf(m_order))
+            ways.emplace_back(way.text);
+        form.Row("方式：").Combo(ways, &m_way).EnabledIf([] { return false; });
         form.Row("数量：").Label(Format("%d", Quantity()));
         form.Row("价格：").Number(&m_price, {lower, upper, 1, tick});
         form.Row().Note("撤单后再重新下单！");
@@ -336,9 +382,9 @@ private:
     }
 
     Working m_order;
+    int m_way = 0;
     stock_hq m_quote;
     double m_price = 0;
-    int m_way = 0;
 };
 
 void CVQList_KCD::ReOrder()
@@ -351,12 +397,11 @@ void CVQList_KCD::ReOrder()
     if (!selected)
         return;
     const Working order = *selected;
-    const bool knownWay = (order.cDirection == SIDE_BUY || order.cDirection == SIDE_SELL) &&
-                          (order.cOpenClose == OFFSET_OPEN || order.cOpenClose == OFFSET_CLOSE);
-    if (!knownWay)
+    const auto way = WayOf(order);
+    if (!way)
         return;
     const int link = m_account.Link();
-    CVQDlg_RebuyOrder dialog(order);
+    CVQDlg_RebuyOrder dialog(order, *way);
     if (dialog.DoModal(this) != IDOK)
         return;
 
@@ -488,25 +533,32 @@ void CVQList_HoldStock::CloseAllPositions(char side)
     const std::string group = OrderGroupNow("003");
     std::vector<TRADEPARAM> orders;
     std::vector<std::string> codes;
+    bool big = false;
     for (const Position& position : positions) {
-        const stock_hq quote = quotes::GetQuoteByCode(position.szCode, kFuturesMarket).value_or(stock_hq{});
+        const FuturesExchange exchange = FuturesExchangeOfRow(position.cMarket, position.cExchangeKind);
+        const stock_hq quote = quotes::GetQuoteByCode(position.szCode, exchange.quoteMarket).value_or(stock_hq{});
         const bool known = position.cDirection == SIDE_BUY || position.cDirection == SIDE_SELL;
         const char direction = position.cDirection == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
-        // The hedge flag stays the position's: a hedging position is not closed as speculation.
-        orders.emplace_back(FuturesOrderParam{
-            .szCode = position.szCode.view(),
-            .szMarket = kFuturesMarket,
-            .szOrderGroup = group,
-            .nQty = position.nHoldQty,
-            .nPrice = known ? FutPriceToTicks(ClosePrice(quote, position.cDirection, dialog.Choice())) : 0,
-            .cDirection = known ? direction : '\0',
-            .cOpenClose = OFFSET_CLOSE,
-            .cHedge = position.cHedge ? position.cHedge : HEDGE_SPECULATION,
-            .cPriceType = PRICE_TYPE_LIMIT});
-        codes.push_back(position.szCode.str());
+        const int price = known ? FutPriceToTicks(ClosePrice(quote, position.cDirection, dialog.Choice())) : 0;
+        for (const ClosePart& part : ClosePartsOf(position, exchange)) {
+            // The hedge flag stays the position's: a hedging position is not closed as speculation.
+            orders.emplace_back(FuturesOrderParam{.szCode = position.szCode.view(),
+                                                  .szMarket = exchange.quoteMarket,
+                                                  .szOrderGroup = group,
+                                                  .nQty = part.quantity,
+                                                  .nPrice = price,
+                                                  .cDirection = known ? direction : '\0',
+                                                  .cOpenClose = part.openClose,
+                                                  .cHedge = position.cHedge ? position.cHedge : HEDGE_SPECULATION,
+                                                  .cPriceType = PRICE_TYPE_LIMIT});
+            codes.push_back(position.szCode.str());
+            big = big || Settings().IsBigOrder(part.quantity);
+        }
     }
-    const bool big =
-        std::ranges::any_of(positions, [](const Position& row) { return Settings().IsBigOrder(row.nHoldQty); });
+    if (orders.empty()) {
+        VQMessageBox(this, "没有可平仓的交易！！！", "平仓", MB_ICONINFORMATION);
+        return;
+    }
     if (big && !Ask(this, Format("委托手数大于等于%d,是否继续?", Settings().BigOrderQuantity), "下单确认", MB_YESNO))
         return;
     if (!m_account.Send(link, FUN_FUT_ORDER, orders, *this))

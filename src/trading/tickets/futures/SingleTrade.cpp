@@ -37,7 +37,7 @@ void CVQWnd_SingleTrade::CreateCtrl()
     m_hedgeItem = &m_group.AddCombo(kHedges, &m_hedgeIndex).Place({182, 10, 242, 30});
     m_nameItem = &m_group.AddLabel("期货名称").Place({252, 10, 362, 30});
     m_group.AddLabel("代码").Place({10, 35, 42, 55});
-    m_codeItem = &m_group.AddWindow(m_code.Create(*this, CodeBox::Kinds::IndexFutures)).Place({52, 35, 146, 55});
+    m_codeItem = &m_group.AddWindow(m_code.Create(*this, CodeBox::Kinds::Futures)).Place({52, 35, 146, 55});
     m_menuItem = &m_group.AddButton("▼", 0).Place({147, 35, 162, 55}).OnChange([this] { ChooseContract(); });
     m_group.AddLabel("数量").Place({10, 60, 42, 80});
     m_quantityItem = &m_group.AddNumber(&m_quantity, {0, kLargestQuantity, 0, 1}).Place({52, 60, 162, 80});
@@ -57,7 +57,7 @@ void CVQWnd_SingleTrade::CreateCtrl()
                      .Place({10, 113, 87, 150})
                      .OnChange([this] { SendOrder(SIDE_BUY, OFFSET_OPEN); });
     m_buyClose = &m_group.AddButton("买入平仓 ", 0).SetTextColor(Red).Place({10, 160, 87, 185}).OnChange([this] {
-        SendOrder(SIDE_BUY, OFFSET_CLOSE);
+        SendOrder(SIDE_BUY, CloseFlag());
     });
     m_sellOpen = &m_group.AddButton("卖出开仓\n0.0", 0)
                       .SetFont(kTwoLineFont)
@@ -65,12 +65,12 @@ void CVQWnd_SingleTrade::CreateCtrl()
                       .Place({97, 113, 174, 150})
                       .OnChange([this] { SendOrder(SIDE_SELL, OFFSET_OPEN); });
     m_sellClose = &m_group.AddButton("卖出平仓 ", 0).SetTextColor(Green).Place({97, 160, 174, 185}).OnChange([this] {
-        SendOrder(SIDE_SELL, OFFSET_CLOSE);
+        SendOrder(SIDE_SELL, CloseFlag());
     });
     m_orderActions = {{m_buyOpen, [this] { SendOrder(SIDE_BUY, OFFSET_OPEN); }},
-                      {m_buyClose, [this] { SendOrder(SIDE_BUY, OFFSET_CLOSE); }},
+                      {m_buyClose, [this] { SendOrder(SIDE_BUY, CloseFlag()); }},
                       {m_sellOpen, [this] { SendOrder(SIDE_SELL, OFFSET_OPEN); }},
-                      {m_sellClose, [this] { SendOrder(SIDE_SELL, OFFSET_CLOSE); }}};
+                      {m_sellClose, [this] { SendOrder(SIDE_SELL, CloseFlag()); }}};
     const auto figure = [this](std::string_view caption, CRect captionPlace, CRect valuePlace) {
         m_group.AddLabel(caption).Place(captionPlace);
         VQCtrlGroup_Item& item = m_group.AddLink("0", 0).SetTextColor(Blue).Place(valuePlace);
@@ -83,7 +83,13 @@ void CVQWnd_SingleTrade::CreateCtrl()
     };
     m_heldLong = figure("持买：", {5, 190, 45, 210}, {47, 192, 95, 212});
     m_heldShort = figure("持卖：", {105, 190, 145, 210}, {147, 192, 195, 212});
-    m_openableItem = figure("可开：", {5, 215, 45, 235}, {47, 217, 143, 237});
+    m_openableItem = figure("可开：", {5, 215, 45, 235}, {47, 217, 110, 237});
+    // Shown for the contracts of an exchange that keeps today's positions apart, whose closes say which they take.
+    m_closeTodayItem =
+        &m_group.AddCheck("平今", &m_closeToday).Place({115, 216, 175, 236}).Show(false).OnChange([this] {
+            m_group.UpdateData(true);
+            ShowCloseButtons();
+        });
 
     m_book.Create("报价", this);
     m_book.SetShowMode(MiniBookMode::Futures);
@@ -135,9 +141,29 @@ void CVQWnd_SingleTrade::LoadContract()
     m_priceItem->Control<CNumberEdit>().SetFormat({0, kLargestPrice, m_quote.decimals, tick});
     m_book.SetStockCode(m_quote.code, m_quote.market, GetSafeHwnd(), WM_MINIQUOTE_PRICE);
     ApplyPriceMode(m_mode);
+    m_closeTodayItem->Show(ClosesTodayApart(Exchange()));
+    ShowCloseButtons();
     m_group.UpdateData(false);
     RefreshFigures();
     AskOpenable();
+}
+
+FuturesExchange CVQWnd_SingleTrade::Exchange() const
+{
+    return FuturesExchangeOfQuote(m_quote.market.view());
+}
+
+char CVQWnd_SingleTrade::CloseFlag() const
+{
+    return ClosesTodayApart(Exchange()) && m_closeToday ? OFFSET_CLOSE_TODAY : OFFSET_CLOSE;
+}
+
+void CVQWnd_SingleTrade::ShowCloseButtons()
+{
+    const FuturesExchange exchange = Exchange();
+    m_buyClose->SetText(ClosesTodayApart(exchange) ? ActionText(SIDE_BUY, CloseFlag(), exchange) : "买入平仓 ");
+    m_sellClose->SetText(ClosesTodayApart(exchange) ? ActionText(SIDE_SELL, CloseFlag(), exchange) : "卖出平仓 ");
+    Invalidate();
 }
 
 void CVQWnd_SingleTrade::RefreshQuote()
@@ -230,8 +256,9 @@ void CVQWnd_SingleTrade::SendOrder(char side, char openClose)
     if (!Validate(price))
         return;
     const bool atMarket = m_priceType == PRICE_TYPE_MARKET;
+    const FuturesExchange exchange = FuturesExchangeOfQuote(contract.market.view());
     const FuturesOrderParam order{.szCode = contract.code.view(),
-                                  .szMarket = "CF",
+                                  .szMarket = exchange.quoteMarket,
                                   .szOrderGroup = OrderGroupNow("004"),
                                   .nQty = quantity,
                                   .nPrice = atMarket ? 0 : FutPriceToTicks(price),
@@ -239,7 +266,7 @@ void CVQWnd_SingleTrade::SendOrder(char side, char openClose)
                                   .cOpenClose = openClose,
                                   .cHedge = HedgeFlag(m_hedgeIndex),
                                   .cPriceType = m_priceType};
-    const std::string action = ActionText(side, openClose);
+    const std::string action = ActionText(side, openClose, exchange);
     if (!AcceptsBigOrder(*this, quantity))
         return;
     const std::string question = OrderQuestion(action, contract, quantity, order.nPrice);
@@ -270,8 +297,11 @@ void CVQWnd_SingleTrade::AskOpenable()
 {
     if (m_quote.code.empty())
         return;
+    const FuturesExchange exchange = Exchange();
     m_account.Ask({FUN_FUT_MAX_QTY, SUB_BUY},
-                  FuturesMaxQtyParam{.cDirection = SIDE_BUY,
+                  FuturesMaxQtyParam{.cMarket = exchange.market,
+                                     .cExchangeKind = exchange.kind,
+                                     .cDirection = SIDE_BUY,
                                      .cOpenClose = OFFSET_OPEN,
                                      .cHedge = HedgeFlag(m_hedgeIndex),
                                      .szCode = m_quote.code.view(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frameworkapi/miniquote/MiniBSHQ.h"
+#include "trading/core/api/FuturesOrders.h"
 #include "trading/tickets/common/api/CodeBox.h"
 #include "trading/tickets/common/api/CodeTicket.h"
 #include "trading/tickets/common/api/OrderPanel.h"
@@ -40,6 +41,11 @@ private:
     void CycleContract(bool forward);
     void OnLockChanged() override;
     void SendOrder(char side, char openClose);
+    /// Where the contract trades.
+    FuturesExchange Exchange() const;
+    /// What the close buttons send: a close of yesterday's or, where that is chosen, of today's positions.
+    char CloseFlag() const;
+    void ShowCloseButtons();
     bool Validate(double price);
     void RefreshFigures();
     void AskOpenable();
@@ -61,13 +67,15 @@ private:
     char m_priceType = PRICE_TYPE_LIMIT;
     SidePrices m_prices;
     int m_openable = 0;
+    bool m_closeToday = false;
 
     VQCtrlGroup_Item *m_accountItem = nullptr, *m_hedgeItem = nullptr, *m_nameItem = nullptr, *m_codeItem = nullptr,
                      *m_menuItem = nullptr, *m_quantityItem = nullptr, *m_lockItem = nullptr, *m_priceButton = nullptr,
                      *m_priceItem = nullptr, *m_modeLabel = nullptr;
     VQCtrlGroup_Item *m_buyOpen = nullptr, *m_buyClose = nullptr, *m_sellOpen = nullptr, *m_sellClose = nullptr;
     std::map<VQCtrlGroup_Item*, std::function<void()>> m_orderActions;
-    VQCtrlGroup_Item *m_heldLong = nullptr, *m_heldShort = nullptr, *m_openableItem = nullptr;
+    VQCtrlGroup_Item *m_heldLong = nullptr, *m_heldShort = nullptr, *m_openableItem = nullptr,
+                     *m_closeTodayItem = nullptr;
 };
 
 /// The right side of the futures ticket: the single and the paired ticket under their tabs, the switch to order

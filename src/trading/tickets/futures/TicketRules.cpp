@@ -128,9 +128,12 @@ char HedgeFlag(int hedgeIndex)
     return kHedgeFlags[std::clamp(hedgeIndex, 0, 2)];
 }
 
-std::string ActionText(char side, char openClose)
+std::string ActionText(char side, char openClose, const FuturesExchange& exchange)
 {
-    return Format("%s%s", side == SIDE_BUY ? "买入" : "卖出", openClose == OFFSET_OPEN ? "开仓" : "平仓");
+    const std::string_view close = !ClosesTodayApart(exchange)       ? "平仓"
+                                   : openClose == OFFSET_CLOSE_TODAY ? "平今"
+                                                                     : "平昨";
+    return Format("%s%s", side == SIDE_BUY ? "买入" : "卖出", openClose == OFFSET_OPEN ? "开仓" : close);
 }
 
 std::string OrderQuestion(std::string_view action, const stock_hq& contract, int quantity, int ticks)

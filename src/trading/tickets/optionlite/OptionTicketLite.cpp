@@ -61,6 +61,8 @@ public:
 // Today's deals are shown first; after an order, today's orders. The working orders can be chased.
 CVQWnd_OptionTicketLite::CVQWnd_OptionTicketLite() : TicketWindow(ACCT_TYPE_STOCK, PAGE_ORDERS)
 {
+    // "备兑" sends its calls from the option account whose covered calls the stock account's shares back.
+    AlsoServe(ACCT_TYPE_OPTION);
     m_working.AddPage<CVQList_KCD>(PAGE_CANCEL, "委托单(F3)");
     static_cast<CVQList_KCD*>(m_working.Page(PAGE_CANCEL))->OfferChase();
     m_working.SetFirstPage(PAGE_CANCEL);
@@ -108,10 +110,15 @@ OwnedWnd<OrderSide> CVQWnd_OptionTicketLite::MakeOrderWindow()
 bool CVQWnd_OptionTicketLite::PreTranslateMessage(MSG& message)
 {
     const auto key = static_cast<UINT>(message.wParam);
-    const auto side = std::ranges::find(kSideKeys, key, &std::pair<UINT, char>::first);
-    if (message.message != WM_KEYDOWN || side == std::end(kSideKeys) || !OrderWindow())
+    auto* order = static_cast<CVQWnd_BuySale*>(OrderWindow());
+    if (message.message != WM_KEYDOWN || !order)
         return TicketWindow::PreTranslateMessage(message);
-    static_cast<CVQWnd_BuySale*>(OrderWindow())->FocusSide(side->second);
+    if (order->SendByKey(key))
+        return true;
+    const auto side = std::ranges::find(kSideKeys, key, &std::pair<UINT, char>::first);
+    if (side == std::end(kSideKeys))
+        return TicketWindow::PreTranslateMessage(message);
+    order->FocusSide(side->second);
     return true;
 }
 

@@ -16,13 +16,16 @@ constexpr int kChartLines = 200;
 /// The band above the sides that holds the choices of the panel.
 constexpr int kChoicesHeight = 22;
 
+/// The choices of "买入方式", in the order of CVQWnd_Trade::Way.
+const std::vector<std::string> kWays = {"自动开平", "开仓", "平仓"};
+
 constexpr CVQWnd_Trade::Look kBuy{"买入(F1)", "买入(自动开平)", SIDE_BUY, 0x190CFF};
 constexpr CVQWnd_Trade::Look kSell{"卖出(F2)", "卖出(自动开平)", SIDE_SELL, 0x8FCC5B};
 
 }  // namespace
 
-CVQWnd_Trade::CVQWnd_Trade(TicketAccount& account, const Look& look, Choices& choices)
-    : OrderPanel(account, look.caption, choices.noConfirm), m_look(look), m_choices(choices)
+CVQWnd_Trade::CVQWnd_Trade(TicketAccount& account, TicketAccount& options, const Look& look, Choices& choices)
+    : OrderPanel(account, look.caption, choices.noConfirm), m_options(options), m_look(look), m_choices(choices)
 {
 }
 
@@ -33,6 +36,16 @@ void CVQWnd_Trade::CreateOrderControls()
         m_priceItem->Enable(!m_atMarket);
         OnOrderInputChanged();
     });
+    m_wayLabel = &m_group.AddLabel("买入方式");
+    m_wayItem = &m_group.AddCombo(kWays, &m_way).OnChange([this] {
+        m_group.UpdateData(true);
+        OnOrderInputChanged();
+    });
+    m_coveredItem = &m_group.AddCheck("备兑", &m_covered).OnChange([this] {
+        m_group.UpdateData(true);
+        OnOrderInputChanged();
+    });
+    m_lookUpItem = &m_group.AddButton("查", 0).OnChange([this] { LookUp(); });
     m_button = &AddOrderButton(m_look.button, m_look.color, [this] { Send(); });
     m_most = &AddFigure(m_look.side == SIDE_BUY ? "可买:" : "可卖:", {5, 186, 200, 206});
     m_focusOrder.SetItems(m_group, {m_codeItem, m_priceItem, m_quantityItem, m_button});
@@ -45,6 +58,14 @@ void CVQWnd_Trade::ResetCtrlPos(const CRect&)
     m_noConfirmItem->Show(false);
     const CRect price = m_priceItem->GetRect();
     m_marketItem->Place({price.right + 38, price.top, price.right + 80, price.bottom});
+    // In the band of the side's caption, whose right part is free.
+    m_wayLabel->Place({88, 2, 140, 20});
+    m_wayItem->Place({143, 1, kBookLeft - 3, 21});
+    const CRect code = m_codeItem->GetRect(), name = m_nameItem->GetRect();
+    m_lookUpItem->Place({code.right + 2, code.top, code.right + 22, code.bottom});
+    m_nameItem->Place({code.right + 25, name.top, name.right, name.bottom});
+    const CRect quantity = m_quantityItem->GetRect();
+    m_coveredItem->Place({quantity.right + 38, quantity.top, quantity.right + 80, quantity.bottom});
     m_button->Place({39, 140, 167, 180});
 }
 
@@ -55,12 +76,30 @@ double CVQWnd_Trade::OrderPrice() const
     return m_quote[m_look.side == SIDE_BUY ? Field::UpperLimit : Field::LowerLimit];
 }
 
+char CVQWnd_Trade::OpenClose() const
+{
+    if (m_way == OPEN)
+        return OFFSET_OPEN;
+    if (m_way == CLOSE)
+        return OFFSET_CLOSE;
+    return m_look.side == SIDE_SELL ? OFFSET_OPEN : OFFSET_CLOSE;
+}
+
+std::string CVQWnd_Trade::Action() const
+{
+    if (!m_covered && m_way == AUTOMATIC)
+        return std::string(m_look.button);
+    const std::string_view offset = OpenClose() == OFFSET_OPEN ? "开仓" : "平仓";
+    return Format("%s%s", m_covered ? "备兑" : m_look.side == SIDE_BUY ? "买入" : "卖出", offset);
+}
+
 void CVQWnd_Trade::OnOrderInputChanged()
 {
     const double price = OrderPrice();
-    m_button->SetText(m_atMarket  ? Format("%s\n市价", m_look.button)
-                      : price > 0 ? Format("%s\n%0.*f", m_look.button, m_quote.decimals, price)
-                                  : std::string(m_look.button));
+    const std::string action = Action();
+    m_button->SetText(m_atMarket  ? Format("%s\n市价", action)
+                      : price > 0 ? Format("%s\n%0.*f", action, m_quote.decimals, price)
+                                  : action);
     onSecurityLoaded(m_quote);
 }
 
@@ -93,6 +132,13 @@ bool CVQWnd_Trade::OnNavigationKey(UINT key)
     }
 }
 
+void CVQWnd_Trade::LookUp()
+{
+    m_group.UpdateData(true);
+    LoadSecurity();
+    m_group.SetFocusItem(m_priceItem->IsUsable() ? m_priceItem : m_quantityItem);
+}
+
 void CVQWnd_Trade::Send()
 {
     // A market order needs the day's limits, which a security without a quote does not have.
@@ -102,12 +148,16 @@ void CVQWnd_Trade::Send()
     }
     if (m_atMarket)
         m_price = OrderPrice();
-    if (PlaceOrder(m_look.side, OrderPrice()) && m_choices.clearsInput)
+    const bool sent = !m_covered && m_way == AUTOMATIC
+                          ? PlaceOrder(m_look.side, OrderPrice())
+                          : PlaceOptionOrder(m_options, Action(), m_look.side, OpenClose(), m_covered, OrderPrice());
+    if (sent && m_choices.clearsInput)
         ClearOrderInput();
 }
 
 CVQWnd_BuySale::CVQWnd_BuySale(TicketAccount& account)
-    : m_buy(account, kBuy, m_choices), m_sell(account, kSell, m_choices)
+    : m_options(ACCT_TYPE_OPTION, account.Registry()), m_buy(account, m_options, kBuy, m_choices),
+      m_sell(account, m_options, kSell, m_choices)
 {
 }
 
@@ -124,6 +174,7 @@ void CVQWnd_BuySale::CreateCtrl()
     m_chart.Show();
     m_noConfirmItem = &m_group.AddCheck("下单不确认", &m_choices.noConfirm);
     m_clearItem = &m_group.AddCheck("清空", &m_choices.clearsInput);
+    m_oneKeyItem = &m_group.AddCheck("一键下单", &m_choices.oneKey);
 }
 
 void CVQWnd_BuySale::ResetCtrlPos(const CRect& area)
@@ -131,6 +182,8 @@ void CVQWnd_BuySale::ResetCtrlPos(const CRect& area)
     // The chart takes what the two sides leave, and gives way to them in a low window.
     CRect rest = area;
     CRect choices = rest.CutTop(kChoicesHeight).Deflated(0, 2, 5, 2);
+    m_oneKeyItem->Place(choices.CutRight(70));
+    choices.CutRight(5);
     m_clearItem->Place(choices.CutRight(45));
     choices.CutRight(5);
     m_noConfirmItem->Place(choices.CutRight(85));
@@ -156,6 +209,15 @@ void CVQWnd_BuySale::SetStockCode(const SecurityKey& security)
 void CVQWnd_BuySale::FocusSide(char side)
 {
     (side == SIDE_BUY ? m_buy : m_sell).FocusCode();
+}
+
+bool CVQWnd_BuySale::SendByKey(UINT key)
+{
+    if (!m_choices.oneKey || (key != VK_ADD && key != VK_SUBTRACT))
+        return false;
+    // The question is asked as for a click, unless "下单不确认" spares it.
+    (key == VK_ADD ? m_buy : m_sell).Send();
+    return true;
 }
 
 void CVQWnd_BuySale::ShowChartOf(const stock_hq& quote)

@@ -19,12 +19,15 @@ public:
     struct Choices {
         bool noConfirm = false;    ///< "下单不确认"
         bool clearsInput = false;  ///< "清空": the price and the quantity after an order went out
+        bool oneKey = false;       ///< "一键下单": the keypad's + and − press the buy and the sell side's button
     };
 
-    CVQWnd_Trade(TicketAccount& account, const Look& look, Choices& choices);
+    CVQWnd_Trade(TicketAccount& account, TicketAccount& options, const Look& look, Choices& choices);
     int PreferredWidth() const override { return 440; }
     /// Told of each security that the side loads.
     std::function<void(const stock_hq&)> onSecurityLoaded = [](const stock_hq&) {};
+    /// As a press of the order button.
+    void Send();
 
 private:
     void CreateOrderControls() override;
@@ -37,13 +40,25 @@ private:
 
     /// At market, the day's limit on the other side, so that the order takes what the book offers.
     double OrderPrice() const;
-    void Send();
+    /// "查": the contract that the code box holds, with what can be bought or sold of it.
+    void LookUp();
 
+    /// How an order goes, by the place of "买入方式": to open or close automatically, or by the choice.
+    enum Way { AUTOMATIC, OPEN, CLOSE };
+    /// What the order button does: a plain buy or sell, an option's open or close, or with "备兑" a covered one.
+    std::string Action() const;
+    /// The open/close flag of an option order; a covered one without a choice opens by selling and closes by buying.
+    char OpenClose() const;
+
+    TicketAccount& m_options;
     Look m_look;
     const Choices& m_choices;
     bool m_atMarket = false;
+    bool m_covered = false;
+    int m_way = AUTOMATIC;
     CVQCtrlGroupFocusSwitch m_focusOrder;
-    VQCtrlGroup_Item *m_marketItem = nullptr, *m_button = nullptr, *m_most = nullptr;
+    VQCtrlGroup_Item *m_wayLabel = nullptr, *m_wayItem = nullptr, *m_marketItem = nullptr, *m_coveredItem = nullptr,
+                     *m_lookUpItem = nullptr, *m_button = nullptr, *m_most = nullptr;
 };
 
 /// The left of the screen: the choices that both sides follow, the buy side above the sell side, and the day's chart of
@@ -57,6 +72,8 @@ public:
     void FocusCode() override { m_buy.FocusCode(); }
     /// Puts the keyboard into the code box of the buy or the sell side, as F1 and F2 on their captions promise.
     void FocusSide(char side);
+    /// With "一键下单" on, the keypad's + sends the buy side's order and − the sell side's. True when the key did.
+    bool SendByKey(UINT key);
 
 private:
     void CreateCtrl() override;
@@ -64,8 +81,9 @@ private:
     void ShowChartOf(const stock_hq& quote);
 
     CVQWnd_Trade::Choices m_choices;
+    TicketAccount m_options;
     CVQWnd_Trade m_buy, m_sell;
-    VQCtrlGroup_Item *m_noConfirmItem = nullptr, *m_clearItem = nullptr;
+    VQCtrlGroup_Item *m_noConfirmItem = nullptr, *m_clearItem = nullptr, *m_oneKeyItem = nullptr;
     CVQWnd_MiniMap m_chart;
     SecurityKey m_charted;
 };

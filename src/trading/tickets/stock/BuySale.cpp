@@ -116,9 +116,23 @@ bool CVQWnd_BuySale::OnNavigationKey(UINT key)
 bool CVQWnd_BuySale::MoveFocus(bool forward, bool byEnter)
 {
     const VQCtrlGroup_Item* reached = m_focusOrder.Move(forward);
-    if (reached == m_codeItem && byEnter)
-        ClearInput();
+    if (reached == m_codeItem)
+        ReturnToCode(byEnter);
+    else if (reached == m_priceItem)
+        QueryMaxQuantity();
     return reached != nullptr;
+}
+
+void CVQWnd_BuySale::ReturnToCode(bool byEnter)
+{
+    // What could be bought belongs to the last code and price, which the user is about to replace; the price box asks
+    // again once it is reached.
+    m_buyable->SetText("0");
+    if (byEnter)
+        ClearInput();
+    if (m_code.IsComplete())
+        LoadSecurity(false);
+    Invalidate();
 }
 
 void CVQWnd_BuySale::ClearInput()
@@ -160,8 +174,10 @@ void CVQWnd_BuySale::QueryMaxQuantity()
 
 void CVQWnd_BuySale::OnFiguresChanged(std::optional<QueryId> query)
 {
+    // An answer to the question that leaving the price box asked must not bring the figure back into the code box.
+    const bool enteringCode = m_group.GetFocusItem() == m_codeItem;
     if (!query || query->function == FUN_STOCK_MAX_QTY)
-        m_buyable->SetText(std::to_string(query ? MaxQuantity(SUB_BUY) : 0));
+        m_buyable->SetText(std::to_string(query && !enteringCode ? MaxQuantity(SUB_BUY) : 0));
     ShowPosition(*m_held, *m_sellable);
     const auto funds = m_account.FirstRow<tagAns_Fun1023_0>();
     m_funds->SetText(funds ? Format("%0.2f", funds->dAvailable) : "--.--");

@@ -21,6 +21,8 @@ private:
     bool OnNavigationKey(UINT key) override;
 
     bool MoveFocus(bool forward, bool byEnter);
+    /// The focus came back to the code box.
+    void ReturnToCode(bool byEnter);
     void ClearInput();
     void SendOrder(char side);
     void SendEtfOrder(char kind);

@@ -1,5 +1,6 @@
 #include "trading/tickets/futures/api/FuturesTicket.h"
 #include "base/Format.h"
+#include "frameworkapi/framework/Environment.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
@@ -153,6 +154,146 @@ TEST_F(FuturesTicket, CloseAllKeepsEachPositionsHedgeFlagAndAsksWhenAnyOrderIsBi
     EXPECT_EQ(closed, (std::map<std::string, char>{{"IF2603", HEDGE_SPECULATION}, {"IH2603", HEDGE_HEDGING}}));
 }
 
+/// A Shanghai contract held since yesterday, three long, and two more opened today.
+class ShanghaiFutures : public FuturesTicket {
+protected:
+    ShanghaiFutures()
+    {
+        quotes.Add("SHF", "cu2702", "沪铜2702", SecurityType::IndexFuture, 76000);
+        EXPECT_TRUE(broker->TransferIn(Account(ACCT_TYPE_FUTURES).szAcctNo, {TRADE_MARKET_COMMODITY, "cu2702"}, 3));
+        broker->SetMatching(true);
+        Order(ACCT_TYPE_FUTURES, FUN_FUT_ORDER,
+              FuturesOrderParam{.szCode = "cu2702",
+                                .szMarket = "SHF",
+                                .nQty = 2,
+                                .cDirection = SIDE_BUY,
+                                .cOpenClose = OFFSET_OPEN,
+                                .cHedge = HEDGE_SPECULATION,
+                                .cPriceType = PRICE_TYPE_MARKET});
+        broker->SetMatching(false);
+        Pump();
+    }
+
+    /// The text in a column of the positions list on the line of a contract.
+    std::string PositionCell(std::string_view code, std::string_view column)
+    {
+        const auto head = FindText(m_ticket, column), row = FindText(m_ticket, code);
+        if (!head || !row)
+            return "(not shown)";
+        for (const test::ShownText& shown : Texts(m_ticket)) {
+            if (std::abs(shown.rect.CenterPoint().y - row->rect.CenterPoint().y) < 3 &&
+                shown.rect.right > head->rect.left && shown.rect.left < head->rect.right)
+                return shown.text;
+        }
+        return {};
+    }
+
+    /// The broker's rows of the orders after the first, which opened today's two.
+    std::vector<tagAns_Fun1113> Closes()
+    {
+        auto orders = BrokersOrders();
+        orders.erase(orders.begin());
+        return orders;
+    }
+};
+
+TEST_F(ShanghaiFutures, TheTicketsClosesSayWhetherTheyTakeTodaysOrYesterdaysPositions)
+{
+    EnterContract("IF2603");
+    EXPECT_FALSE(Shows(m_ticket, "平今")) << "the index futures close in one way";
+    EXPECT_TRUE(Shows(m_ticket, "卖出平仓 "));
+    EnterContract("cu2702");
+    Type("1");
+    ASSERT_TRUE(Shows(m_ticket, "平今"));
+    struct Case {
+        bool today;
+        std::string_view button;
+        char side, openClose;
+        bool refused;  ///< the short position that it would take is not there
+    };
+    const Case cases[] = {{false, "卖出平昨", SIDE_SELL, OFFSET_CLOSE, false},
+                          {true, "卖出平今", SIDE_SELL, OFFSET_CLOSE_TODAY, false},
+                          {true, "买入平今", SIDE_BUY, OFFSET_CLOSE_TODAY, true},
+                          {false, "买入平昨", SIDE_BUY, OFFSET_CLOSE, true}};
+    bool today = false;
+    for (const Case& each : cases) {
+        if (each.today != today) {
+            ClickText(m_ticket, "平今");
+            today = each.today;
+        }
+        AnswerBox(IDYES);
+        ClickText(m_ticket, each.button);
+        const tagAns_Fun1113 sent = BrokersOrders().back();
+        EXPECT_EQ(sent.szCode, "cu2702") << each.button;
+        EXPECT_EQ(sent.cMarket, TRADE_MARKET_COMMODITY) << each.button;
+        EXPECT_EQ(sent.cExchangeKind, EXCHANGE_KIND_SHANGHAI) << each.button;
+        EXPECT_EQ(sent.cDirection, each.side) << each.button;
+        EXPECT_EQ(sent.cOpenClose, each.openClose) << each.button;
+        EXPECT_EQ(int{sent.nOrderQty}, 1) << each.button;
+        EXPECT_EQ(int{sent.nOrderPrice}, FutPriceToTicks(76000)) << each.button;
+        EXPECT_EQ(sent.cOrderCategory == CATEGORY_REJECTED, each.refused) << each.button;
+    }
+}
+
+TEST_F(ShanghaiFutures, CloseAllTakesTodaysAndYesterdaysPartsEachByItsOwnOrder)
+{
+    Place("IF2603", SIDE_BUY, 1, HEDGE_SPECULATION, 3600);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(m_ticket, "持仓明细(2)"); }));
+    // Wide enough for the columns after the hedge flag.
+    m_ticket.MoveWindow({0, 0, 1600, 338});
+    Pump();
+    EXPECT_EQ(PositionCell("cu2702", "今仓"), "2");
+    EXPECT_EQ(PositionCell("cu2702", "昨仓"), "3");
+    EXPECT_EQ(PositionCell("IF2603", "今仓"), "1");
+    EXPECT_EQ(PositionCell("IF2603", "昨仓"), "0");
+
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "委托品种 2只"));
+        ClickText(dialog, "确定");
+    });
+    ClickText(m_ticket, "全部平仓");
+    std::set<std::tuple<std::string, char, char, int, bool>> closes;
+    for (const tagAns_Fun1113& order : Closes())
+        closes.emplace(order.szCode.str(), order.cDirection, order.cOpenClose, int{order.nOrderQty},
+                       order.cOrderCategory == CATEGORY_REJECTED);
+    // The IF order goes after the test's own opening order.
+    closes.erase({"IF2603", SIDE_BUY, OFFSET_OPEN, 1, false});
+    EXPECT_EQ(closes, (std::set<std::tuple<std::string, char, char, int, bool>>{
+                          {"cu2702", SIDE_SELL, OFFSET_CLOSE_TODAY, 2, false},
+                          {"cu2702", SIDE_SELL, OFFSET_CLOSE, 3, false},
+                          {"IF2603", SIDE_SELL, OFFSET_CLOSE, 1, false}}));
+}
+
+TEST_F(ShanghaiFutures, AReOrderOfACloseOfTodaysClosesTodaysAgain)
+{
+    Order(ACCT_TYPE_FUTURES, FUN_FUT_ORDER,
+          FuturesOrderParam{.szCode = "cu2702",
+                            .szMarket = "SHF",
+                            .nQty = 2,
+                            .nPrice = FutPriceToTicks(80000),
+                            .cDirection = SIDE_SELL,
+                            .cOpenClose = OFFSET_CLOSE_TODAY,
+                            .cHedge = HEDGE_SPECULATION,
+                            .cPriceType = PRICE_TYPE_LIMIT});
+    ClickText(m_ticket, "撤 单");
+    ASSERT_TRUE(WaitUntil([&] { return Shows(m_ticket, "80000.000"); }));
+    Click(m_ticket, FindText(m_ticket, "80000.000")->rect.CenterPoint());
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "卖出平今"));
+        ClickText(dialog, "确定");
+    });
+    ClickText(m_ticket, "改价下单");
+    ASSERT_TRUE(WaitUntil([&] {
+        StepTimers(500);
+        return Closes().size() == 2;
+    }));
+    const tagAns_Fun1113 again = Closes().back();
+    EXPECT_EQ(again.cOpenClose, OFFSET_CLOSE_TODAY);
+    EXPECT_EQ(again.cExchangeKind, EXCHANGE_KIND_SHANGHAI);
+    EXPECT_NE(again.cOrderCategory, CATEGORY_REJECTED) << again.szStatus.view();
+    EXPECT_EQ(int{again.nOrderQty}, 2);
+}
+
 TEST_F(FuturesTicket, APositionsLastPriceIsMarkedByTheDaysChangeInItsOwnColour)
 {
     // A short row is written in blue, so that the mark's red or green is the mark's alone.
@@ -227,6 +368,20 @@ TEST_F(FuturesTicket, WithoutItsOrderTicketTheWindowStillFollowsTheFunds)
     quotes.SetPrice("IF2603", 3550);
     StepTimers(3000);
     EXPECT_NE(equity(), before);
+}
+
+TEST_F(FuturesTicket, ChoosingTheStatementsDateTellsOfItAndOnlyTheQueryAsks)
+{
+    ClickText(m_ticket, "结算单");
+    Pump();
+    ASSERT_TRUE(Boxes().empty());
+    const CRect label = FindText(m_ticket, "查询日期")->rect;
+    Click(m_ticket, {label.right + 30, label.CenterPoint().y});
+    Press(VK_UP);
+    Pump();
+    ASSERT_EQ(Boxes().size(), 1U);
+    EXPECT_EQ(Boxes().back().text, "Date Query!!!");
+    EXPECT_EQ(Boxes().back().caption, kApplicationName);
 }
 
 TEST_F(FuturesTicket, AReOrderKeepsTheHedgeFlagAndRefusesAPriceOfNothing)

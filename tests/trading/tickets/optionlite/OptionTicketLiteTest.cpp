@@ -1,6 +1,9 @@
 #include "trading/tickets/optionlite/api/OptionTicketLite.h"
+#include "base/Format.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/trading/TradingTest.h"
+#include "trading/core/api/OrderParams.h"
+#include "trading/tickets/optionlite/Trade.h"
 
 namespace tt::trading::optionlite {
 namespace {
@@ -43,6 +46,17 @@ protected:
             if (WorkingPage().GetRecordData<tagAns_Fun1025>(record)->szCode.view() == code)
                 return record;
         return -1;
+    }
+
+    /// The buy side, then the sell side.
+    static void FindSides(const CWnd& window, std::vector<CVQWnd_Trade*>& sides)
+    {
+        for (CWnd* child : window.GetChildren()) {
+            if (auto* side = dynamic_cast<CVQWnd_Trade*>(child))
+                sides.push_back(side);
+            else
+                FindSides(*child, sides);
+        }
     }
 
     CVQWnd_OptionTicketLite m_ticket;
@@ -105,6 +119,139 @@ TEST_F(OptionTicketLite, BuysAtTheTypedPriceOrAtMarketAndShowsTodaysOrders)
     ASSERT_EQ(BrokersOrders().size(), 2u) << Boxes().back().text;
     EXPECT_EQ(int{BrokersOrders()[1].nOrderPrice}, 110000);
     EXPECT_EQ(int{BrokersOrders()[1].nOrderQty}, 300);
+}
+
+TEST_F(OptionTicketLite, CoveredSalesOpenAndCoveredPurchasesCloseFromTheOptionAccount)
+{
+    std::vector<CVQWnd_Trade*> sides;
+    FindSides(m_ticket, sides);
+    ASSERT_EQ(sides.size(), 2u);
+    GiveShares(ACCT_TYPE_STOCK, "510050", 10000);
+    const auto lock = [&](int shares) {
+        return Order(ACCT_TYPE_OPTION, FUN_OPT_COVER_LOCK,
+                     CoverLockParam{.cLockKind = COVER_LOCK, .szCode = "510050", .nQty = shares})
+            .head.szMessage.str();
+    };
+    for (CVQWnd_Trade* side : sides)
+        ClickText(*side, "备兑");
+    struct Case {
+        int side;  ///< 0 the buy side, 1 the sell side
+        std::string_view button, price;
+        int lockFirst;  ///< shares of the underlying locked before the order
+        char direction, openClose;
+        bool refused;
+    };
+    // The broker takes a covered sale only against locked shares, and a covered purchase only of what was sold so.
+    const Case cases[] = {{1, "备兑开仓", "0.1499", 0, SIDE_SELL, OFFSET_OPEN, true},
+                          {1, "备兑开仓", "0.1499", 10000, SIDE_SELL, OFFSET_OPEN, false},
+                          {0, "备兑平仓", "0.1501", 0, SIDE_BUY, OFFSET_CLOSE, false},
+                          {0, "备兑平仓", "0.1501", 0, SIDE_BUY, OFFSET_CLOSE, true}};
+    std::size_t sent = 0;
+    for (const Case& each : cases) {
+        if (each.lockFirst) {
+            ASSERT_EQ(lock(each.lockFirst), "");
+        }
+        TypeFromField(*sides[each.side], "代码", {"10000001", each.price, "1"});
+        ASSERT_TRUE(Shows(*sides[each.side], Format("%s\n%s", each.button, each.price))) << each.button;
+        AnswerBox(IDYES);
+        Press(VK_RETURN);
+        const auto orders = Ask<tagAns_Fun1336>(ACCT_TYPE_OPTION);
+        std::vector<tagAns_Fun1336> trades;
+        std::ranges::copy_if(orders, std::back_inserter(trades),
+                             [](const tagAns_Fun1336& row) { return row.cOrderKind != OPTION_ORDER_KIND_LOCK; });
+        ASSERT_EQ(trades.size(), ++sent) << each.button;
+        const tagAns_Fun1336& order = trades.back();
+        EXPECT_EQ(order.szCode, "10000001");
+        EXPECT_EQ(order.cDirection, each.direction) << each.button;
+        EXPECT_EQ(order.cOpenClose, each.openClose) << each.button;
+        EXPECT_EQ(order.cCovered, COVERED_YES) << each.button;
+        EXPECT_EQ(int{order.nOrderQty}, 1) << each.button;
+        EXPECT_EQ(int{order.nOrderPrice}, PriceToInt(ToDouble(each.price))) << each.button;
+        EXPECT_EQ(order.cOrderCategory == CATEGORY_REJECTED, each.refused)
+            << each.button << " " << order.szStatus.view();
+        if (each.refused) {
+            EXPECT_EQ(Boxes().back().caption, "失败") << "the broker's refusal is shown";
+        } else {
+            broker->Fill(broker->LastOrder(Account(ACCT_TYPE_OPTION).szAcctNo), 1);
+        }
+    }
+    EXPECT_TRUE(Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK).empty()) << "no share was bought or sold";
+}
+
+TEST_F(OptionTicketLite, LookUpLoadsTheTypedCodeAndOneKeySendsASidesOrderFromTheKeypad)
+{
+    std::vector<CVQWnd_Trade*> sides;
+    FindSides(m_ticket, sides);
+    ASSERT_EQ(sides.size(), 2u);
+    const CRect code = FindText(*sides[0], "代码")->rect;
+    Click(*sides[0], {code.right + 20, code.CenterPoint().y});
+    Type("600000");
+    ClickText(*sides[0], "查");
+    EXPECT_TRUE(Shows(*sides[0], "浦江银行")) << "the name of what was looked up";
+    EXPECT_TRUE(Shows(*sides[0], "买入(自动开平)\n10.00")) << "at its last price";
+
+    Press(VK_TAB);
+    Type("200");
+    ClickText(m_ticket, "一键下单");
+    ClickText(m_ticket, "下单不确认");
+    Press(VK_ADD);
+    ASSERT_EQ(BrokersOrders().size(), 1u) << (Boxes().empty() ? "" : Boxes().back().text);
+    EXPECT_EQ(BrokersOrders()[0].cBsType, SIDE_BUY);
+    EXPECT_EQ(int{BrokersOrders()[0].nOrderPrice}, 100000);
+    EXPECT_EQ(int{BrokersOrders()[0].nOrderQty}, 200);
+
+    GiveShares(ACCT_TYPE_STOCK, "600000", 300);
+    TypeFromField(*sides[1], "代码", {"600000", "10.1", "300"});
+    Press(VK_SUBTRACT);
+    ASSERT_EQ(BrokersOrders().size(), 2u) << (Boxes().empty() ? "" : Boxes().back().text);
+    EXPECT_EQ(BrokersOrders()[1].cBsType, SIDE_SELL);
+    EXPECT_EQ(int{BrokersOrders()[1].nOrderPrice}, 101000);
+    EXPECT_EQ(int{BrokersOrders()[1].nOrderQty}, 300);
+}
+
+TEST_F(OptionTicketLite, AChosenWayOpensOrClosesTheOptionFromTheOptionAccount)
+{
+    std::vector<CVQWnd_Trade*> sides;
+    FindSides(m_ticket, sides);
+    ASSERT_EQ(sides.size(), 2u);
+    const auto chooseWay = [&](CVQWnd_Trade& side, int way) {
+        CComboBox* box = nullptr;
+        for (CWnd* child : side.GetChildren())
+            if (auto* combo = dynamic_cast<CComboBox*>(child); combo && combo->GetCount() == 3)
+                box = combo;
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->GetLBText(0), "自动开平");
+        box->SetFocus();
+        for (int step = box->GetCurSel(); step < way; ++step)
+            Press(VK_DOWN);
+        for (int step = box->GetCurSel(); step > way; --step)
+            Press(VK_UP);
+        Pump();
+    };
+    struct Case {
+        int side, way;
+        std::string_view button;
+        char direction, openClose;
+    };
+    const Case cases[] = {{0, 1, "买入开仓", SIDE_BUY, OFFSET_OPEN},
+                          {1, 2, "卖出平仓", SIDE_SELL, OFFSET_CLOSE},
+                          {1, 1, "卖出开仓", SIDE_SELL, OFFSET_OPEN},
+                          {0, 2, "买入平仓", SIDE_BUY, OFFSET_CLOSE}};
+    for (const Case& each : cases) {
+        chooseWay(*sides[each.side], each.way);
+        TypeFromField(*sides[each.side], "代码", {"10000001", "0.15", "2"});
+        ASSERT_TRUE(Shows(*sides[each.side], Format("%s\n0.1500", each.button))) << each.button;
+        AnswerBox(IDYES);
+        Press(VK_RETURN);
+        const tagAns_Fun1336 order = Ask<tagAns_Fun1336>(ACCT_TYPE_OPTION).back();
+        EXPECT_EQ(order.szCode, "10000001") << each.button;
+        EXPECT_EQ(order.cDirection, each.direction) << each.button;
+        EXPECT_EQ(order.cOpenClose, each.openClose) << each.button;
+        EXPECT_EQ(order.cCovered, COVERED_NO) << each.button;
+        EXPECT_EQ(int{order.nOrderQty}, 2) << each.button;
+        EXPECT_EQ(int{order.nOrderPrice}, 1500) << each.button;
+    }
+    EXPECT_TRUE(BrokersOrders().empty()) << "nothing went from the stock account";
 }
 
 // One "下单不确认" and one "清空" above the sides, which both sides follow.

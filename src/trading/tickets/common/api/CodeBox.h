@@ -17,9 +17,10 @@ TT_API bool FollowSecurity(HWND window, int& request, const SecurityKey& securit
 class TT_API CodeBox {
 public:
     static constexpr std::size_t kCodeLength = 6;
-    /// What the box offers: stocks, funds and bonds, the contracts of the index futures, stock options, or the
-    /// securities and the stock options together (the legs of an option strategy of the user's own).
-    enum class Kinds { Securities, IndexFutures, StockOptions, SecuritiesAndStockOptions };
+    /// What the box offers: stocks, funds and bonds, the contracts of the index futures, those and the contracts of
+    /// Shanghai's futures exchange, stock options, or the securities and the stock options together (the legs of an
+    /// option strategy of the user's own).
+    enum class Kinds { Securities, IndexFutures, Futures, StockOptions, SecuritiesAndStockOptions };
 
     /// Creates the window, shown.
     CVQEdit& Create(CWnd& parent, Kinds kinds = Kinds::Securities);

@@ -85,7 +85,8 @@ protected:
     /// Presses the button that has the focus; false when none has.
     bool PressFocusedButton();
 
-    void LoadSecurity();
+    /// Loads the code box's security; `askMaxQuantity` false leaves the figures to the caller.
+    void LoadSecurity(bool askMaxQuantity = true);
     /// Shows the price and the quantity after code has changed them.
     void ShowInput();
     /// After an order went out, for a window that clears ("清空"): the price, and the quantity unless it is locked.
@@ -110,9 +111,22 @@ protected:
 
     /// Checks, asks and sends a plain order, or one of a credit kind. True when it went out.
     bool PlaceOrder(char side, double price, char creditKind = 0);
+    /// Checks, asks and sends the loaded option from the option account of `options`, to open or to close, covered
+    /// or not: a covered sale opens against the underlying that the stock account holds and has locked, a covered
+    /// purchase closes and frees it. `action` names it in the question. True when it went out.
+    bool PlaceOptionOrder(const TicketAccount& options, std::string_view action, char side, char openClose,
+                          bool covered, double price);
     /// Checks, asks and sends a creation or redemption of the loaded ETF at the typed quantity and price; `report`
     /// is told why it did not go out. True when it went out.
     bool PlaceEtfOrder(char kind, const std::function<void(std::string_view reason)>& report);
+    /// What an order goes with, taken before any question is asked.
+    struct CheckedOrder {
+        int link;
+        stock_hq security;
+        double quantity;
+    };
+    /// The shared checks of an order that `sender` sends of the loaded security; nothing when it cannot go.
+    std::optional<CheckedOrder> CheckOrder(const TicketAccount& sender, double price);
 
     void OnTimer(UINT id) override;
     bool PreTranslateMessage(MSG& message) override;

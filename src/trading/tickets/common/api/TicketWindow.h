@@ -95,8 +95,12 @@ public:
 protected:
     TicketWindow(AcctType type, TicketPage pageAfterOrder);
     virtual OwnedWnd<OrderSide> MakeOrderWindow() = 0;
+    /// Logs in the accounts of further types too, whose orders the order window also sends. Before creation.
+    void AlsoServe(int types) { m_alsoServed = types; }
 
     void CreateCtrl() override;
+    /// Keeps the funds of a window without its order window current.
+    void OnTimer(UINT id) override;
     /// The pages and the order window share what a ticket with more above them leaves.
     void ResetCtrlPos(const CRect& area) override;
 
@@ -117,6 +121,7 @@ private:
     TicketPage m_pageAfterOrder;
     bool m_hideOrderWindow = false;
     bool m_keepsView = false;
+    int m_alsoServed = 0;
 };
 
 /// A dock view that a ticket's main window fills.

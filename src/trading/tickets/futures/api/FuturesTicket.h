@@ -22,7 +22,6 @@ public:
 
 private:
     int OnCreate() override;
-    void OnTimer(UINT id) override;
     OwnedWnd<OrderSide> MakeOrderWindow() override;
 
     GUID m_subscriber = UuidCreate();

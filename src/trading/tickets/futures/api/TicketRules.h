@@ -7,6 +7,7 @@
 #include "frameworkapi/quoteengine/Quote.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "frameworkapi/ui/Messages.h"
+#include "trading/core/api/FuturesOrders.h"
 
 #include <cstdint>
 #include <functional>
@@ -72,8 +73,9 @@ TT_API VQCtrlGroup_Item* FirstUsable(std::initializer_list<VQCtrlGroup_Item*> it
 inline const std::vector<std::string> kHedges = {"投机", "保值", "套利"};
 /// The hedge flag of an order by the index of the hedge box.
 TT_API char HedgeFlag(int hedgeIndex);
-/// "买入开仓", "卖出平仓" and their siblings.
-std::string ActionText(char side, char openClose);
+/// "买入开仓", "卖出平仓" and their siblings; where the exchange keeps today's positions apart, "买入平今" and
+/// "卖出平昨".
+std::string ActionText(char side, char openClose, const FuturesExchange& exchange = {});
 /// The question before an order: "买入开仓：IF2603 股指2603\n买入数量：1\n买入价格：3500.2".
 std::string OrderQuestion(std::string_view action, const stock_hq& contract, int quantity, int ticks);
 /// Asks whether an order of so many contracts may go, where the settings want that asked. True when it may.
