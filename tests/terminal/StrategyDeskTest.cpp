@@ -23,12 +23,15 @@
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 #include "trading/tickets/common/api/StockLists.h"
 
+#include <gmock/gmock.h>
 #include <sqlite3.h>
 
 namespace tt::strategy {
 namespace {
 
 using orderpricing::CalcOrderPriceByMode;
+/// The height of the bottom bar of a page of orders.
+constexpr int kBarHeight = 28;
 
 class StrategyDesk : public test::UiTest {
 protected:
@@ -601,6 +604,15 @@ TEST_F(StrategyDesk, TheAccountsWorkingOrdersAreChasedAsTheSameBusinessUnderTheD
     ClickText(*view, "账户自助交易");
     auto* working = test::FindChild<trading::CVQList_KCD>(*view);
     ASSERT_TRUE(working);
+    // As the view floats on a screen of 1280 x 720, and on 1920 x 1080: the bar shows each of its items whole.
+    for (const CSize size : {CSize{1198, 600}, CSize{1920, 985}}) {
+        view->MoveWindow(CRect::At(view->GetRectInParent().TopLeft(), size));
+        Pump();
+        for (const std::string_view item : {"撤单不确认", "取价", "撤单追单", "撤  单", "全部撤单 /"})
+            EXPECT_TRUE(Shows(*working, item)) << item << " at " << size.cx;
+        CRect bar = working->GetClientRect();
+        EXPECT_THAT(Overlaps(*working, bar.CutBottom(kBarHeight)), testing::IsEmpty()) << size.cx;
+    }
     // A plain purchase and one on credit, both bidding below the book so that they rest until they are chased.
     struct Case {
         int function;
