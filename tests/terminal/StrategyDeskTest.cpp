@@ -21,6 +21,7 @@
 #include "trading/strategy/engine/api/TLMgr.h"
 #include "trading/strategy/engine/api/TradeHub.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/tickets/common/api/OrderPanel.h"
 #include "trading/tickets/common/api/StockLists.h"
 
 #include <gmock/gmock.h>
@@ -632,6 +633,18 @@ TEST_F(StrategyDesk, TheAccountsWorkingOrdersAreChasedAsTheSameBusinessUnderTheD
         ASSERT_GT(trade.SendRequest(order.function, link, 0, 0), 0);
     }
     ASSERT_TRUE(WaitUntil([&] { return working->GetRecordCount() == std::ssize(cases); }, 20000));
+    // A double click ticks an order and names its security for the order window; it cancels nothing.
+    auto* orderWindow = test::FindChild<trading::OrderPanel>(*view);
+    ASSERT_TRUE(orderWindow);
+    const std::string name = quotes::GetQuoteByCode("600000", "SH")->name.str();
+    ASSERT_FALSE(Shows(*orderWindow, name));
+    const auto first = working->GetRecordData<tagAns_Fun1025>(0)->szContractNo;
+    DoubleClick(*working, FindText(*working, first.view())->rect.CenterPoint());
+    EXPECT_TRUE(WaitUntil([&] { return Shows(*orderWindow, name); }, 5000));
+    EXPECT_TRUE(working->GetCheck(0));
+    test::WaitForPaperBroker();
+    Pump();
+    EXPECT_EQ(working->GetRecordCount(), std::ssize(cases));
     for (int record = 0; record < working->GetRecordCount(); ++record)
         working->SetCheck(record, true);
     working->SetPriceChoice(trading::GetPriceModeIndex(trading::PRICE_TABLE_PLAIN, trading::PRICE_MODE_ASK1));

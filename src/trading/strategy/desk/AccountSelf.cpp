@@ -315,10 +315,12 @@ CVQWnd_AccountSelf::CVQWnd_AccountSelf() : TicketWindow(ACCT_TYPE_CREDIT, PAGE_C
     m_pages.AddPage<trading::CVQList_KCD>(PAGE_CANCEL, "可撤单");
     // The desk's chases are its own orders, not a position's, and a cancel that the broker does not confirm soon is
     // given up, with a beep.
-    static_cast<trading::CVQList_KCD*>(m_pages.Page(PAGE_CANCEL))
-        ->OfferChase({.orderGroup = std::string(kChaseOrderGroup),
-                      .giveUpAfter = kChaseGiveUpAfter,
-                      .giveUpTone = kChaseGiveUpTone});
+    auto& working = *static_cast<trading::CVQList_KCD*>(m_pages.Page(PAGE_CANCEL));
+    working.OfferChase({.orderGroup = std::string(kChaseOrderGroup),
+                        .giveUpAfter = kChaseGiveUpAfter,
+                        .giveUpTone = kChaseGiveUpTone});
+    // A double click picks the order for the chase and its security for the order window; it cancels nothing.
+    working.TickAndPickOnDoubleClick();
     m_pages.AddPage<trading::CVQList_Order>(PAGE_ORDERS, "委托");
     m_pages.AddPage<trading::CVQList_Made>(PAGE_DEALS, "成交");
     m_pages.AddPage<CVQList_DeskHoldings>(PAGE_POSITIONS, "持仓");

@@ -200,6 +200,21 @@ void CVQList_KCD::CancelChosen()
     Cancel(orders, std::nullopt);
 }
 
+void CVQList_KCD::OnOrderDoubleClicked()
+{
+    if (!m_picksOnDoubleClick) {
+        CancelPage::OnOrderDoubleClicked();
+        return;
+    }
+    const int line = GetCursorLine(), record = GetDataBufferRecord(line);
+    const Working* order = GetItemData<Working>(line);
+    if (!order)
+        return;
+    m_account.onPickSecurity({GetQuoteMarketCode(order->cMarket), order->szCode});
+    SetCheck(record, !GetCheck(record));
+    Invalidate();
+}
+
 std::optional<COLORREF> CVQList_KCD::ColorOf(const Working& order) const
 {
     return TradeSideColor(order.cBsType, order.cOrderCategory);

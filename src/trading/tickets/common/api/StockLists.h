@@ -38,6 +38,8 @@ public:
 
     /// Before the page is created.
     void OfferChase(ChaseOptions options = {});
+    /// A double click ticks the order and names its security for the order window, in place of cancelling it.
+    void TickAndPickOnDoubleClick() { m_picksOnDoubleClick = true; }
     /// Chooses "取价" by its index in the plain list of price modes.
     void SetPriceChoice(int index);
     void ChaseChosen();
@@ -49,10 +51,12 @@ private:
     void LayOutBands(CDC& dc, CRect& area) override;
     std::optional<COLORREF> ColorOf(const tagAns_Fun1025& order) const override;
     bool SkipsQuestion(bool) const override { return m_noConfirm; }
+    void OnOrderDoubleClicked() override;
     CancelQuestion QuestionFor(const tagAns_Fun1025& order) const override;
     void ReportNothingToCancel() override;
 
     bool m_noConfirm = false;
+    bool m_picksOnDoubleClick = false;
     VQCtrlGroup_Item *m_cancel = nullptr, *m_cancelAll = nullptr, *m_noConfirmItem = nullptr;
     /// Where the page chases: the service ends its chases with the page.
     std::optional<CKCDMgr> m_chase;
