@@ -350,10 +350,23 @@ TEST_F(Portfolio, TheTreesMenusFollowWhatTheyChoose)
     Type("/");
     EXPECT_TRUE(terminal.Sees("第二帐号(关闭)"));
 
+    // A renamed shareholder code fills its record, 35 bytes, and no more.
+    constexpr std::string_view kLongCode = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd",
+                               kStoredCode = kLongCode.substr(0, 35);
+    AnswerModal([&](CWnd& name) {
+        Press('A', Modifier::Ctrl);
+        Type(kLongCode);
+        ClickText(name, "确定");
+    });
+    ChooseMenu("重命名[上海证券股东]");
+    RightClick(terminal.Frame(), FindText(terminal.Frame(), "上海证券股东")->rect.CenterPoint());
+    ASSERT_TRUE(terminal.Sees(kStoredCode));
+    EXPECT_FALSE(Shows(terminal.Frame(), kLongCode.substr(0, 36)));
+
     terminal.Restart();
     Pump();
     EXPECT_TRUE(terminal.Sees("第二帐号")) << "the new account is kept";
-    EXPECT_TRUE(terminal.Sees("上海证券股东")) << "the account opened again is kept open";
+    EXPECT_TRUE(terminal.Sees(kStoredCode)) << "the account opened again is kept open, with its code renamed";
     EXPECT_FALSE(Shows(terminal.Frame(), Period(Clock::Today(), Clock::Today()))) << "the deleted period stays deleted";
 }
 

@@ -11,20 +11,28 @@
 #include "practice/broker/PaperBroker.h"
 #include "practice/strategy/StrategyServer.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/terminal/AskBroker.h"
 #include "support/terminal/DropDowns.h"
 #include "support/terminal/LiveTerminal.h"
 #include "tools/logbook/api/LogEntry.h"
+#include "trading/core/api/PriceModes.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
 #include "trading/strategy/engine/api/TLMgr.h"
+#include "trading/strategy/engine/api/TradeHub.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/tickets/common/api/OrderPanel.h"
+#include "trading/tickets/common/api/StockLists.h"
 
+#include <gmock/gmock.h>
 #include <sqlite3.h>
 
 namespace tt::strategy {
 namespace {
 
 using orderpricing::CalcOrderPriceByMode;
+/// The height of the bottom bar of a page of orders.
+constexpr int kBarHeight = 28;
 
 class StrategyDesk : public test::UiTest {
 protected:
@@ -586,6 +594,86 @@ TEST_F(StrategyDesk, TheOpenPaneKeepsItsAmountAndRefreshAboveItsButtonInALowView
         EXPECT_GE(open->rect.top, unit->rect.bottom) << size.cy;
         EXPECT_GE(open->rect.top, refresh->rect.bottom) << size.cy;
     }
+}
+
+/// "撤单追单" of the account's own working orders: each goes again for what was cancelled, as the business that it was,
+/// under the desk's own reference, which no position takes for one of its legs.
+TEST_F(StrategyDesk, TheAccountsWorkingOrdersAreChasedAsTheSameBusinessUnderTheDesksReference)
+{
+    CVQView* view = ReadyDesk();
+    ASSERT_TRUE(view);
+    ClickText(*view, "账户自助交易");
+    auto* working = test::FindChild<trading::CVQList_KCD>(*view);
+    ASSERT_TRUE(working);
+    // As the view floats on a screen of 1280 x 720, and on 1920 x 1080: the bar shows each of its items whole.
+    for (const CSize size : {CSize{1198, 600}, CSize{1920, 985}}) {
+        view->MoveWindow(CRect::At(view->GetRectInParent().TopLeft(), size));
+        Pump();
+        for (const std::string_view item : {"撤单不确认", "取价", "撤单追单", "撤  单", "全部撤单 /"})
+            EXPECT_TRUE(Shows(*working, item)) << item << " at " << size.cx;
+        CRect bar = working->GetClientRect();
+        EXPECT_THAT(Overlaps(*working, bar.CutBottom(kBarHeight)), testing::IsEmpty()) << size.cx;
+    }
+    // A plain purchase and one on credit, both bidding below the book so that they rest until they are chased.
+    struct Case {
+        int function;
+        char creditKind;
+        int quantity;
+    };
+    const Case cases[] = {{FUN_STOCK_ORDER, 0, 300}, {FUN_CREDIT_ORDER, CREDIT_FINANCING_BUY, 500}};
+    const auto resting = [] {
+        return CalcOrderPriceByMode("600000", "SH", {.side = SIDE_BUY, .mode = orderpricing::PRICE_MODE_BID1 + 4});
+    };
+    ASSERT_TRUE(WaitUntil([&] { return resting() > 0; }, 20000));
+    const int link = CUserInfoMgr::GetInstance().GetCurAcctInfo()->nLinkId;
+    CData2TradeMgr& trade = CData2TradeMgr::GetInstance();
+    for (const Case& order : cases) {
+        ASSERT_TRUE(trade.AddOrder(order.function, "600000", "002", order.quantity, resting(), SIDE_BUY,
+                                   order.creditKind, false, false));
+        ASSERT_GT(trade.SendRequest(order.function, link, 0, 0), 0);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return working->GetRecordCount() == std::ssize(cases); }, 20000));
+    // A double click ticks an order and names its security for the order window; it cancels nothing.
+    auto* orderWindow = test::FindChild<trading::OrderPanel>(*view);
+    ASSERT_TRUE(orderWindow);
+    const std::string name = quotes::GetQuoteByCode("600000", "SH")->name.str();
+    ASSERT_FALSE(Shows(*orderWindow, name));
+    const auto first = working->GetRecordData<tagAns_Fun1025>(0)->szContractNo;
+    DoubleClick(*working, FindText(*working, first.view())->rect.CenterPoint());
+    EXPECT_TRUE(WaitUntil([&] { return Shows(*orderWindow, name); }, 5000));
+    EXPECT_TRUE(working->GetCheck(0));
+    test::WaitForPaperBroker();
+    Pump();
+    EXPECT_EQ(working->GetRecordCount(), std::ssize(cases));
+    for (int record = 0; record < working->GetRecordCount(); ++record)
+        working->SetCheck(record, true);
+    working->SetPriceChoice(trading::GetPriceModeIndex(trading::PRICE_TABLE_PLAIN, trading::PRICE_MODE_ASK1));
+    AnswerBox(IDOK);
+    ClickText(*working, "撤单追单");
+
+    const auto ofGroup = [&](std::string_view group) {
+        std::vector<tagAns_Fun1024> found;
+        for (const tagAns_Fun1024& row : test::AskBroker<tagAns_Fun1024>(*this, ACCT_TYPE_CREDIT))
+            if (row.szOrderGroup == group)
+                found.push_back(row);
+        return found;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return ofGroup("11").size() == std::size(cases); }, 20000));
+    const std::vector<tagAns_Fun1024> chases = ofGroup("11"), originals = ofGroup("002");
+    for (const Case& order : cases) {
+        const auto sameQuantity = [&](const tagAns_Fun1024& row) { return row.nOrderQty == order.quantity; };
+        const auto chase = std::ranges::find_if(chases, sameQuantity);
+        const auto original = std::ranges::find_if(originals, sameQuantity);
+        ASSERT_NE(chase, chases.end()) << order.function;
+        ASSERT_NE(original, originals.end()) << order.function;
+        EXPECT_EQ(original->nCancelQty, order.quantity) << order.function;
+        EXPECT_EQ(chase->cBsType, SIDE_BUY) << order.function;
+        EXPECT_EQ(chase->cBsSubType, original->cBsSubType) << order.function;
+        EXPECT_GT(chase->nOrderPrice, original->nOrderPrice) << "at the offer, above the resting bid";
+    }
+    EXPECT_EQ(
+        std::ranges::find_if(originals, [](const tagAns_Fun1024& row) { return row.nOrderQty == 500; })->cBsSubType,
+        CREDIT_FINANCING_BUY);
 }
 
 /// "一键平仓" of the account's holdings: the request goes out, and each sale's outcome is logged from its order report.

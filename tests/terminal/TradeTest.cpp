@@ -111,18 +111,7 @@ protected:
          .marketOptions = kMarketOptions}};
 };
 
-/// The first window of that class below `window`.
-template <class Window>
-Window* FindChild(const CWnd& window)
-{
-    for (CWnd* child : window.GetChildren()) {
-        if (auto* found = dynamic_cast<Window*>(child))
-            return found;
-        if (auto* found = FindChild<Window>(*child))
-            return found;
-    }
-    return nullptr;
-}
+using test::FindChild;
 
 TEST_F(Trade, ATypedOrderFillsInPartIsCancelledAndTheFundsAgreeAfterARestart)
 {

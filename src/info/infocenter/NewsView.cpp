@@ -273,6 +273,8 @@ int CVQInfoCenterSuperWnd::OnCreate()
     m_searchBar.onNextMark = [this] { MoveMark(1); };
     m_searchBar.onPreviousMark = [this] { MoveMark(-1); };
     RegisterSaveDataAddress(1, m_history, kSearchHistory);
+    RegisterAccelerator(VK_SPACE, Modifier::None, NewsCmd::ListMenuKey, "信息分类");
+    RegisterAccelerator('S', Modifier::Alt, NewsCmd::SearchKey, "搜索");
 
     m_security.tradingDate = quotes::GetMarketDate(m_security.market.view());
     if (m_security.tradingDate == 0)
@@ -916,6 +918,11 @@ bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
     case NewsCmd::Forward:
     case charts::ViewKey::Forward: Forward(); return true;
     case NewsCmd::ToggleContent: ToggleContentShown(); return true;
+    case NewsCmd::ListMenuKey: ShowListMenu(); return true;
+    case NewsCmd::SearchKey:
+        if (m_searchShown)
+            m_searchBar.FocusText();
+        return true;
     case NewsCmd::DeleteInformation: DeleteCursorItem(); return true;
     case NewsCmd::DeleteIndexEntry:
         if (InfoSources& sources = CVQInfoCenterResource::Instance().Sources(); sources.IsServerMode())
@@ -1080,6 +1087,12 @@ void CVQInfoCenterSuperWnd::OnContextMenu(CPoint point)
     popup.AddSeparator();
     popup.Add(kSettingsCommand, "属性(&R)");
     popup.TrackPopupMenu(point, *this);
+}
+
+void CVQInfoCenterSuperWnd::ShowListMenu()
+{
+    m_list.SetFocus();
+    OnContextMenu(m_list.GetWindowRect().CenterPoint());
 }
 
 void CVQInfoCenterSuperWnd::ToggleContentShown()

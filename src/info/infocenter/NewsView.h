@@ -36,6 +36,8 @@ enum : UINT {
     DeleteIndexEntry = 17511,   ///< the service's index entry of the id given
     FirstNodeMenu = 0x7000,     ///< to `LastNodeMenu`: the nodes of the navigation that the list's menu opens
     LastNodeMenu = 0x73FF,
+    ListMenuKey = 32188,  ///< the list's menu, from the keyboard
+    SearchKey = 32524,    ///< the search field takes the keyboard, while the search is shown
 };
 }
 
@@ -204,6 +206,8 @@ private:
     void AddNavigationRows(PropertyPage& page);
     /// Tab from the navigation or the text: the next pane takes the keyboard; false from elsewhere.
     bool MoveFocusOn();
+    /// The list takes the keyboard and opens its menu at its centre, as a right click there does.
+    void ShowListMenu();
     struct LevelSlot {
         std::vector<InfoItem> items;
         int selection = 0;  ///< the entry entered from here, or the one to enter forward

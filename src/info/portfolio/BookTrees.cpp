@@ -15,6 +15,10 @@ namespace tt::portfolio {
 namespace {
 
 constexpr std::string_view kDeleteWarning = "确信删除%s“%s”吗?\n\n警告：删除数据不可恢复。";
+/// A new name is typed in a field of 31 characters; a renamed one fills its record but for the terminating zero.
+constexpr int kNewNameLength = 31;
+constexpr std::size_t kRenamedBytes = sizeof(INVEST_ACCOUNT::name) - 1;
+static_assert(sizeof(INVEST_HOLDERCODE::code) == sizeof(INVEST_ACCOUNT::name));
 
 }  // namespace
 
@@ -285,7 +289,7 @@ void CVQKrvInvestView::NewAccount()
     std::string name;
     int currency = 0;
     CVQDialog dialog("新建帐号", [&](Form& form) {
-        form.Row("帐号:").Edit(&name, 31).Focus();
+        form.Row("帐号:").Edit(&name, kNewNameLength).Focus();
         form.Row("币种:").Combo({"人民币", "港币", "美元", "欧元"}, &currency).Width(120);
     });
     if (dialog.DoModal(this) != IDOK || name.empty())
@@ -322,7 +326,7 @@ void CVQKrvInvestView::NewHolderCode(int accountId)
     int chosen = 0;
     std::string text;
     CVQDialog dialog("新建股东代码", [&](Form& form) {
-        form.Row("股东:").Edit(&text, 31).Focus();
+        form.Row("股东:").Edit(&text, kNewNameLength).Focus();
         form.Row("市场:").Combo(names, &chosen).Width(180);
     });
     if (dialog.DoModal(this) != IDOK || text.empty())
@@ -444,9 +448,9 @@ void CVQKrvInvestView::RenameTreeItem(int value)
     if (!name || name->empty())
         return;
     if (account)
-        account->name = CutText(*name, 31);
+        account->name = CutText(*name, kRenamedBytes);
     else
-        code->code = CutText(*name, 31);
+        code->code = CutText(*name, kRenamedBytes);
     book->Changed();
     FillAccountTree();
     BookChanged();

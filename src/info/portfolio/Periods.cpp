@@ -48,7 +48,10 @@ PeriodItem Quarter(int year, int quarter, std::int32_t first, std::int32_t today
 
 PeriodItem Year(int year, std::int32_t first, std::int32_t today)
 {
-    PeriodItem item{Format("%d年度", year), {MakeDate(year, 1, 1), MakeDate(year, 12, 31)}, Format("%d年度", year), {}};
+    // The book's first year begins with the month of its first record.
+    const int firstMonth = year == YearOf(first) ? MonthOf(first) : 1;
+    PeriodItem item{
+        Format("%d年度", year), {MakeDate(year, firstMonth, 1), MakeDate(year, 12, 31)}, Format("%d年度", year), {}};
     for (int quarter = 0; quarter < 4; ++quarter) {
         PeriodItem q = Quarter(year, quarter, first, today);
         if (!q.children.empty())
@@ -57,13 +60,13 @@ PeriodItem Year(int year, std::int32_t first, std::int32_t today)
     return item;
 }
 
-/// Monday to Friday of the week from `monday`, up to today.
-PeriodItem Week(std::string_view name, std::int32_t monday, std::int32_t today, bool last)
+/// Five days from `first` (a Monday, or the Sunday that begins a week), up to today.
+PeriodItem Week(std::string_view name, std::int32_t first, std::int32_t today, bool last)
 {
-    const std::int32_t friday = AddDays(monday, 4);
-    PeriodItem item{std::string(name), {monday, std::min(friday, today)}, {}, {}};
+    const std::int32_t fifth = AddDays(first, 4);
+    PeriodItem item{std::string(name), {first, std::min(fifth, today)}, {}, {}};
     item.title = Format("%s(%s)", name, SpanText(item.period.start, item.period.end));
-    for (std::int32_t day = monday; day <= friday && day <= today; day = AddDays(day, 1)) {
+    for (std::int32_t day = first; day <= fifth && day <= today; day = AddDays(day, 1)) {
         const std::string weekday =
             day == today ? std::string("今天") : (last ? "上" : "") + std::string(kWeekdays[DayOfWeek(day)]);
         item.children.push_back({Format("%s(%s)", weekday, ShortDotted(day)), {day, day}, Dotted(day), {}});
@@ -110,8 +113,15 @@ std::vector<PeriodItem> PeriodTree(std::int32_t firstDate, std::int32_t today, c
                                    .customSlot = slot});
     }
     tree.push_back(std::move(custom));
-    const int sinceMonday = (DayOfWeek(today) + 6) % 7;
-    const std::int32_t monday = AddDays(today, -sinceMonday);
+    // A Sunday begins the next week, which so far holds just today; last week is then the one that ended yesterday,
+    // its Monday to Friday, so that none of its trading days is left out.
+    constexpr int kSunday = 0;
+    if (DayOfWeek(today) == kSunday) {
+        tree.push_back(Week("上星期", AddDays(today, -6), today, true));
+        tree.push_back(Week("本星期", today, today, false));
+        return tree;
+    }
+    const std::int32_t monday = AddDays(today, 1 - DayOfWeek(today));
     tree.push_back(Week("上星期", AddDays(monday, -7), today, true));
     tree.push_back(Week("本星期", monday, today, false));
     return tree;

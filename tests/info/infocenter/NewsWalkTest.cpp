@@ -237,10 +237,17 @@ TEST_F(NewsWalk, LeftAndRightInTheListGoRoundTheTabs)
     Press(VK_LEFT);
     EXPECT_EQ(tabs.Current(), tabs.Count() - 1);
     EXPECT_TRUE(news.SearchControls().IsWindowVisible());
+    // Alt+S takes the search field from the list, while the search is shown.
+    news.List().SetFocus();
+    Press('S', Modifier::Alt);
+    EXPECT_TRUE(news.SearchControls().IsTyping());
     // An entry opened from there takes its own tab, not the search's.
     news.ShowInfoPage(EntryOf("市场资讯"));
     EXPECT_EQ(tabs.Current(), 0);
     EXPECT_FALSE(news.SearchControls().IsWindowVisible());
+    news.List().SetFocus();
+    Press('S', Modifier::Alt);
+    EXPECT_TRUE(news.List().HasFocus()) << "no search to type into";
 }
 
 TEST_F(NewsWalk, TheBranchsInformationServiceListsASecuritysReportsAndShowsThemWithTheirPictures)
@@ -1333,10 +1340,12 @@ TEST_F(NewsWalk, TheListsMenuOpensTheNavigationsNodesAndHidesOrShowsTheText)
     news.ShowInfoPage(EntryOf("定期报告"));
     const CPoint inList = news.List().GetClientRect().CenterPoint();
 
-    // A category, under "资讯频道".
+    // A category, under "资讯频道"; space opens the same menu from the keyboard.
     ChooseMenu("公司公告");
-    RightClick(news.List(), inList);
+    news.Content().SetFocus();
+    Press(VK_SPACE);
     EXPECT_EQ(news.ListTitle(), "公司公告");
+    EXPECT_TRUE(news.List().HasFocus());
     EXPECT_EQ(LastMenu().Find(NewsCmd::Back), nullptr) << "nothing to go back to at the first level";
     EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Tree().GetSelectedItem()), "公司公告");
 

@@ -14,6 +14,8 @@ TEST(PeriodsTest, YearsQuartersAndMonthsSinceTheFirstRecord)
     ASSERT_EQ(tree[0].children.size(), 2U);
     const PeriodItem& year = tree[0].children[0];
     EXPECT_EQ(year.text, "2012年度");
+    EXPECT_EQ(year.period.start, 20120501);  // its first listed month
+    EXPECT_EQ(tree[0].children[1].period.start, 20130101);
     ASSERT_EQ(year.children.size(), 3U);  // the first quarter lies before the first record
     EXPECT_EQ(year.children[0].text, "2012年第2季度");
     EXPECT_EQ(year.children[0].period.start, 20120401);
@@ -67,24 +69,29 @@ TEST(PeriodsTest, WeeksListTheirDaysUpToToday)
     EXPECT_EQ(PeriodTree(0, 20261230)[0].period.start, 20261230);
 }
 
-TEST(PeriodsTest, WeeksRunMondayToFridayAcrossTheYearsEnd)
+TEST(PeriodsTest, WeeksRunMondayToFridayAndASundayBeginsTheNext)
 {
     struct Case {
         std::int32_t today;
         std::string_view lastWeek, thisWeek;
         std::size_t daysThisWeek;
+        std::string_view lastDayThisWeek;
     };
-    // 2027-01-01 is a Friday, 2027-01-03 a Sunday and 2027-01-04 a Monday.
+    // 2027-01-01 is a Friday, 2027-01-02 a Saturday, 2027-01-03 a Sunday and 2027-01-04 a Monday.
     const Case cases[] = {
-        {20270101, "上星期(2026.12.21至2026.12.25)", "本星期(2026.12.28至2027.01.01)", 5},
-        {20270103, "上星期(2026.12.21至2026.12.25)", "本星期(2026.12.28至2027.01.01)", 5},
-        {20270104, "上星期(2026.12.28至2027.01.01)", "本星期(2027.01.04至2027.01.04)", 1},
+        {20270101, "上星期(2026.12.21至2026.12.25)", "本星期(2026.12.28至2027.01.01)", 5, "今天(27.01.01)"},
+        {20270102, "上星期(2026.12.21至2026.12.25)", "本星期(2026.12.28至2027.01.01)", 5, "星期五(27.01.01)"},
+        {20270103, "上星期(2026.12.28至2027.01.01)", "本星期(2027.01.03至2027.01.03)", 1, "今天(27.01.03)"},
+        {20270104, "上星期(2026.12.28至2027.01.01)", "本星期(2027.01.04至2027.01.04)", 1, "今天(27.01.04)"},
     };
     for (const Case& day : cases) {
         const auto tree = PeriodTree(20260101, day.today);
         EXPECT_EQ(tree[2].title, day.lastWeek) << day.today;
         EXPECT_EQ(tree[3].title, day.thisWeek) << day.today;
-        EXPECT_EQ(tree[3].children.size(), day.daysThisWeek) << day.today;
+        ASSERT_EQ(tree[3].children.size(), day.daysThisWeek) << day.today;
+        EXPECT_EQ(tree[3].children.back().text, day.lastDayThisWeek) << day.today;
+        ASSERT_EQ(tree[2].children.size(), 5U) << day.today;
+        EXPECT_TRUE(tree[2].children.front().text.starts_with("上星期一(")) << day.today;
         EXPECT_TRUE(tree[2].children.back().text.starts_with("上星期五(")) << day.today;
     }
 }

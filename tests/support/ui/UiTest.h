@@ -149,4 +149,17 @@ private:
 /// The fixture for tests with windows, timers or posted messages.
 class UiTest : public ::testing::Test, public UiDriver {};
 
+/// The first window of that class below `window`.
+template <class Window>
+Window* FindChild(const CWnd& window)
+{
+    for (CWnd* child : window.GetChildren()) {
+        if (auto* found = dynamic_cast<Window*>(child))
+            return found;
+        if (auto* found = FindChild<Window>(*child))
+            return found;
+    }
+    return nullptr;
+}
+
 }  // namespace tt::test

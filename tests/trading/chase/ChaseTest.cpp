@@ -1,4 +1,5 @@
 #include "base/Format.h"
+#include "platform/ui/UserScript.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
@@ -143,6 +144,23 @@ TEST_P(Chase, ACallerMayWaitSecondsOfItsOwn)
     for (int second = 0; second < 70; ++second)
         StepTimers(1000);
     EXPECT_EQ(results, std::vector{ChaseResult::GivenUp});
+}
+
+TEST_P(Chase, AClientsWaitOfSecondsEndsInOneToneForTheStepThatGivesUp)
+{
+    std::get<tagAns_Fun1025>(entry.szOrderRow).szContractNo = "unknown";
+    entry.nGiveUpAfter = 30;
+    entry.nGiveUpTone = 1000;
+    ASSERT_TRUE(Operate(KCD_MODE_CHASE));
+    const int tones = platform::TonesAsked();
+    for (int second = 0; second < 25; ++second)
+        StepTimers(1000);
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(platform::TonesAsked(), tones);
+    for (int second = 0; second < 10; ++second)
+        StepTimers(1000);
+    EXPECT_EQ(results, std::vector{ChaseResult::GivenUp});
+    EXPECT_EQ(platform::TonesAsked() - tones, 1);
 }
 
 TEST_P(Chase, TheWaitCountsFromTheChaseNotFromTheOrder)

@@ -8,6 +8,7 @@
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "support/ui/UiTest.h"
+#include "trading/strategy/engine/api/Helpers.h"
 
 #include <gmock/gmock.h>
 
@@ -35,6 +36,7 @@ protected:
         return {.addOrder =
                     [this](int function, const STRATEGYTLLEG& leg) {
                         sentCodes.push_back(Format("%d %s", function, leg.code.view()));
+                        sentLegs.push_back({function, leg});
                         return true;
                     },
                 .sendBatch = [this](int) { return brokerTakes; },
@@ -102,6 +104,7 @@ protected:
     STRATEGYTLHEAD head;
     bool brokerTakes = true;
     std::vector<std::string> sentCodes, logged;
+    std::vector<std::pair<int, STRATEGYTLLEG>> sentLegs;  ///< each order as the trade hub was given it
 };
 
 TEST_F(Position, SendsTheLegsThatCanBeOrderedAndLogsThem)
@@ -158,6 +161,93 @@ TEST_F(Position, ARefusedReportFreesTheLegOnceAndShowsTheBrokersError)
     EXPECT_EQ(row.status.view(), "开仓失败-直接买入 (资金不足)");
     EXPECT_THAT(logged, ElementsAre("证券[代码:600000, 错误:资金不足]委托失败")) << "a report seen again is not new";
     EXPECT_EQ(position.Refresh(answers, LINK_STATUS_DOWN), 2);
+}
+
+TEST_F(Position, EachLegGoesAsTheBusinessOfItsKindForItsOwnQuantity)
+{
+    // Each leg in its list, as it opens, closes and is re-ordered, and the function that the business goes by.
+    struct Case {
+        std::string_view code;
+        LegList list;
+        std::string_view opens, closes;
+        int openFunction, closeFunction;
+    };
+    const Case cases[] = {
+        {"600000", LEG_LIST_LONG, "直接买入", "直接卖出", FUN_STOCK_ORDER, FUN_STOCK_ORDER},
+        {"600036", LEG_LIST_LONG, "融资买入", "直接卖出", FUN_CREDIT_ORDER, FUN_STOCK_ORDER},
+        {"000001", LEG_LIST_SHORT, "融券卖出", "买券还券", FUN_CREDIT_ORDER, FUN_CREDIT_ORDER},
+    };
+    const auto quantityOf = [](std::size_t index, int phase) { return static_cast<int>(index + 1) * 100 + phase; };
+    std::vector<STRATEGYLEG> longLegs, shortLegs;
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        STRATEGYLEG leg = Leg(cases[index].code);
+        const TradeKind kind = *GetTradeKindByText(cases[index].opens);
+        leg.side = kind.side;
+        leg.creditKind = kind.creditKind;
+        leg.targetQty = leg.orderQty = quantityOf(index, 0);
+        (cases[index].list == LEG_LIST_LONG ? longLegs : shortLegs).push_back(leg);
+    }
+    // What went out since the last look, checked against the kinds of one phase and its quantities.
+    const auto expectSent = [&](int phase, bool closing) {
+        ASSERT_EQ(sentLegs.size(), std::size(cases)) << phase;
+        for (std::size_t index = 0; index < std::size(cases); ++index) {
+            const Case& leg = cases[index];
+            const auto [function, row] = sentLegs[index];
+            const TradeKind kind = *GetTradeKindByText(closing ? leg.closes : leg.opens);
+            EXPECT_EQ(row.code.view(), leg.code) << phase;
+            EXPECT_EQ(function, closing ? leg.closeFunction : leg.openFunction) << leg.code << " " << phase;
+            EXPECT_EQ(row.side, kind.side) << leg.code << " " << phase;
+            EXPECT_EQ(row.creditKind, kind.creditKind) << leg.code << " " << phase;
+            EXPECT_EQ(row.orderQty, quantityOf(index, phase)) << leg.code << " " << phase;
+        }
+        sentLegs.clear();
+    };
+    // A refused report leaves every leg free for its next order.
+    const auto refuseAll = [&](TLInterface& position) {
+        BrokerAnswers refused;
+        for (const TLLeg& leg : position.Legs()) {
+            refused.reports.push_back(Report(leg.row.code.view(), "111", ""));
+            refused.reports.back().szOrderGroup = position.Head().orderTag;
+            refused.reports.back().cDirection = leg.row.side;
+        }
+        position.Refresh(refused, LINK_STATUS_LOGGED_IN);
+    };
+
+    TLInterface position(head, std::string(kFolder), Services());
+    ASSERT_TRUE(position.Open(longLegs, shortLegs));
+    expectSent(0, false);
+    // A re-buy of the opening keeps each leg's business.
+    refuseAll(position);
+    std::vector<STRATEGYTLLEG> rebuy;
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        STRATEGYTLLEG row = position.Legs()[index].row;
+        row.orderQty = quantityOf(index, 1);
+        rebuy.push_back(row);
+    }
+    position.SendLegs(rebuy);
+    expectSent(1, false);
+
+    STRATEGYTLHEAD close = position.Head();
+    close.phase = TL_CLOSING;
+    std::vector<STRATEGYTLLEG> longCloses, shortCloses;
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        STRATEGYTLLEG row = position.Legs()[index].row;
+        const TradeKind kind = *GetTradeKindByText(cases[index].closes);
+        row.side = kind.side;
+        row.creditKind = kind.creditKind;
+        row.orderQty = quantityOf(index, 2);
+        (cases[index].list == LEG_LIST_LONG ? longCloses : shortCloses).push_back(row);
+    }
+    position.StartClose(close, longCloses, shortCloses);
+    expectSent(2, true);
+    // A re-buy of the close goes as the close did.
+    refuseAll(position);
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        rebuy[index] = position.Legs()[index].row;
+        rebuy[index].orderQty = quantityOf(index, 3);
+    }
+    position.SendLegs(rebuy);
+    expectSent(3, true);
 }
 
 TEST_F(Position, OpensWhenEveryLegIsFilledAndClosesTheSameWay)

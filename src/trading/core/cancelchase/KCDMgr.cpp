@@ -12,6 +12,8 @@ namespace tt::trading {
 namespace {
 
 constexpr int kPollInterval = 1000;
+/// A chase given up is told by a tone, once for all that one step gives up.
+constexpr int kGiveUpFrequency = 1000, kGiveUpTone = 200;
 
 void Log(std::string_view orderGroup, std::string_view text)
 {
@@ -87,11 +89,17 @@ public:
     {
         // The callback may hand in further orders, so it is called only once the chase is off the list.
         Lists lists;
+        int tone = 0;
         for (const auto& [key, chase] : std::map(m_pending)) {
-            if (const std::optional<Outcome> outcome = Follow(chase, lists);
-                outcome && m_pending.erase(key) && outcome->result)
-                Report(chase, *outcome->result, outcome->quantity);
+            const std::optional<Outcome> outcome = Follow(chase, lists);
+            if (!outcome || !m_pending.erase(key) || !outcome->result)
+                continue;
+            if (*outcome->result == ChaseResult::GivenUp)
+                tone = std::max(tone, chase.nGiveUpTone > 0 ? chase.nGiveUpTone : kGiveUpTone);
+            Report(chase, *outcome->result, outcome->quantity);
         }
+        if (tone > 0)
+            Beep(kGiveUpFrequency, tone);
     }
 
 private:
@@ -271,7 +279,6 @@ private:
     Outcome GiveUp(const Working& row, int quantity) const
     {
         Log(row.szOrderGroup, Format("%s(代码：%s)追单失败！", Rules::kKind, row.szCode));
-        MessageBeep();
         return Outcome{ChaseResult::GivenUp, quantity};
     }
 

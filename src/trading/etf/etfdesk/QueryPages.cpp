@@ -205,7 +205,7 @@ void CVQList_EtfKCD::CancelAndReorder()
             SetCheck(record, false);
         LogCancel("撤单补单]：开始执行撤单补单！");
         const int mode = GetPriceModeText(m_priceChoice, PRICE_TABLE_PLAIN).nCode;
-        if (ChaseWorkingOrders(m_chase, m_account, orders, mode, kBasketGroup)) {
+        if (ChaseWorkingOrders(m_chase, m_account, orders, mode, {.orderGroup = std::string(kBasketGroup)})) {
             LogCancel("撤单补单]：撤单补单执行成功！");
         } else {
             VQMessageBox(this, "撤单失败！", "撤单失败", MB_ICONINFORMATION);

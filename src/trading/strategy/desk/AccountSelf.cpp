@@ -34,6 +34,10 @@ constexpr int kLot = 100;
 /// The holdings are priced again every second while the dialog is open.
 constexpr int kRecalcPeriod = 1000;
 constexpr COLORREF kRed = 0x0000FF, kGreen = 0x008000;
+/// "撤单追单" of "可撤单": the chase orders' own reference, which keeps their answers from the positions, the seconds
+/// that a cancel is waited for and the tone, in milliseconds, that tells of one given up.
+constexpr std::string_view kChaseOrderGroup = "11";
+constexpr int kChaseGiveUpAfter = 30, kChaseGiveUpTone = 1000;
 
 /// "方式": a plain sale, or a sale whose money repays the financing.
 enum SaleKind : int { SALE_PLAIN, SALE_TO_REPAY };
@@ -309,6 +313,14 @@ CVQWnd_AccountSelf::CVQWnd_AccountSelf() : TicketWindow(ACCT_TYPE_CREDIT, PAGE_C
 {
     KeepViewWithoutAccounts(true);
     m_pages.AddPage<trading::CVQList_KCD>(PAGE_CANCEL, "可撤单");
+    // The desk's chases are its own orders, not a position's, and a cancel that the broker does not confirm soon is
+    // given up, with a beep.
+    auto& working = *static_cast<trading::CVQList_KCD*>(m_pages.Page(PAGE_CANCEL));
+    working.OfferChase({.orderGroup = std::string(kChaseOrderGroup),
+                        .giveUpAfter = kChaseGiveUpAfter,
+                        .giveUpTone = kChaseGiveUpTone});
+    // A double click picks the order for the chase and its security for the order window; it cancels nothing.
+    working.TickAndPickOnDoubleClick();
     m_pages.AddPage<trading::CVQList_Order>(PAGE_ORDERS, "委托");
     m_pages.AddPage<trading::CVQList_Made>(PAGE_DEALS, "成交");
     m_pages.AddPage<CVQList_DeskHoldings>(PAGE_POSITIONS, "持仓");

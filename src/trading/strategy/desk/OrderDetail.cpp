@@ -382,7 +382,8 @@ bool CVQWnd_OrderDetail::CancelAndChase()
                            .nAcctType = ACCT_TYPE_CREDIT,
                            .nLinkId = account->nLinkId,
                            .nPriceMode = mode,
-                           .nGiveUpAfter = kChaseGiveUp});
+                           .nGiveUpAfter = kChaseGiveUp,
+                           .nGiveUpTone = kChaseGiveUpTone});
     if (!m_chase->KCDOprate(entries, trading::KCD_MODE_CHASE))
         return false;
     // What each chase will order again counts as sent from now on.

@@ -374,8 +374,9 @@ private:
 /// The orders of the current position as the broker reported them: those that can be cancelled, or all of today's.
 class CVQWnd_OrderDetail : public CVQWnd_Base {
 public:
-    /// A chased cancel that the account's lists have not confirmed within so many seconds is given up.
-    static constexpr int kChaseGiveUp = 300;
+    /// A chased cancel that the account's lists have not confirmed within so many seconds is given up, with a tone of
+    /// so many milliseconds.
+    static constexpr int kChaseGiveUp = 300, kChaseGiveUpTone = 1000;
 
     /// Turns to the cancellable orders and shows them afresh.
     void Reset();

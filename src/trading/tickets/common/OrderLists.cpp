@@ -162,21 +162,29 @@ int CVQList_KCD::OnCreate()
 
 void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
 {
-    constexpr int kGap = 5;
+    constexpr int kGap = 5, kWideGap = 20, kCheckBox = 20, kLeastCheck = 100, kPriceWidth = 80;
     CancelPage::LayOutBands(dc, area);
     CRect bar = BottomBar(dc, area, 28);
-    m_noConfirmItem->Place(bar.CutLeft(100));
-    m_cancelAll->Place(bar.CutRight(BarButtonWidth(m_captions.all, 90)));
-    bar.CutRight(20);
-    m_cancel->Place(bar.CutRight(BarButtonWidth(m_captions.one, 70)));
+    const int checkWidth = std::min(kLeastCheck, dc.GetTextExtent("撤单不确认").cx + kCheckBox);
+    const int allWidth = BarButtonWidth(m_captions.all, 90), oneWidth = BarButtonWidth(m_captions.one, 70);
+    const int chaseWidth = BarButtonWidth("撤单追单", 70), labelWidth = dc.GetTextExtent("取价").cx + kGap;
+    // The wide gaps that keep the cancels apart give way where the page is narrow, so that every item shows whole.
+    const int items =
+        checkWidth + allWidth + oneWidth + (m_chase ? chaseWidth + kPriceWidth + labelWidth + 2 * kGap : 0);
+    const int gaps = m_chase ? 2 : 1;
+    const int gap = std::clamp((bar.Width() - items) / gaps, kGap, kWideGap);
+    m_noConfirmItem->Place(bar.CutLeft(checkWidth));
+    m_cancelAll->Place(bar.CutRight(allWidth));
+    bar.CutRight(gap);
+    m_cancel->Place(bar.CutRight(oneWidth));
     if (!m_chase)
         return;
-    bar.CutRight(20);
-    m_chaseItem->Place(bar.CutRight(BarButtonWidth("撤单追单", 70)));
+    bar.CutRight(gap);
+    m_chaseItem->Place(bar.CutRight(chaseWidth));
     bar.CutRight(kGap);
-    m_priceItem->Place(bar.CutRight(80));
+    m_priceItem->Place(bar.CutRight(kPriceWidth));
     bar.CutRight(kGap);
-    m_priceLabel->Place(bar.CutRight(dc.GetTextExtent("取价").cx + kGap));
+    m_priceLabel->Place(bar.CutRight(labelWidth));
 }
 
 /// The checked orders where there are some, else the one under the cursor.
@@ -195,6 +203,21 @@ void CVQList_KCD::CancelChosen()
     for (const int record : checked)
         SetCheck(record, false);
     Cancel(orders, std::nullopt);
+}
+
+void CVQList_KCD::OnOrderDoubleClicked()
+{
+    if (!m_picksOnDoubleClick) {
+        CancelPage::OnOrderDoubleClicked();
+        return;
+    }
+    const int line = GetCursorLine(), record = GetDataBufferRecord(line);
+    const Working* order = GetItemData<Working>(line);
+    if (!order)
+        return;
+    m_account.onPickSecurity({GetQuoteMarketCode(order->cMarket), order->szCode});
+    SetCheck(record, !GetCheck(record));
+    Invalidate();
 }
 
 std::optional<COLORREF> CVQList_KCD::ColorOf(const Working& order) const

@@ -6,25 +6,30 @@
 namespace tt::trading {
 
 bool ChaseWorkingOrders(CKCDMgr& chase, const TicketAccount& account, std::vector<tagAns_Fun1025> orders, int priceMode,
-                        std::string_view orderGroup)
+                        const ChaseOptions& options)
 {
     const ACCTINFO* current = account.Current();
     if (!current || orders.empty())
         return false;
     std::vector<KCDINFO> entries;
     for (tagAns_Fun1025& order : orders) {
-        if (!orderGroup.empty())
-            order.szOrderGroup = orderGroup;
-        entries.push_back(
-            {.szOrderRow = order, .nAcctType = account.Type(), .nLinkId = current->nLinkId, .nPriceMode = priceMode});
+        if (!options.orderGroup.empty())
+            order.szOrderGroup = options.orderGroup;
+        entries.push_back({.szOrderRow = order,
+                           .nAcctType = account.Type(),
+                           .nLinkId = current->nLinkId,
+                           .nPriceMode = priceMode,
+                           .nGiveUpAfter = options.giveUpAfter,
+                           .nGiveUpTone = options.giveUpTone});
     }
     return chase.KCDOprate(entries, KCD_MODE_CHASE);
 }
 
-void CVQList_KCD::OfferChase()
+void CVQList_KCD::OfferChase(ChaseOptions options)
 {
     EnableCheck(true);
     m_chase.emplace(m_account.Registry());
+    m_chaseOptions = std::move(options);
 }
 
 void CVQList_KCD::SetPriceChoice(int index)
@@ -55,7 +60,7 @@ void CVQList_KCD::ChaseChosen()
     for (const int record : checked)
         SetCheck(record, false);
     const int mode = GetPriceModeText(m_priceChoice, PRICE_TABLE_PLAIN).nCode;
-    if (ChaseWorkingOrders(*m_chase, m_account, orders, mode))
+    if (ChaseWorkingOrders(*m_chase, m_account, orders, mode, m_chaseOptions))
         LogTicketEvent(TicketLog::Success, Format("撤单追单：%d笔委托的撤单已发送，按%s追单。", orders.size(), price));
     else
         VQMessageBox(this, "撤单失败！", "撤单追单", MB_ICONINFORMATION);

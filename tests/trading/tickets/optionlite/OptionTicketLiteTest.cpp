@@ -27,18 +27,7 @@ protected:
     std::vector<tagAns_Fun1025> Working() { return Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK); }
 
     /// The page of working orders, "委托单(F3)".
-    CVQList_KCD& WorkingPage() { return *FindPage<CVQList_KCD>(m_ticket); }
-    template <class Page>
-    static Page* FindPage(const CWnd& window)
-    {
-        for (CWnd* child : window.GetChildren()) {
-            if (auto* page = dynamic_cast<Page*>(child))
-                return page;
-            if (Page* page = FindPage<Page>(*child))
-                return page;
-        }
-        return nullptr;
-    }
+    CVQList_KCD& WorkingPage() { return *test::FindChild<CVQList_KCD>(m_ticket); }
 
     int RecordOf(std::string_view code)
     {
@@ -291,7 +280,7 @@ TEST_F(OptionTicketLite, DealsShowTheirOrderInTheColumnsOfThisScreen)
     Trade(SIDE_BUY, "600000", 1000, 9.90);
     broker->Fill(LastOrder(ACCT_TYPE_STOCK), 400);
     Pump();
-    CVQList_Made& deals = *FindPage<CVQList_Made>(m_ticket);
+    CVQList_Made& deals = *test::FindChild<CVQList_Made>(m_ticket);
     ASSERT_TRUE(WaitUntil([&] { return deals.GetRecordCount() == 1; }));
     int left = 0;
     for (const std::string_view title : {"合同号", "证券代码", "证券名称", "类别", "成交价格", "成交数量", "委托价格",
@@ -310,7 +299,7 @@ TEST_F(OptionTicketLite, APositionsProfitOverItsCostShowsItsSign)
     Trade(SIDE_BUY, "600000", 1000, 9.90);
     broker->Fill(LastOrder(ACCT_TYPE_STOCK), 1000);
     Pump();
-    CVQList_HoldStock& positions = *FindPage<CVQList_HoldStock>(m_ticket);
+    CVQList_HoldStock& positions = *test::FindChild<CVQList_HoldStock>(m_ticket);
     ASSERT_TRUE(WaitUntil([&] { return positions.GetRecordCount() == 1; }));
     const std::vector<test::ShownText> texts = Texts(positions);
     const auto ratio = std::ranges::find_if(

@@ -23,6 +23,8 @@ struct KCDINFO {
     std::span<const struExchangeOrderInfo> pReports = {};
     /// Chasing: the seconds that an unconfirmed cancel is waited for; 0 for the account type's own rule.
     int nGiveUpAfter = 0;
+    /// Chasing: how long the tone lasts that tells of a chase given up, in milliseconds; 0 for the service's.
+    int nGiveUpTone = 0;
 };
 
 /// An order that the service took.

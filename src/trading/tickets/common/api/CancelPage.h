@@ -103,10 +103,13 @@ protected:
 
     CancelCaptions m_captions;
 
+    /// A double click on an order cancels it, unless the page does otherwise.
+    virtual void OnOrderDoubleClicked() { CancelSelected(); }
+
     void OnLButtonDblClk(UINT flags, CPoint point) override
     {
         if (this->GetRecordFromPoint(point) >= 0)
-            CancelSelected();
+            OnOrderDoubleClicked();
         else
             List::OnLButtonDblClk(flags, point);
     }

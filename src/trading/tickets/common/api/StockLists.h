@@ -15,11 +15,19 @@ TT_API COLORREF TradeSideColor(char side, char category = CATEGORY_NORMAL);
 /// The question before a stock account's working order is cancelled.
 TT_API CancelQuestion StockCancelQuestion(const tagAns_Fun1025& order);
 
+/// How a page chases: under its own order group, where it has one, and giving up on a cancel that is not confirmed
+/// after so many seconds, with a tone of so many milliseconds (0: the service's rules).
+struct ChaseOptions {
+    std::string orderGroup;
+    int giveUpAfter = 0;
+    int giveUpTone = 0;
+};
+
 /// Hands working orders of a stock or credit account to the chase: each is cancelled, and what was cancelled goes
-/// again at the price that `priceMode` takes from the book, under `orderGroup` where one is given. False when the
-/// service took none.
+/// again at the price that `priceMode` takes from the book, under the options' order group where one is given. False
+/// when the service took none.
 TT_API bool ChaseWorkingOrders(CKCDMgr& chase, const TicketAccount& account, std::vector<tagAns_Fun1025> orders,
-                               int priceMode, std::string_view orderGroup = {});
+                               int priceMode, const ChaseOptions& options = {});
 
 /// The orders that can still be cancelled. A ticket may also chase them: the orders then have check boxes, "撤  单"
 /// cancels the checked ones, and "撤单追单" cancels them and orders what was left unfilled again at the price that
@@ -29,7 +37,9 @@ public:
     explicit CVQList_KCD(TicketAccount& account);
 
     /// Before the page is created.
-    void OfferChase();
+    void OfferChase(ChaseOptions options = {});
+    /// A double click ticks the order and names its security for the order window, in place of cancelling it.
+    void TickAndPickOnDoubleClick() { m_picksOnDoubleClick = true; }
     /// Chooses "取价" by its index in the plain list of price modes.
     void SetPriceChoice(int index);
     void ChaseChosen();
@@ -41,13 +51,16 @@ private:
     void LayOutBands(CDC& dc, CRect& area) override;
     std::optional<COLORREF> ColorOf(const tagAns_Fun1025& order) const override;
     bool SkipsQuestion(bool) const override { return m_noConfirm; }
+    void OnOrderDoubleClicked() override;
     CancelQuestion QuestionFor(const tagAns_Fun1025& order) const override;
     void ReportNothingToCancel() override;
 
     bool m_noConfirm = false;
+    bool m_picksOnDoubleClick = false;
     VQCtrlGroup_Item *m_cancel = nullptr, *m_cancelAll = nullptr, *m_noConfirmItem = nullptr;
     /// Where the page chases: the service ends its chases with the page.
     std::optional<CKCDMgr> m_chase;
+    ChaseOptions m_chaseOptions;
     int m_priceChoice = 0;
     VQCtrlGroup_Item *m_priceLabel = nullptr, *m_priceItem = nullptr, *m_chaseItem = nullptr;
 };
