@@ -6,7 +6,9 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "formula/api/FormulaStore.h"
 #include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/StudioView.h"
@@ -53,9 +55,16 @@ enum Block {
 };
 /// The alarm bars' ids in the frame, and their height: two rows.
 constexpr int kFirstAlarmBarId = 300, kAlarmBarHeight = 2 * CVQAlarmInRebar::kRowHeight + 4;
-/// The view's block of kept alarms.
-constexpr int kHistoryBlock = 11;
+/// The view's blocks: the trading dates and the watermarks of the system, stock and condition alarms, and the kept
+/// alarms.
+enum ViewBlock {
+    TradingDatesBlock = 2,
+    FirstWatermarkBlock = 3,
+    HistoryBlock = 11,
+};
 constexpr std::size_t kMostAlarms = 1024, kMostKept = 102'400;
+/// A formula's name in a stock alarm's texts, as the settings have room for it.
+constexpr std::size_t kMostFormulaNameBytes = 127;
 /// How long after the user's last move in the alarm list new alarms leave the cursor where the user put it.
 constexpr std::int64_t kReadingMs = 10'000;
 
@@ -480,14 +489,30 @@ bool CPimPLXAlarm::OnNewVQDocument(CWnd* parent)
     return true;
 }
 
+void CompleteStoredAlarms(AlarmContent& content)
+{
+    for (StockAlarmRecord& alarm : content.stockAlarms) {
+        // The name shows in the alarm's row and in the text of its alarms: the formula store knows it by its key.
+        if (alarm.HasFormula()) {
+            if (const auto condition = formula::store::GetCondition(alarm.formula))
+                alarm.conditionText = CutText(condition->name, kMostFormulaNameBytes);
+        }
+        if (!AlarmKind::IsStockAlarmId(alarm.id))
+            alarm.id = NextAlarmId(content.stockAlarms, AlarmKind::FirstStockAlarmId);
+    }
+    // Raised alarms name the alarm by its id, also once the settings change: the engine's copy and the document's
+    // must give the same.
+    for (AlarmConditionRecord& alarm : content.conditionAlarms) {
+        if (!AlarmKind::IsConditionAlarmId(alarm.id))
+            alarm.id = NextAlarmId(content.conditionAlarms, AlarmKind::FirstConditionAlarmId);
+    }
+}
+
 bool CPimPLXAlarm::OnOpenVQDocument()
 {
     if (!ReadRegistSaveData())
         return false;
-    for (StockAlarmRecord& alarm : m_content.stockAlarms) {
-        if (!AlarmKind::IsStockAlarmId(alarm.id))
-            alarm.id = NextAlarmId(m_content.stockAlarms, AlarmKind::FirstStockAlarmId);
-    }
+    CompleteStoredAlarms(m_content);
     AddAlarmClass(m_alarmClass, GetFileName());
     return true;
 }
@@ -864,8 +889,12 @@ CPimPLXAlarm* CVQViewSysAlarm::Document()
 
 int CVQViewSysAlarm::OnCreate()
 {
-    RegisterSaveDataAddress(kHistoryBlock, m_history, kMostKept);
+    RegisterSaveData(TradingDatesBlock, m_watermarks.dates);
+    for (std::size_t family = 0; family < m_watermarks.seconds.size(); ++family)
+        RegisterSaveData(FirstWatermarkBlock + static_cast<int>(family), m_watermarks.seconds[family]);
+    RegisterSaveDataAddress(HistoryBlock, m_history, kMostKept);
     ReadRegistSaveData();
+    m_engine.SetWatermarks(m_watermarks);
     m_records = RestoredHistory(m_history);
     m_history.clear();
     m_list = MakeWnd<CVQWndAlarmList>(*this);
@@ -1141,6 +1170,7 @@ std::string CVQViewSysAlarm::GetAlarmName(const VQAlarmData& alarm) const
 void CVQViewSysAlarm::OnBeforeSaveRegistSaveData()
 {
     m_history = KeptHistory(m_records, m_keeping);
+    m_watermarks = m_engine.Watermarks();
 }
 
 }  // namespace tt::quotes::alarms

@@ -53,6 +53,9 @@ struct AlarmContent {
 AlarmContent DefaultAlarmContent();
 /// The alarms that still stand after a change of the settings: those of formula kinds whose alarm is gone are dropped.
 void PurgeRemovedAlarms(std::vector<VQAlarmData>& raised, const AlarmContent& content);
+/// Fills in what a stored document does not hold: the names of the stock alarms' formulas, and the ids of alarms
+/// that have none.
+void CompleteStoredAlarms(AlarmContent& content);
 /// What the settings pages do besides editing fields: add, change and delete the user's alarms by their index.
 struct AlarmPageActions {
     std::function<void()> addStock, addCondition;
@@ -195,6 +198,7 @@ private:
     AlarmEngine m_engine;
     std::vector<VQAlarmData> m_records;
     std::vector<SavedAlarmData> m_history;
+    AlarmWatermarks m_watermarks;          ///< as kept with the view
     std::vector<StockPosition> m_alarmed;  ///< sorted
     std::array<HistoryKeeping, 3> m_keeping{};
     OwnedWnd<CVQWndAlarmList> m_list;

@@ -592,6 +592,26 @@ TEST_F(ServiceTest, TheAlarmListTakesItsPriceColoursAndLineSpacingFromThePagesAn
     EXPECT_EQ(price->color, kRising);
 }
 
+TEST_F(ServiceTest, TheAlarmViewKeepsItsTradingDatesAndWatermarksForTheNextRun)
+{
+    AlarmWatermarks kept;
+    kept.dates[Market::SH] = kToday;
+    kept.seconds[static_cast<std::size_t>(AlarmFamily::Condition)][Market::SH] = TimeToSeconds(103000);
+    {
+        CVQViewSysAlarm view;
+        view.SetSaveDataFileName("SysAlarmMarks.set", "设置文件");
+        ASSERT_TRUE(view.Create(&Host(), {0, 0, 400, 200}));
+        view.Tests().SetWatermarks(kept);
+        ASSERT_TRUE(view.SaveRegistSaveData());
+    }
+    CVQViewSysAlarm view;
+    view.SetSaveDataFileName("SysAlarmMarks.set", "设置文件");
+    ASSERT_TRUE(view.Create(&Host(), {0, 0, 400, 200}));
+    const AlarmWatermarks read = view.Tests().Watermarks();
+    EXPECT_EQ(read.dates, kept.dates);
+    EXPECT_EQ(read.seconds, kept.seconds);
+}
+
 TEST_F(ServiceTest, TheAlarmBarShowsTheNewestTwoTheNewestAtTheBottom)
 {
     const auto alarm = [](const char* code, std::int32_t kind, std::int32_t price) {
