@@ -10,12 +10,14 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "formula/api/FormulaStore.h"
 #include "frameworkapi/controls/PropertyGrid.h"
+#include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/StudioView.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/KeyTable.h"
 #include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/BuyOrders.h"
 #include "quotes/hub/api/ClassLists.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Codes.h"
@@ -122,7 +124,22 @@ enum ListCommand : UINT {
     OpenMenu = 32591,
     HideAlarms = 32212,
     ShowAlarmChart = 32180,
+    BuyAlarmed = 32701,     ///< the security at the cursor
+    BuyAllAlarmed = 32702,  ///< those of the chosen alarms, each once
+    BuyInAccounts = 32703,  ///< the security at the cursor, in several accounts
 };
+/// The buy entries of the menu are offered where this user setting is on.
+constexpr std::string_view kBuySetting = "Enable_VipMaeBS";
+/// The trading module's order records carry the start of the alarm's text as the security's name.
+constexpr std::size_t kOrderTextBytes = 20;
+
+/// Whether the security is known and of a type that trades.
+bool IsTradeable(const VQAlarmData& alarm)
+{
+    constexpr std::uint32_t kFirstTradeableType = 16;
+    const auto quote = GetQuoteByCode(alarm.code.view(), alarm.market.view());
+    return quote && TypeOf(quote->type) >= kFirstTradeableType;
+}
 
 /// The list's keys: its menu, hiding the view, and the chart of the alarm at the cursor.
 constexpr KeyRow kAlarmListKeys[] = {
@@ -660,6 +677,8 @@ int CVQWndAlarmList::OnCreate()
     RegisterSaveData(ListSetBlock, m_listSet, SaveClass::Setting);
     ReadRegistSaveData();
     SetHeadDef(AlarmColumns());
+    // Several alarms can be chosen at once: to delete them, add their securities to a list, or buy them.
+    EnableMultiSelect(true);
     SetListStyle(1);
     InitResoruce();
     return 0;
@@ -736,9 +755,7 @@ void CVQWndAlarmList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
         cell.text = PriceText(alarm->price, alarm->priceScale);
         cell.textColor = m_prices.BySign(alarm->changePct);
         break;
-    case kText:
-        cell.text = AlarmKind::IsBuiltIn(alarm->kind) ? FormatAlarmText(*alarm).text : m_view.GetAlarmName(*alarm);
-        break;
+    case kText: cell.text = AlarmText(*alarm); break;
     case kChange:
         cell.text = alarm->changePct != 0 ? Format("%+4.2f", static_cast<double>(alarm->changePct)) : std::string();
         cell.textColor = m_prices.BySign(alarm->changePct);
@@ -767,6 +784,49 @@ void CVQWndAlarmList::OnLButtonDblClkOnListRecord(int line)
         charts::ChangeChartTo(alarm->code.view(), alarm->market.view(), 0);
 }
 
+std::string CVQWndAlarmList::AlarmText(const VQAlarmData& alarm) const
+{
+    return AlarmKind::IsBuiltIn(alarm.kind) ? FormatAlarmText(alarm).text : m_view.GetAlarmName(alarm);
+}
+
+VQLPARAM_STOCKCODE CVQWndAlarmList::OrderOf(const VQAlarmData& alarm) const
+{
+    VQLPARAM_STOCKCODE order;
+    order.market = alarm.market.view();
+    order.code = alarm.code.view();
+    order.name = CutText(AlarmText(alarm), kOrderTextBytes);
+    return order;
+}
+
+void CVQWndAlarmList::BuyAlarmedSecurities(UINT command)
+{
+    const auto& records = m_view.Records();
+    const auto recordAt = [&](int record) {
+        return std::cmp_less(record, records.size()) && record >= 0 ? &records[static_cast<std::size_t>(record)]
+                                                                    : nullptr;
+    };
+    std::vector<VQLPARAM_STOCKCODE> orders;
+    if (command != BuyAllAlarmed) {
+        const int cursor = m_menuCursor >= 0 ? m_menuCursor : GetDataBufferRecord(GetCursorLine());
+        if (const VQAlarmData* alarm = recordAt(cursor))
+            orders.push_back(OrderOf(*alarm));
+        SendBuyOrder(command == BuyAlarmed ? BuyOne : BuyManyAccounts, orders);
+        return;
+    }
+    // Each security once, however many of its alarms were chosen; one that does not trade is left out.
+    for (const int record : m_menuRecords.empty() ? ChosenRecords() : m_menuRecords) {
+        const VQAlarmData* alarm = recordAt(record);
+        if (!alarm || !IsTradeable(*alarm))
+            continue;
+        const bool listed = std::ranges::any_of(orders, [&](const VQLPARAM_STOCKCODE& order) {
+            return order.code == alarm->code.view() && order.market == alarm->market.view();
+        });
+        if (!listed)
+            orders.push_back(OrderOf(*alarm));
+    }
+    SendBuyOrder(BuyCombination, orders);
+}
+
 std::vector<int> CVQWndAlarmList::ChosenRecords() const
 {
     std::vector<int> records = GetSelectedRecords();
@@ -780,6 +840,7 @@ void CVQWndAlarmList::OnContextMenu(CPoint screenPoint)
     // Taken now: alarms that come while the menu is open move the cursor, and the record named is the one deleted.
     m_touched = Clock::Ticks();
     m_menuRecords = ChosenRecords();
+    m_menuCursor = GetDataBufferRecord(GetCursorLine());
     m_menuStocks.clear();
     for (const int record : m_menuRecords) {
         if (std::cmp_less(record, m_view.Records().size())) {
@@ -791,7 +852,9 @@ void CVQWndAlarmList::OnContextMenu(CPoint screenPoint)
     menu.Add(CopyAlarms, "拷贝报警数据(&C)");
     menu.AddSeparator();
     const bool several = GetSelectedRecords().size() > 1;
-    if (const VQAlarmData* alarm = GetItemData<VQAlarmData>(GetCursorLine()); alarm && !alarm->market.empty()) {
+    const VQAlarmData* alarm = GetItemData<VQAlarmData>(GetCursorLine());
+    const bool onSecurity = alarm && !alarm->market.empty();
+    if (onSecurity) {
         // The home page's links for the security, when it has any.
         CMenu links;
         const VQStockCode_Packet security{.code = alarm->code.view(), .market = alarm->market.view()};
@@ -806,6 +869,15 @@ void CVQWndAlarmList::OnContextMenu(CPoint screenPoint)
     }
     menu.Add(DeleteAll, "删除所有报警记录");
     menu.AddSeparator();
+    if (onSecurity && GetPrivateProfileInt_UserDef(kBuySetting) && IsTradeable(*alarm)) {
+        // Without the trading module only the orders over several accounts are offered.
+        if (GetResourceClass(kTradingResource)) {
+            menu.Add(BuyAlarmed, "个股买入");
+            menu.Add(BuyAllAlarmed, "组合买入");
+        }
+        menu.Add(BuyInAccounts, "多账号买入");
+        menu.AddSeparator();
+    }
     menu.Add(HideAlarms, "报警列表").Check(true);
     menu.Add("报警栏", [this] { m_view.ShowAlarmBar(!m_view.IsAlarmBarShown()); }).Check(m_view.IsAlarmBarShown());
     menu.Add("关闭报警", [view = WndRef<CVQViewSysAlarm>(&m_view)] {
@@ -817,8 +889,10 @@ void CVQWndAlarmList::OnContextMenu(CPoint screenPoint)
     // "关闭报警" closes the document and so this list before the menu returns.
     const WndRef<CVQWndAlarmList> self = this;
     menu.TrackPopupMenu(screenPoint, *this);
-    if (self.get())
+    if (self.get()) {
         m_menuRecords.clear();
+        m_menuCursor = -1;
+    }
 }
 
 bool CVQWndAlarmList::OnVQProcessor(std::uint32_t command, CommandValue argument)
@@ -854,6 +928,9 @@ bool CVQWndAlarmList::OnVQProcessor(std::uint32_t command, CommandValue argument
         if (GetCursorLine() >= 0)
             OnLButtonDblClkOnListRecord(GetCursorLine());
         return true;
+    case BuyAlarmed:
+    case BuyAllAlarmed:
+    case BuyInAccounts: BuyAlarmedSecurities(command); return true;
     default: return CVQSelectList::OnVQProcessor(command, argument);
     }
 }

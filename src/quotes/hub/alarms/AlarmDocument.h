@@ -135,12 +135,19 @@ private:
     bool IsBeingRead() const;
     /// The selected records, or else the one at the cursor.
     std::vector<int> ChosenRecords() const;
+    /// What the list shows of an alarm in "报警内容".
+    std::string AlarmText(const VQAlarmData& alarm) const;
+    /// The trading module's record of an alarm's security.
+    VQLPARAM_STOCKCODE OrderOf(const VQAlarmData& alarm) const;
+    /// "个股买入", "组合买入" and "多账号买入".
+    void BuyAlarmedSecurities(UINT command);
 
     CVQViewSysAlarm& m_view;
     PriceColors m_prices;
     std::int64_t m_touched = -1;                   ///< tick count of the user's last move in the list
     bool m_showing = false;                        ///< the list moves itself: not the user's doing
     std::vector<int> m_menuRecords;                ///< the records that the open menu's "删除" names
+    int m_menuCursor = -1;                         ///< the record at the cursor when the menu opened
     std::vector<VQLPARAM_STOCKCODE> m_menuStocks;  ///< what its "加入自选" adds: the securities of those records
 };
 
