@@ -471,6 +471,92 @@ TEST_F(ServiceTest, AStoredDocumentGetsItsFormulaNamesBackAndAnIdForEachAlarmWit
     EXPECT_THAT(Column(content.conditionAlarms, &AlarmConditionRecord::id), ElementsAre(10001, 10000));
 }
 
+/// The bytes of a stored record, for records that have no comparison of their own.
+template <class Record>
+std::vector<std::uint8_t> BytesOf(const Record& record)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+    return {bytes, bytes + sizeof record};
+}
+
+TEST_F(ServiceTest, EverySettingOfAnAlarmDocumentIsKeptAndReadBack)
+{
+    AlarmContent set = DefaultAlarmContent();
+    AlarmSettings& settings = set.settings;
+    settings.sysAlarmMarket = AlarmSettings::kHongKongMarkets;
+    settings.sysAlarmOn = false;
+    settings.stockAlarmOn = settings.conditionAlarmOn = true;
+    settings.sysBell = {30, 900};
+    settings.stockBell = {40, 1000};
+    settings.conditionBell = {50, 1100};
+    settings.groups[AlarmSettings::Mainland].ranges[10] = 1;
+    SysAlarmGroup& hongKong = settings.groups[AlarmSettings::HongKong];
+    hongKong.ranges[8] = 1;
+    hongKong.conditions[2] = {.enabled = 1, .bell = 1, .popup = 1, .value1 = 6};
+    hongKong.conditions[2].SetPercent(4.5f);
+    hongKong.customRangeOn = true;
+    hongKong.customRange.id = GUID{0x77};
+    set.history = {{{true, 3}, {false, 5}, {true, 7}}};
+    set.showAlarmList = set.showStatusBar = 0;
+    set.showRiskPrompt = 1;
+    set.riskPrompt = "股市有风险，入市需谨慎";
+    set.bar.backColor = 0x123456;
+    set.bar.showBorder = 1;
+    StockAlarmRecord stock{.id = 120};
+    stock.settings.code = "600000";
+    stock.settings.market = "SH";
+    stock.settings.standard = StockAlarmSettings::Above;
+    stock.settings.upPrice = 125000;
+    stock.settings.bell = stock.settings.popup = 1;
+    set.stockAlarms = {stock};
+    AlarmConditionRecord condition{.name = "放量", .id = 10005, .enabled = 1, .bell = 1};
+    condition.marketTexts[0] = "SH";
+    set.conditionAlarms = {condition};
+    {
+        CPimPLXAlarm document;
+        document.SetSaveDataFileName("动态报警.als", "动态报警");
+        document.OnInitVQDocument();
+        document.SetContent(set);
+        ASSERT_TRUE(document.SaveRegistSaveData());
+    }
+    CPimPLXAlarm document;
+    document.SetSaveDataFileName("动态报警.als", "动态报警");
+    document.OnInitVQDocument();
+    ASSERT_TRUE(document.OnOpenVQDocument());
+    const AlarmContent& read = document.Content();
+
+    const AlarmSettings& kept = read.settings;
+    EXPECT_EQ(kept.sysAlarmMarket, settings.sysAlarmMarket);
+    EXPECT_EQ(std::tuple(kept.sysAlarmOn, kept.stockAlarmOn, kept.conditionAlarmOn),
+              std::tuple(settings.sysAlarmOn, settings.stockAlarmOn, settings.conditionAlarmOn));
+    for (const auto& [bell, was] : {std::pair{kept.sysBell, settings.sysBell},
+                                    {kept.stockBell, settings.stockBell},
+                                    {kept.conditionBell, settings.conditionBell}})
+        EXPECT_EQ(BytesOf(bell), BytesOf(was));
+    for (const AlarmSettings::Group group : {AlarmSettings::Mainland, AlarmSettings::HongKong}) {
+        const SysAlarmGroup& keptGroup = kept.groups[group];
+        const SysAlarmGroup& wasGroup = settings.groups[group];
+        EXPECT_EQ(keptGroup.ranges, wasGroup.ranges) << group;
+        EXPECT_EQ(BytesOf(keptGroup.conditions), BytesOf(wasGroup.conditions)) << group;
+        EXPECT_EQ(std::tie(keptGroup.customRangeOn, keptGroup.customRange),
+                  std::tie(wasGroup.customRangeOn, wasGroup.customRange))
+            << group;
+    }
+    EXPECT_EQ(BytesOf(read.history), BytesOf(set.history));
+    EXPECT_EQ(std::tie(read.showAlarmList, read.showStatusBar, read.showRiskPrompt, read.riskPrompt),
+              std::tie(set.showAlarmList, set.showStatusBar, set.showRiskPrompt, set.riskPrompt));
+    EXPECT_EQ(BytesOf(read.bar), BytesOf(set.bar));
+    ASSERT_THAT(read.stockAlarms, SizeIs(1));
+    EXPECT_EQ(read.stockAlarms[0].id, 120);
+    EXPECT_EQ(BytesOf(read.stockAlarms[0].settings), BytesOf(stock.settings));
+    ASSERT_THAT(read.conditionAlarms, SizeIs(1));
+    const AlarmConditionRecord& keptCondition = read.conditionAlarms[0];
+    EXPECT_EQ(std::tie(keptCondition.name, keptCondition.id, keptCondition.enabled, keptCondition.bell,
+                       keptCondition.popup, keptCondition.marketTexts),
+              std::tie(condition.name, condition.id, condition.enabled, condition.bell, condition.popup,
+                       condition.marketTexts));
+}
+
 TEST(AlarmHistory, KeepsTheLastDaysOfTheFamiliesThatAreKept)
 {
     const std::vector<VQAlarmData> raised{Raised(AlarmKind::NewHigh, 3'13'100000),
