@@ -558,6 +558,13 @@ void CPimPLXAlarm::SetContent(AlarmContent content)
     SetModifiedFlag();
 }
 
+void CPimPLXAlarm::KeepShown(std::uint8_t AlarmContent::*shown, bool show)
+{
+    // Only kept: the alarms' tests go on as they were, with their latches.
+    if (std::exchange(m_content.*shown, show) != show)
+        SetModifiedFlag();
+}
+
 void CPimPLXAlarm::TakeEdits()
 {
     SetContent(m_editing);
@@ -923,7 +930,7 @@ bool CVQWndAlarmList::OnVQProcessor(std::uint32_t command, CommandValue argument
     case OpenMenu:
         OnContextMenu(ClientToScreen({GetClientRect().Width() / 3, GetClientRect().Height() / 3}));
         return true;
-    case HideAlarms: HideVQView(m_view); return true;
+    case HideAlarms: m_view.ShowList(false); return true;
     case ShowAlarmChart:
         if (GetCursorLine() >= 0)
             OnLButtonDblClkOnListRecord(GetCursorLine());
@@ -984,6 +991,12 @@ int CVQViewSysAlarm::OnCreate()
         if (m_bar.get())
             m_bar->SetAlarmView(this, &m_barSettings, m_barId);
         TakeContent(document->Content());
+        // Put away in the last run: the framework brings every document's view back with it.
+        if (!document->Content().showAlarmList)
+            PostToUiThread([alive = std::weak_ptr<bool>(m_alive), this] {
+                if (alive.lock())
+                    HideVQView(*this);
+            });
     }
     RefreshList();
     Alarms().Register(m_engine);
@@ -1005,11 +1018,20 @@ void CVQViewSysAlarm::ShowAlarmBar(bool show)
     if (!m_barId)
         return;
     ShowFrameBar(m_barId, show);
-    if (CPimPLXAlarm* document = Document(); document && document->Content().showStatusBar != show) {
-        AlarmContent content = document->Content();
-        content.showStatusBar = show;
-        document->SetContent(std::move(content));
-    }
+    if (CPimPLXAlarm* document = Document())
+        document->KeepShown(&AlarmContent::showStatusBar, show);
+}
+
+void CVQViewSysAlarm::ShowList(bool show)
+{
+    // Put away, the document stays open and its alarms are still watched; the bar's menu and a pop-up alarm bring the
+    // list back.
+    if (show)
+        ActiveVQView(*this);
+    else
+        HideVQView(*this);
+    if (CPimPLXAlarm* document = Document())
+        document->KeepShown(&AlarmContent::showAlarmList, show);
 }
 
 void CVQViewSysAlarm::OnDestroy()
@@ -1176,7 +1198,7 @@ void CVQViewSysAlarm::RaiseAlarm(const RaisedAlarm& raised)
         Beep(raised.bell->frequency, raised.bell->length);
     // Showing alone leaves a tab behind the one in front: the view is brought forward.
     if (raised.popup && !IsWindowVisible())
-        ActiveVQView(*this);
+        ShowList(true);
     SetDocumentModify();
 }
 

@@ -76,6 +76,8 @@ public:
     const AlarmContent& Content() const { return m_content; }
     /// Takes over new settings and alarms and hands them to the view.
     void SetContent(AlarmContent content);
+    /// Keeps whether the list or the bar is shown, as the user showed or hid it from the list or the bar.
+    void KeepShown(std::uint8_t AlarmContent::*shown, bool show);
     /// Mirrors the look that the view's list read from its saved state, so that the pages edit what the user sees.
     void MirrorListLook(const AlarmListLook& look) { m_content.listLook = look; }
     /// Identifies the class of alarmed securities.
@@ -176,6 +178,8 @@ public:
     /// Shows or hides the frame's alarm bar; the document keeps the choice.
     void ShowAlarmBar(bool show);
     bool IsAlarmBarShown() const;
+    /// Shows the view and brings it forward, or puts it away; the document keeps the choice.
+    void ShowList(bool show);
     CVQAlarmInRebar* AlarmBar() const;
     CVQWndAlarmList* List() const { return m_list.get(); }
 
