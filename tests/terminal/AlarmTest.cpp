@@ -261,17 +261,20 @@ TEST_F(Alarms, TheListPutAwayKeepsItsDocumentComesBackFromTheWindowMenuAndStaysA
     };
     ASSERT_TRUE(view() && view()->IsWindowVisible());
 
-    // Esc in the list ("隐藏报警窗口") puts it away; the document stays open.
-    Click(terminal.Frame(), FindText(terminal.Frame(), "上破0.01")->rect.CenterPoint());
-    Press(VK_ESCAPE);
+    // Esc in the list ("隐藏报警窗口") puts it away; the document stays open. The list fills the view.
+    const auto escapeInList = [&] {
+        Click(*view(), {view()->GetClientRect().Width() / 2, view()->GetClientRect().Height() / 2});
+        Press(VK_ESCAPE);
+    };
+    escapeInList();
     Pump();
     ASSERT_TRUE(view());
     EXPECT_FALSE(view()->IsWindowVisible());
     terminal.Choose({"窗口", "动态报警"});
     EXPECT_TRUE(view()->IsWindowVisible());
 
-    Click(terminal.Frame(), FindText(terminal.Frame(), "上破0.01")->rect.CenterPoint());
-    Press(VK_ESCAPE);
+    escapeInList();
+    ASSERT_FALSE(view()->IsWindowVisible());
     terminal.Restart();
     Pump();
     ASSERT_TRUE(view()) << "reopened";
