@@ -6,6 +6,7 @@
 #include "chartkernel/api/BaseChart.h"
 #include "formula/api/FormulaStore.h"
 #include "frameworkapi/controls/PropertyGrid.h"
+#include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/View.h"
 #include "platform/ui/UserScript.h"
 #include "quotes/hub/api/Markets.h"
@@ -241,6 +242,43 @@ TEST_F(Alarms, DeletingAllRecordsTakesTheAlarmsOffTheBarToo)
     ASSERT_EQ(Boxes().back().text, "确信清除所有报警记录吗?");
     EXPECT_FALSE(Shows(terminal.Frame(), "上破0.01"));
     EXPECT_TRUE(Shows(terminal.Frame(), welcome)) << "the bar, with no alarm left to show";
+}
+
+TEST_F(Alarms, TheListPutAwayKeepsItsDocumentComesBackFromTheWindowMenuAndStaysAwayAfterARestart)
+{
+    ASSERT_TRUE(terminal.Sees("000002"));
+    AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
+    AnswerModal([&](CWnd& sheet) {
+        ClickText(sheet, "启动系统报警");
+        AddPriceAlarm(sheet);
+        ClickText(sheet, "确定");
+    });
+    terminal.Choose({"文件", "新建(&N)", "动态报警"});
+    ASSERT_TRUE(terminal.Sees("上破0.01", 30000));
+    const auto view = [] {
+        const auto documents = GetVQDocuments("动态报警");
+        return documents.empty() ? nullptr : documents.front()->GetView();
+    };
+    ASSERT_TRUE(view() && view()->IsWindowVisible());
+
+    // Esc in the list ("隐藏报警窗口") puts it away; the document stays open. The list fills the view.
+    const auto escapeInList = [&] {
+        Click(*view(), {view()->GetClientRect().Width() / 2, view()->GetClientRect().Height() / 2});
+        Press(VK_ESCAPE);
+    };
+    escapeInList();
+    Pump();
+    ASSERT_TRUE(view());
+    EXPECT_FALSE(view()->IsWindowVisible());
+    terminal.Choose({"窗口", "动态报警"});
+    EXPECT_TRUE(view()->IsWindowVisible());
+
+    escapeInList();
+    ASSERT_FALSE(view()->IsWindowVisible());
+    terminal.Restart();
+    Pump();
+    ASSERT_TRUE(view()) << "reopened";
+    EXPECT_FALSE(view()->IsWindowVisible()) << "still put away";
 }
 
 TEST_F(Alarms, AnAlarmWithItsPopUpBringsItsDocumentBackInFrontOfTheChart)

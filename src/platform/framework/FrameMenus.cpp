@@ -135,6 +135,9 @@ void FillWindowMenu(CMenu& menu)
         menu.Add(pane->LiveView() ? pane->LiveView()->GetWindowText() : pane->info.title,
                  [id = pane->info.id] { ActiveVQView(id); })
             .Radio(pane->LiveView() == tab);
+    // A document whose view was put away is still open: it is offered here, to bring its view back.
+    for (const Workspace::Pane* pane : Workspace::Get()->PutAwayDocuments())
+        menu.Add(pane->document->GetFileName(), [id = pane->info.id] { ActiveVQView(id); });
 }
 
 void RouteCommands(CMenu& menu, const std::string& resource)

@@ -328,6 +328,16 @@ int Workspace::TabIndex(const Pane& pane) const
     return -1;
 }
 
+std::vector<Workspace::Pane*> Workspace::PutAwayDocuments()
+{
+    std::vector<Pane*> documents;
+    for (Pane& pane : panes) {
+        if (pane.document && pane.info.place == DockPlace::Tab && pane.LiveView() && TabIndex(pane) < 0)
+            documents.push_back(&pane);
+    }
+    return documents;
+}
+
 std::vector<Workspace::Pane*> Workspace::Tabs()
 {
     std::vector<Pane*> tabs;
@@ -386,9 +396,10 @@ void Workspace::Show(Pane& pane, bool show)
     if (!view)
         return;
     if (pane.info.place == DockPlace::Tab) {
+        // A document's view can be put away too: the document stays open, and showing its view brings the tab back.
         if (show && TabIndex(pane) < 0)
             AddTab(pane);
-        else if (!show && !pane.document)
+        else if (!show && TabIndex(pane) >= 0)
             m_tabs->removeTab(TabIndex(pane));
     } else {
         if (pane.info.transient && show) {

@@ -83,6 +83,8 @@ public:
     std::vector<CVQView*> History() const;
     /// The panes that have a tab, from the left.
     std::vector<Pane*> Tabs();
+    /// The open documents whose views were put away, and so have no tab.
+    std::vector<Pane*> PutAwayDocuments();
     Pane* CurrentTab();
 
     Arrangement GetArrangement();

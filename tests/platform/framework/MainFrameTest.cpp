@@ -357,6 +357,37 @@ TEST_F(MainFrame, ADockViewIsMadeOnDemandKeepsItsStateAndHandsActivationBack)
     EXPECT_TRUE(GetAppStudioView()->IsWindowVisible());
 }
 
+TEST_F(MainFrame, ADocumentsViewPutAwayLeavesItOpenAndTheWindowMenuBringsItBack)
+{
+    ChartView& chart = Chart();
+    const auto tabTexts = [&] {
+        const auto& tabs = *platform::WidgetOf(frame.get())->findChild<QTabBar*>();
+        std::vector<std::string> texts;
+        for (int index = 0; index < tabs.count(); ++index)
+            texts.push_back(platform::FromQString(tabs.tabText(index)));
+        return texts;
+    };
+    const auto windowItems = [&] {
+        std::vector<std::string> texts;
+        for (const MenuItem& item : frame->GetMenu("窗口").items)
+            texts.push_back(item.text);
+        return texts;
+    };
+    const std::string title = chart.GetVQDocument()->GetFileName();
+    ASSERT_THAT(tabTexts(), testing::Contains(title));
+
+    HideVQView(chart);
+    Pump();
+    EXPECT_THAT(tabTexts(), testing::Not(testing::Contains(title)));
+    EXPECT_FALSE(GetVQDocuments("分析图表").empty()) << "still open";
+    EXPECT_THAT(windowItems(), testing::Contains(title));
+
+    Choose("窗口", title);
+    EXPECT_THAT(tabTexts(), testing::Contains(title));
+    EXPECT_TRUE(chart.IsWindowVisible());
+    EXPECT_EQ(std::ranges::count(windowItems(), title), 1) << "once, for its tab";
+}
+
 TEST_F(MainFrame, FloatingAndTransientViewsTakeTheKeyboardAndGiveItBack)
 {
     ChartView& chart = Chart();

@@ -3,6 +3,7 @@
 // The names that an analysis view and the views derived from it share: its windows, its modes and its styles.
 
 #include "base/FixedText.h"
+#include "quotes/hub/api/BuyOrders.h"
 
 #include <cstdint>
 #include <string_view>
@@ -104,14 +105,11 @@ enum : std::uint32_t {
     LockScreen = 0x20006B,
     LockStock = 0x20006C,
     GoToPastDate = 0x200124,
-    BuyOne = 0x4001011,  ///< these three go to the trading module with the operated instruments
-    BuyCombination = 0x4001013,
-    BuyManyAccounts = 0x4001015,
+    BuyOne = quotes::BuyOne,  ///< these three go to the trading module with the operated instruments
+    BuyCombination = quotes::BuyCombination,
+    BuyManyAccounts = quotes::BuyManyAccounts,
 };
 }
-
-/// The trading module.
-inline constexpr std::string_view kTradingResource = "DEDAdiru";
 
 /// What an analysis view asks of the playback view (`ViewKey::Playback`): a security and the day to replay.
 struct PlaybackRequest {

@@ -625,12 +625,8 @@ bool CVQPLXChartView::OnViewCommand(UINT command, CommandValue argument)
     case ViewKey::BuyCombination:
     case ViewKey::BuyManyAccounts: {
         const auto& stocks = ModuleState().selfCodeStocks;
-        if (stocks.empty() || stocks[0].code.empty())
-            return true;
-        if (command == ViewKey::BuyCombination)
-            GetResourceData(kTradingResource, command, static_cast<std::intptr_t>(stocks.size()), stocks.data());
-        else
-            GetResourceData(kTradingResource, command, 1, stocks.data());
+        if (!stocks.empty() && !stocks[0].code.empty())
+            quotes::SendBuyOrder(static_cast<quotes::BuyOrder>(command), stocks);
         return true;
     }
     case ViewKey::ListFromKLine:

@@ -85,7 +85,7 @@ void CVQPLXChartView::CreatePLXChartMainRMenu(CMenu& menu)
         const auto quote = quotes::GetQuoteByCode(stock->code, stock->market);
         if (quote && TypeOf(quote->type) >= kFirstStockType) {
             const std::string name = quote->name.empty() ? std::string(quote->code) : std::string(quote->name);
-            if (GetResourceClass(kTradingResource)) {
+            if (GetResourceClass(quotes::kTradingResource)) {
                 menu.Add(ViewKey::BuyOne, Format(MenuText("个股买入《%s》"), name));
                 menu.Add(ViewKey::BuyCombination, MenuText("组合买入"));
             }

@@ -227,10 +227,7 @@ void CVQAlarmInRebar::OnContextMenu(CPoint screenPoint)
                  [view] {
                      if (!view.get())
                          return;
-                     if (view->IsWindowVisible())
-                         HideVQView(*view.get());
-                     else
-                         ActiveVQView(*view.get());
+                     view->ShowList(!view->IsWindowVisible());
                  })
             .Check(m_view->IsWindowVisible());
         menu.Add("报警栏",

@@ -6,14 +6,18 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "formula/api/FormulaStore.h"
 #include "frameworkapi/controls/PropertyGrid.h"
+#include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/StudioView.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/KeyTable.h"
 #include "frameworkapi/ui/Menu.h"
+#include "quotes/hub/api/BuyOrders.h"
 #include "quotes/hub/api/ClassLists.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/Codes.h"
@@ -53,9 +57,16 @@ enum Block {
 };
 /// The alarm bars' ids in the frame, and their height: two rows.
 constexpr int kFirstAlarmBarId = 300, kAlarmBarHeight = 2 * CVQAlarmInRebar::kRowHeight + 4;
-/// The view's block of kept alarms.
-constexpr int kHistoryBlock = 11;
+/// The view's blocks: the trading dates and the watermarks of the system, stock and condition alarms, and the kept
+/// alarms.
+enum ViewBlock {
+    TradingDatesBlock = 2,
+    FirstWatermarkBlock = 3,
+    HistoryBlock = 11,
+};
 constexpr std::size_t kMostAlarms = 1024, kMostKept = 102'400;
+/// A formula's name in a stock alarm's texts, as the settings have room for it.
+constexpr std::size_t kMostFormulaNameBytes = 127;
 /// How long after the user's last move in the alarm list new alarms leave the cursor where the user put it.
 constexpr std::int64_t kReadingMs = 10'000;
 
@@ -113,7 +124,22 @@ enum ListCommand : UINT {
     OpenMenu = 32591,
     HideAlarms = 32212,
     ShowAlarmChart = 32180,
+    BuyAlarmed = 32701,     ///< the security at the cursor
+    BuyAllAlarmed = 32702,  ///< those of the chosen alarms, each once
+    BuyInAccounts = 32703,  ///< the security at the cursor, in several accounts
 };
+/// The buy entries of the menu are offered where this user setting is on.
+constexpr std::string_view kBuySetting = "Enable_VipMaeBS";
+/// The trading module's order records carry the start of the alarm's text as the security's name.
+constexpr std::size_t kOrderTextBytes = 20;
+
+/// Whether the security is known and of a type that trades.
+bool IsTradeable(const VQAlarmData& alarm)
+{
+    constexpr std::uint32_t kFirstTradeableType = 16;
+    const auto quote = GetQuoteByCode(alarm.code.view(), alarm.market.view());
+    return quote && TypeOf(quote->type) >= kFirstTradeableType;
+}
 
 /// The list's keys: its menu, hiding the view, and the chart of the alarm at the cursor.
 constexpr KeyRow kAlarmListKeys[] = {
@@ -480,14 +506,30 @@ bool CPimPLXAlarm::OnNewVQDocument(CWnd* parent)
     return true;
 }
 
+void CompleteStoredAlarms(AlarmContent& content)
+{
+    for (StockAlarmRecord& alarm : content.stockAlarms) {
+        // The name shows in the alarm's row and in the text of its alarms: the formula store knows it by its key.
+        if (alarm.HasFormula()) {
+            if (const auto condition = formula::store::GetCondition(alarm.formula))
+                alarm.conditionText = CutText(condition->name, kMostFormulaNameBytes);
+        }
+        if (!AlarmKind::IsStockAlarmId(alarm.id))
+            alarm.id = NextAlarmId(content.stockAlarms, AlarmKind::FirstStockAlarmId);
+    }
+    // Raised alarms name the alarm by its id, also once the settings change: the engine's copy and the document's
+    // must give the same.
+    for (AlarmConditionRecord& alarm : content.conditionAlarms) {
+        if (!AlarmKind::IsConditionAlarmId(alarm.id))
+            alarm.id = NextAlarmId(content.conditionAlarms, AlarmKind::FirstConditionAlarmId);
+    }
+}
+
 bool CPimPLXAlarm::OnOpenVQDocument()
 {
     if (!ReadRegistSaveData())
         return false;
-    for (StockAlarmRecord& alarm : m_content.stockAlarms) {
-        if (!AlarmKind::IsStockAlarmId(alarm.id))
-            alarm.id = NextAlarmId(m_content.stockAlarms, AlarmKind::FirstStockAlarmId);
-    }
+    CompleteStoredAlarms(m_content);
     AddAlarmClass(m_alarmClass, GetFileName());
     return true;
 }
@@ -514,6 +556,13 @@ void CPimPLXAlarm::SetContent(AlarmContent content)
             ShowVQView(*view, m_content.showAlarmList != 0);
     }
     SetModifiedFlag();
+}
+
+void CPimPLXAlarm::KeepShown(std::uint8_t AlarmContent::*shown, bool show)
+{
+    // Only kept: the alarms' tests go on as they were, with their latches.
+    if (std::exchange(m_content.*shown, show) != show)
+        SetModifiedFlag();
 }
 
 void CPimPLXAlarm::TakeEdits()
@@ -635,6 +684,8 @@ int CVQWndAlarmList::OnCreate()
     RegisterSaveData(ListSetBlock, m_listSet, SaveClass::Setting);
     ReadRegistSaveData();
     SetHeadDef(AlarmColumns());
+    // Several alarms can be chosen at once: to delete them, add their securities to a list, or buy them.
+    EnableMultiSelect(true);
     SetListStyle(1);
     InitResoruce();
     return 0;
@@ -711,9 +762,7 @@ void CVQWndAlarmList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
         cell.text = PriceText(alarm->price, alarm->priceScale);
         cell.textColor = m_prices.BySign(alarm->changePct);
         break;
-    case kText:
-        cell.text = AlarmKind::IsBuiltIn(alarm->kind) ? FormatAlarmText(*alarm).text : m_view.GetAlarmName(*alarm);
-        break;
+    case kText: cell.text = AlarmText(*alarm); break;
     case kChange:
         cell.text = alarm->changePct != 0 ? Format("%+4.2f", static_cast<double>(alarm->changePct)) : std::string();
         cell.textColor = m_prices.BySign(alarm->changePct);
@@ -742,6 +791,49 @@ void CVQWndAlarmList::OnLButtonDblClkOnListRecord(int line)
         charts::ChangeChartTo(alarm->code.view(), alarm->market.view(), 0);
 }
 
+std::string CVQWndAlarmList::AlarmText(const VQAlarmData& alarm) const
+{
+    return AlarmKind::IsBuiltIn(alarm.kind) ? FormatAlarmText(alarm).text : m_view.GetAlarmName(alarm);
+}
+
+VQLPARAM_STOCKCODE CVQWndAlarmList::OrderOf(const VQAlarmData& alarm) const
+{
+    VQLPARAM_STOCKCODE order;
+    order.market = alarm.market.view();
+    order.code = alarm.code.view();
+    order.name = CutText(AlarmText(alarm), kOrderTextBytes);
+    return order;
+}
+
+void CVQWndAlarmList::BuyAlarmedSecurities(UINT command)
+{
+    const auto& records = m_view.Records();
+    const auto recordAt = [&](int record) {
+        return std::cmp_less(record, records.size()) && record >= 0 ? &records[static_cast<std::size_t>(record)]
+                                                                    : nullptr;
+    };
+    std::vector<VQLPARAM_STOCKCODE> orders;
+    if (command != BuyAllAlarmed) {
+        const int cursor = m_menuCursor >= 0 ? m_menuCursor : GetDataBufferRecord(GetCursorLine());
+        if (const VQAlarmData* alarm = recordAt(cursor))
+            orders.push_back(OrderOf(*alarm));
+        SendBuyOrder(command == BuyAlarmed ? BuyOne : BuyManyAccounts, orders);
+        return;
+    }
+    // Each security once, however many of its alarms were chosen; one that does not trade is left out.
+    for (const int record : m_menuRecords.empty() ? ChosenRecords() : m_menuRecords) {
+        const VQAlarmData* alarm = recordAt(record);
+        if (!alarm || !IsTradeable(*alarm))
+            continue;
+        const bool listed = std::ranges::any_of(orders, [&](const VQLPARAM_STOCKCODE& order) {
+            return order.code == alarm->code.view() && order.market == alarm->market.view();
+        });
+        if (!listed)
+            orders.push_back(OrderOf(*alarm));
+    }
+    SendBuyOrder(BuyCombination, orders);
+}
+
 std::vector<int> CVQWndAlarmList::ChosenRecords() const
 {
     std::vector<int> records = GetSelectedRecords();
@@ -755,6 +847,7 @@ void CVQWndAlarmList::OnContextMenu(CPoint screenPoint)
     // Taken now: alarms that come while the menu is open move the cursor, and the record named is the one deleted.
     m_touched = Clock::Ticks();
     m_menuRecords = ChosenRecords();
+    m_menuCursor = GetDataBufferRecord(GetCursorLine());
     m_menuStocks.clear();
     for (const int record : m_menuRecords) {
         if (std::cmp_less(record, m_view.Records().size())) {
@@ -766,7 +859,9 @@ void CVQWndAlarmList::OnContextMenu(CPoint screenPoint)
     menu.Add(CopyAlarms, "拷贝报警数据(&C)");
     menu.AddSeparator();
     const bool several = GetSelectedRecords().size() > 1;
-    if (const VQAlarmData* alarm = GetItemData<VQAlarmData>(GetCursorLine()); alarm && !alarm->market.empty()) {
+    const VQAlarmData* alarm = GetItemData<VQAlarmData>(GetCursorLine());
+    const bool onSecurity = alarm && !alarm->market.empty();
+    if (onSecurity) {
         // The home page's links for the security, when it has any.
         CMenu links;
         const VQStockCode_Packet security{.code = alarm->code.view(), .market = alarm->market.view()};
@@ -781,6 +876,15 @@ void CVQWndAlarmList::OnContextMenu(CPoint screenPoint)
     }
     menu.Add(DeleteAll, "删除所有报警记录");
     menu.AddSeparator();
+    if (onSecurity && GetPrivateProfileInt_UserDef(kBuySetting) && IsTradeable(*alarm)) {
+        // Without the trading module only the orders over several accounts are offered.
+        if (GetResourceClass(kTradingResource)) {
+            menu.Add(BuyAlarmed, "个股买入");
+            menu.Add(BuyAllAlarmed, "组合买入");
+        }
+        menu.Add(BuyInAccounts, "多账号买入");
+        menu.AddSeparator();
+    }
     menu.Add(HideAlarms, "报警列表").Check(true);
     menu.Add("报警栏", [this] { m_view.ShowAlarmBar(!m_view.IsAlarmBarShown()); }).Check(m_view.IsAlarmBarShown());
     menu.Add("关闭报警", [view = WndRef<CVQViewSysAlarm>(&m_view)] {
@@ -792,8 +896,10 @@ void CVQWndAlarmList::OnContextMenu(CPoint screenPoint)
     // "关闭报警" closes the document and so this list before the menu returns.
     const WndRef<CVQWndAlarmList> self = this;
     menu.TrackPopupMenu(screenPoint, *this);
-    if (self.get())
+    if (self.get()) {
         m_menuRecords.clear();
+        m_menuCursor = -1;
+    }
 }
 
 bool CVQWndAlarmList::OnVQProcessor(std::uint32_t command, CommandValue argument)
@@ -824,11 +930,14 @@ bool CVQWndAlarmList::OnVQProcessor(std::uint32_t command, CommandValue argument
     case OpenMenu:
         OnContextMenu(ClientToScreen({GetClientRect().Width() / 3, GetClientRect().Height() / 3}));
         return true;
-    case HideAlarms: HideVQView(m_view); return true;
+    case HideAlarms: m_view.ShowList(false); return true;
     case ShowAlarmChart:
         if (GetCursorLine() >= 0)
             OnLButtonDblClkOnListRecord(GetCursorLine());
         return true;
+    case BuyAlarmed:
+    case BuyAllAlarmed:
+    case BuyInAccounts: BuyAlarmedSecurities(command); return true;
     default: return CVQSelectList::OnVQProcessor(command, argument);
     }
 }
@@ -864,8 +973,12 @@ CPimPLXAlarm* CVQViewSysAlarm::Document()
 
 int CVQViewSysAlarm::OnCreate()
 {
-    RegisterSaveDataAddress(kHistoryBlock, m_history, kMostKept);
+    RegisterSaveData(TradingDatesBlock, m_watermarks.dates);
+    for (std::size_t family = 0; family < m_watermarks.seconds.size(); ++family)
+        RegisterSaveData(FirstWatermarkBlock + static_cast<int>(family), m_watermarks.seconds[family]);
+    RegisterSaveDataAddress(HistoryBlock, m_history, kMostKept);
     ReadRegistSaveData();
+    m_engine.SetWatermarks(m_watermarks);
     m_records = RestoredHistory(m_history);
     m_history.clear();
     m_list = MakeWnd<CVQWndAlarmList>(*this);
@@ -878,6 +991,12 @@ int CVQViewSysAlarm::OnCreate()
         if (m_bar.get())
             m_bar->SetAlarmView(this, &m_barSettings, m_barId);
         TakeContent(document->Content());
+        // Put away in the last run: the framework brings every document's view back with it.
+        if (!document->Content().showAlarmList)
+            PostToUiThread([alive = std::weak_ptr<bool>(m_alive), this] {
+                if (alive.lock())
+                    HideVQView(*this);
+            });
     }
     RefreshList();
     Alarms().Register(m_engine);
@@ -899,11 +1018,20 @@ void CVQViewSysAlarm::ShowAlarmBar(bool show)
     if (!m_barId)
         return;
     ShowFrameBar(m_barId, show);
-    if (CPimPLXAlarm* document = Document(); document && document->Content().showStatusBar != show) {
-        AlarmContent content = document->Content();
-        content.showStatusBar = show;
-        document->SetContent(std::move(content));
-    }
+    if (CPimPLXAlarm* document = Document())
+        document->KeepShown(&AlarmContent::showStatusBar, show);
+}
+
+void CVQViewSysAlarm::ShowList(bool show)
+{
+    // Put away, the document stays open and its alarms are still watched; the bar's menu and a pop-up alarm bring the
+    // list back.
+    if (show)
+        ActiveVQView(*this);
+    else
+        HideVQView(*this);
+    if (CPimPLXAlarm* document = Document())
+        document->KeepShown(&AlarmContent::showAlarmList, show);
 }
 
 void CVQViewSysAlarm::OnDestroy()
@@ -1070,7 +1198,7 @@ void CVQViewSysAlarm::RaiseAlarm(const RaisedAlarm& raised)
         Beep(raised.bell->frequency, raised.bell->length);
     // Showing alone leaves a tab behind the one in front: the view is brought forward.
     if (raised.popup && !IsWindowVisible())
-        ActiveVQView(*this);
+        ShowList(true);
     SetDocumentModify();
 }
 
@@ -1141,6 +1269,7 @@ std::string CVQViewSysAlarm::GetAlarmName(const VQAlarmData& alarm) const
 void CVQViewSysAlarm::OnBeforeSaveRegistSaveData()
 {
     m_history = KeptHistory(m_records, m_keeping);
+    m_watermarks = m_engine.Watermarks();
 }
 
 }  // namespace tt::quotes::alarms

@@ -53,6 +53,9 @@ struct AlarmContent {
 AlarmContent DefaultAlarmContent();
 /// The alarms that still stand after a change of the settings: those of formula kinds whose alarm is gone are dropped.
 void PurgeRemovedAlarms(std::vector<VQAlarmData>& raised, const AlarmContent& content);
+/// Fills in what a stored document does not hold: the names of the stock alarms' formulas, and the ids of alarms
+/// that have none.
+void CompleteStoredAlarms(AlarmContent& content);
 /// What the settings pages do besides editing fields: add, change and delete the user's alarms by their index.
 struct AlarmPageActions {
     std::function<void()> addStock, addCondition;
@@ -73,6 +76,8 @@ public:
     const AlarmContent& Content() const { return m_content; }
     /// Takes over new settings and alarms and hands them to the view.
     void SetContent(AlarmContent content);
+    /// Keeps whether the list or the bar is shown, as the user showed or hid it from the list or the bar.
+    void KeepShown(std::uint8_t AlarmContent::*shown, bool show);
     /// Mirrors the look that the view's list read from its saved state, so that the pages edit what the user sees.
     void MirrorListLook(const AlarmListLook& look) { m_content.listLook = look; }
     /// Identifies the class of alarmed securities.
@@ -132,12 +137,19 @@ private:
     bool IsBeingRead() const;
     /// The selected records, or else the one at the cursor.
     std::vector<int> ChosenRecords() const;
+    /// What the list shows of an alarm in "报警内容".
+    std::string AlarmText(const VQAlarmData& alarm) const;
+    /// The trading module's record of an alarm's security.
+    VQLPARAM_STOCKCODE OrderOf(const VQAlarmData& alarm) const;
+    /// "个股买入", "组合买入" and "多账号买入".
+    void BuyAlarmedSecurities(UINT command);
 
     CVQViewSysAlarm& m_view;
     PriceColors m_prices;
     std::int64_t m_touched = -1;                   ///< tick count of the user's last move in the list
     bool m_showing = false;                        ///< the list moves itself: not the user's doing
     std::vector<int> m_menuRecords;                ///< the records that the open menu's "删除" names
+    int m_menuCursor = -1;                         ///< the record at the cursor when the menu opened
     std::vector<VQLPARAM_STOCKCODE> m_menuStocks;  ///< what its "加入自选" adds: the securities of those records
 };
 
@@ -166,6 +178,8 @@ public:
     /// Shows or hides the frame's alarm bar; the document keeps the choice.
     void ShowAlarmBar(bool show);
     bool IsAlarmBarShown() const;
+    /// Shows the view and brings it forward, or puts it away; the document keeps the choice.
+    void ShowList(bool show);
     CVQAlarmInRebar* AlarmBar() const;
     CVQWndAlarmList* List() const { return m_list.get(); }
 
@@ -195,6 +209,7 @@ private:
     AlarmEngine m_engine;
     std::vector<VQAlarmData> m_records;
     std::vector<SavedAlarmData> m_history;
+    AlarmWatermarks m_watermarks;          ///< as kept with the view
     std::vector<StockPosition> m_alarmed;  ///< sorted
     std::array<HistoryKeeping, 3> m_keeping{};
     OwnedWnd<CVQWndAlarmList> m_list;

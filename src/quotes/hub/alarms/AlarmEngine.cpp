@@ -246,6 +246,12 @@ void AlarmEngine::TestUpdate(StockPosition position)
         m_dates[market] = head->date;
         m_states[market].clear();
     }
+    if (head->date > m_kept.dates[market]) {
+        // A new trading day: none of its trades was tested before.
+        m_kept.dates[market] = head->date;
+        for (std::size_t family = 0; family < m_tested.size(); ++family)
+            m_kept.seconds[family][market] = m_tested[family][market] = 0;
+    }
     SecurityState* state = StateOf(position);
     // Only a new trade is worth testing: a changed book alone raises nothing.
     if (!state || quote.seconds() < state->lastTime || quote.volume() <= 0 || quote.volume() <= state->lastVolume ||
@@ -256,15 +262,45 @@ void AlarmEngine::TestUpdate(StockPosition position)
     state->lastTrades = quote.trades();
     ++m_evaluated;
 
-    if (m_settings.sysAlarmOn)
+    if (m_settings.sysAlarmOn && PassesWatermark(quote, AlarmFamily::System))
         CheckSystemAlarms(quote, *state);
-    if (m_settings.stockAlarmOn && state->stockAlarm >= 0) {
+    if (m_settings.stockAlarmOn && state->stockAlarm >= 0 && PassesWatermark(quote, AlarmFamily::Stock)) {
         CheckStandard(quote, *state);
         if (m_stockAlarms[state->stockAlarm].settings.families & Standard::FormulaOn)
             Queue(position, *state);
     }
     if (m_settings.conditionAlarmOn && !m_conditionAlarms.empty())
         Queue(position, *state);
+}
+
+bool AlarmEngine::PassesWatermark(const Quote& quote, AlarmFamily family)
+{
+    const int market = MarketOf(quote.position);
+    if (quote.seconds() < m_kept.Of(family, market))
+        return false;
+    std::int32_t& tested = m_tested[static_cast<std::size_t>(family)][market];
+    tested = std::max(tested, quote.seconds());
+    return true;
+}
+
+void AlarmEngine::SetWatermarks(const AlarmWatermarks& kept)
+{
+    const std::scoped_lock lock(m_stateMutex);
+    m_kept = kept;
+    m_tested = {};
+}
+
+AlarmWatermarks AlarmEngine::Watermarks()
+{
+    const std::scoped_lock lock(m_stateMutex);
+    AlarmWatermarks marks = m_kept;
+    for (std::size_t family = 0; family < m_tested.size(); ++family) {
+        for (int market = 0; market < kMarketCount; ++market) {
+            if (const std::int32_t tested = m_tested[family][market])
+                marks.seconds[family][market] = tested;
+        }
+    }
+    return marks;
 }
 
 void AlarmEngine::Queue(StockPosition position, SecurityState& state)
@@ -420,16 +456,19 @@ bool AlarmEngine::ScanNext()
     // The tests read bars through the engine, so they run without the state lock, which the intake takes inside the
     // engine's. The alarms change only while the scan is stopped.
     std::int32_t stockAlarm = -1;
+    bool testStock = false, testConditions = false;
     {
         const std::scoped_lock stateLock(m_stateMutex);
         const SecurityState* state = StateOf(position);
         if (!state)
             return true;
         stockAlarm = state->stockAlarm;
+        testStock = m_settings.stockAlarmOn && stockAlarm >= 0 && PassesWatermark(quote, AlarmFamily::Stock);
+        testConditions = m_settings.conditionAlarmOn && PassesWatermark(quote, AlarmFamily::Condition);
     }
-    if (m_settings.stockAlarmOn && stockAlarm >= 0)
+    if (testStock)
         CheckStockFormula(quote, m_stockAlarms[stockAlarm]);
-    if (m_settings.conditionAlarmOn)
+    if (testConditions)
         CheckConditions(quote);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "formula/api/FormulaStore.h"
 #include "formula/api/OriginalData.h"
 #include "quotes/feedwire/api/SystemAlarms.h"
+#include "quotes/hub/alarms/AlarmHistory.h"
 #include "quotes/hub/alarms/AlarmRecords.h"
 #include "quotes/hub/alarms/AlarmThreads.h"
 
@@ -103,6 +104,16 @@ AlarmDebugInfo DebugInfoOf(const formula::store::FormulaFault& fault);
 /// As the alarm view and the condition dialog show it: "条件报警调试: 2行6列 突破“CLOSS”: 语法错误!".
 std::string DebugText(const AlarmDebugInfo& info);
 
+/// How far each market's trades were tested, family by family, kept from one run to the next: a trade of the same
+/// trading day that is older than those tested before raises nothing again. A later trading date starts afresh.
+struct AlarmWatermarks {
+    using ByMarket = std::array<std::int32_t, kMarketCount>;
+    ByMarket dates{};                   ///< the trading date last seen, yyyymmdd
+    std::array<ByMarket, 3> seconds{};  ///< by AlarmFamily: the time of day tested up to, in seconds
+
+    std::int32_t Of(AlarmFamily family, int market) const { return seconds[static_cast<std::size_t>(family)][market]; }
+};
+
 /// The tests of one document. The workers call it inside their locks; the document changes it inside `Alarms().Lock()`.
 class AlarmEngine : public AlarmWatcher {
 public:
@@ -115,6 +126,11 @@ public:
     void SetStockAlarms(std::vector<StockAlarmRecord> alarms);
     void SetConditionAlarms(std::vector<AlarmConditionRecord> alarms);
     void ResetStockStates();
+    /// Takes the watermarks kept from the last run; the trades tested in this run start from none.
+    void SetWatermarks(const AlarmWatermarks& kept);
+    /// What to keep for the next run: of each market and family, the newest trade tested in this run, else what was
+    /// kept before.
+    AlarmWatermarks Watermarks();
 
     const AlarmSettings& Settings() const { return m_settings; }
     const std::vector<StockAlarmRecord>& StockAlarms() const { return m_stockAlarms; }
@@ -165,6 +181,8 @@ private:
     void Announce(const Quote& quote, VQAlarmData alarm, std::optional<Bell> bell, bool popup,
                   const AlarmControlBlock* control = nullptr);
     void Queue(StockPosition position, SecurityState& state);
+    /// Whether the trade is newer than what the family tested before this run; notes it as tested when it is.
+    bool PassesWatermark(const Quote& quote, AlarmFamily family);
 
     Raise m_raise;
     Debug m_debug;
@@ -174,7 +192,9 @@ private:
 
     std::mutex m_stateMutex;  ///< the tables below are shared by both workers
     std::array<std::vector<SecurityState>, kMarketCount> m_states;
-    std::array<std::int32_t, kMarketCount> m_dates{};
+    std::array<std::int32_t, kMarketCount> m_dates{};     ///< of the securities' states
+    AlarmWatermarks m_kept;                               ///< from the last run
+    std::array<AlarmWatermarks::ByMarket, 3> m_tested{};  ///< by AlarmFamily: the seconds of this run's newest trades
     std::deque<StockPosition> m_queue;
 
     // The scan's own tables, which only a change of settings touches besides, while the scan is stopped.

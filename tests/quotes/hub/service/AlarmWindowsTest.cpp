@@ -8,6 +8,7 @@
 #include "quotes/hub/alarms/AlarmDocument.h"
 #include "quotes/hub/alarms/AlarmIcons.h"
 #include "quotes/hub/alarms/ServerAlarmList.h"
+#include "quotes/hub/api/BuyOrders.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/ClassMenus.h"
 
@@ -364,6 +365,69 @@ TEST_F(ServiceTest, TheAlarmListsMenuOffersTheSecurityTheListTheBarAndTheDocumen
     EXPECT_TRUE(std::next(LastMenu().items.begin(), 7)->checked) << "the list is shown";
 }
 
+TEST_F(ServiceTest, TheAlarmListsMenuBuysTheAlarmedSecuritiesWhereTheUserSettingOffersIt)
+{
+    CVQViewSysAlarm view;
+    ASSERT_TRUE(view.Create(&Host(), {0, 0, 400, 200}));
+    view.ShowWindow();
+    for (const auto& [code, kind] : {std::pair{"000001", AlarmKind::NewHigh},
+                                     {"000001", AlarmKind::NewLow},
+                                     {"000002", AlarmKind::NewHigh},
+                                     {"399001", AlarmKind::NewHigh}}) {
+        RaisedAlarm raised;
+        raised.alarm.kind = kind;
+        raised.alarm.market = "SZ";
+        raised.alarm.code = code;
+        view.RaiseAlarm(raised);
+    }
+    Pump();
+    CVQWndAlarmList& list = *view.List();
+    const auto buyEntries = [&](int line) {
+        RightClick(list, list.GetItemRect(line).CenterPoint());
+        std::vector<std::string> entries;
+        for (const MenuItem& item : LastMenu().items) {
+            if (item.text.ends_with("买入"))
+                entries.push_back(item.text);
+        }
+        return entries;
+    };
+    EXPECT_THAT(buyEntries(0), testing::IsEmpty()) << "off by default";
+    Set("UserDef", "Enable_VipMaeBS", "1");
+    EXPECT_THAT(buyEntries(0), testing::ElementsAre("多账号买入")) << "without the trading module";
+
+    std::vector<std::pair<std::uint32_t, std::vector<std::string>>> sent;
+    auto& trading = Fake(kTradingResource);
+    for (const BuyOrder order : {BuyOne, BuyCombination, BuyManyAccounts}) {
+        trading.insert({order, [&sent](const ResourceCommand& command) {
+                            const auto* orders = command.lParam.As<const VQLPARAM_STOCKCODE*>();
+                            std::vector<std::string> securities;
+                            for (std::intptr_t n = 0; n < command.wParam.As<std::intptr_t>(); ++n)
+                                securities.push_back(orders[n].code.str() + " " + orders[n].name.str());
+                            sent.emplace_back(command.id, securities);
+                            return CommandValue(1);
+                        }});
+    }
+    EXPECT_THAT(buyEntries(0), testing::ElementsAre("个股买入", "组合买入", "多账号买入"));
+    EXPECT_THAT(buyEntries(3), testing::IsEmpty()) << "an index does not trade";
+
+    ChooseMenu("个股买入");
+    RightClick(list, list.GetItemRect(1).CenterPoint());
+    ChooseMenu("多账号买入");
+    RightClick(list, list.GetItemRect(2).CenterPoint());
+    // The first three chosen: the security of two alarms goes once, the index not at all.
+    Click(list, list.GetItemRect(0).CenterPoint());
+    Click(list, list.GetItemRect(3).CenterPoint(), Modifier::Shift);
+    ChooseMenu("组合买入");
+    RightClick(list, list.GetItemRect(0).CenterPoint());
+    // Each named by the start of its alarm's text.
+    const auto order = [&](std::size_t record) {
+        return view.Records()[record].code.str() + " " + FormatAlarmText(view.Records()[record]).text;
+    };
+    using Sent = std::pair<std::uint32_t, std::vector<std::string>>;
+    EXPECT_THAT(sent, testing::ElementsAre(Sent{BuyOne, {order(1)}}, Sent{BuyManyAccounts, {order(2)}},
+                                           Sent{BuyCombination, {order(0), order(2)}}));
+}
+
 /// The cells of a page with this label.
 std::vector<const PropertyCell*> CellsLabelled(const PropertyPage& page, std::string_view label)
 {
@@ -590,6 +654,26 @@ TEST_F(ServiceTest, TheAlarmListTakesItsPriceColoursAndLineSpacingFromThePagesAn
     const auto price = FindText(*view->List(), "12.34");
     ASSERT_TRUE(price);
     EXPECT_EQ(price->color, kRising);
+}
+
+TEST_F(ServiceTest, TheAlarmViewKeepsItsTradingDatesAndWatermarksForTheNextRun)
+{
+    AlarmWatermarks kept;
+    kept.dates[Market::SH] = kToday;
+    kept.seconds[static_cast<std::size_t>(AlarmFamily::Condition)][Market::SH] = TimeToSeconds(103000);
+    {
+        CVQViewSysAlarm view;
+        view.SetSaveDataFileName("SysAlarmMarks.set", "设置文件");
+        ASSERT_TRUE(view.Create(&Host(), {0, 0, 400, 200}));
+        view.Tests().SetWatermarks(kept);
+        ASSERT_TRUE(view.SaveRegistSaveData());
+    }
+    CVQViewSysAlarm view;
+    view.SetSaveDataFileName("SysAlarmMarks.set", "设置文件");
+    ASSERT_TRUE(view.Create(&Host(), {0, 0, 400, 200}));
+    const AlarmWatermarks read = view.Tests().Watermarks();
+    EXPECT_EQ(read.dates, kept.dates);
+    EXPECT_EQ(read.seconds, kept.seconds);
 }
 
 TEST_F(ServiceTest, TheAlarmBarShowsTheNewestTwoTheNewestAtTheBottom)

@@ -112,6 +112,23 @@ protected:
         Alarms().RunPending();
     }
 
+    /// Stock alarms only, and one on the security with those standard conditions and break levels (price × 10000).
+    void WatchStock(std::string_view code, std::string_view market, std::uint8_t standard, std::int32_t up = 0,
+                    std::int32_t down = 0)
+    {
+        StockAlarmRecord alarm;
+        alarm.settings.code = code;
+        alarm.settings.market = market;
+        alarm.settings.families = StockAlarmSettings::StandardOn | StockAlarmSettings::SwitchedOn;
+        alarm.settings.standard = standard;
+        alarm.settings.upPrice = up;
+        alarm.settings.downPrice = down;
+        m_settings.stockAlarmOn = true;
+        m_settings.sysAlarmOn = false;
+        m_engine.SetSettings(m_settings);
+        m_engine.SetStockAlarms({alarm});
+    }
+
     /// Condition alarms only, and one of `formula` whose class holds 600000 of Shanghai alone.
     AlarmConditionRecord WatchOneSecurity(std::string name, const GUID& formula)
     {
@@ -166,17 +183,7 @@ TEST_F(AlarmsTest, RaisesASealedLimitOnceAndItsOpeningOnLevelOneAndLevelTwo)
 
 TEST_F(AlarmsTest, AStockAlarmBreaksAboveAndBelowAgainAfterThePriceCameBack)
 {
-    StockAlarmRecord alarm;
-    alarm.settings.code = "600000";
-    alarm.settings.market = "SH";
-    alarm.settings.families = StockAlarmSettings::StandardOn | StockAlarmSettings::SwitchedOn;
-    alarm.settings.standard = StockAlarmSettings::Above | StockAlarmSettings::Below;
-    alarm.settings.upPrice = 125000;
-    alarm.settings.downPrice = 95000;
-    m_settings.stockAlarmOn = true;
-    m_settings.sysAlarmOn = false;
-    m_engine.SetSettings(m_settings);
-    m_engine.SetStockAlarms({alarm});
+    WatchStock("600000", "SH", StockAlarmSettings::Above | StockAlarmSettings::Below, 125000, 95000);
 
     for (const double price : {12.6, 12.4, 12.6, 12.7, 9.4, 9.6, 9.4})
         Quote("600000", "SH", price, 1, 100, 100, 20);
@@ -188,16 +195,7 @@ TEST_F(AlarmsTest, AStockAlarmBreaksAboveAndBelowAgainAfterThePriceCameBack)
 TEST_F(AlarmsTest, ABreakIsArmedAgainByATradeThatRaisedTheOtherBreak)
 {
     // One level for both breaks: each trade across it raises the one break and arms the other.
-    StockAlarmRecord alarm;
-    alarm.settings.code = "600000";
-    alarm.settings.market = "SH";
-    alarm.settings.families = StockAlarmSettings::StandardOn | StockAlarmSettings::SwitchedOn;
-    alarm.settings.standard = StockAlarmSettings::Above | StockAlarmSettings::Below;
-    alarm.settings.upPrice = alarm.settings.downPrice = 125500;
-    m_settings.stockAlarmOn = true;
-    m_settings.sysAlarmOn = false;
-    m_engine.SetSettings(m_settings);
-    m_engine.SetStockAlarms({alarm});
+    WatchStock("600000", "SH", StockAlarmSettings::Above | StockAlarmSettings::Below, 125500, 125500);
 
     for (const double price : {12.5, 12.6, 12.5, 12.6, 12.6})
         Quote("600000", "SH", price, 1, 100, 100, 20);
@@ -207,15 +205,7 @@ TEST_F(AlarmsTest, ABreakIsArmedAgainByATradeThatRaisedTheOtherBreak)
 
 TEST_F(AlarmsTest, AStockAlarmRaisesARiseOrFallAtEveryTradeThatFindsTheMoveBeyondItsThreshold)
 {
-    StockAlarmRecord alarm;
-    alarm.settings.code = "000002";
-    alarm.settings.market = "SZ";
-    alarm.settings.families = StockAlarmSettings::StandardOn | StockAlarmSettings::SwitchedOn;
-    alarm.settings.standard = StockAlarmSettings::Rise | StockAlarmSettings::Fall;
-    m_settings.stockAlarmOn = true;
-    m_settings.sysAlarmOn = false;
-    m_engine.SetSettings(m_settings);
-    m_engine.SetStockAlarms({alarm});
+    WatchStock("000002", "SZ", StockAlarmSettings::Rise | StockAlarmSettings::Fall);
     // Each trade comes a minute after the last: the two-minute change is against the price two trades before.
     const struct {
         double price;
@@ -238,6 +228,49 @@ TEST_F(AlarmsTest, AStockAlarmRaisesARiseOrFallAtEveryTradeThatFindsTheMoveBeyon
     for (const auto& [price, kinds] : kTrades) {
         Quote("000002", "SZ", price, 1, 100, 100);
         EXPECT_EQ(Kinds(), kinds) << price;
+    }
+}
+
+TEST_F(AlarmsTest, TradesTestedBeforeARestartRaiseNothingAgainUntilTheNextTradingDay)
+{
+    // The next two trades of 600000 at its upper limit, sealed: the first is older than what the kept family tested
+    // before the restart, the second is not. A kept day before today's counts for nothing.
+    const int next = std::max(Engine().GetDynRecord(Position("600000", "SH"))->time, TimeToSeconds(93000)) + 60;
+    const struct {
+        bool stock;  ///< else the system alarms
+        AlarmFamily kept;
+        std::int32_t keptDate;
+        std::vector<std::int32_t> first, second;
+    } kCases[] = {
+        {false, AlarmFamily::System, kToday, {}, {AlarmKind::SealedUp}},
+        {false, AlarmFamily::System, kToday - 1, {AlarmKind::SealedUp}, {}},
+        {false, AlarmFamily::Stock, kToday, {AlarmKind::SealedUp}, {}},
+        {true, AlarmFamily::Stock, kToday, {}, {AlarmKind::StockAbove}},
+        {true, AlarmFamily::System, kToday, {AlarmKind::StockAbove}, {}},
+    };
+    for (int n = 0; const auto& [stock, family, keptDate, first, second] : kCases) {
+        if (stock)
+            WatchStock("600000", "SH", StockAlarmSettings::Above, 105000);
+        m_engine.SetSettings(m_settings);
+        AlarmWatermarks kept;
+        kept.dates[Market::SH] = keptDate;
+        kept.seconds[static_cast<std::size_t>(family)][Market::SH] = next + 120 * n + 60;
+        m_engine.SetWatermarks(kept);
+        Quote("600000", "SH", 11, 10, 50000, 0);
+        EXPECT_EQ(Kinds(), first) << n;
+        Quote("600000", "SH", 11, 10, 50000, 0);
+        EXPECT_EQ(Kinds(), second) << n;
+
+        // Kept for the next run: the newest trade tested by the family that tested, today's date, the others as
+        // they were.
+        const AlarmWatermarks marks = m_engine.Watermarks();
+        EXPECT_EQ(marks.dates[Market::SH], kToday) << n;
+        const AlarmFamily tested = stock ? AlarmFamily::Stock : AlarmFamily::System;
+        EXPECT_EQ(marks.Of(tested, Market::SH), next + 120 * n + 60) << n;
+        if (family != tested) {
+            EXPECT_EQ(marks.Of(family, Market::SH), keptDate == kToday ? next + 120 * n + 60 : 0) << n;
+        }
+        ++n;
     }
 }
 
@@ -412,6 +445,116 @@ TEST(AlarmDocument, AChangeOfSettingsDropsOnlyTheAlarmsOfRemovedFormulas)
     PurgeRemovedAlarms(raised, content);
     EXPECT_THAT(Column(raised, &VQAlarmData::kind),
                 ElementsAre(AlarmKind::SealedUp, AlarmKind::StockAbove, 100, 10000));
+}
+
+TEST_F(ServiceTest, AStoredDocumentGetsItsFormulaNamesBackAndAnIdForEachAlarmWithout)
+{
+    // The names are not stored: only the formula store knows them, by key.
+    static constexpr GUID kFormula{0xF0};
+    Fake(formula::store::kResourceName).insert({formula::store::GetCondition.Serve([](const GUID& formula) {
+        return formula == kFormula ? std::optional(formula::store::ConditionInfo{.name = "放量突破"}) : std::nullopt;
+    })});
+    AlarmContent content;
+    const auto stock = [](std::int32_t id, GUID formula) {
+        StockAlarmRecord alarm{.id = id, .formula = formula, .blocks = {FormulaParamBlock{}}};
+        alarm.settings.families = StockAlarmSettings::FormulaOn | StockAlarmSettings::StandardOn;
+        return alarm;
+    };
+    content.stockAlarms = {stock(0, kFormula), stock(150, kFormula), stock(0, GUID{0xDEAD})};
+    content.conditionAlarms = {AlarmConditionRecord{.name = "突破", .id = 0},
+                               AlarmConditionRecord{.name = "放量", .id = 10000}};
+    CompleteStoredAlarms(content);
+
+    EXPECT_THAT(Column(content.stockAlarms, &StockAlarmRecord::id), ElementsAre(100, 150, 101));
+    EXPECT_THAT(Column(content.stockAlarms, &StockAlarmRecord::conditionText), ElementsAre("放量突破", "放量突破", ""));
+    EXPECT_EQ(FormatStockAlarmConditions(content.stockAlarms[0]), "放量突破");
+    EXPECT_THAT(Column(content.conditionAlarms, &AlarmConditionRecord::id), ElementsAre(10001, 10000));
+}
+
+/// The bytes of a stored record, for records that have no comparison of their own.
+template <class Record>
+std::vector<std::uint8_t> BytesOf(const Record& record)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+    return {bytes, bytes + sizeof record};
+}
+
+TEST_F(ServiceTest, EverySettingOfAnAlarmDocumentIsKeptAndReadBack)
+{
+    AlarmContent set = DefaultAlarmContent();
+    AlarmSettings& settings = set.settings;
+    settings.sysAlarmMarket = AlarmSettings::kHongKongMarkets;
+    settings.sysAlarmOn = false;
+    settings.stockAlarmOn = settings.conditionAlarmOn = true;
+    settings.sysBell = {30, 900};
+    settings.stockBell = {40, 1000};
+    settings.conditionBell = {50, 1100};
+    settings.groups[AlarmSettings::Mainland].ranges[10] = 1;
+    SysAlarmGroup& hongKong = settings.groups[AlarmSettings::HongKong];
+    hongKong.ranges[8] = 1;
+    hongKong.conditions[2] = {.enabled = 1, .bell = 1, .popup = 1, .value1 = 6};
+    hongKong.conditions[2].SetPercent(4.5f);
+    hongKong.customRangeOn = true;
+    hongKong.customRange.id = GUID{0x77};
+    set.history = {{{true, 3}, {false, 5}, {true, 7}}};
+    set.showAlarmList = set.showStatusBar = 0;
+    set.showRiskPrompt = 1;
+    set.riskPrompt = "股市有风险，入市需谨慎";
+    set.bar.backColor = 0x123456;
+    set.bar.showBorder = 1;
+    StockAlarmRecord stock{.id = 120};
+    stock.settings.code = "600000";
+    stock.settings.market = "SH";
+    stock.settings.standard = StockAlarmSettings::Above;
+    stock.settings.upPrice = 125000;
+    stock.settings.bell = stock.settings.popup = 1;
+    set.stockAlarms = {stock};
+    AlarmConditionRecord condition{.name = "放量", .id = 10005, .enabled = 1, .bell = 1};
+    condition.marketTexts[0] = "SH";
+    set.conditionAlarms = {condition};
+    {
+        CPimPLXAlarm document;
+        document.SetSaveDataFileName("动态报警.als", "动态报警");
+        document.OnInitVQDocument();
+        document.SetContent(set);
+        ASSERT_TRUE(document.SaveRegistSaveData());
+    }
+    CPimPLXAlarm document;
+    document.SetSaveDataFileName("动态报警.als", "动态报警");
+    document.OnInitVQDocument();
+    ASSERT_TRUE(document.OnOpenVQDocument());
+    const AlarmContent& read = document.Content();
+
+    const AlarmSettings& kept = read.settings;
+    EXPECT_EQ(kept.sysAlarmMarket, settings.sysAlarmMarket);
+    EXPECT_EQ(std::tuple(kept.sysAlarmOn, kept.stockAlarmOn, kept.conditionAlarmOn),
+              std::tuple(settings.sysAlarmOn, settings.stockAlarmOn, settings.conditionAlarmOn));
+    for (const auto& [bell, was] : {std::pair{kept.sysBell, settings.sysBell},
+                                    {kept.stockBell, settings.stockBell},
+                                    {kept.conditionBell, settings.conditionBell}})
+        EXPECT_EQ(BytesOf(bell), BytesOf(was));
+    for (const AlarmSettings::Group group : {AlarmSettings::Mainland, AlarmSettings::HongKong}) {
+        const SysAlarmGroup& keptGroup = kept.groups[group];
+        const SysAlarmGroup& wasGroup = settings.groups[group];
+        EXPECT_EQ(keptGroup.ranges, wasGroup.ranges) << group;
+        EXPECT_EQ(BytesOf(keptGroup.conditions), BytesOf(wasGroup.conditions)) << group;
+        EXPECT_EQ(std::tie(keptGroup.customRangeOn, keptGroup.customRange),
+                  std::tie(wasGroup.customRangeOn, wasGroup.customRange))
+            << group;
+    }
+    EXPECT_EQ(BytesOf(read.history), BytesOf(set.history));
+    EXPECT_EQ(std::tie(read.showAlarmList, read.showStatusBar, read.showRiskPrompt, read.riskPrompt),
+              std::tie(set.showAlarmList, set.showStatusBar, set.showRiskPrompt, set.riskPrompt));
+    EXPECT_EQ(BytesOf(read.bar), BytesOf(set.bar));
+    ASSERT_THAT(read.stockAlarms, SizeIs(1));
+    EXPECT_EQ(read.stockAlarms[0].id, 120);
+    EXPECT_EQ(BytesOf(read.stockAlarms[0].settings), BytesOf(stock.settings));
+    ASSERT_THAT(read.conditionAlarms, SizeIs(1));
+    const AlarmConditionRecord& keptCondition = read.conditionAlarms[0];
+    EXPECT_EQ(std::tie(keptCondition.name, keptCondition.id, keptCondition.enabled, keptCondition.bell,
+                       keptCondition.popup, keptCondition.marketTexts),
+              std::tie(condition.name, condition.id, condition.enabled, condition.bell, condition.popup,
+                       condition.marketTexts));
 }
 
 TEST(AlarmHistory, KeepsTheLastDaysOfTheFamiliesThatAreKept)
