@@ -100,6 +100,9 @@ public:
     /// The first of them that equals `text`, else the first that contains it.
     std::optional<ShownText> FindText(const CWnd& window, std::string_view text);
     bool Shows(const CWnd& window, std::string_view text) { return FindText(window, text).has_value(); }
+    /// The same as the window shows it at this moment, without delivering what is posted: for a state that the test's
+    /// own messages made, which an answer from another thread that is already on its way would change.
+    bool ShowsNow(const CWnd& window, std::string_view text) { return FindTextNow(window, text).has_value(); }
     /// The cells of a row of the first table that a page view shows, each as the first line of its text: the bottom
     /// of its rectangle is the line's baseline, where the letters stand. Empty when the window shows no such row.
     std::vector<ShownText> TableRow(const CWnd& page, int row);

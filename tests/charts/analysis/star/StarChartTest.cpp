@@ -16,8 +16,9 @@ namespace {
 
 class StarChart : public test::UiTest {
 protected:
-    /// `dataWait` is how long the market's quotes may take to come, in milliseconds.
-    explicit StarChart(std::string marketOptions = "--stocks 200", int dataWait = 10000)
+    /// `dataWait` is how long the market's quotes may take to come, in milliseconds: for a small market the driver's
+    /// usual wait.
+    explicit StarChart(std::string marketOptions = "--stocks 200", int dataWait = 30000)
         : dataWait(dataWait), terminal{*this, {.plugins = {"QuoteHub"}, .marketOptions = std::move(marketOptions)}}
     {
     }

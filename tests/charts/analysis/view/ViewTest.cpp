@@ -799,12 +799,13 @@ TEST_F(AnalysisView, AFinishedWeekSaysItIsBeingReadOnlyUntilTheServerAnswers)
     // The wait ends by delivering what is posted, which may be the answer: ask again, with nothing delivered before the
     // drop, so that the drop finds the read still awaited.
     ASSERT_TRUE(askAnew());
-    // Every request of the list hears of it.
+    // Every request of the list hears of it. The title is read as the drop left it: the server's real answer may come
+    // right after, and it is the day's figures (below).
     list->SendMessage(WM_VQPROCESSOR, quotes::FEED_NOTICE_CLOSED);
     list->SendMessage(WM_VQPROCESSOR, quotes::FEED_NOTICE_CLOSED);
     list->UpdateWindow();
-    EXPECT_FALSE(Shows(*list, kReading));
-    EXPECT_TRUE(Shows(*list, view->GetSelectDateTable()->caption + std::string(kLost)));
+    EXPECT_FALSE(ShowsNow(*list, kReading));
+    EXPECT_TRUE(ShowsNow(*list, view->GetSelectDateTable()->caption + std::string(kLost)));
     list->ReadHistoryHQData();
     EXPECT_TRUE(readingEnds());
     list->UpdateWindow();
@@ -820,7 +821,7 @@ TEST_F(AnalysisView, AFinishedWeekSaysItIsBeingReadOnlyUntilTheServerAnswers)
     ASSERT_TRUE(askAnew());
     list->SendMessage(WM_VQPROCESSOR, quotes::FEED_NOTICE_CLOSED);
     list->UpdateWindow();
-    ASSERT_TRUE(Shows(*list, kLost));
+    ASSERT_TRUE(ShowsNow(*list, kLost));
     const quotes::AnswerNotice answer{.text = "SZ" + view->GetSelectDateTable()->fileName};
     list->OnVQProcessor(quotes::FEED_NOTICE_DONE, &answer);
     list->UpdateWindow();
