@@ -94,6 +94,9 @@ protected:
     virtual const ServerAlarms* SystemAlarms() const { return nullptr; }
     /// The fewest seconds between two sorts of a page; 0 sorts again after every change.
     virtual int SortSeconds() const { return 0; }
+    /// The seconds between two whole sends of every pushed market of data level 0, unasked; 0 while the server
+    /// sends only what changed.
+    virtual int BackgroundSeconds() const { return 0; }
     /// The lists that the client has sent of what it shows: its pages then show stored lists by their keys, and the
     /// pushes of a market that it asked for only with its changes go to the stocks shown, and to those of the lists.
     /// Null where the client is pushed every quote anyway.
@@ -154,6 +157,8 @@ protected:
 private:
     /// A push answer is closed after the block that takes it past this size.
     static constexpr std::size_t PushSize = 16384;
+    /// The same of a market pushed at data level 0, whose answers go in one round of six.
+    static constexpr std::size_t MarketPushSize = 8192 - 128;
     /// The record of a market's summary.
     static constexpr int SummaryIndex = 1;
 
@@ -172,6 +177,14 @@ private:
     struct MarketPush;
     /// One poll round of a market's push: the stocks shown and those of the lists.
     void StepMarketPush(const Head& head, MarketPush& push);
+    /// A market that has started a new day or been loaded again is sent as if the client held none of it.
+    void RestartMarketPush(MarketPush& push);
+    /// The market's summary, whole, every so often, so that a client that lost it has it again.
+    int PushSummary(MarketPush& push, bool found, ByteWriter& out);
+    /// The client is sent the market's summary whole next time.
+    void ForgetSummary(int market);
+    /// Every stock of the market whole, a piece at a time, once in each background interval.
+    int PushInBackground(MarketPush& push, ByteWriter& out);
     std::span<const StockPosition> SweptStocks(const PushLists* lists, MarketPush& push);
     int PushPriorityLists(const PushLists& lists, int market, ByteWriter& out);
     int ScanAlarms(PushLists& lists, MarketPush& push, ByteWriter& out);
@@ -181,13 +194,15 @@ private:
     int PushListedStocks(PushLists& lists, MarketPush& push, ByteWriter& out);
     /// Writes a stock's block, and a second one (what else is due of it) while the answer has room.
     int WriteTwice(StockPosition position, ByteWriter& out);
+    /// Forgets what the client holds of a stock, and writes it whole.
+    std::size_t WriteWhole(StockPosition position, ByteWriter& out);
     void OnPriceTable(const Packet& request);
     /// The list record with the members of the stored list that its class names, when it names one.
     winInformation WithStoredList(winInformation list);
     /// The kinds at once, then every new alarm.
     void AnswerSystemAlarms(const Packet& request);
     std::vector<StockPosition> PositionsOf(std::uint32_t markets) const;
-    int Push(Sweep& sweep, std::span<const StockPosition> positions, ByteWriter& out);
+    int Push(Sweep& sweep, std::span<const StockPosition> positions, ByteWriter& out, std::size_t budget = PushSize);
     /// What CompressStockData() sends of a market's records.
     unsigned RecordSections(int market) const;
     /// The session's place in a push group, held by the request that took it; the place ends with it.

@@ -186,11 +186,11 @@ std::size_t ServerSession::WriteRecordBlock(StockPosition position, ByteWriter& 
 }
 
 // Goes round the securities, a block for each that has one, until a whole round has found nothing.
-int ServerSession::Push(Sweep& sweep, std::span<const StockPosition> positions, ByteWriter& out)
+int ServerSession::Push(Sweep& sweep, std::span<const StockPosition> positions, ByteWriter& out, std::size_t budget)
 {
     const int changes = Changes() + m_restarts;
     int blocks = 0;
-    for (std::size_t idle = 0; sweep.settledAt != changes && out.Size() < PushSize;) {
+    for (std::size_t idle = 0; sweep.settledAt != changes && out.Size() < budget;) {
         const bool found = !positions.empty() && WriteRecordBlock(positions[sweep.next++ % positions.size()], out) > 0;
         blocks += found;
         idle = found ? 0 : idle + 1;

@@ -1491,6 +1491,41 @@ protected:
     LevelOneRelay() : Relay(1) {}
 };
 
+class PlainRelay : public Relay {
+protected:
+    PlainRelay() : Relay(0) {}
+};
+
+TEST_F(PlainRelay, InTheBackgroundAMarketGoesWholeUnaskedAtMostEveryThreeSeconds)
+{
+    RelayService& relay = *DataService().FindPart<RelayService>();
+    ServiceSettingsFile file = relay.Settings();
+    file.settings.backgroundPush = 1;
+    file.settings.pushSeconds = 1;
+    relay.SetSettings(file);
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    ASSERT_NO_FATAL_FAILURE(LoadMarkets(terminal));
+    ASSERT_EQ(Engine().GetDataLevel(Market::SZ), 0);
+
+    // The terminal shows nothing of Shenzhen, and is sent all of it.
+    const int shares = Engine().GetStockItems(Market::SZ);
+    const auto blocks = [&] {
+        int count = 0;
+        for (const Bytes& body : terminal.Take(TELEPACKET_MARKET_REFRESH))
+            count += std::max<int>(0, ReadRecord<DynRecordsHead>(body).count);
+        return count;
+    };
+    terminal.Ask(TELEPACKET_MARKET_REFRESH, BytesOf(std::uint8_t{0}), Market::SZ);
+    int sent = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (sent += blocks()) >= shares; }));
+    // Not again after the interval of the settings, but only after that of three seconds: 60 poll rounds, of 20 ms.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_LT(blocks(), shares);
+    sent = 0;
+    EXPECT_TRUE(WaitUntil([&] { return (sent += blocks()) >= shares; }));
+}
+
 TEST_F(LevelOneRelay, AnUploadConnectionSendsAMarketWholeWhenTheServerAsks)
 {
     UpstreamServer upstream(FreePort());

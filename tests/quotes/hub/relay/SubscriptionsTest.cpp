@@ -20,6 +20,8 @@ using testing::UnorderedElementsAre;
 
 constexpr int kShares = 6;
 constexpr int kDate = 20260105;
+/// A market's push answers once in this many poll rounds.
+constexpr int kPace = 6;
 
 constexpr StockPosition Share(int n)
 {
@@ -73,6 +75,7 @@ public:
     }
 
     int changes = 0;
+    int backgroundSeconds = 0;
     PushLists lists;
 
 private:
@@ -83,6 +86,7 @@ private:
     void Watch(StockPosition, StreamKind) override {}
     int Today() const override { return kDate; }
     int Seconds() const override { return 36000; }
+    int BackgroundSeconds() const override { return backgroundSeconds; }
     std::vector<SystemSettings::ClassFile> ClassFiles() override { return {}; }
     std::shared_ptr<const ServedFile> FindFile(std::string_view) override { return nullptr; }
     bool DispatchOwn(const Packet& request) override { return lists.Take(request, Form()); }
@@ -93,7 +97,7 @@ class Subscriptions : public testing::Test {
 protected:
     Subscriptions()
     {
-        Level2CodeTable shanghai{.date = kDate, .kind = 5, .sessions = server.MarketSet(Market::SH).sessions};
+        shanghai = {.date = kDate, .kind = 5, .sessions = server.MarketSet(Market::SH).sessions};
         for (int n = 0; n < kShares; ++n)
             shanghai.codes.push_back(
                 {.code = Format("60000%d", n), .type = SecurityType::AShare, .decimals = 2, .lotSize = 100});
@@ -124,26 +128,36 @@ protected:
     /// Asks for the pushes of Shanghai: with its changes only, or with every stock.
     void AskPushes(MessageType type) { session.Send(type, BytesOf(std::uint8_t{0}), Market::SH); }
 
-    /// The shares that a session's pushes of that many rounds carry, each once, in the order of their first blocks;
-    /// the client's engine takes them.
-    std::vector<StockPosition> PushedBy(Session& pusher, int rounds = 1)
+    /// The blocks of a session's push answers, round by round, as the client's engine takes them.
+    std::vector<std::vector<StockPosition>> BlocksByRound(Session& pusher, int rounds)
     {
-        std::vector<StockPosition> pushed;
-        for (int round = 0; round < rounds; ++round) {
+        std::vector<std::vector<StockPosition>> blocks(static_cast<std::size_t>(rounds));
+        for (auto& round : blocks) {
             for (const auto& [head, body] : pusher.Round()) {
                 ByteReader in(body);
                 if (in.Read<DynRecordsHead>().count == DynRecordsHead::EndOfData)
                     continue;
+                EXPECT_LE(body.size(), 8192u) << "the budget of an answer of a market without levels";
                 while (!in.AtEnd()) {
                     const DecodedBlock block = DecodeDynRecordBlock(client, in.Rest(), Market::SH);
                     if (block.length == 0)
                         break;
                     in.Skip(block.length);
-                    if (block.position != kSummary && std::ranges::find(pushed, block.position) == pushed.end())
-                        pushed.push_back(block.position);
+                    round.push_back(block.position);
                 }
             }
         }
+        return blocks;
+    }
+
+    /// The shares that a session's pushes of that many rounds carry, each once, in the order of their first blocks.
+    std::vector<StockPosition> PushedBy(Session& pusher, int rounds = 1)
+    {
+        std::vector<StockPosition> pushed;
+        for (const std::vector<StockPosition>& round : BlocksByRound(pusher, rounds))
+            for (const StockPosition position : round)
+                if (position != kSummary && std::ranges::find(pushed, position) == pushed.end())
+                    pushed.push_back(position);
         return pushed;
     }
     std::vector<StockPosition> Pushed(int rounds = 1) { return PushedBy(session, rounds); }
@@ -156,6 +170,7 @@ protected:
     }
 
     CVQTradeData server{DataPath("relay")}, client{DataPath("terminal")};
+    Level2CodeTable shanghai;
     Session session{server};
 };
 
@@ -324,7 +339,7 @@ TEST_F(Subscriptions, AMarketOfChangesOnlyPushesTheStocksShownAndOneOfEveryStock
     EXPECT_THAT(Pushed(), ElementsAre(Share(2)));
     Trade(Share(2), 300);
     Trade(Share(3), 300);
-    EXPECT_THAT(Pushed(), ElementsAre(Share(2)));
+    EXPECT_THAT(Pushed(kPace), ElementsAre(Share(2)));
 
     // A page that shows a stock has it pushed too.
     session.Send(TELEPACKET_SUBSCRIBE_LISTS, StockListBody(KeyOf(7), std::array{Share(3)}));
@@ -346,7 +361,7 @@ TEST_F(Subscriptions, ThePushListGoesWholeInEachOfItsIntervals)
     session.Send(TELEPACKET_PUSH_STOCK_LIST, StockListBody({}, std::array{Share(4), kSummary}, 5));
     EXPECT_THAT(Pushed(), ElementsAre(Share(4))) << "at once, and never the summary";
     EXPECT_FALSE(Pushes(Share(4), 199)) << "an unchanged stock that is not shown";
-    EXPECT_THAT(Pushed(), ElementsAre(Share(4))) << "again after 10 seconds of rounds, whole";
+    EXPECT_THAT(Pushed(kPace), ElementsAre(Share(4))) << "again after 10 seconds of rounds, whole";
 }
 
 TEST_F(Subscriptions, PriorityListsComeFirstToClientsThatTakeEveryStock)
@@ -400,7 +415,77 @@ TEST_F(Subscriptions, AStockThatRaisesAnAlarmOfTheClientIsPushedThoughItIsNotSho
     ASSERT_EQ(session.lists.AlarmLists().size(), 1u) << "it replaces the list of the same name";
     Trade(Share(4), 50'000);
     Trade(Share(5), 50'000);
-    EXPECT_THAT(Pushed(120), ElementsAre(Share(4)));
+    EXPECT_THAT(Pushed(120 + kPace), ElementsAre(Share(4)));
+}
+
+TEST_F(Subscriptions, AMarketAnswersInOneRoundOfSixUnlessWhatTheClientShowsChanged)
+{
+    AskPushes(TELEPACKET_MARKET_UPDATE);
+    Pushed(kPace);
+    std::vector<int> answered;
+    for (int round = 0; round < 2 * kPace; ++round) {
+        Trade(Share(round % kShares), 100);
+        if (!Pushed().empty())
+            answered.push_back(round);
+    }
+    ASSERT_EQ(answered.size(), 2u) << "a trade in every round";
+    EXPECT_EQ(answered[1] - answered[0], kPace);
+
+    // A stock that the client comes to show goes in the next round, whatever its turn.
+    Session shown(server);
+    shown.Send(TELEPACKET_MARKET_REFRESH, BytesOf(std::uint8_t{0}), Market::SH);
+    PushedBy(shown);
+    Trade(Share(3), 100);
+    shown.Send(TELEPACKET_QUOTE_ROWS, StockListBody(KeyOf(1), std::array{Share(3)}));
+    EXPECT_THAT(PushedBy(shown), ElementsAre(Share(3)));
+}
+
+TEST_F(Subscriptions, AMarketLoadedAgainIsPushedAsIfTheClientHeldNoneOfIt)
+{
+    AskPushes(TELEPACKET_MARKET_UPDATE);
+    ASSERT_EQ(Pushed(kPace).size(), std::size_t{kShares});
+    EXPECT_THAT(Pushed(kPace), IsEmpty()) << "the client holds every share";
+
+    // The same day loaded again keeps its quotes; the client is sent them whole all the same.
+    server.ApplyCodeTable(Market::SH, shanghai);
+    EXPECT_EQ(Pushed(kPace).size(), std::size_t{kShares});
+    EXPECT_THAT(Pushed(kPace), IsEmpty());
+}
+
+TEST_F(Subscriptions, TheSummaryGoesWholeEvery120RoundsWhileTheMarketMovesOrToAClientOfEveryStock)
+{
+    const auto summaries = [&](Session& pusher, int rounds) {
+        int count = 0;
+        for (const std::vector<StockPosition>& blocks : BlocksByRound(pusher, rounds))
+            count += static_cast<int>(std::ranges::count(blocks, kSummary));
+        return count;
+    };
+    Session all(server);
+    all.Send(TELEPACKET_MARKET_UPDATE, {}, Market::SH);
+    EXPECT_EQ(summaries(all, kPace), 1) << "the first answer carries it";
+    EXPECT_EQ(summaries(all, 120), 1) << "unchanged, and still sent";
+
+    // A client of the stocks shown is not sent it again while nothing moves.
+    AskPushes(TELEPACKET_MARKET_REFRESH);
+    session.Send(TELEPACKET_QUOTE_ROWS, StockListBody(KeyOf(1), std::array{Share(2)}));
+    EXPECT_EQ(summaries(session, kPace), 1);
+    EXPECT_EQ(summaries(session, 240), 0);
+}
+
+TEST_F(Subscriptions, InTheBackgroundTheWholeMarketGoesOnceInEachIntervalAndNoRotatingList)
+{
+    session.backgroundSeconds = 3;
+    AskPushes(TELEPACKET_MARKET_UPDATE);
+    EXPECT_EQ(Pushed(kPace).size(), std::size_t{kShares});
+    session.Send(TELEPACKET_MARKET_LISTS, StockListBody(KeyOf(6), std::array{Share(3), Share(1)}));
+    EXPECT_THAT(Pushed(3 * 20 - kPace - 1), IsEmpty()) << "nothing changed, and the rotating list waits";
+    EXPECT_EQ(Pushed(kPace).size(), std::size_t{kShares}) << "whole again after 3 seconds";
+
+    // A client of the stocks shown takes them too, unasked.
+    Session shown(server);
+    shown.backgroundSeconds = 3;
+    shown.Send(TELEPACKET_MARKET_REFRESH, BytesOf(std::uint8_t{0}), Market::SH);
+    EXPECT_EQ(PushedBy(shown).size(), std::size_t{kShares});
 }
 
 }  // namespace

@@ -309,6 +309,12 @@ void CVQNetFrameProcessor_HQServer::RequestWatched()
     }
 }
 
+int CVQNetFrameProcessor_HQServer::BackgroundSeconds() const
+{
+    const RelayPacing& pacing = m_shared->pacing;
+    return pacing.backgroundPush ? std::max(kFewestBackgroundSeconds, pacing.pushSeconds.load()) : 0;
+}
+
 bool CVQNetFrameProcessor_HQServer::SendAnswers()
 {
     const Bytes answers = Poll();

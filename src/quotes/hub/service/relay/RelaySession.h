@@ -155,6 +155,7 @@ private:
     int Seconds() const override;
     std::vector<feed::SystemSettings::ClassFile> ClassFiles() override { return {}; }
     int SortSeconds() const override { return m_shared->pacing.rankingSeconds; }
+    int BackgroundSeconds() const override;
     const feed::ServerAlarms* SystemAlarms() const override { return m_shared->alarms; }
     std::shared_ptr<const feed::ServedFile> FindFile(std::string_view requested) override;
     bool DispatchOwn(const feed::Packet& request) override;

@@ -72,6 +72,8 @@ struct MiniClientRules {
 
 /// The fewest and most seconds between refreshes of a sorted page.
 inline constexpr int kFewestRankingSeconds = 1, kMostRankingSeconds = 6;
+/// The fewest seconds between two background sends of a market, whatever the settings say.
+inline constexpr int kFewestBackgroundSeconds = 3;
 /// The entries that the file keeps at most.
 inline constexpr std::size_t kMostServiceEntries = 128;
 
