@@ -28,7 +28,9 @@ MemberMarket ReadLegMarket(COMBLEG& leg, const COMBTRADERULE& rules, const Membe
     const bool buys = leg.side == SIDE_BUY;
     leg.priceMode = PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode);
     leg.priceOffset = PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset);
-    MemberMarket now = market(leg.code.view(), leg.market.view(), leg.side, leg.priceMode, leg.priceOffset);
+    // A lending sale has its own price rule: it may not be offered below the market.
+    const char direction = leg.creditDirection == CREDIT_LENDING_SELL ? SIDE_LENDING_SELL : leg.side;
+    MemberMarket now = market(leg.code.view(), leg.market.view(), direction, leg.priceMode, leg.priceOffset);
     leg.latest = now.latest;
     leg.previousClose = now.previousClose;
     leg.limitState = now.limitState;

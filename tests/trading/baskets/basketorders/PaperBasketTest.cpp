@@ -383,10 +383,11 @@ TEST_F(PaperBasketTest, ALegOfAMarketThatTheAccountLacksShowsRefusedWithItsReaso
     EXPECT_EQ(legs[1].note.view(), "无该市场股东账户");
 }
 
-/// The price that a member gets by a price mode and offset: each shows in its own digit.
-MemberMarket PricedByRule(std::string_view, std::string_view, char, int mode, int offset)
+/// The price that a member gets by a price mode and offset, each in its own digit; a lending sale is offered a step
+/// higher, at the market.
+MemberMarket PricedByRule(std::string_view, std::string_view, char side, int mode, int offset)
 {
-    return {10, 10, LIMIT_STATE_NONE, 100000 + mode * 1000 + offset * 100};
+    return {10, 10, LIMIT_STATE_NONE, 100000 + mode * 1000 + offset * 100 + (side == SIDE_LENDING_SELL ? 10 : 0)};
 }
 
 TEST_F(PaperBasketTest, AHeldBasketIsSoldAsTheOpenRulesSellAndOnlyWhatMaySoBeSold)
@@ -446,7 +447,8 @@ TEST_F(PaperBasketTest, AHeldBasketIsSoldAsTheOpenRulesSellAndOnlyWhatMaySoBeSol
             quantity = order.nQty, price = order.nPrice, direction = order.cDirection;
         }
         EXPECT_EQ(quantity, 1000) << c.what << ": what is available, not all that is held";
-        EXPECT_EQ(price, 100000 + mode * 1000 + offset * 100) << c.what << ": the open rules' sell price";
+        const int lending = c.creditKind == CREDIT_LENDING_SELL ? 10 : 0;
+        EXPECT_EQ(price, 100000 + mode * 1000 + offset * 100 + lending) << c.what << ": the open rules' sell price";
         EXPECT_EQ(direction, SIDE_SELL) << c.what;
         EXPECT_EQ(creditKind, c.creditKind) << c.what;
 
