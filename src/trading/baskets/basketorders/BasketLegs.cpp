@@ -28,13 +28,25 @@ MemberMarket ReadLegMarket(COMBLEG& leg, const COMBTRADERULE& rules, const Membe
     const bool buys = leg.side == SIDE_BUY;
     leg.priceMode = PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode);
     leg.priceOffset = PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset);
-    MemberMarket now = market(leg.code.view(), leg.market.view(), leg.side, leg.priceMode, leg.priceOffset);
+    // A lending sale has its own price rule: it may not be offered below the market.
+    const char direction = leg.creditDirection == CREDIT_LENDING_SELL ? SIDE_LENDING_SELL : leg.side;
+    MemberMarket now = market(leg.code.view(), leg.market.view(), direction, leg.priceMode, leg.priceOffset);
     leg.latest = now.latest;
     leg.previousClose = now.previousClose;
     leg.limitState = now.limitState;
     if (leg.previousClose > 0 && leg.latest > 0)
         leg.changeRatio = (leg.latest - leg.previousClose) / leg.previousClose;
     return now;
+}
+
+/// One unit of a basket at the members' latest prices (the previous close before the first trade).
+double UnitValueOfShares(std::span<const baskets::VQCOMBDETAIL> members, const LegQuoteReader& quotes)
+{
+    double value = 0;
+    for (const baskets::VQCOMBDETAIL& member : members)
+        if (const auto quote = quotes ? quotes(member.code.view(), member.market.view()) : std::nullopt)
+            value += member.quantity * (quote->latest > 0.000001 ? quote->latest : quote->previousClose);
+    return value;
 }
 
 }  // namespace
@@ -138,9 +150,10 @@ MemberMarket ReadMemberMarket(std::string_view code, std::string_view market, ch
 }
 
 std::vector<COMBLEG> HeldBasketLegs(std::span<const baskets::VQCOMBDETAIL> members,
-                                    std::span<const tagAns_Fun1023_1> positions, const COMBTRADERULE& rules,
-                                    const MemberMarketReader& market)
+                                    std::span<const tagAns_Fun1023_1> positions, const COMBTRADESET& settings,
+                                    double part, const MemberMarketReader& market)
 {
+    const bool credit = settings.acctType == ACCT_TYPE_CREDIT;
     std::vector<COMBLEG> legs;
     for (const baskets::VQCOMBDETAIL& member : members) {
         const auto position = std::ranges::find_if(positions, [&](const tagAns_Fun1023_1& row) {
@@ -152,10 +165,23 @@ std::vector<COMBLEG> HeldBasketLegs(std::span<const baskets::VQCOMBDETAIL> membe
         leg.holdingQty = HeldQuantity(*position);
         leg.availableQty = AvailableQuantity(*position);
         leg.target = static_cast<std::int32_t>(leg.holdingQty);
+        if (credit)
+            leg.creditDirection = CreditKindOf(settings.open, SIDE_SELL);
+        const MemberMarket now = ReadLegMarket(leg, settings.open, market);
+        ApplyQuantityRules(leg, settings.close, part, LegMode::Close);
+        leg.orderPrice = leg.limitState == LIMIT_STATE_HALTED ? 0 : now.price;
         legs.push_back(leg);
     }
-    ResizeLegs(legs, 1, rules, market, true);
     return legs;
+}
+
+COMBTRADESET HeldSaleSettings(COMBTRADESET settings)
+{
+    if (settings.acctType != ACCT_TYPE_CREDIT)
+        return settings;
+    settings.close.buyDirection = settings.open.sellDirection == 1 ? 2 : 0;
+    settings.close.sellDirection = settings.open.buyDirection == 1 ? 2 : 0;
+    return settings;
 }
 
 BasketTotals SumLegs(std::span<const COMBLEG> buys, std::span<const COMBLEG> sells)
@@ -208,8 +234,10 @@ BasketHolding MeasureHolding(const baskets::VQCOMBHEAD& basket, std::span<const 
     }
     if (basket.memberCount > 0)
         holding.coverage = static_cast<double>(holding.heldCount) / basket.memberCount;
-    if (basket.marketValue > 0.000001)
-        holding.heldUnits = holding.heldValue / basket.marketValue;
+    // The store values quantity baskets only; a weight basket's unit is the shares that its members list.
+    holding.unitValue = IsWeightBasket(basket) ? UnitValueOfShares(members, quotes) : basket.marketValue;
+    if (holding.unitValue > 0.000001)
+        holding.heldUnits = holding.heldValue / holding.unitValue;
     return holding;
 }
 

@@ -53,11 +53,16 @@ bool IsWeightBasket(const baskets::VQCOMBHEAD& head);
 void ResizeLegs(std::span<COMBLEG> legs, double units, const COMBTRADERULE& rules, const MemberMarketReader& market,
                 bool closing = false);
 
-/// "平仓" of a held basket: one sell leg for each member that the account holds, its target the holding, sized and
-/// priced by `rules`.
+/// "平仓" of a held basket, `part` of it (0..1): one sell leg for each member that the account holds, its target the
+/// holding. The sale is a new basket order, so it is priced, and on a credit account directed, as the open rules
+/// sell; what may be sold of each member follows the close rules.
 std::vector<COMBLEG> HeldBasketLegs(std::span<const baskets::VQCOMBDETAIL> members,
-                                    std::span<const tagAns_Fun1023_1> positions, const COMBTRADERULE& rules,
-                                    const MemberMarketReader& market);
+                                    std::span<const tagAns_Fun1023_1> positions, const COMBTRADESET& settings,
+                                    double part, const MemberMarketReader& market);
+
+/// The settings that the sale of a held basket is recorded with: on a credit account its later close undoes the
+/// sale's direction (a lending sale is bought back to return the securities; a financed holding is sold to repay).
+COMBTRADESET HeldSaleSettings(COMBTRADESET settings);
 
 /// What the basket would send on each side, and what the account could sell of it now.
 struct BasketTotals {
@@ -89,6 +94,7 @@ struct BasketHolding {
     double coverage = 0;   ///< held members over all members, 0..1
     double heldValue = 0;  ///< yuan, at the latest price (the previous close before the first trade)
     double heldUnits = 0;  ///< the held value in units of the basket's value; 0 when the basket has no value
+    double unitValue = 0;  ///< yuan, one unit of the basket (a weight basket's: its members' shares at their prices)
 };
 BasketHolding MeasureHolding(const baskets::VQCOMBHEAD& basket, std::span<const baskets::VQCOMBDETAIL> members,
                              std::span<const tagAns_Fun1023_1> positions, const LegQuoteReader& quotes);

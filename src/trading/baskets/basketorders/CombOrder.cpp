@@ -6,6 +6,7 @@
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/baskets/basketorders/Log.h"
+#include "trading/orderpricing/api/OrderPrice.h"
 
 #include <algorithm>
 
@@ -27,10 +28,13 @@ bool SameReport(const struExchangeOrderInfo& a, const struExchangeOrderInfo& b)
     return a.szContractNo == b.szContractNo && a.szResult == b.szResult && a.nDate == b.nDate && a.nTime == b.nTime;
 }
 
+/// An answer row's combined direction letter ('o'..'t') split into the side and credit kind that a leg carries.
 template <class Row>
 void ParseRowDirection(Row& row)
 {
-    ParseCreditDirLetter(row.cBsType, row.cBsSubType);
+    const auto [side, creditFlag] = orderpricing::SplitCreditDirection(row.cBsType, row.cBsSubType);
+    row.cBsType = side;
+    row.cBsSubType = creditFlag;
 }
 
 /// The sent orders of a leg that a row of contract and order date belongs to: the first one still open, else the first.
@@ -89,17 +93,6 @@ CCombOrderData::DealKey KeyOf(const StockDealRow& row)
 }
 
 }  // namespace
-
-void ParseCreditDirLetter(char& side, char& credit)
-{
-    switch (side) {
-    case 'o': side = 'B', credit = '0'; break;
-    case 'p': side = 'S', credit = '1'; break;
-    case 'q': side = 'B', credit = '2'; break;
-    case 't': side = 'S', credit = '3'; break;
-    default: break;
-    }
-}
 
 std::optional<LegQuote> ReadLegQuote(std::string_view code, std::string_view market)
 {

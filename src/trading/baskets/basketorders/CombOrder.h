@@ -124,7 +124,4 @@ inline std::int64_t OrderedFilled(const COMBLEG& leg)
     return leg.round == COMB_ROUND_CLOSE ? leg.closedQty : leg.filledQty - leg.inventoryUsed;
 }
 
-/// The side and credit letters of an answer row's combined direction letters 'o'..'t', as a leg carries them.
-void ParseCreditDirLetter(char& side, char& credit);
-
 }  // namespace tt::trading::basketorders

@@ -422,14 +422,7 @@ CVQList_AcctHoldComb::CVQList_AcctHoldComb()
              if (row.heldUnits <= 0.000001)
                  cell.text = " ";
          }},
-        {"每份市值（万元）",
-         120,
-         [](const BasketHolding& row) { return row.basket.marketValue / 10000; },
-         {.decimals = 2},
-         [](const BasketHolding& row, ListCell& cell) {
-             if (row.basket.marketValue <= 0.000001)
-                 cell.text = " ";
-         }},
+        TenThousands("每份市值（万元）", 120, &BasketHolding::unitValue),
     });
     EnableSort(true);
 }

@@ -76,16 +76,23 @@ std::pair<unsigned, char> FunctionOf(const COMBTRADESET& settings, char side, ch
     if (settings.acctType != ACCT_TYPE_CREDIT || (round != COMB_ROUND_OPEN && round != COMB_ROUND_CLOSE))
         return {0, 0};
     const COMBTRADERULE& rules = round == COMB_ROUND_OPEN ? settings.open : settings.close;
-    const bool buys = side == SIDE_BUY;
-    switch (buys ? rules.buyDirection : rules.sellDirection) {
-    case 0: return {FUN_STOCK_ORDER, 0};
-    case 1: return {FUN_CREDIT_ORDER, buys ? CREDIT_FINANCING_BUY : CREDIT_LENDING_SELL};
-    case 2: return {FUN_CREDIT_ORDER, buys ? CREDIT_BUY_TO_RETURN : CREDIT_SELL_TO_REPAY};
-    default: return {0, 0};
-    }
+    if ((side == SIDE_BUY ? rules.buyDirection : rules.sellDirection) == 0)
+        return {FUN_STOCK_ORDER, 0};
+    const char creditKind = CreditKindOf(rules, side);
+    return {creditKind ? unsigned{FUN_CREDIT_ORDER} : 0u, creditKind};
 }
 
 }  // namespace
+
+char CreditKindOf(const COMBTRADERULE& rules, char side)
+{
+    const bool buys = side == SIDE_BUY;
+    switch (buys ? rules.buyDirection : rules.sellDirection) {
+    case 1: return buys ? CREDIT_FINANCING_BUY : CREDIT_LENDING_SELL;
+    case 2: return buys ? CREDIT_BUY_TO_RETURN : CREDIT_SELL_TO_REPAY;
+    default: return 0;
+    }
+}
 
 int PriceOffsetUnits(int index)
 {

@@ -24,6 +24,9 @@ void ApplyQuantityRules(COMBLEG& leg, const COMBTRADERULE& rules, double units, 
 /// Whether a leg buys (a plain buy, or a credit direction that buys).
 bool IsBuyLeg(const COMBLEG& leg);
 
+/// The credit kind of a side by the rules' direction (financing buy and its like); 0 for a plain buy or sale.
+char CreditKindOf(const COMBTRADERULE& rules, char side);
+
 /// The orders of one sending, all of one function.
 struct LegOrderBatch {
     unsigned function = 0;  ///< FUN_STOCK_ORDER or FUN_CREDIT_ORDER; 0 when the account has none for the rules

@@ -894,7 +894,8 @@ private:
         m_group.UpdateData(false);
     }
 
-    bool UsesCloseRules() const override { return true; }
+    /// A held basket is sold as a new order, by the open rules; a combination order is closed by its close rules.
+    bool UsesCloseRules() const override { return m_subject.kind != OrderWindowKind::CloseHeld; }
 
     std::int64_t Send(std::vector<COMBLEG> ticked) override
     {
@@ -905,13 +906,11 @@ private:
         CDataMgr& hub = CDataMgr::GetInstance();
         COMBTRADESET settings = Settings();
         if (m_subject.kind == OrderWindowKind::CloseHeld) {
-            // The sale of a held basket goes by the close rules: on a credit account they sell to repay.
-            settings.open = settings.close;
             NewOrderRequest request;
             request.name = m_subject.basket.name.str();
             request.side = SIDE_SELL;
             request.account = *Account();
-            request.settings = settings;
+            request.settings = HeldSaleSettings(settings);
             request.viewNumber = kViewId;
             for (const COMBLEG& leg : ticked)
                 request.scale += static_cast<double>(leg.orderQty) * leg.orderPrice / 10000 / 10000;

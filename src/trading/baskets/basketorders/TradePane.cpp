@@ -129,11 +129,8 @@ void CVQWnd_CombTradeMgr::SellHeld(const baskets::VQCOMBHEAD& basket)
         const auto queries = hub.accounts.GetDataMgr(held.nAcctType, held.nLinkId);
         if (!queries)
             return std::vector<COMBLEG>();
-        const COMBTRADERULE rules = hub.settings.Of(held.nAcctType).close;
-        std::vector<COMBLEG> legs = HeldBasketLegs(members, queries->Rows<tagAns_Fun1023_1>(), rules, ReadMemberMarket);
-        if (part < 1)
-            ResizeLegs(legs, part, rules, ReadMemberMarket, true);
-        return legs;
+        return HeldBasketLegs(members, queries->Rows<tagAns_Fun1023_1>(), hub.settings.Of(held.nAcctType), part,
+                              ReadMemberMarket);
     };
     ReportSent(OpenOrderWindow(this, std::move(subject)));
 }

@@ -76,8 +76,48 @@ TEST(BasketLegsTest, AHoldingIsMeasuredAtTheLatestPriceOrThePreviousClose)
     EXPECT_DOUBLE_EQ(holding.heldValue, 100 * 10 + 300 * 5);
     EXPECT_DOUBLE_EQ(holding.heldUnits, 2500.0 / 4000);
 
-    basket.marketValue = 0;  // a weight basket has no unit value
+    basket.marketValue = 0;  // a quantity basket that the store has not valued yet
     EXPECT_EQ(MeasureHolding(basket, members, positions, quotes).heldUnits, 0);
+}
+
+TEST(BasketLegsTest, AWeightBasketIsWorthItsMembersSharesAtTheirPrices)
+{
+    // The store values no weight basket: one unit is what its members' shares are worth now.
+    const std::vector members = {Member("600000", 300, 0.5), Member("600001", 200, 0.3), Member("600002", 0, 0.2),
+                                 Member(baskets::kCashCode, 0, 0)};
+    std::vector<tagAns_Fun1023_1> positions(2);
+    positions[0].szCode = "600000";
+    positions[0].nHoldQty = 600;
+    positions[1].szCode = "600001";
+    positions[1].nHoldQty = 100;
+    const auto quotes = [](std::string_view code, std::string_view) -> std::optional<LegQuote> {
+        if (code == "600000")
+            return LegQuote{12.5, 12};
+        if (code == "600001")
+            return LegQuote{0, 8};  // no trade yet: its previous close
+        if (code == "600002")
+            return LegQuote{20, 19};
+        return std::nullopt;
+    };
+    struct Case {
+        int kind;
+        double storeValue;
+        double unitValue, heldValue, heldUnits;
+    } cases[] = {
+        {baskets::COMB_KIND_WEIGHT, 0, 300 * 12.5 + 200 * 8, 600 * 12.5 + 100 * 8, 8300.0 / 5350},
+        {baskets::COMB_KIND_SYSTEM_WEIGHT, 0, 5350, 8300, 8300.0 / 5350},
+        {baskets::COMB_KIND_QUANTITY, 4150, 4150, 8300, 2},  // the store's figure
+    };
+    for (const Case& c : cases) {
+        baskets::VQCOMBHEAD basket;
+        basket.kind = c.kind;
+        basket.memberCount = 4;
+        basket.marketValue = c.storeValue;
+        const BasketHolding holding = MeasureHolding(basket, members, positions, quotes);
+        EXPECT_DOUBLE_EQ(holding.unitValue, c.unitValue) << c.kind;
+        EXPECT_DOUBLE_EQ(holding.heldValue, c.heldValue) << c.kind;
+        EXPECT_DOUBLE_EQ(holding.heldUnits, c.heldUnits) << c.kind;
+    }
 }
 
 TEST(BasketLegsTest, AHeldBasketIsSoldMemberByMemberWithinWhatMayBeSold)
@@ -90,9 +130,9 @@ TEST(BasketLegsTest, AHeldBasketIsSoldMemberByMemberWithinWhatMayBeSold)
     positions[1].szCode = "600002";
     positions[1].llHoldQty = 300;
     positions[1].llAvailQty = 300;
-    COMBTRADERULE rules;
-    rules.notAboveAvailable = 1;
-    const auto legs = HeldBasketLegs(members, positions, rules, Market);
+    COMBTRADESET settings;
+    settings.close.notAboveAvailable = 1;
+    const auto legs = HeldBasketLegs(members, positions, settings, 1, Market);
     ASSERT_EQ(legs.size(), 2u);  // 600001 is not held
     EXPECT_EQ(legs[0].side, SIDE_SELL);
     EXPECT_EQ(+legs[0].target, 1250);

@@ -178,6 +178,35 @@ TEST(CombOrderTest, ACancellationTakesItsQuantityOffWhatIsExpected)
     EXPECT_EQ(+leg.openCancellableQty, 0);
 }
 
+TEST(CombOrderTest, ACreditRowsCombinedLetterShowsAsItsSideAndCreditKind)
+{
+    struct Case {
+        char bsType, side, creditKind;
+    } cases[] = {
+        {SIDE_FINANCING_BUY, SIDE_BUY, CREDIT_FINANCING_BUY},
+        {SIDE_LENDING_SELL, SIDE_SELL, CREDIT_LENDING_SELL},
+        {SIDE_BUY_TO_RETURN, SIDE_BUY, CREDIT_BUY_TO_RETURN},
+        {SIDE_SELL_TO_REPAY, SIDE_SELL, CREDIT_SELL_TO_REPAY},
+        {SIDE_SELL, SIDE_SELL, 0},
+    };
+    for (const Case& c : cases) {
+        CCombOrderData order;
+        ASSERT_TRUE(order.SetOrder(1, 0, Legs({{"600000", 500}})));
+        Answers answers;
+        answers.Report("600000", "C1", 500).Deal("600000", "C1", "D1", 200).Working("600000", "C1", 500, 200);
+        answers.rows.deals[0].cBsType = answers.rows.cancellable[0].cBsType = c.bsType;
+        order.Refresh(answers.Built(), kQuotes);
+        ASSERT_EQ(order.Deals().size(), 1u);
+        ASSERT_EQ(order.GetCancellable().size(), 1u);
+        for (const auto& [side, creditKind] :
+             {std::pair{order.Deals()[0].cBsType, order.Deals()[0].cBsSubType},
+              std::pair{order.GetCancellable()[0].cBsType, order.GetCancellable()[0].cBsSubType}}) {
+            EXPECT_EQ(side, c.side) << c.bsType;
+            EXPECT_EQ(creditKind, c.creditKind) << c.bsType;
+        }
+    }
+}
+
 TEST(CombOrderTest, ARefusedChaseLeavesTheLegsAsTheyWere)
 {
     CUserInfoMgr accounts;

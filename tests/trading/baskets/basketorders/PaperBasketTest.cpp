@@ -1,12 +1,14 @@
 // A combination order against the paper broker: its legs go out as one batch of its group, and the broker's
 // reports, partial fills, refusals and cancellations find their legs.
 
+#include "trading/baskets/basketorders/BasketLegs.h"
 #include "trading/baskets/basketorders/Sending.h"
 
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/AccountLogin.h"
 
+#include "base/Bytes.h"
 #include "base/Clock.h"
 #include "base/Format.h"
 
@@ -379,6 +381,84 @@ TEST_F(PaperBasketTest, ALegOfAMarketThatTheAccountLacksShowsRefusedWithItsReaso
         EXPECT_EQ(+leg.outstandingQty, refused ? 0 : +leg.orderQty) << leg.code.view();
     }
     EXPECT_EQ(legs[1].note.view(), "无该市场股东账户");
+}
+
+/// The price that a member gets by a price mode and offset, each in its own digit; a lending sale is offered a step
+/// higher, at the market.
+MemberMarket PricedByRule(std::string_view, std::string_view, char side, int mode, int offset)
+{
+    return {10, 10, LIMIT_STATE_NONE, 100000 + mode * 1000 + offset * 100 + (side == SIDE_LENDING_SELL ? 10 : 0)};
+}
+
+TEST_F(PaperBasketTest, AHeldBasketIsSoldAsTheOpenRulesSellAndOnlyWhatMaySoBeSold)
+{
+    baskets::VQCOMBDETAIL member;
+    member.code = "600000";
+    member.market = "SH";
+    std::vector<tagAns_Fun1023_1> positions(1);
+    positions[0].szCode = "600000";
+    positions[0].nHoldQty = 1250;
+    positions[0].nAvailQty = 1000;  // 250 bought today
+    struct Case {
+        const char* what;
+        int acctType;
+        int openSellDirection;
+        unsigned function;
+        char creditKind;
+    } cases[] = {
+        {"a stock account", ACCT_TYPE_STOCK, 1, FUN_STOCK_ORDER, 0},
+        {"a plain credit sale", ACCT_TYPE_CREDIT, 0, FUN_STOCK_ORDER, 0},
+        {"a lending sale", ACCT_TYPE_CREDIT, 1, FUN_CREDIT_ORDER, CREDIT_LENDING_SELL},
+        {"a sale to repay", ACCT_TYPE_CREDIT, 2, FUN_CREDIT_ORDER, CREDIT_SELL_TO_REPAY},
+    };
+    for (const Case& c : cases) {
+        COMBTRADESET settings;
+        settings.acctType = c.acctType;
+        settings.open = {.sellDirection = c.openSellDirection, .sellPriceMode = 3, .sellOffset = 5};
+        // Close rules that would give another price and the other credit kind, were they used.
+        settings.close = {.sellDirection = c.openSellDirection == 2 ? 1 : 2, .sellPriceMode = 6, .sellOffset = 9};
+        settings.close.notAboveAvailable = 1;
+        const std::vector<COMBLEG> legs = HeldBasketLegs(std::span(&member, 1), positions, settings, 1, PricedByRule);
+        ASSERT_EQ(legs.size(), 1u) << c.what;
+        EXPECT_EQ(legs[0].creditDirection, c.creditKind) << c.what << ": as the order window names it";
+        const int mode = PriceModeCode(3), offset = PriceOffsetUnits(5);
+
+        TakeRequests();
+        NewOrderRequest request;
+        request.side = SIDE_SELL;
+        request.account = *registry.GetCurAcctInfoByType(c.acctType);
+        request.settings = HeldSaleSettings(settings);
+        request.legs = legs;
+        const SendOutcome sent = SendNewOrder(manager, codes, Orders(c.acctType), 0, request);
+        ASSERT_TRUE(sent) << c.what << ": " << sent.message;
+        auto requests = TakeRequests();
+        std::erase_if(requests,
+                      [](const Request& r) { return r.function != FUN_STOCK_ORDER && r.function != FUN_CREDIT_ORDER; });
+        ASSERT_EQ(requests.size(), 1u) << c.what;
+        EXPECT_EQ(requests[0].function, c.function) << c.what;
+        std::int64_t quantity = 0;
+        std::int32_t price = 0;
+        char direction = 0, creditKind = 0;
+        if (requests[0].function == FUN_CREDIT_ORDER) {
+            const auto order = ByteReader(requests[0].records).Read<tagReq_Fun1050>();
+            quantity = order.llQty, price = order.nPrice, direction = order.cDirection, creditKind = order.cCreditKind;
+        } else {
+            const auto order = ByteReader(requests[0].records).Read<tagReq_Fun1010>();
+            quantity = order.nQty, price = order.nPrice, direction = order.cDirection;
+        }
+        EXPECT_EQ(quantity, 1000) << c.what << ": what is available, not all that is held";
+        const int lending = c.creditKind == CREDIT_LENDING_SELL ? 10 : 0;
+        EXPECT_EQ(price, 100000 + mode * 1000 + offset * 100 + lending) << c.what << ": the open rules' sell price";
+        EXPECT_EQ(direction, SIDE_SELL) << c.what;
+        EXPECT_EQ(creditKind, c.creditKind) << c.what;
+
+        // The order remembers how to close it: a lending sale buys back to return, a financed holding repays.
+        const auto record = manager.FindOrderInfo(sent.orderId);
+        ASSERT_TRUE(record) << c.what;
+        if (c.acctType == ACCT_TYPE_CREDIT) {
+            EXPECT_EQ(record->head.settings.close.buyDirection, c.openSellDirection == 1 ? 2 : 0) << c.what;
+        }
+    }
 }
 
 }  // namespace
