@@ -39,8 +39,9 @@ protected:
     std::vector<int> BrokersQuantities()
     {
         std::vector<int> quantities;
+        // Copied out of the row: its fields are packed, and a reference to one would be misaligned.
         for (const tagAns_Fun1024& each : Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK))
-            quantities.push_back(each.nOrderQty);
+            quantities.push_back(int{each.nOrderQty});
         return quantities;
     }
 

@@ -441,7 +441,11 @@ TEST_F(CreditTicket, TheAssetsAndDebtsPageShowsEachFigureOfTheBrokersAnswersUnde
     ASSERT_TRUE(WaitUntil([&] { return Figure("总负债") != "" && Figure("总负债") != "0.00"; }, 5000));
     const tagAns_Fun1056 assets = Ask<tagAns_Fun1056>(ACCT_TYPE_CREDIT).at(0);
     const tagAns_Fun1055 quotas = Ask<tagAns_Fun1055>(ACCT_TYPE_CREDIT).at(0);
-    const std::pair<const char*, double> figures[] = {
+    // The amounts are copied out of the packed rows, which a pair's reference to them would read misaligned.
+    const struct {
+        const char* caption;
+        double amount;
+    } figures[] = {
         {"总资产", assets.dTotalAssets},
         {"总负债", assets.dTotalDebt},
         {"净资产", assets.dTotalAssets - assets.dTotalDebt},
@@ -463,8 +467,8 @@ TEST_F(CreditTicket, TheAssetsAndDebtsPageShowsEachFigureOfTheBrokersAnswersUnde
         EXPECT_EQ(Figure(caption), Format("%0.2f", amount)) << caption;
     EXPECT_EQ(Figure("维持担保比例"), GuaranteeRatioText(assets.dMaintainRatio));
     // The debts are there to be seen: one lent, one financed.
-    EXPECT_GT(assets.dFinancingAmount, 0);
-    EXPECT_GT(assets.dLendingValue, 0);
+    EXPECT_GT(double{assets.dFinancingAmount}, 0);
+    EXPECT_GT(double{assets.dLendingValue}, 0);
 }
 
 TEST_F(CreditTicket, DirectReturnStartsAtTheCodeAndReturnsNoMoreThanIsBothOwedAndHeld)
