@@ -9,6 +9,7 @@
 #include "practice/broker/ledger/LedgerStore.h"
 #include "practice/broker/ledger/LedgerWriter.h"
 #include "practice/broker/ledger/Settlement.h"
+#include "practice/broker/ledger/Terms.h"
 
 #include <map>
 #include <mutex>
@@ -43,6 +44,34 @@ std::vector<std::uint8_t> MarketsOf(const Account& account)
 }
 
 /// A logged-in account.
+/// The account that carries a position over; the first broker's accounts start empty, as the other desks expect.
+constexpr std::string_view kCarryingAccount = "66020001";
+constexpr Quantity kCarriedContracts = 2;
+
+/// The nearest month of a product, once its quotes are in.
+std::optional<Book> NearestMonth(BookSource& books, std::string_view product)
+{
+    std::optional<SecurityId> nearest;
+    for (const Instrument& future : books.List(InstrumentKind::Future))
+        if (future.closesTodayApart && future.id.code.starts_with(product) &&
+            (!nearest || future.id.code < nearest->code))
+            nearest = future.id;
+    return nearest ? books.Find(*nearest) : std::nullopt;
+}
+
+/// Only an account that has not been used gets it: any trade pays a fee, so it is given once.
+void CarryYesterdaysPosition(Account& account, BookSource& books, std::string_view product)
+{
+    const bool unused = account.positions.empty() && account.orders.empty() && account.cash == kOpeningCash;
+    if (product.empty() || account.number != kCarryingAccount || !unused)
+        return;
+    if (const auto contract = NearestMonth(books, product); contract && contract->last > 0) {
+        AddTo(account, contract->instrument, Leg::Long, kCarriedContracts,
+              ValueOf(contract->instrument, kCarriedContracts, contract->last), contract->last);
+        account.changed = true;
+    }
+}
+
 struct Client {
     Account* account = nullptr;
     std::vector<Service> services;
@@ -172,6 +201,7 @@ struct PaperBroker::State {
 
     std::mutex mutex;
     std::shared_ptr<BookSource> books;
+    std::string carriedProduct;
     Ledger ledger;
     LedgerStore store;
     bool open = false;
@@ -253,6 +283,7 @@ bool PaperBroker::Login(std::string_view number)
     if (!account || !m_state->open)
         return false;
     m_state->ledger.Advance(Clock::Now());
+    CarryYesterdaysPosition(*account, *m_state->books, m_state->carriedProduct);
     m_state->Commit();
     m_state->clients[account->number] = {account, ServicesOf(account->type), {}, ++m_state->lastSession};
     return true;
@@ -381,6 +412,12 @@ void PaperBroker::SetMatching(bool matching)
 {
     const std::scoped_lock lock(m_state->mutex);
     m_state->matching = matching;
+}
+
+void PaperBroker::CarryFuturesOver(std::string product)
+{
+    const std::scoped_lock lock(m_state->mutex);
+    m_state->carriedProduct = std::move(product);
 }
 
 Quantity PaperBroker::Fill(std::string_view contractNo, Quantity quantity)

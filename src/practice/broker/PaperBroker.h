@@ -41,6 +41,10 @@ public:
 
     /// Without matching, orders rest until Fill().
     void SetMatching(bool matching);
+    /// The product of Shanghai's futures exchange ("cu") whose nearest month an unused futures account of the second
+    /// broker holds from the day before, so that its closes of yesterday's and today's position can be told apart from
+    /// the start; it is given at the first login that finds the contract quoted. None while empty.
+    void CarryFuturesOver(std::string product);
     /// Waits until every change so far is saved and told, as Fill(), TransferIn() and MoveCash() do before they
     /// return. Orders, steps and logins save behind the caller.
     void WaitForSaves();

@@ -70,7 +70,8 @@ struct FrontMarket::State {
             const auto securities = market->Securities();
             for (int id = 0; id < std::ssize(securities); ++id)
                 if (securities[id].kind == Kind::Future && securities[id].exchange == Exchange::Futures)
-                    tickers.emplace_back(Ticker(*market, id, market->Today(id)), kIndexFuturesMarket);
+                    tickers.emplace_back(Ticker(*market, id, market->Today(id)),
+                                         securities[id].IsShanghaiCommodity() ? kCommodityMarket : kIndexFuturesMarket);
             for (int n = 0; n < std::ssize(market->Commodities()); ++n)
                 tickers.emplace_back(Ticker(*market, n), kCommodityMarket);
         }

@@ -24,8 +24,13 @@ constexpr std::string_view kNodeId = "SIM";
 /// The practice's broker, whose strategy server runs beside the market.
 constexpr std::string_view kPracticeBroker = "SIM001";
 constexpr const char* kMainland = "SZ;SH;CF";
-/// Every market that the practice market serves: both mainland exchanges, Hong Kong and the financial futures.
-constexpr std::string_view kPracticeMarkets = "SZ1;SH1;HK1;CF1;";
+/// The terminal files a site under the first group of markets that it names, and any name of Shanghai's futures
+/// exchange names Shanghai's stocks too: so the commodity server is known by the group's other exchanges. What it
+/// serves, its login tells.
+constexpr const char* kCommodities = "SP;CZC;DCE";
+/// Every market that the practice market serves: both mainland exchanges, Hong Kong, the financial futures and
+/// Shanghai's commodities.
+constexpr std::string_view kPracticeMarkets = "SZ1;SH1;HK1;CF1;SHF1;";
 
 Path UsersFile()
 {
@@ -150,7 +155,8 @@ private:
             return listening;
         m_market = std::move(*m_starting);
         m_servers = {{{"模拟行情", "127.0.0.1", m_market->Port()}, kMainland},
-                     {{"模拟港股行情", "127.0.0.1", m_market->HongKongPort()}, "HK"}};
+                     {{"模拟港股行情", "127.0.0.1", m_market->HongKongPort()}, "HK"},
+                     {{"模拟商品期货行情", "127.0.0.1", m_market->CommodityPort()}, kCommodities}};
         OfferHongKong();
         return {};
     }

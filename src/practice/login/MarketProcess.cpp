@@ -47,6 +47,8 @@ bool MarketProcess::TakeLine(std::chrono::milliseconds timeout)
         m_port = ToInt(words[1]);
     else if (words.size() == 2 && words[0] == "hongkong")
         m_hongKongPort = ToInt(words[1]);
+    else if (words.size() == 2 && words[0] == "commodity")
+        m_commodityPort = ToInt(words[1]);
     else if (words.size() == 2 && words[0] == "strategy")
         m_strategyPort = ToInt(words[1]);
     else if (words.size() == 2 && words[0] == "hkinfo")

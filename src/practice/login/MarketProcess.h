@@ -19,18 +19,20 @@ public:
 
     int Port() const { return m_port; }
     int HongKongPort() const { return m_hongKongPort; }
+    int CommodityPort() const { return m_commodityPort; }
     int StrategyPort() const { return m_strategyPort; }
     /// Of the web server of the information pages.
     int PagePort() const { return m_pagePort; }
 
 private:
-    /// Takes one of the server's lines: "port N", "hongkong N", "strategy N", "hkinfo N" or "clock yyyymmdd hhmmss
-    /// speed".
+    /// Takes one of the server's lines: "port N", "hongkong N", "commodity N", "strategy N", "hkinfo N" or "clock
+    /// yyyymmdd hhmmss speed".
     bool TakeLine(std::chrono::milliseconds timeout);
 
     Process m_process;
     int m_port = 0;
     int m_hongKongPort = 0;
+    int m_commodityPort = 0;
     int m_strategyPort = 0;
     int m_pagePort = 0;
     std::jthread m_listener;

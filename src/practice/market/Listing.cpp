@@ -874,35 +874,37 @@ std::vector<Security> ListHongKongFutures(const Dice& dice, std::string_view pre
     return futures;
 }
 
-std::vector<Security> ListCommodityFutures(const Dice& dice, std::span<const int> dates)
+namespace {
+
+/// A commodity future's product: two months of it are listed.
+struct CommodityProduct {
+    std::string_view prefix, name, venue;
+    int multiplier;
+    Price tick;
+    double anchor;        ///< yuan a unit
+    double limit = 0.05;  ///< of the previous settlement
+};
+
+std::vector<Security> ListCommodityMonths(const Dice& dice, std::span<const CommodityProduct> products,
+                                          std::span<const int> dates)
 {
-    struct Product {
-        std::string_view prefix, name, venue;
-        int multiplier;
-        Price tick;
-        double anchor;  ///< yuan a unit
-    };
-    // Zhengzhou writes the year with one digit, the other two with two; Dalian and Shanghai in small letters.
-    static constexpr Product Products[] = {
-        {"SR", "白糖", "CZCE", 10, Yuan, 6200},      {"CF", "棉花", "CZCE", 5, 5 * Yuan, 15500},
-        {"m", "豆粕", "DCE", 10, Yuan, 3300},        {"i", "铁矿石", "DCE", 100, Yuan / 2, 780},
-        {"cu", "沪铜", "SHFE", 5, 10 * Yuan, 76000}, {"rb", "螺纹钢", "SHFE", 10, Yuan, 3600},
-    };
     constexpr int Months = 2;
     std::vector<Security> futures;
-    for (const Product& product : Products) {
+    for (const CommodityProduct& product : products) {
         const auto months = ContractMonths(dates, Calendar::Mainland, OnWeekday(3, Friday));
         for (int n = 0; n < Months; ++n) {
             const ContractMonth& month = months[n];
+            // Zhengzhou writes the year with one digit, the other two with two; Dalian and Shanghai in small letters.
             const std::string code = product.venue == "CZCE"
                                          ? Format("%s%d%02d", product.prefix, month.year % 10, month.month)
                                          : Format("%s%02d%02d", product.prefix, month.year, month.month);
+            // The code tables give English names in capitals.
             Security future = NewSecurity(dice, Futures, Kind::Future, code,
-                                          Format("%s%02d%02d", product.name, month.year, month.month), code);
-            future.decimals = product.tick >= Yuan ? 0 : 1;
+                                          Format("%s%02d%02d", product.name, month.year, month.month), ToUpper(code));
+            future.decimals = product.tick >= Yuan ? 0 : product.tick >= Yuan / 10 ? 1 : 2;
             future.tick = product.tick;
             future.lot = 1;
-            future.limit = 0.05;
+            future.limit = product.limit;
             future.contract.expiry = month.expiry;
             future.contract.multiplier = product.multiplier;
             future.contract.venue = product.venue;
@@ -916,6 +918,31 @@ std::vector<Security> ListCommodityFutures(const Dice& dice, std::span<const int
         }
     }
     return futures;
+}
+
+}  // namespace
+
+std::vector<Security> ListCommodityFutures(const Dice& dice, std::span<const int> dates)
+{
+    static constexpr CommodityProduct Products[] = {
+        {"SR", "白糖", "CZCE", 10, Yuan, 6200},
+        {"CF", "棉花", "CZCE", 5, 5 * Yuan, 15500},
+        {"m", "豆粕", "DCE", 10, Yuan, 3300},
+        {"i", "铁矿石", "DCE", 100, Yuan / 2, 780},
+    };
+    return ListCommodityMonths(dice, Products, dates);
+}
+
+std::vector<Security> ListShanghaiFutures(const Dice& dice, std::span<const int> dates)
+{
+    // Gold is quoted in yuan a gram on a step of two fen; the others in yuan a tonne.
+    static constexpr CommodityProduct Products[] = {
+        {"cu", "沪铜", "SHFE", 5, 10 * Yuan, 76000, 0.08},
+        {"al", "沪铝", "SHFE", 5, 5 * Yuan, 20500, 0.08},
+        {"au", "沪金", "SHFE", 1000, Yuan / 50, 620, 0.10},
+        {"rb", "螺纹钢", "SHFE", 10, Yuan, 3600, 0.07},
+    };
+    return ListCommodityMonths(dice, Products, dates);
 }
 
 Price StrikeAt(int place)

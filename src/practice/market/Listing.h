@@ -19,9 +19,11 @@ std::vector<Security> ListFutures(const Dice& dice, std::string_view prefix, int
 std::vector<Security> ListHongKongFutures(const Dice& dice, std::string_view prefix, std::string_view name,
                                           int multiplier, std::span<const int> dates);
 
-/// The commodity futures of the three commodity exchanges that trade on a date: two months of each product. They
-/// follow no index.
+/// The commodity futures of Zhengzhou and Dalian that trade on a date: two months of each product. They follow no
+/// index.
 std::vector<Security> ListCommodityFutures(const Dice& dice, std::span<const int> dates);
+/// The same of Shanghai's futures exchange: copper, aluminium, gold and rebar.
+std::vector<Security> ListShanghaiFutures(const Dice& dice, std::span<const int> dates);
 
 /// What an ETF's option chain lists.
 struct OptionChain {

@@ -211,6 +211,8 @@ void Market::ListContracts(const Dice& dice)
     add(Find(Exchange::HongKong, "299001"), ListHongKongFutures(dice, "HSIF", "恒指", 50, Dates()));
     add(Find(Exchange::HongKong, "299008"), ListHongKongFutures(dice, "HHIF", "国指", 50, Dates()));
     add(Find(Exchange::HongKong, "299001"), ListHongKongFutures(dice, "MHIF", "小恒指", 10, Dates()));
+    // Shanghai's commodities follow no index; the quote server carries them apart from the financial futures.
+    add(-1, ListShanghaiFutures(dice, Dates()));
     // The 180 ETF's small chain lets the option modules meet an underlying at its price limit; the other two never
     // reach theirs.
     struct ListedChain {
@@ -230,11 +232,15 @@ void Market::ListContracts(const Dice& dice)
     m_milestones.resize(m_securities.size());
     // An option's fund comes before it, so the fund's milestones are there when the option's plans are made.
     for (int id = 0; id < std::ssize(m_securities); ++id) {
-        if (m_securities[id].underlying < 0)
+        const bool follows = m_securities[id].underlying >= 0;
+        if (!follows && !m_securities[id].contract.expiry)
             continue;
         const std::vector<DayPlan> plans = Plans(id);
+        // A walk of its own would need its state kept with each milestone; a commodity's months are short enough to
+        // walk again from the listing.
         for (const DayPlan& plan : plans)
-            MarkMilestone(id, {.plan = plan});
+            if (follows)
+                MarkMilestone(id, {.plan = plan});
         m_today[id] = plans.back();
         if (m_securities[id].contract.expiry && plans.size() > 1)
             SettleToday(id, SettlementPrice(m_securities[id], DayBar(id, plans.end()[-2])));

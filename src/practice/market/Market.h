@@ -71,7 +71,8 @@ public:
     Bar SketchDayBar(int id, const DayPlan& plan) const;
     /// One planned day in bars of some minutes, without gaps; none for a suspended day.
     std::vector<Bar> MinuteBars(int id, const DayPlan& plan, int minutes) const;
-    /// The commodity futures. They are apart from `Securities()`, since only the futures trader front offers them.
+    /// The commodity futures of Zhengzhou and Dalian. They are apart from `Securities()`, since only the futures
+    /// trader front offers them; Shanghai's are among the securities, since the quote server carries them too.
     std::span<const Security> Commodities() const { return m_commodities; }
     /// Today's plan of one of them, by its place in `Commodities()`.
     const DayPlan& CommodityToday(int n) const { return m_commodityToday[n]; }

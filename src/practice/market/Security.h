@@ -139,6 +139,8 @@ struct Security {
     {
         return exchange == Exchange::HongKong && kind != Kind::Index && kind != Kind::Future && !IsQuotedBeside();
     }
+    /// Whether it is a future of Shanghai's futures exchange, which has a quote market of its own.
+    bool IsShanghaiCommodity() const { return kind == Kind::Future && contract.venue == "SHFE"; }
     /// Whether it is a company's share.
     bool IsStock() const { return kind >= Kind::MainBoard && kind <= Kind::BShare; }
     /// Whether it is a mainland company's share that trades in yuan.
@@ -164,6 +166,8 @@ struct Security {
     {
         if (exchange == Exchange::HongKong)
             return kind == Kind::Future ? HongKongFuturesHours : HongKongHours;
+        if (IsShanghaiCommodity())
+            return CommodityHours;
         return exchange == Exchange::Futures ? FuturesHours : StockHours;
     }
     /// When it trades on a date (yyyymmdd), which may end at lunch.

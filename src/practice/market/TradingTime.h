@@ -68,6 +68,8 @@ struct TradingHours {
 
 constexpr TradingHours StockHours{At(9, 30), At(11, 30), At(13, 0), At(15, 0)};
 constexpr TradingHours FuturesHours{At(9, 15), At(11, 30), At(13, 0), At(15, 15)};
+/// Shanghai's commodities, without their quarter-hour pause in the morning.
+constexpr TradingHours CommodityHours{At(9, 0), At(11, 30), At(13, 30), At(15, 0)};
 constexpr TradingHours HongKongHours{At(9, 30), At(12, 0), At(13, 0), At(16, 0)};
 /// The Hong Kong futures exchange's day session opens before the stocks and closes after them.
 constexpr TradingHours HongKongFuturesHours{At(9, 15), At(12, 0), At(13, 0), At(16, 15)};

@@ -18,12 +18,12 @@ constexpr int RestAfterClose = 60;
 
 /// While some exchange open on the date trades: from the first open to the last close, with a lunch break only where
 /// every one of them rests. Hong Kong trades on past the mainland's lunch and its close, the futures exchanges open
-/// before the stocks and close after them.
+/// before the stocks, Shanghai's commodities first, and the financial futures close after them.
 TradingHours MarketHoursOn(int date)
 {
     std::vector<TradingHours> sessions;
     if (IsTradingDate(date, Calendar::Mainland))
-        sessions.insert(sessions.end(), {StockHours, FuturesHours});
+        sessions.insert(sessions.end(), {StockHours, FuturesHours, CommodityHours});
     if (IsTradingDate(date, Calendar::HongKong)) {
         for (const TradingHours& hours : {HongKongHours, HongKongFuturesHours})
             sessions.push_back(IsHalfTradingDate(date, Calendar::HongKong) ? MorningOnly(hours) : hours);

@@ -21,7 +21,7 @@ std::string_view FlagOf(const Security& security)
     case Exchange::Shenzhen: return "SZ";
     case Exchange::Shanghai: return "SH";
     case Exchange::HongKong: return "HK";
-    case Exchange::Futures: return "CF";
+    case Exchange::Futures: return security.IsShanghaiCommodity() ? "SHF" : "CF";
     }
     return "SH";
 }
@@ -33,13 +33,16 @@ std::int64_t ShownUnitOf(const Security& security)
     return security.kind == Kind::Index ? UnitOf(security) : ShownLot(FlagOf(security), security.lot);
 }
 
-OPTION_CONTRACT_INFO ToContract(const Security& security, const Security& underlying)
+/// A commodity future has no `underlying`.
+OPTION_CONTRACT_INFO ToContract(const Security& security, const Security* underlying)
 {
     const Contract& terms = security.contract;
-    OPTION_CONTRACT_INFO contract{
-        .underlyingCode = underlying.code, .contractUnit = terms.multiplier, .expiryDate = terms.expiry};
+    OPTION_CONTRACT_INFO contract{.contractUnit = terms.multiplier, .expiryDate = terms.expiry};
+    if (!underlying)
+        return contract;
+    contract.underlyingCode = underlying->code;
     if (security.kind == Kind::Future) {
-        contract.tradeCode = Format("%s%s", FlagOf(underlying), underlying.code);
+        contract.tradeCode = Format("%s%s", FlagOf(*underlying), underlying->code);
         return contract;
     }
     contract.tradeCode = terms.tradingCode;
@@ -229,7 +232,9 @@ VQStockCode_Receive ToCode(const Market& market, int id, const DayPlan& plan)
             .upperLimit = plan.upperLimit,
             .lowerLimit = plan.lowerLimit,
             .volumeRatioBase = static_cast<std::uint32_t>(plan.usualVolume / ShownUnitOf(security)),
-            .contract = security.contract.expiry ? ToContract(security, market.Securities()[security.underlying])
+            .contract = security.contract.expiry
+                            ? ToContract(security,
+                                         security.underlying >= 0 ? &market.Securities()[security.underlying] : nullptr)
                         : security.writtenOn >= 0
                             ? ToWarrantContract(security, market.Securities()[security.writtenOn], market.Date())
                             : OPTION_CONTRACT_INFO{}};

@@ -12,6 +12,8 @@ inline int MarketNumber(const Security& security)
 {
     if (security.exchange == Exchange::HongKong && security.kind == Kind::Future)
         return tt::Market::HKF;
+    if (security.IsShanghaiCommodity())
+        return tt::Market::SHF;
     return static_cast<int>(security.exchange);
 }
 
@@ -22,8 +24,8 @@ inline Calendar CalendarOf(int marketNumber)
 }
 
 /// The engine's markets that hold the practice securities.
-inline constexpr int PracticeMarkets[] = {tt::Market::SZ, tt::Market::SH, tt::Market::HK, tt::Market::CF,
-                                          tt::Market::HKF};
+inline constexpr int PracticeMarkets[] = {tt::Market::SZ, tt::Market::SH,  tt::Market::HK,
+                                          tt::Market::CF, tt::Market::HKF, tt::Market::SHF};
 
 /// The type word.
 std::uint32_t TypeWord(const Security& security);

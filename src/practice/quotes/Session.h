@@ -5,11 +5,14 @@
 
 namespace tt::practice {
 
-/// The markets of the two kinds of connection. A client cannot have Hong Kong on the same link as the others.
+/// The markets of the three kinds of connection. A client cannot have Hong Kong on the same link as the others, and
+/// takes the commodity futures from a server of their own.
 constexpr std::uint32_t MainlandMarkets =
     MarketBit(tt::Market::SZ) | MarketBit(tt::Market::SH) | MarketBit(tt::Market::CF);
 /// The Hong Kong connection also carries the futures exchange's products.
 constexpr std::uint32_t HongKongMarkets = MarketBit(tt::Market::HK) | MarketBit(tt::Market::HKF);
+/// Shanghai's futures exchange is the only commodity exchange whose quotes the practice market serves.
+constexpr std::uint32_t CommodityMarkets = MarketBit(tt::Market::SHF);
 
 /// The practice server's side of one feed connection, apart from its socket. Any user may log in: the data are
 /// invented.

@@ -28,6 +28,7 @@ int ClosingTime(int market, int date)
     case tt::Market::HKF:
         return IsHalfTradingDate(date, Calendar::HongKong) ? HongKongFuturesHours.lunch : HongKongFuturesHours.close;
     case tt::Market::CF: return FuturesHours.close;
+    case tt::Market::SHF: return CommodityHours.close;
     default: return StockHours.close;
     }
 }

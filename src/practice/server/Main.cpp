@@ -25,6 +25,7 @@ Result<QuoteServer::Options> ReadOptions(const QCoreApplication& application)
     parser.addOptions({
         {"port", "The mainland markets' port; 0 takes a free one.", "number", "0"},
         {"hongkong-port", "The Hong Kong market's port.", "number", "0"},
+        {"commodity-port", "The commodity futures' port.", "number", "0"},
         {"strategy-port", "The strategy server's port.", "number", "0"},
         {"page-port", "The port of the information pages.", "number", "0"},
         {"seed", "The same seed gives the same market.", "number", "1"},
@@ -47,6 +48,7 @@ Result<QuoteServer::Options> ReadOptions(const QCoreApplication& application)
     QuoteServer::Options options;
     options.port = static_cast<int>(number("port", 0, UINT16_MAX));
     options.hongKongPort = static_cast<int>(number("hongkong-port", 0, UINT16_MAX));
+    options.commodityPort = static_cast<int>(number("commodity-port", 0, UINT16_MAX));
     options.strategyPort = static_cast<int>(number("strategy-port", 0, UINT16_MAX));
     options.pagePort = static_cast<int>(number("page-port", 0, UINT16_MAX));
     options.settings.market.seed = static_cast<std::uint64_t>(number("seed", 0, UINT32_MAX));

@@ -61,9 +61,12 @@ Status QuoteServer::Start()
         return listening;
     if (Status listening = Listen(m_hongKong, m_options.hongKongPort, HongKongMarkets); !listening)
         return listening;
+    if (Status listening = Listen(m_commodities, m_options.commodityPort, CommodityMarkets); !listening)
+        return listening;
     Report(Format("port %d", m_mainland.serverPort()));
     ReportClock();
     Report(Format("hongkong %d", m_hongKong.serverPort()));
+    Report(Format("commodity %d", m_commodities.serverPort()));
     if (Status listening = m_strategies.Start(); !listening)
         return listening;
     Report(Format("strategy %d", m_strategies.Port()));

@@ -14,8 +14,8 @@ class QTcpSocket;
 
 namespace tt::practice {
 
-/// Runs the practice market by its clock and serves it on loopback ports: the quotes of the mainland and of Hong Kong,
-/// the strategies and the information pages.
+/// Runs the practice market by its clock and serves it on loopback ports: the quotes of the mainland, of Hong Kong and
+/// of the commodity futures, the strategies and the information pages.
 class QuoteServer : public QObject {
 public:
     struct Options {
@@ -23,7 +23,7 @@ public:
         Path folder;
         double speed = 1;  ///< market seconds for each real one
         std::optional<MarketTime> start;
-        int port = 0, hongKongPort = 0, strategyPort = 0, pagePort = 0;  ///< 0: any free one
+        int port = 0, hongKongPort = 0, commodityPort = 0, strategyPort = 0, pagePort = 0;  ///< 0: any free one
     };
 
     explicit QuoteServer(Options options);
@@ -58,8 +58,8 @@ private:
     QElapsedTimer m_running;
     std::int64_t m_movedAt = 0;
     QTimer m_timer;
-    QTcpServer m_mainland, m_hongKong;  // after the timer, which their closing sockets start
-    std::future<void> m_opening;        // valid while another thread makes the day and its files
+    QTcpServer m_mainland, m_hongKong, m_commodities;  // after the timer, which their closing sockets start
+    std::future<void> m_opening;                       // valid while another thread makes the day and its files
     StrategyServer m_strategies;
     PageServer m_pages;
 };

@@ -312,6 +312,31 @@ TEST_F(Paper, ShanghaisFuturesCloseTodaysAndYesterdaysApartAndNeverOneForTheOthe
     EXPECT_EQ(orders.back().cExchangeKind, EXCHANGE_KIND_SHANGHAI) << "the order says where it went";
 }
 
+TEST_F(Paper, TheSecondBrokersFuturesAccountCarriesShanghaiCopperFromBeforeTheFirstDay)
+{
+    quotes.Add("SHF", "cu2604", "沪铜2604", SecurityType::IndexFuture, 76500);
+    quotes.Add("SHF", "cu2603", "沪铜2603", SecurityType::IndexFuture, 76000);
+    const std::string carrying = AccountsOf(kFutures).at(1)->szAcctNo.str();
+    const auto positions = [&](const std::string& account) {
+        std::vector<std::tuple<std::string, int, int>> rows;
+        broker->Submit({account, FUN_FUT_FUNDS_AND_POSITIONS}, [&](const BrokerAnswer& answer) {
+            for (const auto& row :
+                 ByteReader(answer.positions.Joined()).ReadArray<tagAns_Fun1115_1>(answer.positions.Count()))
+                rows.emplace_back(row.szCode.str(), +row.nHoldQty, +row.nTodayQty);
+        });
+        return rows;
+    };
+    using Row = std::tuple<std::string, int, int>;
+    ASSERT_TRUE(broker->Login(carrying));
+    EXPECT_TRUE(positions(carrying).empty()) << "none unless asked for";
+    broker->CarryFuturesOver("cu");
+    ASSERT_TRUE(broker->Login(carrying));
+    EXPECT_THAT(positions(carrying), ElementsAre(Row{"cu2603", 2, 0})) << "the nearest month, none of it today's";
+    ASSERT_TRUE(broker->Login(carrying));
+    EXPECT_THAT(positions(carrying), ElementsAre(Row{"cu2603", 2, 0})) << "given once";
+    EXPECT_TRUE(Ask<tagAns_Fun1115_1>(kFutures).empty()) << "the first broker's account starts empty";
+}
+
 TEST_F(Paper, SpeculativeHedgingAndArbitragePositionsInOneContractAreKeptApart)
 {
     quotes.Edit("IF2603", [](stock_hq& quote) { quote.contract = OPTION_CONTRACT_INFO{.expiryDate = 20260320}; });

@@ -1279,6 +1279,37 @@ TEST(PracticeSession, TheNextDaysPreviousSettlementIsTheSettlementThatTheDayEnde
         SettlementPrice(madeUp.Generator().Securities()[future], madeUp.Generator().DayBar(future, plans.end()[-2])));
 }
 
+TEST(PracticeSession, ShanghaisCommoditiesTradeThroughTheDayOnAConnectionOfTheirOwn)
+{
+    Link link(2, At(9, 30), CommodityMarkets);
+    const Market& market = link.day.Generator();
+    std::map<std::string, int> months;
+    std::map<int, std::int64_t> volumes;
+    for (int id = 0; id < std::ssize(market.Securities()); ++id) {
+        const Security& contract = market.Securities()[id];
+        if (!contract.IsShanghaiCommodity())
+            continue;
+        SCOPED_TRACE(contract.code);
+        ++months[contract.code.substr(0, 2)];
+        const auto quote = link.client.GetDynRecord(link.client.SearchStockCode(contract.code, "SHF"));
+        ASSERT_TRUE(quote);
+        EXPECT_EQ(quote->contract.contractUnit, contract.contract.multiplier);
+        EXPECT_EQ(quote->contract.expiryDate, contract.contract.expiry);
+        const Price settled = quote->extension[Extension::PreviousSettlement];
+        ASSERT_GT(settled, 0);
+        EXPECT_NEAR(quote->upperLimit, settled * (1 + contract.limit), contract.tick);
+        EXPECT_NEAR(quote->lowerLimit, settled * (1 - contract.limit), contract.tick);
+        EXPECT_EQ(quote->last % contract.tick, 0) << "on the exchange's step";
+        volumes[id] = quote->volume;
+    }
+    EXPECT_EQ(months, (std::map<std::string, int>{{"al", 2}, {"au", 2}, {"cu", 2}, {"rb", 2}}));
+    EXPECT_EQ(link.client.SearchStockCode("IF2701", "CF"), kNoPosition) << "the financial futures are the mainland's";
+
+    link.RunTo(At(10, 0));
+    for (const auto& [id, volume] : volumes)
+        EXPECT_GT(link.client.GetDynRecord(link.day.PositionOf(id))->volume, volume) << market.Securities()[id].code;
+}
+
 TEST(PracticeSession, AMarketShutForAHolidayOfItsOwnShowsItsLastDayWholeAndListsNoDayForTheHoliday)
 {
     // The Tuesday after Easter Monday, which takes Ching Ming: Hong Kong has been shut since Good Friday, the mainland
@@ -1339,13 +1370,14 @@ TEST(MarketClock, StaysInsideATradingDayAndNeverGoesBack)
     MarketClock clock(DataPath("clock.ini"), Saturday);
     EXPECT_EQ(clock.Now(), (MarketTime{20261225, At(10, 30)}));
     // Christmas closes Hong Kong alone: the mainland's lunch is the market's, its futures trade to 15:15. The next
-    // day's futures open at 9:15; Hong Kong trades through the mainland's lunch and on to its own futures' close.
+    // day opens with Shanghai's commodities at 9:00; Hong Kong trades through the mainland's lunch and on to its own
+    // futures' close.
     const std::tuple<double, MarketClock::Step, MarketTime> steps[] = {
         {3600, Ran, {20261225, At(11, 30)}},    {2, Leapt, {20261225, At(13, 0)}},
         {7205, Ran, {20261225, At(15, 0, 5)}},  {900, Ran, {20261225, At(15, 15, 5)}},
-        {56, NewDay, {20261228, At(9, 15)}},    {900, Ran, {20261228, At(9, 30)}},
+        {56, NewDay, {20261228, At(9, 0)}},     {1800, Ran, {20261228, At(9, 30)}},
         {7201, Ran, {20261228, At(11, 30, 1)}}, {1800, Leapt, {20261228, At(13, 0)}},
-        {11700, Ran, {20261228, At(16, 15)}},   {60, NewDay, {20261229, At(9, 15)}}};
+        {11700, Ran, {20261228, At(16, 15)}},   {60, NewDay, {20261229, At(9, 0)}}};
     for (const auto& [seconds, step, time] : steps) {
         EXPECT_EQ(clock.Advance(seconds), step) << time.date << ' ' << time.seconds;
         EXPECT_EQ(clock.Now(), time);
@@ -1365,7 +1397,8 @@ TEST(MarketClock, StaysInsideATradingDayAndNeverGoesBack)
     MarketClock eve(DataPath("spring.ini"), SpringFestivalEve, MarketTime{SpringFestivalEve, At(11, 59)});
     EXPECT_EQ(eve.Advance(60), Ran);
     EXPECT_EQ(eve.Advance(61), NewDay);
-    EXPECT_EQ(eve.Now(), (MarketTime{NextTradingDate(SpringFestivalEve, Calendar::Either), At(9, 15)}));
+    EXPECT_EQ(eve.Now(), (MarketTime{NextTradingDate(SpringFestivalEve, Calendar::Either), At(9, 15)}))
+        << "Hong Kong alone opens, with its futures";
 }
 
 // A year's list goes through every day of every security: several workers make it, as the terminal asks for it, and

@@ -33,7 +33,7 @@ protected:
         return server.readLine().trimmed().toStdString();
     }
 
-    /// Connects to the quote port that its line "port N", or "hongkong N" for Hong Kong's, names.
+    /// Connects to the quote port that its line "port N", "hongkong N" for Hong Kong's or "commodity N", names.
     static void Connect(QTcpSocket& socket, std::string_view portLine)
     {
         socket.connectToHost("127.0.0.1", static_cast<quint16>(ToInt(portLine.substr(portLine.rfind(' ') + 1))));
@@ -58,6 +58,7 @@ TEST_F(PracticeServer, ServesOverTcpRollsIntoTheNextDayAndEndsWithItsInput)
     ASSERT_TRUE(port.starts_with("port ")) << server.errorString().toStdString();
     EXPECT_EQ(NextLine(), "clock 20261225 151400 30");
     EXPECT_TRUE(NextLine().starts_with("hongkong "));
+    EXPECT_TRUE(NextLine().starts_with("commodity "));
     EXPECT_TRUE(NextLine().starts_with("strategy "));
     EXPECT_TRUE(NextLine().starts_with("hkinfo "));
 
@@ -76,7 +77,8 @@ TEST_F(PracticeServer, ServesOverTcpRollsIntoTheNextDayAndEndsWithItsInput)
     }
     types.erase(std::unique(types.begin(), types.end()), types.end());
     EXPECT_EQ(types, (std::vector{TELEPACKET_LOGIN_RESULT, TELEPACKET_MARKET_STATISTICS, TELEPACKET_MARKET_VERSION}));
-    EXPECT_EQ(NextLine(), "clock 20261228 091500 30") << "the futures' close, a minute's rest and the next open";
+    EXPECT_EQ(NextLine(), "clock 20261228 090000 30")
+        << "the futures' close, a minute's rest and the next open, Shanghai's commodities' at nine";
 
     Connect(socket, port);
     socket.write(TextOf(MakePacket({.requestId = 0, .type = TELEPACKET_LOGIN_RESULT})).data(),

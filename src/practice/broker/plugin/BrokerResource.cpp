@@ -1,3 +1,5 @@
+#include "base/IniFile.h"
+#include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -12,10 +14,14 @@ namespace {
 
 constexpr int kResourceId = 4701;
 constexpr int kStepMilliseconds = 250;
+/// Copper, unless the settings name another product of Shanghai's futures exchange, or none.
+constexpr std::string_view kCarriedFutures = "cu";
 
 std::shared_ptr<PaperBroker> OpenBroker()
 {
-    return std::make_shared<PaperBroker>(std::make_shared<LiveBooks>(), PaperBrokerFile());
+    auto broker = std::make_shared<PaperBroker>(std::make_shared<LiveBooks>(), PaperBrokerFile());
+    broker->CarryFuturesOver(GetSettingsFile().GetText("Practice", "CarriedFutures", kCarriedFutures));
+    return broker;
 }
 
 /// The broker whose ledger is read as the library is opened, for the resource that is made once all are.
