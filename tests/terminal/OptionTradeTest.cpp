@@ -368,10 +368,11 @@ TEST_F(OptionTrade, AEuropeanCallIsExercisedInsideItsWindow)
     EXPECT_TRUE(WaitUntil([&] { return Shows(*ActiveVQView(option::kViewId), "行权交收"); }));
 }
 
-/// The option ticket's own board over the practice market's day's end, a minute after 16:15.
+/// The option ticket's own board over the practice market's day's end, a minute after 16:15. The market starts eight
+/// minutes before, some 24 seconds at its speed: a terminal under the thread checker takes about 15 to show the board.
 class OptionTicketOverADay : public OptionTrade {
 protected:
-    OptionTicketOverADay() : OptionTrade("--stocks 200 --start 20270104161445 --speed 20") {}
+    OptionTicketOverADay() : OptionTrade("--stocks 200 --start 20270104160800 --speed 20") {}
 };
 
 TEST_F(OptionTicketOverADay, TheBoardDropsTheExpiredSeriesWhenTheDayRolls)
@@ -382,7 +383,7 @@ TEST_F(OptionTicketOverADay, TheBoardDropsTheExpiredSeriesWhenTheDayRolls)
     ASSERT_TRUE(WaitUntil([&] { return Strike(ticket).has_value(); }, 30000));
     ASSERT_TRUE(Shows(ticket, "20270104")) << "the series that expires today comes first";
     // The new day lists the next series first, with its strikes, and not the expired one with empty rows.
-    EXPECT_TRUE(WaitUntil([&] { return !Shows(ticket, "20270104"); }, 30000));
+    EXPECT_TRUE(WaitUntil([&] { return !Shows(ticket, "20270104"); }, 60000));
     EXPECT_TRUE(WaitUntil([&] { return Strike(ticket).has_value(); }, 30000));
 }
 
