@@ -97,6 +97,9 @@ protected:
     /// The seconds between two whole sends of every pushed market of data level 0, unasked; 0 while the server
     /// sends only what changed.
     virtual int BackgroundSeconds() const { return 0; }
+    /// Whether a market pushed at data level 0 answers only in one poll round of six, within a smaller answer, as a
+    /// relay paces what it passes on. A quote server sends each round's changes as they come.
+    virtual bool PacesMarketPushes() const { return false; }
     /// The lists that the client has sent of what it shows: its pages then show stored lists by their keys, and the
     /// pushes of a market that it asked for only with its changes go to the stocks shown, and to those of the lists.
     /// Null where the client is pushed every quote anyway.
@@ -157,8 +160,10 @@ protected:
 private:
     /// A push answer is closed after the block that takes it past this size.
     static constexpr std::size_t PushSize = 16384;
-    /// The same of a market pushed at data level 0, whose answers go in one round of six.
-    static constexpr std::size_t MarketPushSize = 8192 - 128;
+    /// The same of a market pushed at data level 0 by a session that paces it, whose answers go in one round of six.
+    static constexpr std::size_t PacedPushSize = 8192 - 128;
+    /// What a market push's answer may take.
+    std::size_t MarketPushSize() const { return PacesMarketPushes() ? PacedPushSize : PushSize; }
     /// The record of a market's summary.
     static constexpr int SummaryIndex = 1;
 

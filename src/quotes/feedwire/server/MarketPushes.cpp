@@ -96,9 +96,9 @@ void ServerSession::StepMarketPush(const Head& head, MarketPush& push)
 {
     ++push.rounds;
     PushLists* lists = Subscriptions();
-    // What the client has just come to show goes at once; otherwise the market's answer waits for its round.
+    // A paced market's answer waits for its round, but what the client has just come to show goes at once.
     const bool listsChanged = lists && std::exchange(push.seenLists, lists->Version()) != lists->Version();
-    if (!listsChanged && push.rounds - push.answeredAt < kPaceRounds)
+    if (PacesMarketPushes() && !listsChanged && push.rounds - push.answeredAt < kPaceRounds)
         return;
     push.answeredAt = push.rounds;
     if (GenerationOf(m_engine, push.market) != push.generation)
@@ -111,7 +111,7 @@ void ServerSession::StepMarketPush(const Head& head, MarketPush& push)
         if (BackgroundSeconds() <= 0)
             count += PushRotatingList(*lists, push, blocks);
     }
-    const int swept = Push(push.sweep, SweptStocks(lists, push), blocks, MarketPushSize);
+    const int swept = Push(push.sweep, SweptStocks(lists, push), blocks, MarketPushSize());
     count += swept + PushSummary(push, swept > 0, blocks);
     if (lists) {
         count += ScanAlarms(*lists, push, blocks);
@@ -150,7 +150,7 @@ void ServerSession::ForgetSummary(int market)
 // stock), it goes whole every so often.
 int ServerSession::PushSummary(MarketPush& push, bool found, ByteWriter& out)
 {
-    if (!(found || m_pushesAll) || push.rounds - push.summedAt < kSummaryRounds || out.Size() >= MarketPushSize)
+    if (!(found || m_pushesAll) || push.rounds - push.summedAt < kSummaryRounds || out.Size() >= MarketPushSize())
         return 0;
     push.summedAt = push.rounds;
     ForgetSummary(push.market);
@@ -165,7 +165,7 @@ int ServerSession::PushInBackground(MarketPush& push, ByteWriter& out)
     if (seconds <= 0 || push.rounds - push.backgroundAt < std::int64_t{seconds} * kRoundsPerSecond)
         return 0;
     int blocks = 0;
-    for (; push.backgroundNext < push.stocks.size() && out.Size() < MarketPushSize; ++push.backgroundNext)
+    for (; push.backgroundNext < push.stocks.size() && out.Size() < MarketPushSize(); ++push.backgroundNext)
         if (const StockPosition position = push.stocks[push.backgroundNext]; IndexOf(position) >= kFirstStockIndex)
             blocks += WriteWhole(position, out) > 0;
     if (push.backgroundNext >= push.stocks.size()) {
@@ -200,7 +200,7 @@ std::span<const StockPosition> ServerSession::SweptStocks(const PushLists* lists
 int ServerSession::WriteTwice(StockPosition position, ByteWriter& out)
 {
     int blocks = WriteRecordBlock(position, out) > 0;
-    if (out.Size() + kSecondBlockRoom < MarketPushSize)
+    if (out.Size() + kSecondBlockRoom < MarketPushSize())
         blocks += WriteRecordBlock(position, out) > 0;
     return blocks;
 }
@@ -210,7 +210,7 @@ int ServerSession::PushPriorityLists(const PushLists& lists, int market, ByteWri
     int blocks = 0;
     for (const StockList& list : lists.PriorityLists())
         for (const StockPosition position : list.In(market))
-            if (out.Size() < MarketPushSize && CodeAt(position))
+            if (out.Size() < MarketPushSize() && CodeAt(position))
                 blocks += WriteTwice(position, out);
     return blocks;
 }
@@ -246,7 +246,7 @@ int ServerSession::EvaluateStockAlarms(const AlarmList& alarms, StockPosition po
 {
     const VQHQDynamic_Packet* record = RecordAt(m_engine.GetDynDataPacket(push.market), position);
     const VQHQStatistic_Packet* statistics = RecordAt(m_engine.GetStaDataPacket(push.market), position);
-    if (!record || !statistics || out.Size() >= MarketPushSize)
+    if (!record || !statistics || out.Size() >= MarketPushSize())
         return 0;
     auto& [time, state] = push.scanned[position];
     if (std::exchange(time, record->timeWord) == record->timeWord)
@@ -273,7 +273,7 @@ int ServerSession::PushRotatingList(PushLists& lists, MarketPush& push, ByteWrit
     RotatingList& list = rotating[push.rotating % rotating.size()];
     std::size_t& cursor = list.cursors[static_cast<std::size_t>(push.market)];
     int blocks = 0;
-    for (; cursor < list.positions.size() && out.Size() < MarketPushSize; ++cursor)
+    for (; cursor < list.positions.size() && out.Size() < MarketPushSize(); ++cursor)
         if (const StockPosition position = list.positions[cursor];
             MarketOf(position) == push.market && CodeAt(position))
             blocks += WriteTwice(position, out);
@@ -293,7 +293,7 @@ int ServerSession::PushListedStocks(PushLists& lists, MarketPush& push, ByteWrit
         return 0;
     std::size_t& cursor = listed.cursors[static_cast<std::size_t>(push.market)];
     int blocks = 0;
-    for (; cursor < listed.positions.size() && out.Size() < MarketPushSize; ++cursor) {
+    for (; cursor < listed.positions.size() && out.Size() < MarketPushSize(); ++cursor) {
         const StockPosition position = listed.positions[cursor];
         if (MarketOf(position) != push.market || IndexOf(position) < kFirstStockIndex || !CodeAt(position))
             continue;

@@ -87,6 +87,7 @@ private:
     int Today() const override { return kDate; }
     int Seconds() const override { return 36000; }
     int BackgroundSeconds() const override { return backgroundSeconds; }
+    bool PacesMarketPushes() const override { return true; }
     std::vector<SystemSettings::ClassFile> ClassFiles() override { return {}; }
     std::shared_ptr<const ServedFile> FindFile(std::string_view) override { return nullptr; }
     bool DispatchOwn(const Packet& request) override { return lists.Take(request, Form()); }

@@ -156,6 +156,8 @@ private:
     std::vector<feed::SystemSettings::ClassFile> ClassFiles() override { return {}; }
     int SortSeconds() const override { return m_shared->pacing.rankingSeconds; }
     int BackgroundSeconds() const override;
+    /// A relay passes on a market without levels at its own pace.
+    bool PacesMarketPushes() const override { return true; }
     const feed::ServerAlarms* SystemAlarms() const override { return m_shared->alarms; }
     std::shared_ptr<const feed::ServedFile> FindFile(std::string_view requested) override;
     bool DispatchOwn(const feed::Packet& request) override;
