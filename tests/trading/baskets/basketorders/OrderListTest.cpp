@@ -66,5 +66,45 @@ TEST_F(OrderListTest, AnOrderJustSentBecomesTheChosenOne)
     EXPECT_EQ(list.GetCursorLine(), 2);
 }
 
+TEST_F(OrderListTest, AnOrderIsNamedByItsCreditDirectionAndAnOlderOneByItsSide)
+{
+    struct Case {
+        char side;
+        int acctType;
+        std::string_view direction;
+        std::string_view profit;  ///< a basket that gained 10,000 yuan in value
+    } cases[] = {
+        {SIDE_BUY, ACCT_TYPE_STOCK, "买入", "1.00"},
+        {SIDE_SELL, ACCT_TYPE_STOCK, "卖出", "-1.00"},
+        {SIDE_SELL, ACCT_TYPE_CREDIT, "卖出", "-1.00"},  // saved before its credit direction was kept
+        {CREDIT_FINANCING_BUY, ACCT_TYPE_CREDIT, "融资买入", "1.00"},
+        {CREDIT_LENDING_SELL, ACCT_TYPE_CREDIT, "融券卖出", "-1.00"},
+        {CREDIT_SELL_TO_REPAY, ACCT_TYPE_CREDIT, "卖券还款", "-1.00"},
+    };
+    std::vector<COMBORDERINFO> records;
+    for (const Case& c : cases) {
+        COMBORDERINFO record;
+        record.head.orderId = 20261231100000 + static_cast<std::int64_t>(records.size());
+        record.head.side = c.side;
+        record.head.account.nAcctType = c.acctType;
+        record.head.profit = 10000;
+        records.push_back(record);
+    }
+    list.SetListData(records);
+    Pump();
+    const auto column = [&](std::string_view caption) {
+        const auto heads = list.GetHeads();
+        for (std::size_t head = 0; head < heads.size(); ++head)
+            if (heads[head].title == caption)
+                return list.GetListColumnOfHead(static_cast<int>(head));
+        ADD_FAILURE() << "no column " << caption;
+        return -1;
+    };
+    for (int line = 0; line < static_cast<int>(std::size(cases)); ++line) {
+        EXPECT_EQ(list.GetItemText(line, column("开仓方式")), cases[line].direction) << cases[line].side;
+        EXPECT_EQ(list.GetItemText(line, column("浮动盈亏")), cases[line].profit) << cases[line].side;
+    }
+}
+
 }  // namespace
 }  // namespace tt::trading::basketorders
