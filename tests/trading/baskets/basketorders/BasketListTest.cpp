@@ -2,6 +2,7 @@
 
 #include "trading/baskets/basketorders/BasketList.h"
 
+#include "ListColumns.h"
 #include "support/ui/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +18,7 @@ protected:
         list.Show();
     }
 
-    int Column(std::string_view caption)
-    {
-        const auto heads = list.GetHeads();
-        for (std::size_t head = 0; head < heads.size(); ++head)
-            if (heads[head].title == caption)
-                return list.GetListColumnOfHead(static_cast<int>(head));
-        ADD_FAILURE() << "no column " << caption;
-        return -1;
-    }
+    int Column(std::string_view caption) { return ColumnTitled(list, caption); }
 
     CVQList_CombList list;
 };

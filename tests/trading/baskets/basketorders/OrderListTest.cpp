@@ -2,6 +2,7 @@
 
 #include "trading/baskets/basketorders/OrderCentre.h"
 
+#include "ListColumns.h"
 #include "support/ui/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -92,17 +93,10 @@ TEST_F(OrderListTest, AnOrderIsNamedByItsCreditDirectionAndAnOlderOneByItsSide)
     }
     list.SetListData(records);
     Pump();
-    const auto column = [&](std::string_view caption) {
-        const auto heads = list.GetHeads();
-        for (std::size_t head = 0; head < heads.size(); ++head)
-            if (heads[head].title == caption)
-                return list.GetListColumnOfHead(static_cast<int>(head));
-        ADD_FAILURE() << "no column " << caption;
-        return -1;
-    };
+    const int direction = ColumnTitled(list, "开仓方式"), profit = ColumnTitled(list, "浮动盈亏");
     for (int line = 0; line < static_cast<int>(std::size(cases)); ++line) {
-        EXPECT_EQ(list.GetItemText(line, column("开仓方式")), cases[line].direction) << cases[line].side;
-        EXPECT_EQ(list.GetItemText(line, column("浮动盈亏")), cases[line].profit) << cases[line].side;
+        EXPECT_EQ(list.GetItemText(line, direction), cases[line].direction) << cases[line].side;
+        EXPECT_EQ(list.GetItemText(line, profit), cases[line].profit) << cases[line].side;
     }
 }
 
