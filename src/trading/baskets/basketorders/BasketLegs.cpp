@@ -22,15 +22,20 @@ COMBLEG LegOf(const baskets::VQCOMBDETAIL& member, char side)
     return leg;
 }
 
+/// The direction that the order pricing prices a leg by: a lending sale has its own rule, as it may not be offered
+/// below the market.
+char PricedDirection(const COMBLEG& leg)
+{
+    return leg.creditDirection == CREDIT_LENDING_SELL ? SIDE_LENDING_SELL : leg.side;
+}
+
 /// The leg's price mode and offset by its side, and what the market says of it now.
 MemberMarket ReadLegMarket(COMBLEG& leg, const COMBTRADERULE& rules, const MemberMarketReader& market)
 {
     const bool buys = leg.side == SIDE_BUY;
     leg.priceMode = PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode);
     leg.priceOffset = PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset);
-    // A lending sale has its own price rule: it may not be offered below the market.
-    const char direction = leg.creditDirection == CREDIT_LENDING_SELL ? SIDE_LENDING_SELL : leg.side;
-    MemberMarket now = market(leg.code.view(), leg.market.view(), direction, leg.priceMode, leg.priceOffset);
+    MemberMarket now = market(leg.code.view(), leg.market.view(), PricedDirection(leg), leg.priceMode, leg.priceOffset);
     leg.latest = now.latest;
     leg.previousClose = now.previousClose;
     leg.limitState = now.limitState;
@@ -91,15 +96,18 @@ std::optional<std::string> CheckOrderSize(const baskets::VQCOMBHEAD& head, doubl
 }
 
 std::vector<COMBLEG> MakeBasketLegs(const baskets::VQCOMBHEAD& head, std::span<const baskets::VQCOMBDETAIL> members,
-                                    double size, char side, const COMBTRADERULE& rules,
+                                    double size, char side, const COMBTRADESET& settings,
                                     std::span<const tagAns_Fun1023_1> positions, const MemberMarketReader& market)
 {
     const bool weights = IsWeightBasket(head);
+    const COMBTRADERULE& rules = settings.open;
     std::vector<COMBLEG> legs;
     for (const baskets::VQCOMBDETAIL& member : members) {
         if (member.code.view() == baskets::kCashCode)
             continue;
         COMBLEG leg = LegOf(member, IsLongShort(head) ? member.direction : side);
+        if (settings.acctType == ACCT_TYPE_CREDIT)
+            leg.creditDirection = CreditKindOf(rules, leg.side);
         const MemberMarket now = ReadLegMarket(leg, rules, market);
         const auto position = std::ranges::find_if(
             positions, [&](const tagAns_Fun1023_1& row) { return row.szCode.view() == leg.code.view(); });
@@ -128,7 +136,7 @@ void PriceLegs(std::span<COMBLEG> legs, const COMBTRADERULE& rules, const Member
 {
     for (COMBLEG& leg : legs) {
         const bool buys = leg.side == SIDE_BUY;
-        const MemberMarket now = market(leg.code.view(), leg.market.view(), leg.side,
+        const MemberMarket now = market(leg.code.view(), leg.market.view(), PricedDirection(leg),
                                         PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode),
                                         PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset));
         leg.latest = now.latest;

@@ -8,11 +8,13 @@ namespace {
 
 using namespace TradeColor;
 
+/// A system basket is named as one, whether it counts quantities or weights.
 std::string_view KindText(const baskets::VQCOMBHEAD& head)
 {
     switch (head.kind) {
-    case baskets::COMB_KIND_WEIGHT:
-    case baskets::COMB_KIND_SYSTEM_WEIGHT: return "权重";
+    case baskets::COMB_KIND_WEIGHT: return "权重";
+    case baskets::COMB_KIND_SYSTEM_QUANTITY:
+    case baskets::COMB_KIND_SYSTEM_WEIGHT: return "系统";
     case baskets::COMB_KIND_LONG_SHORT_QUANTITY:
     case baskets::COMB_KIND_LONG_SHORT_WEIGHT: return "多空";
     default: return "数量";

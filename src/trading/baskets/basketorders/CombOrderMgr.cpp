@@ -63,7 +63,7 @@ void ComputeTotals(COMBORDERINFO& record, std::span<const COMBLEG> legs)
         head.progress = static_cast<double>(closedAll) / static_cast<double>(opened);
     else if (!closing && record.totalTarget > 0)
         head.progress = static_cast<double>(orderedFilled) / record.totalTarget;
-    const double base = head.side == 'B' ? head.buyAmount : head.sellAmount;
+    const double base = IsBuySide(head.side) ? head.buyAmount : head.sellAmount;
     if (base > 0)
         head.profitRatio = head.profit / base;
 }

@@ -329,7 +329,7 @@ void CVQList_CombStockDetail::LayOutBands(CDC& dc, CRect& area)
 
 void CVQList_CombStockDetail::Show(std::vector<COMBLEG> legs, const COMBORDERHEAD* head)
 {
-    m_sells = head && head->side == SIDE_SELL;
+    m_sells = head && !IsBuySide(head->side);
     m_credit = head && head->account.nAcctType == ACCT_TYPE_CREDIT;
     m_closing = head && head->round == COMB_ROUND_CLOSE;
     if (m_reorder)

@@ -44,11 +44,6 @@ std::string OpenDirectionText(const COMBORDERINFO& record)
     return DirectionText(record.head.side, record.head.side, record.head.account.nAcctType == ACCT_TYPE_CREDIT);
 }
 
-bool OpensBuying(char side)
-{
-    return side == SIDE_BUY || side == '0' || side == '2';
-}
-
 bool IsFinished(const COMBORDERINFO& record)
 {
     return record.head.state == COMB_STATE_OPENED || record.head.state == COMB_STATE_CLOSED;
@@ -61,7 +56,7 @@ void ProfitCell(const COMBORDERINFO& record, double value, bool percent, ListCel
         cell.text = " ";
         return;
     }
-    const double shown = (record.head.side == SIDE_SELL ? -value : value) * (percent ? 100 : 1.0 / 10000);
+    const double shown = (IsBuySide(record.head.side) ? value : -value) * (percent ? 100 : 1.0 / 10000);
     cell.text = Format(percent ? "%0.2f%%" : "%0.2f", shown);
     if (shown != 0)
         cell.textColor = shown > 0 ? Red : Green;
@@ -104,7 +99,7 @@ CVQList_CombOrder::CVQList_CombOrder()
          56,
          &OpenDirectionText,
          {},
-         [](const Record& record, ListCell& cell) { cell.textColor = OpensBuying(record.head.side) ? Red : Green; }},
+         [](const Record& record, ListCell& cell) { cell.textColor = IsBuySide(record.head.side) ? Red : Green; }},
         {"买入成交",
          56,
          [](const Record& record) { return TenThousands(record.head.buyAmount); },
@@ -320,7 +315,7 @@ void CVQWnd_CombOrderMgr::Chase(const COMBORDERINFO& record)
     LogUsage(kUsageChase);
     CDataMgr& hub = CDataMgr::GetInstance();
     const bool opening = record.head.round == COMB_ROUND_OPEN;
-    const bool buysNow = OpensBuying(record.head.side) == opening;
+    const bool buysNow = IsBuySide(record.head.side) == opening;
     const auto rules =
         ConfirmChaseRules(this, hub.settings, opening ? record.head.settings.open : record.head.settings.close,
                           account->nAcctType, buysNow ? ChaseRows::BuyOnly : ChaseRows::SellOnly, false);

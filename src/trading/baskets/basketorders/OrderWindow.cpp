@@ -69,11 +69,6 @@ struct ClosePart {
 constexpr ClosePart kCloseParts[] = {{"全部", 1},   {"1/2", 0.5}, {"1/3", 1.0 / 3},
                                      {"1/4", 0.25}, {"1/5", 0.2}, {"1/10", 0.1}};
 
-bool IsBuySide(char side)
-{
-    return side == SIDE_BUY || side == '0' || side == '2';
-}
-
 /// A price in ten-thousandths, blank when there is none.
 std::string PriceText(std::int64_t price)
 {

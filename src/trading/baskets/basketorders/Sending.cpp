@@ -55,14 +55,16 @@ std::string SendFailed(std::span<const COMBLEG> legs, const SendResult& result)
     return unsent.empty() ? std::string(kSendFailed) : Format("%s\n%s", kSendFailed, unsent);
 }
 
-COMBORDERINFO MakeRecord(const NewOrderRequest& request, std::int64_t id, std::string_view groupCode,
-                         const DateTime& now)
+/// The record of a new order. Its side is the credit kind that the legs went out with, where they had one, so that the
+/// order is named by what it did ("融券卖出").
+COMBORDERINFO MakeRecord(const NewOrderRequest& request, const LegOrderBatch& batch, std::int64_t id,
+                         std::string_view groupCode, const DateTime& now)
 {
     COMBORDERINFO record;
     COMBORDERHEAD& head = record.head;
     head.name = request.name;
     head.orderGroup = groupCode;
-    head.side = request.side;
+    head.side = batch.creditKind ? batch.creditKind : request.side;
     head.orderId = id;
     head.openDate = now.date;
     head.openTime = now.time;
@@ -123,7 +125,7 @@ SendOutcome SendNewOrder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, IT
     const DateTime now = Clock::Now();
     MarkSent(request.legs, sent, now);
     const std::int64_t id = orders.MakeOrderId();
-    const COMBORDERINFO record = MakeRecord(request, id, groupCode, now);
+    const COMBORDERINFO record = MakeRecord(request, batch, id, groupCode, now);
     auto order = std::make_shared<CCombOrderData>(orders.FolderOf(id));
     const int legCount = static_cast<int>(request.legs.size());
     if (!order->SetOrder(id, request.viewNumber, OrderLegs(request.legs, record)) ||
@@ -267,7 +269,7 @@ std::vector<COMBLEG> MakeReorderLegs(std::span<const COMBLEG> legs, std::span<co
 
 char SendingSide(char orderSide)
 {
-    return orderSide == SIDE_BUY || orderSide == '0' || orderSide == '2' ? SIDE_BUY : SIDE_SELL;
+    return IsBuySide(orderSide) ? SIDE_BUY : SIDE_SELL;
 }
 
 std::vector<COMBLEG> MakeCloseLegs(std::span<const COMBLEG> legs, double fraction, const COMBTRADERULE& rules)

@@ -158,9 +158,9 @@ void CVQWnd_CombTradeMgr::Recalc()
     if (const ACCTINFO* account = hub.CurrentAccount())
         if (const auto queries = hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId))
             positions = queries->Rows<tagAns_Fun1023_1>();
-    const COMBTRADERULE rules = Settings().open;
-    m_buys = MakeBasketLegs(m_head, m_members, m_size, SIDE_BUY, rules, positions, ReadMemberMarket);
-    m_sells = MakeBasketLegs(m_head, m_members, m_size, SIDE_SELL, rules, positions, ReadMemberMarket);
+    const COMBTRADESET settings = Settings();
+    m_buys = MakeBasketLegs(m_head, m_members, m_size, SIDE_BUY, settings, positions, ReadMemberMarket);
+    m_sells = MakeBasketLegs(m_head, m_members, m_size, SIDE_SELL, settings, positions, ReadMemberMarket);
     if (hub.replacements.AutoReplace())
         if (const auto saved = hub.replacements.FindSaved(m_head.id))
             Apply(ReplacementFor(saved->first, saved->second, m_buys, ReadLegQuote));

@@ -194,10 +194,11 @@ TEST(BasketLegsTest, ALegShowsThePriceChoiceThatItWasPricedBy)
     const std::vector members = {Member("600000", 100, 0)};
     for (const Case& c : cases) {
         for (const char side : {SIDE_BUY, SIDE_SELL}) {
-            COMBTRADERULE rules;
+            COMBTRADESET settings;
+            COMBTRADERULE& rules = settings.open;
             (side == SIDE_BUY ? rules.buyPriceMode : rules.sellPriceMode) = c.mode;
             (side == SIDE_BUY ? rules.buyOffset : rules.sellOffset) = c.offset;
-            const auto legs = MakeBasketLegs({}, members, 1, side, rules, {}, Market);
+            const auto legs = MakeBasketLegs({}, members, 1, side, settings, {}, Market);
             ASSERT_EQ(legs.size(), 1u);
             EXPECT_EQ(PriceChoiceText(legs[0]), c.shown) << side;
             EXPECT_EQ(PriceChoiceText(c.mode, c.offset), c.shown) << "as the basket's members show it";

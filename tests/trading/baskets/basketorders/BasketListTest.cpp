@@ -2,6 +2,7 @@
 
 #include "trading/baskets/basketorders/BasketList.h"
 
+#include "ListColumns.h"
 #include "support/ui/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +18,7 @@ protected:
         list.Show();
     }
 
-    int Column(std::string_view caption)
-    {
-        const auto heads = list.GetHeads();
-        for (std::size_t head = 0; head < heads.size(); ++head)
-            if (heads[head].title == caption)
-                return list.GetListColumnOfHead(static_cast<int>(head));
-        ADD_FAILURE() << "no column " << caption;
-        return -1;
-    }
+    int Column(std::string_view caption) { return ColumnTitled(list, caption); }
 
     CVQList_CombList list;
 };
@@ -60,6 +53,30 @@ TEST_F(BasketListTest, TheChangeIsShownInTenThousandYuanAndPercentAndBlankWithou
         EXPECT_EQ(list.GetItemText(line, ratio), cases[line].ratioShown) << cases[line].changeAmount;
     }
     EXPECT_EQ(list.GetItemText(0, Column("市值(万)")), "1234.57");
+}
+
+TEST_F(BasketListTest, TheKindColumnNamesTheSystemsBasketsAsSuch)
+{
+    struct Case {
+        baskets::CombKind kind;
+        std::string_view shown;
+    };
+    const Case cases[] = {{baskets::COMB_KIND_QUANTITY, "数量"},
+                          {baskets::COMB_KIND_WEIGHT, "权重"},
+                          {baskets::COMB_KIND_SYSTEM_QUANTITY, "系统"},
+                          {baskets::COMB_KIND_SYSTEM_WEIGHT, "系统"},
+                          {baskets::COMB_KIND_LONG_SHORT_WEIGHT, "多空"}};
+    std::vector<baskets::VQCOMBHEAD> heads;
+    for (const Case& c : cases) {
+        baskets::VQCOMBHEAD head;
+        head.id = static_cast<std::int64_t>(heads.size()) + 1;
+        head.kind = c.kind;
+        heads.push_back(head);
+    }
+    list.SetListData(heads);
+    Pump();
+    for (int line = 0; line < static_cast<int>(std::size(cases)); ++line)
+        EXPECT_EQ(list.GetItemText(line, Column("类别")), cases[line].shown) << cases[line].kind;
 }
 
 }  // namespace

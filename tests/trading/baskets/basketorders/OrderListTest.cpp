@@ -2,6 +2,7 @@
 
 #include "trading/baskets/basketorders/OrderCentre.h"
 
+#include "ListColumns.h"
 #include "support/ui/UiTest.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,39 @@ TEST_F(OrderListTest, AnOrderJustSentBecomesTheChosenOne)
     list.SelectOrder(20261231100009);  // not in the list: the choice stays
     EXPECT_EQ(chosen, std::vector<std::int64_t>{20261231100002});
     EXPECT_EQ(list.GetCursorLine(), 2);
+}
+
+TEST_F(OrderListTest, AnOrderIsNamedByItsCreditDirectionAndAnOlderOneByItsSide)
+{
+    struct Case {
+        char side;
+        int acctType;
+        std::string_view direction;
+        std::string_view profit;  ///< a basket that gained 10,000 yuan in value
+    } cases[] = {
+        {SIDE_BUY, ACCT_TYPE_STOCK, "买入", "1.00"},
+        {SIDE_SELL, ACCT_TYPE_STOCK, "卖出", "-1.00"},
+        {SIDE_SELL, ACCT_TYPE_CREDIT, "卖出", "-1.00"},  // saved before its credit direction was kept
+        {CREDIT_FINANCING_BUY, ACCT_TYPE_CREDIT, "融资买入", "1.00"},
+        {CREDIT_LENDING_SELL, ACCT_TYPE_CREDIT, "融券卖出", "-1.00"},
+        {CREDIT_SELL_TO_REPAY, ACCT_TYPE_CREDIT, "卖券还款", "-1.00"},
+    };
+    std::vector<COMBORDERINFO> records;
+    for (const Case& c : cases) {
+        COMBORDERINFO record;
+        record.head.orderId = 20261231100000 + static_cast<std::int64_t>(records.size());
+        record.head.side = c.side;
+        record.head.account.nAcctType = c.acctType;
+        record.head.profit = 10000;
+        records.push_back(record);
+    }
+    list.SetListData(records);
+    Pump();
+    const int direction = ColumnTitled(list, "开仓方式"), profit = ColumnTitled(list, "浮动盈亏");
+    for (int line = 0; line < static_cast<int>(std::size(cases)); ++line) {
+        EXPECT_EQ(list.GetItemText(line, direction), cases[line].direction) << cases[line].side;
+        EXPECT_EQ(list.GetItemText(line, profit), cases[line].profit) << cases[line].side;
+    }
 }
 
 }  // namespace

@@ -461,5 +461,65 @@ TEST_F(PaperBasketTest, AHeldBasketIsSoldAsTheOpenRulesSellAndOnlyWhatMaySoBeSol
     }
 }
 
+TEST_F(PaperBasketTest, ABasketFromTheTradeTabGoesOutAsItsOpenRulesDirectItAndTheBrokerTakesIt)
+{
+    baskets::VQCOMBDETAIL member;
+    member.code = "600000";
+    member.market = "SH";
+    member.quantity = 200;
+    const baskets::VQCOMBHEAD basket;
+    GiveShares(ACCT_TYPE_STOCK, "600000", 1000);
+    GiveShares(ACCT_TYPE_CREDIT, "600000", 1000);
+    // 600000 trades at 10.00 between a bid of 9.99 and an ask of 10.01; the rules price at "自动盘口".
+    struct Case {
+        const char* what;
+        int acctType;
+        char side;
+        int direction;  ///< of the open rules, on the side
+        unsigned function;
+        char creditKind;
+        double price;
+        char recorded;  ///< the order's side letter
+    } cases[] = {
+        {"a stock buy", ACCT_TYPE_STOCK, SIDE_BUY, 1, FUN_STOCK_ORDER, 0, 10.01, SIDE_BUY},
+        {"a stock sale", ACCT_TYPE_STOCK, SIDE_SELL, 1, FUN_STOCK_ORDER, 0, 9.99, SIDE_SELL},
+        {"a plain credit sale", ACCT_TYPE_CREDIT, SIDE_SELL, 0, FUN_STOCK_ORDER, 0, 9.99, SIDE_SELL},
+        {"a financed buy", ACCT_TYPE_CREDIT, SIDE_BUY, 1, FUN_CREDIT_ORDER, CREDIT_FINANCING_BUY, 10.01, '0'},
+        {"a lending sale, at the market", ACCT_TYPE_CREDIT, SIDE_SELL, 1, FUN_CREDIT_ORDER, CREDIT_LENDING_SELL, 10.01,
+         '1'},
+        {"a sale to repay", ACCT_TYPE_CREDIT, SIDE_SELL, 2, FUN_CREDIT_ORDER, CREDIT_SELL_TO_REPAY, 9.99, '3'},
+    };
+    for (const Case& c : cases) {
+        COMBTRADESET settings;
+        settings.acctType = c.acctType;
+        (c.side == SIDE_BUY ? settings.open.buyDirection : settings.open.sellDirection) = c.direction;
+        TakeRequests();
+        NewOrderRequest request;
+        request.side = c.side;
+        request.units = 1;
+        request.account = *registry.GetCurAcctInfoByType(c.acctType);
+        request.settings = settings;
+        request.legs = MakeBasketLegs(basket, std::span(&member, 1), 1, c.side, settings, {}, ReadMemberMarket);
+        const SendOutcome sent = SendNewOrder(manager, codes, Orders(c.acctType), 0, request);
+        ASSERT_TRUE(sent) << c.what << ": " << sent.message;
+        Pump();
+
+        auto requests = TakeRequests();
+        std::erase_if(requests,
+                      [](const Request& r) { return r.function != FUN_STOCK_ORDER && r.function != FUN_CREDIT_ORDER; });
+        ASSERT_EQ(requests.size(), 1u) << c.what;
+        EXPECT_EQ(requests[0].function, c.function) << c.what;
+        const tagAns_Fun1024 placed = Ask<tagAns_Fun1024>(c.acctType).back();
+        EXPECT_EQ(placed.szCode.view(), "600000") << c.what;
+        EXPECT_EQ(placed.szOrderGroup.view(), sent.legs.front().orderGroup.view()) << c.what;
+        EXPECT_EQ(placed.llOrderQty, 200) << c.what;
+        EXPECT_EQ(placed.nOrderPrice, PriceToInt(c.price)) << c.what;
+        EXPECT_EQ(placed.cBsType, c.side) << c.what;
+        EXPECT_EQ(placed.cBsSubType, c.creditKind) << c.what;
+        EXPECT_EQ(placed.szRemark.view(), "已报") << c.what << ": the broker took it";
+        EXPECT_EQ(manager.FindOrderInfo(sent.orderId)->head.side, c.recorded) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace tt::trading::basketorders

@@ -69,6 +69,13 @@ struct COMBTRADESET {
 };
 TT_LAYOUT(COMBTRADESET, 80, (acctType, 8), (open, 12), (close, 44));
 
+/// Whether a side letter buys: 'B', or a credit direction that buys (financed, or to return lent securities). An
+/// order's side holds its credit direction, where it has one; orders saved before that hold 'B' or 'S'.
+inline bool IsBuySide(char side)
+{
+    return side == SIDE_BUY || side == CREDIT_FINANCING_BUY || side == CREDIT_BUY_TO_RETURN;
+}
+
 /// The head of a combination order: the whole of "CombOrderHead.head".
 struct COMBORDERHEAD {
     FixedText<32> name;        ///< of the basket
