@@ -571,7 +571,9 @@ TEST_F(Relay, TheClassesOfASecurityAreNamedByTheirIndexes)
 {
     SecondTerminal terminal;
     ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
-    ASSERT_NO_FATAL_FAILURE(PickStock(Market::SZ));
+    // The market's first share, a sample of its indexes; a share that trades first may be in none.
+    ASSERT_NO_FATAL_FAILURE(
+        PickStock(Market::SZ, [](const VQStockCode_Packet& code) { return code.code.view() == "000001"; }));
     IndexClassesRequest asked{.market = "SZ", .code = m_stock.code.view()};
     terminal.Ask(TELEPACKET_STOCK_INDEX_CLASSES, BytesOf(asked));
     ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_STOCK_INDEX_CLASSES) > 0; }));
