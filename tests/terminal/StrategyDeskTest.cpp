@@ -127,15 +127,16 @@ std::vector<STRATEGYLEG> Marketable(std::vector<STRATEGYLEG> legs, char side, ch
 TEST_F(StrategyDesk, APublishedStrategyIsDownloadedPricedOpenedAndClosed)
 {
     ASSERT_TRUE(ActiveVQView(desk::kViewId));
-    // Legs of codes that the quote service does not know yet would be dropped.
-    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000));
-    // The desk shows an unread notice by itself, as soon as it comes, and the user confirms it. The answer is kept
-    // apart from this body, which a failure leaves while the answer may still wait for the dialog.
+    // The desk shows an unread notice by itself, as soon as it comes, and the user confirms it: the answer is ready
+    // before anything waits, as the notice may come while the quotes are awaited. It is kept apart from this body,
+    // which a failure leaves while the answer may still wait for the dialog.
     const auto disclaimer = std::make_shared<std::string>();
     AnswerModal([this, disclaimer](CWnd& dialog) {
         *disclaimer = dialog.GetWindowText();
         ClickText(dialog, "确定");
     });
+    // Legs of codes that the quote service does not know yet would be dropped.
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 30000));
     ASSERT_TRUE(WaitUntil([&] { return !Published().empty() && !Strategies().GetNotifications().empty(); }, 30000))
         << "the server pushes its publications after the login";
     EXPECT_FALSE(Strategies().GetMessages().empty());
