@@ -40,6 +40,15 @@ protected:
         return queries->Rows<tagAns_Fun1335_1>();
     }
 
+    /// The innermost window below `window` that shows the text, such as a list by one of its column captions.
+    const CWnd* DeepestShowing(const CWnd& window, std::string_view text)
+    {
+        for (const CWnd* child : window.GetChildren())
+            if (const CWnd* found = DeepestShowing(*child, text))
+                return found;
+        return Shows(window, text) ? &window : nullptr;
+    }
+
     /// The T-shaped board inside a window.
     static optionlab::CVQWnd_TShapePriceReport* BoardIn(const CWnd& window)
     {
@@ -237,8 +246,11 @@ TEST_F(OptionTrade, ACoveredCallIsWrittenOnLockedSharesAndIsThereAfterARestart)
 
     ClickText(ticket, "备兑");
     ClickText(ticket, "刷新");
-    ASSERT_TRUE(WaitUntil([&] { return Shows(ticket, "510050"); }));
-    ClickText(ticket, "510050");
+    // The ticket names the fund elsewhere as well, and "锁定/解锁" opens its dialog only once the list has lines.
+    const CWnd* covers = DeepestShowing(ticket, "可锁定数");
+    ASSERT_NE(covers, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*covers, "510050"); }));
+    ClickText(*covers, "510050");
     AnswerModal([&](CWnd& dialog) {
         // Typed where the dialog opens: the quantity.
         Press('A', Modifier::Ctrl);

@@ -86,6 +86,8 @@ std::vector<std::string> SavedDays(std::string_view log)
 
 /// The Shenzhen day, which the practice market fills most, and what its writer leaves aside while it writes.
 constexpr std::string_view kDay = "data\\sz\\today.dyn";
+/// A market whose day takes some milliseconds to write.
+constexpr int kManyStocks = 3000;
 bool DayWrittenAside()
 {
     return std::ranges::any_of(ListFiles(DataPath("data\\sz"), ".tmp"),
@@ -260,9 +262,11 @@ TEST(Program, AQuitWritesEachDayOnceAndEndsWhenItHasLanded)
 
 TEST(Program, KilledWhileItWritesTheDayAtTheEndItKeepsTheLastWholeDay)
 {
-    TerminalProgram terminal({});
+    // A day of many securities takes a while to write, and the watch never sleeps: a thread that sleeps on a busy
+    // machine wakes long after the write of a small day has landed.
+    TerminalProgram terminal({.marketOptions = Format("--stocks %d", kManyStocks)});
     int caught = 0;
-    // A small day is written in a moment: a kill comes too late now and then, and the round is run again.
+    // A kill may still come too late now and then, and the round is run again.
     for (int round = 0; round < 6 && caught < 2; ++round) {
         ASSERT_TRUE(terminal.Start());
         ASSERT_TRUE(terminal.WaitForQuotes());
@@ -270,7 +274,7 @@ TEST(Program, KilledWhileItWritesTheDayAtTheEndItKeepsTheLastWholeDay)
         terminal.AskToQuit();
         const auto asked = std::chrono::steady_clock::now();
         while (!DayWrittenAside() && terminal.IsRunning() && std::chrono::steady_clock::now() - asked < 60s)
-            std::this_thread::sleep_for(200us);
+            std::this_thread::yield();
         const bool writing = DayWrittenAside();
         terminal.Kill();
         if (!writing || !DayWrittenAside())

@@ -1279,19 +1279,11 @@ TEST_F(ProfileWalk, ARowClickedAsAFileFillsTheTreeAnewIsShownAllTheSame)
     ASSERT_TRUE(WaitUntil([] { return Profile() && GetActiveVQView() == Profile(); }));
     CVQView_BaseView& view = *Profile();
     view.ShowSection(SectionNo::Summary);
-    CTreeCtrl& tree = view.Tree().Tree();
-    const HTREEITEM holders = tree.FindItem([&](HTREEITEM item) { return tree.GetItemText(item) == "十大股东"; });
-    ASSERT_NE(holders, 0u);
-    // The file comes as the mouse goes down, and the tree is filled anew before the view hears of the click: as the
-    // sections are when no table of the user's goes.
+    // The file comes as the mouse goes down: it is posted ahead of the tree's word of the new row, and the tree is
+    // filled anew before the view hears of the click, as the sections are when no table of the user's goes. The mouse
+    // follows the row, wherever a file that came before the click put it.
     constexpr int kNoTable = 0;
-    view.Pane().SetFocus();
-    tree.onFocus = [&](bool focused) {
-        if (focused)
-            view.Post([&] { view.DeleteTable(kNoTable); });
-    };
-    Click(tree, tree.GetItemRect(holders).CenterPoint());
-    tree.onFocus = nullptr;
+    ClickText(view.Tree().Tree(), "十大股东", [&] { view.Post([&] { view.DeleteTable(kNoTable); }); });
     EXPECT_EQ(view.Section(), SectionNo::TopHolders);
     EXPECT_TRUE(WaitUntil([] { return Shows("持股合计:"); }));
 }

@@ -174,7 +174,7 @@ void UiDriver::Drag(const CWnd& source, CPoint from, const CWnd& target, CPoint 
     Play(std::move(steps));
 }
 
-void UiDriver::ClickText(const CWnd& window, std::string_view text)
+void UiDriver::ClickText(const CWnd& window, std::string_view text, std::function<void()> asPressed)
 {
     ASSERT_TRUE(FindText(window, text)) << "the window does not show " << text;
     // What is posted between the steps of the click may move the text, as a list that is filled anew moves its rows:
@@ -182,7 +182,7 @@ void UiDriver::ClickText(const CWnd& window, std::string_view text)
     // down.
     const HWND handle = window.GetSafeHwnd();
     const auto pressed = std::make_shared<std::optional<CPoint>>();
-    const auto toText = [handle, pressed, wanted = std::string(text)](QEvent::Type type) -> Step {
+    const auto toText = [handle, pressed, asPressed, wanted = std::string(text)](QEvent::Type type) -> Step {
         return [=] {
             const CWnd* shownIn = CWnd::FromHandle(handle);
             const auto shown = shownIn ? FindTextNow(*shownIn, wanted) : std::nullopt;
@@ -190,8 +190,11 @@ void UiDriver::ClickText(const CWnd& window, std::string_view text)
                 ADD_FAILURE() << "the window no longer shows " << wanted;
                 return;
             }
-            if (type == QEvent::MouseButtonPress)
+            if (type == QEvent::MouseButtonPress) {
                 *pressed = shown->rect.CenterPoint();
+                if (asPressed)
+                    asPressed();
+            }
             Mouse(type, Qt::LeftButton, *shownIn, shown->rect.CenterPoint())();
         };
     };

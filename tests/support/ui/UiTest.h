@@ -64,8 +64,9 @@ public:
     /// Presses the left button, moves in a few steps and releases it.
     void Drag(const CWnd& window, CPoint from, CPoint to) { Drag(window, from, window, to); }
     void Drag(const CWnd& source, CPoint from, const CWnd& target, CPoint to);
-    /// Clicks the first shown text that contains `text`; fails the test when there is none.
-    void ClickText(const CWnd& window, std::string_view text);
+    /// Clicks the first shown text that contains `text`; fails the test when there is none. `asPressed` runs just
+    /// before the button goes down, for what is to come in while the click is under way.
+    void ClickText(const CWnd& window, std::string_view text, std::function<void()> asPressed = {});
     /// Fills a form from the keyboard: double-clicks the field at the right of the label, then types each text and
     /// Enter, which moves on to the next field.
     void TypeFromField(const CWnd& window, std::string_view label, std::initializer_list<std::string_view> texts);

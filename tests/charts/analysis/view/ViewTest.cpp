@@ -711,8 +711,10 @@ TEST_F(AnalysisView, APastDayThatTheServerDoesNotHaveSaysSoUntilItIsReadAgain)
     auto* list = dynamic_cast<CVQWndPriceList*>(view->GetMainVQWnd());
     ASSERT_NE(list, nullptr);
     // A weekday long before the practice market's first day: the server has no list of it, nor of the days before it
-    // that the list takes for holidays.
+    // that the list takes for holidays. Choosing the day reads nothing by itself: the date box reads the list after it,
+    // as here, and a reload of the quotes that the start brings may come before or after the choice.
     ASSERT_TRUE(view->SetToHistoryHQDate(20010105));
+    view->ReflastHistoryHqList();
     EXPECT_TRUE(WaitUntil([&] {
         Pump();
         return Shows(*list, kLacked);
