@@ -118,6 +118,20 @@ protected:
         ClickText(sheet, "铃");
     }
 
+    /// A new alarm document named as offered, with the price alarm alone, and its first alarm raised.
+    void OpenPriceAlarmDocument()
+    {
+        ASSERT_TRUE(terminal.Sees("000002"));
+        AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
+        AnswerModal([&](CWnd& sheet) {
+            ClickText(sheet, "启动系统报警");
+            AddPriceAlarm(sheet);
+            ClickText(sheet, "确定");
+        });
+        terminal.Choose({"文件", "新建(&N)", "动态报警"});
+        ASSERT_TRUE(terminal.Sees("上破0.01", 30000));
+    }
+
     /// Writes the user's condition "突破" as its author does, and lets the store read it as a chooser would.
     static void WriteBreakout(std::string_view condition)
     {
@@ -221,15 +235,7 @@ TEST_F(Alarms, AConditionWhoseFormulaFailsSaysWhereUntilItIsMendedAndThenRaises)
 
 TEST_F(Alarms, DeletingAllRecordsTakesTheAlarmsOffTheBarToo)
 {
-    ASSERT_TRUE(terminal.Sees("000002"));
-    AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
-    AnswerModal([&](CWnd& sheet) {
-        ClickText(sheet, "启动系统报警");
-        AddPriceAlarm(sheet);
-        ClickText(sheet, "确定");
-    });
-    terminal.Choose({"文件", "新建(&N)", "动态报警"});
-    ASSERT_TRUE(terminal.Sees("上破0.01", 30000));
+    ASSERT_NO_FATAL_FAILURE(OpenPriceAlarmDocument());
     const std::string welcome = "欢迎使用TradeTerm!";
     ASSERT_FALSE(Shows(terminal.Frame(), welcome)) << "the bar shows the alarm";
 
@@ -246,15 +252,7 @@ TEST_F(Alarms, DeletingAllRecordsTakesTheAlarmsOffTheBarToo)
 
 TEST_F(Alarms, TheListPutAwayKeepsItsDocumentComesBackFromTheWindowMenuAndStaysAwayAfterARestart)
 {
-    ASSERT_TRUE(terminal.Sees("000002"));
-    AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
-    AnswerModal([&](CWnd& sheet) {
-        ClickText(sheet, "启动系统报警");
-        AddPriceAlarm(sheet);
-        ClickText(sheet, "确定");
-    });
-    terminal.Choose({"文件", "新建(&N)", "动态报警"});
-    ASSERT_TRUE(terminal.Sees("上破0.01", 30000));
+    ASSERT_NO_FATAL_FAILURE(OpenPriceAlarmDocument());
     const auto view = [] {
         const auto documents = GetVQDocuments("动态报警");
         return documents.empty() ? nullptr : documents.front()->GetView();
