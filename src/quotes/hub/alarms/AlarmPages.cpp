@@ -93,30 +93,24 @@ bool HasLevel2(MarketText market)
     return GetDataLevel(market) > 0;
 }
 
-}  // namespace
+constexpr VQPROPERTY_FORMAT kFrequency{600, 9999}, kLength{10, 500}, kDays{0, 99}, kLots{50, 99999999},
+    kPercent{0.1, 9999, 2}, kTurnover{0.05, 10, 2};
 
-void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPageActions& actions)
+/// The rows at the top of the system, stock and condition pages: the family's switch, its bell and its history.
+void AddFamilyHead(PropertyPage& page, std::string on, bool& enabled, Bell& bell, HistoryKeeping& history)
 {
-    AlarmSettings& settings = content.settings;
-    pages.title = std::string(kAlarmDocuments);
-    pages.languageGroup = TextGroup::Alarms;
-    constexpr VQPROPERTY_FORMAT kFrequency{600, 9999}, kLength{10, 500}, kDays{0, 99}, kLots{50, 99999999},
-        kPercent{0.1, 9999, 2};
+    PropertyGroup& group = page.AddGroup();
+    group.Row({prop::Check(std::move(on), &enabled)});
+    group.Row({prop::Number("报警铃声频率:", &bell.frequency, kFrequency),
+               prop::Number("报警铃声长度:", &bell.length, kLength)});
+    group.Row({prop::Check("保存历史报警  ", &history.keep), prop::Number("保存天数:", &history.days, kDays)});
+}
 
-    const auto head = [&](PropertyGroup& group, std::string on, auto& enabled, Bell& bell, HistoryKeeping& history) {
-        group.Row({prop::Check(std::move(on), &enabled)});
-        group.Row({prop::Number("报警铃声频率:", &bell.frequency, kFrequency),
-                   prop::Number("报警铃声长度:", &bell.length, kLength)});
-        group.Row({prop::Check("保存历史报警  ", &history.keep), prop::Number("保存天数:", &history.days, kDays)});
-    };
-
-    PropertyPage& system = pages.AddPage("系统报警", "系统报警设置");
-    head(system.AddGroup(), "启动系统报警", settings.sysAlarmOn, settings.sysBell, content.history[0]);
-    const bool hongKong = settings.Watched() == AlarmSettings::HongKong;
-    SysAlarmGroup& group = settings.System();
-    PropertyGroup& markets = system.AddGroup("系统报警市场:");
+void AddSystemMarkets(PropertyPage& page, AlarmSettings& settings, const std::function<void()>& rebuildPages)
+{
+    PropertyGroup& markets = page.AddGroup("系统报警市场:");
     // Only markets whose Level-2 records the engine holds can be chosen; choosing one shows its group.
-    const auto rebuild = [rebuild = actions.rebuild] {
+    const auto rebuild = [rebuild = rebuildPages] {
         if (rebuild)
             rebuild();
     };
@@ -126,7 +120,12 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
     if (HasLevel2("HK"))
         markets.Row(
             {prop::Option("港股", &settings.sysAlarmMarket, AlarmSettings::kHongKongMarkets).OnChange(rebuild)});
-    PropertyGroup& ranges = system.AddGroup("系统报警范围:");
+}
+
+void AddSystemRanges(PropertyPage& page, SysAlarmGroup& group, bool hongKong,
+                     const std::function<void()>& chooseOwnRange)
+{
+    PropertyGroup& ranges = page.AddGroup("系统报警范围:");
     for (const auto& row : hongKong ? kHongKongRanges : kMainlandRanges) {
         std::vector<PropertyCell> cells;
         for (const auto& [label, flag] : row) {
@@ -137,8 +136,12 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
     }
     const std::string ownRange = ClassName(group.customRange);
     ranges.Row({prop::Check("自设范围:", &group.customRangeOn),
-                prop::Button(ownRange.empty() ? "未设置" : ownRange, actions.chooseOwnRange)});
-    PropertyGroup& kinds = system.AddGroup("系统报警条件:");
+                prop::Button(ownRange.empty() ? "未设置" : ownRange, chooseOwnRange)});
+}
+
+void AddSystemConditions(PropertyPage& page, SysAlarmGroup& group, bool hongKong)
+{
+    PropertyGroup& kinds = page.AddGroup("系统报警条件:");
     std::vector<std::string> windows;
     for (const int minutes : kAlarmWindows)
         windows.push_back(Format("%d", minutes));
@@ -168,16 +171,32 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
         } else if (kind < kSysAlarmKindCount)
             cells.push_back(prop::Text(kPlainKinds[kind - 4]));
         else
-            cells.push_back(prop::Number("股票单笔换手大于(‰):", &condition.percent, {0.05, 10, 2}));
+            cells.push_back(prop::Number("股票单笔换手大于(‰):", &condition.percent, kTurnover));
         cells.push_back(prop::Check("铃", &condition.bell));
         cells.push_back(prop::Check("弹出", &condition.popup));
         kinds.Split(cells.size() == kConditionWithWindow.size() ? kConditionWithWindow : kCondition);
         kinds.Row(std::move(cells), look.rowBack);
     }
+}
 
-    PropertyPage& stock = pages.AddPage("个股报警", "个股报警设置");
-    head(stock.AddGroup(), "启动个股报警", settings.stockAlarmOn, settings.stockBell, content.history[1]);
-    PropertyGroup& stocks = stock.AddGroup("报警品种:");
+/// The system alarms of the market group being watched: its markets, ranges and conditions.
+void AddSystemPage(PropertyPages& pages, AlarmContent& content, const AlarmPageActions& actions)
+{
+    AlarmSettings& settings = content.settings;
+    PropertyPage& page = pages.AddPage("系统报警", "系统报警设置");
+    AddFamilyHead(page, "启动系统报警", settings.sysAlarmOn, settings.sysBell, content.history[0]);
+    const bool hongKong = settings.Watched() == AlarmSettings::HongKong;
+    AddSystemMarkets(page, settings, actions.rebuild);
+    AddSystemRanges(page, settings.System(), hongKong, actions.chooseOwnRange);
+    AddSystemConditions(page, settings.System(), hongKong);
+}
+
+void AddStockPage(PropertyPages& pages, AlarmContent& content, const AlarmPageActions& actions)
+{
+    PropertyPage& page = pages.AddPage("个股报警", "个股报警设置");
+    AlarmSettings& settings = content.settings;
+    AddFamilyHead(page, "启动个股报警", settings.stockAlarmOn, settings.stockBell, content.history[1]);
+    PropertyGroup& stocks = page.AddGroup("报警品种:");
     stocks.Split({0.08, 0.28, 0.08, 0.08, 0.48});
     stocks.Heading({"报警", "品种名称", "铃声", "弹出", "报警条件"});
     for (std::size_t index = 0; index < content.stockAlarms.size(); ++index) {
@@ -196,10 +215,14 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
                    kAlarmRowBack);
     }
     AddRows(stocks, actions.addStock, 3);
+}
 
-    PropertyPage& condition = pages.AddPage("条件报警", "可以自由定义的报警设置");
-    head(condition.AddGroup(), "启动条件报警", settings.conditionAlarmOn, settings.conditionBell, content.history[2]);
-    PropertyGroup& conditions = condition.AddGroup("条件报警:");
+void AddConditionPage(PropertyPages& pages, AlarmContent& content, const AlarmPageActions& actions)
+{
+    PropertyPage& page = pages.AddPage("条件报警", "可以自由定义的报警设置");
+    AlarmSettings& settings = content.settings;
+    AddFamilyHead(page, "启动条件报警", settings.conditionAlarmOn, settings.conditionBell, content.history[2]);
+    PropertyGroup& conditions = page.AddGroup("条件报警:");
     conditions.Split({0.1, 0.6, 0.15, 0.15});
     conditions.Heading({"报警", "报警条件", "铃声", "弹出"});
     for (std::size_t index = 0; index < content.conditionAlarms.size(); ++index) {
@@ -214,9 +237,12 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
                        kAlarmRowBack);
     }
     AddRows(conditions, actions.addCondition, 2);
+}
 
-    PropertyPage& barPage = pages.AddPage("报警监视栏", "报警监视栏的显示属性");
-    PropertyGroup& bar = barPage.AddGroup("动态行情报警监视栏颜色");
+void AddBarPage(PropertyPages& pages, AlarmContent& content)
+{
+    PropertyPage& page = pages.AddPage("报警监视栏", "报警监视栏的显示属性");
+    PropertyGroup& bar = page.AddGroup("动态行情报警监视栏颜色");
     bar.Row({prop::Check("显示报警状态栏", &content.showStatusBar)});
     bar.Row({prop::Check("显示边框", &content.bar.showBorder)});
     bar.Row({prop::Check("显示图标", &content.bar.showIcon)});
@@ -237,16 +263,32 @@ void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPag
         }
         barColors.Row(std::move(cells), 0xECECEC);
     }
+}
 
-    PropertyPage& list = pages.AddPage("报警列表", "报警列表的显示属性");
-    PropertyGroup& shown = list.AddGroup("动态行情报警列表颜色");
+void AddListPage(PropertyPages& pages, AlarmContent& content)
+{
+    PropertyPage& page = pages.AddPage("报警列表", "报警列表的显示属性");
+    PropertyGroup& shown = page.AddGroup("动态行情报警列表颜色");
     shown.Row({prop::Check("显示报警列表", &content.showAlarmList)});
     shown.Row({prop::Check("显示风险提示:", &content.showRiskPrompt), prop::Edit("", &content.riskPrompt)});
     PriceColors& prices = content.listLook.prices;
     shown.Row({prop::Text("价格颜色:"), prop::Color("涨", &prices.up), prop::Color("跌", &prices.down),
                prop::Color("平", &prices.flat)});
     AlarmListLook& look = content.listLook;
-    list.AddGroup("列表").ListRows(&look.fonts, &look.colors, &look.set);
+    page.AddGroup("列表").ListRows(&look.fonts, &look.colors, &look.set);
+}
+
+}  // namespace
+
+void BuildAlarmPages(PropertyPages& pages, AlarmContent& content, const AlarmPageActions& actions)
+{
+    pages.title = std::string(kAlarmDocuments);
+    pages.languageGroup = TextGroup::Alarms;
+    AddSystemPage(pages, content, actions);
+    AddStockPage(pages, content, actions);
+    AddConditionPage(pages, content, actions);
+    AddBarPage(pages, content);
+    AddListPage(pages, content);
 }
 
 }  // namespace tt::quotes::alarms
