@@ -676,31 +676,34 @@ TEST_F(ServiceTest, TheAlarmViewKeepsItsTradingDatesAndWatermarksForTheNextRun)
     EXPECT_EQ(read.seconds, kept.seconds);
 }
 
+/// A raised alarm of a Shanghai share, its price in ten-thousandths shown to the fen.
+VQAlarmData ShareAlarm(const char* code, std::int32_t kind, std::int32_t price)
+{
+    VQAlarmData alarm;
+    alarm.market = "SH";
+    alarm.code = code;
+    alarm.kind = kind;
+    alarm.price = price;
+    alarm.priceScale = 2;
+    return alarm;
+}
+
 TEST_F(ServiceTest, TheAlarmBarShowsTheNewestTwoTheNewestAtTheBottom)
 {
-    const auto alarm = [](const char* code, std::int32_t kind, std::int32_t price) {
-        VQAlarmData raised;
-        raised.market = "SH";
-        raised.code = code;
-        raised.kind = kind;
-        raised.price = price;
-        raised.priceScale = 2;
-        return raised;
-    };
     CVQAlarmInRebar bar;
     ASSERT_TRUE(bar.Create(&Host(), {0, 0, 600, 2 * CVQAlarmInRebar::kRowHeight + 4}));
     bar.ShowWindow();
     Pump();
     EXPECT_TRUE(Shows(bar, "欢迎使用TradeTerm!"));
 
-    bar.PushAlarm(alarm("600000", AlarmKind::SealedUp, 110000));
-    bar.PushAlarm(alarm("600001", AlarmKind::NewHigh, 125000));
+    bar.PushAlarm(ShareAlarm("600000", AlarmKind::SealedUp, 110000));
+    bar.PushAlarm(ShareAlarm("600001", AlarmKind::NewHigh, 125000));
     Pump();
     const auto first = FindText(bar, "11.00");
     const auto second = FindText(bar, "12.50");
     ASSERT_TRUE(first && second);
     EXPECT_LT(first->rect.top, second->rect.top);
-    EXPECT_TRUE(Shows(bar, FormatAlarmText(alarm("600000", AlarmKind::SealedUp, 110000)).text));
+    EXPECT_TRUE(Shows(bar, FormatAlarmText(ShareAlarm("600000", AlarmKind::SealedUp, 110000)).text));
     EXPECT_EQ(bar.AlarmAt({10, 8}).code, "600000");
     EXPECT_EQ(bar.AlarmAt({10, 30}).code, "600001");
 
@@ -713,19 +716,12 @@ TEST_F(ServiceTest, TheAlarmBarShowsTheNewestTwoTheNewestAtTheBottom)
 
 TEST_F(ServiceTest, TheAlarmBarShowsWhatIsLeftOnceRecordsGo)
 {
-    const auto alarm = [](const char* code, std::int32_t price) {
-        VQAlarmData raised;
-        raised.market = "SH";
-        raised.code = code;
-        raised.kind = AlarmKind::NewHigh;
-        raised.price = price;
-        raised.priceScale = 2;
-        return raised;
-    };
     CVQAlarmInRebar bar;
     ASSERT_TRUE(bar.Create(&Host(), {0, 0, 600, 2 * CVQAlarmInRebar::kRowHeight + 4}));
     bar.ShowWindow();
-    const std::vector<VQAlarmData> records{alarm("600000", 110000), alarm("600001", 125000), alarm("600002", 137500)};
+    const std::vector<VQAlarmData> records{ShareAlarm("600000", AlarmKind::NewHigh, 110000),
+                                           ShareAlarm("600001", AlarmKind::NewHigh, 125000),
+                                           ShareAlarm("600002", AlarmKind::NewHigh, 137500)};
     for (const VQAlarmData& raised : records)
         bar.PushAlarm(raised);
 
