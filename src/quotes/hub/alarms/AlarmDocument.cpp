@@ -10,6 +10,59 @@
 #include "quotes/hub/api/Codes.h"
 
 namespace tt::quotes::alarms {
+namespace {
+
+/// Adds the alarm that the user describes in its dialog, with the smallest free id of its kind; null when cancelled.
+template <class Dialog, class Alarm>
+Alarm* AddFromDialog(CWnd* owner, std::vector<Alarm>& alarms, std::int32_t firstId)
+{
+    Dialog dialog;
+    if (dialog.DoModal(owner) != IDOK)
+        return nullptr;
+    Alarm alarm = dialog.Record();
+    alarm.id = NextAlarmId(alarms, firstId);
+    return &alarms.emplace_back(std::move(alarm));
+}
+
+/// Changes an alarm as the user changes it in its dialog; false when cancelled or when the alarm is gone.
+template <class Dialog, class Alarm>
+bool ChangeInDialog(CWnd* owner, std::vector<Alarm>& alarms, std::size_t index)
+{
+    if (index >= alarms.size())
+        return false;
+    Dialog dialog;
+    dialog.SetRecord(alarms[index]);
+    if (dialog.DoModal(owner) != IDOK || index >= alarms.size())
+        return false;
+    alarms[index] = dialog.Record();
+    return true;
+}
+
+std::string DeletionQuestion(const StockAlarmRecord& alarm)
+{
+    const StockAlarmSettings& set = alarm.settings;
+    const auto found = SearchCode(set.code.view(), set.market.view());
+    return Format("确信删除个股报警“%s %s”吗？", set.code.str(), found ? found->name.str() : std::string());
+}
+
+std::string DeletionQuestion(const AlarmConditionRecord& alarm)
+{
+    return Format("确信删除条件报警“%s”吗？", alarm.name);
+}
+
+/// Deletes an alarm once the user says yes to the question that names it.
+template <class Alarm>
+bool DeleteConfirmed(CWnd* owner, std::vector<Alarm>& alarms, std::size_t index, std::string (*question)(const Alarm&))
+{
+    if (index >= alarms.size())
+        return false;
+    if (VQMessageBox(owner, question(alarms[index]), "删除", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    alarms.erase(alarms.begin() + static_cast<std::ptrdiff_t>(index));
+    return true;
+}
+
+}  // namespace
 
 bool CPimPLXAlarm::OnNewVQDocument(CWnd* parent)
 {
@@ -75,35 +128,16 @@ AlarmPageActions CPimPLXAlarm::EditingActions()
     AlarmPageActions actions;
     CWnd* owner = m_creationGrid ? m_creationGrid : GetPropertyWindowGrid();
     actions.addStock = [this, owner] {
-        CDialog_SetSpeAlarm dialog;
-        if (dialog.DoModal(owner) != IDOK)
-            return;
-        StockAlarmRecord alarm = dialog.Record();
-        alarm.id = NextAlarmId(m_editing.stockAlarms, AlarmKind::FirstStockAlarmId);
-        m_editing.stockAlarms.push_back(std::move(alarm));
-        TakeEdits();
+        if (AddFromDialog<CDialog_SetSpeAlarm>(owner, m_editing.stockAlarms, AlarmKind::FirstStockAlarmId))
+            TakeEdits();
     };
     actions.changeStock = [this, owner](std::size_t index) {
-        if (index >= m_editing.stockAlarms.size())
-            return;
-        CDialog_SetSpeAlarm dialog;
-        dialog.SetRecord(m_editing.stockAlarms[index]);
-        if (dialog.DoModal(owner) != IDOK || index >= m_editing.stockAlarms.size())
-            return;
-        m_editing.stockAlarms[index] = dialog.Record();
-        TakeEdits();
+        if (ChangeInDialog<CDialog_SetSpeAlarm>(owner, m_editing.stockAlarms, index))
+            TakeEdits();
     };
     actions.deleteStock = [this, owner](std::size_t index) {
-        if (index >= m_editing.stockAlarms.size())
-            return;
-        const StockAlarmSettings& set = m_editing.stockAlarms[index].settings;
-        const auto found = SearchCode(set.code.view(), set.market.view());
-        const std::string question =
-            Format("确信删除个股报警“%s %s”吗？", set.code.str(), found ? found->name.str() : std::string());
-        if (VQMessageBox(owner, question, "删除", MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
-        m_editing.stockAlarms.erase(m_editing.stockAlarms.begin() + static_cast<std::ptrdiff_t>(index));
-        TakeEdits();
+        if (DeleteConfirmed(owner, m_editing.stockAlarms, index, DeletionQuestion))
+            TakeEdits();
     };
     actions.rebuild = [this] { TakeEdits(); };
     actions.chooseOwnRange = [this] {
@@ -115,33 +149,19 @@ AlarmPageActions CPimPLXAlarm::EditingActions()
         }
     };
     actions.addCondition = [this, owner] {
-        CDialog_SetProgramAlarm dialog;
-        if (dialog.DoModal(owner) != IDOK)
-            return;
-        AlarmConditionRecord alarm = dialog.Record();
-        alarm.id = NextAlarmId(m_editing.conditionAlarms, AlarmKind::FirstConditionAlarmId);
-        alarm.enabled = 1;
-        m_editing.conditionAlarms.push_back(std::move(alarm));
-        TakeEdits();
+        if (AlarmConditionRecord* alarm = AddFromDialog<CDialog_SetProgramAlarm>(owner, m_editing.conditionAlarms,
+                                                                                 AlarmKind::FirstConditionAlarmId)) {
+            alarm->enabled = 1;
+            TakeEdits();
+        }
     };
     actions.changeCondition = [this, owner](std::size_t index) {
-        if (index >= m_editing.conditionAlarms.size())
-            return;
-        CDialog_SetProgramAlarm dialog;
-        dialog.SetRecord(m_editing.conditionAlarms[index]);
-        if (dialog.DoModal(owner) != IDOK || index >= m_editing.conditionAlarms.size())
-            return;
-        m_editing.conditionAlarms[index] = dialog.Record();
-        TakeEdits();
+        if (ChangeInDialog<CDialog_SetProgramAlarm>(owner, m_editing.conditionAlarms, index))
+            TakeEdits();
     };
     actions.deleteCondition = [this, owner](std::size_t index) {
-        if (index >= m_editing.conditionAlarms.size())
-            return;
-        const std::string question = Format("确信删除条件报警“%s”吗？", m_editing.conditionAlarms[index].name);
-        if (VQMessageBox(owner, question, "删除", MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
-        m_editing.conditionAlarms.erase(m_editing.conditionAlarms.begin() + static_cast<std::ptrdiff_t>(index));
-        TakeEdits();
+        if (DeleteConfirmed(owner, m_editing.conditionAlarms, index, DeletionQuestion))
+            TakeEdits();
     };
     return actions;
 }

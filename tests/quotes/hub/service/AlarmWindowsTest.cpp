@@ -479,6 +479,52 @@ TEST(AlarmPages, TheStockAndConditionPagesAddChangeAndDeleteTheirAlarms)
                                               "add stock"}));
 }
 
+TEST_F(ServiceTest, TheDocumentsSettingsDeleteAnAlarmOnlyOnceTheUserSaysYesToTheQuestionThatNamesIt)
+{
+    StockAlarmRecord stock{.id = 100};
+    stock.settings.code = "600000";
+    stock.settings.market = "SH";
+    stock.settings.standard = StockAlarmSettings::Above;
+    stock.settings.upPrice = 125000;
+    AlarmContent content = DefaultAlarmContent();
+    content.stockAlarms = {stock};
+    content.conditionAlarms = {AlarmConditionRecord{.name = "放量", .id = 10000},
+                               AlarmConditionRecord{.name = "突破", .id = 10001}};
+    CPimPLXAlarm document;
+    document.OnInitVQDocument();
+    document.SetContent(content);
+    ASSERT_TRUE(document.OnProperty());
+    Pump();
+    // Taken afresh each time: every change builds the pages again.
+    const auto pressDelete = [](std::size_t page, std::string_view label) {
+        const PropertyGrid* grid = GetPropertyWindowGrid();
+        ASSERT_TRUE(grid);
+        CellsLabelled(grid->GetPages().pages.at(page), label).at(0)->key(VK_DELETE);
+    };
+    const auto conditionNames = [&] {
+        std::vector<std::string> names;
+        for (const AlarmConditionRecord& alarm : document.Content().conditionAlarms)
+            names.push_back(alarm.name);
+        return names;
+    };
+
+    pressDelete(2, "突破");
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "确信删除条件报警“突破”吗？");
+    EXPECT_EQ(conditionNames(), (std::vector<std::string>{"放量", "突破"})) << "answered no";
+
+    AnswerBox(IDYES);
+    pressDelete(2, "突破");
+    EXPECT_EQ(conditionNames(), std::vector<std::string>{"放量"});
+    EXPECT_EQ(document.Content().conditionAlarms.at(0).id, 10000);
+
+    AnswerBox(IDYES);
+    pressDelete(1, "上破:12.500 |");
+    EXPECT_TRUE(Boxes().back().text.starts_with("确信删除个股报警“600000")) << Boxes().back().text;
+    EXPECT_TRUE(document.Content().stockAlarms.empty());
+    DropPropertyWindow(&document);
+}
+
 TEST(AlarmPages, TheRowsKeepTheirActionsAfterTheActionsTheyWereBuiltWithAreGone)
 {
     AlarmContent content = DefaultAlarmContent();
