@@ -132,15 +132,9 @@ void CompleteStoredAlarms(AlarmContent& content)
             if (const auto condition = formula::store::GetCondition(alarm.formula))
                 alarm.conditionText = CutText(condition->name, kMostFormulaNameBytes);
         }
-        if (!AlarmKind::IsStockAlarmId(alarm.id))
-            alarm.id = NextAlarmId(content.stockAlarms, AlarmKind::FirstStockAlarmId);
     }
-    // Raised alarms name the alarm by its id, also once the settings change: the engine's copy and the document's
-    // must give the same.
-    for (AlarmConditionRecord& alarm : content.conditionAlarms) {
-        if (!AlarmKind::IsConditionAlarmId(alarm.id))
-            alarm.id = NextAlarmId(content.conditionAlarms, AlarmKind::FirstConditionAlarmId);
-    }
+    GiveMissingIds(content.stockAlarms);
+    GiveMissingIds(content.conditionAlarms);
 }
 
 bool CPimPLXAlarm::OnOpenVQDocument()

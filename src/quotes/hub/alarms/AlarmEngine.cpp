@@ -114,10 +114,7 @@ void AlarmEngine::SetSettings(const AlarmSettings& settings)
 void AlarmEngine::SetStockAlarms(std::vector<StockAlarmRecord> alarms)
 {
     m_stockAlarms = std::move(alarms);
-    for (StockAlarmRecord& alarm : m_stockAlarms) {
-        if (!AlarmKind::IsStockAlarmId(alarm.id))
-            alarm.id = NextAlarmId(m_stockAlarms, AlarmKind::FirstStockAlarmId);
-    }
+    GiveMissingIds(m_stockAlarms);
     ForgetFormulas();
     ResetStockStates();
 }
@@ -125,11 +122,9 @@ void AlarmEngine::SetStockAlarms(std::vector<StockAlarmRecord> alarms)
 void AlarmEngine::SetConditionAlarms(std::vector<AlarmConditionRecord> alarms)
 {
     m_conditionAlarms = std::move(alarms);
-    for (AlarmConditionRecord& alarm : m_conditionAlarms) {
-        if (!AlarmKind::IsConditionAlarmId(alarm.id))
-            alarm.id = NextAlarmId(m_conditionAlarms, AlarmKind::FirstConditionAlarmId);
+    GiveMissingIds(m_conditionAlarms);
+    for (AlarmConditionRecord& alarm : m_conditionAlarms)
         alarm.SelectMarkets();
-    }
     ForgetFormulas();
     const std::scoped_lock lock(m_stateMutex);
     m_conditionHits.clear();

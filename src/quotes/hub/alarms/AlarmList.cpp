@@ -15,16 +15,6 @@ namespace {
 /// How long after the user's last move in the alarm list new alarms leave the cursor where the user put it.
 constexpr std::int64_t kReadingMs = 10'000;
 
-std::string PriceText(std::int32_t price, int scale)
-{
-    switch (scale) {
-    case 0: return Format("%d", price / 10000);
-    case 3: return Format("%d.%03d", price / 10000, price / 10 % 1000);
-    case 4: return Format("%d.%04d", price / 10000, price % 10000);
-    default: return Format("%d.%02d", price / 10000, price / 100 % 100);
-    }
-}
-
 enum ColumnId {
     kTime = 'h',
     kCount = 'l',
@@ -148,7 +138,7 @@ void CVQWndAlarmList::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
         cell.text = alarm->name.str();
         break;
     case kPrice:
-        cell.text = PriceText(alarm->price, alarm->priceScale);
+        cell.text = AlarmPriceText(alarm->price, alarm->priceScale);
         cell.textColor = m_prices.BySign(alarm->changePct);
         break;
     case kText: cell.text = AlarmText(*alarm); break;

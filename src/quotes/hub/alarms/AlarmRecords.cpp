@@ -53,6 +53,15 @@ std::string TrimmedPrice(double price, int scale)
     return text.substr(0, text.size() - cut);
 }
 
+template <class Alarm>
+void GiveMissingIdsFrom(std::vector<Alarm>& alarms, bool (*isOfKind)(std::int32_t), std::int32_t first)
+{
+    for (Alarm& alarm : alarms) {
+        if (!isOfKind(alarm.id))
+            alarm.id = NextAlarmId(alarms, first);
+    }
+}
+
 }  // namespace
 
 double FormulaParamBlock::Parameter(int slot) const
@@ -140,6 +149,16 @@ std::string FormatStockAlarmConditions(const StockAlarmRecord& alarm)
     if (set.standard & Settings::Fall)
         text += Format("%d分钟跌幅%4.2f%%", set.fallMinutes, static_cast<double>(set.fallPct));
     return text;
+}
+
+void GiveMissingIds(std::vector<StockAlarmRecord>& alarms)
+{
+    GiveMissingIdsFrom(alarms, AlarmKind::IsStockAlarmId, AlarmKind::FirstStockAlarmId);
+}
+
+void GiveMissingIds(std::vector<AlarmConditionRecord>& alarms)
+{
+    GiveMissingIdsFrom(alarms, AlarmKind::IsConditionAlarmId, AlarmKind::FirstConditionAlarmId);
 }
 
 SavedAlarmData ToSaved(const VQAlarmData& alarm)

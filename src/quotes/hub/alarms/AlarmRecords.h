@@ -244,6 +244,10 @@ std::int32_t NextAlarmId(const std::vector<Alarm>& alarms, std::int32_t first)
             return id;
     }
 }
+/// Gives each alarm whose id is not one of its kind's the smallest free one. Raised alarms name their alarm by its id,
+/// also once the settings change: every copy of the alarms must give the same.
+void GiveMissingIds(std::vector<StockAlarmRecord>& alarms);
+void GiveMissingIds(std::vector<AlarmConditionRecord>& alarms);
 
 /// The kept form of a raised alarm, and back.
 SavedAlarmData ToSaved(const VQAlarmData& alarm);
