@@ -32,6 +32,28 @@ bool ChecksPrices(std::int64_t base, std::int32_t low, std::int32_t high, std::i
     return base > 0 && low > 0 && base >= low && high > 0 && base <= high && last > 0 && last >= low;
 }
 
+/// How a formula alarm's test under its control block ends.
+enum class Latch { Spent, Missed, Raised };
+
+/// Tests a formula alarm as its control block says: one that has been raised its count of times is not tested
+/// again unless it re-arms, and a re-arming one starts counting again once its formula no longer holds.
+template <class Test>
+Latch TestLatched(const AlarmControlBlock& control, std::int32_t& hits, Test holds)
+{
+    const auto spent = [&] { return control.stopAfter && hits >= control.stopCount; };
+    if (spent() && !control.rearm)
+        return Latch::Spent;
+    if (!holds()) {
+        if (control.rearm)
+            hits = 0;
+        return Latch::Missed;
+    }
+    if (spent())
+        return Latch::Spent;
+    ++hits;
+    return Latch::Raised;
+}
+
 }  // namespace
 
 std::uint32_t SecurityTypeMask(const SysAlarmRanges& ranges)
@@ -473,17 +495,9 @@ void AlarmEngine::CheckStockFormula(const Quote& quote, const StockAlarmRecord& 
     const AlarmControlBlock& control = alarm.control;
     if (!(alarm.settings.families & Standard::FormulaOn) || !alarm.HasFormula())
         return;
-    std::int32_t& hits = m_formulaHits[quote.position];
-    if (control.stopAfter && hits >= control.stopCount && !control.rearm)
+    const auto holds = [&] { return TestFormula(quote, alarm.formula, alarm.blocks.front()); };
+    if (TestLatched(control, m_formulaHits[quote.position], holds) != Latch::Raised)
         return;
-    if (!TestFormula(quote, alarm.formula, alarm.blocks.front())) {
-        if (control.rearm)
-            hits = 0;
-        return;
-    }
-    if (control.stopAfter && hits >= control.stopCount)
-        return;
-    ++hits;
     VQAlarmData raised = quote.Alarm();
     raised.kind = alarm.id;
     Announce(quote, raised, alarm.settings.bell ? std::optional(m_settings.stockBell) : std::nullopt,
@@ -528,21 +542,17 @@ void AlarmEngine::CheckConditions(const Quote& quote)
         for (const ConditionFormulaEntry& condition : alarm.conditions) {
             if (!condition.enabled)
                 continue;
-            if (control.stopAfter && hits >= control.stopCount && !control.rearm)
-                break;
-            if (!TestFormula(quote, condition.formula, condition.block)) {
-                if (control.rearm)
-                    hits = 0;
+            const auto holds = [&] { return TestFormula(quote, condition.formula, condition.block); };
+            const Latch latch = TestLatched(control, hits, holds);
+            if (latch == Latch::Missed)
                 continue;
-            }
             // The conditions of one alarm are alternatives: the first that holds raises it.
-            if (control.stopAfter && hits >= control.stopCount)
-                break;
-            ++hits;
-            VQAlarmData raised = quote.Alarm();
-            raised.kind = alarm.id;
-            Announce(quote, raised, alarm.bell ? std::optional(m_settings.conditionBell) : std::nullopt,
-                     alarm.popup != 0, &control);
+            if (latch == Latch::Raised) {
+                VQAlarmData raised = quote.Alarm();
+                raised.kind = alarm.id;
+                Announce(quote, raised, alarm.bell ? std::optional(m_settings.conditionBell) : std::nullopt,
+                         alarm.popup != 0, &control);
+            }
             break;
         }
     }
