@@ -362,6 +362,12 @@ TEST_F(Paper, TheSecondBrokersFuturesAccountCarriesShanghaiCopperFromBeforeTheFi
     broker->CarryFuturesOver("cu");
     ASSERT_TRUE(broker->Login(carrying));
     EXPECT_THAT(positions(carrying), ElementsAre(Row{"cu2603", 2, 0})) << "the nearest month, none of it today's";
+    broker->Submit({carrying, FUN_FUT_FUNDS_AND_POSITIONS}, [&](const BrokerAnswer& answer) {
+        const auto funds = ByteReader(answer.rows.Joined()).Read<tagAns_Fun1115_0>();
+        // 12 % of two contracts of 300 at 76,000, held as for any position kept overnight.
+        EXPECT_EQ(Fen(funds.dMargin), Fen(2 * 76000 * 300 * 0.12));
+        EXPECT_EQ(Fen(funds.dAvailable), Fen(kOpening - 2 * 76000 * 300 * 0.12));
+    });
     ASSERT_TRUE(broker->Login(carrying));
     EXPECT_THAT(positions(carrying), ElementsAre(Row{"cu2603", 2, 0})) << "given once";
     EXPECT_TRUE(Ask<tagAns_Fun1115_1>(kFutures).empty()) << "the first broker's account starts empty";
