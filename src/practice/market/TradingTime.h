@@ -69,8 +69,12 @@ struct TradingHours {
         return (traded - open) / SlotSeconds;
     }
 
-    /// Whether the exchange rests at a time inside its morning session: it takes orders but matches none.
-    constexpr bool Pauses(int time) const { return time >= pause && time < pauseEnd; }
+    /// Whether the exchange rests at a time between its sessions or in its morning pause: it takes orders but matches
+    /// none.
+    constexpr bool Pauses(int time) const
+    {
+        return (time >= pause && time < pauseEnd) || (time >= lunch && time < resume);
+    }
 
     /// The number of slots between the open and lunch.
     constexpr int MorningSlots() const { return (lunch - open - PauseLength()) / SlotSeconds; }

@@ -312,7 +312,7 @@ TEST_F(Paper, ShanghaisFuturesCloseTodaysAndYesterdaysApartAndNeverOneForTheOthe
     EXPECT_EQ(orders.back().cExchangeKind, EXCHANGE_KIND_SHANGHAI) << "the order says where it went";
 }
 
-TEST_F(Paper, InShanghaisMorningPauseAFuturesOrderWaitsAndFillsOnceTradingResumes)
+TEST_F(Paper, WhileShanghaisFuturesRestAnOrderWaitsAndFillsOnceTradingResumes)
 {
     quotes.Add("SHF", "cu2702", "沪铜2702", SecurityType::IndexFuture, 76000);
     const auto buy = [&](int quantity, double price) {
@@ -320,26 +320,32 @@ TEST_F(Paper, InShanghaisMorningPauseAFuturesOrderWaitsAndFillsOnceTradingResume
                              FuturesOrderParam{"cu2702", "SHF", "", quantity, PriceToInt(price), SIDE_BUY, OFFSET_OPEN,
                                                HEDGE_SPECULATION, price > 0 ? '\0' : PRICE_TYPE_MARKET}));
     };
-    const auto held = [&] {
-        std::map<std::string, int> contracts;
-        for (const auto& [code, side, hedge, quantity] : FuturesPositions())
-            contracts[code] += quantity;
+    const auto held = [&](std::string_view code) {
+        int contracts = 0;
+        for (const auto& [held, side, hedge, quantity] : FuturesPositions())
+            contracts += held == code ? quantity : 0;
         return contracts;
     };
 
-    Clock::Freeze({kToday, 102000});
-    EXPECT_EQ(buy(2, 76100), "") << "the exchange takes orders in its pause";
-    EXPECT_EQ(buy(1, 0), "");
-    EXPECT_EQ(+Ask<tagAns_Fun1113>(kFutures).back().nCancelQty, 1) << "a market order finds nothing to take";
-    EXPECT_EQ(Future('B', 'K', 1, 0), "") << "the financial futures trade on";
-    broker->Step();
-    EXPECT_EQ(held(), (std::map<std::string, int>{{"IF2603", 1}}));
-    ASSERT_EQ(Ask<tagAns_Fun1120>(kFutures).size(), 1u);
+    // The morning's quarter-hour pause, and the afternoon's later start: the financial futures trade through both.
+    for (const auto& [resting, resumed] : {std::pair{102000, 103003}, {131500, 133003}}) {
+        SCOPED_TRACE(resting);
+        const int before = held("cu2702"), indexBefore = held("IF2603");
+        Clock::Freeze({kToday, resting});
+        EXPECT_EQ(buy(1, 76100), "") << "the exchange takes orders while it rests";
+        EXPECT_EQ(buy(1, 0), "");
+        EXPECT_EQ(+Ask<tagAns_Fun1113>(kFutures).back().nCancelQty, 1) << "a market order finds nothing to take";
+        EXPECT_EQ(Future('B', 'K', 1, 0), "");
+        broker->Step();
+        EXPECT_EQ(held("cu2702"), before);
+        EXPECT_EQ(held("IF2603"), indexBefore + 1);
+        ASSERT_EQ(Ask<tagAns_Fun1120>(kFutures).size(), 1u);
 
-    Clock::Freeze({kToday, 103003});
-    broker->Step();
-    EXPECT_EQ(held(), (std::map<std::string, int>{{"IF2603", 1}, {"cu2702", 2}}));
-    EXPECT_TRUE(Ask<tagAns_Fun1120>(kFutures).empty());
+        Clock::Freeze({kToday, resumed});
+        broker->Step();
+        EXPECT_EQ(held("cu2702"), before + 1);
+        EXPECT_TRUE(Ask<tagAns_Fun1120>(kFutures).empty());
+    }
 }
 
 TEST_F(Paper, TheSecondBrokersFuturesAccountCarriesShanghaiCopperFromBeforeTheFirstDay)
