@@ -4,6 +4,7 @@
 #include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/ListCtrl.h"
+#include "frameworkapi/controls/ScrollBar.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
@@ -12,6 +13,7 @@
 #include "support/terminal/HeldShares.h"
 #include "support/terminal/LiveTerminal.h"
 #include "support/terminal/MarketDay.h"
+#include "support/ui/ShownCells.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/OrderParams.h"
 #include "trading/core/api/QuoteHelpers.h"
@@ -34,6 +36,17 @@ constexpr std::string_view kCode = "600000";
 
 class Trade : public test::UiTest {
 protected:
+    static constexpr const char* kMarketOptions = "--stocks 200 --speed 0.001";
+    static test::LiveTerminal::Options TerminalOptions()
+    {
+        return {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "CreditTicket", "RejectDesk",
+                            "FuturesTicket", "DualTicket", "OptionTicketLite"},
+                .marketOptions = kMarketOptions};
+    }
+
+    Trade() : Trade(TerminalOptions()) {}
+    explicit Trade(test::LiveTerminal::Options options) : terminal(*this, std::move(options)) {}
+
     /// What the broker says now, asked through a registry of the test's own.
     template <class Row>
     std::vector<Row> Ask(int type = ACCT_TYPE_STOCK)
@@ -103,12 +116,7 @@ protected:
         ClickText(ticket, "买入开仓");
     }
 
-    static constexpr const char* kMarketOptions = "--stocks 200 --speed 0.001";
-    test::LiveTerminal terminal{
-        *this,
-        {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "CreditTicket", "RejectDesk",
-                     "FuturesTicket", "DualTicket", "OptionTicketLite"},
-         .marketOptions = kMarketOptions}};
+    test::LiveTerminal terminal;
 };
 
 using test::FindChild;
@@ -250,6 +258,158 @@ TEST_F(Trade, AFutureHeldOverTheDaysEndIsMarkedToItsSettlementPriceAndIsThereThe
         << quote()[Field::PreviousSettlement] << " against the mark at " << settlement;
     EXPECT_TRUE(WaitUntil([&] { return Shows(again, Format("%.1f", settlement)); }));
     EXPECT_NEAR(quote()[Field::UpperLimit], settlement * 1.1, 0.2);
+}
+
+/// Shanghai's futures exchange keeps today's positions apart from yesterday's. The second broker's futures account
+/// holds two lots of the nearest copper month from the day before.
+class ShanghaiFutures : public Trade {
+protected:
+    static constexpr std::string_view kCarrying = "66020001";
+
+    ShanghaiFutures() : Trade(WithCarriedCopper()) {}
+
+    static test::LiveTerminal::Options WithCarriedCopper()
+    {
+        test::LiveTerminal::Options options = TerminalOptions();
+        options.carriedFutures = "cu";
+        return options;
+    }
+
+    /// The nearest copper month, once its book has offers.
+    std::string NearestCopper()
+    {
+        std::string nearest;
+        EXPECT_TRUE(WaitUntil([&] {
+            for (const VQStockCode_Packet& record : quotes::GetDynCodes(Market::SHF))
+                if (record.code.view().starts_with("cu") && (nearest.empty() || record.code.view() < nearest))
+                    nearest = record.code.str();
+            return !nearest.empty() &&
+                   quotes::GetQuoteByCode(nearest, "SHF").value_or(stock_hq{})[Field::AskVolume1] > 0;
+        }));
+        return nearest;
+    }
+
+    /// On the home page, logs every futures account out and the one that carries the copper in again.
+    void TradeFuturesInTheCarryingAccountOnly()
+    {
+        CVQView& home = *ActiveVQView(kStudioViewId);
+        Pump();
+        for (const ACCTINFO& account : GetStartPageAccounts()) {
+            if (account.nAcctType == ACCT_TYPE_FUTURES && account.nLinkId >= 0) {
+                ClickText(home, account.szAcctNo.view());
+                ClickText(home, "注销");
+            }
+        }
+        ClickText(home, kCarrying);
+        ClickText(home, "登录");
+    }
+
+    /// The futures ticket, once it shows the carrying account.
+    CVQView& OpenTicket()
+    {
+        CVQView& ticket = *ActiveVQView(futures::kViewId);
+        Pump();
+        EXPECT_TRUE(WaitUntil([&] { return test::ListShowing(ticket, kCarrying) != nullptr; }));
+        return ticket;
+    }
+
+    /// Puts the contract into the ticket from its line in the positions list, and has the ticket's price follow five
+    /// ticks past the other side's best.
+    void EnterHeldContract(CVQView& ticket, std::string_view code)
+    {
+        ClickText(ticket, code);
+        ChooseMenu("跟盘：超价+5");
+        ClickText(ticket, "价格");
+    }
+
+    /// Sends so many lots with the order button of this caption, and says yes to the question.
+    void Send(CVQView& ticket, int quantity, std::string_view button)
+    {
+        const CRect label = FindText(ticket, "数量")->rect;
+        Click(ticket, {label.right + 40, label.CenterPoint().y});
+        Press('A', Modifier::Ctrl);
+        Type(std::to_string(quantity));
+        AnswerBox(IDYES);
+        ClickText(ticket, button);
+    }
+
+    /// The positions list, which shows "持仓均价" among its heads.
+    CVQListCtrl* PositionsList(const CWnd& window)
+    {
+        for (CWnd* child : window.GetChildren()) {
+            auto* list = dynamic_cast<CVQListCtrl*>(child);
+            if (list && list->IsWindowVisible() && Shows(*list, "持仓均价"))
+                return list;
+            if (CVQListCtrl* found = PositionsList(*child))
+                return found;
+        }
+        return nullptr;
+    }
+
+    /// What the positions list shows of the account's one position: today's lots and yesterday's, as "今仓/昨仓".
+    /// They follow the columns that a narrow window shows, so the list is scrolled sideways to them, where the
+    /// contract's line is told by its account.
+    std::string TodaysAndYesterdays(CVQView& ticket)
+    {
+        ClickText(ticket, "持仓明细");
+        if (!Shows(ticket, "持仓明细(1)"))
+            return "(not one position)";
+        CVQListCtrl* list = PositionsList(ticket);
+        if (!list)
+            return "(no list)";
+        CVQScrollBar& bar = list->GetHScrollBar();
+        for (int page = 0; page < 5 && !Shows(ticket, "今仓"); ++page) {
+            const CRect track = bar.GetClientRect();
+            Click(bar, {track.right - 20, track.CenterPoint().y});
+        }
+        return test::CellUnder(*this, ticket, "今仓", kCarrying) + "/" +
+               test::CellUnder(*this, ticket, "昨仓", kCarrying);
+    }
+};
+
+TEST_F(ShanghaiFutures, CopperIsClosedByTodaysAndYesterdaysPartsAndTodaysLotsAreYesterdaysOnTheNextDay)
+{
+    const std::string copper = NearestCopper();
+    TradeFuturesInTheCarryingAccountOnly();
+    CVQView& ticket = OpenTicket();
+    const auto held = [&] { return FuturesHeld(copper); };
+    ASSERT_EQ(held(), 2) << "carried from the day before";
+    EnterHeldContract(ticket, copper);
+    ASSERT_TRUE(Shows(ticket, "平今")) << "a close says which part it takes";
+    ASSERT_TRUE(WaitUntil([&] { return TodaysAndYesterdays(ticket) == "0/2"; })) << TodaysAndYesterdays(ticket);
+
+    Send(ticket, 3, "买入开仓");
+    ASSERT_TRUE(WaitUntil([&] { return held() == 5; })) << Boxes().back().text;
+    EXPECT_TRUE(WaitUntil([&] { return TodaysAndYesterdays(ticket) == "3/2"; })) << TodaysAndYesterdays(ticket);
+
+    // One of today's lots, then yesterday's two.
+    ClickText(ticket, "平今");
+    Send(ticket, 1, "卖出平今");
+    ASSERT_TRUE(WaitUntil([&] { return held() == 4; })) << Boxes().back().text;
+    ClickText(ticket, "平今");
+    Send(ticket, 2, "卖出平昨");
+    ASSERT_TRUE(WaitUntil([&] { return held() == 2; })) << Boxes().back().text;
+    EXPECT_TRUE(WaitUntil([&] { return TodaysAndYesterdays(ticket) == "2/0"; })) << TodaysAndYesterdays(ticket);
+
+    // More of today's than there are: the broker refuses, and the ticket says why.
+    ClickText(ticket, "平今");
+    Send(ticket, 3, "卖出平今");
+    ASSERT_TRUE(WaitUntil([&] { return Boxes().back().caption == "失败"; })) << Boxes().back().text;
+    EXPECT_EQ(Boxes().back().text, "可用数量不足，最多可委托2");
+    EXPECT_EQ(held(), 2);
+
+    // The next trading day the home page logs the same account in, and today's two lots are yesterday's: a close of
+    // yesterday's takes them.
+    const int next = test::NextTradingDay(Clock::Today());
+    terminal.Restart([&] { test::StartMarketOn(next, kMarketOptions); });
+    ASSERT_TRUE(WaitUntil([&] { return Clock::Today() >= next; }));
+    ASSERT_EQ(held(), 2);
+    CVQView& again = OpenTicket();
+    EnterHeldContract(again, copper);
+    EXPECT_TRUE(WaitUntil([&] { return TodaysAndYesterdays(again) == "0/2"; })) << TodaysAndYesterdays(again);
+    ASSERT_TRUE(Shows(again, "卖出平昨"));
+    Send(again, 2, "卖出平昨");
+    EXPECT_TRUE(WaitUntil([&] { return held() == 0; })) << Boxes().back().text;
 }
 
 TEST_F(Trade, AnEtfPositionIsHedgedWithIndexFuturesSoldToOpenAndBothAreThereAfterARestart)

@@ -1,8 +1,11 @@
 #include "practice/broker/LiveBooks.h"
 
+#include "base/Calendar.h"
+#include "base/Clock.h"
 #include "frameworkapi/quoteengine/Quote.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "practice/broker/ledger/Terms.h"
+#include "practice/market/TradingTime.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/EtfList.h"
 #include "quotes/hub/api/Quotes.h"
@@ -63,6 +66,13 @@ Instrument InstrumentOf(const auto& record, InstrumentKind kind)
             .tick = indexFuture ? kFuturesTick : PriceStep(record.decimals),
             .etf = TypeOf(record.type) == SecurityType::Etf,
             .closesTodayApart = kind == InstrumentKind::Future && market == Market::SHF};
+}
+
+/// Shanghai's futures exchange rests in the morning, as the practice market has it; the others trade through their
+/// sessions.
+bool InPause(int quoteMarket)
+{
+    return quoteMarket == Market::SHF && CommodityHours.Pauses(TimeToSeconds(Clock::TimeOfDay()));
 }
 
 Quantity UsualMultiplier(const Instrument& contract)
@@ -154,6 +164,7 @@ std::optional<Book> LiveBooks::Find(const SecurityId& id)
               .asks = LevelsOf(quote->book.ask),
               .traded = std::llround(quote->rawVolume),
               .halted = quote->statusText.view() == kHalted,
+              .paused = InPause(MarketOf(quote->position)),
               .date = quote->date,
               .settlement = ToMoney((*quote)[Field::Settlement])};
     if (tt::IsContract(quote->type))

@@ -65,11 +65,15 @@ void CarryYesterdaysPosition(Account& account, BookSource& books, std::string_vi
     const bool unused = account.positions.empty() && account.orders.empty() && account.cash == kOpeningCash;
     if (product.empty() || account.number != kCarryingAccount || !unused)
         return;
-    if (const auto contract = NearestMonth(books, product); contract && contract->last > 0) {
-        AddTo(account, contract->instrument, Leg::Long, kCarriedContracts,
-              ValueOf(contract->instrument, kCarriedContracts, contract->last), contract->last);
-        account.changed = true;
-    }
+    const auto contract = NearestMonth(books, product);
+    if (!contract || contract->last <= 0)
+        return;
+    const Instrument& future = contract->instrument;
+    Position& carried = AddTo(account, future, Leg::Long, kCarriedContracts,
+                              ValueOf(future, kCarriedContracts, contract->last), contract->last);
+    // Margined as the day's end margins what is held over.
+    carried.margin = FuturesMargin(future, kCarriedContracts, contract->last);
+    account.changed = true;
 }
 
 struct Client {

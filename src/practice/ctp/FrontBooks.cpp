@@ -35,7 +35,8 @@ std::optional<Book> FrontBooks::Find(const SecurityId& id)
                 .lowerLimit = quote->lowerLimit,
                 .bids = LevelsOf(quote->bids),
                 .asks = LevelsOf(quote->asks),
-                .traded = quote->volume};
+                .traded = quote->volume,
+                .paused = quote->paused};
 }
 
 std::vector<Instrument> FrontBooks::List(InstrumentKind kind)

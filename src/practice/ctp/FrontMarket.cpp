@@ -20,7 +20,8 @@ int HhmmssOf(int seconds)
     return seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60;
 }
 
-ContractQuote QuoteOf(const Ticker& ticker, std::uint8_t market)
+/// As of `seconds` after midnight.
+ContractQuote QuoteOf(const Ticker& ticker, std::uint8_t market, int seconds)
 {
     const Security& listed = ticker.Listed();
     const DayPlan& plan = ticker.Plan();
@@ -43,7 +44,8 @@ ContractQuote QuoteOf(const Ticker& ticker, std::uint8_t market)
                         .lowerLimit = plan.lowerLimit,
                         .volume = day.volume,
                         .turnover = day.amount,
-                        .openInterest = ticker.OpenInterest()};
+                        .openInterest = ticker.OpenInterest(),
+                        .paused = listed.Hours().Pauses(seconds)};
     const Book book = ticker.CurrentBook();
     for (std::size_t level = 0; level < quote.bids.size(); ++level) {
         quote.bids[level] = {book.bids[level].price, book.bids[level].volume};
@@ -59,6 +61,7 @@ struct FrontMarket::State {
     std::mutex mutex;
     std::unique_ptr<Market> market;
     std::vector<std::pair<Ticker, std::uint8_t>> tickers;
+    int seconds = 0;  ///< the clock's time of day that the tickers follow
 
     /// The market of the clock's day, with its tickers at the clock's time.
     void Follow()
@@ -76,7 +79,7 @@ struct FrontMarket::State {
                 tickers.emplace_back(Ticker(*market, n), kCommodityMarket);
         }
         // On a holiday of the mainland alone its futures stand where they closed.
-        const int seconds = market->DateOf(Calendar::Mainland) < now.date ? 24 * 3600 : SecondsOf(now.time);
+        seconds = market->DateOf(Calendar::Mainland) < now.date ? 24 * 3600 : SecondsOf(now.time);
         for (auto& [ticker, kind] : tickers)
             ticker.AdvanceTo(seconds);
     }
@@ -95,7 +98,7 @@ std::vector<ContractQuote> FrontMarket::Quotes()
     m_state->Follow();
     std::vector<ContractQuote> quotes;
     for (const auto& [ticker, market] : m_state->tickers)
-        quotes.push_back(QuoteOf(ticker, market));
+        quotes.push_back(QuoteOf(ticker, market, m_state->seconds));
     return quotes;
 }
 
@@ -105,7 +108,7 @@ std::optional<ContractQuote> FrontMarket::Quote(std::string_view code)
     m_state->Follow();
     for (const auto& [ticker, market] : m_state->tickers)
         if (ticker.Listed().code == code)
-            return QuoteOf(ticker, market);
+            return QuoteOf(ticker, market, m_state->seconds);
     return std::nullopt;
 }
 

@@ -34,6 +34,7 @@ struct ContractQuote {
     double turnover = 0;
     std::int64_t openInterest = 0;
     std::array<Level, 5> bids, asks;
+    bool paused = false;  ///< its exchange rests now: orders wait for trading to resume
 };
 
 /// A practice market of a seed and a number of stocks; the same two give the quote server's prices.

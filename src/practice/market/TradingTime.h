@@ -36,12 +36,14 @@ TT_API std::vector<int> TradingDatesUpTo(int lastDate, Calendar calendar);
 /// The date of, for instance, the third Friday of a month, put off to a trading date.
 TT_API int ExpiryDate(int anyDateOfMonth, int ordinal, int dayOfWeek, Calendar calendar);
 
-/// The two sessions of an exchange. Quotes change on slots three seconds apart: slot 0 is the
-/// opening auction, and every later slot ends three seconds of trading.
+/// The two sessions of an exchange, the first of which may rest for a while. Quotes change on slots three seconds
+/// apart: slot 0 is the opening auction, and every later slot ends three seconds of trading.
 struct TradingHours {
     static constexpr int SlotSeconds = 3;
 
     int open, lunch, resume, close;  ///< seconds after midnight
+    /// A rest inside the morning session, as Shanghai's futures exchange takes from 10:15 to 10:30; none while equal.
+    int pause = 0, pauseEnd = 0;
 
     /// The slot of the closing price.
     constexpr int LastSlot() const { return MorningSlots() + (close - resume) / SlotSeconds; }
@@ -49,27 +51,47 @@ struct TradingHours {
     /// When a slot ends.
     constexpr int TimeOf(int slot) const
     {
-        return slot <= MorningSlots() ? open + slot * SlotSeconds : resume + (slot - MorningSlots()) * SlotSeconds;
+        if (slot > MorningSlots())
+            return resume + (slot - MorningSlots()) * SlotSeconds;
+        const int time = open + slot * SlotSeconds;
+        return time > pause ? time + PauseLength() : time;
     }
 
-    /// The last slot that has ended at a time; -1 before the open.
+    /// The last slot that has ended at a time; -1 before the open. Nothing ends in a rest.
     constexpr int SlotAt(int time) const
     {
         if (time < open)
             return -1;
-        if (time <= resume)
-            return ((time < lunch ? time : lunch) - open) / SlotSeconds;
-        return MorningSlots() + ((time < close ? time : close) - resume) / SlotSeconds;
+        if (time > resume)
+            return MorningSlots() + ((time < close ? time : close) - resume) / SlotSeconds;
+        const int morning = time < lunch ? time : lunch;
+        const int traded = morning >= pauseEnd ? morning - PauseLength() : morning > pause ? pause : morning;
+        return (traded - open) / SlotSeconds;
+    }
+
+    /// Whether the exchange rests at a time between its sessions or in its morning pause: it takes orders but matches
+    /// none.
+    constexpr bool Pauses(int time) const
+    {
+        return (time >= pause && time < pauseEnd) || (time >= lunch && time < resume);
     }
 
     /// The number of slots between the open and lunch.
-    constexpr int MorningSlots() const { return (lunch - open) / SlotSeconds; }
+    constexpr int MorningSlots() const { return (lunch - open - PauseLength()) / SlotSeconds; }
+
+private:
+    constexpr int PauseLength() const { return pauseEnd - pause; }
 };
 
 constexpr TradingHours StockHours{At(9, 30), At(11, 30), At(13, 0), At(15, 0)};
 constexpr TradingHours FuturesHours{At(9, 15), At(11, 30), At(13, 0), At(15, 15)};
-/// Shanghai's commodities, without their quarter-hour pause in the morning.
-constexpr TradingHours CommodityHours{At(9, 0), At(11, 30), At(13, 30), At(15, 0)};
+/// Shanghai's commodities, with their quarter-hour pause in the morning.
+constexpr TradingHours CommodityHours{.open = At(9, 0),
+                                      .lunch = At(11, 30),
+                                      .resume = At(13, 30),
+                                      .close = At(15, 0),
+                                      .pause = At(10, 15),
+                                      .pauseEnd = At(10, 30)};
 constexpr TradingHours HongKongHours{At(9, 30), At(12, 0), At(13, 0), At(16, 0)};
 /// The Hong Kong futures exchange's day session opens before the stocks and closes after them.
 constexpr TradingHours HongKongFuturesHours{At(9, 15), At(12, 0), At(13, 0), At(16, 15)};
@@ -77,7 +99,7 @@ constexpr TradingHours HongKongFuturesHours{At(9, 15), At(12, 0), At(13, 0), At(
 /// The same hours on a day that ends at lunch.
 constexpr TradingHours MorningOnly(const TradingHours& hours)
 {
-    return {hours.open, hours.lunch, hours.lunch, hours.lunch};
+    return {hours.open, hours.lunch, hours.lunch, hours.lunch, hours.pause, hours.pauseEnd};
 }
 
 }  // namespace tt::practice

@@ -312,6 +312,42 @@ TEST_F(Paper, ShanghaisFuturesCloseTodaysAndYesterdaysApartAndNeverOneForTheOthe
     EXPECT_EQ(orders.back().cExchangeKind, EXCHANGE_KIND_SHANGHAI) << "the order says where it went";
 }
 
+TEST_F(Paper, WhileShanghaisFuturesRestAnOrderWaitsAndFillsOnceTradingResumes)
+{
+    quotes.Add("SHF", "cu2702", "沪铜2702", SecurityType::IndexFuture, 76000);
+    const auto buy = [&](int quantity, double price) {
+        return Refusal(Order(kFutures, FUN_FUT_ORDER,
+                             FuturesOrderParam{"cu2702", "SHF", "", quantity, PriceToInt(price), SIDE_BUY, OFFSET_OPEN,
+                                               HEDGE_SPECULATION, price > 0 ? '\0' : PRICE_TYPE_MARKET}));
+    };
+    const auto held = [&](std::string_view code) {
+        int contracts = 0;
+        for (const auto& [held, side, hedge, quantity] : FuturesPositions())
+            contracts += held == code ? quantity : 0;
+        return contracts;
+    };
+
+    // The morning's quarter-hour pause, and the afternoon's later start: the financial futures trade through both.
+    for (const auto& [resting, resumed] : {std::pair{102000, 103003}, {131500, 133003}}) {
+        SCOPED_TRACE(resting);
+        const int before = held("cu2702"), indexBefore = held("IF2603");
+        Clock::Freeze({kToday, resting});
+        EXPECT_EQ(buy(1, 76100), "") << "the exchange takes orders while it rests";
+        EXPECT_EQ(buy(1, 0), "");
+        EXPECT_EQ(+Ask<tagAns_Fun1113>(kFutures).back().nCancelQty, 1) << "a market order finds nothing to take";
+        EXPECT_EQ(Future('B', 'K', 1, 0), "");
+        broker->Step();
+        EXPECT_EQ(held("cu2702"), before);
+        EXPECT_EQ(held("IF2603"), indexBefore + 1);
+        ASSERT_EQ(Ask<tagAns_Fun1120>(kFutures).size(), 1u);
+
+        Clock::Freeze({kToday, resumed});
+        broker->Step();
+        EXPECT_EQ(held("cu2702"), before + 1);
+        EXPECT_TRUE(Ask<tagAns_Fun1120>(kFutures).empty());
+    }
+}
+
 TEST_F(Paper, TheSecondBrokersFuturesAccountCarriesShanghaiCopperFromBeforeTheFirstDay)
 {
     quotes.Add("SHF", "cu2604", "沪铜2604", SecurityType::IndexFuture, 76500);
@@ -332,6 +368,12 @@ TEST_F(Paper, TheSecondBrokersFuturesAccountCarriesShanghaiCopperFromBeforeTheFi
     broker->CarryFuturesOver("cu");
     ASSERT_TRUE(broker->Login(carrying));
     EXPECT_THAT(positions(carrying), ElementsAre(Row{"cu2603", 2, 0})) << "the nearest month, none of it today's";
+    broker->Submit({carrying, FUN_FUT_FUNDS_AND_POSITIONS}, [&](const BrokerAnswer& answer) {
+        const auto funds = ByteReader(answer.rows.Joined()).Read<tagAns_Fun1115_0>();
+        // 12 % of two contracts of 300 at 76,000, held as for any position kept overnight.
+        EXPECT_EQ(Fen(funds.dMargin), Fen(2 * 76000 * 300 * 0.12));
+        EXPECT_EQ(Fen(funds.dAvailable), Fen(kOpening - 2 * 76000 * 300 * 0.12));
+    });
     ASSERT_TRUE(broker->Login(carrying));
     EXPECT_THAT(positions(carrying), ElementsAre(Row{"cu2603", 2, 0})) << "given once";
     EXPECT_TRUE(Ask<tagAns_Fun1115_1>(kFutures).empty()) << "the first broker's account starts empty";

@@ -1310,6 +1310,37 @@ TEST(PracticeSession, ShanghaisCommoditiesTradeThroughTheDayOnAConnectionOfTheir
         EXPECT_GT(link.client.GetDynRecord(link.day.PositionOf(id))->volume, volume) << market.Securities()[id].code;
 }
 
+TEST(PracticeSession, ShanghaisCommoditiesRestFromAQuarterPastTenToHalfPastAndThenTradeOn)
+{
+    Link link(2, At(10, 5), CommodityMarkets);
+    const Market& market = link.day.Generator();
+    std::vector<int> contracts;
+    for (int id = 0; id < std::ssize(market.Securities()); ++id)
+        if (market.Securities()[id].IsShanghaiCommodity())
+            contracts.push_back(id);
+    ASSERT_FALSE(contracts.empty());
+    const auto volume = [&](int id) { return link.client.GetDynRecord(link.day.PositionOf(id))->volume; };
+
+    link.RunTo(At(10, 15));
+    std::map<int, std::int64_t> atPause;
+    for (const int id : contracts) {
+        EXPECT_GT(link.day.TickerOf(id).Last().time, At(10, 5)) << market.Securities()[id].code;
+        atPause[id] = volume(id);
+    }
+    link.RunTo(At(10, 29, 57));
+    for (const int id : contracts) {
+        SCOPED_TRACE(market.Securities()[id].code);
+        EXPECT_LE(link.day.TickerOf(id).Last().time, At(10, 15)) << "nothing trades in the pause";
+        EXPECT_EQ(volume(id), atPause[id]);
+    }
+    link.RunTo(At(10, 35));
+    for (const int id : contracts) {
+        SCOPED_TRACE(market.Securities()[id].code);
+        EXPECT_GT(link.day.TickerOf(id).Last().time, At(10, 30));
+        EXPECT_GT(volume(id), atPause[id]);
+    }
+}
+
 TEST(PracticeSession, AMarketShutForAHolidayOfItsOwnShowsItsLastDayWholeAndListsNoDayForTheHoliday)
 {
     // The Tuesday after Easter Monday, which takes Ching Ming: Hong Kong has been shut since Good Friday, the mainland

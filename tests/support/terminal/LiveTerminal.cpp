@@ -101,8 +101,7 @@ void LiveTerminal::WriteSettings() const
     const Path path = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
     IniFile settings = IniFile::LoadOrEmpty(path);
     settings.Set("Practice", "MarketOptions", m_options.marketOptions);
-    // The journeys start from empty accounts.
-    settings.Set("Practice", "CarriedFutures", "");
+    settings.Set("Practice", "CarriedFutures", m_options.carriedFutures);
     settings.Set(kApplicationName, "QuoteServer", m_options.quoteServer);
     if (!m_options.markets.empty())
         settings.Set("UserDef", "Markets", m_options.markets);

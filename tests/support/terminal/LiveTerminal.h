@@ -20,6 +20,9 @@ public:
         std::string markets = {};
         /// For the practice server; a small market keeps tests quick.
         std::string marketOptions = "--stocks 200";
+        /// The setting "CarriedFutures" of the practice broker: the product whose nearest month the second broker's
+        /// futures account holds from the day before. The journeys start from empty accounts unless one names it.
+        std::string carriedFutures = {};
         /// "host:port" of a server that the test runs itself, in place of the practice market.
         std::string quoteServer = {};
         CSize size{1600, 900};

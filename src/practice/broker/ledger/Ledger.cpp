@@ -273,7 +273,8 @@ Quantity Ledger::Fill(Account& account, std::int64_t number, Quantity quantity, 
 Book* Ledger::Liquidity(const SecurityId& id)
 {
     const auto book = m_books.Find(id);
-    if (!book)
+    // In a pause the exchange queues what it is sent and matches it once trading resumes.
+    if (!book || book->paused)
         return nullptr;
     // Our fills do not reach the market, so the same offer must not be taken twice.
     Depth& depth = m_depths[id];

@@ -4,6 +4,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
+#include "support/ui/ShownCells.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/OrderParams.h"
 #include "trading/tickets/futures/OrderRegister.h"
@@ -177,15 +178,7 @@ protected:
     /// The text in a column of the positions list on the line of a contract.
     std::string PositionCell(std::string_view code, std::string_view column)
     {
-        const auto head = FindText(m_ticket, column), row = FindText(m_ticket, code);
-        if (!head || !row)
-            return "(not shown)";
-        for (const test::ShownText& shown : Texts(m_ticket)) {
-            if (std::abs(shown.rect.CenterPoint().y - row->rect.CenterPoint().y) < 3 &&
-                shown.rect.right > head->rect.left && shown.rect.left < head->rect.right)
-                return shown.text;
-        }
-        return {};
+        return test::CellUnder(*this, m_ticket, column, code);
     }
 
     /// The broker's rows of the orders after the first, which opened today's two.
