@@ -2,6 +2,8 @@
 // reports, partial fills, refusals and cancellations find their legs.
 
 #include "trading/baskets/basketorders/BasketLegs.h"
+#include "trading/baskets/basketorders/Hub.h"
+#include "trading/baskets/basketorders/OrderWindow.h"
 #include "trading/baskets/basketorders/Sending.h"
 
 #include "support/trading/LoggedTexts.h"
@@ -621,6 +623,53 @@ TEST_F(PaperBasketTest, LegsOfEveryKindArePricedAgainByTheKindThatTheyWerePriced
         RequoteLegs(followUp, ReadMemberMarket, Repricing::FollowUp);
         EXPECT_EQ(followUp[0].orderPrice, PriceToInt(10.00)) << c.kind;
     }
+}
+
+TEST_F(PaperBasketTest, TheOrderWindowSendsALendingSaleAtThePriceOfTheMomentItIsSent)
+{
+    CDataMgr& hub = CDataMgr::GetInstance();
+    hub.Init(&Host());
+    hub.accounts.InitUserInfo();
+    hub.AccountsChanged();
+    hub.ChooseAccount(ACCT_TYPE_CREDIT, 0);
+    COMBTRADESET& settings = hub.settings.Of(ACCT_TYPE_CREDIT);
+    settings.acctType = ACCT_TYPE_CREDIT;
+    settings.open.sellDirection = 1;
+    settings.open.sellPriceMode = 6;  // 成交价
+    baskets::VQCOMBDETAIL member;
+    member.code = "600000";
+    member.market = "SH";
+    member.quantity = 200;
+    OrderWindowSubject subject{.kind = OrderWindowKind::Sell};
+    subject.basket.name = "融券组合";
+    subject.makeLegs = [&](double size) {
+        return MakeBasketLegs(subject.basket, std::span(&member, 1), size, SIDE_SELL, settings, {}, ReadMemberMarket);
+    };
+
+    // Opened at 10.00, shown at 10.10 on the window's next refresh; the market stands at 10.20 when the user sends,
+    // before the refresh after that.
+    quotes.SetPrice("600000", 10.00);
+    AnswerModal([&](CWnd& window) {
+        EXPECT_TRUE(Shows(window, "10.00"));
+        quotes.SetPrice("600000", 10.10);
+        StepTimers(2000);
+        EXPECT_TRUE(Shows(window, "10.10"));
+        EXPECT_FALSE(Shows(window, "10.00"));
+        quotes.SetPrice("600000", 10.20);
+        ClickText(window, "确认卖出");
+        EXPECT_TRUE(WaitUntil([&] { return Shows(window, "正在执行"); }));
+        AnswerBox(IDOK);
+        ClickText(window, "返回");
+    });
+    const std::int64_t sent = OpenOrderWindow(&Host(), subject);
+    EXPECT_GT(sent, 0);
+    Queries(ACCT_TYPE_CREDIT).SendRequest(FUN_EXCHANGE_ORDER_INFO);
+    const auto reports = Queries(ACCT_TYPE_CREDIT).Rows<struExchangeOrderInfo>();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].cFlag, CREDIT_LENDING_SELL);
+    EXPECT_EQ(reports[0].nOrderPrice, PriceToInt(10.20));
+    EXPECT_EQ(reports[0].szResult.view(), TRADE_RESULT_OK) << reports[0].szErrorText.view();
+    hub.Release();
 }
 
 }  // namespace
