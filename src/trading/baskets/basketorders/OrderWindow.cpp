@@ -408,7 +408,7 @@ protected:
     {
         if (id != kRefreshTimer)
             return;
-        RequoteLegs();
+        RequoteShownLegs();
         if (m_followed > 0)
             ReloadFollowed();
         else
@@ -532,21 +532,21 @@ protected:
     }
 
     /// The legs to send, priced again from the quotes as they are now; once sent, they are followed instead.
-    void RequoteLegs()
+    void RequoteShownLegs()
     {
         if (m_listFollows)
             return;
         std::vector<COMBLEG> legs = m_list.Rows<COMBLEG>();
         if (legs.empty())
             return;
-        basketorders::RequoteLegs(legs, ReadMemberMarket, LegRepricing());
+        RequoteLegs(legs, ReadMemberMarket, LegRepricing());
         m_list.Refresh(std::move(legs));
     }
 
     void Confirm()
     {
         // Sent at the prices of this moment: the market has moved since the window showed them.
-        RequoteLegs();
+        RequoteShownLegs();
         const std::vector<COMBLEG> ticked = m_list.Ticked();
         if (ticked.empty()) {
             VQMessageBox(this, kNothingTicked, "提示", MB_ICONINFORMATION);
