@@ -92,6 +92,14 @@ private:
         return std::min(static_cast<float>(side) / static_cast<float>(width), 0.5f);
     }
 
+    /// A view fitted to the screen after it was made keeps the side bar at its own width.
+    void OnSize(CSize size) override
+    {
+        CVQView::OnSize(size);
+        if (std::exchange(m_dockedWidth, size.cx) != size.cx)
+            DockPanes();
+    }
+
     void OnDestroy() override
     {
         CDataMgr::GetInstance().orders.SetListener(this, {});
@@ -185,6 +193,7 @@ private:
     OwnedWnd<CVQWnd_CombOrderMgr> m_orders = MakeWnd<CVQWnd_CombOrderMgr>();
     OwnedWnd<CVQWnd_CombDetail> m_details = MakeWnd<CVQWnd_CombDetail>(CDataMgr::GetInstance().accounts);
     bool m_accountsLoaded = false;
+    int m_dockedWidth = 0;
 };
 
 class CVQResource_BasketOrders : public CVQResource {
