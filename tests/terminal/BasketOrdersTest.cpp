@@ -8,6 +8,7 @@
 #include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
+#include "frameworkapi/ui/DC.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/AskBroker.h"
 #include "support/terminal/DropDowns.h"
@@ -407,6 +408,27 @@ TEST_F(BasketOrders, TheSideBarFoldsToAColumnAndOpensAgain)
     EXPECT_GT(bar->GetClientRect().Width(), 200);
     EXPECT_GE(bar->GetClientRect().Width(), open * 9 / 10);
     EXPECT_TRUE(Shows(*view, "+ 新建组合"));
+}
+
+TEST_F(BasketOrders, TheSideBarShowsTheBasketsValuesWholeAndTheOrderListItsBatchNumbers)
+{
+    CVQView* view = ActiveVQView(basketorders::kViewId);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "市值(万)"); }));
+    // Shown as wide as its text is in the head font: neither cut short nor cut off at the list's edge.
+    const auto whole = [this](const CWnd& window, std::string_view head) {
+        const CVQListCtrl* list = LegsShowing(window, head);
+        const auto shown = list ? FindText(*list, head) : std::nullopt;
+        return shown && shown->text == head && shown->rect.Width() >= list->m_listFont.head.Font().TextWidth(head);
+    };
+    const CWnd* bar = view->GetVQWnd(1);
+    const CWnd* orders = view->GetVQWnd(3);
+    ASSERT_TRUE(bar && orders);
+    for (const std::string_view head : {"组合名称", "样本", "市值(万)"})
+        EXPECT_TRUE(whole(*bar, head)) << head;
+    EXPECT_THAT(CutTexts(*bar), testing::IsEmpty());
+    for (const std::string_view head : {"状态", "组合名称", "资金账号", "批号"})
+        EXPECT_TRUE(whole(*orders, head)) << head;
 }
 
 TEST_F(BasketOrders, RefusedLegsAreReportedWorkingOnesChasedAndCancelledAndTheRestReordered)

@@ -29,12 +29,9 @@ char PricedDirection(const COMBLEG& leg)
     return leg.creditDirection == CREDIT_LENDING_SELL ? SIDE_LENDING_SELL : leg.side;
 }
 
-/// The leg's price mode and offset by its side, and what the market says of it now.
-MemberMarket ReadLegMarket(COMBLEG& leg, const COMBTRADERULE& rules, const MemberMarketReader& market)
+/// What the market says of a leg now, by the price mode and offset that it carries.
+MemberMarket ReadLegMarket(COMBLEG& leg, const MemberMarketReader& market)
 {
-    const bool buys = leg.side == SIDE_BUY;
-    leg.priceMode = PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode);
-    leg.priceOffset = PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset);
     MemberMarket now = market(leg.code.view(), leg.market.view(), PricedDirection(leg), leg.priceMode, leg.priceOffset);
     leg.latest = now.latest;
     leg.previousClose = now.previousClose;
@@ -42,6 +39,15 @@ MemberMarket ReadLegMarket(COMBLEG& leg, const COMBTRADERULE& rules, const Membe
     if (leg.previousClose > 0 && leg.latest > 0)
         leg.changeRatio = (leg.latest - leg.previousClose) / leg.previousClose;
     return now;
+}
+
+/// The leg's price mode and offset by its side, and what the market says of it now.
+MemberMarket ReadLegMarket(COMBLEG& leg, const COMBTRADERULE& rules, const MemberMarketReader& market)
+{
+    const bool buys = leg.side == SIDE_BUY;
+    leg.priceMode = PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode);
+    leg.priceOffset = PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset);
+    return ReadLegMarket(leg, market);
 }
 
 /// One unit of a basket at the members' latest prices (the previous close before the first trade).
@@ -134,13 +140,18 @@ std::vector<COMBLEG> MakeBasketLegs(const baskets::VQCOMBHEAD& head, std::span<c
 
 void PriceLegs(std::span<COMBLEG> legs, const COMBTRADERULE& rules, const MemberMarketReader& market)
 {
+    for (COMBLEG& leg : legs)
+        leg.orderPrice = ReadLegMarket(leg, rules, market).price;
+}
+
+void RequoteLegs(std::span<COMBLEG> legs, const MemberMarketReader& market, Repricing repricing)
+{
+    const bool newOrder = repricing == Repricing::NewOrder;
     for (COMBLEG& leg : legs) {
-        const bool buys = leg.side == SIDE_BUY;
-        const MemberMarket now = market(leg.code.view(), leg.market.view(), PricedDirection(leg),
-                                        PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode),
-                                        PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset));
-        leg.latest = now.latest;
-        leg.orderPrice = now.price;
+        const MemberMarket now = ReadLegMarket(leg, market);
+        if (newOrder && leg.fixedPrice > 0)
+            continue;
+        leg.orderPrice = newOrder && leg.limitState == LIMIT_STATE_HALTED ? 0 : now.price;
     }
 }
 

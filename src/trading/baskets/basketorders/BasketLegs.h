@@ -100,8 +100,16 @@ struct BasketHolding {
 BasketHolding MeasureHolding(const baskets::VQCOMBHEAD& basket, std::span<const baskets::VQCOMBDETAIL> members,
                              std::span<const tagAns_Fun1023_1> positions, const LegQuoteReader& quotes);
 
-/// Prices each leg, and takes its latest price, by the price mode and offset that the rules give its side.
+/// Prices each leg, and takes its quote, by the price mode and offset that the rules give its side, which it keeps.
 void PriceLegs(std::span<COMBLEG> legs, const COMBTRADERULE& rules, const MemberMarketReader& market);
+
+/// Which legs are priced again: those of a new order from a basket, or those that re-order or close a sent order.
+enum class Repricing { NewOrder, FollowUp };
+
+/// Prices legs that wait to be sent again from the market as it is now, each by the price mode and offset that it
+/// carries: the quotes move while the order window is open. A new order's leg keeps the price that its basket gives it,
+/// and a halted member of a new order has no price, as when the legs were made.
+void RequoteLegs(std::span<COMBLEG> legs, const MemberMarketReader& market, Repricing repricing);
 
 /// The live market: quotes, limits and the shared pricing of the trading core.
 MemberMarket ReadMemberMarket(std::string_view code, std::string_view market, char side, int mode, int offset);

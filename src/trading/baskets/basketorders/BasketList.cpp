@@ -1,6 +1,7 @@
 #include "trading/baskets/basketorders/BasketList.h"
 
 #include "base/Format.h"
+#include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 
 namespace tt::trading::basketorders {
@@ -84,6 +85,8 @@ CVQList_CombList::CVQList_CombList()
         MemberCount("跌停", &Head::atLowerLimit, Green),
         {"索引号", 120, &Head::id},
     });
+    // The bar is narrower than its columns: those that fit show whole, the others scroll in.
+    SetWholeColumns(true);
 }
 
 void CVQList_CombList::Reload()
@@ -111,6 +114,17 @@ int CVQList_CombList::OnCreate()
     m_modify = &AddBarButton(m_group, "修改", Blue, [this] { Modify(); });
     m_delete = &AddBarButton(m_group, "删除", Blue, [this] { Delete(); });
     return CVQList_Base::OnCreate();
+}
+
+bool CVQList_CombList::OnGetListHeadColumeInfo(int column, ListHead& head)
+{
+    if (!CVQList_Base::OnGetListHeadColumeInfo(column, head))
+        return false;
+    // The room that a cell leaves on either side of its text.
+    constexpr int kHeadMargins = 2 * 3;
+    if (head.width > 0)
+        head.width = std::max(head.width, m_listFont.head.Font().TextWidth(head.caption) + kHeadMargins);
+    return true;
 }
 
 void CVQList_CombList::LayOutBands(CDC& dc, CRect& area)

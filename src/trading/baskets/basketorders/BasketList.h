@@ -21,6 +21,8 @@ public:
 
 private:
     int OnCreate() override;
+    /// Every column at least as wide as its head in the head font in use, which the user may choose larger.
+    bool OnGetListHeadColumeInfo(int column, ListHead& head) override;
     void LayOutBands(CDC& dc, CRect& area) override;
     void OnChangedSelectItem(int line) override;
 

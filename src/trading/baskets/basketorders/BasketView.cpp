@@ -20,7 +20,10 @@ namespace {
 constexpr const char* kCaption = "组合交易";
 /// Posted by the orders' worker: their records have changed.
 constexpr UINT WM_BASKET_ORDERS_CHANGED = 0x80E;
+/// Posted to itself once the view is made: the panes are docked again at the size that it then has.
+constexpr UINT WM_BASKET_VIEW_LAYOUT = 0x6101;
 constexpr std::string_view kTooManyViews = "最多只能开4个组合交易窗口！";
+constexpr CSize kViewSize{1400, 700};
 
 /// Opens one more view, "组合交易1" to "组合交易3"; four views in all.
 void OpenFurtherView();
@@ -41,13 +44,9 @@ private:
         m_trade->CreateDocked("组合交易", *this, 2);
         m_orders->CreateDocked("已执行组合单", *this, 3);
         m_details->CreateDocked("组合明细", *this, 4);
-        DockPanes(0.18f);
-        m_baskets->onFolded = [this] {
-            const int width = std::max(GetClientRect().Width(), 1);
-            const int side = m_baskets->IsFolded() ? CVQWnd_CombBuildAndDisplayMgr::kFoldedWidth
-                                                   : CVQWnd_CombBuildAndDisplayMgr::kOpenWidth;
-            DockPanes(std::min(static_cast<float>(side) / static_cast<float>(width), 0.5f));
-        };
+        DockPanes();
+        tt::PostMessage(self, WM_BASKET_VIEW_LAYOUT, 0, 0);
+        m_baskets->onFolded = [this] { DockPanes(); };
         m_orders->OnChosen([this](std::int64_t orderId) { m_details->ShowOrder(orderId); });
         m_orders->OnReorder([this](const COMBORDERINFO& record) {
             const char state = record.head.state;
@@ -74,12 +73,31 @@ private:
         return 0;
     }
 
-    /// The side bar beside the trade window, the order centre under it and the details under that, in this order.
-    void DockPanes(float sideRatio)
+    /// The order centre under the trade window and the details under that, across the whole view, so that a narrow
+    /// view still shows the orders' columns up to their batch numbers; the side bar beside the trade window alone, at
+    /// its own width (or folded to a column), which shows its baskets' names and figures whole.
+    void DockPanes()
     {
-        DockVQWnd(*m_baskets, m_trade.get(), DockSide::Left, sideRatio);
         DockVQWnd(*m_orders, m_trade.get(), DockSide::Bottom, 0.55f);
         DockVQWnd(*m_details, m_orders.get(), DockSide::Bottom, 0.5f);
+        DockVQWnd(*m_baskets, m_trade.get(), DockSide::Left, SideRatio());
+    }
+
+    /// The side bar's width as a share of the view's, which the user may then drag.
+    float SideRatio() const
+    {
+        const int width = GetClientRect().Width() > 0 ? GetClientRect().Width() : kViewSize.cx;
+        const int side = m_baskets->IsFolded() ? CVQWnd_CombBuildAndDisplayMgr::kFoldedWidth
+                                               : CVQWnd_CombBuildAndDisplayMgr::kOpenWidth;
+        return std::min(static_cast<float>(side) / static_cast<float>(width), 0.5f);
+    }
+
+    /// A view fitted to the screen after it was made keeps the side bar at its own width.
+    void OnSize(CSize size) override
+    {
+        CVQView::OnSize(size);
+        if (std::exchange(m_dockedWidth, size.cx) != size.cx)
+            DockPanes();
     }
 
     void OnDestroy() override
@@ -159,6 +177,7 @@ private:
             ShowOrders();
             return 1;
         case WM_BASKET_ORDERS_CHANGED: ShowOrders(); return 1;
+        case WM_BASKET_VIEW_LAYOUT: DockPanes(); return 0;
         case WM_TRADE_NOTIFY:
             if (wParam == baskets::COMB_NOTIFY) {
                 m_baskets->List().Reload();
@@ -174,16 +193,15 @@ private:
     OwnedWnd<CVQWnd_CombOrderMgr> m_orders = MakeWnd<CVQWnd_CombOrderMgr>();
     OwnedWnd<CVQWnd_CombDetail> m_details = MakeWnd<CVQWnd_CombDetail>(CDataMgr::GetInstance().accounts);
     bool m_accountsLoaded = false;
+    int m_dockedWidth = 0;
 };
 
 class CVQResource_BasketOrders : public CVQResource {
 public:
     void OnInitResource() override
     {
-        LoadDockView({.id = kViewId,
-                      .title = kCaption,
-                      .viewClass = RuntimeClassOf<CVQView_BasketOrders>(),
-                      .size = {1400, 700}});
+        LoadDockView(
+            {.id = kViewId, .title = kCaption, .viewClass = RuntimeClassOf<CVQView_BasketOrders>(), .size = kViewSize});
     }
 
     void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
@@ -216,7 +234,7 @@ void OpenFurtherView()
     LoadDockView({.id = free,
                   .title = Format("%s%d", kCaption, free - kFirstFurtherViewId + 1),
                   .viewClass = RuntimeClassOf<CVQView_BasketOrders>(),
-                  .size = {1400, 700},
+                  .size = kViewSize,
                   .listed = false});
     ActiveVQView(free);
 }

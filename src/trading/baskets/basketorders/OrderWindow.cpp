@@ -291,6 +291,8 @@ protected:
     }
     /// The rules that price the legs: the close rules when closing.
     virtual bool UsesCloseRules() const { return false; }
+    /// How the legs are priced again as the market moves.
+    virtual Repricing LegRepricing() const { return Repricing::NewOrder; }
 
     void CreateCtrl() override
     {
@@ -406,6 +408,7 @@ protected:
     {
         if (id != kRefreshTimer)
             return;
+        RequoteShownLegs();
         if (m_followed > 0)
             ReloadFollowed();
         else
@@ -528,8 +531,22 @@ protected:
         m_funds->SetText(funds ? Format("可用资金：%0.2f万", funds->dAvailable / 10000) : "可用资金：--.--万");
     }
 
+    /// The legs to send, priced again from the quotes as they are now; once sent, they are followed instead.
+    void RequoteShownLegs()
+    {
+        if (m_listFollows)
+            return;
+        std::vector<COMBLEG> legs = m_list.Rows<COMBLEG>();
+        if (legs.empty())
+            return;
+        RequoteLegs(legs, ReadMemberMarket, LegRepricing());
+        m_list.Refresh(std::move(legs));
+    }
+
     void Confirm()
     {
+        // Sent at the prices of this moment: the market has moved since the window showed them.
+        RequoteShownLegs();
         const std::vector<COMBLEG> ticked = m_list.Ticked();
         if (ticked.empty()) {
             VQMessageBox(this, kNothingTicked, "提示", MB_ICONINFORMATION);
@@ -847,6 +864,8 @@ private:
         return amount;
     }
 
+    Repricing LegRepricing() const override { return Repricing::FollowUp; }
+
     std::int64_t Send(std::vector<COMBLEG> ticked) override
     {
         CDataMgr& hub = CDataMgr::GetInstance();
@@ -891,6 +910,10 @@ private:
 
     /// A held basket is sold as a new order, by the open rules; a combination order is closed by its close rules.
     bool UsesCloseRules() const override { return m_subject.kind != OrderWindowKind::CloseHeld; }
+    Repricing LegRepricing() const override
+    {
+        return m_subject.kind == OrderWindowKind::CloseHeld ? Repricing::NewOrder : Repricing::FollowUp;
+    }
 
     std::int64_t Send(std::vector<COMBLEG> ticked) override
     {

@@ -2,6 +2,8 @@
 // reports, partial fills, refusals and cancellations find their legs.
 
 #include "trading/baskets/basketorders/BasketLegs.h"
+#include "trading/baskets/basketorders/Hub.h"
+#include "trading/baskets/basketorders/OrderWindow.h"
 #include "trading/baskets/basketorders/Sending.h"
 
 #include "support/trading/LoggedTexts.h"
@@ -519,6 +521,155 @@ TEST_F(PaperBasketTest, ABasketFromTheTradeTabGoesOutAsItsOpenRulesDirectItAndTh
         EXPECT_EQ(placed.szRemark.view(), "已报") << c.what << ": the broker took it";
         EXPECT_EQ(manager.FindOrderInfo(sent.orderId)->head.side, c.recorded) << c.what;
     }
+}
+
+TEST_F(PaperBasketTest, ALendingSaleIsSentAtThePriceOfItsKindWhenSentAfterTheMarketMoved)
+{
+    baskets::VQCOMBDETAIL member;
+    member.code = "600000";
+    member.market = "SH";
+    member.quantity = 200;
+    member.price = 10.05;
+    baskets::VQCOMBHEAD basket;
+    // The window opens at 10.00, between a bid of 9.99 and an ask of 10.01; the order goes once the market is at 10.20.
+    struct Case {
+        const char* kind;
+        int modeIndex;   ///< of the plain price list
+        int basketKind;  ///< a member's own price, typed into the basket, in COMB_KIND_QUANTITY_PRICE
+        bool requoted;   ///< as the window does when it sends; false: priced when it opened
+        double price;    ///< sent
+        bool taken;      ///< or refused: a lending sale may not be offered below the last trade
+    } cases[] = {
+        {"自动盘口", 0, 0, true, 10.21, true},
+        {"卖①", 5, 0, true, 10.21, true},
+        {"成交价", 6, 0, true, 10.20, true},
+        {"买①", 7, 0, true, 10.19, false},
+        {"涨停价", 12, 0, true, 11.00, true},
+        {"成交价, priced when the window opened", 6, 0, false, 10.00, false},
+        {"自动盘口, priced when the window opened", 0, 0, false, 10.01, false},
+        {"the basket's own price", 6, baskets::COMB_KIND_QUANTITY_PRICE, true, 10.05, false},
+    };
+    for (const Case& c : cases) {
+        quotes.SetPrice("600000", 10.00);
+        COMBTRADESET settings;
+        settings.acctType = ACCT_TYPE_CREDIT;
+        settings.open.sellDirection = 1;
+        settings.open.sellPriceMode = c.modeIndex;
+        basket.kind = c.basketKind;
+        std::vector<COMBLEG> legs =
+            MakeBasketLegs(basket, std::span(&member, 1), 1, SIDE_SELL, settings, {}, ReadMemberMarket);
+        ASSERT_EQ(legs.size(), 1u);
+
+        quotes.SetPrice("600000", 10.20);
+        if (c.requoted)
+            RequoteLegs(legs, ReadMemberMarket, Repricing::NewOrder);
+        NewOrderRequest request;
+        request.side = SIDE_SELL;
+        request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_CREDIT);
+        request.settings = settings;
+        request.legs = legs;
+        const SendOutcome sent = SendNewOrder(manager, codes, Orders(ACCT_TYPE_CREDIT), 0, request);
+        ASSERT_TRUE(sent) << c.kind << ": " << sent.message;
+        Pump();
+        Queries(ACCT_TYPE_CREDIT).SendRequest(FUN_EXCHANGE_ORDER_INFO);
+        const struExchangeOrderInfo report = Queries(ACCT_TYPE_CREDIT).Rows<struExchangeOrderInfo>().back();
+        EXPECT_EQ(report.szOrderGroup.view(), sent.legs.front().orderGroup.view()) << c.kind;
+        EXPECT_EQ(report.cFlag, CREDIT_LENDING_SELL) << c.kind;
+        EXPECT_EQ(report.nOrderPrice, PriceToInt(c.price)) << c.kind;
+        EXPECT_EQ(report.szResult.view() == TRADE_RESULT_OK, c.taken) << c.kind << ": " << report.szErrorText.view();
+        if (!c.taken) {
+            EXPECT_THAT(report.szErrorText.str(), testing::HasSubstr("融券卖出价格不能低于最新成交价")) << c.kind;
+        }
+    }
+}
+
+TEST_F(PaperBasketTest, LegsOfEveryKindArePricedAgainByTheKindThatTheyWerePricedBy)
+{
+    baskets::VQCOMBDETAIL member;
+    member.code = "600000";
+    member.market = "SH";
+    member.quantity = 200;
+    const baskets::VQCOMBHEAD basket;
+    // From 10.00 to 9.80: a bid of 9.79 and an ask of 9.81; the limits stay at 9.00 and 11.00.
+    struct Case {
+        const char* kind;
+        int modeIndex;
+        int offsetIndex;
+        char side;
+        double price;
+    } cases[] = {
+        {"a buy, 自动盘口", 0, 7, SIDE_BUY, 9.81}, {"a buy, 买① 上浮2单位", 7, 5, SIDE_BUY, 9.81},
+        {"a buy, 跌停价", 13, 7, SIDE_BUY, 9.00},  {"a sale, 自动盘口", 0, 7, SIDE_SELL, 9.79},
+        {"a sale, 卖③", 3, 7, SIDE_SELL, 9.83},    {"a sale, 成交价 下浮1单位", 6, 8, SIDE_SELL, 9.79},
+    };
+    for (const Case& c : cases) {
+        quotes.SetPrice("600000", 10.00);
+        COMBTRADESET settings;
+        (c.side == SIDE_BUY ? settings.open.buyPriceMode : settings.open.sellPriceMode) = c.modeIndex;
+        (c.side == SIDE_BUY ? settings.open.buyOffset : settings.open.sellOffset) = c.offsetIndex;
+        std::vector<COMBLEG> legs =
+            MakeBasketLegs(basket, std::span(&member, 1), 1, c.side, settings, {}, ReadMemberMarket);
+        ASSERT_EQ(legs.size(), 1u);
+        quotes.SetPrice("600000", 9.80);
+        std::vector<COMBLEG> followUp = legs;
+        RequoteLegs(legs, ReadMemberMarket, Repricing::NewOrder);
+        EXPECT_EQ(legs[0].orderPrice, PriceToInt(c.price)) << c.kind;
+        // A re-order or a close is priced by the rules that it opens with, and again by the same ones.
+        COMBTRADESET closing;
+        closing.open.buyPriceMode = closing.open.sellPriceMode = 6;  // 成交价
+        PriceLegs(followUp, closing.open, ReadMemberMarket);
+        EXPECT_EQ(followUp[0].orderPrice, PriceToInt(9.80)) << c.kind;
+        quotes.SetPrice("600000", 10.00);
+        RequoteLegs(followUp, ReadMemberMarket, Repricing::FollowUp);
+        EXPECT_EQ(followUp[0].orderPrice, PriceToInt(10.00)) << c.kind;
+    }
+}
+
+TEST_F(PaperBasketTest, TheOrderWindowSendsALendingSaleAtThePriceOfTheMomentItIsSent)
+{
+    CDataMgr& hub = CDataMgr::GetInstance();
+    hub.Init(&Host());
+    hub.accounts.InitUserInfo();
+    hub.AccountsChanged();
+    hub.ChooseAccount(ACCT_TYPE_CREDIT, 0);
+    COMBTRADESET& settings = hub.settings.Of(ACCT_TYPE_CREDIT);
+    settings.acctType = ACCT_TYPE_CREDIT;
+    settings.open.sellDirection = 1;
+    settings.open.sellPriceMode = 6;  // 成交价
+    baskets::VQCOMBDETAIL member;
+    member.code = "600000";
+    member.market = "SH";
+    member.quantity = 200;
+    OrderWindowSubject subject{.kind = OrderWindowKind::Sell};
+    subject.basket.name = "融券组合";
+    subject.makeLegs = [&](double size) {
+        return MakeBasketLegs(subject.basket, std::span(&member, 1), size, SIDE_SELL, settings, {}, ReadMemberMarket);
+    };
+
+    // Opened at 10.00, shown at 10.10 on the window's next refresh; the market stands at 10.20 when the user sends,
+    // before the refresh after that.
+    quotes.SetPrice("600000", 10.00);
+    AnswerModal([&](CWnd& window) {
+        EXPECT_TRUE(Shows(window, "10.00"));
+        quotes.SetPrice("600000", 10.10);
+        StepTimers(2000);
+        EXPECT_TRUE(Shows(window, "10.10"));
+        EXPECT_FALSE(Shows(window, "10.00"));
+        quotes.SetPrice("600000", 10.20);
+        ClickText(window, "确认卖出");
+        EXPECT_TRUE(WaitUntil([&] { return Shows(window, "正在执行"); }));
+        AnswerBox(IDOK);
+        ClickText(window, "返回");
+    });
+    const std::int64_t sent = OpenOrderWindow(&Host(), subject);
+    EXPECT_GT(sent, 0);
+    Queries(ACCT_TYPE_CREDIT).SendRequest(FUN_EXCHANGE_ORDER_INFO);
+    const auto reports = Queries(ACCT_TYPE_CREDIT).Rows<struExchangeOrderInfo>();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].cFlag, CREDIT_LENDING_SELL);
+    EXPECT_EQ(reports[0].nOrderPrice, PriceToInt(10.20));
+    EXPECT_EQ(reports[0].szResult.view(), TRADE_RESULT_OK) << reports[0].szErrorText.view();
+    hub.Release();
 }
 
 }  // namespace

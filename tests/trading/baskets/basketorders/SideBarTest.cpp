@@ -5,6 +5,7 @@
 
 #include "support/ui/UiTest.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace tt::trading::basketorders {
@@ -42,6 +43,24 @@ TEST_F(SideBarTest, TheBasketsAreReadAgainEveryThirtySecondsWhileTheBarShows)
     bar.List().SetListData(std::vector{stale});
     StepTimers(30000);
     EXPECT_TRUE(Lists("旧的读数")) << "a hidden bar reads nothing";
+}
+
+TEST_F(SideBarTest, AtItsOpenWidthTheHeadsShowWholeInAnyHeadFont)
+{
+    ASSERT_TRUE(bar.Create({}, &Host(), 1, {0, 0, CVQWnd_CombBuildAndDisplayMgr::kOpenWidth, 300}));
+    bar.Show();
+    for (const int pixels : {12, 14, 16, 20}) {
+        bar.List().m_listFont.head.size = pixels;
+        bar.List().InitResoruce();
+        EXPECT_THAT(CutTexts(bar.List()), testing::IsEmpty()) << pixels << " pixels";
+        // The basket's name, its members and its value stand beside each other within the bar.
+        for (const std::string_view head : {"组合名称", "样本", "市值(万)"}) {
+            const auto shown = FindText(bar.List(), head);
+            ASSERT_TRUE(shown) << head << " at " << pixels << " pixels";
+            EXPECT_EQ(shown->text, head);
+            EXPECT_LE(shown->rect.right, bar.List().GetClientRect().right) << head << " at " << pixels << " pixels";
+        }
+    }
 }
 
 }  // namespace
