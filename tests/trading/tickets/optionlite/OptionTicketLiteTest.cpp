@@ -243,6 +243,41 @@ TEST_F(OptionTicketLite, AChosenWayOpensOrClosesTheOptionFromTheOptionAccount)
     EXPECT_TRUE(BrokersOrders().empty()) << "nothing went from the stock account";
 }
 
+// "自动开平", the way that each side starts with, trades an option from the option account too: the stock account
+// cannot, and its broker refuses it.
+TEST_F(OptionTicketLite, AnOptionWithoutAChosenWayClosesTheOppositePositionOrElseOpens)
+{
+    std::vector<CVQWnd_Trade*> sides;
+    FindSides(m_ticket, sides);
+    ASSERT_EQ(sides.size(), 2u);
+    struct Case {
+        int side;
+        std::string_view button;
+        char direction, openClose;
+    };
+    const Case cases[] = {{0, "买入开仓", SIDE_BUY, OFFSET_OPEN},
+                          {1, "卖出平仓", SIDE_SELL, OFFSET_CLOSE},
+                          {1, "卖出开仓", SIDE_SELL, OFFSET_OPEN},
+                          {0, "买入平仓", SIDE_BUY, OFFSET_CLOSE}};
+    for (const Case& each : cases) {
+        TypeFromField(*sides[each.side], "代码", {"10000001", "0.1500", "2"});
+        ASSERT_TRUE(WaitUntil([&] { return Shows(*sides[each.side], Format("%s\n0.1500", each.button)); }))
+            << each.button;
+        AnswerBox(IDYES);
+        ClickText(*sides[each.side], Format("%s\n0.1500", each.button));
+        const auto orders = Ask<tagAns_Fun1336>(ACCT_TYPE_OPTION);
+        ASSERT_FALSE(orders.empty()) << each.button;
+        const tagAns_Fun1336& order = orders.back();
+        EXPECT_EQ(order.cDirection, each.direction) << each.button;
+        EXPECT_EQ(order.cOpenClose, each.openClose) << each.button;
+        EXPECT_EQ(order.cCovered, COVERED_NO) << each.button;
+        EXPECT_EQ(int{order.nOrderPrice}, 1500) << "all four places of the price: " << each.button;
+        ASSERT_NE(order.cOrderCategory, CATEGORY_REJECTED) << each.button << " " << order.szStatus.view();
+        broker->Fill(broker->LastOrder(Account(ACCT_TYPE_OPTION).szAcctNo), 2);
+    }
+    EXPECT_TRUE(BrokersOrders().empty()) << "nothing went from the stock account";
+}
+
 // One "下单不确认" and one "清空" above the sides, which both sides follow.
 TEST_F(OptionTicketLite, ThePanelsChoicesSpareTheQuestionAndClearWhatWasSent)
 {
