@@ -78,7 +78,7 @@ void OrderPanel::CreateCtrl()
     m_accountItem = &m_group.AddCombo({}, &m_accountIndex).OnChange([this] {
         m_account.Registry().SetCurAcctInfo(m_account.Type(), m_accountIndex);
     });
-    m_codeItem = &m_group.AddWindow(m_code.Create(*this));
+    m_codeItem = &m_group.AddWindow(m_code.Create(*this, CodeKinds()));
     m_nameItem = &m_group.AddLabel({});
     m_priceItem = &m_group.AddNumber(&m_price, PriceFormat(2)).OnChange([this] { OnOrderInputChanged(); });
     m_quantityItem = &m_group.AddNumber(&m_quantity, {0, kLargestQuantity, 0, 100});

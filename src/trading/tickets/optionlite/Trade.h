@@ -31,6 +31,8 @@ public:
 
 private:
     void CreateOrderControls() override;
+    /// The option account's options too, for "买入方式" and "备兑".
+    CodeBox::Kinds CodeKinds() const override { return CodeBox::Kinds::SecuritiesAndStockOptions; }
     void ResetCtrlPos(const CRect& area) override;
     void OnOrderInputChanged() override;
     /// What can be bought or sold of a security; of an option, the option account's positions.
