@@ -136,8 +136,7 @@ void CVQWnd_Trade::QueryMaxQuantity()
 {
     if (IsOption())
         m_options.Ask(tagAns_Fun1335_1::kQuery, {}, this);
-    else
-        AskMaxQuantity(m_look.side);
+    AskMaxQuantity(m_look.side);
 }
 
 void CVQWnd_Trade::OnFiguresChanged(std::optional<QueryId> query)

@@ -35,7 +35,7 @@ private:
     CodeBox::Kinds CodeKinds() const override { return CodeBox::Kinds::SecuritiesAndStockOptions; }
     void ResetCtrlPos(const CRect& area) override;
     void OnOrderInputChanged() override;
-    /// What can be bought or sold of a security; of an option, the option account's positions.
+    /// What can be bought or sold of a security; of an option, the option account's positions too.
     void QueryMaxQuantity() override;
     void OnOrderAccepted(unsigned) override { QueryMaxQuantity(); }
     void OnFiguresChanged(std::optional<QueryId> query) override;

@@ -278,6 +278,24 @@ TEST_F(OptionTicketLite, AnOptionWithoutAChosenWayClosesTheOppositePositionOrEls
     EXPECT_TRUE(BrokersOrders().empty()) << "nothing went from the stock account";
 }
 
+TEST_F(OptionTicketLite, AnOptionAfterAShareKeepsNoneOfTheSharesFigure)
+{
+    std::vector<CVQWnd_Trade*> sides;
+    FindSides(m_ticket, sides);
+    ASSERT_EQ(sides.size(), 2u);
+    const auto most = [&] {
+        const CRect caption = FindText(*sides[0], "可买:")->rect;
+        for (const test::ShownText& shown : Texts(*sides[0]))
+            if (shown.rect.left >= caption.right && std::abs(shown.rect.top - caption.top) <= 3)
+                return shown.text;
+        return std::string();
+    };
+    TypeFromField(*sides[0], "代码", {"600000", "10.00", "100"});
+    ASSERT_TRUE(WaitUntil([&] { return most() != "0" && !most().empty(); }));
+    TypeFromField(*sides[0], "代码", {"10000001", "0.1500", "1"});
+    EXPECT_TRUE(WaitUntil([&] { return most() == "0"; })) << most() << ": the stock account buys no option";
+}
+
 // One "下单不确认" and one "清空" above the sides, which both sides follow.
 TEST_F(OptionTicketLite, ThePanelsChoicesSpareTheQuestionAndClearWhatWasSent)
 {
