@@ -173,7 +173,8 @@ void OrderPanel::OnDraw(CDC& dc)
         return;
     dc.SelectObject(CFont(13, FontStyle::Bold));
     CRect line = m_quoteLine.Deflated(5, 0);
-    dc.DrawText(m_quote.name, line.CutLeft(68), DT_CELL_LEFT, Color::Black);
+    // An option's name is longer than its place: it ends in "…" rather than in half a character.
+    dc.DrawText(m_quote.name, line.CutLeft(68), DT_CELL_LEFT | DT_END_ELLIPSIS, Color::Black);
     if (m_quote[Field::Last] <= 0)
         return;
     const double change = m_quote[Field::Last] - m_quote[Field::PreviousClose];

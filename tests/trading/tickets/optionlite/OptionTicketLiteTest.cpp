@@ -278,6 +278,21 @@ TEST_F(OptionTicketLite, AnOptionWithoutAChosenWayClosesTheOppositePositionOrEls
     EXPECT_TRUE(BrokersOrders().empty()) << "nothing went from the stock account";
 }
 
+TEST_F(OptionTicketLite, AnOptionsNameTooLongForTheQuoteLineEndsInAnEllipsis)
+{
+    std::vector<CVQWnd_Trade*> sides;
+    FindSides(m_ticket, sides);
+    ASSERT_EQ(sides.size(), 2u);
+    TypeFromField(*sides[0], "代码", {"10000001"});
+    const auto shortened = [&] {
+        const auto texts = Texts(*sides[0]);
+        return std::ranges::any_of(texts, [](const test::ShownText& shown) {
+            return shown.text.starts_with("蓝筹") && shown.text.ends_with("…");
+        });
+    };
+    EXPECT_TRUE(WaitUntil(shortened)) << "蓝筹购3月2400 over the book";
+}
+
 TEST_F(OptionTicketLite, AnOptionAfterAShareKeepsNoneOfTheSharesFigure)
 {
     std::vector<CVQWnd_Trade*> sides;
