@@ -5,6 +5,7 @@
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/terminal/PracticeCodes.h"
 #include "trading/tickets/optionlite/Trade.h"
 #include "trading/tickets/optionlite/api/OptionTicketLite.h"
 
@@ -18,9 +19,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("510050", "SH").has_value(); }, 20000));
-        for (const VQStockCode_Packet& record : quotes::GetDynCodes(Market::SH))
-            if (TypeOf(record.type) == SecurityType::StockCall && call.empty())
-                call = record.code.str();
+        call = test::FirstShanghaiCall();
         ASSERT_FALSE(call.empty()) << "the practice market lists no call on Shanghai";
         ticket.Create({}, &Host(), 1, {0, 0, 1200, 700});
         ticket.Show();
