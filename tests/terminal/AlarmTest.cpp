@@ -277,6 +277,14 @@ TEST_F(Alarms, TheListPutAwayKeepsItsDocumentComesBackFromTheWindowMenuAndStaysA
     Pump();
     ASSERT_TRUE(view()) << "reopened";
     EXPECT_FALSE(view()->IsWindowVisible()) << "still put away";
+
+    // Brought back from the window menu, it is there after the next restart.
+    terminal.Choose({"窗口", "动态报警"});
+    ASSERT_TRUE(view()->IsWindowVisible());
+    terminal.Restart();
+    Pump();
+    ASSERT_TRUE(view());
+    EXPECT_TRUE(view()->IsWindowVisible()) << "shown again, as it was left";
 }
 
 TEST_F(Alarms, AnAlarmWithItsPopUpBringsItsDocumentBackInFrontOfTheChart)

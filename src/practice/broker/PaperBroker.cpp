@@ -390,6 +390,9 @@ void PaperBroker::Step()
             m_state->ledger.Revalue(*account);
     }
     m_state->ledger.Advance(Clock::Now());
+    // The terminal logs in before the quotes of the carried contract have come.
+    for (auto& [number, client] : m_state->clients)
+        CarryYesterdaysPosition(*client.account, *m_state->books, m_state->carriedProduct);
     if (m_state->matching) {
         for (Account& account : m_state->ledger.Accounts())
             m_state->ledger.MatchResting(account);

@@ -495,6 +495,25 @@ TEST_F(CtrlGroupTest, ClicksAndKeysReachTheOwner)
     EXPECT_TRUE(ticket.keep);
 }
 
+TEST_F(CtrlGroupTest, TheButtonThatTabReachesIsFramedAsHavingTheFocus)
+{
+    // The frame of "买入", where the style marks the focus.
+    const CRect buy{70, 30, 130, 52};
+    const auto frame = [&] {
+        std::vector<COLORREF> pixels;
+        for (int x = buy.left; x < buy.right; ++x)
+            for (const int y : {buy.top, buy.top + 1, buy.bottom - 2, buy.bottom - 1})
+                pixels.push_back(Pixel(ticket, {x, y}));
+        for (int y = buy.top; y < buy.bottom; ++y)
+            for (const int x : {buy.left, buy.left + 1, buy.right - 2, buy.right - 1})
+                pixels.push_back(Pixel(ticket, {x, y}));
+        return pixels;
+    };
+    const std::vector<COLORREF> unfocused = frame();
+    Press(VK_TAB);
+    EXPECT_NE(frame(), unfocused) << "Enter would press it unseen";
+}
+
 TEST_F(CtrlGroupTest, AnOptionStoresItsValueAndAChosenOneStaysChosen)
 {
     ClickText(ticket, "未完");

@@ -379,6 +379,29 @@ TEST_F(Paper, TheSecondBrokersFuturesAccountCarriesShanghaiCopperFromBeforeTheFi
     EXPECT_TRUE(Ask<tagAns_Fun1115_1>(kFutures).empty()) << "the first broker's account starts empty";
 }
 
+TEST_F(Paper, CopperQuotedOnlyAfterTheLoginIsCarriedOnceItIs)
+{
+    broker->CarryFuturesOver("cu");
+    const std::string carrying = AccountsOf(kFutures).at(1)->szAcctNo.str();
+    ASSERT_TRUE(broker->Login(carrying));
+    const auto held = [&] {
+        int contracts = 0;
+        broker->Submit({carrying, FUN_FUT_FUNDS_AND_POSITIONS}, [&](const BrokerAnswer& answer) {
+            for (const auto& row :
+                 ByteReader(answer.positions.Joined()).ReadArray<tagAns_Fun1115_1>(answer.positions.Count()))
+                contracts += row.nHoldQty;
+        });
+        return contracts;
+    };
+    broker->Step();
+    EXPECT_EQ(held(), 0) << "no copper is quoted yet";
+    quotes.Add("SHF", "cu2603", "沪铜2603", SecurityType::IndexFuture, 76000);
+    broker->Step();
+    EXPECT_EQ(held(), 2);
+    broker->Step();
+    EXPECT_EQ(held(), 2) << "given once";
+}
+
 TEST_F(Paper, SpeculativeHedgingAndArbitragePositionsInOneContractAreKeptApart)
 {
     quotes.Edit("IF2603", [](stock_hq& quote) { quote.contract = OPTION_CONTRACT_INFO{.expiryDate = 20260320}; });

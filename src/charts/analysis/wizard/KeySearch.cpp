@@ -126,8 +126,10 @@ private:
         const std::string flag = quotes::GetMarketFlag(market).substr(0, 2);
         if (flag.size() == 2 && m_upper.starts_with(flag))
             return std::string_view(m_upper).substr(2);
+        // The commodity exchanges' contracts are named by their product's letters ("cu2702", "SR701").
         const bool lettersInCodes = market == Market::HZ || market == Market::MI || market == Market::SP ||
-                                    market == Market::FE || market == Market::CF ||
+                                    market == Market::FE || market == Market::CF || market == Market::SHF ||
+                                    market == Market::CZC || market == Market::DCE ||
                                     (market == Market::SH && m_lower[0] == 'h');
         return lettersInCodes ? std::optional<std::string_view>(m_upper) : std::nullopt;
     }

@@ -5,6 +5,8 @@
 #include "platform/controls/form/ControlBinding.h"
 #include "platform/controls/widgets/Widgets.h"
 
+#include <QAbstractButton>
+
 namespace tt {
 
 using namespace platform;
@@ -261,6 +263,10 @@ void CVQCtrlGroup::SetFocusItem(Item* item)
     CWnd& window = item && item->m_window ? *item->m_window : m_owner;
     window.SetFocus();
     SelectAllText(window);
+    // The group moves the focus by the keys itself, so the style would not know to frame a button that has it: Enter
+    // presses that button, and the user must see which one it is.
+    if (auto* button = Body<QAbstractButton>(&window))
+        button->window()->setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void CVQCtrlGroup::OnDraw(CDC& dc)

@@ -193,6 +193,7 @@ public:
     void OnSize(CSize size) override;
     void OnBeforeSaveRegistSaveData() override;
     bool OnVQProcessor(std::uint32_t command, CommandValue argument) override;
+    void OnActivateVQView(bool active) override;
 
 private:
     CPimPLXAlarm* Document();
@@ -206,6 +207,8 @@ private:
 
     // Made before the engine, whose alarms reach the view only while it lives.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    /// While the view, put away in the last run, waits to be put away again: its showing then is not the user's.
+    bool m_restoringPutAway = false;
     AlarmEngine m_engine;
     std::vector<VQAlarmData> m_records;
     std::vector<SavedAlarmData> m_history;

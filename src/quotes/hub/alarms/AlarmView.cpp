@@ -76,11 +76,15 @@ int CVQViewSysAlarm::OnCreate()
             m_bar->SetAlarmView(this, &m_barSettings, m_barId);
         TakeContent(document->Content());
         // Put away in the last run: the framework brings every document's view back with it.
-        if (!document->Content().showAlarmList)
+        if (!document->Content().showAlarmList) {
+            m_restoringPutAway = true;
             PostToUiThread([alive = std::weak_ptr<bool>(m_alive), this] {
-                if (alive.lock())
-                    HideVQView(*this);
+                if (!alive.lock())
+                    return;
+                HideVQView(*this);
+                m_restoringPutAway = false;
             });
+        }
     }
     RefreshList();
     Alarms().Register(m_engine);
@@ -104,6 +108,14 @@ void CVQViewSysAlarm::ShowAlarmBar(bool show)
     ShowFrameBar(m_barId, show);
     if (CPimPLXAlarm* document = Document())
         document->KeepShown(&AlarmContent::showStatusBar, show);
+}
+
+void CVQViewSysAlarm::OnActivateVQView(bool active)
+{
+    // Brought forward by any way, from the window menu too, the list is shown again, and so after a restart.
+    CPimPLXAlarm* document = Document();
+    if (active && !m_restoringPutAway && document)
+        document->KeepShown(&AlarmContent::showAlarmList, true);
 }
 
 void CVQViewSysAlarm::ShowList(bool show)

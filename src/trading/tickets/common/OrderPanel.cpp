@@ -78,7 +78,7 @@ void OrderPanel::CreateCtrl()
     m_accountItem = &m_group.AddCombo({}, &m_accountIndex).OnChange([this] {
         m_account.Registry().SetCurAcctInfo(m_account.Type(), m_accountIndex);
     });
-    m_codeItem = &m_group.AddWindow(m_code.Create(*this));
+    m_codeItem = &m_group.AddWindow(m_code.Create(*this, CodeKinds()));
     m_nameItem = &m_group.AddLabel({});
     m_priceItem = &m_group.AddNumber(&m_price, PriceFormat(2)).OnChange([this] { OnOrderInputChanged(); });
     m_quantityItem = &m_group.AddNumber(&m_quantity, {0, kLargestQuantity, 0, 100});
@@ -173,7 +173,8 @@ void OrderPanel::OnDraw(CDC& dc)
         return;
     dc.SelectObject(CFont(13, FontStyle::Bold));
     CRect line = m_quoteLine.Deflated(5, 0);
-    dc.DrawText(m_quote.name, line.CutLeft(68), DT_CELL_LEFT, Color::Black);
+    // An option's name is longer than its place: it ends in "…" rather than in half a character.
+    dc.DrawText(m_quote.name, line.CutLeft(68), DT_CELL_LEFT | DT_END_ELLIPSIS, Color::Black);
     if (m_quote[Field::Last] <= 0)
         return;
     const double change = m_quote[Field::Last] - m_quote[Field::PreviousClose];

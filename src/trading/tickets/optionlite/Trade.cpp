@@ -16,6 +16,9 @@ constexpr int kChartLines = 200;
 /// The band above the sides that holds the choices of the panel.
 constexpr int kChoicesHeight = 22;
 
+/// The kind of an option position that "备兑" opened against locked shares.
+constexpr char kCoveredPosition = '2';
+
 /// The choices of "买入方式", in the order of CVQWnd_Trade::Way.
 const std::vector<std::string> kWays = {"自动开平", "开仓", "平仓"};
 
@@ -49,6 +52,7 @@ void CVQWnd_Trade::CreateOrderControls()
     m_button = &AddOrderButton(m_look.button, m_look.color, [this] { Send(); });
     m_most = &AddFigure(m_look.side == SIDE_BUY ? "可买:" : "可卖:", {5, 186, 200, 206});
     m_focusOrder.SetItems(m_group, {m_codeItem, m_priceItem, m_quantityItem, m_button});
+    m_options.Observe(*this, {tagAns_Fun1335_1::kQuery});
 }
 
 void CVQWnd_Trade::ResetCtrlPos(const CRect&)
@@ -76,18 +80,43 @@ double CVQWnd_Trade::OrderPrice() const
     return m_quote[m_look.side == SIDE_BUY ? Field::UpperLimit : Field::LowerLimit];
 }
 
+bool CVQWnd_Trade::IsOption() const
+{
+    const std::uint32_t type = TypeOf(m_quote.type);
+    return type == SecurityType::StockCall || type == SecurityType::StockPut;
+}
+
+bool CVQWnd_Trade::GoesAsPlainOrder() const
+{
+    return !m_covered && m_way == AUTOMATIC && !IsOption();
+}
+
+std::int64_t CVQWnd_Trade::OppositePosition() const
+{
+    // A buy closes what was written, a sale what was bought; a covered position is closed only by "备兑".
+    const char opposite = m_look.side == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
+    std::int64_t available = 0;
+    for (const tagAns_Fun1335_1& position : m_options.Rows<tagAns_Fun1335_1>())
+        if (position.szCode == m_quote.code && position.cDirection == opposite &&
+            position.cPositionKind != kCoveredPosition)
+            available += position.nAvailQty;
+    return available;
+}
+
 char CVQWnd_Trade::OpenClose() const
 {
     if (m_way == OPEN)
         return OFFSET_OPEN;
     if (m_way == CLOSE)
         return OFFSET_CLOSE;
-    return m_look.side == SIDE_SELL ? OFFSET_OPEN : OFFSET_CLOSE;
+    if (m_covered)
+        return m_look.side == SIDE_SELL ? OFFSET_OPEN : OFFSET_CLOSE;
+    return OppositePosition() > 0 ? OFFSET_CLOSE : OFFSET_OPEN;
 }
 
 std::string CVQWnd_Trade::Action() const
 {
-    if (!m_covered && m_way == AUTOMATIC)
+    if (GoesAsPlainOrder())
         return std::string(m_look.button);
     const std::string_view offset = OpenClose() == OFFSET_OPEN ? "开仓" : "平仓";
     return Format("%s%s", m_covered ? "备兑" : m_look.side == SIDE_BUY ? "买入" : "卖出", offset);
@@ -103,8 +132,20 @@ void CVQWnd_Trade::OnOrderInputChanged()
     onSecurityLoaded(m_quote);
 }
 
+void CVQWnd_Trade::QueryMaxQuantity()
+{
+    if (IsOption())
+        m_options.Ask(tagAns_Fun1335_1::kQuery, {}, this);
+    AskMaxQuantity(m_look.side);
+}
+
 void CVQWnd_Trade::OnFiguresChanged(std::optional<QueryId> query)
 {
+    // The option account's positions decide which way "自动开平" goes.
+    if (query == tagAns_Fun1335_1::kQuery) {
+        OnOrderInputChanged();
+        return;
+    }
     if (m_look.side == SIDE_BUY) {
         if (!query || query->function == FUN_STOCK_MAX_QTY)
             m_most->SetText(std::to_string(query ? MaxQuantity(SUB_BUY) : 0));
@@ -148,7 +189,7 @@ void CVQWnd_Trade::Send()
     }
     if (m_atMarket)
         m_price = OrderPrice();
-    const bool sent = !m_covered && m_way == AUTOMATIC
+    const bool sent = GoesAsPlainOrder()
                           ? PlaceOrder(m_look.side, OrderPrice())
                           : PlaceOptionOrder(m_options, Action(), m_look.side, OpenClose(), m_covered, OrderPrice());
     if (sent && m_choices.clearsInput)

@@ -31,9 +31,12 @@ public:
 
 private:
     void CreateOrderControls() override;
+    /// The option account's options too, for "买入方式" and "备兑".
+    CodeBox::Kinds CodeKinds() const override { return CodeBox::Kinds::SecuritiesAndStockOptions; }
     void ResetCtrlPos(const CRect& area) override;
     void OnOrderInputChanged() override;
-    void QueryMaxQuantity() override { AskMaxQuantity(m_look.side); }
+    /// What can be bought or sold of a security; of an option, the option account's positions too.
+    void QueryMaxQuantity() override;
     void OnOrderAccepted(unsigned) override { QueryMaxQuantity(); }
     void OnFiguresChanged(std::optional<QueryId> query) override;
     bool OnNavigationKey(UINT key) override;
@@ -47,8 +50,14 @@ private:
     enum Way { AUTOMATIC, OPEN, CLOSE };
     /// What the order button does: a plain buy or sell, an option's open or close, or with "备兑" a covered one.
     std::string Action() const;
-    /// The open/close flag of an option order; a covered one without a choice opens by selling and closes by buying.
+    /// The open/close flag of an option order. Without a choice a covered one opens by selling and closes by buying,
+    /// and another closes the opposite position that the option account holds, or else opens.
     char OpenClose() const;
+    bool IsOption() const;
+    /// A plain buy or sell of the stock account: anything but an option, unless "备兑" or a way is chosen.
+    bool GoesAsPlainOrder() const;
+    /// What the option account may close of the loaded option by an order of this side.
+    std::int64_t OppositePosition() const;
 
     TicketAccount& m_options;
     Look m_look;

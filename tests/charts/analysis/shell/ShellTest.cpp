@@ -80,6 +80,25 @@ TEST_F(Shell, FindsSecuritiesByCodeMarketAndInitials)
     EXPECT_FALSE(Finds("", "600000", {.codePrefixes = "00|30"}));
 }
 
+// As the futures ticket's code box asks: contracts of today, of the futures' type, by their products' prefixes.
+TEST_F(Shell, FindsShanghaisFuturesByTheLettersOfTheirCodes)
+{
+    std::string copper;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const VQStockCode_Packet& record : quotes::GetDynCodes(Market::SHF))
+            if (record.code.view().starts_with("cu"))
+                copper = record.code.str();
+        return !copper.empty();
+    })) << "the practice market quotes no copper";
+    const SearchOptions ticket{
+        .todayOnly = true, .includeTypes = SecurityType::IndexFuture, .codePrefixes = "IF|IH|IC|if|cu|al|au|rb"};
+    for (const std::string& typed : {std::string("cu"), std::string("CU"), copper.substr(0, 3), copper}) {
+        EXPECT_TRUE(Finds(typed, copper, ticket)) << typed;
+        EXPECT_TRUE(Finds(typed, copper)) << typed << ", wherever a code is typed";
+    }
+    EXPECT_FALSE(Finds("al", copper, ticket));
+}
+
 TEST_F(Shell, TheWizardSendsItsChoiceToTheViewThatWasTypedIn)
 {
     constexpr int kViewId = 7000;

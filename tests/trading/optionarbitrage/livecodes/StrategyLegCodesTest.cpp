@@ -1,9 +1,8 @@
 // The own-strategy editor takes its legs' codes from the box with suggestions, over the practice market's codes.
 
-#include "frameworkapi/quoteengine/Security.h"
-#include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
+#include "support/terminal/PracticeCodes.h"
 #include "trading/arbitrage/optionarbitrage/desk/StrategyEditor.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +15,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("510050", "SH").has_value(); }, 20000));
-        for (const VQStockCode_Packet& record : quotes::GetDynCodes(Market::SH))
-            if (TypeOf(record.type) == SecurityType::StockCall && call.empty())
-                call = record.code.str();
+        call = test::FirstShanghaiCall();
         ASSERT_FALSE(call.empty()) << "the practice market lists no call on Shanghai";
     }
 

@@ -243,6 +243,74 @@ TEST_F(OptionTicketLite, AChosenWayOpensOrClosesTheOptionFromTheOptionAccount)
     EXPECT_TRUE(BrokersOrders().empty()) << "nothing went from the stock account";
 }
 
+// "自动开平", the way that each side starts with, trades an option from the option account too: the stock account
+// cannot, and its broker refuses it.
+TEST_F(OptionTicketLite, AnOptionWithoutAChosenWayClosesTheOppositePositionOrElseOpens)
+{
+    std::vector<CVQWnd_Trade*> sides;
+    FindSides(m_ticket, sides);
+    ASSERT_EQ(sides.size(), 2u);
+    struct Case {
+        int side;
+        std::string_view button;
+        char direction, openClose;
+    };
+    const Case cases[] = {{0, "买入开仓", SIDE_BUY, OFFSET_OPEN},
+                          {1, "卖出平仓", SIDE_SELL, OFFSET_CLOSE},
+                          {1, "卖出开仓", SIDE_SELL, OFFSET_OPEN},
+                          {0, "买入平仓", SIDE_BUY, OFFSET_CLOSE}};
+    for (const Case& each : cases) {
+        TypeFromField(*sides[each.side], "代码", {"10000001", "0.1500", "2"});
+        ASSERT_TRUE(WaitUntil([&] { return Shows(*sides[each.side], Format("%s\n0.1500", each.button)); }))
+            << each.button;
+        AnswerBox(IDYES);
+        ClickText(*sides[each.side], Format("%s\n0.1500", each.button));
+        const auto orders = Ask<tagAns_Fun1336>(ACCT_TYPE_OPTION);
+        ASSERT_FALSE(orders.empty()) << each.button;
+        const tagAns_Fun1336& order = orders.back();
+        EXPECT_EQ(order.cDirection, each.direction) << each.button;
+        EXPECT_EQ(order.cOpenClose, each.openClose) << each.button;
+        EXPECT_EQ(order.cCovered, COVERED_NO) << each.button;
+        EXPECT_EQ(int{order.nOrderPrice}, 1500) << "all four places of the price: " << each.button;
+        ASSERT_NE(order.cOrderCategory, CATEGORY_REJECTED) << each.button << " " << order.szStatus.view();
+        broker->Fill(broker->LastOrder(Account(ACCT_TYPE_OPTION).szAcctNo), 2);
+    }
+    EXPECT_TRUE(BrokersOrders().empty()) << "nothing went from the stock account";
+}
+
+TEST_F(OptionTicketLite, AnOptionsNameTooLongForTheQuoteLineEndsInAnEllipsis)
+{
+    std::vector<CVQWnd_Trade*> sides;
+    FindSides(m_ticket, sides);
+    ASSERT_EQ(sides.size(), 2u);
+    TypeFromField(*sides[0], "代码", {"10000001"});
+    const auto shortened = [&] {
+        const auto texts = Texts(*sides[0]);
+        return std::ranges::any_of(texts, [](const test::ShownText& shown) {
+            return shown.text.starts_with("蓝筹") && shown.text.ends_with("…");
+        });
+    };
+    EXPECT_TRUE(WaitUntil(shortened)) << "蓝筹购3月2400 over the book";
+}
+
+TEST_F(OptionTicketLite, AnOptionAfterAShareKeepsNoneOfTheSharesFigure)
+{
+    std::vector<CVQWnd_Trade*> sides;
+    FindSides(m_ticket, sides);
+    ASSERT_EQ(sides.size(), 2u);
+    const auto most = [&] {
+        const CRect caption = FindText(*sides[0], "可买:")->rect;
+        for (const test::ShownText& shown : Texts(*sides[0]))
+            if (shown.rect.left >= caption.right && std::abs(shown.rect.top - caption.top) <= 3)
+                return shown.text;
+        return std::string();
+    };
+    TypeFromField(*sides[0], "代码", {"600000", "10.00", "100"});
+    ASSERT_TRUE(WaitUntil([&] { return most() != "0" && !most().empty(); }));
+    TypeFromField(*sides[0], "代码", {"10000001", "0.1500", "1"});
+    EXPECT_TRUE(WaitUntil([&] { return most() == "0"; })) << most() << ": the stock account buys no option";
+}
+
 // One "下单不确认" and one "清空" above the sides, which both sides follow.
 TEST_F(OptionTicketLite, ThePanelsChoicesSpareTheQuestionAndClearWhatWasSent)
 {

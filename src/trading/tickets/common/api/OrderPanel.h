@@ -65,6 +65,8 @@ protected:
 
     /// Adds the ticket's own controls, after the shared ones.
     virtual void CreateOrderControls() = 0;
+    /// What the code box offers as it is typed into.
+    virtual CodeBox::Kinds CodeKinds() const { return CodeBox::Kinds::Securities; }
     /// Brings the buttons and figures that depend on the security or the price up to date.
     virtual void OnOrderInputChanged() {}
     virtual void QueryMaxQuantity() = 0;
