@@ -334,17 +334,25 @@ std::string CVQInfoCenterSuperWnd::TabCaption() const
 
 void CVQInfoCenterSuperWnd::LoadLevel(bool refresh)
 {
-    for (int deeper = m_level; deeper < kLevels; ++deeper)
+    ForgetLevelsFrom(m_level);
+    m_levels[m_level].items = ReadLevelItems(refresh);
+}
+
+void CVQInfoCenterSuperWnd::ForgetLevelsFrom(int level)
+{
+    for (int deeper = level; deeper < kLevels; ++deeper)
         m_levels[deeper] = {};
-    if (m_level == 1 && m_serviceKind >= 0) {
-        m_levels[1].items = LoadServiceKindItems(m_serviceKind);
-        return;
-    }
+}
+
+std::vector<InfoItem> CVQInfoCenterSuperWnd::ReadLevelItems(bool refresh)
+{
+    if (m_level == 1 && m_serviceKind >= 0)
+        return LoadServiceKindItems(m_serviceKind);
     const LevelSlot& above = m_levels[m_level - 1];
     if (above.selection < 0 || above.selection >= std::ssize(above.items))
-        return;
+        return {};
     const bool overview = CVQInfoCenterResource::Instance().Settings().overview == kLatestNewsOverview;
-    m_levels[m_level].items = LoadLevelItems(
+    return LoadLevelItems(
         above.items[above.selection], m_security, m_level, refresh,
         [this](std::string_view path, bool titleFile) { RequestFile(path, titleFile); }, overview);
 }
@@ -617,7 +625,22 @@ void CVQInfoCenterSuperWnd::ReloadLevel()
     const int cursor = m_list.GetCursorLine();
     const auto* before = m_list.GetItemData<InfoItem>(cursor);
     const std::optional<InfoItem> shown = before ? std::optional(*before) : std::nullopt;
-    LoadLevel(false);
+    // Read again in place, as a file comes, which may be one that an entry shown before asked for: the level keeps
+    // its title, and forward the entry that back came out of, wherever it now lies.
+    LevelSlot& here = m_levels[m_level];
+    const bool entered = here.selection >= 0 && here.selection < std::ssize(here.items);
+    const std::optional<InfoItem> forward = entered ? std::optional(here.items[here.selection]) : std::nullopt;
+    here.items = ReadLevelItems(false);
+    const auto kept =
+        forward ? std::ranges::find_if(here.items, [&](const InfoItem& item) { return IsSameItem(&item, &*forward); })
+                : here.items.end();
+    if (kept != here.items.end()) {
+        here.selection = static_cast<int>(kept - here.items.begin());
+    } else {
+        // That entry went: forward enters the first, as at a level just read.
+        here.selection = 0;
+        ForgetLevelsFrom(m_level + 1);
+    }
     FillClassItems();
     m_list.SetListDataPointer(ShownItems());
     // A newer item may have come in above it: the cursor follows the item, whose text the pane shows.

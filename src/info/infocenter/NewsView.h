@@ -215,7 +215,11 @@ private:
     };
     /// The list's line of the entry that forward enters; -1 when there is none.
     int ForwardLine() const;
+    /// Reads the current level anew from the entry chosen above it; the levels below are forgotten.
     void LoadLevel(bool refresh);
+    void ForgetLevelsFrom(int level);
+    /// The items of the current level, its files asked for.
+    std::vector<InfoItem> ReadLevelItems(bool refresh);
     /// Shows the current level with the cursor on that line, or with `onEntry` on the line of that entry.
     void ShowLevel(int cursor, bool onEntry = false);
     void ShowCursorItem(int line);

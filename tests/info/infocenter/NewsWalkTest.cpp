@@ -127,6 +127,10 @@ TEST_F(NewsWalk, BackAndForwardThroughNestedMenusKeepTheirPlaceAndTitles)
     news.ShowInfoPage(EntryOf("往日资讯"));
     ASSERT_EQ(news.LevelItems().size(), 2u);
     const CPoint inList = news.List().GetClientRect().CenterPoint();
+    // A file that comes while a level shows, as one asked for by the entry shown before may come late, reads the level
+    // again in place.
+    const auto fileArrives = [&] { news.OnVQProcessor(quotes::FEED_NOTICE_DONE, {}); };
+    fileArrives();
 
     // Down to the third level, by the list's lines.
     news.List().SetFocus();
@@ -134,6 +138,7 @@ TEST_F(NewsWalk, BackAndForwardThroughNestedMenusKeepTheirPlaceAndTitles)
     Press(VK_RETURN);
     ASSERT_EQ(news.Level(), 2);
     EXPECT_EQ(news.ListTitle(), "往日资讯-2026-12-31快讯");
+    fileArrives();
     news.List().SetCursorLine(1);
     Press(VK_RETURN);
     ASSERT_EQ(news.Level(), 3);
@@ -150,6 +155,11 @@ TEST_F(NewsWalk, BackAndForwardThroughNestedMenusKeepTheirPlaceAndTitles)
     ASSERT_EQ(news.Level(), 1);
     EXPECT_EQ(news.ListTitle(), "往日资讯");
     EXPECT_EQ(news.List().GetCursorLine(), 1);
+    // A newer entry comes in above the one that back came out of, which keeps the cursor and forward.
+    ASSERT_TRUE(write("new.txt", "new.txt"));
+    ASSERT_TRUE(write("older.mnu", "new.txt 新到一篇\r\na.txt 一篇\r\nmonth.mnu 2026-12-31快讯\r\n"));
+    fileArrives();
+    EXPECT_EQ(news.List().GetCursorLine(), 2);
 
     // Forward again into the entries that back came out of, with the cursor on them: by Shift+Backspace, by the
     // list's menu and by the framework's keys.
