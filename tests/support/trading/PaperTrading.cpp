@@ -108,6 +108,16 @@ void TestQuotes::Serve()
                 *target = *quote;
             return quote ? quote->position : kNoPosition;
         }),
+        // What a leg reads of its quote: the fields alone, as the service reads them from the record.
+        quotes::ReadQuoteFields.Serve(
+            [this](std::string_view code, std::string_view market, quotes::QuoteFieldRead read) {
+                const auto quote = Find(code, market);
+                if (!quote)
+                    return kNoPosition;
+                std::ranges::transform(read.fields, read.values.begin(),
+                                       [&](int field) { return field == Field::RowNumber ? 0 : quote->price(field); });
+                return quote->position;
+            }),
         quotes::GetLevel2Record.Serve([this](std::string_view code, std::string_view market) {
             const auto quote = Find(code, market);
             return quote ? std::optional(Level2RecordOf(*quote)) : std::nullopt;

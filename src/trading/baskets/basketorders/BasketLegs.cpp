@@ -50,16 +50,6 @@ MemberMarket ReadLegMarket(COMBLEG& leg, const COMBTRADERULE& rules, const Membe
     return ReadLegMarket(leg, market);
 }
 
-/// One unit of a basket at the members' latest prices (the previous close before the first trade).
-double UnitValueOfShares(std::span<const baskets::VQCOMBDETAIL> members, const LegQuoteReader& quotes)
-{
-    double value = 0;
-    for (const baskets::VQCOMBDETAIL& member : members)
-        if (const auto quote = quotes ? quotes(member.code.view(), member.market.view()) : std::nullopt)
-            value += member.quantity * (quote->latest > 0.000001 ? quote->latest : quote->previousClose);
-    return value;
-}
-
 }  // namespace
 
 bool IsWeightBasket(const baskets::VQCOMBHEAD& head)
@@ -253,8 +243,9 @@ BasketHolding MeasureHolding(const baskets::VQCOMBHEAD& basket, std::span<const 
     }
     if (basket.memberCount > 0)
         holding.coverage = static_cast<double>(holding.heldCount) / basket.memberCount;
-    // The store values quantity baskets only; a weight basket's unit is the shares that its members list.
-    holding.unitValue = IsWeightBasket(basket) ? UnitValueOfShares(members, quotes) : basket.marketValue;
+    // One unit is what the store values the basket at. It values quantity baskets only: a weight basket is ordered
+    // by an amount, not in units, so it has no unit to count its holding in.
+    holding.unitValue = basket.marketValue;
     if (holding.unitValue > 0.000001)
         holding.heldUnits = holding.heldValue / holding.unitValue;
     return holding;

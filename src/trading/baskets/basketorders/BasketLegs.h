@@ -95,7 +95,7 @@ struct BasketHolding {
     double coverage = 0;   ///< held members over all members, 0..1
     double heldValue = 0;  ///< yuan, at the latest price (the previous close before the first trade)
     double heldUnits = 0;  ///< the held value in units of the basket's value; 0 when the basket has no value
-    double unitValue = 0;  ///< yuan, one unit of the basket (a weight basket's: its members' shares at their prices)
+    double unitValue = 0;  ///< yuan, one unit of the basket as the store values it; 0 for a weight basket
 };
 BasketHolding MeasureHolding(const baskets::VQCOMBHEAD& basket, std::span<const baskets::VQCOMBDETAIL> members,
                              std::span<const tagAns_Fun1023_1> positions, const LegQuoteReader& quotes);

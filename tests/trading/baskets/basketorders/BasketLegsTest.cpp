@@ -80,9 +80,10 @@ TEST(BasketLegsTest, AHoldingIsMeasuredAtTheLatestPriceOrThePreviousClose)
     EXPECT_EQ(MeasureHolding(basket, members, positions, quotes).heldUnits, 0);
 }
 
-TEST(BasketLegsTest, AWeightBasketIsWorthItsMembersSharesAtTheirPrices)
+TEST(BasketLegsTest, AWeightBasketHasNoUnitToCountItsHoldingIn)
 {
-    // The store values no weight basket: one unit is what its members' shares are worth now.
+    // Its held members are worth what they are, but the store gives a weight basket no value, even where its members
+    // list shares, as those of an ETF's creation list do: it is ordered by an amount, not in units.
     const std::vector members = {Member("600000", 300, 0.5), Member("600001", 200, 0.3), Member("600002", 0, 0.2),
                                  Member(baskets::kCashCode, 0, 0)};
     std::vector<tagAns_Fun1023_1> positions(2);
@@ -102,11 +103,11 @@ TEST(BasketLegsTest, AWeightBasketIsWorthItsMembersSharesAtTheirPrices)
     struct Case {
         int kind;
         double storeValue;
-        double unitValue, heldValue, heldUnits;
+        double unitValue, heldUnits;
     } cases[] = {
-        {baskets::COMB_KIND_WEIGHT, 0, 300 * 12.5 + 200 * 8, 600 * 12.5 + 100 * 8, 8300.0 / 5350},
-        {baskets::COMB_KIND_SYSTEM_WEIGHT, 0, 5350, 8300, 8300.0 / 5350},
-        {baskets::COMB_KIND_QUANTITY, 4150, 4150, 8300, 2},  // the store's figure
+        {baskets::COMB_KIND_WEIGHT, 0, 0, 0},
+        {baskets::COMB_KIND_SYSTEM_WEIGHT, 0, 0, 0},
+        {baskets::COMB_KIND_QUANTITY, 4150, 4150, 2},
     };
     for (const Case& c : cases) {
         baskets::VQCOMBHEAD basket;
@@ -115,7 +116,7 @@ TEST(BasketLegsTest, AWeightBasketIsWorthItsMembersSharesAtTheirPrices)
         basket.marketValue = c.storeValue;
         const BasketHolding holding = MeasureHolding(basket, members, positions, quotes);
         EXPECT_DOUBLE_EQ(holding.unitValue, c.unitValue) << c.kind;
-        EXPECT_DOUBLE_EQ(holding.heldValue, c.heldValue) << c.kind;
+        EXPECT_DOUBLE_EQ(holding.heldValue, 600 * 12.5 + 100 * 8) << c.kind;
         EXPECT_DOUBLE_EQ(holding.heldUnits, c.heldUnits) << c.kind;
     }
 }

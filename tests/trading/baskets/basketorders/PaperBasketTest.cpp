@@ -610,10 +610,13 @@ TEST_F(PaperBasketTest, LegsOfEveryKindArePricedAgainByTheKindThatTheyWerePriced
         std::vector<COMBLEG> legs =
             MakeBasketLegs(basket, std::span(&member, 1), 1, c.side, settings, {}, ReadMemberMarket);
         ASSERT_EQ(legs.size(), 1u);
+        EXPECT_EQ(legs[0].latest, 10.00) << c.kind << ": the quote's last price, which the lists show";
+        EXPECT_EQ(legs[0].previousClose, 10.00) << c.kind;
         quotes.SetPrice("600000", 9.80);
         std::vector<COMBLEG> followUp = legs;
         RequoteLegs(legs, ReadMemberMarket, Repricing::NewOrder);
         EXPECT_EQ(legs[0].orderPrice, PriceToInt(c.price)) << c.kind;
+        EXPECT_EQ(legs[0].latest, 9.80) << c.kind;
         // A re-order or a close is priced by the rules that it opens with, and again by the same ones.
         COMBTRADESET closing;
         closing.open.buyPriceMode = closing.open.sellPriceMode = 6;  // 成交价
