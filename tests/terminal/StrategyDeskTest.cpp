@@ -667,10 +667,10 @@ TEST_F(StrategyDesk, TheAccountsWorkingOrdersAreChasedAsTheSameBusinessUnderTheD
         const auto original = std::ranges::find_if(originals, sameQuantity);
         ASSERT_NE(chase, chases.end()) << order.function;
         ASSERT_NE(original, originals.end()) << order.function;
-        EXPECT_EQ(original->nCancelQty, order.quantity) << order.function;
+        EXPECT_EQ(+original->nCancelQty, order.quantity) << order.function;
         EXPECT_EQ(chase->cBsType, SIDE_BUY) << order.function;
         EXPECT_EQ(chase->cBsSubType, original->cBsSubType) << order.function;
-        EXPECT_GT(chase->nOrderPrice, original->nOrderPrice) << "at the offer, above the resting bid";
+        EXPECT_GT(+chase->nOrderPrice, +original->nOrderPrice) << "at the offer, above the resting bid";
     }
     EXPECT_EQ(
         std::ranges::find_if(originals, [](const tagAns_Fun1024& row) { return row.nOrderQty == 500; })->cBsSubType,

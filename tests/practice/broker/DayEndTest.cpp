@@ -331,7 +331,7 @@ TEST_F(DayEnd, WritersAreAssignedInProportionAndDeliverOrPayAsTheHoldersCounterp
 TEST_F(DayEnd, WhatEndsOutOfTheMoneyLapsesAndFreesTheWritersMargin)
 {
     EXPECT_EQ(Option(kWriter, {SIDE_SELL, OFFSET_OPEN}, kPut, 1, 0.12), "");
-    EXPECT_GT(OptionFunds(kWriter).dMargin, 0);
+    EXPECT_GT(Of(OptionFunds(kWriter).dMargin), 0);
     market->SetPrice(kFund, 2.7);  // the put struck at 2.6 ends out of the money
     GoTo(kExpiry + 1);
     EXPECT_TRUE(OptionPositions(kWriter).empty());

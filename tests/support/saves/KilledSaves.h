@@ -19,10 +19,12 @@ struct SavedVersions {
     /// Reads the records back through the module's own loader, in a fresh state: the version that they are exactly,
     /// or nothing when they are no whole version.
     std::function<std::optional<int>()> readBack;
-    /// Whether a save starts a thread, such as the module's worker. A fork copies only the thread that forks, and the
-    /// thread checker keeps the ids of the parent's threads in the child, refusing a thread that the child starts and
-    /// that gets one of those ids again ("dup thread with used id"). Each saving child of such a save is therefore the
-    /// test program started anew, which runs the same test up to its kills, in the same data root, and then saves.
+    /// Whether a save starts a thread, such as the module's worker, or takes a lock that the test program's own
+    /// threads take too. A fork copies only the thread that forks: a lock that another thread held at that moment stays
+    /// held in the child for good, and the thread checker keeps the ids of the parent's threads in the child, refusing
+    /// a thread that the child starts and that gets one of those ids again ("dup thread with used id"). Each saving
+    /// child of such a save is therefore the test program started anew, which runs the same test up to its kills, in
+    /// the same data root, and then saves.
     bool startsThreads = false;
     /// How long the parent waits for the child's next word before it kills the child and fails the test, naming the
     /// step that hung: far beyond the start of a child and a save on a loaded machine (a tenth of a second at most in

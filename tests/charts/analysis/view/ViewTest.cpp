@@ -1182,12 +1182,11 @@ TEST_F(AnalysisView, TheCursorOfTheSuperRankingsActiveListIsTheSecurityOfTheBoar
     Key(VK_F2, Modifier::Alt);
     auto* rankings = dynamic_cast<CVQWndMultiList*>(view->GetMainVQWnd());
     ASSERT_NE(rankings, nullptr);
-    // The keys walk the first list and then the second, whose rows of their own order come each in its own time: both
-    // have them first.
+    // Each list is ranked apart: both must hold the lines that the keys below reach.
     ASSERT_TRUE(WaitUntil([&] {
         rankings->TimerReflash();
         return rankings->ListCount() > 1 && rankings->List(0)->GetStockHQData(2) &&
-               rankings->List(1)->GetStockHQData(2);
+               rankings->List(1)->GetStockHQData(3);
     }));
     CVQWnd* board = view->GetVQWnd(ViewWnd::Board);
     ASSERT_TRUE(board && board->IsWindowVisible());

@@ -62,7 +62,8 @@ TEST_F(AlarmHistoryKills, AKilledSaveLeavesTheLastAlarmsWhole)
         };
         return std::ranges::equal(read, AlarmsVersion(version), same) ? std::optional(version) : std::nullopt;
     };
-    test::KillWhileSaving({.save = save, .readBack = readBack}, 100);
+    // The data service runs the alarm workers, whose locks a forked copy could find held: each child starts anew.
+    test::KillWhileSaving({.save = save, .readBack = readBack, .startsThreads = true}, 100);
 }
 
 }  // namespace

@@ -514,8 +514,8 @@ TEST_F(PaperBasketTest, ABasketFromTheTradeTabGoesOutAsItsOpenRulesDirectItAndTh
         const tagAns_Fun1024 placed = Ask<tagAns_Fun1024>(c.acctType).back();
         EXPECT_EQ(placed.szCode.view(), "600000") << c.what;
         EXPECT_EQ(placed.szOrderGroup.view(), sent.legs.front().orderGroup.view()) << c.what;
-        EXPECT_EQ(placed.llOrderQty, 200) << c.what;
-        EXPECT_EQ(placed.nOrderPrice, PriceToInt(c.price)) << c.what;
+        EXPECT_EQ(+placed.llOrderQty, 200) << c.what;
+        EXPECT_EQ(+placed.nOrderPrice, PriceToInt(c.price)) << c.what;
         EXPECT_EQ(placed.cBsType, c.side) << c.what;
         EXPECT_EQ(placed.cBsSubType, c.creditKind) << c.what;
         EXPECT_EQ(placed.szRemark.view(), "已报") << c.what << ": the broker took it";
