@@ -4,7 +4,6 @@
 #include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/controls/Dialog.h"
 #include "frameworkapi/controls/ListCtrl.h"
-#include "frameworkapi/controls/ScrollBar.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
@@ -346,10 +345,10 @@ protected:
         return nullptr;
     }
 
-    /// What the positions list shows of the account's one position: today's lots and yesterday's, as "今仓/昨仓".
-    /// They follow the columns that a narrow window shows, so the list is scrolled sideways to them, where the
-    /// contract's line is told by its account.
-    std::string TodaysAndYesterdays(CVQView& ticket)
+    /// What the positions list shows of the contract's one position, as it first comes into view: today's lots and
+    /// yesterday's, as "今仓/昨仓". Both stand whole in the list with the columns before the hedge flag, which a user
+    /// reads without scrolling sideways.
+    std::string TodaysAndYesterdays(CVQView& ticket, std::string_view code)
     {
         ClickText(ticket, "持仓明细");
         if (!Shows(ticket, "持仓明细(1)"))
@@ -357,13 +356,13 @@ protected:
         CVQListCtrl* list = PositionsList(ticket);
         if (!list)
             return "(no list)";
-        CVQScrollBar& bar = list->GetHScrollBar();
-        for (int page = 0; page < 5 && !Shows(ticket, "今仓"); ++page) {
-            const CRect track = bar.GetClientRect();
-            Click(bar, {track.right - 20, track.CenterPoint().y});
+        const CRect inside = list->GetClientRect();
+        for (const char* head : {"合约代码", "持仓", "可用", "今仓", "昨仓", "持仓盈亏", "投保"}) {
+            const auto shown = FindText(*list, head);
+            if (!shown || shown->rect.left < inside.left || shown->rect.right > inside.right)
+                return Format("(%s out of sight)", head);
         }
-        return test::CellUnder(*this, ticket, "今仓", kCarrying) + "/" +
-               test::CellUnder(*this, ticket, "昨仓", kCarrying);
+        return test::CellUnder(*this, ticket, "今仓", code) + "/" + test::CellUnder(*this, ticket, "昨仓", code);
     }
 };
 
@@ -376,11 +375,13 @@ TEST_F(ShanghaiFutures, CopperIsClosedByTodaysAndYesterdaysPartsAndTodaysLotsAre
     ASSERT_EQ(held(), 2) << "carried from the day before";
     EnterHeldContract(ticket, copper);
     ASSERT_TRUE(Shows(ticket, "平今")) << "a close says which part it takes";
-    ASSERT_TRUE(WaitUntil([&] { return TodaysAndYesterdays(ticket) == "0/2"; })) << TodaysAndYesterdays(ticket);
+    ASSERT_TRUE(WaitUntil([&] { return TodaysAndYesterdays(ticket, copper) == "0/2"; }))
+        << TodaysAndYesterdays(ticket, copper);
 
     Send(ticket, 3, "买入开仓");
     ASSERT_TRUE(WaitUntil([&] { return held() == 5; })) << Boxes().back().text;
-    EXPECT_TRUE(WaitUntil([&] { return TodaysAndYesterdays(ticket) == "3/2"; })) << TodaysAndYesterdays(ticket);
+    EXPECT_TRUE(WaitUntil([&] { return TodaysAndYesterdays(ticket, copper) == "3/2"; }))
+        << TodaysAndYesterdays(ticket, copper);
 
     // One of today's lots, then yesterday's two.
     ClickText(ticket, "平今");
@@ -389,7 +390,8 @@ TEST_F(ShanghaiFutures, CopperIsClosedByTodaysAndYesterdaysPartsAndTodaysLotsAre
     ClickText(ticket, "平今");
     Send(ticket, 2, "卖出平昨");
     ASSERT_TRUE(WaitUntil([&] { return held() == 2; })) << Boxes().back().text;
-    EXPECT_TRUE(WaitUntil([&] { return TodaysAndYesterdays(ticket) == "2/0"; })) << TodaysAndYesterdays(ticket);
+    EXPECT_TRUE(WaitUntil([&] { return TodaysAndYesterdays(ticket, copper) == "2/0"; }))
+        << TodaysAndYesterdays(ticket, copper);
 
     // More of today's than there are: the broker refuses, and the ticket says why.
     ClickText(ticket, "平今");
@@ -406,7 +408,8 @@ TEST_F(ShanghaiFutures, CopperIsClosedByTodaysAndYesterdaysPartsAndTodaysLotsAre
     ASSERT_EQ(held(), 2);
     CVQView& again = OpenTicket();
     EnterHeldContract(again, copper);
-    EXPECT_TRUE(WaitUntil([&] { return TodaysAndYesterdays(again) == "0/2"; })) << TodaysAndYesterdays(again);
+    EXPECT_TRUE(WaitUntil([&] { return TodaysAndYesterdays(again, copper) == "0/2"; }))
+        << TodaysAndYesterdays(again, copper);
     ASSERT_TRUE(Shows(again, "卖出平昨"));
     Send(again, 2, "卖出平昨");
     EXPECT_TRUE(WaitUntil([&] { return held() == 0; })) << Boxes().back().text;

@@ -68,11 +68,24 @@ Instrument InstrumentOf(const auto& record, InstrumentKind kind)
             .closesTodayApart = kind == InstrumentKind::Future && market == Market::SHF};
 }
 
+/// The sessions of a futures market; none for the others.
+const TradingHours* FuturesSessionsOf(int quoteMarket)
+{
+    return quoteMarket == Market::SHF ? &CommodityHours : quoteMarket == Market::CF ? &FuturesHours : nullptr;
+}
+
 /// Shanghai's futures exchange rests in the morning, as the practice market has it; the others trade through their
 /// sessions.
 bool InPause(int quoteMarket)
 {
     return quoteMarket == Market::SHF && CommodityHours.Pauses(TimeToSeconds(Clock::TimeOfDay()));
+}
+
+/// A futures exchange takes no orders after its close, and its broker refuses them for the rest of the day.
+bool PastClose(int quoteMarket)
+{
+    const TradingHours* sessions = FuturesSessionsOf(quoteMarket);
+    return sessions && sessions->HasClosed(TimeToSeconds(Clock::TimeOfDay()));
 }
 
 Quantity UsualMultiplier(const Instrument& contract)
@@ -165,6 +178,7 @@ std::optional<Book> LiveBooks::Find(const SecurityId& id)
               .traded = std::llround(quote->rawVolume),
               .halted = quote->statusText.view() == kHalted,
               .paused = InPause(MarketOf(quote->position)),
+              .closed = *kind == InstrumentKind::Future && PastClose(MarketOf(quote->position)),
               .date = quote->date,
               .settlement = ToMoney((*quote)[Field::Settlement])};
     if (tt::IsContract(quote->type))

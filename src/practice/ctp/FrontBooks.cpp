@@ -36,7 +36,8 @@ std::optional<Book> FrontBooks::Find(const SecurityId& id)
                 .bids = LevelsOf(quote->bids),
                 .asks = LevelsOf(quote->asks),
                 .traded = quote->volume,
-                .paused = quote->paused};
+                .paused = quote->paused,
+                .closed = quote->closed};
 }
 
 std::vector<Instrument> FrontBooks::List(InstrumentKind kind)

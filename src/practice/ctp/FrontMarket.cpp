@@ -45,7 +45,8 @@ ContractQuote QuoteOf(const Ticker& ticker, std::uint8_t market, int seconds)
                         .volume = day.volume,
                         .turnover = day.amount,
                         .openInterest = ticker.OpenInterest(),
-                        .paused = listed.Hours().Pauses(seconds)};
+                        .paused = listed.Hours().Pauses(seconds),
+                        .closed = listed.Hours().HasClosed(seconds)};
     const Book book = ticker.CurrentBook();
     for (std::size_t level = 0; level < quote.bids.size(); ++level) {
         quote.bids[level] = {book.bids[level].price, book.bids[level].volume};

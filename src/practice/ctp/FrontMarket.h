@@ -35,6 +35,7 @@ struct ContractQuote {
     std::int64_t openInterest = 0;
     std::array<Level, 5> bids, asks;
     bool paused = false;  ///< its exchange rests now: orders wait for trading to resume
+    bool closed = false;  ///< its exchange has closed for the day: it takes no new orders
 };
 
 /// A practice market of a seed and a number of stocks; the same two give the quote server's prices.

@@ -141,6 +141,12 @@ struct Security {
     }
     /// Whether it is a future of Shanghai's futures exchange, which has a quote market of its own.
     bool IsShanghaiCommodity() const { return kind == Kind::Future && contract.venue == "SHFE"; }
+    /// Whether it is a future of one of the commodity exchanges, which share their sessions and morning pause.
+    bool IsCommodity() const
+    {
+        return kind == Kind::Future &&
+               (contract.venue == "SHFE" || contract.venue == "CZCE" || contract.venue == "DCE");
+    }
     /// Whether it is a company's share.
     bool IsStock() const { return kind >= Kind::MainBoard && kind <= Kind::BShare; }
     /// Whether it is a mainland company's share that trades in yuan.
@@ -166,7 +172,7 @@ struct Security {
     {
         if (exchange == Exchange::HongKong)
             return kind == Kind::Future ? HongKongFuturesHours : HongKongHours;
-        if (IsShanghaiCommodity())
+        if (IsCommodity())
             return CommodityHours;
         return exchange == Exchange::Futures ? FuturesHours : StockHours;
     }

@@ -76,6 +76,9 @@ struct TradingHours {
         return (time >= pause && time < pauseEnd) || (time >= lunch && time < resume);
     }
 
+    /// Whether its day's trading is over at a time: the exchange takes no more orders until the next day.
+    constexpr bool HasClosed(int time) const { return time >= close; }
+
     /// The number of slots between the open and lunch.
     constexpr int MorningSlots() const { return (lunch - open - PauseLength()) / SlotSeconds; }
 
@@ -85,7 +88,7 @@ private:
 
 constexpr TradingHours StockHours{At(9, 30), At(11, 30), At(13, 0), At(15, 0)};
 constexpr TradingHours FuturesHours{At(9, 15), At(11, 30), At(13, 0), At(15, 15)};
-/// Shanghai's commodities, with their quarter-hour pause in the morning.
+/// The commodity exchanges of Shanghai, Zhengzhou and Dalian, with their quarter-hour pause in the morning.
 constexpr TradingHours CommodityHours{.open = At(9, 0),
                                       .lunch = At(11, 30),
                                       .resume = At(13, 30),

@@ -1119,6 +1119,22 @@ TEST_F(CtpHost, TheSettingsDialogChangesOnlyWhatWasTypedInIt)
 }
 
 // Last, since it moves the books to the next day and they never go back.
+TEST_F(CtpHost, AfterTheCommodityExchangesCloseTheirOrdersAreRefusedWhileTheIndexFuturesTradeOn)
+{
+    const auto copper = QuoteOf("cu"), sugar = QuoteOf("SR"), meal = QuoteOf("m");
+    ASSERT_TRUE(copper && sugar && meal);
+    Clock::Set({.date = 20260302, .time = 150500});
+    for (const MidQuoteRow& commodity : {*copper, *sugar, *meal}) {
+        const Answer refused = Trade('B', 'K', commodity);
+        EXPECT_EQ(refused.head.result, kResultFailed) << commodity.instrument.view();
+        // The broker's reason, after the front's error number.
+        EXPECT_EQ(refused.head.message, "Err22:该合约已收市，不能委托") << commodity.instrument.view();
+    }
+    EXPECT_EQ(Trade('B', 'K').head.result, kResultOk) << "the index futures close at 15:15";
+    Clock::Set({.date = 20260302, .time = 151500});
+    EXPECT_EQ(Trade('B', 'K').head.result, kResultFailed);
+}
+
 TEST_F(CtpHost, YesterdaysAndTodaysShanghaiRowsComeBackAsOneRow)
 {
     const auto copper = QuoteOf("cu");

@@ -348,6 +348,39 @@ TEST_F(Paper, WhileShanghaisFuturesRestAnOrderWaitsAndFillsOnceTradingResumes)
     }
 }
 
+TEST_F(Paper, AfterItsExchangeClosesAFuturesOrderIsRefusedAndOneStillWorkingFillsNoMore)
+{
+    quotes.Add("SHF", "cu2702", "沪铜2702", SecurityType::IndexFuture, 76000);
+    const auto copper = [&] {
+        return Refusal(Order(
+            kFutures, FUN_FUT_ORDER,
+            FuturesOrderParam{"cu2702", "SHF", "", 1, 0, SIDE_BUY, OFFSET_OPEN, HEDGE_SPECULATION, PRICE_TYPE_MARKET}));
+    };
+    constexpr std::string_view kClosed = "该合约已收市，不能委托";
+
+    // Shanghai's commodities close at 15:00, the index futures a quarter of an hour later.
+    Clock::Freeze({kToday, 145959});
+    EXPECT_EQ(copper(), "");
+    EXPECT_EQ(Future('B', 'K', 1, 3400), "") << "rests below the book";
+    Clock::Freeze({kToday, 150000});
+    EXPECT_EQ(copper(), kClosed);
+    EXPECT_EQ(Future('B', 'K', 1, 0), "");
+    Clock::Freeze({kToday, 151500});
+    EXPECT_EQ(copper(), kClosed);
+    EXPECT_EQ(Future('B', 'K', 1, 0), kClosed);
+    EXPECT_EQ(MostToOpen("IF2603", SIDE_BUY), 0) << "nothing can be ordered";
+
+    // The closing book stands after the close, and an order left working must not meet it.
+    quotes.SetPrice("IF2603", 3390);
+    broker->Step();
+    ASSERT_EQ(Ask<tagAns_Fun1120>(kFutures).size(), 1u);
+    EXPECT_EQ(Ask<tagAns_Fun1120>(kFutures).front().nDealQty, 0);
+
+    // The next day's orders are taken again.
+    GoTo(kToday + 1);
+    EXPECT_EQ(copper(), "");
+}
+
 TEST_F(Paper, TheSecondBrokersFuturesAccountCarriesShanghaiCopperFromBeforeTheFirstDay)
 {
     quotes.Add("SHF", "cu2604", "沪铜2604", SecurityType::IndexFuture, 76500);

@@ -326,6 +326,29 @@ TEST(PracticeMarket, HongKongFuturesTradeTheFuturesExchangesSession)
     }
 }
 
+TEST(PracticeMarket, ZhengzhousAndDaliansCommoditiesKeepTheCommodityExchangesSessions)
+{
+    const Market& market = TheMarket();
+    ASSERT_FALSE(market.Commodities().empty());
+    // The time, and the span in which the last trade by then falls: after the commodities' open at nine and before
+    // the financial futures', in the quarter-hour pause, and after the close at three.
+    const std::tuple<int, int, int> cases[] = {
+        {At(9, 10), At(9, 0), At(9, 10)},
+        {At(10, 29), At(10, 10), At(10, 15)},
+        {At(13, 20), At(11, 25), At(11, 30)},
+        {At(15, 10), At(14, 55), At(15, 0)},
+    };
+    for (int n = 0; n < std::ssize(market.Commodities()); ++n) {
+        SCOPED_TRACE(market.Commodities()[n].code);
+        for (const auto& [time, from, to] : cases) {
+            Ticker ticker(market, n);
+            ticker.AdvanceTo(time);
+            const int last = ticker.Last().slot < 0 ? -1 : ticker.Last().time;
+            EXPECT_TRUE(last >= from && last <= to) << "at " << time << ": " << last;
+        }
+    }
+}
+
 TEST(PracticeMarket, EachEtfHasAnOptionChainWithAdjustedContracts)
 {
     for (const std::string_view etf : {"510050", "510300"}) {

@@ -273,8 +273,9 @@ Quantity Ledger::Fill(Account& account, std::int64_t number, Quantity quantity, 
 Book* Ledger::Liquidity(const SecurityId& id)
 {
     const auto book = m_books.Find(id);
-    // In a pause the exchange queues what it is sent and matches it once trading resumes.
-    if (!book || book->paused)
+    // In a pause the exchange queues what it is sent and matches it once trading resumes; after the close what still
+    // works waits for the day's end to be cancelled.
+    if (!book || book->paused || book->closed)
         return nullptr;
     // Our fills do not reach the market, so the same offer must not be taken twice.
     Depth& depth = m_depths[id];

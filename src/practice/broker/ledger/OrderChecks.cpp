@@ -40,6 +40,8 @@ Status CheckPrice(const Ticket& ticket, const Book& book)
 {
     if (book.halted)
         return Failure{"该证券停牌，不能委托"};
+    if (book.closed)
+        return Failure{"该合约已收市，不能委托"};
     if (ticket.price <= 0)
         return Failure{"委托价格必须大于0"};
     if (ticket.price % ticket.instrument.tick != 0)
@@ -121,7 +123,7 @@ std::optional<Quantity> Ledger::QuantityLimit(const Account& account, const Tick
 Quantity Ledger::MaxQuantity(const Account& account, Ticket ticket)
 {
     const auto book = m_books.Find(ticket.instrument.id);
-    if (!book || book->halted)
+    if (!book || book->halted || book->closed)
         return 0;
     ticket.instrument = book->instrument;
     if (ticket.price <= 0)

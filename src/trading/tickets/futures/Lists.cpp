@@ -139,23 +139,37 @@ void MarkLivePrice(const Position& position, ListCell& cell)
                                                    : Color::Black;
 }
 
+/// Marks today's and yesterday's lots, shown only while a position needs them.
+constexpr int kTodayApartColumn = 1;
+/// Two characters of the list's font and the cell's margins: the short heads and texts, and the lots, which widen
+/// to any longer number.
+constexpr int kNarrow = 40;
+
 const CVQList_HoldStock::Columns kPositionColumns = {
     {"合约代码", 72, &Position::szCode},
-    {"买卖", 48, Direction},
-    {"持仓", 64, &Position::nHoldQty},
-    {"可用", 64, &Position::nAvailQty},
+    {"买卖", kNarrow, Direction},
+    {"持仓", kNarrow, &Position::nHoldQty},
+    {"可用", kNarrow, &Position::nAvailQty},
+    // Where the exchange keeps them apart, each is closed by its own order, "平今" or "平昨": beside the lots that
+    // the choice is about.
+    {"今仓", kNarrow, &Position::nTodayQty, {.id = kTodayApartColumn, .hidden = true}},
+    {"昨仓",
+     kNarrow,
+     [](const Position& row) { return std::max(row.nHoldQty - row.nTodayQty, 0); },
+     {.id = kTodayApartColumn, .hidden = true}},
     {"开仓均价", 72, [](const Position& row) { return PriceFromInt(row.llOpenPrice); }, {.decimals = 3}},
     PriceColumn<Position>("持仓均价", 72, &Position::nCostPrice),
     {"最新价", 72, LivePrice, {.decimals = 3}, MarkLivePrice},
-    {"持仓盈亏", 80, &Position::dProfit, {.decimals = 2}},
-    {"投保", 48, Hedge},
-    // Where the exchange keeps them apart, each is closed by its own order: "平今" or "平昨". After the columns that
-    // the narrowest window shows.
-    {"今仓", 48, &Position::nTodayQty},
-    {"昨仓", 48, [](const Position& row) { return std::max(row.nHoldQty - row.nTodayQty, 0); }},
-    {"市场", 48, [](const Position& row) { return GetMarketText(row.cMarket); }},
+    {"持仓盈亏", 72, &Position::dProfit, {.decimals = 2}},
+    {"投保", kNarrow, Hedge},
+    {"市场", kNarrow, [](const Position& row) { return GetMarketText(row.cMarket); }},
     {"合约账户", 88, &Position::szFundAcct},
 };
+
+bool KeepsTodayApart(const Position& row)
+{
+    return ClosesTodayApart(FuturesExchangeOfRow(row.cMarket, row.cExchangeKind));
+}
 
 /// Places the buttons of a list's bottom band, from the left and from the right.
 CRect BottomBand(CRect& area)
@@ -459,8 +473,22 @@ void CVQList_HoldStock::Request()
 void CVQList_HoldStock::Reload()
 {
     FuturesList::Reload();
+    ShowTodayApartColumns(std::ranges::any_of(Rows<Position>(), KeepsTodayApart));
     m_title->SetText(Format("持仓明细(%d)", GetRecordCount()));
     m_subscription.AddRows(Rows<Position>(), &Position::szCode);
+}
+
+/// Only when the account comes to hold such contracts or ceases to, so that a user's choice in the head's menu stands
+/// in between.
+void CVQList_HoldStock::ShowTodayApartColumns(bool shown)
+{
+    if (shown == m_showsTodayApart)
+        return;
+    m_showsTodayApart = shown;
+    for (VQLISTCTRL_HEAD& head : GetHeads())
+        if (head.id == kTodayApartColumn)
+            head.hidden = !shown;
+    Invalidate();
 }
 
 void CVQList_HoldStock::TimerReflash()

@@ -83,10 +83,13 @@ private:
 
     void CloseAllPositions(char side);
     void TrackCloseAllResults();
+    /// 今仓 and 昨仓, for the exchanges that keep today's positions apart.
+    void ShowTodayApartColumns(bool shown);
 
     OrderReportTracker m_closing;
     QuoteSubscription m_subscription;
     VQCtrlGroup_Item *m_closeLong = nullptr, *m_closeShort = nullptr, *m_closeAll = nullptr;
+    bool m_showsTodayApart = false;
 };
 
 /// The price at which a position is closed by the choice of the close-all dialog: 0 the opposite side, 1 one tick

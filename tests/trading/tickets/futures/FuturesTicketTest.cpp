@@ -232,9 +232,7 @@ TEST_F(ShanghaiFutures, CloseAllTakesTodaysAndYesterdaysPartsEachByItsOwnOrder)
 {
     Place("IF2603", SIDE_BUY, 1, HEDGE_SPECULATION, 3600);
     ASSERT_TRUE(WaitUntil([&] { return Shows(m_ticket, "持仓明细(2)"); }));
-    // Wide enough for the columns after the hedge flag.
-    m_ticket.MoveWindow({0, 0, 1600, 338});
-    Pump();
+    // Beside the lots, at the ticket's own width.
     EXPECT_EQ(PositionCell("cu2702", "今仓"), "2");
     EXPECT_EQ(PositionCell("cu2702", "昨仓"), "3");
     EXPECT_EQ(PositionCell("IF2603", "今仓"), "1");
@@ -307,6 +305,18 @@ TEST_F(FuturesTicket, APositionsLastPriceIsMarkedByTheDaysChangeInItsOwnColour)
         EXPECT_EQ(CountPixels(m_ticket, TradeColor::Red, cell) > 0, red) << last;
         EXPECT_EQ(CountPixels(m_ticket, TradeColor::Green, cell) > 0, green) << last;
     }
+}
+
+TEST_F(FuturesTicket, AnIndexFuturesPositionHasNoTodaysAndYesterdaysLotsAndItsHedgeFlagInView)
+{
+    Place("IH2603", SIDE_SELL, 1, HEDGE_HEDGING, 2400);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(m_ticket, "持仓明细(1)"); }));
+    EXPECT_EQ(test::CellUnder(*this, m_ticket, "投保", "IH2603"), "保值");
+    // Not even where the window has room for them.
+    m_ticket.MoveWindow({0, 0, 1600, 338});
+    Pump();
+    EXPECT_FALSE(Shows(m_ticket, "今仓"));
+    EXPECT_FALSE(Shows(m_ticket, "昨仓"));
 }
 
 TEST_F(FuturesTicket, TheBrokersReasonForARefusalIsReadInFullInTheOrders)
