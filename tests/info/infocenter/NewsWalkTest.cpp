@@ -718,6 +718,41 @@ TEST_F(NewsWalk, TheStudioPageOpensTheMenusEntriesInTheNewsView)
     EXPECT_TRUE(page->Tree().GetItemText(page->Find(NodeId::FirstLink + 1)).ends_with("(https://www.sse.com.cn)"));
 }
 
+TEST_F(NewsWalk, TheListFollowsANodeThatAClickOrAKeySelectsBesideItAndOnTheStudiosPageADoubleClick)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("市场快讯") >= 0 && EntryOf("今日提示") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    const auto nodeOf = [](CTreeCtrl& tree, std::string_view text) {
+        return tree.FindItem([&](HTREEITEM item) { return tree.GetItemText(item) == text; });
+    };
+    const auto clickOn = [&](CTreeCtrl& tree, std::string_view text) {
+        const HTREEITEM node = nodeOf(tree, text);
+        ASSERT_TRUE(node) << text;
+        Click(tree, tree.GetItemRect(node).CenterPoint());
+        ASSERT_EQ(tree.GetSelectedItem(), node) << text;
+    };
+
+    CTreeCtrl& beside = news.Navigation().Tree();
+    clickOn(beside, "市场快讯");
+    EXPECT_EQ(news.ListTitle(), "市场快讯");
+    ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
+    EXPECT_EQ(news.LevelItems().front().kind, kTextDocument);
+    beside.SetFocus();
+    Press(VK_DOWN);
+    EXPECT_EQ(beside.GetItemText(beside.GetSelectedItem()), "今日提示");
+    EXPECT_EQ(news.ListTitle(), "今日提示");
+
+    // The studio's page only selects on a click.
+    auto* page = dynamic_cast<CVQInfoCenterTreeView*>(GetArchivesView()->GetArchivesWnd(4068));
+    ASSERT_TRUE(page);
+    page->ShowWindow();
+    clickOn(page->Tree(), "市场快讯");
+    EXPECT_EQ(news.ListTitle(), "今日提示");
+    DoubleClick(page->Tree(), page->Tree().GetItemRect(nodeOf(page->Tree(), "市场快讯")).CenterPoint());
+    EXPECT_EQ(news.ListTitle(), "市场快讯");
+}
+
 TEST_F(NewsWalk, TheNavigationBesideTheListTakesItsLookFromF9AndKeepsIt)
 {
     ASSERT_TRUE(OpenNews());
