@@ -131,6 +131,14 @@ bool CVQInfoCenterTreeView::Make()
         if (const int* id = m_tree.GetItemData<int>(item))
             Open(*id);
     };
+    // Beside the view's list the list follows the node that a click or the keys select; the studio's page opens a
+    // node only on a double click, as its tooltip says.
+    if (m_keeper == LookKeeper::Own) {
+        m_tree.onChange = [this] {
+            if (const int id = SelectedId(); id >= 0)
+                Open(id);
+        };
+    }
     m_tree.onContextMenu = [this](HTREEITEM item, CPoint point) { ShowMenu(item, point); };
     Build();
     return true;

@@ -57,6 +57,23 @@ protected:
         return WaitUntil([] { return News() && GetActiveVQView() == News() && EntryOf("晨会纪要") >= 0; });
     }
 
+    /// Adds a line to the news menu file where the server keeps it as well as here: the server sends its copy again
+    /// whenever a connection's reset lets the menu ask for it, and that copy is then the same.
+    [[nodiscard]] static bool AddMenuEntry(std::string_view line)
+    {
+        const Path local = DataPath("news\\newsfm.ini");
+        const Result<Bytes> menuFile = ReadFile(local);
+        if (!menuFile)
+            return false;
+        const std::string menu = std::string(TextOf(*menuFile)).append(line).append("\r\n");
+        if (!ReplaceFile(DataPath("practice\\files\\news\\newsfm.ini"), BytesOfAll(menu)) ||
+            !ReplaceFile(local, BytesOfAll(menu)))
+            return false;
+        CVQInfoCenterResource::Instance().GetNewsFM();
+        const std::string title(line.substr(0, line.find(' ')));
+        return EntryOf(title) >= 0;
+    }
+
     test::LiveTerminal terminal{*this,
                                 {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "FormulaStore"},
                                  .ownPlugin = GetResourceClasses_DLL}};
@@ -118,11 +135,7 @@ TEST_F(NewsWalk, BackAndForwardThroughNestedMenusKeepTheirPlaceAndTitles)
     ASSERT_TRUE(write("week.mnu", "c.txt 最早一篇\r\n"));
     for (std::string_view text : {"a.txt", "b.txt", "c.txt"})
         ASSERT_TRUE(write(text, text));
-    const std::string menuFile(TextOf(*ReadFile(DataPath("news\\newsfm.ini"))));
-    ASSERT_TRUE(ReplaceFile(DataPath("news\\newsfm.ini"),
-                            BytesOfAll(std::string_view(menuFile + "往日资讯 ..\\news\\older\\older.mnu\r\n"))));
-    CVQInfoCenterResource::Instance().GetNewsFM();
-    ASSERT_GE(EntryOf("往日资讯"), 0);
+    ASSERT_TRUE(AddMenuEntry("往日资讯 ..\\news\\older\\older.mnu"));
     CVQInfoCenterSuperWnd& news = *News();
     news.ShowInfoPage(EntryOf("往日资讯"));
     ASSERT_EQ(news.LevelItems().size(), 2u);
@@ -705,6 +718,41 @@ TEST_F(NewsWalk, TheStudioPageOpensTheMenusEntriesInTheNewsView)
     EXPECT_TRUE(page->Tree().GetItemText(page->Find(NodeId::FirstLink + 1)).ends_with("(https://www.sse.com.cn)"));
 }
 
+TEST_F(NewsWalk, TheListFollowsANodeThatAClickOrAKeySelectsBesideItAndOnTheStudiosPageADoubleClick)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("市场快讯") >= 0 && EntryOf("今日提示") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    const auto nodeOf = [](CTreeCtrl& tree, std::string_view text) {
+        return tree.FindItem([&](HTREEITEM item) { return tree.GetItemText(item) == text; });
+    };
+    const auto clickOn = [&](CTreeCtrl& tree, std::string_view text) {
+        const HTREEITEM node = nodeOf(tree, text);
+        ASSERT_TRUE(node) << text;
+        Click(tree, tree.GetItemRect(node).CenterPoint());
+        ASSERT_EQ(tree.GetSelectedItem(), node) << text;
+    };
+
+    CTreeCtrl& beside = news.Navigation().Tree();
+    clickOn(beside, "市场快讯");
+    EXPECT_EQ(news.ListTitle(), "市场快讯");
+    ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
+    EXPECT_EQ(news.LevelItems().front().kind, kTextDocument);
+    beside.SetFocus();
+    Press(VK_DOWN);
+    EXPECT_EQ(beside.GetItemText(beside.GetSelectedItem()), "今日提示");
+    EXPECT_EQ(news.ListTitle(), "今日提示");
+
+    // The studio's page only selects on a click.
+    auto* page = dynamic_cast<CVQInfoCenterTreeView*>(GetArchivesView()->GetArchivesWnd(4068));
+    ASSERT_TRUE(page);
+    page->ShowWindow();
+    clickOn(page->Tree(), "市场快讯");
+    EXPECT_EQ(news.ListTitle(), "今日提示");
+    DoubleClick(page->Tree(), page->Tree().GetItemRect(nodeOf(page->Tree(), "市场快讯")).CenterPoint());
+    EXPECT_EQ(news.ListTitle(), "市场快讯");
+}
+
 TEST_F(NewsWalk, TheNavigationBesideTheListTakesItsLookFromF9AndKeepsIt)
 {
     ASSERT_TRUE(OpenNews());
@@ -1283,11 +1331,7 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
     for (const InfoItem& item : news.LevelItems())
         EXPECT_EQ(item.kind, kTextDocument) << item.title;
     // An entry of another kind keeps every entry of the menu as a tab: here a text that the menu file names itself.
-    const std::string menuFile(TextOf(*ReadFile(DataPath("news\\newsfm.ini"))));
-    ASSERT_TRUE(ReplaceFile(DataPath("news\\newsfm.ini"),
-                            BytesOfAll(std::string_view(menuFile + "交易提示 ..\\news\\market\\b0.txt\r\n"))));
-    CVQInfoCenterResource::Instance().GetNewsFM();
-    ASSERT_GE(EntryOf("交易提示"), 0);
+    ASSERT_TRUE(AddMenuEntry("交易提示 ..\\news\\market\\b0.txt"));
     news.ShowInfoPage(EntryOf("交易提示"));
     EXPECT_EQ(news.Tabs().Shown().size(), CVQInfoCenterResource::Instance().Menu().entries.size());
     EXPECT_EQ(news.Tabs().CurrentText(), "交易提示");
