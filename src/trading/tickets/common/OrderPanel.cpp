@@ -118,8 +118,8 @@ void OrderPanel::PlaceSharedControls(const Grid& grid)
     for (int index = 0; index < std::ssize(m_captions); ++index)
         m_captions[index]->Place(row(index, 5, 37));
     m_accountItem->Place(row(0, 39, 167));
-    m_codeItem->Place(row(1, 39, 103));
-    m_nameItem->Place(row(1, 108, grid.bookLeft - 2));
+    m_codeItem->Place(row(1, 39, grid.codeRight));
+    m_nameItem->Place(row(1, grid.codeRight + 5, grid.bookLeft - 2));
     m_priceItem->Place(row(2, 39, grid.boxRight));
     m_quantityItem->Place(row(3, 39, grid.boxRight));
     m_lockItem->Place(row(3, grid.boxRight + 10, grid.boxRight + 30));

@@ -13,6 +13,8 @@ constexpr int kSideHeight = 252;
 constexpr int kLeastChartHeight = 80;
 /// The price scale of the chart takes what is left beyond the lines.
 constexpr int kChartLines = 200;
+/// The code boxes hold an option's eight digits whole, with the box's frame and margins.
+constexpr int kCodeRight = 125;
 /// The band above the sides that holds the choices of the panel.
 constexpr int kChoicesHeight = 22;
 
@@ -57,7 +59,7 @@ void CVQWnd_Trade::CreateOrderControls()
 
 void CVQWnd_Trade::ResetCtrlPos(const CRect&)
 {
-    PlaceSharedControls({.rowPitch = 28, .boxRight = 167, .bookLeft = kBookLeft});
+    PlaceSharedControls({.rowPitch = 28, .boxRight = 167, .bookLeft = kBookLeft, .codeRight = kCodeRight});
     // The panel holds the one box for both sides.
     m_noConfirmItem->Show(false);
     const CRect price = m_priceItem->GetRect();

@@ -59,6 +59,8 @@ protected:
         int rowPitch;
         int boxRight;
         int bookLeft;
+        /// The code box ends here, wide enough for a share's six digits unless a ticket trades longer codes.
+        int codeRight = 103;
         /// Whether the live bid/ask box and the quote line above it show at `bookLeft`.
         bool showsBook = true;
     };

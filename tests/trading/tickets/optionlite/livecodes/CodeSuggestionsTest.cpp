@@ -9,6 +9,9 @@
 #include "trading/tickets/optionlite/Trade.h"
 #include "trading/tickets/optionlite/api/OptionTicketLite.h"
 
+#include "platform/ui/QtBridge.h"
+
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace tt::trading::optionlite {
@@ -44,6 +47,45 @@ TEST_F(CodeSuggestions, TheFirstDigitsOfAnOptionsCodeOfferItAndEnterTakesIt)
     const std::string name = quotes::GetQuoteByCode(first, "SH")->name.str();
     EXPECT_TRUE(WaitUntil([&] { return Shows(*buy, name); })) << first << " " << name;
     EXPECT_TRUE(Shows(*buy, first));
+}
+
+/// Whether a box shows the whole of its text: with the caret at the end, the text has not scrolled its start away.
+bool ShowsWhole(QLineEdit& box)
+{
+    const auto caret = [&box](qsizetype position) {
+        box.setCursorPosition(static_cast<int>(position));
+        return box.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    };
+    const int start = caret(0).left();
+    const QRect end = caret(box.text().size());
+    return end.left() - start >= box.fontMetrics().horizontalAdvance(box.text()) && end.right() < box.width();
+}
+
+TEST_F(CodeSuggestions, LookUpOfAListedOptionsWholeCodeShowsItsNameAndEveryDigit)
+{
+    const stock_hq quote = *quotes::GetQuoteByCode(call, "SH");
+    for (const CRect screen : {CRect{0, 0, 1200, 700}, CRect{0, 0, 900, 560}}) {
+        ticket.MoveWindow(screen);
+        Pump();
+        // The buy side, then the sell side, which the buy side's parent also holds.
+        CVQWnd_Trade* buy = test::FindChild<CVQWnd_Trade>(ticket);
+        ASSERT_NE(buy, nullptr);
+        for (CWnd* child : buy->GetParent()->GetChildren()) {
+            auto* side = dynamic_cast<CVQWnd_Trade*>(child);
+            if (!side)
+                continue;
+            const CRect code = FindText(*side, "代码")->rect;
+            Click(*side, {code.right + 20, code.CenterPoint().y});
+            Press('A', Modifier::Ctrl);
+            Type(call);
+            ClickText(*side, "查");
+            EXPECT_TRUE(WaitUntil([&] { return Shows(*side, quote.name.str()); })) << call << " " << quote.name.str();
+            auto* box = platform::WidgetOf(side)->findChild<QLineEdit*>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text().toStdString(), call);
+            EXPECT_TRUE(ShowsWhole(*box)) << "the code box cuts " << call;
+        }
+    }
 }
 
 }  // namespace
