@@ -200,8 +200,7 @@ void CVQList_KCD::CancelChosen()
     if (!m_noConfirm && VQMessageBox(this, Format("共%d笔选中的委托，是否撤单？", orders.size()), "撤单确认",
                                      MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    for (const int record : checked)
-        SetCheck(record, false);
+    Untick(orders);
     Cancel(orders, std::nullopt);
 }
 

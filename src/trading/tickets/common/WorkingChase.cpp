@@ -57,8 +57,7 @@ void CVQList_KCD::ChaseChosen()
         VQMessageBox(this, Format("共%d笔委托撤单后按%s重新委托未成交部分，是否继续？", orders.size(), price),
                      "撤单追单确认", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    for (const int record : checked)
-        SetCheck(record, false);
+    Untick(orders);
     const int mode = GetPriceModeText(m_priceChoice, PRICE_TABLE_PLAIN).nCode;
     if (ChaseWorkingOrders(*m_chase, m_account, orders, mode, m_chaseOptions))
         LogTicketEvent(TicketLog::Success, Format("撤单追单：%d笔委托的撤单已发送，按%s追单。", orders.size(), price));

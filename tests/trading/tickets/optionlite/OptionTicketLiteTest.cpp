@@ -437,6 +437,29 @@ TEST_F(OptionTicketLite, CancelTakesTheCheckedOrdersAfterOneQuestion)
     EXPECT_EQ(WorkingPage().GetCheckedRecords(), std::vector<int>{}) << "the checks go with their orders";
 }
 
+TEST_F(OptionTicketLite, TheTicksStayOnTheirOrdersWhenARefreshMovesThem)
+{
+    Trade(SIDE_BUY, "600000", 1000, 9.90);
+    const std::string above = LastOrder(ACCT_TYPE_STOCK);
+    Trade(SIDE_BUY, "000001", 500, 19.90);
+    m_ticket.ChangePage2KCD();
+    ASSERT_TRUE(WaitUntil([&] { return WorkingPage().GetRecordCount() == 2; }));
+    const int ticked = RecordOf("000001");
+    WorkingPage().SetCheck(ticked, true);
+
+    // The order above fills and another comes: the answers replace the rows, and the ticked order moves.
+    broker->Fill(above, 1000);
+    Trade(SIDE_BUY, "600000", 200, 9.80);
+    ASSERT_TRUE(WaitUntil([&] { return WorkingPage().GetRecordCount() == 2 && RecordOf("600000") >= 0; }));
+    ASSERT_NE(RecordOf("000001"), ticked) << "the refresh moves no order";
+    EXPECT_EQ(WorkingPage().GetCheckedRecords(), std::vector<int>{RecordOf("000001")});
+
+    AnswerBox(IDOK);
+    ClickText(m_ticket, "撤  单");
+    ASSERT_EQ(Working().size(), 1u);
+    EXPECT_EQ(Working().front().szCode.view(), "600000") << "the untouched order is still working";
+}
+
 TEST_F(OptionTicketLite, TheSlashCancelsAllWorkingOrdersFromTheOtherWindows)
 {
     Trade(SIDE_BUY, "600000", 1000, 9.90);

@@ -118,16 +118,28 @@ protected:
     {
         if (wParam == m_function)
             OnCancelAnswer(OrderAnswer(lParam));
-        // The cursor stays on its order when the ones above it go, so that a cancel never hits a neighbour.
+        // A refresh replaces the rows: the cursor and the ticks stay on their orders, so that a cancel hits the
+        // orders that the user chose and never a neighbour.
         const Row* selected = this->template GetSelectedData<Row>();
         const auto contract = selected ? selected->szContractNo : decltype(selected->szContractNo)();
+        const std::vector<Row> ticked = this->template Rows<Row>(this->GetCheckedRecords());
         List::OnTradeNotify(wParam, lParam);
-        if (contract.empty() || !this->GetSafeHwnd())
+        if (!this->GetSafeHwnd())
             return;
-        const auto orders = this->template Rows<Row>();
-        const auto found = std::ranges::find(orders, contract, &Row::szContractNo);
-        this->SetCursorLine(found == orders.end() ? -1 : this->GetListRecord(static_cast<int>(found - orders.begin())),
-                            false);
+        for (const Row& order : ticked)
+            this->SetCheck(RecordOf(order.szContractNo), true);
+        if (!contract.empty()) {
+            const int record = RecordOf(contract);
+            this->SetCursorLine(record < 0 ? -1 : this->GetListRecord(record), false);
+        }
+    }
+
+    /// Clears the ticks of orders that are being sent, found by their contracts: the list may have refreshed since
+    /// they were read.
+    void Untick(const std::vector<Row>& orders)
+    {
+        for (const Row& order : orders)
+            this->SetCheck(RecordOf(order.szContractNo), false);
     }
 
 private:
@@ -137,6 +149,14 @@ private:
             return order.cDirection;
         else
             return order.cBsType;
+    }
+
+    /// The record of the order with this contract number; -1 when it has gone.
+    int RecordOf(const decltype(Row::szContractNo)& contract) const
+    {
+        const auto orders = this->template Rows<Row>();
+        const auto found = std::ranges::find(orders, contract, &Row::szContractNo);
+        return found == orders.end() ? -1 : static_cast<int>(found - orders.begin());
     }
 
     bool HasOrders()
