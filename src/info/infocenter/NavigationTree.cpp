@@ -128,15 +128,27 @@ bool CVQInfoCenterTreeView::Make()
     }
     ApplyLook();
     m_tree.onActivate = [this](HTREEITEM item) {
+        // A double click that selected its node has opened it with its first click already.
+        if (item == m_openedBySelection && Clock::now() - m_selectionOpenedAt < kDoubleClickTime)
+            return;
         if (const int* id = m_tree.GetItemData<int>(item))
             Open(*id);
     };
-    // Beside the view's list the list follows the node that a click or the keys select; the studio's page opens a
-    // node only on a double click, as its tooltip says.
+    // Beside the view's list the list follows the node that a click or the keys select, and a click leaves no item
+    // of the node shown before in the text; the studio's page opens a node only on a double click, as its tooltip
+    // says.
     if (m_keeper == LookKeeper::Own) {
         m_tree.onChange = [this] {
-            if (const int id = SelectedId(); id >= 0)
-                Open(id);
+            const int id = SelectedId();
+            if (id < 0)
+                return;
+            m_openedBySelection = m_tree.GetSelectedItem();
+            m_selectionOpenedAt = Clock::now();
+            Open(id);
+        };
+        m_tree.onClick = [](HTREEITEM) {
+            if (CVQInfoCenterSuperWnd* news = NewsView())
+                news->ClearShownItem();
         };
     }
     m_tree.onContextMenu = [this](HTREEITEM item, CPoint point) { ShowMenu(item, point); };

@@ -8,6 +8,8 @@
 #include "frameworkapi/framework/VQWnd.h"
 #include "info/infocenter/NewsMenu.h"
 
+#include <chrono>
+
 namespace tt::info {
 
 class CVQInfoCenterSuperWnd;
@@ -127,9 +129,15 @@ private:
     void AddMySearch();
     void DeleteMySearch(std::size_t index);
 
+    using Clock = std::chrono::steady_clock;
+    /// The longest pause between the two clicks of a double click.
+    static constexpr auto kDoubleClickTime = std::chrono::milliseconds(500);
+
     CTreeCtrl m_tree;
     LookKeeper m_keeper;
     NavigationLook m_look;
+    HTREEITEM m_openedBySelection{};  ///< the node that the last selection beside a list opened, and when
+    Clock::time_point m_selectionOpenedAt;
 };
 
 }  // namespace tt::info

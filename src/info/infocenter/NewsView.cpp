@@ -821,6 +821,14 @@ void CVQInfoCenterSuperWnd::MoveMark(int step)
     ShowMarkButtons();
 }
 
+void CVQInfoCenterSuperWnd::ClearShownItem()
+{
+    m_content.SetMark({});
+    m_content.ShowItem(nullptr);
+    m_content.ApplyLook();
+    ShowMarkButtons();
+}
+
 void CVQInfoCenterSuperWnd::ShowMarkButtons()
 {
     const int current = m_content.CurrentMark();

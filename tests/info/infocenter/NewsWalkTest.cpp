@@ -753,6 +753,35 @@ TEST_F(NewsWalk, TheListFollowsANodeThatAClickOrAKeySelectsBesideItAndOnTheStudi
     EXPECT_EQ(news.ListTitle(), "市场快讯");
 }
 
+TEST_F(NewsWalk, AClickBesideTheListOpensItsNodeOnceAndLeavesTheTextEmpty)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("市场快讯") >= 0 && EntryOf("今日提示") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    CTreeCtrl& beside = news.Navigation().Tree();
+    const auto nodeOf = [&](std::string_view text) {
+        return beside.FindItem([&](HTREEITEM item) { return beside.GetItemText(item) == text; });
+    };
+    // Shown by the keys, each node's list is read and shows its first text.
+    beside.SetFocus();
+    for (std::string_view text : {"今日提示", "市场快讯"}) {
+        ASSERT_TRUE(nodeOf(text)) << text;
+        beside.SelectItem(nodeOf(text));
+        ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty() && !news.Content().Text().empty(); })) << text;
+    }
+
+    Click(beside, beside.GetItemRect(nodeOf("市场快讯")).CenterPoint());
+    EXPECT_EQ(news.ListTitle(), "市场快讯");
+    EXPECT_TRUE(news.Content().Text().empty());
+
+    // A double click opens the node with its first click only: opened again, it would show its first text.
+    DoubleClick(beside, beside.GetItemRect(nodeOf("今日提示")).CenterPoint());
+    EXPECT_EQ(beside.GetSelectedItem(), nodeOf("今日提示"));
+    EXPECT_EQ(news.ListTitle(), "今日提示");
+    EXPECT_FALSE(news.LevelItems().empty());
+    EXPECT_TRUE(news.Content().Text().empty());
+}
+
 TEST_F(NewsWalk, TheNavigationBesideTheListTakesItsLookFromF9AndKeepsIt)
 {
     ASSERT_TRUE(OpenNews());
