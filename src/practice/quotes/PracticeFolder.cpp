@@ -74,11 +74,6 @@ feed::FileSteps PracticeFolder::FindInSteps(std::string_view requested)
     std::string path = KeyOf(feed::RemotePath(requested));
     if (path.starts_with(Root))
         path.erase(0, Root.size());
-    // A file put in the folder takes the place of the one made here, so that a trainer or a test can give the
-    // clients a menu or a setting of its own; the server then sends it as it sends every file.
-    const std::optional<Path> onDisk = ResolvePath(m_folder, path);
-    if (auto file = onDisk ? feed::ReadServedFile(*onDisk) : nullptr)
-        return [file = std::move(file)]() -> Step { return file; };
     if (const auto offer = m_offers.find(path); offer != m_offers.end())
         return [file = Made(offer->second)]() -> Step { return file; };
     if (const auto changing = m_changing.find(path); changing != m_changing.end())
@@ -96,7 +91,8 @@ feed::FileSteps PracticeFolder::FindInSteps(std::string_view requested)
             };
         }
     }
-    return [] { return Step(nullptr); };
+    const std::optional<Path> onDisk = ResolvePath(m_folder, path);
+    return [file = onDisk ? feed::ReadServedFile(*onDisk) : nullptr]() -> Step { return file; };
 }
 
 std::vector<feed::SystemSettings::ClassFile> PracticeFolder::ClassFiles()

@@ -8,8 +8,7 @@
 namespace tt::practice {
 
 /// The files that clients can fetch: those that the server offers, which are made when they are first asked for, and
-/// whatever lies in a folder on disk, which comes before any of the same path that the server makes. Paths are stored
-/// paths below the client's data root, in any case.
+/// whatever lies in a folder on disk. Paths are stored paths below the client's data root, in any case.
 class TT_API PracticeFolder {
 public:
     using File = feed::ServedFile;

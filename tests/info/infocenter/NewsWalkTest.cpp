@@ -57,23 +57,6 @@ protected:
         return WaitUntil([] { return News() && GetActiveVQView() == News() && EntryOf("晨会纪要") >= 0; });
     }
 
-    /// Adds a line to the news menu file where the server keeps it as well as here: the server sends its copy again
-    /// whenever a connection's reset lets the menu ask for it, and that copy is then the same.
-    [[nodiscard]] static bool AddMenuEntry(std::string_view line)
-    {
-        const Path local = DataPath("news\\newsfm.ini");
-        const Result<Bytes> menuFile = ReadFile(local);
-        if (!menuFile)
-            return false;
-        const std::string menu = std::string(TextOf(*menuFile)).append(line).append("\r\n");
-        if (!ReplaceFile(DataPath("practice\\files\\news\\newsfm.ini"), BytesOfAll(menu)) ||
-            !ReplaceFile(local, BytesOfAll(menu)))
-            return false;
-        CVQInfoCenterResource::Instance().GetNewsFM();
-        const std::string title(line.substr(0, line.find(' ')));
-        return EntryOf(title) >= 0;
-    }
-
     test::LiveTerminal terminal{*this,
                                 {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "FormulaStore"},
                                  .ownPlugin = GetResourceClasses_DLL}};
@@ -135,7 +118,11 @@ TEST_F(NewsWalk, BackAndForwardThroughNestedMenusKeepTheirPlaceAndTitles)
     ASSERT_TRUE(write("week.mnu", "c.txt 最早一篇\r\n"));
     for (std::string_view text : {"a.txt", "b.txt", "c.txt"})
         ASSERT_TRUE(write(text, text));
-    ASSERT_TRUE(AddMenuEntry("往日资讯 ..\\news\\older\\older.mnu"));
+    const std::string menuFile(TextOf(*ReadFile(DataPath("news\\newsfm.ini"))));
+    ASSERT_TRUE(ReplaceFile(DataPath("news\\newsfm.ini"),
+                            BytesOfAll(std::string_view(menuFile + "往日资讯 ..\\news\\older\\older.mnu\r\n"))));
+    CVQInfoCenterResource::Instance().GetNewsFM();
+    ASSERT_GE(EntryOf("往日资讯"), 0);
     CVQInfoCenterSuperWnd& news = *News();
     news.ShowInfoPage(EntryOf("往日资讯"));
     ASSERT_EQ(news.LevelItems().size(), 2u);
@@ -1360,7 +1347,11 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
     for (const InfoItem& item : news.LevelItems())
         EXPECT_EQ(item.kind, kTextDocument) << item.title;
     // An entry of another kind keeps every entry of the menu as a tab: here a text that the menu file names itself.
-    ASSERT_TRUE(AddMenuEntry("交易提示 ..\\news\\market\\b0.txt"));
+    const std::string menuFile(TextOf(*ReadFile(DataPath("news\\newsfm.ini"))));
+    ASSERT_TRUE(ReplaceFile(DataPath("news\\newsfm.ini"),
+                            BytesOfAll(std::string_view(menuFile + "交易提示 ..\\news\\market\\b0.txt\r\n"))));
+    CVQInfoCenterResource::Instance().GetNewsFM();
+    ASSERT_GE(EntryOf("交易提示"), 0);
     news.ShowInfoPage(EntryOf("交易提示"));
     EXPECT_EQ(news.Tabs().Shown().size(), CVQInfoCenterResource::Instance().Menu().entries.size());
     EXPECT_EQ(news.Tabs().CurrentText(), "交易提示");

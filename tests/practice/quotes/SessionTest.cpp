@@ -657,10 +657,6 @@ TEST(PracticeSession, FilesResumeAndStayInsideTheFolder)
               40000u - 16384);
     for (const std::string path : {"..\\..\\secret.txt", "/etc/passwd", "..\\data"})
         EXPECT_EQ(fetch(TELEPACKET_FILE_WHOLE, {.path = path}).first, FileVersion{}) << path;
-    // One put in the folder is sent in place of the one that the server makes.
-    const std::string_view ownSettings = "[News]\r\n0=本地要闻\r\n";
-    ASSERT_TRUE(ReplaceFile(DataPath("files\\vqconfig\\NewsSet.ini"), BytesOfAll(ownSettings)));
-    EXPECT_EQ(TextOf(fetch(TELEPACKET_FILE_WHOLE, {.path = "..\\vqconfig\\NewsSet.ini"}).second), ownSettings);
 
     const std::string summaries = "basedata\\" + BaseDataStore::SummaryFileName("SH");
     ASSERT_TRUE(ReplaceFile(DataPath("client\\" + summaries),
