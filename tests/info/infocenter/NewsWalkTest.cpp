@@ -111,16 +111,28 @@ TEST_F(NewsWalk, BackAndForwardThroughNestedMenusKeepTheirPlaceAndTitles)
     ASSERT_TRUE(OpenNews());
     // A menu of menus, three levels deep; a title with hyphens of its own.
     const auto write = [&](std::string_view file, std::string_view text) {
-        return ReplaceFile(DataPath(Format("news\\older\\%s", file)), BytesOfAll(text));
+        return ReplaceFile(DataPath(Format("news\\former\\%s", file)), BytesOfAll(text));
     };
-    ASSERT_TRUE(write("older.mnu", "a.txt 一篇\r\nmonth.mnu 2026-12-31快讯\r\n"));
+    ASSERT_TRUE(write("former.mnu", "a.txt 一篇\r\nmonth.mnu 2026-12-31快讯\r\n"));
     ASSERT_TRUE(write("month.mnu", "b.txt 另一篇\r\nweek.mnu 更早\r\n"));
     ASSERT_TRUE(write("week.mnu", "c.txt 最早一篇\r\n"));
     for (std::string_view text : {"a.txt", "b.txt", "c.txt"})
         ASSERT_TRUE(write(text, text));
-    const std::string menuFile(TextOf(*ReadFile(DataPath("news\\newsfm.ini"))));
-    ASSERT_TRUE(ReplaceFile(DataPath("news\\newsfm.ini"),
-                            BytesOfAll(std::string_view(menuFile + "往日资讯 ..\\news\\older\\older.mnu\r\n"))));
+    // The server sends its own copy of the menu file whenever ours differs from it in size or time, and a reset of a
+    // connection may ask for it at any moment: our entry takes the place of one of the same length, and the file keeps
+    // its time.
+    const Path menuPath = DataPath("news\\newsfm.ini");
+    const std::string served(TextOf(*ReadFile(menuPath)));
+    const auto servedTime = std::filesystem::last_write_time(menuPath);
+    std::string menuFile = served;
+    const std::string_view market = "市场快讯 ..\\news\\market\\market.mnu",
+                           former = "往日资讯 ..\\news\\former\\former.mnu";
+    const std::size_t line = menuFile.find(market);
+    ASSERT_NE(line, std::string::npos) << served;
+    menuFile.replace(line, market.size(), former);
+    ASSERT_EQ(menuFile.size(), served.size());
+    ASSERT_TRUE(ReplaceFile(menuPath, BytesOfAll(std::string_view(menuFile))));
+    std::filesystem::last_write_time(menuPath, servedTime);
     CVQInfoCenterResource::Instance().GetNewsFM();
     ASSERT_GE(EntryOf("往日资讯"), 0);
     CVQInfoCenterSuperWnd& news = *News();
@@ -157,7 +169,7 @@ TEST_F(NewsWalk, BackAndForwardThroughNestedMenusKeepTheirPlaceAndTitles)
     EXPECT_EQ(news.List().GetCursorLine(), 1);
     // A newer entry comes in above the one that back came out of, which keeps the cursor and forward.
     ASSERT_TRUE(write("new.txt", "new.txt"));
-    ASSERT_TRUE(write("older.mnu", "new.txt 新到一篇\r\na.txt 一篇\r\nmonth.mnu 2026-12-31快讯\r\n"));
+    ASSERT_TRUE(write("former.mnu", "new.txt 新到一篇\r\na.txt 一篇\r\nmonth.mnu 2026-12-31快讯\r\n"));
     fileArrives();
     EXPECT_EQ(news.List().GetCursorLine(), 2);
 
