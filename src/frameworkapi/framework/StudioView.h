@@ -2,7 +2,11 @@
 
 #include "frameworkapi/framework/View.h"
 
+#include <string_view>
+
 namespace tt {
+
+class CMenu;
 
 /// The base of the home page: the frame's first tab, which cannot be closed. Offer it with `LoadDockView` under
 /// `kStudioViewId`.
@@ -22,5 +26,7 @@ inline constexpr std::uint32_t kStudioLinksMenu = 4, kFirstStudioLink = 52830, k
 TT_API CVQAppStudioView* GetAppStudioView();
 /// Gives the home page a command; 0 while there is none.
 TT_API CommandValue AppStudioProcessor(std::uint32_t command, CommandValue wParam = {}, CommandValue lParam = {});
+/// Adds the home page's links for a security to a menu as its "相关链接" popup; nothing when there are none.
+TT_API void AddStudioLinks(CMenu& menu, std::string_view code, std::string_view market);
 
 }  // namespace tt

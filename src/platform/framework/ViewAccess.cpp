@@ -1,6 +1,8 @@
 // How the plug-ins find, show and close views.
 
 #include "frameworkapi/framework/StudioView.h"
+#include "frameworkapi/quoteengine/Security.h"
+#include "frameworkapi/ui/Menu.h"
 #include "platform/framework/WaitingPlugins.h"
 #include "platform/framework/Workspace.h"
 
@@ -138,6 +140,15 @@ CommandValue AppStudioProcessor(std::uint32_t command, CommandValue wParam, Comm
 {
     CVQAppStudioView* home = GetAppStudioView();
     return home ? home->OnAppStudioProcessor(command, wParam, lParam) : CommandValue();
+}
+
+void AddStudioLinks(CMenu& menu, std::string_view code, std::string_view market)
+{
+    CMenu links;
+    const VQStockCode_Packet security{.code = code, .market = market};
+    AppStudioProcessor(kStudioLinksMenu, &links, &security);
+    if (!links.items.empty())
+        menu.AddPopup("相关链接", std::move(links));
 }
 
 }  // namespace tt

@@ -211,12 +211,7 @@ void CVQAlarmInRebar::OnContextMenu(CPoint screenPoint)
     if (!m_current.market.empty()) {
         m_menuStock = StockOf(m_current.code.view(), m_current.market.view());
         BuildSelfMenu(menu.AddPopup(Format("将《%s》加入自选", m_menuStock.name.str())), SelfMenu::AddTo);
-        // The home page's links for the security, when it has any.
-        CMenu links;
-        const VQStockCode_Packet security{.code = m_current.code.view(), .market = m_current.market.view()};
-        AppStudioProcessor(kStudioLinksMenu, &links, &security);
-        if (!links.items.empty())
-            menu.AddPopup("相关链接", std::move(links));
+        AddStudioLinks(menu, m_current.code.view(), m_current.market.view());
         menu.AddSeparator();
     }
     menu.Add("转到报警行情报价表", [this] { ShowAlarmedInQuoteList(); });

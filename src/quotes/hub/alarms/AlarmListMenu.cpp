@@ -97,12 +97,7 @@ void CVQWndAlarmList::OnContextMenu(CPoint screenPoint)
     const VQAlarmData* alarm = GetItemData<VQAlarmData>(GetCursorLine());
     const bool onSecurity = alarm && !alarm->market.empty();
     if (onSecurity) {
-        // The home page's links for the security, when it has any.
-        CMenu links;
-        const VQStockCode_Packet security{.code = alarm->code.view(), .market = alarm->market.view()};
-        AppStudioProcessor(kStudioLinksMenu, &links, &security);
-        if (!links.items.empty())
-            menu.AddPopup("相关链接", std::move(links));
+        AddStudioLinks(menu, alarm->code.view(), alarm->market.view());
         BuildSelfMenu(
             menu.AddPopup(several ? std::string("加入自选(&A)") : Format("将《%s》加入自选(&A)", alarm->name.str())),
             SelfMenu::AddTo);

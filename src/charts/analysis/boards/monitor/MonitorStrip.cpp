@@ -402,11 +402,7 @@ void CVQMonitorInRebar::OnRButtonUp(UINT, CPoint point)
     }
     if (m_document && item) {
         menu.Add(kRemove, Format(tr("删除“%s %s”(&D)"), item->entry.code, item->name)).Image(StockIcon::Delete);
-        CMenu links;
-        const VQStockCode_Packet security{.code = item->entry.code, .market = item->entry.market};
-        AppStudioProcessor(kStudioLinksMenu, &links, &security);
-        if (!links.items.empty())
-            menu.AddPopup("相关链接", std::move(links));
+        AddStudioLinks(menu, item->entry.code, item->entry.market);
     }
     if (m_closable)
         menu.Add(kHide, "关闭");
