@@ -69,7 +69,7 @@ struct Book {
     Levels asks;
     Quantity traded = 0;   ///< the day's volume: when it moves, what is offered is new
     bool halted = false;   ///< suspended: the exchange takes no orders for it
-    bool paused = false;   ///< in a rest of its exchange's session: orders are taken and wait, none is matched
+    bool paused = false;   ///< before its exchange's open or in a rest: orders are taken and wait, none is matched
     bool closed = false;   ///< of a future, after its exchange's close: no new order is taken until the next day
     int date = 0;          ///< the trading day, yyyymmdd; 0 when not known
     Money settlement = 0;  ///< of a future: the day's settlement price so far; 0 before the day's first trade

@@ -5,7 +5,7 @@
 #include "frameworkapi/quoteengine/Quote.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "practice/broker/ledger/Terms.h"
-#include "practice/market/TradingTime.h"
+#include "practice/market/Security.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/EtfList.h"
 #include "quotes/hub/api/Quotes.h"
@@ -68,24 +68,31 @@ Instrument InstrumentOf(const auto& record, InstrumentKind kind)
             .closesTodayApart = kind == InstrumentKind::Future && market == Market::SHF};
 }
 
-/// The sessions of a futures market; none for the others.
-const TradingHours* FuturesSessionsOf(int quoteMarket)
+/// How the practice market lists the futures of a quote market, as far as their hours go; nothing for a market of
+/// other securities.
+const Security* FuturesListingOf(int quoteMarket)
 {
-    return quoteMarket == Market::SHF ? &CommodityHours : quoteMarket == Market::CF ? &FuturesHours : nullptr;
+    static const Security indexFutures{
+        .exchange = Exchange::Futures, .kind = Kind::Future, .contract = {.venue = "CFFEX"}};
+    static const Security shanghaiFutures{
+        .exchange = Exchange::Futures, .kind = Kind::Future, .contract = {.venue = "SHFE"}};
+    return quoteMarket == Market::CF ? &indexFutures : quoteMarket == Market::SHF ? &shanghaiFutures : nullptr;
 }
 
-/// Shanghai's futures exchange rests in the morning, as the practice market has it; the others trade through their
-/// sessions.
-bool InPause(int quoteMarket)
-{
-    return quoteMarket == Market::SHF && CommodityHours.Pauses(TimeToSeconds(Clock::TimeOfDay()));
-}
+/// Where a future's exchange stands by the clock on a trading day (yyyymmdd). Before the open and in a rest it takes
+/// orders and matches none; after the close it takes none, and its broker refuses them for the rest of the day.
+struct FuturesSession {
+    bool queues = false, closed = false;
+};
 
-/// A futures exchange takes no orders after its close, and its broker refuses them for the rest of the day.
-bool PastClose(int quoteMarket)
+FuturesSession FuturesSessionOf(int quoteMarket, int date)
 {
-    const TradingHours* sessions = FuturesSessionsOf(quoteMarket);
-    return sessions && sessions->HasClosed(TimeToSeconds(Clock::TimeOfDay()));
+    const Security* listing = FuturesListingOf(quoteMarket);
+    if (!listing)
+        return {};
+    const TradingHours hours = listing->HoursOn(date);
+    const int time = TimeToSeconds(Clock::TimeOfDay());
+    return {.queues = hours.QueuesOrders(time), .closed = hours.HasClosed(time)};
 }
 
 Quantity UsualMultiplier(const Instrument& contract)
@@ -169,6 +176,8 @@ std::optional<Book> LiveBooks::Find(const SecurityId& id)
     const auto kind = quote ? KindOf(quote->type) : std::nullopt;
     if (!kind)
         return std::nullopt;
+    const FuturesSession session =
+        *kind == InstrumentKind::Future ? FuturesSessionOf(MarketOf(quote->position), quote->date) : FuturesSession{};
     Book book{.instrument = InstrumentOf(*quote, *kind),
               .last = ToMoney(quote->currentPrice()),
               .upperLimit = ToMoney((*quote)[Field::UpperLimit]),
@@ -177,8 +186,8 @@ std::optional<Book> LiveBooks::Find(const SecurityId& id)
               .asks = LevelsOf(quote->book.ask),
               .traded = std::llround(quote->rawVolume),
               .halted = quote->statusText.view() == kHalted,
-              .paused = InPause(MarketOf(quote->position)),
-              .closed = *kind == InstrumentKind::Future && PastClose(MarketOf(quote->position)),
+              .paused = session.queues,
+              .closed = session.closed,
               .date = quote->date,
               .settlement = ToMoney((*quote)[Field::Settlement])};
     if (tt::IsContract(quote->type))

@@ -26,6 +26,7 @@ ContractQuote QuoteOf(const Ticker& ticker, std::uint8_t market, int seconds)
     const Security& listed = ticker.Listed();
     const DayPlan& plan = ticker.Plan();
     const Bar& day = ticker.Day();
+    const TradingHours hours = listed.HoursOn(day.date);
     ContractQuote quote{.code = listed.code,
                         .name = listed.name,
                         .venue = listed.contract.venue,
@@ -45,8 +46,8 @@ ContractQuote QuoteOf(const Ticker& ticker, std::uint8_t market, int seconds)
                         .volume = day.volume,
                         .turnover = day.amount,
                         .openInterest = ticker.OpenInterest(),
-                        .paused = listed.Hours().Pauses(seconds),
-                        .closed = listed.Hours().HasClosed(seconds)};
+                        .paused = hours.QueuesOrders(seconds),
+                        .closed = hours.HasClosed(seconds)};
     const Book book = ticker.CurrentBook();
     for (std::size_t level = 0; level < quote.bids.size(); ++level) {
         quote.bids[level] = {book.bids[level].price, book.bids[level].volume};

@@ -34,7 +34,7 @@ struct ContractQuote {
     double turnover = 0;
     std::int64_t openInterest = 0;
     std::array<Level, 5> bids, asks;
-    bool paused = false;  ///< its exchange rests now: orders wait for trading to resume
+    bool paused = false;  ///< its exchange has not opened or rests now: orders wait for it to trade
     bool closed = false;  ///< its exchange has closed for the day: it takes no new orders
 };
 

@@ -76,6 +76,10 @@ struct TradingHours {
         return (time >= pause && time < pauseEnd) || (time >= lunch && time < resume);
     }
 
+    /// Whether an order sent at a time waits unmatched: before the open and in a rest the exchange takes orders and
+    /// matches none until it trades.
+    constexpr bool QueuesOrders(int time) const { return time < open || Pauses(time); }
+
     /// Whether its day's trading is over at a time: the exchange takes no more orders until the next day.
     constexpr bool HasClosed(int time) const { return time >= close; }
 

@@ -381,6 +381,80 @@ TEST_F(Paper, AfterItsExchangeClosesAFuturesOrderIsRefusedAndOneStillWorkingFill
     EXPECT_EQ(copper(), "");
 }
 
+TEST_F(Paper, EachFuturesExchangeTakesOrdersAndMatchesThemOnlyInItsOwnHours)
+{
+    // Cheap enough for a dozen contracts of each.
+    quotes.Add("SHF", "cu2702", "沪铜2702", SecurityType::IndexFuture, 7600);
+    struct Contract {
+        const char* market;
+        const char* code;
+        double crossing;  ///< a price above the whole book
+    };
+    constexpr Contract kIndex{"CF", "IF2603", 3510}, kCopper{"SHF", "cu2702", 7610};
+    enum class Meets { Book, Nothing, Refusal };
+    struct Moment {
+        Contract contract;
+        int date, time;
+        Meets meets;
+        int resumes = 0;  ///< when an order that waits is matched
+    };
+    constexpr int kHongKongHalfDay = 20261224;
+    const Moment moments[] = {
+        {kCopper, kToday, 85900, Meets::Nothing, 90000},
+        {kIndex, kToday, 90000, Meets::Nothing, 91500},
+        {kCopper, kToday, 102000, Meets::Nothing, 103000},
+        {kIndex, kToday, 102000, Meets::Book},
+        {kIndex, kToday, 113000, Meets::Nothing, 130000},
+        {kCopper, kToday, 131500, Meets::Nothing, 133000},
+        {kIndex, kToday, 145959, Meets::Book},
+        {kCopper, kToday, 150000, Meets::Refusal},
+        {kIndex, kToday, 150000, Meets::Book},
+        {kIndex, kToday, 151500, Meets::Refusal},
+        // Hong Kong's half day is a whole day on the mainland.
+        {kIndex, kHongKongHalfDay, 120000, Meets::Nothing, 130000},
+        {kCopper, kHongKongHalfDay, 143000, Meets::Book},
+        {kIndex, kHongKongHalfDay, 151000, Meets::Book},
+        {kIndex, kHongKongHalfDay, 151500, Meets::Refusal},
+    };
+    const auto buy = [&](const Contract& contract, double price) {
+        return Refusal(Order(kFutures, FUN_FUT_ORDER,
+                             FuturesOrderParam{contract.code, contract.market, "", 1, PriceToInt(price), SIDE_BUY,
+                                               OFFSET_OPEN, HEDGE_SPECULATION, price > 0 ? '\0' : PRICE_TYPE_MARKET}));
+    };
+    const auto held = [&](std::string_view code) {
+        int contracts = 0;
+        for (const auto& [held, side, hedge, quantity] : FuturesPositions())
+            contracts += held == code ? quantity : 0;
+        return contracts;
+    };
+
+    for (const auto& [contract, date, time, meets, resumes] : moments) {
+        SCOPED_TRACE(Format("%s at %d %06d", contract.code, date, time));
+        if (date != kToday)
+            GoTo(date);
+        const int before = held(contract.code);
+        Clock::Freeze({date, time});
+        if (meets == Meets::Refusal) {
+            EXPECT_EQ(buy(contract, contract.crossing), "该合约已收市，不能委托");
+            EXPECT_EQ(buy(contract, 0), "该合约已收市，不能委托");
+            continue;
+        }
+        EXPECT_EQ(buy(contract, contract.crossing), "");
+        EXPECT_EQ(buy(contract, 0), "");
+        const bool matched = meets == Meets::Book;
+        EXPECT_EQ(+Ask<tagAns_Fun1113>(kFutures).back().nCancelQty, matched ? 0 : 1) << "a market order that waits";
+        broker->Step();
+        EXPECT_EQ(held(contract.code), before + (matched ? 2 : 0));
+        EXPECT_EQ(Ask<tagAns_Fun1120>(kFutures).size(), matched ? 0u : 1u);
+        if (matched)
+            continue;
+        Clock::Freeze({date, resumes});
+        broker->Step();
+        EXPECT_EQ(held(contract.code), before + 1) << "the limit order is matched as trading starts";
+        EXPECT_TRUE(Ask<tagAns_Fun1120>(kFutures).empty());
+    }
+}
+
 TEST_F(Paper, TheSecondBrokersFuturesAccountCarriesShanghaiCopperFromBeforeTheFirstDay)
 {
     quotes.Add("SHF", "cu2604", "沪铜2604", SecurityType::IndexFuture, 76500);

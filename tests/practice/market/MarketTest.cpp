@@ -349,6 +349,51 @@ TEST(PracticeMarket, ZhengzhousAndDaliansCommoditiesKeepTheCommodityExchangesSes
     }
 }
 
+TEST(PracticeMarket, EachFutureTakesOrdersAndMatchesThemInTheHoursOfItsExchangeOnTheDay)
+{
+    enum class State { Waits, Trades, Closed };
+    const auto stateAt = [](const Security& future, int date, int time) {
+        const TradingHours hours = future.HoursOn(date);
+        return hours.HasClosed(time) ? State::Closed : hours.QueuesOrders(time) ? State::Waits : State::Trades;
+    };
+    const Security& index = TheMarket().Securities()[Id(Exchange::Futures, "IF2612")];
+    const Security& hongKong = TheMarket().Securities()[Id(Exchange::HongKong, "HSIF01")];
+    const Security& commodity = TheMarket().Commodities().front();
+    constexpr int kFullDay = 20261216, kHalfDay = 20261224;
+    struct Moment {
+        const Security* future;
+        int date, time;
+        State state;
+    };
+    const Moment moments[] = {
+        {&index, kFullDay, At(9, 14, 59), State::Waits},
+        {&index, kFullDay, At(9, 15), State::Trades},
+        {&index, kFullDay, At(11, 30), State::Waits},
+        {&index, kFullDay, At(13, 0), State::Trades},
+        {&index, kFullDay, At(15, 15), State::Closed},
+        {&commodity, kFullDay, At(8, 59, 59), State::Waits},
+        {&commodity, kFullDay, At(10, 15), State::Waits},
+        {&commodity, kFullDay, At(10, 30), State::Trades},
+        {&commodity, kFullDay, At(13, 29, 59), State::Waits},
+        {&commodity, kFullDay, At(15, 0), State::Closed},
+        {&hongKong, kFullDay, At(9, 14, 59), State::Waits},
+        {&hongKong, kFullDay, At(9, 15), State::Trades},
+        {&hongKong, kFullDay, At(12, 0), State::Waits},
+        {&hongKong, kFullDay, At(12, 59, 59), State::Waits},
+        {&hongKong, kFullDay, At(13, 0), State::Trades},
+        {&hongKong, kFullDay, At(16, 14, 59), State::Trades},
+        {&hongKong, kFullDay, At(16, 15), State::Closed},
+        // Hong Kong's half day ends at its lunch; the mainland trades the whole day.
+        {&hongKong, kHalfDay, At(11, 59, 59), State::Trades},
+        {&hongKong, kHalfDay, At(12, 0), State::Closed},
+        {&hongKong, kHalfDay, At(13, 30), State::Closed},
+        {&index, kHalfDay, At(13, 30), State::Trades},
+        {&commodity, kHalfDay, At(14, 0), State::Trades},
+    };
+    for (const auto& [future, date, time, state] : moments)
+        EXPECT_EQ(stateAt(*future, date, time), state) << future->code << " on " << date << " at " << time;
+}
+
 TEST(PracticeMarket, EachEtfHasAnOptionChainWithAdjustedContracts)
 {
     for (const std::string_view etf : {"510050", "510300"}) {
