@@ -67,9 +67,10 @@ struct Book {
     Money lowerLimit = 0;
     Levels bids;
     Levels asks;
-    Quantity traded = 0;   ///< the day's volume: when it moves, what is offered is new
-    bool halted = false;   ///< suspended: the exchange takes no orders for it
-    bool paused = false;   ///< before its exchange's open or in a rest: orders are taken and wait, none is matched
+    Quantity traded = 0;  ///< the day's volume: when it moves, what is offered is new
+    bool halted = false;  ///< suspended: the exchange takes no orders for it
+    /// Before its exchange's open, in a rest or, of a share, after the close: orders are taken and wait unmatched.
+    bool paused = false;
     bool closed = false;   ///< of a future, after its exchange's close: no new order is taken until the next day
     int date = 0;          ///< the trading day, yyyymmdd; 0 when not known
     Money settlement = 0;  ///< of a future: the day's settlement price so far; 0 before the day's first trade

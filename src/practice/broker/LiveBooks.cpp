@@ -68,31 +68,40 @@ Instrument InstrumentOf(const auto& record, InstrumentKind kind)
             .closesTodayApart = kind == InstrumentKind::Future && market == Market::SHF};
 }
 
-/// How the practice market lists the futures of a quote market, as far as their hours go; nothing for a market of
-/// other securities.
-const Security* FuturesListingOf(int quoteMarket)
+/// How the practice market lists the securities of a quote market, as far as their hours go.
+const Security* ListingOf(int quoteMarket)
 {
+    static const Security shares{.exchange = Exchange::Shanghai, .kind = Kind::MainBoard};
     static const Security indexFutures{
         .exchange = Exchange::Futures, .kind = Kind::Future, .contract = {.venue = "CFFEX"}};
     static const Security shanghaiFutures{
         .exchange = Exchange::Futures, .kind = Kind::Future, .contract = {.venue = "SHFE"}};
-    return quoteMarket == Market::CF ? &indexFutures : quoteMarket == Market::SHF ? &shanghaiFutures : nullptr;
+    switch (quoteMarket) {
+    case Market::SZ:
+    case Market::SH: return &shares;
+    case Market::CF: return &indexFutures;
+    case Market::SHF: return &shanghaiFutures;
+    default: return nullptr;
+    }
 }
 
-/// Where a future's exchange stands by the clock on a trading day (yyyymmdd). Before the open and in a rest it takes
-/// orders and matches none; after the close it takes none, and its broker refuses them for the rest of the day.
-struct FuturesSession {
+/// Where a security's exchange stands by the clock on a trading day (yyyymmdd). Before the open, in a rest and, for
+/// the stock exchanges, after the close it takes orders and matches none (what is left at the close is cancelled at
+/// the day's end); a futures exchange takes none after its close, and its broker refuses them for the rest of the day.
+struct Session {
     bool queues = false, closed = false;
 };
 
-FuturesSession FuturesSessionOf(int quoteMarket, int date)
+Session SessionOf(int quoteMarket, InstrumentKind kind, int date)
 {
-    const Security* listing = FuturesListingOf(quoteMarket);
+    const Security* listing = ListingOf(quoteMarket);
     if (!listing)
         return {};
     const TradingHours hours = listing->HoursOn(date);
     const int time = TimeToSeconds(Clock::TimeOfDay());
-    return {.queues = hours.QueuesOrders(time), .closed = hours.HasClosed(time)};
+    const bool future = kind == InstrumentKind::Future;
+    return {.queues = hours.QueuesOrders(time) || (!future && hours.HasClosed(time)),
+            .closed = future && hours.HasClosed(time)};
 }
 
 Quantity UsualMultiplier(const Instrument& contract)
@@ -176,8 +185,7 @@ std::optional<Book> LiveBooks::Find(const SecurityId& id)
     const auto kind = quote ? KindOf(quote->type) : std::nullopt;
     if (!kind)
         return std::nullopt;
-    const FuturesSession session =
-        *kind == InstrumentKind::Future ? FuturesSessionOf(MarketOf(quote->position), quote->date) : FuturesSession{};
+    const Session session = SessionOf(MarketOf(quote->position), *kind, quote->date);
     Book book{.instrument = InstrumentOf(*quote, *kind),
               .last = ToMoney(quote->currentPrice()),
               .upperLimit = ToMoney((*quote)[Field::UpperLimit]),

@@ -455,6 +455,33 @@ TEST_F(Paper, EachFuturesExchangeTakesOrdersAndMatchesThemOnlyInItsOwnHours)
     }
 }
 
+TEST_F(Paper, TheStockExchangesMatchNothingBeforeTheOpenOverLunchOrAfterTheClose)
+{
+    struct Moment {
+        int time;
+        bool matched;
+        int resumes = 0;  ///< when an order that waits is matched; 0 while it waits for the day's end
+    };
+    const Moment moments[] = {
+        {91500, false, 93000},   {100000, true}, {113000, false, 130000},
+        {125959, false, 130000}, {145959, true}, {150000, false},
+    };
+    const auto dealt = [&](std::size_t order) { return +Ask<tagAns_Fun1024>(kStock).at(order).nDealQty; };
+    for (std::size_t order = 0; const auto& [time, matched, resumes] : moments) {
+        SCOPED_TRACE(time);
+        Clock::Freeze({kToday, time});
+        EXPECT_EQ(Refusal(Trade(SIDE_BUY, "600000", 100, 10.02)), "") << "above the whole book";
+        broker->Step();
+        EXPECT_EQ(dealt(order), matched ? 100 : 0);
+        if (!matched) {
+            Clock::Freeze({kToday, resumes ? resumes : 153000});
+            broker->Step();
+            EXPECT_EQ(dealt(order), resumes ? 100 : 0);
+        }
+        ++order;
+    }
+}
+
 TEST_F(Paper, TheSecondBrokersFuturesAccountCarriesShanghaiCopperFromBeforeTheFirstDay)
 {
     quotes.Add("SHF", "cu2604", "沪铜2604", SecurityType::IndexFuture, 76500);
