@@ -12,8 +12,6 @@ namespace tt::chartkernel {
 namespace {
 
 constexpr int kMargin = 3;
-/// To the home page: show a security's menu at a screen point.
-constexpr UINT kStudioSecurityMenu = 3;
 
 CVQWndPLXBaseChart& ChartOf(const CWnd& title)
 {
@@ -85,8 +83,7 @@ void CVQWndChartFloatTitle::OnRButtonUp(UINT, CPoint point)
         chart.CreatePopupMenu_SJZQ(periods);
         periods.TrackPopupMenu(ClientToScreen({m_periodLeft, GetClientRect().bottom}), *this);
     } else if (const auto record = quotes::SearchHistoryCode(chart.m_pStockHQ->code, chart.m_pStockHQ->market)) {
-        const CPoint onScreen = ClientToScreen(point);
-        AppStudioProcessor(kStudioSecurityMenu, &onScreen, &*record);
+        ShowInstrumentMenu(CRect::At(ClientToScreen(point), {}), *record);
     }
 }
 

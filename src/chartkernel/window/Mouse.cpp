@@ -13,8 +13,6 @@
 namespace tt::chartkernel {
 namespace {
 
-constexpr std::uint32_t kStudioInstrumentMenu = 3;
-
 bool IsOnTitle(const CVQWndPLXBaseChart& chart, CPoint point)
 {
     return chart.m_KChartParamSet.dataRectInside && chart.m_rcTitle.PtInRect(point);
@@ -65,7 +63,7 @@ void CVQWndPLXBaseChart::OnRButtonUp(UINT flags, CPoint point)
         CreatePopupMenu_SJZQ(menu);
         menu.TrackPopupMenu(ClientToScreen({m_rcBlockMark.right, m_rcTitle.bottom}), *this);
     } else if (const auto code = quotes::SearchHistoryCode(m_pStockHQ->code, m_pStockHQ->market)) {
-        AppStudioProcessor(kStudioInstrumentMenu, PackPoint(ClientToScreen(point)), &*code);
+        ShowInstrumentMenu(CRect::At(ClientToScreen(point), {}), *code);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "info/landingpage/InstrumentMenu.h"
 #include "info/landingpage/LandingPage.h"
 #include "trading/core/api/AccountLogin.h"
 
@@ -47,6 +48,16 @@ int HomeView::OnCreate()
     m_scroll.onScroll = [this](ScrollCode, int position) { ScrollTo(position); };
     TheAccounts().onChanged = [this] { ShowAccounts(); };
     return 0;
+}
+
+CommandValue HomeView::OnAppStudioProcessor(std::uint32_t command, CommandValue wParam, CommandValue lParam)
+{
+    const auto* area = wParam.As<const CRect*>();
+    const auto* security = lParam.As<const VQStockCode_Packet*>();
+    if (command != kStudioInstrumentMenu || !area || !security)
+        return 0;
+    BuildInstrumentMenu(*security).TrackPopupMenu(area->BottomLeft(), *this);
+    return 1;
 }
 
 void HomeView::OnShowWindow(bool shown)

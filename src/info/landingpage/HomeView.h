@@ -12,6 +12,9 @@ class HomeView : public CVQAppStudioView {
 public:
     HomeView();
 
+    /// Pops up the menu of a security that a window hands over.
+    CommandValue OnAppStudioProcessor(std::uint32_t command, CommandValue wParam, CommandValue lParam) override;
+
 private:
     int OnCreate() override;
     void OnDestroy() override;

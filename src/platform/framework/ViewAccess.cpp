@@ -142,6 +142,11 @@ CommandValue AppStudioProcessor(std::uint32_t command, CommandValue wParam, Comm
     return home ? home->OnAppStudioProcessor(command, wParam, lParam) : CommandValue();
 }
 
+void ShowInstrumentMenu(const CRect& screenArea, const VQStockCode_Packet& security)
+{
+    AppStudioProcessor(kStudioInstrumentMenu, &screenArea, &security);
+}
+
 void AddStudioLinks(CMenu& menu, std::string_view code, std::string_view market)
 {
     CMenu links;

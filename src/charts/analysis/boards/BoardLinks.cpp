@@ -9,8 +9,6 @@
 namespace tt::charts {
 namespace {
 
-constexpr std::uint32_t kStudioSecurityMenu = 3;
-
 int AttentionOf(const stock_hq& quote)
 {
     return std::clamp(ModuleState().attention.GetStockEyeInfo(quote.code, quote.market), 0,
@@ -43,11 +41,11 @@ void PopupAttentionMenu(const stock_hq& quote, CPoint screenPoint)
     startpage::PopUpAttentionMenu(quote.code, quote.market, screenPoint);
 }
 
-void PopupSecurityMenu(const stock_hq& quote, CPoint screenPoint)
+void PopupSecurityMenu(const stock_hq& quote, const CRect& screenArea)
 {
     SetSelfCodeStockFromRecord(&quote);
     if (const auto record = quotes::SearchHistoryCode(quote.code, quote.market))
-        AppStudioProcessor(kStudioSecurityMenu, &screenPoint, &*record);
+        ShowInstrumentMenu(screenArea, *record);
 }
 
 void ShowFieldToolbox()

@@ -14,8 +14,9 @@ void DrawAttentionMark(CDC& dc, const stock_hq& quote, const CRect& rect);
 /// Raises the security's attention level, from the highest back to none.
 void AdvanceAttention(const stock_hq& quote);
 void PopupAttentionMenu(const stock_hq& quote, CPoint screenPoint);
-/// The home page's menu of what can be done with a security.
-void PopupSecurityMenu(const stock_hq& quote, CPoint screenPoint);
+/// The home page's menu of what can be done with a security, below the left edge of an area of the screen; returns
+/// once it has closed.
+void PopupSecurityMenu(const stock_hq& quote, const CRect& screenArea);
 void ShowFieldToolbox();
 
 }  // namespace tt::charts

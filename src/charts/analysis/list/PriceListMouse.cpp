@@ -155,7 +155,7 @@ void CVQWndPriceList::OnRButtonUp(UINT flags, CPoint point)
     } else if (IsEditable() && quote && FieldAt(GetColumnFromPoint(point)) == Field::Name) {
         const stock_hq chosen = *quote;
         ParkQuote(&chosen, GetSafeHwnd());
-        PopupSecurityMenu(chosen, ClientToScreen(point));
+        PopupSecurityMenu(chosen, CRect::At(ClientToScreen(point), {}));
     } else if (IsEditable() && GetHeadRect().PtInRect(point)) {
         PopupFieldMenu(point);
     } else if (IsEditable() && m_titleRect.PtInRect(point)) {

@@ -1,5 +1,7 @@
+#include "base/Format.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/api/DrawPriceField.h"
 #include "charts/analysis/api/MonitorStrip.h"
 #include "charts/analysis/shell/documents/MonitorDocument.h"
 #include "frameworkapi/controls/ListCtrl.h"
@@ -33,6 +35,27 @@ TEST_F(LiveBoards, ABoardOnItsOwnFetchesTheDaysTicks)
         board->SetCursorTime(9 * 3600 + 31 * 60);
         return Shows(*board, " 9:31");
     }));
+}
+
+TEST_F(LiveBoards, TheTitlesMenuButtonOpensTheHomePagesMenuOfTheBoardsSecurity)
+{
+    OwnBoardData data;
+    data.quote = quotes::GetQuoteByCode("000001", "SZ").value();
+    data.set.showTitle = 1;
+    std::vector<VQTickData_Packet> ticks;
+    auto board = MakeWnd<CVQWndCombinedPan>();
+    board->Create("组合报价板", &Host(), -1, {0, 0, 226, 700});
+    board->SetSetInfo(data.Look());
+    board->SetStockHQ(&data.quote, ticks);
+    board->ShowWindow();
+    Pump();
+    const std::string name = data.quote.name.str();
+    const auto title = FindText(*board, Format("000001 %s", name));
+    ASSERT_TRUE(title);
+    // The button follows the title.
+    Click(*board, {title->rect.right + 10, title->rect.CenterPoint().y});
+    EXPECT_NE(std::ranges::find(LastMenu().items, Format("将《%s》加入自选", name), &MenuItem::text),
+              LastMenu().items.end());
 }
 
 TEST_F(LiveBoards, AnIndexListsItsSamplesInPlaceOfItsTicks)

@@ -350,7 +350,10 @@ TEST_F(MiniChart, MenusFollowTheSecurity)
 {
     Pump();
     RightClick(*chart, {4, 4});
-    EXPECT_TRUE(LastMenu().items.empty()) << "the title offers the security's menu of the home page";
+    const std::string adding = Format("将《%s》加入自选", quotes::GetQuoteByCode("000001", "SZ")->name.str());
+    EXPECT_NE(std::ranges::find(LastMenu().items, adding, &MenuItem::text), LastMenu().items.end())
+        << "the title offers the security's menu of the home page";
+    EXPECT_EQ(std::ranges::find(LastMenu().items, std::string("副图指标"), &MenuItem::text), LastMenu().items.end());
     const auto subChartItems = [&] {
         RightClick(*chart, chart->ChartRect().CenterPoint());
         for (const MenuItem& item : LastMenu().items)

@@ -95,7 +95,7 @@ bool CVQDrawPricePan::OnLButtonDown(CPoint point)
         const WndRef host(&m_host);
         m_menuOpen = true;
         m_host.RedrawWindow();
-        PopupSecurityMenu(*m_quote, m_host.ClientToScreen(m_menuButton.BottomLeft()));
+        PopupSecurityMenu(*m_quote, m_menuButton.Moved(m_host.ClientToScreen({})));
         if (host) {
             m_menuOpen = false;
             m_host.InvalidateRect(m_titleRect);
@@ -114,7 +114,8 @@ bool CVQDrawPricePan::OnRButtonUp(CPoint point)
         if (IsOnAttentionMark(point))
             PopupAttentionMenu(*m_quote, m_host.ClientToScreen(point));
         else
-            PopupSecurityMenu(*m_quote, m_host.ClientToScreen({point.x, m_titleRect.bottom}));
+            PopupSecurityMenu(*m_quote, CRect{point.x, m_titleRect.top, m_titleRect.right, m_titleRect.bottom}.Moved(
+                                            m_host.ClientToScreen({})));
         return true;
     }
     if (m_mode != Mode::User || !m_rect.PtInRect(point))

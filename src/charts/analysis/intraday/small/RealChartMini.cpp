@@ -469,7 +469,8 @@ void CVQWndRealChart_Mini::OnRButtonUp(UINT, CPoint point)
 {
     // The title offers the security's own menu.
     if (m_RChartSet.showTitle && m_rcTitle.PtInRect(point)) {
-        PopupSecurityMenu(m_StockHQ, ClientToScreen({point.x, m_rcTitle.bottom}));
+        PopupSecurityMenu(m_StockHQ,
+                          CRect{point.x, m_rcTitle.top, m_rcTitle.right, m_rcTitle.bottom}.Moved(ClientToScreen({})));
         return;
     }
     // A drag with both buttons scrolled the ticks; its release is no click.
