@@ -134,11 +134,12 @@ TEST_F(Board, PageKeysStepTheExpiryAndWithCtrlTheUnderlying)
 }
 
 // The market rolls from its close into the next day, as many contracts listed as before: the series that expired
-// leaves the title, the new one comes, without a restart.
+// leaves the title, the new one comes, without a restart. The day rolls a minute after the 16:15 close, some 15
+// seconds after the start: time enough for the board to come up in a slow build.
 class BoardOverADay : public test::UiTest {
 protected:
     test::LiveTerminal terminal{
-        *this, {.plugins = {"QuoteHub"}, .marketOptions = "--stocks 200 --level 1 --start 20270104161445 --speed 20"}};
+        *this, {.plugins = {"QuoteHub"}, .marketOptions = "--stocks 200 --level 1 --start 20270104161330 --speed 10"}};
 };
 
 TEST_F(BoardOverADay, TheTitleFollowsTheListAfterTheDaysRoll)
@@ -153,7 +154,7 @@ TEST_F(BoardOverADay, TheTitleFollowsTheListAfterTheDaysRoll)
     };
     const std::size_t expiries = title.Expiries().size();
     ASSERT_TRUE(lists(20270104));
-    EXPECT_TRUE(WaitUntil([&] { return lists(20270105); }, 30000));
+    EXPECT_TRUE(WaitUntil([&] { return lists(20270105); }, 40000));
     EXPECT_FALSE(lists(20270104));
     EXPECT_EQ(title.Expiries().size(), expiries);
 }
