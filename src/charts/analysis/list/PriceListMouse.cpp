@@ -7,7 +7,9 @@
 #include "charts/analysis/list/CellPainters.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "frameworkapi/framework/PopTip.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassMembership.h"
 #include "quotes/hub/api/ClassMenus.h"
@@ -19,6 +21,9 @@ namespace {
 namespace HeaderTip {
 enum : int { Columns = 201, Names = 203, EditHeader = 1000, BlockMarkColors = 1001, SwitchBlockMarks = 1002 };
 }
+
+/// The information button: its width, and how far its icon's left edge lies from its right edge.
+constexpr int kInfoButtonWidth = 18, kInfoIconInset = 17;
 
 }  // namespace
 
@@ -114,6 +119,8 @@ void CVQWndPriceList::OnLButtonDown(UINT flags, CPoint point)
             ClearSelection();
         if (GetStockEyeRecord(point) >= 0)
             SetStockEye(level == 1 ? 0 : 1);
+        else if (OnInfoButton(point))
+            OpenInfoButtonMenu();
     }
 }
 
@@ -179,6 +186,7 @@ void CVQWndPriceList::OnMouseMove(UINT flags, CPoint point)
     OnDateLabels(WM_MOUSEMOVE, flags, point);
     m_headerTabs.OnMouseMove(flags, point);
     CVQListCtrl::OnMouseMove(flags, point);
+    UpdateInfoButton(point);
     if (GetVQWndID() == WNDTPL_VIEW_PRICE_LIST)
         OfferHeaderTip(flags, point);
     const int line = GetRecordFromPoint(point), column = GetColumnFromPoint(point);
@@ -192,6 +200,87 @@ void CVQWndPriceList::OnMouseMove(UINT flags, CPoint point)
         if (const std::string blocks = quotes::GetBlockMarkTip(quote->position, IsPastDay()); !blocks.empty())
             SetToolTipInfo(cell, Format("#Title#%s%s#Title#", quote->code, quote->name) + blocks);
     }
+}
+
+void CVQWndPriceList::OnMouseOut()
+{
+    CVQListCtrl::OnMouseOut();
+    // The open menu takes the mouse away; the button stays pressed until it closes.
+    if (!m_infoButton.pressed)
+        UpdateInfoButton({-1, -1});
+}
+
+CRect CVQWndPriceList::InfoButtonRect(int line)
+{
+    for (int column = 0; ColumnAt(column); ++column) {
+        if (FieldAt(column) != Field::Name)
+            continue;
+        const CRect cell = GetItemRect(line, column);
+        if (cell.IsRectEmpty())
+            return {};
+        // Cells that hold charts are taller than a line of text, which the button keeps to.
+        const int bottom = std::min(cell.bottom, cell.top + 1 + m_listFont.text.Font().Height() + 6);
+        return {std::max(cell.left, cell.right - kInfoButtonWidth), cell.top + 1, cell.right, bottom};
+    }
+    return {};
+}
+
+void CVQWndPriceList::UpdateInfoButton(CPoint point)
+{
+    InfoButton& button = m_infoButton;
+    const int line = GetHoverLine();
+    const CRect rect = line >= 0 ? InfoButtonRect(line) : CRect{};
+    const bool hot = rect.PtInRect(point);
+    if (line == button.line && rect == button.rect && hot == button.hot)
+        return;
+    InvalidateRect(button.rect);
+    button.line = line;
+    button.rect = rect;
+    button.hot = hot;
+    InvalidateRect(rect);
+    if (const stock_hq* quote = line >= 0 ? GetStockHQData(line) : nullptr)
+        button.quote = *quote;
+    else
+        button.line = -1;
+}
+
+bool CVQWndPriceList::OnInfoButton(CPoint point) const
+{
+    return m_infoButton.line >= 0 && m_infoButton.rect.PtInRect(point);
+}
+
+void CVQWndPriceList::OpenInfoButtonMenu()
+{
+    const WndRef<CVQWndPriceList> alive = this;
+    const stock_hq quote = m_infoButton.quote;
+    m_infoButton.pressed = true;
+    RedrawWindow();
+    PopupSecurityMenu(quote, m_infoButton.rect.Moved(ClientToScreen({})));
+    if (!alive)
+        return;  // the menu's command replaced the list
+    m_infoButton.pressed = false;
+    UpdateInfoButton(ScreenToClient(GetCursorPos()));
+    Invalidate();
+}
+
+void CVQWndPriceList::DrawInfoButton(CDC& dc)
+{
+    InfoButton& button = m_infoButton;
+    if (button.line < 0)
+        return;
+    // The rows may have moved under the mouse since it last moved.
+    button.rect = InfoButtonRect(button.line);
+    if (button.rect.IsRectEmpty())
+        return;
+    if (button.pressed) {
+        CVQDraw::DrawVQMenuFrame(dc, button.rect, COLOR_BTNFACE, COLOR_3DDKSHADOW);
+        CVQDraw::DrawMenuBarShade(dc, button.rect);
+    } else if (button.hot) {
+        dc.FillSolidRect(button.rect, COLOR_BTNFACE);
+        CVQDraw::draw_RectangleBorder(dc, button.rect.Deflated(0, 0, 1, 1), COLOR_3DDKSHADOW);
+    }
+    const CBitmap icon = StockIcon::Information;
+    dc.DrawBitmap(CPoint{button.rect.right - kInfoIconInset, button.rect.CenterPoint().y - icon.Size().cy / 2}, icon);
 }
 
 void CVQWndPriceList::OfferHeaderTip(UINT flags, CPoint point)
