@@ -286,6 +286,8 @@ private:
     bool OnDateLabels(UINT message, UINT flags, CPoint point);
     bool CanReorder() const;
     CRect InfoButtonRect(int line);
+    /// Takes the row under the mouse, and its quote when the row changed.
+    void FollowHoverLine();
     /// Follows the mouse to the row under it; `point` is where the mouse is.
     void UpdateInfoButton(CPoint point);
     bool OnInfoButton(CPoint point) const;

@@ -225,23 +225,30 @@ CRect CVQWndPriceList::InfoButtonRect(int line)
     return {};
 }
 
-void CVQWndPriceList::UpdateInfoButton(CPoint point)
+void CVQWndPriceList::FollowHoverLine()
 {
     InfoButton& button = m_infoButton;
     const int line = GetHoverLine();
-    const CRect rect = line >= 0 ? InfoButtonRect(line) : CRect{};
-    const bool hot = rect.PtInRect(point);
-    if (line == button.line && rect == button.rect && hot == button.hot)
+    if (line == button.line)
         return;
-    InvalidateRect(button.rect);
-    button.line = line;
-    button.rect = rect;
-    button.hot = hot;
-    InvalidateRect(rect);
-    if (const stock_hq* quote = line >= 0 ? GetStockHQData(line) : nullptr)
+    const stock_hq* quote = GetStockHQData(line);
+    button.line = quote ? line : -1;
+    if (quote)
         button.quote = *quote;
-    else
-        button.line = -1;
+}
+
+void CVQWndPriceList::UpdateInfoButton(CPoint point)
+{
+    InfoButton& button = m_infoButton;
+    const CRect shown = button.line >= 0 ? button.rect : CRect{};
+    const bool wasHot = button.hot;
+    FollowHoverLine();
+    button.rect = button.line >= 0 ? InfoButtonRect(button.line) : CRect{};
+    button.hot = button.rect.PtInRect(point);
+    if (button.rect != shown || button.hot != wasHot) {
+        InvalidateRect(shown);
+        InvalidateRect(button.rect);
+    }
 }
 
 bool CVQWndPriceList::OnInfoButton(CPoint point) const
@@ -266,9 +273,11 @@ void CVQWndPriceList::OpenInfoButtonMenu()
 void CVQWndPriceList::DrawInfoButton(CDC& dc)
 {
     InfoButton& button = m_infoButton;
+    // The rows may have moved under the mouse since it last moved.
+    if (!button.pressed)
+        FollowHoverLine();
     if (button.line < 0)
         return;
-    // The rows may have moved under the mouse since it last moved.
     button.rect = InfoButtonRect(button.line);
     if (button.rect.IsRectEmpty())
         return;

@@ -516,7 +516,11 @@ protected:
     }
 
     /// Whether the information icon, a blue disc, shows in the button's area of the row.
-    bool ShowsButton(int line) { return CountPixels(*list, kIconBlue, ButtonArea(line)) > 20; }
+    bool ShowsButton(int line)
+    {
+        const CRect area = ButtonArea(line);
+        return !area.IsRectEmpty() && CountPixels(*list, kIconBlue, area) > 20;
+    }
 
     static constexpr COLORREF kIconBlue = RGB(58, 134, 222);
 };
@@ -541,6 +545,17 @@ TEST_F(QuoteListUnderTheMouse, TheInformationButtonShowsOnTheRowUnderTheMouseAlo
 
     MoveMouse(Host(), {500, 700});
     EXPECT_FALSE(ShowsButton(4));
+}
+
+TEST_F(QuoteListUnderTheMouse, TheInformationButtonStaysUnderTheMouseAsTheRowsScrollBeneathIt)
+{
+    const CPoint mouse = NameCell(3).CenterPoint();
+    MoveMouse(*list, mouse);
+    Wheel(*list, mouse, -1);
+    const int under = list->GetRecordFromPoint(mouse);
+    ASSERT_GT(under, 3);
+    EXPECT_TRUE(ShowsButton(under));
+    EXPECT_FALSE(ShowsButton(3));
 }
 
 TEST_F(QuoteListUnderTheMouse, TheInformationButtonOpensTheMenuOfItsRowsSecurity)
