@@ -182,7 +182,6 @@ private:
     /// The button at the end of the name cell of the row under the mouse, which opens the menu of its security.
     struct InfoButton {
         int line = -1;         ///< none while the mouse is elsewhere
-        stock_hq quote;        ///< of `line`
         CRect rect;            ///< in the client area; empty when the name cell is out of sight
         bool hot = false;      ///< the mouse is on it
         bool pressed = false;  ///< its menu is open
@@ -286,12 +285,11 @@ private:
     bool OnDateLabels(UINT message, UINT flags, CPoint point);
     bool CanReorder() const;
     CRect InfoButtonRect(int line);
-    /// Takes the row under the mouse, and its quote when the row changed.
-    void FollowHoverLine();
     /// Follows the mouse to the row under it; `point` is where the mouse is.
     void UpdateInfoButton(CPoint point);
     bool OnInfoButton(CPoint point) const;
-    void OpenInfoButtonMenu();
+    /// Opens the menu of the security of the button's row, which the button shows pressed until it closes.
+    void OpenInfoButtonMenu(stock_hq quote);
     void DrawInfoButton(CDC& dc);
 
     ListMode m_mode = ListMode::Normal;

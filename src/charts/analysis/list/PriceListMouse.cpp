@@ -120,7 +120,7 @@ void CVQWndPriceList::OnLButtonDown(UINT flags, CPoint point)
         if (GetStockEyeRecord(point) >= 0)
             SetStockEye(level == 1 ? 0 : 1);
         else if (OnInfoButton(point))
-            OpenInfoButtonMenu();
+            OpenInfoButtonMenu(*quote);
     }
 }
 
@@ -225,24 +225,12 @@ CRect CVQWndPriceList::InfoButtonRect(int line)
     return {};
 }
 
-void CVQWndPriceList::FollowHoverLine()
-{
-    InfoButton& button = m_infoButton;
-    const int line = GetHoverLine();
-    if (line == button.line)
-        return;
-    const stock_hq* quote = GetStockHQData(line);
-    button.line = quote ? line : -1;
-    if (quote)
-        button.quote = *quote;
-}
-
 void CVQWndPriceList::UpdateInfoButton(CPoint point)
 {
     InfoButton& button = m_infoButton;
     const CRect shown = button.line >= 0 ? button.rect : CRect{};
     const bool wasHot = button.hot;
-    FollowHoverLine();
+    button.line = GetHoverLine();
     button.rect = button.line >= 0 ? InfoButtonRect(button.line) : CRect{};
     button.hot = button.rect.PtInRect(point);
     if (button.rect != shown || button.hot != wasHot) {
@@ -256,10 +244,9 @@ bool CVQWndPriceList::OnInfoButton(CPoint point) const
     return m_infoButton.line >= 0 && m_infoButton.rect.PtInRect(point);
 }
 
-void CVQWndPriceList::OpenInfoButtonMenu()
+void CVQWndPriceList::OpenInfoButtonMenu(stock_hq quote)
 {
     const WndRef<CVQWndPriceList> alive = this;
-    const stock_hq quote = m_infoButton.quote;
     m_infoButton.pressed = true;
     RedrawWindow();
     PopupSecurityMenu(quote, m_infoButton.rect.Moved(ClientToScreen({})));
@@ -275,7 +262,7 @@ void CVQWndPriceList::DrawInfoButton(CDC& dc)
     InfoButton& button = m_infoButton;
     // The rows may have moved under the mouse since it last moved.
     if (!button.pressed)
-        FollowHoverLine();
+        button.line = GetHoverLine();
     if (button.line < 0)
         return;
     button.rect = InfoButtonRect(button.line);
