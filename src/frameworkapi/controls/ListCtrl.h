@@ -134,6 +134,8 @@ public:
     void SetLineCount(int count);
     /// The number of lines.
     int GetLineCount() const;
+    /// The line under the mouse, as the list scrolls beneath it; -1 while the mouse is elsewhere.
+    int GetHoverLine() const;
     /// The cursor line; -1 when there is none.
     int GetCursorLine() const;
     /// Moves the cursor (-1: nowhere) and scrolls to it. `notify` calls `OnChangedSelectItem` if it moved.

@@ -161,6 +161,7 @@ protected:
     void OnRButtonUp(UINT flags, CPoint point) override;
     void OnMButtonDown(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
+    void OnMouseOut() override;
     void OnVQTip(int command) override;
     void OnDrag(CPoint pressPoint) override;
     DropEffect OnDragDropOver(const DragData& data, CPoint point) override;
@@ -177,6 +178,13 @@ private:
         SecurityKey index;
         VQTradeData_StockClassType members, previous;
         int firstLine = 0, cursorLine = 0;
+    };
+    /// The button at the end of the name cell of the row under the mouse, which opens the menu of its security.
+    struct InfoButton {
+        int line = -1;         ///< none while the mouse is elsewhere
+        CRect rect;            ///< in the client area; empty when the name cell is out of sight
+        bool hot = false;      ///< the mouse is on it
+        bool pressed = false;  ///< its menu is open
     };
     struct Switches {
         std::int32_t classLabels = 1, rowScroll = 1, columnScroll = 1, rankingLabels = 1;
@@ -276,6 +284,13 @@ private:
     int GetStockEyeRecord(CPoint point);
     bool OnDateLabels(UINT message, UINT flags, CPoint point);
     bool CanReorder() const;
+    CRect InfoButtonRect(int line);
+    /// Follows the mouse to the row under it; `point` is where the mouse is.
+    void UpdateInfoButton(CPoint point);
+    bool OnInfoButton(CPoint point) const;
+    /// Opens the menu of the security of the button's row, which the button shows pressed until it closes.
+    void OpenInfoButtonMenu(stock_hq quote);
+    void DrawInfoButton(CDC& dc);
 
     ListMode m_mode = ListMode::Normal;
     ListOwnerHooks m_hooks;
@@ -328,6 +343,7 @@ private:
     int m_anchorLine = -1;
     int m_menuColumn = -1;
     int m_dropLine = -1;
+    InfoButton m_infoButton;
 
     OwnedWnd<CVQWndPriceLabel> m_labelBar = MakeWnd<CVQWndPriceLabel>();
     CDockViewTabCtrl m_headerTabs{this};

@@ -77,8 +77,9 @@ void CVQWndPriceList::OnGetListItemInfo(ListCell& cell)
         cell.text = quote->secondName.view();
     if (field->id == Field::RowNumber || IsBar(field->format) || (isName && ShowsBlockMarks()))
         cell.draw = CellDraw::Owner;
-    if (isName && ShowsBlockMarks())
-        cell.ownerRoom = kBlockMarkWidth;
+    // A name keeps clear of the information button at the end of its cell.
+    if (isName)
+        cell.ownerRoom = (ShowsBlockMarks() ? kBlockMarkWidth : 0) + kInfoButtonWidth;
 }
 
 void CVQWndPriceList::OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell)

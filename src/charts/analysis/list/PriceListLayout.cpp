@@ -354,6 +354,7 @@ void CVQWndPriceList::OnUpdateNoListRect(CDC& dc)
         CVQDraw::draw_GradientFillNS(dc, m_dropLine > GetCursorLine() ? row.CutBottom(3) : row.CutTop(3), Color::Red,
                                      RGB(160, 0, 0));
     }
+    DrawInfoButton(dc);
 }
 
 }  // namespace tt::charts

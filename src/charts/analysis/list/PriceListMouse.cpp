@@ -7,7 +7,9 @@
 #include "charts/analysis/list/CellPainters.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "frameworkapi/framework/PopTip.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/ClassKinds.h"
 #include "quotes/hub/api/ClassMembership.h"
 #include "quotes/hub/api/ClassMenus.h"
@@ -19,6 +21,9 @@ namespace {
 namespace HeaderTip {
 enum : int { Columns = 201, Names = 203, EditHeader = 1000, BlockMarkColors = 1001, SwitchBlockMarks = 1002 };
 }
+
+/// How far the information icon's left edge lies from the button's right edge.
+constexpr int kInfoIconInset = 17;
 
 }  // namespace
 
@@ -114,6 +119,8 @@ void CVQWndPriceList::OnLButtonDown(UINT flags, CPoint point)
             ClearSelection();
         if (GetStockEyeRecord(point) >= 0)
             SetStockEye(level == 1 ? 0 : 1);
+        else if (OnInfoButton(point))
+            OpenInfoButtonMenu(*quote);
     }
 }
 
@@ -179,6 +186,7 @@ void CVQWndPriceList::OnMouseMove(UINT flags, CPoint point)
     OnDateLabels(WM_MOUSEMOVE, flags, point);
     m_headerTabs.OnMouseMove(flags, point);
     CVQListCtrl::OnMouseMove(flags, point);
+    UpdateInfoButton(point);
     if (GetVQWndID() == WNDTPL_VIEW_PRICE_LIST)
         OfferHeaderTip(flags, point);
     const int line = GetRecordFromPoint(point), column = GetColumnFromPoint(point);
@@ -192,6 +200,83 @@ void CVQWndPriceList::OnMouseMove(UINT flags, CPoint point)
         if (const std::string blocks = quotes::GetBlockMarkTip(quote->position, IsPastDay()); !blocks.empty())
             SetToolTipInfo(cell, Format("#Title#%s%s#Title#", quote->code, quote->name) + blocks);
     }
+}
+
+void CVQWndPriceList::OnMouseOut()
+{
+    CVQListCtrl::OnMouseOut();
+    // The open menu takes the mouse away; the button stays pressed until it closes.
+    if (!m_infoButton.pressed)
+        UpdateInfoButton({-1, -1});
+}
+
+CRect CVQWndPriceList::InfoButtonRect(int line)
+{
+    for (int column = 0; ColumnAt(column); ++column) {
+        if (FieldAt(column) != Field::Name)
+            continue;
+        const CRect cell = GetItemRect(line, column);
+        if (cell.IsRectEmpty())
+            return {};
+        // Cells that hold charts are taller than a line of text, which the button keeps to.
+        const int bottom = std::min(cell.bottom, cell.top + 1 + m_listFont.text.Font().Height() + 6);
+        return {std::max(cell.left, cell.right - kInfoButtonWidth), cell.top + 1, cell.right, bottom};
+    }
+    return {};
+}
+
+void CVQWndPriceList::UpdateInfoButton(CPoint point)
+{
+    InfoButton& button = m_infoButton;
+    const CRect shown = button.line >= 0 ? button.rect : CRect{};
+    const bool wasHot = button.hot;
+    button.line = GetHoverLine();
+    button.rect = button.line >= 0 ? InfoButtonRect(button.line) : CRect{};
+    button.hot = button.rect.PtInRect(point);
+    if (button.rect != shown || button.hot != wasHot) {
+        InvalidateRect(shown);
+        InvalidateRect(button.rect);
+    }
+}
+
+bool CVQWndPriceList::OnInfoButton(CPoint point) const
+{
+    return m_infoButton.line >= 0 && m_infoButton.rect.PtInRect(point);
+}
+
+void CVQWndPriceList::OpenInfoButtonMenu(stock_hq quote)
+{
+    const WndRef<CVQWndPriceList> alive = this;
+    m_infoButton.pressed = true;
+    RedrawWindow();
+    PopupSecurityMenu(quote, m_infoButton.rect.Moved(ClientToScreen({})));
+    if (!alive)
+        return;  // the menu's command replaced the list
+    m_infoButton.pressed = false;
+    UpdateInfoButton(ScreenToClient(GetCursorPos()));
+    Invalidate();
+}
+
+void CVQWndPriceList::DrawInfoButton(CDC& dc)
+{
+    InfoButton& button = m_infoButton;
+    // The rows may have moved under the mouse since it last moved.
+    if (!button.pressed)
+        button.line = GetHoverLine();
+    if (button.line < 0)
+        return;
+    button.rect = InfoButtonRect(button.line);
+    if (button.rect.IsRectEmpty())
+        return;
+    if (button.pressed) {
+        CVQDraw::DrawVQMenuFrame(dc, button.rect, COLOR_BTNFACE, COLOR_3DDKSHADOW);
+        CVQDraw::DrawMenuBarShade(dc, button.rect);
+    } else if (button.hot) {
+        dc.FillSolidRect(button.rect, COLOR_BTNFACE);
+        CVQDraw::draw_RectangleBorder(dc, button.rect.Deflated(0, 0, 1, 1), COLOR_3DDKSHADOW);
+    }
+    const CBitmap icon = StockIcon::Information;
+    dc.DrawBitmap(CPoint{button.rect.right - kInfoIconInset, button.rect.CenterPoint().y - icon.Size().cy / 2}, icon);
 }
 
 void CVQWndPriceList::OfferHeaderTip(UINT flags, CPoint point)

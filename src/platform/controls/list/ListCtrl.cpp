@@ -113,6 +113,11 @@ int CVQListCtrl::GetLineCount() const
     return m_state->lineCount;
 }
 
+int CVQListCtrl::GetHoverLine() const
+{
+    return m_state->mouse ? GetRecordFromPoint(*m_state->mouse) : -1;
+}
+
 int CVQListCtrl::GetCursorLine() const
 {
     return m_state->cursorLine;

@@ -113,6 +113,7 @@ void CVQListCtrl::OnMouseMove(UINT, CPoint point)
 {
     using Action = State::HeadDrag::Action;
     State& state = *m_state;
+    state.mouse = point;
     if (!state.headDrag) {
         SetVQCursor(state.EdgeAt(point) >= 0 ? Cursor::SplitColumns : Cursor::Default);
         return;
@@ -183,6 +184,7 @@ bool CVQListCtrl::OnMouseWheel(UINT flags, int delta, CPoint)
 
 void CVQListCtrl::OnMouseOut()
 {
+    m_state->mouse.reset();
     if (!m_state->headDrag)
         MarkListHeadItem({-1, -1});
 }

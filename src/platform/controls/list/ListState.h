@@ -70,7 +70,8 @@ struct CVQListCtrl::State {
     int cursorLine = -1;
     int cursorColumn = 0;
     int markedColumn = -1;
-    bool revealCursor = false;  // the cursor was set before the list had a size
+    std::optional<CPoint> mouse;  // while the mouse is over the list
+    bool revealCursor = false;    // the cursor was set before the list had a size
     bool layingOut = false;
     std::optional<HeadDrag> headDrag;
 

@@ -5,6 +5,7 @@
 #include <ranges>
 #include <set>
 
+#include "base/Format.h"
 #include "chartkernel/api/IndicatorEntry.h"
 #include "charts/analysis/api/FieldText.h"
 #include "charts/analysis/api/ListCommands.h"
@@ -496,6 +497,89 @@ TEST_F(QuoteList, ShiftClicksExtendTheSelectionAndCopyTakesAllRows)
     EXPECT_EQ(list->GetMultiSelStockCodeTable().size(), 6u);
     list->OnVQProcessor(PriceListCmd::Copy, {});
     EXPECT_EQ(std::ranges::count(GetTextFromSysClipboard(), '\n'), std::ssize(list->Rows()) + 2);
+}
+
+/// The quote list with the mouse over it: where a row's information button lies, and whether it shows.
+class QuoteListUnderTheMouse : public QuoteList {
+protected:
+    CRect NameCell(int line)
+    {
+        const auto caption = FindText(*list, "名称");
+        return caption ? list->GetItemRect(line, list->GetColumnFromPoint(caption->rect.CenterPoint())) : CRect{};
+    }
+
+    /// The right end of the name cell, where the button is.
+    CRect ButtonArea(int line)
+    {
+        const CRect cell = NameCell(line);
+        return {cell.right - 18, cell.top, cell.right, cell.bottom};
+    }
+
+    /// Whether the information icon, a blue disc, shows in the button's area of the row.
+    bool ShowsButton(int line)
+    {
+        const CRect area = ButtonArea(line);
+        return !area.IsRectEmpty() && CountPixels(*list, kIconBlue, area) > 20;
+    }
+
+    static constexpr COLORREF kIconBlue = RGB(58, 134, 222);
+};
+
+TEST_F(QuoteListUnderTheMouse, TheInformationButtonShowsOnTheRowUnderTheMouseAloneAndGoesWhenTheMouseLeaves)
+{
+    ASSERT_FALSE(NameCell(3).IsRectEmpty());
+    for (const int line : {3, 4, 3})
+        EXPECT_FALSE(ShowsButton(line)) << line;
+
+    MoveMouse(*list, list->GetItemRect(3, 4).CenterPoint());
+    EXPECT_TRUE(ShowsButton(3));
+    EXPECT_FALSE(ShowsButton(4));
+
+    MoveMouse(*list, NameCell(4).CenterPoint());
+    EXPECT_FALSE(ShowsButton(3));
+    EXPECT_TRUE(ShowsButton(4));
+    EXPECT_EQ(CountPixels(*list, COLOR_BTNFACE, ButtonArea(4)), 0) << "only the button under the mouse is raised";
+
+    MoveMouse(*list, ButtonArea(4).CenterPoint());
+    EXPECT_GT(CountPixels(*list, COLOR_BTNFACE, ButtonArea(4)), 0);
+    const auto name = FindText(*list, list->GetStockHQData(4)->name.str());
+    ASSERT_TRUE(name);
+    EXPECT_LE(name->rect.right, ButtonArea(4).left) << "the button leaves the name whole";
+
+    MoveMouse(Host(), {500, 700});
+    EXPECT_FALSE(ShowsButton(4));
+}
+
+TEST_F(QuoteListUnderTheMouse, TheInformationButtonStaysUnderTheMouseAsTheRowsScrollBeneathIt)
+{
+    const CPoint mouse = NameCell(3).CenterPoint();
+    MoveMouse(*list, mouse);
+    Wheel(*list, mouse, -1);
+    const int under = list->GetRecordFromPoint(mouse);
+    ASSERT_GT(under, 3);
+    EXPECT_TRUE(ShowsButton(under));
+    EXPECT_FALSE(ShowsButton(3));
+}
+
+TEST_F(QuoteListUnderTheMouse, TheInformationButtonOpensTheMenuOfItsRowsSecurity)
+{
+    const std::string name = list->GetStockHQData(5)->name.str();
+    const auto offersAdding = [&](const std::string& security) {
+        return std::ranges::find(LastMenu().items, Format("将《%s》加入自选", security), &MenuItem::text) !=
+               LastMenu().items.end();
+    };
+    MoveMouse(*list, ButtonArea(5).CenterPoint());
+    ASSERT_TRUE(ShowsButton(5));
+    Click(*list, ButtonArea(5).CenterPoint());
+    EXPECT_TRUE(offersAdding(name));
+    EXPECT_EQ(list->GetCursorLine(), 5);
+    EXPECT_TRUE(ShowsButton(5)) << "released under the mouse";
+
+    // Elsewhere in the name cell a click only moves the cursor, as it always did.
+    LastMenu() = {};
+    Click(*list, {NameCell(7).left + 20, NameCell(7).CenterPoint().y});
+    EXPECT_TRUE(LastMenu().items.empty());
+    EXPECT_EQ(list->GetCursorLine(), 7);
 }
 
 TEST_F(QuoteList, ShiftLeftShowsThePreviousDayAndShiftRightComesBack)
