@@ -10,8 +10,6 @@ namespace tt::charts {
 
 /// The room for block marks before a name, and for an attention mark before a row number.
 inline constexpr int kBlockMarkWidth = 10, kAttentionWidth = 16;
-/// The button at the end of a name cell that opens the menu of the row's security.
-inline constexpr int kInfoButtonWidth = 18;
 
 /// A security's name with the marks of its blocks, in the context's font.
 void DrawMarkedName(CDC& dc, const CRect& rect, const stock_hq& quote, std::string_view name, COLORREF color);

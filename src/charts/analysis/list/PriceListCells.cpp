@@ -77,9 +77,8 @@ void CVQWndPriceList::OnGetListItemInfo(ListCell& cell)
         cell.text = quote->secondName.view();
     if (field->id == Field::RowNumber || IsBar(field->format) || (isName && ShowsBlockMarks()))
         cell.draw = CellDraw::Owner;
-    // A name keeps clear of the information button at the end of its cell.
-    if (isName)
-        cell.ownerRoom = (ShowsBlockMarks() ? kBlockMarkWidth : 0) + kInfoButtonWidth;
+    if (isName && ShowsBlockMarks())
+        cell.ownerRoom = kBlockMarkWidth;
 }
 
 void CVQWndPriceList::OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell)

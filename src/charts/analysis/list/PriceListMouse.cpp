@@ -22,8 +22,8 @@ namespace HeaderTip {
 enum : int { Columns = 201, Names = 203, EditHeader = 1000, BlockMarkColors = 1001, SwitchBlockMarks = 1002 };
 }
 
-/// How far the information icon's left edge lies from the button's right edge.
-constexpr int kInfoIconInset = 17;
+/// The information button: its width, and how far its icon's left edge lies from its right edge.
+constexpr int kInfoButtonWidth = 18, kInfoIconInset = 17;
 
 }  // namespace
 

@@ -542,9 +542,6 @@ TEST_F(QuoteListUnderTheMouse, TheInformationButtonShowsOnTheRowUnderTheMouseAlo
 
     MoveMouse(*list, ButtonArea(4).CenterPoint());
     EXPECT_GT(CountPixels(*list, COLOR_BTNFACE, ButtonArea(4)), 0);
-    const auto name = FindText(*list, list->GetStockHQData(4)->name.str());
-    ASSERT_TRUE(name);
-    EXPECT_LE(name->rect.right, ButtonArea(4).left) << "the button leaves the name whole";
 
     MoveMouse(Host(), {500, 700});
     EXPECT_FALSE(ShowsButton(4));
