@@ -1,7 +1,6 @@
 #include "base/Memory.h"
 
 #include <malloc.h>
-#include <sys/mman.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -94,16 +93,6 @@ void FreeAside(std::shared_ptr<void> held)
 {
     if (!releaserGone)
         Releaser::Instance().Take(std::move(held), false);
-}
-
-void AdviseLargePages(void* start, std::size_t filled)
-{
-    constexpr std::uintptr_t kLargePage = 2 << 20;
-    const auto from = (reinterpret_cast<std::uintptr_t>(start) + kLargePage - 1) & ~(kLargePage - 1);
-    const auto to = (reinterpret_cast<std::uintptr_t>(start) + filled) & ~(kLargePage - 1);
-    // Without large pages the block keeps the usual ones, which is all that is lost.
-    if (from < to)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 LargeHeapSteps::LargeHeapSteps()

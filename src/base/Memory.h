@@ -39,11 +39,6 @@ public:
     LargeHeapSteps& operator=(const LargeHeapSteps&) = delete;
 };
 
-/// For a block of many megabytes that is about to be filled from its start: its first `filled` bytes take a page
-/// fault for each 2 MB rather than each 4 KB, where the system gives such pages. Only whole 2 MB stretches inside
-/// them are asked for, so that no memory is taken beyond what is filled.
-TT_API void AdviseLargePages(void* start, std::size_t filled);
-
 /// Asks for the cache lines of so many bytes, so that they are on their way in while other work is done. For records
 /// that come in a known order, the next of them.
 inline void Prefetch(const void* start, std::size_t size)

@@ -258,7 +258,7 @@ void MarketData::EmptyDay(std::size_t expectedSize)
     const auto restart = [](auto& array, std::size_t capacity) {
         array.Clear();
         // A market's records fill many megabytes when its day is taken in, page by page.
-        array.ReserveToFill(capacity);
+        array.Reserve(capacity);
         while (capacity > 0 && array.Size() < kFirstStockIndex)
             array.Add();
     };
@@ -273,7 +273,6 @@ void MarketData::EmptyDay(std::size_t expectedSize)
     if (!extras.empty())
         FreeAside(std::make_shared<std::vector<SecurityExtras>>(std::exchange(extras, {})));
     extras.reserve(capacity);
-    AdviseLargePages(extras.data(), capacity * sizeof(SecurityExtras));
     extras.resize(kFirstStockIndex);
     head.market = settings.flag;
     head.count = 0;

@@ -1,7 +1,6 @@
 // What CVQTradeData keeps in memory. Everything here is guarded by State::mutex.
 #pragma once
 
-#include "base/Memory.h"
 #include "frameworkapi/quoteengine/Sessions.h"
 #include "frameworkapi/quoteengine/TradeData.h"
 #include "platform/quoteengine/history/KeptBars.h"
@@ -31,12 +30,6 @@ public:
     int Size() const { return static_cast<int>(m_items.size()); }
 
     void Clear() { m_items.clear(); }
-    /// Room for `size` items, which are about to be added: see AdviseLargePages().
-    void ReserveToFill(std::size_t size)
-    {
-        Reserve(size);
-        AdviseLargePages(m_items.data(), size * sizeof(T));
-    }
     /// Built in place: a record can be several kilobytes.
     T& Add()
     {

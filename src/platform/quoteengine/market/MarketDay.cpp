@@ -197,8 +197,8 @@ constexpr std::size_t kCheckedBeside = 1 << 20;
 /// From this many securities on, the pages of a day's records are made ready on a worker while the table is built.
 constexpr int kPagesAheadFrom = 1000;
 
-/// Makes the pages of a block that another thread fills from its start, from its end towards that start, a large page
-/// at a time, so that the two meet midway whichever goes faster. Pages that are there already are left as they are.
+/// Makes the pages of a block that another thread fills from its start, from its end towards that start, 2 MB at a
+/// time, so that the two meet midway whichever goes faster. Pages that are there already are left as they are.
 void MakePagesFromTheEnd(const void* start, std::size_t size)
 {
     constexpr std::uintptr_t kPage = 4096;
