@@ -48,7 +48,8 @@ struct Given {
 
 Given TakeIn(const std::shared_ptr<const engine::FileBytes>& day, const engine::StoredStream& stored, bool atOnce)
 {
-    SavedStreams saved(day, DataRoot() / "today.dyn", 1);
+    engine::StandbyThreads threads;
+    SavedStreams saved(day, DataRoot() / "today.dyn", 1, threads);
     StoredStreams streams{};
     streams[0] = stored;
     saved.Hand(streams);

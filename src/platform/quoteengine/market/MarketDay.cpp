@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "platform/quoteengine/State.h"
 #include "platform/quoteengine/market/SavedStreams.h"
+#include "platform/quoteengine/market/StandbyThreads.h"
 #include "platform/quoteengine/market/StoredCode.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 
@@ -215,20 +216,27 @@ void MakePagesFromTheEnd(const void* start, std::size_t size)
 
 /// The system clears each page of the day's records as it is first written, a good part of the time that a large
 /// market takes to come in: a worker makes the pages of the records and their extras while the table is built.
-std::jthread MakePagesAhead(const MarketData& market, int count)
+StandbyThreads::Job MakePagesAhead(StandbyThreads& helpers, const MarketData& market, int count)
 {
     if (count < kPagesAheadFrom)
         return {};
     const auto rows = static_cast<std::size_t>(count + kFirstStockIndex);
-    return std::jthread([rows, records = market.records.View().data(), extras = market.extras.data()] {
+    return helpers.Run([rows, records = market.records.View().data(), extras = market.extras.data()] {
         MakePagesFromTheEnd(records, rows * sizeof *records);
         MakePagesFromTheEnd(extras, rows * sizeof *extras);
     });
 }
 
+/// The helpers that taking in a day starts beside its worker: a reader of its streams, and for a large day another, a
+/// checker of its checksum and a maker of its records' pages.
+int HelpersOfDay(const Path& file)
+{
+    return FileSize(file).value_or(0) >= kCheckedBeside ? 4 : 1;
+}
+
 /// Reads the history code table and the saved day into the market. It touches no other market and nothing else of
 /// the engine's, so that several markets take their days in side by side while the caller holds the engine's lock.
-bool TakeInDay(MarketData& market, const HistoryStore& store, const Path& file)
+bool TakeInDay(MarketData& market, const HistoryStore& store, const Path& file, StandbyThreads& helpers)
 {
     // Read again each time: the baskets and own indexes change with the user.
     market.historyLoaded &= !market.settings.local;
@@ -237,14 +245,21 @@ bool TakeInDay(MarketData& market, const HistoryStore& store, const Path& file)
     if (!content || !content->file)
         return false;
     // The market has no day until the checksum agrees, and so nothing of the file is seen before.
-    std::future<bool> sound =
-        std::async(content->View().size() >= kCheckedBeside ? std::launch::async : std::launch::deferred,
-                   [&content] { return content->Sound(); });
+    bool checkedSound = false;
+    StandbyThreads::Job checking;
+    if (content->View().size() >= kCheckedBeside)
+        checking = helpers.Run([&] { checkedSound = content->Sound(); });
+    const auto sound = [&] {
+        if (!checking.Joinable())
+            return content->Sound();
+        checking.Join();
+        return checkedSound;
+    };
     ByteReader in(content->View());
     const auto head = in.Read<VQHQDynamic_Head>();
     // Another layout or level is no damage.
     if (content->layout != kDayLayout || in.Read<std::int32_t>() != market.level) {
-        if (!sound.get())
+        if (!sound())
             SetAside(file);
         return false;
     }
@@ -253,13 +268,13 @@ bool TakeInDay(MarketData& market, const HistoryStore& store, const Path& file)
     market.summary = in.Read<VQIndexSumRecord_Packet>();
     const int count = std::clamp(head.count, 0, CodeTable::kMaxSize);
     market.EmptyDay(count);
-    auto streams = std::make_shared<SavedStreams>(content->file, file, count);
+    auto streams = std::make_shared<SavedStreams>(content->file, file, count, helpers);
     {
-        const std::jthread pagesAhead = MakePagesAhead(market, count);
+        const StandbyThreads::Job pagesAhead = MakePagesAhead(helpers, market, count);
         for (int row = 0; row < head.count && in.Ok(); ++row)
             LoadSecurity(in, market, *streams);
     }
-    market.hasDay = streams->Checked() && in.Ok() && sound.get();
+    market.hasDay = streams->Checked() && in.Ok() && sound();
     if (!market.hasDay) {
         market.EmptyDay();
         SetAside(file);
@@ -337,6 +352,13 @@ std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets,
         std::promise<void> summariesLoaded;
         std::future<bool> taken;
     };
+    // Outlives the workers, which take their helpers from it. Made before them: their first writes to their records
+    // would hold back the making of each thread.
+    StandbyThreads helpers;
+    for (const int number : markets) {
+        if (const MarketData* market = m_state->Market(number))
+            helpers.Make(HelpersOfDay(DayFile(*this, *market)));
+    }
     std::vector<Opening> opening;
     std::vector<int> unopened;
     for (const int number : markets) {
@@ -351,9 +373,9 @@ std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets,
         // Each market is taken in on a worker of its own, which reads its file, while this thread loads the
         // summaries that they are given. A worker more for each file would only slow the starting of these.
         Opening& each = opening.emplace_back(Opening{.number = number});
-        each.taken = std::async(std::launch::async, [this, market, file = DayFile(*this, *market),
+        each.taken = std::async(std::launch::async, [this, market, file = DayFile(*this, *market), &helpers,
                                                      summaries = each.summariesLoaded.get_future()] {
-            if (!TakeInDay(*market, *this, file))
+            if (!TakeInDay(*market, *this, file, helpers))
                 return false;
             summaries.wait();
             AttachSummaries(*market, *this);

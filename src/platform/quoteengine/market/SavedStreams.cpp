@@ -19,12 +19,13 @@ bool DecodeInto(SecurityStreams& streams, const StoredStreams& stored, const std
 
 }  // namespace
 
-SavedStreams::SavedStreams(std::shared_ptr<const FileBytes> day, Path path, std::size_t expected)
+SavedStreams::SavedStreams(std::shared_ptr<const FileBytes> day, Path path, std::size_t expected,
+                           StandbyThreads& threads)
     : m_day(std::move(day)), m_path(std::move(path))
 {
     const std::size_t readers = expected >= kSecuritiesForTwoReaders ? 2 : 1;
     for (std::size_t reader = 0; reader < readers; ++reader)
-        m_readers.push_back(std::make_unique<Reader>(m_day, expected / readers + kBatch));
+        m_readers.push_back(std::make_unique<Reader>(m_day, expected / readers + kBatch, threads));
     m_batch.reserve(kBatch);
     m_stored.reserve(expected);
 }
@@ -91,11 +92,11 @@ SecurityStreams& SavedStreams::Loaded(std::size_t index)
     return m_readers[batch % m_readers.size()]->Loaded((batch / m_readers.size()) * kBatch + index % kBatch);
 }
 
-SavedStreams::Reader::Reader(std::shared_ptr<const FileBytes> day, std::size_t expected)
+SavedStreams::Reader::Reader(std::shared_ptr<const FileBytes> day, std::size_t expected, StandbyThreads& threads)
     : m_day(std::move(day)), m_expected(expected)
 {
     m_stored.reserve(expected);
-    m_worker = std::jthread([this] { Run(); });
+    m_worker = threads.Run([this] { Run(); });
 }
 
 SavedStreams::Reader::~Reader()
@@ -137,8 +138,7 @@ void SavedStreams::Reader::Decode()
 bool SavedStreams::Reader::Decoded()
 {
     Decode();
-    if (m_worker.joinable())
-        m_worker.join();
+    m_worker.Join();
     return m_decodedWhole;
 }
 

@@ -1,13 +1,13 @@
 // A saved day's streams, read beside the rest of the program.
 #pragma once
 
+#include "platform/quoteengine/market/StandbyThreads.h"
 #include "platform/quoteengine/packing/DayStream.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 namespace tt::engine {
 
@@ -22,8 +22,9 @@ using SecurityStreams = std::array<DayStream, kStreamKindCount>;
 /// the engine's lock.
 class SavedStreams {
 public:
-    /// `day` is the file `path` that holds the streams, which borrow their bytes from it.
-    SavedStreams(std::shared_ptr<const FileBytes> day, Path path, std::size_t expected);
+    /// `day` is the file `path` that holds the streams, which borrow their bytes from it. The workers are taken from
+    /// `threads`.
+    SavedStreams(std::shared_ptr<const FileBytes> day, Path path, std::size_t expected, StandbyThreads& threads);
     /// Stops the workers where they are.
     ~SavedStreams();
     SavedStreams(const SavedStreams&) = delete;
@@ -53,7 +54,7 @@ private:
 
     class Reader {
     public:
-        Reader(std::shared_ptr<const FileBytes> day, std::size_t expected);
+        Reader(std::shared_ptr<const FileBytes> day, std::size_t expected, StandbyThreads& threads);
         ~Reader();
 
         void Give(const std::vector<StoredStreams>& batch);
@@ -83,7 +84,7 @@ private:
         bool m_whole = true;
         std::vector<SecurityStreams> m_loaded;
         bool m_decodedWhole = true;
-        std::jthread m_worker;
+        StandbyThreads::Job m_worker;
     };
 
     void Pass();
