@@ -65,12 +65,13 @@ protected:
     {
         chart->SendCommand(IntradayMenuCmd::Ticks);
         ASSERT_TRUE(Await([&] { return chart->TickCount() > 50; })) << "a Level-2 market sends the ticks on request";
-        // The answer comes in parts, and each part puts the view back at the last tick: wait for the whole of it.
+        // The answer comes in parts, and each part puts the view back at the last tick: wait for the whole of it. On a
+        // loaded machine, under a checker, two parts can come more than 200 ms apart.
         for (int count = -1, turns = 0; count != chart->TickCount(); ++turns) {
             ASSERT_LT(turns, 50) << "the ticks keep coming";
             count = chart->TickCount();
             const auto since = std::chrono::steady_clock::now();
-            (void)Await([&] { return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(200); });
+            (void)Await([&] { return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(500); });
         }
         Pump();
     }
