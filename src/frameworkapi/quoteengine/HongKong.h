@@ -26,11 +26,11 @@ struct VQHQHKBrokerDebug_Index {
 
 /// One queue in which a broker stands.
 struct VQHQHKBrokerDebug_Packet {
-    static constexpr std::uint8_t kSellSide = 0x80, kHighNumber = 0x01;
+    static constexpr std::uint8_t kSellSide = 0x80, kHalvedNumber = 0x01;
 
     std::uint8_t level = 0;
     std::uint8_t flags = 0;
-    std::uint16_t stockNumber = 0;  ///< kHighNumber is its bit 16
+    std::uint16_t stockNumber = 0;  ///< the stock's code as a number; half of it with kHalvedNumber
     std::int32_t price = 0;
     std::int32_t count = 0;
 };

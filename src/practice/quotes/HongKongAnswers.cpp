@@ -5,6 +5,8 @@
 #include "practice/quotes/Session.h"
 #include "quotes/feedwire/api/HongKongMessages.h"
 
+#include <cstdlib>
+
 namespace tt::practice {
 
 using namespace feed;
@@ -13,7 +15,9 @@ namespace {
 
 /// How often the broker answers are renewed, in market seconds; the option boards move faster.
 constexpr int Interval = 5, OptionInterval = 2;
-constexpr std::uint8_t AskSide = 0x80, HighNumber = 0x01;
+constexpr std::uint8_t AskSide = 0x80, HalvedNumber = 0x01;
+/// The most that the 16 bits of an entry's stock number hold; codes above it are even, and sent halved.
+constexpr int WidestNumber = 0xFFFF;
 
 /// The seats of one broker at one level of one side of a security's queue.
 struct Seats {
@@ -80,11 +84,13 @@ BrokerDetail DetailOf(TradingDay& day, int broker, std::span<const Seats> seats)
         if (!record)
             continue;
         const BookSide& book = each.ask ? record->book.ask : record->book.bid;
-        const int number = IndexOf(each.position);
+        // An entry names its stock by the code's number, as the exchange's own codes are numbers.
+        const int code = std::atoi(record->code.str().c_str());
+        const bool halved = code > WidestNumber;
         detail.entries.push_back(
             {.level = static_cast<std::uint8_t>(each.level),
-             .sideFlags = static_cast<std::uint8_t>((each.ask ? AskSide : 0) | (number >> 16 & HighNumber)),
-             .value = static_cast<std::int16_t>(number),
+             .sideFlags = static_cast<std::uint8_t>((each.ask ? AskSide : 0) | (halved ? HalvedNumber : 0)),
+             .value = static_cast<std::int16_t>(halved ? code / 2 : code),
              .amount = book.prices[std::min(each.level, kBookLevels - 1)],
              .number = each.count});
     }

@@ -544,8 +544,10 @@ TEST(PracticeSession, HongKongGivesWarrantsBrokerQueuesAndWhereEachBrokerStands)
     int asks = 0, bids = 0;
     for (const BrokerDetail::Entry& entry : details[0].entries) {
         (entry.sideFlags & 0x80 ? asks : bids) += entry.number;
-        const auto record = link.client.GetDynRecord(MakePosition(tt::Market::HK, entry.value));
-        ASSERT_TRUE(record);
+        // The entry names its stock by the code's number.
+        const auto record = link.client.GetDynRecord(
+            link.client.SearchStockCode(Format("%05d", static_cast<std::uint16_t>(entry.value)), "HK"));
+        ASSERT_TRUE(record) << entry.value;
         EXPECT_EQ(entry.amount, (entry.sideFlags & 0x80 ? record->book.ask : record->book.bid).prices[entry.level]);
     }
     EXPECT_EQ(asks, busiest.first);

@@ -104,7 +104,7 @@ TEST(BrokerRowsTest, QueueListsKeepTheirSideOrderedByLevelAndCode)
         {.level = 1, .flags = Packet::kSellSide, .stockNumber = 5, .price = 10, .count = 2},
         {.level = 0, .flags = 0xC0, .stockNumber = 9, .count = 1},  // neither side
         {.level = 0, .flags = 0x40, .stockNumber = 9, .count = 1},  // neither side
-        {.level = 3, .flags = Packet::kHighNumber, .stockNumber = 4, .count = 1},
+        {.level = 3, .flags = Packet::kHalvedNumber, .stockNumber = 43210, .count = 1},
     };
     std::vector<int> asked;
     const auto stockOf = [&asked](int number) {
@@ -118,8 +118,8 @@ TEST(BrokerRowsTest, QueueListsKeepTheirSideOrderedByLevelAndCode)
     EXPECT_EQ(buys[1].level, '2');
     EXPECT_EQ(buys[1].name.view(), "N5");
     EXPECT_EQ(buys[1].price, 123456);
-    // The flag holds the number's bit 16.
-    EXPECT_EQ(buys[2].code.view(), std::to_string(0x10000 + 4));
+    // The flag says that the number is stored halved.
+    EXPECT_EQ(buys[2].code.view(), "86420");
     const auto sells = QueueRowsOfSide(entries, QueueSide::Sell, stockOf);
     ASSERT_EQ(sells.size(), 1U);
     EXPECT_EQ(sells[0].level, '1');

@@ -84,7 +84,9 @@ std::vector<HKBrokerRow> SeatsOfBroker(std::span<const HKBrokerRow> table, const
 
 int QueueStockNumber(const VQHQHKBrokerDebug_Packet& entry)
 {
-    return entry.stockNumber | (entry.flags & VQHQHKBrokerDebug_Packet::kHighNumber) << 16;
+    // Codes above the 16 bits of the field are even and sent halved.
+    const bool halved = (entry.flags & VQHQHKBrokerDebug_Packet::kHalvedNumber) != 0;
+    return halved ? entry.stockNumber * 2 : entry.stockNumber;
 }
 
 std::vector<HKQueueRow> QueueRowsOfSide(std::span<const VQHQHKBrokerDebug_Packet> entries, QueueSide side,

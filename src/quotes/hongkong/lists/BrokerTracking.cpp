@@ -32,10 +32,11 @@ constexpr int kReloadPause = 1000;
 
 QueueStock StockOfNumber(int number)
 {
-    // The number is the stock's index in today's Hong Kong code table.
-    if (const auto record = GetCodeRecord(kBrokerMarket, number))
-        return {record->code.str(), record->name.str()};
-    return {Format("%05d", number), {}};
+    // The number is the stock's code; an unknown code keeps an empty name.
+    QueueStock stock{Format("%05d", number), {}};
+    if (const auto record = SearchCode(stock.code, "HK"))
+        stock.name = record->name.str();
+    return stock;
 }
 
 }  // namespace
