@@ -10,6 +10,9 @@
 
 namespace tt {
 
+/// The shares, or yuan, in one unit of the summary's counts and sums.
+inline constexpr double kSummaryUnit = 10000;
+
 /// The main figures of one report period inside the summary. Number j of report k has the field id 1000 + 100k + j.
 struct ReportSummary {
     double shares = 0;

@@ -125,7 +125,7 @@ TEST_F(ListWindowsTest, TheQueueListsShowTheStocksOfTheSeat)
     CVQWndHKBrokerDebugList& list = tracking.BuyList().GetRecordCount() > 0 ? tracking.BuyList() : tracking.SellList();
     const auto* row = list.GetRecordData<HKQueueRow>(0);
     ASSERT_TRUE(row);
-    // The entry names a stock of today's table by its index there.
+    // The entry names the stock by its code.
     EXPECT_TRUE(SearchCode(row->code.view(), "HK").has_value()) << row->code.view();
     EXPECT_FALSE(row->name.empty());
 }
@@ -325,6 +325,15 @@ TEST_F(ListWindowsTest, TheFuturesListShowsTheFuturesExchangesContractsAboveOrBe
     };
     ASSERT_TRUE(WaitUntil([&] { return last("299001", "HK") > 0 && last("HSIF01", "HKF") > 0; }, 20000));
     EXPECT_NEAR(last("HSIF01", "HKF") / last("299001", "HK"), 1, 0.03);
+}
+
+TEST_F(ListWindowsTest, AStocksIssuedCapitalCountsShares)
+{
+    // The practice company has some ten billion shares in issue; its summary counts them in ten thousands.
+    ASSERT_TRUE(WaitUntil([] { return GetQuoteByCode("00001", "HK").value_or(stock_hq{})[Field::Last] > 0; }, 20000));
+    const stock_hq quote = *GetQuoteByCode("00001", "HK");
+    EXPECT_GT(quote[Field::HkIssuedShares], 1e9);
+    EXPECT_NEAR(quote[Field::HkIssuedValue] / quote[Field::HkIssuedShares], quote[Field::Last], 1e-6);
 }
 
 TEST_F(ListWindowsTest, WarrantsCarryTheirStreetVolumeAndContractsTheirCallLevel)

@@ -229,7 +229,9 @@ void FillHongKong(Values v, const QuoteSource& q)
         v[field] = PriceValue(figures[figure]);
     v[Field::HkAuctionVolume] = figures[AuctionVolume];
     v[Field::StreetVolume] = figures[StreetVolume];
-    v[Field::HkIssuedShares] = figures[IssuedShares] > 0 ? figures[IssuedShares] : q.Summary(Field::IssuedShares);
+    // The feed's figure counts shares; the company summary counts them in its own unit.
+    v[Field::HkIssuedShares] =
+        figures[IssuedShares] > 0 ? figures[IssuedShares] : q.Summary(Field::IssuedShares) * kSummaryUnit;
     v[Field::HkIssuedValue] = v[Field::HkIssuedShares] * q.Current();
     v[Field::HkUnit] = q.record.lotSize;
     v[Field::HkCurrency] = TextValue(figures[Currency] != 0 ? TextOf(BytesOf(figures[Currency])).substr(0, 3) : "HKD");
