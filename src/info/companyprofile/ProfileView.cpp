@@ -822,9 +822,12 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
     case TreeCmd::DeleteSource: ConfirmDeleteSource(); return true;
     case TreeCmd::Refresh: Refresh(); return true;
     default:
+        // The title's class menu shows a class; the page's menu adds the shown security to a self-selected list.
         if (quotes::IsClassMenuCommand(command)) {
-            if (const auto chosen = quotes::RunClassMenuCommand(command).chosen)
-                TakeClass(*chosen);
+            const quotes::VQLPARAM_STOCKCODE security = quotes::GetCodeInfo(m_security.code, m_security.market);
+            const quotes::ClassMenuResult result = quotes::RunClassMenuCommand(command, std::vector{security});
+            if (result.chosen)
+                TakeClass(*result.chosen);
             return true;
         }
         if (command >= TitleCmd::FirstPeriod && command < TitleCmd::EndPeriods) {
@@ -832,11 +835,6 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
             SetDocumentModify();
             Present();
             return true;
-        }
-        // The page's menu adds the shown security to a self-selected list.
-        if (quotes::IsClassMenuCommand(command)) {
-            const quotes::VQLPARAM_STOCKCODE security = quotes::GetCodeInfo(m_security.code, m_security.market);
-            return quotes::RunClassMenuCommand(command, std::vector{security}).handled;
         }
         return CVQView::OnVQProcessor(command, argument);
     }

@@ -108,6 +108,35 @@ TEST_F(ProfileWalk, TheViewKeepsItsSecurityOverARestart)
     EXPECT_EQ(Profile()->Security().code, "600000");
 }
 
+TEST_F(ProfileWalk, ThePagesMenuAddsTheShownSecurityToASelfSelectedList)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() && GetActiveVQView() == Profile(); }));
+    CVQView_BaseView& view = *Profile();
+    view.ShowSecurity("SH", "600000");
+    const SecurityKey shown{.market = "SH", .code = "600000"};
+    const auto lists = [&] {
+        std::set<std::string> names;
+        for (const quotes::BelongingClass& each : quotes::GetBelongingClasses(std::span(&shown, 1)))
+            names.insert(each.name);
+        return names;
+    };
+    const std::set<std::string> before = lists();
+
+    RightClick(view.Pane().View(), {20, 20});
+    ASSERT_FALSE(LastMenu().items.empty());
+    const MenuItem& adding = LastMenu().items.front();
+    EXPECT_EQ(adding.text, Format("将[%s]加入自选股", view.Security().name));
+    // A fresh terminal has no list of its own yet: the menu makes one with the security in it.
+    ChooseMenu("新建自选");
+    AnswerModal([&](CWnd&) { Press(VK_RETURN); });
+    RightClick(view.Pane().View(), {20, 20});
+    const std::set<std::string> after = lists();
+    EXPECT_EQ(after.size(), before.size() + 1);
+    EXPECT_TRUE(std::ranges::includes(after, before));
+}
+
 TEST_F(ProfileWalk, ACodeTypedInAnyPaneOpensTheKeyboardWizardAndShowsThatSecurity)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }));
