@@ -193,10 +193,10 @@ void CDialog_HisLog::FollowHeadLine()
     std::vector<CopyHead> heads;
     for (const auto& [head, field] : m_request.copyHeads)
         heads.push_back({head, field});
-    const std::size_t end = std::min(m_source.find("\r\n"), m_source.size());
-    if (const auto order = OrderFromHeads(std::string_view(m_source).substr(0, end), m_layout, heads, m_options)) {
+    const TextLine first = LineAt(m_source);
+    if (const auto order = OrderFromHeads(first.line, m_layout, heads, m_options)) {
         m_order = *order;
-        m_source.erase(0, std::min(end + 2, m_source.size()));
+        m_source.erase(0, first.next);
     }
 }
 

@@ -106,6 +106,16 @@ std::vector<std::string_view> CutFields(std::string_view line, const LineOptions
     return Split(line, Separators(options), EmptyPieces::Keep);
 }
 
+TextLine LineAt(std::string_view text, std::size_t start)
+{
+    start = std::min(start, text.size());
+    const std::size_t feed = text.find('\n', start);
+    if (feed == std::string_view::npos)
+        return {text.substr(start), text.size()};
+    const std::size_t end = feed > start && text[feed - 1] == '\r' ? feed - 1 : feed;
+    return {text.substr(start, end - start), feed + 1};
+}
+
 std::vector<Record> ConvertText(std::string_view text, const RecordLayout& layout, std::span<const int> order,
                                 const LineOptions& options)
 {
@@ -113,11 +123,8 @@ std::vector<Record> ConvertText(std::string_view text, const RecordLayout& layou
     if (text.empty())
         return records;
     for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find("\r\n", start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 2;
+        const auto [line, next] = LineAt(text, start);
+        start = next;
         if (options.dropEmptyLines && Trim(line).empty())
             continue;
         Record& record = records.emplace_back(layout.rowSize);

@@ -48,7 +48,14 @@ std::optional<FieldOrder> OrderFromHeads(std::string_view line, const RecordLayo
 std::string CleanLine(std::string_view line, const LineOptions& options);
 /// The fields of a clean line: TAB always separates, and the separators that are switched on.
 std::vector<std::string_view> CutFields(std::string_view line, const LineOptions& options);
-/// One record per line (lines end in CR LF); fields beyond the order are dropped.
+/// The first line of a text and where the next one starts. A line ends in CR LF, or in LF alone as the editors and
+/// spreadsheets of other systems copy it.
+struct TextLine {
+    std::string_view line;
+    std::size_t next = 0;
+};
+TextLine LineAt(std::string_view text, std::size_t start = 0);
+/// One record per line; fields beyond the order are dropped.
 std::vector<Record> ConvertText(std::string_view text, const RecordLayout& layout, std::span<const int> order,
                                 const LineOptions& options);
 

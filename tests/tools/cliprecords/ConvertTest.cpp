@@ -124,6 +124,20 @@ TEST(LineConvert, EmptyLines)
     EXPECT_TRUE(ConvertText("", layout, DefaultOrder(layout), {}).empty());
 }
 
+TEST(LineConvert, LinesEndInCarriageReturnAndLineFeedOrInLineFeedAlone)
+{
+    const RecordLayout layout = ParseRecordFormat("数:n");
+    for (const std::string_view text : {"1\r\n2\r\n3", "1\n2\n3\n", "1\r\n2\n3\r\n"}) {
+        const auto records = ConvertText(text, layout, DefaultOrder(layout), {});
+        ASSERT_EQ(records.size(), 3u) << text;
+        EXPECT_EQ(records[2], ConvertText("3", layout, DefaultOrder(layout), {}).front()) << text;
+    }
+    EXPECT_EQ(LineAt("a\r\nb").line, "a");
+    EXPECT_EQ(LineAt("a\nb").next, 2u);
+    EXPECT_EQ(LineAt("a\nb", 2).line, "b");
+    EXPECT_EQ(LineAt("\n").line, "");
+}
+
 TEST(LineConvert, MoreFieldsThanTheOrderHolds)
 {
     const RecordLayout layout = ParseRecordFormat("数:n");

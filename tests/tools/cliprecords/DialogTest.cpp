@@ -87,12 +87,17 @@ TEST_F(ClipDialogTest, ACopyUnderTheCallersHeadsIsReadInTheirOrder)
     const ClipRequest request{.mode = ClipMode::Convert,
                               .format = "日期:t|代码:c8|数量:n",
                               .copyHeads = {{"序号", ""}, {"发生日期", "日期"}}};
-    CDialog_HisLog& dialog = Open(request, "序号\t代码\t发生日期\t数量\r\n1\t600000\t2026/12/31\t100\r\n");
-    ASSERT_EQ(dialog.Records().size(), 1u) << "the line of heads is no record";
-    const Record& record = dialog.Records()[0];
-    EXPECT_EQ(static_cast<int>(ReadNumber(record, dialog.Layout().fields[0])), 20261231);
-    EXPECT_EQ(ReadText(record, dialog.Layout().fields[1]), "600000");
-    EXPECT_EQ(static_cast<int>(ReadNumber(record, dialog.Layout().fields[2])), 100);
+    // As copied here, and as the editors and spreadsheets of other systems copy it.
+    for (const std::string end : {"\r\n", "\n"}) {
+        CDialog_HisLog& dialog = Open(request, "序号\t代码\t发生日期\t数量" + end + "1\t600000\t2026/12/31\t100" + end +
+                                                   "2\t600036\t2027/1/4\t200");
+        ASSERT_EQ(dialog.Records().size(), 2u) << "the line of heads is no record";
+        const Record& record = dialog.Records()[0];
+        EXPECT_EQ(static_cast<int>(ReadNumber(record, dialog.Layout().fields[0])), 20261231);
+        EXPECT_EQ(ReadText(record, dialog.Layout().fields[1]), "600000");
+        EXPECT_EQ(static_cast<int>(ReadNumber(record, dialog.Layout().fields[2])), 100);
+        EXPECT_EQ(ReadText(dialog.Records()[1], dialog.Layout().fields[1]), "600036");
+    }
 }
 
 TEST_F(ClipDialogTest, TheConvertingDialogsChangeTheRecords)
