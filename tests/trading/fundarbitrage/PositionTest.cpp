@@ -225,6 +225,7 @@ TEST_F(PositionTest, APassPlansTheBasketFromQuotesHoldingsAndFlags)
 
     const TLLEG& must = LegOf(*position, "600002");
     EXPECT_EQ(must.substState, '2');
+    EXPECT_EQ(must.inventoryState, '0') << "a must-substitute leg takes nothing from the inventory";
     EXPECT_EQ(+must.substituted, 500);
     EXPECT_EQ(+must.target, 0);
 

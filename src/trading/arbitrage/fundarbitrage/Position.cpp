@@ -575,7 +575,7 @@ void TLInterface::PlanSubstitution(TLLEG& leg) const
     }
     if (leg.IsMustSubstitute()) {
         leg.substState = '2';
-        leg.inventoryState = 0;
+        leg.inventoryState = '0';
         leg.inventoryShares = 0;
         leg.substituted = needed;
         leg.target = 0;

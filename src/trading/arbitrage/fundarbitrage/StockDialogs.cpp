@@ -163,7 +163,8 @@ void OpenLegSettings(CWnd& owner, const TLLEG* leg, bool buying)
     if (head->IsPremium() && buying) {
         BuyPlan plan{.need = copy.unitQuantity * units,
                      .available = static_cast<int>(copy.available),
-                     .useStock = copy.inventoryState != '0',
+                     // Positions stored before kept a must-substitute leg's state as NUL.
+                     .useStock = copy.inventoryState == '1' || copy.inventoryState == '2',
                      .substitute = copy.substState != '0',
                      .fromStock = copy.inventoryShares,
                      .substituted = copy.substState != '0' ? copy.substituted : 0,
