@@ -53,18 +53,26 @@ std::string TextToHtml(std::string_view text)
 {
     std::string html;
     html.reserve(text.size() * 2);
+    // A tab fills to the next stop, so that tabbed columns line up; a Chinese character is two columns wide.
+    int column = 0;
     for (const std::string_view character : Characters(text)) {
         if (character == "\r")
             continue;
-        if (character == "\n")
+        if (character == "\n") {
             html += "<br>";
-        else if (character == " ")
-            html += "&nbsp;";
-        else if (character == "\t")
-            for (int n = 0; n < kTabWidth; ++n)
+            column = 0;
+        } else if (character == "\t") {
+            const int fill = kTabWidth - column % kTabWidth;
+            for (int n = 0; n < fill; ++n)
                 html += "&nbsp;";
-        else
-            AppendEscaped(html, character);
+            column += fill;
+        } else {
+            if (character == " ")
+                html += "&nbsp;";
+            else
+                AppendEscaped(html, character);
+            column += character.size() == 1 ? 1 : 2;
+        }
     }
     return html;
 }

@@ -107,6 +107,21 @@ TEST(CompanyHolders, ThousandsAreSeparated)
         EXPECT_EQ(WithThousands(value, 2), text);
 }
 
+TEST(CompanyPages, ATabFillsToTheNextStopOfFour)
+{
+    const auto blanks = [](int n) {
+        std::string filled;
+        for (int i = 0; i < n; ++i)
+            filled += "&nbsp;";
+        return filled;
+    };
+    EXPECT_EQ(TextToHtml("\tx"), blanks(4) + "x");
+    EXPECT_EQ(TextToHtml("a\tx"), "a" + blanks(3) + "x");
+    EXPECT_EQ(TextToHtml("abcd\t\tx"), "abcd" + blanks(8) + "x");
+    EXPECT_EQ(TextToHtml("股\tx"), "股" + blanks(2) + "x") << "a Chinese character takes two columns";
+    EXPECT_EQ(TextToHtml("abc\r\n\tx"), "abc<br>" + blanks(4) + "x") << "each line starts at its first column";
+}
+
 TEST(CompanyPages, TextsCannotBreakOrScriptThePage)
 {
     // Every blank grows to six bytes: a long text must still come out whole.
