@@ -58,6 +58,30 @@ int FirstOfClass(ValueClass valueClass, int master)
     return -1;
 }
 
+TEST(QuoteColors, EachKindOfViewHasItsOwnScheme)
+{
+    struct Expected {
+        int kind;
+        std::array<COLORREF, 4> fore;
+        COLORREF time, number, code, name, plain;
+    };
+    const Expected schemes[] = {
+        {ViewKind::Light, {0x0000FF, 0x008000, 0xFF0000, 0xFF00FF}, 0x202020, 0xFF0000, 0x008000, 0xFF0000, 0xFF0000},
+        {ViewKind::Guide, {0x0000FF, 0x00FF00, 0xFFFFFF, 0x00FFFF}, 0xC0C0C0, 0xC0C0C0, 0xFFFF00, 0x00FFFF, 0xFFFF00},
+        {ViewKind::Dark, {0x5454FF, 0x91FD62, 0xC0C0C0, 0x00FFFF}, 0xE1E120, 0xC0C0C0, 0xFFFF00, 0x00FFFF, 0xFFFF00},
+    };
+    for (const Expected& scheme : schemes) {
+        SCOPED_TRACE(scheme.kind);
+        const FieldColors colors = DefaultFieldColors(scheme.kind);
+        EXPECT_EQ(colors.groups[EntryOf(17)].crFore, scheme.fore) << "the price follows rises and falls";
+        EXPECT_EQ(colors.groups[EntryOf(9)].crFore[0], scheme.time);
+        EXPECT_EQ(colors.groups[EntryOf(10)].crFore[0], scheme.number);
+        EXPECT_EQ(colors.groups[EntryOf(11)].crFore[0], scheme.code);
+        EXPECT_EQ(colors.groups[EntryOf(12)].crFore[0], scheme.name);
+        EXPECT_EQ(colors.groups[EntryOf(19)].crFore[0], scheme.plain) << "the volume does not";
+    }
+}
+
 TEST(QuoteColors, AMasterEditReachesTheFieldsOfItsClassOnly)
 {
     FieldColors colors = DefaultFieldColors(ViewKind::Light);
