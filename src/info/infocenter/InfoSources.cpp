@@ -214,6 +214,10 @@ bool InfoSources::RequestInfoIndex(int kindPosition, int marketIndex, std::strin
 {
     if (m_kinds.empty())
         return false;
+    // The information positions of the kinds (10 and up) are asked as their places, a market as its place of ten.
+    if (kindPosition >= kKindPositions)
+        kindPosition -= kKindPositions;
+    marketIndex %= kMarketsPerKind;
     const std::size_t place = SlotOf(kindPosition, marketIndex);
     const std::size_t kindPlace = place / kMarketsPerKind;
     if (kindPlace >= m_kinds.size())

@@ -152,7 +152,7 @@ TEST_F(SmallService, PostedStepsRunTheStartUpLaterAndFetchEachSlotOnItsOwn)
 
     // Two slots asked one after the other are fetched each on its own, and a failed one is asked again.
     EXPECT_FALSE(sources.RequestInfoIndex(0, 0, "SZ", 10, 600));
-    EXPECT_FALSE(sources.RequestInfoIndex(0, 1, "SH", 10, 600));
+    EXPECT_FALSE(sources.RequestInfoIndex(10, 11, "SH", 10, 600)) << "the kind's information position, market 11";
     EXPECT_EQ(fetches, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}}));
     EXPECT_EQ(sources.StateOf(0, 0), InfoIndexSlot::Asked);
     EXPECT_FALSE(sources.RequestInfoIndex(0, 0, "SZ", 10, 600));
