@@ -13,6 +13,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/service/DataService.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tt::quotes::alarms {
@@ -440,6 +441,16 @@ void CDialog_SetProgramAlarm::ChooseTarget()
 
 bool CDialog_SetProgramAlarm::OnOK()
 {
+    // An alarm without a formula, or without a security to watch, would never fire.
+    const auto checked = [](const CheckedRow& row) { return row.checked; };
+    if (m_conditions.empty()) {
+        VQMessageBox(this, "请增加报警条件!", "条件报警", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (std::ranges::none_of(m_markets->rows, checked) && std::ranges::none_of(m_ranges->rows, checked)) {
+        VQMessageBox(this, "请选择报警的市场或范围!", "条件报警", MB_OK | MB_ICONERROR);
+        return false;
+    }
     m_record.marketTexts = {};
     m_record.marketSelected = {};
     std::size_t kept = 0;
@@ -598,6 +609,10 @@ bool CDialog_SetSpeAlarm::OnOK()
     // The families' checks are bound to their bits; the switch bits of the settings page stay as they were.
     set.upPrice = PriceFromText(m_upPrice);
     set.downPrice = PriceFromText(m_downPrice);
+    if (set.upPrice < 0 || set.downPrice < 0) {
+        VQMessageBox(this, "突破价不能为负数!", "错误", MB_OK | MB_ICONERROR);
+        return false;
+    }
     set.riseMinutes = kStockWindows[m_riseWindow];
     set.fallMinutes = kStockWindows[m_fallWindow];
     if (!SearchHistoryCode(set.code.view(), set.market.view())) {

@@ -225,9 +225,48 @@ TEST_F(AlarmDialogTest, AConditionAlarmTakesItsMarketsRangesAndFormulasWithTheir
     EXPECT_EQ(+again.Record().conditions[0].enabled, 0);
 }
 
+TEST_F(AlarmDialogTest, AnAlarmThatCouldNeverFireStaysInItsDialog)
+{
+    // A negative break price, which would also read as "-4.-999".
+    StockAlarmRecord alarm;
+    alarm.settings.code = "600000";
+    alarm.settings.market = "SH";
+    CDialog_SetSpeAlarm stock;
+    stock.SetRecord(alarm);
+    AnswerModal([&](CWnd& shown) {
+        ClickText(shown, "0.0000");
+        Press('A', Modifier::Ctrl);
+        Type("-5");
+        ClickText(shown, "确定");
+        ClickText(shown, "取消");
+    });
+    EXPECT_NE(stock.DoModal(), IDOK);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "突破价不能为负数!");
+
+    // A condition alarm without a formula, and one with a formula but nothing to watch.
+    CDialog_SetProgramAlarm empty;
+    AnswerModal([&](CWnd& shown) {
+        ClickText(shown, "确定");
+        ClickText(shown, "取消");
+    });
+    EXPECT_NE(empty.DoModal(), IDOK);
+    EXPECT_EQ(Boxes().back().text, "请增加报警条件!");
+    AlarmConditionRecord unwatched{.name = "突破"};
+    unwatched.conditions.push_back({.formula = kFormula});
+    CDialog_SetProgramAlarm nowhere;
+    nowhere.SetRecord(unwatched);
+    AnswerModal([&](CWnd& shown) {
+        ClickText(shown, "确定");
+        ClickText(shown, "取消");
+    });
+    EXPECT_NE(nowhere.DoModal(), IDOK);
+    EXPECT_EQ(Boxes().back().text, "请选择报警的市场或范围!");
+}
+
 TEST_F(AlarmDialogTest, AConditionWhoseFormulaFailsKeepsItsRowAndSaysWhere)
 {
-    AlarmConditionRecord alarm{.name = "突破"};
+    AlarmConditionRecord alarm{.name = "突破", .rangeActive = {1}, .ranges = {{.id = kClass}}};
     alarm.conditions.push_back({.formula = kFailing});
     alarm.conditions.push_back({.formula = kFormula});
     alarm.conditions.push_back({.formula = kOther});  // gone from the store: its row goes
