@@ -1,6 +1,8 @@
 #include "base/Format.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
+#include "frameworkapi/framework/Resource.h"
+#include "info/infocenter/api/InfoCommands.h"
 #include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/trading/PaperTrading.h"
@@ -90,6 +92,39 @@ TEST_F(VarietyWnd, ShowsTheStripAndTheListOfTheChosenKey)
     EXPECT_EQ(fall->color, 0xC000u);
     EXPECT_TRUE(Shows(window, "10.00"));
     EXPECT_TRUE(CutTexts(window).empty());
+}
+
+TEST_F(VarietyWnd, PastedSecuritiesFollowTheChosenOnesOnce)
+{
+    // The information module's dialog, answered with what the user ticked: 600000, which is chosen, and 000002.
+    struct Information : CVQResource {
+        CommandValue ResourceData(const ResourceCommand& command) override
+        {
+            const auto [id, serve] = info::ClipDialog.Serve([](const cliprecords::ClipRequest& request) {
+                EXPECT_EQ(request.mode, cliprecords::ClipMode::Securities);
+                cliprecords::ClipResult result{.rowSize = sizeof(VQStockCode_Packet), .count = 2};
+                result.rows.resize(2 * sizeof(VQStockCode_Packet));
+                auto* rows = reinterpret_cast<VQStockCode_Packet*>(result.rows.data());
+                rows[0].code = "600000";
+                rows[0].market = "SH";
+                rows[1].code = "000002";
+                rows[1].market = "SZ";
+                return std::optional(result);
+            });
+            return command.id == id ? serve(command) : 0;
+        }
+    };
+    RegistVQExtResource({2001, std::string(info::kResourceName), "", RuntimeClassOf<Information>()});
+    CVQDlg_SettingClass dialog({Variety("600000", "SH")});
+    std::vector<SVarietyKit> chosen;
+    AnswerModal([&](CWnd& shown) {
+        ClickText(shown, "粘贴(P)");
+        Pump();
+        chosen = dialog.Selector().GetTargetItems();
+        ClickText(shown, "取消");
+    });
+    dialog.DoModal(&Host());
+    EXPECT_EQ(Codes(chosen), (std::vector<std::string>{"600000", "000002"}));
 }
 
 TEST_F(VarietyWnd, LoadingKeepsWhatTheQuotesDoNotKnowYet)

@@ -5,6 +5,7 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "info/infocenter/api/InfoCommands.h"
 #include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/ClassMenus.h"
 #include "quotes/hub/api/ClassServices.h"
@@ -22,8 +23,6 @@ constexpr int kClassTreeId = 102, kPasteId = 105;
 constexpr int kStripHeight = 28;
 constexpr std::size_t kLongestTyped = 63;
 /// The information module, whose dialog recognises securities in pasted text.
-constexpr std::string_view kInformationResource = "VQPLXMine";
-constexpr UINT kRecogniseDialog = 9;
 
 /// A digit, a letter or Backspace, pressed alone.
 bool IsTypeAheadKey(const MSG& message)
@@ -218,10 +217,22 @@ std::vector<SVarietyKit> CVQWndSelectStocks::GetTargetItems()
 
 void CVQWndSelectStocks::PasteStocks()
 {
-    // The information module's recognition dialog; without that module there is nothing to paste from.
-    if (!GetResourceClass(kInformationResource))
+    // The information module recognises the securities that the pasted text names, and the user ticks them; without
+    // that module there is nothing to paste from.
+    if (!GetResourceClass(info::kResourceName))
         return;
-    GetResourceData(kInformationResource, kRecogniseDialog, 1);
+    const auto recognised = info::ClipDialog(cliprecords::ClipRequest{.mode = cliprecords::ClipMode::Securities});
+    if (!recognised)
+        return;
+    std::vector<SVarietyKit> items = GetTargetItems();
+    for (const VQStockCode_Packet& security : recognised->RowsAs<VQStockCode_Packet>()) {
+        const bool chosen = std::ranges::any_of(items, [&](const SVarietyKit& item) {
+            return item.code.view() == security.code.view() && item.market.view() == security.market.view();
+        });
+        if (!chosen)
+            items.push_back({.code = security.code.view(), .market = security.market.view()});
+    }
+    SetTargetFromItems(items);
 }
 
 void CVQWndSelectStocks::OnDragSourceRecord(int record)
