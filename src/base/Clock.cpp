@@ -15,13 +15,26 @@ std::int64_t MillisecondsOf()
     return std::chrono::duration_cast<std::chrono::milliseconds>(SystemClock::now().time_since_epoch()).count();
 }
 
-std::int64_t LocalMilliseconds()
+/// How far the computer's local time is ahead of universal time at `universal` (milliseconds since 1970).
+std::int64_t LocalOffset(std::int64_t universal)
 {
-    const std::int64_t universal = MillisecondsOf<std::chrono::system_clock>();
     const std::time_t seconds = universal / 1000;
     std::tm local{};
     localtime_r(&seconds, &local);
-    return universal + local.tm_gmtoff * 1000;
+    return local.tm_gmtoff * 1000LL;
+}
+
+std::int64_t LocalMilliseconds()
+{
+    const std::int64_t universal = MillisecondsOf<std::chrono::system_clock>();
+    return universal + LocalOffset(universal);
+}
+
+DateTime DateTimeOf(std::int64_t milliseconds)
+{
+    const auto ofDay = static_cast<int>(milliseconds % MillisecondsPerDay);
+    return {DaysToDate(static_cast<int>(milliseconds / MillisecondsPerDay)), SecondsToTime(ofDay / 1000),
+            ofDay % 1000};
 }
 
 struct State {
@@ -59,9 +72,13 @@ State state;
 DateTime Clock::Now()
 {
     const std::lock_guard lock(mutex);
-    const std::int64_t now = state.Milliseconds();
-    const auto ofDay = static_cast<int>(now % MillisecondsPerDay);
-    return {DaysToDate(static_cast<int>(now / MillisecondsPerDay)), SecondsToTime(ofDay / 1000), ofDay % 1000};
+    return DateTimeOf(state.Milliseconds());
+}
+
+DateTime Clock::UniversalNow()
+{
+    const std::lock_guard lock(mutex);
+    return DateTimeOf(state.Milliseconds() - LocalOffset(MillisecondsOf<std::chrono::system_clock>()));
 }
 
 std::int64_t Clock::Ticks()

@@ -12,6 +12,8 @@ namespace tt {
 class TT_API Clock {
 public:
     static DateTime Now();
+    /// The same moment in universal time, by the computer's offset from it.
+    static DateTime UniversalNow();
     /// yyyymmdd
     static int Today() { return Now().date; }
     /// hhmmss

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
 #include <tuple>
 
 namespace tt {
@@ -122,6 +125,22 @@ TEST(Clock, AFrozenClockMovesOnlyWhenStepped)
     EXPECT_EQ(Clock::Ticks() - ticks, 1500);
     Clock::Reset();
     EXPECT_GE(Clock::Ticks() - ticks, 1500);
+}
+
+TEST(Clock, UniversalTimeIsTheLocalTimeLessTheComputersOffset)
+{
+    const char* kept = std::getenv("TZ");
+    const std::string before = kept ? kept : "";
+    for (const auto& [zone, universal] : {std::pair{"UTC0", DateTime{20250101, 10000}},
+                                          std::pair{"CST-8", DateTime{20241231, 170000}}}) {
+        setenv("TZ", zone, 1);
+        tzset();
+        Clock::Freeze({20250101, 10000});
+        EXPECT_EQ(Clock::UniversalNow(), universal) << zone;
+    }
+    kept ? setenv("TZ", before.c_str(), 1) : unsetenv("TZ");
+    tzset();
+    Clock::Reset();
 }
 
 TEST(Clock, RunsAtTheMarketsSpeed)

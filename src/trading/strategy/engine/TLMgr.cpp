@@ -96,10 +96,10 @@ void RemovePositionFolder(const std::string& folder)
     }
 }
 
-/// A position id from the clock: month to second, without the year.
+/// A position id from the clock in universal time: month to second, without the year.
 std::int64_t PositionStamp()
 {
-    const DateTime now = Clock::Now();
+    const DateTime now = Clock::UniversalNow();
     return std::int64_t{now.date % 10000} * 1000000 + now.time;
 }
 
