@@ -155,8 +155,12 @@ TEST(BasketImport, ExportedSheetsReadBackCellForCell)
     const auto read = ReadSheetFile(path);
     ASSERT_TRUE(read) << read.Reason();
     EXPECT_EQ(*read, cells);
-    EXPECT_EQ(PathText(SpreadsheetPath(DataRoot() / "abc.txt").filename()), "abc.xlsx");
-    EXPECT_EQ(PathText(SpreadsheetPath(DataRoot() / "abc").filename()), "abc.xlsx");
+    for (const auto& [chosen, written] : {std::pair{"abc.txt", "abc.xlsx"},
+                                          {"abc", "abc.xlsx"},
+                                          {"abc.2026.12.txt", "abc.xlsx"},
+                                          {"abc.xls", "abc.xlsx"},
+                                          {"abc.2026.xlsx", "abc.2026.xlsx"}})
+        EXPECT_EQ(PathText(SpreadsheetPath(DataRoot() / chosen).filename()), written) << chosen;
 }
 
 TEST(BasketImport, NumberCellsReadAsTheSheetShowsThem)

@@ -36,9 +36,10 @@ SheetCells SplitCells(std::string_view text, char columnSeparator, char rowSepar
 Path SpreadsheetPath(Path chosen)
 {
     const std::string name = PathText(chosen.filename());
-    if (EndsWithNoCase(name, ".xlsx"))
+    if (ToLower(name).find(".xlsx") != std::string::npos)
         return chosen;
-    return chosen.replace_extension(".xlsx");
+    // Everything from the first dot is taken for the name's extension.
+    return chosen.replace_filename(PathFromText(name.substr(0, name.find('.')) + ".xlsx"));
 }
 
 }  // namespace tt::baskets

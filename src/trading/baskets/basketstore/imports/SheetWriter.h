@@ -16,7 +16,7 @@ Status WriteSheetFile(const Path& path, const SheetCells& cells);
 
 /// Rows and cells of a text such as the basket lists give.
 SheetCells SplitCells(std::string_view text, char columnSeparator, char rowSeparator);
-/// A chosen file name that ends in neither .xls nor .xlsx gets .xlsx, which is what is written.
+/// A chosen file name without .xlsx gets .xlsx, which is what is written, in place of all from its first dot.
 Path SpreadsheetPath(Path chosen);
 
 }  // namespace tt::baskets
