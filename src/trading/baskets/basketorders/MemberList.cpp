@@ -6,9 +6,26 @@
 #include "frameworkapi/ui/VQDraw.h"
 #include "trading/baskets/basketorders/LegCells.h"
 
+#include <algorithm>
+
 namespace tt::trading::basketorders {
 
 using namespace TradeColor;
+
+namespace {
+
+/// A price in 1/10000 yuan with as many decimals as the member's own prices have, the digits beyond them cut.
+std::string MemberPriceText(std::int64_t scaled, int decimals)
+{
+    constexpr std::int64_t kCut[] = {10000, 1000, 100, 10, 1};  // by the decimals shown
+    const int shown = std::clamp(decimals, 0, 4);
+    const auto whole = static_cast<long long>(scaled / 10000);
+    if (shown == 0)
+        return Format("%lld", whole);
+    return Format("%lld.%0*lld", whole, shown, static_cast<long long>(scaled % 10000 / kCut[shown]));
+}
+
+}  // namespace
 
 CVQList_CombStockHQ::CVQList_CombStockHQ()
 {
@@ -41,9 +58,13 @@ CVQList_CombStockHQ::CVQList_CombStockHQ()
          [](const Line& line) { return line.buy.latest; },
          {.decimals = 2},
          [](const Line& line, ListCell& cell) {
-             if (std::abs(line.buy.latest) < 0.00005)
+             if (std::abs(line.buy.latest) < 0.00005) {
                  cell.text = " ";
-             else if (line.buy.latest != line.buy.previousClose)
+                 return;
+             }
+             cell.text =
+                 MemberPriceText(static_cast<std::int64_t>((line.buy.latest + 0.000005) * 10000), line.decimals);
+             if (line.buy.latest != line.buy.previousClose)
                  cell.textColor = line.buy.latest > line.buy.previousClose ? Red : Green;
          }},
         {"买入组合\n委托方式",
@@ -58,8 +79,7 @@ CVQList_CombStockHQ::CVQList_CombStockHQ()
          [](const Line& line) { return std::int64_t{line.buy.orderPrice}; },
          {.decimals = 2, .divisor = 10000},
          [](const Line& line, ListCell& cell) {
-             if (line.buy.orderPrice <= 0)
-                 cell.text.clear();
+             cell.text = line.buy.orderPrice > 0 ? MemberPriceText(line.buy.orderPrice, line.decimals) : "";
          }},
         {"买入组合\n委托数量",
          64,
@@ -81,8 +101,7 @@ CVQList_CombStockHQ::CVQList_CombStockHQ()
          [](const Line& line) { return std::int64_t{line.sell.orderPrice}; },
          {.decimals = 2, .divisor = 10000},
          [](const Line& line, ListCell& cell) {
-             if (line.sell.orderPrice <= 0)
-                 cell.text.clear();
+             cell.text = line.sell.orderPrice > 0 ? MemberPriceText(line.sell.orderPrice, line.decimals) : "";
          }},
         {"卖出组合\n委托数量",
          64,

@@ -15,6 +15,7 @@ namespace tt::trading::basketorders {
 struct MemberLine {
     COMBLEG buy;
     COMBLEG sell;
+    int decimals = 2;  ///< of the member's prices, as its code record gives them
 };
 
 /// The members of the chosen basket with the buy and the sell orders each would get.

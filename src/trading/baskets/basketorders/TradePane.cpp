@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "quotes/hub/api/Codes.h"
 #include "trading/baskets/basketorders/Hub.h"
 #include "trading/baskets/basketorders/LegCells.h"
 #include "trading/baskets/basketorders/OrderWindow.h"
@@ -182,8 +183,10 @@ void CVQWnd_CombTradeMgr::ShowLegs()
 {
     // Both sides come from the same members in the same order, and a replacement changes both alike.
     std::vector<MemberLine> lines;
-    for (std::size_t i = 0; i < std::min(m_buys.size(), m_sells.size()); ++i)
-        lines.push_back({m_buys[i], m_sells[i]});
+    for (std::size_t i = 0; i < std::min(m_buys.size(), m_sells.size()); ++i) {
+        const auto code = quotes::SearchCode(m_buys[i].code.view(), m_buys[i].market.view());
+        lines.push_back({m_buys[i], m_sells[i], code ? code->decimals : 2});
+    }
     m_list.ShowLines(std::move(lines), Settings().open, AccountType() == ACCT_TYPE_CREDIT,
                      ValueLegs(m_buys, IsWeightBasket(m_head) ? 1 : m_size));
     const BasketTotals totals = SumLegs(m_buys, m_sells);
