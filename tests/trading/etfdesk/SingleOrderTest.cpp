@@ -77,6 +77,23 @@ TEST_F(EtfSingleOrder, ALargeOrderGoesInRequestsOfAMillionSharesAndIsLoggedOnceW
     ASSERT_TRUE(WaitUntil([&] { return BrokersQuantities().size() == 4; })) << "a million goes as one";
 }
 
+TEST_F(EtfSingleOrder, TheArrowsPlusAndMinusStepTheQuantity)
+{
+    const auto logged = test::CaptureLogTexts();
+    Enter("510050", "950");
+    Press(VK_RIGHT);     // 1050
+    Press(VK_ADD);       // 2050
+    Press(VK_EQUALS);    // 3050
+    Press(VK_LEFT);      // 2050
+    Press(VK_SUBTRACT);  // 1050
+    Press(VK_MINUS);     // 50
+    Press(VK_RIGHT);     // 150
+    AnswerBox(IDYES);
+    ClickText(order, "买 入");
+    ASSERT_TRUE(WaitUntil([&] { return BrokersQuantities().size() == 1; }));
+    EXPECT_THAT(BrokersQuantities(), ElementsAre(150));
+}
+
 TEST_F(EtfSingleOrder, NoConfirmSparesTheQuestionOfACreationToo)
 {
     const auto logged = test::CaptureLogTexts();

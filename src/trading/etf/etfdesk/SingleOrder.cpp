@@ -274,6 +274,21 @@ bool CVQWnd_BuySaleNew::OnNavigationKey(UINT key)
     switch (key) {
     case VK_F1: SetDirection(Direction::Buy); return true;
     case VK_F2: SetDirection(Direction::Sell); return true;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_ADD:
+    case VK_EQUALS:
+    case VK_SUBTRACT:
+    case VK_MINUS: {
+        // The price and the quantity step up and down, the price within the day's limits.
+        const bool up = key == VK_RIGHT || key == VK_ADD || key == VK_EQUALS;
+        const VQCtrlGroup_Item* focus = m_group.GetFocusItem();
+        if (focus == m_priceItem)
+            StepPrice(up, true);
+        else if (focus == m_quantityItem)
+            StepQuantity(up);
+        return focus == m_priceItem || focus == m_quantityItem;
+    }
     case VK_RETURN:
         if (m_group.GetFocusItem() == m_codeItem) {
             m_message->SetText({});
