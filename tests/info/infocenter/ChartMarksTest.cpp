@@ -36,8 +36,8 @@ TEST(ChartMarks, EachItemGoesToTheFirstVisibleBarOfItsDateOrAfter)
         {.date = 20240103}, {.date = 20240105}, {.date = 20240106}, {.date = 20240108}, {.date = 20240120}};
     std::vector<ChartMarkHit> hits;
     PlaceChartMarks(items, Pane(bars, 1, 4), hits);
-    // The item of the 3rd belongs to the hidden bar of the 4th; the one after the last bar has none yet.
-    ASSERT_EQ(hits.size(), 2u);
+    // The item of the 3rd belongs to the hidden bar of the 4th; the one after the last bar stands after it.
+    ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(hits[0].first, 1u);
     EXPECT_EQ(hits[0].count, 1u);
     EXPECT_EQ(hits[0].area.CenterPoint().x, 10);
@@ -46,6 +46,13 @@ TEST(ChartMarks, EachItemGoesToTheFirstVisibleBarOfItsDateOrAfter)
     EXPECT_EQ(hits[1].area.CenterPoint().x, 20);
     // Marks stand along the bottom of the pane.
     EXPECT_EQ(hits[1].area.bottom, 198);
+    EXPECT_EQ(hits[2].first, 4u);
+    EXPECT_EQ(hits[2].bar, 4);
+    EXPECT_EQ(hits[2].area.CenterPoint().x, 40);
+    // Until the last bar is on the screen, nothing stands after it.
+    PlaceChartMarks(items, Pane(bars, 1, 3), hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits.back().bar, 2);
 
     PlaceChartMarks(items, Pane(bars, 0, 0), hits);
     EXPECT_TRUE(hits.empty());

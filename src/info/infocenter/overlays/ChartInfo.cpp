@@ -313,6 +313,10 @@ void PlaceChartMarks(std::span<const ChartInfoItem> items, const chartkernel::Ex
             continue;
         hits.push_back(MarkHit(pane, item, first, next - first));
     }
+    // What came out after the last bar stands in the place after it, while the last bar is on the screen.
+    const int barCount = static_cast<int>(pane.bars.size());
+    if (next < items.size() && end == barCount)
+        hits.push_back(MarkHit(pane, barCount, next, items.size() - next));
 }
 
 void PlaceIntradayMarks(std::span<const ChartInfoItem> items, const chartkernel::ExternDrawPane& pane,
