@@ -121,6 +121,47 @@ TEST_P(Chase, AReorderPlacesAnEndedOrderAnewAndChasesOneThatStillWorks)
     EXPECT_EQ(+working[0].nOrderPrice, PriceToInt(9.97));
 }
 
+TEST_P(Chase, AReorderPlacesNothingBesideAnOrderThatFilledOrIsNotShownYet)
+{
+    // The client's copy of the leg still lacks the 1,000 shares: only the account can tell that they were bought.
+    struct Case {
+        const char* what;
+        bool fills;
+        const char* contract;  ///< of the report; empty for the order's own
+        std::string_view result;
+        int placed;
+    };
+    const Case cases[] = {
+        {"filled meanwhile", true, "", TRADE_RESULT_OK, 0},
+        {"not shown by the account yet", false, "99999999", TRADE_RESULT_OK, 0},
+        {"answer not come yet", false, "99999999", "", 0},
+        {"refused by the broker", false, "99999999", TRADE_RESULT_REFUSED, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Trade('B', "600000", 1000, 9.90, GetParam());
+        const auto working = Working();
+        entry.szOrderRow = *std::ranges::find_if(
+            working, [&](const tagAns_Fun1025& row) { return row.szContractNo.view() == LastOrder(GetParam()); });
+        if (c.fills)
+            broker->Fill(LastOrder(GetParam()), 1000);
+        const std::size_t orders = Ask<tagAns_Fun1024>(GetParam()).size();
+        Ask<tagAns_Fun1027>(GetParam());
+        struExchangeOrderInfo report;
+        report.szCode = "600000";
+        report.szContractNo = *c.contract ? std::string(c.contract) : LastOrder(GetParam());
+        report.szResult = c.result;
+        entry.pReports = {&report, 1};
+        if (!c.fills)
+            std::get<tagAns_Fun1025>(entry.szOrderRow).szContractNo = report.szContractNo.view();
+        ASSERT_TRUE(Operate(KCD_MODE_REORDER));
+        Wait();
+        EXPECT_EQ(Ask<tagAns_Fun1024>(GetParam()).size(), orders + c.placed);
+        EXPECT_EQ(manager.GetBDInfo(GetParam()).size(), std::size_t(c.placed));
+        EXPECT_TRUE(manager.GetCDZDInfo(GetParam()).empty());
+    }
+}
+
 TEST_P(Chase, ACancelThatNeverShowsIsGivenUp)
 {
     std::get<tagAns_Fun1025>(entry.szOrderRow).szContractNo = "unknown";

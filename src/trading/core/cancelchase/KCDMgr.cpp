@@ -293,6 +293,7 @@ private:
     std::vector<KCDINFO> ReOrder(const std::vector<KCDINFO>& entries)
     {
         std::vector<KCDINFO> working;
+        Lists lists;
         for (const KCDINFO& entry : entries) {
             const auto queries = m_accounts.GetDataMgr(entry.nAcctType, entry.nLinkId);
             const auto isChased = [&](const struExchangeOrderInfo& report) {
@@ -303,11 +304,29 @@ private:
             if (auto order = LastWorkingOrder(entry, *queries)) {
                 order->szOrderGroup = RowOf(entry).szOrderGroup;
                 working.emplace_back(entry).szOrderRow = *order;
+            } else if (!LastOrderEnded(entry, lists)) {
+                // It filled, or the account does not show it yet: the client's quantity may be older than either,
+                // and an order placed beside one that may still fill would be bought twice.
+                continue;
             } else if (const Working& row = RowOf(entry); Place(entry, row.nOrderQty, Purpose::Reorder)) {
                 reorders.push_back({row.szCode, row.szContractNo, row.nOrderQty});
             }
         }
         return working;
+    }
+
+    /// Whether the entry's latest order was refused, cancelled or rejected; an entry never ordered has none.
+    bool LastOrderEnded(const KCDINFO& entry, Lists& lists) const
+    {
+        if (entry.pReports.empty())
+            return true;
+        const struExchangeOrderInfo& report = entry.pReports.back();
+        if (!report.szResult.empty() && report.szResult.view() != TRADE_RESULT_OK)
+            return true;
+        Working order;
+        order.szCode = report.szCode.view();
+        order.szContractNo = report.szContractNo.view();
+        return ProgressOf(order, ListsOf(entry, lists)).ended;
     }
 
     static std::optional<Working> LastWorkingOrder(const KCDINFO& entry, const IDataMgr& queries)
