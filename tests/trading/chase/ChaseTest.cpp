@@ -241,14 +241,24 @@ TEST_P(Chase, AnUnloadedManagerFollowsNothing)
 
 INSTANTIATE_TEST_SUITE_P(Accounts, Chase, ::testing::Values(ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT));
 
-using SaleChase = test::TradingTest;
+/// A sale of shares held, partly filled, whose rest is chased.
+struct SaleCase {
+    const char* what;
+    int held, offered, filled, chased;
 
-TEST_F(SaleChase, ASaleOfWholeLotsIsChasedWithNoMoreThanTheAccountCanSell)
+    friend void PrintTo(const SaleCase& c, std::ostream* out) { *out << c.what; }
+};
+
+class SaleChase : public test::TradingTest, public ::testing::WithParamInterface<SaleCase> {};
+
+// The rest is sold in whole lots unless that leaves less than a lot of what the account can sell once the order is
+// cancelled; how the order began does not decide it.
+TEST_P(SaleChase, AnOddRestIsSoldInWholeLotsUnlessThatLeavesLessThanALotToSell)
 {
-    // 300 held and offered, 50 sold: the 250 left are all that can be sold, and a whole 300 would be refused.
-    GiveShares(ACCT_TYPE_STOCK, "600000", 300);
-    Trade('S', "600000", 300, 10.10);
-    broker->Fill(LastOrder(ACCT_TYPE_STOCK), 50);
+    const SaleCase& c = GetParam();
+    GiveShares(ACCT_TYPE_STOCK, "600000", c.held);
+    Trade('S', "600000", c.offered, 10.10);
+    broker->Fill(LastOrder(ACCT_TYPE_STOCK), c.filled);
     const KCDINFO entry{.szOrderRow = Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK).at(0),
                         .nAcctType = ACCT_TYPE_STOCK,
                         .nLinkId = Account(ACCT_TYPE_STOCK).nLinkId,
@@ -263,9 +273,15 @@ TEST_F(SaleChase, ASaleOfWholeLotsIsChasedWithNoMoreThanTheAccountCanSell)
     }
     const auto working = Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK);
     ASSERT_EQ(working.size(), 1u);
-    EXPECT_EQ(+working[0].nOrderQty, 250);
-    EXPECT_TRUE(results.empty()) << "nothing given up";
+    EXPECT_EQ(+working[0].nOrderQty, c.chased);
+    EXPECT_EQ(std::ranges::count(results, ChaseResult::GivenUp), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rests, SaleChase,
+                         ::testing::Values(SaleCase{"all that can be sold is odd", 300, 300, 50, 250},
+                                           SaleCase{"whole lots would leave 20", 370, 300, 150, 220},
+                                           SaleCase{"an odd fill with lots to spare", 1000, 300, 150, 200},
+                                           SaleCase{"odd, all that is held", 350, 350, 200, 150}));
 
 class ContractChase : public test::TradingTest {
 protected:
