@@ -251,8 +251,8 @@ struct SaleCase {
 
 class SaleChase : public test::TradingTest, public ::testing::WithParamInterface<SaleCase> {};
 
-// The rest is sold in whole lots unless that leaves less than a lot of what the account can sell once the order is
-// cancelled; how the order began does not decide it.
+// The rest is sold in whole lots unless what the account can sell once the order is cancelled comes to less than a
+// lot beyond the rest's whole lots; how the order began does not decide it.
 TEST_P(SaleChase, AnOddRestIsSoldInWholeLotsUnlessThatLeavesLessThanALotToSell)
 {
     const SaleCase& c = GetParam();
@@ -279,9 +279,10 @@ TEST_P(SaleChase, AnOddRestIsSoldInWholeLotsUnlessThatLeavesLessThanALotToSell)
 
 INSTANTIATE_TEST_SUITE_P(Rests, SaleChase,
                          ::testing::Values(SaleCase{"all that can be sold is odd", 300, 300, 50, 250},
-                                           SaleCase{"whole lots would leave 20", 370, 300, 150, 220},
+                                           SaleCase{"an odd sale with lots to spare", 1050, 350, 200, 200},
                                            SaleCase{"an odd fill with lots to spare", 1000, 300, 150, 200},
-                                           SaleCase{"odd, all that is held", 350, 350, 200, 150}));
+                                           SaleCase{"less than a lot beyond", 330, 300, 50, 280},
+                                           SaleCase{"an odd sale of all that is held", 350, 350, 200, 150}));
 
 class ContractChase : public test::TradingTest {
 protected:

@@ -13,8 +13,8 @@ int UpToLot(int quantity)
     return (quantity + kLot - 1) / kLot * kLot;
 }
 
-/// Buying and short selling go in whole lots. A chased sale of an odd quantity is sold in whole lots unless that
-/// would leave less than a lot of the shares that the account can sell: then they go all at once, odd lot and all.
+/// Buying and short selling go in whole lots. A chased sale of an odd quantity is sold in whole lots unless the shares
+/// that the account can sell come to less than a lot beyond its whole lots: then they go all at once, odd lot and all.
 /// Where the holdings do not list the code, a sale that began in whole lots is chased in whole lots.
 int InLots(const tagAns_Fun1025& row, CreditDirection direction, int quantity, Purpose purpose,
            std::optional<int> saleable)
@@ -27,9 +27,8 @@ int InLots(const tagAns_Fun1025& row, CreditDirection direction, int quantity, P
         return quantity;
     if (!saleable)
         return row.nOrderQty % kLot == 0 ? UpToLot(quantity) : quantity;
-    if (*saleable - quantity < kLot)
-        return std::max(quantity, *saleable);
-    return UpToLot(quantity);
+    const int wholeLots = quantity - quantity % kLot;
+    return *saleable - wholeLots < kLot ? std::max(quantity, *saleable) : UpToLot(quantity);
 }
 
 }  // namespace
