@@ -284,6 +284,29 @@ INSTANTIATE_TEST_SUITE_P(Rests, SaleChase,
                                            SaleCase{"less than a lot beyond", 330, 300, 50, 280},
                                            SaleCase{"an odd sale of all that is held", 350, 350, 200, 150}));
 
+using LendingSaleChase = test::TradingTest;
+
+TEST_F(LendingSaleChase, AChaseAtTheBidsIsOfferedAtTheLatestTradeThatTheExchangesTake)
+{
+    quotes.SetPrice("600000", 10.00);
+    Order(ACCT_TYPE_CREDIT, FUN_CREDIT_ORDER,
+          CreditOrderParam{"600000", "SH", "003100000", 1000, PriceToInt(10.05), SIDE_SELL, CREDIT_LENDING_SELL});
+    const KCDINFO entry{.szOrderRow = Ask<tagAns_Fun1025>(ACCT_TYPE_CREDIT).at(0),
+                        .nAcctType = ACCT_TYPE_CREDIT,
+                        .nLinkId = Account(ACCT_TYPE_CREDIT).nLinkId,
+                        .nPriceMode = PRICE_MODE_BID1};
+    std::vector<ChaseResult> results;
+    CKCDMgr manager(registry, [&](const KCDINFO&, ChaseResult result) { results.push_back(result); });
+    ASSERT_TRUE(manager.KCDOprate({&entry, 1}, KCD_MODE_CHASE));
+    for (int second = 0; second < 5; ++second)
+        StepTimers(1000);
+    const auto working = Ask<tagAns_Fun1025>(ACCT_TYPE_CREDIT);
+    ASSERT_EQ(working.size(), 1u) << "the chase order is taken, not refused";
+    EXPECT_EQ(+working[0].nOrderQty, 1000);
+    EXPECT_EQ(+working[0].nOrderPrice, PriceToInt(10.00)) << "not the first bid, 9.99";
+    EXPECT_TRUE(results.empty());
+}
+
 class ContractChase : public test::TradingTest {
 protected:
     /// The account's one working order, of five contracts, fills two and is chased to `price`.

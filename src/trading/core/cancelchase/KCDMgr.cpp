@@ -33,6 +33,12 @@ bool TimeToGiveUp(int seconds, int hhmmssDifference, int armed)
     return secondsOf(now) - secondsOf(armed) > seconds;
 }
 
+bool IsLendingSale(char side, char creditFlag)
+{
+    const auto [splitSide, splitFlag] = orderpricing::SplitCreditDirection(side, creditFlag);
+    return splitSide == SIDE_SELL && splitFlag == CREDIT_LENDING_SELL;
+}
+
 /// What an account's lists say about one order.
 struct Progress {
     int dealt = 0;
@@ -212,10 +218,15 @@ private:
         const auto [side, creditFlag] = Rules::DirectionOf(row);
         if (entry.bFixQty)
             quantity = entry.nFixQty;
-        const int price =
-            entry.bFixPrice ? entry.nFixPrice
-                            : CalcOrderPriceByMode(row.szCode, GetMarketCode(row.cMarket),
-                                                   {side, entry.nPriceMode, entry.nPriceOffset, quantity, creditFlag});
+        const std::string market = GetMarketCode(row.cMarket);
+        int price = entry.bFixPrice
+                        ? entry.nFixPrice
+                        : CalcOrderPriceByMode(row.szCode, market,
+                                               {side, entry.nPriceMode, entry.nPriceOffset, quantity, creditFlag});
+        // The exchanges refuse a lending sale below the latest trade: where the price mode would meet the bids, the
+        // order is offered at the least price that they take, rather than cancelled and then refused.
+        if (!entry.bFixPrice && price > 0 && IsLendingSale(side, creditFlag))
+            price = std::max(price, ShortSaleFloor(row.szCode, market));
         if (price < 1 || quantity < 1)
             return std::nullopt;
         const NewOrder order = [&] {
