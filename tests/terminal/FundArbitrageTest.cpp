@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/View.h"
+#include "practice/broker/PaperBroker.h"
 #include "support/terminal/LiveTerminal.h"
 
 #include <filesystem>
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int kArbitrageView = 4603;
 constexpr int kStepTimeout = 60000;
+constexpr std::string_view kStockAccount = "88010001";
 
 class FundArbitrage : public test::UiTest {
 protected:
@@ -130,6 +132,13 @@ protected:
         EXPECT_TRUE(std::ranges::count(Notices(), "数据已复制到系统剪贴板中!") > 0);
     }
 
+    static std::shared_ptr<practice::PaperBroker> PaperBroker()
+    {
+        std::shared_ptr<IBroker> broker;
+        GetResourceData(kTradeBrokerResource, TRADEBROKER_GET_BROKER, {}, {}, &broker);
+        return std::dynamic_pointer_cast<practice::PaperBroker>(broker);
+    }
+
     test::LiveTerminal terminal{*this,
                                 {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket", "FundBaskets",
                                              "FundGroups", "FundArbitrage"},
@@ -144,6 +153,62 @@ TEST_F(FundArbitrage, ThePositionListShowsTheLongestEtfTitleWhole)
     NewPosition("1 溢价套利 [");
     ASSERT_TRUE(WaitFor("159901 深100ETF", 20000)) << "the position's row";
     EXPECT_EQ(CutTexts(View()), std::vector<std::string>{});
+}
+
+TEST_F(FundArbitrage, AChaseAfterSomeLegsFilledBuysNothingASecondTime)
+{
+    WaitForEtf();
+    ChooseEtf("510050");
+    ASSERT_TRUE(WaitFor(" 510050", 20000));
+    NewPosition("1 溢价套利 [");
+    ASSERT_TRUE(WaitFor("IOPV:"));
+    WaitUntilTradable();
+    const auto paper = PaperBroker();
+    ASSERT_TRUE(paper);
+    paper->SetMatching(false);
+
+    // The basket rests: every member's order is taken and none fills until the broker is told.
+    AnswerBox(IDYES);
+    ClickText(View(), "买入\r\n篮子");
+    std::vector<struExchangeOrderInfo> basket;
+    ASSERT_TRUE(WaitUntil([&] { return !(basket = paper->Reports(kStockAccount)).empty(); }, 30000))
+        << "the basket's orders";
+    // The orders go out in waves: the basket is whole once a second passes without another.
+    for (std::size_t seen = 0; seen != basket.size(); basket = paper->Reports(kStockAccount)) {
+        seen = basket.size();
+        (void)WaitUntil([] { return false; }, 1000);
+    }
+    ASSERT_GE(basket.size(), 4u);
+    const auto filledAtOnce = [&](const struExchangeOrderInfo& order) {
+        return paper->Fill(order.szContractNo.view(), order.nOrderQty) == order.nOrderQty;
+    };
+    ASSERT_TRUE(filledAtOnce(basket[0]));
+    ASSERT_TRUE(filledAtOnce(basket[1]));
+
+    // A third member fills while the chase's price question is open, as a resting basket does.
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(filledAtOnce(basket[2]));
+        (void)WaitUntil([] { return false; }, 3000);
+        ClickText(dialog, "确定");
+    });
+    ClickText(View(), "追单补单");
+
+    // The members still working are cancelled and ordered again; those filled are not bought a second time.
+    const std::size_t chased = basket.size() - 3;
+    ASSERT_TRUE(WaitUntil([&] { return paper->Reports(kStockAccount).size() >= basket.size() + chased; }, 30000))
+        << "the working members are chased";
+    (void)WaitUntil([] { return false; }, 2000);  // for any order that a chase would still place
+    const std::vector<struExchangeOrderInfo> after = paper->Reports(kStockAccount);
+    for (std::size_t filled = 0; filled < 3; ++filled) {
+        const std::string_view code = basket[filled].szCode.view();
+        EXPECT_EQ(std::ranges::count_if(after, [&](const auto& order) { return order.szCode.view() == code; }), 1)
+            << code << " filled and was ordered again";
+    }
+    for (std::size_t working = 3; working < basket.size(); ++working) {
+        const std::string_view code = basket[working].szCode.view();
+        EXPECT_EQ(std::ranges::count_if(after, [&](const auto& order) { return order.szCode.view() == code; }), 2)
+            << code << " is chased once";
+    }
 }
 
 TEST_F(FundArbitrage, APremiumAndADiscountRunEndToEndAndTheSecondComesBackAfterAKill)

@@ -106,6 +106,14 @@ int CalcOrderPriceByMode(const KrvDynamicData_Packet& record, const PriceChoice&
     return base <= 0 ? base : MovedWithinLimits(record, base, choice.offsetSteps);
 }
 
+int ShortSaleFloor(std::string_view code, std::string_view market)
+{
+    const auto record = quotes::GetLevel2Record(code, market);
+    if (!record)
+        return 0;
+    return record->last > 0 ? record->last : record->previousClose;
+}
+
 int CalcFixedOrderPrice(const KrvDynamicData_Packet& record, int offsetSteps, double price)
 {
     return MovedWithinLimits(record, PriceToInt(price), offsetSteps);

@@ -121,6 +121,47 @@ TEST_P(Chase, AReorderPlacesAnEndedOrderAnewAndChasesOneThatStillWorks)
     EXPECT_EQ(+working[0].nOrderPrice, PriceToInt(9.97));
 }
 
+TEST_P(Chase, AReorderPlacesNothingBesideAnOrderThatFilledOrIsNotShownYet)
+{
+    // The client's copy of the leg still lacks the 1,000 shares: only the account can tell that they were bought.
+    struct Case {
+        const char* what;
+        bool fills;
+        const char* contract;  ///< of the report; empty for the order's own
+        std::string_view result;
+        int placed;
+    };
+    const Case cases[] = {
+        {"filled meanwhile", true, "", TRADE_RESULT_OK, 0},
+        {"not shown by the account yet", false, "99999999", TRADE_RESULT_OK, 0},
+        {"answer not come yet", false, "99999999", "", 0},
+        {"refused by the broker", false, "99999999", TRADE_RESULT_REFUSED, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Trade('B', "600000", 1000, 9.90, GetParam());
+        const auto working = Working();
+        entry.szOrderRow = *std::ranges::find_if(
+            working, [&](const tagAns_Fun1025& row) { return row.szContractNo.view() == LastOrder(GetParam()); });
+        if (c.fills)
+            broker->Fill(LastOrder(GetParam()), 1000);
+        const std::size_t orders = Ask<tagAns_Fun1024>(GetParam()).size();
+        Ask<tagAns_Fun1027>(GetParam());
+        struExchangeOrderInfo report;
+        report.szCode = "600000";
+        report.szContractNo = *c.contract ? std::string(c.contract) : LastOrder(GetParam());
+        report.szResult = c.result;
+        entry.pReports = {&report, 1};
+        if (!c.fills)
+            std::get<tagAns_Fun1025>(entry.szOrderRow).szContractNo = report.szContractNo.view();
+        ASSERT_TRUE(Operate(KCD_MODE_REORDER));
+        Wait();
+        EXPECT_EQ(Ask<tagAns_Fun1024>(GetParam()).size(), orders + c.placed);
+        EXPECT_EQ(manager.GetBDInfo(GetParam()).size(), std::size_t(c.placed));
+        EXPECT_TRUE(manager.GetCDZDInfo(GetParam()).empty());
+    }
+}
+
 TEST_P(Chase, ACancelThatNeverShowsIsGivenUp)
 {
     std::get<tagAns_Fun1025>(entry.szOrderRow).szContractNo = "unknown";
@@ -200,14 +241,24 @@ TEST_P(Chase, AnUnloadedManagerFollowsNothing)
 
 INSTANTIATE_TEST_SUITE_P(Accounts, Chase, ::testing::Values(ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT));
 
-using SaleChase = test::TradingTest;
+/// A sale of shares held, partly filled, whose rest is chased.
+struct SaleCase {
+    const char* what;
+    int held, offered, filled, chased;
 
-TEST_F(SaleChase, ASaleOfWholeLotsIsChasedWithNoMoreThanTheAccountCanSell)
+    friend void PrintTo(const SaleCase& c, std::ostream* out) { *out << c.what; }
+};
+
+class SaleChase : public test::TradingTest, public ::testing::WithParamInterface<SaleCase> {};
+
+// The rest is sold in whole lots unless what the account can sell once the order is cancelled comes to less than a
+// lot beyond the rest's whole lots; how the order began does not decide it.
+TEST_P(SaleChase, AnOddRestIsSoldInWholeLotsUnlessThatLeavesLessThanALotToSell)
 {
-    // 300 held and offered, 50 sold: the 250 left are all that can be sold, and a whole 300 would be refused.
-    GiveShares(ACCT_TYPE_STOCK, "600000", 300);
-    Trade('S', "600000", 300, 10.10);
-    broker->Fill(LastOrder(ACCT_TYPE_STOCK), 50);
+    const SaleCase& c = GetParam();
+    GiveShares(ACCT_TYPE_STOCK, "600000", c.held);
+    Trade('S', "600000", c.offered, 10.10);
+    broker->Fill(LastOrder(ACCT_TYPE_STOCK), c.filled);
     const KCDINFO entry{.szOrderRow = Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK).at(0),
                         .nAcctType = ACCT_TYPE_STOCK,
                         .nLinkId = Account(ACCT_TYPE_STOCK).nLinkId,
@@ -222,8 +273,38 @@ TEST_F(SaleChase, ASaleOfWholeLotsIsChasedWithNoMoreThanTheAccountCanSell)
     }
     const auto working = Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK);
     ASSERT_EQ(working.size(), 1u);
-    EXPECT_EQ(+working[0].nOrderQty, 250);
-    EXPECT_TRUE(results.empty()) << "nothing given up";
+    EXPECT_EQ(+working[0].nOrderQty, c.chased);
+    EXPECT_EQ(std::ranges::count(results, ChaseResult::GivenUp), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rests, SaleChase,
+                         ::testing::Values(SaleCase{"all that can be sold is odd", 300, 300, 50, 250},
+                                           SaleCase{"an odd sale with lots to spare", 1050, 350, 200, 200},
+                                           SaleCase{"an odd fill with lots to spare", 1000, 300, 150, 200},
+                                           SaleCase{"less than a lot beyond", 330, 300, 50, 280},
+                                           SaleCase{"an odd sale of all that is held", 350, 350, 200, 150}));
+
+using LendingSaleChase = test::TradingTest;
+
+TEST_F(LendingSaleChase, AChaseAtTheBidsIsOfferedAtTheLatestTradeThatTheExchangesTake)
+{
+    quotes.SetPrice("600000", 10.00);
+    Order(ACCT_TYPE_CREDIT, FUN_CREDIT_ORDER,
+          CreditOrderParam{"600000", "SH", "003100000", 1000, PriceToInt(10.05), SIDE_SELL, CREDIT_LENDING_SELL});
+    const KCDINFO entry{.szOrderRow = Ask<tagAns_Fun1025>(ACCT_TYPE_CREDIT).at(0),
+                        .nAcctType = ACCT_TYPE_CREDIT,
+                        .nLinkId = Account(ACCT_TYPE_CREDIT).nLinkId,
+                        .nPriceMode = PRICE_MODE_BID1};
+    std::vector<ChaseResult> results;
+    CKCDMgr manager(registry, [&](const KCDINFO&, ChaseResult result) { results.push_back(result); });
+    ASSERT_TRUE(manager.KCDOprate({&entry, 1}, KCD_MODE_CHASE));
+    for (int second = 0; second < 5; ++second)
+        StepTimers(1000);
+    const auto working = Ask<tagAns_Fun1025>(ACCT_TYPE_CREDIT);
+    ASSERT_EQ(working.size(), 1u) << "the chase order is taken, not refused";
+    EXPECT_EQ(+working[0].nOrderQty, 1000);
+    EXPECT_EQ(+working[0].nOrderPrice, PriceToInt(10.00)) << "not the first bid, 9.99";
+    EXPECT_TRUE(results.empty());
 }
 
 class ContractChase : public test::TradingTest {

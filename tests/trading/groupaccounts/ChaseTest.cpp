@@ -140,6 +140,20 @@ TEST_F(ChaseTest, WhatTheFundsAndThePositionAllow)
     }
 }
 
+TEST_F(ChaseTest, ALendingSaleAtTheBidsIsChasedAtTheLatestTradeThatTheExchangesTake)
+{
+    m_quotes.quotes["600000"].lastPrice = 10.02;
+    m_account.positions["600000"] = PositionRow{.iHoldVolumn = 1000, .iAvailVolumn = 1000};
+    CGroupOrder share = Share(m_account, 1000);
+    share.chSide = SIDE_SELL;
+    share.chAdditionFlag = CREDIT_LENDING_SELL;
+    auto task = Reported(share, 0);
+    m_manager.ChaseBatch(*task, {Setting('S', CREDIT_LENDING_SELL, kBid1Row, 0)});
+    ConfirmCancel(*task);
+    ASSERT_EQ(m_account.sent.size(), 2u);
+    EXPECT_DOUBLE_EQ(m_account.sent.back().dOrderPrice, 10.02) << "not the first bid, 10.00";
+}
+
 TEST_F(ChaseTest, AFuturesChaseStaysWithinThePartItClosesAndAnOpenWithinNoPosition)
 {
     FakeAccount futures("88020001", 8802, ACCOUNT_FUTURES);

@@ -642,6 +642,14 @@ TEST_F(Positions, AChaseCancelsWhatStillWorksAndOrdersItAgainInTheSameBatch)
     ASSERT_TRUE(ChaseOrders(legs, CArbBuildInfo::BUILD_REORDER, window, dialog));
     EXPECT_EQ(shownStocks, 1);
     EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
+
+    // The same copy again, taken before the first chase: the position's leg awaits the report of its new order, so
+    // nothing is known of what is left and nothing is ordered beside it.
+    const std::size_t sent = broker->Reports(Account(ACCT_TYPE_STOCK).szAcctNo.view()).size();
+    ASSERT_TRUE(ChaseOrders(legs, CArbBuildInfo::BUILD_REORDER, window, dialog));
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), "部分委托信息尚未返回，请稍后再试！");
+    EXPECT_EQ(broker->Reports(Account(ACCT_TYPE_STOCK).szAcctNo.view()).size(), sent);
     EXPECT_TRUE(WaitUntil([&] {
         StepTimers(1000);
         manager.RequestAnswers();
@@ -649,14 +657,6 @@ TEST_F(Positions, AChaseCancelsWhatStillWorksAndOrdersItAgainInTheSameBatch)
         order.Refresh();
         return order.GetItems(1).size() == 2;
     })) << "the order again, answered in the position's batch";
-
-    // A leg whose report has not come is counted but not handed over.
-    legs = order.Snapshot().legs;
-    legs[0].sendFlag = 0;
-    legs[1].sendFlag = 1;
-    legs[1].orderStep = STEP_SENT;
-    ASSERT_TRUE(ChaseOrders(legs, CArbBuildInfo::BUILD_REORDER, window, dialog));
-    EXPECT_EQ(told.back(), "部分委托信息尚未返回，请稍后再试！");
 }
 
 }  // namespace

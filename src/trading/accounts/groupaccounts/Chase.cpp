@@ -142,7 +142,13 @@ double CGroupOrder::GetChasePrice(int mode, std::int64_t volume, int units) cons
     if (price <= 0)
         return 0;
     const auto quote = QuoteOf(chCode, chMarket);
-    return InsideLimits(PriceFromInt(price) + units * PriceTick(chCode, quote ? quote->decimals : nDec), quote);
+    const double chase =
+        InsideLimits(PriceFromInt(price) + units * PriceTick(chCode, quote ? quote->decimals : nDec), quote);
+    // The exchanges refuse a lending sale below the latest trade, or before the day's first trade below the previous
+    // close: a chase that would meet the bids is offered at that floor, rather than cancelled and then refused.
+    if (chSide != SIDE_SELL || KindFlag() != CREDIT_LENDING_SELL || !quote)
+        return chase;
+    return std::max(chase, quote->lastPrice > 0 ? quote->lastPrice : quote->previousClose);
 }
 
 bool COrderItem::Cancel(CancelKind kind)

@@ -149,6 +149,44 @@ std::vector<TLLEG> BasketLegs(const std::vector<Leg>& legs)
     return rows;
 }
 
+/// The re-order of a basket leg: what it still lacks, in whole lots, at the chosen price rule.
+KCDINFO ReorderEntry(const ACCTINFO& account, const TLLEG& leg, const PriceRule& price)
+{
+    tagAns_Fun1025 row;
+    row.szFundAcct = account.szAcctNo.view();
+    row.szCode = leg.code.view();
+    row.szName = leg.name.view().substr(0, 23);
+    row.szOrderGroup = leg.orderTag.view();
+    row.nOrderQty = RoundUpToLot(leg.remaining);
+    row.cMarket = leg.market.view().starts_with("SH") ? 1 : 0;
+    row.cBsType = leg.side;
+    KCDINFO entry;
+    entry.szOrderRow = row;
+    entry.nAcctType = account.nAcctType;
+    entry.nLinkId = account.nLinkId;
+    entry.nPriceMode = price.mode;
+    entry.nPriceOffset = price.offset;
+    entry.bFixQty = true;
+    entry.nFixQty = row.nOrderQty;
+    return entry;
+}
+
+/// What the service's last call took: chased orders await their cancel, orders placed anew their report.
+void MarkReordered(TLInterface& position, const CKCDMgr& service, int accountType)
+{
+    std::vector<std::string> chased, placed;
+    for (const CDZDINFO& step : service.GetCDZDInfo(accountType)) {
+        position.AddPendingQty(step.szCode.view(), step.nQty);
+        chased.emplace_back(step.szCode.view());
+    }
+    for (const CDZDINFO& step : service.GetBDInfo(accountType)) {
+        position.AddPendingQty(step.szCode.view(), step.nQty);
+        placed.emplace_back(step.szCode.view());
+    }
+    position.SetLegStatusByCode(chased, LEG_CANCEL_THEN_CHASE);
+    position.SetLegStatusByCode(placed, LEG_REORDERING);
+}
+
 }  // namespace
 
 bool CVQList_ETFMusterBase::Passes(const TLLEG& leg, int filter)
@@ -483,23 +521,29 @@ void CVQWnd_ETFMuster::CancelOrders(bool selectedOnly)
 
 void CVQWnd_ETFMuster::ReorderAll()
 {
-    TLInterface* position = TLMgr::GetInstance().GetCurTL();
+    TLMgr& manager = TLMgr::GetInstance();
     CKCDMgr* service = CMyKCDMgr::GetInstance();
-    if (!position || !service)
+    const TLInterface* asked = manager.GetCurTL();
+    if (!asked || !service)
+        return;
+    const std::int64_t id = asked->Id();
+    const std::vector<Leg> shown = asked->GetLegs();
+    if (shown.size() < 2)
+        return;
+    const auto choice = AskReorderPrice(*this, shown.front().record);
+    if (!choice)
+        return;
+    // The legs filled on while the question was open: what is ordered now is read again, from the position itself.
+    TLInterface* position = manager.GetCurTL();
+    if (!position || position->Id() != id)
         return;
     const STRATEGYTLHEAD head = position->Head();
     const std::vector<Leg> legs = position->GetLegs();
-    if (legs.size() < 2)
-        return;
-    const auto choice = AskReorderPrice(*this, legs.front().record);
-    if (!choice)
-        return;
-    std::vector<KCDINFO> reorders;
     std::vector<LogLine> locked;
-    int basketLegs = 0;
+    int basketLegs = 0, untaken = 0;
     for (std::size_t i = 0; i + 1 < legs.size(); ++i) {
         const TLLEG& leg = legs[i].record;
-        if (leg.status == LEG_COMPLETE)
+        if (leg.status == LEG_COMPLETE || leg.remaining < 1)
             continue;
         ++basketLegs;
         if (position->HasNoWorkingOrder(leg.code.view())) {
@@ -510,47 +554,23 @@ void CVQWnd_ETFMuster::ReorderAll()
                               std::string(leg.orderTag.view())});
             continue;
         }
-        tagAns_Fun1025 row;
-        row.szFundAcct = head.account.szAcctNo.view();
-        row.szCode = leg.code.view();
-        row.szName = leg.name.view().substr(0, 23);
-        row.szOrderGroup = leg.orderTag.view();
-        row.nOrderQty = RoundUpToLot(leg.remaining);
-        row.cMarket = leg.market.view().starts_with("SH") ? 1 : 0;
-        row.cBsType = leg.side;
-        KCDINFO entry;
-        entry.szOrderRow = row;
-        entry.nAcctType = head.account.nAcctType;
-        entry.nLinkId = head.account.nLinkId;
-        entry.nPriceMode = choice->mode;
-        entry.nPriceOffset = choice->offset;
-        entry.bFixQty = true;
-        entry.nFixQty = row.nOrderQty;
         std::vector<struExchangeOrderInfo> reports;
         for (const TLLEGORDER& order : legs[i].entries)
             reports.push_back(order.report);
-        entry.pReports = reports;
-        reorders.push_back(entry);
-        // The reports are read during the call only.
-        if (!service->KCDOprate(std::span(&reorders.back(), 1), KCD_MODE_REORDER))
-            reorders.pop_back();
+        KCDINFO entry = ReorderEntry(head.account, leg, *choice);
+        entry.pReports = reports;  // read during the call only
+        const bool taken = service->KCDOprate(std::span(&entry, 1), KCD_MODE_REORDER) &&
+                           (!service->GetCDZDInfo(head.account.nAcctType).empty() ||
+                            !service->GetBDInfo(head.account.nAcctType).empty());
+        // The service leaves out a leg whose order it cannot yet tell ended: it may still fill.
+        untaken += taken ? 0 : 1;
+        MarkReordered(*position, *service, head.account.nAcctType);
     }
-    std::vector<std::string> chased, placed;
-    for (const CDZDINFO& step : service->GetCDZDInfo(head.account.nAcctType)) {
-        position->AddPendingQty(step.szCode.view(), step.nQty);
-        chased.emplace_back(step.szCode.view());
-    }
-    for (const CDZDINFO& step : service->GetBDInfo(head.account.nAcctType)) {
-        position->AddPendingQty(step.szCode.view(), step.nQty);
-        placed.emplace_back(step.szCode.view());
-    }
-    position->SetLegStatusByCode(chased, LEG_CANCEL_THEN_CHASE);
-    position->SetLegStatusByCode(placed, LEG_REORDERING);
     WriteLog(locked);
-    if (!locked.empty())
+    const int waiting = static_cast<int>(locked.size()) + untaken;
+    if (waiting > 0)
         VQMessageBox(this,
-                     static_cast<int>(locked.size()) == basketLegs ? "全部委托信息未返回，请稍后再试！"
-                                                                   : "部分委托信息未返回，请稍后再试！",
+                     waiting == basketLegs ? "全部委托信息未返回，请稍后再试！" : "部分委托信息未返回，请稍后再试！",
                      "警告", MB_ICONWARNING);
 }
 

@@ -330,6 +330,16 @@ ChaseRest RestToChase(ARBLEG& leg, bool closing, const TRADESETBLOCK& inUse, con
     return {.counts = true, .quantity = RoundUpToLot(rest)};
 }
 
+/// A checked leg as the position has it now; the window's tick and remark stay.
+void TakeProgress(ARBLEG& leg, const ARBLEG& own)
+{
+    ARBLEG now = own;
+    now.sendFlag = leg.sendFlag;
+    if (now.remark.view().empty())
+        now.remark = leg.remark.view();
+    leg = now;
+}
+
 /// The order items of a running position's leg of that code.
 std::span<const ARBORDERITEM> ItemsOfLeg(const ArbSnapshot& running, const ARBLEG& leg)
 {
@@ -371,6 +381,9 @@ bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& win
     for (ARBLEG& leg : legs) {
         if (leg.sendFlag != 1)
             continue;
+        // The legs went on filling while the question was open: what is ordered now is the position's own state.
+        if (const auto own = FindCode(running.legs, leg.code); own != running.legs.end())
+            TakeProgress(leg, *own);
         const ChaseRest rest = RestToChase(leg, closing, inUse, running);
         counted += rest.counts ? 1 : 0;
         if (rest.quantity < 1)

@@ -20,6 +20,7 @@ using orderpricing::OrderPriceText;
 using orderpricing::PriceChoice;
 using orderpricing::PriceFromInt;
 using orderpricing::PriceToInt;
+using orderpricing::ShortSaleFloor;
 using orderpricing::TradeMarketOfCode;
 
 }  // namespace tt::trading

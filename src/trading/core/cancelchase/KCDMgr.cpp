@@ -33,6 +33,12 @@ bool TimeToGiveUp(int seconds, int hhmmssDifference, int armed)
     return secondsOf(now) - secondsOf(armed) > seconds;
 }
 
+bool IsLendingSale(char side, char creditFlag)
+{
+    const auto [splitSide, splitFlag] = orderpricing::SplitCreditDirection(side, creditFlag);
+    return splitSide == SIDE_SELL && splitFlag == CREDIT_LENDING_SELL;
+}
+
 /// What an account's lists say about one order.
 struct Progress {
     int dealt = 0;
@@ -212,10 +218,15 @@ private:
         const auto [side, creditFlag] = Rules::DirectionOf(row);
         if (entry.bFixQty)
             quantity = entry.nFixQty;
-        const int price =
-            entry.bFixPrice ? entry.nFixPrice
-                            : CalcOrderPriceByMode(row.szCode, GetMarketCode(row.cMarket),
-                                                   {side, entry.nPriceMode, entry.nPriceOffset, quantity, creditFlag});
+        const std::string market = GetMarketCode(row.cMarket);
+        int price = entry.bFixPrice
+                        ? entry.nFixPrice
+                        : CalcOrderPriceByMode(row.szCode, market,
+                                               {side, entry.nPriceMode, entry.nPriceOffset, quantity, creditFlag});
+        // The exchanges refuse a lending sale below the latest trade: where the price mode would meet the bids, the
+        // order is offered at the least price that they take, rather than cancelled and then refused.
+        if (!entry.bFixPrice && price > 0 && IsLendingSale(side, creditFlag))
+            price = std::max(price, ShortSaleFloor(row.szCode, market));
         if (price < 1 || quantity < 1)
             return std::nullopt;
         const NewOrder order = [&] {
@@ -293,6 +304,7 @@ private:
     std::vector<KCDINFO> ReOrder(const std::vector<KCDINFO>& entries)
     {
         std::vector<KCDINFO> working;
+        Lists lists;
         for (const KCDINFO& entry : entries) {
             const auto queries = m_accounts.GetDataMgr(entry.nAcctType, entry.nLinkId);
             const auto isChased = [&](const struExchangeOrderInfo& report) {
@@ -303,11 +315,29 @@ private:
             if (auto order = LastWorkingOrder(entry, *queries)) {
                 order->szOrderGroup = RowOf(entry).szOrderGroup;
                 working.emplace_back(entry).szOrderRow = *order;
+            } else if (!LastOrderEnded(entry, lists)) {
+                // It filled, or the account does not show it yet: the client's quantity may be older than either,
+                // and an order placed beside one that may still fill would be bought twice.
+                continue;
             } else if (const Working& row = RowOf(entry); Place(entry, row.nOrderQty, Purpose::Reorder)) {
                 reorders.push_back({row.szCode, row.szContractNo, row.nOrderQty});
             }
         }
         return working;
+    }
+
+    /// Whether the entry's latest order was refused, cancelled or rejected; an entry never ordered has none.
+    bool LastOrderEnded(const KCDINFO& entry, Lists& lists) const
+    {
+        if (entry.pReports.empty())
+            return true;
+        const struExchangeOrderInfo& report = entry.pReports.back();
+        if (!report.szResult.empty() && report.szResult.view() != TRADE_RESULT_OK)
+            return true;
+        Working order;
+        order.szCode = report.szCode.view();
+        order.szContractNo = report.szContractNo.view();
+        return ProgressOf(order, ListsOf(entry, lists)).ended;
     }
 
     static std::optional<Working> LastWorkingOrder(const KCDINFO& entry, const IDataMgr& queries)

@@ -8,18 +8,27 @@ namespace {
 
 constexpr int kLot = 100;
 
-/// Buying and short selling go in whole lots. So does the chase of a sale, unless it sold an odd lot from the start,
-/// but never past the shares that the account can sell: those are then sold whole, odd lot and all.
+int UpToLot(int quantity)
+{
+    return (quantity + kLot - 1) / kLot * kLot;
+}
+
+/// Buying and short selling go in whole lots. A chased sale of an odd quantity is sold in whole lots unless the shares
+/// that the account can sell come to less than a lot beyond its whole lots: then they go all at once, odd lot and all.
+/// Where the holdings do not list the code, a sale that began in whole lots is chased in whole lots.
 int InLots(const tagAns_Fun1025& row, CreditDirection direction, int quantity, Purpose purpose,
            std::optional<int> saleable)
 {
-    const bool lendingSale = direction.creditFlag == CREDIT_LENDING_SELL;
-    const bool chasesWholeLots =
-        purpose == Purpose::Chase && direction.side == SIDE_SELL && (lendingSale || row.nOrderQty % kLot == 0);
-    const int lots = direction.side == SIDE_BUY || chasesWholeLots ? (quantity + kLot - 1) / kLot * kLot : quantity;
-    if (direction.side == SIDE_SELL && !lendingSale && saleable && lots > *saleable)
-        return std::max(quantity, *saleable);
-    return lots;
+    const bool chase = purpose == Purpose::Chase;
+    if (direction.side == SIDE_BUY ||
+        (chase && direction.side == SIDE_SELL && direction.creditFlag == CREDIT_LENDING_SELL))
+        return UpToLot(quantity);
+    if (!chase || direction.side != SIDE_SELL || quantity % kLot == 0)
+        return quantity;
+    if (!saleable)
+        return row.nOrderQty % kLot == 0 ? UpToLot(quantity) : quantity;
+    const int wholeLots = quantity - quantity % kLot;
+    return *saleable - wholeLots < kLot ? std::max(quantity, *saleable) : UpToLot(quantity);
 }
 
 }  // namespace

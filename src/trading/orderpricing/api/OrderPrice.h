@@ -57,6 +57,10 @@ TT_API int CalcOrderPriceByMode(std::string_view code, std::string_view market, 
 /// The same from a record that the caller has read.
 TT_API int CalcOrderPriceByMode(const KrvDynamicData_Packet& record, const PriceChoice& choice);
 
+/// The least price that the exchanges take for a lending sale: the latest trade, or before the day's first trade the
+/// previous close; 0 without a quote.
+TT_API int ShortSaleFloor(std::string_view code, std::string_view market);
+
 /// A fixed price in yuan, moved by price steps and held within the day's limits, in 1/10000 yuan; the fixed price as it
 /// stands when the security has no record.
 TT_API int CalcFixedOrderPrice(std::string_view code, std::string_view market, int offsetSteps, double price);
