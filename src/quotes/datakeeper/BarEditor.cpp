@@ -118,12 +118,13 @@ std::string EditorCaption(const VQStockCode_Packet& security, int period)
 
 CVQDialog_OneDayData::CVQDialog_OneDayData(const VQStockCode_Packet& security, int period, const analysisdata& shown)
     : CVQDialog(period == Period::Minute30 ? "30分钟数据" : "日线数据"), bar(shown), m_type(security.type),
-      m_period(period), m_decimals(PriceDecimals(security))
+      m_decimals(PriceDecimals(security))
 {
     RegisterLanguageKeyID(kLanguageGroup);
+    // A new bar starts at the present day and time.
     if (bar.date == 0)
         bar.date = Clock::Today();
-    time = SecondsToTime(bar.time);
+    time = bar.time != 0 ? SecondsToTime(bar.time) : Clock::TimeOfDay();
 }
 
 void CVQDialog_OneDayData::OnInitDialog(Form& form)
@@ -132,8 +133,7 @@ void CVQDialog_OneDayData::OnInitDialog(Form& form)
     const bool index = kind == Indexes, futures = kind == Futures;
     const VQPROPERTY_FORMAT price{.minimum = 0, .maximum = 1e7, .decimals = m_decimals, .step = 0.01};
     Form& when = form.Group("时间");
-    when.Row("日期：").Date(&bar.date).Label("时间：").Time(&time).EnabledIf(
-        [this] { return m_period == Period::Minute30; });
+    when.Row("日期：").Date(&bar.date).Label("时间：").Time(&time);
     Form& prices = form.Group("价格");
     prices.Row("开盘：").Number(&bar.open, price).Label("最高：").Number(&bar.high, price);
     prices.Row("最低：").Number(&bar.low, price).Label("收盘：").Number(&bar.close, price);
@@ -175,7 +175,7 @@ bool CVQDialog_OneDayData::Check()
 analysisdata CVQDialog_OneDayData::Bar() const
 {
     analysisdata edited = bar;
-    edited.time = m_period == Period::Minute30 ? TimeToSeconds(time) : bar.time;
+    edited.time = TimeToSeconds(time);
     if (KindOf(m_type) == Indexes)
         edited.memberCount = static_cast<std::uint16_t>(bar.advancers + bar.decliners + bar.unchanged);
     return edited;

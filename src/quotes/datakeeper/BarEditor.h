@@ -33,7 +33,6 @@ protected:
 
 private:
     std::uint32_t m_type;
-    int m_period;
     int m_decimals;
 };
 

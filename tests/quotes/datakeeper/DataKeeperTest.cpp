@@ -809,8 +809,13 @@ TEST_F(DataKeeperTest, OneBarTakesTheFieldsOfItsClassAndRefusesPricesThatDisagre
     AnswerBox(IDOK);
     EXPECT_FALSE(dialog.Check());
     EXPECT_THAT(Boxes().back().text, testing::StartsWith("最高价不能低于"));
+    dialog.time = 143000;
+    EXPECT_EQ(dialog.Bar().time, 14 * 3600 + 30 * 60) << "a day bar keeps the time typed for it";
+    Clock::Freeze({20261228, 101500});
     CVQDialog_OneDayData fresh(index, Period::Day, {});
     EXPECT_EQ(fresh.bar.date, Clock::Today()) << "a new bar starts on today";
+    EXPECT_EQ(fresh.Bar().time, 10 * 3600 + 15 * 60) << "and at the time of day";
+    Clock::Reset();
 }
 
 TEST_F(DataKeeperTest, TheKeepCountsGoIntoTheEnginesSettings)
