@@ -269,13 +269,19 @@ TEST(Functions, CostCarriedFromBarToBar)
         block.bars[i].volume = turnover;
         block.barsGb.push_back({.turnoverBase = static_cast<float>(turnover), .circulatingShares = 1});
     }
-    const originalData result = Computed("COST(10); COST(50); COST(90);", block);
-    const double percents[] = {10, 50, 90};
-    for (int line = 0; line < 3; ++line) {
-        for (int bar = 0; bar < std::ssize(closes); ++bar)
-            ASSERT_EQ(Format("%.2f", result.series[line].values[bar]),
-                      Format("%.2f", PlainCost(block, bar, percents[line])))
-                << percents[line] << "% at bar " << bar;
+    // Where every bar turns 40% over, what is left of the first bars falls below any number that can be stored.
+    originalData hectic = block;
+    for (std::size_t i = 0; i < hectic.bars.size(); ++i)
+        hectic.bars[i].volume = hectic.barsGb[i].turnoverBase = 40;
+    for (const originalData& each : {block, hectic}) {
+        const originalData result = Computed("COST(10); COST(50); COST(90);", each);
+        const double percents[] = {10, 50, 90};
+        for (int line = 0; line < 3; ++line) {
+            for (int bar = 0; bar < std::ssize(closes); ++bar)
+                ASSERT_EQ(Format("%.2f", result.series[line].values[bar]),
+                          Format("%.2f", PlainCost(each, bar, percents[line])))
+                    << percents[line] << "% at bar " << bar;
+        }
     }
 }
 
