@@ -37,20 +37,24 @@ std::function<void()> Formula(std::string_view text)
     };
 }
 
-// The three averages in one loop, each moving toward its input, `average += a * (x - average)`: the limit was set
-// against that form.
+// The three averages in one loop, each written `a * x + (1 - a) * average` with both factors worked out before: one
+// multiply and one add on each average's loop-carried chain, the fastest form that indicator libraries use.
 std::function<void()> PlainMacd()
 {
     return [bars = Chart().bars, dif = std::vector<double>(kBars), dea = std::vector<double>(kBars),
             macd = std::vector<double>(kBars)]() mutable {
         const double fast = 2.0 / 13, slow = 2.0 / 27, signal = 2.0 / 10;
+        const double keepFast = 1 - fast, keepSlow = 1 - slow, keepSignal = 1 - signal;
         double fastEma = bars[0].close, slowEma = fastEma, signalEma = 0;
         for (int i = 0; i < kBars; ++i) {
-            fastEma += fast * (bars[i].close - fastEma);
-            slowEma += slow * (bars[i].close - slowEma);
-            dif[i] = fastEma - slowEma;
-            dea[i] = signalEma += signal * (dif[i] - signalEma);
-            macd[i] = 2 * (dif[i] - dea[i]);
+            const double close = bars[i].close;
+            fastEma = fast * close + keepFast * fastEma;
+            slowEma = slow * close + keepSlow * slowEma;
+            const double difference = fastEma - slowEma;
+            signalEma = signal * difference + keepSignal * signalEma;
+            dif[i] = difference;
+            dea[i] = signalEma;
+            macd[i] = 2 * (difference - signalEma);
         }
         bench::Keep(macd.data());
     };
@@ -60,12 +64,12 @@ std::function<void()> PlainMacd()
 std::function<void()> PlainRsi()
 {
     return [bars = Chart().bars, rsi = std::vector<double>(kBars)]() mutable {
-        const double alpha = 1.0 / 14;
+        const double alpha = 1.0 / 14, keep = 1 - alpha;
         double gain = 0, loss = 0;
         for (int i = 1; i < kBars; ++i) {
             const double change = bars[i].close - bars[i - 1].close;
-            gain += alpha * (std::max(change, 0.0) - gain);
-            loss += alpha * (std::max(-change, 0.0) - loss);
+            gain = alpha * std::max(change, 0.0) + keep * gain;
+            loss = alpha * std::max(-change, 0.0) + keep * loss;
             rsi[i] = gain + loss > 0 ? 100 * gain / (gain + loss) : 50;
         }
         bench::Keep(rsi.data());
