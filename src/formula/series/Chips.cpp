@@ -49,10 +49,15 @@ ChipGrid::ChipGrid(double lowest, double highest) : m_lowest(lowest)
 
 void ChipGrid::Clear()
 {
-    // No node below the first step used has been added to since the last clearing.
+    // Changes were added at the steps used and at the one after the last; they went into the nodes of those steps
+    // and into nodes above the last, each of which also covers the last, and so lies on the way up from it.
     if (m_firstUsed <= m_lastUsed) {
-        std::fill(m_changes.begin() + m_firstUsed + 1, m_changes.end(), 0.0);
-        std::fill(m_weightedChanges.begin() + m_firstUsed + 1, m_weightedChanges.end(), 0.0);
+        const auto zero = [&](std::size_t node) { m_changes[node] = m_weightedChanges[node] = 0; };
+        const std::size_t last = static_cast<std::size_t>(m_lastUsed) + 2;
+        for (std::size_t node = static_cast<std::size_t>(m_firstUsed) + 1; node <= last; ++node)
+            zero(node);
+        for (std::size_t node = last; node < m_changes.size(); node += node & -node)
+            zero(node);
     }
     m_firstUsed = static_cast<int>(m_changes.size());
     m_lastUsed = -1;
