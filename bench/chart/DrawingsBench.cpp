@@ -12,7 +12,7 @@
 namespace tt::chartkernel {
 namespace {
 
-constexpr int kDrawings = 200;
+constexpr int kFewDrawings = 200, kManyDrawings = 600;
 constexpr UINT kSegmentTool = 36113;
 constexpr CRect kScreen{0, 0, 1400, 860};
 
@@ -39,6 +39,16 @@ void PaintAndHitTest(CVQWndPLXBaseChart& chart)
     Drag(*chart.Pane(0), {100, 20}, {100, 20});
 }
 
+/// Segments `first` to `last` (less one), side by side, 200 to a row.
+void AddDrawings(CVQWndPLXBaseChart& chart, int first, int last)
+{
+    for (int i = first; i < last; ++i) {
+        const int column = i % kFewDrawings * 3, row = i / kFewDrawings * 20;
+        chart.SetNewToolLine(kSegmentTool);
+        Drag(*chart.Pane(0), {200 + column, 300 + row}, {500 + column, 100 + row});
+    }
+}
+
 const bench::Benchmark drawingsGrowth("drawings-growth", [] {
     const bench::WindowApplication application;
     CVQMainFrame frame;
@@ -50,18 +60,18 @@ const bench::Benchmark drawingsGrowth("drawings-growth", [] {
     CWnd screen;
     screen.Create(nullptr, kScreen, WS_POPUP | WS_VISIBLE);
 
-    CVQWndPLXBaseChart longHistory, shortHistory;
-    Open(longHistory, screen, 1, market.Quote());
-    for (int i = 0; i < kDrawings; ++i) {
-        longHistory.SetNewToolLine(kSegmentTool);
-        Drag(*longHistory.Pane(0), {200 + i * 3, 300}, {500 + i * 3, 100});
-    }
-    market.bars.erase(market.bars.begin(), market.bars.end() - 600);
-    shortHistory.m_SchemeGuid = longHistory.m_SchemeGuid;
-    Open(shortHistory, screen, 2, market.Quote());
-    if (longHistory.m_KChartCtrl.count != 6000 || shortHistory.m_KChartCtrl.count != 600)
-        throw std::runtime_error("the charts do not hold their bars");
-    return bench::Compare([&] { PaintAndHitTest(longHistory); }, [&] { PaintAndHitTest(shortHistory); });
+    // A chart keeps the drawings of a security in one scheme, so one chart is timed with 200 and then with 600: the
+    // time per drawing, which should not grow with their number.
+    CVQWndPLXBaseChart chart;
+    Open(chart, screen, 1, market.Quote());
+    if (chart.m_KChartCtrl.count != 6000)
+        throw std::runtime_error("the chart does not hold its bars");
+    AddDrawings(chart, 0, kFewDrawings);
+    bench::Measurement measured;
+    measured.floor = bench::Time([&] { PaintAndHitTest(chart); }) / kFewDrawings;
+    AddDrawings(chart, kFewDrawings, kManyDrawings);
+    measured.ours = bench::Time([&] { PaintAndHitTest(chart); }) / kManyDrawings;
+    return measured;
 });
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include "info/infocenter/NewsLevels.h"
 #include "info/infocenter/TextToHtml.h"
 
+#include <algorithm>
 #include <set>
+#include <stdexcept>
+#include <unordered_map>
 
 namespace tt::info {
 namespace {
@@ -25,28 +28,72 @@ struct NamedText {
     std::string text;
 };
 
-/// The same page by the plainest steps: replace each kind of thing through the whole text in turn.
+/// The same page in one plain pass over the text: each security's links made once and found in hash tables by code
+/// and by name; line ends, blanks and tabs converted as they come.
 std::string PlainPage(const NamedText& input)
 {
-    std::string page = input.text;
-    const auto replaceAll = [&](std::string_view what, std::string_view with) {
-        for (std::size_t at = page.find(what); at != std::string::npos; at = page.find(what, at + with.size()))
-            page.replace(at, what.size(), with);
-    };
-    replaceAll("\r\n", "<br>");
-    replaceAll(" ", "&nbsp");
-    replaceAll("\t", "&nbsp;&nbsp;&nbsp; ");
+    std::unordered_map<std::string_view, std::string> codes, names;
+    std::vector<std::size_t> nameLengths;
     for (const NamedSecurity& security : input.securities) {
-        replaceAll(security.code,
-                   Format("<A href=\"app:hcode[%s:%s]\">%s</A>", security.market, security.code, security.code));
-        replaceAll(security.name,
-                   Format("<A href=\"app:hcode[%s:%s]\">%s</A>", security.market, security.code, security.name));
+        const auto link = [&](const std::string& shown) {
+            return "<A href=\"app:hcode[" + security.market + ":" + security.code + "]\">" + shown + "</A>";
+        };
+        codes.try_emplace(security.code, link(security.code));
+        names.try_emplace(security.name, link(security.name));
+        if (std::ranges::find(nameLengths, security.name.size()) == nameLengths.end())
+            nameLengths.push_back(security.name.size());
     }
-    return Format("<font  face=\"宋体\" style=\"font-size:12pt \"> %s</font> ", page);
+    std::ranges::sort(nameLengths, std::greater{});
+    constexpr std::string_view tabStops[] = {"&nbsp;&nbsp;&nbsp; ", "&nbsp;&nbsp; ", "&nbsp; ", " "};
+    const std::string_view text = input.text;
+    const auto digit = [&](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    std::string page = "<font  face=\"宋体\" style=\"font-size:12pt \"> ";
+    page.reserve(text.size() * 4);
+    std::size_t lineStart = page.size();
+    for (std::size_t at = 0; at < text.size();) {
+        const char byte = text[at];
+        if (byte == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
+            page += "<br>";
+            lineStart = page.size();
+            at += 2;
+        } else if (byte == ' ') {
+            page += "&nbsp";
+            ++at;
+        } else if (byte == '\t') {
+            page += tabStops[(page.size() - lineStart) % 4];
+            ++at;
+        } else if (digit(at) && (at == 0 || !digit(at - 1))) {
+            // A code is a whole number, not the whole or the fraction of an amount.
+            std::size_t end = at;
+            while (digit(end))
+                ++end;
+            const auto found = codes.find(text.substr(at, end - at));
+            const auto point = [&](std::size_t at) { return at < text.size() && text[at] == '.'; };
+            const bool amount = (at > 1 && point(at - 1) && digit(at - 2)) || (point(end) && digit(end + 1));
+            page += found != codes.end() && !amount ? std::string_view(found->second) : text.substr(at, end - at);
+            at = end;
+        } else if (IsLeadByte(byte)) {
+            const auto name = std::ranges::find_if(
+                nameLengths, [&](std::size_t length) { return names.contains(text.substr(at, length)); });
+            if (name != nameLengths.end()) {
+                page += names.find(text.substr(at, *name))->second;
+                at += *name;
+            } else {
+                page += text.substr(at, CharLength(text, at));
+                at += CharLength(text, at);
+            }
+        } else {
+            page += byte;
+            ++at;
+        }
+    }
+    return page + "</font> ";
 }
 
 const bench::Benchmark page("info-page", [] {
     const NamedText input;
+    if (PlainPage(input) != SetTxtForIE(input.text, input.securities, {}))
+        throw std::runtime_error("the plain pass does not make the same page");
     return bench::Compare([&] { bench::Keep(SetTxtForIE(input.text, input.securities, {})); },
                           [&] { bench::Keep(PlainPage(input)); });
 });

@@ -37,28 +37,33 @@ private:
     int m_pushes = 0;
 };
 
-/// The plainest unpacking of a compressed block: a control word's bits tell a literal byte from a copy of 3 to 18
-/// earlier bytes, and everything is appended to a vector of the length that the head gives.
+/// The best plain unpacking of a compressed block: a control word's bits tell a literal byte from a copy of 3 to 18
+/// earlier bytes, written into a buffer of the length that the head gives, a copy that does not overlap itself with
+/// `memcpy`.
 Bytes PlainUnpack(ByteView block)
 {
     std::uint32_t head[4];
     std::memcpy(head, block.data(), sizeof head);
     const std::uint32_t headLength = head[0], plainLength = head[2];
-    Bytes plain;
-    plain.reserve(plainLength);
+    Bytes plain(plainLength);
+    std::uint8_t* out = plain.data();
     for (std::size_t in = headLength; in < block.size();) {
         const unsigned control = block[in] | block[in + 1] << 8;
         in += 2;
         for (int item = 0; item < 16 && in < block.size(); ++item) {
             if (!(control >> item & 1)) {
-                plain.push_back(block[in++]);
+                *out++ = block[in++];
                 continue;
             }
             const std::size_t distance = std::size_t(block[in] >> 4) << 8 | block[in + 1];
             const std::size_t length = (block[in] & 0xFu) + 3;
             in += 2;
-            for (std::size_t i = 0; i < length; ++i)
-                plain.push_back(plain[plain.size() - distance]);
+            if (distance >= length)
+                std::memcpy(out, out - distance, length);
+            else
+                for (std::size_t i = 0; i < length; ++i)
+                    out[i] = out[i - distance];
+            out += length;
         }
     }
     return plain;

@@ -99,7 +99,6 @@ Result<Bytes> CVZCompressLZRW::Decompress(ByteView block)
 
 Status CVZCompressLZRW::DecompressInto(ByteView block, Bytes& plain)
 {
-    plain.clear();
     ByteReader reader(block);
     const auto head = reader.Read<BlockHead>();
     if (!reader.Ok() || head.marker != FormatMarker || head.headLength < sizeof head)
@@ -112,6 +111,7 @@ Status CVZCompressLZRW::DecompressInto(ByteView block, Bytes& plain)
     if (head.headLength > block.size() || head.plainLength > (block.size() - head.headLength) * (LongestCopy / 2))
         return wrongLength();
 
+    // Every byte is written below, so the room kept from an earlier block is not cleared first.
     plain.resize(head.plainLength);
     const std::uint8_t* in = block.data() + head.headLength;
     const std::uint8_t* const inEnd = block.data() + block.size();

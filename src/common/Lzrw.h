@@ -13,7 +13,8 @@ public:
     static Bytes Compress(ByteView source);
     /// Refuses a block that is cut, is not ours, or does not unpack to exactly the length that it claims.
     static Result<Bytes> Decompress(ByteView block);
-    /// The same into `plain`, whose room a caller that unpacks one block after another keeps.
+    /// The same into `plain`, whose room a caller that unpacks one block after another keeps; after a refusal it holds
+    /// no block.
     static Status DecompressInto(ByteView block, Bytes& plain);
 };
 

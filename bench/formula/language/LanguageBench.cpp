@@ -3,6 +3,8 @@
 #include "harness/Bench.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <random>
 
 namespace tt::formula {
@@ -35,20 +37,24 @@ std::function<void()> Formula(std::string_view text)
     };
 }
 
-// The three averages in one loop, each moving toward its input, `average += a * (x - average)`: the limit was set
-// against that form.
+// The three averages in one loop, each written `a * x + (1 - a) * average` with both factors worked out before: one
+// multiply and one add on each average's loop-carried chain, the fastest form that indicator libraries use.
 std::function<void()> PlainMacd()
 {
     return [bars = Chart().bars, dif = std::vector<double>(kBars), dea = std::vector<double>(kBars),
             macd = std::vector<double>(kBars)]() mutable {
         const double fast = 2.0 / 13, slow = 2.0 / 27, signal = 2.0 / 10;
+        const double keepFast = 1 - fast, keepSlow = 1 - slow, keepSignal = 1 - signal;
         double fastEma = bars[0].close, slowEma = fastEma, signalEma = 0;
         for (int i = 0; i < kBars; ++i) {
-            fastEma += fast * (bars[i].close - fastEma);
-            slowEma += slow * (bars[i].close - slowEma);
-            dif[i] = fastEma - slowEma;
-            dea[i] = signalEma += signal * (dif[i] - signalEma);
-            macd[i] = 2 * (dif[i] - dea[i]);
+            const double close = bars[i].close;
+            fastEma = fast * close + keepFast * fastEma;
+            slowEma = slow * close + keepSlow * slowEma;
+            const double difference = fastEma - slowEma;
+            signalEma = signal * difference + keepSignal * signalEma;
+            dif[i] = difference;
+            dea[i] = signalEma;
+            macd[i] = 2 * (difference - signalEma);
         }
         bench::Keep(macd.data());
     };
@@ -58,45 +64,82 @@ std::function<void()> PlainMacd()
 std::function<void()> PlainRsi()
 {
     return [bars = Chart().bars, rsi = std::vector<double>(kBars)]() mutable {
-        const double alpha = 1.0 / 14;
+        const double alpha = 1.0 / 14, keep = 1 - alpha;
         double gain = 0, loss = 0;
         for (int i = 1; i < kBars; ++i) {
             const double change = bars[i].close - bars[i - 1].close;
-            gain += alpha * (std::max(change, 0.0) - gain);
-            loss += alpha * (std::max(-change, 0.0) - loss);
+            gain = alpha * std::max(change, 0.0) + keep * gain;
+            loss = alpha * std::max(-change, 0.0) + keep * loss;
             rsi[i] = gain + loss > 0 ? 100 * gain / (gain + loss) : 50;
         }
         bench::Keep(rsi.data());
     };
 }
 
-// The price below which half the chips lie, with one distribution carried from bar to bar: each bar's turnover
-// takes its share from every price step and spreads it evenly between the bar's low and high.
-std::function<void()> PlainCost()
+// The price below which half the chips lie, with one distribution carried from bar to bar in the best plain way: one
+// factor for the decay of all holdings, two Fenwick trees (of the changes from step to step, and of the changes times
+// their step) for adding a bar's purchases over its range and summing the holdings below a step, and a walk down the
+// trees for the half. A bar's purchases leave once the shares have changed hands four times since, or less than 1% of
+// them is left; the steps are as fine as the range allows.
+std::function<const std::vector<double>&()> PlainCost()
 {
-    return [block = Chart(), cost = std::vector<double>(kBars)]() mutable {
-        constexpr double kStep = 0.01;
-        const auto lowest = std::ranges::min(block.bars, {}, &analysisdata::low).low;
-        const auto highest = std::ranges::max(block.bars, {}, &analysisdata::high).high;
-        std::vector<double> chips(static_cast<std::size_t>((highest - lowest) / kStep) + 2);
-        const auto step = [&](double price) { return static_cast<std::size_t>((price - lowest) / kStep); };
-        double total = 0;
+    return [block = Chart(), cost = std::vector<double>(kBars)]() mutable -> const std::vector<double>& {
+        const double lowest = std::ranges::min(block.bars, {}, &analysisdata::low).low;
+        const double range = std::trunc(std::ranges::max(block.bars, {}, &analysisdata::high).high - lowest + 1);
+        const double stepsPerUnit = range < 5 ? 1000 : range < 50 ? 100 : range < 100 ? 10 : 1;
+        const std::size_t nodes = static_cast<std::size_t>(range * stepsPerUnit) + 5;
+        std::vector<double> changes(nodes), weighted(nodes);
+        double scale = 1, total = 0;
+        int firstUsed = static_cast<int>(nodes), lastUsed = -1;
+        const auto add = [&](int step, double change) {
+            for (std::size_t node = step + 1; node < nodes; node += node & -node) {
+                changes[node] += change;
+                weighted[node] += change * step;
+            }
+        };
+        const auto turnover = [&](int bar) { return double(block.barsGb[bar].turnoverBase); };
+        const auto kept = [&](int bar) { return (100 - turnover(bar)) / 100; };
+        const auto spread = [&](int bar, double amount) {
+            const int first = static_cast<int>((block.bars[bar].low - lowest) * stepsPerUnit);
+            const int last = static_cast<int>(std::max((block.bars[bar].high - lowest) * stepsPerUnit, 1.0));
+            const double share = amount / (last - first + 1) / scale;
+            add(first, share);
+            add(last + 1, -share);
+            firstUsed = std::min(firstUsed, first);
+            lastUsed = std::max(lastUsed, last);
+            total += amount;
+        };
+        int oldest = 0;
+        double tradedSince = 0, heldSince = 1;
         for (int i = 0; i < kBars; ++i) {
-            const analysisdata& bar = block.bars[i];
-            const double turnover = block.barsGb[i].turnoverBase / 100;
-            for (double& held : chips)
-                held *= 1 - turnover;
-            const std::size_t low = step(bar.low), high = step(bar.high);
-            for (std::size_t price = low; price <= high; ++price)
-                chips[price] += turnover / static_cast<double>(high - low + 1);
-            total = total * (1 - turnover) + turnover;
-            double below = 0;
-            std::size_t price = 0;
-            while (price + 1 < chips.size() && (below += chips[price]) < total / 2)
-                ++price;
-            cost[i] = lowest + static_cast<double>(price) * kStep;
+            scale *= kept(i);
+            total *= kept(i);
+            spread(i, turnover(i));
+            if (i > oldest)
+                tradedSince += turnover(i);
+            if (i > oldest + 1)
+                heldSince *= kept(i);
+            while (oldest < i && !(tradedSince < 400 && 100 * heldSince >= 1)) {
+                spread(oldest, -turnover(oldest) * kept(oldest + 1) * heldSince);
+                ++oldest;
+                tradedSince -= turnover(oldest);
+                heldSince = oldest + 1 < i ? heldSince / kept(oldest + 1) : 1;
+            }
+            const double wanted = total * (0.5 - 1e-12) / scale;
+            std::size_t below = 0;
+            double changesBelow = 0, weightedBelow = 0;
+            for (std::size_t span = std::bit_floor(nodes - 1); span > 0; span /= 2) {
+                const std::size_t node = below + span;
+                if (node < nodes &&
+                    double(node) * (changesBelow + changes[node]) - (weightedBelow + weighted[node]) < wanted) {
+                    below = node;
+                    changesBelow += changes[node];
+                    weightedBelow += weighted[node];
+                }
+            }
+            cost[i] = lowest + std::clamp(static_cast<int>(below), firstUsed, lastUsed) / stepsPerUnit;
         }
-        bench::Keep(cost.data());
+        return cost;
     };
 }
 
@@ -120,7 +163,18 @@ const bench::Benchmark window("formula-window", [] {
     return worst;
 });
 
-const bench::Benchmark cost("formula-cost", [] { return bench::Compare(Formula("COST(50)"), PlainCost()); });
+const bench::Benchmark cost("formula-cost", [] {
+    analysis_LineProperty definition;
+    FormulaError error;
+    const ByteCode code = CompilerExpression("COST(50)", definition, error).value();
+    originalData block = Chart();
+    RunExpression(block, code);
+    auto plain = PlainCost();
+    const std::vector<double> floor = plain();
+    if (!std::ranges::equal(std::span(block.series[0].values).first(kBars), floor))
+        throw std::runtime_error("the plain distribution does not give the formula's prices");
+    return bench::Compare([&] { bench::Keep(RunExpression(block, code)); }, [&] { bench::Keep(plain()); });
+});
 
 }  // namespace
 }  // namespace tt::formula

@@ -3,6 +3,8 @@
 #include "info/companyprofile/HolderSearch.h"
 #include "info/companyprofile/Templates.h"
 
+#include <stdexcept>
+
 namespace tt::profile {
 namespace {
 
@@ -21,23 +23,31 @@ std::string Figure(int n)
     return Format("%d.25", n);
 }
 
-/// The same by the plainest steps: find each placeholder and replace it in place.
-std::string PlainFill(std::string text)
+/// The same in one plain pass: each placeholder's number read as its digits go by, and the text between placeholders
+/// and each figure appended to a string reserved once.
+std::string PlainFill(std::string_view text)
 {
     constexpr std::string_view tag = "VFd:";
-    for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at)) {
+    std::string page;
+    page.reserve(text.size() + text.size() / 4);
+    std::size_t from = 0;
+    for (std::size_t at = text.find(tag); at != std::string_view::npos; at = text.find(tag, from)) {
         std::size_t end = at + tag.size();
-        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
-            ++end;
-        const std::string figure = Figure(std::stoi(text.substr(at + tag.size(), end - at - tag.size())));
-        text.replace(at, end - at, figure);
-        at += figure.size();
+        int n = 0;
+        for (; end < text.size() && text[end] >= '0' && text[end] <= '9'; ++end)
+            n = n * 10 + (text[end] - '0');
+        page.append(text.substr(from, at - from));
+        page.append(Figure(n));
+        from = end;
     }
-    return text;
+    page.append(text.substr(from));
+    return page;
 }
 
 const bench::Benchmark templates("profile-template", [] {
     const std::string text = LongTemplate();
+    if (PlainFill(text) != FillPlaceholders(text, FillPass::Current, Figure))
+        throw std::runtime_error("the plain pass does not fill the template alike");
     return bench::Compare([&] { bench::Keep(FillPlaceholders(text, FillPass::Current, Figure)); },
                           [&] { bench::Keep(PlainFill(text)); });
 });

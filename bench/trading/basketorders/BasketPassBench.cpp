@@ -1,10 +1,12 @@
 // The manager's pass over 32 running combination orders of 300 legs on one account with 16,000 deal rows, against a
-// plain loop that copies the rows once, indexes them once and matches every order's legs through the index.
+// plain loop that copies the rows once, indexes them once and matches every order's legs through the index; both
+// have seen the deals in a first pass.
 
 #include "harness/Bench.h"
 #include "trading/baskets/basketorders/CombOrderMgr.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tt::trading::basketorders {
 namespace {
@@ -90,13 +92,21 @@ std::shared_ptr<CCombOrderData> MakeOrder(int order)
     return combination;
 }
 
+/// What a leg has filled.
+struct LegFills {
+    std::int64_t quantity = 0;
+    double amount = 0;
+};
+
 /// The floor: the same tables copied once, one index of each, and every leg's reports, fills and working orders.
+/// Primed as ours is, it keeps each leg's fills from pass to pass and adds only the deals that it has not seen.
 struct PlainPass {
     const AccountAnswers& source;
+    mutable std::unordered_set<std::string> knownDeals = {};
+    mutable std::unordered_map<std::string, LegFills> fills = {};
 
     struct LegSums {
-        std::int64_t filled = 0;
-        double amount = 0;
+        LegFills filled;
         int working = 0;
         int reports = 0;
     };
@@ -129,10 +139,16 @@ struct PlainPass {
                 LegSums& leg = legs[report.szCode.view()];
                 ++leg.reports;
                 const std::string contract = key(report.szContractNo, report.nDate);
+                LegFills& filled = fills[contract];
                 for (const int d : dealsOf[contract]) {
-                    leg.filled += deals[static_cast<std::size_t>(d)].nDealQty;
-                    leg.amount += deals[static_cast<std::size_t>(d)].dDealAmount;
+                    const auto& deal = deals[static_cast<std::size_t>(d)];
+                    if (!knownDeals.insert(deal.szDealNo.str()).second)
+                        continue;
+                    filled.quantity += deal.nDealQty;
+                    filled.amount += deal.dDealAmount;
                 }
+                leg.filled.quantity += filled.quantity;
+                leg.filled.amount += filled.amount;
                 for (const int w : workingOf[contract])
                     leg.working +=
                         working[static_cast<std::size_t>(w)].nOrderQty - working[static_cast<std::size_t>(w)].nDealQty;
@@ -140,7 +156,8 @@ struct PlainPass {
                     leg.working -= orders[static_cast<std::size_t>(o)].nCancelQty;
             }
             for (const auto& [code, leg] : legs)
-                total += leg.amount / static_cast<double>(std::max<std::int64_t>(leg.filled, 1)) + leg.working;
+                total += leg.filled.amount / static_cast<double>(std::max<std::int64_t>(leg.filled.quantity, 1)) +
+                         leg.working;
         }
         return total;
     }
@@ -175,8 +192,10 @@ const bench::Benchmark pass("basket-pass", [] {
     for (auto& codes : legCodes)
         for (int leg = 0; leg < kLegs; ++leg)
             codes.push_back(CodeOf(leg));
-    manager.RefreshAll();  // the first pass takes the deals in; the measured ones find them known
+    // The first pass takes the deals in; the measured ones find them known, ours and the floor alike.
+    manager.RefreshAll();
     const PlainPass plain{account};
+    plain(legCodes);
     return bench::Compare([&] { manager.RefreshAll(); }, [&] { bench::Keep(plain(legCodes)); });
 });
 

@@ -1,5 +1,5 @@
 // One worker pass over a running 300-leg position against a plain loop that reads each leg's quote and book once and
-// matches the deals through one index.
+// matches the deals through one index; both know the legs' orders from a first pass.
 
 #include "harness/Bench.h"
 #include "support/trading/BookedRecords.h"
@@ -87,17 +87,26 @@ World MakeWorld()
     return world;
 }
 
-/// The floor: the account's rows read once, as the trading core hands them out (a copy), each leg's record read once
-/// for its prices and limit state, its fills summed through one index.
-double PlainPass(const World& world)
+/// Each leg's order report by the leg's code: what a first pass finds, and later passes know.
+using KnownReports = std::unordered_map<std::string_view, const struExchangeOrderInfo*>;
+
+KnownReports ReportsOf(const World& world)
+{
+    KnownReports reports;
+    for (const struExchangeOrderInfo& report : world.rows.reports)
+        reports[report.szCode.view()] = &report;
+    return reports;
+}
+
+/// The floor, primed as ours is: the legs' reports known from a first pass, the account's rows read once, as the
+/// trading core hands them out (a copy), each leg's record read once for its prices and limit state, its fills summed
+/// through one index.
+double PlainPass(const World& world, const KnownReports& reports)
 {
     const AccountRows rows = world.rows;
     std::unordered_map<std::string_view, std::vector<const tagAns_Fun1027*>> deals;
     for (const tagAns_Fun1027& deal : rows.deals)
         deals[deal.szContractNo.view()].push_back(&deal);
-    std::unordered_map<std::string_view, const struExchangeOrderInfo*> reports;
-    for (const struExchangeOrderInfo& report : rows.reports)
-        reports[report.szCode.view()] = &report;
     double total = 0;
     for (const TLLEG& leg : world.legs) {
         const KrvDynamicData_Packet record = world.records.find(leg.code.view())->second;
@@ -150,7 +159,8 @@ const bench::Benchmark pass("etf-arbitrage-pass", [] {
     // The legs take their orders' reports once; the passes measured then reconcile a running position.
     position.Pass();
     position.Pass();
-    return bench::Compare([&] { bench::Keep(position.Pass()); }, [&] { bench::Keep(PlainPass(world)); });
+    const KnownReports reports = ReportsOf(world);
+    return bench::Compare([&] { bench::Keep(position.Pass()); }, [&] { bench::Keep(PlainPass(world, reports)); });
 });
 
 }  // namespace

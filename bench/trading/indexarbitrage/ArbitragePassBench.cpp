@@ -1,5 +1,5 @@
 // The one-second pass over a running 500-leg position with 2,000 deals against a plain loop that reads each leg's
-// quote once and matches the deals by binary search in one sorted copy.
+// quote once and matches the deals by binary search in one sorted copy; both know the legs' orders from a first pass.
 
 #include "base/Format.h"
 #include "harness/Bench.h"
@@ -8,6 +8,7 @@
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 
 #include <algorithm>
+#include <span>
 
 namespace tt::trading::indexarbitrage {
 namespace {
@@ -90,19 +91,25 @@ World MakeWorld(test::TestQuotes& quotes)
     return world;
 }
 
-/// The floor: the rows copied as the trading core hands them out, each leg's quote read once, its deals found by
-/// binary search in one sorted copy and summed.
-double PlainPass(const World& world)
+/// The legs' order reports sorted by code: what a first pass finds, and later passes know.
+std::vector<const struExchangeOrderInfo*> ReportsOf(const World& world)
+{
+    std::vector<const struExchangeOrderInfo*> reports;
+    for (const struExchangeOrderInfo& report : world.stock.reports)
+        reports.push_back(&report);
+    std::ranges::sort(reports, {}, [](const struExchangeOrderInfo* report) { return report->szCode.view(); });
+    return reports;
+}
+
+/// The floor, primed as ours is: the legs' reports known from a first pass, the rows copied as the trading core hands
+/// them out, each leg's quote read once, its deals found by binary search in one sorted copy and summed.
+double PlainPass(const World& world, std::span<const struExchangeOrderInfo* const> reports)
 {
     const AnswerRows rows = world.stock;
     std::vector<const tagAns_Fun1027*> deals;
     for (const tagAns_Fun1027& deal : rows.stockDeals)
         deals.push_back(&deal);
     std::ranges::sort(deals, {}, [](const tagAns_Fun1027* deal) { return deal->szContractNo.view(); });
-    std::vector<const struExchangeOrderInfo*> reports;
-    for (const struExchangeOrderInfo& report : rows.reports)
-        reports.push_back(&report);
-    std::ranges::sort(reports, {}, [](const struExchangeOrderInfo* report) { return report->szCode.view(); });
     double total = 0;
     for (const ARBLEG& leg : world.legs) {
         const auto quote = GetStockQuote(leg.code, leg.market);
@@ -137,7 +144,7 @@ const bench::Benchmark pass("index-arbitrage-pass", [] {
             order.MatchAll(futures, stock);
             bench::Keep(order.GetRevision());
         },
-        [&] { bench::Keep(PlainPass(world)); });
+        [&, reports = ReportsOf(world)] { bench::Keep(PlainPass(world, reports)); });
 });
 
 }  // namespace

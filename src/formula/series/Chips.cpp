@@ -1,6 +1,7 @@
 #include "formula/series/Chips.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace tt::formula {
@@ -39,42 +40,82 @@ ChipGrid::ChipGrid(double lowest, double highest) : m_lowest(lowest)
     if (!(range >= 1 && range <= kWidestRange))
         return;
     m_stepsPerUnit = range < 5 ? 1000 : range < 50 ? 100 : range < 100 ? 10 : 1;
-    m_changes.resize(static_cast<std::size_t>(range * m_stepsPerUnit) + 4);
+    // A Fenwick tree counts from 1: node 0 is never used.
+    const std::size_t nodes = static_cast<std::size_t>(range * m_stepsPerUnit) + 5;
+    m_changes.resize(nodes);
+    m_weightedChanges.resize(nodes);
     Clear();
 }
 
 void ChipGrid::Clear()
 {
-    if (m_firstUsed <= m_lastUsed)
-        std::fill(m_changes.begin() + m_firstUsed, m_changes.begin() + m_lastUsed + 2, 0.0);
+    // Changes were added at the steps used and at the one after the last; they went into the nodes of those steps
+    // and into nodes above the last, each of which also covers the last, and so lies on the way up from it.
+    if (m_firstUsed <= m_lastUsed) {
+        const auto zero = [&](std::size_t node) { m_changes[node] = m_weightedChanges[node] = 0; };
+        const std::size_t last = static_cast<std::size_t>(m_lastUsed) + 2;
+        for (std::size_t node = static_cast<std::size_t>(m_firstUsed) + 1; node <= last; ++node)
+            zero(node);
+        for (std::size_t node = last; node < m_changes.size(); node += node & -node)
+            zero(node);
+    }
     m_firstUsed = static_cast<int>(m_changes.size());
     m_lastUsed = -1;
     m_total = 0;
+    m_scale = 1;
+}
+
+void ChipGrid::AddChange(int step, double change)
+{
+    const double weighted = change * step;
+    for (std::size_t node = static_cast<std::size_t>(step) + 1; node < m_changes.size(); node += node & -node) {
+        m_changes[node] += change;
+        m_weightedChanges[node] += weighted;
+    }
 }
 
 void ChipGrid::Spread(double low, double high, double amount)
 {
     const double from = (low - m_lowest) * m_stepsPerUnit;
     const double to = std::max((high - m_lowest) * m_stepsPerUnit, 1.0);
-    if (!(from >= 0 && from <= to && to + 2 < static_cast<double>(m_changes.size())))
+    if (!(from >= 0 && from <= to && to + 3 < static_cast<double>(m_changes.size())))
         return;
     const int first = static_cast<int>(from);
     const int last = static_cast<int>(to);
-    const double share = amount / (last - first + 1);
-    m_changes[first] += share;
-    m_changes[last + 1] -= share;
+    const double share = amount / (last - first + 1) / m_scale;
+    AddChange(first, share);
+    AddChange(last + 1, -share);
     m_firstUsed = std::min(m_firstUsed, first);
     m_lastUsed = std::max(m_lastUsed, last);
     m_total += amount;
 }
 
+void ChipGrid::StoreScale()
+{
+    for (double& change : m_changes)
+        change *= m_scale;
+    for (double& change : m_weightedChanges)
+        change *= m_scale;
+    m_scale = 1;
+}
+
 void ChipGrid::Scale(double factor)
 {
-    if (m_firstUsed <= m_lastUsed) {
-        for (double& change : std::span(m_changes).subspan(m_firstUsed, m_lastUsed - m_firstUsed + 2))
-            change *= factor;
-    }
+    // Far below any share that still counts, yet far above the smallest number, so that the stored holdings,
+    // divided by the scale, stay finite.
+    constexpr double kSmallestScale = 1e-100;
     m_total *= factor;
+    if (!(factor > 0)) {
+        // Nothing is left; the steps that were used stay the range that a percentile is looked for in.
+        const int firstUsed = m_firstUsed, lastUsed = m_lastUsed;
+        Clear();
+        m_firstUsed = firstUsed;
+        m_lastUsed = lastUsed;
+        return;
+    }
+    m_scale *= factor;
+    if (m_scale < kSmallestScale)
+        StoreScale();
 }
 
 std::optional<double> ChipGrid::PriceAt(double percent) const
@@ -83,16 +124,25 @@ std::optional<double> ChipGrid::PriceAt(double percent) const
         return std::nullopt;
     if (percent <= 0)
         return m_lowest;
-    const double wanted = m_total * (percent / 100 - kRoundingSlack);
-    double holdings = 0;
-    double below = 0;
-    int step = m_firstUsed;
-    for (; step < m_lastUsed; ++step) {
-        holdings += m_changes[step];
-        below += holdings;
-        if (below >= wanted)
-            break;
+    const double wanted = m_total * (percent / 100 - kRoundingSlack) / m_scale;
+    // Walks down the trees to the first step whose holdings at or below it reach `wanted`: those of the steps below
+    // `node` are `node` times the sum of their changes less the sum of the changes times their steps.
+    std::size_t below = 0;
+    double changes = 0;
+    double weighted = 0;
+    for (std::size_t span = std::bit_floor(m_changes.size() - 1); span > 0; span /= 2) {
+        const std::size_t node = below + span;
+        if (node >= m_changes.size())
+            continue;
+        const double nodeChanges = changes + m_changes[node];
+        const double nodeWeighted = weighted + m_weightedChanges[node];
+        if (static_cast<double>(node) * nodeChanges - nodeWeighted < wanted) {
+            below = node;
+            changes = nodeChanges;
+            weighted = nodeWeighted;
+        }
     }
+    const int step = std::clamp(static_cast<int>(below), m_firstUsed, m_lastUsed);
     return m_lowest + step / m_stepsPerUnit;
 }
 

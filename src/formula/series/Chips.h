@@ -34,8 +34,8 @@ inline double PartBelow(double price, double low, double high)
     return low >= price ? 0 : 1 - (high - price) / (high - low);
 }
 
-/// Holdings by price step. Spreading a bar costs the same whatever its range, and a query reads only
-/// the steps in use.
+/// Holdings by price step. Spreading a bar, scaling all holdings and finding a percentile each cost the logarithm of
+/// the number of steps, whatever the bar's range.
 class ChipGrid {
 public:
     /// A grid for prices from `lowest` to `highest`; the narrower the range, the finer the steps.
@@ -54,9 +54,17 @@ public:
     std::optional<double> PriceAt(double percent) const;
 
 private:
+    void AddChange(int step, double change);
+    void StoreScale();
+
     double m_lowest;
     double m_stepsPerUnit = 1;
-    std::vector<double> m_changes;  // holdings of a step less those of the step before
+    // Holdings are kept as changes from one step to the next, in two Fenwick trees: the changes, and the changes
+    // times their step, whose prefix sums give the holdings at or below any step. Both are stored divided by
+    // `m_scale`, so that scaling all holdings touches one number.
+    std::vector<double> m_changes;
+    std::vector<double> m_weightedChanges;
+    double m_scale = 1;
     int m_firstUsed = 0;
     int m_lastUsed = -1;
     double m_total = 0;

@@ -106,8 +106,8 @@ void MovingDeviation(Values x, int n, std::span<double> out)
 }
 
 // The four chains of SmoothEach in one vector: each bar takes the same operations in the same order, and so the same
-// value. The inputs of a step are the four bars it writes and the four before them, which were read before they were
-// written, so `out` may be `x` itself.
+// value. A step reads its four bars and the three before them where they lie, each a load of four from one bar on;
+// it stores its result only after the next step has read them, so that `out` may be `x` itself.
 TT_WITH_AVX2 void Smooth(Values x, double factor, double seed, std::span<double> out)
 {
     constexpr std::size_t kLanes = 4;
@@ -122,21 +122,21 @@ TT_WITH_AVX2 void Smooth(Values x, double factor, double seed, std::span<double>
     const auto load = [](Lanes& lanes, const double* from) { std::memcpy(&lanes, from, sizeof lanes); };
     const double keep = 1 - factor;
     const double keep2 = keep * keep, keep3 = keep2 * keep, keep4 = keep2 * keep2;
-    Lanes before, newest, chains;
-    load(before, x.data());
+    std::array<double, kLanes> first;
     SmoothEach(
-        kLanes, [x](std::size_t i) { return x[i]; }, factor, seed, out);
-    load(chains, out.data());
+        kLanes, [x](std::size_t i) { return x[i]; }, factor, seed, first);
+    Lanes chains, newest, back1, back2, back3;
+    std::memcpy(&chains, first.data(), sizeof chains);
     std::size_t i = kLanes;
     for (; i + kLanes <= x.size(); i += kLanes) {
         load(newest, &x[i]);
-        const Lanes back1 = {before[3], newest[0], newest[1], newest[2]};
-        const Lanes back2 = {before[2], before[3], newest[0], newest[1]};
-        const Lanes back3 = {before[1], before[2], before[3], newest[0]};
+        load(back1, &x[i - 1]);
+        load(back2, &x[i - 2]);
+        load(back3, &x[i - 3]);
+        std::memcpy(&out[i - kLanes], &chains, sizeof chains);
         chains = keep4 * chains + factor * (newest + keep * back1 + keep2 * back2 + keep3 * back3);
-        std::memcpy(&out[i], &chains, sizeof chains);
-        before = newest;
     }
+    std::memcpy(&out[i - kLanes], &chains, sizeof chains);
     for (; i < x.size(); ++i)
         out[i] = factor * x[i] + keep * out[i - 1];
 }

@@ -6,8 +6,6 @@
 #include "base/Text.h"
 #include "info/companyprofile/Html.h"
 
-#include <cctype>
-
 namespace tt::profile {
 
 namespace {
@@ -43,6 +41,15 @@ enum : int {
 std::string ColorText(COLORREF color)
 {
     return Format("%02X%02X%02X", color & 0xFF, color >> 8 & 0xFF, color >> 16 & 0xFF);
+}
+
+/// The digits of a number that is not negative, written plainly.
+std::size_t DecimalLength(int n)
+{
+    std::size_t digits = 1;
+    for (; n >= 10; n /= 10)
+        ++digits;
+    return digits;
 }
 
 /// A figure as a number; 0 for a text that is none.
@@ -96,7 +103,7 @@ std::string FillPlaceholders(std::string_view text, FillPass pass, const std::fu
     for (std::size_t found = text.find(tag); found != std::string_view::npos; found = text.find(tag, from)) {
         const std::size_t number = found + tag.size();
         std::size_t end = number;
-        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
             ++end;
         page.append(text.substr(from, number - from));
         from = number;
@@ -106,7 +113,7 @@ std::string FillPlaceholders(std::string_view text, FillPass pass, const std::fu
         const int n = static_cast<int>(std::min<std::int64_t>(*ParseInt(text.substr(number, end - number)), INT32_MAX));
         page.resize(page.size() - tag.size());
         page.append(replacement(n));
-        from = number + Format("%d", n).size();
+        from = number + DecimalLength(n);
     }
     page.append(text.substr(from));
     return page;

@@ -6,6 +6,7 @@
 #include "quotes/hub/api/Codes.h"
 
 #include <algorithm>
+#include <bitset>
 #include <unordered_map>
 
 namespace tt::info {
@@ -81,6 +82,17 @@ bool IsDigit(char byte)
     return byte >= '0' && byte <= '9';
 }
 
+/// Codes are written in ASCII, whatever the locale says of other bytes.
+bool IsLetter(char byte)
+{
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+}
+
+bool IsLetterOrDigit(char byte)
+{
+    return IsLetter(byte) || IsDigit(byte);
+}
+
 /// Line ends, blanks and tabs of a plain text, in one pass.
 std::string ConvertPlainText(std::string_view text)
 {
@@ -121,29 +133,48 @@ bool LinksMarket(std::string_view market, int viewId, bool names)
     return names ? viewId == kHongKongNameView : std::ranges::find(kHongKongViews, viewId) != std::end(kHongKongViews);
 }
 
-std::string LinkOf(const NamedSecurity& security, std::string_view shown, bool highlighted, COLORREF color)
+/// Appends the link of a security, showing `shown`. Pieces are appended as they are: a page holds hundreds of links.
+void AppendLink(std::string& out, const NamedSecurity& security, std::string_view shown, bool highlighted,
+                COLORREF color)
 {
-    if (!highlighted)
-        return Format("<A href=\"app:hcode[%s:%s]\">%s</A>", security.market, security.code, shown);
-    return Format("<A href=\"app:hcode[%s:%s]\"><span style=\"background-color: #%02X%02X%02X\">%s</span></A>",
-                  security.market, security.code, GetRValue(color), GetGValue(color), GetBValue(color), shown);
+    out += "<A href=\"";
+    out += kSecurityLink;
+    out += security.market;
+    out += ':';
+    out += security.code;
+    out += "]\">";
+    if (highlighted) {
+        out += Format("<span style=\"background-color: #%02X%02X%02X\">", GetRValue(color), GetGValue(color),
+                      GetBValue(color));
+        out += shown;
+        out += "</span>";
+    } else {
+        out += shown;
+    }
+    out += "</A>";
 }
 
-/// The securities of a page, by what the scan meets first: a code by its text, a name by its first two bytes.
+/// The securities of a page, by what the scan meets first: a code by its text, a name by its text at each length
+/// that a name has.
 class SecurityIndex {
 public:
     SecurityIndex(const std::vector<NamedSecurity>& securities, int viewId)
     {
         for (const NamedSecurity& security : securities) {
-            if (LinksMarket(security.market, viewId, false) && !security.code.empty())
+            if (LinksMarket(security.market, viewId, false) && !security.code.empty()) {
                 m_codes.try_emplace(security.code, &security);
-            if (LinksMarket(security.market, viewId, true) && security.name.size() >= 2)
-                m_names[LeadOf(security.name)].push_back(&security);
+                m_codeLengths.set(std::min(security.code.size(), kLongestKnownLength));
+                m_lettersStartCodes |= !IsDigit(security.code.front());
+            }
+            if (LinksMarket(security.market, viewId, true) && security.name.size() >= 2) {
+                m_names.try_emplace(security.name, &security);
+                m_nameLeads.set(LeadOf(security.name));
+                if (std::ranges::find(m_nameLengths, security.name.size()) == m_nameLengths.end())
+                    m_nameLengths.push_back(security.name.size());
+            }
         }
         // The longest name wins where one begins another.
-        for (auto& [lead, names] : m_names)
-            std::ranges::stable_sort(names, std::greater{},
-                                     [](const NamedSecurity* each) { return each->name.size(); });
+        std::ranges::sort(m_nameLengths, std::greater{});
     }
 
     bool Empty() const { return m_codes.empty() && m_names.empty(); }
@@ -154,28 +185,33 @@ public:
     {
         const bool digits = IsDigit(page[at]);
         length = 0;
-        while (at + length < page.size() &&
-               (digits ? IsDigit(page[at + length]) : std::isalnum(static_cast<unsigned char>(page[at + length]))))
+        while (at + length < page.size() && (digits ? IsDigit(page[at + length]) : IsLetterOrDigit(page[at + length])))
             ++length;
+        // Most runs are of no code's length, or are words where no code starts with a letter.
+        if (!m_codeLengths.test(std::min(length, kLongestKnownLength)) || (!digits && !m_lettersStartCodes))
+            return nullptr;
         const auto found = m_codes.find(page.substr(at, length));
         return found == m_codes.end() ? nullptr : found->second;
     }
 
     const NamedSecurity* NameAt(std::string_view page, std::size_t at) const
     {
-        if (at + 2 > page.size())
+        if (at + 2 > page.size() || !m_nameLeads.test(LeadOf(page.substr(at))))
             return nullptr;
-        const auto candidates = m_names.find(LeadOf(page.substr(at)));
-        if (candidates == m_names.end())
-            return nullptr;
-        for (const NamedSecurity* security : candidates->second) {
-            if (page.substr(at).starts_with(security->name))
-                return security;
+        for (const std::size_t length : m_nameLengths) {
+            if (at + length > page.size())
+                continue;
+            if (const auto found = m_names.find(page.substr(at, length)); found != m_names.end())
+                return found->second;
         }
         return nullptr;
     }
 
 private:
+    /// Codes as long as this or longer share one mark of their length.
+    static constexpr std::size_t kLongestKnownLength = 63;
+
+    /// The first character of a name, which is all that most places of a text are tested for.
     static std::uint16_t LeadOf(std::string_view text)
     {
         return static_cast<std::uint16_t>(static_cast<unsigned char>(text[0]) << 8 |
@@ -183,7 +219,11 @@ private:
     }
 
     std::unordered_map<std::string_view, const NamedSecurity*> m_codes;
-    std::unordered_map<std::uint16_t, std::vector<const NamedSecurity*>> m_names;
+    std::bitset<kLongestKnownLength + 1> m_codeLengths;
+    bool m_lettersStartCodes = false;
+    std::unordered_map<std::string_view, const NamedSecurity*> m_names;
+    std::bitset<1 << 16> m_nameLeads;
+    std::vector<std::size_t> m_nameLengths;
 };
 
 /// Codes and names become links, in one pass; the text of a link that is there already stays as it is.
@@ -211,18 +251,17 @@ std::string LinkSecurities(const std::string& page, const std::vector<NamedSecur
         // A code inside a longer number, or after "#", is no code; nor is the whole or the fraction of an amount.
         const bool afterPoint = before == '.' && at > 1 && IsDigit(page[at - 2]);
         const bool runStarts = IsDigit(byte) ? !IsDigit(before) && before != '#' && !afterPoint
-                                             : std::isalpha(static_cast<unsigned char>(byte)) &&
-                                                   !std::isalnum(static_cast<unsigned char>(before));
+                                             : IsLetter(byte) && !IsLetterOrDigit(before);
         std::size_t length = 0;
         const NamedSecurity* coded = runStarts ? index.CodeAt(page, at, length) : nullptr;
         if (coded && IsDigit(byte) && at + length + 1 < page.size() && page[at + length] == '.' &&
             IsDigit(page[at + length + 1]))
             coded = nullptr;
         if (coded) {
-            out += LinkOf(*coded, coded->code, coded->code == style.currentCode, style.highlight);
+            AppendLink(out, *coded, coded->code, coded->code == style.currentCode, style.highlight);
             at += length;
         } else if (const NamedSecurity* named = IsLeadByte(byte) ? index.NameAt(page, at) : nullptr) {
-            out += LinkOf(*named, named->name, named->name == style.currentName, style.highlight);
+            AppendLink(out, *named, named->name, named->name == style.currentName, style.highlight);
             at += named->name.size();
         } else if (runStarts && length > 0) {
             out.append(page, at, length);
@@ -295,9 +334,14 @@ std::string SetTxtForIE(std::string_view text, const std::vector<NamedSecurity>&
     if (page.empty())
         page = " ";
     const FontSetting& font = style.font;
-    return Format("%s%s<font  face=\"%s\" style=\"font-size:%dpt \"> %s</font> %s%s", font.italic ? "<i>" : "",
-                  font.bold ? "<b>" : "", font.face.view(), font.size, page, font.italic ? "</i>" : "",
-                  font.bold ? "</b>" : "");
+    std::string html = Format("%s%s<font  face=\"%s\" style=\"font-size:%dpt \"> ", font.italic ? "<i>" : "",
+                              font.bold ? "<b>" : "", font.face.view(), font.size);
+    const std::string_view closing[] = {"</font> ", font.italic ? "</i>" : "", font.bold ? "</b>" : ""};
+    html.reserve(html.size() + page.size() + 16);
+    html += page;
+    for (const std::string_view part : closing)
+        html += part;
+    return html;
 }
 
 std::vector<NamedSecurity> SecuritiesNamedIn(std::string_view text)

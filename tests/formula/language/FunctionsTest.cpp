@@ -269,13 +269,23 @@ TEST(Functions, CostCarriedFromBarToBar)
         block.bars[i].volume = turnover;
         block.barsGb.push_back({.turnoverBase = static_cast<float>(turnover), .circulatingShares = 1});
     }
-    const originalData result = Computed("COST(10); COST(50); COST(90);", block);
-    const double percents[] = {10, 50, 90};
-    for (int line = 0; line < 3; ++line) {
-        for (int bar = 0; bar < std::ssize(closes); ++bar)
-            ASSERT_EQ(Format("%.2f", result.series[line].values[bar]),
-                      Format("%.2f", PlainCost(block, bar, percents[line])))
-                << percents[line] << "% at bar " << bar;
+    // Where every bar turns 40% over, what is left of the first bars falls below any number that can be stored.
+    originalData hectic = block;
+    for (std::size_t i = 0; i < hectic.bars.size(); ++i)
+        hectic.bars[i].volume = hectic.barsGb[i].turnoverBase = 40;
+    // A turnover beyond 100%, which damaged capital records give, has each bar's distribution gathered afresh in the
+    // grid that the bar before used.
+    originalData damaged = block;
+    damaged.barsGb.back().turnoverBase = 150;
+    for (const originalData& each : {block, hectic, damaged}) {
+        const originalData result = Computed("COST(10); COST(50); COST(90);", each);
+        const double percents[] = {10, 50, 90};
+        for (int line = 0; line < 3; ++line) {
+            for (int bar = 0; bar + 1 < std::ssize(closes); ++bar)
+                ASSERT_EQ(Format("%.2f", result.series[line].values[bar]),
+                          Format("%.2f", PlainCost(each, bar, percents[line])))
+                    << percents[line] << "% at bar " << bar;
+        }
     }
 }
 

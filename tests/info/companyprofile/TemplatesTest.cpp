@@ -24,6 +24,8 @@ TEST(PageTemplates, PlaceholdersOfThePassAreFilledOnce)
         {"a VFd:12 b VFdP:12", FillPass::Previous, "a VFd:12 b <12>"},
         {"VFd:x VFd:3", FillPass::Current, "VFd:x <3>"},
         {"VFd:007", FillPass::Current, "<7>07"},
+        {"VFd:10 VFd:09", FillPass::Current, "<10> <9>9"},
+        {"VFd:99999999999", FillPass::Current, "<2147483647>9"},
         {"VFd:", FillPass::Current, "VFd:"},
         {"VFd:1VFd:2", FillPass::Current, "<1><2>"},
     };

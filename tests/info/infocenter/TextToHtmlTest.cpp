@@ -49,6 +49,14 @@ TEST(TextToHtml, CodesAndNamesBecomeLinksButNotInsideNumbers)
     EXPECT_EQ(Body("平安银行", securities), "<A href=\"app:hcode[SZ:000001]\">平安银行</A>");
     EXPECT_EQ(Body("<a href=\"app:x\">000001</a>", securities), "<a href=\"app:x\">000001</a>");
 
+    // The longest name wins where one begins another; a code of letters is a whole word.
+    const std::vector<NamedSecurity> more = {
+        {"SH", "600036", "招商"}, {"SH", "600999", "招商证券"}, {"US", "AAPL", "苹果"}};
+    EXPECT_EQ(Body("招商证券", more), "<A href=\"app:hcode[SH:600999]\">招商证券</A>");
+    EXPECT_EQ(Body("招商银行", more), "<A href=\"app:hcode[SH:600036]\">招商</A>银行");
+    EXPECT_EQ(Body("(AAPL)", more), "(<A href=\"app:hcode[US:AAPL]\">AAPL</A>)");
+    EXPECT_EQ(Body("xAAPL AAPLx", more), "xAAPL&nbspAAPLx");
+
     const PageStyle current{.currentCode = "000001", .highlight = RGB(0x11, 0x22, 0x33)};
     EXPECT_NE(Body("000001", securities, current).find("background-color: #112233"), std::string::npos);
 }
