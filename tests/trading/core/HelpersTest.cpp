@@ -3,6 +3,7 @@
 #include "support/trading/TradingTest.h"
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/EtfLists.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/SettingsPages.h"
 #include "trading/core/api/TradeTexts.h"
 
@@ -106,6 +107,45 @@ TEST(TradeTexts, FallBackForWhatTheyDoNotKnow)
     EXPECT_EQ(GetBusinessTypeText('B', '2'), "买券还券");
     EXPECT_EQ(GetBusinessTypeText('B', '1'), "买入");
     EXPECT_EQ(GetBusinessTypeText('A'), "其他");
+}
+
+TEST(LegRefusal, TakesWhatTheExchangeAndTheAccountWouldTake)
+{
+    stock_hq fund;
+    fund.lotSize = 100;
+    fund.decimals = 3;
+    fund[Field::UpperLimit] = 4.290;
+    fund[Field::LowerLimit] = 3.510;
+    stock_hq contract;
+    contract.lotSize = 1;
+    contract.decimals = 1;
+    struct Case {
+        const stock_hq& quote;
+        double price;
+        bool atMarket;
+        double quantity;
+        bool reduces;
+        std::optional<std::int64_t> most;
+        std::optional<std::string> refusal;
+    } cases[] = {
+        {fund, 3.900, false, 300000, false, std::nullopt, std::nullopt},
+        {fund, 3.900, false, 150, false, std::nullopt, "委托数量须为100的整数倍"},
+        {fund, 3.900, false, 150, true, 1150, std::nullopt},  // the odd 50 go with the last sale
+        {fund, 3.900, false, 150, true, 1000, "委托数量须为100的整数倍"},
+        {fund, 3.900, false, 150, true, std::nullopt, "委托数量须为100的整数倍"},
+        {fund, 4.290, false, 100, false, std::nullopt, std::nullopt},
+        {fund, 4.291, false, 100, false, std::nullopt, "委托价格超出涨跌停范围(3.510-4.290)"},
+        {fund, 3.509, false, 100, true, 100, "委托价格超出涨跌停范围(3.510-4.290)"},
+        {fund, 0, false, 100, false, std::nullopt, "委托价格错误！"},
+        {fund, 3.900, false, 2000, false, 1900, "可用资金不足，最多可委托1900"},
+        {fund, 3.900, false, 100, true, 0, "可用数量不足，最多可委托0"},
+        {contract, 0, true, 3, false, 3, std::nullopt},
+        {contract, 3800.2, false, 2, true, 1, "可用数量不足，最多可委托1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LegRefusal({c.quote, c.price, c.atMarket, c.quantity, c.reduces, c.most}), c.refusal)
+            << c.price << " " << c.quantity;
+    }
 }
 
 }  // namespace

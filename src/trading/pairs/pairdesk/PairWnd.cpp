@@ -383,7 +383,7 @@ void CVQWnd_PairDesk::ApplyTemplate(int number)
 
 void CVQWnd_PairDesk::OnOneKeyOrder()
 {
-    if (!m_stockTicket.CheckOrder() || !m_futuresTicket.CheckOrder())
+    if (!m_stockTicket.CheckOrder() || !m_futuresTicket.CheckOrder() || !LegsMayGo())
         return;
     if (!m_stockTicket.NoConfirm() || !m_futuresTicket.NoConfirm()) {
         const std::string question =
@@ -396,6 +396,20 @@ void CVQWnd_PairDesk::OnOneKeyOrder()
         ShowCancellable();
         LogPairEvent(sent->text, sent->reference);
     }
+}
+
+bool CVQWnd_PairDesk::LegsMayGo()
+{
+    // Both legs are checked before either goes: one that the broker refuses would leave the other unhedged.
+    std::string refusals;
+    for (const PairTicket* ticket : std::initializer_list<const PairTicket*>{&m_stockTicket, &m_futuresTicket}) {
+        if (const auto refusal = ticket->Refusal())
+            refusals += Format("%s %s：%s\n", ticket->Action(), ticket->Quote().code, *refusal);
+    }
+    if (refusals.empty())
+        return true;
+    VQMessageBox(this, refusals + "\n配对交易的两笔委托都未发送！", "配对交易 下单失败", MB_ICONINFORMATION);
+    return false;
 }
 
 std::optional<SentLeg> CVQWnd_PairDesk::SendPairOrder()

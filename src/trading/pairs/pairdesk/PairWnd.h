@@ -62,6 +62,8 @@ private:
     void AskFunds();
     void ShowFunds();
     void ShowPair();
+    /// Whether neither leg would be refused; else says why, and that neither goes.
+    bool LegsMayGo();
     /// Sends the two legs; the text of the log, or nothing when the pair did not go out whole.
     std::optional<SentLeg> SendPairOrder();
     /// The main tickets below turn to their cancellable orders.

@@ -1,0 +1,58 @@
+#include "trading/core/api/LegChecks.h"
+
+#include "base/Format.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tt::trading {
+namespace {
+
+/// Below this a price is no price.
+constexpr double kNoPrice = 0.00005;
+
+std::optional<std::string> LotRefusal(const LegOrder& leg)
+{
+    const auto lot = static_cast<std::int64_t>(std::max(leg.quote.lotSize, 1));
+    const auto quantity = static_cast<std::int64_t>(std::floor(leg.quantity));
+    if (quantity % lot == 0)
+        return std::nullopt;
+    // The odd shares of a holding go out as one sale of all of them, with any whole lots before them.
+    if (leg.reduces && leg.most && quantity % lot == *leg.most % lot)
+        return std::nullopt;
+    return Format("委托数量须为%d的整数倍", static_cast<int>(lot));
+}
+
+std::optional<std::string> PriceRefusal(const LegOrder& leg)
+{
+    if (leg.atMarket)
+        return std::nullopt;
+    if (leg.price < kNoPrice)
+        return std::string("委托价格错误！");
+    const double upper = leg.quote[Field::UpperLimit], lower = leg.quote[Field::LowerLimit];
+    // Half a unit of the last decimal: the limits are shown rounded, and a price at a limit may go.
+    const double slack = 0.5 * std::pow(10.0, -std::max(leg.quote.decimals, 0));
+    if (upper > kNoPrice && (leg.price > upper + slack || leg.price < lower - slack))
+        return Format("委托价格超出涨跌停范围(%.*f-%.*f)", leg.quote.decimals, lower, leg.quote.decimals, upper);
+    return std::nullopt;
+}
+
+std::optional<std::string> AmountRefusal(const LegOrder& leg)
+{
+    if (!leg.most || std::floor(leg.quantity) <= static_cast<double>(*leg.most))
+        return std::nullopt;
+    return Format("%s不足，最多可委托%lld", leg.reduces ? "可用数量" : "可用资金", static_cast<long long>(*leg.most));
+}
+
+}  // namespace
+
+std::optional<std::string> LegRefusal(const LegOrder& leg)
+{
+    for (const auto check : {PriceRefusal, AmountRefusal, LotRefusal}) {
+        if (auto refusal = check(leg))
+            return refusal;
+    }
+    return std::nullopt;
+}
+
+}  // namespace tt::trading
