@@ -241,6 +241,31 @@ TEST_F(PairDesk, ALegThatTheBrokerWouldRefuseHoldsBothLegsBackBeforeTheQuestion)
     EXPECT_TRUE(Ask<tagAns_Fun1113>(ACCT_TYPE_FUTURES).empty());
 }
 
+TEST_F(PairDesk, TheExposureCountsEachLegWithTheSignOfItsDirection)
+{
+    PAIRTEMPLATE pair = DefaultTemplates()[0];
+    pair.dFutQty = 2;
+    const double index = Price("000300", Field::Last);
+    struct Case {
+        int stockDirection, futuresDirection;
+        double stockSign, futuresSign;
+    } cases[] = {
+        {0, 2, 1, -1},                 // long stock, short futures: the hedge
+        {0, 0, 1, 1},                  // long both
+        {1, 0, -1, 1},                 // sold stock, bought futures
+        {1, 3, -1, -1}, {0, 1, 1, 1},  // buying futures back adds as buying does
+    };
+    for (const Case& c : cases) {
+        pair.nStockDir = static_cast<std::uint8_t>(c.stockDirection);
+        pair.nFutDir = static_cast<std::uint8_t>(c.futuresDirection);
+        desk.StockTicket().ApplyTemplate(&pair);
+        desk.FuturesTicket().ApplyTemplate(&pair);
+        const PairFigures figures = FiguresOf(desk.StockTicket(), desk.FuturesTicket());
+        EXPECT_NEAR(figures.exposure, c.stockSign * figures.stockAmount + c.futuresSign * index * 2 * 300, 1e-6)
+            << c.stockDirection << " " << c.futuresDirection;
+    }
+}
+
 TEST_F(PairDesk, TheAccountBarFollowsTheMarketWithoutAnOrder)
 {
     broker->SetMatching(true);

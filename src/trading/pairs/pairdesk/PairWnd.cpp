@@ -51,7 +51,9 @@ PairFigures FiguresOf(const CVQWnd_StockTrade& stock, const CVQWnd_FuturesTrade&
         const double iopv = stock.Iopv();
         figures.basis = iopv > 0.00005 ? futures.OrderPrice() - index - index * (stock.OrderPrice() - iopv) / iopv : 0;
     }
-    figures.exposure = figures.stockAmount - index * futures.Quantity() * multiplier;
+    // Long stock against short futures is hedged; long both is twice as exposed.
+    const auto signOf = [](const PairTicket& leg) { return leg.Buys() ? 1.0 : -1.0; };
+    figures.exposure = signOf(stock) * figures.stockAmount + signOf(futures) * index * futures.Quantity() * multiplier;
     figures.net = figures.futuresAmount - figures.stockAmount;
     return figures;
 }
