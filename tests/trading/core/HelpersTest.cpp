@@ -1,3 +1,4 @@
+#include "base/Format.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/quoteengine/DynamicData.h"
 #include "support/trading/TradingTest.h"
@@ -146,6 +147,23 @@ TEST(LegRefusal, TakesWhatTheExchangeAndTheAccountWouldTake)
         EXPECT_EQ(LegRefusal({c.quote, c.price, c.atMarket, c.quantity, c.reduces, c.most}), c.refusal)
             << c.price << " " << c.quantity;
     }
+}
+
+TEST(OneSidedCloseQuestion, NamesTheFirstLegsCountsTheRestAndSumsWhatStays)
+{
+    std::vector<std::string> codes;
+    std::vector<ShortClose> legs;
+    for (int leg = 0; leg < 10; ++leg)
+        codes.push_back(Format("6000%02d", leg));
+    for (int leg = 0; leg < 10; ++leg)
+        legs.push_back({codes[leg], "成份", 1000, leg == 0 ? 400 : -5, 10.0});
+    const std::string question = OneSidedCloseQuestion(legs);
+    EXPECT_NE(question.find("600000 成份：平仓1000，可平400\n600001 成份：平仓1000，可平0\n"), std::string::npos);
+    EXPECT_NE(question.find("600007"), std::string::npos);
+    EXPECT_EQ(question.find("600008"), std::string::npos);
+    EXPECT_NE(question.find("……共10个品种"), std::string::npos);
+    // 600 shares of the first and 1,000 of each of the nine others, at 10 yuan.
+    EXPECT_NE(question.find("未平部分约9.60万元将留作敞口"), std::string::npos) << question;
 }
 
 }  // namespace

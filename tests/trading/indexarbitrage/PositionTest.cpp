@@ -356,12 +356,30 @@ TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedA
     ASSERT_TRUE(Open(opening));
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }))
         << manager.GetCurHead()->statusText.view();
-    // The shares were bought today: the broker refuses their sale, while the contract is bought back.
+    // The shares were bought today and cannot be sold: the close asks first, naming them and what stays unhedged.
     std::vector<ARBLEG> closing = ClosingLegs();
+    const ARBLEG& stock = closing.at(1);
+    ASSERT_EQ(+stock.availQty, 0);
+    std::vector<std::string> questions;
+    WaveWindow window = Window();
+    window.ask = [&](std::string_view text, std::string_view caption, UINT) {
+        questions.push_back(Format("%s|%s", caption, text));
+        return 0;
+    };
+    TakeRequests();
+    EXPECT_FALSE(ConfirmClose(closing, window)) << "cancelled";
+    EXPECT_TRUE(TakeRequests().empty()) << "neither side goes";
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], Format("平仓确认|以下品种今日可平数量不足，不能全部平仓：\n%s %s：平仓1000，可平0\n\n"
+                                   "其余各腿照常平仓，未平部分约%.2f万元将留作敞口。\n是否继续平仓？",
+                                   stock.code, stock.name, 1000 * PriceFromInt(stock.orderPrice) / 10000));
+    // Told, the trader goes on: the broker refuses the sale, while the contract is bought back.
     ASSERT_TRUE(ConfirmClose(closing, Window()));
     const auto futuresRow = [] { return CArbSystemMgr::GetInstance().GetCurArbInfo()->Snapshot().details.at(0); };
     ASSERT_TRUE(PassUntil([&](const ARBHEAD&) { return futuresRow().closedQty == -1; }));
     EXPECT_EQ(futuresRow().stateText.view(), kClosedText);
+    EXPECT_TRUE(manager.GetCurHead()->statusText.view().starts_with(kClosingText))
+        << "partly closed, never closed: " << manager.GetCurHead()->statusText.view();
     manager.SaveAll();
 
     CArbSystemMgr::ReleaseInstance();

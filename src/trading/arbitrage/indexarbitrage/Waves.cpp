@@ -10,6 +10,7 @@
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 namespace tt::trading::indexarbitrage {
@@ -103,6 +104,22 @@ void BlockOrMark(std::vector<ARBLEG>& legs, bool closing, bool sent, bool markEm
     }
 }
 
+/// Asks before a close whose stock legs cannot all sell today (shares bought today are sold from the next trading day
+/// on): the futures would close and leave the stocks unhedged. True when nothing falls short or the user goes on.
+bool ShortCloseAgreed(std::span<const ARBLEG> legs, const WaveWindow& window)
+{
+    std::vector<ShortClose> shorts;
+    for (const ARBLEG& leg : legs) {
+        if (leg.sendFlag == 1 && leg.accountType != LEG_FUTURES && leg.orderQty > leg.availQty)
+            shorts.push_back({leg.code.view(), leg.name.view(), leg.orderQty, leg.availQty,
+                              leg.orderPrice > 0 ? PriceFromInt(leg.orderPrice) : leg.referencePrice});
+    }
+    if (shorts.empty())
+        return true;
+    return window.ask &&
+           window.ask(OneSidedCloseQuestion(shorts), "平仓确认", ASK_OK_CANCEL | ASK_EXCLAMATION) == kAnswerOk;
+}
+
 DateTime Now()
 {
     return Clock::Now();
@@ -190,7 +207,7 @@ bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window)
     if (!head || !order)
         return false;
     const std::string wave = manager.MakeBatchNo(head->batchNo);
-    if (legs.empty())
+    if (legs.empty() || !ShortCloseAgreed(legs, window))
         return false;
     const TRADESETUNIT closeUnit = CArbBuildInfo::GetInstance().GetTradeUnits().units[SLOT_STOCK_CLOSE];
     for (ARBLEG& leg : legs) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace tt::trading {
@@ -28,5 +29,17 @@ struct LegOrder {
 
 /// Why the order would be refused, in the words of the refusal ("委托数量须为100的整数倍"); nothing when it may go.
 TT_API std::optional<std::string> LegRefusal(const LegOrder& leg);
+
+/// A leg of a close that cannot close all it would today: shares bought today can be sold from the next trading day on.
+struct ShortClose {
+    std::string_view code, name;
+    std::int64_t wanted = 0;    ///< what the close would order
+    std::int64_t closable = 0;  ///< what the account can close today
+    double price = 0;           ///< yuan, of one share or one contract's unit
+};
+
+/// The question before a close that leaves some of its legs open: which legs, what stays of each, and the value
+/// that stays unhedged once the other legs close. Only the first legs are named; the count says how many there are.
+TT_API std::string OneSidedCloseQuestion(std::span<const ShortClose> legs);
 
 }  // namespace tt::trading

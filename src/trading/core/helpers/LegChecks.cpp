@@ -44,6 +44,9 @@ std::optional<std::string> AmountRefusal(const LegOrder& leg)
     return Format("%s不足，最多可委托%lld", leg.reduces ? "可用数量" : "可用资金", static_cast<long long>(*leg.most));
 }
 
+/// A question longer than this many legs names the first and counts the rest: it must fit a screen.
+constexpr std::size_t kNamedLegs = 8;
+
 }  // namespace
 
 std::optional<std::string> LegRefusal(const LegOrder& leg)
@@ -53,6 +56,25 @@ std::optional<std::string> LegRefusal(const LegOrder& leg)
             return refusal;
     }
     return std::nullopt;
+}
+
+std::string OneSidedCloseQuestion(std::span<const ShortClose> legs)
+{
+    std::string named;
+    double left = 0;
+    for (std::size_t index = 0; index < legs.size(); ++index) {
+        const ShortClose& leg = legs[index];
+        const std::int64_t closable = std::max<std::int64_t>(leg.closable, 0);
+        left += static_cast<double>(leg.wanted - closable) * leg.price;
+        if (index < kNamedLegs)
+            named += Format("%s %s：平仓%lld，可平%lld\n", leg.code, leg.name, static_cast<long long>(leg.wanted),
+                            static_cast<long long>(closable));
+    }
+    if (legs.size() > kNamedLegs)
+        named += Format("……共%d个品种\n", static_cast<int>(legs.size()));
+    return Format("以下品种今日可平数量不足，不能全部平仓：\n%s\n其余各腿照常平仓，未平部分约%.2f万元将留作敞口。\n"
+                  "是否继续平仓？",
+                  named, left / 10000);
 }
 
 }  // namespace tt::trading
