@@ -616,8 +616,13 @@ TEST_F(Positions, TheCheckedLegsWorkingOrdersAreCancelledThroughTheCancelService
         return kAnswerOk;
     };
     std::vector<ARBLEG> legs = order.Snapshot().legs;
-    legs[0].sendFlag = 0;  // only the stock leg is checked
-    legs[1].sendFlag = 1;
+    for (ARBLEG& leg : legs)
+        leg.sendFlag = 0;
+    EXPECT_FALSE(CancelOrders(legs, window));
+    ASSERT_EQ(told.size(), 1u) << "nothing checked is said, not passed over";
+    EXPECT_EQ(told.back(), "没有选中项！");
+    told.clear();
+    legs[1].sendFlag = 1;  // only the stock leg is checked
     ASSERT_TRUE(CancelOrders(legs, window));
     EXPECT_TRUE(told.empty());
     EXPECT_TRUE(WaitUntil([&] {

@@ -457,6 +457,11 @@ bool CancelOrders(std::span<const ARBLEG> legs, const WaveWindow& window)
         Tell(window, "无可撤单！", ASK_INFO);
         return false;
     }
+    // A click that cancels nothing says why, as the chase beside it does.
+    if (std::ranges::none_of(legs, [](const ARBLEG& leg) { return leg.sendFlag == 1; })) {
+        Tell(window, "没有选中项！", ASK_INFO);
+        return false;
+    }
     std::vector<KCDINFO> futures, stocks;
     for (const ARBLEG& leg : legs) {
         if (leg.sendFlag != 1)
