@@ -414,6 +414,10 @@ void CVQWnd_OpenPos::OnTradeNotify(WPARAM event, LPARAM)
     if (event == FUN_FUNDS_AND_POSITIONS) {
         // A missing answer leaves the last figures.
         if (const auto funds = hub.GetData<tagAns_Fun1023_0>(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS); !funds.empty()) {
+            // A fill moves the funds and the debts together: the guarantee ratio is asked with the new funds rather
+            // than left to its timer.
+            if (funds.front().dBalance != m_figures.balance)
+                AskFigures(false);
             m_figures.balance = funds.front().dBalance;
             m_figures.available = funds.front().dAvailable;
             m_figures.marketValue = funds.front().dMarketValue;
