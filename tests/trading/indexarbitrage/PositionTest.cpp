@@ -13,6 +13,7 @@
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/api/Waves.h"
+#include "trading/arbitrage/indexarbitrage/desk/Panes.h"
 
 #include <filesystem>
 #include <fstream>
@@ -633,6 +634,32 @@ TEST_F(Positions, TheCheckedLegsWorkingOrdersAreCancelledThroughTheCancelService
     })) << "the stock order is cancelled, the futures order still works";
     EXPECT_FALSE(CancelOrders({}, window));
     EXPECT_EQ(told.back(), "没有可撤单记录！");
+}
+
+TEST_F(Positions, TheWorkingOrdersPageSaysSoWhenNothingIsChosenToCancel)
+{
+    broker->SetMatching(false);
+    ASSERT_TRUE(Open(SmallLegs()));
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbitragyInfo& order = *manager.GetCurArbInfo();
+    CVQWnd_ArbDetail detail;
+    detail.Create({}, &Host(), 1, {0, 0, 1000, 300});
+    detail.Show();
+    ASSERT_TRUE(detail.ShowCancelPage());
+    ASSERT_TRUE(WaitUntil([&] {
+        manager.RequestAnswers();
+        Pump();
+        order.Refresh();
+        StepTimers(1000);
+        return Shows(detail, "600000");
+    })) << "the stock order works at the broker";
+    TakeRequests();
+    const std::size_t boxes = Boxes().size();
+    ClickText(detail, "撤单");
+    ASSERT_EQ(Boxes().size(), boxes + 1) << "a click that cancels nothing is not passed over";
+    EXPECT_EQ(Boxes().back().text, "没有选中项！");
+    EXPECT_TRUE(TakeRequests().empty());
+    detail.DestroyWindow();
 }
 
 TEST_F(Positions, AChaseCancelsWhatStillWorksAndOrdersItAgainInTheSameBatch)
