@@ -368,7 +368,12 @@ TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedA
         return 0;
     };
     TakeRequests();
-    EXPECT_FALSE(ConfirmClose(closing, window)) << "cancelled";
+    // A reverse position's stock leg buys its shares back, which no holding limits.
+    std::vector<ARBLEG> withBuyBack = closing;
+    withBuyBack.push_back(stock);
+    withBuyBack.back().code = "600001";
+    withBuyBack.back().side = SIDE_BUY;
+    EXPECT_FALSE(ConfirmClose(withBuyBack, window)) << "cancelled";
     EXPECT_TRUE(TakeRequests().empty()) << "neither side goes";
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0], Format("平仓确认|以下品种今日可平数量不足，不能全部平仓：\n%s %s：平仓1000，可平0\n\n"

@@ -110,7 +110,9 @@ bool ShortCloseAgreed(std::span<const ARBLEG> legs, const WaveWindow& window)
 {
     std::vector<ShortClose> shorts;
     for (const ARBLEG& leg : legs) {
-        if (leg.sendFlag == 1 && leg.accountType != LEG_FUTURES && leg.orderQty > leg.availQty)
+        // A short is bought back whatever the day.
+        const bool sells = leg.accountType != LEG_FUTURES && leg.side == SIDE_SELL;
+        if (leg.sendFlag == 1 && sells && leg.orderQty > leg.availQty)
             shorts.push_back({leg.code.view(), leg.name.view(), leg.orderQty, leg.availQty,
                               leg.orderPrice > 0 ? PriceFromInt(leg.orderPrice) : leg.referencePrice});
     }
