@@ -117,6 +117,7 @@ TEST(LegRefusal, TakesWhatTheExchangeAndTheAccountWouldTake)
     fund.decimals = 3;
     fund[Field::UpperLimit] = 4.290;
     fund[Field::LowerLimit] = 3.510;
+    fund[Field::Last] = 3.900;
     stock_hq contract;
     contract.lotSize = 1;
     contract.decimals = 1;
@@ -128,6 +129,7 @@ TEST(LegRefusal, TakesWhatTheExchangeAndTheAccountWouldTake)
         bool reduces;
         std::optional<std::int64_t> most;
         std::optional<std::string> refusal;
+        bool lendingSale = false;
     } cases[] = {
         {fund, 3.900, false, 300000, false, std::nullopt, std::nullopt},
         {fund, 3.900, false, 150, false, std::nullopt, "委托数量须为100的整数倍"},
@@ -142,9 +144,11 @@ TEST(LegRefusal, TakesWhatTheExchangeAndTheAccountWouldTake)
         {fund, 3.900, false, 100, true, 0, "可用数量不足，最多可委托0"},
         {contract, 0, true, 3, false, 3, std::nullopt},
         {contract, 3800.2, false, 2, true, 1, "可用数量不足，最多可委托1"},
+        {fund, 3.899, false, 100, false, std::nullopt, "融券卖出价格不能低于最新成交价3.900元", true},
+        {fund, 3.900, false, 100, false, std::nullopt, std::nullopt, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LegRefusal({c.quote, c.price, c.atMarket, c.quantity, c.reduces, c.most}), c.refusal)
+        EXPECT_EQ(LegRefusal({c.quote, c.price, c.atMarket, c.quantity, c.reduces, c.lendingSale, c.most}), c.refusal)
             << c.price << " " << c.quantity;
     }
 }

@@ -241,6 +241,29 @@ TEST_F(PairDesk, ALegThatTheBrokerWouldRefuseHoldsBothLegsBackBeforeTheQuestion)
     EXPECT_TRUE(Ask<tagAns_Fun1113>(ACCT_TYPE_FUTURES).empty());
 }
 
+TEST_F(PairDesk, AShortSaleBelowTheLatestTradeHoldsTheFuturesLegBack)
+{
+    Choose(desk, Account(ACCT_TYPE_STOCK).szAcctNo.view(), 1);
+    ASSERT_TRUE(desk.IsCreditMode());
+    PAIRTEMPLATE pair = DefaultTemplates()[0];
+    pair.szCreditCode = "510300";
+    pair.nCreditDir = 3;  // 融券卖出
+    pair.dCreditQty = 1000;
+    pair.nCreditPrice = LEVEL_BID1;
+    quotes.Edit("510300", [](stock_hq& quote) { quote[Field::Last] = quote[Field::AskPrice1]; });
+    desk.StockTicket().ApplyTemplate(&pair);
+    desk.FuturesTicket().ApplyTemplate(&pair);
+    Pump();
+    TakeRequests();
+    AnswerBox(IDYES);
+    ClickText(desk, "一键下单");
+    EXPECT_TRUE(Orders().empty());
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text,
+              Format("融券卖出 510300：融券卖出价格不能低于最新成交价%.3f元\n\n配对交易的两笔委托都未发送！",
+                     Price("510300", Field::AskPrice1)));
+}
+
 TEST_F(PairDesk, TheExposureCountsEachLegWithTheSignOfItsDirection)
 {
     PAIRTEMPLATE pair = DefaultTemplates()[0];

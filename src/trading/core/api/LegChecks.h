@@ -22,6 +22,9 @@ struct LegOrder {
     double quantity = 0;
     /// Sells or closes what is held. Odd shares may only be sold, and only all that is left of them.
     bool reduces = false;
+    /// Sells borrowed shares, which the exchanges take at no less than the latest trade (before the day's first
+    /// trade, the previous close).
+    bool lendingSale = false;
     /// The most that the account can order, as the broker last said for this security and direction; unknown: not
     /// checked, and the broker decides.
     std::optional<std::int64_t> most;

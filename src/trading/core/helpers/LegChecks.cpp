@@ -34,6 +34,10 @@ std::optional<std::string> PriceRefusal(const LegOrder& leg)
     const double slack = 0.5 * std::pow(10.0, -std::max(leg.quote.decimals, 0));
     if (upper > kNoPrice && (leg.price > upper + slack || leg.price < lower - slack))
         return Format("委托价格超出涨跌停范围(%.*f-%.*f)", leg.quote.decimals, lower, leg.quote.decimals, upper);
+    const bool traded = leg.quote[Field::Last] > kNoPrice;
+    const double floor = traded ? leg.quote[Field::Last] : leg.quote[Field::PreviousClose];
+    if (leg.lendingSale && floor > kNoPrice && leg.price < floor - slack)
+        return Format("融券卖出价格不能低于%s%.*f元", traded ? "最新成交价" : "前收盘价", leg.quote.decimals, floor);
     return std::nullopt;
 }
 

@@ -294,6 +294,7 @@ std::optional<std::string> PairTicket::Refusal() const
                        .atMarket = m_mode == PRICE_MARKET,
                        .quantity = m_quantity,
                        .reduces = Reduces(),
+                       .lendingSale = LendingSale(),
                        .most = m_maximumKnown ? std::optional(m_maximum) : std::nullopt});
 }
 

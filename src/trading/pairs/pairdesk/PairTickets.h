@@ -84,6 +84,8 @@ protected:
     virtual std::span<const PairDirection> Directions() const = 0;
     /// Sells or closes what is held.
     virtual bool Reduces() const = 0;
+    /// Sells borrowed shares: "融券卖出".
+    virtual bool LendingSale() const { return false; }
     /// The smallest price unit of the security, of which "超价" goes two beyond the book.
     double PriceUnit() const { return std::pow(10.0, -std::max(m_quote.decimals, 0)); }
     /// The price step of the keys and of the price's buttons.
@@ -218,6 +220,7 @@ private:
     bool Buys() const override { return Direction() % 2 == 0; }
     /// "卖出" and "卖券还款" sell shares held; "融券卖出" sells borrowed ones.
     bool Reduces() const override { return Direction() == 1 || Direction() == 5; }
+    bool LendingSale() const override { return Direction() == 3; }
     double PriceStep() const override { return PriceUnit(); }
     double QuantityUnit() const override { return 100; }
     TicketAccount& Account() const override { return m_credit ? m_creditAccount : m_stockAccount; }
