@@ -10,6 +10,8 @@ namespace {
 
 /// Below this a price is no price.
 constexpr double kNoPrice = 0.00005;
+/// A question longer than this many legs names the first and counts the rest: it must fit a screen.
+constexpr std::size_t kNamedLegs = 8;
 
 std::optional<std::string> LotRefusal(const LegOrder& leg)
 {
@@ -47,9 +49,6 @@ std::optional<std::string> AmountRefusal(const LegOrder& leg)
         return std::nullopt;
     return Format("%s不足，最多可委托%lld", leg.reduces ? "可用数量" : "可用资金", static_cast<long long>(*leg.most));
 }
-
-/// A question longer than this many legs names the first and counts the rest: it must fit a screen.
-constexpr std::size_t kNamedLegs = 8;
 
 }  // namespace
 

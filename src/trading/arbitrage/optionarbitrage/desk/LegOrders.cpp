@@ -53,7 +53,6 @@ std::string SideLine(std::string_view side, int count, double amount)
     return Format("%s品种：%d   委托金额：%0.2f万", side, count, amount / 10000);
 }
 
-/// The settings of a leg and the account kind that trades it, from a phase's settings and the position's accounts.
 /// The stock legs of a close that sell more than the account can sell today: shares bought today are sold from the
 /// next trading day on, while the options close at once.
 std::vector<ShortClose> ShortSales(std::span<const OPENPOSPARAM> rows, std::span<const tagAns_Fun1023_1> holdings)
@@ -71,6 +70,7 @@ std::vector<ShortClose> ShortSales(std::span<const OPENPOSPARAM> rows, std::span
     return shorts;
 }
 
+/// The settings of a leg and the account kind that trades it, from a phase's settings and the position's accounts.
 std::pair<const LEGKINDSET*, int> SettingsOf(const OPENPOSPARAM& row, const LEGTRADESET& set,
                                              const STRATEGYTLHEAD& head)
 {
