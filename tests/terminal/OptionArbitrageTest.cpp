@@ -1,7 +1,8 @@
 // Stock option arbitrage through the real plug-ins: a parity position opened by hand from the parity table, its stock
 // leg left working and chased, a second one opened by automatic opening, both closed on the same day out of ETF
 // shares held from before, and both found again after a restart and in a view made again. And on a day when the 180
-// ETF stands at its price limit, a position on its options whose ETF leg is held back.
+// ETF stands at its price limit, a position on its options whose ETF leg is held back. And a position closed on the
+// day it opened without shares from before: the close asks first, and the position stays partly closed.
 
 #include "base/Calendar.h"
 #include "base/Clock.h"
@@ -338,6 +339,54 @@ TEST_F(OptionArbitrage, APositionByHandIsChasedOneOpensByItselfBothCloseAndComeB
     accounts->SetFocus();
     Press(VK_END);
     EXPECT_TRUE(WaitFor("* 信用账号", 5000)) << "a credit account is the stock side now";
+}
+
+TEST_F(OptionArbitrage, ClosingOnTheDayOfTheOpeningAsksAboutTheEtfAndLeavesThePositionPartlyClosed)
+{
+    ASSERT_TRUE(ActiveVQView(kOptionArbitrageView));
+    ASSERT_TRUE(WaitFor("50ETF期权平价套利收益（元）"));
+    ASSERT_TRUE(WaitUntil([&] { return !FirstStrike().empty(); }, kStepTimeout)) << "the monitor values the chain";
+    const auto cell = ParityCell(FirstStrike(), 1);
+    ASSERT_TRUE(cell);
+    RightClick(View(), *cell);
+    ChooseMenu("正向套利(买标的)");
+    ASSERT_TRUE(WaitFor("待开仓策略(平价套利)", 10000));
+    AnswerModal([&](CWnd& dialog) {
+        ASSERT_TRUE(WaitUntil([&] { return Priced(dialog); }, kStepTimeout)) << "the options' quotes come";
+        ClickText(dialog, "确认开仓");
+    });
+    AnswerBox(IDOK);  // rounding the stock leg up to whole lots
+    const std::size_t boxesBefore = Boxes().size();
+    ClickText(View(), "开仓");
+    ASSERT_TRUE(WaitFor("开仓完成")) << Opening(boxesBefore);
+
+    // The ETF was bought today: it can be sold from the next trading day on, the options close at once.
+    const auto name = FindText(View(), "策略名称");
+    ASSERT_TRUE(name);
+    Click(View(), {name->rect.CenterPoint().x, name->rect.bottom + 9});
+    std::optional<test::ShownBox> question;
+    AnswerModal([&](CWnd& dialog) {
+        ASSERT_TRUE(WaitUntil([&] { return Priced(dialog); }, kStepTimeout));
+        const std::size_t asked = Boxes().size();
+        AnswerBox(IDOK);
+        ClickText(dialog, "确认平仓");
+        if (Boxes().size() > asked)
+            question = Boxes()[asked];
+    });
+    ClickText(View(), "平仓");
+    Snapshot("one-sided-close");
+    ASSERT_TRUE(question) << "asked before anything is sent";
+    EXPECT_EQ(question->caption, "平仓确认");
+    EXPECT_NE(question->text.find("510050"), std::string::npos) << question->text;
+    EXPECT_NE(question->text.find("可平0"), std::string::npos) << question->text;
+    EXPECT_NE(question->text.find("将留作敞口"), std::string::npos) << question->text;
+
+    // Told, the trader closed the options: the sale of the ETF is refused and the position reads partly closed.
+    ASSERT_TRUE(WaitFor("正在平仓(66.67%)")) << "the options close, the ETF stays";
+    (void)WaitUntil([] { return false; }, 3000);
+    Snapshot("partly-closed");
+    EXPECT_TRUE(Shows(View(), "正在平仓(66.67%)"));
+    EXPECT_FALSE(Shows(View(), "平仓完成")) << "never as closed";
 }
 
 TEST_F(OptionArbitrageAtLimit, AnEtfLegAtItsLimitIsCountedAndCanBeHeldBackWhileTheOptionsOpen)

@@ -1,4 +1,5 @@
-// The futures-stock pair desk through the real plug-ins: a template's pair sent with one key, both legs at the broker.
+// The futures-stock pair desk through the real plug-ins: a template's pair sent with one key, both legs at the broker;
+// and a pair whose stock leg the broker would refuse, of which neither leg goes.
 
 #include "trading/pairs/pairdesk/api/PairDesk.h"
 #include "frameworkapi/framework/View.h"
@@ -67,6 +68,42 @@ TEST_F(PairDesk, TheFirstTemplateBuysTheEtfAndSellsTheNearestIfWithOneKey)
     EXPECT_EQ(futures.szCode.view(), NearestIf());
     EXPECT_EQ(futures.cDirection, SIDE_SELL);
     EXPECT_EQ(futures.cOpenClose, OFFSET_OPEN);
+}
+
+TEST_F(PairDesk, AStockLegOfOddSharesHoldsTheFuturesLegBack)
+{
+    CVQView* desk = ActiveVQView(pairs::kViewId);
+    ASSERT_TRUE(desk);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*desk, "88010001") && Shows(*desk, "88020001"); }, 20000));
+    ASSERT_TRUE(WaitUntil(
+        [] { return OnTheBook("510300", "SH", Field::AskPrice1) && OnTheBook(NearestIf(), "CF", Field::BidPrice1); },
+        20000));
+    ClickText(*desk, "①");
+    ASSERT_TRUE(WaitUntil([&] { return Shows(*desk, "300ETF") && Shows(*desk, "卖出开仓"); }, 20000));
+    // 150 shares: the exchange takes whole lots of 100 only, and the short future would go out alone.
+    // The pair stock ticket's, the leftmost above the main tickets.
+    std::optional<test::ShownText> quantity;
+    for (const test::ShownText& shown : Texts(*desk))
+        if (shown.text == "数量" && shown.rect.top < 300 && (!quantity || shown.rect.left < quantity->rect.left))
+            quantity = shown;
+    ASSERT_TRUE(quantity);
+    Click(*desk, {quantity->rect.right + 50, quantity->rect.CenterPoint().y});
+    Press('A', Modifier::Ctrl);
+    Type("150");
+    Press(VK_TAB);
+
+    const std::size_t boxes = Boxes().size();
+    AnswerBox(IDYES);
+    ClickText(*desk, "一键下单");
+    ASSERT_TRUE(WaitUntil([&] { return Boxes().size() > boxes; }, 5000));
+    const test::ShownBox& refusal = Boxes().back();
+    EXPECT_EQ(refusal.caption, "配对交易 下单失败");
+    EXPECT_EQ(refusal.text, "买入 510300：委托数量须为100的整数倍\n\n配对交易的两笔委托都未发送！");
+    EXPECT_EQ(Boxes().size(), boxes + 1) << "no pair question before it";
+    // Nothing reaches the broker, however long it is given.
+    (void)WaitUntil([] { return false; }, 3000);
+    EXPECT_TRUE(Ask<tagAns_Fun1113>(ACCT_TYPE_FUTURES).empty()) << "no lone futures leg";
+    EXPECT_TRUE(Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK).empty());
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
+#include "base/Format.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/quoteengine/DynamicData.h"
 #include "support/trading/TradingTest.h"
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/EtfLists.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/SettingsPages.h"
 #include "trading/core/api/TradeTexts.h"
 
@@ -106,6 +108,66 @@ TEST(TradeTexts, FallBackForWhatTheyDoNotKnow)
     EXPECT_EQ(GetBusinessTypeText('B', '2'), "买券还券");
     EXPECT_EQ(GetBusinessTypeText('B', '1'), "买入");
     EXPECT_EQ(GetBusinessTypeText('A'), "其他");
+}
+
+TEST(LegRefusal, TakesWhatTheExchangeAndTheAccountWouldTake)
+{
+    stock_hq fund;
+    fund.lotSize = 100;
+    fund.decimals = 3;
+    fund[Field::UpperLimit] = 4.290;
+    fund[Field::LowerLimit] = 3.510;
+    fund[Field::Last] = 3.900;
+    stock_hq contract;
+    contract.lotSize = 1;
+    contract.decimals = 1;
+    struct Case {
+        const stock_hq& quote;
+        double price;
+        bool atMarket;
+        double quantity;
+        bool reduces;
+        std::optional<std::int64_t> most;
+        std::optional<std::string> refusal;
+        bool lendingSale = false;
+    } cases[] = {
+        {fund, 3.900, false, 300000, false, std::nullopt, std::nullopt},
+        {fund, 3.900, false, 150, false, std::nullopt, "委托数量须为100的整数倍"},
+        {fund, 3.900, false, 150, true, 1150, std::nullopt},  // the odd 50 go with the last sale
+        {fund, 3.900, false, 150, true, 1000, "委托数量须为100的整数倍"},
+        {fund, 3.900, false, 150, true, std::nullopt, "委托数量须为100的整数倍"},
+        {fund, 4.290, false, 100, false, std::nullopt, std::nullopt},
+        {fund, 4.291, false, 100, false, std::nullopt, "委托价格超出涨跌停范围(3.510-4.290)"},
+        {fund, 3.509, false, 100, true, 100, "委托价格超出涨跌停范围(3.510-4.290)"},
+        {fund, 0, false, 100, false, std::nullopt, "委托价格错误！"},
+        {fund, 3.900, false, 2000, false, 1900, "可用资金不足，最多可委托1900"},
+        {fund, 3.900, false, 100, true, 0, "可用数量不足，最多可委托0"},
+        {contract, 0, true, 3, false, 3, std::nullopt},
+        {contract, 3800.2, false, 2, true, 1, "可用数量不足，最多可委托1"},
+        {fund, 3.899, false, 100, false, std::nullopt, "融券卖出价格不能低于最新成交价3.900元", true},
+        {fund, 3.900, false, 100, false, std::nullopt, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LegRefusal({c.quote, c.price, c.atMarket, c.quantity, c.reduces, c.lendingSale, c.most}), c.refusal)
+            << c.price << " " << c.quantity;
+    }
+}
+
+TEST(OneSidedCloseQuestion, NamesTheFirstLegsCountsTheRestAndSumsWhatStays)
+{
+    std::vector<std::string> codes;
+    std::vector<ShortClose> legs;
+    for (int leg = 0; leg < 10; ++leg)
+        codes.push_back(Format("6000%02d", leg));
+    for (int leg = 0; leg < 10; ++leg)
+        legs.push_back({codes[leg], "成份", 1000, leg == 0 ? 400 : -5, 10.0});
+    const std::string question = OneSidedCloseQuestion(legs);
+    EXPECT_NE(question.find("600000 成份：平仓1000，可平400\n600001 成份：平仓1000，可平0\n"), std::string::npos);
+    EXPECT_NE(question.find("600007"), std::string::npos);
+    EXPECT_EQ(question.find("600008"), std::string::npos);
+    EXPECT_NE(question.find("……共10个品种"), std::string::npos);
+    // 600 shares of the first and 1,000 of each of the nine others, at 10 yuan.
+    EXPECT_NE(question.find("未平部分约9.60万元将留作敞口"), std::string::npos) << question;
 }
 
 }  // namespace

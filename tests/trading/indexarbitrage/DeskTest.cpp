@@ -116,6 +116,25 @@ TEST(TradeLegs, FiguresCoverTheCheckedLinesUntilTheWaveRuns)
     EXPECT_EQ(ComputeFigures(legs, {false, false}, running).futLines, 1) << "a running wave covers all legs";
 }
 
+TEST(TradeLegs, ARunningOpenShowsTheBasisOfItsFillsAgainstThePositionsIndex)
+{
+    ARBLEG futures;
+    futures.accountType = LEG_FUTURES;
+    futures.targetQty = futures.filledQty = -1;
+    futures.orderQty = 1;
+    futures.last = 4000;
+    futures.avgFillPrice = 3999.61;
+    const std::vector<ARBLEG> legs{futures};
+    std::optional<ARBHEAD> created{ARBHEAD{}};
+    created->openIndex = 3990;
+    FigureInputs inputs{.mode = WAVE_OPEN, .running = true, .indexPrice = 3990, .multiplier = 300};
+    inputs.head = FiguresHead(WAVE_OPEN, true, created);
+    EXPECT_NEAR(ComputeFigures(legs, {}, inputs).bookBasis, 9.61, 1e-9) << "as the list of positions shows it";
+    EXPECT_FALSE(FiguresHead(WAVE_OPEN, false, created)) << "before the wave, the selected one is another position";
+    EXPECT_EQ(FiguresHead(WAVE_CLOSE, false, created), &*created);
+    EXPECT_FALSE(FiguresHead(WAVE_REORDER, true, std::nullopt));
+}
+
 TEST(TradeLegs, CloseRatios)
 {
     const std::pair<int, int> cases[] = {{0, 1}, {1, 2}, {4, 5}, {5, 10}};

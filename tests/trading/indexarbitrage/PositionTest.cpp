@@ -13,6 +13,7 @@
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/api/Waves.h"
+#include "trading/arbitrage/indexarbitrage/desk/Panes.h"
 
 #include <filesystem>
 #include <fstream>
@@ -356,12 +357,35 @@ TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedA
     ASSERT_TRUE(Open(opening));
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }))
         << manager.GetCurHead()->statusText.view();
-    // The shares were bought today: the broker refuses their sale, while the contract is bought back.
+    // The shares were bought today and cannot be sold: the close asks first, naming them and what stays unhedged.
     std::vector<ARBLEG> closing = ClosingLegs();
+    const ARBLEG& stock = closing.at(1);
+    ASSERT_EQ(+stock.availQty, 0);
+    std::vector<std::string> questions;
+    WaveWindow window = Window();
+    window.ask = [&](std::string_view text, std::string_view caption, UINT) {
+        questions.push_back(Format("%s|%s", caption, text));
+        return 0;
+    };
+    TakeRequests();
+    // A reverse position's stock leg buys its shares back, which no holding limits.
+    std::vector<ARBLEG> withBuyBack = closing;
+    withBuyBack.push_back(stock);
+    withBuyBack.back().code = "600001";
+    withBuyBack.back().side = SIDE_BUY;
+    EXPECT_FALSE(ConfirmClose(withBuyBack, window)) << "cancelled";
+    EXPECT_TRUE(TakeRequests().empty()) << "neither side goes";
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], Format("平仓确认|以下品种今日可平数量不足，不能全部平仓：\n%s %s：平仓1000，可平0\n\n"
+                                   "其余各腿照常平仓，未平部分约%.2f万元将留作敞口。\n是否继续平仓？",
+                                   stock.code, stock.name, 1000 * PriceFromInt(stock.orderPrice) / 10000));
+    // Told, the trader goes on: the broker refuses the sale, while the contract is bought back.
     ASSERT_TRUE(ConfirmClose(closing, Window()));
     const auto futuresRow = [] { return CArbSystemMgr::GetInstance().GetCurArbInfo()->Snapshot().details.at(0); };
     ASSERT_TRUE(PassUntil([&](const ARBHEAD&) { return futuresRow().closedQty == -1; }));
     EXPECT_EQ(futuresRow().stateText.view(), kClosedText);
+    EXPECT_TRUE(manager.GetCurHead()->statusText.view().starts_with(kClosingText))
+        << "partly closed, never closed: " << manager.GetCurHead()->statusText.view();
     manager.SaveAll();
 
     CArbSystemMgr::ReleaseInstance();
@@ -598,8 +622,13 @@ TEST_F(Positions, TheCheckedLegsWorkingOrdersAreCancelledThroughTheCancelService
         return kAnswerOk;
     };
     std::vector<ARBLEG> legs = order.Snapshot().legs;
-    legs[0].sendFlag = 0;  // only the stock leg is checked
-    legs[1].sendFlag = 1;
+    for (ARBLEG& leg : legs)
+        leg.sendFlag = 0;
+    EXPECT_FALSE(CancelOrders(legs, window));
+    ASSERT_EQ(told.size(), 1u) << "nothing checked is said, not passed over";
+    EXPECT_EQ(told.back(), "没有选中项！");
+    told.clear();
+    legs[1].sendFlag = 1;  // only the stock leg is checked
     ASSERT_TRUE(CancelOrders(legs, window));
     EXPECT_TRUE(told.empty());
     EXPECT_TRUE(WaitUntil([&] {
@@ -610,6 +639,32 @@ TEST_F(Positions, TheCheckedLegsWorkingOrdersAreCancelledThroughTheCancelService
     })) << "the stock order is cancelled, the futures order still works";
     EXPECT_FALSE(CancelOrders({}, window));
     EXPECT_EQ(told.back(), "没有可撤单记录！");
+}
+
+TEST_F(Positions, TheWorkingOrdersPageSaysSoWhenNothingIsChosenToCancel)
+{
+    broker->SetMatching(false);
+    ASSERT_TRUE(Open(SmallLegs()));
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbitragyInfo& order = *manager.GetCurArbInfo();
+    CVQWnd_ArbDetail detail;
+    detail.Create({}, &Host(), 1, {0, 0, 1000, 300});
+    detail.Show();
+    ASSERT_TRUE(detail.ShowCancelPage());
+    ASSERT_TRUE(WaitUntil([&] {
+        manager.RequestAnswers();
+        Pump();
+        order.Refresh();
+        StepTimers(1000);
+        return Shows(detail, "600000");
+    })) << "the stock order works at the broker";
+    TakeRequests();
+    const std::size_t boxes = Boxes().size();
+    ClickText(detail, "撤单");
+    ASSERT_EQ(Boxes().size(), boxes + 1) << "a click that cancels nothing is not passed over";
+    EXPECT_EQ(Boxes().back().text, "没有选中项！");
+    EXPECT_TRUE(TakeRequests().empty());
+    detail.DestroyWindow();
 }
 
 TEST_F(Positions, AChaseCancelsWhatStillWorksAndOrdersItAgainInTheSameBatch)

@@ -207,6 +207,88 @@ TEST_F(PairDesk, OneKeySendsTheStockLegThenTheFuturesLegAfterOneQuestion)
     EXPECT_EQ(futures[0].cOpenClose, OFFSET_OPEN);
 }
 
+TEST_F(PairDesk, ALegThatTheBrokerWouldRefuseHoldsBothLegsBackBeforeTheQuestion)
+{
+    // The futures leg alone would leave the trader with an unhedged short.
+    struct Case {
+        std::string_view leg;
+        int stockDirection;
+        double stockQuantity;
+        int futuresDirection;
+        std::string_view refusal;
+    } cases[] = {
+        {"odd shares bought", 0, 150, 2, "买入 510300：委托数量须为100的整数倍"},
+        {"shares not held sold", 1, 1000, 2, "卖出 510300：可用数量不足，最多可委托0"},
+        {"lots not held closed", 0, 1000, 3, "卖出平仓 IF2603：可用数量不足，最多可委托0"},
+    };
+    for (const Case& c : cases) {
+        PAIRTEMPLATE pair = DefaultTemplates()[0];
+        pair.nStockDir = static_cast<std::uint8_t>(c.stockDirection);
+        pair.dStockQty = c.stockQuantity;
+        pair.nFutDir = static_cast<std::uint8_t>(c.futuresDirection);
+        desk.StockTicket().ApplyTemplate(&pair);
+        desk.FuturesTicket().ApplyTemplate(&pair);
+        Pump();
+        TakeRequests();
+        const std::size_t asked = Boxes().size();
+        AnswerBox(IDYES);
+        ClickText(desk, "一键下单");
+        EXPECT_TRUE(Orders().empty()) << c.leg;
+        ASSERT_EQ(Boxes().size(), asked + 1) << c.leg << ": one box, and no question before it";
+        EXPECT_EQ(Boxes().back().caption, "配对交易 下单失败") << c.leg;
+        EXPECT_EQ(Boxes().back().text, Format("%s\n\n配对交易的两笔委托都未发送！", c.refusal)) << c.leg;
+    }
+    EXPECT_TRUE(Ask<tagAns_Fun1113>(ACCT_TYPE_FUTURES).empty());
+}
+
+TEST_F(PairDesk, AShortSaleBelowTheLatestTradeHoldsTheFuturesLegBack)
+{
+    Choose(desk, Account(ACCT_TYPE_STOCK).szAcctNo.view(), 1);
+    ASSERT_TRUE(desk.IsCreditMode());
+    PAIRTEMPLATE pair = DefaultTemplates()[0];
+    pair.szCreditCode = "510300";
+    pair.nCreditDir = 3;  // 融券卖出
+    pair.dCreditQty = 1000;
+    pair.nCreditPrice = LEVEL_BID1;
+    quotes.Edit("510300", [](stock_hq& quote) { quote[Field::Last] = quote[Field::AskPrice1]; });
+    desk.StockTicket().ApplyTemplate(&pair);
+    desk.FuturesTicket().ApplyTemplate(&pair);
+    Pump();
+    TakeRequests();
+    AnswerBox(IDYES);
+    ClickText(desk, "一键下单");
+    EXPECT_TRUE(Orders().empty());
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text,
+              Format("融券卖出 510300：融券卖出价格不能低于最新成交价%.3f元\n\n配对交易的两笔委托都未发送！",
+                     Price("510300", Field::AskPrice1)));
+}
+
+TEST_F(PairDesk, TheExposureCountsEachLegWithTheSignOfItsDirection)
+{
+    PAIRTEMPLATE pair = DefaultTemplates()[0];
+    pair.dFutQty = 2;
+    const double index = Price("000300", Field::Last);
+    struct Case {
+        int stockDirection, futuresDirection;
+        double stockSign, futuresSign;
+    } cases[] = {
+        {0, 2, 1, -1},                 // long stock, short futures: the hedge
+        {0, 0, 1, 1},                  // long both
+        {1, 0, -1, 1},                 // sold stock, bought futures
+        {1, 3, -1, -1}, {0, 1, 1, 1},  // buying futures back adds as buying does
+    };
+    for (const Case& c : cases) {
+        pair.nStockDir = static_cast<std::uint8_t>(c.stockDirection);
+        pair.nFutDir = static_cast<std::uint8_t>(c.futuresDirection);
+        desk.StockTicket().ApplyTemplate(&pair);
+        desk.FuturesTicket().ApplyTemplate(&pair);
+        const PairFigures figures = FiguresOf(desk.StockTicket(), desk.FuturesTicket());
+        EXPECT_NEAR(figures.exposure, c.stockSign * figures.stockAmount + c.futuresSign * index * 2 * 300, 1e-6)
+            << c.stockDirection << " " << c.futuresDirection;
+    }
+}
+
 TEST_F(PairDesk, TheAccountBarFollowsTheMarketWithoutAnOrder)
 {
     broker->SetMatching(true);

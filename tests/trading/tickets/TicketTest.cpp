@@ -406,6 +406,23 @@ TEST_F(CreditTicket, AnOpenContractPageShowsAContractAsItsOrderFills)
     }
 }
 
+TEST_F(CreditTicket, TheGuaranteeRatioFollowsTheShortSaleThatFills)
+{
+    const auto ratio = [&] {
+        for (const test::ShownText& shown : Texts(m_ticket))
+            if (const auto at = shown.text.find("担保比:"); at != std::string::npos)
+                return shown.text.substr(at);
+        return std::string();
+    };
+    StepTimers(4000);
+    ASSERT_EQ(ratio(), "担保比:-1%") << "no debt, as the broker gives none";
+    Enter("600000", "10", "300");
+    Confirm("融券卖出");
+    broker->Fill(LastOrder(ACCT_TYPE_CREDIT), 300);
+    // The funds move with the fill; the ratio comes with them, not with the next round of its timer.
+    EXPECT_TRUE(WaitUntil([&] { return ratio() != "担保比:-1%"; }, 3000)) << ratio();
+}
+
 TEST_F(CreditTicket, ShowsDebtsAndSettlesThemDirectly)
 {
     FinanceAndLend(500);

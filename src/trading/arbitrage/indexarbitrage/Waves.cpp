@@ -10,6 +10,7 @@
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 namespace tt::trading::indexarbitrage {
@@ -103,6 +104,24 @@ void BlockOrMark(std::vector<ARBLEG>& legs, bool closing, bool sent, bool markEm
     }
 }
 
+/// Asks before a close whose stock legs cannot all sell today (shares bought today are sold from the next trading day
+/// on): the futures would close and leave the stocks unhedged. True when nothing falls short or the user goes on.
+bool ShortCloseAgreed(std::span<const ARBLEG> legs, const WaveWindow& window)
+{
+    std::vector<ShortClose> shorts;
+    for (const ARBLEG& leg : legs) {
+        // A short is bought back whatever the day.
+        const bool sells = leg.accountType != LEG_FUTURES && leg.side == SIDE_SELL;
+        if (leg.sendFlag == 1 && sells && leg.orderQty > leg.availQty)
+            shorts.push_back({leg.code.view(), leg.name.view(), leg.orderQty, leg.availQty,
+                              leg.orderPrice > 0 ? PriceFromInt(leg.orderPrice) : leg.referencePrice});
+    }
+    if (shorts.empty())
+        return true;
+    return window.ask &&
+           window.ask(OneSidedCloseQuestion(shorts), "平仓确认", ASK_OK_CANCEL | ASK_EXCLAMATION) == kAnswerOk;
+}
+
 DateTime Now()
 {
     return Clock::Now();
@@ -190,7 +209,7 @@ bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window)
     if (!head || !order)
         return false;
     const std::string wave = manager.MakeBatchNo(head->batchNo);
-    if (legs.empty())
+    if (legs.empty() || !ShortCloseAgreed(legs, window))
         return false;
     const TRADESETUNIT closeUnit = CArbBuildInfo::GetInstance().GetTradeUnits().units[SLOT_STOCK_CLOSE];
     for (ARBLEG& leg : legs) {
@@ -451,6 +470,11 @@ bool CancelOrders(std::span<const ARBLEG> legs, const WaveWindow& window)
     const ArbSnapshot running = order->Snapshot();
     if (running.futCancelRows.empty() && running.stockCancelRows.empty()) {
         Tell(window, "无可撤单！", ASK_INFO);
+        return false;
+    }
+    // A click that cancels nothing says why, as the chase beside it does.
+    if (std::ranges::none_of(legs, [](const ARBLEG& leg) { return leg.sendFlag == 1; })) {
+        Tell(window, "没有选中项！", ASK_INFO);
         return false;
     }
     std::vector<KCDINFO> futures, stocks;

@@ -9,6 +9,7 @@
 #include "quotes/hub/api/Requests.h"
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/FuturesOrders.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/OrderParams.h"
 #include "trading/core/api/QueryParams.h"
 #include "trading/core/api/QuoteHelpers.h"
@@ -286,10 +287,25 @@ bool PairTicket::CheckOrder()
     return ValidateOrder(*this, m_quote, OrderPrice() > kNothing || m_mode == PRICE_MARKET, m_quantity);
 }
 
+std::optional<std::string> PairTicket::Refusal() const
+{
+    return LegRefusal({.quote = m_quote,
+                       .price = OrderPrice(),
+                       .atMarket = m_mode == PRICE_MARKET,
+                       .quantity = m_quantity,
+                       .reduces = Reduces(),
+                       .lendingSale = LendingSale(),
+                       .most = m_maximumKnown ? std::optional(m_maximum) : std::nullopt});
+}
+
 void PairTicket::OrderOnce()
 {
     if (!CheckOrder())
         return;
+    if (const auto refusal = Refusal()) {
+        VQMessageBox(this, *refusal, "下单失败", MB_ICONINFORMATION);
+        return;
+    }
     if (!OrderAccount().Current()) {
         ReportNoAccount();
         return;
@@ -507,6 +523,7 @@ void CVQWnd_FuturesTrade::ShowFigures()
 
 void CVQWnd_FuturesTrade::QueryMaxQty()
 {
+    m_maximumKnown = false;
     if (m_quote.code.empty())
         return;
     m_account.Ask({FUN_FUT_MAX_QTY, 0},
@@ -517,6 +534,13 @@ void CVQWnd_FuturesTrade::QueryMaxQty()
                                      .nPrice = FutPriceToTicks(m_price),
                                      .cPriceType = m_mode == PRICE_MARKET ? PRICE_TYPE_MARKET : PRICE_TYPE_LIMIT},
                   this);
+}
+
+void CVQWnd_FuturesTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == FUN_FUT_MAX_QTY && IsWindowVisible())
+        m_maximumKnown = m_account.FirstRow<tagAns_Fun1104>().has_value();
+    PairTicket::OnTradeNotify(wParam, lParam);
 }
 
 void CVQWnd_FuturesTrade::QueryPositions()
@@ -610,10 +634,12 @@ void CVQWnd_StockTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
             const auto row = Account().FirstRow<tagAns_Fun1014>(static_cast<int>(lParam));
             // Brokers fill one pair of the answer's fields or the other.
             m_maximum = !row ? 0 : row->llMaxQty > 0 ? std::int64_t{row->llMaxQty} : std::int64_t{row->nMaxQty};
+            m_maximumKnown = row.has_value();
             m_values[0]->SetText(std::to_string(m_maximum));
         } else if (wParam == FUN_CREDIT_MAX_QTY) {
             const auto row = Account().FirstRow<tagAns_Fun1051>(static_cast<int>(lParam));
             m_maximum = row ? std::int64_t{row->llMaxQty} : 0;
+            m_maximumKnown = row.has_value();
             m_values[0]->SetText(std::to_string(m_maximum));
         }
     }
@@ -640,6 +666,7 @@ void CVQWnd_StockTrade::ShowFigures()
 
 void CVQWnd_StockTrade::QueryMaxQty()
 {
+    m_maximumKnown = false;
     if (m_quote.code.empty())
         return;
     const int price = PriceToInt(m_price);

@@ -38,6 +38,9 @@ public:
 
     /// Whether an order can go: a known code (or the user's word for it), a price and a quantity.
     bool CheckOrder();
+    /// Why the exchange or the account would refuse the order as the ticket shows it (lots, limits, what the account
+    /// can order); nothing when it may go.
+    std::optional<std::string> Refusal() const;
     /// Sends the order as the ticket shows it; nothing when it could not go.
     virtual std::optional<SentLeg> SendOrder() = 0;
     /// Fills the ticket from a template. False without one.
@@ -50,6 +53,8 @@ public:
     int Direction() const { return std::clamp(m_direction, 0, static_cast<int>(Directions().size()) - 1); }
     const stock_hq& Quote() const { return m_quote; }
     double Quantity() const { return m_quantity; }
+    /// Whether the direction buys: "买入", "融资买入", "买券还券", "买入开仓", "买入平仓".
+    virtual bool Buys() const = 0;
     /// The price that an order in the current direction carries.
     double OrderPrice() const { return Buys() ? m_prices.buy : m_prices.sell; }
     FuturesPriceMode Mode() const { return m_mode; }
@@ -77,7 +82,10 @@ protected:
     explicit PairTicket(const Shape& shape) : m_shape(shape) {}
 
     virtual std::span<const PairDirection> Directions() const = 0;
-    virtual bool Buys() const = 0;
+    /// Sells or closes what is held.
+    virtual bool Reduces() const = 0;
+    /// Sells borrowed shares: "融券卖出".
+    virtual bool LendingSale() const { return false; }
     /// The smallest price unit of the security, of which "超价" goes two beyond the book.
     double PriceUnit() const { return std::pow(10.0, -std::max(m_quote.decimals, 0)); }
     /// The price step of the keys and of the price's buttons.
@@ -129,6 +137,8 @@ protected:
     FuturesPriceMode m_mode = futures::PRICE_FIXED;
     futures::SidePrices m_prices;
     std::int64_t m_maximum = 0;
+    /// Whether m_maximum is the broker's answer for the code and direction shown; until then the broker decides.
+    bool m_maximumKnown = false;
     std::int64_t m_held[2] = {};
 
     VQCtrlGroup_Item *m_codeItem = nullptr, *m_directionItem = nullptr, *m_quantityItem = nullptr,
@@ -166,6 +176,7 @@ public:
 private:
     std::span<const PairDirection> Directions() const override;
     bool Buys() const override { return Direction() < 2; }
+    bool Reduces() const override { return Direction() % 2 == 1; }
     double PriceStep() const override { return futures::Tick(m_quote); }
     double QuantityUnit() const override { return std::max(m_quote.lotSize, 1); }
     TicketAccount& Account() const override { return m_account; }
@@ -175,6 +186,7 @@ private:
     void ShowFigures() override;
     void CreateOwnCtrl() override;
     bool LoadOtherQuotes() override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
     void ResetCtrlPos(const CRect& area) override;
 
     TicketAccount& m_account;
@@ -206,6 +218,9 @@ public:
 private:
     std::span<const PairDirection> Directions() const override;
     bool Buys() const override { return Direction() % 2 == 0; }
+    /// "卖出" and "卖券还款" sell shares held; "融券卖出" sells borrowed ones.
+    bool Reduces() const override { return Direction() == 1 || Direction() == 5; }
+    bool LendingSale() const override { return Direction() == 3; }
     double PriceStep() const override { return PriceUnit(); }
     double QuantityUnit() const override { return 100; }
     TicketAccount& Account() const override { return m_credit ? m_creditAccount : m_stockAccount; }

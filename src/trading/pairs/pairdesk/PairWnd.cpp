@@ -51,7 +51,9 @@ PairFigures FiguresOf(const CVQWnd_StockTrade& stock, const CVQWnd_FuturesTrade&
         const double iopv = stock.Iopv();
         figures.basis = iopv > 0.00005 ? futures.OrderPrice() - index - index * (stock.OrderPrice() - iopv) / iopv : 0;
     }
-    figures.exposure = figures.stockAmount - index * futures.Quantity() * multiplier;
+    // Long stock against short futures is hedged; long both is twice as exposed.
+    const auto signOf = [](const PairTicket& leg) { return leg.Buys() ? 1.0 : -1.0; };
+    figures.exposure = signOf(stock) * figures.stockAmount + signOf(futures) * index * futures.Quantity() * multiplier;
     figures.net = figures.futuresAmount - figures.stockAmount;
     return figures;
 }
@@ -383,7 +385,7 @@ void CVQWnd_PairDesk::ApplyTemplate(int number)
 
 void CVQWnd_PairDesk::OnOneKeyOrder()
 {
-    if (!m_stockTicket.CheckOrder() || !m_futuresTicket.CheckOrder())
+    if (!m_stockTicket.CheckOrder() || !m_futuresTicket.CheckOrder() || !LegsMayGo())
         return;
     if (!m_stockTicket.NoConfirm() || !m_futuresTicket.NoConfirm()) {
         const std::string question =
@@ -396,6 +398,20 @@ void CVQWnd_PairDesk::OnOneKeyOrder()
         ShowCancellable();
         LogPairEvent(sent->text, sent->reference);
     }
+}
+
+bool CVQWnd_PairDesk::LegsMayGo()
+{
+    // Both legs are checked before either goes: one that the broker refuses would leave the other unhedged.
+    std::string refusals;
+    for (const PairTicket* ticket : std::initializer_list<const PairTicket*>{&m_stockTicket, &m_futuresTicket}) {
+        if (const auto refusal = ticket->Refusal())
+            refusals += Format("%s %s：%s\n", ticket->Action(), ticket->Quote().code, *refusal);
+    }
+    if (refusals.empty())
+        return true;
+    VQMessageBox(this, refusals + "\n配对交易的两笔委托都未发送！", "配对交易 下单失败", MB_ICONINFORMATION);
+    return false;
 }
 
 std::optional<SentLeg> CVQWnd_PairDesk::SendPairOrder()

@@ -18,8 +18,10 @@ struct PairFigures {
     double stockAmount = 0;    ///< stock quantity × its order price
     double futuresAmount = 0;  ///< lots × the futures order price × the multiplier
     std::optional<double> basis;
-    double exposure = 0;  ///< the stock amount less the index's value of the lots
-    double net = 0;       ///< the futures amount less the stock amount
+    /// What the pair adds to the market's exposure: the stock amount and the index's value of the lots, each with
+    /// the sign of its direction (a buy adds, a sell takes away).
+    double exposure = 0;
+    double net = 0;  ///< the futures amount less the stock amount
 };
 /// The contract's value of one index point: 200 for IC, else 300.
 int FuturesMultiplier(std::string_view contract);
@@ -62,6 +64,8 @@ private:
     void AskFunds();
     void ShowFunds();
     void ShowPair();
+    /// Whether neither leg would be refused; else says why, and that neither goes.
+    bool LegsMayGo();
     /// Sends the two legs; the text of the log, or nothing when the pair did not go out whole.
     std::optional<SentLeg> SendPairOrder();
     /// The main tickets below turn to their cancellable orders.

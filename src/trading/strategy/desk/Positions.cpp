@@ -6,6 +6,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/desk/LegOrders.h"
 #include "trading/strategy/desk/Windows.h"
@@ -413,6 +414,10 @@ void CVQWnd_OpenPos::OnTradeNotify(WPARAM event, LPARAM)
     if (event == FUN_FUNDS_AND_POSITIONS) {
         // A missing answer leaves the last figures.
         if (const auto funds = hub.GetData<tagAns_Fun1023_0>(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS); !funds.empty()) {
+            // A fill moves the funds and the debts together: the guarantee ratio is asked with the new funds rather
+            // than left to its timer.
+            if (funds.front().dBalance != m_figures.balance)
+                AskFigures(false);
             m_figures.balance = funds.front().dBalance;
             m_figures.available = funds.front().dAvailable;
             m_figures.marketValue = funds.front().dMarketValue;
@@ -808,12 +813,23 @@ void CVQWnd_ClosePos::Close()
         settings.SetTradeSet(saved);
         return true;
     };
+    // What can be sold today, asked afresh: shares bought today are sold from the next trading day on.
+    CData2TradeMgr& hub = CData2TradeMgr::GetInstance();
+    if (account)
+        hub.SendRequest(FUN_FUNDS_AND_POSITIONS, account->nLinkId, SUB_POSITIONS, 0);
+    const auto sellable = [&hub](std::string_view code) -> std::int64_t {
+        for (const tagAns_Fun1023_1& row : hub.GetData<tagAns_Fun1023_1>(FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS))
+            if (row.szCode.view() == code)
+                return row.nAvailQty;
+        return 0;
+    };
     if (RunCloseDialog({.head = *head,
                         .longLegs = longLegs,
                         .shortLegs = shortLegs,
                         .account = account ? account->szAcctNo.str() : std::string(),
                         .saved = settings.GetTradeSet(),
                         .held = held,
+                        .sellable = sellable,
                         .close = close}))
         m_close->Enable(false);
 }
@@ -877,6 +893,20 @@ bool RunCloseDialog(const CloseRequest& request)
                           .hintAction = "确认平仓",
                           .ticks = true,
                           .held = request.held};
+    // The short side buys back whatever the day; the long side sells only what was held before it. A close that
+    // would buy back the shorts and leave longs unsold says so first.
+    if (request.sellable)
+        dialog.mayConfirm = [&](CWnd& owner) {
+            std::vector<trading::ShortClose> shorts;
+            for (const LegOrder& leg : choice.longSide.legs) {
+                const std::int64_t sellable = request.sellable(leg.code);
+                if (leg.ticked && leg.orderQty > sellable)
+                    shorts.push_back({leg.code, leg.name, leg.orderQty, sellable,
+                                      leg.orderPrice > 0 ? leg.orderPrice / 10000.0 : leg.last});
+            }
+            return shorts.empty() || VQMessageBox(&owner, trading::OneSidedCloseQuestion(shorts), "平仓确认",
+                                                  MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+        };
     dialog.confirm = [&](const LegOrderChoice& chosen, double) -> std::string {
         STRATEGYTLHEAD closing = request.head;
         closing.phase = TL_CLOSING;

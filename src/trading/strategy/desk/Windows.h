@@ -258,6 +258,8 @@ struct CloseRequest {
     std::string account;
     TRADESET_RECORD saved;
     std::function<std::optional<HeldFigures>()> held;
+    /// What the account can sell today of a security; unset, the close asks nothing of it.
+    std::function<std::int64_t(std::string_view code)> sellable;
     /// Hands the closing head and every leg, each with its order, to the engine; false when it refused.
     std::function<bool(const STRATEGYTLHEAD&, const std::vector<STRATEGYTLLEG>& longOrders,
                        const std::vector<STRATEGYTLLEG>& shortOrders, const LegOrderChoice& chosen)>

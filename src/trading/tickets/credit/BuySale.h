@@ -48,6 +48,8 @@ private:
     bool m_ownNoConfirm = false;
     /// The credit fills of the loaded security when its debts were last asked: a fill later moves what is owed.
     std::int64_t m_debtsAskedAt = 0;
+    /// The balance of the funds when the guarantee ratio was last asked with them.
+    double m_fundsSeen = 0;
 };
 
 }  // namespace tt::trading::credit

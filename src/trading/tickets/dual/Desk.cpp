@@ -264,6 +264,19 @@ void VQWnd_Trade::RefreshSpreadAndNet()
     m_ready = true;
 }
 
+bool VQWnd_Trade::DraftsMayGo(const CVQWnd_BaseTrade& one, const CVQWnd_BaseTrade& two)
+{
+    // One order that the broker refuses would leave the other alone.
+    std::string refusals;
+    for (const CVQWnd_BaseTrade* ticket : {&one, &two})
+        if (const auto refusal = ticket->DraftRefusal())
+            refusals += *refusal + "\n";
+    if (refusals.empty())
+        return true;
+    VQMessageBox(this, refusals + "\n两笔委托都未发送！", "下单失败", MB_ICONINFORMATION);
+    return false;
+}
+
 bool VQWnd_Trade::SendBothOrders(int first)
 {
     RefreshSpreadAndNet();
@@ -276,7 +289,7 @@ bool VQWnd_Trade::SendBothOrders(int first)
         ticket->BeginCapture();
     one.SendOrder();
     two.SendOrder();
-    const bool both = one.HasDraft() && two.HasDraft();
+    const bool both = one.HasDraft() && two.HasDraft() && DraftsMayGo(one, two);
     if (both && ConfirmBoth(*this, m_tickets[0]->FormatConfirmText() + "\r\n" + m_tickets[1]->FormatConfirmText())) {
         for (CVQWnd_BaseTrade* ticket : {&one, &two})
             ticket->BeginSendStored();

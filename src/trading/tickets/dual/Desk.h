@@ -106,6 +106,8 @@ public:
     void UpdateClock(int secondsOfDay);
 
 private:
+    /// Whether the broker would take both kept orders; else says why, and that neither goes.
+    bool DraftsMayGo(const CVQWnd_BaseTrade& one, const CVQWnd_BaseTrade& two);
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
     void OnCtrlGroupCommand(UINT id) override;

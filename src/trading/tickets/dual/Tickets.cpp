@@ -8,6 +8,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
 #include "tools/logbook/api/LogEntry.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/dual/Desk.h"
@@ -694,6 +695,42 @@ bool CVQWnd_BaseTrade::ValidateOrder()
         return false;
     }
     return true;
+}
+
+std::optional<std::string> CVQWnd_BaseTrade::DraftRefusal() const
+{
+    for (const TRADEPARAM& draft : m_drafts) {
+        std::optional<LegOrder> leg;
+        std::string_view action;
+        if (const auto* stock = std::get_if<StockOrderParam>(&draft)) {
+            const bool sells = stock->cDirection == SIDE_SELL;
+            action = sells ? "卖出" : "买入";
+            leg.emplace(LegOrder{.quote = m_quote,
+                                 .price = PriceFromInt(stock->nPrice),
+                                 .quantity = static_cast<double>(stock->nQty),
+                                 .reduces = sells});
+        } else if (const auto* credit = std::get_if<CreditOrderParam>(&draft)) {
+            action = GetBusinessTypeText(credit->cDirection, credit->cCreditKind);
+            leg.emplace(LegOrder{.quote = m_quote,
+                                 .price = PriceFromInt(credit->nPrice),
+                                 .quantity = static_cast<double>(credit->llQty),
+                                 .reduces = credit->cCreditKind == CREDIT_SELL_TO_REPAY,
+                                 .lendingSale = credit->cCreditKind == CREDIT_LENDING_SELL});
+        } else if (const auto* option = std::get_if<OptionOrderParam>(&draft)) {
+            // "0" is a limit, "1" a limit filled whole or cancelled; the others trade at the market.
+            const char priceKind = option->kind.cPriceType;
+            action = option->kind.cDirection == SIDE_SELL ? "卖出" : "买入";
+            leg.emplace(LegOrder{.quote = m_quote,
+                                 .price = PriceFromInt(option->nPrice),
+                                 .atMarket = priceKind != '0' && priceKind != '1',
+                                 .quantity = static_cast<double>(option->nQty),
+                                 .reduces = option->kind.cOpenClose == OFFSET_CLOSE});
+        }
+        if (leg)
+            if (const auto refusal = LegRefusal(*leg))
+                return Format("%s %s：%s", action, m_quote.code, *refusal);
+    }
+    return std::nullopt;
 }
 
 bool CVQWnd_BaseTrade::ConfirmLargeQty(std::int64_t quantity, std::int64_t threshold)

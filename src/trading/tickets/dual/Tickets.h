@@ -107,6 +107,9 @@ public:
     }
     void EndSimultaneous() { m_capture = m_sendStored = false; }
     bool HasDraft() const { return !m_drafts.empty(); }
+    /// Why the broker would refuse an order kept for the simultaneous order (lots, the day's limits, a short sale
+    /// below the latest trade), as "卖出 600000：委托数量须为100的整数倍"; nothing when each may go.
+    std::optional<std::string> DraftRefusal() const;
     /// Presses the order button as the user does.
     void SendOrder() { OnCtrlGroupCommand(IDC_ORDER_SEND); }
 

@@ -119,6 +119,35 @@ TEST_F(OpenConfirm, AnIncompleteCombinationOpensNothing)
     }
 }
 
+TEST_F(OpenConfirm, AnEtfLegBeyondTheFundsIsAskedAboutBeforeTheOptionsOpen)
+{
+    // Five million shares at some 2.5 yuan: more than the 10,000,000 yuan of the account.
+    std::vector<STRATEGYLEG> legs = Parity();
+    legs[0].quantity = legs[0].quantityCopy = 5'000'000;
+    MakeCurrent("超额", legs);
+    TakeRequests();
+    std::optional<test::ShownBox> asked;
+    bool stayedOpen = false;
+    AnswerModal([&](CWnd& dialog) {
+        StepTimers(1000);
+        const std::size_t before = Boxes().size();
+        AnswerBox(IDCANCEL);
+        ClickText(dialog, "确认开仓");
+        if (Boxes().size() > before)
+            asked = Boxes().back();
+        stayedOpen = dialog.IsWindowVisible();
+        ClickText(dialog, "取消");
+    });
+    RunOpenConfirm(&owner, false, 1);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->caption, "警告");
+    EXPECT_EQ(asked->text, "证券账户可用资金不足！ 1000.00万元\n是否确定继续下单？");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_FALSE(std::ranges::any_of(TakeRequests(), [](const Request& request) {
+        return request.function == FUN_STOCK_ORDER || request.function == FUN_OPT_ORDER;
+    })) << "neither the ETF nor the options";
+}
+
 TEST_F(OpenConfirm, APositionThatTheManagerRefusesIsReported)
 {
     TLMgr& positions = TLMgr::GetInstance();

@@ -75,6 +75,52 @@ TEST_F(HalfOpenedPosition, TheLastPriceOfAnOptionShowsWithItsFourDecimals)
     EXPECT_TRUE(shows("2.500")) << "the ETF's own three";
 }
 
+TEST_F(HalfOpenedPosition, AnEtfLegBoughtTodayIsAskedAboutBeforeTheOptionsClose)
+{
+    // The 5,000 shares were bought today: the options would close and the shares stay, unhedged.
+    const auto orders = [&] {
+        auto requests = TakeRequests();
+        std::erase_if(requests, [](const Request& request) {
+            return request.function != FUN_STOCK_ORDER && request.function != FUN_OPT_ORDER;
+        });
+        return requests.size();
+    };
+    orders();
+    bool keptOpen = false;
+    std::size_t sentOnCancel = 1;
+    AnswerModal([&](CWnd& dialog) {
+        StepTimers(1000);
+        AnswerBox(IDCANCEL);
+        ClickText(dialog, "确认平仓");
+        keptOpen = dialog.IsWindowVisible();
+        sentOnCancel = orders();
+        AnswerBox(IDOK);
+        ClickText(dialog, "确认平仓");
+    });
+    EXPECT_TRUE(RunCloseConfirm(&owner, opened));
+    EXPECT_TRUE(keptOpen);
+    EXPECT_EQ(sentOnCancel, 0u) << "neither the options nor the shares";
+    ASSERT_GE(Boxes().size(), 2u);
+    const test::ShownBox& question = Boxes()[Boxes().size() - 2];
+    EXPECT_EQ(question.caption, "平仓确认");
+    EXPECT_NE(question.text.find("510050"), std::string::npos) << question.text;
+    EXPECT_NE(question.text.find("平仓5000，可平0"), std::string::npos) << question.text;
+    EXPECT_EQ(question.text.find("10000001"), std::string::npos) << "options close on the day they open";
+
+    // Told, the trader goes on: the options close, the sale is refused, and the position is not closed.
+    EXPECT_EQ(orders(), 2u) << "one request for the shares, one for both options";
+    TLMgr& positions = TLMgr::GetInstance();
+    const auto position = positions.Find(opened.id);
+    ASSERT_TRUE(position);
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<OPENPOSPARAM> legs = position->GetLegList();
+        return legs[1].closedQty == 1 && legs[2].closedQty == 1;
+    }));
+    StepTimers(2000);
+    EXPECT_EQ(positions.GetCurTLHead()->state, TL_STATE_CLOSING);
+    EXPECT_EQ(position->GetLegList()[0].closedQty, 0);
+}
+
 TEST_F(HalfOpenedPosition, TheOpeningReorderIsPricedDeepEnoughForWhatIsStillToOpen)
 {
     // Each ask level holds 1,000 shares, a tick apart from 2.501 up: 3,000 sweep to the third level.

@@ -28,7 +28,8 @@ struct Handed {
 class CloseDialog : public test::UiTest {
 protected:
     /// Runs the dialog on a position of two long legs and one short one, with what the user does in it.
-    std::optional<Handed> Close(std::function<void(CWnd&)> act)
+    std::optional<Handed> Close(std::function<void(CWnd&)> act,
+                                std::function<std::int64_t(std::string_view)> sellable = nullptr)
     {
         const std::vector<TLLeg> longLegs = {HeldLeg("600000", LEG_LIST_LONG, 500, 200),
                                              HeldLeg("600004", LEG_LIST_LONG, 300, 0)};
@@ -37,6 +38,7 @@ protected:
         CloseRequest request{.longLegs = longLegs, .shortLegs = shortLegs, .account = "88040001"};
         request.head.id = 7;
         request.head.phase = TL_OPENED;
+        request.sellable = std::move(sellable);
         request.close = [&](const STRATEGYTLHEAD& head, const std::vector<STRATEGYTLLEG>& longOrders,
                             const std::vector<STRATEGYTLLEG>& shortOrders, const LegOrderChoice&) {
             handed = Handed{head, longOrders, shortOrders};
@@ -98,6 +100,32 @@ TEST_F(CloseDialog, AnUntickedLegIsHandedOverWithNothingToOrder)
     EXPECT_EQ(handed->longOrders[1].orderQty, 0);
     ASSERT_EQ(handed->shortOrders.size(), 1u);
     EXPECT_EQ(handed->shortOrders[0].orderQty, 400);
+}
+
+TEST_F(CloseDialog, LongLegsThatCannotAllBeSoldTodayAreAskedAboutBeforeTheShortsAreBoughtBack)
+{
+    // 600004 was bought today; of 600000 the account can sell 100 of the 300 left.
+    const auto sellable = [](std::string_view code) -> std::int64_t { return code == "600000" ? 100 : 0; };
+    std::vector<std::string> asked;
+    bool keptOpen = false;
+    const auto handed = Close(
+        [&](CWnd& dialog) {
+            AnswerBox(IDCANCEL);
+            ClickText(dialog, "确认平仓");
+            keptOpen = dialog.IsWindowVisible();
+            AnswerBox(IDOK);
+            ClickText(dialog, "确认平仓");
+        },
+        sellable);
+    EXPECT_TRUE(keptOpen) << "a cancelled question hands nothing over";
+    ASSERT_GE(Boxes().size(), 2u);
+    const std::string& question = Boxes()[Boxes().size() - 2].text;
+    EXPECT_EQ(Boxes().back().caption, "平仓确认");
+    EXPECT_NE(question.find("600000 600000：平仓300，可平100\n600004 600004：平仓300，可平0\n"), std::string::npos)
+        << question;
+    EXPECT_EQ(question.find("000001"), std::string::npos) << "a short is bought back whatever the day";
+    ASSERT_TRUE(handed) << "told, the trader goes on";
+    EXPECT_EQ(handed->shortOrders.at(0).orderQty, 400);
 }
 
 }  // namespace

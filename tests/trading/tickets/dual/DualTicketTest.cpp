@@ -410,6 +410,23 @@ TEST_F(DualTicket, TheSimultaneousOrderSendsBothOnlyWhenBothTicketsBuiltOne)
     EXPECT_EQ(BrokersOrders().size(), 2u) << "neither the refused order nor the last round's again";
 }
 
+TEST_F(DualTicket, TheSimultaneousOrderSendsNeitherWhenTheBrokerWouldRefuseOne)
+{
+    Flags().noConfirm = true;
+    // 150 shares are no whole lot: the sale alone would go out.
+    FillTicket(0, "600000", "150", "10.00");
+    FillTicket(1, "600000", "100", "10.05");
+    ClickText(m_desk.CurrentPanel()->Trade(), " ");
+    StepTimers(300);
+    AnswerBothQuestion(VK_RETURN);
+    ClickText(m_desk.CurrentPanel()->Trade(), "同时下单");
+    EXPECT_TRUE(m_bothQuestions.empty()) << "refused before the question";
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().caption, "下单失败");
+    EXPECT_EQ(Boxes().back().text, "买入 600000：委托数量须为100的整数倍\n\n两笔委托都未发送！");
+    EXPECT_TRUE(BrokersOrders().empty());
+}
+
 TEST_F(DualTicket, EachTicketShowsTheMostThatItsOwnOrderMayBeFor)
 {
     const auto figureAfter = [this](CWnd& ticket, std::string_view caption) {

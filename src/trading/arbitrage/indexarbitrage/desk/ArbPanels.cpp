@@ -353,8 +353,10 @@ void CVQWnd_ArbDetail::Cancel()
     if (batch.Empty()) {
         // Nothing checked that can be cancelled: the row under the cursor, futures first.
         const ARBTRADEROW* cursor = m_working.GetSelectedData<ARBTRADEROW>();
-        if (!cursor)
+        if (!cursor) {
+            Tell(this, "没有选中项！", MB_ICONINFORMATION);
             return;
+        }
         batch = CollectCancelEntries({cursor, 1}, selection->rows, accounts);
         if (!batch.futures.empty())
             batch.stocks.clear();

@@ -138,6 +138,11 @@ std::vector<ARBLEG> MakeCloseLegs(std::span<const ARBDETAIL> rows, const FUTROW&
     return legs;
 }
 
+const ARBHEAD* FiguresHead(int mode, bool running, const std::optional<ARBHEAD>& selected)
+{
+    return selected && (mode != WAVE_OPEN || running) ? &*selected : nullptr;
+}
+
 WaveFigures ComputeFigures(std::span<const ARBLEG> legs, const std::vector<bool>& checked, const FigureInputs& inputs)
 {
     WaveFigures figures;

@@ -5,6 +5,7 @@
 
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -23,9 +24,13 @@ struct FigureInputs {
     bool running = false;
     double indexPrice = 0;  ///< the index's last price, its previous close before the open
     int multiplier = 300;
-    /// Of the selected position, for re-orders and closes; nothing for a new position.
+    /// Of the selected position (FiguresHead); nothing for a new position before its wave goes out.
     const ARBHEAD* head = nullptr;
 };
+
+/// The position whose figures a window shows beside its legs': the one that it re-orders or closes, or the one that
+/// its open created once the wave runs (the open basis is the fills' against that position's index); none before.
+const ARBHEAD* FiguresHead(int mode, bool running, const std::optional<ARBHEAD>& selected);
 
 struct WaveFigures {
     int futLines = 0, stockLines = 0;

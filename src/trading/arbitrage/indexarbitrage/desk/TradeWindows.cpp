@@ -351,8 +351,7 @@ bool CVQWnd_TradeBase::RefreshFigures()
         if (index->multiplier > 0)
             inputs.multiplier = index->multiplier;
     }
-    if (m_mode != WAVE_OPEN && head)
-        inputs.head = &*head;
+    inputs.head = FiguresHead(m_mode, m_running, head);
     // The list shows all legs while the filter is "全部品种", so its checks follow the legs' order.
     std::vector<bool> checks = m_list.Checks();
     checks.resize(legs.size(), false);

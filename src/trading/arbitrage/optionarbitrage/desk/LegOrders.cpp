@@ -10,6 +10,7 @@
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/arbitrage/optionarbitrage/desk/Estimates.h"
 #include "trading/arbitrage/optionarbitrage/desk/OrderSettings.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
 
@@ -50,6 +51,23 @@ int ContractUnit(const OPENPOSPARAM& row)
 std::string SideLine(std::string_view side, int count, double amount)
 {
     return Format("%s品种：%d   委托金额：%0.2f万", side, count, amount / 10000);
+}
+
+/// The stock legs of a close that sell more than the account can sell today: shares bought today are sold from the
+/// next trading day on, while the options close at once.
+std::vector<ShortClose> ShortSales(std::span<const OPENPOSPARAM> rows, std::span<const tagAns_Fun1023_1> holdings)
+{
+    std::vector<ShortClose> shorts;
+    for (const OPENPOSPARAM& row : rows) {
+        if (IsOption(row) || row.side != 'S' || row.orderQty < 1)
+            continue;
+        const auto held = std::ranges::find_if(
+            holdings, [&](const tagAns_Fun1023_1& position) { return position.szCode.view() == row.code.view(); });
+        const std::int64_t sellable = held != holdings.end() ? held->nAvailQty : 0;
+        if (row.orderQty > sellable)
+            shorts.push_back({row.code.view(), row.name.view(), row.orderQty, sellable, row.orderPrice / 10000.0});
+    }
+    return shorts;
 }
 
 /// The settings of a leg and the account kind that trades it, from a phase's settings and the position's accounts.
@@ -439,6 +457,9 @@ private:
         m_figureCaption->SetText("盈亏：");
         if (CMyUserInfoMgr::GetInstance().GetCurAcctInfoByType(StockLegAccountType()))
             CTradeSetMgr::GetInstance().SetLegKindText(m_head.stockAccount, HALF_CLOSE);
+        // What can be sold today, asked afresh for the question before the orders.
+        if (const auto queries = CMyUserInfoMgr::GetInstance().GetCurDataMgrByUserType(StockLegAccountType()))
+            queries->SendRequest(tagAns_Fun1023_1::kQuery.function, tagAns_Fun1023_1::kQuery.sub);
         m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
     }
 
@@ -468,6 +489,10 @@ private:
             EndHost(IDCANCEL);
             return;
         }
+        if (!ShortSalesAgreed(rows)) {
+            m_list.SetSending(false);
+            return;
+        }
         STRATEGYTLHEAD request;
         request.id = current->id;
         request.state = TL_STATE_CLOSING;
@@ -483,6 +508,17 @@ private:
             return;
         }
         EndHost(IDOK);
+    }
+
+    /// The options would close and leave the underlying unhedged: the user says first whether to go on.
+    bool ShortSalesAgreed(std::span<const OPENPOSPARAM> rows)
+    {
+        const auto queries = CMyUserInfoMgr::GetInstance().GetCurDataMgrByUserType(StockLegAccountType());
+        if (!queries)
+            return true;
+        const std::vector<ShortClose> shorts = ShortSales(rows, queries->Rows<tagAns_Fun1023_1>());
+        return shorts.empty() ||
+               VQMessageBox(this, OneSidedCloseQuestion(shorts), "平仓确认", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
     }
 
     STRATEGYTLHEAD m_head;

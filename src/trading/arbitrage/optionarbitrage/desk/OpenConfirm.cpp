@@ -29,6 +29,40 @@ std::vector<std::string> UnpricedLegs(std::span<const OPENPOSPARAM> rows)
     return codes;
 }
 
+/// What the legs of an opening take of each account's funds: the ETF bought, the options bought and the margin of
+/// those sold.
+struct FundsNeeded {
+    double stock = 0, option = 0;
+};
+
+FundsNeeded FundsOf(std::span<const OPENPOSPARAM> rows)
+{
+    FundsNeeded needed;
+    for (const OPENPOSPARAM& row : rows) {
+        const double amount = row.orderQty * (row.orderPrice / 10000.0) * row.multiplier;
+        if (row.securityType == ACCT_TYPE_OPTION)
+            needed.option += row.side == 'B' ? amount : row.margin;
+        else if (row.side == 'B')
+            needed.stock += amount;
+    }
+    return needed;
+}
+
+/// The accounts that may not pay for the opening, in the words of the futures-spot desk; empty when both can or
+/// their funds are not known yet.
+std::string FundsWarning(const FundsNeeded& needed)
+{
+    CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+    std::string warning;
+    if (const auto queries = accounts.GetCurDataMgrByUserType(StockLegAccountType()))
+        if (const auto funds = queries->FirstRow<tagAns_Fun1023_0>(); funds && needed.stock > funds->dAvailable)
+            warning += Format("证券账户可用资金不足！ %.2f万元\n", funds->dAvailable / 10000);
+    if (const auto queries = accounts.GetCurDataMgrByUserType(ACCT_TYPE_OPTION))
+        if (const auto funds = queries->FirstRow<tagAns_Fun1335_0>(); funds && needed.option > funds->dAvailable)
+            warning += Format("期权账户资金可能不足！ %.2f万元\n", funds->dAvailable / 10000);
+    return warning;
+}
+
 std::string IncompleteText(std::span<const std::string> codes)
 {
     return Format("以下合约缺少行情、账号或委托方式，组合无法开仓：\n%s", Join(codes, " "));
@@ -190,6 +224,12 @@ private:
         CVQWnd_OrderPanel::CreateCtrl();
         m_scaleEdit->OnChange([this] { OnScaleChanged(); });
         m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
+        // The funds, asked afresh for the check before the orders.
+        CUserInfoMgr& accounts = CMyUserInfoMgr::GetInstance();
+        if (const auto queries = accounts.GetCurDataMgrByUserType(StockLegAccountType()))
+            queries->SendRequest(tagAns_Fun1023_0::kQuery.function, tagAns_Fun1023_0::kQuery.sub);
+        if (const auto queries = accounts.GetCurDataMgrByUserType(ACCT_TYPE_OPTION))
+            queries->SendRequest(tagAns_Fun1335_0::kQuery.function, tagAns_Fun1335_0::kQuery.sub);
     }
 
     void InitCtrlData() override
@@ -295,6 +335,11 @@ private:
             VQMessageBox(this, "开仓规模不能够小于等于0，请输入开仓金额！", "开仓失败", MB_OK | MB_ICONERROR);
             return;
         }
+        // A leg that the broker refuses for want of funds would leave the others open alone.
+        if (const std::string warning = FundsWarning(FundsOf(rows));
+            !warning.empty() &&
+            VQMessageBox(this, warning + "是否确定继续下单？", "警告", MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+            return;
         STRATEGYTLHEAD head = m_automatic ? CAutoOpenPosSetMgr::GetInstance().GetOpenHead() : HeadOfStrategy(rows);
         head.scale = m_scale;
         m_list.SetSending(true);

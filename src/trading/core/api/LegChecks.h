@@ -1,0 +1,48 @@
+#pragma once
+
+// What the exchange and the account would refuse in an order, checked before its question. Where legs go out as one
+// (a stock against a future), a leg that would be refused must hold the others back: sent alone they leave the
+// trader unhedged.
+
+#include "base/Export.h"
+#include "frameworkapi/quoteengine/Quote.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace tt::trading {
+
+/// One order as the checks see it.
+struct LegOrder {
+    const stock_hq& quote;
+    double price = 0;  ///< yuan
+    bool atMarket = false;
+    double quantity = 0;
+    /// Sells or closes what is held. Odd shares may only be sold, and only all that is left of them.
+    bool reduces = false;
+    /// Sells borrowed shares, which the exchanges take at no less than the latest trade (before the day's first
+    /// trade, the previous close).
+    bool lendingSale = false;
+    /// The most that the account can order, as the broker last said for this security and direction; unknown: not
+    /// checked, and the broker decides.
+    std::optional<std::int64_t> most;
+};
+
+/// Why the order would be refused, in the words of the refusal ("委托数量须为100的整数倍"); nothing when it may go.
+TT_API std::optional<std::string> LegRefusal(const LegOrder& leg);
+
+/// A leg of a close that cannot close all it would today: shares bought today can be sold from the next trading day on.
+struct ShortClose {
+    std::string_view code, name;
+    std::int64_t wanted = 0;    ///< what the close would order
+    std::int64_t closable = 0;  ///< what the account can close today
+    double price = 0;           ///< yuan, of one share or one contract's unit
+};
+
+/// The question before a close that leaves some of its legs open: which legs, what stays of each, and the value
+/// that stays unhedged once the other legs close. Only the first legs are named; the count says how many there are.
+TT_API std::string OneSidedCloseQuestion(std::span<const ShortClose> legs);
+
+}  // namespace tt::trading

@@ -1,0 +1,83 @@
+#include "trading/core/api/LegChecks.h"
+
+#include "base/Format.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tt::trading {
+namespace {
+
+/// Below this a price is no price.
+constexpr double kNoPrice = 0.00005;
+/// A question longer than this many legs names the first and counts the rest: it must fit a screen.
+constexpr std::size_t kNamedLegs = 8;
+
+std::optional<std::string> LotRefusal(const LegOrder& leg)
+{
+    const auto lot = static_cast<std::int64_t>(std::max(leg.quote.lotSize, 1));
+    const auto quantity = static_cast<std::int64_t>(std::floor(leg.quantity));
+    if (quantity % lot == 0)
+        return std::nullopt;
+    // The odd shares of a holding go out as one sale of all of them, with any whole lots before them.
+    if (leg.reduces && leg.most && quantity % lot == *leg.most % lot)
+        return std::nullopt;
+    return Format("委托数量须为%d的整数倍", static_cast<int>(lot));
+}
+
+std::optional<std::string> PriceRefusal(const LegOrder& leg)
+{
+    if (leg.atMarket)
+        return std::nullopt;
+    if (leg.price < kNoPrice)
+        return std::string("委托价格错误！");
+    const double upper = leg.quote[Field::UpperLimit], lower = leg.quote[Field::LowerLimit];
+    // Half a unit of the last decimal: the limits are shown rounded, and a price at a limit may go.
+    const double slack = 0.5 * std::pow(10.0, -std::max(leg.quote.decimals, 0));
+    if (upper > kNoPrice && (leg.price > upper + slack || leg.price < lower - slack))
+        return Format("委托价格超出涨跌停范围(%.*f-%.*f)", leg.quote.decimals, lower, leg.quote.decimals, upper);
+    const bool traded = leg.quote[Field::Last] > kNoPrice;
+    const double floor = traded ? leg.quote[Field::Last] : leg.quote[Field::PreviousClose];
+    if (leg.lendingSale && floor > kNoPrice && leg.price < floor - slack)
+        return Format("融券卖出价格不能低于%s%.*f元", traded ? "最新成交价" : "前收盘价", leg.quote.decimals, floor);
+    return std::nullopt;
+}
+
+std::optional<std::string> AmountRefusal(const LegOrder& leg)
+{
+    if (!leg.most || std::floor(leg.quantity) <= static_cast<double>(*leg.most))
+        return std::nullopt;
+    return Format("%s不足，最多可委托%lld", leg.reduces ? "可用数量" : "可用资金", static_cast<long long>(*leg.most));
+}
+
+}  // namespace
+
+std::optional<std::string> LegRefusal(const LegOrder& leg)
+{
+    for (const auto check : {PriceRefusal, AmountRefusal, LotRefusal}) {
+        if (auto refusal = check(leg))
+            return refusal;
+    }
+    return std::nullopt;
+}
+
+std::string OneSidedCloseQuestion(std::span<const ShortClose> legs)
+{
+    std::string named;
+    double left = 0;
+    for (std::size_t index = 0; index < legs.size(); ++index) {
+        const ShortClose& leg = legs[index];
+        const std::int64_t closable = std::max<std::int64_t>(leg.closable, 0);
+        left += static_cast<double>(leg.wanted - closable) * leg.price;
+        if (index < kNamedLegs)
+            named += Format("%s %s：平仓%lld，可平%lld\n", leg.code, leg.name, static_cast<long long>(leg.wanted),
+                            static_cast<long long>(closable));
+    }
+    if (legs.size() > kNamedLegs)
+        named += Format("……共%d个品种\n", static_cast<int>(legs.size()));
+    return Format("以下品种今日可平数量不足，不能全部平仓：\n%s\n其余各腿照常平仓，未平部分约%.2f万元将留作敞口。\n"
+                  "是否继续平仓？",
+                  named, left / 10000);
+}
+
+}  // namespace tt::trading
