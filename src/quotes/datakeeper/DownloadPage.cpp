@@ -178,7 +178,14 @@ bool CPropPage_AddData::BuildPlan()
             VQMessageBox(this, "请输入完整的股票代码后再试！", kCaption, MB_OK | MB_ICONWARNING);
             return false;
         }
-        m_plan.Add({.code = text.substr(2, 6), .market = text.substr(0, 2)});
+        const DownloadItem item{.code = text.substr(2, 6), .market = text.substr(0, 2)};
+        // A code that no market knows would only end in "nothing to download": it is the code that is wrong.
+        if (!quotes::SearchHistoryCode(item.code, item.market)) {
+            VQMessageBox(this, Format("证券代码%s错误，请输入市场代码和股票代码，如SH600000！", text), kCaption,
+                         MB_OK | MB_ICONWARNING);
+            return false;
+        }
+        m_plan.Add(item);
         return true;
     }
     }

@@ -5,6 +5,7 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Text.h"
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartPane.h"
 #include "charts/analysis/api/ChartModule.h"
@@ -377,7 +378,7 @@ TEST(DownloadPlan, AnAnswerOfNothingIsNoData)
             << command << " kind " << kind << " total " << notice.total << " complete " << notice.complete;
 }
 
-TEST_F(DataKeeperTest, ADownloadThatBringsNothingLeavesTheBarEmptyAndOneThatFinishesFillsIt)
+TEST_F(DataKeeperTest, ADownloadThatFinishesFillsTheBarAndAWrongCodeIsSaidBeforeAnythingIsAsked)
 {
     CVQDataCtrl_PropSheet sheet(false, false);
     sheet.ShowModeless(&Host());
@@ -392,12 +393,16 @@ TEST_F(DataKeeperTest, ADownloadThatBringsNothingLeavesTheBarEmptyAndOneThatFini
     EXPECT_EQ(page.status, "下载完成！");
     EXPECT_EQ(bar(), std::pair(1, 1));
 
-    page.entry = "sz999998";  // a code that the server does not know
+    // A code that no market knows, and one that is no code at all, are said to be wrong before anything is asked.
     page.kinds = {1, 0, 0, 0};
-    page.StartDownload();
-    ASSERT_TRUE(WaitForDownload(page));
-    EXPECT_EQ(page.status, "抱歉，没有可下载的数据！");
-    EXPECT_EQ(bar().first, 0);
+    for (const std::string_view entry : {"sz999998", "XX123"}) {
+        page.entry = entry;
+        AnswerBox(IDOK);
+        EXPECT_FALSE(page.StartDownload()) << entry;
+        EXPECT_FALSE(page.IsRunning());
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_THAT(Boxes().back().text, testing::StartsWith("证券代码" + ToUpper(entry) + "错误")) << entry;
+    }
 }
 
 TEST_F(DataKeeperTest, AnExportThatFindsNothingSaysSoAndLeavesNoFile)
