@@ -85,10 +85,14 @@ std::vector<int> PeriodDates(int from, int to)
 std::string PastDayFileRequest(DownloadKind kind, std::string_view market, int date, int dataLevel)
 {
     constexpr std::string_view kExtensions[KindCount] = {"ddv", "tlm", "tl1", "tlf"};
-    const std::string flag = ToLower(market);
-    return Format("..\\%s\\%s\\%s\\%s%d\\%s%06d.%s", dataLevel >= 2 ? "data2" : "data",
-                  kind == Days ? "viewdata" : "teledata", flag, flag, date / 10000, flag, date % 1000000,
-                  kExtensions[kind]);
+    const auto path = [&](std::string_view root) {
+        return Format("..\\%s\\%s\\%s\\%s%d\\%s%06d.%s", root, kind == Days ? "viewdata" : "teledata", market, market,
+                      date / 10000, market, date % 1000000, kExtensions[kind]);
+    };
+    // A Level-2 market's day comes from the server's folder of that level into the plain one.
+    if (dataLevel == 2)
+        return Format(";%s;%s", path("data2"), path("data"));
+    return path("data");
 }
 
 }  // namespace tt::datakeeper

@@ -346,8 +346,9 @@ TEST(DownloadPlan, CountsAnItemOnceAndListsTheFinishedOfAKindAndMarket)
     EXPECT_THAT(PeriodDates(20240228, 20240301), ElementsAre(20240301, 20240229, 20240228));
     EXPECT_THAT(PeriodDates(20231231, 20240101), ElementsAre(20240101, 20231231));
     EXPECT_TRUE(PeriodDates(20240102, 20240101).empty());
-    EXPECT_EQ(PastDayFileRequest(Minutes, "SZ", 20261225, 0), "..\\data\\teledata\\sz\\sz2026\\sz261225.tl1");
-    EXPECT_EQ(PastDayFileRequest(Days, "SH", 20260105, 2), "..\\data2\\viewdata\\sh\\sh2026\\sh260105.ddv");
+    EXPECT_EQ(PastDayFileRequest(Minutes, "SZ", 20261225, 0), "..\\data\\teledata\\SZ\\SZ2026\\SZ261225.tl1");
+    EXPECT_EQ(PastDayFileRequest(Days, "SH", 20260105, 2),
+              ";..\\data2\\viewdata\\SH\\SH2026\\SH260105.ddv;..\\data\\viewdata\\SH\\SH2026\\SH260105.ddv");
 }
 
 TEST(DownloadPlan, AnAnswerOfNothingIsNoData)

@@ -514,6 +514,20 @@ TEST_F(ScriptedServer, AGrowingFileIsContinuedButNeverGivenAHole)
     EXPECT_EQ(*ReadFile(DataPath("news\\a.txt")), ToBytes(ByteView(m_content).first(200)));
 }
 
+TEST_F(ScriptedServer, ARequestMayNameTheServersFileAndTheLocalOneApart)
+{
+    Connect();
+    const std::string server = "..\\news\\level2\\a.txt", local = "..\\news\\a.txt";
+    const RequestId id = RequestServerFile(m_window, kNoRequest, ";" + server + ";" + local, 0);
+    const auto request = ReadFileRequest(m_client->Sent(TELEPACKET_SERVER_FILE).back().body);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->path, server) << "the server is asked for its own file";
+    SendBlock(TELEPACKET_SERVER_FILE, id, server, 0, m_content.size());
+    EXPECT_TRUE(m_window.Got(FEED_NOTICE_DONE));
+    EXPECT_EQ(*ReadFile(DataPath("news\\a.txt")), m_content) << "and it is kept as the local one";
+    EXPECT_FALSE(FileExists(DataPath("news\\level2\\a.txt")));
+}
+
 TEST_F(ScriptedServer, AMissingListOfOnePastDayTellsThatTheDayDidNotTrade)
 {
     Connect();

@@ -44,13 +44,29 @@ std::string_view WithoutPrefix(std::string_view path)
     return path.substr(MarketsOfPath(path) & kAbroad ? kPrefixLength : 0);
 }
 
+/// The server's file and the local one that a request names: ";server;local" names them apart (a Level-2 market's
+/// past day comes from the server's folder of that level), a plain path names both.
+std::pair<std::string_view, std::string_view> ServerAndLocal(std::string_view path)
+{
+    if (!path.starts_with(';'))
+        return {path, path};
+    path.remove_prefix(1);
+    const std::size_t split = path.find(';');
+    if (split == std::string_view::npos)
+        return {path, path};
+    return {path.substr(0, split), path.substr(split + 1)};
+}
+
 std::optional<Transfer> MakeTransfer(std::string_view path)
 {
-    const std::string_view requested = WithoutPrefix(path);
-    const auto local = requested.size() <= LongestFilePath ? MapRemoteDataPath(LocalPath(requested)) : std::nullopt;
+    const auto [server, stored] = ServerAndLocal(path);
+    const std::string_view requested = WithoutPrefix(server), kept = WithoutPrefix(stored);
+    const auto local = requested.size() <= LongestFilePath && kept.size() <= LongestFilePath
+                           ? MapRemoteDataPath(LocalPath(kept))
+                           : std::nullopt;
     if (!local) {
         // The names often come from a server's lists; one that would leave the data folder is worth a word.
-        LogWarning("拒绝了数据目录之外的文件路径“%s”", CutText(requested, LongestFilePath));
+        LogWarning("拒绝了数据目录之外的文件路径“%s”", CutText(kept, LongestFilePath));
         return std::nullopt;
     }
     return Transfer{std::string(requested), *local};
