@@ -15,6 +15,7 @@
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/PresetPanel.h"
 #include "trading/accounts/groupaccounts/QueryWindow.h"
+#include "trading/accounts/groupaccounts/Sqlite.h"
 #include "trading/accounts/groupaccounts/TradeAccount.h"
 #include "trading/accounts/groupaccounts/TradePanel.h"
 #include "trading/core/api/AccountLogin.h"
@@ -22,6 +23,7 @@
 
 #include <map>
 #include <set>
+#include <thread>
 
 namespace tt::trading::groupaccounts {
 namespace {
@@ -116,6 +118,28 @@ protected:
         return task.szTxtStatus.str();
     }
 
+    /// The store as a stop within a moment of the send leaves it: the real orders went out, no report numbered them.
+    static void ForgetTheReports()
+    {
+        CSQLiteDataBase store;
+        ASSERT_TRUE(store.Open(CGroupAccountsTradeDataBase::DefaultFile()));
+        for (const char* sql :
+             {"update TrueOrder set chOrderNumber='', chStatus=0, iMadeVolumn=0, dMadeAmount=0, "
+              "dMadeAvgPrice=0, nOrderDate=0, chRemark=''",
+              "delete from TrueOrderTransaction", "delete from ProcessedOrder", "delete from ExchangeOrderInfo"})
+            EXPECT_TRUE(store.Execute(sql)) << sql;
+    }
+
+    /// A terminal started again is a new session of each account: the broker reports only the orders that it sends.
+    void NewSessions()
+    {
+        for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT})
+            for (const ACCTINFO* account : AccountsOf(type))
+                if (account->nLinkId >= 0) {
+                    EXPECT_TRUE(broker->Login(account->szAcctNo));
+                }
+    }
+
     CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
 };
 
@@ -156,6 +180,80 @@ TEST_F(GroupAccountsOnPaper, ATotalBuyOverAllAccountsRunsToItsEndAndIsCountedOnc
     std::scoped_lock guard(loaded->lock);
     EXPECT_EQ(loaded->iMadeVolumn, 10000) << "every fill counted once";
     EXPECT_EQ(loaded->nAccountCount, 4);
+}
+
+TEST_F(GroupAccountsOnPaper, ABatchStoppedBeforeItsReportsTakesItsOrdersUpFromTheBrokerAtTheNextStart)
+{
+    auto task = TotalBuy(1000);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    const std::string number = task->chBatchNO.str();
+    const auto orders = ReportedOrders(*task);
+    ASSERT_GE(orders.size(), 2u);
+    task.reset();
+    desk.Stop();
+    ForgetTheReports();
+    NewSessions();
+
+    // While the terminal is down the broker fills every order but the first, which fills a lot and works on.
+    ASSERT_GT(orders.front().second, 100);
+    std::int64_t filled = 100;
+    broker->Fill(orders.front().first, 100);
+    for (std::size_t i = 1; i < orders.size(); ++i) {
+        broker->Fill(orders[i].first, orders[i].second);
+        filled += orders[i].second;
+    }
+    desk.Start();
+    Pump();
+    auto loaded = CTaskManager::Instance().Find(number);
+    ASSERT_TRUE(loaded);
+    const auto figures = [&] {
+        std::scoped_lock guard(loaded->lock);
+        return std::pair(loaded->iMadeVolumn, loaded->nCanCancelOrderCount);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return figures() == std::pair(filled, 1); }, 20000))
+        << Status(*loaded) << " " << figures().first;
+    EXPECT_EQ(Status(*loaded), Format("正在执行(%0.0f%%)", 100.0 * static_cast<double>(filled) / 1000));
+
+    // The working order is cancelled from the batch as any other.
+    EXPECT_EQ(CTaskManager::Instance().CancelBatch(*loaded), 1);
+    ASSERT_TRUE(WaitUntil([&] { return loaded->nTaskStatus == TASK_CANCELLED; }, 20000)) << Status(*loaded);
+    EXPECT_EQ(figures().first, filled) << "every fill counted once";
+}
+
+TEST_F(GroupAccountsOnPaper, ABatchStoppedBeforeItsSendReadsAsUnknownNotAsExecuting)
+{
+    // Kept, with its real orders, and then stopped before they went out.
+    auto task = TotalBuy(1000);
+    task->chBatchNO = "00E0900";
+    task->nTaskStatus = TASK_EXECUTING;
+    int sent = 0;
+    for (CGroupOrder& order : task->groupOrders) {
+        order.chBatchNO = task->chBatchNO;
+        order.nSN = static_cast<int>(&order - task->groupOrders.data());
+        order.SplitOrders();
+        sent += order.orders.empty() ? 0 : 1;
+    }
+    ASSERT_GT(sent, 0);
+    desk.Store().InsertTask(*task);
+    for (const CGroupOrder& order : task->groupOrders)
+        desk.Store().InsertTrueOrders(order, 0);
+    desk.Store().Flush();
+    desk.Stop();
+
+    desk.Start();
+    Pump();
+    auto loaded = CTaskManager::Instance().Find("00E0900");
+    ASSERT_TRUE(loaded);
+    // Two rounds of the accounts' answers, whose lists of the day's orders do not have it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    Pump();
+    EXPECT_EQ(Status(*loaded), "状态未知(0%)");
+    std::scoped_lock guard(loaded->lock);
+    EXPECT_TRUE(loaded->progressLine.starts_with(Format("状态未知(0%%),券商未找到:%d,", sent))) << loaded->progressLine;
+    for (const CGroupOrder& order : loaded->groupOrders)
+        if (!order.orders.empty()) {
+            EXPECT_EQ(order.chRemark.view(), "重启前已发出，券商委托中未找到");
+        }
 }
 
 TEST_F(GroupAccountsOnPaper, ACancelledBatchEndsCancelledWithWhatFilled)

@@ -81,7 +81,8 @@ class CAccountObserver {
 public:
     virtual ~CAccountObserver() = default;
     virtual void OnOrderReports(CAccount& account, std::span<const struExchangeOrderInfo> reports) = 0;
-    virtual void OnOrders(CAccount& account, std::span<const COrderItem> orders) = 0;
+    /// Whether it took up an order that was sent before the start: the deals that came before may be its fills.
+    virtual bool OnOrders(CAccount& account, std::span<const COrderItem> orders) = 0;
     virtual void OnDeals(CAccount& account, std::span<const DealRow> deals) = 0;
 };
 

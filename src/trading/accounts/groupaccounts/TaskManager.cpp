@@ -237,8 +237,12 @@ void CTaskManager::AddLoadedTask(std::shared_ptr<CTask> task)
 {
     for (CGroupOrder& order : task->groupOrders) {
         order.pParent = task.get();
-        for (auto& real : order.orders)
+        // A stop right after the send keeps orders that no report numbered: the broker may have taken them.
+        const bool wentOut = order.chStatus != GROUP_SEND_FAILED;
+        for (auto& real : order.orders) {
             real->pParent = &order;
+            real->bUnconfirmed = wentOut && real->chOrderNumber.empty() && !real->IsFinal();
+        }
     }
     UpdateProgress(*task);
     AddTask(task, false);

@@ -352,11 +352,13 @@ void CTradeAccount::ReadAnswers(CAccountObserver& observer, CGroupAccountsTradeD
     m_savedReports = reports.size();
     observer.OnOrderReports(*this, reports);
 
-    observer.OnOrders(*this, ReadOrders(*queries));
+    // An order taken up from the list may have had its fills handed over before it was numbered: they all come
+    // again, and each real order counts a deal once.
+    const bool tookUp = observer.OnOrders(*this, ReadOrders(*queries));
 
     std::vector<DealRow> deals;
     for (const DealRow& deal : ReadDeals(*queries))
-        if (m_seenDeals.insert(Format("%s_%s", deal.chOrderNumber, deal.chDealNumber)).second)
+        if (m_seenDeals.insert(Format("%s_%s", deal.chOrderNumber, deal.chDealNumber)).second || tookUp)
             deals.push_back(deal);
     if (!deals.empty())
         observer.OnDeals(*this, deals);
