@@ -485,6 +485,41 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOn
     EXPECT_EQ(contracts->chAllocParamterInfo.view(), "委托总量:2手 ");
 }
 
+TEST_F(GroupAccountsOnPaper, ATotalOfAShenzhenStockLeavesOutTheAccountThatCannotTradeThereAndSaysWhatIsLeft)
+{
+    ACCTINFO& shanghaiOnly = *AccountsOf(ACCT_TYPE_STOCK).back();
+    ASSERT_EQ(shanghaiOnly.szAcctNo, kShanghaiOnly);
+    ASSERT_TRUE(LogIn(shanghaiOnly));
+    desk.Stop();
+    desk.Start();
+    Pump();
+    ASSERT_EQ(desk.Accounts().size(), 6u);
+    CVQWnd_TradePannel panel;
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    panel.Show();
+    Pump();
+    CVQWnd_InputOrder& buy = panel.Current();
+    buy.SetOrderCode("000001");
+    buy.ChooseAccount(0);
+    buy.ChooseStrategy(1);
+    // One lot of the 150 goes to an account that can trade Shenzhen; the odd 50 are told, not dropped unseen.
+    buy.SetParam(150);
+    Pump();
+    EXPECT_TRUE(Shows(panel, "总量买入(自动分配)"));
+    EXPECT_TRUE(Shows(panel, "委托总量:100  未分配:50"));
+    EXPECT_TRUE(Shows(panel, "无该市场股东账户"));
+    buy.SetParam(10000);
+    Pump();
+    const auto batch = buy.BuildBatch();
+    ASSERT_TRUE(batch);
+    std::int64_t total = 0;
+    for (const CGroupOrder& order : batch->groupOrders) {
+        EXPECT_NE(order.chAccountID.view(), kShanghaiOnly);
+        total += order.iOrderVolumn;
+    }
+    EXPECT_EQ(total, 10000);
+}
+
 TEST_F(GroupAccountsOnPaper, TheDialogsShowWhatTheyEdit)
 {
     const char* shots = std::getenv("GROUPACCOUNTS_SHOTS");

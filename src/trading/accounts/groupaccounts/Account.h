@@ -123,6 +123,11 @@ public:
         return FindPosition(code, market);
     }
 
+    /// Whether it has a shareholder account on the market that trades the security, without which the broker
+    /// refuses its orders. An account that lists no entries, as one not logged in, and a code that is not known
+    /// are not held back here: the send says why.
+    virtual bool HasShareholderAccount(std::string_view /*code*/, std::string_view /*market*/) const { return true; }
+
     /// Sends real orders at once; false when the account took none of them. Those that the trading core leaves out
     /// are marked failed with its reason, as a broker's refusal is: no report will come for them.
     virtual bool SendOrders(std::span<COrderItem* const> orders) = 0;

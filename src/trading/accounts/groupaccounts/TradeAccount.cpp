@@ -223,6 +223,13 @@ int CTradeAccount::GetLoginState() const
     return Orders() ? kLoggedIn : 0;
 }
 
+bool CTradeAccount::HasShareholderAccount(std::string_view code, std::string_view market) const
+{
+    const auto where = GetTradeMarketKind(code, market);
+    std::scoped_lock guard(m_mutex);
+    return !where || Holders(m_info).empty() || FindHolderEntry(m_info, where->kind, where->market);
+}
+
 bool CTradeAccount::IsLinkUsable() const
 {
     return tt::IsLinkUsable(CUserInfoMgr::GetAcctLinkStatus(LinkId()));
