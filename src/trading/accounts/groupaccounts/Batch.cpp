@@ -79,6 +79,16 @@ bool CGroupOrder::IsUnconfirmed() const
     return std::ranges::any_of(orders, [](const auto& order) { return order->bUnconfirmed; });
 }
 
+bool CGroupOrder::IsSettled() const
+{
+    if (chStatus == GROUP_FILLED || chStatus == ORDER_CANCELLED || chStatus == GROUP_SEND_FAILED)
+        return true;
+    // A chase cancel orders the rest again once its cancels are confirmed.
+    if (orders.empty() || chStatus == ORDER_CHASE_CANCEL)
+        return false;
+    return std::ranges::all_of(orders, [](const auto& order) { return order->IsFinal(); });
+}
+
 CGroupOrder CGroupOrder::WithoutOrders() const
 {
     CGroupOrder copy;
@@ -366,7 +376,7 @@ void CTaskManager::UpdateProgress(CTask& task, bool refreshGroups)
     std::int64_t ordered = 0, made = 0;
     double amount = 0, income = 0;
     int errors = 0, cancellable = 0, complete = 0, withCancellable = 0, unconfirmed = 0;
-    bool allCancelled = true, allComplete = true;
+    bool allCancelled = true, allComplete = true, allSettled = true, anyCancelled = false;
     std::vector<const CAccount*> accounts;
     for (CGroupOrder& order : task.groupOrders) {
         if (refreshGroups)
@@ -381,6 +391,8 @@ void CTaskManager::UpdateProgress(CTask& task, bool refreshGroups)
             accounts.push_back(account);
         allCancelled = allCancelled && (done || order.chStatus == ORDER_CANCELLED);
         allComplete = allComplete && done;
+        allSettled = allSettled && order.IsSettled();
+        anyCancelled = anyCancelled || order.chStatus == ORDER_CANCELLED;
         cancellable += order.nCanCancelOrderCount;
         if (!order.orders.empty())
             ordered += order.iOrderVolumn;
@@ -404,6 +416,13 @@ void CTaskManager::UpdateProgress(CTask& task, bool refreshGroups)
         task.chStatus = GROUP_FILLED;
         task.nTaskStatus = TASK_FINISHED;
     }
+    // Cancelled elsewhere, or refused: once nothing works any more the batch is over, not executing.
+    const bool running = task.nTaskStatus == TASK_EXECUTING || task.nTaskStatus == TASK_CHASING;
+    if (running && allSettled && !allComplete) {
+        task.nTaskStatus = TASK_CANCELLED;
+        if (anyCancelled)
+            task.chStatus = ORDER_CANCELLED;
+    }
 
     const double percent = Percent(made, ordered);
     if (ordered > 0) {
@@ -411,6 +430,8 @@ void CTaskManager::UpdateProgress(CTask& task, bool refreshGroups)
             task.szTxtStatus = Format("已撤单(%0.0f%%)", percent);
         else if (task.chStatus == ORDER_CANCEL_SENT)
             task.szTxtStatus = Format("撤单已发(%0.0f%%)", percent);
+        else if (task.nTaskStatus == TASK_CANCELLED)
+            task.szTxtStatus = Format("已结束(%0.0f%%)", percent);
         else if (unconfirmed > 0)
             task.szTxtStatus = Format("%s(%0.0f%%)", kUnconfirmedStatus, percent);
         else
@@ -422,6 +443,10 @@ void CTaskManager::UpdateProgress(CTask& task, bool refreshGroups)
     if (task.nTaskStatus == TASK_FINISHED) {
         task.szTxtStatus = Format("已完成(%d%%)", whole);
         task.progressLine = task.szTxtStatus.str();
+    } else if (task.nTaskStatus == TASK_CANCELLED) {
+        const int count = static_cast<int>(task.groupOrders.size());
+        task.progressLine =
+            Format("%s,未完成:%d,可撤单:%d 已完成:%d", task.szTxtStatus, count - complete, withCancellable, complete);
     } else if (unconfirmed > 0) {
         task.progressLine = Format("%s(%d%%),券商未找到:%d,可撤单:%d 已完成:%d", kUnconfirmedStatus, whole, unconfirmed,
                                    withCancellable, complete);

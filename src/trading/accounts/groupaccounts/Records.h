@@ -179,6 +179,9 @@ public:
     CGroupOrder WithoutOrders() const;
     /// Whether one of its real orders went out before the start and has not been found at the broker since.
     bool IsUnconfirmed() const;
+    /// Nothing of it works at the broker, nor goes out again unless the user chases it: filled, cancelled, refused
+    /// or not sent.
+    bool IsSettled() const;
 
     /// Builds the real orders of the first send.
     void SplitOrders();

@@ -129,11 +129,25 @@ bool CTaskManager::Execute(std::shared_ptr<CTask> task)
         SendAccountOrders(*task);
         UpdateProgress(*task);
         row = *task;
+        // What the send said of each order ("下单失败", the trading core's reasons) comes back after a restart.
+        StoreOrders(*task);
     }
     if (TradeStoreQueue* store = m_store.load())
         store->UpdateTask(row);
     Notify();
     return true;
+}
+
+void CTaskManager::StoreOrders(const CTask& task) const
+{
+    TradeStoreQueue* store = m_store.load();
+    if (!store)
+        return;
+    for (const CGroupOrder& order : task.groupOrders) {
+        store->UpdateGroupOrder(order);
+        for (const auto& real : order.orders)
+            store->UpdateTrueOrder(*real, order.nSN);
+    }
 }
 
 void CTaskManager::SendAccountOrders(CTask& task)
@@ -170,6 +184,10 @@ void CTaskManager::SendAccountOrders(CTask& task)
                 order->chStatus = GROUP_SEND_FAILED;
                 order->szTxtStatus = "下单失败";
                 order->chRemark = "下单失败";
+                // The group order shows its last real order's remark, as after a restart.
+                for (const auto& real : order->orders)
+                    if (real->chRemark.empty())
+                        real->chRemark = "下单失败";
             }
         }
     }
@@ -190,6 +208,7 @@ int CTaskManager::CancelBatch(CTask& task)
         std::scoped_lock guard(task.lock);
         sent = task.CancelBatch(CANCEL_BY_USER, false);
         row = task;
+        StoreOrders(task);
     }
     if (TradeStoreQueue* store = m_store.load())
         store->UpdateTask(row);

@@ -86,6 +86,8 @@ private:
     void AddTask(const std::shared_ptr<CTask>& task, bool store);
     std::string NextBatchNumber();
     void SendAccountOrders(CTask& task);
+    /// Keeps every group order and real order of a batch as they are now; the caller holds its lock.
+    void StoreOrders(const CTask& task) const;
     void Commit(Changes& changes);
     void Notify() const;
 
