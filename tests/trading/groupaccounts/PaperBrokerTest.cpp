@@ -5,6 +5,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/quoteengine/Security.h"
+#include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/accounts/groupaccounts/Allocators.h"
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
@@ -254,6 +255,33 @@ TEST_F(GroupAccountsOnPaper, ABatchStoppedBeforeItsSendReadsAsUnknownNotAsExecut
         if (!order.orders.empty()) {
             EXPECT_EQ(order.chRemark.view(), "重启前已发出，券商委托中未找到");
         }
+}
+
+TEST_F(GroupAccountsOnPaper, AnOrderOfABatchThatTheBrokerRefusedIsLoggedAsAnErrorWithItsReason)
+{
+    const auto logged = test::CaptureLogEntries();
+    auto task = TotalBuy(1000);
+    broker->RejectNext("价格超出涨跌停限制");
+    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    const auto refusal = [&] {
+        return std::ranges::find_if(
+            *logged, [](const test::LoggedEntry& entry) { return entry.text.starts_with("委托失败:账户:"); });
+    };
+    ASSERT_TRUE(WaitUntil([&] { return refusal() != logged->end(); }, 20000));
+    EXPECT_EQ(refusal()->level, logbook::LOG_LEVEL_ERROR);
+    EXPECT_TRUE(refusal()->text.ends_with(",原因:价格超出涨跌停限制")) << refusal()->text;
+    const auto sends = std::ranges::count_if(
+        *logged, [](const test::LoggedEntry& entry) { return entry.text.starts_with("下单:账户:"); });
+    const auto withOrders =
+        std::ranges::count_if(task->groupOrders, [](const CGroupOrder& order) { return !order.orders.empty(); });
+    EXPECT_EQ(sends, withOrders) << "every order's send, the refused one's too";
+    // Two more rounds of the accounts' answers.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    Pump();
+    EXPECT_EQ(std::ranges::count_if(
+                  *logged, [](const test::LoggedEntry& entry) { return entry.level == logbook::LOG_LEVEL_ERROR; }),
+              1)
+        << "told once, though the order list says it again";
 }
 
 TEST_F(GroupAccountsOnPaper, ACancelledBatchEndsCancelledWithWhatFilled)

@@ -4,6 +4,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "trading/accounts/groupaccounts/Log.h"
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 #include "trading/core/api/QuoteHelpers.h"
@@ -274,6 +275,7 @@ void CTaskManager::OnOrderReports(CAccount& account, std::span<const struExchang
     Breather breather([&changes] { changes.RefreshGroupOrders(); });
     const std::string accountId = account.GetAccountID(), broker = BrokerText(account);
     int withoutNumber = 0;
+    std::vector<COrderItem> refused;
     for (const struExchangeOrderInfo& report : reports) {
         breather.Check();
         if (report.szResult.empty() || !IsOurGroup(report.szOrderGroup))
@@ -291,8 +293,9 @@ void CTaskManager::OnOrderReports(CAccount& account, std::span<const struExchang
         const bool applied = ApplyToFirst(
             *task, account, report.szCode, changes,
             [&](CGroupOrder&, COrderItem& order) { return MatchOrderReport(report, order); },
-            [](CGroupOrder& group, const COrderItem& order) {
+            [&refused](CGroupOrder& group, const COrderItem& order) {
                 if (order.chStatus == ORDER_FAILED) {
+                    refused.push_back(order);
                     group.chStatus = ORDER_FAILED;
                     group.szTxtStatus = "错误";
                     group.chRemark = order.chRemark;
@@ -307,6 +310,9 @@ void CTaskManager::OnOrderReports(CAccount& account, std::span<const struExchang
         }
     }
     Commit(changes);
+    // Told once no batch is locked: the log shows the broker's reason in red.
+    for (const COrderItem& order : refused)
+        LogRefusal(order);
 }
 
 bool CTaskManager::OnOrders(CAccount& account, std::span<const COrderItem> orders)
@@ -316,6 +322,7 @@ bool CTaskManager::OnOrders(CAccount& account, std::span<const COrderItem> order
     Breather breather([&changes] { changes.RefreshGroupOrders(); });
     const std::string accountId = account.GetAccountID(), broker = BrokerText(account);
     bool tookUp = false;
+    std::vector<COrderItem> refused;
     // The newest rows come last; they are taken first.
     for (auto row = orders.rbegin(); row != orders.rend(); ++row) {
         breather.Check();
@@ -337,10 +344,21 @@ bool CTaskManager::OnOrders(CAccount& account, std::span<const COrderItem> order
             Format("%s_%s_%s_%s_%s", row->chOrderNumber, row->chCode, row->chMarket, row->chAccountID, broker);
         if (final && task->processedOrderKeys.contains(key))
             continue;
+        bool refusedNow = false;
         const bool applied = ApplyToFirst(
             *task, account, row->chCode, changes,
-            [&](CGroupOrder&, COrderItem& order) { return MatchOrderRow(order, *row); },
-            [&](CGroupOrder& group, const COrderItem&) {
+            [&](CGroupOrder&, COrderItem& order) {
+                // A refusal that a report told before is not told again.
+                const bool known = order.chStatus == ORDER_FAILED;
+                const bool matched = MatchOrderRow(order, *row);
+                refusedNow = matched && !known && order.chStatus == ORDER_FAILED;
+                return matched;
+            },
+            [&](CGroupOrder& group, const COrderItem& order) {
+                if (refusedNow) {
+                    refused.push_back(order);
+                    refused.back().chRemark = row->chRemark;
+                }
                 if (row->chStatus == ORDER_FAILED) {
                     group.setErrOrderNo.insert(row->chOrderNumber.str());
                     group.chStatus = ORDER_FAILED;
@@ -358,6 +376,8 @@ bool CTaskManager::OnOrders(CAccount& account, std::span<const COrderItem> order
     }
     Commit(changes);
     Notify();
+    for (const COrderItem& order : refused)
+        LogRefusal(order);
     return tookUp;
 }
 

@@ -170,8 +170,16 @@ void CTaskManager::SendAccountOrders(CTask& task)
         }
         const int time = LocalTimeWithMilliseconds();
         const bool sent = orders.empty() || (account->GetLoginState() == kLoggedIn && account->SendOrders(orders));
-        if (!orders.empty())
-            LogOrders(sent ? "下单" : "下单失败", orders);
+        if (!sent)
+            LogOrders("下单失败", orders, true);
+        else
+            for (COrderItem* order : orders) {
+                // The trading core leaves out, with its reason, what the broker would refuse.
+                if (order->chStatus == ORDER_FAILED)
+                    LogRefusal(*order);
+                else
+                    LogOrders("下单", std::span(&order, 1));
+            }
         for (CGroupOrder* order : shares) {
             if (order->orders.empty()) {
                 order->szTxtStatus = "未下单";
