@@ -385,6 +385,20 @@ TEST_F(GroupAccountsOnPaper, AFuturesAccountTradesInItsBatchesAndClosesTodaysOpe
     EXPECT_TRUE(WaitUntil([&] { return !futures->FindPosition("IF2603", ""); }, 20000));
 }
 
+TEST_F(GroupAccountsOnPaper, ACommodityPositionIsWorthItsContractsTimesTheirSize)
+{
+    quotes.Add("SHF", "cu2701", "沪铜2701", SecurityType::IndexFuture, 67650);
+    quotes.Edit("cu2701", [](stock_hq& quote) {
+        quote.contract = OPTION_CONTRACT_INFO{.contractUnit = 5, .expiryDate = 20270115};
+    });
+    CTradeAccount* futures = FuturesAccount();
+    ASSERT_TRUE(futures);
+    ASSERT_TRUE(broker->TransferIn(futures->GetAccountID(), {TRADE_MARKET_COMMODITY, "cu2701"}, 2));
+    futures->QueryAll();
+    ASSERT_TRUE(WaitUntil([&] { return futures->FindPosition("cu2701", "SP").has_value(); }, 20000));
+    EXPECT_DOUBLE_EQ(futures->FindPosition("cu2701", "SP")->dMarketValue, 2 * 67650.0 * 5);
+}
+
 TEST_F(GroupAccountsOnPaper, AnOrderThatTheTradingCoreLeftOutFailsAtOnceWithItsReason)
 {
     ACCTINFO& shanghaiOnly = *AccountsOf(ACCT_TYPE_STOCK).back();
