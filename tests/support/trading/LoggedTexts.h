@@ -25,4 +25,22 @@ inline std::shared_ptr<std::vector<std::string>> CaptureLogTexts()
     return texts;
 }
 
+/// An entry's level and text.
+struct LoggedEntry {
+    std::uint32_t level = 0;
+    std::string text;
+};
+
+/// The same, with each entry's level.
+inline std::shared_ptr<std::vector<LoggedEntry>> CaptureLogEntries()
+{
+    auto entries = std::make_shared<std::vector<LoggedEntry>>();
+    ScriptedResource::Register(logbook::kLogModule)
+        .handlers.insert(logbook::WriteLogEntries.Serve([entries](const logbook::LOGMODULE_ITEM* given, int count) {
+            for (const auto& entry : std::span(given, count))
+                entries->push_back({entry.level, entry.text.str()});
+        }));
+    return entries;
+}
+
 }  // namespace tt::test

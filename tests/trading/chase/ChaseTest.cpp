@@ -47,7 +47,7 @@ TEST_P(Chase, ACancelOrdersNothingAgain)
 
 TEST_P(Chase, ACancelThatTheTradingCoreLeftOutIsLoggedAsNotSentAndTheOthersGo)
 {
-    const auto logged = test::CaptureLogTexts();
+    const auto logged = test::CaptureLogEntries();
     KCDINFO unknown = entry;
     std::get<tagAns_Fun1025>(unknown.szOrderRow).szCode = "699999";
     std::get<tagAns_Fun1025>(unknown.szOrderRow).szContractNo = "99999999";
@@ -55,10 +55,14 @@ TEST_P(Chase, ACancelThatTheTradingCoreLeftOutIsLoggedAsNotSentAndTheOthersGo)
     ASSERT_TRUE(manager.KCDOprate(entries, KCD_MODE_CANCEL));
     Wait();
     EXPECT_TRUE(Working().empty());
-    const auto lines = [&](std::string_view text) { return std::ranges::count(*logged, std::string(text)); };
-    EXPECT_EQ(lines("证券撤单(代码：600000)请求已经发送！"), 1);
-    EXPECT_EQ(lines("证券撤单(代码：699999)证券代码非法，请求未发送！"), 1);
-    EXPECT_EQ(lines("证券撤单(代码：699999)请求已经发送！"), 0);
+    // What did not go out is an error; what went out, a use of the chase.
+    const auto lines = [&](std::string_view text, std::uint32_t level) {
+        return std::ranges::count_if(
+            *logged, [&](const test::LoggedEntry& line) { return line.text == text && line.level == level; });
+    };
+    EXPECT_EQ(lines("证券撤单(代码：600000)请求已经发送！", logbook::LOG_LEVEL_USAGE), 1);
+    EXPECT_EQ(lines("证券撤单(代码：699999)证券代码非法，请求未发送！", logbook::LOG_LEVEL_ERROR), 1);
+    EXPECT_EQ(lines("证券撤单(代码：699999)请求已经发送！", logbook::LOG_LEVEL_USAGE), 0);
 }
 
 TEST_P(Chase, OnlyWhatWasCancelledIsOrderedAgainAndOnlyOnce)

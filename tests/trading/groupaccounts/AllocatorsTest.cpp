@@ -164,6 +164,37 @@ TEST_F(AllocatorTest, PositionTargetsBuyUpOrSellDown)
     EXPECT_EQ(Allocate("按持仓比例卖出", 'S', 50, m_first)[0].iOrderVolumn, 500);
 }
 
+TEST_F(AllocatorTest, AnAccountWithoutAShareholderAccountOnTheMarketGetsNoSharesAndSaysWhy)
+{
+    m_second.marketsWithoutHolder = {"SH"};
+    for (FakeAccount* account : {&m_first, &m_second})
+        account->positions["600000"] = {.iHoldVolumn = 5000, .iAvailVolumn = 5000};
+    // What it would have had of a total goes to the accounts that can trade the market.
+    const struct {
+        std::string_view allocator;
+        char side;
+        double value;
+        std::int64_t first;
+    } cases[] = {
+        {"总量买入(自动分配)", 'B', 10000, 10000},
+        {"总量买入(自动分配)", 'B', 150, 100},
+        {"总量买入(自设比例)", 'B', 1000, 1000},
+        {"等量买入", 'B', 1000, 1000},
+        {"按总资产比例买入", 'B', 10, 10000},
+        {"按目标仓位买入", 'B', 10, 5000},
+        {"总量卖出(自动分配)", 'S', 1000, 1000},
+        {"总量卖出(自设比例)", 'S', 1000, 1000},
+        {"等量卖出", 'S', 500, 500},
+        {"按持仓比例卖出", 'S', 100, 5000},
+    };
+    for (const auto& entry : cases) {
+        const auto orders = Allocate(entry.allocator, entry.side, entry.value, m_group);
+        ASSERT_EQ(orders.size(), 2u) << entry.allocator;
+        EXPECT_EQ(Volumes(orders), (std::vector<std::int64_t>{entry.first, 0})) << entry.allocator << entry.value;
+        EXPECT_EQ(orders[1].chRemark.view(), "无该市场股东账户") << entry.allocator;
+    }
+}
+
 TEST_F(AllocatorTest, AccountsOutsideTheGroupOfAllKeepTheirRow)
 {
     m_second.loginState = 0;

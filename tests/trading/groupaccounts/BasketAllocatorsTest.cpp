@@ -159,5 +159,19 @@ TEST_F(BasketAllocatorsTest, AGroupLeavesOutItsLoggedOutAccountsAndItsFuturesAcc
     EXPECT_FALSE(allocator->Allocate(allocator->GetParamDefs(), nullptr, none));
 }
 
+TEST_F(BasketAllocatorsTest, AMemberOnAMarketWhereTheAccountHasNoShareholderAccountIsNotOrderedThere)
+{
+    two.marketsWithoutHolder = {"SH"};
+    for (const char side : {'B', 'S'}) {
+        one.positions["600000"] = two.positions["600000"] = {.iHoldVolumn = 1000, .iAvailVolumn = 1000};
+        const auto orders =
+            Run("等量" + std::string(side == 'B' ? "买入" : "卖出"), side, BASKET_QUANTITY, {Member(100)}, 2, both);
+        ASSERT_EQ(orders.size(), 2u);
+        EXPECT_EQ(orders[0].iOrderVolumn, 200);
+        EXPECT_EQ(orders[1].iOrderVolumn, 0) << side;
+        EXPECT_EQ(orders[1].chRemark.view(), "无该市场股东账户");
+    }
+}
+
 }  // namespace
 }  // namespace tt::trading::groupaccounts

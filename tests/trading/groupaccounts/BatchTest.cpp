@@ -317,6 +317,39 @@ TEST_F(BatchTest, ABatchWithoutVolumeFinishesAtOnceAndAnUntickedShareKeepsOneOpe
     EXPECT_NE(partial->nTaskStatus, TASK_FINISHED);
 }
 
+TEST_F(BatchTest, ABatchWhoseOrdersWereAllRefusedOrCancelledElsewhereIsOver)
+{
+    FakeAccount first("88010001"), second("88010002");
+    auto refused = Batch({Share(first, 300), Share(second, 700)});
+    ASSERT_TRUE(m_manager.Execute(refused));
+    for (FakeAccount* account : {&first, &second}) {
+        const struExchangeOrderInfo report = Report(account->sent.back(), "", "111");
+        m_manager.OnOrderReports(*account, std::span(&report, 1));
+    }
+    EXPECT_EQ(refused->nTaskStatus, TASK_CANCELLED);
+    EXPECT_EQ(refused->szTxtStatus.view(), "已结束(0%)");
+    EXPECT_TRUE(refused->progressLine.starts_with("已结束(0%),")) << refused->progressLine;
+
+    // One fills in part and is cancelled from another window, the other is cancelled whole.
+    auto cancelled = Batch({Share(first, 300), Share(second, 700)});
+    ASSERT_TRUE(m_manager.Execute(cancelled));
+    m_manager.OnOrderReports(first, std::vector{Report(first.sent.back(), "A1")});
+    m_manager.OnOrderReports(second, std::vector{Report(second.sent.back(), "B1")});
+    m_manager.OnDeals(first, std::vector{Fill(first.sent.back(), "A1", "D1", 100)});
+    EXPECT_EQ(cancelled->szTxtStatus.view(), "正在执行(10%)");
+    for (const auto& [account, contract] : {std::pair{&first, "A1"}, std::pair{&second, "B1"}}) {
+        COrderItem row = account->sent.back();
+        row.chOrderNumber = contract;
+        row.chStatus = ORDER_CANCELLED;
+        row.iMadeVolumn = account == &first ? 100 : 0;
+        row.dMadeAmount = static_cast<double>(row.iMadeVolumn) * 10;
+        row.nOrderDate = 20260105;
+        m_manager.OnOrders(*account, std::span(&row, 1));
+    }
+    EXPECT_EQ(cancelled->nTaskStatus, TASK_CANCELLED);
+    EXPECT_EQ(cancelled->szTxtStatus.view(), "已撤单(10%)");
+}
+
 TEST_F(BatchTest, TheOrderListClosesOrdersOnce)
 {
     FakeAccount account("88010001");
@@ -355,7 +388,7 @@ TEST_F(BatchTest, AFillThatComesAfterTheOrderListClosedTheOrderIsNotCountedAgain
     const COrderItem& order = *task->groupOrders[0].orders[0];
     EXPECT_EQ(order.iMadeVolumn, 100);
     EXPECT_TRUE(order.setSavedDealNo.contains("D1")) << "noted, so that a restart does not count it either";
-    EXPECT_EQ(task->szTxtStatus.view(), "正在执行(50%)");
+    EXPECT_EQ(task->szTxtStatus.view(), "已撤单(50%)");
 }
 
 TEST_F(BatchTest, RowsForTheListsFollowTheFilters)

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 namespace tt::trading::groupaccounts::testing {
 
@@ -33,6 +34,10 @@ public:
     std::string GetBrokerName() const override { return "模拟券商"; }
     int GetLoginState() const override { return loginState; }
     bool IsLinkUsable() const override { return linkUsable; }
+    bool HasShareholderAccount(std::string_view, std::string_view market) const override
+    {
+        return !marketsWithoutHolder.contains(std::string(market));
+    }
     std::optional<FundRow> GetFundRow(char) const override { return funds; }
     std::optional<PositionRow> FindPosition(std::string_view code, std::string_view) const override
     {
@@ -57,6 +62,7 @@ public:
     bool linkUsable = true;
     bool acceptsOrders = true;
     std::optional<FundRow> funds;
+    std::set<std::string> marketsWithoutHolder;
     std::map<std::string, PositionRow> positions;
     std::vector<COrderItem> sent;
     std::vector<COrderItem> cancelled;

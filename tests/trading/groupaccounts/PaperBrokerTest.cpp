@@ -5,6 +5,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/quoteengine/Security.h"
+#include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/accounts/groupaccounts/Allocators.h"
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
@@ -15,6 +16,7 @@
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/PresetPanel.h"
 #include "trading/accounts/groupaccounts/QueryWindow.h"
+#include "trading/accounts/groupaccounts/Sqlite.h"
 #include "trading/accounts/groupaccounts/TradeAccount.h"
 #include "trading/accounts/groupaccounts/TradePanel.h"
 #include "trading/core/api/AccountLogin.h"
@@ -22,6 +24,7 @@
 
 #include <map>
 #include <set>
+#include <thread>
 
 namespace tt::trading::groupaccounts {
 namespace {
@@ -116,6 +119,28 @@ protected:
         return task.szTxtStatus.str();
     }
 
+    /// The store as a stop within a moment of the send leaves it: the real orders went out, no report numbered them.
+    static void ForgetTheReports()
+    {
+        CSQLiteDataBase store;
+        ASSERT_TRUE(store.Open(CGroupAccountsTradeDataBase::DefaultFile()));
+        for (const char* sql :
+             {"update TrueOrder set chOrderNumber='', chStatus=0, iMadeVolumn=0, dMadeAmount=0, "
+              "dMadeAvgPrice=0, nOrderDate=0, chRemark=''",
+              "delete from TrueOrderTransaction", "delete from ProcessedOrder", "delete from ExchangeOrderInfo"})
+            EXPECT_TRUE(store.Execute(sql)) << sql;
+    }
+
+    /// A terminal started again is a new session of each account: the broker reports only the orders that it sends.
+    void NewSessions()
+    {
+        for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT})
+            for (const ACCTINFO* account : AccountsOf(type))
+                if (account->nLinkId >= 0) {
+                    EXPECT_TRUE(broker->Login(account->szAcctNo));
+                }
+    }
+
     CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
 };
 
@@ -156,6 +181,107 @@ TEST_F(GroupAccountsOnPaper, ATotalBuyOverAllAccountsRunsToItsEndAndIsCountedOnc
     std::scoped_lock guard(loaded->lock);
     EXPECT_EQ(loaded->iMadeVolumn, 10000) << "every fill counted once";
     EXPECT_EQ(loaded->nAccountCount, 4);
+}
+
+TEST_F(GroupAccountsOnPaper, ABatchStoppedBeforeItsReportsTakesItsOrdersUpFromTheBrokerAtTheNextStart)
+{
+    auto task = TotalBuy(1000);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    const std::string number = task->chBatchNO.str();
+    const auto orders = ReportedOrders(*task);
+    ASSERT_GE(orders.size(), 2u);
+    task.reset();
+    desk.Stop();
+    ForgetTheReports();
+    NewSessions();
+
+    // While the terminal is down the broker fills every order but the first, which fills a lot and works on.
+    ASSERT_GT(orders.front().second, 100);
+    std::int64_t filled = 100;
+    broker->Fill(orders.front().first, 100);
+    for (std::size_t i = 1; i < orders.size(); ++i) {
+        broker->Fill(orders[i].first, orders[i].second);
+        filled += orders[i].second;
+    }
+    desk.Start();
+    Pump();
+    auto loaded = CTaskManager::Instance().Find(number);
+    ASSERT_TRUE(loaded);
+    const auto figures = [&] {
+        std::scoped_lock guard(loaded->lock);
+        return std::pair(loaded->iMadeVolumn, loaded->nCanCancelOrderCount);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return figures() == std::pair(filled, 1); }, 20000))
+        << Status(*loaded) << " " << figures().first;
+    EXPECT_EQ(Status(*loaded), Format("正在执行(%0.0f%%)", 100.0 * static_cast<double>(filled) / 1000));
+
+    // The working order is cancelled from the batch as any other.
+    EXPECT_EQ(CTaskManager::Instance().CancelBatch(*loaded), 1);
+    ASSERT_TRUE(WaitUntil([&] { return loaded->nTaskStatus == TASK_CANCELLED; }, 20000)) << Status(*loaded);
+    EXPECT_EQ(figures().first, filled) << "every fill counted once";
+}
+
+TEST_F(GroupAccountsOnPaper, ABatchStoppedBeforeItsSendReadsAsUnknownNotAsExecuting)
+{
+    // Kept, with its real orders, and then stopped before they went out.
+    auto task = TotalBuy(1000);
+    task->chBatchNO = "00E0900";
+    task->nTaskStatus = TASK_EXECUTING;
+    int sent = 0;
+    for (CGroupOrder& order : task->groupOrders) {
+        order.chBatchNO = task->chBatchNO;
+        order.nSN = static_cast<int>(&order - task->groupOrders.data());
+        order.SplitOrders();
+        sent += order.orders.empty() ? 0 : 1;
+    }
+    ASSERT_GT(sent, 0);
+    desk.Store().InsertTask(*task);
+    for (const CGroupOrder& order : task->groupOrders)
+        desk.Store().InsertTrueOrders(order, 0);
+    desk.Store().Flush();
+    desk.Stop();
+
+    desk.Start();
+    Pump();
+    auto loaded = CTaskManager::Instance().Find("00E0900");
+    ASSERT_TRUE(loaded);
+    // Two rounds of the accounts' answers, whose lists of the day's orders do not have it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    Pump();
+    EXPECT_EQ(Status(*loaded), "状态未知(0%)");
+    std::scoped_lock guard(loaded->lock);
+    EXPECT_TRUE(loaded->progressLine.starts_with(Format("状态未知(0%%),券商未找到:%d,", sent))) << loaded->progressLine;
+    for (const CGroupOrder& order : loaded->groupOrders)
+        if (!order.orders.empty()) {
+            EXPECT_EQ(order.chRemark.view(), "重启前已发出，券商委托中未找到");
+        }
+}
+
+TEST_F(GroupAccountsOnPaper, AnOrderOfABatchThatTheBrokerRefusedIsLoggedAsAnErrorWithItsReason)
+{
+    const auto logged = test::CaptureLogEntries();
+    auto task = TotalBuy(1000);
+    broker->RejectNext("价格超出涨跌停限制");
+    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    const auto refusal = [&] {
+        return std::ranges::find_if(
+            *logged, [](const test::LoggedEntry& entry) { return entry.text.starts_with("委托失败:账户:"); });
+    };
+    ASSERT_TRUE(WaitUntil([&] { return refusal() != logged->end(); }, 20000));
+    EXPECT_EQ(refusal()->level, logbook::LOG_LEVEL_ERROR);
+    EXPECT_TRUE(refusal()->text.ends_with(",原因:价格超出涨跌停限制")) << refusal()->text;
+    const auto sends = std::ranges::count_if(
+        *logged, [](const test::LoggedEntry& entry) { return entry.text.starts_with("下单:账户:"); });
+    const auto withOrders =
+        std::ranges::count_if(task->groupOrders, [](const CGroupOrder& order) { return !order.orders.empty(); });
+    EXPECT_EQ(sends, withOrders) << "every order's send, the refused one's too";
+    // Two more rounds of the accounts' answers.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    Pump();
+    EXPECT_EQ(std::ranges::count_if(
+                  *logged, [](const test::LoggedEntry& entry) { return entry.level == logbook::LOG_LEVEL_ERROR; }),
+              1)
+        << "told once, though the order list says it again";
 }
 
 TEST_F(GroupAccountsOnPaper, ACancelledBatchEndsCancelledWithWhatFilled)
@@ -257,6 +383,20 @@ TEST_F(GroupAccountsOnPaper, AFuturesAccountTradesInItsBatchesAndClosesTodaysOpe
             sent.insert(order.chOCFlag);
     EXPECT_EQ(sent, (std::multiset<char>{OFFSET_CLOSE, OFFSET_CLOSE_TODAY})) << "the broker took each as it was sent";
     EXPECT_TRUE(WaitUntil([&] { return !futures->FindPosition("IF2603", ""); }, 20000));
+}
+
+TEST_F(GroupAccountsOnPaper, ACommodityPositionIsWorthItsContractsTimesTheirSize)
+{
+    quotes.Add("SHF", "cu2701", "沪铜2701", SecurityType::IndexFuture, 67650);
+    quotes.Edit("cu2701", [](stock_hq& quote) {
+        quote.contract = OPTION_CONTRACT_INFO{.contractUnit = 5, .expiryDate = 20270115};
+    });
+    CTradeAccount* futures = FuturesAccount();
+    ASSERT_TRUE(futures);
+    ASSERT_TRUE(broker->TransferIn(futures->GetAccountID(), {TRADE_MARKET_COMMODITY, "cu2701"}, 2));
+    futures->QueryAll();
+    ASSERT_TRUE(WaitUntil([&] { return futures->FindPosition("cu2701", "SP").has_value(); }, 20000));
+    EXPECT_DOUBLE_EQ(futures->FindPosition("cu2701", "SP")->dMarketValue, 2 * 67650.0 * 5);
 }
 
 TEST_F(GroupAccountsOnPaper, AnOrderThatTheTradingCoreLeftOutFailsAtOnceWithItsReason)
@@ -385,6 +525,41 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOn
     const auto contracts = buy.BuildBatch();
     ASSERT_TRUE(contracts);
     EXPECT_EQ(contracts->chAllocParamterInfo.view(), "委托总量:2手 ");
+}
+
+TEST_F(GroupAccountsOnPaper, ATotalOfAShenzhenStockLeavesOutTheAccountThatCannotTradeThereAndSaysWhatIsLeft)
+{
+    ACCTINFO& shanghaiOnly = *AccountsOf(ACCT_TYPE_STOCK).back();
+    ASSERT_EQ(shanghaiOnly.szAcctNo, kShanghaiOnly);
+    ASSERT_TRUE(LogIn(shanghaiOnly));
+    desk.Stop();
+    desk.Start();
+    Pump();
+    ASSERT_EQ(desk.Accounts().size(), 6u);
+    CVQWnd_TradePannel panel;
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    panel.Show();
+    Pump();
+    CVQWnd_InputOrder& buy = panel.Current();
+    buy.SetOrderCode("000001");
+    buy.ChooseAccount(0);
+    buy.ChooseStrategy(1);
+    // One lot of the 150 goes to an account that can trade Shenzhen; the odd 50 are told, not dropped unseen.
+    buy.SetParam(150);
+    Pump();
+    EXPECT_TRUE(Shows(panel, "总量买入(自动分配)"));
+    EXPECT_TRUE(Shows(panel, "委托总量:100  未分配:50"));
+    EXPECT_TRUE(Shows(panel, "无该市场股东账户"));
+    buy.SetParam(10000);
+    Pump();
+    const auto batch = buy.BuildBatch();
+    ASSERT_TRUE(batch);
+    std::int64_t total = 0;
+    for (const CGroupOrder& order : batch->groupOrders) {
+        EXPECT_NE(order.chAccountID.view(), kShanghaiOnly);
+        total += order.iOrderVolumn;
+    }
+    EXPECT_EQ(total, 10000);
 }
 
 TEST_F(GroupAccountsOnPaper, TheDialogsShowWhatTheyEdit)

@@ -161,6 +161,32 @@ TEST_F(TradeStoreTest, BatchesOrdersAndFillsComeBackOnceAfterARestart)
     EXPECT_NE(next->chBatchNO.view(), number);
 }
 
+TEST_F(TradeStoreTest, AShareThatCouldNotBeSentSaysSoAfterARestart)
+{
+    FakeAccount first("88010001"), second("88010002");
+    second.acceptsOrders = false;
+    std::string number;
+    {
+        CGroupAccountsTradeDataBase store;
+        ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
+        auto task = Batch(first, second);
+        ASSERT_TRUE(Manager(store)->Execute(task));
+        number = task->chBatchNO.str();
+    }
+    CGroupAccountsTradeDataBase store;
+    ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
+    auto manager = Manager(store);
+    ASSERT_TRUE(store.LoadBatches(*manager));
+    const auto task = manager->Find(number);
+    ASSERT_TRUE(task);
+    const CGroupOrder& refused = task->groupOrders[1];
+    EXPECT_EQ(refused.chStatus, GROUP_SEND_FAILED);
+    EXPECT_EQ(refused.szTxtStatus.view(), "下单失败");
+    EXPECT_EQ(refused.chRemark.view(), "下单失败");
+    EXPECT_GT(refused.nErrorOrderCount, 0) << "the lists mark it with their \"!\"";
+    EXPECT_FALSE(refused.IsUnconfirmed()) << "it never went out";
+}
+
 TEST_F(TradeStoreTest, AChangeToAQueuedOrderAndOneToAWrittenOrderAreBothKept)
 {
     FakeAccount first("88010001"), second("88010002");

@@ -1,5 +1,6 @@
 #include "base/Format.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/tickets/common/api/Amounts.h"
@@ -298,10 +299,16 @@ TEST_F(StockTicket, BadInputAndADeadLinkAreReportedAndKeepTheInput)
 TEST_F(StockTicket, TheBrokersRefusalOfAnOrderForAHaltedSecurityIsTold)
 {
     quotes.Edit("600000", [](stock_hq& quote) { quote.statusText = "停牌"; });
+    const auto logged = test::CaptureLogEntries();
     Enter("600000", "10", "100");
     Confirm("买入");
     EXPECT_EQ(Boxes().back().caption, "失败");
     EXPECT_THAT(Boxes().back().text, HasSubstr("停牌"));
+    // The log, and the status bar that shows its latest line, tell of the refusal in red.
+    ASSERT_FALSE(logged->empty());
+    EXPECT_EQ(logged->back().level, logbook::LOG_LEVEL_ERROR);
+    EXPECT_THAT(logged->back().text, HasSubstr("委托失败！"));
+    EXPECT_THAT(logged->back().text, HasSubstr("停牌"));
     EXPECT_FALSE(Shows(m_ticket, "买卖委托发送成功！"));
     EXPECT_TRUE(Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK).empty());
 }

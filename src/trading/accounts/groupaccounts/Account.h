@@ -81,7 +81,8 @@ class CAccountObserver {
 public:
     virtual ~CAccountObserver() = default;
     virtual void OnOrderReports(CAccount& account, std::span<const struExchangeOrderInfo> reports) = 0;
-    virtual void OnOrders(CAccount& account, std::span<const COrderItem> orders) = 0;
+    /// Whether it took up an order that was sent before the start: the deals that came before may be its fills.
+    virtual bool OnOrders(CAccount& account, std::span<const COrderItem> orders) = 0;
     virtual void OnDeals(CAccount& account, std::span<const DealRow> deals) = 0;
 };
 
@@ -121,6 +122,11 @@ public:
     {
         return FindPosition(code, market);
     }
+
+    /// Whether it has a shareholder account on the market that trades the security, without which the broker
+    /// refuses its orders. An account that lists no entries, as one not logged in, and a code that is not known
+    /// are not held back here: the send says why.
+    virtual bool HasShareholderAccount(std::string_view /*code*/, std::string_view /*market*/) const { return true; }
 
     /// Sends real orders at once; false when the account took none of them. Those that the trading core leaves out
     /// are marked failed with its reason, as a broker's refusal is: no report will come for them.

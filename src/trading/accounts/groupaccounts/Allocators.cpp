@@ -4,6 +4,7 @@
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/accounts/groupaccounts/Account.h"
 #include "trading/accounts/groupaccounts/Market.h"
+#include "trading/core/api/OrderParams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +56,7 @@ protected:
     {
         COrderAllocator::FillOrder(account, order);
         order.iTargetVolume = m_volume;
-        if (!CanPrice(order))
+        if (!CanOrder(order))
             return;
         const std::int64_t most = Most(order);
         order.iOrderVolumn = std::min(m_volume, most);
@@ -116,7 +117,7 @@ private:
     void FillOrder(CAccount& account, CGroupOrder& order) override
     {
         COrderAllocator::FillOrder(account, order);
-        if (!CanPrice(order))
+        if (!CanOrder(order))
             return;
         const std::int64_t want =
             RoundToUnit(static_cast<std::int64_t>(m_value / 100 * order.dTotalAssets / order.dOrderPrice));
@@ -140,7 +141,11 @@ public:
         if (!target)
             return false;
         m_total = static_cast<std::int64_t>(TakeParam(params));
-        const std::vector<CAccount*> accounts = Participants(*target);
+        const std::vector<CAccount*> participants = Participants(*target);
+        // An account that cannot trade the market keeps its row, without a share: the others take it up.
+        std::vector<CAccount*> accounts;
+        std::ranges::copy_if(participants, std::back_inserter(accounts),
+                             [this](const CAccount* account) { return TradesMarket(*account); });
         m_sources.clear();
         m_weightSum = 0;
         Prepare(*target, accounts);
@@ -151,16 +156,21 @@ public:
             std::int64_t weight;
             CGroupOrder order;
         };
+        out.assign(participants.size(), CGroupOrder{});
         std::vector<Candidate> candidates;
-        for (std::size_t i = 0; i < accounts.size(); ++i) {
-            Candidate candidate{accounts[i], i, 0, {}};
-            FillShare(*accounts[i], candidate.order);
-            candidate.weight = GetWeight(*accounts[i], candidate.order);
+        for (std::size_t i = 0; i < participants.size(); ++i) {
+            CAccount& account = *participants[i];
+            Candidate candidate{&account, i, 0, {}};
+            FillShare(account, candidate.order);
+            if (!TradesMarket(account)) {
+                out[i] = std::move(candidate.order);
+                continue;
+            }
+            candidate.weight = GetWeight(account, candidate.order);
             candidates.push_back(std::move(candidate));
         }
         std::ranges::stable_sort(candidates, std::greater{}, &Candidate::weight);
 
-        out.assign(accounts.size(), CGroupOrder{});
         m_remaining = m_total;
         m_remainingShare = 1;
         for (Candidate& candidate : candidates) {
@@ -173,6 +183,8 @@ public:
         }
         return true;
     }
+
+    std::int64_t RequestedTotal() const override { return m_total; }
 
 protected:
     /// Sums the weight sources of the accounts.
@@ -208,7 +220,7 @@ private:
 
     double AllocateOne(CAccount& account, CGroupOrder& order)
     {
-        if (!CanPrice(order) || m_weightSum <= 0) {
+        if (!CanOrder(order) || m_weightSum <= 0) {
             order.iOrderVolumn = 0;
             return 0;
         }
@@ -344,7 +356,7 @@ private:
     void FillOrder(CAccount& account, CGroupOrder& order) override
     {
         COrderAllocator::FillOrder(account, order);
-        if (!CanPrice(order))
+        if (!CanOrder(order))
             return;
         const double gap = GapToTargetShare(order, m_value);
         if (m_buying)
@@ -385,7 +397,7 @@ private:
     void FillOrder(CAccount& account, CGroupOrder& order) override
     {
         COrderAllocator::FillOrder(account, order);
-        if (!CanPrice(order))
+        if (!CanOrder(order))
             return;
         order.iOrderVolumn =
             m_value == 100
@@ -537,6 +549,18 @@ void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
     }
     if (order.ClosesFutures() && order.iAvailVolumn <= 0)
         order.chRemark = kNothingToClose;
+    if (!TradesMarket(account))
+        order.chRemark = UnsentText(UnsentReason::NoHolder);
+}
+
+bool COrderAllocator::TradesMarket(const CAccount& account) const
+{
+    return m_code.empty() || account.HasShareholderAccount(m_code, m_market);
+}
+
+bool COrderAllocator::CanOrder(const CGroupOrder& order) const
+{
+    return order.dOrderPrice > 0 && !order.chCode.empty() && (!order.pAccount || TradesMarket(*order.pAccount));
 }
 
 std::vector<CAccount*> COrderAllocator::Participants(CAccount& target) const
@@ -567,7 +591,7 @@ void COrderAllocator::AllocateOver(CAccount& target, std::vector<CGroupOrder>& o
         FillOrder(*account, order);
         if (account->GetLoginState() != kLoggedIn)
             order.chRemark = "账户未登录";
-        else if (order.dTotalAssets == 0 || order.chCode.empty())
+        else if ((order.dTotalAssets == 0 || order.chCode.empty()) && TradesMarket(*account))
             order.chRemark.clear();
     }
 }

@@ -56,6 +56,8 @@ public:
     virtual std::vector<AllocParam> GetParams(bool& randomAllowed) const;
     /// One group order per account of the target; false without a target. An empty list throws the prompt.
     virtual bool Allocate(std::vector<AllocParam> params, CAccount* target, std::vector<CGroupOrder>& out);
+    /// The total that the last allocation shared out, when the typed number is one; else 0.
+    virtual std::int64_t RequestedTotal() const { return 0; }
 
 protected:
     COrderAllocator(std::string name, std::string description, AllocParam param, std::string prompt);
@@ -82,7 +84,10 @@ protected:
     /// Orders what `worth` buys or sells at the order's price in whole units, at most `cap`; nothing when it is 0 or
     /// less.
     void OrderWorth(CGroupOrder& order, double worth, std::int64_t cap) const;
-    bool CanPrice(const CGroupOrder& order) const { return order.dOrderPrice > 0 && !order.chCode.empty(); }
+    /// Priced, with a security, in an account that can trade its market.
+    bool CanOrder(const CGroupOrder& order) const;
+    /// Whether the account has a shareholder account on the security's market; its row then gets no volume.
+    bool TradesMarket(const CAccount& account) const;
 
     int m_unit = 100;
     int m_kind = 16;

@@ -4,8 +4,10 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "trading/accounts/groupaccounts/Log.h"
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
+#include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
 
 #include <set>
@@ -183,6 +185,53 @@ bool MatchOrderRow(COrderItem& mine, const COrderItem& row)
     return true;
 }
 
+/// Whether a row of the broker's list is an order that went out unnumbered before the start: of the same batch (the
+/// row's order group found it), security, side, size and price.
+bool IsUnconfirmedOrder(const COrderItem& order, const COrderItem& row)
+{
+    return order.bUnconfirmed && order.chOrderNumber.empty() && order.chSide == row.chSide &&
+           order.chOCFlag == row.chOCFlag && order.iOrderVolumn == row.iOrderVolumn &&
+           PriceToInt(order.dOrderPrice) == PriceToInt(row.dOrderPrice) && order.chMarket == row.chMarket &&
+           order.chCode == row.chCode;
+}
+
+/// Numbers the unconfirmed order that a row of the broker's list is, unless one of the account's orders has the
+/// row's number already; the row's state then reaches it as any row's does. Whether one was taken up.
+bool TakeUpUnconfirmed(CTask& task, CAccount& account, const COrderItem& row, CTaskManager::Changes& changes)
+{
+    CGroupOrder* group = nullptr;
+    COrderItem* order = nullptr;
+    bool numbered = false;
+    ForAccountOrders(task, account, row.chCode, [&](CGroupOrder& candidate) {
+        for (const auto& real : candidate.orders) {
+            if (real->chOrderNumber == row.chOrderNumber) {
+                numbered = true;
+                return true;
+            }
+            if (!order && IsUnconfirmedOrder(*real, row)) {
+                group = &candidate;
+                order = real.get();
+            }
+        }
+        return false;
+    });
+    if (!order || numbered)
+        return false;
+    order->bUnconfirmed = false;
+    order->chOrderNumber = row.chOrderNumber;
+    order->nOrderDate = row.nOrderDate;
+    order->chRemark.clear();
+    if (order->chStatus == ORDER_NEW)
+        order->chStatus = ORDER_REPORTED;
+    if (!IsCancelling(*group)) {
+        group->chStatus = ORDER_REPORTED;
+        group->szTxtStatus = "已报";
+    }
+    CTaskManager::Changes::Add(changes.orders, order);
+    CTaskManager::Changes::Add(changes.groupOrders, group);
+    return true;
+}
+
 bool ApplyDeal(COrderItem& order, const DealRow& deal)
 {
     if (deal.nTradeDate > 0 && order.nOrderDate != deal.nTradeDate && order.nOrderDate != deal.nOrderDate)
@@ -226,6 +275,7 @@ void CTaskManager::OnOrderReports(CAccount& account, std::span<const struExchang
     Breather breather([&changes] { changes.RefreshGroupOrders(); });
     const std::string accountId = account.GetAccountID(), broker = BrokerText(account);
     int withoutNumber = 0;
+    std::vector<COrderItem> refused;
     for (const struExchangeOrderInfo& report : reports) {
         breather.Check();
         if (report.szResult.empty() || !IsOurGroup(report.szOrderGroup))
@@ -243,8 +293,9 @@ void CTaskManager::OnOrderReports(CAccount& account, std::span<const struExchang
         const bool applied = ApplyToFirst(
             *task, account, report.szCode, changes,
             [&](CGroupOrder&, COrderItem& order) { return MatchOrderReport(report, order); },
-            [](CGroupOrder& group, const COrderItem& order) {
+            [&refused](CGroupOrder& group, const COrderItem& order) {
                 if (order.chStatus == ORDER_FAILED) {
+                    refused.push_back(order);
                     group.chStatus = ORDER_FAILED;
                     group.szTxtStatus = "错误";
                     group.chRemark = order.chRemark;
@@ -259,33 +310,55 @@ void CTaskManager::OnOrderReports(CAccount& account, std::span<const struExchang
         }
     }
     Commit(changes);
+    // Told once no batch is locked: the log shows the broker's reason in red.
+    for (const COrderItem& order : refused)
+        LogRefusal(order);
 }
 
-void CTaskManager::OnOrders(CAccount& account, std::span<const COrderItem> orders)
+bool CTaskManager::OnOrders(CAccount& account, std::span<const COrderItem> orders)
 {
     Changes changes;
     BatchFinder finder(*this);
     Breather breather([&changes] { changes.RefreshGroupOrders(); });
     const std::string accountId = account.GetAccountID(), broker = BrokerText(account);
+    bool tookUp = false;
+    std::vector<COrderItem> refused;
     // The newest rows come last; they are taken first.
     for (auto row = orders.rbegin(); row != orders.rend(); ++row) {
         breather.Check();
-        if ((row->chStatus == ORDER_REPORTED && row->chOrderSource.empty()) || row->chOrderNumber.empty() ||
-            !IsOurGroup(row->chBatchNO))
+        if (row->chOrderNumber.empty() || !IsOurGroup(row->chBatchNO))
             continue;
         CTask* task = finder.Find(row->chBatchNO);
         if (!task)
             continue;
+        std::scoped_lock guard(task->lock);
+        // Also from a working row: an order that no report will number is otherwise never filled nor cancelled.
+        if (TakeUpUnconfirmed(*task, account, *row, changes)) {
+            tookUp = true;
+            Changes::Add(changes.tasks, finder.Current());
+        }
+        if (row->chStatus == ORDER_REPORTED && row->chOrderSource.empty())
+            continue;
         const bool final = row->IsFinal();
         const std::string key =
             Format("%s_%s_%s_%s_%s", row->chOrderNumber, row->chCode, row->chMarket, row->chAccountID, broker);
-        std::scoped_lock guard(task->lock);
         if (final && task->processedOrderKeys.contains(key))
             continue;
+        bool refusedNow = false;
         const bool applied = ApplyToFirst(
             *task, account, row->chCode, changes,
-            [&](CGroupOrder&, COrderItem& order) { return MatchOrderRow(order, *row); },
-            [&](CGroupOrder& group, const COrderItem&) {
+            [&](CGroupOrder&, COrderItem& order) {
+                // A refusal that a report told before is not told again.
+                const bool known = order.chStatus == ORDER_FAILED;
+                const bool matched = MatchOrderRow(order, *row);
+                refusedNow = matched && !known && order.chStatus == ORDER_FAILED;
+                return matched;
+            },
+            [&](CGroupOrder& group, const COrderItem& order) {
+                if (refusedNow) {
+                    refused.push_back(order);
+                    refused.back().chRemark = row->chRemark;
+                }
                 if (row->chStatus == ORDER_FAILED) {
                     group.setErrOrderNo.insert(row->chOrderNumber.str());
                     group.chStatus = ORDER_FAILED;
@@ -303,6 +376,9 @@ void CTaskManager::OnOrders(CAccount& account, std::span<const COrderItem> order
     }
     Commit(changes);
     Notify();
+    for (const COrderItem& order : refused)
+        LogRefusal(order);
+    return tookUp;
 }
 
 void CTaskManager::OnDeals(CAccount& account, std::span<const DealRow> deals)

@@ -2,6 +2,7 @@
 
 #include "trading/accounts/groupaccounts/Account.h"
 #include "trading/accounts/groupaccounts/Market.h"
+#include "trading/core/api/OrderParams.h"
 #include "trading/core/api/PriceModes.h"
 #include "trading/core/api/QuoteHelpers.h"
 
@@ -245,7 +246,8 @@ void CCombinationOrderAllocator::PriceMembers(CAccount& target)
     const auto totalOf = [&](const ComponentEntry& member) {
         std::int64_t total = 0;
         for (const CAccount* account : accounts)
-            total += GetMemberVolume(*account, member, Units(*account));
+            if (account->HasShareholderAccount(member.code, member.market))
+                total += GetMemberVolume(*account, member, Units(*account));
         return total;
     };
     for (ComponentEntry& member : m_members) {
@@ -321,6 +323,11 @@ void CCombinationOrderAllocator::AllocateForAccount(CAccount& account, std::vect
             // Only a sale of all that is available may leave an odd lot.
             if (volume != order.iAvailVolumn)
                 volume = volume / lot * lot;
+        }
+        // The broker would refuse it: the row says why, and nothing goes out for it.
+        if (!account.HasShareholderAccount(member.code, member.market)) {
+            volume = 0;
+            order.chRemark = UnsentText(UnsentReason::NoHolder);
         }
         order.iOrderVolumn = volume;
     }

@@ -38,6 +38,10 @@ std::unique_ptr<COrderItem> NewRealOrder(const CGroupOrder& group, std::int64_t 
     return order;
 }
 
+/// Of a group order and of its batch while an order that went out before the start is not found at the broker.
+constexpr std::string_view kUnconfirmedRemark = "重启前已发出，券商委托中未找到";
+constexpr std::string_view kUnconfirmedStatus = "状态未知";
+
 double Percent(std::int64_t part, std::int64_t whole)
 {
     return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0;
@@ -68,6 +72,21 @@ CGroupOrder& CGroupOrder::operator=(const CGroupOrder& other)
     CopyFields(other);
     orders = std::move(copies);
     return *this;
+}
+
+bool CGroupOrder::IsUnconfirmed() const
+{
+    return std::ranges::any_of(orders, [](const auto& order) { return order->bUnconfirmed; });
+}
+
+bool CGroupOrder::IsSettled() const
+{
+    if (chStatus == GROUP_FILLED || chStatus == ORDER_CANCELLED || chStatus == GROUP_SEND_FAILED)
+        return true;
+    // A chase cancel orders the rest again once its cancels are confirmed.
+    if (orders.empty() || chStatus == ORDER_CHASE_CANCEL)
+        return false;
+    return std::ranges::all_of(orders, [](const auto& order) { return order->IsFinal(); });
 }
 
 CGroupOrder CGroupOrder::WithoutOrders() const
@@ -267,6 +286,7 @@ CGroupOrder::PieceSums CGroupOrder::SumPieces(int today)
         }
         if (order.chOrderNumber.empty() && order.chStatus == ORDER_NEW)
             sums.anyUnsent = true;
+        sums.anyUnconfirmed = sums.anyUnconfirmed || order.bUnconfirmed;
         if (!order.IsFinal() && !order.chOrderNumber.empty()) {
             // An order of an earlier trading day is no longer at the broker.
             if (order.nOrderDate >= 1 && order.nOrderDate < today) {
@@ -315,6 +335,11 @@ void CGroupOrder::Refresh(int today)
             chStatus = ORDER_CANCELLED;
     }
     ShowStatusText();
+    // Not "下单": nothing says that the order is working, nor that it is not.
+    if (sums.anyUnconfirmed) {
+        szTxtStatus = kUnconfirmedStatus;
+        chRemark = kUnconfirmedRemark;
+    }
 
     if (chaseDue) {
         Chase();
@@ -350,14 +375,15 @@ void CTaskManager::UpdateProgress(CTask& task, bool refreshGroups)
     std::scoped_lock guard(task.lock);
     std::int64_t ordered = 0, made = 0;
     double amount = 0, income = 0;
-    int errors = 0, cancellable = 0, complete = 0, withCancellable = 0;
-    bool allCancelled = true, allComplete = true;
+    int errors = 0, cancellable = 0, complete = 0, withCancellable = 0, unconfirmed = 0;
+    bool allCancelled = true, allComplete = true, allSettled = true, anyCancelled = false;
     std::vector<const CAccount*> accounts;
     for (CGroupOrder& order : task.groupOrders) {
         if (refreshGroups)
             order.Refresh(TradingDate(order.chCode, order.chMarket));
         const bool done = order.chStatus == GROUP_FILLED;
         complete += done ? 1 : 0;
+        unconfirmed += order.IsUnconfirmed() ? 1 : 0;
         withCancellable += order.nCanCancelOrderCount > 0 ? 1 : 0;
         errors += order.nErrorOrderCount;
         if (const CAccount* account = AccountOf(order);
@@ -365,6 +391,8 @@ void CTaskManager::UpdateProgress(CTask& task, bool refreshGroups)
             accounts.push_back(account);
         allCancelled = allCancelled && (done || order.chStatus == ORDER_CANCELLED);
         allComplete = allComplete && done;
+        allSettled = allSettled && order.IsSettled();
+        anyCancelled = anyCancelled || order.chStatus == ORDER_CANCELLED;
         cancellable += order.nCanCancelOrderCount;
         if (!order.orders.empty())
             ordered += order.iOrderVolumn;
@@ -388,6 +416,13 @@ void CTaskManager::UpdateProgress(CTask& task, bool refreshGroups)
         task.chStatus = GROUP_FILLED;
         task.nTaskStatus = TASK_FINISHED;
     }
+    // Cancelled elsewhere, or refused: once nothing works any more the batch is over, not executing.
+    const bool running = task.nTaskStatus == TASK_EXECUTING || task.nTaskStatus == TASK_CHASING;
+    if (running && allSettled && !allComplete) {
+        task.nTaskStatus = TASK_CANCELLED;
+        if (anyCancelled)
+            task.chStatus = ORDER_CANCELLED;
+    }
 
     const double percent = Percent(made, ordered);
     if (ordered > 0) {
@@ -395,6 +430,10 @@ void CTaskManager::UpdateProgress(CTask& task, bool refreshGroups)
             task.szTxtStatus = Format("已撤单(%0.0f%%)", percent);
         else if (task.chStatus == ORDER_CANCEL_SENT)
             task.szTxtStatus = Format("撤单已发(%0.0f%%)", percent);
+        else if (task.nTaskStatus == TASK_CANCELLED)
+            task.szTxtStatus = Format("已结束(%0.0f%%)", percent);
+        else if (unconfirmed > 0)
+            task.szTxtStatus = Format("%s(%0.0f%%)", kUnconfirmedStatus, percent);
         else
             task.szTxtStatus = Format("正在执行(%0.0f%%)", percent);
     } else if (task.nTaskStatus != TASK_NEW) {
@@ -404,6 +443,13 @@ void CTaskManager::UpdateProgress(CTask& task, bool refreshGroups)
     if (task.nTaskStatus == TASK_FINISHED) {
         task.szTxtStatus = Format("已完成(%d%%)", whole);
         task.progressLine = task.szTxtStatus.str();
+    } else if (task.nTaskStatus == TASK_CANCELLED) {
+        const int count = static_cast<int>(task.groupOrders.size());
+        task.progressLine =
+            Format("%s,未完成:%d,可撤单:%d 已完成:%d", task.szTxtStatus, count - complete, withCancellable, complete);
+    } else if (unconfirmed > 0) {
+        task.progressLine = Format("%s(%d%%),券商未找到:%d,可撤单:%d 已完成:%d", kUnconfirmedStatus, whole, unconfirmed,
+                                   withCancellable, complete);
     } else {
         const int count = static_cast<int>(task.groupOrders.size());
         task.progressLine =

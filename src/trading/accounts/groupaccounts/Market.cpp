@@ -3,10 +3,13 @@
 #include "base/Clock.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeTexts.h"
 
 #include <cmath>
 #include <mutex>
+#include <vector>
 
 namespace tt::trading::groupaccounts {
 
@@ -29,9 +32,25 @@ int GetMarketNumber(std::string_view market)
 }
 namespace {
 
+/// Where to look a security up. The brokers' rows give a commodity contract the market of all commodities ("SP"),
+/// which the quotes keep by exchange; without its quote a contract would count as one unit of its price.
+std::vector<std::string_view> QuoteMarketsOf(std::string_view market)
+{
+    if (market != GetMarketCode(TRADE_MARKET_COMMODITY))
+        return {market};
+    std::vector<std::string_view> markets;
+    for (const char exchange : {EXCHANGE_KIND_SHANGHAI, EXCHANGE_KIND_DALIAN, EXCHANGE_KIND_ZHENGZHOU})
+        markets.push_back(FuturesExchangeOfRow(TRADE_MARKET_COMMODITY, exchange).quoteMarket);
+    markets.push_back(market);
+    return markets;
+}
+
 std::optional<QuoteFacts> LiveQuote(std::string_view code, std::string_view market)
 {
-    const auto quote = quotes::GetQuoteByCode(code, market);
+    std::optional<stock_hq> quote;
+    for (const std::string_view quoted : QuoteMarketsOf(market))
+        if ((quote = quotes::GetQuoteByCode(code, quoted)))
+            break;
     if (!quote)
         return std::nullopt;
     return QuoteFacts{.tradingDate = quote->date,

@@ -257,11 +257,15 @@ std::string CVQList_AllocOrder::SummaryText() const
         held += rows[i].iHoldVolumn;
         amount += OrderAmount(rows[i]);
     }
+    // Lots, funds, positions and accounts that cannot trade the market can leave part of a total unshared: the
+    // user sees it before the send.
+    const std::string shared =
+        Format("委托账户:%d  委托总量:%lld", count, static_cast<long long>(volume)) +
+        (m_requested > volume ? Format("  未分配:%lld", static_cast<long long>(m_requested - volume)) : std::string());
     if (m_side == 'B' && !m_closes)
-        return Format("委托账户:%d  委托总量:%lld  金额:%0.2f万", count, static_cast<long long>(volume),
-                      amount / 10000);
-    return Format("委托账户:%d  委托总量:%lld  可用数量:%lld  持仓数量:%lld", count, static_cast<long long>(volume),
-                  static_cast<long long>(available), static_cast<long long>(held));
+        return Format("%s  金额:%0.2f万", shared, amount / 10000);
+    return Format("%s  可用数量:%lld  持仓数量:%lld", shared, static_cast<long long>(available),
+                  static_cast<long long>(held));
 }
 
 void CVQList_AllocOrder::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
@@ -533,6 +537,7 @@ void CVQWnd_InputOrder::RecalcAllocation()
     }
     const std::string key = Format("%lld|%s", static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)),
                                    m_quote ? m_quote->code.view() : "");
+    m_allocation.SetRequestedTotal(orders.empty() ? 0 : allocator->RequestedTotal());
     m_allocation.SetAllocResult(m_side, std::move(orders));
     if (std::exchange(m_lastKey, key) != key)
         m_allocation.CheckAll();

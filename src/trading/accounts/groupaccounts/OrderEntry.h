@@ -43,7 +43,9 @@ public:
     void CheckAll();
     void SetHint(std::string hint);
     void SetPriceDecimals(int decimals) { m_priceDecimals = decimals; }
-    /// "委托账户:.. 委托总量:.." over the ticked rows.
+    /// The total that the strategy was asked to share out; 0 when it shares none.
+    void SetRequestedTotal(std::int64_t total) { m_requested = total; }
+    /// "委托账户:.. 委托总量:.." over the ticked rows, with what they leave of the requested total ("未分配:..").
     std::string SummaryText() const;
     /// Opens the volume editor over a line's "委托数量"; false when the line or the column is not shown.
     bool BeginQuantityEdit(int line);
@@ -72,6 +74,7 @@ private:
     int m_priceDecimals = 4;
     bool m_closes = false;  ///< the rows buy back or sell futures positions
     std::string m_hint = "策略提示";
+    std::int64_t m_requested = 0;
     CNumEdit m_volumeEditor;
     int m_editedRecord = -1;
     int m_volumeColumn = -1;  ///< as last drawn

@@ -131,6 +131,9 @@ public:
     std::set<std::string> setSavedDealNo;  ///< fills already in the store
     std::set<std::string> setNewDealNo;    ///< fills counted since the last store write
     int nOrderDate = 0;                    ///< the broker's trading date of the order
+    /// Went out before the last start and has not been found among the broker's orders since: whether it reached
+    /// the broker, and what became of it, is unknown. Not stored: each start looks again.
+    bool bUnconfirmed = false;
 };
 
 /// One account's share of a batch in one security, with the real orders that were sent for it.
@@ -174,6 +177,11 @@ public:
 
     /// A copy of its own fields, without the real orders.
     CGroupOrder WithoutOrders() const;
+    /// Whether one of its real orders went out before the start and has not been found at the broker since.
+    bool IsUnconfirmed() const;
+    /// Nothing of it works at the broker, nor goes out again unless the user chases it: filled, cancelled, refused
+    /// or not sent.
+    bool IsSettled() const;
 
     /// Builds the real orders of the first send.
     void SplitOrders();
@@ -215,6 +223,7 @@ private:
         bool allFinal = true;
         bool anyUnsent = false;
         bool anyLive = false;
+        bool anyUnconfirmed = false;
     };
     PieceSums SumPieces(int today);
     /// The status column: the state with the share filled.

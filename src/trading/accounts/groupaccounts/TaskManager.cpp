@@ -129,11 +129,25 @@ bool CTaskManager::Execute(std::shared_ptr<CTask> task)
         SendAccountOrders(*task);
         UpdateProgress(*task);
         row = *task;
+        // What the send said of each order ("下单失败", the trading core's reasons) comes back after a restart.
+        StoreOrders(*task);
     }
     if (TradeStoreQueue* store = m_store.load())
         store->UpdateTask(row);
     Notify();
     return true;
+}
+
+void CTaskManager::StoreOrders(const CTask& task) const
+{
+    TradeStoreQueue* store = m_store.load();
+    if (!store)
+        return;
+    for (const CGroupOrder& order : task.groupOrders) {
+        store->UpdateGroupOrder(order);
+        for (const auto& real : order.orders)
+            store->UpdateTrueOrder(*real, order.nSN);
+    }
 }
 
 void CTaskManager::SendAccountOrders(CTask& task)
@@ -156,8 +170,16 @@ void CTaskManager::SendAccountOrders(CTask& task)
         }
         const int time = LocalTimeWithMilliseconds();
         const bool sent = orders.empty() || (account->GetLoginState() == kLoggedIn && account->SendOrders(orders));
-        if (!orders.empty())
-            LogOrders(sent ? "下单" : "下单失败", orders);
+        if (!sent)
+            LogOrders("下单失败", orders, true);
+        else
+            for (COrderItem* order : orders) {
+                // The trading core leaves out, with its reason, what the broker would refuse.
+                if (order->chStatus == ORDER_FAILED)
+                    LogRefusal(*order);
+                else
+                    LogOrders("下单", std::span(&order, 1));
+            }
         for (CGroupOrder* order : shares) {
             if (order->orders.empty()) {
                 order->szTxtStatus = "未下单";
@@ -170,6 +192,10 @@ void CTaskManager::SendAccountOrders(CTask& task)
                 order->chStatus = GROUP_SEND_FAILED;
                 order->szTxtStatus = "下单失败";
                 order->chRemark = "下单失败";
+                // The group order shows its last real order's remark, as after a restart.
+                for (const auto& real : order->orders)
+                    if (real->chRemark.empty())
+                        real->chRemark = "下单失败";
             }
         }
     }
@@ -190,6 +216,7 @@ int CTaskManager::CancelBatch(CTask& task)
         std::scoped_lock guard(task.lock);
         sent = task.CancelBatch(CANCEL_BY_USER, false);
         row = task;
+        StoreOrders(task);
     }
     if (TradeStoreQueue* store = m_store.load())
         store->UpdateTask(row);
@@ -237,8 +264,12 @@ void CTaskManager::AddLoadedTask(std::shared_ptr<CTask> task)
 {
     for (CGroupOrder& order : task->groupOrders) {
         order.pParent = task.get();
-        for (auto& real : order.orders)
+        // A stop right after the send keeps orders that no report numbered: the broker may have taken them.
+        const bool wentOut = order.chStatus != GROUP_SEND_FAILED;
+        for (auto& real : order.orders) {
             real->pParent = &order;
+            real->bUnconfirmed = wentOut && real->chOrderNumber.empty() && !real->IsFinal();
+        }
     }
     UpdateProgress(*task);
     AddTask(task, false);

@@ -52,7 +52,8 @@ public:
     /// Numbers, registers and sends a new batch; false when it was executed before. The batch is registered before
     /// its first order goes out, so that no answer can come before it.
     bool Execute(std::shared_ptr<CTask> task);
-    /// Registers a batch that the store read at start.
+    /// Registers a batch that the store read at start. A real order that went out without being numbered is
+    /// unconfirmed until the broker's list of the day's orders shows it.
     void AddLoadedTask(std::shared_ptr<CTask> task);
     /// The live batch of a number, or null.
     std::shared_ptr<CTask> Find(std::string_view batch) const;
@@ -66,7 +67,7 @@ public:
     void Clear();
 
     void OnOrderReports(CAccount& account, std::span<const struExchangeOrderInfo> reports) override;
-    void OnOrders(CAccount& account, std::span<const COrderItem> orders) override;
+    bool OnOrders(CAccount& account, std::span<const COrderItem> orders) override;
     void OnDeals(CAccount& account, std::span<const DealRow> deals) override;
 
     /// Cancels every live order of the ticked group orders of a batch; how many cancels went out.
@@ -85,6 +86,8 @@ private:
     void AddTask(const std::shared_ptr<CTask>& task, bool store);
     std::string NextBatchNumber();
     void SendAccountOrders(CTask& task);
+    /// Keeps every group order and real order of a batch as they are now; the caller holds its lock.
+    void StoreOrders(const CTask& task) const;
     void Commit(Changes& changes);
     void Notify() const;
 

@@ -223,6 +223,13 @@ int CTradeAccount::GetLoginState() const
     return Orders() ? kLoggedIn : 0;
 }
 
+bool CTradeAccount::HasShareholderAccount(std::string_view code, std::string_view market) const
+{
+    const auto where = GetTradeMarketKind(code, market);
+    std::scoped_lock guard(m_mutex);
+    return !where || Holders(m_info).empty() || FindHolderEntry(m_info, where->kind, where->market);
+}
+
 bool CTradeAccount::IsLinkUsable() const
 {
     return tt::IsLinkUsable(CUserInfoMgr::GetAcctLinkStatus(LinkId()));
@@ -352,11 +359,13 @@ void CTradeAccount::ReadAnswers(CAccountObserver& observer, CGroupAccountsTradeD
     m_savedReports = reports.size();
     observer.OnOrderReports(*this, reports);
 
-    observer.OnOrders(*this, ReadOrders(*queries));
+    // An order taken up from the list may have had its fills handed over before it was numbered: they all come
+    // again, and each real order counts a deal once.
+    const bool tookUp = observer.OnOrders(*this, ReadOrders(*queries));
 
     std::vector<DealRow> deals;
     for (const DealRow& deal : ReadDeals(*queries))
-        if (m_seenDeals.insert(Format("%s_%s", deal.chOrderNumber, deal.chDealNumber)).second)
+        if (m_seenDeals.insert(Format("%s_%s", deal.chOrderNumber, deal.chDealNumber)).second || tookUp)
             deals.push_back(deal);
     if (!deals.empty())
         observer.OnDeals(*this, deals);

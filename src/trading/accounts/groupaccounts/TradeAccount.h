@@ -32,6 +32,7 @@ public:
     int GetLoginState() const override;
     bool IsLinkUsable() const override;
 
+    bool HasShareholderAccount(std::string_view code, std::string_view market) const override;
     std::optional<PositionRow> FindPosition(std::string_view code, std::string_view market) const override;
     std::optional<PositionRow> FindClosedPosition(std::string_view code, std::string_view market,
                                                   char side) const override;

@@ -15,11 +15,15 @@ constexpr int kPollInterval = 1000;
 /// A chase given up is told by a tone, once for all that one step gives up.
 constexpr int kGiveUpFrequency = 1000, kGiveUpTone = 200;
 
-void Log(std::string_view orderGroup, std::string_view text)
+/// A cancel or a chase that went out is told as a use of the chase; one that did not, as an error.
+void Log(std::string_view orderGroup, std::string_view text, bool failure = false)
 {
-    constexpr std::uint32_t kLevel = 2, kNoKind = ~0u;
-    logbook::WriteLogEntry(
-        {.flags = logbook::LOG_SHOW, .level = kLevel, .source = kNoKind, .text = text, .id = orderGroup});
+    constexpr std::uint32_t kNoKind = ~0u;
+    logbook::WriteLogEntry({.flags = logbook::LOG_SHOW,
+                            .level = failure ? logbook::LOG_LEVEL_ERROR : logbook::LOG_LEVEL_USAGE,
+                            .source = kNoKind,
+                            .text = text,
+                            .id = orderGroup});
 }
 
 /// Whether a chase armed at `armed` (hhmmss) today has waited long enough: `seconds` when the caller gave them,
@@ -185,7 +189,8 @@ private:
                 // A cancel that the trading core left out will never come: its order is not chased as cancelled.
                 if (const auto reason = result.ReasonOf(i)) {
                     Log(row.szOrderGroup,
-                        Format("%s(代码：%s)%s，请求未发送！", Rules::kCancelled, row.szCode, UnsentText(*reason)));
+                        Format("%s(代码：%s)%s，请求未发送！", Rules::kCancelled, row.szCode, UnsentText(*reason)),
+                        true);
                 } else if (result.sent > 0) {
                     Log(row.szOrderGroup, Format("%s(代码：%s)请求已经发送！", Rules::kCancelled, row.szCode));
                     cancelled.push_back(batch[i]);
@@ -289,7 +294,7 @@ private:
 
     Outcome GiveUp(const Working& row, int quantity) const
     {
-        Log(row.szOrderGroup, Format("%s(代码：%s)追单失败！", Rules::kKind, row.szCode));
+        Log(row.szOrderGroup, Format("%s(代码：%s)追单失败！", Rules::kKind, row.szCode), true);
         return Outcome{ChaseResult::GivenUp, quantity};
     }
 

@@ -475,12 +475,13 @@ void OrderPanel::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 
 void OrderPanel::OnOrderAnswer(unsigned function, const TRADEANSINFO& answer)
 {
-    if (function == FUN_ETF_CREATE_REDEEM && !Succeeded(answer.head))
-        LogTicketEvent(TicketLog::Failure, answer.head.szMessage);
-    if (Succeeded(answer.head))
+    if (Succeeded(answer.head)) {
         OnOrderAccepted(function);
-    else
+    } else {
+        // After the line that the request was sent, the log and the status bar tell that the broker refused it.
+        LogTicketEvent(TicketLog::Failure, "委托失败！" + answer.head.szMessage.str());
         VQMessageBox(this, answer.head.szMessage, "失败");
+    }
     if (!GetSafeHwnd())
         return;
     onOrderAnswered(function);

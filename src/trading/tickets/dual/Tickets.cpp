@@ -782,9 +782,10 @@ bool CVQWnd_BaseTrade::SendStockOrder(char side)
     if (wasCapturing || (!sent && !m_sendStored && !Flags().noConfirm && m_restoreFocus))
         return sent;
     const StockOrderParam& went = HasDraft() && m_sendStored ? std::get<StockOrderParam>(m_drafts.front()) : order;
-    LogOrder(1, Format(buys ? "买入股票委托(代码：%s, 价格：%.3f, 数量：%d),%s"
-                            : "卖出股票委托(代码：%s, 价格：%.3f, 数量：%d),%s",
-                       went.szCode, PriceFromInt(went.nPrice), went.nQty, sent ? "请求已发送!" : "请求发送失败!"));
+    LogOrder(sent ? logbook::LOG_LEVEL_INFO : logbook::LOG_LEVEL_ERROR,
+             Format(buys ? "买入股票委托(代码：%s, 价格：%.3f, 数量：%d),%s"
+                         : "卖出股票委托(代码：%s, 价格：%.3f, 数量：%d),%s",
+                    went.szCode, PriceFromInt(went.nPrice), went.nQty, sent ? "请求已发送!" : "请求发送失败!"));
     return sent;
 }
 
@@ -804,9 +805,10 @@ bool CVQWnd_BaseTrade::SendCreditOrder(char side, char kind, int)
     if (wasCapturing || (!sent && !m_sendStored && !Flags().noConfirm && m_restoreFocus))
         return sent;
     const CreditOrderParam& went = HasDraft() && m_sendStored ? std::get<CreditOrderParam>(m_drafts.front()) : order;
-    LogOrder(1, Format(sent ? "信用账户买卖委托(代码：%s, 价格：%.3f, 数量：%d),请求已发送!"
-                            : "信用账户买卖委托(代码：%s, 价格：%.2f, 数量：%d),请求发送失败!",
-                       went.szCode, PriceFromInt(went.nPrice), static_cast<int>(went.llQty)));
+    LogOrder(sent ? logbook::LOG_LEVEL_INFO : logbook::LOG_LEVEL_ERROR,
+             Format(sent ? "信用账户买卖委托(代码：%s, 价格：%.3f, 数量：%d),请求已发送!"
+                         : "信用账户买卖委托(代码：%s, 价格：%.2f, 数量：%d),请求发送失败!",
+                    went.szCode, PriceFromInt(went.nPrice), static_cast<int>(went.llQty)));
     return sent;
 }
 
@@ -830,6 +832,7 @@ void CVQWnd_BaseTrade::ShowOrderAnswer(const TRADEANSINFO& answer, bool switchOn
         if (m_account.Type() == ACCT_TYPE_OPTION)
             QueryOptionMaxQty();
     } else {
+        LogOrder(logbook::LOG_LEVEL_ERROR, "委托失败！" + answer.head.szMessage.str());
         VQMessageBox(this, answer.head.szMessage, "失败",
                      m_account.Type() == ACCT_TYPE_OPTION ? MB_ICONERROR : MB_ICONINFORMATION);
     }

@@ -185,11 +185,14 @@ bool Ask(const CWnd* owner, std::string_view question, std::string_view caption,
 
 }  // namespace
 
-void ShowOrderAnswer(const CWnd* owner, const TRADEANSINFO& answer, std::string_view success)
+void ShowOrderAnswer(const CWnd* owner, const TRADEANSINFO& answer, std::string_view success, std::string_view failure)
 {
-    if (!Succeeded(answer.head))
+    if (!Succeeded(answer.head)) {
+        // Logged first: the box waits for the user, and the log line that the request was sent must not stay the
+        // last word.
+        LogFuturesEvent(std::string(failure) + answer.head.szMessage.str(), answer.szOrderGroup.view(), true);
         VQMessageBox(owner, answer.head.szMessage, "失败", MB_ICONINFORMATION);
-    else if (!Settings().NoPromptAfterOrder)
+    } else if (!Settings().NoPromptAfterOrder)
         VQMessageBox(owner, success, "成功", MB_ICONINFORMATION);
 }
 
@@ -221,11 +224,11 @@ double ClosePrice(const stock_hq& quote, char positionSide, int choice)
     }
 }
 
-void LogFuturesEvent(std::string_view text, std::string_view reference)
+void LogFuturesEvent(std::string_view text, std::string_view reference, bool failure)
 {
     constexpr std::uint32_t kFuturesTicketSource = 5;
     logbook::WriteLogEntry({.flags = logbook::LOG_SHOW,
-                            .level = logbook::LOG_LEVEL_INFO,
+                            .level = failure ? logbook::LOG_LEVEL_ERROR : logbook::LOG_LEVEL_INFO,
                             .source = kFuturesTicketSource,
                             .text = text,
                             .id = reference});
@@ -320,7 +323,7 @@ bool CVQList_KCD::SkipsQuestion(bool) const
 
 void CVQList_KCD::OnCancelAnswer(const TRADEANSINFO& answer)
 {
-    ShowOrderAnswer(this, answer, "撤单成功!!!");
+    ShowOrderAnswer(this, answer, "撤单成功!!!", "撤单失败！");
 }
 
 /// The ways of an order that a re-order can repeat, as its dialog names them. Where today's positions are kept apart,
@@ -430,7 +433,7 @@ void CVQList_KCD::ReOrder()
     if (m_chase.KCDOprate({&job, 1}, KCD_MODE_CHASE))
         LogFuturesEvent("改价下单" + what + "委托请求已发送！", order.szContractNo.view());
     else
-        LogFuturesEvent("改价下单" + what + "未能执行！", order.szContractNo.view());
+        LogFuturesEvent("改价下单" + what + "未能执行！", order.szContractNo.view(), true);
 }
 
 CVQList_Order::CVQList_Order(TicketAccount& account)
@@ -609,7 +612,7 @@ void CVQList_HoldStock::TrackCloseAllResults()
     for (const auto& outcome : m_closing.Settle(m_account.Rows<struExchangeOrderInfo>())) {
         const std::string order = Format("全部平仓(代码：%s 合同号：%s)", outcome.code, outcome.contractNo);
         LogFuturesEvent(outcome.accepted ? order + "委托成功！" : order + "委托失败！" + outcome.text,
-                        m_closing.Group());
+                        m_closing.Group(), !outcome.accepted);
     }
     if (!m_closing.IsTracking())
         KillTimer(kCloseAllTimer);

@@ -96,16 +96,18 @@ private:
 /// beyond it within the day's limits, 2 the own side, 3 the last price. In points; 0 for an unknown choice.
 double ClosePrice(const stock_hq& quote, char positionSide, int choice);
 
-/// Shows the broker's answer to a single order: its reason under "失败", or `success` unless the settings silence it.
-void ShowOrderAnswer(const CWnd* owner, const TRADEANSINFO& answer, std::string_view success);
+/// Shows the broker's answer to a single order: its reason under "失败", which the log keeps in red after `failure`,
+/// or `success` unless the settings silence it.
+void ShowOrderAnswer(const CWnd* owner, const TRADEANSINFO& answer, std::string_view success,
+                     std::string_view failure = "委托失败！");
 /// What a ticket does with the answer to its order: shows it, asks again what it may trade, turns to the cancellable
 /// orders when the settings ask, and takes the keyboard back. False, with nothing done, when the answer's box closed
 /// the ticket.
 bool TakeOrderAnswer(CWnd& ticket, const TRADEANSINFO& answer, const std::function<void()>& askAgain,
                      const std::function<void()>& onOrderAnswered);
 
-/// Writes a line of the futures ticket into the system log.
-void LogFuturesEvent(std::string_view text, std::string_view reference);
+/// Writes a line of the futures ticket into the system log; a failure is an error, shown in red.
+void LogFuturesEvent(std::string_view text, std::string_view reference, bool failure = false);
 
 /// The order group of the ticket's orders: a prefix and the time, "004093507".
 std::string OrderGroupNow(std::string_view prefix);

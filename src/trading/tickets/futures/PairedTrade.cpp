@@ -445,7 +445,8 @@ void CVQWnd_PairedTrade::TrackPairResults()
     std::string refusals;
     for (const auto& outcome : m_pair.Settle(m_account.Rows<struExchangeOrderInfo>())) {
         const std::string order = Format("配对交易(代码：%s 合同号：%s)", outcome.code, outcome.contractNo);
-        LogFuturesEvent(outcome.accepted ? order + "委托成功！" : order + "委托失败！" + outcome.text, m_pair.Group());
+        LogFuturesEvent(outcome.accepted ? order + "委托成功！" : order + "委托失败！" + outcome.text, m_pair.Group(),
+                        !outcome.accepted);
         if (!outcome.accepted)
             refusals += Format("%s\r\n", outcome.text);
     }

@@ -351,6 +351,22 @@ TEST_F(DualTicket, EnterOnThePriceSendsAfterTheQuestionAndReturnsToTheQuantity)
     EXPECT_EQ(int{orders[0].nOrderPrice}, 100100);
 }
 
+TEST_F(DualTicket, ARefusedOrderIsLoggedAsAnErrorAfterTheLineOfItsRequest)
+{
+    quotes.Edit("600000", [](stock_hq& quote) { quote.statusText = "停牌"; });
+    const auto logged = test::CaptureLogEntries();
+    AnswerBox(IDYES);
+    FillTicket(0, "600000", "200", "10.01");
+    Press(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return !logged->empty() && logged->back().level == logbook::LOG_LEVEL_ERROR; }));
+    const auto request = std::ranges::find_if(
+        *logged, [](const test::LoggedEntry& line) { return line.text.starts_with("买入股票委托(代码：600000"); });
+    ASSERT_NE(request, logged->end());
+    EXPECT_TRUE(request->text.ends_with("请求已发送!")) << request->text;
+    EXPECT_EQ(request->level, logbook::LOG_LEVEL_INFO);
+    EXPECT_TRUE(logged->back().text.starts_with("委托失败！")) << logged->back().text;
+}
+
 TEST_F(DualTicket, TheNextUsersOrdersAskAgainAndTheirPadsPlusSendsNothing)
 {
     // The user before confirmed both.

@@ -331,6 +331,23 @@ TEST_F(FuturesTicket, TheBrokersReasonForARefusalIsReadInFullInTheOrders)
     EXPECT_EQ(CutTexts(m_ticket), std::vector<std::string>{});
 }
 
+TEST_F(FuturesTicket, ARefusedOrderIsLoggedAsAnErrorAfterTheLineOfItsRequest)
+{
+    const auto logged = test::CaptureLogEntries();
+    EnterContract("IF2603");
+    Type("1");
+    TypeInto("价格", "4000");  // beyond the upper limit, 10 % above 3500
+    AnswerBox(IDYES);
+    ClickText(m_ticket, "买入开仓");
+    ASSERT_TRUE(WaitUntil([&] { return logged->size() >= 2; })) << logged->size();
+    EXPECT_EQ(logged->front().level, logbook::LOG_LEVEL_INFO);
+    EXPECT_TRUE(logged->front().text.ends_with("委托请求已发送！")) << logged->front().text;
+    EXPECT_EQ(logged->back().level, logbook::LOG_LEVEL_ERROR) << "red in the log and in the status bar";
+    EXPECT_TRUE(logged->back().text.starts_with("委托失败！")) << logged->back().text;
+    EXPECT_GT(logged->back().text.size(), std::string_view("委托失败！").size()) << "with the broker's reason";
+    EXPECT_EQ(Boxes().back().caption, "失败");
+}
+
 TEST_F(FuturesTicket, AFillShowsItsStatusUnderItsOwnHead)
 {
     Place("IF2603", SIDE_BUY, 1, HEDGE_SPECULATION, 3600);
