@@ -61,9 +61,11 @@ void CVQWnd_QuikTradeSP::CreateCtrl()
 void CVQWnd_QuikTradeSP::ResetCtrlPos(const CRect& area)
 {
     CRect board = area;
-    const CRect lower = board.CutBottom(kLowerHeight);
+    CRect lower = board.CutBottom(kLowerHeight);
     board.CutBottom(2);
     m_board.MoveWindow(board);
+    // The lower panes end at the area's width from the window's edge, one pixel short of the board's right.
+    lower.right -= area.left;
     TicketWindow::ResetCtrlPos(lower);
 }
 

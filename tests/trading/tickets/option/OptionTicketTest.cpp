@@ -89,6 +89,21 @@ TEST_F(OptionTicket, StartsOnTheFundsWithAllPages)
         EXPECT_TRUE(Shows(m_ticket, text)) << text;
 }
 
+TEST_F(OptionTicket, TheBoardTopsTheQueryPagesAndTheOrderWindowSideBySide)
+{
+    // In the area one pixel inside the client: the board across, the lower panes ending at the area's width.
+    std::vector<CRect> children;
+    for (const CWnd* child : m_ticket.GetChildren())
+        if (child->IsWindowVisible())
+            children.push_back(child->GetRectInParent());
+    std::ranges::sort(children, {}, [](const CRect& rect) { return std::pair(rect.top, rect.left); });
+    ASSERT_GE(children.size(), 3u);
+    const CRect board = children[0], pages = children[1], order = children[2];
+    EXPECT_EQ(board, CRect(1, 1, 1199, 367));
+    EXPECT_EQ(pages, CRect(1, 369, 828, 699));
+    EXPECT_EQ(order, CRect(830, 369, 1198, 699));
+}
+
 TEST_F(OptionTicket, BuysToOpenAndShowsThePosition)
 {
     Load("10000001", "3");
