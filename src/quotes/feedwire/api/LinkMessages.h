@@ -17,9 +17,12 @@ using ProgramVersion = std::array<std::int32_t, 4>;
 
 /// TELEPACKET_LOGIN_RESULT, the request.
 struct TerminalLogin {
+    /// What `digest` is: a login that offers no password marks it, as no older terminal does.
+    static constexpr std::uint8_t kNoPassword = 0, kPasswordDigest = 1;
+
     FixedText<31> user;
-    std::uint8_t digestFollows = 1;
-    FixedText<32> digest;  ///< of the user or of the password, in hexadecimal
+    std::uint8_t digestFollows = kPasswordDigest;
+    FixedText<32> digest;  ///< of the password, or of the user where the login offers no password, in hexadecimal
     FixedText<32> nickname;
     FixedText<16> documentName;
     std::uint8_t userDigestFollows = 1;

@@ -861,6 +861,47 @@ TEST_F(Relay, TheUsersNameWithoutItsPasswordLetsNoOneIn)
     EXPECT_EQ(asUser(userGuessing, "guessed"), 0u);
 }
 
+TEST_F(Relay, ATerminalGetsInByItsUsersPasswordAloneAndNotByTheNamesDigest)
+{
+    const std::string name = PracticeSettings::Read().userName;
+    const Path settingsFile = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+    struct Case {
+        std::string_view relayPassword;
+        std::string_view user;
+        std::optional<std::string_view> offered;  ///< the password whose digest the terminal offers, if any
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"relay-secret", name, "relay-secret", true},
+        {"relay-secret", name, "guessed", false},
+        {"relay-secret", "stranger", "relay-secret", false},
+        {"relay-secret", name, std::nullopt, false},
+        // Where the password is the name, a login that offers none still carries the name's digest, which is the
+        // password's: it says that it offers none, and is refused as any other without the password.
+        {name, name, std::nullopt, false},
+        {name, name, name, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(Format("%s / %s", test.relayPassword, test.offered.value_or("(none)")));
+        ASSERT_TRUE(IniFile::Update(settingsFile, "Practice", "Password", test.relayPassword));
+        TerminalLogin login{.user = "vq",
+                            .digestFollows = test.offered ? TerminalLogin::kPasswordDigest : TerminalLogin::kNoPassword,
+                            .digest = GetMD5(test.offered.value_or(test.user)),
+                            .userDigest = GetMD5(test.user),
+                            .protocol = 8,
+                            .version = {6, 0, 0, 0}};
+        SecondTerminal terminal;
+        ASSERT_NO_FATAL_FAILURE(Connect(terminal));
+        terminal.Ask(TELEPACKET_LOGIN_RESULT, BytesOf(login));
+        ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_LOGIN_RESULT) > 0; }));
+        const Bytes answer = terminal.Take(TELEPACKET_LOGIN_RESULT).at(0);
+        EXPECT_EQ(ReadLoginAnswer(answer).result == LoginAnswer::Result::Accepted, test.accepted);
+        if (!test.accepted) {
+            EXPECT_EQ(ReadRecord<LoginUpgradeForm>(answer).result.view(), "1用户名称或密码错误!");
+        }
+    }
+}
+
 TEST_F(Relay, TheUserListShowsWhoIsLoggedInWithTheirMarketsAndState)
 {
     const std::string name = PracticeSettings::Read().userName;

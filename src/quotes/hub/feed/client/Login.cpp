@@ -54,12 +54,13 @@ std::uint32_t KnownMarkets()
 void HQClient::SendLogin(std::string_view loginBlock, int loginValue, bool withPassword)
 {
     const UserIdentity user = GetCurrentUser();
-    const bool abroad = m_siteMarkets & (MarketBit(Market::HK) | MarketBit(Market::FE));
     TerminalLogin login;
     login.user = kTerminalUser;
-    // The servers abroad never see the password's digest.
-    m_finalLogin = abroad || withPassword;
-    login.digest = !abroad && withPassword ? GetUserPasswordMD5() : GetUserMD5();
+    // A login without the password says so, and carries the digest of the name where the password's would go, so
+    // that a server that checks passwords never takes the one for the other, even where the two are alike.
+    m_finalLogin = withPassword;
+    login.digestFollows = withPassword ? TerminalLogin::kPasswordDigest : TerminalLogin::kNoPassword;
+    login.digest = withPassword ? GetUserPasswordMD5() : GetUserMD5();
     login.nickname = user.nickName;
     login.documentName = user.documentName;
     login.userDigest = GetUserMD5();
