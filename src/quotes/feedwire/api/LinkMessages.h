@@ -175,7 +175,8 @@ static_assert(sizeof(ServerNotice) == 740 && offsetof(ServerNotice, actions) == 
 
 /// TELEPACKET_LOGIN_RESULT on the wire, when it refuses or offers an upgrade.
 struct LoginUpgradeForm {
-    FixedText<20> result;  ///< the result letter, then ";" and the decoder version
+    /// The result letter, then ";" and the decoder version; then the server's word to the user, as far as it fits
+    FixedText<20> result;
     ProgramVersion version{};
     FixedText<40> file;
     std::int32_t tickOption = 0;
@@ -187,7 +188,8 @@ static_assert(sizeof(LoginUpgradeForm) == 84 && offsetof(LoginUpgradeForm, file)
 /// TELEPACKET_LOGIN_RESULT on the wire, when it grants Hong Kong services: the items follow, then
 /// `GapBeforeTickOption` bytes and the tick option.
 struct LoginServicesForm {
-    FixedText<64> result;
+    FixedText<20> result;
+    FixedText<44> welcome;
     std::int8_t itemSize = sizeof(ServiceItem);
     std::int8_t itemCount = 0;
 };
@@ -216,6 +218,7 @@ struct LoginAnswer {
     ProgramVersion offeredVersion{};
     std::string upgradeFile;
     std::vector<ServiceItem> services;  ///< a Hong Kong server sends these in place of an upgrade offer
+    std::string text;                   ///< what the server says to the user: its welcome, or why it refuses
 };
 
 TT_API Bytes WriteLoginAnswer(const LoginAnswer& answer);

@@ -193,7 +193,8 @@ void CVQNetFrameProcessor_HQServer::AcceptTerminal(PositionForm form)
     SendNow(m_loginHead, WriteLoginAnswer({.result = LoginAnswer::Result::Accepted,
                                            .positions = form,
                                            .decoderVersion = kDecoderVersion,
-                                           .services = m_services}));
+                                           .services = m_services,
+                                           .text = std::string(kWelcome)}));
     registry::PostStatusLine(0, m_user, Format("%s ||| %4d: %s", kWelcome, static_cast<int>(GetId()), PeerText()));
 }
 
