@@ -128,6 +128,8 @@ private:
     void Deliver(const feed::Packet& packet);
     void OnLoginResult(ByteView body);
     bool TakeHongKongRights();
+    /// Tells the user that the server has turned them away.
+    void TellRefusal() const;
     void RequestOfferedUpgrade();
     void OnLoginAnswer(ByteView body);
     void OnForcedDisconnect();
