@@ -1422,6 +1422,59 @@ TEST_F(Relay, TheReceiveViewShowsTheUserAsTheServerNamesThem)
     EXPECT_TRUE(line->userName.empty()) << "the name is the server's, while it lets the user in";
 }
 
+/// A server that takes the link of a receive connection and never answers it.
+struct SilentServer {
+    class End : public CVZNetWorkServer {
+    protected:
+        void OnReceive(const void*, int) override {}
+    };
+
+    SilentServer()
+    {
+        CVZNetWorkServer::CreateServer(static_cast<unsigned short>(port), "静默",
+                                       [] { return std::make_unique<End>(); });
+    }
+    ~SilentServer() { CVZNetWorkServer::DestroyServer(static_cast<unsigned short>(port)); }
+
+    const int port = FreePort();
+};
+
+TEST_F(Relay, AReceiveConnectionThatIsNotLetInEndsWithinSecondsAndSaysWhy)
+{
+    const SilentServer silent;
+    // The practice market's server passes its quotes to terminals only, a relay among them through its server list.
+    const std::pair<int, std::string_view> cases[] = {{silent.port, "服务器无响应!"},
+                                                      {Site().site.port, "模拟行情服务器不提供行情接收!"}};
+    for (const auto& [port, status] : cases) {
+        SCOPED_TRACE(status);
+        ReceiveList list;
+        StoredConnection connection{
+            .stopAtTime = 0, .name = "上游", .address = "127.0.0.1", .port = port, .user = "relay"};
+        connection.SetPassword("p");
+        ASSERT_TRUE(list.Add(connection));
+        list.Start(0);
+        const CVQHqReceiveService& service = *list.At(0)->service;
+        const auto registering = [&] { return service.GetState() == UpstreamConnection::State::Registering; };
+        ASSERT_TRUE(WaitUntil([&] {
+            list.Supervise();
+            return registering();
+        }));
+        // A check runs once a second: a server that has said nothing by the fifteenth is given up. An answer may
+        // come between two checks.
+        for (int check = 0; check < 15 && registering(); ++check) {
+            static_cast<void>(WaitUntil([&] { return false; }, 100));
+            list.Supervise();
+        }
+        EXPECT_FALSE(registering());
+        EXPECT_EQ(service.StatusText(), status);
+        EXPECT_TRUE(WaitUntil([&] {
+            return std::ranges::any_of(Notices(), [&](const std::string& notice) {
+                return notice == Format("连接 上游 失败!\n\n  %s", status);
+            });
+        })) << (Notices().empty() ? "" : Notices().back());
+    }
+}
+
 /// A list that says when it is deleted, in a view that hosts it as the relay's views host theirs.
 class ProbeList : public CVQWnd {
 public:
