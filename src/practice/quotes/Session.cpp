@@ -48,7 +48,7 @@ Bytes Session::ReceiveLoginRefusal(ByteView body)
     answer.headLength = sizeof answer;
     answer.result = '1';
     answer.markets = 0;
-    answer.loginText = "模拟行情服务器不提供行情接收!";
+    answer.loginText = "不提供行情接收!";
     return ToBytes(BytesOf(answer));
 }
 

@@ -170,7 +170,7 @@ TEST(PracticeSession, ARelaysReceiveConnectionIsTurnedAwayAtOnceAndTold)
     EXPECT_EQ(answer.headLength, sizeof answer);
     EXPECT_NE(answer.result, VQTELEPACKET_HQRESOURCE_LOGIN::Accepted);
     EXPECT_EQ(answer.markets, 0u);
-    EXPECT_EQ(answer.loginText.view(), "模拟行情服务器不提供行情接收!");
+    EXPECT_EQ(answer.loginText.view(), "不提供行情接收!");
 }
 
 TEST(PracticeSession, PushesKeepEveryQuoteCurrentAtEveryLevel)

@@ -1444,7 +1444,7 @@ TEST_F(Relay, AReceiveConnectionThatIsNotLetInEndsWithinSecondsAndSaysWhy)
     const SilentServer silent;
     // The practice market's server passes its quotes to terminals only, a relay among them through its server list.
     const std::pair<int, std::string_view> cases[] = {{silent.port, "服务器无响应!"},
-                                                      {Site().site.port, "模拟行情服务器不提供行情接收!"}};
+                                                      {Site().site.port, "不提供行情接收!"}};
     for (const auto& [port, status] : cases) {
         SCOPED_TRACE(status);
         ReceiveList list;
