@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/IniFile.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/login/PracticeSettings.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -55,6 +56,19 @@ protected:
     test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "FormulaStore"}}};
 };
 
+/// A terminal of a user who takes the quotes of a relay as the user guide sets it up: the relay in place of the quote
+/// servers, and the Hong Kong market beside the mainland's, which its connection is then listed with.
+test::TerminalProgram RelayClient(int port, std::string name, std::string_view user, std::string_view password)
+{
+    return test::TerminalProgram({.quoteServer = Format("127.0.0.1:%d", port),
+                                  .dataRoot = DataRoot() / name,
+                                  .password = std::string(password),
+                                  .userName = std::string(user),
+                                  .settings = {{"UserDef", "UseLocalHQ", "1"},
+                                               {"UserDef", "Markets", "SZ1;SH1;HK1;"},
+                                               {"HQSVR_ADDR", "hqsvr0", Format("127.0.0.1:%d", port)}}});
+}
+
 TEST_F(RelayJourney, ASecondTerminalTakesItsQuotesFromTheRelayAndComesBackToItAfterTheRelayRestarted)
 {
     ASSERT_TRUE(m_relayBuild);
@@ -62,24 +76,32 @@ TEST_F(RelayJourney, ASecondTerminalTakesItsQuotesFromTheRelayAndComesBackToItAf
     const int port = test::UnusedPort();
     SetUpService(port);
     terminal.Choose({"文件", "启动服务"});
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, Format("行情服务器已经启动!\n\n侦听端口: %d", port)) << "started, and said so";
     terminal.Choose({"文件", "动态行情服务已经启动"});
     EXPECT_EQ(Boxes().back().text, Format("行情服务器已经启动!\n\n侦听端口: %d", port));
 
-    // A terminal of the same user that does not know the password is refused, also when it offers its digest.
-    test::TerminalProgram guesser({.quoteServer = Format("127.0.0.1:%d", port),
-                                   .dataRoot = DataRoot() / "guessing terminal",
-                                   .password = "guessed"});
+    // A terminal of the same user that does not know the password is refused, also when it offers its digest, and so
+    // is one of a user whom the relay does not know; both are told.
+    const std::string user = PracticeSettings::Read().userName;
+    test::TerminalProgram guesser = RelayClient(port, "guessing terminal", user, "guessed");
+    test::TerminalProgram stranger = RelayClient(port, "stranger's terminal", "stranger", kPassword);
     ASSERT_TRUE(guesser.Start());
-    ASSERT_TRUE(Logged(guesser, "以密码摘要重新登录")) << guesser.Log();
+    ASSERT_TRUE(stranger.Start());
+    for (const test::TerminalProgram* refused : {&guesser, &stranger}) {
+        ASSERT_TRUE(Logged(*refused, "以密码摘要重新登录")) << refused->Log();
+        ASSERT_TRUE(Logged(*refused, "错误用户! 用户名称或密码错误!")) << refused->Log();
+    }
 
-    test::TerminalProgram second({.quoteServer = Format("127.0.0.1:%d", port),
-                                  .dataRoot = DataRoot() / "second terminal",
-                                  .password = std::string(kPassword)});
+    test::TerminalProgram second = RelayClient(port, "second terminal", user, kPassword);
     ASSERT_TRUE(second.Start());
     ASSERT_TRUE(Logged(second, "连接成功")) << second.Log();
     ASSERT_TRUE(Logged(second, test::TerminalProgram::kQuotesShown)) << "the relay's quotes reach its list";
-    EXPECT_FALSE(guesser.Logged("连接成功")) << guesser.Log();
-    EXPECT_EQ(guesser.Quit(), 0);
+    EXPECT_FALSE(second.Logged("错误用户")) << second.Log();
+    for (test::TerminalProgram* refused : {&guesser, &stranger}) {
+        EXPECT_FALSE(refused->Logged("连接成功")) << refused->Log();
+        EXPECT_EQ(refused->Quit(), 0);
+    }
 
     // The relay starts its service by itself with the user's document, on the port that it was given.
     terminal.Restart();

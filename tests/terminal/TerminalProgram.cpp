@@ -97,6 +97,10 @@ TerminalProgram::TerminalProgram(Options options)
     settings.Set(kApplicationName, "QuoteServer", options.quoteServer);
     if (!options.password.empty())
         settings.Set("Practice", "Password", options.password);
+    if (!options.userName.empty())
+        settings.Set("Practice", "UserName", options.userName);
+    for (const auto& [section, key, value] : options.settings)
+        settings.Set(section, key, value);
     EXPECT_TRUE(settings.Save(path));
 }
 

@@ -3,6 +3,7 @@
 #include "base/Paths.h"
 #include "base/Process.h"
 
+#include <array>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ public:
         Path dataRoot = {};
         /// The password of its practice user, which it also gives a relay; empty for the practice's own.
         std::string password = {};
+        /// The name of its practice user; empty for the practice's own.
+        std::string userName = {};
+        /// Further settings of its own: section, key and value.
+        std::vector<std::array<std::string, 3>> settings = {};
     };
 
     explicit TerminalProgram(Options options);

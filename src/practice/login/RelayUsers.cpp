@@ -5,7 +5,6 @@
 #include "practice/login/RelayUsers.h"
 
 #include "base/Log.h"
-#include "base/Text.h"
 #include "frameworkapi/login/PracticeSettings.h"
 #include "frameworkapi/net/Digests.h"
 #include "info/landingpage/api/StartPage.h"
@@ -52,11 +51,10 @@ public:
                   return static_cast<std::int32_t>(m_statuses.size());
               }),
               // A terminal names its user by the digest of the name, and offers the digest of the password in the
-              // field of the user.
+              // field of the user once it is turned away without it.
               VerifyClient.Serve([](const RelayVerification& login) {
                   const PracticeSettings settings = PracticeSettings::Read();
-                  const bool known =
-                      !login.clientField.empty() && EqualsNoCase(login.clientField.view(), GetMD5(settings.userName));
+                  const bool known = SameDigest(login.clientField.view(), GetMD5(settings.userName));
                   return known && IsPasswordDigestOf(settings.userName, login.user.view()) ? Accepted : Refused;
               }),
               CompleteVerification.Serve([](RelayVerification*) { return false; }),
@@ -121,7 +119,20 @@ private:
     static bool IsPasswordDigestOf(std::string_view user, std::string_view digest)
     {
         const PracticeSettings settings = PracticeSettings::Read();
-        return !user.empty() && user == settings.userName && EqualsNoCase(digest, GetMD5(settings.password));
+        return !user.empty() && user == settings.userName && SameDigest(digest, GetMD5(settings.password));
+    }
+
+    /// Whether an offered digest is the expected one, in hexadecimal of either case. It takes as long whichever digit
+    /// differs, so that the time of a refusal tells nothing of how near a guess came; an empty one is nobody's.
+    static bool SameDigest(std::string_view offered, std::string_view expected)
+    {
+        if (offered.empty() || offered.size() != expected.size())
+            return false;
+        const auto lower = [](char c) { return static_cast<unsigned>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+        unsigned difference = 0;
+        for (std::size_t n = 0; n < offered.size(); ++n)
+            difference |= lower(offered[n]) ^ lower(expected[n]);
+        return difference == 0;
     }
 
     std::string TakeKick(std::string_view user)

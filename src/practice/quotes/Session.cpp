@@ -15,6 +15,7 @@ bool Session::DispatchOwn(const Packet& request)
 {
     switch (request.head.type) {
     case TELEPACKET_LOGIN_RESULT: Answer(request.head, LoginAnswerBody(ServedMarkets())); break;
+    case TELEPACKET_LOGIN: Answer(request.head, ReceiveLoginRefusal(request.body)); break;
     case TELEPACKET_INDEX_COMPONENTS: OnIndexComponents(request); break;
     case TELEPACKET_LEVEL2_STATISTICS: AnswerRanking(request); break;
     case TELEPACKET_HK_BROKER_INDEX: AnswerBrokerIndex(request); break;
@@ -36,6 +37,19 @@ Session::Stock Session::FindStock(std::string_view code, std::string_view market
 {
     const StockPosition position = Find(code, market);
     return position != kNoPosition ? Stock{m_day.IdAt(position), position} : Stock{};
+}
+
+/// A relay's receive connection takes the Level-2 streams of its server, which the practice market does not keep: it
+/// is turned away at once, with a word to its user, rather than left to wait for an answer that never comes. A relay
+/// takes the practice quotes through the server list, as a terminal does, and passes them on from its own ports.
+Bytes Session::ReceiveLoginRefusal(ByteView body)
+{
+    auto answer = ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(body);
+    answer.headLength = sizeof answer;
+    answer.result = '1';
+    answer.markets = 0;
+    answer.loginText = "不提供行情接收!";
+    return ToBytes(BytesOf(answer));
 }
 
 /// A Hong Kong server names the services that the user has in place of an upgrade: the practice user has them all.

@@ -39,6 +39,7 @@ private:
     static constexpr int DecoderVersion = 1;
 
     static Bytes LoginAnswerBody(std::uint32_t markets);
+    static Bytes ReceiveLoginRefusal(ByteView body);
 
     int Level(int) const override { return m_day.Settings().level; }
     bool HasStatistics() const override { return m_day.IsWarm(); }

@@ -25,6 +25,24 @@ bool ReadServices(ByteView body, LoginAnswer& answer)
     return true;
 }
 
+/// An outside check's refusal: its text lies behind the result's field.
+struct CheckRefusalForm {
+    FixedText<20> result;
+    FixedText<sizeof(LoginUpgradeForm) - sizeof result> text;
+};
+static_assert(sizeof(CheckRefusalForm) == sizeof(LoginUpgradeForm));
+
+/// What follows the result letter and the decoder version, "O;1;" or "1", in the result field.
+std::string WordAfterResult(std::string_view field)
+{
+    std::size_t start = field.empty() ? 0 : 1;
+    if (field.size() > 1 && field[1] == ';') {
+        const std::size_t end = field.find(';', 2);
+        start = end == std::string_view::npos ? field.size() : end + 1;
+    }
+    return std::string(field.substr(start));
+}
+
 }  // namespace
 
 Bytes WriteLoginAnswer(const LoginAnswer& answer)
@@ -34,12 +52,14 @@ Bytes WriteLoginAnswer(const LoginAnswer& answer)
     if (answer.result != LoginAnswer::Result::Accepted)
         return MakeBody(
             LoginUpgradeForm{text(answer.result == LoginAnswer::Result::IllegalUser ? IllegalUser : Refused)});
+    // The welcome follows the result in the same field, and is cut where the field ends.
     if (answer.services.empty())
-        return MakeBody(LoginUpgradeForm{text(compact ? AcceptedCompact : Accepted), answer.offeredVersion,
-                                         answer.upgradeFile, answer.tickOption});
+        return MakeBody(LoginUpgradeForm{text(compact ? AcceptedCompact : Accepted) + answer.text,
+                                         answer.offeredVersion, answer.upgradeFile, answer.tickOption});
 
     ByteWriter out;
     out.Write(LoginServicesForm{.result = text(compact ? WithServicesCompact : WithServices),
+                                .welcome = answer.text,
                                 .itemCount = static_cast<std::int8_t>(answer.services.size())});
     out.WriteArray(answer.services);
     out.WriteZeros(GapBeforeTickOption);
@@ -54,11 +74,7 @@ Bytes WriteLoginRefusal(std::string_view text)
 
 Bytes WriteCheckRefusal(std::string_view text)
 {
-    LoginUpgradeForm refusal{.result = std::string_view(&IllegalUser, 1)};
-    ByteWriter out;
-    out.Write(refusal);
-    out.Patch(sizeof refusal.result, FixedText<sizeof(LoginUpgradeForm) - sizeof refusal.result>(text));
-    return out.Take();
+    return MakeBody(CheckRefusalForm{.result = std::string_view(&IllegalUser, 1), .text = text});
 }
 
 LoginAnswer ReadLoginAnswer(ByteView body)
@@ -70,8 +86,13 @@ LoginAnswer ReadLoginAnswer(ByteView body)
         answer.offeredVersion = form.version;
         answer.upgradeFile = form.file.str();
         answer.tickOption = form.tickOption;
-    } else if ((result != WithServices && result != WithServicesCompact) || !ReadServices(body, answer)) {
-        return {result == IllegalUser ? LoginAnswer::Result::IllegalUser : LoginAnswer::Result::Refused};
+        answer.text = WordAfterResult(form.result.view());
+    } else if ((result == WithServices || result == WithServicesCompact) && ReadServices(body, answer)) {
+        answer.text = ReadRecord<LoginServicesForm>(body).welcome.str();
+    } else {
+        std::string text = WordAfterResult(form.result.view());
+        return {.result = result == IllegalUser ? LoginAnswer::Result::IllegalUser : LoginAnswer::Result::Refused,
+                .text = text.empty() ? ReadRecord<CheckRefusalForm>(body).text.str() : std::move(text)};
     }
     answer.result = LoginAnswer::Result::Accepted;
     answer.positions =

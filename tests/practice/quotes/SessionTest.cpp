@@ -160,6 +160,19 @@ TEST(PracticeSession, TheNewsSettingsNameTheMatchSetOfThePaperBroker)
     EXPECT_EQ(file.GetText("News", "0"), "财经要闻");
 }
 
+TEST(PracticeSession, ARelaysReceiveConnectionIsTurnedAwayAtOnceAndTold)
+{
+    Link link(2);
+    const VQTELEPACKET_HQRESOURCE_LOGIN login{.user = "relay", .markets = MainlandMarkets, .version = {6, 0, 93, 0}};
+    const std::vector<Bytes> answers = link.Ask(TELEPACKET_LOGIN, BytesOf(login));
+    ASSERT_EQ(answers.size(), 1u) << "answered, not left waiting";
+    const auto answer = ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(answers[0]);
+    EXPECT_EQ(answer.headLength, sizeof answer);
+    EXPECT_NE(answer.result, VQTELEPACKET_HQRESOURCE_LOGIN::Accepted);
+    EXPECT_EQ(answer.markets, 0u);
+    EXPECT_EQ(answer.loginText.view(), "不提供行情接收!");
+}
+
 TEST(PracticeSession, PushesKeepEveryQuoteCurrentAtEveryLevel)
 {
     for (const int level : {0, 1, 2}) {

@@ -81,6 +81,24 @@ TEST(LinkMessages, LoginAnswers)
     EXPECT_EQ(ReadLoginAnswer({}).result, Refused);
 }
 
+TEST(LinkMessages, ALoginAnswerCarriesTheServersWordToTheUser)
+{
+    using enum LoginAnswer::Result;
+    // The welcome shares the result's field, and is cut with it at 20 bytes.
+    const Bytes plain = WriteLoginAnswer(
+        {.result = Accepted, .positions = PositionForm::Compact, .decoderVersion = 1, .text = "欢迎使用澄岚软件!"});
+    EXPECT_EQ(ReadRecord<LoginUpgradeForm>(plain).result.view(), "O;1;欢迎使用澄岚软件");
+    EXPECT_EQ(ReadLoginAnswer(plain).text, "欢迎使用澄岚软件");
+    EXPECT_EQ(ReadLoginAnswer(plain).decoderVersion, 1);
+    // Beside the services it has a field of its own.
+    const Bytes services =
+        WriteLoginAnswer({.result = Accepted, .services = {{"HKSTOCK", 5}}, .text = "欢迎使用澄岚软件!"});
+    EXPECT_EQ(ReadLoginAnswer(services).text, "欢迎使用澄岚软件!");
+    EXPECT_EQ(ReadLoginAnswer(services).services.size(), 1u);
+    EXPECT_EQ(ReadLoginAnswer(WriteLoginRefusal("1用户名称或密码错误!")).text, "用户名称或密码错误!");
+    EXPECT_EQ(ReadLoginAnswer(WriteCheckRefusal("帐号已过期")).text, "帐号已过期");
+}
+
 TEST(LinkMessages, AReleaseAlwaysHasRoomForItsEntry)
 {
     const Bytes one = WriteRelease(1, {150, 18, 0});

@@ -323,6 +323,9 @@ private:
     /// The link dropped while the server's list was awaited: what it had not brought yet will not come. The title says
     /// so until the server is asked again.
     bool m_serverLost = false;
+    /// A quote server has turned the user away: the quotes shown are those of the last run, and the title says so
+    /// until a server lets the user in.
+    bool m_turnedAway = false;
     std::optional<Expansion> m_expansion;
     std::optional<std::uint32_t> m_updateCount;  ///< of the rows; nothing forces them to be read
     bool m_sortChanged = false;

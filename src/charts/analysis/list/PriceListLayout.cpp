@@ -153,7 +153,7 @@ std::string CVQWndPriceList::TitleText()
         title += (IsNormal() ? "(" + name + ")" : name) + Tr("排序");
     }
     if (!IsPastDay())
-        return title;
+        return m_turnedAway ? title + Tr("(错误用户,行情未更新)") : title;
     // Until the server's lists come, the rows of the markets that it is asked for have no figures, and they stay so
     // when the link drops first. What is said of the day stands beside it, where a narrow list does not shorten it
     // away.

@@ -213,6 +213,8 @@ void CVQWndPriceList::TimerReflash()
     if (std::exchange(m_fieldGeneration, ModuleState().fieldTableGeneration) != ModuleState().fieldTableGeneration)
         ResetFieldDef(Caption::Rewrite);
     TakeUpDay();
+    if (const bool turnedAway = quotes::IsFeedTurnedAway(); std::exchange(m_turnedAway, turnedAway) != turnedAway)
+        InvalidateRect(m_titleRect);
     if (!m_updateCount || m_rows.empty() || m_shownClass != m_info->classType || RenewalDue())
         GetPriceListTable();
     RequestPage();

@@ -17,9 +17,12 @@ using ProgramVersion = std::array<std::int32_t, 4>;
 
 /// TELEPACKET_LOGIN_RESULT, the request.
 struct TerminalLogin {
+    /// What `digest` is: a login that offers no password marks it, as no older terminal does.
+    static constexpr std::uint8_t kNoPassword = 0, kPasswordDigest = 1;
+
     FixedText<31> user;
-    std::uint8_t digestFollows = 1;
-    FixedText<32> digest;  ///< of the user or of the password, in hexadecimal
+    std::uint8_t digestFollows = kPasswordDigest;
+    FixedText<32> digest;  ///< of the password, or of the user where the login offers no password, in hexadecimal
     FixedText<32> nickname;
     FixedText<16> documentName;
     std::uint8_t userDigestFollows = 1;
@@ -172,7 +175,8 @@ static_assert(sizeof(ServerNotice) == 740 && offsetof(ServerNotice, actions) == 
 
 /// TELEPACKET_LOGIN_RESULT on the wire, when it refuses or offers an upgrade.
 struct LoginUpgradeForm {
-    FixedText<20> result;  ///< the result letter, then ";" and the decoder version
+    /// The result letter, then ";" and the decoder version; then the server's word to the user, as far as it fits
+    FixedText<20> result;
     ProgramVersion version{};
     FixedText<40> file;
     std::int32_t tickOption = 0;
@@ -184,7 +188,8 @@ static_assert(sizeof(LoginUpgradeForm) == 84 && offsetof(LoginUpgradeForm, file)
 /// TELEPACKET_LOGIN_RESULT on the wire, when it grants Hong Kong services: the items follow, then
 /// `GapBeforeTickOption` bytes and the tick option.
 struct LoginServicesForm {
-    FixedText<64> result;
+    FixedText<20> result;
+    FixedText<44> welcome;
     std::int8_t itemSize = sizeof(ServiceItem);
     std::int8_t itemCount = 0;
 };
@@ -213,6 +218,7 @@ struct LoginAnswer {
     ProgramVersion offeredVersion{};
     std::string upgradeFile;
     std::vector<ServiceItem> services;  ///< a Hong Kong server sends these in place of an upgrade offer
+    std::string text;                   ///< what the server says to the user: its welcome, or why it refuses
 };
 
 TT_API Bytes WriteLoginAnswer(const LoginAnswer& answer);

@@ -35,7 +35,7 @@ static_assert(sizeof(RelayUserRecord) == 252 && offsetof(RelayUserRecord, link) 
 /// A terminal's login, as the registry verifies it.
 struct RelayVerification {
     FixedText<24> clientName;
-    FixedText<36> user;         ///< a terminal's digest of its password, or of its user's name until it is asked
+    FixedText<36> user;         ///< a terminal's digest of its password; empty while it offers none
     FixedText<36> clientField;  ///< a terminal's digest of its user's name
     std::int32_t result = 0;    ///< of a verification that completes later: 3 accepted
     std::int32_t clientKind = 0;

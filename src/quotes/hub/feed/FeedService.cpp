@@ -58,6 +58,7 @@ void FeedService::AddCommands(CommandTable& commands)
     commands.insert({
         CanRefresh.Serve([this] { return IsConnected(); }),
         IsFeedOpen.Serve([this] { return DataService().Setup().lanReceive || IsConnected(); }),
+        IsFeedTurnedAway.Serve([this] { return IsTurnedAway(); }),
         IsFeedLoggedIn.Serve([] { return IsServed(DataService().Setup().defaultMarkets); }),
         IsTradingTime.Serve([this] { return !IsConnected() || IsMarketOpenToday(); }),
         IsUpdateListRead.Serve([](std::uint32_t markets) {
@@ -122,6 +123,12 @@ void FeedService::OnCloseUserDocument()
     m_servers.reset();
     // The day is saved right afterwards, with the history received before.
     m_stores.Finish();
+}
+
+bool FeedService::IsTurnedAway() const
+{
+    return m_servers && !IsConnected() &&
+           std::ranges::any_of(m_servers->Entries(), [](const auto& entry) { return entry->WasRefused(); });
 }
 
 bool FeedService::IsConnected() const

@@ -22,6 +22,8 @@ public:
     ServerList* GetServerList() const { return m_servers.get(); }
     /// Whether any server has accepted the login.
     bool IsConnected() const;
+    /// A server has turned the user away, and no connection has been made since.
+    bool IsTurnedAway() const;
     /// The connections that take requests. Hold `LockFeed()` while using them.
     std::vector<HQClient*> ReadyClients() const;
     /// The bytes of all connections since the last login.

@@ -15,10 +15,13 @@
 #include "formula/api/FormulaStore.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/PopTip.h"
+#include "frameworkapi/net/VZNetWork.h"
 #include "info/infocenter/api/InfoCommands.h"
+#include "quotes/feedwire/api/LinkMessages.h"
 #include "quotes/hub/api/ClassLists.h"
 #include "quotes/hub/api/ClassLookup.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/net/RawPeer.h"
 #include "support/terminal/LiveTerminal.h"
 
 namespace tt::charts {
@@ -618,6 +621,59 @@ TEST_F(QuoteList, TheKeyListNamesTheListsOwnKeysAndEachOfThemIsAnswered)
     for (const UINT command : {PriceListCmd::NextClass, PriceListCmd::PreviousDate, PriceListCmd::NextDate})
         EXPECT_EQ(std::ranges::find(owned, command, &KeyDescription::command), owned.end()) << command;
     pressEach(owned);
+}
+
+/// A quote server that turns every login away as a relay does a user whom it does not know.
+class RefusingServer {
+public:
+    RefusingServer()
+    {
+        CVZNetWorkServer::CreateServer(m_port, "拒绝", [] { return std::make_unique<End>(); });
+    }
+    ~RefusingServer() { CVZNetWorkServer::DestroyServer(m_port); }
+
+    std::string Address() const { return Format("127.0.0.1:%d", m_port); }
+
+private:
+    class End : public CVZNetWorkServer {
+    protected:
+        void OnReceive(const void* data, int length) override
+        {
+            m_splitter.Append({static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)});
+            while (const auto packet = m_splitter.Next()) {
+                const Bytes refusal = feed::MakePacket(packet->head, feed::WriteLoginRefusal("1用户名称或密码错误!"));
+                Send(refusal.data(), static_cast<int>(refusal.size()));
+            }
+        }
+
+    private:
+        feed::PacketSplitter m_splitter;
+    };
+
+    const unsigned short m_port = test::FreePort();
+};
+
+class TurnedAwayQuoteList : public test::UiTest {
+protected:
+    RefusingServer server;
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}, .quoteServer = server.Address()}};
+    winInformation info;
+    OwnedWnd<CVQWndPriceList> list = MakeWnd<CVQWndPriceList>();
+};
+
+TEST_F(TurnedAwayQuoteList, TheTitleSaysThatTheQuotesAreOldWhileTheServerTurnsTheUserAway)
+{
+    info.classType = {SystemClassId(1), SystemClassPosition(2), 3, 3, 0};
+    list->Create("报价", &Host(), WNDTPL_VIEW_PRICE_LIST, {0, 0, 1300, 560});
+    list->SetPriceListSet(&info, nullptr);
+    list->Show();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            list->TimerReflash();
+            Pump();
+            return FindText(*list, "(错误用户,行情未更新)").has_value();
+        },
+        30000));
 }
 
 }  // namespace

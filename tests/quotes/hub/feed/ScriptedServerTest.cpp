@@ -227,26 +227,33 @@ protected:
     Bytes m_content = Bytes(kVersion.size);
 };
 
-TEST_F(ScriptedServer, TheLoginCarriesThePasswordsDigestOnlyWhenTheServerAsksForIt)
+TEST_F(ScriptedServer, TheLoginCarriesThePasswordsDigestOnlyWhenTheServerAsksForItWhereverItIs)
 {
     NoteUserPassword("secret");
-    LogIn();
-    const auto sent = [&](bool withPassword) {
-        m_client->SendLogin("", 1, withPassword);
-        const Bytes& login = m_client->sent.back();
-        EXPECT_EQ(login.size(), sizeof(VQTELEPACKET_HEAD) + sizeof(TerminalLogin));
-        return ReadRecord<TerminalLogin>(ByteView(login).subspan(sizeof(VQTELEPACKET_HEAD)));
-    };
     EXPECT_EQ(GetMD5("abc"), "900150983cd24fb0d6963f7d28e17f72");
-    const auto first = sent(false);
-    EXPECT_EQ(first.digest.view(), GetUserMD5());
-    EXPECT_EQ(first.userDigest.view(), GetUserMD5());
-    EXPECT_EQ(first.user.view(), "vq");
-    EXPECT_EQ(+first.loginValue, 1);
-    EXPECT_GE(first.version[2], 200) << "the build";
-    EXPECT_TRUE(m_client->CanOfferPassword());
-    EXPECT_EQ(sent(true).digest.view(), GetMD5("secret"));
-    EXPECT_FALSE(m_client->CanOfferPassword());
+    // A site of Hong Kong, such as a relay that passes those quotes on, may check the password as well.
+    for (const std::uint32_t site : {MarketBit(Market::SZ), MarketBit(Market::SZ) | MarketBit(Market::HK)}) {
+        SCOPED_TRACE(site);
+        Tapped<HQClient> client(this, 0, site);
+        const auto sent = [&](bool withPassword) {
+            client.SendLogin("", 1, withPassword);
+            const Bytes& login = client.sent.back();
+            EXPECT_EQ(login.size(), sizeof(VQTELEPACKET_HEAD) + sizeof(TerminalLogin));
+            return ReadRecord<TerminalLogin>(ByteView(login).subspan(sizeof(VQTELEPACKET_HEAD)));
+        };
+        const auto first = sent(false);
+        EXPECT_EQ(first.digestFollows, TerminalLogin::kNoPassword) << "says that it offers no password";
+        EXPECT_EQ(first.digest.view(), GetUserMD5());
+        EXPECT_EQ(first.userDigest.view(), GetUserMD5());
+        EXPECT_EQ(first.user.view(), "vq");
+        EXPECT_EQ(+first.loginValue, 1);
+        EXPECT_GE(first.version[2], 200) << "the build";
+        EXPECT_TRUE(client.CanOfferPassword());
+        const auto second = sent(true);
+        EXPECT_EQ(second.digestFollows, TerminalLogin::kPasswordDigest);
+        EXPECT_EQ(second.digest.view(), GetMD5("secret"));
+        EXPECT_FALSE(client.CanOfferPassword());
+    }
 }
 
 TEST_F(ScriptedServer, OnlyANewerUpgradeIsFetchedAndOnlyIntoItsFolder)

@@ -10,6 +10,7 @@
 #include "frameworkapi/net/Digests.h"
 #include "quotes/feedwire/api/LinkMessages.h"
 #include "quotes/feedwire/api/Packet.h"
+#include "quotes/hub/api/Markets.h"
 #include "quotes/hub/feed/relay/ReceiveService.h"
 #include "quotes/hub/feed/servers/WndHQServerList.h"
 
@@ -105,11 +106,12 @@ TEST_F(Sites, TheUsersChoicesAreKept)
 }
 
 /// A server on a port of its own that takes every login, or only one that carries the digest that `wantedDigest`
-/// gives, and then answers each connection with what it is given.
+/// gives, and then answers each connection with what it is given. It refuses any other as an illegal user, or with the
+/// refusal's text when it has one.
 class BadServer {
 public:
-    explicit BadServer(Bytes afterLogin, std::function<std::string()> wantedDigest = {})
-        : m_afterLogin(std::move(afterLogin)), m_wantedDigest(std::move(wantedDigest))
+    explicit BadServer(Bytes afterLogin, std::function<std::string()> wantedDigest = {}, std::string refusal = {})
+        : m_afterLogin(std::move(afterLogin)), m_wantedDigest(std::move(wantedDigest)), m_refusal(std::move(refusal))
     {
         m_socket = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
@@ -145,7 +147,10 @@ private:
                                     feed::WriteLoginAnswer({.result = result}));
         };
         const Bytes accepted = answer(feed::LoginAnswer::Result::Accepted);
-        const Bytes refused = answer(feed::LoginAnswer::Result::IllegalUser);
+        const Bytes refused = m_refusal.empty()
+                                  ? answer(feed::LoginAnswer::Result::IllegalUser)
+                                  : feed::MakePacket({.requestId = 0, .type = feed::TELEPACKET_LOGIN_RESULT},
+                                                     feed::WriteLoginRefusal(m_refusal));
         while (!stop.stop_requested()) {
             pollfd waiting{m_socket, POLLIN, 0};
             if (poll(&waiting, 1, 20) <= 0)
@@ -180,6 +185,7 @@ private:
 
     Bytes m_afterLogin;
     std::function<std::string()> m_wantedDigest;
+    std::string m_refusal;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_digests;
     int m_socket = -1;
@@ -226,6 +232,20 @@ TEST_F(FeedTest, OnlyAServerThatAsksForThePasswordsDigestIsGivenIt)
     ASSERT_TRUE(WaitUntil(loggedIn));
     EXPECT_THAT(server.Digests(), ElementsAre(GetUserMD5(), GetUserMD5(), GetMD5("secret")));
     EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(FeedTest, AServerThatTurnsTheUserAwaySaysSoAndTheQuotesShownAreOld)
+{
+    const BadServer server(
+        {}, [] { return std::string("nobody's"); }, "1用户名称或密码错误!");
+    Start({.quoteServer = Format("127.0.0.1:%d", server.Port())});
+    ASSERT_TRUE(WaitUntil([&] { return Site().WasRefused(); }));
+    EXPECT_EQ(Site().StatusText(), "错误用户!");
+    EXPECT_EQ(server.Digests().size(), 2u) << "without the password, then with it";
+    EXPECT_TRUE(quotes::IsFeedTurnedAway());
+    const std::string told = Format("连接 %s 失败!\n\n  错误用户!\n  用户名称或密码错误!", Site().site.name);
+    EXPECT_TRUE(WaitUntil([&] { return std::ranges::count(Notices(), told) == 1; }))
+        << (Notices().empty() ? "" : Notices().back());
 }
 
 TEST_F(FeedTest, AServerThatKeepsFailingIsTriedLessAndLessOftenAndLoggedTwice)

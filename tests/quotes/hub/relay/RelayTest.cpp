@@ -861,6 +861,47 @@ TEST_F(Relay, TheUsersNameWithoutItsPasswordLetsNoOneIn)
     EXPECT_EQ(asUser(userGuessing, "guessed"), 0u);
 }
 
+TEST_F(Relay, ATerminalGetsInByItsUsersPasswordAloneAndNotByTheNamesDigest)
+{
+    const std::string name = PracticeSettings::Read().userName;
+    const Path settingsFile = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
+    struct Case {
+        std::string_view relayPassword;
+        std::string_view user;
+        std::optional<std::string_view> offered;  ///< the password whose digest the terminal offers, if any
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"relay-secret", name, "relay-secret", true},
+        {"relay-secret", name, "guessed", false},
+        {"relay-secret", "stranger", "relay-secret", false},
+        {"relay-secret", name, std::nullopt, false},
+        // Where the password is the name, a login that offers none still carries the name's digest, which is the
+        // password's: it says that it offers none, and is refused as any other without the password.
+        {name, name, std::nullopt, false},
+        {name, name, name, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(Format("%s / %s", test.relayPassword, test.offered.value_or("(none)")));
+        ASSERT_TRUE(IniFile::Update(settingsFile, "Practice", "Password", test.relayPassword));
+        TerminalLogin login{.user = "vq",
+                            .digestFollows = test.offered ? TerminalLogin::kPasswordDigest : TerminalLogin::kNoPassword,
+                            .digest = GetMD5(test.offered.value_or(test.user)),
+                            .userDigest = GetMD5(test.user),
+                            .protocol = 8,
+                            .version = {6, 0, 0, 0}};
+        SecondTerminal terminal;
+        ASSERT_NO_FATAL_FAILURE(Connect(terminal));
+        terminal.Ask(TELEPACKET_LOGIN_RESULT, BytesOf(login));
+        ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_LOGIN_RESULT) > 0; }));
+        const Bytes answer = terminal.Take(TELEPACKET_LOGIN_RESULT).at(0);
+        EXPECT_EQ(ReadLoginAnswer(answer).result == LoginAnswer::Result::Accepted, test.accepted);
+        if (!test.accepted) {
+            EXPECT_EQ(ReadRecord<LoginUpgradeForm>(answer).result.view(), "1用户名称或密码错误!");
+        }
+    }
+}
+
 TEST_F(Relay, TheUserListShowsWhoIsLoggedInWithTheirMarketsAndState)
 {
     const std::string name = PracticeSettings::Read().userName;
@@ -1379,6 +1420,59 @@ TEST_F(Relay, TheReceiveViewShowsTheUserAsTheServerNamesThem)
     line = list.GetItemData<ReceiveLine>(0);
     ASSERT_TRUE(line);
     EXPECT_TRUE(line->userName.empty()) << "the name is the server's, while it lets the user in";
+}
+
+/// A server that takes the link of a receive connection and never answers it.
+struct SilentServer {
+    class End : public CVZNetWorkServer {
+    protected:
+        void OnReceive(const void*, int) override {}
+    };
+
+    SilentServer()
+    {
+        CVZNetWorkServer::CreateServer(static_cast<unsigned short>(port), "静默",
+                                       [] { return std::make_unique<End>(); });
+    }
+    ~SilentServer() { CVZNetWorkServer::DestroyServer(static_cast<unsigned short>(port)); }
+
+    const int port = FreePort();
+};
+
+TEST_F(Relay, AReceiveConnectionThatIsNotLetInEndsWithinSecondsAndSaysWhy)
+{
+    const SilentServer silent;
+    // The practice market's server passes its quotes to terminals only, a relay among them through its server list.
+    const std::pair<int, std::string_view> cases[] = {{silent.port, "服务器无响应!"},
+                                                      {Site().site.port, "不提供行情接收!"}};
+    for (const auto& [port, status] : cases) {
+        SCOPED_TRACE(status);
+        ReceiveList list;
+        StoredConnection connection{
+            .stopAtTime = 0, .name = "上游", .address = "127.0.0.1", .port = port, .user = "relay"};
+        connection.SetPassword("p");
+        ASSERT_TRUE(list.Add(connection));
+        list.Start(0);
+        const CVQHqReceiveService& service = *list.At(0)->service;
+        const auto registering = [&] { return service.GetState() == UpstreamConnection::State::Registering; };
+        ASSERT_TRUE(WaitUntil([&] {
+            list.Supervise();
+            return registering();
+        }));
+        // A check runs once a second: a server that has said nothing by the fifteenth is given up. An answer may
+        // come between two checks.
+        for (int check = 0; check < 15 && registering(); ++check) {
+            static_cast<void>(WaitUntil([&] { return false; }, 100));
+            list.Supervise();
+        }
+        EXPECT_FALSE(registering());
+        EXPECT_EQ(service.StatusText(), status);
+        EXPECT_TRUE(WaitUntil([&] {
+            return std::ranges::any_of(Notices(), [&](const std::string& notice) {
+                return notice == Format("连接 上游 失败!\n\n  %s", status);
+            });
+        })) << (Notices().empty() ? "" : Notices().back());
+    }
 }
 
 /// A list that says when it is deleted, in a view that hosts it as the relay's views host theirs.

@@ -58,7 +58,7 @@ public:
     void CloseFor(CloseReason reason);
 
     /// The terminal's login, as the user who is logged in to the service. The digest of the password, which is not
-    /// salted, goes only `withPassword`: to a server that has turned the login without it away.
+    /// salted, goes only `withPassword`: to a server that has turned the login without it away, wherever it is.
     void SendLogin(std::string_view loginBlock, int loginValue, bool withPassword = false);
     /// Whether the connection is being closed, which workers of its own ask too: what they have left of its messages
     /// is dropped then.
@@ -128,6 +128,8 @@ private:
     void Deliver(const feed::Packet& packet);
     void OnLoginResult(ByteView body);
     bool TakeHongKongRights();
+    /// Tells the user that the server has turned them away.
+    void TellRefusal() const;
     void RequestOfferedUpgrade();
     void OnLoginAnswer(ByteView body);
     void OnForcedDisconnect();

@@ -54,12 +54,13 @@ std::uint32_t KnownMarkets()
 void HQClient::SendLogin(std::string_view loginBlock, int loginValue, bool withPassword)
 {
     const UserIdentity user = GetCurrentUser();
-    const bool abroad = m_siteMarkets & (MarketBit(Market::HK) | MarketBit(Market::FE));
     TerminalLogin login;
     login.user = kTerminalUser;
-    // The servers abroad never see the password's digest.
-    m_finalLogin = abroad || withPassword;
-    login.digest = !abroad && withPassword ? GetUserPasswordMD5() : GetUserMD5();
+    // A login without the password says so, and carries the digest of the name where the password's would go, so
+    // that a server that checks passwords never takes the one for the other, even where the two are alike.
+    m_finalLogin = withPassword;
+    login.digestFollows = withPassword ? TerminalLogin::kPasswordDigest : TerminalLogin::kNoPassword;
+    login.digest = withPassword ? GetUserPasswordMD5() : GetUserMD5();
     login.nickname = user.nickName;
     login.documentName = user.documentName;
     login.userDigest = GetUserMD5();
@@ -101,17 +102,29 @@ void HQClient::OnLoginResult(ByteView body)
     if (m_loginState != LoginState::Pending)
         return;
     m_login = ReadLoginAnswer(body);
-    if (m_login.result == LoginAnswer::Result::IllegalUser && m_finalLogin) {
+    if (m_login.result != LoginAnswer::Result::Accepted && m_finalLogin)
+        TellRefusal();
+    if (m_login.result != LoginAnswer::Result::Accepted || !TakeHongKongRights())
+        return SetLoginResult(LoginState::Refused, m_login.text);
+    SetLoginResult(LoginState::Accepted, m_login.text);
+    RequestOfferedUpgrade();
+    RequestLevel2Resync();
+}
+
+// The user is turned away for good: the site gives up, and its quotes, which the windows keep showing, stop. Said
+// plainly, with the server's own reason, so that nobody takes them for live ones.
+void HQClient::TellRefusal() const
+{
+    if (m_login.result == LoginAnswer::Result::IllegalUser) {
         MessageBeep();
         PostToUiThread([text = Format(FeedText("连接 %s 失败!\n\n  非法用户!"), Address().name)] {
             VQMessageBox(GetMainWnd(), text, kApplicationName, MB_ICONERROR);
         });
+        return;
     }
-    if (m_login.result != LoginAnswer::Result::Accepted || !TakeHongKongRights())
-        return SetLoginResult(LoginState::Refused);
-    SetLoginResult(LoginState::Accepted);
-    RequestOfferedUpgrade();
-    RequestLevel2Resync();
+    const std::string reason = m_login.text.empty() ? std::string() : "\n  " + m_login.text;
+    LogWarning("%s %s:%d: 错误用户! %s", Address().name, Address().host, Address().port, m_login.text);
+    ShowSystemMessageInfo(Format(FeedText("连接 %s 失败!\n\n  错误用户!"), Address().name) + reason);
 }
 
 bool HQClient::TakeHongKongRights()

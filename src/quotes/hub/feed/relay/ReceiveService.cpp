@@ -12,7 +12,6 @@ namespace tt::quotes {
 namespace {
 
 constexpr int kChecksPerEtfList = 6;
-constexpr int kRepeatLoginAt = 100, kAbandonLoginAt = 150;
 
 struct EtfNames {
     int market;
@@ -116,17 +115,15 @@ void CVQHqReceiveService::CheckLogin()
 {
     const LoginState login = m_client->GetLoginResult();
     if (login == LoginState::Accepted)
-        return Enter(State::Connected, FeedText("连接成功"));
-    if (login == LoginState::Pending && m_checks < kAbandonLoginAt) {
+        return OnRegistered(FeedText("连接成功"));
+    if (login == LoginState::Pending && m_checks < kChecksForLoginAnswer) {
         if (m_checks == kRepeatLoginAt)
             m_client->SendReceiveLogin();
         return;
     }
-    const std::string& refusal = m_client->GetLoginText();
-    Enter(State::Ended,
-          !refusal.empty() ? refusal : FeedText(login == LoginState::Refused ? "错误用户!" : "服务器无响应!"));
-    DropLink();
-    MessageBeep();
+    const std::string refusal = m_client->GetLoginText();
+    EndRegistration(!refusal.empty() ? refusal
+                                     : FeedText(login == LoginState::Refused ? "错误用户!" : "服务器无响应!"));
 }
 
 // Once a list has come, the next one is asked for at the next check.

@@ -1,9 +1,11 @@
 #include "quotes/hub/feed/relay/UpstreamConnection.h"
 
+#include "base/Log.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/feed/Notices.h"
 
 namespace tt::quotes {
+
 void UpstreamConnection::Enter(State state, std::string status)
 {
     m_state = state;
@@ -54,6 +56,23 @@ bool UpstreamConnection::OnLinkFailed()
     const bool givesUp = ++m_failures > settings.failureLimit.value_or(INT32_MAX);
     Enter(givesUp ? State::Idle : State::Waiting, givesUp ? "连接失败! " : m_status);
     return givesUp;
+}
+
+void UpstreamConnection::EndRegistration(std::string status)
+{
+    DropLink();
+    MessageBeep();
+    const NetAddress& server = settings.server;
+    LogWarning("%s %s:%d: %s", server.name, server.host, server.port, status);
+    if (std::exchange(m_toldRefusal, status) != status)
+        ShowSystemMessageInfo(Format(FeedText("连接 %s 失败!\n\n  %s"), server.name, status));
+    Enter(State::Ended, std::move(status));
+}
+
+void UpstreamConnection::OnRegistered(std::string status)
+{
+    m_toldRefusal.clear();
+    Enter(State::Connected, std::move(status));
 }
 
 }  // namespace tt::quotes

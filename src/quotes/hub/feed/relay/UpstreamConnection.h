@@ -41,17 +41,25 @@ protected:
 
     /// How long it waits before another attempt, and after a link ended.
     static constexpr int kChecksBeforeRetry = 2, kChecksAfterEnd = 3;
+    /// A server that has neither let the connection in nor turned it away by then is not going to: the login is sent
+    /// once more on the way.
+    static constexpr int kChecksForLoginAnswer = 15, kRepeatLoginAt = 10;
 
     void Enter(State state, std::string status);
     /// The status of a start: a first one, or the how-manieth attempt.
     std::string ConnectingText() const;
     /// The link did not come up: it waits for another attempt, or gives up. True when it gives up.
     bool OnLinkFailed();
+    /// The server did not let the connection in: the list says why, and so does a notice, once for each reason until
+    /// a connection succeeds.
+    void EndRegistration(std::string status);
+    void OnRegistered(std::string status);
 
     State m_state = State::Idle;
     int m_checks = 0;    ///< since the state was entered
     int m_failures = 0;  ///< links that did not come up
     std::string m_status;
+    std::string m_toldRefusal;
 };
 
 }  // namespace tt::quotes

@@ -120,9 +120,11 @@ void CVQNetFrameProcessor_HQServer::OnClassicLogin(const Packet& request)
         asMini = !onlyTold || rules.verifyNotified;
     }
     // The terminal names its user by the digest of the name (its user field is the same for every terminal), and
-    // shows that it knows the password by the digest in front of it.
+    // shows that it knows the password by the digest in front of it. A login that says it offers no password passes
+    // none on, whatever its digest is: that of the name would pass for the password's wherever the two are alike.
+    const bool offersPassword = login.digestFollows == TerminalLogin::kPasswordDigest;
     registry::RelayVerification verification{.clientName = login.nickname.view(),
-                                             .user = login.digest.view(),
+                                             .user = offersPassword ? login.digest.view() : std::string_view(),
                                              .clientField = login.userDigest.view(),
                                              .clientKind = client.kind};
     verification.peerAddress = PeerAddress();
@@ -191,7 +193,8 @@ void CVQNetFrameProcessor_HQServer::AcceptTerminal(PositionForm form)
     SendNow(m_loginHead, WriteLoginAnswer({.result = LoginAnswer::Result::Accepted,
                                            .positions = form,
                                            .decoderVersion = kDecoderVersion,
-                                           .services = m_services}));
+                                           .services = m_services,
+                                           .text = std::string(kWelcome)}));
     registry::PostStatusLine(0, m_user, Format("%s ||| %4d: %s", kWelcome, static_cast<int>(GetId()), PeerText()));
 }
 

@@ -75,7 +75,7 @@ void RelayService::AddCommands(CommandTable& commands)
         return delayed ? delayed->GetDelayDynHqData(Market::HK) : nullptr;
     };
     commands[static_cast<std::uint32_t>(DataMenu::SetService)] = MenuItem([this] { OnSetHQService(); });
-    commands[static_cast<std::uint32_t>(DataMenu::StartService)] = MenuItem([this] { OnStartHQService(); });
+    commands[static_cast<std::uint32_t>(DataMenu::StartService)] = MenuItem([this] { StartFromMenu(); });
 }
 
 // A server keeps its settings; a terminal that starts the service by command takes the defaults until it saves.
@@ -85,7 +85,7 @@ void RelayService::OnOpenUserDocument()
         m_file.Read();
         if (!m_menuShown) {
             SetMainFramePopupMenu("文件", "服务设置", [this] { OnSetHQService(); });
-            SetMainFramePopupMenu("文件", "启动服务", [this] { OnStartHQService(); });
+            SetMainFramePopupMenu("文件", "启动服务", [this] { StartFromMenu(); });
             m_menuShown = true;
         }
     }
@@ -178,14 +178,24 @@ bool RelayService::OnStartHQService()
         m_pusher.reset();
     m_file.settings.updateCheckSuspended = 0;
     if (IsRunning() && GetVQMainFrame())
-        SetMainFramePopupMenu("文件", "动态行情服务已经启动", [this] {
-            std::string ports;
-            for (const int port : m_listening)
-                ports += Format(" %d", port);
-            VQMessageBox(GetVQMainFrame(), Format("行情服务器已经启动!\n\n侦听端口:%s", ports), kServerName,
-                         MB_ICONINFORMATION);
-        });
+        SetMainFramePopupMenu("文件", "动态行情服务已经启动", [this] { ShowListening(); });
     return IsRunning();
+}
+
+// A port that fails says so by itself; one that listens would otherwise leave the user with nothing to see.
+void RelayService::StartFromMenu()
+{
+    if (OnStartHQService())
+        ShowListening();
+}
+
+void RelayService::ShowListening() const
+{
+    std::string ports;
+    for (const int port : m_listening)
+        ports += Format(" %d", port);
+    VQMessageBox(GetVQMainFrame(), Format("行情服务器已经启动!\n\n侦听端口:%s", ports), kServerName,
+                 MB_ICONINFORMATION);
 }
 
 CVQHqUploadService::SessionMaker RelayService::UploadSessions()

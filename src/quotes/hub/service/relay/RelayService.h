@@ -42,6 +42,9 @@ public:
 
 private:
     void Publish();
+    /// "启动服务": starts the service, and says on which ports it listens.
+    void StartFromMenu();
+    void ShowListening() const;
 
     ServiceSettingsFile m_file;
     std::shared_ptr<RelayShared> m_shared = std::make_shared<RelayShared>();

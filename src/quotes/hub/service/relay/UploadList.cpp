@@ -5,11 +5,6 @@
 #include "frameworkapi/ui/Desktop.h"
 
 namespace tt::quotes {
-namespace {
-
-constexpr int kChecksForAnswer = 150;
-
-}  // namespace
 
 void CVQHqUploadService::DropLink()
 {
@@ -60,14 +55,12 @@ void CVQHqUploadService::CheckLogin()
     const int login = m_link->login;
     if (login == 1) {
         m_failures = 0;
-        return Enter(State::Connected, "连接成功");
+        return OnRegistered("连接成功");
     }
     const bool ended = m_link->state == UploadLink::State::Down;
-    if (login == 0 && !ended && m_checks < kChecksForAnswer)
+    if (login == 0 && !ended && m_checks < kChecksForLoginAnswer)
         return;
-    DropLink();
-    Enter(State::Ended, login < 0 ? "错误用户!" : ended ? "连接中断!" : "服务器无响应!");
-    MessageBeep();
+    EndRegistration(login < 0 ? "错误用户!" : ended ? "连接中断!" : "服务器无响应!");
 }
 
 std::string UploadList::FileName()
