@@ -85,6 +85,9 @@ void SetLegState(COMBLEG& l, std::int64_t dealt)
         l.tracking = LEG_TRACK_NONE;
 }
 
+/// What a leg says of an order that it sent before the program was ended, when its account knows no such order.
+constexpr std::string_view kOutcomeUnknown = "委托结果未知，请查当日委托";
+
 /// Said once an order's lost legs are made again from its account's orders of the day: its name, group and leg count.
 constexpr const char* kLegsTakenUp = "组合单明细已从当日委托恢复(名称：%s, 批号：%s，条数:%d)";
 
@@ -595,6 +598,10 @@ void CCombOrderData::TakeUpDayOrders(const AccountAnswers& answers)
             continue;
         TakeReport(*leg, ReportOfDayOrder(order));
     }
+    // Sent, and neither reported nor among the account's orders (yet): not an order that did nothing.
+    for (CombLeg& leg : m_legs)
+        if (leg.reports.empty() && leg.row.tracking != LEG_TRACK_NONE && leg.row.outstandingQty > 0)
+            leg.row.note = kOutcomeUnknown;
 }
 
 std::optional<COMBORDERHEAD> LoadHead(const Path& folder)

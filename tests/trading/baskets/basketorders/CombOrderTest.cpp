@@ -435,7 +435,9 @@ TEST_F(OrderManagerTest, AnOrderEndedWithTheProgramRightAfterItsSendingComesBack
     {
         // Never released: the program is ended before any pass or the quit wrote a file.
         CCombOrderDataMgr killed(root, sources);
-        ASSERT_TRUE(killed.AddOrder(Record(1), Order(killed, 1), 1, true));
+        auto order = std::make_shared<CCombOrderData>(killed.FolderOf(1));
+        order->SetOrder(1, 0, Legs({{"600000", 500}, {"600036", 300}}));
+        ASSERT_TRUE(killed.AddOrder(Record(1), order, 2, true));
     }
     EXPECT_TRUE(std::filesystem::exists(root / "1" / kLegFile)) << "the legs are written with the head";
 
@@ -446,11 +448,12 @@ TEST_F(OrderManagerTest, AnOrderEndedWithTheProgramRightAfterItsSendingComesBack
     for (int pass = 0; pass < 2; ++pass)
         manager.RefreshAll();
     const auto legs = manager.FindOrder(1)->GetLegs(true);
-    ASSERT_EQ(legs.size(), 1u);
+    ASSERT_EQ(legs.size(), 2u);
     ASSERT_EQ(legs[0].reports.size(), 1u) << "taken up once, and only the order of its own group";
     EXPECT_EQ(legs[0].reports[0].report.szContractNo.view(), "C1");
     EXPECT_EQ(+legs[0].row.filledQty, 500);
-    EXPECT_EQ(manager.FindOrderInfo(1)->head.state, COMB_STATE_OPENED);
+    EXPECT_EQ(legs[1].row.note.view(), "委托结果未知，请查当日委托")
+        << "sent, and found nowhere: not an order that did nothing";
     manager.Release();
 }
 
