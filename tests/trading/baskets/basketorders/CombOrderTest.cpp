@@ -490,6 +490,47 @@ TEST_F(OrderManagerTest, AHeadWithoutItsLegsIsListedAsLostUntilTheOrdersOfTheDay
     EXPECT_EQ(stored.GetLegs(true).size(), 2u);
 }
 
+TEST_F(OrderManagerTest, AnOrderRecordedAsItsLegsGoOutIsWholeOrListedAfterAKill)
+{
+    // Version n: the orders 1 to n, each recorded as a sending records it, with three legs. Their folder is not the
+    // fixture's, which each saving child, the test program started anew, would empty.
+    const Path folder = DataRoot() / "KilledRecording" / "CombInfo";
+    const auto save = [&](int version) {
+        CCombOrderDataMgr recording(folder, sources);  // never released: only the recording writes
+        auto order = std::make_shared<CCombOrderData>(recording.FolderOf(version));
+        order->SetOrder(version, 0, Legs({{"600000", 100}, {"600036", 200}, {"000001", 300}}));
+        COMBORDERINFO record = Record(version);
+        record.head.orderGroup = Format("00A%04d", version);
+        ASSERT_TRUE(recording.AddOrder(record, order, 3, true));
+    };
+    // Every order that was recorded comes back with its three legs; only the one after them, when the kill fell
+    // between its two files, may come with its head alone, which the manager lists as lost (and the next child records
+    // again). None vanishes, and none comes back with part of its legs. Read as the manager's start reads each folder,
+    // without a manager, whose release would write every order again.
+    const auto readBack = [&]() -> std::optional<int> {
+        const auto whole = [&](int id) -> std::optional<bool> {
+            const Path order = folder / std::to_string(id);
+            const auto head = LoadHead(order);
+            if (!head)
+                return std::nullopt;
+            CCombOrderData legs(order);
+            return legs.Load(*head) && legs.LegRows().size() == 3;
+        };
+        int recorded = 0;
+        while (whole(recorded + 1).value_or(false))
+            ++recorded;
+        const Path next = folder / std::to_string(recorded + 1);
+        if (whole(recorded + 1) && std::filesystem::exists(next / kLegFile))
+            return std::nullopt;  // a legs file that does not load
+        // A folder without a head is one whose recording had not begun: no order of it is known anywhere.
+        if (whole(recorded + 2))
+            return std::nullopt;
+        return recorded;
+    };
+    // Writing the log line of a new order may start the log's writer.
+    test::KillWhileSaving({.save = save, .readBack = readBack, .startsThreads = true}, 20);
+}
+
 TEST_F(OrderManagerTest, APassComesAtOnceForAnOrderShownAndForAShorterWait)
 {
     std::atomic<int> passes = 0;
