@@ -248,6 +248,33 @@ TEST_F(BasketOrders, ABasketIsBoughtLegByLegAndComesBackAfterARestart)
     EXPECT_TRUE(WaitUntil([&] { return Shows(again, "00A0000"); }, 20000)) << "the order is read back from its folder";
 }
 
+TEST_F(BasketOrders, AnOrderWhoseLegsFileIsLostComesBackFromTheOrdersOfTheDay)
+{
+    StoreBasket();
+    terminal.Restart();
+    CVQView& view = OpenView();
+    AwaitTrading();
+    const std::vector<tagAns_Fun1024> earlier = test::AskBroker<tagAns_Fun1024>(*this);
+    BuyBasket(view, "1");
+    std::string group;
+    ASSERT_TRUE(WaitUntil([&] { return !(group = NewGroup(earlier)).empty(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return OnOneLine(view, group, "开仓OK(100%)"); }, 30000)) << "every leg filled";
+
+    // As a program ended between the head and the legs would have left its folder.
+    const Path orders = DataRoot() / "userdata" / "BasketOrders" / "CombInfo";
+    Path legs;
+    terminal.Restart([&] {
+        for (const auto& folder : std::filesystem::directory_iterator(orders))
+            if (std::filesystem::remove(folder.path() / "BasketOrders.Detail"))
+                legs = folder.path() / "BasketOrders.Detail";
+    });
+    ASSERT_FALSE(legs.empty());
+    CVQView& again = OpenView();
+    EXPECT_TRUE(WaitUntil([&] { return OnOneLine(again, group, "开仓OK(100%)"); }, 30000))
+        << "its legs made again from the orders of its group, with their fills";
+    EXPECT_TRUE(std::filesystem::exists(legs)) << "and written";
+}
+
 TEST_F(BasketOrders, HalfOfAFilledOrderIsClosedFromTheOrderWindow)
 {
     StoreBasket();

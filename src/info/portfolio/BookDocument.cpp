@@ -80,6 +80,9 @@ void CPimInvest::Changed()
 {
     SetModifiedFlag();
     SetDocumentModify();
+    // Written at once, behind the window: a book is changed a few times a day, and a program that is ended before the
+    // quit must not take an account or an entry of the day with it.
+    SaveVQDocumentBehind();
 }
 
 std::optional<std::size_t> CPimInvest::AddEntry(const INVEST_DETAIL& entry, CWnd* parent)

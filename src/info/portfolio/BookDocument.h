@@ -30,7 +30,7 @@ public:
     const BookLook& Look() const { return m_look; }
     BookLook& Look() { return m_look; }
 
-    /// Marks the book changed, so that the framework saves it.
+    /// Marks the book changed and writes it behind the window thread.
     void Changed();
     /// Adds an entry, or tells the user why not; the entry's index.
     std::optional<std::size_t> AddEntry(const INVEST_DETAIL& entry, CWnd* parent = nullptr);

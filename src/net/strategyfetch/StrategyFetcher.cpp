@@ -1,5 +1,7 @@
 #include "net/strategyfetch/api/StrategyFetcher.h"
 
+#include "base/Log.h"
+
 #include <condition_variable>
 #include <deque>
 #include <regex>
@@ -236,30 +238,36 @@ void CStrategyFetcher::OnDisconnected()
 
 void CStrategyFetcher::OnReceivePacket(const void* data, int length)
 {
+    // An answer that cannot be read changes nothing, and the link goes on; the log says which one it was.
     const ByteView message(static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(std::max(length, 0)));
     const std::optional<MessageId> id = MessageIdOf(message);
-    if (!id)
+    if (!id) {
+        LogWarning("策略服务器的消息不完整(%d字节)，已略过", length);
         return;
+    }
     ByteReader body(message.subspan(sizeof(tagSTRA_MSG_HEAD)));
+    bool read = false;
     switch (*id) {
     case MessageId::LoginAnswer:
-        if (const auto answer = body.Read<Rqt_sps_login_res>(); body.Ok())
+        if (const auto answer = body.Read<Rqt_sps_login_res>(); (read = body.Ok()))
             OnLoginRes(answer);
         break;
-    case MessageId::Push: TakePush(message); break;
+    case MessageId::Push: read = TakePush(message); break;
     case MessageId::DownloadAnswer:
-        if (std::optional<std::vector<Content>> contents = ReadDownloadAnswer(message))
+        if (std::optional<std::vector<Content>> contents = ReadDownloadAnswer(message); (read = contents.has_value()))
             TakeContents(std::move(*contents));
         break;
     case MessageId::SetUsersAnswer:
-        if (const auto answer = body.Read<Rqt_sps_set_user_rsp>(); body.Ok())
+        if (const auto answer = body.Read<Rqt_sps_set_user_rsp>(); (read = body.Ok()))
             OnSetUserInfoRsp(answer);
         break;
-    default: break;
+    default: LogWarning("策略服务器发来未知的消息(编号%u，%d字节)，已略过", static_cast<unsigned>(*id), length); return;
     }
+    if (!read)
+        LogWarning("策略服务器的回应无法读取(编号%u，%d字节)，已略过", static_cast<unsigned>(*id), length);
 }
 
-void CStrategyFetcher::TakePush(ByteView message)
+bool CStrategyFetcher::TakePush(ByteView message)
 {
     std::set<std::string, std::less<>> kinds;
     const auto noteKind = [&kinds](const auto& kind) {
@@ -314,11 +322,12 @@ void CStrategyFetcher::TakePush(ByteView message)
             }
         };
         if (!ReadPushRecords(message, mode, take))
-            return;
+            return false;
         // A full list of no records empties the table.
         start();
     }
     OnUpdateStraInfo(JoinKinds(kinds));
+    return true;
 }
 
 void CStrategyFetcher::TakeContents(std::vector<Content> contents)

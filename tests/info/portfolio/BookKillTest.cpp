@@ -1,5 +1,6 @@
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/WriteBehind.h"
 #include "info/portfolio/BookDocument.h"
 #include "support/saves/KilledSaves.h"
 
@@ -28,14 +29,37 @@ std::vector<INVEST_DETAIL> JournalVersion(int version)
     return journal;
 }
 
+TEST(BookKills, AnAccountAndAnEntryAreWrittenAsTheyAreAddedNotAtTheQuit)
+{
+    std::filesystem::remove(DataPath(kBook));
+    CPimInvest book;
+    ASSERT_TRUE(book.NewVQDocument(kBook));
+    const std::optional<int> account = book.Data().AddAccount("华泰一号", Currency::Yuan);
+    ASSERT_TRUE(account);
+    book.Changed();
+    INVEST_DETAIL entry = JournalVersion(1).front();
+    entry.accountId = *account;
+    ASSERT_TRUE(book.AddEntry(entry));
+    WriteBehind::Shared().Flush();
+
+    // Read as the next start reads it, while this run has neither saved on command nor quit.
+    CPimInvest after;
+    ASSERT_TRUE(after.OpenVQDocument(kBook));
+    ASSERT_TRUE(after.Data().FindAccountByName("华泰一号"));
+    ASSERT_EQ(after.Data().journal.size(), 1u);
+    EXPECT_EQ(after.Data().journal[0].code.view(), "600000");
+    book.CloseVQDocumentUnsaved();
+}
+
 TEST(BookKills, AKilledSaveLeavesTheLastJournalWhole)
 {
     const auto save = [](int version) {
         CPimInvest book;
         ASSERT_TRUE(FileExists(DataPath(kBook)) ? book.OpenVQDocument(kBook) : book.NewVQDocument(kBook));
         book.Data().journal = JournalVersion(version);
+        // As the book's windows change it: the change alone writes it.
         book.Changed();
-        book.SaveVQDocumentRegistData();
+        WriteBehind::Shared().Flush();
     };
     const auto readBack = []() -> std::optional<int> {
         CPimInvest book;
@@ -46,7 +70,8 @@ TEST(BookKills, AKilledSaveLeavesTheLastJournalWhole)
         return test::SameRecords<INVEST_DETAIL>(journal, JournalVersion(version)) ? std::optional(version)
                                                                                   : std::nullopt;
     };
-    test::KillWhileSaving({.save = save, .readBack = readBack}, 100);
+    // The writer behind the window is a thread of its own.
+    test::KillWhileSaving({.save = save, .readBack = readBack, .startsThreads = true}, 100);
 }
 
 }  // namespace

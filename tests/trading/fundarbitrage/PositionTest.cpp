@@ -295,6 +295,49 @@ TEST_F(PositionTest, DealsCountOnlyForTheLegsOwnOrders)
     EXPECT_EQ(+LegOf(*position, "600000").status, LEG_CANCELLED);
 }
 
+TEST_F(PositionTest, AStepEndedWithTheProgramBeforeItsReportsComesBackWithItsOrdersOfTheDay)
+{
+    const Path folder = DataRoot() / "ended";
+    std::filesystem::remove_all(folder);
+    std::string tag;
+    {
+        auto position = Make(DIRECTION_PREMIUM, {}, folder);
+        BuyBasket(*position);
+        tag = LegOf(*position, "600000").orderTag.str();
+        // No pass after the sending: the program is ended here.
+    }
+    const auto head = ReadHeadFile(folder);
+    ASSERT_TRUE(head) << "the step is written as it is sent";
+    EXPECT_EQ(+head->state, STATE_STEP1);
+
+    // The reports died with the program; the account's orders of the day keep the tag, and the deals the contract.
+    tagAns_Fun1024 order;
+    order.szCode = "600000";
+    order.szContractNo = "7001";
+    order.szOrderGroup = tag;
+    order.cBsType = SIDE_BUY;
+    order.nOrderQty = 1300;
+    order.nOrderDate = now.date;
+    order.nOrderTime = now.time;
+    tagAns_Fun1024 other = order;
+    other.szContractNo = "9999";
+    other.szOrderGroup = TLInterface::MakeOrderTag(4);  // another position's
+    rows.orders = {order, other};
+    rows.deals = {Deal("600000", 300, 100100, "7001", "1")};
+    const std::unique_ptr<TLInterface> loaded = MakePosition(head->direction, Sources(), folder);
+    ASSERT_TRUE(loaded->LoadDetail(*head));
+    loaded->StopWorker();
+    for (int pass = 0; pass < 2; ++pass)
+        loaded->Pass();
+    const auto legs = loaded->GetLegs();
+    const auto leg = std::ranges::find_if(legs, [](const Leg& l) { return l.record.code.view() == "600000"; });
+    ASSERT_EQ(leg->entries.size(), 1u) << "taken up once, and only its own";
+    EXPECT_EQ(+leg->record.filled, 300);
+    EXPECT_EQ(leg->record.orderInfo.view(), "委托成功");
+    EXPECT_EQ(LegOf(*loaded, "600001").orderInfo.view(), "委托结果未知，请查当日委托")
+        << "sent, and found nowhere: not an order that did nothing";
+}
+
 TEST_F(PositionTest, OneLegsSettingsTakeItsStockItsSubstitutionOrItsReserve)
 {
     using Field = std::int32_t TRADESET::*;

@@ -104,7 +104,7 @@ TEST_F(Matching, AReportSeenInEveryPassMakesOneItem)
     ASSERT_EQ(order.GetItems(1).size(), 1u);
     EXPECT_EQ(+LegAt(1).orderStep, STEP_REPORTED);
     EXPECT_EQ(+LegAt(1).sentQty, 1000);
-    EXPECT_EQ(order.GetRevision(), 2) << "one for each report";
+    EXPECT_EQ(order.GetRevision(), 3) << "one for the sending and one for each report";
 }
 
 TEST_F(Matching, ARefusalTakesItsQuantityBackAndShowsTheReason)
@@ -226,6 +226,44 @@ TEST_F(Matching, ARestartOnTheSameDayCountsTodaysDealsOnce)
         EXPECT_EQ(+restarted.GetDetails()[1].openedQty, expected) << day;
         EXPECT_EQ(+restarted.GetDetails()[0].openedQty, expected == 1000 ? -2 : -4) << day;
     }
+}
+
+TEST_F(Matching, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
+{
+    // Written as the legs went out; the program was ended before their reports came, and they died with it.
+    std::vector<ARBLEG> legs = {Leg("IF2603", LEG_FUTURES, -2), Leg("600000", LEG_STOCK, 1000)};
+    for (ARBLEG& leg : legs)
+        leg.orderStep = STEP_SENT;
+    CArbitragyInfo restarted;
+    restarted.SetLegs(legs);
+    restarted.BuildDetails(kToday, 100000, true);
+    restarted.SetReadFromFile(kToday, 110000);
+    futures.reports.clear();
+    stock.reports.clear();
+    tagAns_Fun1113 sold;
+    sold.szCode = "IF2603";
+    sold.szContractNo = "F1";
+    sold.szOrderGroup = kWave;
+    sold.cDirection = SIDE_SELL;
+    sold.cOpenClose = OFFSET_OPEN;
+    sold.cMarket = TRADE_MARKET_FUTURES;
+    sold.nOrderQty = 2;
+    sold.nOrderDate = kToday;
+    sold.nOrderTime = 100000;
+    tagAns_Fun1113 other = sold;
+    other.szContractNo = "F9";
+    other.szOrderGroup = "00D0002A0B1";  // another position's
+    futures.futOrders = {sold, other};
+    futures.futDeals = {FuturesDeal("IF2603", "F1", 2)};
+    for (int pass = 0; pass < 2; ++pass)
+        restarted.MatchAll(futures, stock);
+
+    const auto lock = restarted.Lock();
+    ASSERT_EQ(restarted.GetItems(0).size(), 1u) << "taken up once, and only its own";
+    EXPECT_EQ(restarted.GetItems(0)[0].report.szContractNo.view(), "F1");
+    EXPECT_EQ(+restarted.GetDetails()[0].openedQty, -2);
+    EXPECT_EQ(restarted.GetLegs()[1].remark.view(), "委托结果未知，请查当日委托")
+        << "sent, and found nowhere: not an order that did nothing";
 }
 
 TEST_F(Matching, LegsRebuiltFromThePositionRowsKeepWhatTheRowsTookOfThem)

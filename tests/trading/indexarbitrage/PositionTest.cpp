@@ -288,7 +288,11 @@ protected:
         return WaitUntil([&] {
             Pump();
             order.Refresh();
-            return order.GetRevision() > 0;
+            const auto lock = order.Lock();
+            for (int leg = 0; leg < static_cast<int>(order.GetLegs().size()); ++leg)
+                if (order.GetItems(leg).empty())
+                    return false;
+            return true;
         });
     }
 
@@ -308,6 +312,16 @@ protected:
             std::ranges::count_if(requests, [&](const Request& r) { return r.function == function; }));
     }
 };
+
+TEST_F(Positions, AnOpenedPositionIsWrittenAsItsOrdersGoOut)
+{
+    broker->SetMatching(false);
+    ASSERT_TRUE(Open(SmallLegs()));
+    // Before any pass or report: a program ended now must find the position of its orders.
+    const ARBHEAD head = *CArbSystemMgr::GetInstance().GetCurHead();
+    const Path file = root / "FutStockArbInfo" / (std::to_string(head.id) + ".arbsys");
+    EXPECT_TRUE(FileExists(file));
+}
 
 TEST_F(Positions, NothingIsSentWhileTheStockSideCannotFollow)
 {
@@ -453,9 +467,14 @@ TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
     ASSERT_NE(held, nullptr);
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
     CArbitragyInfo& order = *held;
-    // A folder where the file belongs stands for a disk that refuses it.
+    // A folder where the file belongs stands for a disk that refuses it, when the position has a change to write.
     const Path file = manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
-    std::filesystem::create_directories(file);
+    std::error_code ignored;
+    while (!std::filesystem::is_directory(file)) {
+        std::filesystem::remove(file, ignored);
+        std::filesystem::create_directories(file, ignored);
+    }
+    order.SetRevision(order.GetRevision() + 1);
     manager.SaveAll();
     EXPECT_LT(order.GetSavedRevision(), order.GetRevision());
     std::filesystem::remove(file);

@@ -530,6 +530,55 @@ TEST_F(PositionsTest, PositionsReloadWithTheirFills)
     EXPECT_EQ(+Manager().Find(id)->Head().state, TL_STATE_OPENED);
 }
 
+TEST_F(PositionsTest, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
+{
+    // The orders went out and the files were written; the program was ended before any report came.
+    const std::int64_t id = Open();
+    const std::string tag = Manager().Find(id)->Head().batchTag.str();
+    manager.reset();
+    // Its reports died with it; the account's orders of the day keep the tag, and their deals the contract.
+    Report("510050", 'B', 10000, "S1", true, tag);
+    Report(kCall, 'S', 1, "O1", true, tag);
+    {
+        const std::scoped_lock lock(mutex);
+        for (const struExchangeOrderInfo& report : stock.reports) {
+            tagAns_Fun1024 order;
+            order.szCode = report.szCode.view();
+            order.szContractNo = report.szContractNo.view();
+            order.szOrderGroup = tag;
+            order.cBsType = report.cDirection;
+            order.nOrderQty = report.nOrderQty;
+            order.nOrderDate = report.nDate;
+            order.nOrderTime = report.nTime;
+            stock.orders.push_back(order);
+        }
+        for (const struExchangeOrderInfo& report : option.reports) {
+            tagAns_Fun1336 order;
+            order.szCode = report.szCode.view();
+            order.szContractNo = report.szContractNo.view();
+            order.szOrderGroup = tag;
+            order.cDirection = report.cDirection;
+            order.nOrderQty = report.nOrderQty;
+            order.nOrderDate = report.nDate;
+            order.nOrderTime = report.nTime;
+            option.orders.push_back(order);
+        }
+        stock.reports.clear();
+        option.reports.clear();
+    }
+    Manager().LoadPositions();
+    const auto position = Manager().Find(id);
+    ASSERT_TRUE(position);
+    for (int pass = 0; pass < 2; ++pass)
+        position->Pass();
+    const auto legs = position->GetLegList();
+    EXPECT_EQ(+legs[0].openedQty, 10000);
+    EXPECT_EQ(+legs[1].openedQty, 1);
+    EXPECT_EQ(position->GetLegs()[1].slots.size(), 1u) << "taken up once";
+    EXPECT_EQ(legs[2].statusText.view(), "委托结果未知，请查当日委托")
+        << "sent, and found nowhere: not an order that did nothing";
+}
+
 TEST_F(PositionsTest, ADealCacheThatOutgrewTheFilesLimitKeepsEveryRowAcrossARestart)
 {
     // A long position's deals of earlier days pile up; the file's limit of 1,000 rows is only advice.

@@ -382,5 +382,38 @@ TEST_F(Position, TheDetailFileBringsBackLegsAndOrders)
     EXPECT_FALSE(refused.Load());
 }
 
+TEST_F(Position, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
+{
+    {
+        // Both orders went out; the program was ended before their reports came, and they died with it.
+        TLInterface position(head, std::string(kFolder), Services());
+        ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
+    }
+    const auto stored = TLInterface::ReadHead(std::string(kFolder));
+    ASSERT_TRUE(stored);
+    TLInterface restored(*stored, std::string(kFolder), Services());
+    ASSERT_TRUE(restored.Load());
+    tagAns_Fun1024 order;
+    order.szCode = "600000";
+    order.szContractNo = "C1";
+    order.szOrderGroup = "001120";
+    order.cBsType = SIDE_BUY;
+    order.nOrderQty = 100;
+    const DateTime sent = Clock::Now();  // before the position was read back, at the latest
+    order.nOrderDate = sent.date;
+    order.nOrderTime = sent.time;
+    tagAns_Fun1024 other = order;
+    other.szContractNo = "C9";
+    other.szOrderGroup = "001130";  // another position's
+    const BrokerAnswers answers{.todayOrders = {order, other}, .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}};
+    for (int pass = 0; pass < 2; ++pass)
+        restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    const auto legs = restored.Legs();
+    ASSERT_EQ(legs[0].orders.size(), 1u) << "taken up once, and only its own";
+    EXPECT_EQ(+legs[0].row.openedQty, 100);
+    EXPECT_EQ(legs[1].row.status.view(), "委托结果未知，请查当日委托")
+        << "sent, and found nowhere: not an order that did nothing";
+}
+
 }  // namespace
 }  // namespace tt::strategy

@@ -5,6 +5,10 @@
 
 #include "support/ui/UiTest.h"
 
+#include "base/Files.h"
+#include "base/Log.h"
+#include "base/Text.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -42,6 +46,23 @@ std::vector<Bytes> AcceptAndPush(MessageId id, ByteView)
     }
     default: return {};
     }
+}
+
+/// Accepts every login and answers the ask for pushes with what a broken server might send, then the right push.
+std::vector<Bytes> BadAnswersThenPush(MessageId id, ByteView message)
+{
+    if (id == MessageId::Login)
+        return {MakeMessage(MessageId::LoginAnswer, BytesOf(Rqt_sps_login_res{}))};
+    if (id != MessageId::AskPushes)
+        return {};
+    const Bytes good = AcceptAndPush(id, message).front();
+    Bytes truncated = good;
+    truncated.resize(good.size() / 2);
+    // Far longer than any push, of bytes that are no records: the link reads past it to the next answer.
+    const Bytes oversized = MakeMessage(MessageId::Push, Bytes(64 * 1024, 0xEE));
+    return {truncated, oversized, MakeMessage(static_cast<MessageId>(999), {}),
+            MakeMessage(MessageId::LoginAnswer, {}),  // out of order, and short
+            good};
 }
 
 class StrategyServerLink : public test::UiTest {};
@@ -99,6 +120,37 @@ TEST_F(StrategyServerLink, ARefusedLoginIsNotSentAgainUntilTheAddressChanges)
             std::this_thread::sleep_for(20ms);
         EXPECT_EQ(g_logins, 2);
     }
+}
+
+TEST_F(StrategyServerLink, AnswersThatCannotBeReadAreLoggedAndTheLinkGoesOn)
+{
+    const Path log = DataRoot() / "strategy-link.log";
+    OpenLog(log);
+    const unsigned port = test::FreePort();
+    const TestStrategyServer server(port, BadAnswersThenPush);
+    ASSERT_TRUE(server.Listening());
+    std::atomic<bool> pushed = false;
+    ServerLink link([port] { return Loopback(port); }, {.pushed = [&](std::string_view kinds) {
+                        if (kinds.find(kStrategyKind) != std::string_view::npos)
+                            pushed = true;
+                    }});
+    link.Connect();
+    ASSERT_TRUE(WaitUntil([&] { return pushed.load(); }, 10000)) << "the right push after the bad ones is taken";
+    EXPECT_EQ(link.State(), LINK_UP);
+    link.Close();
+    OpenLog(DataRoot() / "after.log");  // the test's own log is let go and flushed
+    const auto file = ReadFile(log);
+    ASSERT_TRUE(file);
+    const std::string written = FromUtf8(TextOf(*file));
+    const auto count = [&](std::string_view text) {
+        int found = 0;
+        for (auto at = written.find(text); at != std::string::npos; at = written.find(text, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_GE(count("策略服务器的回应无法读取(编号106"), 1) << "the cut push";
+    EXPECT_EQ(count("策略服务器发来未知的消息(编号999"), 1);
+    EXPECT_EQ(count("策略服务器的回应无法读取(编号102"), 1) << "the short login answer out of order";
 }
 
 TEST_F(StrategyServerLink, EndingTheLinkWaitsForAnAnswerThatIsBeingTold)

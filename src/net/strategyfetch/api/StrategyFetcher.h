@@ -61,7 +61,8 @@ protected:
 private:
     bool SendMessage(const Bytes& message);
     /// Stores a push message's records where they lie; a push that does not fit changes nothing.
-    void TakePush(ByteView message);
+    /// False for a push that cannot be read, which changes nothing.
+    bool TakePush(ByteView message);
     void TakeContents(std::vector<Content> contents);
     /// Tells of contents that were held already, on the delivery thread.
     bool DeliverLater(std::vector<Rqt_stra_id> ids);

@@ -104,14 +104,23 @@ void CPimPLXAlarm::SetContent(AlarmContent content)
         if (listShownChanged)
             ShowVQView(*view, m_content.showAlarmList != 0);
     }
+    Changed();
+}
+
+void CPimPLXAlarm::Changed()
+{
     SetModifiedFlag();
+    // Written at once, behind the window: the user's alarms are changed a few times a day, and a program that is
+    // ended before the quit must not take them with it. A document that has no file yet gets one from its framework.
+    if (!GetFullFileName().empty())
+        SaveVQDocumentBehind();
 }
 
 void CPimPLXAlarm::KeepShown(std::uint8_t AlarmContent::*shown, bool show)
 {
     // Only kept: the alarms' tests go on as they were, with their latches.
     if (std::exchange(m_content.*shown, show) != show)
-        SetModifiedFlag();
+        Changed();
 }
 
 void CPimPLXAlarm::TakeEdits()

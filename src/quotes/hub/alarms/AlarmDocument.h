@@ -74,7 +74,7 @@ class CVQViewSysAlarm;
 class CPimPLXAlarm : public CVQDocument {
 public:
     const AlarmContent& Content() const { return m_content; }
-    /// Takes over new settings and alarms and hands them to the view.
+    /// Takes over new settings and alarms and hands them to the view; the file is written behind the window.
     void SetContent(AlarmContent content);
     /// Keeps whether the list or the bar is shown, as the user showed or hid it from the list or the bar.
     void KeepShown(std::uint8_t AlarmContent::*shown, bool show);
@@ -93,6 +93,8 @@ public:
 
 private:
     CVQViewSysAlarm* AlarmView() const;
+    /// Marks the document changed and writes it behind the window thread.
+    void Changed();
     /// The pages over the working copy, whose every change is taken over at once.
     PropertySource EditingSource();
     AlarmPageActions EditingActions();

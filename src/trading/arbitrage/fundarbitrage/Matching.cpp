@@ -39,6 +39,37 @@ bool IsKeyOf(const std::array<std::string_view, 2>& keys, std::string_view code,
                                [&](std::string_view key) { return !key.empty() && SameFirst(code, key, compared); });
 }
 
+/// What a leg says of an order that it sent before the program was ended, when its account knows no such order.
+constexpr std::string_view kOutcomeUnknown = "委托结果未知，请查当日委托";
+
+/// The report that an order of the day stands for, as the account sent it when the order went out.
+struExchangeOrderInfo ReportOfDayOrder(const tagAns_Fun1024& order)
+{
+    const bool refused = order.cOrderCategory == kCancelMark2;
+    struExchangeOrderInfo report;
+    report.nDate = order.nOrderDate;
+    report.nTime = order.nOrderTime;
+    report.szResult = refused ? TRADE_RESULT_REFUSED : TRADE_RESULT_OK;
+    report.szCode = order.szCode.view();
+    report.cDirection = order.cBsType;
+    report.cMarket = order.cMarket;
+    report.nOrderQty = order.nOrderQty;
+    report.nOrderPrice = order.nOrderPrice;
+    report.szOrderGroup = order.szOrderGroup.view();
+    report.szContractNo = order.szContractNo.view();
+    if (refused)
+        report.szErrorText = order.szRemark.view();
+    return report;
+}
+
+/// Whether a leg has an entry reported at or after a moment (date, time).
+bool HasEntrySince(const Leg& leg, int date, int time)
+{
+    return std::ranges::any_of(leg.entries, [&](const TLLEGORDER& entry) {
+        return std::pair<int, int>(entry.report.nDate, entry.report.nTime) >= std::pair(date, time);
+    });
+}
+
 }  // namespace
 
 bool TLInterface::IsLegInStep(const TLLEG& leg) const
@@ -282,37 +313,74 @@ void TLInterface::MatchOrderReports(std::vector<struExchangeOrderInfo>& reports,
                 });
                 if (known)
                     return;
-                record.reportState = REPORT_RECEIVED;
-                TLLEGORDER entry{.report = report};
-                const bool accepted = report.szResult.view() == TRADE_RESULT_OK;
-                if (accepted) {
-                    entry.accepted = report.nOrderQty;
-                } else {
-                    record.pendingQty = record.filled;
-                    record.pendingSince = 0;
-                }
-                if (record.status == LEG_CHASING || record.status == LEG_REORDERING)
-                    record.status = LEG_ORDERING;
-                leg.entries.push_back(entry);
-                record.entryCount = static_cast<std::int32_t>(leg.entries.size());
-                // The records are packed: their numbers are copied out, as std::max takes references.
-                record.entryCapacity = std::max(int{record.entryCapacity}, (record.entryCount / 20 + 1) * 20);
-                record.lastReport = report;
-                const std::string tag(report.szOrderGroup.view());
-                if (accepted) {
-                    record.orderInfo = "委托成功";
-                    log.push_back({LogKind::Order,
-                                   Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%s)委托成功", report.szCode,
-                                          report.szContractNo, report.nOrderQty,
-                                          orderpricing::OrderPriceText(report.nOrderPrice, report.szCode.view())),
-                                   tag});
-                } else {
-                    record.orderInfo = report.szErrorText.view();
-                    log.push_back({LogKind::Order,
-                                   Format("证券[代码:%s, 错误:%s]委托失败", report.szCode, report.szErrorText), tag});
-                }
+                TakeReport(leg, report, log);
             });
         }
+    }
+}
+
+void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std::vector<LogLine>& log)
+{
+    TLLEG& record = leg.record;
+    record.reportState = REPORT_RECEIVED;
+    TLLEGORDER entry{.report = report};
+    const bool accepted = report.szResult.view() == TRADE_RESULT_OK;
+    if (accepted) {
+        entry.accepted = report.nOrderQty;
+    } else {
+        record.pendingQty = record.filled;
+        record.pendingSince = 0;
+    }
+    if (record.status == LEG_CHASING || record.status == LEG_REORDERING)
+        record.status = LEG_ORDERING;
+    leg.entries.push_back(entry);
+    record.entryCount = static_cast<std::int32_t>(leg.entries.size());
+    // The records are packed: their numbers are copied out, as std::max takes references.
+    record.entryCapacity = std::max(int{record.entryCapacity}, (record.entryCount / 20 + 1) * 20);
+    record.lastReport = report;
+    const std::string tag(report.szOrderGroup.view());
+    if (accepted) {
+        record.orderInfo = "委托成功";
+        log.push_back(
+            {LogKind::Order,
+             Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%s)委托成功", report.szCode, report.szContractNo,
+                    report.nOrderQty, orderpricing::OrderPriceText(report.nOrderPrice, report.szCode.view())),
+             tag});
+    } else {
+        record.orderInfo = report.szErrorText.view();
+        log.push_back(
+            {LogKind::Order, Format("证券[代码:%s, 错误:%s]委托失败", report.szCode, report.szErrorText), tag});
+    }
+}
+
+void TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun1024> orders, std::vector<LogLine>& log)
+{
+    const RowsByText<tagAns_Fun1024> byCode(orders, [](const tagAns_Fun1024& order) { return order.szCode.view(); });
+    for (Leg& leg : m_legs) {
+        TLLEG& record = leg.record;
+        if (!IsLegInStep(record) || record.status != LEG_ORDERING || record.sendDate <= 0)
+            continue;
+        bool found = false;
+        for (const std::string_view key : KeysOf(record)) {
+            if (key.empty())
+                continue;
+            byCode.ForEach(key, [&](const tagAns_Fun1024& order) {
+                if (!SameFirst(order.szOrderGroup.view(), record.orderTag.view(), 12) || order.cBsType != record.side ||
+                    order.szContractNo.empty() ||
+                    std::pair<int, int>(order.nOrderDate, order.nOrderTime) > *m_storedBefore)
+                    return;
+                found = true;
+                const bool known = std::ranges::any_of(leg.entries, [&](const TLLEGORDER& entry) {
+                    return entry.report.szContractNo.view() == order.szContractNo.view() &&
+                           entry.report.nDate == order.nOrderDate;
+                });
+                if (!known)
+                    TakeReport(leg, ReportOfDayOrder(order), log);
+            });
+        }
+        // Sent, and neither reported nor among the account's orders (yet): not an order that did nothing.
+        if (!found && !HasEntrySince(leg, record.sendDate, record.sendTime))
+            record.orderInfo = kOutcomeUnknown;
     }
 }
 

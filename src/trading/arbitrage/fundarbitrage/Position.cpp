@@ -165,8 +165,11 @@ bool TLInterface::LoadDetail(const STRATEGYTLHEAD& head)
         }
         m_rows.orders = std::move(detail->orders);
         m_rows.deals = std::move(detail->deals);
+        const DateTime now = m_sources.now();
+        m_storedBefore = {now.date, now.time};
     }
     {
+        const std::scoped_lock saving(m_savingMutex);
         const std::scoped_lock lock(m_mutex);
         m_saved = Detail{m_legs, m_rows.orders, m_rows.deals};
     }
@@ -342,6 +345,8 @@ PassResult TLInterface::Pass()
         ApplyPendingLegs();
         report.settingsApplied = ApplyPendingTradeSet();
         RefreshFromQuotes(fees);
+        if (m_storedBefore && trades)
+            TakeUpDayOrders(rows->orders, log);
         RefreshAccountData(*rows);
         if (m_head.state >= STATE_STEP1 && m_head.state <= STATE_FINISHED) {
             MatchOrderReports(rows->reports, log);
@@ -372,10 +377,21 @@ bool SameLegs(const std::vector<Leg>& a, const std::vector<Leg>& b)
 
 }  // namespace
 
+void TLInterface::KeepSentStep()
+{
+    // A program ended in the next moment must find the step sent and its legs waiting for their orders, which the
+    // account's orders of the day then give back.
+    if (m_folder.empty())
+        return;
+    SaveTLHead(m_folder, Head());
+    SaveDetail();
+}
+
 void TLInterface::SaveDetail()
 {
     if (m_folder.empty())
         return;
+    const std::scoped_lock saving(m_savingMutex);
     SaveDataFile file;
     {
         // Compared as the records stand: encoding a file of some hundred legs every second only to find it unchanged

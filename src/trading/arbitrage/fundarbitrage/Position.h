@@ -215,12 +215,20 @@ private:
     /// The orders of the ETF itself, for its own list.
     void ListEtfOrders();
     void MatchOrderReports(std::vector<struExchangeOrderInfo>& reports, std::vector<LogLine>& log);
+    /// Takes a report into its leg as a new entry, and logs it.
+    void TakeReport(Leg& leg, const struExchangeOrderInfo& report, std::vector<LogLine>& log);
+    /// Of a position read from its files: the orders of the day of a leg's tag that went out before it was read and
+    /// that no entry knows, whose reports died with the program that sent them; a leg whose order is found nowhere
+    /// says that its outcome is unknown.
+    void TakeUpDayOrders(std::span<const tagAns_Fun1024> orders, std::vector<LogLine>& log);
     std::vector<KCDINFO> AutoChase(int now);
     bool IsLegInStep(const TLLEG& leg) const;
     bool IsOwnOrderKind(const TLLEG& leg, const TLLEGORDER& entry) const;
     void OnOrderCancelled(Leg& leg, std::size_t entry, int quantity);
     KCDINFO CancelOf(const tagAns_Fun1025& row, const TLLEG& leg) const;
     void SaveDetail();
+    /// Writes the head and the detail as a step just sent them, without waiting for the passes.
+    void KeepSentStep();
     Leg* FindLeg(std::string_view code);
 
     Path m_folder;
@@ -243,7 +251,10 @@ private:
     } m_kept;
     void IndexKeptRows();
 
-    std::optional<Detail> m_saved;  ///< as the detail file holds it; the worker's own
+    std::mutex m_savingMutex;       ///< the worker's saves and a step's, one at a time: the last made lands last
+    std::optional<Detail> m_saved;  ///< as the detail file holds it; under the saving lock
+    /// When the position was read from its files (date, time); nothing for one made in this run.
+    std::optional<std::pair<int, int>> m_storedBefore;
 
     mutable std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;

@@ -230,6 +230,7 @@ void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
         live.state = kind.stateAfter;
         live.stepStatus[kind.step] = STEP_SENT;
     });
+    KeepSentStep();
     RecordHotETF(head.etfCode.view());
 }
 
@@ -277,6 +278,7 @@ void TLInterface::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool
             live.state = STATE_STEP2;
             live.stepStatus[1] = STEP_SENT;
         });
+        KeepSentStep();
     }
     RecordHotETF(head.etfCode.view());
 }
@@ -342,6 +344,7 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
         live.state = kind.stateAfter;
         live.stepStatus[kind.step] = STEP_SENT;
     });
+    KeepSentStep();
     RecordHotETF(head.etfCode.view());
 }
 

@@ -316,6 +316,8 @@ bool CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs)
         m_current[head.id] = running;
         Select(index);
     }
+    // Written now, not on the next second: a program ended in the meantime must find the position of its orders.
+    SaveAll();
     Notify(NOTICE_ARB_CREATED);
     return true;
 }
@@ -473,8 +475,10 @@ bool CArbSystemMgr::LoadFile(const Path& path)
         m_unread.push_back(name);
         return false;
     }
-    RecomputeBases(position->details, static_cast<int>((m_now ? m_now() : Clock::Now().Stamp()) / 1000000));
+    const std::int64_t now = m_now ? m_now() : Clock::Now().Stamp();
+    RecomputeBases(position->details, static_cast<int>(now / 1000000));
     auto order = std::make_unique<CArbitragyInfo>();
+    order->SetReadFromFile(static_cast<int>(now / 1000000), static_cast<int>(now % 1000000));
     order->SetStockAccountType(CurStockAcctType);
     order->SetDetails(position->details);
     order->SetDeals(position->deals);

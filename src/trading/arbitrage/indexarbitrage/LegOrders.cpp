@@ -175,6 +175,8 @@ bool IArbInfo::MarkLegSent(std::string_view code, int step, int mode, int quanti
     leg.orderStep = step;
     m_books[index].pending += quantity;
     leg.sentQty += quantity;
+    // A leg sent is a change of the position to be written: its report may never come to this run.
+    ++m_revision;
     if (mode != WAVE_OPEN && mode != WAVE_REORDER && mode != WAVE_CLOSE)
         return true;
     const int state = mode == WAVE_CLOSE ? LEG_CLOSING : LEG_OPENING;

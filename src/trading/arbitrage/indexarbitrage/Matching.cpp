@@ -118,6 +118,66 @@ void NoteTakenToday(ARBDETAIL& row, const SideDone& done, bool fromItems, int la
     }
 }
 
+/// What a leg says of an order that it sent before the program was ended, when its account knows no such order.
+constexpr std::string_view kOutcomeUnknown = "委托结果未知，请查当日委托";
+
+template <class OrderRow>
+RowsByText<OrderRow> ByCode(std::span<const OrderRow> rows)
+{
+    return RowsByText<OrderRow>(rows, [](const OrderRow& row) { return row.szCode.view(); });
+}
+
+/// The side of an order of the day: a futures order names it its direction, a stock order its buy or sell letter.
+template <class OrderRow>
+char SideOf(const OrderRow& order)
+{
+    if constexpr (requires { order.cOpenClose; })
+        return order.cDirection;
+    else
+        return order.cBsType;
+}
+
+/// The report that an order of the day stands for, as the account sent it when the order went out.
+template <class OrderRow>
+struExchangeOrderInfo ReportOfDayOrder(const OrderRow& order, unsigned function)
+{
+    const bool refused = order.cOrderCategory == CATEGORY_REJECTED;
+    struExchangeOrderInfo report;
+    report.nFunction = static_cast<std::int32_t>(function);
+    report.nDate = order.nOrderDate;
+    report.nTime = order.nOrderTime;
+    report.szResult = refused ? TRADE_RESULT_REFUSED : TRADE_RESULT_OK;
+    report.szCode = order.szCode.view();
+    report.cDirection = SideOf(order);
+    report.nOrderQty = order.nOrderQty;
+    report.nOrderPrice = order.nOrderPrice;
+    report.szOrderGroup = order.szOrderGroup.view();
+    report.szContractNo = order.szContractNo.view();
+    report.cMarket = order.cMarket;
+    return report;
+}
+
+/// The orders of the day of a leg's position batch, code and side that went out before `before` (date, time); those
+/// that no item knows are added to `untaken`. Whether any was found.
+template <class OrderRow>
+bool FindDayOrders(const RowsByText<OrderRow>& orders, const ARBLEG& leg, std::span<const ARBORDERITEM> items,
+                   std::pair<int, int> before, unsigned function, std::vector<struExchangeOrderInfo>& untaken)
+{
+    bool found = false;
+    orders.ForEach(leg.code.view(), [&](const OrderRow& order) {
+        if (!SameBatch(order.szOrderGroup, leg.batchNo, kPositionBatchLength) || SideOf(order) != leg.side ||
+            order.szContractNo.empty() || std::pair<int, int>(order.nOrderDate, order.nOrderTime) > before)
+            return;
+        found = true;
+        const bool known = std::ranges::any_of(items, [&](const ARBORDERITEM& item) {
+            return item.report.szContractNo == order.szContractNo.view() && item.report.nDate == order.nOrderDate;
+        });
+        if (!known)
+            untaken.push_back(ReportOfDayOrder(order, function));
+    });
+    return found;
+}
+
 }  // namespace
 
 void IArbInfo::RecountLeg(std::size_t index)
@@ -163,38 +223,78 @@ void IArbInfo::MatchOrderReports(std::span<const struExchangeOrderInfo> reports)
                 });
                 if (known)
                     return;
-                ARBORDERITEM item{.report = report, .openQty = report.nOrderQty};
-                book.items.push_back(item);
-                book.fills.emplace_back();
-                leg.itemCount = static_cast<int>(book.items.size());
-                if (leg.itemCount > leg.itemCapacity)
-                    leg.itemCapacity += 50;
-                if (SameBatch(report.szOrderGroup, leg.batchNo, m_kind))
-                    book.pending = std::max(0, book.pending - report.nOrderQty);
-                if (leg.sendFlag == 1)
-                    leg.orderStep = STEP_REPORTED;
-                leg.remark.clear();
-                const bool refused = report.szResult.view().starts_with(TRADE_RESULT_REFUSED);
-                if (refused && leg.sendFlag == 1) {
-                    leg.orderStep = STEP_REFUSED;
-                    leg.remark = report.szErrorText.view();
-                }
-                ++m_revision;
+                TakeReport(index, report, lines);
                 changed = true;
-                if (m_kind != KIND_RUNNING)
-                    return;
-                const std::string_view kind = report.nFunction == FUN_FUT_ORDER ? "期货" : "现货";
-                std::string text;
-                if (report.szResult == TRADE_RESULT_OK)
-                    text = Format("%s(代码:%s 合同号:%s 数量:%d 价格:%0.2f;)委托成功!", kind, report.szCode,
-                                  report.szContractNo, report.nOrderQty, PriceFromInt(report.nOrderPrice));
-                else if (refused)
-                    text = Format("%s[代码:%s, 错误:%s]委托失败", kind, report.szCode, report.szErrorText);
-                if (!text.empty())
-                    lines.push_back(LogLine(logbook::LOG_LEVEL_USAGE, text, report.szOrderGroup));
             });
             if (changed)
                 RecountLeg(index);
+        }
+    }
+    WriteLog(lines);
+}
+
+void IArbInfo::TakeReport(std::size_t index, const struExchangeOrderInfo& report, std::vector<logbook::LOGENTRY>& lines)
+{
+    ARBLEG& leg = m_legs[index];
+    LegBook& book = m_books[index];
+    ARBORDERITEM item{.report = report, .openQty = report.nOrderQty};
+    book.items.push_back(item);
+    book.fills.emplace_back();
+    leg.itemCount = static_cast<int>(book.items.size());
+    if (leg.itemCount > leg.itemCapacity)
+        leg.itemCapacity += 50;
+    if (SameBatch(report.szOrderGroup, leg.batchNo, m_kind))
+        book.pending = std::max(0, book.pending - report.nOrderQty);
+    if (leg.sendFlag == 1)
+        leg.orderStep = STEP_REPORTED;
+    leg.remark.clear();
+    const bool refused = report.szResult.view().starts_with(TRADE_RESULT_REFUSED);
+    if (refused && leg.sendFlag == 1) {
+        leg.orderStep = STEP_REFUSED;
+        leg.remark = report.szErrorText.view();
+    }
+    ++m_revision;
+    if (m_kind != KIND_RUNNING)
+        return;
+    const std::string_view kind = report.nFunction == FUN_FUT_ORDER ? "期货" : "现货";
+    std::string text;
+    if (report.szResult == TRADE_RESULT_OK)
+        text = Format("%s(代码:%s 合同号:%s 数量:%d 价格:%0.2f;)委托成功!", kind, report.szCode, report.szContractNo,
+                      report.nOrderQty, PriceFromInt(report.nOrderPrice));
+    else if (refused)
+        text = Format("%s[代码:%s, 错误:%s]委托失败", kind, report.szCode, report.szErrorText);
+    if (!text.empty())
+        lines.push_back(LogLine(logbook::LOG_LEVEL_USAGE, text, report.szOrderGroup));
+}
+
+void IArbInfo::SetReadFromFile(int date, int time)
+{
+    const auto lock = Lock();
+    m_readFromFile = {date, time};
+}
+
+void IArbInfo::TakeUpDayOrders(std::span<const tagAns_Fun1113> futRows, std::span<const tagAns_Fun1024> stockRows)
+{
+    std::vector<logbook::LOGENTRY> lines;
+    {
+        const auto lock = Lock();
+        if (!m_readFromFile)
+            return;
+        const auto futures = ByCode(futRows);
+        const auto stocks = ByCode(stockRows);
+        for (std::size_t index = 0; index < m_legs.size(); ++index) {
+            std::vector<struExchangeOrderInfo> untaken;
+            const bool found = IsFutLeg(index) ? FindDayOrders(futures, m_legs[index], m_books[index].items,
+                                                               *m_readFromFile, FUN_FUT_ORDER, untaken)
+                                               : FindDayOrders(stocks, m_legs[index], m_books[index].items,
+                                                               *m_readFromFile, FUN_STOCK_ORDER, untaken);
+            for (const struExchangeOrderInfo& report : untaken)
+                TakeReport(index, report, lines);
+            if (!untaken.empty())
+                RecountLeg(index);
+            // Sent, and neither reported nor among the account's orders (yet): not an order that did nothing.
+            if (!found && m_legs[index].orderStep == STEP_SENT)
+                m_legs[index].remark = kOutcomeUnknown;
         }
     }
     WriteLog(lines);
@@ -475,6 +575,7 @@ void IArbInfo::MatchAll(const AnswerRows& futures, const AnswerRows& stock, bool
 {
     MatchOrderReports(futures.reports);
     MatchOrderReports(stock.reports);
+    TakeUpDayOrders(futures.futOrders, stock.stockOrders);
     if (!haveFutures)
         return;
     RefreshProfit(futures.futPositions, stock.stockPositions);

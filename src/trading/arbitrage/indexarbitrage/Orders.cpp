@@ -258,6 +258,9 @@ bool CArbitragyInfo::Refresh()
     SetDataMgrs(futures, stock);
     MatchOrderReports(futures.get());
     MatchOrderReports(stock.get());
+    if (Locked(m_readFromFile))
+        TakeUpDayOrders(futures ? futures->Rows<tagAns_Fun1113>() : std::vector<tagAns_Fun1113>{},
+                        stock ? stock->Rows<tagAns_Fun1024>() : std::vector<tagAns_Fun1024>{});
     RefreshProfit();
     MatchDeals();
     RefreshWorkingOrders();

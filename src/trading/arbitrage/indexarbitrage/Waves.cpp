@@ -190,6 +190,7 @@ bool ConfirmReorder(std::vector<ARBLEG>& legs, const WaveWindow& window)
             SetLegState(leg, LEG_OPENING);
     }
     const bool sent = order->SendOrders(legs, WAVE_REORDER);
+    manager.SaveAll();
     LogWave("补单 %s 账号：%s 卖出：%d只 %.2f万 账号:%s 买入：%d只 %.2f万 【下单%s】", window, legs, wave, sent);
     BlockOrMark(legs, false, sent, true);
     build.SetLegs(legs);
@@ -232,6 +233,7 @@ bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window)
                 prices.closeBasis = contract->last - prices.closeIndex;
         }
     manager.SetCurHeadPrices(prices);
+    manager.SaveAll();
     BlockOrMark(legs, true, sent, false);
     CArbBuildInfo& build = CArbBuildInfo::GetInstance();
     build.SetLegs(legs);

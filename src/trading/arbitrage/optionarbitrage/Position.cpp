@@ -29,6 +29,62 @@ bool SamePrefix(std::string_view a, std::string_view b)
     return a.substr(0, kTagPrefix) == b.substr(0, kTagPrefix);
 }
 
+/// What a leg says of an order that it sent before the program was ended, when its account knows no such order.
+constexpr std::string_view kOutcomeUnknown = "委托结果未知，请查当日委托";
+
+/// The side of an order of the day: an option order names it its direction, a stock order its buy or sell letter.
+template <class OrderRow>
+char SideOf(const OrderRow& order)
+{
+    if constexpr (requires { order.cBsType; })
+        return order.cBsType;
+    else
+        return order.cDirection;
+}
+
+/// The report that an order of the day stands for, as the account sent it when the order went out.
+template <class OrderRow>
+struExchangeOrderInfo ReportOfDayOrder(const OrderRow& order, unsigned function)
+{
+    const bool refused = order.cOrderCategory == CATEGORY_REJECTED;
+    struExchangeOrderInfo report;
+    report.nFunction = static_cast<std::int32_t>(function);
+    report.nDate = order.nOrderDate;
+    report.nTime = order.nOrderTime;
+    report.szResult = refused ? TRADE_RESULT_REFUSED : TRADE_RESULT_OK;
+    report.szCode = order.szCode.view();
+    report.cDirection = SideOf(order);
+    report.nOrderQty = order.nOrderQty;
+    report.nOrderPrice = order.nOrderPrice;
+    report.szOrderGroup = order.szOrderGroup.view();
+    report.szContractNo = order.szContractNo.view();
+    report.cMarket = order.cMarket;
+    return report;
+}
+
+/// The orders of the day of a leg's tag, code and side that went out before `before` (date, time); those that no slot
+/// knows are added to `untaken`. Whether any was found.
+template <class OrderRow>
+bool FindDayOrders(std::span<const OrderRow> orders, const Leg& leg, std::pair<int, int> before, unsigned function,
+                   std::vector<struExchangeOrderInfo>& untaken)
+{
+    const OPENPOSPARAM& param = leg.param;
+    bool found = false;
+    for (const OrderRow& order : orders) {
+        if (!SameCode(order.szCode.view(), param.code.view()) ||
+            !SamePrefix(order.szOrderGroup.view(), param.batchTag.view()) || SideOf(order) != param.side ||
+            order.szContractNo.empty() || std::pair<int, int>(order.nOrderDate, order.nOrderTime) > before)
+            continue;
+        found = true;
+        const bool known = std::ranges::any_of(leg.slots, [&](const LEGORDERINFO& slot) {
+            return slot.report.szContractNo == order.szContractNo.view() && slot.report.nDate == order.nOrderDate;
+        });
+        if (!known)
+            untaken.push_back(ReportOfDayOrder(order, function));
+    }
+    return found;
+}
+
 /// The average price of the lots dealt for an amount, 0 before the first lot.
 double AveragePrice(double amount, int lots, int multiplier)
 {
@@ -376,6 +432,8 @@ PassResult TLInterface::Pass()
         std::vector<struExchangeOrderInfo> reports = stock->reports;
         reports.insert(reports.end(), option->reports.begin(), option->reports.end());
         MatchOrderReports(reports);
+        if (m_readFromFile)
+            TakeUpDayOrders(stock->orders, option->orders);
         RefreshFromAccounts(stock, option);
 
         const int legs = static_cast<int>(m_legs.size());
@@ -428,33 +486,57 @@ void TLInterface::MatchOrderReports(std::span<struExchangeOrderInfo> reports)
             });
             if (known)
                 continue;
-            param.sendState = SEND_REPORTED;
-            LEGORDERINFO& slot = leg.slots.emplace_back();
-            slot.report = *row;
-            const bool accepted = row->szResult.view() == TRADE_RESULT_OK;
-            const bool refused = row->szResult.view() == TRADE_RESULT_REFUSED;
-            if (accepted)
-                slot.pendingQty = row->nOrderQty;
-            if (refused) {
-                param.sendState = SEND_FREE;
-                param.sentQty = param.phaseDealtQty;
-                param.sentTime = 0;
-            }
-            param.lastReport = *row;
-            const bool stockOrder = row->nFunction > 1000 && row->nFunction < 1300;
-            std::string text;
-            // Each price has the decimals that the line which sent it wrote: an option's four, a fund's three.
-            if (accepted)
-                text = Format(stockOrder ? "证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%s)委托成功"
-                                         : "期权(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%s)委托成功",
-                              row->szCode.view(), row->szContractNo.view(), row->nOrderQty,
-                              stockOrder ? orderpricing::OrderPriceText(row->nOrderPrice, row->szCode.view())
-                                         : Format("%0.4f", row->nOrderPrice / 10000.0));
-            else if (refused)
-                text = Format(stockOrder ? "证券[代码:%s, 错误:%s]委托失败" : "期权[代码:%s, 错误:%s]委托失败",
-                              row->szCode.view(), row->szErrorText.view());
-            log.push_back({.report = true, .text = text, .batchTag = row->szOrderGroup.str()});
+            TakeReport(leg, *row, log);
         }
+    }
+    Log(std::move(log));
+}
+
+void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std::vector<EngineLogLine>& log)
+{
+    OPENPOSPARAM& param = leg.param;
+    param.sendState = SEND_REPORTED;
+    leg.outcomeUnknown = false;
+    LEGORDERINFO& slot = leg.slots.emplace_back();
+    slot.report = report;
+    const bool accepted = report.szResult.view() == TRADE_RESULT_OK;
+    const bool refused = report.szResult.view() == TRADE_RESULT_REFUSED;
+    if (accepted)
+        slot.pendingQty = report.nOrderQty;
+    if (refused) {
+        param.sendState = SEND_FREE;
+        param.sentQty = param.phaseDealtQty;
+        param.sentTime = 0;
+    }
+    param.lastReport = report;
+    const bool stockOrder = report.nFunction > 1000 && report.nFunction < 1300;
+    std::string text;
+    // Each price has the decimals that the line which sent it wrote: an option's four, a fund's three.
+    if (accepted)
+        text = Format(stockOrder ? "证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%s)委托成功"
+                                 : "期权(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%s)委托成功",
+                      report.szCode.view(), report.szContractNo.view(), report.nOrderQty,
+                      stockOrder ? orderpricing::OrderPriceText(report.nOrderPrice, report.szCode.view())
+                                 : Format("%0.4f", report.nOrderPrice / 10000.0));
+    else if (refused)
+        text = Format(stockOrder ? "证券[代码:%s, 错误:%s]委托失败" : "期权[代码:%s, 错误:%s]委托失败",
+                      report.szCode.view(), report.szErrorText.view());
+    log.push_back({.report = true, .text = text, .batchTag = report.szOrderGroup.str()});
+}
+
+void TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun1024> stockOrders,
+                                  std::span<const tagAns_Fun1336> optionOrders)
+{
+    std::vector<EngineLogLine> log;
+    for (Leg& leg : m_legs) {
+        const bool stock = leg.param.legKind == LEG_KIND_STOCK;
+        std::vector<struExchangeOrderInfo> untaken;
+        const bool found = stock ? FindDayOrders(stockOrders, leg, *m_readFromFile, FUN_STOCK_ORDER, untaken)
+                                 : FindDayOrders(optionOrders, leg, *m_readFromFile, FUN_OPT_ORDER, untaken);
+        for (const struExchangeOrderInfo& report : untaken)
+            TakeReport(leg, report, log);
+        // Sent, and neither reported nor among the account's orders (yet): not an order that did nothing.
+        leg.outcomeUnknown = !found && leg.param.sendState == SEND_AWAITING;
     }
     Log(std::move(log));
 }
@@ -482,7 +564,7 @@ void TLInterface::UpdateLegStatus()
                 } else if (result == TRADE_RESULT_REFUSED) {
                     status = Format("开仓失败-%s (%s)", tradeType, error);
                 } else if (result != TRADE_RESULT_OK) {
-                    status = "正在开仓-";
+                    status = leg.outcomeUnknown ? std::string(kOutcomeUnknown) : "正在开仓-";
                 } else if (param.toOpenQty < 1) {
                     status = "开仓完成";
                     param.heldQty = param.openedQty;
@@ -497,7 +579,7 @@ void TLInterface::UpdateLegStatus()
                 else if (result == TRADE_RESULT_REFUSED)
                     status = Format("平仓失败-%s (%s)", tradeType, error);
                 else if (result != TRADE_RESULT_OK)
-                    status = "正在平仓-";
+                    status = leg.outcomeUnknown ? std::string(kOutcomeUnknown) : "正在平仓-";
                 else
                     status = Format("正在平仓-%s", tradeType);
                 param.avgClosePrice = AveragePrice(param.closedAmount, param.closedQty, param.multiplier);

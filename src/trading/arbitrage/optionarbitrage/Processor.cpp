@@ -613,6 +613,8 @@ int SPTLProcessor::LoadDetail(const STRATEGYTLHEAD& head)
         m_stockCancellable = array.operator()<tagAns_Fun1025>(BLOCK_STOCK_CANCELLABLE);
         m_optionCancellable = array.operator()<tagAns_Fun1340>(BLOCK_OPTION_CANCELLABLE);
         m_savedDetail = file->Encode();
+        const DateTime now = m_sources.now();
+        m_readFromFile = {now.date, now.time};
         BuildCancelInfoList();
         BuildOrderInfoList();
     }

@@ -1,11 +1,13 @@
 #include "trading/baskets/basketorders/CombOrder.h"
 
+#include "base/Clock.h"
 #include "base/Format.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/baskets/basketorders/Log.h"
+#include "trading/core/api/TradeTexts.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
 #include <algorithm>
@@ -83,6 +85,59 @@ void SetLegState(COMBLEG& l, std::int64_t dealt)
         l.tracking = LEG_TRACK_NONE;
 }
 
+/// What a leg says of an order that it sent before the program was ended, when its account knows no such order.
+constexpr std::string_view kOutcomeUnknown = "委托结果未知，请查当日委托";
+
+/// Said once an order's lost legs are made again from its account's orders of the day: its name, group and leg count.
+constexpr const char* kLegsTakenUp = "组合单明细已从当日委托恢复(名称：%s, 批号：%s，条数:%d)";
+
+/// An order of the day of the group, sent before the moment (date and time) that its combination order was read from
+/// its files.
+bool IsDayOrderOf(const tagAns_Fun1024& order, std::string_view group, std::pair<int, int> before)
+{
+    return group.size() == kGroupCodeLength && order.szOrderGroup.view().starts_with(group) &&
+           !order.szContractNo.empty() && std::pair<int, int>(order.nOrderDate, order.nOrderTime) <= before;
+}
+
+/// The report that an order of the day stands for, as the account would have sent it when the order went out.
+struExchangeOrderInfo ReportOfDayOrder(const tagAns_Fun1024& order)
+{
+    struExchangeOrderInfo report;
+    report.nDate = order.nOrderDate;
+    report.nTime = order.nOrderTime;
+    report.szResult = order.cOrderCategory == CATEGORY_REJECTED ? TRADE_RESULT_REFUSED : TRADE_RESULT_OK;
+    report.szCode = order.szCode.view();
+    report.cMarket = order.cMarket;
+    report.nOrderQty = order.nOrderQty;
+    report.nOrderPrice = order.nOrderPrice;
+    report.szOrderGroup = order.szOrderGroup.view();
+    report.szContractNo = order.szContractNo.view();
+    if (order.cOrderCategory == CATEGORY_REJECTED)
+        report.szErrorText = order.szRemark.view();
+    return report;
+}
+
+/// A leg made again from its first order of the day, for an order whose leg file was lost.
+COMBLEG LegOfDayOrder(const tagAns_Fun1024& order, const COMBORDERHEAD& head)
+{
+    COMBLEG leg;
+    leg.code = order.szCode.view();
+    leg.name = order.szName.view();
+    leg.market = GetQuoteMarketCode(order.cMarket);
+    leg.orderGroup = order.szOrderGroup.view();
+    leg.fundAcct = head.account.szAcctNo.view();
+    leg.openDate = head.openDate;
+    leg.openTime = head.openTime;
+    leg.round = COMB_ROUND_OPEN;
+    leg.state = COMB_STATE_OPENING;
+    leg.status = kLegSent;
+    const auto [side, credit] = orderpricing::SplitCreditDirection(order.cBsType, order.cBsSubType);
+    leg.side = side;
+    leg.creditDirection = credit;
+    leg.orderPrice = order.nOrderPrice;
+    return leg;
+}
+
 CCombOrderData::DealKey KeyOf(const StockDealRow& row)
 {
     CCombOrderData::DealKey key{};
@@ -145,9 +200,15 @@ bool CCombOrderData::Refresh(const AccountAnswers& answers, const LegQuoteReader
             if (const auto quote = quotes(code, market))
                 read.emplace(code, *quote);
     std::lock_guard lock(m_mutex);
-    if (!m_active || m_legs.empty())
+    if (!m_active)
         return false;
     const int before = m_reportsAdded;
+    if (m_legs.empty() && m_lostLegsOf)
+        RebuildLegs(answers);
+    if (m_legs.empty())
+        return false;
+    if (m_storedBefore)
+        TakeUpDayOrders(answers);
     MatchOrderReports(answers);
     UpdateFills(answers);
     if (!answers.positions.empty())
@@ -166,30 +227,35 @@ bool CCombOrderData::MatchOrderReports(const AccountAnswers& answers)
         CombLeg* leg = row.szResult.empty() ? nullptr : FindLeg(row.szCode.view());
         if (!leg || std::ranges::any_of(leg->reports, [&](const auto& sent) { return SameReport(sent.report, row); }))
             continue;
-        LEGORDERREPORT sent;
-        sent.report = row;
-        sent.openQty = row.nOrderQty;
-        leg->reports.push_back(sent);
-        ++m_reportsAdded;
+        TakeReport(*leg, row);
         added = true;
-        COMBLEG& l = leg->row;
-        l.tracking = LEG_TRACK_WORKING;
-        l.chaseState = 0;
-        l.note = row.szContractNo.view();
-        if (IsRefused(row)) {
-            l.tracking = LEG_TRACK_NONE;
-            l.outstandingQty -= row.nOrderQty;
-            l.status = kLegError;
-            l.note = row.szErrorText.view();
-            l.state = COMB_STATE_REFUSED;
-            LogBasket(Format("委托失败(代码：%s, 价格：%.2f, 数量：%d),失败信息：%s!", l.code.view(),
-                             row.nOrderPrice / 10000.0, row.nOrderQty, l.note.view()),
-                      row.szOrderGroup.view(), true);
-        } else {
-            l.status = kLegSent;
-        }
     }
     return added;
+}
+
+void CCombOrderData::TakeReport(CombLeg& leg, const struExchangeOrderInfo& row)
+{
+    LEGORDERREPORT sent;
+    sent.report = row;
+    sent.openQty = row.nOrderQty;
+    leg.reports.push_back(sent);
+    ++m_reportsAdded;
+    COMBLEG& l = leg.row;
+    l.tracking = LEG_TRACK_WORKING;
+    l.chaseState = 0;
+    l.note = row.szContractNo.view();
+    if (IsRefused(row)) {
+        l.tracking = LEG_TRACK_NONE;
+        l.outstandingQty -= row.nOrderQty;
+        l.status = kLegError;
+        l.note = row.szErrorText.view();
+        l.state = COMB_STATE_REFUSED;
+        LogBasket(Format("委托失败(代码：%s, 价格：%.2f, 数量：%d),失败信息：%s!", l.code.view(),
+                         row.nOrderPrice / 10000.0, row.nOrderQty, l.note.view()),
+                  row.szOrderGroup.view(), true);
+    } else {
+        l.status = kLegSent;
+    }
 }
 
 bool CCombOrderData::UpdateFills(const AccountAnswers& answers)
@@ -464,8 +530,10 @@ bool CCombOrderData::Load(const COMBORDERHEAD& head)
     std::vector<tagAns_Fun1027> deals;
     if (const SaveDataBlock* dealBlock = file->blocks.Find(kDealBlock))
         deals = dealBlock->Array<tagAns_Fun1027>(kMostStoredDeals);
+    const DateTime now = Clock::Now();
     std::lock_guard lock(m_mutex);
     m_orderId = head.orderId;
+    m_storedBefore = {now.date, now.time};
     m_legs = std::move(legs);
     m_deals = std::move(deals);
     m_dealKeys.clear();
@@ -473,6 +541,67 @@ bool CCombOrderData::Load(const COMBORDERHEAD& head)
         m_dealKeys.insert(KeyOf(deal));
     IndexLegs();
     return true;
+}
+
+void CCombOrderData::AwaitLegs(const COMBORDERHEAD& head)
+{
+    const DateTime now = Clock::Now();
+    std::lock_guard lock(m_mutex);
+    m_orderId = head.orderId;
+    m_legs.clear();
+    IndexLegs();
+    m_lostLegsOf = head;
+    m_storedBefore = {now.date, now.time};
+}
+
+bool CCombOrderData::LegsLost() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_legs.empty() && m_lostLegsOf.has_value();
+}
+
+void CCombOrderData::RebuildLegs(const AccountAnswers& answers)
+{
+    const COMBORDERHEAD& head = *m_lostLegsOf;
+    for (const tagAns_Fun1024& order : answers.orders) {
+        if (!IsDayOrderOf(order, head.orderGroup.view(), *m_storedBefore))
+            continue;
+        CombLeg* leg = FindLeg(order.szCode.view());
+        if (!leg) {
+            m_legs.push_back({LegOfDayOrder(order, head), {}});
+            IndexLegs();
+            leg = &m_legs.back();
+        }
+        // The leg is to reach what went out for it; what did not go out is not known any more.
+        leg->row.orderQty += order.nOrderQty;
+        leg->row.target = static_cast<std::int32_t>(leg->row.orderQty);
+        // A refused one is taken off again with its report.
+        leg->row.outstandingQty += order.nOrderQty;
+    }
+    if (m_legs.empty())
+        return;
+    m_lostLegsOf.reset();
+    LogBasket(Format(kLegsTakenUp, head.name.view(), head.orderGroup.view(), static_cast<int>(m_legs.size())),
+              head.orderGroup.view());
+}
+
+void CCombOrderData::TakeUpDayOrders(const AccountAnswers& answers)
+{
+    const std::string_view group = m_legs.front().row.orderGroup.view().substr(0, kGroupCodeLength);
+    for (const tagAns_Fun1024& order : answers.orders) {
+        if (!IsDayOrderOf(order, group, *m_storedBefore))
+            continue;
+        CombLeg* leg = FindLeg(order.szCode.view());
+        if (!leg || std::ranges::any_of(leg->reports, [&](const LEGORDERREPORT& sent) {
+                return sent.report.szContractNo == order.szContractNo && sent.report.nDate == order.nOrderDate;
+            }))
+            continue;
+        TakeReport(*leg, ReportOfDayOrder(order));
+    }
+    // Sent, and neither reported nor among the account's orders (yet): not an order that did nothing.
+    for (CombLeg& leg : m_legs)
+        if (leg.reports.empty() && leg.row.tracking != LEG_TRACK_NONE && leg.row.outstandingQty > 0)
+            leg.row.note = kOutcomeUnknown;
 }
 
 std::optional<COMBORDERHEAD> LoadHead(const Path& folder)

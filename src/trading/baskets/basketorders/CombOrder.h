@@ -52,6 +52,11 @@ public:
     bool Load(const COMBORDERHEAD& head);
     /// Writes the leg file, when there are legs.
     Status Save() const;
+    /// Takes a stored order whose leg file is missing or damaged: it has no legs until a refresh finds the orders of
+    /// its group among its account's orders of the day and makes its legs from them.
+    void AwaitLegs(const COMBORDERHEAD& head);
+    /// Still without the legs that `AwaitLegs` waits for.
+    bool LegsLost() const;
 
     /// One refresh from the account's answers of this pass: reports, fills, withdrawals, cancellable orders, and the
     /// figures of each leg. True when new reports or deals were taken.
@@ -81,6 +86,9 @@ public:
 
 private:
     bool MatchOrderReports(const AccountAnswers& answers);
+    void TakeReport(CombLeg& leg, const struExchangeOrderInfo& row);
+    void RebuildLegs(const AccountAnswers& answers);
+    void TakeUpDayOrders(const AccountAnswers& answers);
     bool UpdateFills(const AccountAnswers& answers);
     void UpdateCancellable(const AccountAnswers& answers);
     void UpdateOrders(const AccountAnswers& answers);
@@ -110,6 +118,11 @@ private:
     std::vector<tagAns_Fun1024> m_orders;
     int m_reportsAdded = 0;
     std::size_t m_dealRowsSeen = 0;  ///< of the account's deals, at the last pass
+    /// Of an order read from its files: when it was read. An order of its group sent before then may have gone out
+    /// without its report being written (the program was ended at once), and its report will never come again: the
+    /// account's orders of the day stand for it.
+    std::optional<std::pair<int, int>> m_storedBefore;  ///< date and time
+    std::optional<COMBORDERHEAD> m_lostLegsOf;          ///< the head of an order that awaits its legs
 };
 
 /// Reads the head file of an order folder.

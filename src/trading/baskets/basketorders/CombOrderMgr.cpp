@@ -9,6 +9,9 @@
 namespace tt::trading::basketorders {
 namespace {
 
+/// Said at start of an order whose leg file is missing or damaged: its name and group.
+constexpr const char* kLegsLost = "组合单明细文件缺失或损坏(名称：%s, 批号：%s)，将从账号当日委托中按批号恢复";
+
 /// The account that two copies name.
 bool SameAccount(const ACCTINFO& a, const ACCTINFO& b)
 {
@@ -219,10 +222,14 @@ void CCombOrderDataMgr::LoadStored()
         if (!head || head->orderId <= 0)
             continue;
         auto order = std::make_shared<CCombOrderData>(entry.path());
-        if (!order->Load(*head))
-            continue;
         COMBORDERINFO record;
         record.head = *head;
+        if (!order->Load(*head)) {
+            // Its orders went out: it stays listed, as lost, until its account's orders of the day give its legs.
+            order->AwaitLegs(*head);
+            record.head.state = COMB_STATE_LEGS_LOST;
+            LogBasket(Format(kLegsLost, head->name.view(), head->orderGroup.view()), head->orderGroup.view(), true);
+        }
         record.viewNumber = 4618;
         AddOrder(record, std::move(order), 1, false);
     }
@@ -252,10 +259,12 @@ bool CCombOrderDataMgr::AddOrder(const COMBORDERINFO& record, std::shared_ptr<CC
             return false;
         m_savedReports[head.orderId] = order->ReportsAdded();
         order->SetFollowers(ShownCount(head.orderId));
-        m_orders.emplace(head.orderId, std::move(order));
+        m_orders.emplace(head.orderId, order);
     }
     if (log) {
+        // Both at once: the orders are out, and a program ended before the next pass must still find its legs.
         (void)SaveHead(FolderOf(head.orderId), head);
+        (void)order->Save();
         LogBasket(Format("组合开仓(名称：%s, 批号：%s，条数:%d, 规模：%0.2f, 状态：%c, 方向：%c, 数量(份\\万元):%0.1f, "
                          "账号：%s;)",
                          head.name.view(), head.orderGroup.view(), legCount, head.scale, head.state, head.side,
@@ -382,6 +391,8 @@ void CCombOrderDataMgr::RefreshOrders(Pass pass)
             continue;
         const bool added = item.order->Refresh(*account->second, m_sources.quotes);
         const std::vector<COMBLEG> legs = item.order->LegRows();
+        if (legs.empty())
+            continue;  // lost, and not yet found among the account's orders: its head stands as it was read
         ComputeTotals(item.record, legs);
         if (added && m_refreshOn)
             (void)item.order->Save();

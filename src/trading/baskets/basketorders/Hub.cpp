@@ -31,6 +31,12 @@ std::optional<int> CDataMgr::LiveLink(const ACCTINFO& stored) const
     return std::nullopt;
 }
 
+bool CDataMgr::FirstReadOf(int link)
+{
+    std::lock_guard lock(m_linksMutex);
+    return m_linksAsked.insert(link).second;
+}
+
 void CDataMgr::AccountsChanged()
 {
     std::lock_guard lock(m_linksMutex);
@@ -54,6 +60,12 @@ CDataMgr::CDataMgr()
                                   return std::nullopt;
                               // Asked anew, as their timer would within two seconds.
                               queries->SendRequest(FUN_EXCHANGE_ORDER_INFO);
+                              // The reports of a run die with it: an order read from its files finds its orders
+                              // among those of the day, which nothing else asks for at start.
+                              if (FirstReadOf(*live)) {
+                                  queries->SendRequest(FUN_TODAY_ORDERS);
+                                  queries->SendRequest(FUN_TODAY_DEALS);
+                              }
                               return AccountAnswers::Read(*queries, withPositions);
                           },
                           ReadLegQuote})
@@ -77,6 +89,10 @@ void CDataMgr::Init(CWnd* owner)
 void CDataMgr::Release()
 {
     orders.Release();
+    {
+        std::lock_guard lock(m_linksMutex);
+        m_linksAsked.clear();
+    }
     // A document opened next (another user's) starts the module again with its own windows and counters.
     m_initialised = false;
     m_codes.reset();

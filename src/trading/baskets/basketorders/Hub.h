@@ -58,8 +58,12 @@ private:
     std::set<const void*> m_shownViews;
     int m_acctType = ACCT_TYPE_STOCK;
     std::optional<OrderGroupCounter> m_codes;
+    /// Whether the orders and deals of the day were asked for on this link since the orders were loaded; the first
+    /// read of each link asks, and pushes keep them after that.
+    bool FirstReadOf(int link);
     mutable std::mutex m_linksMutex;
     std::vector<ACCTINFO> m_liveAccounts;
+    std::set<int> m_linksAsked;  ///< under the links' lock
 };
 
 }  // namespace tt::trading::basketorders

@@ -25,6 +25,7 @@ std::string OrderStateText(const COMBORDERINFO& record)
     case COMB_STATE_OPENED: return "开仓OK(100%)";
     case COMB_STATE_CLOSING: return Format("正在平仓(%d%%)", percent);
     case COMB_STATE_CLOSED: return "平仓OK(100%)";
+    case COMB_STATE_LEGS_LOST: return "明细丢失";
     default: return Format("正在开仓(%d%%)", percent);
     }
 }

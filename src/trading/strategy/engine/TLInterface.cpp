@@ -60,6 +60,30 @@ bool SameContract(const FixedText<36>& a, const FixedText<36>& b)
     return !a.empty() && a.view() == b.view();
 }
 
+/// What a leg says of an order that it sent before the program was ended, when its account knows no such order.
+constexpr std::string_view kOutcomeUnknown = "委托结果未知，请查当日委托";
+
+/// The report that an order of the day stands for, as the account sent it when the order went out.
+struExchangeOrderInfo ReportOfDayOrder(const tagAns_Fun1024& order)
+{
+    const bool refused = order.cOrderCategory == CATEGORY_REJECTED;
+    struExchangeOrderInfo report;
+    report.nFunction = FUN_STOCK_ORDER;
+    report.nDate = order.nOrderDate;
+    report.nTime = order.nOrderTime;
+    report.szResult = refused ? TRADE_RESULT_REFUSED : TRADE_RESULT_OK;
+    report.szCode = order.szCode.view();
+    report.cDirection = order.cBsType;
+    report.nOrderQty = order.nOrderQty;
+    report.nOrderPrice = order.nOrderPrice;
+    report.szOrderGroup = order.szOrderGroup.view();
+    report.szContractNo = order.szContractNo.view();
+    report.cMarket = order.cMarket;
+    if (refused)
+        report.szErrorText = order.szRemark.view();
+    return report;
+}
+
 template <class Row>
 std::size_t HashRows(const std::vector<Row>& rows, std::size_t seed)
 {
@@ -318,6 +342,8 @@ bool TLInterface::Load()
     std::erase_if(m_todayOrders, [&](const tagAns_Fun1024& row) { return row.nOrderDate == today; });
     // What the file holds now need not be written again.
     StoredRows(m_savedSignature);
+    const DateTime now = Clock::Now();
+    m_readFromFile = {now.date, now.time};
     return true;
 }
 
@@ -426,6 +452,8 @@ int TLInterface::Refresh(const BrokerAnswers& answers, int linkStatus)
     {
         const std::scoped_lock lock(m_lock);
         ApplyReports(answers.reports);
+        if (m_readFromFile)
+            TakeUpDayOrders(answers.todayOrders);
         ApplyDeals(answers.deals);
         ApplyCancellable(answers.cancellable);
         ApplyTodayOrders(answers.todayOrders);
@@ -454,32 +482,61 @@ void TLInterface::ApplyReports(const std::vector<struExchangeOrderInfo>& reports
             });
             if (seen)
                 continue;
-            TLOrderRecord record{.report = report};
-            const bool accepted = report.szResult == TRADE_RESULT_OK;
-            if (accepted) {
-                row.orderState = LEG_ACCEPTED;
-                record.outstandingQty = report.nOrderQty;
-                // A leg is closing from the first closing order that the broker took; one it refused is not.
-                if (m_head.phase == TL_CLOSING && row.closeDate == 0) {
-                    const DateTime now = Clock::Now();
-                    row.closeDate = now.date;
-                    row.closeTime = now.time;
-                }
-                m_services.log(Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%s)委托成功",
-                                      report.szCode.view(), report.szContractNo.view(), report.nOrderQty,
-                                      orderpricing::OrderPriceText(report.nOrderPrice, report.szCode.view())),
-                               report.szOrderGroup.view());
-            } else if (report.szResult == TRADE_RESULT_REFUSED) {
-                row.orderState = LEG_FREE;
-                row.onOrderQty = row.filledQty;
-                row.sendTime = 0;
-                m_services.log(
-                    Format("证券[代码:%s, 错误:%s]委托失败", report.szCode.view(), report.szErrorText.view()),
-                    report.szOrderGroup.view());
-            }
-            leg.orders.push_back(record);
-            row.lastReport = report;
+            TakeReport(leg, report);
         }
+    }
+}
+
+void TLInterface::TakeReport(TLLeg& leg, const struExchangeOrderInfo& report)
+{
+    STRATEGYTLLEG& row = leg.row;
+    TLOrderRecord record{.report = report};
+    const bool accepted = report.szResult == TRADE_RESULT_OK;
+    if (accepted) {
+        row.orderState = LEG_ACCEPTED;
+        record.outstandingQty = report.nOrderQty;
+        // A leg is closing from the first closing order that the broker took; one it refused is not.
+        if (m_head.phase == TL_CLOSING && row.closeDate == 0) {
+            const DateTime now = Clock::Now();
+            row.closeDate = now.date;
+            row.closeTime = now.time;
+        }
+        m_services.log(Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%s)委托成功", report.szCode.view(),
+                              report.szContractNo.view(), report.nOrderQty,
+                              orderpricing::OrderPriceText(report.nOrderPrice, report.szCode.view())),
+                       report.szOrderGroup.view());
+    } else if (report.szResult == TRADE_RESULT_REFUSED) {
+        row.orderState = LEG_FREE;
+        row.onOrderQty = row.filledQty;
+        row.sendTime = 0;
+        m_services.log(Format("证券[代码:%s, 错误:%s]委托失败", report.szCode.view(), report.szErrorText.view()),
+                       report.szOrderGroup.view());
+    }
+    leg.orders.push_back(record);
+    row.lastReport = report;
+    leg.outcomeUnknown = false;
+}
+
+void TLInterface::TakeUpDayOrders(const std::vector<tagAns_Fun1024>& rows)
+{
+    for (TLLeg& leg : m_legs) {
+        STRATEGYTLLEG& row = leg.row;
+        bool found = false;
+        for (const tagAns_Fun1024& order : rows) {
+            if (order.szCode.view() != row.code.view() || order.szOrderGroup.view() != row.orderTag.view() ||
+                order.cBsType != row.side || order.szContractNo.empty() ||
+                std::pair<int, int>(order.nOrderDate, order.nOrderTime) > *m_readFromFile)
+                continue;
+            found = true;
+            const bool known = std::ranges::any_of(leg.orders, [&](const TLOrderRecord& record) {
+                return SameContract(record.report.szContractNo, order.szContractNo) &&
+                       record.report.nDate == order.nOrderDate;
+            });
+            if (!known)
+                TakeReport(leg, ReportOfDayOrder(order));
+        }
+        // Sent, and neither reported nor among the account's orders (yet): not an order that did nothing.
+        leg.outcomeUnknown = !found && row.orderState == LEG_SENT;
     }
 }
 
@@ -663,7 +720,7 @@ void TLInterface::UpdateLegStatus()
             row.status =
                 Format(opening ? "开仓失败-%s (%s)" : "平仓失败-%s (%s)", kind, row.lastReport.szErrorText.view());
         else if (row.lastReport.szResult != TRADE_RESULT_OK)
-            row.status = going;
+            row.status = leg.outcomeUnknown ? kOutcomeUnknown : going;
         else if (LeftInPhase(row, phase) <= 0) {
             row.status = done;
             if (opening)

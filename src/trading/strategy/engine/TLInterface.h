@@ -91,6 +91,12 @@ private:
     void SendLegOrders(const std::vector<std::size_t>& legs);
     void Run(std::stop_token stop);
     void ApplyReports(const std::vector<struExchangeOrderInfo>& reports);
+    /// Takes a report into its leg as a new order record, and logs it.
+    void TakeReport(TLLeg& leg, const struExchangeOrderInfo& report);
+    /// Of a position read from its files: the orders of the day of a leg's tag, code and side that went out before it
+    /// was read and that no record knows, whose reports died with the program that sent them; a leg sent and found
+    /// nowhere says that its outcome is unknown.
+    void TakeUpDayOrders(const std::vector<tagAns_Fun1024>& rows);
     void ApplyDeals(const std::vector<tagAns_Fun1027>& deals);
     /// What a leg's orders have filled in the current phase.
     struct LegFill {
@@ -124,6 +130,7 @@ private:
     std::vector<tagAns_Fun1025> m_cancellable;
     std::vector<tagAns_Fun1027> m_deals;
     std::size_t m_savedSignature = 0;
+    std::optional<std::pair<int, int>> m_readFromFile;  ///< date and time the position was read from its files
     std::optional<STRATEGYTLHEAD> m_writtenHead;
 
     std::condition_variable_any m_wake;

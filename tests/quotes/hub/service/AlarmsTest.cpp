@@ -1,5 +1,6 @@
 #include "ServiceTest.h"
 #include "base/Format.h"
+#include "base/WriteBehind.h"
 #include "formula/api/FormulaStore.h"
 #include "quotes/hub/alarms/AlarmDocument.h"
 #include "quotes/hub/alarms/RelayAlarms.h"
@@ -477,6 +478,28 @@ std::vector<std::uint8_t> BytesOf(const Record& record)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
     return {bytes, bytes + sizeof record};
+}
+
+TEST_F(ServiceTest, AnAlarmAddedIsWrittenAsItIsAddedNotAtTheQuit)
+{
+    AlarmContent set = DefaultAlarmContent();
+    StockAlarmRecord stock{.id = 121};
+    stock.settings.code = "600036";
+    stock.settings.market = "SH";
+    set.stockAlarms = {stock};
+    CPimPLXAlarm document;
+    document.SetSaveDataFileName("盘中报警.als", "盘中报警");
+    document.OnInitVQDocument();
+    document.SetContent(set);
+    WriteBehind::Shared().Flush();
+
+    // Read as the next start reads it, while this one has neither saved on command nor quit.
+    CPimPLXAlarm after;
+    after.SetSaveDataFileName("盘中报警.als", "盘中报警");
+    after.OnInitVQDocument();
+    ASSERT_TRUE(after.OnOpenVQDocument());
+    ASSERT_EQ(after.Content().stockAlarms.size(), 1u);
+    EXPECT_EQ(after.Content().stockAlarms[0].settings.code.view(), "600036");
 }
 
 TEST_F(ServiceTest, EverySettingOfAnAlarmDocumentIsKeptAndReadBack)

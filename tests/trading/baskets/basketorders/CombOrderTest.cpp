@@ -1,5 +1,6 @@
 #include "trading/baskets/basketorders/CombOrderMgr.h"
 #include "trading/baskets/basketorders/LegOrders.h"
+#include "trading/baskets/basketorders/OrderCentre.h"
 #include "trading/baskets/basketorders/Sending.h"
 
 #include "base/Format.h"
@@ -68,6 +69,22 @@ struct Answers {
         row.nDealQty = dealt;
         row.cBsType = 'B';
         rows.cancellable.push_back(row);
+        return *this;
+    }
+    /// An order of the day as the broker keeps it, with the batch code that it went out with.
+    Answers& DayOrder(std::string_view code, std::string_view contract, int quantity, std::string_view group = kBatch)
+    {
+        tagAns_Fun1024 row;
+        row.szCode = code;
+        row.szContractNo = contract;
+        row.szOrderGroup = group;
+        row.nOrderDate = kToday;
+        row.nOrderTime = 100000;
+        row.nOrderQty = quantity;
+        row.nOrderPrice = 100000;
+        row.cMarket = TRADE_MARKET_SH;
+        row.cBsType = 'B';
+        rows.orders.push_back(row);
         return *this;
     }
     const AccountAnswers& Built()
@@ -411,6 +428,107 @@ TEST_F(OrderManagerTest, OrdersComeBackFromTheirFoldersAndADeletedOneTakesItsFil
     EXPECT_FALSE(std::filesystem::exists(manager.FolderOf(20260302100001)));
     EXPECT_FALSE(manager.FindOrder(20260302100001));
     EXPECT_EQ(kept->LegRows().size(), 1u);  // whoever still holds it reads what it held
+}
+
+TEST_F(OrderManagerTest, AnOrderEndedWithTheProgramRightAfterItsSendingComesBackAndFindsItsFills)
+{
+    {
+        // Never released: the program is ended before any pass or the quit wrote a file.
+        CCombOrderDataMgr killed(root, sources);
+        auto order = std::make_shared<CCombOrderData>(killed.FolderOf(1));
+        order->SetOrder(1, 0, Legs({{"600000", 500}, {"600036", 300}}));
+        ASSERT_TRUE(killed.AddOrder(Record(1), order, 2, true));
+    }
+    EXPECT_TRUE(std::filesystem::exists(root / "1" / kLegFile)) << "the legs are written with the head";
+
+    // The reports went with the program; the broker's orders of the day carry the group, and their deals the contract.
+    answers.DayOrder("600000", "C1", 500).DayOrder("600000", "C9", 500, "00B00010000").Deal("600000", "C1", "D1", 500);
+    CCombOrderDataMgr manager(root, sources);
+    manager.Init();
+    for (int pass = 0; pass < 2; ++pass)
+        manager.RefreshAll();
+    const auto legs = manager.FindOrder(1)->GetLegs(true);
+    ASSERT_EQ(legs.size(), 2u);
+    ASSERT_EQ(legs[0].reports.size(), 1u) << "taken up once, and only the order of its own group";
+    EXPECT_EQ(legs[0].reports[0].report.szContractNo.view(), "C1");
+    EXPECT_EQ(+legs[0].row.filledQty, 500);
+    EXPECT_EQ(legs[1].row.note.view(), "委托结果未知，请查当日委托")
+        << "sent, and found nowhere: not an order that did nothing";
+    manager.Release();
+}
+
+TEST_F(OrderManagerTest, AHeadWithoutItsLegsIsListedAsLostUntilTheOrdersOfTheDayGiveThemBack)
+{
+    ASSERT_TRUE(SaveHead(root / "1", Record(1).head));
+    CCombOrderDataMgr manager(root, sources);
+    manager.Init();
+    ASSERT_TRUE(manager.FindOrderInfo(1)) << "listed, not skipped";
+    manager.RefreshAll();
+    EXPECT_EQ(manager.FindOrderInfo(1)->head.state, COMB_STATE_LEGS_LOST) << "the account has no order of its group";
+    EXPECT_EQ(OrderStateText(*manager.FindOrderInfo(1)), "明细丢失");
+    EXPECT_TRUE(manager.FindOrder(1)->LegsLost());
+
+    answers.DayOrder("600000", "C1", 300)
+        .DayOrder("600000", "C2", 200)
+        .DayOrder("000001", "C3", 100)
+        .Deal("600000", "C1", "D1", 300);
+    manager.RefreshAll();
+    const auto legs = manager.FindOrder(1)->GetLegs(true);
+    ASSERT_EQ(legs.size(), 2u);
+    EXPECT_EQ(+legs[0].row.orderQty, 500);
+    EXPECT_EQ(legs[0].reports.size(), 2u);
+    EXPECT_EQ(+legs[0].row.filledQty, 300);
+    EXPECT_EQ(+legs[0].row.outstandingQty, 500);
+    EXPECT_EQ(legs[1].row.market.view(), "SH");
+    EXPECT_EQ(manager.FindOrderInfo(1)->head.state, COMB_STATE_OPENING);
+    EXPECT_EQ(+manager.FindOrderInfo(1)->totalFilled, 300);
+    manager.Release();
+
+    // Written back as the legs came: the next start reads them from the file.
+    CCombOrderData stored(root / "1");
+    EXPECT_TRUE(stored.Load(Record(1).head));
+    EXPECT_EQ(stored.GetLegs(true).size(), 2u);
+}
+
+TEST_F(OrderManagerTest, AnOrderRecordedAsItsLegsGoOutIsWholeOrListedAfterAKill)
+{
+    // Version n: the orders 1 to n, each recorded as a sending records it, with three legs. Their folder is not the
+    // fixture's, which each saving child, the test program started anew, would empty.
+    const Path folder = DataRoot() / "KilledRecording" / "CombInfo";
+    const auto save = [&](int version) {
+        CCombOrderDataMgr recording(folder, sources);  // never released: only the recording writes
+        auto order = std::make_shared<CCombOrderData>(recording.FolderOf(version));
+        order->SetOrder(version, 0, Legs({{"600000", 100}, {"600036", 200}, {"000001", 300}}));
+        COMBORDERINFO record = Record(version);
+        record.head.orderGroup = Format("00A%04d", version);
+        ASSERT_TRUE(recording.AddOrder(record, order, 3, true));
+    };
+    // Every order that was recorded comes back with its three legs; only the one after them, when the kill fell
+    // between its two files, may come with its head alone, which the manager lists as lost (and the next child records
+    // again). None vanishes, and none comes back with part of its legs. Read as the manager's start reads each folder,
+    // without a manager, whose release would write every order again.
+    const auto readBack = [&]() -> std::optional<int> {
+        const auto whole = [&](int id) -> std::optional<bool> {
+            const Path order = folder / std::to_string(id);
+            const auto head = LoadHead(order);
+            if (!head)
+                return std::nullopt;
+            CCombOrderData legs(order);
+            return legs.Load(*head) && legs.LegRows().size() == 3;
+        };
+        int recorded = 0;
+        while (whole(recorded + 1).value_or(false))
+            ++recorded;
+        const Path next = folder / std::to_string(recorded + 1);
+        if (whole(recorded + 1) && std::filesystem::exists(next / kLegFile))
+            return std::nullopt;  // a legs file that does not load
+        // A folder without a head is one whose recording had not begun: no order of it is known anywhere.
+        if (whole(recorded + 2))
+            return std::nullopt;
+        return recorded;
+    };
+    // Writing the log line of a new order may start the log's writer.
+    test::KillWhileSaving({.save = save, .readBack = readBack, .startsThreads = true}, 20);
 }
 
 TEST_F(OrderManagerTest, APassComesAtOnceForAnOrderShownAndForAShorterWait)

@@ -10,6 +10,7 @@
 #include "base/Paths.h"
 #include "frameworkapi/tradechannel/FuturesRecords.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
+#include "tools/logbook/api/LogEntry.h"
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 #include "trading/core/api/DataMgr.h"
 #include "trading/core/api/Observer.h"
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <thread>
 #include <vector>
@@ -154,6 +156,13 @@ public:
                     bool haveStock);
     void RefreshWorkingOrders(std::span<const tagAns_Fun1120> futRows, std::span<const tagAns_Fun1025> stockRows);
     void RefreshOrders(std::span<const tagAns_Fun1113> futRows, std::span<const tagAns_Fun1024> stockRows);
+    /// A position read from its file at this moment of its day: its reports died with the program that sent its
+    /// orders, so its passes also take up the account's orders of the day of its batch that went out before then.
+    void SetReadFromFile(int date, int time);
+    /// The orders of the day of the position's batch, code and side that no item knows, each taken as the report that
+    /// it stands for; a leg that was sent and is found nowhere says that its outcome is unknown. Only for a position
+    /// read from its file.
+    void TakeUpDayOrders(std::span<const tagAns_Fun1113> futRows, std::span<const tagAns_Fun1024> stockRows);
 
 protected:
     explicit IArbInfo(int kind);
@@ -189,6 +198,8 @@ protected:
     };
     /// The items and the quantities sent of a leg, from what its items and the pending orders say.
     void RecountLeg(std::size_t leg);
+    /// Takes a report into a leg as a new item; its log line, if any, goes to `lines`.
+    void TakeReport(std::size_t leg, const struExchangeOrderInfo& report, std::vector<logbook::LOGENTRY>& lines);
 
     mutable std::recursive_mutex m_lock;
     std::vector<ARBLEG> m_legs;
@@ -210,6 +221,7 @@ protected:
     std::atomic<int> m_revision = 0;
     std::atomic<int> m_savedRevision = 0;
     OrderSender m_sender;
+    std::optional<std::pair<int, int>> m_readFromFile;  ///< date and time; under the lock
 
 private:
     SendResult Send(ITradeMgr& orders, unsigned function, std::span<const TRADEPARAM> records) const;

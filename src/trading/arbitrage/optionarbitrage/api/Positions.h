@@ -47,6 +47,9 @@ namespace tt::trading::optionarbitrage {
 struct Leg {
     OPENPOSPARAM param;
     std::vector<LEGORDERINFO> slots;
+    /// Of a position read from its files: its order went out before, and neither a report nor the account's orders
+    /// of the day know it (yet).
+    bool outcomeUnknown = false;
 };
 
 /// What the stock or credit account of a position reports, read once per pass.
@@ -184,6 +187,11 @@ protected:
     /// CanCloseLeg under the lock that the caller holds.
     int CanCloseLegLocked(const Leg& leg) const;
     void MatchOrderReports(std::span<struExchangeOrderInfo> reports);
+    /// Takes a report into its leg as a new slot, with its log line.
+    void TakeReport(Leg& leg, const struExchangeOrderInfo& report, std::vector<EngineLogLine>& log);
+    /// Of a position read from its files: the orders of the day of a leg's tag, code and side that went out before it
+    /// was read and that no slot knows, whose reports died with the program that sent them.
+    void TakeUpDayOrders(std::span<const tagAns_Fun1024> stockOrders, std::span<const tagAns_Fun1336> optionOrders);
     void UpdateLegStatus();
     bool AllLegsDone(int state) const;
     void Log(std::vector<EngineLogLine> lines) const;
@@ -198,6 +206,7 @@ protected:
     std::vector<TLCANCELINFO> m_cancelInfos;
     std::string m_batchTag;
     int m_passDate = 0;
+    std::optional<std::pair<int, int>> m_readFromFile;  ///< date and time the position was read from its files
 
 private:
     void Run(std::stop_token stop);

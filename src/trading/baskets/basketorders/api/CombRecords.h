@@ -22,6 +22,8 @@ enum CombState : char {
     COMB_STATE_CLOSING = '3',
     COMB_STATE_CLOSED = '4',
     COMB_STATE_REFUSED = 'x',  ///< a leg whose order was refused
+    /// An order whose leg file is missing or damaged, until its account's orders of the day give its legs back.
+    COMB_STATE_LEGS_LOST = 'L',
 };
 
 /// The round letters: which orders are being followed.

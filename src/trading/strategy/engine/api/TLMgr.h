@@ -20,6 +20,9 @@ namespace tt::strategy {
 struct TLLeg {
     STRATEGYTLLEG row;
     std::vector<TLOrderRecord> orders;
+    /// Of a position read from its files: its order went out before, and neither a report nor the account's orders
+    /// of the day know it (yet).
+    bool outcomeUnknown = false;
 };
 
 class TT_API TLMgr : public Observer {
