@@ -2,6 +2,7 @@
 
 #include "info/infocenter/pricevolume/CostDistribution.h"
 
+#include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Bitmap.h"
 #include "frameworkapi/ui/DC.h"
 #include "info/infocenter/pricevolume/FundShares.h"
@@ -124,6 +125,14 @@ TEST(CostDistribution, ARegionCountsOnlyItsOwnBars)
     input.region = std::pair{1, 2};
     ComputeCostDistribution(input, Axis(bars), chips);
     EXPECT_GT(chips.regionChips, 0);
+}
+
+TEST(PriceVolumePanel, IsOfferedUnlessTheUsersSettingKeepsItOut)
+{
+    ASSERT_TRUE(SetSettingsValue("UserDef", "MINEPRCVOL", "1"));
+    EXPECT_FALSE(OffersPriceVolumePanel());
+    ASSERT_TRUE(SetSettingsValue("UserDef", "MINEPRCVOL", "0"));
+    EXPECT_TRUE(OffersPriceVolumePanel());
 }
 
 TEST(FundShareBlock, TheDayAndItsSpanShareOutTheMoneyBySize)

@@ -4,6 +4,7 @@
 #include "chartkernel/api/BaseChart.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Language.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/framework/View.h"
@@ -63,9 +64,15 @@ float LargestOf(std::span<const float> first, std::span<const float> second)
 
 }  // namespace
 
+bool OffersPriceVolumePanel()
+{
+    return GetPrivateProfileInt_UserDef("MINEPRCVOL") == 0;
+}
+
 void RegisterPriceVolumePanel()
 {
-    RegistVQWndTemplate(kPriceVolumeTemplate, RuntimeClassOf<CVQWndKChartPV>());
+    if (OffersPriceVolumePanel())
+        RegistVQWndTemplate(kPriceVolumeTemplate, RuntimeClassOf<CVQWndKChartPV>());
 }
 
 void DrawFundBar(CDC& dc, const CRect& bar, COLORREF color, COLORREF light, FundLook::BarStyle style)

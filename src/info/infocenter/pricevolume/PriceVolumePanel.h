@@ -14,7 +14,9 @@ inline constexpr int kPriceVolumeWndId = 4202;
 /// The template name under which analysis views find the window.
 inline constexpr std::string_view kPriceVolumeTemplate = "价量分析";
 
-/// Offers the window to the analysis views.
+/// Whether the user's settings offer the window; "MINEPRCVOL" other than 0 keeps it out.
+bool OffersPriceVolumePanel();
+/// Offers the window to the analysis views, when the settings do.
 void RegisterPriceVolumePanel();
 
 /// The look of the cost tab.
