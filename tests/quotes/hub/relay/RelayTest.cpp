@@ -38,6 +38,7 @@
 #include "quotes/hub/service/relay/ViewHqUpload.h"
 #include "quotes/hub/service/relay/ViewHqUsers.h"
 #include "quotes/hub/service/relay/ViewTsdb.h"
+#include "support/net/IdleLinks.h"
 #include "support/net/RawPeer.h"
 #include "support/net/TerminalLogin.h"
 
@@ -910,6 +911,21 @@ TEST_F(Relay, ATerminalOverTheLimitIsRefusedAndItsLinkSaysTheRelayIsFull)
         if (link.port == m_port)
             states.push_back(link.texts.at(RelaySlot::State));
     EXPECT_EQ(std::ranges::count(states, "连接用户已满!"), 1) << states.size();
+}
+
+TEST_F(Relay, LinksThatNeverLogInShutOutNoTerminalAndAreClosed)
+{
+    // More links than the port takes, from fifty addresses of this computer, and none logs in.
+    constexpr int kIdle = 1500, kAddresses = 50;
+    test::IdleLinks idle(static_cast<unsigned short>(m_port), kIdle, kAddresses);
+    SecondTerminal terminal;
+    EXPECT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted)
+        << idle.Count() << " idle links";
+    EXPECT_TRUE(idle.AllEnded(std::chrono::seconds(10)));
+    // A link leaves the list just after its end is sent.
+    EXPECT_TRUE(
+        WaitUntil([&] { return std::ranges::count(CVZNetWorkServer::Links(), m_port, &VZLinkInfo::port) == 1; }));
+    EXPECT_FALSE(terminal.Closed());
 }
 
 TEST_F(Relay, ATerminalIsListedAndPutOutByTheNameOfItsClient)
