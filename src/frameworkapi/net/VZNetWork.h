@@ -35,6 +35,13 @@ struct VZServerOptions {
     int maxLinks = 1200;                  ///< further links are closed as soon as they come
     int pollMilliseconds = 20;            ///< how often `OnPoll` runs on each link
     std::optional<LinkProxy> proxy = {};  ///< what a link that `CreateLink` opens goes through; else none
+    /// A link that its owner has not let in (`Admit`) within this time is closed; with 0 each is let in as it comes.
+    int admitMilliseconds = 0;
+    /// Of the links that wait to be let in, at most so many in all and so many from one address. A new link beyond
+    /// either limit closes the one that has waited longest, of its address or of all, and so does a new link at
+    /// `maxLinks`: a peer that only opens links shuts out nobody but itself, and never a link that has been let in.
+    int maxWaiting = 256;
+    int maxWaitingPerAddress = 32;
 };
 
 /// Bytes that many links send as they are: copied once when made, and queued on each link without a copy.
@@ -109,6 +116,9 @@ public:
     int Send(const VZSharedBytes& bytes);
     /// Writes what is queued, then ends the link.
     void Close();
+    /// Lets the link in for good, on a port that has links wait (`admitMilliseconds`): it is no longer closed for
+    /// having waited, nor to make room for a new one.
+    void Admit();
     sockaddr_in GetPeerAddr() const;
     /// This end's address and port.
     sockaddr_in GetOwnAddr() const;

@@ -3,6 +3,7 @@
 #include "platform/net/NetWorkers.h"
 #include "platform/net/Proxies.h"
 
+#include <QHostAddress>
 #include <QNetworkProxy>
 #include <QPointer>
 #include <QTcpServer>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 
 namespace tt {
@@ -118,6 +120,12 @@ struct Channel : std::enable_shared_from_this<Channel> {
     // The socket thread's.
     QPointer<QTcpSocket> socket;
     bool readHeld = false;
+    // Of an accepted link, set before it is registered: where it comes from, and by when its owner is to let it in.
+    QHostAddress peerAddress;
+    std::chrono::steady_clock::time_point admitBy;
+
+    /// Set by the owner's `Admit`, from any thread; a link of a port that lets each in as it comes starts so.
+    std::atomic<bool> admitted = true;
 
     mutable std::mutex mutex;
     std::condition_variable ownerFree;
@@ -146,6 +154,8 @@ struct Channel : std::enable_shared_from_this<Channel> {
 
     // On the socket thread.
     void Attach(QTcpSocket* socket);
+    /// Whether its socket is up and nobody has ended it.
+    bool IsLive() const { return socket && socket->state() == QAbstractSocket::ConnectedState; }
     /// Connects a new socket: the outcome goes to `outcome`, and `whenUp` runs once it is up. One that fails, or has
     /// no answer in time, ends the link.
     void Dial(const QString& host, unsigned port, const QNetworkProxy& through, std::shared_ptr<Strand> outcome,
@@ -207,6 +217,11 @@ public:
 private:
     struct Server;
     void Accept(Server& server);
+    /// Makes room for a new link from `peer`, closing a link that waits where need be; false when the port is full of
+    /// links that have been let in.
+    bool MakeRoom(const Server& server, const QHostAddress& peer);
+    /// Polls the port's links, and closes those that have waited too long to be let in.
+    void PollLinks(const Server& server);
     /// Joins the threads, unless this runs on one of them: they then stay for the next user.
     void StopThreads(std::unique_lock<std::mutex> lock);
 
@@ -627,6 +642,9 @@ bool Engine::Listen(unsigned short port, std::string_view name, CVZNetWorkServer
                 return false;
         }
         auto* listener = new QTcpServer(&Sockets().Context());
+        // A burst of connections, such as every terminal coming back after the server restarted, waits in the
+        // system rather than being turned back there to try again a second later.
+        listener->setListenBacklogSize(server->options.maxLinks);
         if (!listener->listen(QHostAddress::Any, server->port)) {
             delete listener;
             return false;
@@ -636,13 +654,7 @@ bool Engine::Listen(unsigned short port, std::string_view name, CVZNetWorkServer
         Server* kept = server.release();
         QObject::connect(listener, &QTcpServer::newConnection, listener, [this, kept] { Accept(*kept); });
         kept->poll = new QTimer(listener);
-        QObject::connect(kept->poll, &QTimer::timeout, listener, [this, kept] {
-            for (const auto& channel :
-                 Channels([kept](const Channel& channel) { return channel.port == kept->port; })) {
-                if (!channel->pollPending.exchange(true))
-                    channel->data->Post([channel] { channel->DeliverPoll(); });
-            }
-        });
+        QObject::connect(kept->poll, &QTimer::timeout, listener, [this, kept] { PollLinks(*kept); });
         kept->poll->start(std::max(kept->options.pollMilliseconds, 1));
         const std::lock_guard lock(m_mutex);
         m_servers[kept->port] = kept;
@@ -653,16 +665,60 @@ bool Engine::Listen(unsigned short port, std::string_view name, CVZNetWorkServer
     return listening;
 }
 
+void Engine::PollLinks(const Server& server)
+{
+    const auto now = std::chrono::steady_clock::now();
+    for (const auto& channel : Channels([&server](const Channel& channel) { return channel.port == server.port; })) {
+        if (!channel->admitted && channel->IsLive() && now > channel->admitBy) {
+            channel->socket->abort();
+            continue;
+        }
+        if (!channel->pollPending.exchange(true))
+            channel->data->Post([channel] { channel->DeliverPoll(); });
+    }
+}
+
+// The table is in the order of the ids, so the first link that waits has waited longest.
+bool Engine::MakeRoom(const Server& server, const QHostAddress& peer)
+{
+    const VZServerOptions& options = server.options;
+    const auto links =
+        Channels([&server](const Channel& channel) { return channel.port == server.port && channel.IsLive(); });
+    const bool full = std::ssize(links) >= options.maxLinks;
+    if (options.admitMilliseconds <= 0)
+        return !full;
+    std::vector<Channel*> waiting, waitingThere;
+    for (const auto& channel : links) {
+        if (channel->admitted)
+            continue;
+        waiting.push_back(channel.get());
+        if (channel->peerAddress == peer)
+            waitingThere.push_back(channel.get());
+    }
+    Channel* givesWay = nullptr;
+    if (!waitingThere.empty() && std::ssize(waitingThere) >= std::max(options.maxWaitingPerAddress, 1))
+        givesWay = waitingThere.front();
+    else if (!waiting.empty() && (full || std::ssize(waiting) >= std::max(options.maxWaiting, 1)))
+        givesWay = waiting.front();
+    if (!givesWay)
+        return !full;
+    givesWay->socket->abort();
+    return true;
+}
+
 void Engine::Accept(Server& server)
 {
     while (QTcpSocket* socket = server.listener->nextPendingConnection()) {
-        const auto ofThisPort = [&server](const Channel& channel) { return channel.port == server.port; };
-        if (std::ssize(Channels(ofThisPort)) >= server.options.maxLinks) {
+        if (!MakeRoom(server, socket->peerAddress())) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
         auto channel = std::make_shared<Channel>(*this, Sockets(), server.port, server.name);
+        channel->peerAddress = socket->peerAddress();
+        channel->admitted = server.options.admitMilliseconds <= 0;
+        channel->admitBy =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(server.options.admitMilliseconds);
         t_accepting = channel;
         channel->accepted = server.makeLink();
         t_accepting.reset();
@@ -828,6 +884,11 @@ int CVZNetWorkServer::Send(const VZSharedBytes& bytes)
 void CVZNetWorkServer::Close()
 {
     m_channel->Close();
+}
+
+void CVZNetWorkServer::Admit()
+{
+    m_channel->admitted = true;
 }
 
 sockaddr_in CVZNetWorkServer::GetPeerAddr() const

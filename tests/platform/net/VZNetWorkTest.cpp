@@ -40,6 +40,12 @@ struct RawSocket {
 
     RawSocket() : fd(::socket(AF_INET, SOCK_STREAM, 0)) {}
     explicit RawSocket(int fd) : fd(fd) {}
+    /// A socket whose link comes from that address of this computer, such as "127.0.0.2".
+    explicit RawSocket(const char* from) : RawSocket()
+    {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {inet_addr(from)}};
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    }
     RawSocket(RawSocket&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
     ~RawSocket()
     {
@@ -80,6 +86,13 @@ struct RawSocket {
         return bytes;
     }
     void Write(std::string_view bytes) { ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    /// Whether the other end ends the link within that time, sending nothing.
+    bool Ends(std::chrono::milliseconds within = 5s)
+    {
+        pollfd waiting{fd, POLLIN, 0};
+        char byte = 0;
+        return ::poll(&waiting, 1, static_cast<int>(within.count())) == 1 && ::recv(fd, &byte, 1, 0) <= 0;
+    }
 };
 
 unsigned short FreePort()
@@ -256,6 +269,82 @@ TEST_F(NetWorkTest, LinksBeyondTheLimitAreClosed)
     ASSERT_TRUE(Eventually(
         [&] { return std::ranges::count_if(clients, [](auto& client) { return client->closes == 1; }) == 2; }));
     EXPECT_EQ(Accepted().size(), 3u);
+}
+
+/// Lets itself in when its client says "in", as a session does once its client has logged in.
+class GateLink : public CVZNetWorkServer {
+    void OnReceive(const void* data, int length) override
+    {
+        if (std::string_view(static_cast<const char*>(data), length) == "in") {
+            Admit();
+            SetLinkText(1, "in");
+        }
+    }
+};
+
+class GatedPort : public NetWorkTest {
+protected:
+    bool Listen(VZServerOptions options)
+    {
+        return CVZNetWorkServer::CreateServer(
+            port, "gated", [] { return std::make_unique<GateLink>(); }, options);
+    }
+    /// A link from that address, let in or left to wait; once the port has taken it.
+    RawSocket Open(const char* from, bool letIn = false)
+    {
+        // The port's newest link, and whether it is in.
+        const auto newest = [this] {
+            std::pair<std::int64_t, bool> found{0, false};
+            for (const VZLinkInfo& link : Accepted())
+                found = std::max(found, std::pair(link.id, link.texts.contains(1)));
+            return found;
+        };
+        const std::int64_t before = newest().first;
+        RawSocket link(from);
+        EXPECT_TRUE(link.Connect(port));
+        if (letIn)
+            link.Write("in");
+        EXPECT_TRUE(Eventually([&] { return newest().first > before && newest().second == letIn; }));
+        return link;
+    }
+};
+
+TEST_F(GatedPort, ALinkThatIsNotLetInInTimeIsClosed)
+{
+    ASSERT_TRUE(Listen({.admitMilliseconds = 100}));
+    RawSocket silent("127.0.0.1"), speaking("127.0.0.1");
+    ASSERT_TRUE(silent.Connect(port));
+    ASSERT_TRUE(speaking.Connect(port));
+    speaking.Write("in");
+    EXPECT_TRUE(silent.Ends());
+    EXPECT_FALSE(speaking.Ends(300ms));
+    EXPECT_EQ(Accepted().size(), 1u);
+}
+
+TEST_F(GatedPort, LinksThatWaitGiveWayLongestWaitingFirstOfTheirAddressThenOfAll)
+{
+    ASSERT_TRUE(Listen({.maxLinks = 10, .admitMilliseconds = 60000, .maxWaiting = 3, .maxWaitingPerAddress = 2}));
+    RawSocket first = Open("127.0.0.2"), second = Open("127.0.0.2"), third = Open("127.0.0.2");
+    EXPECT_TRUE(first.Ends()) << "one address has two waiting at most";
+    RawSocket other = Open("127.0.0.3");
+    EXPECT_FALSE(second.Ends(50ms));
+    RawSocket another = Open("127.0.0.3");
+    EXPECT_TRUE(second.Ends()) << "three wait at most";
+    for (RawSocket* staying : {&third, &other, &another})
+        EXPECT_FALSE(staying->Ends(50ms));
+}
+
+TEST_F(GatedPort, AFullPortClosesALinkThatWaitsButNeverOneLetIn)
+{
+    ASSERT_TRUE(Listen({.maxLinks = 3, .admitMilliseconds = 60000}));
+    RawSocket in = Open("127.0.0.1", true), alsoIn = Open("127.0.0.1", true), waiting = Open("127.0.0.2");
+    RawSocket newcomer = Open("127.0.0.3", true);
+    EXPECT_TRUE(waiting.Ends()) << "it gives way to the newcomer";
+    RawSocket refused("127.0.0.4");
+    ASSERT_TRUE(refused.Connect(port));
+    EXPECT_TRUE(refused.Ends()) << "the port is full of links that are in";
+    for (RawSocket* staying : {&in, &alsoIn, &newcomer})
+        EXPECT_FALSE(staying->Ends(50ms));
 }
 
 TEST_F(NetWorkTest, ADroppedLinkLeavesTheListAndPollsStop)

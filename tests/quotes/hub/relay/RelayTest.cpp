@@ -38,6 +38,7 @@
 #include "quotes/hub/service/relay/ViewHqUpload.h"
 #include "quotes/hub/service/relay/ViewHqUsers.h"
 #include "quotes/hub/service/relay/ViewTsdb.h"
+#include "support/net/IdleLinks.h"
 #include "support/net/RawPeer.h"
 #include "support/net/TerminalLogin.h"
 
@@ -694,6 +695,48 @@ TEST_F(Relay, FilesComeInPiecesFromTheDataRootAndNoPathLeavesIt)
         EXPECT_EQ(Fetch(terminal, type, path).version.size, 0) << path;
 }
 
+TEST_F(Relay, OnlyTheFoldersThatAFeedsFilesComeFromAreServed)
+{
+    // The terminal's own files lie in the same root: its user registry, settings, the paper broker's ledger, the
+    // diary, what its modules keep and its logs. A record file among them answers like one of base data.
+    ByteWriter records;
+    records.Write(RecordFileHead{.count = 1});
+    records.WriteBytes(Bytes(RecordFileHead::RecordSize, 'r'));
+    const std::string_view own[] = {"system\\Users.ini",
+                                    "TradeTerm.ini",
+                                    "practice\\PaperBroker.db",
+                                    "users\\default\\KrvLogIdx.riz",
+                                    "userdata\\BasketOrders\\orders.set",
+                                    "log\\relay.log"};
+    for (const std::string_view path : own) {
+        if (!FileExists(DataPath(path))) {
+            ASSERT_TRUE(ReplaceFile(DataPath(path), records.View())) << path;
+        }
+    }
+    ASSERT_TRUE(ReplaceFile(DataPath("news\\relay.txt"), BytesOfAll(std::string("news"))));
+    ASSERT_TRUE(ReplaceFile(DataPath("data\\SH\\relay.dat"), records.View()));
+    // Nor does a link in a served folder lead to them.
+    std::filesystem::create_directories(DataPath("basedata"));
+    std::filesystem::create_symlink(DataPath("system\\Users.ini"), DataPath("basedata") / "Users.ini");
+
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    EXPECT_EQ(TextOf(Fetch(terminal, TELEPACKET_FILE_WHOLE, "..\\NEWS\\relay.txt").content), "news");
+    EXPECT_EQ(Fetch(terminal, TELEPACKET_FILE_WHOLE, "data\\sh\\relay.dat").content, ToBytes(records.View()));
+    for (const std::string_view path : own) {
+        const std::string forms[] = {"..\\" + std::string(path), std::string(path),
+                                     ";..\\" + std::string(path) + ";kept.dat", "basedata\\..\\" + std::string(path)};
+        for (const std::string& form : forms) {
+            EXPECT_EQ(Fetch(terminal, TELEPACKET_FILE_WHOLE, form).version.size, 0) << form;
+            EXPECT_EQ(Fetch(terminal, TELEPACKET_MARKET_FILE, form).version.size, 0) << form;
+        }
+        terminal.Ask(TELEPACKET_LAST_RECORDS, WriteLastRecordsRequest("..\\" + std::string(path), 0, 1), 107);
+        ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_LAST_RECORDS) > 0; }));
+        EXPECT_EQ(ReadLastRecords(terminal.Take(TELEPACKET_LAST_RECORDS).at(0)).value().form.fileCount, 0) << path;
+    }
+    EXPECT_EQ(Fetch(terminal, TELEPACKET_FILE_WHOLE, "..\\basedata\\Users.ini").version.size, 0);
+}
+
 TEST_F(Relay, TheSettingsKeepTheirRecordAndNameTheMarketsWithTheirLevels)
 {
     const int checked[] = {1, 1, 0, 0, 0, 1, 0, 0, 0, 0}, levels[] = {2, 2, 1, 1, 1, 1, 1, 1, 1, 1};
@@ -951,6 +994,21 @@ TEST_F(Relay, ATerminalOverTheLimitIsRefusedAndItsLinkSaysTheRelayIsFull)
         if (link.port == m_port)
             states.push_back(link.texts.at(RelaySlot::State));
     EXPECT_EQ(std::ranges::count(states, "连接用户已满!"), 1) << states.size();
+}
+
+TEST_F(Relay, LinksThatNeverLogInShutOutNoTerminalAndAreClosed)
+{
+    // More links than the port takes, from fifty addresses of this computer, and none logs in.
+    constexpr int kIdle = 1500, kAddresses = 50;
+    test::IdleLinks idle(static_cast<unsigned short>(m_port), kIdle, kAddresses);
+    SecondTerminal terminal;
+    EXPECT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted)
+        << idle.Count() << " idle links";
+    EXPECT_TRUE(idle.AllEnded(std::chrono::seconds(10)));
+    // A link leaves the list just after its end is sent.
+    EXPECT_TRUE(
+        WaitUntil([&] { return std::ranges::count(CVZNetWorkServer::Links(), m_port, &VZLinkInfo::port) == 1; }));
+    EXPECT_FALSE(terminal.Closed());
 }
 
 TEST_F(Relay, ATerminalIsListedAndPutOutByTheNameOfItsClient)

@@ -2,6 +2,7 @@
 
 #include "quotes/hub/service/relay/RelaySession.h"
 
+#include "base/Text.h"
 #include "frameworkapi/quoteengine/Codecs.h"
 #include "quotes/feedwire/api/BarSeries.h"
 
@@ -33,19 +34,39 @@ ExRightsMode ExRightsOf(const CompactBarsRequest& asked)
                : ExRightsMode::None;
 }
 
+/// The folders of the data root that the file requests of a feed are for: market data, base data (company and
+/// fund files, information titles, class files), news, the quote settings that a server hands out, the upgrades that
+/// a login offers, and the market check logs. The rest of the root is this terminal's own: its users, settings,
+/// trading ledger, diary, logs and user folders.
+constexpr std::string_view kServedFolders[] = {"data", "data2", "basedata", "news", "vqconfig", "upgrade", "checklog"};
+
+/// The served folder that a path starts with, and the rest of the path in it.
+std::optional<std::pair<std::string_view, std::string_view>> ServedFolderOf(std::string_view path)
+{
+    const std::size_t end = path.find_first_of("\\/");
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view top = path.substr(0, end);
+    if (std::ranges::none_of(kServedFolders, [top](std::string_view folder) { return EqualsNoCase(top, folder); }))
+        return std::nullopt;
+    return std::pair(top, path.substr(end + 1));
+}
+
 }  // namespace
 
-// Every path names a file below the data root, whether or not it starts with "..\", as the client writes it. A drive,
-// "..", or a link out of the root is refused.
+// A path names a file of a served folder, whether or not it starts with "..\", as the client writes it. Any other
+// file of the data root is refused, and so are a drive, "..", and a link out of the folder.
 std::shared_ptr<const ServedFile> CVQNetFrameProcessor_HQServer::FindFile(std::string_view requested)
 {
     constexpr std::string_view kRoot = "..\\";
     std::string_view path = RemotePath(requested);
     if (path.starts_with(kRoot))
         path.remove_prefix(kRoot.size());
-    if (path.empty() || path.find(':') != std::string_view::npos)
+    const auto served = path.find(':') == std::string_view::npos ? ServedFolderOf(path) : std::nullopt;
+    if (!served)
         return nullptr;
-    const std::optional<Path> file = ResolvePath(path);
+    const std::optional<Path> folder = ResolvePath(served->first);
+    const std::optional<Path> file = folder ? ResolvePath(*folder, served->second) : std::nullopt;
     return file ? ReadServedFile(*file) : nullptr;
 }
 

@@ -166,7 +166,8 @@ bool RelayService::OnStartHQService()
         const auto makeSession = [shared = m_shared, markets] {
             return std::make_unique<CVQNetFrameProcessor_HQServer>(Engine(), markets, shared);
         };
-        if (CVZNetWorkServer::CreateServer(static_cast<unsigned short>(port), kServerName, makeSession)) {
+        if (CVZNetWorkServer::CreateServer(static_cast<unsigned short>(port), kServerName, makeSession,
+                                           CVQNetFrameProcessor_HQServer::PortOptions())) {
             m_listening.push_back(port);
             LogInfo("%s: 侦听端口 %d", kServerName, port);
         } else {

@@ -27,6 +27,8 @@ constexpr int kMostQueued = 8;
 constexpr int kMostPushesBehind = 64;
 /// How often the pusher looks for received data.
 constexpr std::chrono::milliseconds kPusherRest{2};
+/// How long a link may wait for its login.
+constexpr int kLoginMilliseconds = 5000;
 
 /// One generator for every session of the process: sessions told of the same reload then go at different times.
 int RandomStopPolls()
@@ -67,6 +69,11 @@ CVQNetFrameProcessor_HQServer::CVQNetFrameProcessor_HQServer(const CVQTradeData&
     : CVQNetFrameProcessor_HQServer(engine, markets, std::move(shared))
 {
     m_upload = std::move(upload);
+}
+
+VZServerOptions CVQNetFrameProcessor_HQServer::PortOptions()
+{
+    return {.admitMilliseconds = kLoginMilliseconds};
 }
 
 VZSharedBytes RelayShared::SharedForm(const std::shared_ptr<const Bytes>& answers)
@@ -142,6 +149,7 @@ void CVQNetFrameProcessor_HQServer::OnReceive(const void* data, int length)
         }
         SendAnswers();
     }
+    AdmitOnceLoggedIn();
     RequestWatched();
 }
 
@@ -166,8 +174,10 @@ void CVQNetFrameProcessor_HQServer::OnPoll()
             Stop(0);
         return;
     }
-    if (m_login == Login::Pending)
+    if (m_login == Login::Pending) {
         CompleteVerification();
+        AdmitOnceLoggedIn();
+    }
     if (m_login != Login::Accepted || CheckKick() || GetBufferDataCount() > kMostQueued)
         return;
     // The delayed copy moves on by the minute.
@@ -338,6 +348,14 @@ void CVQNetFrameProcessor_HQServer::KeepUploadAlive(bool answered)
 bool CVQNetFrameProcessor_HQServer::DeliverPush(const std::shared_ptr<const Bytes>& answers)
 {
     return Send(m_shared->SharedForm(answers)) > 0 && GetBufferDataCount() <= kMostPushesBehind;
+}
+
+void CVQNetFrameProcessor_HQServer::AdmitOnceLoggedIn()
+{
+    if (m_admitted || m_login != Login::Accepted)
+        return;
+    m_admitted = true;
+    Admit();
 }
 
 void CVQNetFrameProcessor_HQServer::SendNow(VQTELEPACKET_HEAD head, ByteView body)

@@ -126,6 +126,10 @@ public:
     /// Quiet polls after which an upload link of Hong Kong says that it lives.
     static constexpr int kKeepAlivePolls = 50;
 
+    /// How the relay's ports take their links. A client gives its login 3 s, so a link that has not logged in within
+    /// a little more is closed, and those that wait for their login never keep out a user who has logged in.
+    static VZServerOptions PortOptions();
+
     CVQNetFrameProcessor_HQServer(const CVQTradeData& engine, std::uint32_t markets,
                                   std::shared_ptr<RelayShared> shared);
     /// A session that the relay opens itself: it logs in at the server at the other end, and then serves it.
@@ -254,6 +258,8 @@ private:
 
     // RelaySession.cpp
     void SendNow(feed::VQTELEPACKET_HEAD head, ByteView body);
+    /// Once the client has logged in, its link keeps its place at the port.
+    void AdmitOnceLoggedIn();
     /// Under the engine's lock: the answers of the open requests go out before any push that a group hands over.
     /// False when there were none.
     bool SendAnswers();
@@ -281,6 +287,7 @@ private:
     feed::VQTELEPACKET_HEAD m_loginHead;
     int m_refusedPolls = -1;  ///< counts up after a refusal; -1 while none
     bool m_closing = false;
+    bool m_admitted = false;
     std::atomic<bool> m_closeRequested = false;
     int m_stopPolls = -1;  ///< polls left until the link closes; -1 while it stays
     std::int64_t m_polls = 0;
