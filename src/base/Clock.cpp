@@ -33,8 +33,7 @@ std::int64_t LocalMilliseconds()
 DateTime DateTimeOf(std::int64_t milliseconds)
 {
     const auto ofDay = static_cast<int>(milliseconds % MillisecondsPerDay);
-    return {DaysToDate(static_cast<int>(milliseconds / MillisecondsPerDay)), SecondsToTime(ofDay / 1000),
-            ofDay % 1000};
+    return {DaysToDate(static_cast<int>(milliseconds / MillisecondsPerDay)), SecondsToTime(ofDay / 1000), ofDay % 1000};
 }
 
 struct State {

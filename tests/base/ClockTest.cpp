@@ -131,8 +131,8 @@ TEST(Clock, UniversalTimeIsTheLocalTimeLessTheComputersOffset)
 {
     const char* kept = std::getenv("TZ");
     const std::string before = kept ? kept : "";
-    for (const auto& [zone, universal] : {std::pair{"UTC0", DateTime{20250101, 10000}},
-                                          std::pair{"CST-8", DateTime{20241231, 170000}}}) {
+    for (const auto& [zone, universal] :
+         {std::pair{"UTC0", DateTime{20250101, 10000}}, std::pair{"CST-8", DateTime{20241231, 170000}}}) {
         setenv("TZ", zone, 1);
         tzset();
         Clock::Freeze({20250101, 10000});
