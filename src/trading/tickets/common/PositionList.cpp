@@ -24,15 +24,22 @@ double LivePrice(const Position& position)
     return quote ? quote->currentPrice() : 0;
 }
 
-void MarkLivePrice(const Position& position, ListCell& cell)
+constexpr COLORREF kCursorMark = 0xFFFFFF;
+
+/// The last price marked against the price it moved from. A stock without a trade today shows its previous close
+/// unmarked; a credit list marks it all the same. On the cursor line the mark is white, to stand out on its colour.
+void MarkLivePrice(const Position& position, ListCell& cell, bool credit)
 {
     const auto quote = QuoteOf(position);
-    if (!quote)
+    if (!quote) {
         cell.text.clear();
-    const double move =
-        quote && (*quote)[Field::Last] > 0 ? (*quote)[Field::Last] - (*quote)[Field::PreviousTickPrice] : 0;
+        cell.mark = ListMark::Blank;
+        return;
+    }
+    const double last = (*quote)[Field::Last];
+    const double move = last > 0 || credit ? last - (*quote)[Field::PreviousTickPrice] : 0;
     cell.mark = move > 0 ? ListMark::Up : move < 0 ? ListMark::Down : ListMark::Blank;
-    cell.markColor = move > 0 ? TradeColor::Red : TradeColor::Green;
+    cell.markColor = cell.isCursor ? kCursorMark : move > 0 ? TradeColor::Red : TradeColor::Green;
 }
 
 std::optional<double> ProfitPercent(const Position& position)
@@ -83,7 +90,11 @@ CVQList_HoldStock::Columns PositionColumns(bool signedRatio)
         {"持股数量", 60, &Position::nHoldQty},
         {"可用数量", 60, &Position::nAvailQty},
         PriceColumn<Position>("成本价", 60, &Position::nCostPrice, 1),
-        {"现价", 70, LivePrice, {.decimals = 3}, MarkLivePrice},
+        {"现价",
+         70,
+         LivePrice,
+         {.decimals = 3},
+         [credit = signedRatio](const Position& position, ListCell& cell) { MarkLivePrice(position, cell, credit); }},
         AmountColumn<Position>("市值", 84, &Position::dMarketValue),
         AmountColumn<Position>("浮动盈亏", 76, &Position::dProfit),
         {"盈亏比(%)",
