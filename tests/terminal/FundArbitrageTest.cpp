@@ -245,6 +245,7 @@ TEST_F(FundArbitrage, APremiumAndADiscountRunEndToEndAndTheSecondComesBackAfterA
     EXPECT_TRUE(WaitUntil([&] { return Boxes().size() > asked + 1; })) << "the question and then its outcome";
     EXPECT_EQ(Boxes().back().caption, "成功") << Boxes().back().text;
     ASSERT_TRUE(WaitFor("申购完成,准备卖出")) << "the unit is created";
+    EXPECT_TRUE(WaitFor("| 未完成:0只 |")) << "the basket's count line still counts the basket's legs";
 
     Press(VK_F2);
     ClickLast("全部");
