@@ -70,7 +70,8 @@ protected:
 TEST_F(Baskets, ImportedBasketsGetTheirOwnIndexAndChartAndStayAfterARestart)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("600000", "SH").has_value(); }, 20000));
-    const std::string text = "600000.sh,1000,b\n000002.sz,3000,b\n";
+    // The index is known to the quotes, but no order can buy it: it is not taken as a member.
+    const std::string text = "600000.sh,1000,b\n000002.sz,3000,b\n999999.sh,100,b\n";
     const Path textFile = DataPath("文本篮子.txt");
     ASSERT_TRUE(ReplaceFile(textFile, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));
 
@@ -81,6 +82,8 @@ TEST_F(Baskets, ImportedBasketsGetTheirOwnIndexAndChartAndStayAfterARestart)
     ASSERT_TRUE(sheet && lines);
     EXPECT_EQ(sheet->memberCount, 3);
     EXPECT_EQ(lines->memberCount, 2);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "因为格式或数据有问题，有如下代码未导入成功：\n999999  SH\n");
     ASSERT_TRUE(WaitUntil([&] { return quotes::GetQuoteByCode(lines->code.view(), kBasketMarket).has_value(); }))
         << "every basket is a security of its own";
     EXPECT_TRUE(

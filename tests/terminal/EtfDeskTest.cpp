@@ -205,6 +205,21 @@ TEST_F(EtfDesk, EveryTextShowsWholeAtTheLeastSizeAndAtCommonSizes)
         // The single order's last line, under all of its rows.
         EXPECT_TRUE(Shows(desk, "持股数量")) << size.cx;
     }
+
+    // Ten units, the most that the desk takes, make amounts a digit longer: each side still shows its own.
+    const CRect units = FindText(desk, "交易单位:")->rect;
+    Click(desk, {units.right + 20, units.CenterPoint().y});
+    Press('A', Modifier::Ctrl);
+    Type("10");
+    Press(VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(desk, "品种数:") && BuyAmount(desk).size() > 20; }, 20000))
+        << BuyAmount(desk);
+    int amounts = 0;
+    for (const auto& text : Texts(desk))
+        amounts += text.text.starts_with("委托金额:");
+    EXPECT_EQ(amounts, 2) << "the buy side's amount is not hidden under its buttons";
+    EXPECT_EQ(CutTexts(desk), std::vector<std::string>{});
+    EXPECT_EQ(Overlaps(desk), std::vector<std::string>{});
 }
 
 }  // namespace

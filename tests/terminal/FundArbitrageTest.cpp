@@ -245,8 +245,12 @@ TEST_F(FundArbitrage, APremiumAndADiscountRunEndToEndAndTheSecondComesBackAfterA
     EXPECT_TRUE(WaitUntil([&] { return Boxes().size() > asked + 1; })) << "the question and then its outcome";
     EXPECT_EQ(Boxes().back().caption, "成功") << Boxes().back().text;
     ASSERT_TRUE(WaitFor("申购完成,准备卖出")) << "the unit is created";
+    EXPECT_TRUE(WaitFor("| 未完成:0只 |")) << "the basket's count line still counts the basket's legs";
 
     Press(VK_F2);
+    // The created shares are no sale: before it goes out, nothing is sold and the whole unit is still to sell.
+    EXPECT_TRUE(WaitFor("卖出成交总计:0"));
+    EXPECT_TRUE(Shows(View(), "缺口数量：900000")) << Gap();
     ClickLast("全部");
     FollowTheBook();
     // The book of the day may not take the whole unit at once: what rests is cancelled and sold again at the level

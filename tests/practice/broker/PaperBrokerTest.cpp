@@ -715,8 +715,10 @@ TEST_F(Paper, CreatesAndRedeemsEtfSharesTheSameDay)
     EXPECT_EQ(exchange('G', 10000), "");
     const auto fund = First<tagAns_Fun1023_1>(kStock);
     EXPECT_EQ(std::tuple(fund.szCode.str(), +fund.nAvailQty), std::tuple("510050", 10000));
-    EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(kStock).dBalance), Fen(kOpening - 10015 - 14000 - 1000));
+    // The broker charges 5 in 10,000 of the shares' value (10,000 at 2.5) each way, and funds pay no stamp duty.
+    EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(kStock).dBalance), Fen(kOpening - 10015 - 14000 - 1000 - 12.5));
     EXPECT_EQ(exchange('H', 10000), "");
+    EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(kStock).dBalance), Fen(kOpening - 10015 - 14000 - 12.5 - 12.5));
     EXPECT_EQ(Refusal(Trade(SIDE_SELL, "000001", 700, 19.99)), "");
     EXPECT_NE(exchange('H', 10000), "");
 }

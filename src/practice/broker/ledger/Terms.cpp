@@ -13,7 +13,8 @@ namespace {
 constexpr std::int64_t kWholeRate = 1'000'000;
 constexpr Rate kCommission{250};
 constexpr Money kLeastCommission = 5 * kYuan;
-constexpr Rate kStampDuty{500};  // on sales of stocks
+constexpr Rate kStampDuty{500};    // on sales of stocks
+constexpr Rate kCreationFee{500};  // of the value created or redeemed
 constexpr Rate kFuturesFee{23};
 constexpr Rate kIndexFuturesCloseTodayFee{230};  // of what closes the same day's opens
 constexpr Money kOptionFee = 2 * kYuan;          // per contract
@@ -175,6 +176,11 @@ Money FeeOf(const Ticket& order, Quantity filled, Money amount)
         return filled * kOptionFee;
     const bool dutiable = order.instrument.kind == InstrumentKind::Stock && RuleOf(order.business).side == SIDE_SELL;
     return std::max(amount * kCommission, kLeastCommission) + (dutiable ? amount * kStampDuty : 0);
+}
+
+Money CreationFeeOf(Money value)
+{
+    return value * kCreationFee;
 }
 
 Money FuturesFeeOf(const Instrument& future, Money amount, Money closedToday)

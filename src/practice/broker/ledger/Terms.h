@@ -43,6 +43,9 @@ Money ValueOf(const Instrument& instrument, Quantity quantity, Money price);
 Money AveragePrice(const Instrument& instrument, Quantity quantity, Money amount);
 /// The fees of an order once so much of it has been filled. The least commission is due once per order.
 Money FeeOf(const Ticket& order, Quantity filled, Money amount);
+/// What the broker charges for creating or redeeming ETF shares worth an amount: 5 in 10,000, the rate the
+/// terminal's fee settings start from. Funds pay no stamp duty, on any of their trades.
+Money CreationFeeOf(Money value);
 /// The fee of a futures fill worth an amount, of which a part closed what had been opened the same day: the
 /// financial futures exchange charges that part a higher rate.
 Money FuturesFeeOf(const Instrument& future, Money amount, Money closedToday);

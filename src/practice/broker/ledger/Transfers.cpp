@@ -34,6 +34,13 @@ Deal Movement(const Order& order, const Book& book, Quantity quantity)
     return deal;
 }
 
+/// A creation or redemption with the broker's fee on the value of the fund's shares.
+Deal Charged(Deal exchange)
+{
+    exchange.fee = CreationFeeOf(exchange.amount);
+    return exchange;
+}
+
 }  // namespace
 
 Status Ledger::Transfer(Account& account, Order& order)
@@ -82,18 +89,20 @@ Status Ledger::Create(Account& account, const Order& order, const EtfBasket& bas
         if (held > 0)
             deliveries.push_back(Movement(order, *book, held));
     }
-    if (cash > FundsOf(account).available)
-        return Failure{Format("可用资金不足，需要%.2f元", ToYuan(cash))};
+    const Deal created =
+        Charged(Movement(order, m_books.Find(basket.fund).value_or(Book{order.instrument}), order.quantity));
+    if (cash + created.fee > FundsOf(account).available)
+        return Failure{Format("可用资金不足，需要%.2f元", ToYuan(cash + created.fee))};
 
-    Money cost = cash;
+    Money cost = cash + created.fee;
     for (const Deal& delivery : deliveries)
         Record(account, delivery,
                [&](const Deal& deal) { cost += HandOver(account, deal.order.instrument.id, deal.quantity); });
-    Record(account, Movement(order, m_books.Find(basket.fund).value_or(Book{order.instrument}), order.quantity),
-           [&](const Deal& deal) {
-               account.cash -= cash;
-               AddTo(account, order.instrument, Leg::Long, deal.quantity, cost, deal.price);
-           });
+    Record(account, created, [&](const Deal& deal) {
+        account.cash -= cash + deal.fee;
+        account.fees += deal.fee;
+        AddTo(account, order.instrument, Leg::Long, deal.quantity, cost, deal.price);
+    });
     return {};
 }
 
@@ -103,8 +112,10 @@ Status Ledger::Redeem(Account& account, const Order& order, const EtfBasket& bas
     const Money cash = Portion(basket.cash, units, 1);
     if (order.quantity > FreeShares(account, basket.fund))
         return Failure{"可赎回份额不足"};
-    if (-cash > FundsOf(account).available)
-        return Failure{Format("可用资金不足，需要%.2f元", ToYuan(-cash))};
+    const Deal redeemed =
+        Charged(Movement(order, m_books.Find(basket.fund).value_or(Book{order.instrument}), order.quantity));
+    if (redeemed.fee - cash > FundsOf(account).available)
+        return Failure{Format("可用资金不足，需要%.2f元", ToYuan(redeemed.fee - cash))};
     std::vector<Deal> receipts;
     for (const auto& component : basket.components) {
         const auto book = m_books.Find(component.id);
@@ -118,11 +129,11 @@ Status Ledger::Redeem(Account& account, const Order& order, const EtfBasket& bas
             AddTo(account, deal.order.instrument, Leg::Long, deal.quantity, deal.amount, deal.price);
         });
     }
-    Record(account, Movement(order, m_books.Find(basket.fund).value_or(Book{order.instrument}), order.quantity),
-           [&](const Deal& deal) {
-               account.cash += cash;
-               HandOver(account, basket.fund, deal.quantity);
-           });
+    Record(account, redeemed, [&](const Deal& deal) {
+        account.cash += cash - deal.fee;
+        account.fees += deal.fee;
+        HandOver(account, basket.fund, deal.quantity);
+    });
     return {};
 }
 

@@ -642,8 +642,10 @@ void CVQWnd_ETFMuster::OnTradeNotify(WPARAM wParam, LPARAM lParam)
     case TL_EVENT_REFRESHED: {
         const auto head = manager.GetCurTLHead();
         std::string line = " 委托总数:0只 | 未完成:0只 | 已完成:0只 | 部分成交:0只 ";
-        if (head && head->state != STATE_NEW) {
-            const int step = std::clamp(head->currentStep, 0, 2);
+        // The panel counts the basket's legs, so it shows the basket's step whichever step is current: the
+        // creation or the ETF's step would put the ETF's one order beside the basket's outstanding legs.
+        if (head && head->state != STATE_NEW && head->legsWithOrders[head->BasketStep()] > 0) {
+            const int step = head->BasketStep();
             const int members = std::max(0, head->legCount - 1);
             line = Format(" 委托总数:%d只 | 未完成:%d只 | 已完成:%d只 | 部分成交:%d只 ", head->legsWithOrders[step],
                           std::max(0, members - head->completedLegs[step]), head->completedLegs[step],

@@ -50,6 +50,13 @@ bool IsPickableField(int field)
     return field == 17 || (field >= 40 && field <= 49) || (field >= 440 && field <= 449);
 }
 
+/// What the ETF's own orders have filled. Until a premium position's sale goes out, its ETF leg counts the shares
+/// that the creation delivered, which are no sale.
+int TradedShares(const TLLEG& etf, const STRATEGYTLHEAD& head)
+{
+    return head.IsPremium() && head.state < STATE_STEP3 ? 0 : etf.filled;
+}
+
 }  // namespace
 
 int CVQList_ETFBSBase::OnCreate()
@@ -207,7 +214,7 @@ void CVQList_ETFBSBase::SetEtfCode(std::string_view code, std::string_view marke
 
 int CVQList_ETFBSBase::Gap(const TLLEG& etf, const STRATEGYTLHEAD& head) const
 {
-    const int total = static_cast<int>(head.units) * etf.unitQuantity - etf.filled;
+    const int total = static_cast<int>(head.units) * etf.unitQuantity - TradedShares(etf, head);
     return std::max(0, m_useStock ? total - static_cast<int>(etf.held) : total);
 }
 
@@ -452,7 +459,7 @@ void CVQList_ETFBSBase::OnTradeNotify(WPARAM wParam, LPARAM lParam)
             m_group.UpdateData(false);
         }
         m_orderedTotal->SetText(Format(m_premium ? "卖出委托总计:%d" : "买入委托总计:%d", etf.target));
-        m_filledTotal->SetText(Format(m_premium ? "卖出成交总计:%d" : "买入成交总计:%d", etf.filled));
+        m_filledTotal->SetText(Format(m_premium ? "卖出成交总计:%d" : "买入成交总计:%d", TradedShares(etf, head)));
         m_figures[0]->SetText(Format("缺口数量：%d", m_gap));
         if (m_premium)
             m_figures[2]->SetText(Format("拥股总量：%0.0f", etf.held));

@@ -144,6 +144,8 @@ struct STRATEGYTLHEAD {
     /// The ETF shares that the position trades.
     double Shares() const { return unitSize * units; }
     /// Whether the first step has been sent and completed.
+    /// The index of the step that trades the basket: the first for premium, the last for discount.
+    int BasketStep() const { return IsPremium() ? 0 : 2; }
     bool FirstStepDone() const
     {
         return state > STATE_STEP1 || (state == STATE_STEP1 && stepStatus[0] == STEP_COMPLETE);

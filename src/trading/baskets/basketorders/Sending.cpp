@@ -16,6 +16,15 @@ bool AllLegsEmpty(std::span<const COMBLEG> legs)
     return std::ranges::all_of(legs, [](const COMBLEG& leg) { return leg.orderQty <= 0; });
 }
 
+/// Why a close has nothing to send: the legs hold nothing, or what they hold may not be sold today.
+std::string NothingToClose(std::span<const COMBLEG> legs)
+{
+    const bool heldButLocked = std::ranges::any_of(legs, [](const COMBLEG& leg) {
+        return leg.side == SIDE_SELL && leg.pendingCloseQty > 0 && leg.availableQty <= 0;
+    });
+    return std::string(kNothingToClose) + std::string(heldButLocked ? kNotSellableToday : "");
+}
+
 /// No order went out, and the holding does not cover the legs either.
 bool NothingWentOut(const SendResult& result, char side, const COMBTRADERULE& rules, std::span<const COMBLEG> legs)
 {
@@ -316,7 +325,7 @@ SendOutcome SendClose(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITrad
         return outcome;
     }
     if (request.legs.empty() || AllLegsEmpty(request.legs)) {
-        outcome.message = kNothingToClose;
+        outcome.message = NothingToClose(request.legs);
         return outcome;
     }
     const RefreshPause pause(orders, order.get());

@@ -18,6 +18,8 @@ inline constexpr std::string_view kNothingTicked = "未选择委托品种，请�
 
 inline constexpr std::string_view kStillWorking = "当前组合还有可撤单委托。\n请先完成撤单！";
 inline constexpr std::string_view kNothingToClose = "无可平单！";
+/// Added when the legs hold shares that none of them may sell yet.
+inline constexpr std::string_view kNotSellableToday = "\n成份股可用数量为0：当日买入的股票须下一交易日才能卖出。";
 
 /// What the order window hands over: the ticked legs, sized and priced.
 struct NewOrderRequest {

@@ -126,10 +126,14 @@ void CVQWnd_ETFTrade::PlaceSides(const CRect& area)
     m_buttons[0]->Place({x, top, x + kButtonWidth, top + kButtonHeight});
     x += kButtonWidth + 1;
     m_buttons[2]->Place({x, top, x + kButtonWidth, top + kButtonHeight});
-    const int buyCount = Fit(*m_buyCount, kCountWidth);
+    // The count stands under "买入:", the amount after it; a large amount (ten units of a basket) takes the room that
+    // the count leaves beyond its text, so that it stays clear of the buttons.
+    const int buyAmount = Fit(*m_buyAmount, kAmountWidth);
+    const int buyRoom = m_buttons[0]->GetRect().left - kEstimateGap - (area.left + 4);
+    const int buyCount =
+        std::clamp(buyRoom - buyAmount, m_buyCount->TextWidth() + kTextMargin, Fit(*m_buyCount, kCountWidth));
     PlaceRow(area.left + 4, second,
-             {{m_buyCount, buyCount, buyCount, 0, kRowHeight},
-              {m_buyAmount, Fit(*m_buyAmount, kAmountWidth), 0, 0, kRowHeight}});
+             {{m_buyCount, buyCount, buyCount, 0, kRowHeight}, {m_buyAmount, buyAmount, 0, 0, kRowHeight}});
 
     // Right side, from the right edge.
     x = area.right - 4;

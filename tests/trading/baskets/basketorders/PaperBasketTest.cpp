@@ -133,6 +133,15 @@ TEST_F(PaperBasketTest, PartialFillsRefusalsAndCancelsReachTheirLegs)
     Pump();
     Pass();
 
+    // Within what may be sold, shares bought today leave nothing to close, and the refusal says why.
+    COMBTRADERULE withinAvailable;
+    withinAvailable.notAboveAvailable = 1;
+    close.legs = MakeCloseLegs(legs, 0.5, withinAvailable);
+    ASSERT_EQ(close.legs.size(), 1u);
+    EXPECT_EQ(+close.legs[0].orderQty, 0);
+    EXPECT_EQ(SendClose(manager, codes, Orders(ACCT_TYPE_STOCK), 0, close).message,
+              std::string(kNothingToClose) + std::string(kNotSellableToday));
+
     // Half of what was bought is sold again, from shares that may be sold today.
     GiveShares(ACCT_TYPE_STOCK, "510050", 800);
     close.legs = MakeCloseLegs(legs, 0.5, {});

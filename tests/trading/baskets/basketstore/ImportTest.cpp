@@ -11,11 +11,13 @@
 namespace tt::baskets {
 namespace {
 
-/// Knows 600000 and 510050 in SH and 000001 in SZ.
+/// Knows 600000, 510050 and the index 999999 in SH and 000001 in SZ.
 std::optional<KnownSecurity> Lookup(std::string_view code, std::string_view market)
 {
-    static const std::map<std::string, KnownSecurity> known{
-        {"600000", {"浦江银行", "SH", 1}}, {"510050", {"蓝筹ETF", "SH", 1}}, {"000001", {"平川科技", "SZ", 1}}};
+    static const std::map<std::string, KnownSecurity> known{{"600000", {"浦江银行", "SH", 1}},
+                                                            {"510050", {"蓝筹ETF", "SH", 1}},
+                                                            {"999999", {"上证指数", "SH", -1, false}},
+                                                            {"000001", {"平川科技", "SZ", 1}}};
     const auto found = known.find(std::string(code));
     if (found == known.end() || (!market.empty() && market != found->second.market))
         return std::nullopt;
@@ -73,6 +75,12 @@ TEST(BasketImport, ProblemsAreReportedAndWhatWasReadIsKept)
     EXPECT_EQ(unknown.rows.size(), 1u);
     EXPECT_EQ(unknown.rows[0].name, "浦江银行");
     EXPECT_EQ(unknown.failures, std::string(kFailureListStart) + "999999  SZ\n");
+
+    // An index is known to the quotes but cannot be bought: it is listed as a code that was not imported.
+    const ImportResult index = ImportLines("600000.sh,100,b\r\n999999.sh,100,b\r\n", LineFormat::Csv, Lookup);
+    ASSERT_EQ(index.rows.size(), 1u);
+    EXPECT_EQ(index.rows[0].code, "600000");
+    EXPECT_EQ(index.failures, std::string(kFailureListStart) + "999999  SH\n");
 
     const ImportResult truncated = ImportLines("600000,100,b\r\n600000,100,q\r\n", LineFormat::Csv, Lookup);
     EXPECT_EQ(truncated.message, "遇到非法格式[600000,100,q]，导入截断！");
@@ -132,6 +140,7 @@ TEST(BasketImport, SpreadsheetRowsGiveCodesMarketsAndKinds)
                                                                     {"510050", "", "500"},
                                                                     {"xcash", "现金", "1000"},
                                                                     {"123", "无", "1"},
+                                                                    {"999999", "上证指数", "100"},
                                                                 });
     const auto result = ImportFile(path, Lookup);
     ASSERT_TRUE(result) << result.Reason();
@@ -144,7 +153,7 @@ TEST(BasketImport, SpreadsheetRowsGiveCodesMarketsAndKinds)
     EXPECT_DOUBLE_EQ(result->rows[1].price, 10.5);
     EXPECT_EQ(+result->rows[2].quantity, 500);
     EXPECT_EQ(result->rows[3].code, "XCASH");
-    EXPECT_EQ(result->failures, std::string(kFailureListStart) + "000123  SZ\n");
+    EXPECT_EQ(result->failures, std::string(kFailureListStart) + "000123  SZ\n999999  SZ\n");
 }
 
 TEST(BasketImport, ExportedSheetsReadBackCellForCell)

@@ -26,7 +26,7 @@ int ClampedQuantity(double value)
     return value <= 0 ? 0 : value > kMostQuantity ? kMostQuantity : static_cast<int>(value);
 }
 
-/// Collects rows: merges repeats, keeps the cash member apart, lists unknown codes.
+/// Collects rows: merges repeats, keeps the cash member apart, lists unknown codes and those that cannot be traded.
 class RowCollector {
 public:
     explicit RowCollector(const SecurityLookup& lookup) : m_lookup(lookup) {}
@@ -55,7 +55,7 @@ public:
         std::string_view tried;
         for (const std::string_view market : markets) {
             tried = market;
-            if (const auto known = m_lookup(row.code, market)) {
+            if (const auto known = m_lookup(row.code, market); known && known->tradable) {
                 row.name = CutText(known->name, 16);
                 row.market = known->market;
                 row.memberClass = known->memberClass;
@@ -264,8 +264,10 @@ std::optional<KnownSecurity> LookUpSecurity(std::string_view code, std::string_v
     const auto quote = quotes::GetQuoteByCode(code, market);
     if (!quote)
         return std::nullopt;
-    return KnownSecurity{
-        .name = quote->name.str(), .market = quote->market.str(), .memberClass = MemberClassOfType(quote->type)};
+    return KnownSecurity{.name = quote->name.str(),
+                         .market = quote->market.str(),
+                         .memberClass = MemberClassOfType(quote->type),
+                         .tradable = !IsIndex(quote->type)};
 }
 
 }  // namespace tt::baskets

@@ -15,6 +15,7 @@ struct KnownSecurity {
     std::string name;
     std::string market;
     int memberClass = -1;
+    bool tradable = true;  ///< false for an index: no order can buy it, so an import does not take it as a member
 };
 using SecurityLookup = std::function<std::optional<KnownSecurity>(std::string_view code, std::string_view market)>;
 
