@@ -9,8 +9,6 @@ namespace tt::practice {
 
 namespace {
 
-constexpr double InterestRate = 0.025;
-
 void SetLimits(DayPlan& plan, const Security& security, double room)
 {
     if (security.limit > 0) {
@@ -19,9 +17,12 @@ void SetLimits(DayPlan& plan, const Security& security, double room)
     }
 }
 
+/// Calendar days over 365, as the terminal counts them; the expiry day keeps a quarter of a day, about what is left
+/// of its session while it trades.
 double YearsTo(int expiry, int date)
 {
-    return (DateToDays(expiry) - DateToDays(date) + 0.25) / 365;
+    constexpr double ExpiryDayLeft = 0.25;
+    return std::max<double>(DateToDays(expiry) - DateToDays(date), ExpiryDayLeft) / 365;
 }
 
 }  // namespace

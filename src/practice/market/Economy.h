@@ -90,6 +90,11 @@ private:
     std::vector<Distribution> m_distributions;
 };
 
+/// The one rate of interest of the practice world, a year's, at which its futures and options are priced. It is the
+/// rate at which the terminal values options, so that calls and puts of a strike keep parity as the terminal reckons
+/// it and show the same implied volatility.
+inline constexpr double InterestRate = 0.05;
+
 /// The price of an ETF, future or option when its underlying stands at a price on a date.
 /// What an option is worth by Black and Scholes, with a smile; the spot in the same units as the strike.
 TT_API double OptionValue(const Contract& option, double spot, double years);

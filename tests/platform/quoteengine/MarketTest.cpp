@@ -193,13 +193,13 @@ TEST(Quotes, OptionsAndFuturesLookAtTheirUnderlying)
         {.code = "90000001",
          .type = SecurityType::StockCall,
          .decimals = 4,
-         .previousClose = 9413,
+         .previousClose = 10451,
          .contract = {
              .underlyingCode = "000001", .callOrPut = 'C', .strike = 100000, .expiryDate = AddDays(kToday, 365)}});
     const stock_hq option = engine.Quote("90000001");
     EXPECT_EQ(option.text(Field::UnderlyingName), "平安银行");
     EXPECT_NEAR(option[Field::ImpliedVolatility], 20, 0.01);
-    EXPECT_NEAR(option[Field::Delta], 0.5987, 0.001);
+    EXPECT_NEAR(option[Field::Delta], 0.6368, 0.001);
 
     const VQStockCode_Receive future{.code = "IF2403",
                                      .type = SecurityType::IndexFuture,
@@ -231,7 +231,7 @@ TEST(Quotes, NamedFieldsAreThoseOfTheWholeQuote)
         {.code = "90000001",
          .type = SecurityType::StockCall,
          .decimals = 4,
-         .previousClose = 9413,
+         .previousClose = 10451,
          .contract = {
              .underlyingCode = "000001", .callOrPut = 'C', .strike = 100000, .expiryDate = AddDays(kToday, 365)}});
     std::vector<int> fields;

@@ -58,6 +58,13 @@ TEST_F(Board, ListsTheStrikesOfTheUnderlyingAndReportsThePick)
         return std::ranges::any_of(board.List().RowsShown(),
                                    [](const TPriceCombRow& row) { return row.call.last > 0; });
     }));
+    // The title quotes the ETF to its own three decimals.
+    EXPECT_TRUE(WaitUntil([&] {
+        board.Title().Invalidate();
+        Pump();
+        const auto etf = quotes::GetQuoteByCode("510050", "SH");
+        return etf && Shows(board.Title(), Format("%.3f", (*etf)[Field::Last]));
+    }));
     // The titles read as drawn: each side's name with the days left over the figure's name, none of them cut.
     const std::string days = Format("(%d天)", board.List().GetRemainDays());
     const auto drawn = Texts(board.List());

@@ -7,7 +7,11 @@ namespace {
 
 using Values = std::span<double, kQuoteFieldCount>;
 
-constexpr double kRiskFreeRate = 0.03;
+/// The risk-free yield at which bonds are valued.
+constexpr double kBondRate = 0.03;
+/// The rate at which options and warrants are valued: the market's own, at which the terminal's option windows price,
+/// so that an implied volatility reads the same in a quote list and on the option board.
+constexpr double kOptionRate = 0.05;
 constexpr double kDaysPerYear = 365;
 constexpr double kParValue = 100;
 
@@ -72,7 +76,7 @@ void FillBond(Values v, const QuoteSource& q)
     v[Field::Yield] = v[Field::TotalYield] / years;
     v[Field::CompoundYield] = 100 * compound;
     v[Field::CompoundTotalYield] = 100 * (std::pow(1 + compound, years) - 1);
-    v[Field::BondValuation] = presentValue(kRiskFreeRate) - accrued;
+    v[Field::BondValuation] = presentValue(kBondRate) - accrued;
 }
 
 void FillFund(Values v, const QuoteSource& q)
@@ -146,13 +150,13 @@ struct OptionModel {
     static double Normal(double x) { return std::erfc(-x / std::sqrt(2.0)) / 2; }
     double D1(double sigma) const
     {
-        return (std::log(spot / strike) + (kRiskFreeRate + sigma * sigma / 2) * years) / (sigma * std::sqrt(years));
+        return (std::log(spot / strike) + (kOptionRate + sigma * sigma / 2) * years) / (sigma * std::sqrt(years));
     }
     double Delta(double sigma) const { return sign * Normal(sign * D1(sigma)); }
     double Price(double sigma) const
     {
         const double d2 = D1(sigma) - sigma * std::sqrt(years);
-        return spot * Delta(sigma) - sign * strike * std::exp(-kRiskFreeRate * years) * Normal(sign * d2);
+        return spot * Delta(sigma) - sign * strike * std::exp(-kOptionRate * years) * Normal(sign * d2);
     }
 };
 

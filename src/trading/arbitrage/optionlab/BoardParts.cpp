@@ -276,7 +276,8 @@ void CVQWnd_TOPTitle::OnDraw(CDC& dc)
     const double change = (*quote)[Field::ChangePercent];
     const COLORREF color = look::BySign(change, 0);
     Text(dc, 131, 166, 5, "现价:", look::kText);
-    Text(dc, 166, 219, 5, Format("%.2f", (*quote)[Field::Last]), color);
+    // An ETF is quoted to the tenth of a fen: two decimals would hide its last step.
+    Text(dc, 166, 219, 5, Format("%.*f", quote->decimals, (*quote)[Field::Last]), color);
     Text(dc, 219, 272, 5, Format("%.2f%%", change), color);
     Text(dc, 278, 326, 5, "波动率:", look::kText);
     Text(dc, 326, 379, 5, Format("%.2f", m_volatility.value), look::kCodeText);

@@ -9,6 +9,9 @@
 namespace tt::trading::option {
 namespace {
 
+/// Strikes are set to the tenth of a fen, as an adjusted contract's 2.642 shows: the trader confirms it whole.
+constexpr int kStrikeDecimals = 3;
+
 using Position = tagAns_Fun1335_1;
 
 /// The ratio of a row, from the live prices of its contract's underlying; nothing without a contract.
@@ -115,8 +118,9 @@ void CVQList_ExerRight::ShowSelected()
     m_contract->SetText(Format("%s %s", position->szCode, position->szName));
     m_available->SetText(Format("可用数量：%d", position->nAvailQty));
     const auto quote = QuoteOf(*position);
-    m_strike->SetText(quote && quote->contract ? Format("行权价：%.2f", quote->contract->strike / 10000.0)
-                                               : "行权价：");
+    m_strike->SetText(quote && quote->contract
+                          ? Format("行权价：%.*f", kStrikeDecimals, PriceFromInt(quote->contract->strike))
+                          : "行权价：");
     Invalidate();
 }
 
@@ -154,8 +158,8 @@ void CVQList_ExerRight::Exercise()
         return;
     const int link = m_account.Link();
     const OPTION_CONTRACT_INFO& contract = *quote->contract;
-    const std::string question = Format("行权品种：%s %s\n行权数量：%d\n行权价格：%0.2f", position.szCode,
-                                        position.szName, m_quantity, contract.strike / 10000.0);
+    const std::string question = Format("行权品种：%s %s\n行权数量：%d\n行权价格：%.*f", position.szCode,
+                                        position.szName, m_quantity, kStrikeDecimals, PriceFromInt(contract.strike));
     if (VQMessageBox(this, question, "行权确认", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     // The broker decides on a quantity above the available one.

@@ -273,11 +273,15 @@ TEST_F(OptionTicket, ExercisesARightInsideItsWindow)
     ClickText(m_ticket, "刷新");
     EXPECT_FALSE(Shows(m_ticket, "权利仓")) << "outside its window";
 
-    quotes.Edit("10000001", [](stock_hq& quote) { quote.contract->firstExerciseDate = PaperTrading::kToday; });
+    // An adjusted contract's strike has a third decimal, which the trader must see whole.
+    quotes.Edit("10000001", [](stock_hq& quote) {
+        quote.contract->firstExerciseDate = PaperTrading::kToday;
+        quote.contract->strike = 23'420;
+    });
     ClickText(m_ticket, "刷新");
     ASSERT_TRUE(Shows(m_ticket, "权利仓"));
     ClickText(m_ticket, "权利仓");
-    EXPECT_TRUE(Shows(m_ticket, "行权价：2.40"));
+    EXPECT_TRUE(Shows(m_ticket, "行权价：2.342"));
     const CRect caption = FindText(m_ticket, "行权数量")->rect;
     DoubleClick(m_ticket, {caption.right + 30, caption.CenterPoint().y});
     Type("2");
@@ -285,7 +289,7 @@ TEST_F(OptionTicket, ExercisesARightInsideItsWindow)
     // The button at the right end of the bar; the tab and the labels have the same word.
     Click(m_ticket, {m_ticket.GetClientRect().right - 368 - 2 - 45, caption.CenterPoint().y});
     ASSERT_GE(Boxes().size(), 4u);
-    EXPECT_EQ(Boxes()[2].text, "行权品种：10000001 蓝筹购3月2400\n行权数量：2\n行权价格：2.40");
+    EXPECT_EQ(Boxes()[2].text, "行权品种：10000001 蓝筹购3月2400\n行权数量：2\n行权价格：2.342");
     EXPECT_EQ(Boxes()[3].text, "行权委托发送成功！");
     const auto positions = Ask<tagAns_Fun1335_1>(ACCT_TYPE_OPTION);
     EXPECT_TRUE(positions.empty() || int{positions[0].nHoldQty} == 0);
