@@ -56,10 +56,11 @@ Path LastGoodCopyOf(const Path& path)
     return path.native() + ".bak";
 }
 
-/// Written after the file itself. A copy that fails to be written only leaves the last one, so it is just logged.
+/// Written after the file itself, which is synced: the copy is wanted only when something else spoilt the file, so it
+/// is not synced too. One that fails to be written only leaves the last one, so it is just logged.
 void WriteLastGoodCopy(const Path& path, const std::string& text)
 {
-    if (const Status written = ReplaceFile(LastGoodCopyOf(path), BytesOfAll(text)); !written)
+    if (const Status written = ReplaceFile(LastGoodCopyOf(path), BytesOfAll(text), Durability::Unsynced); !written)
         LogWarning("设置文件“%s”的副本未能写入：%s", PathText(path), written.Reason());
 }
 
@@ -204,7 +205,7 @@ void IniFile::UpdateBehind(const Path& path, std::string_view section, std::stri
     if (const auto found = kept.files.find(path.lexically_normal()); found != kept.files.end())
         found->second = *file;
     WriteBehind::Shared().Write(path, Bytes(text.begin(), text.end()), Durability::Synced, std::move(failed));
-    WriteBehind::Shared().Write(LastGoodCopyOf(path), Bytes(text.begin(), text.end()), Durability::Synced,
+    WriteBehind::Shared().Write(LastGoodCopyOf(path), Bytes(text.begin(), text.end()), Durability::Unsynced,
                                 [path](const Failure& failure) {
                                     LogWarning("设置文件“%s”的副本未能写入：%s", PathText(path), failure.reason);
                                 });
