@@ -198,12 +198,17 @@ void IniFile::UpdateBehind(const Path& path, std::string_view section, std::stri
     if (file->Find(section, key) == Trim(OneLine(value)))
         return;
     file->Set(section, key, value);
-    const std::string text = file->Text();
+    file->SaveBehind(path, std::move(failed));
+}
+
+void IniFile::SaveBehind(const Path& path, WriteBehind::OnFailure failed) const
+{
+    const std::string text = Text();
     KeptFiles& kept = Keeping();
     // Handed over under the lock, so that the kept copy and the disk end with the same one of two changes at once.
     const std::lock_guard lock(kept.mutex);
     if (const auto found = kept.files.find(path.lexically_normal()); found != kept.files.end())
-        found->second = *file;
+        found->second = *this;
     WriteBehind::Shared().Write(path, Bytes(text.begin(), text.end()), Durability::Synced, std::move(failed));
     WriteBehind::Shared().Write(LastGoodCopyOf(path), Bytes(text.begin(), text.end()), Durability::Unsynced,
                                 [path](const Failure& failure) {

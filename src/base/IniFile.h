@@ -41,6 +41,8 @@ public:
     static void UpdateBehind(const Path& path, std::string_view section, std::string_view key, std::string_view value,
                              WriteBehind::OnFailure failed = {});
     Status Save(const Path& path) const;
+    /// The same, by the program's writer (see `UpdateBehind`).
+    void SaveBehind(const Path& path, WriteBehind::OnFailure failed = {}) const;
 
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;
     std::string GetText(std::string_view section, std::string_view key, std::string_view fallback = {}) const;

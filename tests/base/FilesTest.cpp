@@ -2,6 +2,7 @@
 #include "base/Codec.h"
 #include "base/Format.h"
 #include "base/IniFile.h"
+#include "base/WriteBehind.h"
 
 #include <csignal>
 #include <gmock/gmock.h>
@@ -140,7 +141,9 @@ TEST(IniFile, AFileCutShortOrWithoutASectionItHadGoesBackToItsLastGoodCopyAndIsR
     users.Set("张三", "PasswordHash", "abcdef");
     users.Set("李四", "PasswordHash", "012345");
     ASSERT_TRUE(users.Save(path));
-    ASSERT_TRUE(IniFile::Update(path, "Status", "LastUser", "张三"));
+    // Written behind, as a login notes its user.
+    IniFile::UpdateBehind(path, "Status", "LastUser", "张三");
+    WriteBehind::Shared().Flush();
     const std::string whole = IniFile::LoadOrEmpty(path).Text();
     EXPECT_TRUE(told.empty()) << "a file as it was saved is whole";
 
