@@ -224,7 +224,8 @@ CWinApp::CWinApp(int& argc, char** argv) : m_toolkit(std::make_unique<Toolkit>(a
     FontFace::OpenGlyphStore(DataPath("tmp\\" + PathText(ProgramFile().stem()) + ".glyphs"));
     uiThread = QThread::currentThreadId();
     RefuseSentMessages(false);
-    SetDamagedFileTeller([](const std::string& text) { ShowSystemMessageInfo(text, "文件错误"); });
+    SetDamagedFileTeller(
+        [](const std::string& text) { ShowSystemMessageInfo(text, "文件错误", kFileErrorNoticeMilliseconds); });
     const std::scoped_lock lock(postMutex);
     postTarget = &m_toolkit->router;
 }
