@@ -6,6 +6,7 @@
 #include "base/Files.h"
 #include "common/SaveDataFile.h"
 #include "driver/Fuzz.h"
+#include "driver/KeptAside.h"
 #include "info/infocenter/diary/DiaryBook.h"
 #include "info/infocenter/diary/DiaryIndex.h"
 
@@ -53,6 +54,7 @@ std::vector<Bytes> Seeds()
 
 void Run(ByteView input)
 {
+    RemoveKeptAside();
     const auto blocks = SaveDataBlocks::Decode(input);
     const Bytes image = blocks ? SaveDataFile{"", *blocks}.Encode() : ToBytes(input);
     for (const std::string& stored : {DiaryPath(kEntry), DiaryIndexPath(), SettingsFile()})

@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "common/SaveDataFile.h"
 #include "driver/Fuzz.h"
+#include "driver/KeptAside.h"
 #include "frameworkapi/framework/Environment.h"
 #include "quotes/hub/service/relay/ReceiveList.h"
 #include "quotes/hub/service/relay/ServiceSettings.h"
@@ -63,6 +64,7 @@ std::vector<Bytes> Seeds()
 
 void Run(ByteView input)
 {
+    RemoveKeptAside();
     const auto blocks = SaveDataBlocks::Decode(input);
     const Bytes image = blocks ? SaveDataFile{"", *blocks}.Encode() : ToBytes(input);
     for (const std::string& stored :

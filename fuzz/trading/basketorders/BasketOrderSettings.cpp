@@ -6,6 +6,7 @@
 #include "base/Files.h"
 #include "common/SaveDataFile.h"
 #include "driver/Fuzz.h"
+#include "driver/KeptAside.h"
 #include "trading/baskets/basketorders/StopReplace.h"
 #include "trading/baskets/basketorders/TradeSettings.h"
 
@@ -58,6 +59,7 @@ std::vector<Bytes> Seeds()
 
 void Run(ByteView input)
 {
+    RemoveKeptAside();
     const auto blocks = SaveDataBlocks::Decode(input);
     const Bytes image = blocks ? SaveDataFile{"", *blocks}.Encode() : ToBytes(input);
     for (const Path& file : {Settings() / "CombTrade.Set", Settings() / "CombZDBD.Set",

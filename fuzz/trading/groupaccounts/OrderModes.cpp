@@ -6,6 +6,7 @@
 #include "base/Files.h"
 #include "common/SaveDataFile.h"
 #include "driver/Fuzz.h"
+#include "driver/KeptAside.h"
 
 namespace tt::fuzz {
 
@@ -27,6 +28,7 @@ std::vector<Bytes> Seeds()
 
 void Run(ByteView input)
 {
+    RemoveKeptAside();
     const auto blocks = SaveDataBlocks::Decode(input);
     const Bytes image = blocks ? SaveDataFile{"", *blocks}.Encode() : ToBytes(input);
     static_cast<void>(ReplaceFile(OrderModeSettings::DefaultFile(), image, Durability::Unsynced));
