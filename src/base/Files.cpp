@@ -10,6 +10,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <limits>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -269,6 +270,37 @@ Result<Path> KeepAside(const Path& path)
         return Failure{moved.Reason()};
     LogWarning("无法读取的文件已另存为“%s”", PathText(kept));
     return kept;
+}
+
+namespace {
+
+struct DamageTeller {
+    std::mutex mutex;
+    std::function<void(const std::string&)> tell;
+};
+
+DamageTeller& Teller()
+{
+    static DamageTeller teller;
+    return teller;
+}
+
+}  // namespace
+
+void ReportDamagedFile(const std::string& text)
+{
+    LogError("%s", text);
+    DamageTeller& teller = Teller();
+    const std::scoped_lock lock(teller.mutex);
+    if (teller.tell)
+        teller.tell(text);
+}
+
+void SetDamagedFileTeller(std::function<void(const std::string&)> tell)
+{
+    DamageTeller& teller = Teller();
+    const std::scoped_lock lock(teller.mutex);
+    teller.tell = std::move(tell);
 }
 
 std::uint64_t RemoveAbandonedAsideFiles(const Path& folder)

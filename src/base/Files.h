@@ -41,6 +41,12 @@ TT_API Status RemoveFile(const Path& path);
 /// Moves a file that cannot be read out of harm's way, to "name.damaged" or a numbered sibling, and logs it.
 TT_API Result<Path> KeepAside(const Path& path);
 
+/// Tells the user of a file that was found damaged and what became of it: logged, and shown once the desktop has said
+/// how. Any thread may call.
+TT_API void ReportDamagedFile(const std::string& text);
+/// How the desktop shows those reports; an empty one stops showing them.
+TT_API void SetDamagedFileTeller(std::function<void(const std::string&)> tell);
+
 /// Removes, in the folder and all below it, what writers that have ended left of their files written aside (a kill
 /// cuts a replacement short before its rename). Returns how many bytes that freed.
 TT_API std::uint64_t RemoveAbandonedAsideFiles(const Path& folder);

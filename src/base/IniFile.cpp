@@ -1,6 +1,8 @@
 #include "base/IniFile.h"
 
 #include "base/Files.h"
+#include "base/Format.h"
+#include "base/Log.h"
 #include "base/Text.h"
 
 #include <map>
@@ -47,7 +49,85 @@ std::string OneLine(std::string_view text)
     return Join(Split(text, "\r\n"), " ");
 }
 
+/// The last copy of a settings file that was written whole, beside it: what the file is checked against when it is
+/// read, and what it goes back to when it was cut short or lost a part.
+Path LastGoodCopyOf(const Path& path)
+{
+    return path.native() + ".bak";
+}
+
+/// Written after the file itself, which is synced: the copy is wanted only when something else spoilt the file, so it
+/// is not synced too. One that fails to be written only leaves the last one, so it is just logged.
+void WriteLastGoodCopy(const Path& path, const std::string& text)
+{
+    if (const Status written = ReplaceFile(LastGoodCopyOf(path), BytesOfAll(text), Durability::Unsynced); !written)
+        LogWarning("设置文件“%s”的副本未能写入：%s", PathText(path), written.Reason());
+}
+
+/// Two readers of one damaged file would each move it aside: the second, the mended one.
+std::mutex& MendingMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 }  // namespace
+
+/// A settings file as read, and what is wrong with it, if anything.
+struct IniFile::Read {
+    IniFile file;
+    std::string damage;
+};
+
+Result<IniFile::Read> IniFile::ReadSettings(const Path& path)
+{
+    const auto bytes = ReadFile(path);
+    if (!bytes)
+        return Failure{bytes.Reason()};
+    // No settings file holds a NUL: this one was spoilt, by a crash or a disk.
+    if (std::ranges::find(*bytes, std::uint8_t{0}) != bytes->end())
+        return Read{.damage = "不是文本"};
+    const std::string_view text = TextOf(*bytes);
+    // Every line that this program writes ends: a file that stops inside one was cut, and its last line is not read.
+    if (!text.empty() && !text.ends_with('\n'))
+        return Read{.file = IniFile(text.substr(0, text.rfind('\n') + 1)), .damage = "在一行中间结束"};
+    Read read{.file = IniFile(text)};
+    if (const auto good = ReadFile(LastGoodCopyOf(path))) {
+        const std::vector<std::string> sections = read.file.Sections();
+        for (const std::string& section : IniFile(TextOf(*good)).Sections()) {
+            if (std::ranges::none_of(sections, [&](const std::string& name) { return EqualsNoCase(name, section); })) {
+                read.damage = Format("缺了原有的“[%s]”一节", section);
+                break;
+            }
+        }
+    }
+    return read;
+}
+
+Result<IniFile> IniFile::Mend(const Path& path)
+{
+    const std::scoped_lock lock(MendingMutex());
+    // Read again: another reader may have mended it meanwhile.
+    auto read = FileExists(path) ? ReadSettings(path) : Result<Read>(Read{});
+    if (!read)
+        return Failure{read.Reason()};
+    if (read->damage.empty())
+        return std::move(read->file);
+    // The damaged file is kept for whoever can mend it by hand.
+    const auto kept = KeepAside(path);
+    if (!kept)
+        return Failure{kept.Reason()};
+    std::string text =
+        Format("设置文件“%s”%s，原文件已保留为“%s”", PathText(path), read->damage, PathText(kept->filename()));
+    const auto good = ReadFile(LastGoodCopyOf(path));
+    IniFile mended = good ? IniFile(TextOf(*good)) : std::move(read->file);
+    text += good ? "，已换回上次完好的副本。" : "，其余设置照常读取。";
+    // Written back, so that it is told once, and the next reader reads the same.
+    if (const Status saved = ReplaceFile(path, BytesOfAll(mended.Text())); !saved)
+        text += Format("（未能写回：%s）", saved.Reason());
+    ReportDamagedFile(text);
+    return mended;
+}
 
 IniFile::IniFile(std::string_view text)
 {
@@ -67,17 +147,12 @@ Result<IniFile> IniFile::Load(const Path& path)
 {
     if (!FileExists(path))
         return IniFile();
-    const auto bytes = ReadFile(path);
-    if (!bytes)
-        return Failure{bytes.Reason()};
-    // No settings file holds a NUL: this one was spoilt, by a crash or a disk. It is kept for whoever can mend it,
-    // and the settings start afresh.
-    if (std::ranges::find(*bytes, std::uint8_t{0}) != bytes->end()) {
-        if (const auto kept = KeepAside(path); !kept)
-            return Failure{kept.Reason()};
-        return IniFile();
-    }
-    return IniFile(TextOf(*bytes));
+    auto read = ReadSettings(path);
+    if (!read)
+        return Failure{read.Reason()};
+    if (read->damage.empty())
+        return std::move(read->file);
+    return Mend(path);
 }
 
 IniFile IniFile::LoadOrEmpty(const Path& path)
@@ -123,13 +198,22 @@ void IniFile::UpdateBehind(const Path& path, std::string_view section, std::stri
     if (file->Find(section, key) == Trim(OneLine(value)))
         return;
     file->Set(section, key, value);
-    const std::string text = file->Text();
+    file->SaveBehind(path, std::move(failed));
+}
+
+void IniFile::SaveBehind(const Path& path, WriteBehind::OnFailure failed) const
+{
+    const std::string text = Text();
     KeptFiles& kept = Keeping();
     // Handed over under the lock, so that the kept copy and the disk end with the same one of two changes at once.
     const std::lock_guard lock(kept.mutex);
     if (const auto found = kept.files.find(path.lexically_normal()); found != kept.files.end())
-        found->second = *file;
+        found->second = *this;
     WriteBehind::Shared().Write(path, Bytes(text.begin(), text.end()), Durability::Synced, std::move(failed));
+    WriteBehind::Shared().Write(LastGoodCopyOf(path), Bytes(text.begin(), text.end()), Durability::Unsynced,
+                                [path](const Failure& failure) {
+                                    LogWarning("设置文件“%s”的副本未能写入：%s", PathText(path), failure.reason);
+                                });
 }
 
 Status IniFile::Save(const Path& path) const
@@ -137,14 +221,20 @@ Status IniFile::Save(const Path& path) const
     KeptFiles& kept = Keeping();
     std::unique_lock lock(kept.mutex);
     const auto found = kept.files.find(path.lexically_normal());
+    const std::string text = Text();
     if (found == kept.files.end()) {
         // Other files are not held up by the keeping.
         lock.unlock();
-        return ReplaceFile(path, BytesOfAll(Text()));
+        Status saved = ReplaceFile(path, BytesOfAll(text));
+        if (saved)
+            WriteLastGoodCopy(path, text);
+        return saved;
     }
-    Status saved = ReplaceFile(path, BytesOfAll(Text()));
-    if (saved)
+    Status saved = ReplaceFile(path, BytesOfAll(text));
+    if (saved) {
         found->second = *this;
+        WriteLastGoodCopy(path, text);
+    }
     return saved;
 }
 

@@ -21,7 +21,9 @@ public:
     explicit IniFile(std::string_view text);
 
     /// A missing file reads as an empty one. One that exists but cannot be read fails, so that nobody saves over it.
-    /// One that is not text is moved aside (and logged) and reads as empty.
+    /// One that is damaged (not text, ending inside a line, or without a section that its last good copy has) is moved
+    /// aside and reported, and reads as that copy, else as what it has of whole lines. Each save keeps the file's last
+    /// good copy beside it, as "name.bak".
     static Result<IniFile> Load(const Path& path);
     /// For callers that only read: any failure gives an empty file, and so the defaults.
     static IniFile LoadOrEmpty(const Path& path);
@@ -39,6 +41,8 @@ public:
     static void UpdateBehind(const Path& path, std::string_view section, std::string_view key, std::string_view value,
                              WriteBehind::OnFailure failed = {});
     Status Save(const Path& path) const;
+    /// The same, by the program's writer (see `UpdateBehind`).
+    void SaveBehind(const Path& path, WriteBehind::OnFailure failed = {}) const;
 
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;
     std::string GetText(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
@@ -54,6 +58,10 @@ public:
     std::string Text() const;
 
 private:
+    struct Read;
+    static Result<Read> ReadSettings(const Path& path);
+    static Result<IniFile> Mend(const Path& path);
+
     struct Section {
         std::string name;  ///< empty for the lines before the first heading
         std::vector<std::string> lines;

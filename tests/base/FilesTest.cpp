@@ -2,6 +2,7 @@
 #include "base/Codec.h"
 #include "base/Format.h"
 #include "base/IniFile.h"
+#include "base/WriteBehind.h"
 
 #include <csignal>
 #include <gmock/gmock.h>
@@ -129,6 +130,57 @@ TEST(IniFile, ASpoiltFileIsKeptAsideAndTheSettingsStartAfresh)
     ASSERT_TRUE(IniFile::Update(path, "S", "j", "2"));
     EXPECT_EQ(*ReadFile(DataPath("a.ini.damaged")), spoilt);
     EXPECT_EQ(IniFile::LoadOrEmpty(path).GetText("S", "j"), "2");
+}
+
+TEST(IniFile, AFileCutShortOrWithoutASectionItHadGoesBackToItsLastGoodCopyAndIsReported)
+{
+    const Path path = DataPath("Users.ini");
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+    IniFile users;
+    users.Set("张三", "PasswordHash", "abcdef");
+    users.Set("李四", "PasswordHash", "012345");
+    ASSERT_TRUE(users.Save(path));
+    // Written behind, as a login notes its user.
+    IniFile::UpdateBehind(path, "Status", "LastUser", "张三");
+    WriteBehind::Shared().Flush();
+    const std::string whole = IniFile::LoadOrEmpty(path).Text();
+    EXPECT_TRUE(told.empty()) << "a file as it was saved is whole";
+
+    struct Case {
+        const char* damage;
+        std::string content;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"cut to nothing", "", "缺了原有的“[张三]”一节"},
+        {"cut in a line", whole.substr(0, whole.size() / 2), "在一行中间结束"},
+        {"a section lost", "[张三]\r\nPasswordHash=abcdef\r\n", "缺了原有的“[李四]”一节"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        told.clear();
+        ASSERT_TRUE(ReplaceFile(path, BytesOfAll(c.content)));
+        EXPECT_EQ(IniFile::LoadOrEmpty(path).Text(), whole);
+        EXPECT_EQ(IniFile::LoadOrEmpty(path).Text(), whole);
+        ASSERT_EQ(told.size(), 1u) << "told once";
+        EXPECT_THAT(told[0], testing::AllOf(testing::HasSubstr("Users.ini"), testing::HasSubstr(c.reported),
+                                            testing::HasSubstr("上次完好的副本")));
+        const auto kept = ListFiles(DataRoot(), ".damaged");
+        ASSERT_FALSE(kept.empty());
+        EXPECT_EQ(TextOf(*ReadFile(kept.back())), c.content);
+        ASSERT_TRUE(RemoveFile(kept.back()));
+    }
+
+    // Without a copy, the whole lines are read; the one cut is not.
+    told.clear();
+    ASSERT_TRUE(RemoveFile(DataPath("Users.ini.bak")));
+    ASSERT_TRUE(ReplaceFile(path, BytesOfAll(std::string("[S]\nk=1\nj=2"))));
+    EXPECT_EQ(IniFile::LoadOrEmpty(path).Text(), "[S]\r\nk=1\r\n");
+    EXPECT_EQ(IniFile::LoadOrEmpty(path).Text(), "[S]\r\nk=1\r\n");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_THAT(told[0], testing::HasSubstr("其余设置照常读取"));
+    SetDamagedFileTeller({});
 }
 
 TEST(IniFile, ChangesOneValueAndKeepsTheRest)

@@ -174,7 +174,10 @@ void LoadSettings()
         loaded.exchanges[market] =
             Fitted(file.GetText(kSection, kExchangeKeys[market], defaults.exchanges[market]), 10);
 
-    const int backups = file.GetInt(kSection, "备用地址个数", 0);
+    // Each address is a key of the section: a count beyond them would only look for keys that are not there, for as
+    // long as a spoilt count says.
+    const int backups =
+        std::min(file.GetInt(kSection, "备用地址个数", 0), static_cast<int>(file.Entries(kSection).size()));
     for (int n = 0; n < backups; ++n) {
         const std::string address = Fitted(file.GetText(kSection, Format("备用地址%d", n)), 100);
         if (IsTcpAddress(address))

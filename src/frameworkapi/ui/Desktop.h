@@ -31,7 +31,11 @@ TT_API int VQMessageBox(const CWnd* parent, std::string_view text, std::string_v
                         UINT flags = MB_OK | MB_ICONINFORMATION, const std::vector<std::string>& buttons = {});
 /// A question with Yes and No; true for Yes.
 TT_API bool AskYesNo(const CWnd* parent, std::string_view text, std::string_view caption = "信息");
+/// How long the notice of a file that cannot be read stays: longer than the passing notices of a start, which would
+/// otherwise make room for themselves by taking it away.
+inline constexpr int kFileErrorNoticeMilliseconds = 30000;
 /// Shows a notice in the corner of the main window for a while, without taking the keyboard. Any thread may call.
+/// When the corner is full, the notice that would go first makes room.
 TT_API void ShowSystemMessageInfo(std::string_view text, std::string_view title = {}, int milliseconds = 5000);
 /// The same with a button that runs `open` on the window thread and closes the notice.
 TT_API void ShowSystemMessageInfo(std::string_view text, std::string_view title, int milliseconds,

@@ -73,7 +73,7 @@ std::string ClassName(const CVQDataChannelCtrl& object)
 /// Only on the window thread.
 void Tell(const std::string& text)
 {
-    ShowSystemMessageInfo(text, "文件错误");
+    ShowSystemMessageInfo(text, "文件错误", kFileErrorNoticeMilliseconds);
 }
 
 void Report(const std::string& text)

@@ -4,7 +4,6 @@
 #include "base/IniFile.h"
 #include "base/Log.h"
 #include "base/Text.h"
-#include "base/WriteBehind.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/net/Digests.h"
 #include "frameworkapi/net/NetFrameProcessor.h"
@@ -151,10 +150,7 @@ void SetVQFrameStatusSave(const UserEntry& user)
     }
     // Written behind, since the first screen waits for the login and a synced replace may take a busy disk's while;
     // the list is read with what waits to be written.
-    const std::string text = list->Text();
-    const ByteView bytes = BytesOfAll(text);
-    WriteBehind::Shared().Write(UserListFile(), Bytes(bytes.begin(), bytes.end()), Durability::Synced,
-                                [](const Failure& failure) { LogError("%s", failure.reason); });
+    list->SaveBehind(UserListFile(), [](const Failure& failure) { LogError("%s", failure.reason); });
 }
 
 std::optional<UserEntry> FindUserEntry(std::string_view userName)

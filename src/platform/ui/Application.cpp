@@ -1,6 +1,8 @@
 #include "frameworkapi/ui/Application.h"
 
+#include "base/Files.h"
 #include "base/Paths.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "platform/ui/UserScript.h"
 #include "platform/ui/draw/FontFace.h"
 #include "platform/ui/window/Input.h"
@@ -222,12 +224,15 @@ CWinApp::CWinApp(int& argc, char** argv) : m_toolkit(std::make_unique<Toolkit>(a
     FontFace::OpenGlyphStore(DataPath("tmp\\" + PathText(ProgramFile().stem()) + ".glyphs"));
     uiThread = QThread::currentThreadId();
     RefuseSentMessages(false);
+    SetDamagedFileTeller(
+        [](const std::string& text) { ShowSystemMessageInfo(text, "文件错误", kFileErrorNoticeMilliseconds); });
     const std::scoped_lock lock(postMutex);
     postTarget = &m_toolkit->router;
 }
 
 CWinApp::~CWinApp()
 {
+    SetDamagedFileTeller({});
     FontFace::SaveGlyphs();
     RefuseSentMessages(true);
     DestroyAllWindows();

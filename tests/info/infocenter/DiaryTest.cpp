@@ -7,13 +7,17 @@
 #include "info/infocenter/diary/DiaryFiles.h"
 #include "info/infocenter/diary/DiaryIndex.h"
 
+#include "support/ui/UiTest.h"
+
 #include <gmock/gmock.h>
+#include <random>
 
 namespace tt::info {
 namespace {
 
 using testing::ElementsAre;
 using testing::Field;
+using testing::HasSubstr;
 
 DiaryRecord Entry(std::string fileName, std::int32_t date, std::string related = {})
 {
@@ -232,6 +236,47 @@ TEST_F(Diary, ARebuildFindsTheDocumentsAndTheOldFilesButNotBrokenOnes)
     ASSERT_TRUE(ReadDiaryFile(DiaryPath("日志甲_2401051"), read));
     EXPECT_EQ(read.header.fileName, "日志甲_2401051");
     EXPECT_EQ(read.header.fileNumber, 0);
+}
+
+class DamagedIndex : public test::UiTest {
+protected:
+    void SetUp() override { DiaryIndex::Shared().Reset(); }
+    void TearDown() override { DiaryIndex::Shared().Reset(); }
+};
+
+TEST_F(DamagedIndex, IsRebuiltFromTheEntriesAndTheUserIsTold)
+{
+    DiaryIndex& index = DiaryIndex::Shared();
+    for (const auto& [name, date] : {std::pair{"日志甲_2401051", 20240105}, std::pair{"日志甲_2401062", 20240106}}) {
+        CPim_HisLogEdit document;
+        ASSERT_TRUE(document.NewVQDocument(DiaryPath(name)));
+        document.Record() = Entry("", date, "SZ000001");
+        ASSERT_TRUE(document.SaveVQDocumentRegistData());
+        ASSERT_TRUE(index.Update(document.Record()));
+    }
+    const Path file = DataPath(DiaryIndexPath());
+    const Bytes whole = *ReadFile(file);
+    std::mt19937 random(80);
+    Bytes noise(whole.size());
+    std::ranges::generate(noise, [&] { return static_cast<std::uint8_t>(random()); });
+    const std::pair<const char*, Bytes> damages[] = {
+        {"empty", {}},
+        {"half", Bytes(whole.begin(), whole.begin() + std::ssize(whole) / 2)},
+        {"noise", noise},
+    };
+    for (const auto& [damage, content] : damages) {
+        SCOPED_TRACE(damage);
+        ASSERT_TRUE(ReplaceFile(file, content));
+        index.Reset();
+        index.LoadOnce();
+        EXPECT_THAT(index.Records(), ElementsAre(Field(&DiaryIndexRecord::fileName, "日志甲_2401051"),
+                                                 Field(&DiaryIndexRecord::fileName, "日志甲_2401062")));
+        ASSERT_FALSE(Notices().empty());
+        EXPECT_THAT(Notices().back(), HasSubstr("已从2篇日志重建"));
+        DiaryIndex reread;
+        EXPECT_TRUE(reread.Load());
+        EXPECT_EQ(reread.Records().size(), 2u);
+    }
 }
 
 TEST_F(Diary, RemovedFilesAreThoseOfTheEntryOnly)

@@ -368,6 +368,15 @@ TEST_F(RealLoops, NoticesStackWithoutRepeatsAndPass)
     EXPECT_TRUE(Shows(*Host().GetChildren().back(), "委托已成交"));
     StepTimers(5000);
     EXPECT_EQ(notices(), 0U);
+
+    // A full corner makes room with the notice that would go first: a file's error outlasts the passing ones.
+    ShowSystemMessageInfo("文件无法读取", "文件错误", kFileErrorNoticeMilliseconds);
+    for (const char* text : {"行情已连接", "港股行情已连接", "期货行情已连接", "无法登录券商"})
+        ShowSystemMessageInfo(text);
+    ASSERT_EQ(notices(), 4U);
+    EXPECT_TRUE(std::ranges::any_of(Host().GetChildren(), [&](CWnd* each) { return Shows(*each, "文件无法读取"); }));
+    StepTimers(5000);
+    EXPECT_EQ(notices(), 1U);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <gmock/gmock.h>
 #include <random>
+#include <sqlite3.h>
 
 namespace tt::trading {
 namespace {
@@ -1011,6 +1012,74 @@ TEST_F(Restart, LeavesAnUnreadableFileAlone)
         EXPECT_FALSE(broker.Login(broker.Accounts().at(0).number));
     }
     EXPECT_EQ(TextOf(*ReadFile(file)), content);
+}
+
+TEST_F(Restart, BooksThatAreEmptyOrLostOrdersAreReportedAndKept)
+{
+    const Path file = DataPath("PaperBroker.db");
+    const auto placeOrders = [] {
+        test::PaperTrading paper;
+        const auto orders = ITradeMgr::Init(nullptr, paper.Account(kStock));
+        for (int i = 0; i < 3; ++i)
+            orders->SendRequestEx(FUN_STOCK_ORDER, 0, StockOrderParam{"600000", "SH", "", 100, 99000, 'B'});
+        return paper.LastOrder(kStock);
+    };
+    const auto dropOrder = [&](const std::string& number) {
+        sqlite3* database = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &database), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(database, Format("DELETE FROM orders WHERE id = %s", number).c_str(), nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        sqlite3_close(database);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> damages = {
+        {"文件是空的", [&] { ASSERT_TRUE(ReplaceFile(file, {})); }},
+        {"委托只剩2笔", [&] { dropOrder(placeOrders()); }},
+        {"委托只剩2笔", [&] { dropOrder(std::to_string(std::stoll(placeOrders()) - 1)); }},
+    };
+    for (const auto& [reason, damage] : damages) {
+        SCOPED_TRACE(reason);
+        ASSERT_TRUE(RemoveFile(file));
+        damage();
+        const Bytes damaged = *ReadFile(file);
+        {
+            practice::PaperBroker broker(std::make_shared<practice::LiveBooks>(), file);
+            EXPECT_THAT(broker.Unreadable(), AllOf(HasSubstr("无法读取"), HasSubstr(reason)));
+            EXPECT_FALSE(broker.Login(broker.Accounts().at(0).number));
+        }
+        EXPECT_TRUE(*ReadFile(file) == damaged);
+    }
+}
+
+TEST_F(Restart, EachSaveReachesTheFileBesideItsLog)
+{
+    const Path file = DataPath("PaperBroker.db");
+    const Path copy = DataPath("copy.db");
+    std::string account;
+    std::vector<tagAns_Fun1024> placed;
+    {
+        test::PaperTrading paper;
+        account = paper.Account(kStock).szAcctNo.str();
+        const auto orders = ITradeMgr::Init(nullptr, paper.Account(kStock));
+        for (int i = 0; i < 50; ++i)
+            orders->SendRequestEx(FUN_STOCK_ORDER, 0, StockOrderParam{"600000", "SH", "", 100, 99000, 'B'});
+        paper.broker->WaitForSaves();
+        placed = TodaysOrders(*paper.broker, account);
+        ASSERT_EQ(placed.size(), 50u);
+        // What a damaged log would take with it, while the broker still runs.
+        EXPECT_EQ(FileSize(file.native() + "-wal").value_or(0), 0u);
+        ASSERT_TRUE(ReplaceFile(copy, *ReadFile(file)));
+    }
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(copy.c_str(), &database), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(database, "SELECT count(*) FROM orders", -1, &count, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int64(count, 0), std::ssize(placed));
+    sqlite3_finalize(count);
+    sqlite3_close(database);
+    practice::PaperBroker broker(std::make_shared<practice::LiveBooks>(), copy);
+    EXPECT_TRUE(broker.Unreadable().empty()) << broker.Unreadable();
 }
 
 class Plugins : public Restart {

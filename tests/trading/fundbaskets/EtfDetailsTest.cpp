@@ -3,6 +3,8 @@
 // let go when the fetcher goes.
 
 #include "trading/core/fundbaskets/EtfDetails.h"
+#include "base/Files.h"
+#include "quotes/hub/api/EtfList.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Markets.h"
 #include "support/trading/TradingTest.h"
@@ -87,6 +89,28 @@ TEST_F(EtfFetches, AFetchWhoseRequestCannotGoOutEndsAtOnceWithItsError)
     ServeFetches(7);
     EXPECT_FALSE(details.LoadBasket("159902", "SZ", true));
     EXPECT_EQ(asked, std::vector<std::string>{"..\\basedata\\SZ159902.ETF"}) << "the next fetch is not refused";
+}
+
+TEST_F(EtfFetches, ADamagedListIsKeptAsideSaidWhereItIsOpenedAndFetchedWhole)
+{
+    // Cut after its first component of two.
+    auto [command, handler] = quotes::ReadEtfList.Serve([](std::string_view, std::string_view) {
+        return quotes::VQETFCreationRedemptionList{
+            .complete = false, .creationCode = "510301", .tradingDay = kToday, .components = {{.code = "600000"}}};
+    });
+    quotes.service.handlers.insert_or_assign(command, std::move(handler));
+    const Path file = DataPath("basedata\\SH510300.ETF");
+    ASSERT_TRUE(ReplaceFile(file, BytesOfAll(std::string("TradingDay=20260302\r\nRecordnum=2\r\nTAGTAG\r\n600000|"))));
+    ServeFetches(7);
+    EXPECT_FALSE(details.LoadBasket("510300", "SH", true));
+    EXPECT_TRUE(details.IsBusy());
+    EXPECT_EQ(asked, std::vector<std::string>{"..\\basedata\\SH510300.ETF"});
+    EXPECT_FALSE(FileExists(file)) << "the fetch asks for the whole list";
+    EXPECT_TRUE(FileExists(file.native() + ".damaged"));
+    Pump();
+    EXPECT_EQ(LastBox(), "ETF清单“SH510300.ETF”已损坏，原文件已保留为“SH510300.ETF.damaged”，正在重新获取。");
+    StepTimers(CETFDetailMgr::kFetchMilliseconds + 200);
+    EXPECT_EQ(LastBox(), "ETF的清单获取失败，请确认行情是否连接。") << "nothing came";
 }
 
 // The user's document closes, or the terminal ends, while a worker of another plug-in waits for a list, before the

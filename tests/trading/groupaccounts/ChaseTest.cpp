@@ -5,6 +5,7 @@
 #include "trading/core/api/QuoteHelpers.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace tt::trading::groupaccounts {
 namespace {
@@ -324,6 +325,7 @@ TEST(OrderModeOffsets, TextsAndValues)
             EXPECT_EQ(OffsetText(value), text);
         }
     }
+    EXPECT_EQ(OffsetText(std::numeric_limits<int>::min()), "减2147483648单位") << "as a spoilt file may hold it";
 }
 
 TEST_F(ChaseTest, TheDialogOffersTheKindsStillOpenInTableOrder)

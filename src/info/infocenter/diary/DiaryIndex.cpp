@@ -133,13 +133,27 @@ bool DiaryIndex::Load()
     std::vector<DiaryIndexRecord> records;
     RegisterIndex(file, records, m_most);
     file.SetSaveDataFileName(DiaryIndexPath(), "设置文件");
+    const bool present = FileExists(DataPath(DiaryIndexPath()));
     if (!file.ReadRegistSaveData())
-        return false;
+        return present && RebuildFromEntries();
     for (DiaryIndexRecord& record : records)
         if (record.fileName.empty())
             record.fileName = Format("%08ld", record.fileNumber);
     m_records = std::move(records);
     BuildCodeRows();
+    return true;
+}
+
+bool DiaryIndex::RebuildFromEntries()
+{
+    // The entries are whole on disk: without this the diary would say it has none.
+    std::vector<DiaryIndexRecord> found = ScanDiaryFiles();
+    const std::size_t count = found.size();
+    const std::size_t leftOut = Replace(std::move(found));
+    std::string text = Format("日志索引无法读取，已从%d篇日志重建。", count);
+    if (leftOut > 0)
+        text += Format("索引最多容纳%d个日志，较早的%d个未列入索引。", m_most, leftOut);
+    ShowSystemMessageInfo(text, "股海日志");
     return true;
 }
 

@@ -49,7 +49,8 @@ public:
 
     /// Reads the index file the first time only.
     void LoadOnce();
-    /// Reads the index file; records without a file name are named by their number, "%08ld".
+    /// Reads the index file; records without a file name are named by their number, "%08ld". An index file that
+    /// cannot be read is rebuilt from the entries, and the user is told.
     bool Load();
     bool Save() const;
 
@@ -79,6 +80,7 @@ public:
 
 private:
     void BuildCodeRows();
+    bool RebuildFromEntries();
 
     std::size_t m_most;
     std::vector<DiaryIndexRecord> m_records;

@@ -1,9 +1,12 @@
 #include "frameworkapi/ui/Application.h"
+
+#include "base/Clock.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Wnd.h"
 #include "platform/ui/UserScript.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace tt {
@@ -17,13 +20,16 @@ constexpr COLORREF kBackground = RGB(44, 49, 58), kText = RGB(226, 230, 236);
 /// A passing notice. It goes when its time is up or it is clicked.
 class Notice : public CWnd {
 public:
-    Notice(std::string text, std::string title, std::string button = {}, std::function<void()> open = {})
+    Notice(std::string text, std::string title, int milliseconds, std::string button = {},
+           std::function<void()> open = {})
         : m_text(std::move(text)), m_title(title.empty() ? "系统消息" : std::move(title)), m_button(std::move(button)),
-          m_open(std::move(open))
+          m_open(std::move(open)), m_goesAt(Clock::Ticks() + milliseconds)
     {
     }
 
     const std::string& Text() const { return m_text; }
+    /// When its time is up, in `Clock::Ticks()`.
+    std::int64_t GoesAt() const { return m_goesAt; }
     int Height() const { return kTitleHeight + CDC().MeasureText(m_text, kWidth - 2 * kPadding).cy + 2 * kPadding; }
 
     void OnPaint(CDC& dc) override
@@ -55,6 +61,7 @@ private:
     std::string m_title;
     std::string m_button;
     std::function<void()> m_open;
+    std::int64_t m_goesAt;
 };
 
 /// Adds a notice in the corner, and stacks the older ones above it.
@@ -62,13 +69,21 @@ void ShowNotice(const std::string& text, const std::string& title, int milliseco
                 std::function<void()> open = {})
 {
     static std::deque<WndRef<Notice>> shown;
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        if (shown[i] && (i + 1 >= kMostAtOnce || shown[i]->Text() == text))
-            shown[i]->DestroyWindow();
+    for (const WndRef<Notice>& each : shown)
+        if (each && each->Text() == text)
+            each->DestroyWindow();
     std::erase(shown, nullptr);
+    // Room is made by the notice that would go first anyway: one meant to stay, such as a file that cannot be read,
+    // outlasts the passing ones of a start.
+    while (shown.size() >= kMostAtOnce) {
+        const auto first =
+            std::ranges::min_element(shown, {}, [](const WndRef<Notice>& each) { return each->GoesAt(); });
+        (*first)->DestroyWindow();
+        shown.erase(first);
+    }
 
     CWnd* main = GetMainWnd();
-    auto notice = std::make_unique<Notice>(text, title, button, std::move(open));
+    auto notice = std::make_unique<Notice>(text, title, milliseconds, button, std::move(open));
     if (!notice->Create(main, {}, WS_POPUP | WS_NOACTIVATE))
         return;
     notice->SetTimer(0, milliseconds);

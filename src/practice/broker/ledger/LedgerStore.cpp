@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Log.h"
 #include "base/Text.h"
 #include "practice/broker/ledger/Terms.h"
 
@@ -276,11 +277,37 @@ void Validate(const Ticket& ticket)
         throw StoreError("unknown business");
 }
 
+constexpr const char* kEmpty = "文件是空的";
+
+/// True where the file has the books' tables, of this version or an earlier one.
+bool HoldsBooks(sqlite3* database)
+{
+    const Statement tables =
+        Prepare(database, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'balances'");
+    const bool found = Step(tables);
+    Step(tables);
+    return found;
+}
+
 }  // namespace
 
 class LedgerStore::Tables {
 public:
-    explicit Tables(const Path& file) : m_database(OpenDatabase(file)) {}
+    explicit Tables(Database database) : m_database(std::move(database)) {}
+
+    /// New books are made aside and renamed into place, so that a file under the books' name always has their
+    /// tables.
+    static void Create(const Path& file)
+    {
+        // What a kill left of an earlier try is only ever new books: it is taken up as it is.
+        const Path aside = file.native() + ".new";
+        {
+            // Closing moves the tables from the log into the file and removes the log.
+            const Tables tables(OpenDatabase(aside));
+        }
+        if (Status renamed = RenameFile(aside, file); !renamed)
+            throw StoreError(renamed.Reason());
+    }
 
     void Read(Account& account)
     {
@@ -293,6 +320,7 @@ public:
         }
         for (const Order& order : m_orders.Read(account))
             Restore(account, order);
+        CheckOrderNumbers(account);
         account.debts = m_debts.Read(account);
         account.deals = m_deals.Read(account);
         account.savedDeals = account.deals.size();
@@ -348,6 +376,14 @@ public:
     }
 
     void Execute(const char* sql) { Step(Prepare(m_database.get(), sql)); }
+    /// Moves what was saved from the log into the file and empties the log, which would otherwise grow until the
+    /// close and hold the whole day's books, lost with any damage to it. A failure only leaves the log as it is.
+    void Checkpoint()
+    {
+        if (sqlite3_wal_checkpoint_v2(m_database.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
+            SQLITE_OK)
+            LogError("模拟账户文件的日志未能写入文件：%s", sqlite3_errmsg(m_database.get()));
+    }
     void RollBack() { sqlite3_exec(m_database.get(), "ROLLBACK", nullptr, nullptr, nullptr); }
 
 private:
@@ -362,6 +398,19 @@ private:
             throw StoreError("an order without its position");
         account.working.insert(order.number);
         (Borrows(order.business) ? account.frozenCredit : account.frozenCash) += order.held;
+    }
+
+    /// The books keep every order of the day, numbered one after the other up to the account's counter: a gap or a
+    /// missing last order means that part of the file was lost.
+    static void CheckOrderNumbers(const Account& account)
+    {
+        if (account.orders.empty())
+            return;
+        const std::int64_t first = account.orders.begin()->first;
+        const std::int64_t last = account.orders.rbegin()->first;
+        if (last != account.lastOrderNumber || std::ssize(account.orders) != last - first + 1)
+            throw StoreError(Format("账户%s的委托只剩%d笔，少于其委托编号%d", account.number, account.orders.size(),
+                                    account.lastOrderNumber));
     }
 
     Database m_database;
@@ -380,7 +429,16 @@ Status LedgerStore::Open(const Path& file, std::span<Account> accounts)
     if (Status folder = CreateFolder(file.parent_path()); !folder)
         return folder;
     try {
-        auto tables = std::make_unique<Tables>(file);
+        // Whatever made it so, a file that was there but holds no books must not turn into fresh accounts. One of
+        // no bytes is not even opened: that would write to it.
+        if (!FileExists(file))
+            Tables::Create(file);
+        else if (FileSize(file) == 0)
+            throw StoreError(kEmpty);
+        Database database = OpenDatabase(file);
+        if (!HoldsBooks(database.get()))
+            throw StoreError(kEmpty);
+        auto tables = std::make_unique<Tables>(std::move(database));
         tables->Upgrade(accounts);
         for (Account& account : accounts)
             tables->Read(account);
@@ -408,6 +466,7 @@ Status LedgerStore::Save(std::span<Account> accounts)
         m_tables->RollBack();
         return Failure{error.what()};
     }
+    m_tables->Checkpoint();
     for (Account& account : accounts) {
         account.unsaved = false;
         account.unsavedOrders.clear();

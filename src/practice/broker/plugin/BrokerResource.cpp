@@ -38,7 +38,7 @@ public:
     {
         m_broker = OpenedEarly().valid() ? OpenedEarly().get() : OpenBroker();
         if (!m_broker->Unreadable().empty())
-            ShowSystemMessageInfo(m_broker->Unreadable(), "文件错误");
+            ShowSystemMessageInfo(m_broker->Unreadable(), "文件错误", kFileErrorNoticeMilliseconds);
         return true;
     }
 

@@ -123,7 +123,8 @@ std::string OffsetText(int offset)
         return std::string(GetPriceOffsetText(index, OFFSET_TABLE_ADD).szText);
     if (offset == 0)
         return "不浮动";
-    return offset > 0 ? Format("加%d单位", offset) : Format("减%d单位", -offset);
+    // Widened first: a file's offset may be the one whose negation an int cannot hold.
+    return offset > 0 ? Format("加%d单位", offset) : Format("减%lld单位", -static_cast<long long>(offset));
 }
 
 }  // namespace tt::trading::groupaccounts

@@ -31,7 +31,8 @@ std::string EtfHistoryFolder();
 std::string EtfHistoryName(std::string_view code, std::string_view market, int date);
 
 /// Whether a list can be used on the market's date.
-enum class ListCheck { Good, WrongDate, Empty };
+/// Damaged: a list file that ends before the components that it announces.
+enum class ListCheck { Good, WrongDate, Empty, Damaged };
 ListCheck CheckList(const quotes::VQETFCreationRedemptionList& list, int marketDate);
 
 /// The text that "ETF清单" shows: the head, the column line and a line per component.

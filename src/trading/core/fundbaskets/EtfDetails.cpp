@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/Log.h"
 #include "base/Paths.h"
 #include "base/WriteBehind.h"
@@ -139,11 +140,23 @@ void CETFDetailMgr::Tell(std::string_view text, std::string_view caption) const
     });
 }
 
-std::optional<quotes::VQETFCreationRedemptionList> CETFDetailMgr::ReadGood(std::string_view code,
-                                                                           std::string_view market, ListCheck& check)
+std::optional<quotes::VQETFCreationRedemptionList>
+CETFDetailMgr::ReadGood(std::string_view code, std::string_view market, bool showMessages, ListCheck& check)
 {
     auto list = quotes::ReadEtfList(code, market);
     check = CheckList(list, quotes::GetMarketDate(market));
+    const Path file = DataPath(EtfListPath(code, market));
+    if (!list.complete && FileExists(file)) {
+        check = ListCheck::Damaged;
+        // Out of the way, so that the fetch brings the server's whole; kept for whoever wants to see it.
+        const Result<Path> aside = KeepAside(file);
+        const std::string text =
+            Format("ETF清单“%s”已损坏，%s，正在重新获取。", PathText(file.filename()),
+                   aside ? Format("原文件已保留为“%s”", PathText(aside->filename())) : "未能另存：" + aside.Reason());
+        LogWarning("%s", text);
+        if (showMessages)
+            Tell(text, "清单损坏");
+    }
     return check == ListCheck::Good ? std::optional(std::move(list)) : std::nullopt;
 }
 
@@ -162,7 +175,7 @@ std::optional<quotes::VQETFCreationRedemptionList> CETFDetailMgr::LoadBasket(std
         return std::nullopt;
     // A list on disk is read at once, whatever is being fetched meanwhile.
     ListCheck check = ListCheck::Empty;
-    if (auto list = ReadGood(code, market, check)) {
+    if (auto list = ReadGood(code, market, showMessages, check)) {
         Remember(*list);
         return list;
     }
@@ -174,6 +187,9 @@ std::optional<quotes::VQETFCreationRedemptionList> CETFDetailMgr::LoadBasket(std
             Tell("上一次请求还未结束，请稍后再请求。", "请求失败");
         return std::nullopt;
     }
+    // A damaged list is aside by now: unless the fetch brings one, there is none.
+    if (check == ListCheck::Damaged)
+        check = ListCheck::Empty;
     m_fetch = Fetch{std::string(code), std::string(market), showMessages, Clock::Ticks() + kFetchMilliseconds, check};
     const int ended = m_fetchesEnded;
     if (IsUiThread()) {
@@ -240,7 +256,7 @@ void CETFDetailMgr::CheckFetch(bool answered)
         return;
     ListCheck check = fetch->lastCheck;
     if (answered) {
-        if (auto list = ReadGood(fetch->code, fetch->market, check)) {
+        if (auto list = ReadGood(fetch->code, fetch->market, false, check)) {
             AfterDownload(*fetch, *list);
             return EndFetch(std::move(list));
         }
@@ -253,7 +269,9 @@ void CETFDetailMgr::CheckFetch(bool answered)
 void CETFDetailMgr::GiveUp(const Fetch& fetch, ListCheck check)
 {
     if (fetch.showMessages)
-        Tell(check == ListCheck::WrongDate ? "ETF的清单日期错误。" : "ETF的清单获取失败，请确认行情是否连接。",
+        Tell(check == ListCheck::WrongDate ? "ETF的清单日期错误。"
+             : check == ListCheck::Damaged ? "重新获取的ETF清单也已损坏。"
+                                           : "ETF的清单获取失败，请确认行情是否连接。",
              "获取失败");
     EndFetch(std::nullopt);
 }

@@ -57,8 +57,9 @@ private:
         ListCheck lastCheck = ListCheck::Empty;
     };
 
+    /// The list on disk when it is today's and whole. A damaged one is kept aside, so that a fetch brings it whole.
     std::optional<quotes::VQETFCreationRedemptionList> ReadGood(std::string_view code, std::string_view market,
-                                                                ListCheck& check);
+                                                                bool showMessages, ListCheck& check);
     void Remember(const quotes::VQETFCreationRedemptionList& list);
     void StartFetch();
     void AbandonFetch();

@@ -119,6 +119,13 @@ TEST_F(CtpSettings, TheProxyReachesTheApiOnlyOnceAndNeverTheSettings)
     EXPECT_EQ(FrontsToRegister(), (std::vector<std::string>{"tcp://a:1", "tcp://b:2"}));
 }
 
+TEST_F(CtpSettings, ASpoiltCountOfBackupAddressesReadsTheAddressesThatAreThere)
+{
+    WriteSettings({{"备用地址个数", "2000000000"}, {"备用地址0", "tcp://b:2"}, {"备用地址1", "tcp://c:3"}});
+    LoadSettings();
+    EXPECT_EQ(Current()->backupAddresses, (std::vector<std::string>{"tcp://b:2", "tcp://c:3"}));
+}
+
 TEST(CtpRows, ErrorTextsAreCutBetweenCharactersToTheMessageField)
 {
     ctp::RspInfo info{.errorId = 3};

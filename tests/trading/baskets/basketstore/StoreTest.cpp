@@ -119,6 +119,27 @@ TEST_F(BasketStoreTest, SavedBasketsAreFoundAgainByTheNextStartAndTheRetiredOneI
     EXPECT_TRUE(FileExists(BasketFilePath(DataRoot() / "system", kCsi500BasketId)));
 }
 
+TEST_F(BasketStoreTest, ABasketFileThatCannotBeReadIsKeptAsideAndTheUserIsTold)
+{
+    const Path system = BasketFilePath(DataRoot() / "system", 900001);
+    const Path user = BasketFilePath(DataRoot() / "user", 7);
+    ASSERT_TRUE(WriteBasketFile(system, MakeBasket(900001, COMB_KIND_SYSTEM_WEIGHT, {Member("600000", 0, 1)})));
+    ASSERT_TRUE(WriteBasketFile(user, MakeBasket(7, COMB_KIND_QUANTITY, {Member("600000", 100)})));
+    for (const Path& path : {system, user}) {
+        const Bytes whole = *ReadFile(path);
+        ASSERT_TRUE(ReplaceFile(path, Bytes(whole.begin(), whole.begin() + std::ssize(whole) / 2)));
+    }
+    auto manager = MakeManager();
+    Pump();
+    EXPECT_THAT(Notices(), testing::UnorderedElementsAre(
+                               testing::AllOf(testing::HasSubstr("ssi_900001.ssi"), testing::HasSubstr("重新生成")),
+                               testing::AllOf(testing::HasSubstr("ssi_7.ssi"), testing::HasSubstr("未列出"))));
+    for (const Path& path : {system, user}) {
+        EXPECT_FALSE(FileExists(path));
+        EXPECT_TRUE(FileExists(path.native() + ".damaged"));
+    }
+}
+
 TEST_F(BasketStoreTest, ADocumentOfAnotherDataRootHasItsOwnUserBasketsAndTheSameSystemOnes)
 {
     auto manager = MakeManager();

@@ -1,6 +1,7 @@
 #include "trading/baskets/basketstore/model/CombStore.h"
 
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/Log.h"
 #include "base/Text.h"
 
@@ -104,7 +105,7 @@ void CombStore::ReadFiles(std::vector<Path> files)
     for (const Path& path : files) {
         auto basket = ReadBasketFile(path);
         if (!basket) {
-            LogWarning("basket file not read: %s", basket.Reason());
+            ReportUnreadable(path, basket.Reason());
             continue;
         }
         if (basket->rows.empty())
@@ -113,6 +114,17 @@ void CombStore::ReadFiles(std::vector<Path> files)
         Counter().RaiseTo(basket->head.code.view());
         m_baskets.push_back(std::move(*basket));
     }
+}
+
+void CombStore::ReportUnreadable(const Path& path, const std::string& reason) const
+{
+    // Kept aside, so that the basket's next save does not write over what may yet be mended.
+    const Result<Path> aside = KeepAside(path);
+    std::string text = Format("组合文件“%s”无法读取（%s）", PathText(path.filename()), reason);
+    text +=
+        aside ? Format("，原文件已保留为“%s”", PathText(aside->filename())) : Format("，未能另存：%s", aside.Reason());
+    text += m_type == COMB_TYPE_SYSTEM ? "。系统组合将按ETF清单重新生成。" : "，该组合未列出。";
+    ReportDamagedFile(text);
 }
 
 void CombStore::FinishLoad()

@@ -83,6 +83,8 @@ public:
 
 private:
     void ReadFiles(std::vector<Path> files);
+    /// Keeps a basket file that cannot be read aside and tells the user.
+    void ReportUnreadable(const Path& path, const std::string& reason) const;
     void FinishLoad();
 
     const int m_type;
