@@ -457,8 +457,14 @@ bool OrderPanel::PlaceOptionOrder(const TicketAccount& options, std::string_view
     if (!checked)
         return false;
     const auto& [link, option, quantity] = *checked;
-    const std::string question = Format("%s：代码%s %s\n数量：%0.0f\n价格：%0.*f", action, option.code, option.name,
-                                        quantity, std::clamp(int{option.decimals}, 0, 4), price);
+    // The question names the option account that the order goes from, and the side where the action does not: a
+    // covered open sells, a covered close buys.
+    const bool namesSide = action.starts_with("买入") || action.starts_with("卖出");
+    const std::string named =
+        namesSide ? std::string(action) : Format("%s(%s)", action, side == SIDE_BUY ? "买入" : "卖出");
+    const std::string question =
+        Format("账号：%s\n%s：代码%s %s\n数量：%0.0f\n价格：%0.*f", options.Current()->szAcctNo, named, option.code,
+               option.name, quantity, std::clamp(int{option.decimals}, 0, 4), price);
     if (!m_noConfirm && VQMessageBox(this, question, "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return false;
     const auto terms = option.contract.value_or(OPTION_CONTRACT_INFO{});
