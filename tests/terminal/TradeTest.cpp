@@ -195,7 +195,8 @@ TEST_F(Trade, AFutureIsBoughtClosedWithCloseAllAndARestingOrderIsCancelled)
     const auto held = [&] { return FuturesHeld(code); };
 
     BuyOneToOpen(ticket);
-    EXPECT_EQ(Boxes().at(0).text.substr(0, Format("买入开仓：%s", code).size()), Format("买入开仓：%s", code));
+    EXPECT_THAT(Boxes().at(0).text, testing::StartsWith("账号："));
+    EXPECT_THAT(Boxes().at(0).text, testing::HasSubstr(Format("\n买入开仓：%s", code)));
     ASSERT_TRUE(WaitUntil([&] { return held() == 1; }));
     ASSERT_TRUE(WaitUntil([&] { return Shows(ticket, "持仓明细(1)"); }));
 
@@ -461,7 +462,8 @@ TEST_F(Trade, AnEtfPositionIsHedgedWithIndexFuturesSoldToOpenAndBothAreThereAfte
     ClickText(ticket, "价格");
     AnswerBox(IDYES);
     ClickText(ticket, "卖出开仓");
-    EXPECT_EQ(Boxes().at(0).text.substr(0, Format("卖出开仓：%s", code).size()), Format("卖出开仓：%s", code));
+    EXPECT_THAT(Boxes().at(0).text, testing::StartsWith("账号："));
+    EXPECT_THAT(Boxes().at(0).text, testing::HasSubstr(Format("\n卖出开仓：%s", code)));
     ASSERT_TRUE(WaitUntil([&] { return shortHedge() == contracts; })) << Boxes().back().text;
     ASSERT_TRUE(WaitUntil([&] { return Shows(ticket, "持仓明细(1)") && Shows(ticket, "保值"); }));
 

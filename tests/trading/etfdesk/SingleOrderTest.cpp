@@ -80,18 +80,19 @@ TEST_F(EtfSingleOrder, ALargeOrderGoesInRequestsOfAMillionSharesAndIsLoggedOnceW
 TEST_F(EtfSingleOrder, TheArrowsPlusAndMinusStepTheQuantity)
 {
     const auto logged = test::CaptureLogTexts();
-    Enter("510050", "950");
-    Press(VK_RIGHT);     // 1050
-    Press(VK_ADD);       // 2050
-    Press(VK_EQUALS);    // 3050
-    Press(VK_LEFT);      // 2050
-    Press(VK_SUBTRACT);  // 1050
-    Press(VK_MINUS);     // 50
-    Press(VK_RIGHT);     // 150
+    Enter("510050", "900");
+    Press(VK_RIGHT);     // 1000
+    Press(VK_ADD);       // 2000
+    Press(VK_EQUALS);    // 3000
+    Press(VK_LEFT);      // 2000
+    Press(VK_SUBTRACT);  // 1000
+    Press(VK_MINUS);     // 900: down from a power of ten is finer
+    Press(VK_RIGHT);     // 1000
+    Press(VK_RIGHT);     // 2000
     AnswerBox(IDYES);
     ClickText(order, "买 入");
     ASSERT_TRUE(WaitUntil([&] { return BrokersQuantities().size() == 1; }));
-    EXPECT_THAT(BrokersQuantities(), ElementsAre(150));
+    EXPECT_THAT(BrokersQuantities(), ElementsAre(2000));
 }
 
 TEST_F(EtfSingleOrder, NoConfirmSparesTheQuestionOfACreationToo)

@@ -296,11 +296,47 @@ TEST_F(StockTicket, BadInputAndADeadLinkAreReportedAndKeepTheInput)
     EXPECT_TRUE(BrokersOrders().empty());
 }
 
+TEST_F(StockTicket, F3TakesTheKeysToTheWorkingOrdersWhereEnterCancelsAndTabLeadsBack)
+{
+    Enter("600000", "9.9", "300");
+    Confirm("买入\n9.90");
+    ASSERT_EQ(Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK).size(), 1u);
+
+    Press(VK_F3);
+    Press(VK_DOWN);
+    AnswerBox(IDOK);
+    Press(VK_RETURN);
+    EXPECT_THAT(Boxes().back().text, HasSubstr("价格: 9.90\n数量：300"));
+    EXPECT_EQ(BrokersOrders().size(), 1u) << "no new order";
+    EXPECT_TRUE(Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK).empty());
+
+    Press(VK_TAB);
+    Enter("600000", "9.8", "200");
+    Confirm("买入\n9.80");
+    EXPECT_EQ(BrokersOrders().size(), 2u);
+}
+
+TEST_F(StockTicket, AQuantityThatIsNoWholeLotIsRefusedBeforeTheQuestionAndStays)
+{
+    GiveShares(ACCT_TYPE_STOCK, "600000", 250);
+    Enter("600000", "10", "150");
+    Press(VK_RETURN);
+    EXPECT_EQ(Boxes().back().text, "委托数量须为100的整数倍");
+    EXPECT_TRUE(Shows(m_ticket, "150"));
+    EXPECT_TRUE(BrokersOrders().empty());
+
+    // The odd shares of a holding are sold all together.
+    Enter("600000", "10", "50");
+    Confirm("卖出\n10.00");
+    ASSERT_EQ(BrokersOrders().size(), 1u);
+    EXPECT_EQ(int{BrokersOrders()[0].nOrderQty}, 50);
+}
+
 TEST_F(StockTicket, TheBrokersRefusalOfAnOrderForAHaltedSecurityIsTold)
 {
     quotes.Edit("600000", [](stock_hq& quote) { quote.statusText = "停牌"; });
     const auto logged = test::CaptureLogEntries();
-    Enter("600000", "10", "100");
+    Enter("600000", "10.03", "1300");
     Confirm("买入");
     EXPECT_EQ(Boxes().back().caption, "失败");
     EXPECT_THAT(Boxes().back().text, HasSubstr("停牌"));
@@ -311,6 +347,9 @@ TEST_F(StockTicket, TheBrokersRefusalOfAnOrderForAHaltedSecurityIsTold)
     EXPECT_THAT(logged->back().text, HasSubstr("停牌"));
     EXPECT_FALSE(Shows(m_ticket, "买卖委托发送成功！"));
     EXPECT_TRUE(Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK).empty());
+    // What was typed stays to be corrected.
+    EXPECT_TRUE(Shows(m_ticket, "10.03"));
+    EXPECT_TRUE(Shows(m_ticket, "1300"));
 }
 
 TEST_F(StockTicket, TheSlashCancelsAllFromAnyPageAndPositionsFollowFills)

@@ -9,6 +9,7 @@
 #include "quotes/hub/api/Requests.h"
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/EtfLists.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
@@ -398,6 +399,10 @@ bool OrderPanel::PlaceOrder(char side, double price, char creditKind)
     if (!checked)
         return false;
     const auto& [link, security, quantity] = *checked;
+    if (const auto refusal = ExchangeRefusal(side, price, creditKind, *checked)) {
+        VQMessageBox(this, *refusal, "下单失败");
+        return false;
+    }
     std::string question = Format(side == SIDE_BUY ? "买入品种：%s %s\n买入数量：%0.0f\n买入价格：%0.3f"
                                                    : "卖出品种：%s %s\n卖出数量：%0.0f\n卖出价格：%0.3f",
                                   security.code, security.name, quantity, price);
@@ -407,20 +412,42 @@ bool OrderPanel::PlaceOrder(char side, double price, char creditKind)
         return false;
 
     const auto shares = static_cast<int>(quantity);
-    if (creditKind)
-        return m_account.Send(link, FUN_CREDIT_ORDER,
-                              CreditOrderParam{security.code, security.market, MakeOrderGroupMark(), shares,
-                                               PriceToInt(price), side, creditKind},
-                              *this);
+    if (creditKind) {
+        if (!m_account.Send(link, FUN_CREDIT_ORDER,
+                            CreditOrderParam{security.code, security.market, MakeOrderGroupMark(), shares,
+                                             PriceToInt(price), side, creditKind},
+                            *this))
+            return false;
+        m_lastSent = SentInput{security.code.str(), m_price, m_quantity};
+        return true;
+    }
     std::vector<TRADEPARAM> requests;
     for (const int each : RequestQuantities(shares))
         requests.emplace_back(
             StockOrderParam{security.code, security.market, MakeOrderGroupMark(), each, PriceToInt(price), side});
     if (!m_account.Send(link, FUN_STOCK_ORDER, requests, *this))
         return false;
+    m_lastSent = SentInput{security.code.str(), m_price, m_quantity};
     if (const std::string_view sent = side == SIDE_BUY ? m_rules.buySentLog : m_rules.sellSentLog; !sent.empty())
         LogTicketEvent(TicketLog::Success, Format(sent, security.code, quantity, price));
     return true;
+}
+
+std::optional<std::string> OrderPanel::ExchangeRefusal(char side, double price, char creditKind,
+                                                       const CheckedOrder& order) const
+{
+    const bool lendingSale = creditKind == CREDIT_LENDING_SELL;
+    const bool reduces = side == SIDE_SELL && !lendingSale;
+    // The odd shares of a holding may go out only all together, which the available quantity tells.
+    std::optional<std::int64_t> available;
+    if (const tagAns_Fun1023_1 position = Position(); reduces && position.szCode == order.security.code)
+        available = position.nAvailQty;
+    return LegRefusal({.quote = order.security,
+                       .price = price,
+                       .quantity = order.quantity,
+                       .reduces = reduces,
+                       .lendingSale = lendingSale,
+                       .most = available});
 }
 
 bool OrderPanel::PlaceOptionOrder(const TicketAccount& options, std::string_view action, char side, char openClose,
@@ -430,8 +457,14 @@ bool OrderPanel::PlaceOptionOrder(const TicketAccount& options, std::string_view
     if (!checked)
         return false;
     const auto& [link, option, quantity] = *checked;
-    const std::string question = Format("%s：代码%s %s\n数量：%0.0f\n价格：%0.*f", action, option.code, option.name,
-                                        quantity, std::clamp(int{option.decimals}, 0, 4), price);
+    // The question names the option account that the order goes from, and the side where the action does not: a
+    // covered open sells, a covered close buys.
+    const bool namesSide = action.starts_with("买入") || action.starts_with("卖出");
+    const std::string named =
+        namesSide ? std::string(action) : Format("%s(%s)", action, side == SIDE_BUY ? "买入" : "卖出");
+    const std::string question =
+        Format("账号：%s\n%s：代码%s %s\n数量：%0.0f\n价格：%0.*f", options.Current()->szAcctNo, named, option.code,
+               option.name, quantity, std::clamp(int{option.decimals}, 0, 4), price);
     if (!m_noConfirm && VQMessageBox(this, question, "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return false;
     const auto terms = option.contract.value_or(OPTION_CONTRACT_INFO{});
@@ -476,16 +509,30 @@ void OrderPanel::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 void OrderPanel::OnOrderAnswer(unsigned function, const TRADEANSINFO& answer)
 {
     if (Succeeded(answer.head)) {
+        m_lastSent.reset();
         OnOrderAccepted(function);
     } else {
         // After the line that the request was sent, the log and the status bar tell that the broker refused it.
         LogTicketEvent(TicketLog::Failure, "委托失败！" + answer.head.szMessage.str());
         VQMessageBox(this, answer.head.szMessage, "失败");
+        RestoreRefusedInput();
     }
     if (!GetSafeHwnd())
         return;
     onOrderAnswered(function);
     m_group.SetFocusItem(m_quantityItem);
+}
+
+/// The panel was cleared when the order went out; a refused order gives back what the user typed, to be corrected
+/// rather than typed again, unless the user has gone on to another order meanwhile.
+void OrderPanel::RestoreRefusedInput()
+{
+    const auto sent = std::exchange(m_lastSent, std::nullopt);
+    if (!sent || !GetSafeHwnd() || m_code.Text() != sent->code || m_price > kNothing)
+        return;
+    m_price = sent->price;
+    m_quantity = sent->quantity;
+    ShowInput();
 }
 
 double OrderPanel::FollowedPrice(char side) const

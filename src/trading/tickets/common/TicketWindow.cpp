@@ -99,6 +99,10 @@ bool CVQWnd_QureyInfo::OnPageKey(UINT key)
         ShowPage(pageOfKey.at(key));
     else
         return false;
+    // The working orders are shown to be cancelled: the keys go with them, so that Enter cancels the order under the
+    // cursor and never presses a button of the order entry behind them.
+    if (key == VK_F3 && Page(PAGE_CANCEL)->GetSafeHwnd())
+        Page(PAGE_CANCEL)->SetFocus();
     return true;
 }
 
@@ -163,9 +167,15 @@ void TicketWindow::ChangePage2KCD()
 
 bool TicketWindow::PreTranslateMessage(MSG& message)
 {
+    if (message.message != WM_KEYDOWN)
+        return false;
     const auto key = static_cast<UINT>(message.wParam);
-    return message.message == WM_KEYDOWN &&
-           std::ranges::any_of(m_keyedPages, [key](CVQWnd_QureyInfo* pages) { return pages->OnPageKey(key); });
+    // The order entry moves its own focus with Tab; from a page, Tab leads back into it.
+    if (key == VK_TAB && m_orderWindow && !m_orderWindow->HasFocus()) {
+        m_orderWindow->FocusCode();
+        return true;
+    }
+    return std::ranges::any_of(m_keyedPages, [key](CVQWnd_QureyInfo* pages) { return pages->OnPageKey(key); });
 }
 
 void TicketWindow::SetLinkStatus(WPARAM event, const ACCTLINKINFO& link)

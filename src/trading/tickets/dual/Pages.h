@@ -42,6 +42,8 @@ public:
     }
 
 private:
+    void ReportNothingToCancel() override { VQMessageBox(this, "没有可撤单！", "撤单失败"); }
+
     bool PreTranslateMessage(MSG& message) override
     {
         const auto key = static_cast<UINT>(message.wParam);

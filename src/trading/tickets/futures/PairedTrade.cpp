@@ -345,6 +345,22 @@ void CVQWnd_PairedTrade::ShowAvailable(Leg& leg)
     leg.availableItem->SetText(Format(leg.direction == 0 ? "可开：%d" : "可平：%d", leg.available));
 }
 
+/// The orders go at prices on the tick: the fields show the ones that go, not ones that are moved unseen.
+void CVQWnd_PairedTrade::ShowPricesOnTick()
+{
+    bool moved = false;
+    for (Leg& leg : m_legs) {
+        if (leg.fixed && PriceOnTick(leg.price) != leg.price) {
+            leg.price = PriceOnTick(leg.price);
+            moved = true;
+        }
+    }
+    if (!moved)
+        return;
+    Reprice();
+    m_group.UpdateData(false);
+}
+
 bool CVQWnd_PairedTrade::Validate(Leg& leg)
 {
     return ValidateOrder(*this, leg.quote,
@@ -373,8 +389,10 @@ void CVQWnd_PairedTrade::SendLeg(Leg& leg)
     if (leg.code.Text() != leg.quote.code.view())
         LoadLeg(leg);
     RefreshQuotes();
+    ShowPricesOnTick();
     // Taken before any question: quotes and logins go on while a box is open.
     const int link = m_account.Link();
+    const std::string account = m_account.Current()->szAcctNo.str();
     const stock_hq contract = leg.quote;
     if (!Validate(leg))
         return;
@@ -382,8 +400,8 @@ void CVQWnd_PairedTrade::SendLeg(Leg& leg)
     const std::string action = leg.Action();
     if (!AcceptsBigOrder(*this, order.nQty))
         return;
-    if (!m_noConfirm && VQMessageBox(this, OrderQuestion(action, contract, order.nQty, order.nPrice), "下单确认",
-                                     MB_YESNO | MB_ICONINFORMATION) != IDYES)
+    if (!m_noConfirm && VQMessageBox(this, OrderQuestion(action, contract, order.nQty, order.nPrice, account),
+                                     "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return;
     if (m_account.Send(link, FUN_FUT_ORDER, order, *this))
         LogFuturesEvent(Format("%s(代码：%s, 价格：%.4f, 数量：%0.0f)请求已发送！", action, contract.code,
@@ -402,7 +420,9 @@ void CVQWnd_PairedTrade::SendPair()
     }
     // Followed prices as they are now, not at the last tick of the timer.
     RefreshQuotes();
+    ShowPricesOnTick();
     const int link = m_account.Link();
+    const std::string account = m_account.Current()->szAcctNo.str();
     const Leg& buy = m_legs[0];
     const Leg& sell = m_legs[1];
     if (!Validate(m_legs[0]) || !Validate(m_legs[1]))
@@ -419,8 +439,8 @@ void CVQWnd_PairedTrade::SendPair()
         return leg.available < order.nQty ? "(可用数不足！)" : "";
     };
     const std::string question = Format(
-        "%s：%s %s\n买入数量：%0.0f %s\n买入价格：%0.*f\n\n\n%s：%s %s\n卖出数量：%0.0f %s\n卖出价格：%0.*f",
-        buy.Action(), contracts[0].code, contracts[0].name, double(orders[0].nQty), shortOf(buy, orders[0]),
+        "账号：%s\n%s：%s %s\n买入数量：%0.0f %s\n买入价格：%0.*f\n\n\n%s：%s %s\n卖出数量：%0.0f %s\n卖出价格：%0.*f",
+        account, buy.Action(), contracts[0].code, contracts[0].name, double(orders[0].nQty), shortOf(buy, orders[0]),
         contracts[0].decimals, PriceFromInt(orders[0].nPrice), sell.Action(), contracts[1].code, contracts[1].name,
         double(orders[1].nQty), shortOf(sell, orders[1]), contracts[1].decimals, PriceFromInt(orders[1].nPrice));
     const std::string sent =

@@ -66,6 +66,7 @@ private:
     void RefreshQuotes();
     void ChooseMode(FuturesPriceMode mode);
     void Reprice();
+    void ShowPricesOnTick();
     void ShowLegFields();
     void ShowPrices();
     void PlaceQuoteLine(Leg& leg);

@@ -250,7 +250,9 @@ void CVQWnd_SingleTrade::SendOrder(char side, char openClose)
         LoadContract();
     // Taken before any question: quotes and logins go on while a box is open.
     const int link = m_account.Link();
+    const std::string account = m_account.Current()->szAcctNo.str();
     const stock_hq contract = m_quote;
+    ShowPriceOnTick();
     const double price = side == SIDE_BUY ? m_prices.buy : m_prices.sell;
     const auto quantity = static_cast<int>(m_quantity);
     if (!Validate(price))
@@ -269,7 +271,7 @@ void CVQWnd_SingleTrade::SendOrder(char side, char openClose)
     const std::string action = ActionText(side, openClose, exchange);
     if (!AcceptsBigOrder(*this, quantity))
         return;
-    const std::string question = OrderQuestion(action, contract, quantity, order.nPrice);
+    const std::string question = OrderQuestion(action, contract, quantity, order.nPrice, account);
     if (!m_noConfirm && VQMessageBox(this, question, "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return;
     if (m_account.Send(link, FUN_FUT_ORDER, order, *this))
@@ -278,6 +280,16 @@ void CVQWnd_SingleTrade::SendOrder(char side, char openClose)
                         order.szOrderGroup.view());
     RefreshFigures();
     AskOpenable();
+}
+
+/// An order goes at a price on the contract's tick: the field shows the one that goes, not one that is moved unseen.
+void CVQWnd_SingleTrade::ShowPriceOnTick()
+{
+    if (m_mode != PRICE_FIXED || PriceOnTick(m_price) == m_price)
+        return;
+    m_price = PriceOnTick(m_price);
+    ApplyPriceMode(m_mode);
+    m_group.UpdateData(false);
 }
 
 void CVQWnd_SingleTrade::RefreshFigures()

@@ -36,6 +36,7 @@ private:
     void RefreshQuote();
     void ApplyPriceMode(FuturesPriceMode mode);
     void ShowPrices();
+    void ShowPriceOnTick();
     void ChoosePriceMode();
     void ChooseContract();
     void CycleContract(bool forward);

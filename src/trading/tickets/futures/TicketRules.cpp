@@ -136,11 +136,17 @@ std::string ActionText(char side, char openClose, const FuturesExchange& exchang
     return Format("%s%s", side == SIDE_BUY ? "买入" : "卖出", openClose == OFFSET_OPEN ? "开仓" : close);
 }
 
-std::string OrderQuestion(std::string_view action, const stock_hq& contract, int quantity, int ticks)
+std::string OrderQuestion(std::string_view action, const stock_hq& contract, int quantity, int ticks,
+                          std::string_view account)
 {
     const std::string_view word = action.substr(0, std::string_view("买入").size());
-    return Format("%s：%s %s\n%s数量：%0.0f\n%s价格：%0.*f", action, contract.code, contract.name, word,
-                  double(quantity), word, contract.decimals, PriceFromInt(ticks));
+    return Format("账号：%s\n%s：%s %s\n%s数量：%0.0f\n%s价格：%0.*f", account, action, contract.code, contract.name,
+                  word, double(quantity), word, contract.decimals, PriceFromInt(ticks));
+}
+
+double PriceOnTick(double typed)
+{
+    return typed > 0 ? PriceFromInt(FutPriceToTicks(typed)) : typed;
 }
 
 bool AcceptsBigOrder(const CWnd& window, std::int64_t quantity)
@@ -156,9 +162,9 @@ bool ValidateOrder(const CWnd& window, const stock_hq& contract, bool sendablePr
         VQMessageBox(&window, reason, "下单失败", MB_ICONINFORMATION);
         return false;
     };
-    if (!quotes::GetQuoteByCode(contract.code, contract.market) &&
-        VQMessageBox(&window, "代码非法，是否继续委托？", "下单提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-        return false;
+    // The order manager sends nothing for a contract that the quotes do not know, so there is nothing to go on with.
+    if (!quotes::GetQuoteByCode(contract.code, contract.market))
+        return refuse("代码非法，禁止委托");
     if (!sendablePrice)
         return refuse("委托价格错误！");
     if (quantity <= kNothing || quantity > kLargestQuantity)

@@ -321,7 +321,7 @@ void CVQWnd_BuySale::OnTimer(UINT id)
     ApplyChoice(m_choice);
 }
 
-bool CVQWnd_BuySale::Validate(const Kind&, double price)
+bool CVQWnd_BuySale::Validate(const Kind& kind, double price)
 {
     const auto refuse = [this](std::string_view reason) {
         VQMessageBox(this, reason, "下单失败", MB_ICONINFORMATION);
@@ -331,6 +331,12 @@ bool CVQWnd_BuySale::Validate(const Kind&, double price)
         return refuse("委托价格错误！");
     if (m_quantity <= kNothing || m_quantity > std::numeric_limits<std::int32_t>::max())
         return refuse("委托数量错误！");
+    // A covered open sells against the underlying locked for it, and no more: the broker's figure "可备开" says how
+    // much, and an order beyond it is refused here rather than after the question.
+    const bool againstLockedShares = kind.covered == COVERED_YES && kind.openClose == OFFSET_OPEN;
+    if (const auto most = m_account.FirstRow<tagAns_Fun1332>(kind.sub);
+        againstLockedShares && most && m_quantity > most->nMaxQty)
+        return refuse(Format("可用数量不足，最多可委托%d", int{most->nMaxQty}));
     // A share's code in an option ticket is no option either: the broker would only refuse the order.
     const auto known = quotes::GetQuoteByCode(m_quote.code, m_quote.market);
     return (known && m_code.Offers(*known)) ||

@@ -153,6 +153,11 @@ void CVQList_ExerRight::Exercise()
         return;
     }
     const Position position = *selected;
+    // An exercise takes no more than the position has available: refused here, not by the broker after the question.
+    if (m_quantity > position.nAvailQty) {
+        VQMessageBox(this, Format("可用数量不足，最多可委托%d", int{position.nAvailQty}), "行权", MB_ICONERROR);
+        return;
+    }
     const auto quote = QuoteOf(position);
     if (!m_account.Current() || !quote || !quote->contract)
         return;
@@ -162,7 +167,6 @@ void CVQList_ExerRight::Exercise()
                                         position.szName, m_quantity, kStrikeDecimals, PriceFromInt(contract.strike));
     if (VQMessageBox(this, question, "行权确认", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    // The broker decides on a quantity above the available one.
     m_account.Send(link, FUN_OPT_ORDER,
                    OptionOrderParam{.kind = {.cDirection = SIDE_SELL,
                                              .cOpenClose = OFFSET_EXERCISE,

@@ -383,6 +383,14 @@ TEST_F(DualTicket, TheNextUsersOrdersAskAgainAndTheirPadsPlusSendsNothing)
     EXPECT_TRUE(Asked("买入品种：600000 浦江银行\n买入数量：100"));
 }
 
+TEST_F(DualTicket, AnEmptyCancelPageSaysThatThereIsNothingToCancel)
+{
+    Press(VK_F3);
+    ASSERT_EQ(m_desk.GetFocusArea(), AREA_CANCELLABLE);
+    Press(VK_RETURN);
+    EXPECT_TRUE(Asked("没有可撤单！"));
+}
+
 TEST_F(DualTicket, ALimitOrderAtPriceZeroIsRefused)
 {
     Set().fillDefaultPrice = 0;

@@ -98,6 +98,34 @@ TEST_F(FuturesTicket, ALimitOrderIsRefusedWhereTheFollowedSideOfTheBookIsEmpty)
               int{FutPriceToTicks(quotes::GetQuoteByCode("IF2603", "CF")->price(Field::BidPrice1))});
 }
 
+TEST_F(FuturesTicket, AnOrdersQuestionNamesTheAccountAndThePriceFieldShowsThePriceOnTheTick)
+{
+    EnterContract("IF2603");
+    Type("1");
+    TypeInto("价格", "3500.3");
+    AnswerBox(IDNO);
+    ClickText(m_ticket, "买入开仓");
+    ASSERT_FALSE(Boxes().empty());
+    ASSERT_FALSE(m_ticket.GetAcctInfo().empty());
+    const std::string account = m_ticket.GetAcctInfo().front().szAcctNo.str();
+    EXPECT_THAT(Boxes().back().text, testing::StartsWith("账号：" + account + "\n买入开仓：IF2603"));
+    EXPECT_THAT(Boxes().back().text, testing::HasSubstr("买入价格：3500.4"));
+    EXPECT_EQ(FieldOf("价格"), "3500.4");
+    EXPECT_TRUE(BrokersOrders().empty());
+}
+
+TEST_F(FuturesTicket, AContractThatTheQuotesDoNotKnowIsRefusedBeforeAnything)
+{
+    EnterContract("IF9999");
+    Type("1");
+    TypeInto("价格", "3500");
+    ClickText(m_ticket, "买入开仓");
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "代码非法，禁止委托");
+    EXPECT_EQ(Boxes().size(), 1u) << "nothing asked";
+    EXPECT_TRUE(BrokersOrders().empty());
+}
+
 TEST_F(FuturesTicket, TheQuantityKeysStepByPowersOfTenWithinWhatAnOrderHolds)
 {
     EnterContract("IF2603");

@@ -77,6 +77,21 @@ protected:
 
     std::vector<tagAns_Fun1336> BrokersOrders() { return Ask<tagAns_Fun1336>(ACCT_TYPE_OPTION); }
 
+    /// Locks shares of 510050 for covered calls, as the "备兑" page's dialog does.
+    void LockUnderlying(int shares)
+    {
+        GiveShares(ACCT_TYPE_STOCK, "510050", shares);
+        Order(ACCT_TYPE_OPTION, FUN_OPT_COVER_LOCK,
+              CoverLockParam{.cLockKind = COVER_LOCK,
+                             .szCode = "510050",
+                             .nQty = shares,
+                             .szStockFundAcct = Account(ACCT_TYPE_STOCK).szAcctNo.view()});
+        Pump();
+        const auto rows = Ask<tagAns_Fun1343>(ACCT_TYPE_OPTION);
+        ASSERT_FALSE(rows.empty());
+        ASSERT_EQ(+rows[0].llCoverAvailQty, shares);
+    }
+
     CVQWnd_QuikTradeSP m_ticket;
 };
 
@@ -129,7 +144,6 @@ TEST_F(OptionTicket, EachKindOfOrderGoesWithItsSideOffsetAndCover)
 {
     for (const auto& [button, kind] : {std::pair{"买入开仓", "BK0"},
                                        {"卖出开仓", "SK0"},
-                                       {"备兑开仓", "SK1"},
                                        {"备兑平仓", "BP1"},
                                        {"买入平仓", "BP0"},
                                        {"卖出平仓", "SP0"}}) {
@@ -293,6 +307,39 @@ TEST_F(OptionTicket, ExercisesARightInsideItsWindow)
     EXPECT_EQ(Boxes()[3].text, "行权委托发送成功！");
     const auto positions = Ask<tagAns_Fun1335_1>(ACCT_TYPE_OPTION);
     EXPECT_TRUE(positions.empty() || int{positions[0].nHoldQty} == 0);
+}
+
+TEST_F(OptionTicket, AnExerciseOrACoveredOpenBeyondWhatIsAvailableIsRefusedBeforeTheQuestion)
+{
+    Load("10000001", "2");
+    AnswerBox(IDYES);
+    ClickText(m_ticket, "买入开仓");
+    broker->Fill(LastOrder(ACCT_TYPE_OPTION), 2);
+    quotes.Edit("10000001", [](stock_hq& quote) { quote.contract->firstExerciseDate = PaperTrading::kToday; });
+    ClickText(m_ticket, "行权");
+    ClickText(m_ticket, "刷新");
+    ClickText(m_ticket, "权利仓");
+    const CRect caption = FindText(m_ticket, "行权数量")->rect;
+    DoubleClick(m_ticket, {caption.right + 30, caption.CenterPoint().y});
+    Type("3");
+    const std::size_t ordersBefore = BrokersOrders().size();
+    Click(m_ticket, {m_ticket.GetClientRect().right - 368 - 2 - 45, caption.CenterPoint().y});
+    EXPECT_EQ(Boxes().back().text, "可用数量不足，最多可委托2");
+    EXPECT_EQ(BrokersOrders().size(), ordersBefore);
+
+    // A covered call opens against the shares locked for it, two contracts of 10000 here.
+    LockUnderlying(20000);
+    const std::size_t withTheLock = BrokersOrders().size();
+    Load("10000001", "3");
+    ClickText(m_ticket, "备兑开仓");
+    EXPECT_EQ(Boxes().back().text, "可用数量不足，最多可委托2");
+    EXPECT_EQ(BrokersOrders().size(), withTheLock);
+
+    Load("10000001", "2");
+    AnswerBox(IDYES);
+    ClickText(m_ticket, "备兑开仓");
+    ASSERT_EQ(BrokersOrders().size(), withTheLock + 1);
+    EXPECT_EQ(BrokersOrders().back().cCovered, COVERED_YES);
 }
 
 TEST_F(OptionTicket, AnExerciseLowersTheQuantityThatCanBeSoldToClose)

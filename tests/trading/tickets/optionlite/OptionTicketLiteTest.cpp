@@ -143,7 +143,13 @@ TEST_F(OptionTicketLite, CoveredSalesOpenAndCoveredPurchasesCloseFromTheOptionAc
         TypeFromField(*sides[each.side], "代码", {"10000001", each.price, "1"});
         ASSERT_TRUE(Shows(*sides[each.side], Format("%s\n%s", each.button, each.price))) << each.button;
         AnswerBox(IDYES);
+        const std::size_t asked = Boxes().size();
         Press(VK_RETURN);
+        ASSERT_GT(Boxes().size(), asked);
+        // The question names the account and, for a covered order, its side.
+        EXPECT_EQ(Boxes()[asked].text.substr(0, Boxes()[asked].text.find("：代码")),
+                  Format("账号：%s\n%s(%s)", Account(ACCT_TYPE_OPTION).szAcctNo, each.button,
+                         each.direction == SIDE_BUY ? "买入" : "卖出"));
         const auto orders = Ask<tagAns_Fun1336>(ACCT_TYPE_OPTION);
         std::vector<tagAns_Fun1336> trades;
         std::ranges::copy_if(orders, std::back_inserter(trades),

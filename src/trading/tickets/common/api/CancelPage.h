@@ -105,6 +105,10 @@ protected:
 
     /// A double click on an order cancels it, unless the page does otherwise.
     virtual void OnOrderDoubleClicked() { CancelSelected(); }
+    /// Enter on the page does what its "撤  单" button does, so that an order is cancelled without the mouse.
+    virtual void OnOrderEntered() { CancelSelected(); }
+
+    void OnLButtonDblClkOnListRecord(int /*line*/) override { OnOrderEntered(); }
 
     void OnLButtonDblClk(UINT flags, CPoint point) override
     {

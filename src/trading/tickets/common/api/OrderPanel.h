@@ -129,8 +129,14 @@ protected:
         stock_hq security;
         double quantity;
     };
+    /// What the exchange or the account would refuse in a plain order, told before the question rather than after
+    /// the broker's answer; nothing when it may go.
+    std::optional<std::string> ExchangeRefusal(char side, double price, char creditKind,
+                                               const CheckedOrder& order) const;
     /// The shared checks of an order that `sender` sends of the loaded security; nothing when it cannot go.
     std::optional<CheckedOrder> CheckOrder(const TicketAccount& sender, double price);
+
+    void RestoreRefusedInput();
 
     void OnTimer(UINT id) override;
     bool PreTranslateMessage(MSG& message) override;
@@ -138,6 +144,13 @@ protected:
 
     TicketAccount& m_account;
     OrderRules m_rules;
+    /// What the last plain order was sent with, until the broker answers it.
+    struct SentInput {
+        std::string code;
+        double price;
+        double quantity;
+    };
+    std::optional<SentInput> m_lastSent;
     CodeBox m_code;
     stock_hq m_quote;
     double m_price = 0;

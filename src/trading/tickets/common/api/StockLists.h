@@ -52,6 +52,7 @@ private:
     std::optional<COLORREF> ColorOf(const tagAns_Fun1025& order) const override;
     bool SkipsQuestion(bool) const override { return m_noConfirm; }
     void OnOrderDoubleClicked() override;
+    void OnOrderEntered() override { CancelChosen(); }
     CancelQuestion QuestionFor(const tagAns_Fun1025& order) const override;
     void ReportNothingToCancel() override;
 

@@ -76,14 +76,18 @@ TT_API char HedgeFlag(int hedgeIndex);
 /// "买入开仓", "卖出平仓" and their siblings; where the exchange keeps today's positions apart, "买入平今" and
 /// "卖出平昨".
 std::string ActionText(char side, char openClose, const FuturesExchange& exchange = {});
-/// The question before an order: "买入开仓：IF2603 股指2603\n买入数量：1\n买入价格：3500.2".
-std::string OrderQuestion(std::string_view action, const stock_hq& contract, int quantity, int ticks);
+/// The question before an order: "账号：…\n买入开仓：IF2603 股指2603\n买入数量：1\n买入价格：3500.2", naming the
+/// account that it goes from.
+std::string OrderQuestion(std::string_view action, const stock_hq& contract, int quantity, int ticks,
+                          std::string_view account);
+/// A typed price as the order carries it, on the contract's tick; 0 stays 0.
+double PriceOnTick(double typed);
 /// Asks whether an order of so many contracts may go, where the settings want that asked. True when it may.
 bool AcceptsBigOrder(const CWnd& window, std::int64_t quantity);
 /// Whether an order can go at the price that it carries: a limit order needs a price, a market order a market.
 bool IsSendablePrice(char priceType, double sent, double typed, const stock_hq& quote);
-/// Checks an order before its question: one of a code that the feed does not know goes only when the user says so, and
-/// one whose price cannot go or whose quantity is out of range is refused with a message. True when it may go on.
+/// Checks an order before its question: one of a code that the feed does not know, one whose price cannot go or one
+/// whose quantity is out of range is refused with a message. True when it may go on.
 TT_API bool ValidateOrder(const CWnd& window, const stock_hq& contract, bool sendablePrice, double quantity);
 
 /// The index futures contracts of today's code table: all IF, then IH, then IC.
