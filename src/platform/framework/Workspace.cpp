@@ -449,7 +449,6 @@ void Workspace::Activate(const CWnd& window)
         KeepNoticesInFront();
         if (pane->dock->isFloating() && QApplication::activeWindow() != pane->dock) {
             m_activating = pane->dock;
-            m_activatingSince.start();
         }
         // A window that comes forward by itself, as on a new refused order, must not hide a question that waits.
         if (QWidget* question = QApplication::activeModalWidget())
@@ -656,9 +655,9 @@ void Workspace::KeepNoticesInFront()
 
 bool Workspace::ForwardToActivatedDock(QObject* target, QEvent* event)
 {
-    // The desktop activates a window a moment after it is asked to, longer when the machine is busy. Meanwhile it
-    // gives what the user types to the window that was active before, as often the chart behind the new view.
-    constexpr qint64 kLongestActivation = 3000;  // ms
+    // The desktop activates a window a moment after it is asked to, longer when the machine is busy, and a desktop
+    // without a window manager never does. Meanwhile it gives what the user types to the window that was active
+    // before, as often the chart behind the new view: until the view is activated, or the user clicks elsewhere.
     const QEvent::Type type = event->type();
     if (!m_activating)
         return false;
@@ -672,7 +671,7 @@ bool Workspace::ForwardToActivatedDock(QObject* target, QEvent* event)
     if (!receiver || receiver->window() == m_activating || QApplication::activeModalWidget())
         return false;
     QWidget* focus = m_activating->focusWidget();
-    if (!focus || !m_activating->isVisible() || m_activatingSince.elapsed() > kLongestActivation) {
+    if (!focus || !m_activating->isVisible()) {
         m_activating = nullptr;
         return false;
     }

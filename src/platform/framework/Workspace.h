@@ -4,7 +4,6 @@
 #include "frameworkapi/framework/View.h"
 #include "platform/framework/ResourceRegistry.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -166,9 +165,8 @@ private:
     /// active before it.
     QPointer<QDockWidget> m_shownQuietly;
     QPointer<QWidget> m_keptActive;
-    /// A floating dock that was activated and that the desktop has not made the active window yet, and since when.
+    /// A floating dock that was activated and that the desktop has not made the active window yet.
     QPointer<QDockWidget> m_activating;
-    QElapsedTimer m_activatingSince;
 };
 
 }  // namespace tt::platform

@@ -22,8 +22,10 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QWindow>
+#include <chrono>
 #include <csignal>
 #include <optional>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -429,13 +431,17 @@ TEST_F(MainFrame, KeysTypedBeforeTheDesktopActivatesAFloatingViewReachIt)
     typeAtTheChart('a');
     EXPECT_EQ(ticket.form.typed, "a");
     EXPECT_EQ(chartPanel->typed, "");
+    // A desktop without a window manager never activates it: however late, the keys are still the view's.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    typeAtTheChart('c');
+    EXPECT_EQ(ticket.form.typed, "ac");
 
     // Once the user clicks the chart, or the desktop hands the keyboard to the view, the chart's keys are its own.
     QWidget* dock = platform::WidgetOf(&ticket)->window();
     QEvent activated(QEvent::WindowActivate);
     QApplication::sendEvent(dock, &activated);
     typeAtTheChart('b');
-    EXPECT_EQ(ticket.form.typed, "a");
+    EXPECT_EQ(ticket.form.typed, "ac");
     EXPECT_EQ(chartPanel->typed, "b");
 }
 
