@@ -33,6 +33,28 @@ TEST(BuyPlan, InventoryAndCashShareTheNeed)
     }
 }
 
+TEST(ChaseShares, AChaseOfSeveralWorkingOrdersOrdersTheTypedQuantityOnceInAll)
+{
+    const auto order = [](std::int64_t quantity, std::int64_t dealt) {
+        tagAns_Fun1025 row;
+        row.llOrderQty = quantity;
+        row.llDealQty = dealt;
+        return row;
+    };
+    const std::vector<tagAns_Fun1025> working = {order(1000, 400), order(500, 0), order(300, 0)};
+    const auto shared = [&](std::int64_t total) {
+        std::vector<std::int64_t> quantities;
+        for (const ChaseShare& share : ShareChase(working, total))
+            quantities.push_back(share.quantity);
+        return quantities;
+    };
+    EXPECT_EQ(shared(1400), (std::vector<std::int64_t>{600, 500, 300})) << "each what it lacked";
+    EXPECT_EQ(shared(700), (std::vector<std::int64_t>{600, 100, 0})) << "the last ones only cancelled";
+    EXPECT_EQ(shared(2000), (std::vector<std::int64_t>{600, 500, 900})) << "the rest on the last";
+    EXPECT_EQ(shared(0), (std::vector<std::int64_t>{0, 0, 0}));
+    EXPECT_TRUE(ShareChase({}, 500).empty());
+}
+
 class ReTrade : public test::UiTest {};
 
 TEST_F(ReTrade, ASellLegOffersTheSellingChaseAndItsQuoteBox)

@@ -247,6 +247,33 @@ std::optional<PriceRule> AskReorderPrice(CWnd& owner, const TLLEG& leg)
     return price.Rule();
 }
 
+std::vector<ChaseShare> ShareChase(std::span<const tagAns_Fun1025> working, std::int64_t total)
+{
+    std::vector<ChaseShare> shares;
+    std::int64_t left = std::max<std::int64_t>(total, 0);
+    for (std::size_t n = 0; n < working.size(); ++n) {
+        const tagAns_Fun1025& order = working[n];
+        const std::int64_t lacked = std::max<std::int64_t>(order.llOrderQty - order.llDealQty, 0);
+        const std::int64_t share = n + 1 == working.size() ? left : std::min(lacked, left);
+        shares.push_back({order, share});
+        left -= share;
+    }
+    return shares;
+}
+
+namespace {
+
+/// What the leg of that code lacks now, as its position holds it: the dialog may have been open while it filled.
+std::optional<std::int64_t> LackingNow(const TLInterface& position, std::string_view code)
+{
+    for (const Leg& leg : position.GetLegs())
+        if (leg.record.code.view() == code)
+            return std::max(0, leg.record.target - leg.record.filled);
+    return std::nullopt;
+}
+
+}  // namespace
+
 void OpenReTrade(CWnd& owner, const TLLEG& leg, int direction)
 {
     const bool sells = direction == DIRECTION_DISCOUNT;
@@ -274,10 +301,16 @@ void OpenReTrade(CWnd& owner, const TLLEG& leg, int direction)
         TLInterface* position = TLMgr::GetInstance().GetCurTL();
         if (!position)
             return self->EndDialog(IDOK);
+        const std::optional<std::int64_t> lacking = LackingNow(*position, leg.code.view());
+        if (!lacking || *lacking <= 0) {
+            VQMessageBox(self, "该品种已全部成交，无需追单！", "提示", MB_ICONINFORMATION);
+            return self->EndDialog(IDOK);
+        }
         // Orders go to the position's own account, whichever account the user has chosen since.
         const ACCTINFO account = position->Head().account;
         const auto orders = Accounts().GetTradeMgr(account.nAcctType, account.nLinkId);
-        const int sent = leg.side == SIDE_BUY ? (quantity + kLot - 1) / kLot * kLot : quantity;
+        const int wanted = static_cast<int>(std::min<std::int64_t>(quantity, *lacking));
+        const int sent = leg.side == SIDE_BUY ? (wanted + kLot - 1) / kLot * kLot : wanted;
         const TRADEPARAM order =
             StockOrderParam{leg.code.view(), leg.market.view(), leg.orderTag.view(), sent, PriceToInt(price), leg.side};
         if (orders && orders->SendRequestEx(FUN_STOCK_ORDER, 0, order)) {
@@ -292,29 +325,37 @@ void OpenReTrade(CWnd& owner, const TLLEG& leg, int direction)
             return;
         TLInterface* position = TLMgr::GetInstance().GetCurTL();
         CKCDMgr* service = CMyKCDMgr::GetInstance();
-        std::vector<KCDINFO> entries;
+        // The working orders as they are now, and what the leg lacks now: the dialog may have been open while they
+        // filled. The chases share the typed quantity; an order beyond it is only cancelled.
+        std::vector<tagAns_Fun1025> working;
+        std::int64_t lacking = 0;
         if (position && service) {
-            const ACCTINFO account = position->Head().account;
-            for (const tagAns_Fun1025& row : position->Cancellable()) {
-                if (row.szCode.view() != leg.code.view())
-                    continue;
-                tagAns_Fun1025 order = row;
-                order.szOrderGroup = leg.orderTag.view();
-                KCDINFO entry;
-                entry.szOrderRow = order;
-                entry.nAcctType = account.nAcctType;
-                entry.nLinkId = account.nLinkId;
-                entry.bFixPrice = entry.bFixQty = true;
-                entry.nFixPrice = PriceToInt(price);
-                entry.nFixQty = quantity;
-                entries.push_back(entry);
-            }
+            for (const tagAns_Fun1025& row : position->Cancellable())
+                if (row.szCode.view() == leg.code.view())
+                    working.push_back(row);
+            lacking = LackingNow(*position, leg.code.view()).value_or(0);
         }
-        if (entries.empty()) {
+        std::vector<KCDINFO> chased, cancelled;
+        for (const ChaseShare& share : ShareChase(working, std::min<std::int64_t>(quantity, lacking))) {
+            const ACCTINFO account = position->Head().account;
+            tagAns_Fun1025 order = share.order;
+            order.szOrderGroup = leg.orderTag.view();
+            KCDINFO entry;
+            entry.szOrderRow = order;
+            entry.nAcctType = account.nAcctType;
+            entry.nLinkId = account.nLinkId;
+            entry.bFixPrice = entry.bFixQty = true;
+            entry.nFixPrice = PriceToInt(price);
+            entry.nFixQty = static_cast<int>(share.quantity);
+            (share.quantity > 0 ? chased : cancelled).push_back(entry);
+        }
+        if (!cancelled.empty())
+            service->KCDOprate(cancelled, KCD_MODE_CANCEL);
+        if (chased.empty() && cancelled.empty()) {
             VQMessageBox(self, "无单可撤", "失败", MB_ICONERROR);
-        } else if (service->KCDOprate(entries, KCD_MODE_CHASE)) {
+        } else if (!chased.empty() && service->KCDOprate(chased, KCD_MODE_CHASE)) {
             std::vector<std::string> codes;
-            for (const CDZDINFO& step : service->GetCDZDInfo(entries.front().nAcctType)) {
+            for (const CDZDINFO& step : service->GetCDZDInfo(chased.front().nAcctType)) {
                 position->AddPendingQty(step.szCode.view(), step.nQty);
                 codes.emplace_back(step.szCode.view());
             }

@@ -4,7 +4,10 @@
 
 #include "trading/arbitrage/fundarbitrage/Records.h"
 
+#include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace tt {
 class CWnd;
@@ -26,6 +29,15 @@ std::optional<PriceRule> AskReorderPrice(CWnd& owner, const TLLEG& leg);
 
 /// "追单交易": a new order for what a leg misses, or a cancel of its working orders and a chase at a new price.
 void OpenReTrade(CWnd& owner, const TLLEG& leg, int direction);
+
+/// One working order of a leg in a cancel and chase, and what its chase orders again: 0 for a cancel alone.
+struct ChaseShare {
+    tagAns_Fun1025 order;
+    std::int64_t quantity = 0;
+};
+/// A chase of `total` shares over a leg's working orders: each, in turn, orders again what it still lacked, the last
+/// one the rest; once the total is reached, the others are only cancelled. The chases never order more than `total`.
+std::vector<ChaseShare> ShareChase(std::span<const tagAns_Fun1025> working, std::int64_t total);
 
 /// What the buy settings make of a leg's quantities when "使用库存" or "现金替代" change.
 struct BuyPlan {
