@@ -374,7 +374,20 @@ public:
     template <class Record>
     void Reply(Call call, int id, const Record* record, const RspInfo& info = {}, bool last = true)
     {
-        m_front.Answer(*this, Encode(call, id, record, info, last));
+        Bytes message = Encode(call, id, record, info, last);
+        std::optional<Bytes> overtaken;
+        {
+            const std::scoped_lock lock(m_overtakenMutex);
+            const bool answer = call < Call::RtnOrder;  // reports keep their order
+            if (answer && !m_overtaken && m_front.answerFault == CtpFront::AnswerFault::Reordered) {
+                m_overtaken = std::move(message);
+                return;
+            }
+            overtaken = std::exchange(m_overtaken, std::nullopt);
+        }
+        m_front.Answer(*this, message);
+        if (overtaken)
+            m_front.Answer(*this, *overtaken);
     }
 
     template <class Record>
@@ -420,6 +433,8 @@ private:
 
     CtpFront::State& m_front;
     MessageReader m_reader;
+    std::mutex m_overtakenMutex;
+    std::optional<Bytes> m_overtaken;  ///< the answer that the next one overtakes, while answers are reordered
     std::mutex m_sessionMutex;
     LinkSession m_session;
 };
@@ -439,7 +454,8 @@ Bytes Spoiled(Bytes message, CtpFront::AnswerFault fault)
     MessageHead head;
     std::memcpy(&head, message.data(), sizeof head);
     switch (fault) {
-    case CtpFront::AnswerFault::None: break;
+    case CtpFront::AnswerFault::None:
+    case CtpFront::AnswerFault::Reordered: break;
     case CtpFront::AnswerFault::Truncated:
         head.size = static_cast<std::uint32_t>(sizeof head + (message.size() - sizeof head) / 2);
         message.resize(head.size);

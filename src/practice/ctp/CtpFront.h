@@ -44,6 +44,7 @@ public:
         None,
         Truncated,  ///< its record cut to half, the message framed to that length
         Oversized,  ///< 64 KB of garbage behind a head that names that size, beyond what the wire allows
+        Reordered,  ///< each answer held back on its link until the next answer there has gone out
     };
     void SpoilAnswers(AnswerFault fault);
     /// The answers that the delay holds back and that are not sent yet.

@@ -710,6 +710,29 @@ TEST_F(CtpHost, AnswersThatCannotBeReadFailTheirRequestsSayingWhyAndTheNextReque
     EXPECT_NE(written.find("期货柜台：收到长65536字节的消息，超出4096字节的上限"), std::string::npos) << written;
 }
 
+TEST_F(CtpHost, AnAnswerThatComesAfterTheNextOneIsNoAnswerOfThatRequest)
+{
+    using Fault = practice::ctp::CtpFront::AnswerFault;
+    ASSERT_EQ(Ask(1110, Account()).head.result, kResultOk);  // the session is logged in before the answers turn
+    auto refused = Account<MidBankQueryBody>();
+    refused.currency = '0';
+    refused.bankId = "1";
+    refused.bankPassword = "";  // refused
+    Answer late;
+    {
+        const TestedTimeOut timeOut;
+        s_front->SpoilAnswers(Fault::Reordered);
+        AskInto(late, 1133, refused);
+        s_front->SpoilAnswers(Fault::None);
+    }
+    EXPECT_EQ(late.head.result, kResultFailed);
+    // The refusal follows the next request's answer on the same session: it tells that request nothing.
+    for (int round = 0; round < 3; ++round) {
+        const Answer funds = Ask(1110, Account());
+        EXPECT_EQ(funds.head.result, kResultOk) << funds.head.message;
+    }
+}
+
 TEST_F(CtpHost, ASessionIsNamedByItsInvestor)
 {
     MidLoginBody login{};
