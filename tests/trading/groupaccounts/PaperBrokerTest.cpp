@@ -183,6 +183,70 @@ TEST_F(GroupAccountsOnPaper, ATotalBuyOverAllAccountsRunsToItsEndAndIsCountedOnc
     EXPECT_EQ(loaded->nAccountCount, 4);
 }
 
+/// The desk's store, which notes whether the broker had any order when the writes asked for were last in the file.
+class WatchedStore final : public TradeStoreQueue {
+public:
+    WatchedStore(TradeStoreQueue& store, std::function<bool()> brokerHasOrders)
+        : m_store(store), m_brokerHasOrders(std::move(brokerHasOrders))
+    {
+    }
+
+    void InsertTask(const CTask& task) override
+    {
+        m_store.InsertTask(task);
+        batchWritten = false;
+    }
+    void UpdateTask(const CTaskData& row) override { m_store.UpdateTask(row); }
+    void UpdateGroupOrder(const CGroupOrder& order) override { m_store.UpdateGroupOrder(order); }
+    void InsertTrueOrders(const CGroupOrder& order, std::size_t first) override
+    {
+        m_store.InsertTrueOrders(order, first);
+        batchWritten = false;
+    }
+    void UpdateTrueOrder(const COrderItem& order, int groupSN) override { m_store.UpdateTrueOrder(order, groupSN); }
+    void InsertProcessedOrder(std::string_view batch, std::string_view key) override
+    {
+        m_store.InsertProcessedOrder(batch, key);
+    }
+    void DeleteTask(std::string_view batch) override { m_store.DeleteTask(batch); }
+    bool HasTask(std::string_view batch) const override { return m_store.HasTask(batch); }
+    void Flush() override
+    {
+        m_store.Flush();
+        if (!batchWritten)
+            writtenBeforeTheSend = !m_brokerHasOrders();
+        batchWritten = true;
+    }
+
+    std::atomic<bool> batchWritten = true;
+    std::optional<bool> writtenBeforeTheSend;
+
+private:
+    TradeStoreQueue& m_store;
+    std::function<bool()> m_brokerHasOrders;
+};
+
+TEST_F(GroupAccountsOnPaper, ABatchIsInItsFileBeforeItsOrdersGoOut)
+{
+    // A program ended right after a send that the broker took must find the batch in its file, or the broker's
+    // orders of it belong to nothing after the restart.
+    const auto brokerHasOrders = [&] {
+        return std::ranges::any_of(desk.Accounts(), [&](CTradeAccount* account) {
+            return !broker->LastOrder(account->GetAccountID()).empty();
+        });
+    };
+    ASSERT_FALSE(brokerHasOrders());
+    WatchedStore watched(desk.Store(), brokerHasOrders);
+    CTaskManager::Instance().SetStore(&watched);
+    auto task = TotalBuy(1000);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    EXPECT_GE(ReportedOrders(*task).size(), 2u);
+    EXPECT_TRUE(brokerHasOrders());
+    EXPECT_EQ(watched.writtenBeforeTheSend, std::optional(true));
+    task.reset();
+    desk.Stop();  // its batches, which write through the watched store, go with it
+}
+
 TEST_F(GroupAccountsOnPaper, ABatchStoppedBeforeItsReportsTakesItsOrdersUpFromTheBrokerAtTheNextStart)
 {
     auto task = TotalBuy(1000);
