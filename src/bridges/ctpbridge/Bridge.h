@@ -262,6 +262,9 @@ private:
         std::size_t count = 0;
     };
 
+    /// Whether an answer is of the request that runs: only its own answers set its result, so that a late answer of
+    /// one that timed out, or one that the front sends out of turn, tells it nothing.
+    bool IsOfRequest(int id) const;
     bool IsAnswer(int id, bool last, std::initializer_list<unsigned> functions) const;
     void TakeError(const ctp::RspInfo* info);
     void Signal();

@@ -223,9 +223,14 @@ Row* Instance::NextRow(RowKind kind)
     return reinterpret_cast<Row*>(target.rows + place * target.rowSize);
 }
 
+bool Instance::IsOfRequest(int id) const
+{
+    return id == m_expected && m_expected != 0;
+}
+
 bool Instance::IsAnswer(int id, bool last, std::initializer_list<unsigned> functions) const
 {
-    return id == m_expected && m_expected != 0 && last && std::ranges::find(functions, m_function) != functions.end();
+    return IsOfRequest(id) && last && std::ranges::find(functions, m_function) != functions.end();
 }
 
 void Instance::TakeError(const ctp::RspInfo* info)
@@ -284,16 +289,20 @@ void Instance::OnFrontDisconnected(int)
 void Instance::OnRspAuthenticate(const ctp::ReqAuthenticate*, const ctp::RspInfo* info, int id, bool last)
 {
     const std::scoped_lock lock(m_mutex);
+    if (!IsOfRequest(id))
+        return;
     TakeError(info);
-    if (id == m_expected && last)
+    if (last)
         Signal();
 }
 
 void Instance::OnRspUserLogin(const ctp::RspUserLogin* login, const ctp::RspInfo* info, int id, bool last)
 {
     const std::scoped_lock lock(m_mutex);
+    if (!IsOfRequest(id))
+        return;
     TakeError(info);
-    if (m_result && login && id == m_expected) {
+    if (m_result && login) {
         m_session.loggedIn = true;
         m_session.sessionId = login->sessionId;
         m_session.user = m_session.investor = login->userId.str();
@@ -301,13 +310,15 @@ void Instance::OnRspUserLogin(const ctp::RspUserLogin* login, const ctp::RspInfo
         m_session.tradingDay = DateNumber(login->tradingDay);
         m_session.previousTradingDay = PreviousTradingDay(m_session.tradingDay);
     }
-    if (id == m_expected && last)
+    if (last)
         Signal();
 }
 
 void Instance::OnRspUserPasswordUpdate(const ctp::UserPasswordUpdate*, const ctp::RspInfo* info, int id, bool last)
 {
     const std::scoped_lock lock(m_mutex);
+    if (!IsOfRequest(id))
+        return;
     TakeError(info);
     if (IsAnswer(id, last, {1003}))
         Signal();
@@ -344,12 +355,13 @@ void Instance::OnRspOrderInsert(const ctp::InputOrder* order, const ctp::RspInfo
 void Instance::OnRspOrderAction(const ctp::InputOrderAction* action, const ctp::RspInfo* info, int id, bool)
 {
     const std::scoped_lock lock(m_mutex);
-    TakeError(info);
     if (m_function != 1101 || !m_cancelWait)
         return;
+    // A refusal of another cancel of the session, one that timed out before, is no answer of this one.
     const bool error = info && info->errorId != 0;
     const bool ofSession = action && action->sessionId == m_session.sessionId;
-    if ((error && id == m_expected) || (ofSession && (error || action->orderSysId == m_cancelSysId))) {
+    if ((error && IsOfRequest(id)) || (ofSession && action->orderSysId == m_cancelSysId)) {
+        TakeError(info);
         m_cancelWait = false;
         Signal();
     }
@@ -414,8 +426,10 @@ void Instance::OnRspQueryMaxOrderVolume(const ctp::QueryMaxOrderVolume* answer, 
                                         bool last)
 {
     const std::scoped_lock lock(m_mutex);
+    if (!IsOfRequest(id))
+        return;
     TakeError(info);
-    if (m_result && answer && id == m_expected && m_firstBuffer && m_firstLength >= 12) {
+    if (m_result && answer && m_firstBuffer && m_firstLength >= 12) {
         const std::uint32_t volume = static_cast<std::uint32_t>(answer->maxVolume);
         const std::int64_t volume64 = answer->maxVolume;
         std::memcpy(m_firstBuffer, &volume, sizeof volume);
@@ -429,6 +443,8 @@ void Instance::OnRspSettlementInfoConfirm(const ctp::SettlementInfoConfirm*, con
                                           bool last)
 {
     const std::scoped_lock lock(m_mutex);
+    if (!IsOfRequest(id))
+        return;
     TakeError(info);
     if (IsAnswer(id, last, {1102}))
         Signal();
@@ -438,8 +454,10 @@ void Instance::OnRspQrySettlementInfoConfirm(const ctp::SettlementInfoConfirm* c
                                              int id, bool last)
 {
     const std::scoped_lock lock(m_mutex);
+    if (!IsOfRequest(id))
+        return;
     TakeError(info);
-    if (m_result && id == m_expected) {
+    if (m_result) {
         const int date = confirm ? DateNumber(confirm->confirmDate) : 0;
         m_settlementDue = date != m_session.tradingDay && date != m_session.previousTradingDay;
     }
@@ -551,7 +569,9 @@ void Instance::OnRspQryTradingCode(const ctp::TradingCode* code, const ctp::RspI
 {
     constexpr std::size_t kHeldCodes = 10, kCountedCodes = 9;
     const std::scoped_lock lock(m_mutex);
-    if (code && id == m_expected && m_codes.size() < kHeldCodes) {
+    if (!IsOfRequest(id))
+        return;
+    if (code && m_codes.size() < kHeldCodes) {
         const MarketCodes codes = CodesOfExchange(code->exchangeId);
         if (m_codes.size() < kCountedCodes)
             m_codes.push_back({.marketA = codes.codeA,
@@ -561,7 +581,7 @@ void Instance::OnRspQryTradingCode(const ctp::TradingCode* code, const ctp::RspI
                                .userId = code->investorId});
     }
     TakeError(info);
-    if (id == m_expected && last)
+    if (last)
         Signal();
 }
 
@@ -625,10 +645,12 @@ void Instance::OnRspQrySettlementInfo(const ctp::SettlementInfo* piece, const ct
 void Instance::OnRspQryTransferBank(const ctp::TransferBank* bank, const ctp::RspInfo* info, int id, bool last)
 {
     const std::scoped_lock lock(m_mutex);
-    if (bank && id == m_expected)
+    if (!IsOfRequest(id))
+        return;
+    if (bank)
         m_banks.push_back(*bank);
     TakeError(info);
-    if (id == m_expected && last)
+    if (last)
         Signal();
 }
 
@@ -697,6 +719,8 @@ void Instance::OnRtnFromFutureToBankByFuture(const ctp::RspTransfer* transfer)
 void Instance::OnRspFromBankToFutureByFuture(const ctp::ReqTransfer*, const ctp::RspInfo* info, int id, bool last)
 {
     const std::scoped_lock lock(m_mutex);
+    if (!IsOfRequest(id))
+        return;
     TakeError(info);
     // Without an error the pushed outcome decides.
     if (IsAnswer(id, last, {1132}) && !m_result)
@@ -730,6 +754,8 @@ void Instance::OnRspQueryBankAccountMoneyByFuture(const ctp::ReqQueryAccount*, c
                                                   bool last)
 {
     const std::scoped_lock lock(m_mutex);
+    if (!IsOfRequest(id))
+        return;
     TakeError(info);
     if (IsAnswer(id, last, {1133}) && !m_result)
         Signal();

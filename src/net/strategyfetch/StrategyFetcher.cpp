@@ -323,6 +323,10 @@ bool CStrategyFetcher::TakePush(ByteView message)
         };
         if (!ReadPushRecords(message, mode, take))
             return false;
+        // A push of another kind changes nothing, as a newer server's may; the log says that it came.
+        if (mode != PushMode::Full && mode != PushMode::Changes)
+            LogWarning("策略服务器的推送方式未知(%u，%d字节)，未改变任何记录", static_cast<unsigned>(mode),
+                       static_cast<int>(message.size()));
         // A full list of no records empties the table.
         start();
     }

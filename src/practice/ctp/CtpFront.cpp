@@ -349,6 +349,7 @@ struct CtpFront::State : IBrokerListener {
         Bytes message;
     };
     std::atomic<int> answerDelay{0};  ///< in milliseconds
+    std::atomic<AnswerFault> answerFault{AnswerFault::None};
     std::mutex heldMutex;
     std::condition_variable_any heldChanged;
     std::deque<HeldAnswer> held;  ///< in the order of their requests
@@ -373,7 +374,20 @@ public:
     template <class Record>
     void Reply(Call call, int id, const Record* record, const RspInfo& info = {}, bool last = true)
     {
-        m_front.Answer(*this, Encode(call, id, record, info, last));
+        Bytes message = Encode(call, id, record, info, last);
+        std::optional<Bytes> overtaken;
+        {
+            const std::scoped_lock lock(m_overtakenMutex);
+            const bool answer = call < Call::RtnOrder;  // reports keep their order
+            if (answer && !m_overtaken && m_front.answerFault == CtpFront::AnswerFault::Reordered) {
+                m_overtaken = std::move(message);
+                return;
+            }
+            overtaken = std::exchange(m_overtaken, std::nullopt);
+        }
+        m_front.Answer(*this, message);
+        if (overtaken)
+            m_front.Answer(*this, *overtaken);
     }
 
     template <class Record>
@@ -388,12 +402,11 @@ public:
 protected:
     void OnReceive(const void* data, int length) override
     {
-        if (!m_reader.Add(data, length)) {
-            Close();
-            return;
-        }
+        m_reader.Add(data, length);
         while (const std::optional<Message> message = m_reader.Next())
             Handle(*message);
+        if (m_reader.Broken())
+            Close();
     }
 
     bool OnClose() override
@@ -420,6 +433,8 @@ private:
 
     CtpFront::State& m_front;
     MessageReader m_reader;
+    std::mutex m_overtakenMutex;
+    std::optional<Bytes> m_overtaken;  ///< the answer that the next one overtakes, while answers are reordered
     std::mutex m_sessionMutex;
     LinkSession m_session;
 };
@@ -431,8 +446,35 @@ void CtpFront::State::SendToAccount(std::string_view account, const Bytes& messa
             link->Send(message.data(), static_cast<int>(message.size()));
 }
 
-void CtpFront::State::Answer(FrontLink& link, const Bytes& message)
+namespace {
+
+/// An answer as a faulty front sends it.
+Bytes Spoiled(Bytes message, CtpFront::AnswerFault fault)
 {
+    MessageHead head;
+    std::memcpy(&head, message.data(), sizeof head);
+    switch (fault) {
+    case CtpFront::AnswerFault::None:
+    case CtpFront::AnswerFault::Reordered: break;
+    case CtpFront::AnswerFault::Truncated:
+        head.size = static_cast<std::uint32_t>(sizeof head + (message.size() - sizeof head) / 2);
+        message.resize(head.size);
+        break;
+    case CtpFront::AnswerFault::Oversized:
+        constexpr std::size_t kOversized = 64 * 1024;
+        head.size = kOversized;
+        message.resize(kOversized, 0xA5);
+        break;
+    }
+    std::memcpy(message.data(), &head, sizeof head);
+    return message;
+}
+
+}  // namespace
+
+void CtpFront::State::Answer(FrontLink& link, const Bytes& whole)
+{
+    const Bytes message = Spoiled(whole, answerFault.load());
     const std::chrono::milliseconds delay(answerDelay.load());
     {
         const std::scoped_lock lock(heldMutex);
@@ -1054,6 +1096,11 @@ PaperBroker& CtpFront::Broker()
 void CtpFront::SetAnswerDelay(std::chrono::milliseconds delay)
 {
     m_state->answerDelay = static_cast<int>(delay.count());
+}
+
+void CtpFront::SpoilAnswers(AnswerFault fault)
+{
+    m_state->answerFault = fault;
 }
 
 int CtpFront::HeldAnswers() const

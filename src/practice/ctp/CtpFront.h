@@ -38,6 +38,15 @@ public:
     void DropLinks();
     /// Answers requests this much later from now on; reports of orders and deals are not held back.
     void SetAnswerDelay(std::chrono::milliseconds delay);
+    /// What is wrong with every answer to a request from now on, as a faulty front sends it; reports of orders and
+    /// deals stay whole.
+    enum class AnswerFault {
+        None,
+        Truncated,  ///< its record cut to half, the message framed to that length
+        Oversized,  ///< 64 KB of garbage behind a head that names that size, beyond what the wire allows
+        Reordered,  ///< each answer held back on its link until the next answer there has gone out
+    };
+    void SpoilAnswers(AnswerFault fault);
     /// The answers that the delay holds back and that are not sent yet.
     int HeldAnswers() const;
     /// The logins that the front has let in.

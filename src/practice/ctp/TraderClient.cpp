@@ -1,5 +1,6 @@
 // The trader interface of the practice world: a link to the practice front over loopback.
 
+#include "base/Log.h"
 #include "base/Text.h"
 #include "frameworkapi/net/VZNetWork.h"
 #include "practice/ctp/Wire.h"
@@ -215,6 +216,9 @@ private:
 
     void OnConnect(bool connected) override
     {
+        // What the last link left unread, a message cut off by its close or the rest after a bad size, is no part
+        // of the new link's stream.
+        m_reader = {};
         m_connecting = false;
         m_up = connected;
         if (connected)
@@ -231,12 +235,15 @@ private:
 
     void OnReceive(const void* data, int length) override
     {
-        if (!m_reader.Add(data, length)) {
-            Disconnect();
-            return;
-        }
+        m_reader.Add(data, length);
         while (const std::optional<Message> message = m_reader.Next())
             WithSpi([&](TraderSpi& spi) { Deliver(spi, *message); });
+        if (m_reader.Broken()) {
+            // Nothing after a bad size can be framed: the link starts afresh, and the requests on it time out.
+            LogError("期货柜台：收到长%u字节的消息，超出%zu字节的上限，断开连接重连", m_reader.BrokenSize(),
+                     kLargestMessage);
+            Disconnect();
+        }
     }
 
     void WithSpi(const std::function<void(TraderSpi&)>& call)
@@ -257,20 +264,42 @@ private:
     std::jthread m_keeper;  // last: stopped first
 };
 
+/// The error of an answer whose record cannot be read: the request fails saying so, where it would succeed with
+/// nothing.
+const RspInfo kIncompleteAnswer{.errorId = -1, .errorMsg = "期货柜台的应答不完整"};
+
+/// Whether a message that should carry a record carries one of its type's size; logs it when not.
+template <class Record>
+bool RecordFits(const Message& message, const char* what)
+{
+    if (!message.head.hasRecord || message.record.size() == sizeof(Record))
+        return true;
+    LogError("期货柜台：%s(编号%d)的记录长%zu字节，应为%zu字节，未采用", what, static_cast<int>(message.head.call),
+             message.record.size(), sizeof(Record));
+    return false;
+}
+
 /// Calls an answer callback with the record of the message, or null when it has none.
 template <class Record, class Spi>
 void Answer(const Message& message, void (Spi::*callback)(const Record*, const RspInfo*, int, bool), TraderSpi& spi)
 {
+    const bool fits = RecordFits<Record>(message, "应答");
     const std::optional<Record> record = message.As<Record>();
-    const RspInfo* info = message.head.info.errorId ? &message.head.info : nullptr;
+    const RspInfo* info = !fits ? &kIncompleteAnswer : message.head.info.errorId ? &message.head.info : nullptr;
     (spi.*callback)(record ? &*record : nullptr, info, message.head.requestId, message.head.last != 0);
 }
 
 template <class Record, class Spi>
 void Push(const Message& message, void (Spi::*callback)(const Record*), TraderSpi& spi)
 {
-    if (const std::optional<Record> record = message.As<Record>())
-        (spi.*callback)(&*record);
+    if (!message.head.hasRecord) {
+        LogError("期货柜台：回报(编号%d)没有记录，未采用", static_cast<int>(message.head.call));
+        return;
+    }
+    if (!RecordFits<Record>(message, "回报"))
+        return;
+    const Record record = *message.As<Record>();
+    (spi.*callback)(&record);
 }
 
 using Delivery = std::function<void(const Message&, TraderSpi&)>;
@@ -317,6 +346,9 @@ void TraderClient::Deliver(TraderSpi& spi, const Message& message)
     const auto& table = Deliveries();
     if (const auto found = table.find(message.head.call); found != table.end())
         found->second(message, spi);
+    else
+        LogError("期货柜台：收到未知的消息(编号%d，长%u字节)，未采用", static_cast<int>(message.head.call),
+                 message.head.size);
 }
 
 }  // namespace

@@ -100,14 +100,23 @@ struct Message {
 /// Cuts a stream into messages.
 class TT_API MessageReader {
 public:
-    /// Adds bytes; false when the stream is broken (a size out of bounds), after which the link should be closed.
+    /// Adds bytes; false when the stream is broken (a size out of bounds), after which the link should be closed once
+    /// the whole messages before the bad size are read.
     bool Add(const void* data, int length);
     /// The next whole message, valid until the next call.
     std::optional<Message> Next();
+    /// Whether a size out of bounds broke the stream, and that size.
+    bool Broken() const { return m_broken; }
+    std::uint32_t BrokenSize() const { return m_brokenSize; }
 
 private:
+    /// Whether a head's size is of a message; marks the stream broken when not.
+    bool CheckSize(std::uint32_t size);
+
     Bytes m_pending;
     std::size_t m_start = 0;
+    bool m_broken = false;
+    std::uint32_t m_brokenSize = 0;
 };
 
 }  // namespace tt::practice::ctp

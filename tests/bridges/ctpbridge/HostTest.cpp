@@ -5,8 +5,10 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/IniFile.h"
+#include "base/Log.h"
 #include "base/Paths.h"
 #include "base/SharedLibrary.h"
+#include "base/Text.h"
 #include "bridges/ctpbridge/api/Exports.h"
 #include "frameworkapi/controls/Form.h"
 #include "frameworkapi/ctp/TraderApi.h"
@@ -665,6 +667,70 @@ TEST_F(CtpHost, AnAnswerAfterTheTimeOutWritesNothing)
     EXPECT_TRUE(std::ranges::all_of(late.rows[0], [](std::uint8_t byte) { return byte == 0xAB; }));
     EXPECT_EQ(next.head.result, kResultOk) << next.head.message;
     EXPECT_GE(next.head.rowCounts[0], 1u);
+}
+
+TEST_F(CtpHost, AnswersThatCannotBeReadFailTheirRequestsSayingWhyAndTheNextRequestsWork)
+{
+    using Fault = practice::ctp::CtpFront::AnswerFault;
+    const Path log = s_root / "bad-answers.log";
+    OpenLog(log);
+    Trade('B', 'K');  // an order for the query to answer with
+    ASSERT_EQ(Ask(1113, Account<MidQueryBody>()).head.result, kResultOk);
+
+    s_front->SpoilAnswers(Fault::Truncated);
+    const Answer cut = Ask(1113, Account<MidQueryBody>());
+    s_front->SpoilAnswers(Fault::None);
+    EXPECT_EQ(cut.head.result, kResultFailed) << "orders cut in half are no orders";
+    EXPECT_NE(cut.head.message.view().find("期货柜台的应答不完整"), std::string_view::npos) << cut.head.message;
+
+    Answer oversized;
+    {
+        const TestedTimeOut timeOut;
+        s_front->SpoilAnswers(Fault::Oversized);
+        AskInto(oversized, 1110, Account());
+        s_front->SpoilAnswers(Fault::None);
+    }
+    EXPECT_EQ(oversized.head.result, kResultFailed);
+
+    // The link that the oversized answer broke comes up again by itself, and the account logs in again on it.
+    Answer funds;
+    ASSERT_TRUE(s_driver->WaitUntil(
+        [&] {
+            funds = Ask(1110, Account());
+            return funds.head.result == kResultOk;
+        },
+        10000))
+        << funds.head.message;
+
+    OpenLog(s_root / "after.log");  // the test's own log is let go and flushed
+    const auto file = ReadFile(log);
+    ASSERT_TRUE(file);
+    const std::string written = FromUtf8(TextOf(*file));
+    EXPECT_NE(written.find("期货柜台：应答(编号9)的记录长"), std::string::npos) << written;
+    EXPECT_NE(written.find("期货柜台：收到长65536字节的消息，超出4096字节的上限"), std::string::npos) << written;
+}
+
+TEST_F(CtpHost, AnAnswerThatComesAfterTheNextOneIsNoAnswerOfThatRequest)
+{
+    using Fault = practice::ctp::CtpFront::AnswerFault;
+    ASSERT_EQ(Ask(1110, Account()).head.result, kResultOk);  // the session is logged in before the answers turn
+    auto refused = Account<MidBankQueryBody>();
+    refused.currency = '0';
+    refused.bankId = "1";
+    refused.bankPassword = "";  // refused
+    Answer late;
+    {
+        const TestedTimeOut timeOut;
+        s_front->SpoilAnswers(Fault::Reordered);
+        AskInto(late, 1133, refused);
+        s_front->SpoilAnswers(Fault::None);
+    }
+    EXPECT_EQ(late.head.result, kResultFailed);
+    // The refusal follows the next request's answer on the same session: it tells that request nothing.
+    for (int round = 0; round < 3; ++round) {
+        const Answer funds = Ask(1110, Account());
+        EXPECT_EQ(funds.head.result, kResultOk) << funds.head.message;
+    }
 }
 
 TEST_F(CtpHost, ASessionIsNamedByItsInvestor)

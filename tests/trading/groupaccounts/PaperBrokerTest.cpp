@@ -23,6 +23,7 @@
 #include "trading/core/api/PriceModes.h"
 
 #include <map>
+#include <ranges>
 #include <set>
 #include <thread>
 
@@ -181,6 +182,88 @@ TEST_F(GroupAccountsOnPaper, ATotalBuyOverAllAccountsRunsToItsEndAndIsCountedOnc
     std::scoped_lock guard(loaded->lock);
     EXPECT_EQ(loaded->iMadeVolumn, 10000) << "every fill counted once";
     EXPECT_EQ(loaded->nAccountCount, 4);
+}
+
+/// The desk's store, which notes how many orders the broker had each time that the real orders asked for before
+/// were in the file.
+class WatchedStore final : public TradeStoreQueue {
+public:
+    WatchedStore(TradeStoreQueue& store, std::function<std::size_t()> brokerOrders)
+        : m_store(store), m_brokerOrders(std::move(brokerOrders))
+    {
+    }
+
+    void InsertTask(const CTask& task) override { m_store.InsertTask(task); }
+    void UpdateTask(const CTaskData& row) override { m_store.UpdateTask(row); }
+    void UpdateGroupOrder(const CGroupOrder& order) override { m_store.UpdateGroupOrder(order); }
+    void InsertTrueOrders(const CGroupOrder& order, std::size_t first) override
+    {
+        m_store.InsertTrueOrders(order, first);
+        m_pending = true;
+    }
+    void UpdateTrueOrder(const COrderItem& order, int groupSN) override { m_store.UpdateTrueOrder(order, groupSN); }
+    void InsertProcessedOrder(std::string_view batch, std::string_view key) override
+    {
+        m_store.InsertProcessedOrder(batch, key);
+    }
+    void DeleteTask(std::string_view batch) override { m_store.DeleteTask(batch); }
+    bool HasTask(std::string_view batch) const override { return m_store.HasTask(batch); }
+    void Flush() override
+    {
+        m_store.Flush();
+        if (!m_pending.exchange(false))
+            return;
+        const std::scoped_lock guard(m_mutex);
+        m_written.push_back(m_brokerOrders());
+    }
+
+    std::vector<std::size_t> Written()
+    {
+        const std::scoped_lock guard(m_mutex);
+        return m_written;
+    }
+
+private:
+    TradeStoreQueue& m_store;
+    std::function<std::size_t()> m_brokerOrders;
+    std::atomic<bool> m_pending = false;
+    std::mutex m_mutex;
+    std::vector<std::size_t> m_written;
+};
+
+TEST_F(GroupAccountsOnPaper, RealOrdersAreInTheFileBeforeTheyGoOut)
+{
+    // A program ended right after a send that the broker took must find the orders in its file, or the broker's
+    // orders of the batch belong to nothing after the restart: the first wave and a chase alike.
+    const auto brokerOrders = [&] {
+        std::set<std::string> orders;
+        for (CTradeAccount* account : desk.Accounts())
+            for (const struExchangeOrderInfo& report : broker->Reports(account->GetAccountID()))
+                orders.insert(report.szContractNo.str());
+        return orders.size();
+    };
+    WatchedStore watched(desk.Store(), brokerOrders);
+    CTaskManager::Instance().SetStore(&watched);
+    auto task = TotalBuy(1000);
+    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    const auto first = ReportedOrders(*task);
+    ASSERT_GE(first.size(), 2u);
+    EXPECT_EQ(watched.Written(), std::vector<std::size_t>{0});
+
+    for (const auto& [contract, volume] : first)
+        broker->Fill(contract, 100);
+    ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "正在执行(40%)"; }, 20000)) << Status(*task);
+    constexpr int kLastPriceRow = 6;
+    CTaskManager::Instance().ChaseBatch(*task, {MakePriceModeRecord({'B', 0, "买入"}, kLastPriceRow, 0)});
+    ASSERT_TRUE(WaitUntil([&] { return brokerOrders() == 2 * first.size(); }, 20000)) << brokerOrders();
+    // Each account's chase orders were written before they went out: the broker had the first wave alone.
+    ASSERT_TRUE(WaitUntil([&] { return watched.Written().size() > 1; }, 5000));
+    const std::vector<std::size_t> written = watched.Written();
+    EXPECT_TRUE(std::ranges::all_of(written | std::views::drop(1), [&](std::size_t had) {
+        return had >= first.size() && had < 2 * first.size();
+    })) << written.size();
+    task.reset();
+    desk.Stop();  // its batches, which write through the watched store, go with it
 }
 
 TEST_F(GroupAccountsOnPaper, ABatchStoppedBeforeItsReportsTakesItsOrdersUpFromTheBrokerAtTheNextStart)

@@ -58,7 +58,8 @@ std::vector<Bytes> BadAnswersThenPush(MessageId id, ByteView message)
     const Bytes good = AcceptAndPush(id, message).front();
     Bytes truncated = good;
     truncated.resize(good.size() / 2);
-    // Far longer than any push, of bytes that are no records: the link reads past it to the next answer.
+    // Far longer than any push, of bytes that are no records: as a push, of a kind that no server sends; the link
+    // reads past it to the next answer.
     const Bytes oversized = MakeMessage(MessageId::Push, Bytes(64 * 1024, 0xEE));
     return {truncated, oversized, MakeMessage(static_cast<MessageId>(999), {}),
             MakeMessage(MessageId::LoginAnswer, {}),  // out of order, and short
@@ -148,7 +149,8 @@ TEST_F(StrategyServerLink, AnswersThatCannotBeReadAreLoggedAndTheLinkGoesOn)
             ++found;
         return found;
     };
-    EXPECT_GE(count("策略服务器的回应无法读取(编号106"), 1) << "the cut push";
+    EXPECT_EQ(count("策略服务器的回应无法读取(编号106"), 1) << "the cut push";
+    EXPECT_EQ(count("策略服务器的推送方式未知"), 1) << "the garbage push";
     EXPECT_EQ(count("策略服务器发来未知的消息(编号999"), 1);
     EXPECT_EQ(count("策略服务器的回应无法读取(编号102"), 1) << "the short login answer out of order";
 }

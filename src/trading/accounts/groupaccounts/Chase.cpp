@@ -288,12 +288,26 @@ bool CGroupOrder::SendChase(std::int64_t volume, double price)
         order.nOrderSourceFlag = SOURCE_CHASE;
         sending.push_back(&order);
     }
+    // In the file before they go out, as a batch's first orders are: a program ended right after the send finds them
+    // there, to take them up from the broker's orders of the day.
+    TradeStoreQueue* store = Task() ? Task()->pStore : nullptr;
+    if (store) {
+        store->InsertTrueOrders(rest, 0);
+        store->Flush();
+    }
     CAccount* account = AccountOf(*this);
     if (!account || !account->SendOrders(sending)) {
         chStatus = GROUP_SEND_FAILED;
         szTxtStatus = "追单发送失败";
         chRemark = "追单发送失败";
         LogOrders("追单发送失败", sending);
+        // Kept as refused in the file: none of them went out.
+        if (store)
+            for (COrderItem* order : sending) {
+                order->chStatus = ORDER_FAILED;
+                order->chRemark = "追单发送失败";
+                store->UpdateTrueOrder(*order, nSN);
+            }
         return false;
     }
     chStatus = GROUP_CHASED;
@@ -301,8 +315,6 @@ bool CGroupOrder::SendChase(std::int64_t volume, double price)
     LogOrders("追单", sending);
     for (auto& order : rest.orders)
         orders.push_back(std::move(order));
-    if (TradeStoreQueue* store = Task() ? Task()->pStore : nullptr)
-        store->InsertTrueOrders(*this, first);
     return true;
 }
 

@@ -121,8 +121,11 @@ bool CTaskManager::Execute(std::shared_ptr<CTask> task)
         task->nOrderTimeInSeconds = now.time;
         task->nFirstOrderDate = now.date;
     }
-    // Registered, with its real orders stored, before anything is sent: the first answers may come at once.
+    // Registered, with its real orders stored, before anything is sent: the first answers may come at once, and a
+    // program ended right after the send finds the batch in its file, to take its orders up from the broker's.
     AddTask(task, true);
+    if (TradeStoreQueue* store = m_store.load())
+        store->Flush();
     CTaskData row;
     {
         std::scoped_lock guard(task->lock);

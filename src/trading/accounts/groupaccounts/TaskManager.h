@@ -30,6 +30,8 @@ public:
     virtual void DeleteTask(std::string_view batch) = 0;
     /// Whether a batch of that number is kept, also one that is not loaded.
     virtual bool HasTask(std::string_view batch) const = 0;
+    /// Returns once every write asked for before is in the file.
+    virtual void Flush() = 0;
 };
 
 /// Which batches the lists ask for.

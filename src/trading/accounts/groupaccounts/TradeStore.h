@@ -43,7 +43,7 @@ public:
     /// Reads every batch into the registry. Order reports older than ten days go, unless their batch is kept.
     bool LoadBatches(CTaskManager& manager);
     /// Waits until the thread has written all that was queued before.
-    void Flush();
+    void Flush() override;
 
     /// An account's order reports that name a batch.
     void SaveOrderReports(int brokerId, std::string_view accountId, std::span<const struExchangeOrderInfo> reports);

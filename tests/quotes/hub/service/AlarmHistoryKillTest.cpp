@@ -1,7 +1,8 @@
-// The alarm view's kept history, saved while the writer is killed.
+// The alarm view's kept history and the user's alarm document, saved while the writer is killed.
 
 #include "ServiceTest.h"
 #include "base/Format.h"
+#include "base/WriteBehind.h"
 #include "quotes/hub/alarms/AlarmDocument.h"
 #include "support/saves/KilledSaves.h"
 
@@ -64,6 +65,59 @@ TEST_F(AlarmHistoryKills, AKilledSaveLeavesTheLastAlarmsWhole)
     };
     // The data service runs the alarm workers, whose locks a forked copy could find held: each child starts anew.
     test::KillWhileSaving({.save = save, .readBack = readBack, .startsThreads = true}, 100);
+}
+
+/// Version n of the user's alarms: 1 + n % 20 stock alarms, the first with the id 100 + n.
+constexpr int kFirstAlarmId = 100;
+
+AlarmContent AlarmDocumentVersion(int version)
+{
+    AlarmContent content = DefaultAlarmContent();
+    for (int i = 0; i <= version % 20; ++i) {
+        StockAlarmRecord stock{.id = kFirstAlarmId + version + i};
+        stock.settings.code = Format("%06d", 600000 + i);
+        stock.settings.market = "SH";
+        content.stockAlarms.push_back(stock);
+    }
+    return content;
+}
+
+class AlarmDocumentKills : public ServiceTest {};
+
+TEST_F(AlarmDocumentKills, AKilledSaveLeavesTheLastAlarmsWhole)
+{
+    constexpr std::string_view kDocument = "盘中报警.als";
+    const auto open = [&] {
+        auto document = std::make_unique<CPimPLXAlarm>();
+        document->SetSaveDataFileName(kDocument, "盘中报警");
+        document->OnInitVQDocument();
+        return document;
+    };
+    std::unique_ptr<CPimPLXAlarm> saving;
+    const auto save = [&](int version) {
+        if (!saving)
+            saving = open();
+        // Each change is written behind the window at once, as the user makes it.
+        saving->SetContent(AlarmDocumentVersion(version));
+        WriteBehind::Shared().Flush();
+    };
+    const auto readBack = [&]() -> std::optional<int> {
+        const auto document = open();
+        if (!document->OnOpenVQDocument())
+            return std::nullopt;
+        const auto& read = document->Content().stockAlarms;
+        if (read.empty())
+            return std::nullopt;
+        const int version = read.front().id - kFirstAlarmId;
+        const auto& saved = AlarmDocumentVersion(version).stockAlarms;
+        const auto same = [](const StockAlarmRecord& a, const StockAlarmRecord& b) {
+            return a.id == b.id && a.settings.code.view() == b.settings.code.view() &&
+                   a.settings.market.view() == b.settings.market.view();
+        };
+        return std::ranges::equal(read, saved, same) ? std::optional(version) : std::nullopt;
+    };
+    // The write-behind runs on a thread of its own: each child starts anew.
+    test::KillWhileSaving({.save = save, .readBack = readBack, .startsThreads = true}, 60);
 }
 
 }  // namespace
