@@ -6,6 +6,7 @@
 #include "frameworkapi/framework/Resource.h"
 #include "info/portfolio/BookDocument.h"
 #include "info/portfolio/Fees.h"
+#include "info/portfolio/Language.h"
 #include "info/portfolio/api/PortfolioCommands.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/History.h"
@@ -89,7 +90,7 @@ void FillMenu(CMenu* menu)
         menu->Add(kFirstBookCommand + static_cast<UINT>(n), books[n]->GetFileName());
     if (!books.empty())
         menu->AddSeparator();
-    menu->Add(kNewBookCommand, "新建投资管理");
+    menu->Add(kNewBookCommand, WindowText("新建投资管理"));
 }
 
 void RunMenuCommand(UINT command, const StatementImport* statement)
@@ -116,6 +117,7 @@ public:
     {
         if (GetPrivateProfileInt_UserDef(kBooksOffSetting, 0) == 0)
             RegistVQFileType(kBookType, RuntimeClassOf<CZelKrvInvest>());
+        RegisterBookTexts();
         return true;
     }
     void OnOpenUserDocument() override { Fees().Open(); }
@@ -127,6 +129,13 @@ private:
 };
 
 }  // namespace
+
+void RegisterBookTexts()
+{
+    constexpr std::string_view kModule = "投资管理";
+    RegisterVFCLanguageKeyID(TextGroup::Dialogs, kModule, "对话框");
+    RegisterVFCLanguageKeyID(TextGroup::Windows, kModule, "菜单窗口");
+}
 
 FeeTable& DefaultFees()
 {
