@@ -12,12 +12,15 @@
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Upkeep.h"
 
 namespace tt::portfolio {
 namespace {
 
 constexpr std::string_view kFeeSettingsFile = "投资管理费率.set";
 constexpr int kFeeTableBlock = 1;
+/// The market of the system's class indices, which are worked out from their members and traded nowhere.
+constexpr std::string_view kClassIndexMarket = "HZ";
 /// With this user setting the book type is not offered.
 constexpr std::string_view kBooksOffSetting = "KRVINVEST";
 
@@ -154,6 +157,8 @@ MarketSlots ReadMarketSlots()
         slot.name = CutText(quotes::GetMarketName(market, quotes::MarketNameKind::Full), 20);
         slot.code = quotes::GetMarketFlag(market);
         slot.present = !slot.code.empty() && quotes::GetHistoryCodeRecord(market, 0).has_value();
+        const std::optional<VQKrvSystemSet_SSE> define = quotes::GetMarketDefine(market);
+        slot.traded = slot.code != kClassIndexMarket && !(define && define->local != 0);
     }
     return slots;
 }
