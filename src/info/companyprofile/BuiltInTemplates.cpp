@@ -105,10 +105,30 @@ constexpr std::string_view kCashFlow =
 </table>
 )";
 
+// The fund: its names, the company that manages it and who keeps its money.
+constexpr std::string_view kFundHead =
+    R"(<style>h3{color:#VFd:90000}th{background:#VFd:90001}td{color:#VFd:90002}table,th,td{border-color:#VFd:90003}</style>
+<h3>基金概况</h3>
+<table>
+<tr><th>品种全称</th><th>基金类型</th><th>基金分类</th><th>基金管理人</th><th>托管人</th></tr>
+<tr><td>VFd:1</td><td>VFd:5</td><td>VFd:6</td><td>VFd:8</td><td>VFd:9</td></tr>
+</table>
+)";
+
+// The newest net value and shares. The fund's information items and distributions have sections of their own, so
+// its summary has no built-in templates for them: an installed one is filled all the same.
+constexpr std::string_view kFundValues = R"(<h3>VFd:1 净值和份额</h3>
+<table>
+<tr><th>基金净值</th><th>基金份额</th><th>单位净值</th><th>股票投资比例</th></tr>
+<tr><td class="n">VFd:11</td><td class="n">VFd:3</td><td class="n">VFd:2</td><td class="n">VFd:4</td></tr>
+</table>
+)";
+
 constexpr std::pair<std::string_view, std::string_view> kTemplates[] = {
     {"GSZY0.HTM", kSummaryHead},      {"GSZY1.HTM", kSummaryFigures}, {"GSZY2.HTM", kSummaryNews},
     {"GSZY3.HTM", kSummaryDividends}, {"GBQK.HTM", kCapital},         {"BB_LR.HTM", kIncome},
-    {"BB_ZCFZ.HTM", kBalance},        {"BB_XJLL.HTM", kCashFlow},
+    {"BB_ZCFZ.HTM", kBalance},        {"BB_XJLL.HTM", kCashFlow},     {"FUNDZY0.HTM", kFundHead},
+    {"FUNDZY1.HTM", kFundValues},
 };
 
 }  // namespace

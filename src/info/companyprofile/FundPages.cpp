@@ -1,9 +1,11 @@
 #include "info/companyprofile/FundPages.h"
 
+#include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Text.h"
 #include "info/companyprofile/Holders.h"
 #include "info/companyprofile/Html.h"
+#include "info/companyprofile/Templates.h"
 
 #include <algorithm>
 #include <set>
@@ -15,11 +17,6 @@ namespace {
 std::string Title(const ShownSecurity& fund, std::string_view section)
 {
     return Format("%s(%s) %s", fund.name, fund.code, section);
-}
-
-std::string Ratio(double perCent)
-{
-    return Format("%.3f%%", perCent);
 }
 
 std::string Text(const auto& fixed)
@@ -63,30 +60,25 @@ const FundCompanyRecord* CompanyOf(std::span<const FundCompanyRecord> companies,
     return found == companies.end() ? nullptr : &*found;
 }
 
-std::string FundSummaryPage(const ShownSecurity& fund, const FundFigures& figures)
+std::string FundSummaryPage(const ShownSecurity& fund, const FundFigures& figures, const FundSummaryParts& parts)
 {
     HtmlPage page(Title(fund, "最新摘要"));
-    if (!figures.profile) {
+    const FundProfileRecord* profile = figures.profile ? &*figures.profile : nullptr;
+    if (!profile)
         page.Paragraph("暂无基金资料，正在向服务器请求。");
-        return page.Finish();
-    }
-    const FundCompanyRecord* company = CompanyOf(figures.companies, *figures.profile);
-    page.Heading("基金概况");
-    page.BeginTable({"品种简称", "基金类型", "基金分类", "基金管理人", "基金经理", "托管人"});
-    page.Row({Text(figures.profile->name), Text(figures.profile->type), Text(figures.profile->style),
-              company ? WebLink(company->website.view(), company->name.view()) : "", Text(figures.profile->manager),
-              Text(figures.profile->custodian)});
-    page.EndTable();
-    const std::vector<FundRowRecord> lines = FundRows(figures.values, fund.code, fund.name);
-    if (!lines.empty()) {
-        const FundRowRecord& newest = lines.front();
-        page.Heading(Format("%s 净值和份额", DateText(newest.date)));
-        page.BeginTable({Figure("基金净值(元)"), Figure("基金份额"), Figure("单位净值"), Figure("单位净值变化%"),
-                         Figure("股票投资比例")});
-        page.Row({WithThousands(newest.netValue, 2), WithThousands(newest.shares), Format("%.4f", newest.unitValue),
-                  Ratio(newest.unitValueChangeRatio), Ratio(newest.stockRatio)});
-        page.EndTable();
-    }
+    const FundCompanyRecord* company = profile ? CompanyOf(figures.companies, *profile) : nullptr;
+    page.Raw(FillPlaceholders(ReadTemplate("FUNDZY0.HTM"), FillPass::Current,
+                              [&](int n) { return FundText(profile, company, parts.colors, n); }));
+    // The templates' first row is the newest report.
+    std::vector<FundValueRecord> newestFirst = figures.values;
+    std::ranges::stable_sort(newestFirst, std::greater{}, &FundValueRecord::date);
+    page.Raw(FillPlaceholders(ReadTemplate("FUNDZY1.HTM"), FillPass::Current,
+                              [&](int n) { return FundValueText(newestFirst, parts.colors, n); }));
+    page.Raw(FillPlaceholders(ReadTemplate("FUNDZY2.HTM"), FillPass::Current,
+                              [&, today = Clock::Today()](int n) { return InfoItemText(parts.items, n, today); }));
+    const std::vector<BaseData_FP> dividends(parts.dividends.rbegin(), parts.dividends.rend());
+    page.Raw(FillPlaceholders(ReadTemplate("FUNDZY3.HTM"), FillPass::Current,
+                              [&](int n) { return DividendText(dividends, n); }));
     return page.Finish();
 }
 

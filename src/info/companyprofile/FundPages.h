@@ -3,6 +3,7 @@
 // The pages of a fund: its summary, its profile and the company that manages it.
 
 #include "info/companyprofile/Pages.h"
+#include "info/companyprofile/Templates.h"
 #include "info/companyprofile/api/FundFiles.h"
 
 #include <optional>
@@ -41,8 +42,16 @@ struct FundFilter {
 /// The company that manages a fund, or null.
 const FundCompanyRecord* CompanyOf(std::span<const FundCompanyRecord> companies, const FundProfileRecord& fund);
 
-/// The fund and its newest net value; the holdings of its newest report are listed under the page.
-std::string FundSummaryPage(const ShownSecurity& fund, const FundFigures& figures);
+/// What the fund summary shows beside the fund's files.
+struct FundSummaryParts {
+    std::span<const InfoLine> items;         ///< of the texts' chosen source
+    std::span<const BaseData_FP> dividends;  ///< oldest first
+    PageColors colors;
+};
+
+/// The fund, its newest net value, its information items and its distributions, from the summary's templates; the
+/// holdings of its newest report are listed under the page.
+std::string FundSummaryPage(const ShownSecurity& fund, const FundFigures& figures, const FundSummaryParts& parts = {});
 std::string FundProfilePage(const ShownSecurity& fund, const FundFigures& figures);
 /// A fund company with the funds that it manages.
 std::string FundCompanyPage(const FundFigures& figures, const FundCompanyRecord& company);

@@ -511,7 +511,7 @@ std::string CVQView_BaseView::SectionPage() const
         const std::string whole[] = {std::string(kWholeFileTitle)};
         return TextIndexPage(m_security, whole, 0, text, tabs);
     }
-    case FundSummary: return FundSummaryPage(m_security, m_fundFigures);
+    case FundSummary: return FundSummaryOfShownFund();
     case FundProfile: return FundProfilePage(m_security, m_fundFigures);
     case FundDividends: return DividendsPage(m_security, Distributions(), true, &m_page.Report().m_looks);
     case Summary: return SummaryPage(m_security, m_figures, Source(), SourceItemLines());
@@ -627,6 +627,13 @@ SecurityClasses CVQView_BaseView::ClassesOfSecurity() const
         }
     }
     return classes;
+}
+
+std::string CVQView_BaseView::FundSummaryOfShownFund() const
+{
+    const std::vector<InfoLine> items = SourceItemLines();
+    return FundSummaryPage(m_security, m_fundFigures,
+                           {.items = items, .dividends = m_figures.dividends, .colors = m_pageColors});
 }
 
 FigureSource CVQView_BaseView::Source() const

@@ -250,6 +250,8 @@ private:
     std::vector<DividendLine> Distributions() const;
     /// What the templates read: the quote, the summary and the report service's items.
     FigureSource Source() const;
+    /// The fund summary of the shown fund, with the items of the texts' chosen source and its distributions.
+    std::string FundSummaryOfShownFund() const;
     /// "刷新信息": asks for the shown section's files again, whenever they were last asked for.
     void Refresh();
     /// The terminal's industry, region and block classes that hold the shown security.

@@ -80,10 +80,10 @@ void CVQView_BaseView::PresentFundSummary()
     const std::vector<int> dates = PortfolioDates(m_fundFigures.portfolio, kSharesPart);
     // A fund that reports no shares, such as one of bonds or one whose files have not come, has the page alone.
     if (dates.empty()) {
-        m_page.ShowPage(FundSummaryPage(m_security, m_fundFigures));
+        m_page.ShowPage(FundSummaryOfShownFund());
         return;
     }
-    m_page.ShowPageOverList(FundSummaryPage(m_security, m_fundFigures));
+    m_page.ShowPageOverList(FundSummaryOfShownFund());
     CVQSeleList_SpecBB& list = m_page.SpecList();
     list.FillPortfolio(dates.front(), kSharesPart);
     list.SetListTitle(Format("%s 股票持仓明细", DateText(dates.front())));

@@ -269,6 +269,66 @@ std::string InfoItemText(std::span<const InfoLine> items, int n, int today)
     return Format("<a href=\"%s%d]\">%s</a>  <br>", kTextItemLink, item, EscapeHtml(line.title));
 }
 
+std::string FundText(const FundProfileRecord* fund, const FundCompanyRecord* company, const PageColors& colors, int n)
+{
+    if (std::optional<std::string> color = PageColorText(colors, n))
+        return *color;
+    if (n == Placeholder::InstallationRoot)
+        return "..";
+    if (!fund)
+        return std::string(kBlank6);
+    const auto text = [](const auto& fixed) {
+        return Trim(fixed.view()).empty() ? std::string(kBlank6) : Cell(fixed.view());
+    };
+    switch (n) {
+    case 1:
+        // The full name is shown only as the way to the company's site.
+        return company ? WebLink(Trim(company->website.view()), fund->fullName.view()) : std::string(kBlank6);
+    case 2: return fund->founded > 0 ? DateText(fund->founded, "%04d-%02d-%02d") : std::string(kBlank6);
+    case 3: return text(fund->tradingCode);
+    case 4: return text(fund->text);
+    case 5: return text(fund->type);
+    case 6: return text(fund->style);
+    case 7: return text(fund->feature);
+    case 8: return company ? text(company->name) : std::string(kBlank6);
+    case 9: return text(fund->custodian);
+    case 10: return text(fund->sponsor);
+    default: return std::string(kBlank6);
+    }
+}
+
+std::string FundValueText(std::span<const FundValueRecord> values, const PageColors& colors, int n)
+{
+    if (std::optional<std::string> color = PageColorText(colors, n))
+        return *color;
+    constexpr int kColumns = 100;
+    constexpr double kHundredMillion = 1e8;
+    const int row = n / kColumns;
+    if (row >= std::ssize(values))
+        return std::string(kBlank6);
+    const FundValueRecord& value = values[row];
+    const auto inHundredMillions = [](double figure, const char* format = "%.4f亿") {
+        return figure == 0 ? std::string(kBlank6) : Format(format, figure / kHundredMillion);
+    };
+    switch (n % kColumns) {
+    case 1: return value.date > 0 ? DateText(value.date, "%04d-%02d-%02d") : std::string(kBlank6);
+    case 2: return value.shares != 0 ? Format("%.4f元", value.netValue / value.shares) : std::string(kBlank6);
+    case 3: return inHundredMillions(value.shares);
+    case 4: {
+        const double ratio = value.netValue != 0 ? value.stockValue / value.netValue : 0;
+        return ratio != 0 ? Format("%.4f%%", ratio * 100) : std::string(kBlank6);
+    }
+    case 5: return inHundredMillions(value.subscribed - value.redeemed, "%.6f亿");
+    case 6: return inHundredMillions(value.stockValue);
+    case 7: return inHundredMillions(value.subscribed);
+    case 8: return inHundredMillions(value.redeemed);
+    case 9: return inHundredMillions(value.stockBought);
+    case 10: return inHundredMillions(value.stockSold);
+    case 11: return inHundredMillions(value.netValue);
+    default: return std::string(kBlank6);
+    }
+}
+
 const BaseData_BB* PreviousAnnualReport(std::span<const BaseData_BB> reports, const BaseData_BB& report)
 {
     constexpr int kYearEnd = 1231;

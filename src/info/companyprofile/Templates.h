@@ -8,6 +8,7 @@
 #include "frameworkapi/quoteengine/Quote.h"
 #include "frameworkapi/ui/Types.h"
 #include "info/companyprofile/Pages.h"
+#include "info/companyprofile/api/FundFiles.h"
 
 #include <functional>
 #include <span>
@@ -63,6 +64,15 @@ std::string DividendText(std::span<const BaseData_FP> newestFirst, int n);
 /// (on item 0 "没有相关记录..." when there is none), 100 + n its category, 200 + n its column, 10000 + n its date;
 /// an item dated after `today` is marked so.
 std::string InfoItemText(std::span<const InfoLine> items, int n, int today);
+
+/// The text of a placeholder of a fund's head: 1 its full name linked to its company's web site, 2 its founding
+/// date, 3 its trading code, 4 its text, 5 to 7 its type, class and feature, 8 its company, 9 its custodian, 10 its
+/// sponsor. Either record may be missing.
+std::string FundText(const FundProfileRecord* fund, const FundCompanyRecord* company, const PageColors& colors, int n);
+/// The text of a placeholder of a fund's value records, n = 100 x row + column: 1 the date, 2 the unit value, 3 the
+/// shares, 4 the share of stocks, 5 the net subscription, 6 the stocks, 7 and 8 subscriptions and redemptions, 9 and
+/// 10 the stocks bought and sold, 11 the net value; in hundred millions where not said.
+std::string FundValueText(std::span<const FundValueRecord> values, const PageColors& colors, int n);
 
 /// The annual report of the year before a report: 20140930 takes 20131231. Null when there is none.
 const BaseData_BB* PreviousAnnualReport(std::span<const BaseData_BB> reports, const BaseData_BB& report);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ranges>
+#include <set>
 
 namespace tt::portfolio {
 namespace {
@@ -49,8 +50,11 @@ void GiveDefaultAccount(BookData& book, const MarketSlots& markets, std::string_
     book.head.nextAccount = 0;
     book.head.nextHolderCode = 0;
     book.AddAccount(accountName, Currency::Yuan);
+    // One code for each exchange where the user can hold securities; an exchange that the service lists twice, as
+    // Hong Kong's shares and its derivatives, has one.
+    std::set<std::string_view> exchanges;
     for (const MarketSlot& market : markets) {
-        if (!market.present)
+        if (!market.present || !market.traded || !exchanges.insert(market.name).second)
             continue;
         const std::string name = std::string(CutText(market.name, 8)) + std::string(holderWord);
         book.AddHolderCode(kFirstAccountId, market.code, name);

@@ -16,6 +16,8 @@ struct MarketSlot {
     bool present = false;
     std::string name;  ///< full name
     std::string code;  ///< "SZ", "SH" ...
+    /// An exchange trades its securities: it is neither a market made on this machine nor the system's class indices.
+    bool traded = true;
 };
 using MarketSlots = std::array<MarketSlot, kMarketSlots>;
 

@@ -10,6 +10,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "info/portfolio/BookDocument.h"
 #include "info/portfolio/BookView.h"
+#include "info/portfolio/Language.h"
 #include "info/portfolio/OlderBook.h"
 
 namespace tt::portfolio {
@@ -33,7 +34,7 @@ enum BookToolButton : UINT {
 
 void CVQKrvInvestView::CreateToolBar()
 {
-    LoadToolBar().AddButtons({
+    std::vector<ToolButton> buttons{
         {kNewAccountButton, StockIcon::Add, {}, "投资账号管理"},
         {kPeriodsButton, StockIcon::Clock, {}, "时间段"},
         {},
@@ -47,7 +48,12 @@ void CVQKrvInvestView::CreateToolBar()
         {kOlderBookButton, StockIcon::Open, "从\"启衡\"导入", "从\"启衡\"档案中导入投资明细"},
         {},
         {kPropertiesButton, StockIcon::Properties, {}, "属性"},
-    });
+    };
+    for (ToolButton& button : buttons) {
+        button.caption = button.caption.empty() ? std::string() : WindowText(button.caption);
+        button.tip = button.tip.empty() ? std::string() : WindowText(button.tip);
+    }
+    LoadToolBar().AddButtons(buttons);
 }
 
 bool CVQKrvInvestView::OnCommand(UINT id, LPARAM argument)
@@ -126,6 +132,7 @@ void CVQKrvInvestView::ImportOlderBook()
         form.Row(Format("\"启衡\"投资组名: %s", PathText(chosen->stem())));
         form.Row("密码:").Password(&typed, kPasswordLength).Focus();
     });
+    dialog.RegisterLanguageKeyID(TextGroup::Dialogs);
     if (dialog.DoModal(this) != IDOK)
         return;
     if (typed != older->password) {

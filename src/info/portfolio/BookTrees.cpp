@@ -9,6 +9,7 @@
 #include "info/portfolio/BookView.h"
 #include "info/portfolio/FeeDialog.h"
 #include "info/portfolio/Fees.h"
+#include "info/portfolio/Language.h"
 #include "info/portfolio/Periods.h"
 
 namespace tt::portfolio {
@@ -135,6 +136,7 @@ std::optional<Period> CVQKrvInvestView::AskCustomPeriod(bool adding, Period pres
         }
         return true;
     };
+    dialog.RegisterLanguageKeyID(TextGroup::Dialogs);
     if (dialog.DoModal(this) != IDOK)
         return std::nullopt;
     return Period{start, end};
@@ -292,6 +294,7 @@ void CVQKrvInvestView::NewAccount()
         form.Row("帐号:").Edit(&name, kNewNameLength).Focus();
         form.Row("币种:").Combo({"人民币", "港币", "美元", "欧元"}, &currency).Width(120);
     });
+    dialog.RegisterLanguageKeyID(TextGroup::Dialogs);
     if (dialog.DoModal(this) != IDOK || name.empty())
         return;
     AddRefusal refusal = AddRefusal::None;
@@ -329,6 +332,7 @@ void CVQKrvInvestView::NewHolderCode(int accountId)
         form.Row("股东:").Edit(&text, kNewNameLength).Focus();
         form.Row("市场:").Combo(names, &chosen).Width(180);
     });
+    dialog.RegisterLanguageKeyID(TextGroup::Dialogs);
     if (dialog.DoModal(this) != IDOK || text.empty())
         return;
     AddRefusal refusal = AddRefusal::None;
@@ -358,6 +362,7 @@ void CVQKrvInvestView::ToggleAccountOpen(int accountId)
             form.Row("密码:").Password(&typed, kPasswordLength).Focus();
             form.Row().Check("保存密码", &keep);
         });
+        dialog.RegisterLanguageKeyID(TextGroup::Dialogs);
         if (dialog.DoModal(this) != IDOK)
             return;
         if (typed != account->password.view()) {
@@ -391,6 +396,7 @@ void CVQKrvInvestView::ChangePassword(int accountId)
         form.Row("确认新密码:").Password(&again, kPasswordLength);
         form.Row().Check("保存密码", &keep);
     });
+    dialog.RegisterLanguageKeyID(TextGroup::Dialogs);
     if (dialog.DoModal(this) != IDOK)
         return;
     if (old != account->password.view() || fresh != again) {

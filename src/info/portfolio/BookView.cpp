@@ -8,6 +8,7 @@
 #include "info/portfolio/ClipImport.h"
 #include "info/portfolio/EntryDialog.h"
 #include "info/portfolio/Fees.h"
+#include "info/portfolio/Language.h"
 #include "info/portfolio/MarketValue.h"
 #include "tools/cliprecords/api/ClipRecords.h"
 
@@ -53,13 +54,13 @@ int CVQKrvInvestView::OnCreate()
     m_tabs = MakeWnd<CVQWnd_ItemTab>();
     m_tabs->Create(this, {});
     m_tabs->onSelect = [this](int tab) { ShowItemTab(tab); };
-    m_tabs->SetWindowText("标签");
-    m_report->SetWindowText("投资报表");
-    m_chart->SetWindowText("市值变化");
+    m_tabs->SetWindowText(WindowText("标签"));
+    m_report->SetWindowText(WindowText("投资报表"));
+    m_chart->SetWindowText(WindowText("市值变化"));
     CreateTrees();
     if (CPimInvest* book = Book()) {
         const std::size_t before = book->Data().journal.size() + book->Data().accounts.size();
-        PrepareBook(book->Data(), ReadMarketSlots());
+        PrepareBook(book->Data(), ReadMarketSlots(), WindowText("我的资金帐号"), WindowText("股东"));
         if (book->Data().journal.size() + book->Data().accounts.size() != before)
             book->Changed();
     }
@@ -240,6 +241,7 @@ std::optional<int> ChooseAccount(const BookData& book, CWnd* owner)
         return std::nullopt;
     int chosen = 0;
     CVQDialog dialog("选择账号", [&](Form& form) { form.Row("资金帐号:").Combo(names, &chosen).Width(180); });
+    dialog.RegisterLanguageKeyID(TextGroup::Dialogs);
     return dialog.DoModal(owner) == IDOK ? std::optional(chosen) : std::nullopt;
 }
 

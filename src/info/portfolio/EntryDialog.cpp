@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "info/portfolio/Fees.h"
+#include "info/portfolio/Language.h"
 
 #include <algorithm>
 #include <charconv>
@@ -280,6 +281,7 @@ bool CDialog_Detail::OnVQProcessor(std::uint32_t command, CommandValue argument)
 
 void CDialog_Detail::OnInitDialog(Form& form)
 {
+    RegisterLanguageKeyID(TextGroup::Dialogs);
     CreateCodeEdit();
     Describe(form);
     FillHolderCodes();

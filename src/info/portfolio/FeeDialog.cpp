@@ -1,6 +1,7 @@
 #include "info/portfolio/FeeDialog.h"
 
 #include "base/Format.h"
+#include "info/portfolio/Language.h"
 
 namespace tt::portfolio {
 
@@ -53,6 +54,7 @@ void CDialog_SetFee::Choose(int market, int category)
 
 void CDialog_SetFee::OnInitDialog(Form& form)
 {
+    RegisterLanguageKeyID(TextGroup::Dialogs);
     std::vector<std::string> categories;
     for (const FeeCategory& category : kFeeCategoryTable)
         categories.emplace_back(category.name);

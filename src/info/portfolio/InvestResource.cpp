@@ -6,17 +6,21 @@
 #include "frameworkapi/framework/Resource.h"
 #include "info/portfolio/BookDocument.h"
 #include "info/portfolio/Fees.h"
+#include "info/portfolio/Language.h"
 #include "info/portfolio/api/PortfolioCommands.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Upkeep.h"
 
 namespace tt::portfolio {
 namespace {
 
 constexpr std::string_view kFeeSettingsFile = "投资管理费率.set";
 constexpr int kFeeTableBlock = 1;
+/// The market of the system's class indices, which are worked out from their members and traded nowhere.
+constexpr std::string_view kClassIndexMarket = "HZ";
 /// With this user setting the book type is not offered.
 constexpr std::string_view kBooksOffSetting = "KRVINVEST";
 
@@ -89,7 +93,7 @@ void FillMenu(CMenu* menu)
         menu->Add(kFirstBookCommand + static_cast<UINT>(n), books[n]->GetFileName());
     if (!books.empty())
         menu->AddSeparator();
-    menu->Add(kNewBookCommand, "新建投资管理");
+    menu->Add(kNewBookCommand, WindowText("新建投资管理"));
 }
 
 void RunMenuCommand(UINT command, const StatementImport* statement)
@@ -116,6 +120,7 @@ public:
     {
         if (GetPrivateProfileInt_UserDef(kBooksOffSetting, 0) == 0)
             RegistVQFileType(kBookType, RuntimeClassOf<CZelKrvInvest>());
+        RegisterBookTexts();
         return true;
     }
     void OnOpenUserDocument() override { Fees().Open(); }
@@ -127,6 +132,13 @@ private:
 };
 
 }  // namespace
+
+void RegisterBookTexts()
+{
+    constexpr std::string_view kModule = "投资管理";
+    RegisterVFCLanguageKeyID(TextGroup::Dialogs, kModule, "对话框");
+    RegisterVFCLanguageKeyID(TextGroup::Windows, kModule, "菜单窗口");
+}
 
 FeeTable& DefaultFees()
 {
@@ -145,6 +157,8 @@ MarketSlots ReadMarketSlots()
         slot.name = CutText(quotes::GetMarketName(market, quotes::MarketNameKind::Full), 20);
         slot.code = quotes::GetMarketFlag(market);
         slot.present = !slot.code.empty() && quotes::GetHistoryCodeRecord(market, 0).has_value();
+        const std::optional<VQKrvSystemSet_SSE> define = quotes::GetMarketDefine(market);
+        slot.traded = slot.code != kClassIndexMarket && !(define && define->local != 0);
     }
     return slots;
 }

@@ -2,6 +2,7 @@
 #include "info/companyprofile/FundLists.h"
 
 #include "base/Calendar.h"
+#include "base/Files.h"
 #include "base/Paths.h"
 #include "info/companyprofile/LocalFiles.h"
 #include "info/companyprofile/Sections.h"
@@ -100,14 +101,33 @@ TEST(FundPages, TextsOfTheFilesAreEscapedAndOnlyWebAddressesLink)
     EXPECT_NE(FundProfilePage({"SH", "500001", "基金"}, figures).find("公司"), std::string::npos);
 }
 
-TEST(FundPages, TheSummaryGroupsTheThousandsOfTheNetValueAsOfTheShares)
+TEST(FundPages, TheSummaryFillsItsTemplatesWithTheNewestReportFirst)
 {
     FundFigures figures;
-    figures.profile = FundProfileRecord{};
-    figures.values = {Value(20260930, 1234567890.126, 987654321, 0, 0)};
+    FundProfileRecord fund;
+    fund.custodian = "枫融银行";
+    figures.profile = fund;
+    figures.values = {Value(20260630, 1e9, 1e9, 0, 0), Value(20260930, 1.234567890126e9, 9.87654321e8, 6e8, 0)};
     const std::string page = FundSummaryPage({"SH", "500001", "基金"}, figures);
-    EXPECT_NE(page.find("1,234,567,890.13"), std::string::npos) << page;
-    EXPECT_NE(page.find("987,654,321"), std::string::npos);
+    for (const char* shown : {"枫融银行", "2026-09-30", "12.3457亿", "9.8765亿", "1.2500元", "48.6000%"})
+        EXPECT_NE(page.find(shown), std::string::npos) << shown << "\n" << page;
+    EXPECT_EQ(page.find("2026-06-30"), std::string::npos);
+    EXPECT_EQ(page.find("VFd:"), std::string::npos);
+}
+
+TEST(FundPages, InstalledTemplatesOfTheSummaryListTheItemsAndDistributions)
+{
+    const Path folder = DataRoot() / "vqconfig" / "basehtm";
+    ASSERT_TRUE(CreateFolder(folder));
+    ASSERT_TRUE(ReplaceFile(folder / "FUNDZY2.HTM", BytesOfAll(std::string_view("<p>VFd:0 VFd:10000</p>"))));
+    ASSERT_TRUE(ReplaceFile(folder / "FUNDZY3.HTM", BytesOfAll(std::string_view("<p>VFd:10000 VFd:0</p>"))));
+    BaseData_FP older{.date = 20250610}, newer{.date = 20260615};
+    newer.plan = "10派0.5元";
+    const BaseData_FP dividends[] = {older, newer};
+    const InfoLine items[] = {{.date = 20260901, .title = "基金季度报告"}};
+    const std::string page = FundSummaryPage({"SH", "500001", "基金"}, {}, {.items = items, .dividends = dividends});
+    for (const char* shown : {"基金季度报告", "2026.09.01", "2026.06.15  10派0.5元"})
+        EXPECT_NE(page.find(shown), std::string::npos) << shown << "\n" << page;
 }
 
 TEST(FundFilter, TheTablesOfEveryFundShowTheChosenFundsOnly)

@@ -124,7 +124,7 @@ TEST_F(FundSummary, ThousandsOfHoldingsAreListedUnderThePageWithoutALongStep)
     fund.systemCode = "F0001";
     fund.name = "基金金泰";
     fund.tradingCode = "500001";
-    fund.manager = "张三";
+    fund.custodian = "张三";
     figures.profile = fund;
     figures.values = {FundValueRecord{.date = kNewest, .netValue = 3e9, .shares = 2e9}};
     double value = 0;

@@ -113,6 +113,85 @@ TEST(PageTemplates, DividendsAreListedNewestFirst)
     EXPECT_EQ(DividendText(dividends, 2), "      ");
 }
 
+TEST(FundTemplates, TheHeadNamesTheFundAndLinksItsFullNameToItsCompany)
+{
+    FundProfileRecord fund{.founded = 20050318};
+    fund.fullName = "枫融稳健<成长>基金";
+    fund.tradingCode = "500001";
+    fund.type = "契约型开放式";
+    fund.style = "股票型";
+    fund.custodian = "枫融银行";
+    FundCompanyRecord company;
+    company.name = "枫融基金";
+    company.website = "http://fund.example.cn";
+    const PageColors colors;
+    const struct {
+        int n;
+        const char* text;
+    } cases[] = {
+        {1, "<a href=\"http://fund.example.cn\">枫融稳健&lt;成长&gt;基金</a>"},
+        {2, "2005-03-18"},
+        {3, "500001"},
+        {5, "契约型开放式"},
+        {6, "股票型"},
+        {7, "      "},  // no feature given
+        {8, "枫融基金"},
+        {9, "枫融银行"},
+        {10001, ".."},
+        {90002, "000000"},
+        {99, "      "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FundText(&fund, &company, colors, c.n), c.text) << c.n;
+    // Without its company the full name has no place, and without the fund nothing has.
+    EXPECT_EQ(FundText(&fund, nullptr, colors, 1), "      ");
+    EXPECT_EQ(FundText(&fund, nullptr, colors, 8), "      ");
+    EXPECT_EQ(FundText(nullptr, &company, colors, 3), "      ");
+}
+
+TEST(FundTemplates, ValueRecordsAreFilledByRowAndColumn)
+{
+    const FundValueRecord newer{.date = 20260930,
+                                .netValue = 2.5e9,
+                                .shares = 2e9,
+                                .stockValue = 1.5e9,
+                                .stockBought = 4e8,
+                                .stockSold = 3e8,
+                                .subscribed = 5e8,
+                                .redeemed = 2e8};
+    const FundValueRecord empty{.date = 20260630};
+    const std::vector<FundValueRecord> values = {newer, empty};
+    const PageColors colors;
+    const struct {
+        int n;
+        const char* text;
+    } cases[] = {
+        {1, "2026-09-30"},
+        {2, "1.2500元"},
+        {3, "20.0000亿"},
+        {4, "60.0000%"},
+        {5, "3.000000亿"},
+        {6, "15.0000亿"},
+        {7, "5.0000亿"},
+        {8, "2.0000亿"},
+        {9, "4.0000亿"},
+        {10, "3.0000亿"},
+        {11, "25.0000亿"},
+        {12, "      "},
+        {101, "2026-06-30"},
+        // A report without figures leaves them blank rather than dividing by nothing.
+        {102, "      "},
+        {104, "      "},
+        {111, "      "},
+        // Rows past the records.
+        {201, "      "},
+        {90000, "00008B"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FundValueText(values, colors, c.n), c.text) << c.n;
+    EXPECT_EQ(FundValueText({}, colors, 1), "      ");
+}
+
 TEST(PageTemplates, AnInstalledTemplateTakesThePlaceOfTheBuiltInOne)
 {
     EXPECT_EQ(ReadTemplate("GBQK.HTM"), BuiltInTemplate("GBQK.HTM"));

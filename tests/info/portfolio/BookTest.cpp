@@ -35,6 +35,23 @@ TEST(BookDataTest, NewBookGetsItsAccountAndOneCodePerMarket)
     EXPECT_EQ(book.head.periodUsed, decltype(book.head.periodUsed){});
 }
 
+TEST(BookDataTest, ANewBookHasOneCodeForEachExchangeThatTradesSecurities)
+{
+    MarketSlots markets = TwoMarkets();
+    markets[3] = {true, "系统板块指数", "HZ", false};
+    markets[4] = {true, "自定义市场", "SL", false};
+    markets[6] = {true, "香港联合交易所", "HK"};
+    markets[9] = {false, "香港金融市场", "KF"};
+    markets[23] = {true, "香港联合交易所", "HKF"};
+    BookData book;
+    PrepareBook(book, markets);
+    std::vector<std::pair<std::string, std::string>> codes;
+    for (const INVEST_HOLDERCODE& code : book.holderCodes)
+        codes.emplace_back(code.market.str(), code.code.str());
+    EXPECT_EQ(codes, (std::vector<std::pair<std::string, std::string>>{
+                         {"SZ", "深圳证券股东"}, {"SH", "上海证券股东"}, {"HK", "香港联合股东"}}));
+}
+
 TEST(BookDataTest, OpeningKeepsFundAccountsAndDropsOrphans)
 {
     BookData book;

@@ -2,7 +2,12 @@
 
 #include "info/portfolio/EntryDialog.h"
 #include "info/portfolio/Book.h"
+#include "info/portfolio/FeeDialog.h"
 #include "info/portfolio/Fees.h"
+#include "info/portfolio/Language.h"
+
+#include "base/IniFile.h"
+#include "base/Paths.h"
 #include "support/ui/UiTest.h"
 
 namespace tt::portfolio {
@@ -89,6 +94,40 @@ TEST_F(EntryDialog, ADividendAndItsTaxAreTheAmountTypedWithoutSharesOrPrice)
     });
     EXPECT_EQ(tooMany.quantity, INT32_MAX);
     EXPECT_LT(tooMany.amount, 0);
+}
+
+TEST_F(EntryDialog, TheBooksDialogsShowTheirTextsInTheInterfaceLanguage)
+{
+    // Translations are kept under the book's own groups, by their names.
+    for (const auto& [text, translated] :
+         {std::pair{"输入数据", "录入明细"}, {"科目:", "业务类别:"}, {"印花税率:", "印花税:"}})
+        ASSERT_TRUE(IniFile::Update(DataPath("language\\936.ini"), "投资管理/对话框", text, translated));
+    SetVFCLanguageCode(kSimplifiedChinese);
+    RegisterBookTexts();
+    const auto groups = GetLanguageManager().GetGroups();
+    for (const auto& [key, vocabulary] : {std::pair{TextGroup::Dialogs, "对话框"}, {TextGroup::Windows, "菜单窗口"}}) {
+        const auto group = std::ranges::find(groups, key, &VQFCLanguageGroup::key);
+        ASSERT_NE(group, groups.end()) << key;
+        EXPECT_EQ(group->className, "投资管理");
+        EXPECT_EQ(group->groupName, vocabulary);
+    }
+
+    CDialog_Detail entry(m_book, m_fees, {.subject = 0, .date = 20260710}, EntryMode::Add, m_prices);
+    AnswerModal([&](CWnd& shown) {
+        EXPECT_EQ(shown.GetWindowText(), "录入明细");
+        EXPECT_TRUE(Shows(shown, "业务类别:"));
+        EXPECT_FALSE(Shows(shown, "科目:"));
+        ClickText(shown, "取消");
+    });
+    entry.DoModal();
+    MarketSlots markets;
+    markets[0] = {true, "深圳证券交易所", "SZ"};
+    CDialog_SetFee fees(m_fees, markets, "");
+    AnswerModal([&](CWnd& shown) {
+        EXPECT_TRUE(Shows(shown, "印花税:"));
+        ClickText(shown, "取消");
+    });
+    fees.DoModal();
 }
 
 }  // namespace
