@@ -1,6 +1,7 @@
 // Fill matching over answer rows that the tests write: the order items of the legs, the position rows, and what
 // repeated passes, cancellations and restarts do to them.
 
+#include "support/trading/LoggedTexts.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 
@@ -109,6 +110,7 @@ TEST_F(Matching, AReportSeenInEveryPassMakesOneItem)
 
 TEST_F(Matching, ARefusalTakesItsQuantityBackAndShowsTheReason)
 {
+    const auto logged = test::CaptureLogEntries();
     order.MarkLegSent("600000", STEP_SENT, WAVE_OPEN, 1000);
     stock.reports = {Report("600000", "", 1000, kWave, TRADE_RESULT_REFUSED)};
     std::strcpy(stock.reports[0].szErrorText.data(), "资金不足");
@@ -116,6 +118,10 @@ TEST_F(Matching, ARefusalTakesItsQuantityBackAndShowsTheReason)
     EXPECT_EQ(+LegAt(1).orderStep, STEP_REFUSED);
     EXPECT_EQ(+LegAt(1).sentQty, 0);
     EXPECT_EQ(LegAt(1).remark.view(), "资金不足");
+    const auto refusal =
+        std::ranges::find_if(*logged, [](const test::LoggedEntry& entry) { return entry.text.ends_with("委托失败"); });
+    ASSERT_NE(refusal, logged->end());
+    EXPECT_EQ(refusal->level, logbook::LOG_LEVEL_ERROR);
 }
 
 TEST_F(Matching, RepeatedPassesCountEachDealAndCancellationOnce)

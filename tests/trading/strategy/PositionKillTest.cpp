@@ -47,7 +47,7 @@ PositionServices Services()
             .sendBatch = [](int) { return true; },
             .lastPrice = [](const STRATEGYTLLEG&) { return 10.0; },
             .feeRates = [] { return FEERATEALLDATA{}; },
-            .log = [](std::string_view, std::string_view) {},
+            .log = [](std::string_view, std::string_view, bool) {},
             .notify = {}};
 }
 

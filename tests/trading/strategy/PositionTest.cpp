@@ -42,7 +42,11 @@ protected:
                 .sendBatch = [this](int) { return brokerTakes; },
                 .lastPrice = [](const STRATEGYTLLEG&) { return 10.0; },
                 .feeRates = [] { return FEERATEALLDATA{}; },
-                .log = [this](std::string_view text, std::string_view) { logged.emplace_back(text); },
+                .log =
+                    [this](std::string_view text, std::string_view, bool failed) {
+                        logged.emplace_back(text);
+                        failures += failed;
+                    },
                 .notify = {}};
     }
 
@@ -104,6 +108,7 @@ protected:
     STRATEGYTLHEAD head;
     bool brokerTakes = true;
     std::vector<std::string> sentCodes, logged;
+    int failures = 0;                                     ///< lines logged as errors
     std::vector<std::pair<int, STRATEGYTLLEG>> sentLegs;  ///< each order as the trade hub was given it
 };
 
@@ -160,6 +165,7 @@ TEST_F(Position, ARefusedReportFreesTheLegOnceAndShowsTheBrokersError)
     EXPECT_EQ(+row.orderState, LEG_FREE);
     EXPECT_EQ(row.status.view(), "开仓失败-直接买入 (资金不足)");
     EXPECT_THAT(logged, ElementsAre("证券[代码:600000, 错误:资金不足]委托失败")) << "a report seen again is not new";
+    EXPECT_EQ(failures, 1) << "the refusal is an error";
     EXPECT_EQ(position.Refresh(answers, LINK_STATUS_DOWN), 2);
 }
 

@@ -264,7 +264,8 @@ void IArbInfo::TakeReport(std::size_t index, const struExchangeOrderInfo& report
     else if (refused)
         text = Format("%s[代码:%s, 错误:%s]委托失败", kind, report.szCode, report.szErrorText);
     if (!text.empty())
-        lines.push_back(LogLine(logbook::LOG_LEVEL_USAGE, text, report.szOrderGroup));
+        lines.push_back(
+            LogLine(refused ? logbook::LOG_LEVEL_ERROR : logbook::LOG_LEVEL_USAGE, text, report.szOrderGroup));
 }
 
 void IArbInfo::SetReadFromFile(int date, int time)

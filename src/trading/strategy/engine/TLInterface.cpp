@@ -254,7 +254,7 @@ void TLInterface::SendLegOrders(const std::vector<std::size_t>& legs)
             m_services.log(Format("%s(代码：%s 委托价格：%s, 委托数量：%d)请求已发送", direction, row.code.view(),
                                   orderpricing::OrderPriceText(row.orderPrice, row.code.view(), row.market.view()),
                                   row.orderQty),
-                           row.orderTag.view());
+                           row.orderTag.view(), false);
         }
     }
 }
@@ -504,13 +504,13 @@ void TLInterface::TakeReport(TLLeg& leg, const struExchangeOrderInfo& report)
         m_services.log(Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%s)委托成功", report.szCode.view(),
                               report.szContractNo.view(), report.nOrderQty,
                               orderpricing::OrderPriceText(report.nOrderPrice, report.szCode.view())),
-                       report.szOrderGroup.view());
+                       report.szOrderGroup.view(), false);
     } else if (report.szResult == TRADE_RESULT_REFUSED) {
         row.orderState = LEG_FREE;
         row.onOrderQty = row.filledQty;
         row.sendTime = 0;
         m_services.log(Format("证券[代码:%s, 错误:%s]委托失败", report.szCode.view(), report.szErrorText.view()),
-                       report.szOrderGroup.view());
+                       report.szOrderGroup.view(), true);
     }
     leg.orders.push_back(record);
     row.lastReport = report;

@@ -32,7 +32,8 @@ struct PositionServices {
     std::function<bool(int function)> sendBatch;
     std::function<double(const STRATEGYTLLEG& leg)> lastPrice;
     std::function<FEERATEALLDATA()> feeRates;
-    std::function<void(std::string_view text, std::string_view tag)> log;
+    /// A line of the system log about the position's orders; a refusal is logged as an error.
+    std::function<void(std::string_view text, std::string_view tag, bool failed)> log;
     /// Tells the windows of a change of the position (posted).
     std::function<void(WPARAM event, LPARAM value)> notify;
 };

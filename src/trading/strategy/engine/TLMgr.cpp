@@ -74,7 +74,7 @@ PositionServices HubServices()
             },
         .lastPrice = LastPrice,
         .feeRates = [] { return Settings().GetFeeRateSetData(); },
-        .log = WriteOrderLog,
+        .log = [](std::string_view text, std::string_view tag, bool failed) { WriteOrderLog(text, tag, failed); },
         .notify = [](WPARAM event, LPARAM value) { TLMgr::GetInstance().NotifyObservers(event, value); },
     };
 }
@@ -105,10 +105,10 @@ std::int64_t PositionStamp()
 
 }  // namespace
 
-void WriteOrderLog(std::string_view text, std::string_view batch)
+void WriteOrderLog(std::string_view text, std::string_view batch, bool failed)
 {
     logbook::WriteLogEntry({.flags = logbook::LOG_SHOW,
-                            .level = logbook::LOG_LEVEL_USAGE,
+                            .level = failed ? logbook::LOG_LEVEL_ERROR : logbook::LOG_LEVEL_USAGE,
                             .source = kLogSource,
                             .text = text,
                             .id = batch});

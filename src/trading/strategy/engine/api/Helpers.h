@@ -21,7 +21,7 @@ TT_API std::string_view GetTradeKindText(char side, char creditKind, int* functi
 
 /// Whether every character is a digit, or with `integerOnly` false also a point; an empty text is one.
 TT_API bool IsNumberText(std::string_view text, bool integerOnly);
-/// A line of the system log about orders of a batch, shown to the user at once.
-TT_API void WriteOrderLog(std::string_view text, std::string_view batch);
+/// A line of the system log about orders of a batch, shown to the user at once; a failure is logged as an error.
+TT_API void WriteOrderLog(std::string_view text, std::string_view batch, bool failed = false);
 
 }  // namespace tt::strategy
