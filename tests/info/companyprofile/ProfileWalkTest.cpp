@@ -663,7 +663,11 @@ TEST_F(ProfileWalk, TheLargestHoldersAreSearchedAndTheFundsRanked)
     module.DoResourceAppStudioMenu(heaviest->id);
     auto* funds = dynamic_cast<CVQView_FundHoldView*>(FindVQView(kFundHoldViewId));
     ASSERT_TRUE(funds);
+    // Until it has come the status line says that it is coming.
+    ASSERT_EQ(funds->CurrentList().GetRecordCount(), 0);
+    EXPECT_TRUE(UiTest::Shows(*funds, "暂无排行资料，正在向服务器请求。"));
     ASSERT_TRUE(WaitUntil([&] { return funds->CurrentList().GetRecordCount() > 0; }, 60000));
+    EXPECT_FALSE(UiTest::Shows(*funds, "暂无排行资料，正在向服务器请求。"));
     const auto lines = funds->CurrentList().Rows<FundRankRecord>();
     EXPECT_TRUE(std::ranges::is_sorted(lines, std::greater{}, &FundRankRecord::value));
     EXPECT_TRUE(std::ranges::all_of(lines, [&](const FundRankRecord& each) { return each.date == funds->Date(); }));
