@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <mutex>
+#include <span>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -109,20 +111,52 @@ std::optional<Path> ResolvePath(std::string_view stored)
     return ResolvePath(DataRoot(), stored);
 }
 
+namespace {
+
+/// The path below `at` of the names that exists, in whichever spelling of each name: two folders may differ in case
+/// alone ("BASEDATA" and "basedata"), and a file lies in one of them.
+std::optional<Path> ExistingSpelling(const Path& root, const Path& at, std::span<const std::string_view> names)
+{
+    std::error_code error;
+    if (names.empty())
+        return fs::exists(fs::symlink_status(at, error)) ? std::optional(at) : std::nullopt;
+    const auto below = [&](const Path& entry) -> std::optional<Path> {
+        return LinksOutOf(root, entry) ? std::nullopt : ExistingSpelling(root, entry, names.subspan(1));
+    };
+    const Path exact = at / PathFromText(names.front());
+    if (fs::exists(fs::symlink_status(exact, error)))
+        if (auto found = below(exact))
+            return found;
+    for (fs::directory_iterator entry(at, error), end; !error && entry != end; entry.increment(error))
+        if (entry->path() != exact && EqualsNoCase(PathText(entry->path().filename()), names.front()))
+            if (auto found = below(entry->path()))
+                return found;
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<Path> ResolvePath(const Path& folder, std::string_view stored)
 {
     if (folder.empty() || stored.starts_with('\\') || stored.starts_with('/'))
         return std::nullopt;
+    std::vector<std::string_view> names;
     Path path = folder;
     for (const std::string_view name : Split(stored, "\\/")) {
         if (name == ".")
             continue;
         if (!IsSafeFileName(name))
             return std::nullopt;
+        names.push_back(name);
         path = FindEntry(path, name);
         if (LinksOutOf(folder, path))
             return std::nullopt;
     }
+    // Where the first spelling of each name holds no such entry, another spelling may.
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(path, error)))
+        if (auto existing = ExistingSpelling(folder, folder, names))
+            return existing;
     return path;
 }
 

@@ -23,7 +23,8 @@ TT_API void SetDataRoot(const Path& root);
 TT_API Path ProgramFile();
 TT_API Path ProgramFolder();
 
-/// The real path of a stored path, which need not exist. Parts that do exist are matched whatever their case.
+/// The real path of a stored path, which need not exist. Parts that do exist are matched whatever their case; where
+/// two spellings of a folder exist ("BASEDATA" and "basedata"), the one that holds the path.
 /// Nothing for a path with "..", an absolute path, or one that leaves the data root through a link.
 TT_API std::optional<Path> ResolvePath(std::string_view stored);
 /// The same below another folder, for names that must stay inside it.

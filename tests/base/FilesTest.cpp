@@ -21,6 +21,18 @@ TEST(Paths, FindsStoredPathsInAnyCase)
     EXPECT_EQ(StoredPath(DataPath("upgrade\\new")), "Upgrade\\new");
 }
 
+TEST(Paths, FindAFileInTheFolderThatHoldsItWhereTwoDifferInCaseAlone)
+{
+    // One path spelled the folder in capitals before another wrote the file below its own spelling.
+    ASSERT_TRUE(ReplaceFile(DataRoot() / "BASEDATA" / "fund" / "a.rep", Bytes{}));
+    ASSERT_TRUE(ReplaceFile(DataRoot() / "basedata" / "info" / "text_sz" / "000013.txt", BytesOfAll(std::string("x"))));
+    EXPECT_EQ(ResolvePath("BASEDATA\\INFO\\TEXT_SZ\\000013.txt"),
+              DataRoot() / "basedata" / "info" / "text_sz" / "000013.txt");
+    EXPECT_EQ(ResolvePath("basedata\\FUND\\A.REP"), DataRoot() / "BASEDATA" / "fund" / "a.rep");
+    // What is nowhere yet goes where the first spelling leads, as before.
+    EXPECT_EQ(ResolvePath("BASEDATA\\info\\new.txt"), DataRoot() / "BASEDATA" / "info" / "new.txt");
+}
+
 TEST(Paths, RefusesWhatLeavesTheRoot)
 {
     std::filesystem::create_directory_symlink(DataRoot().parent_path(), DataRoot() / "out");

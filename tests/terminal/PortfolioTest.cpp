@@ -14,6 +14,7 @@
 #include "platform/ui/UserScript.h"
 #include "support/terminal/LiveTerminal.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace tt {
@@ -273,6 +274,22 @@ TEST_F(Portfolio, ABookKeepsItsTradesAndHoldingsOverARestart)
     EXPECT_TRUE(terminal.Sees("总市值"));
     EXPECT_TRUE(terminal.Sees("证券市值"));
     EXPECT_TRUE(terminal.Sees("上证指数"));
+    // It reaches back to the book's first entry: the day under the mouse at the plot's left is that entry's, though
+    // only today's bars were stored.
+    const auto legend = FindText(terminal.Frame(), "图例:");
+    ASSERT_TRUE(legend);
+    const CPoint plotStart{legend->rect.left - 60 + 86, legend->rect.top - 40};
+    const auto shownDay = [&]() -> int {
+        MoveMouse(terminal.Frame(), plotStart);
+        for (const test::ShownText& shown : Texts(terminal.Frame()))
+            if (shown.text.size() == 8 && shown.text.starts_with("20") && shown.rect.top < legend->rect.top)
+                return std::atoi(shown.text.c_str());
+        return 0;
+    };
+    EXPECT_TRUE(WaitUntil([&] {
+        const int day = shownDay();
+        return day >= FirstEntry() && day < Clock::Today();
+    })) << shownDay();
     ClickText(terminal.Frame(), "持股状况");
     EXPECT_TRUE(terminal.Sees("持股合计"));
 

@@ -46,6 +46,8 @@ enum : int {
 constexpr int kMostBars = 6144, kMostReports = 360;
 constexpr std::string_view kComputeText = "计算占流通市值比", kStopText = "停止计算";
 constexpr std::string_view kNote = "备注：持股市值在该基金前10名之后的股票，可能没有在季度报告中披露";
+/// In its place while the lists are empty because the ranking is still on its way from the server.
+constexpr std::string_view kFetchingNote = "暂无排行资料，正在向服务器请求。";
 constexpr std::int64_t kProgressPeriod = 100;
 
 /// The view's name of a ranking; its lists call the industries "持仓行业统计".
@@ -226,6 +228,9 @@ void CVQView_FundHoldView::LoadRanking(int kind)
     ShowReportDates();
     ShowDate(m_ranking.dates.empty() ? 0 : m_ranking.dates.front());
     RequestRanking();
+    // The server may take a while to make a ranking: empty lists say why.
+    if (m_ranking.records.empty() && m_request >= 0)
+        m_status.SetNote(std::string(kFetchingNote));
 }
 
 void CVQView_FundHoldView::OnMenuReportKind(std::uint32_t command)
@@ -354,6 +359,8 @@ bool CVQView_FundHoldView::OnVQProcessor(UINT command, CommandValue argument)
         quotes::ReleaseRequest(m_request);
         if (command == quotes::FEED_NOTICE_DONE)
             LoadRanking(m_ranking.kind);
+        else
+            m_status.SetNote(std::string(kNote));
         return true;
     }
     default: return CVQView::OnVQProcessor(command, argument);

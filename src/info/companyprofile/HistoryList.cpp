@@ -33,15 +33,16 @@ std::vector<Shareholding> HolderHistory(const ShownSecurity& security, const Com
     std::vector<Shareholding> history;
     if (caption.empty() || caption == kAllHolders)
         return history;
-    for (const BaseData_10Holder& record : figures.holders) {
+    const std::vector<double> ratios = HolderRatios(figures.holders);
+    for (std::size_t n = 0; n < figures.holders.size(); ++n) {
+        const BaseData_10Holder& record = figures.holders[n];
         if (!IsHolderOf(record, list) || record.name.view().find(caption) == std::string_view::npos)
             continue;
-        const double shares = SharesAt(figures.reports, record.date, list);
         history.push_back({.date = record.date,
                            .rank = record.rank,
                            .holderKind = record.kind,
                            .holder = record.name.str(),
-                           .ratio = shares > 0 ? static_cast<float>(100 * record.shares / shares) : 0.0f,
+                           .ratio = static_cast<float>(ratios[n]),
                            .shares = static_cast<std::int64_t>(record.shares),
                            .frozenShares = static_cast<std::int64_t>(record.frozenShares),
                            .remark = record.shareKind.str(),

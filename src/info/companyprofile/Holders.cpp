@@ -44,21 +44,36 @@ std::vector<int> HolderDates(const std::vector<BaseData_10Holder>& records, Hold
     return dates;
 }
 
-HolderTable HoldersAt(const std::vector<BaseData_10Holder>& records, int date, double shares, HolderList list)
+std::vector<double> HolderRatios(const std::vector<BaseData_10Holder>& records)
+{
+    // Read from the end, so that each record meets the total after it first.
+    std::vector<double> ratios(records.size());
+    double total = 0;
+    for (std::size_t n = records.size(); n-- > 0;) {
+        if (records[n].rank == 0)
+            total = records[n].shares;
+        ratios[n] = total > 0 ? 100 * records[n].shares / total : 0;
+    }
+    return ratios;
+}
+
+HolderTable HoldersAt(const std::vector<BaseData_10Holder>& records, int date, HolderList list)
 {
     HolderTable table{.date = date};
+    const std::vector<double> ratios = HolderRatios(records);
     const std::vector<int> dates = HolderDates(records, list);
     const auto place = std::ranges::find(dates, date);
     const int olderDate = place != dates.end() && place + 1 != dates.end() ? *(place + 1) : 0;
 
-    for (const BaseData_10Holder& record : records) {
+    for (std::size_t n = 0; n < records.size(); ++n) {
+        const BaseData_10Holder& record = records[n];
         if (record.date != date || !IsHolderOf(record, list))
             continue;
         HolderLine line{.rank = record.rank,
                         .name = std::string(Trim(record.name.view())),
                         .shares = record.shares,
                         .frozenShares = record.frozenShares,
-                        .ratio = shares > 0 ? 100 * record.shares / shares : 0,
+                        .ratio = ratios[n],
                         .shareKind = record.shareKind.str(),
                         .move = "新进"};
         const auto older = std::ranges::find_if(records, [&](const BaseData_10Holder& each) {

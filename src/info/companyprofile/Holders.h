@@ -34,11 +34,14 @@ enum class HolderList : std::uint8_t { AllShares = 0, CirculatingShares = 1 };
 
 /// The report dates of a company's holders of a list, newest first.
 std::vector<int> HolderDates(const std::vector<BaseData_10Holder>& records, HolderList list = HolderList::AllShares);
-/// The holders of a list at `date`, compared with the next older date; `shares` is the company's share capital then,
-/// or its circulating shares for that list (0 when unknown). Rank 0 records are the server's totals and are not
-/// listed.
-HolderTable HoldersAt(const std::vector<BaseData_10Holder>& records, int date, double shares,
-                      HolderList list = HolderList::AllShares);
+/// The holders of a list at `date`, compared with the next older date. Rank 0 records are the file's totals and are
+/// not listed.
+HolderTable HoldersAt(const std::vector<BaseData_10Holder>& records, int date, HolderList list = HolderList::AllShares);
+
+/// Each record's part of its total, in per cent: the total is the shares of the first record of rank 0 from it onwards
+/// in the file, which closes its date's list with the company's shares of that list. 0 where no total follows or it
+/// is 0.
+std::vector<double> HolderRatios(const std::vector<BaseData_10Holder>& records);
 
 /// Whether a record is a holder (not the server's totals, of rank 0) of that list.
 bool IsHolderOf(const BaseData_10Holder& record, HolderList list);

@@ -103,8 +103,7 @@ std::string HoldersPage(const ShownSecurity& security, const CompanyFigures& fig
     date = ChooseDate(page, "报告日期：", dates, date, kDateLink);
 
     const auto list = [&](int at, bool withMoves) {
-        const HolderTable table =
-            HoldersAt(figures.holders, at, SharesAt(figures.reports, at, options.list), options.list);
+        const HolderTable table = HoldersAt(figures.holders, at, options.list);
         page.BeginTable({Figure("名次"), "股东名称", Figure("持股数量(股)"), Figure("冻结数量"), Figure(words.ratio),
                          "股份性质", Figure("增减(股)"), "变动"});
         for (const HolderLine& line : table.lines) {
@@ -311,7 +310,7 @@ std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& fig
                               [&](int n) { return DividendText(newestFirst, n); }));
     const std::vector<int> dates = HolderDates(figures.holders);
     if (!dates.empty()) {
-        const HolderTable table = HoldersAt(figures.holders, dates.front(), SharesAt(figures.reports, dates.front()));
+        const HolderTable table = HoldersAt(figures.holders, dates.front());
         if (!table.lines.empty())
             page.Paragraph(Format("第一大股东：%s，持股%s股", table.lines.front().name,
                                   WithThousands(table.lines.front().shares)));

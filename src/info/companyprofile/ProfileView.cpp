@@ -566,7 +566,7 @@ std::string CVQView_BaseView::MenuHolder() const
     if (dates.empty())
         return {};
     const int date = std::ranges::find(dates, m_holderDate) != dates.end() ? m_holderDate : dates.front();
-    const HolderTable table = HoldersAt(m_figures.holders, date, 0, HolderListChoice());
+    const HolderTable table = HoldersAt(m_figures.holders, date, HolderListChoice());
     return table.lines.empty() ? std::string() : table.lines.front().name;
 }
 

@@ -288,8 +288,7 @@ int CVQSeleList_SpecBB::FillTopHolders(int date)
     SetReportKind(SpecKind::TopHolders);
     if (!figures)
         return 0;
-    const HolderTable table =
-        HoldersAt(figures->holders, date, SharesAt(figures->reports, date, holderList), holderList);
+    const HolderTable table = HoldersAt(figures->holders, date, holderList);
     std::vector<TopHolderRow> rows;
     for (const HolderLine& holder : table.lines)
         rows.push_back({date, holder});

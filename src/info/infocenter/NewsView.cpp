@@ -760,7 +760,7 @@ void CVQInfoCenterSuperWnd::StartSearch(std::string text, bool refine)
     m_searching = true;
     const NewsMenu& menu = CVQInfoCenterResource::Instance().Menu();
     const WndRef<CVQInfoCenterSuperWnd> self(this);
-    m_search.Start(text, ListSearchUnits(menu), std::move(within),
+    m_search.Start(text, ListSearchUnits(menu, CVQInfoCenterResource::Instance().InfoSourceTable()), std::move(within),
                    {.onFile =
                         [self](std::string path) {
                             if (self)

@@ -7,6 +7,8 @@
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/NewsMenu.h"
 
+#include <set>
+
 namespace tt::info {
 
 namespace {
@@ -86,12 +88,43 @@ std::vector<InfoItem> ItemsOf(const SearchUnit& unit)
     const auto local = ResolveNewsPath(unit.path);
     if (!local)
         return {};
+    if (unit.kind == Kind::SourceFile)
+        return LoadInfoItems(unit.sourceKind, *local, unit.path);
     return unit.kind == Kind::NewsIndex ? LoadNewsIndex(*local, kNewsSet) : LoadInfoItems(*local, unit.path);
+}
+
+/// The files of an information source: its files of each market, and the files of its folders that the data root
+/// holds, "<folder>\<code>.<extension>" (only the securities whose files have come can hold the text).
+void AddSourceUnits(std::vector<SearchUnit>& units, const InfoSourceRecord& source)
+{
+    std::set<std::string> added;
+    const auto add = [&](std::string path) {
+        if (!path.empty() && added.insert(ToUpper(path)).second)
+            units.push_back({SearchUnit::Kind::SourceFile, std::move(path), source.kind});
+    };
+    for (int market = 0; market < InfoSourceRecord::kMarkets; ++market) {
+        for (const SourceFile which : {SourceFile::A, SourceFile::B})
+            add(SourceFilePath(source, market, which, false, {}));
+        for (const InfoSourceMarket::Folder* folder :
+             {&source.markets[market].folderA, &source.markets[market].folderB}) {
+            const std::string stored(Trim(folder->folder.view()));
+            const auto local = stored.empty() ? std::nullopt : ResolveNewsPath(stored);
+            if (!local)
+                continue;
+            const std::string extension = "." + std::string(Trim(folder->extension.view()));
+            const std::string_view separator = stored.ends_with('\\') ? "" : "\\";
+            for (const Path& file : ListFiles(*local)) {
+                const std::string name = PathText(file.filename());
+                if (EndsWithNoCase(name, extension))
+                    add(Format("%s%s%s", stored, separator, name));
+            }
+        }
+    }
 }
 
 }  // namespace
 
-std::vector<SearchUnit> ListSearchUnits(const NewsMenu& menu)
+std::vector<SearchUnit> ListSearchUnits(const NewsMenu& menu, std::span<const InfoSourceRecord> sources)
 {
     std::vector<SearchUnit> units;
     for (std::size_t set = 0; set < menu.newsSets.size(); ++set)
@@ -101,6 +134,11 @@ std::vector<SearchUnit> ListSearchUnits(const NewsMenu& menu)
         if (kind.InUse() && (kind.kindClass == InfoDefRecord::kCategory || kind.kindClass == InfoDefRecord::kTopic))
             units.push_back({SearchUnit::Kind::TitleFile, Format("..\\basedata\\info\\info_%03d.hti", kind.id)});
     }
+    // The lists of the brokers' channels, as the tree shows them.
+    for (const BrokerTransfer& broker : menu.transfers)
+        for (const TransferItem& list : broker.items)
+            if (IsListedTransfer(list))
+                units.push_back({SearchUnit::Kind::TitleFile, broker.ListFile(list)});
     for (const auto& [parent, prefix] : kSecurityFolders) {
         for (const Path& folder : ListFolders(DataPath(parent))) {
             const std::string name = PathText(folder.filename());
@@ -120,6 +158,8 @@ std::vector<SearchUnit> ListSearchUnits(const NewsMenu& menu)
             units.push_back(
                 {SearchUnit::Kind::TextFile, Format("..\\basedata\\%s\\%s", name, PathText(file.filename()))});
     }
+    for (const InfoSourceRecord& source : sources)
+        AddSourceUnits(units, source);
     for (const InfoItem& entry : menu.menuFileEntries) {
         if (entry.kind == kTextDocument)
             units.push_back({SearchUnit::Kind::TextFile, entry.filePath.str()});

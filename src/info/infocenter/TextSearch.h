@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,13 +19,14 @@ struct NewsMenu;
 
 /// One file to search, as the server names it.
 struct SearchUnit {
-    enum class Kind { NewsIndex, TitleFile, TextFile, MenuFile, IndexMenuFile } kind = Kind::TitleFile;
+    enum class Kind { NewsIndex, TitleFile, TextFile, MenuFile, IndexMenuFile, SourceFile } kind = Kind::TitleFile;
     std::string path;
+    char sourceKind = 0;  ///< the layout of a source's file, as `LoadInfoItems` reads it
 };
 
-/// What the data root holds: the news sets, the latest news, the kinds, every per-security title file, the
-/// securities' base-data texts and the files of the news menu.
-std::vector<SearchUnit> ListSearchUnits(const NewsMenu& menu);
+/// What the data root holds: the news sets, the latest news, the kinds, every per-security title file, the brokers'
+/// lists, the securities' base-data texts, the files of the information sources and those of the news menu.
+std::vector<SearchUnit> ListSearchUnits(const NewsMenu& menu, std::span<const InfoSourceRecord> sources);
 
 /// Whether an item holds the text, in its title (unless `titleToo` is false) or in its text file.
 bool MatchItem(const InfoItem& item, std::string_view text, bool titleToo = true);

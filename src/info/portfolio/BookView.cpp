@@ -185,7 +185,7 @@ bool CVQKrvInvestView::ChangeEntry(std::size_t index)
     if (!book || index >= book->Data().journal.size())
         return false;
     BookData& data = book->Data();
-    CDialog_Detail dialog(data, DefaultFees(), data.journal[index], EntryMode::Change, QuotePrices());
+    CDialog_Detail dialog(data, DefaultFees(), data.journal[index], EntryMode::Change, QuotePrices(), index);
     if (dialog.DoModal(this) != IDOK)
         return false;
     data.journal[index] = dialog.Entry();
@@ -417,6 +417,11 @@ void CVQKrvInvestView::CopyEntry(std::size_t index)
     if (!book || index >= book->Data().journal.size())
         return;
     const INVEST_DETAIL entry = book->Data().journal[index];
+    // A copy of a sale sells again: it must find the shares.
+    if (const auto refused = EntryRefusal(book->Data(), entry, std::nullopt, QuotePrices())) {
+        VQMessageBox(this, *refused, "提示", MB_ICONWARNING);
+        return;
+    }
     if (book->AddEntry(entry, this))
         BookChanged();
 }

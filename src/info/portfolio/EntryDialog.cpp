@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/framework/VQWnd.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "info/portfolio/Fees.h"
 #include "info/portfolio/Language.h"
 
@@ -44,12 +45,64 @@ double ParseNumber(std::string_view text)
     return value;
 }
 
+/// "请输入买入数量" of the label "买入数量:".
+std::string AskFor(std::string_view label)
+{
+    constexpr std::string_view kWideBlank = "　";
+    while (label.starts_with(kWideBlank))
+        label.remove_prefix(kWideBlank.size());
+    if (label.ends_with(':'))
+        label.remove_suffix(1);
+    return Format("请输入%s", label);
+}
+
+/// What the account holds of the entry's security after the journal's entries of that date and before, the entry that
+/// a change replaces left out.
+std::int64_t SharesHeld(const BookData& book, const INVEST_DETAIL& entry, std::optional<std::size_t> replacing,
+                        PriceSource& prices)
+{
+    BookData others = book;
+    if (replacing && *replacing < others.journal.size())
+        others.journal.erase(others.journal.begin() + static_cast<std::ptrdiff_t>(*replacing));
+    const BookFigures figures = RecalculateBook(others, {.accountId = entry.accountId}, {.end = entry.date}, entry.date,
+                                                prices, Computation::EntryResults);
+    const auto row = std::ranges::find_if(figures.rows, [&](const HoldingRow& each) {
+        return each.market == entry.market.view() && each.code == entry.code.view();
+    });
+    return row == figures.rows.end() ? 0 : static_cast<std::int64_t>(row->quantity);
+}
+
 }  // namespace
 
+std::optional<std::string> EntryRefusal(const BookData& book, const INVEST_DETAIL& entry,
+                                        std::optional<std::size_t> replacing, PriceSource& prices)
+{
+    if (!IsSubject(entry.subject))
+        return std::nullopt;
+    const SubjectInfo& kind = kSubjectTable[entry.subject];
+    const SubjectLabels& labels = kLabels[entry.subject];
+    if (kind.withSecurity && entry.code.view().empty())
+        return AskFor("品种代码");
+    if (kind.cash)
+        return std::abs(entry.amount) < 0.005 ? std::optional(AskFor(labels.quantity)) : std::nullopt;
+    if (entry.quantity <= 0)
+        return AskFor(labels.quantity);
+    // A rights allotment comes at price 0, and a transfer may be valued at nothing; a trade has its price.
+    if ((entry.subject == Buy || entry.subject == Sell) && entry.price <= 0)
+        return AskFor(labels.price);
+    if (entry.subject == Sell || entry.subject == TransferOut) {
+        const std::int64_t held = SharesHeld(book, entry, replacing, prices);
+        if (entry.quantity > held)
+            return Format("%s数量%d超过持有数量%lld，不能%s", SubjectName(entry.subject), entry.quantity,
+                          static_cast<long long>(held), SubjectName(entry.subject));
+    }
+    return std::nullopt;
+}
+
 CDialog_Detail::CDialog_Detail(const BookData& book, const FeeTable& defaultFees, INVEST_DETAIL entry, EntryMode mode,
-                               PriceSource& prices)
+                               PriceSource& prices, std::optional<std::size_t> replacing)
     : CVQDialog(mode == EntryMode::Change ? "修改资料" : "输入数据"), m_book(book), m_defaultFees(defaultFees),
-      m_prices(prices), m_entry(entry), m_mode(mode)
+      m_prices(prices), m_entry(entry), m_mode(mode), m_replacing(replacing)
 {
     subject = IsSubject(entry.subject) ? entry.subject : 0;
     date = entry.date;
@@ -302,7 +355,12 @@ void CDialog_Detail::LookUpCodeKeepingFees()
 bool CDialog_Detail::OnOK()
 {
     TakeCode();
-    m_entry = ComposeEntry();
+    const INVEST_DETAIL entry = ComposeEntry();
+    if (const auto refused = EntryRefusal(m_book, entry, m_replacing, m_prices)) {
+        VQMessageBox(this, *refused, "提示", MB_ICONWARNING);
+        return false;
+    }
+    m_entry = entry;
     return true;
 }
 

@@ -11,12 +11,20 @@ namespace tt::portfolio {
 /// What the dialog is for.
 enum class EntryMode { Add, Change };
 
-/// The entry dialog over a copy of the entry; `Entry()` holds the result after "确认".
+/// Why the book refuses an entry, or nothing: an entry has what it books (a security's code, its shares and a trade's
+/// price, or an amount), and a sale or a transfer out takes no more than the account holds of the security at its
+/// date. `replacing` is the journal's entry that a change replaces.
+std::optional<std::string> EntryRefusal(const BookData& book, const INVEST_DETAIL& entry,
+                                        std::optional<std::size_t> replacing, PriceSource& prices);
+
+/// The entry dialog over a copy of the entry; `Entry()` holds the result after "确认", which refuses what
+/// `EntryRefusal` refuses.
 class CDialog_Detail : public CVQDialog {
 public:
-    /// `prices` finds the security's name, market, price and type while the code is typed.
+    /// `prices` finds the security's name, market, price and type while the code is typed; `replacing` is the
+    /// journal's entry that a change replaces.
     CDialog_Detail(const BookData& book, const FeeTable& defaultFees, INVEST_DETAIL entry, EntryMode mode,
-                   PriceSource& prices);
+                   PriceSource& prices, std::optional<std::size_t> replacing = std::nullopt);
 
     const INVEST_DETAIL& Entry() const { return m_entry; }
     /// The entry as the fields stand, with its amount.
@@ -60,6 +68,7 @@ private:
     PriceSource& m_prices;
     INVEST_DETAIL m_entry;
     EntryMode m_mode;
+    std::optional<std::size_t> m_replacing;
     std::string m_name, m_priceNow, m_market;
     bool m_unlocked = false;  ///< "我想修改数据" for an entry whose fees are amounts
     CComboBox* m_codeBox = nullptr;

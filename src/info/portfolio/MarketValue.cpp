@@ -7,6 +7,7 @@
 #include "frameworkapi/ui/VQDraw.h"
 #include "info/portfolio/BookDocument.h"
 #include "info/portfolio/BookView.h"
+#include "quotes/hub/api/Codes.h"
 
 #include <cmath>
 #include <map>
@@ -131,7 +132,18 @@ void CVQWnd_InvestSZBH::OnSize(CSize size)
     m_recalc.MoveWindow({size.cx - 100, size.cy - 35, size.cx - 20, size.cy - 12});
 }
 
+CVQWnd_InvestSZBH::~CVQWnd_InvestSZBH()
+{
+    quotes::ReleaseRequest(m_history);
+}
+
 void CVQWnd_InvestSZBH::Recalc()
+{
+    Compute();
+    FetchHistories();
+}
+
+void CVQWnd_InvestSZBH::Compute()
 {
     CPimInvest* book = m_view.Book();
     if (!book)
@@ -154,8 +166,58 @@ void CVQWnd_InvestSZBH::Recalc()
     m_computed = true;
 }
 
+void CVQWnd_InvestSZBH::FetchHistories()
+{
+    // The bars stored may be today's alone: a book's days reach back to its first entry, which the index and the
+    // securities' stored history may not.
+    const CPimInvest* book = m_view.Book();
+    if (!book)
+        return;
+    std::vector<Security> wanted{{m_look.indexMarket.str(), m_look.indexCode.str()}};
+    for (const INVEST_DETAIL& entry : book->Data().journal)
+        if (MovesHoldings(entry.subject) && !entry.code.view().empty())
+            wanted.emplace_back(entry.market.str(), entry.code.str());
+    for (Security& security : wanted)
+        if (m_asked.insert(security).second)
+            m_waiting.push_back(std::move(security));
+    FetchNext();
+}
+
+bool CVQWnd_InvestSZBH::FetchNext()
+{
+    while (!m_waiting.empty()) {
+        const auto [market, code] = m_waiting.front();
+        m_waiting.pop_front();
+        const std::optional<VQStockCode_Packet> record = quotes::SearchHistoryCode(code, market);
+        const quotes::RequestId request =
+            record ? quotes::RequestKDataList(GetSafeHwnd(), m_history, *record, tt::Period::Day) : quotes::kNoRequest;
+        if (request >= 0) {
+            m_history = request;
+            return true;
+        }
+        // Without a connection the next 重新计算 asks again.
+        if (request == quotes::kNoRequest && record)
+            m_asked.erase({market, code});
+    }
+    return false;
+}
+
 bool CVQWnd_InvestSZBH::OnVQProcessor(std::uint32_t command, CommandValue argument)
 {
+    switch (command) {
+    case quotes::FEED_NOTICE_PARTIAL: return true;
+    case quotes::FEED_NOTICE_DONE:
+    case quotes::FEED_NOTICE_NOT_FOUND:
+    case quotes::FEED_NOTICE_CLOSED:
+        m_history = quotes::kNoRequest;
+        // The days are computed again once the last history has come, not at each.
+        if (!FetchNext() && m_computed) {
+            Compute();
+            Invalidate();
+        }
+        return true;
+    default: break;
+    }
     if (command != BOOK_CMD_MARKET_VALUE_RECALC)
         return CVQWnd::OnVQProcessor(command, argument);
     Recalc();

@@ -7,6 +7,10 @@
 #include "frameworkapi/framework/VQWnd.h"
 #include "frameworkapi/ui/Types.h"
 #include "info/portfolio/Holdings.h"
+#include "quotes/hub/api/Requests.h"
+
+#include <deque>
+#include <set>
 
 namespace tt::portfolio {
 
@@ -49,8 +53,10 @@ class CVQWnd_InvestSZBH : public CVQWnd {
 public:
     explicit CVQWnd_InvestSZBH(CVQKrvInvestView& view);
 
-    /// Reads the index and the securities' bars again and computes the days.
+    /// Reads the index and the securities' bars again and computes the days; the day history of those whose history
+    /// was not asked for yet is fetched, and the days are computed again once it has come.
     void Recalc();
+    ~CVQWnd_InvestSZBH() override;
     bool IsComputed() const { return m_computed; }
     const std::vector<MarketValueDay>& Days() const { return m_days; }
     MarketValueLook& Look() { return m_look; }
@@ -77,7 +83,14 @@ private:
     /// One of the chart's lines, in its colour.
     static void DrawSeries(CDC& dc, std::span<const CPoint> points, COLORREF color);
     void DrawValues(CDC& dc, const CRect& client) const;
+    /// The days from the bars as they are stored.
+    void Compute();
+    /// Asks for the day history of the index and of each security the book traded, once each.
+    void FetchHistories();
+    /// Asks for the next history that is waiting; false when none is left to come.
+    bool FetchNext();
 
+    using Security = std::pair<std::string, std::string>;  ///< market, code
     CVQKrvInvestView& m_view;
     MarketValueLook m_look;
     CButton m_recalc;
@@ -85,6 +98,9 @@ private:
     bool m_computed = false;
     std::optional<MarketValueDay> m_pointed;  ///< the day under the mouse
     std::int32_t m_firstEntryDate = 0;        ///< the chart starts at the index day on or after it
+    std::set<Security> m_asked;               ///< whose history was asked for
+    std::deque<Security> m_waiting;           ///< still to ask for, one request at a time
+    quotes::RequestId m_history = quotes::kNoRequest;
 };
 
 }  // namespace tt::portfolio

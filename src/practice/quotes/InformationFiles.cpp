@@ -242,29 +242,48 @@ Bytes BrokerIndex()
     return feed::MakeBody(head, BytesOfAll(kBrokerLists));
 }
 
-/// Quick news during the session, a few minutes apart; one of them is important.
-struct SessionNews {
-    int time;
-    std::string title, text;
-    bool important;
-};
+}  // namespace
 
 std::vector<SessionNews> MakeSessionNews(const Market& market)
 {
     constexpr int kCount = 6, kFirst = (9 * 60 + 35) * 60, kApart = 20 * 60;
+    constexpr double kHundredMillion = 1e8;
     std::vector<SessionNews> news;
     // The mainland holds no session on a holiday of its own.
-    if (market.DateOf(Calendar::Mainland) != market.Date())
+    const int index = market.Find(Exchange::Shanghai, kSessionIndex);
+    if (market.DateOf(Calendar::Mainland) != market.Date() || index < 0)
         return news;
+    // Each tells where the index stood at its time, as the quotes show it then.
+    const std::vector<DayPlan> plans = market.Plans(index, static_cast<int>(market.Dates().size()) - 1);
+    if (plans.empty())
+        return news;
+    const DayPlan& today = plans.back();
+    const std::vector<Bar> minutes = market.MinuteBars(index, today, 1);
+    const std::string_view name = market.Securities()[index].name;
     for (int n = 0; n < kCount; ++n) {
-        const int time = SecondsToTime(kFirst + n * kApart);
-        news.push_back({time, Format("盘中快讯：%02d:%02d沪深两市运行平稳", time / 10000, time / 100 % 100),
-                        Format("%s %02d:%02d，沪深两市交投平稳，成交较前一日略有放大。\r\n",
-                               DateText(market.Date(), '-'), time / 10000, time / 100 % 100),
+        const int seconds = kFirst + n * kApart, time = SecondsToTime(seconds);
+        const auto after = std::ranges::upper_bound(minutes, seconds, {}, &Bar::time);
+        if (after == minutes.begin())
+            break;
+        const double level = static_cast<double>((after - 1)->close) / Yuan;
+        const double before = static_cast<double>(today.previousClose) / Yuan;
+        const double change = level - before, percent = before > 0 ? 100 * change / before : 0;
+        double amount = 0;
+        for (auto bar = minutes.begin(); bar != after; ++bar)
+            amount += bar->amount;
+        const std::string move = change > 0   ? Format("上涨%.2f%%", percent)
+                                 : change < 0 ? Format("下跌%.2f%%", -percent)
+                                              : std::string("平盘");
+        news.push_back({time, Format("盘中快讯：%02d:%02d%s%s", time / 10000, time / 100 % 100, name, move),
+                        Format("%s %02d:%02d，%s报%.2f点，较昨日收盘%+.2f点（%+.2f%%），沪市成交%.2f亿元。\r\n",
+                               DateText(market.Date(), '-'), time / 10000, time / 100 % 100, name, level, change,
+                               percent, amount / kHundredMillion),
                         n % 2 == 1});
     }
     return news;
 }
+
+namespace {
 
 std::string NamesOf(const Market& market, std::span<const InfoText* const> texts)
 {

@@ -30,6 +30,17 @@ TT_API std::string ResearchFolder(const Security& security);
 /// What has been published by the market's date, oldest first.
 TT_API std::vector<InfoText> MakeInformation(const Market& market);
 
+/// Quick news during the session, a few minutes apart, each of where the Shanghai index stood at its time; one of
+/// them is important.
+struct SessionNews {
+    int time = 0;  ///< hhmmss
+    std::string title, text;
+    bool important = false;
+};
+inline constexpr std::string_view kSessionIndex = "999999";
+/// Today's quick news, also those still to come; none on a mainland holiday.
+TT_API std::vector<SessionNews> MakeSessionNews(const Market& market);
+
 /// Offers the title files of the latest news, of every security, of the information kinds and of the broker's lists,
 /// their texts, the kind table "InfoDef.rep", the news menu and the news set names. Each holds what has been published
 /// by the day's time when it is asked for: earlier days whole, and today up to that time.

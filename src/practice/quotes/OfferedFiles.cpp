@@ -13,6 +13,7 @@
 #include "practice/quotes/PracticeFolder.h"
 #include "quotes/feedwire/api/NewsIndexFile.h"
 
+#include <cmath>
 #include <map>
 
 namespace tt::practice {
@@ -85,20 +86,22 @@ BaseData_Company ToCompanyRecord(const Market& market, const Security& stock, st
     return company;
 }
 
-/// Rank 0 of each date and list sums that date's holders of the list.
-void AddHolderTotals(std::vector<BaseData_10Holder>& records)
+/// A list of holders as the file holds it: each date's holders, then its rank 0 record, which carries the company's
+/// shares of that list at the date (all of them, or the circulating ones), the total that the holders' parts are of.
+void AddHolderList(std::vector<BaseData_10Holder>& records, const std::vector<Holding>& holdings,
+                   const std::vector<Report>& reports, double partOfShares)
 {
-    std::map<std::pair<int, int>, BaseData_10Holder> totals;
-    for (const BaseData_10Holder& record : records) {
-        BaseData_10Holder& total =
-            totals.try_emplace({record.date, record.kind}, BaseData_10Holder{.date = record.date, .kind = record.kind})
-                .first->second;
-        total.name = "持股合计";
-        total.shares += record.shares;
-        total.frozenShares += record.frozenShares;
-    }
-    for (const auto& [date, total] : totals)
+    for (auto holding = holdings.begin(); holding != holdings.end();) {
+        const int date = holding->date;
+        const bool circulating = holding->ofCirculating;
+        for (; holding != holdings.end() && holding->date == date; ++holding)
+            records.push_back(ToHolderRecord(*holding));
+        const auto report = std::ranges::find(reports, date, &Report::date);
+        BaseData_10Holder total{.date = date, .kind = static_cast<std::uint8_t>(circulating ? 1 : 0)};
+        total.name = "股本合计";
+        total.shares = report != reports.end() ? std::round(static_cast<double>(report->shares) * partOfShares) : 0;
         records.push_back(total);
+    }
 }
 
 void AddReports(BaseData_HZ& summary, const std::vector<Report>& reports, double shares)
@@ -209,12 +212,10 @@ void OfferCompany(PracticeFolder& folder, TradingDay& day, int id)
         return engine.WriteBaseData(stock.code, flag, reports);
     });
     OfferBaseData(folder, engine, engine.HolderFileName(stock.code, flag), [&, id, flag] {
+        const std::vector<Report> reports = Reports(market, id);
         std::vector<BaseData_10Holder> records;
-        for (const Holding& holding : Holders(market, id))
-            records.push_back(ToHolderRecord(holding));
-        for (const Holding& holding : CirculatingHolders(market, id))
-            records.push_back(ToHolderRecord(holding));
-        AddHolderTotals(records);
+        AddHolderList(records, Holders(market, id), reports, 1);
+        AddHolderList(records, CirculatingHolders(market, id), reports, stock.floatPart);
         return engine.WriteBaseData(stock.code, flag, records);
     });
     // The distributions are the security's own, as the day bars bring them.

@@ -31,22 +31,24 @@ FundHoldingRecord Fund(std::string_view code, int date, std::string_view name = 
 
 const ShownSecurity kShown{"SZ", "000001", "深发展"};
 
-TEST(HolderHistory, TakesTheHoldingsWhoseNameHoldsTheCaptionWithTheirShareOfTheCapital)
+TEST(HolderHistory, TakesTheHoldingsWhoseNameHoldsTheCaptionWithTheirShareOfTheFilesTotal)
 {
+    // The reports' capital does not count: each date's list ends with the company's shares then, of rank 0.
     BaseData_BB report;
     report.date = 20250630;
-    report.items[ReportItem::TotalShares] = 100;  // ten thousands: one million shares
-    const CompanyFigures figures{.reports = {report},
-                                 .holders = {Holder(20251231, 1, "中央汇金", 250000), Holder(20251231, 2, "乙基金", 10),
-                                             Holder(20250630, 1, "中央汇金资产管理", 200000),
-                                             Holder(20250630, 0, "中央汇金", 0),
-                                             Holder(20250630, 3, "中央汇金", 5000, 1)}};
+    report.items[ReportItem::TotalShares] = 100;
+    const CompanyFigures figures{
+        .reports = {report},
+        .holders = {Holder(20251231, 1, "中央汇金", 250000), Holder(20251231, 2, "乙基金", 10),
+                    Holder(20251231, 0, "股本合计", 1000000), Holder(20250630, 1, "中央汇金资产管理", 200000),
+                    Holder(20250630, 0, "中央汇金", 400000), Holder(20250630, 3, "中央汇金", 5000, 1)}};
     const std::vector<Shareholding> history = HolderHistory(kShown, figures, "  中央汇金 ", HolderList::AllShares);
     // The totals line (rank 0) and the list of the circulating shares are not the holder's history.
     ASSERT_EQ(history.size(), 2u);
     EXPECT_EQ(history[0].date, 20251231);
     EXPECT_FLOAT_EQ(history[0].ratio, 25.0f);
     EXPECT_EQ(history[1].holder, "中央汇金资产管理");
+    EXPECT_FLOAT_EQ(history[1].ratio, 50.0f);
     EXPECT_EQ(history[1].remark, "流通A股");
     EXPECT_EQ(history[1].code, "000001");
     EXPECT_EQ(HolderHistory(kShown, figures, "中央汇金", HolderList::CirculatingShares).size(), 1u);

@@ -21,15 +21,15 @@ BaseData_10Holder Holder(int date, int rank, std::string_view name, double share
 }
 
 const std::vector<BaseData_10Holder> kRecords = {
-    Holder(20260630, 1, "甲集团", 5000),   Holder(20260630, 3, "乙基金", 900),  Holder(20260630, 5, "丙保险", 400),
-    Holder(20260630, 0, "持股合计", 6300), Holder(20260930, 1, "甲集团", 5200), Holder(20260930, 3, " 丙保险", 800),
-    Holder(20260930, 5, "乙基金", 300),    Holder(20260930, 6, "丁个人", 200),  Holder(20260930, 0, "持股合计", 6500),
+    Holder(20260630, 1, "甲集团", 5000),    Holder(20260630, 3, "乙基金", 900),  Holder(20260630, 5, "丙保险", 400),
+    Holder(20260630, 0, "股本合计", 12600), Holder(20260930, 1, "甲集团", 5200), Holder(20260930, 3, " 丙保险", 800),
+    Holder(20260930, 5, "乙基金", 300),     Holder(20260930, 6, "丁个人", 200),  Holder(20260930, 0, "股本合计", 10000),
 };
 
 TEST(CompanyHolders, RanksAreComparedWithTheReportBefore)
 {
     EXPECT_EQ(HolderDates(kRecords), (std::vector<int>{20260930, 20260630}));
-    const HolderTable table = HoldersAt(kRecords, 20260930, 10000);
+    const HolderTable table = HoldersAt(kRecords, 20260930);
     ASSERT_EQ(table.lines.size(), 4u);  // the server's total is not a holder
     const std::pair<std::string_view, std::string_view> moves[] = {
         {"甲集团", "未变"}, {"丙保险", "升2位"}, {"乙基金", "跌2位"}, {"丁个人", "新进"}};
@@ -42,9 +42,28 @@ TEST(CompanyHolders, RanksAreComparedWithTheReportBefore)
     EXPECT_DOUBLE_EQ(table.totalShares, 6500);
     EXPECT_DOUBLE_EQ(table.totalRatio, 65);
     // The oldest date has nothing to compare with.
-    for (const HolderLine& line : HoldersAt(kRecords, 20260630, 0).lines)
+    for (const HolderLine& line : HoldersAt(kRecords, 20260630).lines)
         EXPECT_EQ(line.move, "新进");
     EXPECT_EQ(HolderHistory({}, {.holders = kRecords}, "乙基金").size(), 2u);
+}
+
+TEST(CompanyHolders, EachHoldingIsAPartOfTheTotalThatClosesItsList)
+{
+    // The file's own total counts, whatever the reports say: each record takes the first rank 0 record after it.
+    const HolderTable older = HoldersAt(kRecords, 20260630);
+    ASSERT_EQ(older.lines.size(), 3u);
+    EXPECT_DOUBLE_EQ(older.lines[0].ratio, 5000 * 100.0 / 12600);
+    EXPECT_DOUBLE_EQ(older.totalRatio, 6300 * 100.0 / 12600);
+    const std::vector<Shareholding> history = HolderHistory({}, {.holders = kRecords}, "甲集团");
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_FLOAT_EQ(history[0].ratio, static_cast<float>(5000 * 100.0 / 12600));
+    EXPECT_FLOAT_EQ(history[1].ratio, 52.0f);
+
+    // Holders with no total after them, or a total of 0, have no known part.
+    std::vector<BaseData_10Holder> records = {Holder(20261231, 1, "甲集团", 5000), Holder(20261231, 0, "股本合计", 0),
+                                              Holder(20270331, 1, "甲集团", 5000)};
+    for (const int date : {20261231, 20270331})
+        EXPECT_EQ(HoldersAt(records, date).lines.at(0).ratio, 0) << date;
 }
 
 TEST(CompanyHolders, EachListOfTheLargestHoldersIsShownApart)
@@ -57,17 +76,18 @@ TEST(CompanyHolders, EachListOfTheLargestHoldersIsShownApart)
     circulating(20260930, 1, "乙基金", 300);
     circulating(20260930, 2, "丁个人", 200);
     circulating(20261231, 1, "丁个人", 250);
+    circulating(20261231, 0, "股本合计", 1000);
     // Older files mark the list of all shares with a blank.
     records.push_back(Holder(20261231, 2, "戊公司", 100));
     records.back().kind = ' ';
 
     EXPECT_EQ(HolderDates(records), (std::vector<int>{20261231, 20260930, 20260630}));
     EXPECT_EQ(HolderDates(records, HolderList::CirculatingShares), (std::vector<int>{20261231, 20260930}));
-    const HolderTable table = HoldersAt(records, 20261231, 1000, HolderList::CirculatingShares);
+    const HolderTable table = HoldersAt(records, 20261231, HolderList::CirculatingShares);
     ASSERT_EQ(table.lines.size(), 1u);
     EXPECT_EQ(table.lines[0].move, "升1位");  // compared within its own list
     EXPECT_DOUBLE_EQ(table.lines[0].ratio, 25);
-    EXPECT_EQ(HoldersAt(records, 20260930, 0).lines.size(), 4u);
+    EXPECT_EQ(HoldersAt(records, 20260930).lines.size(), 4u);
     EXPECT_EQ(HolderHistory({}, {.holders = records}, "丁个人", HolderList::CirculatingShares).size(), 2u);
     EXPECT_EQ(HolderHistory({}, {.holders = records}, "丁个人").size(), 1u);
     EXPECT_EQ(HolderHistory({}, {.holders = records}, "戊公司").size(), 1u);

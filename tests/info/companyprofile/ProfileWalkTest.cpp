@@ -20,6 +20,7 @@
 #include "info/companyprofile/Holders.h"
 #include "info/companyprofile/HongKongPages.h"
 #include "info/companyprofile/LocalFiles.h"
+#include "info/companyprofile/Pages.h"
 #include "info/companyprofile/ProfileView.h"
 #include "info/companyprofile/ReportList.h"
 #include "info/companyprofile/Sections.h"
@@ -319,7 +320,11 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
     // The history of the largest holder, then of the one whose name is followed.
     EXPECT_FALSE(view.Pane().ShowsHistory());
     Click(bar, bar.GetButtonRect(kHistory).CenterPoint());
-    const HolderTable newest = HoldersAt(view.Figures().holders, HolderDates(view.Figures().holders).front(), 0);
+    const HolderTable newest = HoldersAt(view.Figures().holders, HolderDates(view.Figures().holders).front());
+    // The served file closes each list with the company's shares then, as its reports give them.
+    const double shares = SharesAt(view.Figures().reports, newest.date);
+    ASSERT_GT(shares, 0);
+    EXPECT_NEAR(newest.totalRatio, 100 * newest.totalShares / shares, 1e-3);
     const CVQSeleList_SpecBB0& history = view.Pane().History();
     ASSERT_TRUE(view.Pane().ShowsHistory());
     EXPECT_EQ(history.GetListTitle(), "历史持仓 " + newest.lines.front().name);
@@ -658,7 +663,11 @@ TEST_F(ProfileWalk, TheLargestHoldersAreSearchedAndTheFundsRanked)
     module.DoResourceAppStudioMenu(heaviest->id);
     auto* funds = dynamic_cast<CVQView_FundHoldView*>(FindVQView(kFundHoldViewId));
     ASSERT_TRUE(funds);
+    // Until it has come the status line says that it is coming.
+    ASSERT_EQ(funds->CurrentList().GetRecordCount(), 0);
+    EXPECT_TRUE(UiTest::Shows(*funds, "暂无排行资料，正在向服务器请求。"));
     ASSERT_TRUE(WaitUntil([&] { return funds->CurrentList().GetRecordCount() > 0; }, 60000));
+    EXPECT_FALSE(UiTest::Shows(*funds, "暂无排行资料，正在向服务器请求。"));
     const auto lines = funds->CurrentList().Rows<FundRankRecord>();
     EXPECT_TRUE(std::ranges::is_sorted(lines, std::greater{}, &FundRankRecord::value));
     EXPECT_TRUE(std::ranges::all_of(lines, [&](const FundRankRecord& each) { return each.date == funds->Date(); }));

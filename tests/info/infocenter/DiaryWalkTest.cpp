@@ -222,6 +222,24 @@ TEST_F(DiaryWalk, AnEntryIsWrittenListedUnderItsSecurityAndKeptOverARestart)
     EXPECT_EQ(Diary()->Reading(), "净利润增长");
 }
 
+TEST_F(DiaryWalk, TheRelatedSecuritiesAreShownNotTypedAndTheirButtonSetsThem)
+{
+    ASSERT_NE(Diary(), nullptr);
+    Diary()->OnVQProcessor(CVQSupWnd_HisLog::NewEntry, {});
+    CVQView_HisLogEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    const auto label = FindText(*editor, "相关品种:");
+    ASSERT_TRUE(label);
+    const CPoint field = editor->ClientToScreen({label->rect.right + 40, label->rect.CenterPoint().y});
+    const auto edits = Edits(*editor);
+    const auto related =
+        std::ranges::find_if(edits, [&](CEdit* edit) { return edit->GetWindowRect().PtInRect(field); });
+    ASSERT_NE(related, edits.end());
+    EXPECT_FALSE((*related)->IsWindowEnabled()) << "a field that takes no typing does not look as if it did";
+    EXPECT_TRUE(Shows(*editor, "设置相关品种"));
+    editor->OnVQProcessor(CVQView_HisLogEdit::Cancel, {});
+}
+
 TEST_F(DiaryWalk, AnEmptyListSaysWhyAndANewEntryOpensInFrontOfTheFloatingDiary)
 {
     ASSERT_NE(Diary(), nullptr);

@@ -4,12 +4,14 @@
 #include "BroadcastPackets.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Text.h"
 #include "common/SaveDataFile.h"
 #include "info/infocenter/Broadcasts.h"
 #include "info/infocenter/NavigationTree.h"
 #include "info/infocenter/NewsLevels.h"
 #include "info/infocenter/NewsMenu.h"
 #include "info/infocenter/TextPage.h"
+#include "info/infocenter/TextSearch.h"
 #include "quotes/feedwire/api/NewsIndexFile.h"
 #include "quotes/feedwire/api/TitleFile.h"
 
@@ -452,6 +454,35 @@ TEST(TaggedText, TheValueOfATagIsTrimmedAndRemovingATagKeepsTheOtherItems)
     EXPECT_TRUE(RemoveTaggedValue(second, "SH600000"));
     EXPECT_EQ(second, "SZ000001:平安银行|");
     EXPECT_FALSE(RemoveTaggedValue(second, "SZ000002"));
+}
+
+TEST(TextSearchUnits, TakeTheBrokersListsAndTheSourcesFilesAtHand)
+{
+    NewsMenu menu;
+    BrokerTransfer broker{.code = "N0000101"};
+    broker.items = {{"公司研究", "002"}, {"自有资讯", "995"}};
+    menu.transfers.push_back(broker);
+    InfoSourceRecord research{.kind = '0'};
+    research.markets[1].folderA = research.markets[1].folderB = {"..\\news\\gsyj_sh", "F10"};
+    research.markets[1].fileA = {"..\\news\\gsyj_sh\\all", "F10"};
+    ASSERT_TRUE(CreateFolder(DataPath("news\\gsyj_sh")));
+    for (const std::string_view name : {"601989.F10", "601989.txt"})
+        ASSERT_TRUE(ReplaceFile(DataPath("news\\gsyj_sh") / PathFromText(name), Bytes{}));
+
+    const std::vector<SearchUnit> units = ListSearchUnits(menu, std::span(&research, 1));
+    const auto has = [&](SearchUnit::Kind kind, std::string_view path) {
+        return std::ranges::any_of(units, [&](const SearchUnit& unit) {
+            return unit.kind == kind && EqualsNoCase(unit.path, path) &&
+                   (kind != SearchUnit::Kind::SourceFile || unit.sourceKind == '0');
+        });
+    };
+    EXPECT_TRUE(has(SearchUnit::Kind::TitleFile, "..\\news\\N0000101\\TP002.hti"));
+    EXPECT_FALSE(has(SearchUnit::Kind::TitleFile, "..\\news\\N0000101\\TP995.hti")) << "the broker's own list";
+    EXPECT_TRUE(has(SearchUnit::Kind::SourceFile, "..\\news\\gsyj_sh\\all.F10"));
+    EXPECT_EQ(std::ranges::count_if(
+                  units, [](const SearchUnit& unit) { return unit.path.find("601989") != std::string::npos; }),
+              1)
+        << "the index of the security, once, not its text";
 }
 
 }  // namespace

@@ -502,6 +502,27 @@ TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)
     }
     EXPECT_EQ(news.List().GetItemData<InfoItem>(0)->kind, kTextDocument);
 
+    // So are the brokers' lists: a research note is found by the code that only its text names.
+    CTreeCtrl& tree = news.Navigation().Tree();
+    const HTREEITEM research = tree.FindItem([&](HTREEITEM item) { return tree.GetItemText(item) == "公司研究"; });
+    ASSERT_NE(research, 0u);
+    tree.SelectItem(research);
+    ASSERT_TRUE(WaitUntil([&] {
+        return !news.LevelItems().empty() && news.ListTitle().find("公司研究") != std::string::npos;
+    })) << news.ListTitle();
+    const std::string note = news.LevelItems().front().title.str();
+    news.OpenItem(0);
+    ASSERT_TRUE(WaitUntil([&] { return news.Content().Text().find(")季度报告点评") != std::string::npos; }));
+    const std::string text = news.Content().Text();
+    const std::string code = text.substr(text.find('(') + 1, text.find(')') - text.find('(') - 1);
+    ASSERT_EQ(code.size(), 6u) << text;
+    ASSERT_EQ(note.find(code), std::string::npos) << "the title does not name the code";
+    news.StartSearch(code, false);
+    ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
+    const auto results = news.ShownItems();
+    EXPECT_TRUE(std::ranges::any_of(results, [&](const InfoItem& item) { return item.title == note; }))
+        << code << " " << note;
+
     news.StartSearch("季度报告", false);
     ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
     // A result's text marks the searched text; the bar's buttons move the current mark through it.

@@ -1,6 +1,7 @@
 // The entry dialog as a user fills it: what it shows for each kind of entry, and the entry that it gives.
 
 #include "info/portfolio/EntryDialog.h"
+#include "base/Format.h"
 #include "info/portfolio/Book.h"
 #include "info/portfolio/FeeDialog.h"
 #include "info/portfolio/Fees.h"
@@ -128,6 +129,63 @@ TEST_F(EntryDialog, TheBooksDialogsShowTheirTextsInTheInterfaceLanguage)
         ClickText(shown, "取消");
     });
     fees.DoModal();
+}
+
+TEST_F(EntryDialog, RefusesAnEntryWithoutWhatItBooksAndASaleOfSharesNotHeld)
+{
+    const std::int32_t account = m_book.accounts.front().id;
+    const auto entry = [&](int subject, std::string_view code, std::int32_t quantity, std::int32_t price,
+                           std::int32_t date = 20260710, double amount = 0) {
+        INVEST_DETAIL made{.subject = static_cast<std::uint8_t>(subject), .date = date};
+        made.accountId = account;
+        made.market = code.empty() ? "" : "SH";
+        made.code = code;
+        made.quantity = quantity;
+        made.price = price;
+        made.amount = amount;
+        return made;
+    };
+    ASSERT_TRUE(m_book.AddEntry(entry(Buy, "600000", 1000, 120000, 20260701, -12000)));
+
+    struct Case {
+        INVEST_DETAIL entry;
+        std::optional<std::string_view> refusal;
+        std::optional<std::size_t> replacing = std::nullopt;
+    };
+    const Case cases[] = {
+        {entry(Buy, "", 0, 0), "请输入品种代码"},
+        {entry(Buy, "600000", 0, 120000), "请输入买入数量"},
+        {entry(Buy, "600000", 100, 0), "请输入买入价格"},
+        {entry(Sell, "600000", 5000, 120000), "卖出数量5000超过持有数量1000，不能卖出"},
+        {entry(Sell, "600000", 1000, 120000), std::nullopt},
+        {entry(TransferOut, "600000", 1001, 0), "转出数量1001超过持有数量1000，不能转出"},
+        // Shares bought later, or by the entry that a change replaces, are not there to sell.
+        {entry(Sell, "600000", 100, 120000, 20260630), "卖出数量100超过持有数量0，不能卖出"},
+        {entry(Sell, "600000", 100, 120000), "卖出数量100超过持有数量0，不能卖出", 0},
+        {entry(RightsIssue, "600000", 300, 0), std::nullopt},
+        {entry(CashDividend, "600000", 0, 0), "请输入派现金额"},
+        {entry(Deposit, "", 0, 0), "请输入存款金额"},
+        {entry(SundryFee, "", 0, 0), "请输入杂费"},
+        {entry(Deposit, "", 0, 0, 20260710, 500), std::nullopt},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(Format("%s %s %d", SubjectName(test.entry.subject), test.entry.code.view(), test.entry.quantity));
+        const auto refused = EntryRefusal(m_book, test.entry, test.replacing, m_prices);
+        EXPECT_EQ(refused ? std::optional<std::string_view>(*refused) : std::nullopt, test.refusal);
+    }
+
+    // 确认 says so and keeps the dialog open with what was typed.
+    CDialog_Detail dialog(m_book, m_fees, {.subject = Sell, .date = 20260710}, EntryMode::Add, m_prices);
+    AnswerModal([&](CWnd& shown) {
+        TypeFromField(shown, "品种代码:", {"600000"});
+        TypeFromField(shown, "卖出数量:", {"5000"});
+        TypeFromField(shown, "卖出价格:", {"12.00"});
+        ClickText(shown, "确认");
+        EXPECT_TRUE(Shows(shown, "卖出数量:"));
+    });
+    EXPECT_NE(dialog.DoModal(), IDOK);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "卖出数量5000超过持有数量1000，不能卖出");
 }
 
 }  // namespace

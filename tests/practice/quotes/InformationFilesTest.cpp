@@ -52,5 +52,28 @@ TEST(PracticeInformation, TheClosingNoteCountsTheCompaniesThatPublishedByItsTime
     EXPECT_TRUE(reportsNamed);
 }
 
+/// Each quick news of the session says where the index stood at its time, as its minutes show it.
+TEST(PracticeInformation, TheSessionNewsTellWhereTheIndexStoodAtTheirTimes)
+{
+    const Market market({3, 60}, 20260731);
+    const std::vector<SessionNews> news = MakeSessionNews(market);
+    ASSERT_EQ(news.size(), 6u);
+    const int index = market.Find(Exchange::Shanghai, kSessionIndex);
+    ASSERT_GE(index, 0);
+    const DayPlan today = market.Plans(index).back();
+    const std::vector<Bar> minutes = market.MinuteBars(index, today, 1);
+    std::set<std::string> said;
+    for (const SessionNews& each : news) {
+        const int seconds = each.time / 10000 * 3600 + each.time / 100 % 100 * 60;
+        const auto bar = std::ranges::find(minutes, seconds, &Bar::time);
+        ASSERT_NE(bar, minutes.end()) << each.time;
+        const std::string level = Format("报%.2f点", static_cast<double>(bar->close) / Yuan);
+        EXPECT_NE(each.text.find(level), std::string::npos) << ToUtf8(each.text);
+        // What follows the time is the news itself.
+        said.insert(each.text.substr(each.text.find("，")));
+    }
+    EXPECT_GT(said.size(), 1u) << "not one text for every time";
+}
+
 }  // namespace
 }  // namespace tt::practice

@@ -86,9 +86,12 @@ void CVQView_HisLogEdit::Describe(Form& form)
         .Tip("日志分类")
         .Stretch();
     form.Row("标题:").Edit(&m_fields.title).Tip("日志标题").Focus();
+    // Only shown: the button beside it sets the securities, each with its sub-title. A field that looked open to typing
+    // would drop what was typed into it.
     form.Row("相关品种:")
         .Edit(&m_fields.related)
         .ReadOnly()
+        .EnabledIf([] { return false; })
         .Tip("日志的相关品种")
         .Button("设置相关品种", [this] { ChooseRelated(); })
         .Tip("搜索相关品种并设置子标题");
