@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "base/Text.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/HongKongTables.h"
 #include "quotes/hub/api/Quotes.h"
@@ -26,6 +27,18 @@ bool IsTickTime(const test::ShownText& shown)
     });
     return digitsAndColons && text.size() >= 3 && text[text.size() - 3] == ':' &&
            (text.size() == 3 || text.size() >= 7);
+}
+
+/// The first window below `window` that bears the title.
+CWnd* FindTitled(const CWnd& window, std::string_view title)
+{
+    for (CWnd* child : window.GetChildren()) {
+        if (child->GetWindowText() == title)
+            return child;
+        if (CWnd* found = FindTitled(*child, title))
+            return found;
+    }
+    return nullptr;
 }
 
 class HongKong : public test::UiTest {
@@ -156,6 +169,40 @@ TEST_F(HongKong, TheMultiBoardShowsNineSecuritiesKeepsATypedCodeAndOpensTheTicks
         texts, [](const test::ShownText& shown) { return shown.text.size() == 5 && shown.text[2] == ':'; });
     DoubleClick(*frame, time->rect.CenterPoint());
     EXPECT_TRUE(Sees("大单成交"));
+}
+
+/// The desk in a tab beside another.
+class HongKongBeside : public test::UiTest {
+protected:
+    static constexpr int kWatchBoardView = 4650;  // "多股看盘"
+
+    test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub", "AnalysisCharts", "HongKongDesk", "WatchBoard"}}};
+    CVQView* frame = nullptr;
+};
+
+TEST_F(HongKongBeside, TheFloatingMonitorIsShownWithTheDeskAlone)
+{
+    frame = ActiveVQView(kDeskFrame);
+    ASSERT_TRUE(frame);
+    // It is on at first.
+    CWnd* floating = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        floating = FindTitled(*GetVQMainFrame(), "Float Stock Monitor");
+        return floating && floating->IsWindowVisible();
+    }));
+
+    ASSERT_TRUE(ActiveVQView(kWatchBoardView));
+    EXPECT_TRUE(WaitUntil([&] { return !floating->IsWindowVisible(); })) << "it covered the other tab";
+    ASSERT_TRUE(ActiveVQView(kDeskFrame));
+    EXPECT_TRUE(WaitUntil([&] { return floating->IsWindowVisible(); }));
+
+    // Switched off, it stays off when the desk comes back.
+    ClickText(*frame, "浮动");
+    ASSERT_TRUE(WaitUntil([&] { return !floating->IsWindowVisible(); }));
+    ASSERT_TRUE(ActiveVQView(kWatchBoardView));
+    ASSERT_TRUE(ActiveVQView(kDeskFrame));
+    Pump();
+    EXPECT_FALSE(floating->IsWindowVisible());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <ranges>
 
 namespace tt::practice {
 
@@ -42,6 +43,31 @@ std::vector<Report> Reports(const Market& market, int id)
             reports.push_back(report);
         }
     }
+}
+
+const Report& YearReport(std::span<const Report> reports)
+{
+    const auto year =
+        std::ranges::find(reports | std::views::reverse, 12, [](const Report& report) { return MonthOf(report.date); });
+    return year.base() == reports.begin() ? reports.back() : *year;
+}
+
+double AnnualEarnings(const Market& market, int id)
+{
+    const std::vector<Report> reports = Reports(market, id);
+    const auto shares = static_cast<double>(market.Today(id).shares);
+    return reports.empty() || shares <= 0 ? 0 : YearReport(reports).profit / shares;
+}
+
+double YearDividend(const Market& market, int id)
+{
+    constexpr int DaysInYear = 365;
+    const int yearAgo = AddDays(market.Date(), -DaysInYear);
+    double cash = 0;
+    for (const Distribution& distribution : market.Distributions(id))
+        if (distribution.date > yearAgo && distribution.date <= market.Date())
+            cash += distribution.cashPerTen / 10;
+    return cash;
 }
 
 namespace {

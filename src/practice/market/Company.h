@@ -2,6 +2,8 @@
 
 #include "practice/market/Market.h"
 
+#include <span>
+
 namespace tt::practice {
 
 /// A quarterly report; the flows are those of the year so far. Money in yuan.
@@ -22,6 +24,13 @@ struct Headline {
 
 /// The reports that a company has published by today, oldest first; none for other securities.
 TT_API std::vector<Report> Reports(const Market& market, int id);
+/// The report that closed the last full year, whose flows are a whole year's; the newest one while no year has closed.
+/// `reports` is not empty.
+TT_API const Report& YearReport(std::span<const Report> reports);
+/// What a share earned over the year of `YearReport`, on today's shares; 0 without a report.
+TT_API double AnnualEarnings(const Market& market, int id);
+/// The cash that a share was paid in the year up to today, in yuan.
+TT_API double YearDividend(const Market& market, int id);
 
 /// One of the largest holders of a company at a report date.
 struct Holding {

@@ -386,6 +386,9 @@ Price SettlementPrice(const Security& contract, const Bar& day)
 {
     if (day.volume <= 0)
         return 0;
+    // Hong Kong's futures exchange settles a day at its closing quotation.
+    if (contract.exchange == Exchange::HongKong)
+        return day.close;
     const double perUnit =
         day.amount * Yuan / static_cast<double>(day.volume) / std::max(1, contract.contract.multiplier);
     return contract.OnTick(perUnit);

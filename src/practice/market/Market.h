@@ -18,7 +18,8 @@ struct MarketSettings {
 TT_API MarketSettings MarketSettingsOf(std::string_view options);
 
 /// A contract's settlement price of a day, as the exchanges publish it: the day's volume-weighted price on its tick
-/// (the financial futures exchange takes the last hour's, the market the whole day's); 0 for a day without trades.
+/// (the financial futures exchange takes the last hour's, the market the whole day's), but Hong Kong's close; 0 for a
+/// day without trades.
 TT_API Price SettlementPrice(const Security& contract, const Bar& day);
 
 /// A seeded market as of one trading date: its securities, their whole history and all of that

@@ -7,6 +7,7 @@
 #include "base/Format.h"
 #include "base/Text.h"
 #include "frameworkapi/quoteengine/TableFile.h"
+#include "practice/market/Company.h"
 #include "practice/quotes/InformationFiles.h"
 #include "quotes/feedwire/api/NewsIndexFile.h"
 
@@ -162,11 +163,17 @@ void OfferCompanyPages(PracticeFolder& folder, const Market& market, int id)
                "<p><a href=\"LR%s.HTM\">最新业绩</a></p></body></html>",
                company.name, company.name, company.code, company.englishName, company.lot, YuanOf(today.previousClose),
                static_cast<long long>(company.shares), siteCode);
-    std::string results =
-        Format("<html><body><h3>%s 最新业绩</h3><table border=\"1\"><tr><td>日期</td><td>收盘</td></tr>", company.name);
-    const std::vector<DayPlan> plans = market.Plans(id);
-    for (std::size_t n = plans.size() > 5 ? plans.size() - 5 : 0; n < plans.size(); ++n)
-        results += Format("<tr><td>%d</td><td>%.3f</td></tr>", market.Dates()[plans[n].day], YuanOf(plans[n].close));
+    // The newest report's figures: a page of them is all that the company has published of its results.
+    std::string results = Format("<html><body><h3>%s 最新业绩</h3><table border=\"1\">", company.name);
+    if (const std::vector<Report> reports = Reports(market, id); !reports.empty()) {
+        constexpr double Million = 1e6;
+        const Report& newest = reports.back();
+        results += Format("<tr><td>截止日期</td><td>%d</td></tr><tr><td>营业额(百万港元)</td><td>%.2f</td></tr>"
+                          "<tr><td>股东应占溢利(百万港元)</td><td>%.2f</td></tr>"
+                          "<tr><td>每股盈利(港元)</td><td>%.4f</td></tr>",
+                          newest.date, newest.revenue / Million, newest.profit / Million,
+                          newest.shares > 0 ? newest.profit / static_cast<double>(newest.shares) : 0.0);
+    }
     results += Format("</table><p><a href=\"CP%s.HTM\">公司精要</a></p></body></html>", siteCode);
     for (const char letter : {'S', 'C', 'E'}) {
         folder.Offer(Format("basedata\\HKBASE\\%c\\HTML\\CP%s.HTM", letter, siteCode),

@@ -234,7 +234,9 @@ std::string WritePage(const Market& market, int id, const Asked& asked)
         break;
     }
     case 2: {
-        const std::vector<DayPlan> plans = market.Plans(id);
+        // The days that are over: today's close is not known before the close.
+        std::vector<DayPlan> plans = market.Plans(id);
+        std::erase_if(plans, [&](const DayPlan& plan) { return market.Dates()[plan.day] >= market.Date(); });
         std::vector<std::vector<std::string>> rows;
         for (std::size_t n = plans.size() > 5 ? plans.size() - 5 : 0; n < plans.size(); ++n)
             rows.push_back({Format("%d", market.Dates()[plans[n].day]), Dollars(plans[n].open), Dollars(plans[n].close),

@@ -107,8 +107,6 @@ void AddHolderList(std::vector<BaseData_10Holder>& records, const std::vector<Ho
 void AddReports(BaseData_HZ& summary, const std::vector<Report>& reports, double shares)
 {
     const Report& last = reports.back();
-    const auto year =
-        std::ranges::find(reports | std::views::reverse, 12, [](const Report& report) { return MonthOf(report.date); });
     const std::pair<int, double> items[] = {
         {Field::ReportDate, last.date},
         {Field::NetAssets, last.equity / TenThousand},
@@ -116,7 +114,7 @@ void AddReports(BaseData_HZ& summary, const std::vector<Report>& reports, double
         {Field::NetProfit, last.profit / TenThousand},
         {Field::MainIncome, last.revenue / TenThousand},
         {Field::LatestEarnings, last.profit / shares},
-        {Field::AnnualEarnings, (year.base() == reports.begin() ? last : *year).profit / shares},
+        {Field::AnnualEarnings, YearReport(reports).profit / shares},
         {Field::NetAssetsPerShare, last.equity / shares},
         {Field::CashFlowPerShare, 1.2 * last.profit / shares},
         {Field::ReturnOnEquity, 100 * last.profit / last.equity},

@@ -2,6 +2,7 @@
 
 #include "base/Calendar.h"
 #include "base/Format.h"
+#include "practice/market/Company.h"
 
 namespace tt::practice {
 
@@ -150,6 +151,15 @@ void AddIssuerValues(KrvDynamicData_Packet& quote, const Market& market, const S
         quote.extended[HkStatistic::CallLevel] = stock.OnTick(strike * (1 - CallMargin));
 }
 
+/// A Hong Kong share's feed carries its earnings and its dividend per share beside its price, from the reports and the
+/// distributions that the company pages show.
+void AddCompanyValues(KrvDynamicData_Packet& quote, const Market& market, int id)
+{
+    const auto price = [](double money) { return static_cast<std::int32_t>(std::lround(money * Yuan)); };
+    quote.extended[HkStatistic::Earnings] = price(AnnualEarnings(market, id));
+    quote.extended[HkStatistic::Dividend] = price(YearDividend(market, id));
+}
+
 OrderQueue ToQueue(const Ticker& ticker, const BookLevel& level)
 {
     OrderQueue queue{ticker.Last().time, level.price, level.orders};
@@ -281,6 +291,8 @@ KrvDynamicData_Packet ToQuote(const Market& market, const Ticker& ticker, int de
         AddDerivedValues(quote, market, ticker);
         if (security.writtenOn >= 0)
             AddIssuerValues(quote, market, security);
+        else if (security.exchange == Exchange::HongKong && security.IsStock())
+            AddCompanyValues(quote, market, ticker.Id());
     }
     return quote;
 }

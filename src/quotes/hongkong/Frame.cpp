@@ -158,6 +158,13 @@ void CHKChartFrame::ToggleNavigation()
     PlacePanes();
 }
 
+void CHKChartFrame::OnShowWindow(bool shown)
+{
+    CVQSuperFrameWnd::OnShowWindow(shown);
+    if (m_mainView)
+        m_mainView->ShowFloatingMonitorWithDesk(shown);
+}
+
 void CHKChartFrame::OnFeedNotice()
 {
     if (m_mainView)

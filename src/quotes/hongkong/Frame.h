@@ -56,6 +56,7 @@ protected:
     int OnCreate() override;
     void OnSize(CSize size) override;
     void OnSetFocus(CWnd* previous) override;
+    void OnShowWindow(bool shown) override;
 
 private:
     static constexpr int kNarrowBelow = 2, kNavigationWidth = 90, kIndexMonitorHeight = 41, kNewsHeight = 64;

@@ -379,7 +379,7 @@ void CHKChartView::ToggleFloatingMonitor()
     if (!desk.floatingMonitorClass)
         return;
     if (desk.floatingMonitor) {
-        desk.floatingMonitor->ShowWindow(!desk.floatingMonitor->IsWindowVisible());
+        m_floatingMonitorShown = !m_floatingMonitorShown;
     } else {
         desk.floatingMonitor = OwnedWnd<CVQWnd>(desk.floatingMonitorClass.CreateObject().release());
         auto* floating = dynamic_cast<DeskFloatingMonitor*>(desk.floatingMonitor.get());
@@ -389,12 +389,19 @@ void CHKChartView::ToggleFloatingMonitor()
         }
         if (auto* monitor = dynamic_cast<DeskWindow*>(desk.floatingMonitor.get()))
             monitor->TakeDeskSettings(Settings());
-        desk.floatingMonitor->ShowWindow();
+        m_floatingMonitorShown = 1;
     }
-    m_floatingMonitorShown = desk.floatingMonitor->IsWindowVisible();
+    // The desk may be made in a tab that is not shown: the monitor waits for it.
+    ShowFloatingMonitorWithDesk(IsWindowVisible());
     if (m_toolBar)
         m_toolBar->SetButtonCheck(DeskCmd::FloatingMonitor, m_floatingMonitorShown != 0);
     SetDocumentModify();
+}
+
+void CHKChartView::ShowFloatingMonitorWithDesk(bool deskShown)
+{
+    if (CVQWnd* floating = Desk().floatingMonitor.get(); floating && floating->GetSafeHwnd())
+        floating->ShowWindow(deskShown && m_floatingMonitorShown != 0);
 }
 
 // The first time, the monitor sits at the right end of the tool bar, where it covers none of the desk's controls.

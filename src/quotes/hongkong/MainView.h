@@ -96,6 +96,9 @@ public:
     DeskSelectors& Selectors() { return m_selectors; }
     /// The seat that the broker windows follow next.
     void FollowBroker(std::string_view seat) { m_brokerText = seat; }
+    /// The floating monitor belongs to the desk: it hides while another tab is shown, and comes back with the desk
+    /// as the user left it.
+    void ShowFloatingMonitorWithDesk(bool deskShown);
 
     /// The quote board page, for the desk's boards: of the given records, or of the view's own board.
     void AddBoardPage(PropertyPages& pages, std::string_view title, charts::VQPRICE_PANFONT* fonts = nullptr,

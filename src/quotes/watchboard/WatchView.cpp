@@ -111,8 +111,14 @@ bool CVQView_WatchBoard::OnVQProcessor(UINT command, CommandValue argument)
 void CVQView_WatchBoard::OnActivateVQView(bool active)
 {
     CVQPLXChartView::OnActivateVQView(active);
-    if (active && std::exchange(m_firstActivation, false))
-        ShowInChart(m_StockHQ.code.view(), m_StockHQ.market.view());
+    if (!active || !std::exchange(m_firstActivation, false))
+        return;
+    // The chart follows the list's cursor; the view's security, which may be one that another view last showed and
+    // that the list lacks, only stands in while the list is empty.
+    auto* list = dynamic_cast<CVQWnd_ZRTPriceList*>(GetVQWnd(WatchWnd::QuoteList));
+    const stock_hq* cursor = list ? list->CursorQuote() : nullptr;
+    const stock_hq& shown = cursor ? *cursor : m_StockHQ;
+    ShowInChart(shown.code.view(), shown.market.view());
 }
 
 }  // namespace tt::quotes::watchboard

@@ -549,6 +549,10 @@ TEST(PracticeMarket, ContractsCountTheirLimitsAndChangesFromThePreviousSettlemen
     EXPECT_EQ(market.Today(future).previousSettlement,
               SettlementPrice(market.Securities()[future], market.DayBar(future, plans.end()[-2])))
         << "the day before, as the market makes it up";
+    // Hong Kong's futures settle at their close: a day's change counts from the close before.
+    const int hongKong = market.Find(Exchange::HongKong, "HSIF01");
+    ASSERT_GE(hongKong, 0);
+    EXPECT_EQ(market.Today(hongKong).previousSettlement, market.Today(hongKong).previousClose);
 
     struct Limits {
         int id;

@@ -71,6 +71,16 @@ TEST(HongKongSite, ThePagesGiveTheFiguresOfTheQuotesAndReports)
     ASSERT_TRUE(profit);
     EXPECT_NE(profit->find(Format("%d", reports.back().date)), std::string::npos);
     EXPECT_NE(profit->find(Format("%.2f", reports.back().profit / 1e6)), std::string::npos);
+
+    // The market data end with the day before: today's close is not known before the close.
+    const auto days = HongKongSitePage(market, "/quorvanexasim/product/md/chi/ma" + company.code + ".php");
+    ASSERT_TRUE(days);
+    EXPECT_EQ(days->find(Format("<td>%d</td>", market.Date())), std::string::npos);
+    const std::vector<DayPlan> plans = market.Plans(id);
+    const auto before = std::ranges::find_if(
+        plans | std::views::reverse, [&](const DayPlan& plan) { return market.Dates()[plan.day] < market.Date(); });
+    ASSERT_NE(before.base(), plans.begin());
+    EXPECT_NE(days->find(Format("<td>%d</td>", market.Dates()[before->day])), std::string::npos);
 }
 
 TEST(HongKongSite, AnAddressThatNamesNoPageOfAHongKongCompanyHasNone)

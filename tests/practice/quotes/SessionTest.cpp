@@ -11,6 +11,7 @@
 #include "frameworkapi/quoteengine/History.h"
 #include "frameworkapi/quoteengine/TableFile.h"
 #include "info/infocenter/api/InfoRecords.h"
+#include "practice/market/Company.h"
 #include "quotes/feedwire/api/HongKongMessages.h"
 #include "quotes/feedwire/api/Level2Decoder.h"
 #include "quotes/feedwire/api/LinkMessages.h"
@@ -519,6 +520,23 @@ TEST(PracticeSession, TheQueuesBehindTheBestPricesStandAtTheBooksBestPricesAtEve
         }
     }
     EXPECT_GT(compared, 5000);
+}
+
+TEST(PracticeSession, AHongKongCompanysLatestResultsPageGivesItsNewestReportAndNoClose)
+{
+    Link link(2, At(10, 30), HongKongMarkets);
+    const Market& market = link.day.Generator();
+    const int id = market.Find(Exchange::HongKong, "00001");
+    ASSERT_GE(id, 0);
+    const std::vector<Report> reports = Reports(market, id);
+    ASSERT_FALSE(reports.empty());
+    const auto page = link.folder.Find("..\\basedata\\HKBASE\\S\\HTML\\LR0001.HTM");
+    ASSERT_TRUE(page);
+    const std::string text(TextOf(page->content));
+    EXPECT_NE(text.find(Format("<td>%d</td>", reports.back().date)), std::string::npos) << text;
+    EXPECT_NE(text.find("每股盈利"), std::string::npos) << text;
+    // Today's close is not known before the close.
+    EXPECT_EQ(text.find("收盘"), std::string::npos) << text;
 }
 
 TEST(PracticeSession, HongKongGivesWarrantsBrokerQueuesAndWhereEachBrokerStands)

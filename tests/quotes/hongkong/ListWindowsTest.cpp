@@ -336,6 +336,24 @@ TEST_F(ListWindowsTest, AStocksIssuedCapitalCountsShares)
     EXPECT_NEAR(quote[Field::HkIssuedValue] / quote[Field::HkIssuedShares], quote[Field::Last], 1e-6);
 }
 
+TEST_F(ListWindowsTest, AStocksRatiosFollowFromItsEarningsAndDividendPerShare)
+{
+    // The practice companies report and pay every year; a share's board pairs its P/E and yield with the two figures.
+    ASSERT_TRUE(WaitUntil([] { return GetQuoteByCode("00001", "HK").value_or(stock_hq{})[Field::Last] > 0; }, 20000));
+    int paying = 0;
+    for (const std::string_view code : {"00001", "00002"}) {
+        const std::optional<stock_hq> found = GetQuoteByCode(code, "HK");
+        ASSERT_TRUE(found.has_value()) << code;
+        const stock_hq& quote = *found;
+        const double price = quote[Field::Last];
+        ASSERT_GT(quote[Field::HkEarnings], 0) << code;
+        EXPECT_NEAR(quote[Field::PriceEarnings], price / quote[Field::HkEarnings], 0.01) << code;
+        EXPECT_NEAR(quote[Field::DynamicPriceEarnings], 100 * quote[Field::HkDividend] / price, 0.01) << code;
+        paying += quote[Field::HkDividend] > 0;
+    }
+    EXPECT_GT(paying, 0);
+}
+
 TEST_F(ListWindowsTest, WarrantsCarryTheirStreetVolumeAndContractsTheirCallLevel)
 {
     const std::string stock = "00001";

@@ -103,6 +103,19 @@ TEST_F(PanelTest, ATypedCodeChangesItsGroupAndIsKept)
     EXPECT_EQ(again.Cell(1, 0)->Quote().code.view(), "00002");
 }
 
+TEST_F(PanelTest, ACodeTypedAfterAClickInTheBoxReplacesTheCodeThere)
+{
+    CVQWndHKPans& panel = Open();
+    CVQWndHKPan& cell = *panel.Cell(1, 0);
+    ASSERT_TRUE(cell.CodeBox());
+    Click(*cell.CodeBox(), cell.CodeBox()->GetClientRect().CenterPoint());
+    EXPECT_TRUE(cell.CodeBox()->HasFocus());
+    Type("00002");
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return cell.Quote().code.view() == "00002"; })) << cell.CodeBox()->GetWindowText();
+    EXPECT_EQ(panel.Group(0)[2].code.view(), "00002");
+}
+
 TEST_F(PanelTest, EachCellShowsTheRowsOfItsBoardWholeOnASmallScreen)
 {
     CVQWndHKPans& panel = Open();

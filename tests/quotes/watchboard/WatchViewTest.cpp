@@ -4,6 +4,7 @@
 #include "quotes/watchboard/WatchView.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "charts/analysis/api/ChartView.h"
 #include "charts/analysis/api/ViewWindows.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
@@ -79,6 +80,21 @@ TEST_F(WatchViewTest, TheListCursorMovesTheChart)
     Press(VK_DOWN);
     const stock_hq* cursor = list->CursorQuote();
     ASSERT_TRUE(cursor);
+    EXPECT_EQ(chart->Chart().Quote().code, cursor->code);
+}
+
+TEST_F(WatchViewTest, ItOpensItsChartOnTheListsCursorWhereAnotherViewShowedASecurityThatTheListLacks)
+{
+    // Another view, such as the Hong Kong desk, last showed a security of a market that the watch's list does not hold.
+    ASSERT_TRUE(WaitUntil([] { return GetQuoteByCode("00001", "HK").has_value(); }));
+    auto* before = dynamic_cast<charts::CVQPLXChartView*>(GetActiveVQView());
+    ASSERT_TRUE(before);
+    ASSERT_GE(before->GetStockHQPriceData("00001", "HK"), 0);
+    const stock_hq elsewhere = *GetQuoteByCode("00001", "HK");
+    Open();
+    const stock_hq* cursor = list->CursorQuote();
+    ASSERT_TRUE(cursor);
+    EXPECT_NE(cursor->code, elsewhere.code);
     EXPECT_EQ(chart->Chart().Quote().code, cursor->code);
 }
 

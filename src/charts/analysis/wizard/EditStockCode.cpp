@@ -23,10 +23,14 @@ int CVQEditStockCode::OnCreate()
         return -1;
     GetEdit().onChange = [this] { OnTextChanged(); };
     GetEdit().onFocus = [this](bool focused) {
-        if (focused)
-            GetEdit().SelectAll();
-        else
+        if (!focused) {
             m_wizard.ShowWindow(false);
+            return;
+        }
+        // A code typed into the box replaces the one it shows. A click that brings the focus puts the caret where
+        // it pressed once it is handled, so the code is selected again after it.
+        GetEdit().SelectAll();
+        Post([this] { GetEdit().SelectAll(); });
     };
     return 0;
 }

@@ -208,6 +208,16 @@ void FillOption(Values v, const QuoteSource& q)
     v[Field::EffectiveLeverage] = std::abs(v[Field::Delta]) * v[Field::Leverage];
 }
 
+/// A Hong Kong share is valued on what it earns and pays per share: its P/E on its earnings, and, where a mainland
+/// share shows its dynamic P/E, its yield. The company summary gives the earnings that the feed leaves out.
+void FillHongKongRatios(Values v, const QuoteSource& q)
+{
+    if (v[Field::HkEarnings] == 0)
+        v[Field::HkEarnings] = q.Summary(Field::AnnualEarnings);
+    v[Field::PriceEarnings] = std::max(0.0, Ratio(q.Current(), v[Field::HkEarnings]));
+    v[Field::DynamicPriceEarnings] = Percent(v[Field::HkDividend], q.Current());
+}
+
 void FillHongKong(Values v, const QuoteSource& q)
 {
     // A Level-2 record carries the first twelve of these figures as its extended values, and its auction in the book.
@@ -237,6 +247,8 @@ void FillHongKong(Values v, const QuoteSource& q)
     v[Field::HkIssuedShares] =
         figures[IssuedShares] > 0 ? figures[IssuedShares] : q.Summary(Field::IssuedShares) * kSummaryUnit;
     v[Field::HkIssuedValue] = v[Field::HkIssuedShares] * q.Current();
+    if (ClassOf(q.record.type) == SecurityClass::Stock)
+        FillHongKongRatios(v, q);
     v[Field::HkUnit] = q.record.lotSize;
     v[Field::HkCurrency] = TextValue(figures[Currency] != 0 ? TextOf(BytesOf(figures[Currency])).substr(0, 3) : "HKD");
 }
