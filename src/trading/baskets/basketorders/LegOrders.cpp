@@ -122,9 +122,14 @@ bool IsBuyLeg(const COMBLEG& leg)
            leg.creditDirection == CREDIT_BUY_TO_RETURN;
 }
 
+std::int64_t SizedTarget(const COMBLEG& leg, double units)
+{
+    return static_cast<std::int64_t>(leg.target * units);
+}
+
 void ApplyQuantityRules(COMBLEG& leg, const COMBTRADERULE& rules, double units, LegMode mode)
 {
-    const auto wanted = static_cast<std::int64_t>(leg.target * units);
+    const std::int64_t wanted = SizedTarget(leg, units);
     leg.orderQty = wanted;
     const bool buys = IsBuyLeg(leg);
     const bool closing = mode == LegMode::Close;

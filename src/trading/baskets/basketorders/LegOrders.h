@@ -18,6 +18,9 @@ std::int32_t WeightTarget(double weight, double amount, double latest, double pr
 /// Which orders a leg window prepares.
 enum class LegMode { Buy = 0, Sell = 1, Reorder = 2, Close = 3 };
 
+/// What a leg's target comes to for a size in basket units: target × units, truncated.
+std::int64_t SizedTarget(const COMBLEG& leg, double units);
+
 /// The order quantity and note of a leg before sending, from its target, the units, its position and its limits.
 void ApplyQuantityRules(COMBLEG& leg, const COMBTRADERULE& rules, double units, LegMode mode);
 

@@ -474,7 +474,7 @@ protected:
     {
         if (!m_subject.makeLegs)
             return;
-        std::vector<COMBLEG> legs = m_subject.makeLegs(m_part ? kCloseParts[ClampedPart()].factor : m_size);
+        std::vector<COMBLEG> legs = m_subject.makeLegs(m_part ? PartSold() : m_size);
         if (m_replacement) {
             legs = ApplyReplacement(std::move(legs), *m_replacement);
             ResizeLegs(legs, IsWeight() ? 1 : m_size, Rules(), ReadMemberMarket);
@@ -489,6 +489,9 @@ protected:
     {
         return static_cast<std::size_t>(std::clamp(m_partIndex, 0, static_cast<int>(std::size(kCloseParts)) - 1));
     }
+
+    /// The part of each leg that a close takes (1 the whole).
+    double PartSold() const { return kCloseParts[ClampedPart()].factor; }
 
     void OnQuantityChanged()
     {
@@ -809,6 +812,7 @@ private:
         request.name = m_subject.basket.name.str();
         request.side = m_side;
         request.units = m_size;
+        request.weightBasket = IsWeight();
         request.account = *Account();
         request.settings = Settings();
         request.viewNumber = kViewId;
@@ -927,6 +931,9 @@ private:
             NewOrderRequest request;
             request.name = m_subject.basket.name.str();
             request.side = SIDE_SELL;
+            // The held legs are sized by the part sold, of whatever kind the basket is: each is to sell that part
+            // of its holding.
+            request.units = PartSold();
             request.account = *Account();
             request.settings = HeldSaleSettings(settings);
             request.viewNumber = kViewId;

@@ -87,7 +87,7 @@ COMBORDERINFO MakeRecord(const NewOrderRequest& request, const LegOrderBatch& ba
 }
 
 /// The order's own legs: what a leg is to reach, and room for its reports.
-std::vector<CombLeg> OrderLegs(std::span<const COMBLEG> sent, const COMBORDERINFO& record)
+std::vector<CombLeg> OrderLegs(std::span<const COMBLEG> sent, const COMBORDERINFO& record, bool weightBasket)
 {
     std::vector<CombLeg> legs;
     legs.reserve(sent.size());
@@ -99,8 +99,10 @@ std::vector<CombLeg> OrderLegs(std::span<const COMBLEG> sent, const COMBORDERINF
         // A leg that the trading core left out stays refused.
         if (leg.state != COMB_STATE_REFUSED)
             leg.state = record.head.state;
-        // The target of the whole order; inventory already counts as filled.
-        leg.target = static_cast<std::int32_t>(leg.orderQty) + leg.inventoryUsed;
+        // What the basket asks of the leg, not what went out: the lots round a buy up and a sale may be held to
+        // what is available, and the inventory used counts as filled.
+        if (!weightBasket)
+            leg.target = static_cast<std::int32_t>(SizedTarget(leg, record.head.units));
         legs.push_back({leg, {}});
     }
     return legs;
@@ -137,7 +139,7 @@ SendOutcome SendNewOrder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, IT
     const COMBORDERINFO record = MakeRecord(request, batch, id, groupCode, now);
     auto order = std::make_shared<CCombOrderData>(orders.FolderOf(id));
     const int legCount = static_cast<int>(request.legs.size());
-    if (!order->SetOrder(id, request.viewNumber, OrderLegs(request.legs, record)) ||
+    if (!order->SetOrder(id, request.viewNumber, OrderLegs(request.legs, record, request.weightBasket)) ||
         !orders.AddOrder(record, std::move(order), legCount, true)) {
         // The orders are out: the user must know that they are not followed here.
         outcome.message = kSendFailed;

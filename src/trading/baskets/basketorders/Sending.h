@@ -26,6 +26,8 @@ struct NewOrderRequest {
     std::string name;  ///< of the basket
     char side = SIDE_BUY;
     double units = 1;  ///< basket units, or ten-thousand yuan of a weight basket
+    /// A weight basket's legs carry the whole of their targets; a quantity basket's, what one unit holds.
+    bool weightBasket = false;
     double scale = 0;  ///< the amount in ten-thousand yuan
     ACCTINFO account;
     COMBTRADESET settings;

@@ -6,6 +6,7 @@
 #include "trading/baskets/basketorders/OrderWindow.h"
 #include "trading/baskets/basketorders/Sending.h"
 
+#include "support/terminal/DropDowns.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/AccountLogin.h"
@@ -38,11 +39,13 @@ protected:
                 {}};
     }
 
-    COMBLEG Leg(std::string_view code, std::string_view market, std::int64_t quantity, double price)
+    /// A leg of a one-unit quantity basket, which orders its target.
+    COMBLEG Leg(std::string_view code, std::string_view market, std::int32_t quantity, double price)
     {
         COMBLEG leg;
         leg.code = code;
         leg.market = market;
+        leg.target = quantity;
         leg.orderQty = quantity;
         leg.orderPrice = PriceToInt(price);
         return leg;
@@ -394,6 +397,106 @@ TEST_F(PaperBasketTest, ALegOfAMarketThatTheAccountLacksShowsRefusedWithItsReaso
     EXPECT_EQ(legs[1].note.view(), "无该市场股东账户");
 }
 
+TEST_F(PaperBasketTest, ALegIsToReachWhatTheBasketAsksOfItNotWhatItsLotsOrdered)
+{
+    baskets::VQCOMBDETAIL member;
+    member.code = "600000";
+    member.market = "SH";
+    member.weightRatio = 1;
+    std::vector<tagAns_Fun1023_1> held(1);
+    held[0].szCode = "600000";
+    // 600000 trades at 10.00, and a buy is priced at the ask, 10.01.
+    struct Case {
+        const char* what;
+        int basketKind;
+        std::int32_t perUnit;  ///< the member's quantity
+        double size;           ///< units, or ten-thousand yuan
+        std::int64_t holding;  ///< used, with "使用库存"
+        std::int64_t ordered;
+        std::int32_t target;
+    } cases[] = {
+        {"2.5 units of 60, rounded up to a lot", baskets::COMB_KIND_QUANTITY, 60, 2.5, 0, 200, 150},
+        {"0.5 units of 1000", baskets::COMB_KIND_QUANTITY, 1000, 0.5, 0, 500, 500},
+        {"250 of which 120 are held", baskets::COMB_KIND_QUANTITY, 100, 2.5, 120, 200, 250},
+        {"a weight basket of 1,500 yuan, its lot already whole", baskets::COMB_KIND_WEIGHT, 0, 0.15, 0, 200, 200},
+    };
+    for (const Case& c : cases) {
+        baskets::VQCOMBHEAD basket;
+        basket.kind = c.basketKind;
+        member.quantity = c.perUnit;
+        held[0].nHoldQty = static_cast<std::int32_t>(c.holding);
+        COMBTRADESET settings;
+        settings.open.useInventory = c.holding > 0;
+        NewOrderRequest request;
+        request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+        request.settings = settings;
+        request.units = c.size;
+        request.weightBasket = IsWeightBasket(basket);
+        request.legs =
+            MakeBasketLegs(basket, std::span(&member, 1), c.size, SIDE_BUY, settings, held, ReadMemberMarket);
+        ASSERT_EQ(request.legs.size(), 1u) << c.what;
+        ASSERT_EQ(+request.legs[0].orderQty, c.ordered) << c.what;
+        const SendOutcome sent = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
+        ASSERT_TRUE(sent) << c.what << ": " << sent.message;
+        const auto order = manager.FindOrder(sent.orderId);
+        ASSERT_TRUE(order) << c.what;
+        EXPECT_EQ(+order->LegRows()[0].target, c.target) << c.what;
+
+        // Short of the target, the leg is still opening; the lot rounded up fills it.
+        Pump();
+        const std::string contract = LastOrder(ACCT_TYPE_STOCK);
+        ASSERT_EQ(broker->Fill(contract, 100), 100) << c.what;
+        Pass();
+        EXPECT_EQ(order->LegRows()[0].state, COMB_STATE_OPENING) << c.what;
+        ASSERT_EQ(broker->Fill(contract, c.ordered - 100), c.ordered - 100) << c.what;
+        Pass();
+        const COMBLEG leg = order->LegRows()[0];
+        EXPECT_EQ(+leg.filledQty, c.ordered + c.holding) << c.what << ": the inventory used counts as filled";
+        EXPECT_EQ(leg.state, COMB_STATE_OPENED) << c.what;
+        EXPECT_EQ(manager.FindOrderInfo(sent.orderId)->head.state, COMB_STATE_OPENED) << c.what;
+        EXPECT_EQ(+manager.FindOrderInfo(sent.orderId)->head.completedLegs, 1) << c.what;
+    }
+}
+
+TEST_F(PaperBasketTest, ALegThatALimitHeldBackIsStillToBeBoughtAndAReorderBuysIt)
+{
+    baskets::VQCOMBDETAIL members[2];
+    members[0].code = "600000";
+    members[0].market = "SH";
+    members[0].quantity = 300;
+    members[1].code = "000001";
+    members[1].market = "SZ";
+    members[1].quantity = 100;
+    COMBTRADESET settings;
+    settings.open.noBuyAtLowerLimit = 1;
+    quotes.SetPrice("600000", 9.00);  // its lower limit
+    NewOrderRequest request;
+    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    request.settings = settings;
+    request.units = 2;
+    request.legs = MakeBasketLegs({}, members, 2, SIDE_BUY, settings, {}, ReadMemberMarket);
+    ASSERT_EQ(request.legs.size(), 2u);
+    EXPECT_EQ(+request.legs[0].orderQty, 0);
+    EXPECT_EQ(request.legs[0].note.view(), "跌停不买");
+    const SendOutcome sent = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
+    ASSERT_TRUE(sent) << sent.message;
+    Pump();
+    ASSERT_EQ(broker->Fill(LastOrder(ACCT_TYPE_STOCK), 200), 200);
+    Pass();
+    const auto order = manager.FindOrder(sent.orderId);
+    ASSERT_TRUE(order);
+    EXPECT_EQ(+order->LegRows()[0].target, 600);
+    EXPECT_EQ(order->LegRows()[1].state, COMB_STATE_OPENED);
+    EXPECT_EQ(manager.FindOrderInfo(sent.orderId)->head.state, COMB_STATE_OPENING) << "600000 was not bought";
+    EXPECT_EQ(+manager.FindOrderInfo(sent.orderId)->head.completedLegs, 1);
+
+    // "补单" buys the whole of it, by rules that do not hold it back at the limit.
+    std::vector<COMBLEG> legs = MakeReorderLegs(order->LegRows(), order->GetCancellable(), {});
+    ASSERT_EQ(legs.size(), 1u);
+    EXPECT_EQ(legs[0].code.view(), "600000");
+    EXPECT_EQ(+legs[0].orderQty, 600);
+}
+
 /// The price that a member gets by a price mode and offset, each in its own digit; a lending sale is offered a step
 /// higher, at the market.
 MemberMarket PricedByRule(std::string_view, std::string_view, char side, int mode, int offset)
@@ -681,6 +784,70 @@ TEST_F(PaperBasketTest, TheOrderWindowSendsALendingSaleAtThePriceOfTheMomentItIs
     EXPECT_EQ(reports[0].cFlag, CREDIT_LENDING_SELL);
     EXPECT_EQ(reports[0].nOrderPrice, PriceToInt(10.20));
     EXPECT_EQ(reports[0].szResult.view(), TRADE_RESULT_OK) << reports[0].szErrorText.view();
+    hub.Release();
+}
+
+TEST_F(PaperBasketTest, TheOrderWindowRecordsWhatItsSizeOrPartAsksOfEachLeg)
+{
+    CDataMgr& hub = CDataMgr::GetInstance();
+    hub.Init(&Host());
+    hub.accounts.InitUserInfo();
+    hub.AccountsChanged();
+    hub.ChooseAccount(ACCT_TYPE_STOCK, 0);
+    GiveShares(ACCT_TYPE_STOCK, "600000", 1000);
+    const COMBTRADESET settings = hub.settings.Of(ACCT_TYPE_STOCK);
+    baskets::VQCOMBDETAIL member;
+    member.code = "600000";
+    member.market = "SH";
+    member.weightRatio = 1;
+    member.quantity = 60;
+    std::vector<tagAns_Fun1023_1> held(1);
+    held[0].szCode = "600000";
+    held[0].nHoldQty = held[0].nAvailQty = 1000;
+    struct Case {
+        const char* what;
+        OrderWindowKind kind;
+        int basketKind;
+        double size;
+        std::string_view confirm;
+        std::int32_t target;
+    } cases[] = {
+        {"2.5 units of 60", OrderWindowKind::Buy, baskets::COMB_KIND_QUANTITY, 2.5, "确认买入", 150},
+        {"a weight basket of 1,500 yuan", OrderWindowKind::Buy, baskets::COMB_KIND_WEIGHT, 0.15, "确认买入", 200},
+        {"half of a held 1,000", OrderWindowKind::CloseHeld, baskets::COMB_KIND_WEIGHT, 1, "确认平仓", 500},
+    };
+    for (const Case& c : cases) {
+        OrderWindowSubject subject{.kind = c.kind, .size = c.size};
+        subject.basket.name = "窗口组合";
+        subject.basket.kind = c.basketKind;
+        if (c.kind == OrderWindowKind::CloseHeld)
+            subject.makeLegs = [&](double part) {
+                return HeldBasketLegs(std::span(&member, 1), held, settings, part, ReadMemberMarket);
+            };
+        else
+            subject.makeLegs = [&](double size) {
+                return MakeBasketLegs(subject.basket, std::span(&member, 1), size, SIDE_BUY, settings, {},
+                                      ReadMemberMarket);
+            };
+        AnswerModal([&](CWnd& window) {
+            if (c.kind == OrderWindowKind::CloseHeld) {
+                CComboBox* part = test::ListShowing(window, "全部");
+                ASSERT_TRUE(part) << c.what;
+                part->SetFocus();
+                Press(VK_DOWN);
+                ASSERT_EQ(part->GetLBText(part->GetCurSel()), "1/2") << c.what;
+            }
+            ClickText(window, c.confirm);
+            EXPECT_TRUE(WaitUntil([&] { return Shows(window, "正在执行") || Shows(window, "执行完成"); })) << c.what;
+            AnswerBox(IDOK);
+            ClickText(window, "返回");
+        });
+        const std::int64_t sent = OpenOrderWindow(&Host(), subject);
+        ASSERT_GT(sent, 0) << c.what;
+        const auto order = hub.orders.FindOrder(sent);
+        ASSERT_TRUE(order) << c.what;
+        EXPECT_EQ(+order->LegRows()[0].target, c.target) << c.what;
+    }
     hub.Release();
 }
 
