@@ -52,6 +52,11 @@ std::span<const DeskDockView> DeskDockViews()
     return ViewTable();
 }
 
+CSize FloatingSize(const DeskDockView& view)
+{
+    return view.size.cx > 0 ? view.size : kSingleViewSize;
+}
+
 CHKChartResource::CHKChartResource()
 {
     RegisterVFCLanguageKeyID(kMenuLanguageKey, "港股跟踪", "菜单");
@@ -71,7 +76,7 @@ bool CHKChartResource::OnCreate()
                       .title = DeskText(view.caption),
                       .viewClass = view.viewClass,
                       .place = frame ? DockPlace::Tab : singlePlace,
-                      .size = kSingleViewSize});
+                      .size = FloatingSize(view)});
     }
     return true;
 }

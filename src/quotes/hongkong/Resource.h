@@ -37,6 +37,7 @@ struct DeskDockView {
     int id = 0;
     std::string_view caption;
     CRuntimeClass<CVQView> viewClass;
+    CSize size = {};  ///< where it floats; none: the single views' size
 };
 
 /// Adds dock views while the library loads, like the window templates.
@@ -45,6 +46,8 @@ public:
     DeskDockViewRows(std::initializer_list<DeskDockView> rows);
 };
 std::span<const DeskDockView> DeskDockViews();
+/// The size at which a view floats.
+CSize FloatingSize(const DeskDockView& view);
 
 /// The module's resource: it offers the dock views, keeps the module-wide values and hears the feed's notices.
 class CHKChartResource : public CVQResource {

@@ -6,9 +6,11 @@
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "frameworkapi/quoteengine/TableFile.h"
+#include "quotes/hongkong/Resource.h"
 #include "quotes/hongkong/lists/BrokerWindows.h"
 #include "quotes/hongkong/lists/DayBars.h"
 #include "quotes/hongkong/lists/Futures.h"
+#include "quotes/hongkong/lists/GuideViews.h"
 #include "quotes/hongkong/lists/HostWindows.h"
 #include "quotes/hongkong/lists/QuoteLists.h"
 #include "quotes/hongkong/lists/TickList.h"
@@ -325,6 +327,24 @@ TEST_F(ListWindowsTest, TheFuturesListShowsTheFuturesExchangesContractsAboveOrBe
     };
     ASSERT_TRUE(WaitUntil([&] { return last("299001", "HK") > 0 && last("HSIF01", "HKF") > 0; }, 20000));
     EXPECT_NEAR(last("HSIF01", "HKF") / last("299001", "HK"), 1, 0.03);
+}
+
+TEST_F(ListWindowsTest, TheOptionsViewFloatsWideEnoughForTheWholeBoard)
+{
+    const auto views = DeskDockViews();
+    const auto options = std::ranges::find(views, DeskView::Options, &DeskDockView::id);
+    ASSERT_NE(options, views.end());
+    const CSize size = FloatingSize(*options);
+    CVQHKOptionsView view;
+    ASSERT_TRUE(view.Create("港股期权", &Host(), 1, {0, 0, size.cx, size.cy}));
+    view.ShowWindow();
+    Pump();
+    CVQWndHKOptions& board = view.Board();
+    board.CalcRect();
+    // The puts' last column, beyond the strikes, ends inside the board.
+    const CRect last = board.GetItemRect(-1, 8);
+    EXPECT_GT(last.Width(), 0);
+    EXPECT_LE(last.right, board.GetClientRect().right);
 }
 
 TEST_F(ListWindowsTest, AStocksIssuedCapitalCountsShares)

@@ -223,7 +223,8 @@ void CVQHKOptionsView::OnChangePropertyItemInfo(const PropertyChange& change)
 
 const DeskDockViewRows kGuideViewRows{
     {DeskView::WarrantGuide, "港股涡轮指南", RuntimeClassOf<CVQHKWarrantView>()},
-    {DeskView::Options, "港股期权", RuntimeClassOf<CVQHKOptionsView>()},
+    // Wide enough for the whole board, the puts beside the strikes, with the class list at its share.
+    {DeskView::Options, "港股期权", RuntimeClassOf<CVQHKOptionsView>(), {1000, 480}},
 };
 
 }  // namespace tt::quotes::hongkong
