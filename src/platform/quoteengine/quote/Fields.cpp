@@ -317,31 +317,73 @@ double PastPeriodField(const QuoteSource& q, int field)
     }
 }
 
-double RangedField(const QuoteSource& q, int field)
+/// The ids that are worked out by range, in the order in which their ranges are looked at.
+enum class Range : std::uint8_t {
+    Other,
+    BookLevel,
+    DeepBookLevel,
+    BookTotal,
+    BeyondLevels,
+    Minutes,
+    PastPeriod,
+    Movers,
+    PastAverageAmount,
+    DayPeriod,
+};
+
+constexpr Range RangeOf(int field)
 {
     const auto within = [field](int first, int last) { return field >= first && field <= last; };
+    const int lastDigit = field % 10;
     if (within(Field::BidPrice1, AskOrdersField(4)))
-        return BookLevelField(q, field - Field::BidPrice1, 0);
+        return Range::BookLevel;
     if (within(Field::BidPrice6, AskOrdersField(9)))
-        return BookLevelField(q, field - Field::BidPrice6, 5);
+        return Range::DeepBookLevel;
     if (within(Field::OrderCountDifference, Field::OrderDifference))
-        return BookTotalField(q, field, ShownBids(q), ShownAsks(q));
+        return Range::BookTotal;
     if (within(Field::BidBeyond5Price, Field::AllAsksVolume))
-        return DeepBookField(q, field - Field::BidBeyond5Price, DeepBookDepth(q, field - Field::BidBeyond5Price));
+        return Range::BeyondLevels;
     if (within(Field::PreviousTickPrice, Field::TickStrength + kMinuteSlots))
-        return MinuteField(q, field, [&](int slot) { return StretchOf(q, slot); });
+        return Range::Minutes;
     if (field == Field::TradingDays || within(Field::HighestClose, Field::LargestFall))
-        return PastPeriodField(q, field);
-    if (within(Field::Leader1, Field::Lagger1 + 4)) {
+        return Range::PastPeriod;
+    if (within(Field::Leader1, Field::Lagger1 + 4))
+        return Range::Movers;
+    if (within(Field::PastAverageAmount, Field::PastAverageAmount + 60) && lastDigit == Field::PastAverageAmount % 10)
+        return Range::PastAverageAmount;
+    if (lastDigit < kDayPeriodCount &&
+        (within(Field::DaysChange, Field::DaysVolumeRatio + 9) || within(Field::PastHigh, Field::DaysStrength + 9)))
+        return Range::DayPeriod;
+    return Range::Other;
+}
+
+/// A quote's own ids, looked up rather than tried range by range: a whole quote asks for each of them.
+constexpr auto kRanges = [] {
+    std::array<Range, kQuoteFieldCount> ranges{};
+    for (int field = 0; field < kQuoteFieldCount; ++field)
+        ranges[field] = RangeOf(field);
+    return ranges;
+}();
+
+double RangedField(const QuoteSource& q, int field)
+{
+    const int lastDigit = field % 10;
+    switch (field >= 0 && field < kQuoteFieldCount ? kRanges[field] : RangeOf(field)) {
+    case Range::BookLevel: return BookLevelField(q, field - Field::BidPrice1, 0);
+    case Range::DeepBookLevel: return BookLevelField(q, field - Field::BidPrice6, 5);
+    case Range::BookTotal: return BookTotalField(q, field, ShownBids(q), ShownAsks(q));
+    case Range::BeyondLevels:
+        return DeepBookField(q, field - Field::BidBeyond5Price, DeepBookDepth(q, field - Field::BidBeyond5Price));
+    case Range::Minutes: return MinuteField(q, field, [&](int slot) { return StretchOf(q, slot); });
+    case Range::PastPeriod: return PastPeriodField(q, field);
+    case Range::Movers: {
         const auto& movers = field < Field::Lagger1 ? q.record.breadth.leaders : q.record.breadth.laggers;
         return movers[(field - Field::Leader1) % 5].change / 100.0;
     }
-    const int lastDigit = field % 10;
-    if (within(Field::PastAverageAmount, Field::PastAverageAmount + 60) && lastDigit == Field::PastAverageAmount % 10)
-        return q.history.averageAmount[(field - Field::PastAverageAmount) / 10];
-    if (lastDigit < kDayPeriodCount &&
-        (within(Field::DaysChange, Field::DaysVolumeRatio + 9) || within(Field::PastHigh, Field::DaysStrength + 9)))
-        return DayPeriod(q, lastDigit).Value(field - lastDigit, [&] { return ElapsedPart(q); });
+    case Range::PastAverageAmount: return q.history.averageAmount[(field - Field::PastAverageAmount) / 10];
+    case Range::DayPeriod: return DayPeriod(q, lastDigit).Value(field - lastDigit, [&] { return ElapsedPart(q); });
+    case Range::Other: break;
+    }
     const BaseData_HZ* finance = field >= kFirstBaseField ? q.Finance() : nullptr;
     return finance ? BaseFieldValue(*finance, field, q.Current()) : 0;
 }
@@ -432,20 +474,37 @@ double FieldValue(const QuoteSource& q, int field)
     }
 }
 
+namespace {
+
+// The ids below kInstrumentFields that a whole quote writes by family, each figure that a family shares worked out
+// once.
+constexpr auto kBook = std::pair(Field::BidPrice1, AskOrdersField(4));
+constexpr auto kBookTotals = std::pair(Field::OrderCountDifference, Field::OrderDifference);
+constexpr auto kMinutes = std::pair(Field::PreviousTickPrice, Field::TickStrength + kMinuteSlots);
+constexpr auto kDays = std::pair(Field::DaysChange, Field::DaysVolumeRatio + 9);
+constexpr auto kPastDays = std::pair(Field::PastHigh, Field::DaysStrength + 9);
+
+constexpr bool Within(int field, std::pair<int, int> family)
+{
+    return field >= family.first && field <= family.second;
+}
+
+/// The others, each written as it is read alone.
+constexpr auto kWrittenAlone = [] {
+    std::array<bool, kInstrumentFields> alone{};
+    for (int field = 0; field < kInstrumentFields; ++field) {
+        const bool dayPeriod = field % 10 < kDayPeriodCount && (Within(field, kDays) || Within(field, kPastDays));
+        alone[field] = !dayPeriod && !Within(field, kBook) && !Within(field, kBookTotals) && !Within(field, kMinutes);
+    }
+    return alone;
+}();
+
+}  // namespace
+
 void FillFieldValues(std::span<double, kQuoteFieldCount> values, const QuoteSource& q)
 {
-    // The ids below are written by family, each figure that a family shares worked out once; the others one by one.
-    constexpr auto kBook = std::pair(Field::BidPrice1, AskOrdersField(4));
-    constexpr auto kBookTotals = std::pair(Field::OrderCountDifference, Field::OrderDifference);
-    constexpr auto kMinutes = std::pair(Field::PreviousTickPrice, Field::TickStrength + kMinuteSlots);
-    constexpr auto kDays = std::pair(Field::DaysChange, Field::DaysVolumeRatio + 9);
-    constexpr auto kPastDays = std::pair(Field::PastHigh, Field::DaysStrength + 9);
-    const auto within = [](int field, std::pair<int, int> family) {
-        return field >= family.first && field <= family.second;
-    };
     for (int field = 0; field < kInstrumentFields; ++field) {
-        const bool dayPeriod = field % 10 < kDayPeriodCount && (within(field, kDays) || within(field, kPastDays));
-        if (!dayPeriod && !within(field, kBook) && !within(field, kBookTotals) && !within(field, kMinutes))
+        if (kWrittenAlone[field])
             values[field] = FieldValue(q, field);
     }
 
@@ -466,7 +525,7 @@ void FillFieldValues(std::span<double, kQuoteFieldCount> values, const QuoteSour
     for (int period = 0; period < kDayPeriodCount; ++period) {
         const DayPeriod figures(q, period);
         for (int family = kDays.first; family <= kPastDays.second; family += 10) {
-            if (within(family, kDays) || within(family, kPastDays))
+            if (Within(family, kDays) || Within(family, kPastDays))
                 values[family + period] = figures.Value(family, elapsedPart);
         }
     }
