@@ -4,6 +4,8 @@
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/service/DataService.h"
 
+#include <cstring>
+#include <stdexcept>
 #include <thread>
 #include <unordered_map>
 
@@ -24,15 +26,12 @@ std::vector<VQStockCode_Receive> MakeMarket(int securities)
     return codes;
 }
 
-/// The time to look up 200 codes, spread evenly over a market of that size.
-double TimeLookups(int securities)
+/// Reads the whole quotes of 200 codes, spread evenly over a market of that size, as a list, a board or a ticket does.
+void ReadQuotes(std::span<const VQStockCode_Receive> codes, stock_hq& quote)
 {
-    const auto codes = MakeMarket(securities);
-    stock_hq quote;
-    return bench::Time([&] {
-        for (int row = 0; row < securities; row += securities / 200)
-            bench::Keep(FillQuoteByCode(codes[row].code, "SZ", &quote));
-    });
+    const std::size_t step = codes.size() / 200;
+    for (std::size_t row = 0; row < codes.size(); row += step)
+        bench::Keep(FillQuoteByCode(codes[row].code, "SZ", &quote));
 }
 
 void WithService(const std::function<void()>& run)
@@ -43,11 +42,48 @@ void WithService(const std::function<void()>& run)
     ReleaseResources();
 }
 
+/// 200 whole quotes by code of 20,000, against a hash table of the codes to quotes ready, each found and copied.
 const bench::Benchmark lookup("quote-lookup", [] {
     bench::Measurement measured;
     WithService([&] {
-        const double small = TimeLookups(200);
-        measured = {TimeLookups(20000), small};
+        const auto codes = MakeMarket(20000);
+        std::unordered_map<std::string, stock_hq> stored;
+        std::vector<std::string> keys;
+        for (const VQStockCode_Receive& code : codes) {
+            keys.push_back(code.code.str());
+            stored[keys.back()] = GetQuoteByCode(code.code.view(), "SZ").value();
+        }
+        const std::size_t step = codes.size() / 200;
+        stock_hq quote;
+        for (std::size_t row = 0; row < codes.size(); row += step) {
+            FillQuoteByCode(codes[row].code, "SZ", &quote);
+            if (std::memcmp(&quote.values, &stored[keys[row]].values, sizeof(quote.values)) != 0)
+                throw std::runtime_error("the stored quote is not the one that the service gives");
+        }
+        measured = bench::Compare([&] { ReadQuotes(codes, quote); },
+                                  [&] {
+                                      for (std::size_t row = 0; row < keys.size(); row += step) {
+                                          const auto found = stored.find(keys[row]);
+                                          if (found != stored.end())
+                                              quote = found->second;
+                                          bench::Keep(quote);
+                                      }
+                                  });
+    });
+    return measured;
+});
+
+/// The same reads with 20,000 securities against 200: whether a quote's cost grows with the market.
+const bench::Benchmark growth("quote-lookup-growth", [] {
+    bench::Measurement measured;
+    WithService([&] {
+        stock_hq quote;
+        const auto time = [&](int securities) {
+            const auto codes = MakeMarket(securities);
+            return bench::Time([&] { ReadQuotes(codes, quote); });
+        };
+        const double small = time(200);
+        measured = {time(20000), small};
     });
     return measured;
 });

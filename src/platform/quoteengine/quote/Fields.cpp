@@ -6,12 +6,14 @@ namespace tt::engine {
 namespace {
 
 constexpr int kMinuteSlots = 5;
+/// Where the fields of bonds, funds, futures, options and warrants begin.
+constexpr int kInstrumentFields = Field::OptionKind;
 constexpr int kShownLevels = 5;
 constexpr int kBreakoutPeriod = 2;
 
 double TurnoverOf(const QuoteSource& q, double lots)
 {
-    return Percent(lots * Units(q.record).SharesPerLot(), q.Summary(Field::CirculatingShares) * 10000);
+    return Percent(lots * q.Scale().SharesPerLot(), q.Summary(Field::CirculatingShares) * 10000);
 }
 
 double UsualLots(const QuoteSource& q)
@@ -71,14 +73,22 @@ double BookLevelField(const QuoteSource& q, int offset, int firstLevel)
     const int level = firstLevel + offset % 5;
     if (offset < 10)
         return PriceValue(side.prices[level]);
-    return offset < 20 ? Units(q.record).Lots(side.volumes[level]) : side.orders[level];
+    return offset < 20 ? q.Scale().Lots(side.volumes[level]) : side.orders[level];
 }
 
-double BookTotalField(const QuoteSource& q, int field)
+/// The book's shown levels on each side.
+Depth ShownBids(const QuoteSource& q)
 {
-    const Units units(q.record);
-    const Depth bids(q.record.book.bid, 0, kShownLevels);
-    const Depth asks(q.record.book.ask, 0, kShownLevels);
+    return {q.record.book.bid, 0, kShownLevels};
+}
+Depth ShownAsks(const QuoteSource& q)
+{
+    return {q.record.book.ask, 0, kShownLevels};
+}
+
+double BookTotalField(const QuoteSource& q, int field, const Depth& bids, const Depth& asks)
+{
+    const Units& units = q.Scale();
     switch (field) {
     case Field::OrderCountDifference: return bids.orders - asks.orders;
     case Field::AskPerOrder: return Ratio(units.Lots(asks.volume), asks.orders);
@@ -93,11 +103,14 @@ double BookTotalField(const QuoteSource& q, int field)
 }
 
 /// In fours: the bids' price and volume, then the asks'; beyond five levels, beyond ten, and of all.
-double DeepBookField(const QuoteSource& q, int offset)
+Depth DeepBookDepth(const QuoteSource& q, int offset)
 {
     constexpr int kFirstLevels[] = {kShownLevels, kBookLevels, 0};
-    const Depth depth = Depth::Beyond(offset % 4 < 2 ? q.record.book.bid : q.record.book.ask, kFirstLevels[offset / 4]);
-    return offset % 2 == 0 ? depth.Price() : Units(q.record).Lots(depth.volume);
+    return Depth::Beyond(offset % 4 < 2 ? q.record.book.bid : q.record.book.ask, kFirstLevels[offset / 4]);
+}
+double DeepBookField(const QuoteSource& q, int offset, const Depth& depth)
+{
+    return offset % 2 == 0 ? depth.Price() : q.Scale().Lots(depth.volume);
 }
 
 /// What happened over the last tick (slot 0) or the minutes of a slot.
@@ -118,47 +131,83 @@ Stretch LastTick(const QuoteSource& q)
     const KrvDynamicData_Packet& r = q.record;
     const double start = r.previousTickPrice > 0 ? PriceValue(r.previousTickPrice) : q.Reference();
     return {.startPrice = start,
-            .lots = Units(r).Lots(r.lastVolume),
+            .lots = q.Scale().Lots(r.lastVolume),
             .trades = r.lastVolume > 0 ? 1.0 : 0,
             .minutes = kTickMinutes};
+}
+
+bool HasStretch(const QuoteSource& q, int slot)
+{
+    return q.options.enabled[slot] && q.options.minutes[slot] < std::ssize(q.periods.ago) && q.record.last > 0;
+}
+
+/// The feed gives only some of the marks: the oldest known one within the stretch stands for its start. Walks the marks
+/// back from the last minute to `minutes` ago, and calls `reached(ago, stretch)` at each, with the stretch so far.
+void WalkMarks(const QuoteSource& q, int minutes, const auto& reached)
+{
+    Stretch stretch{.high = q.Last(), .low = q.Last()};
+    const Units& units = q.Scale();
+    reached(0, stretch);
+    for (int ago = 1; ago <= minutes; ++ago) {
+        const PeriodMark& mark = q.periods.ago[ago];
+        if (mark.level > 0) {
+            const double price = PriceValue(std::int64_t{mark.level} * PriceStep(q.record.decimals));
+            stretch = {price,
+                       std::max(stretch.high, price),
+                       std::min(stretch.low, price),
+                       std::max(0.0, q.Lots() - mark.volume),
+                       units.TenThousands(q.record.amount) - mark.amount,
+                       static_cast<double>(q.record.trades) - mark.trades,
+                       static_cast<double>(ago)};
+            // Level-1 marks have no amount.
+            if (mark.amount == 0 && mark.volume > 0)
+                stretch.amount *= Ratio(stretch.lots, q.Lots());
+        }
+        reached(ago, stretch);
+    }
 }
 
 Stretch StretchOf(const QuoteSource& q, int slot)
 {
     if (slot == 0)
         return LastTick(q);
-    const int minutes = q.options.minutes[slot];
-    if (!q.options.enabled[slot] || minutes >= std::ssize(q.periods.ago) || q.record.last <= 0)
+    if (!HasStretch(q, slot))
         return {};
-    // The feed gives only some of the marks: the oldest known one within the stretch stands for its start.
-    Stretch stretch{.high = q.Last(), .low = q.Last()};
-    const Units units(q.record);
-    for (int ago = 1; ago <= minutes; ++ago) {
-        const PeriodMark& mark = q.periods.ago[ago];
-        if (mark.level <= 0)
-            continue;
-        const double price = PriceValue(std::int64_t{mark.level} * PriceStep(q.record.decimals));
-        stretch = {price,
-                   std::max(stretch.high, price),
-                   std::min(stretch.low, price),
-                   std::max(0.0, q.Lots() - mark.volume),
-                   units.TenThousands(q.record.amount) - mark.amount,
-                   static_cast<double>(q.record.trades) - mark.trades,
-                   static_cast<double>(ago)};
-        // Level-1 marks have no amount.
-        if (mark.amount == 0 && mark.volume > 0)
-            stretch.amount *= Ratio(stretch.lots, q.Lots());
-    }
-    return stretch;
+    const int minutes = q.options.minutes[slot];
+    Stretch found;
+    WalkMarks(q, minutes, [&](int ago, const Stretch& stretch) {
+        if (ago == minutes)
+            found = stretch;
+    });
+    return found;
 }
 
-double MinuteField(const QuoteSource& q, int field)
+/// Each slot's StretchOf(), from one walk over the marks.
+std::array<Stretch, kMinuteSlots + 1> AllStretches(const QuoteSource& q)
+{
+    std::array<Stretch, kMinuteSlots + 1> stretches{LastTick(q)};
+    int longest = -1;
+    for (int slot = 1; slot <= kMinuteSlots; ++slot)
+        longest = HasStretch(q, slot) ? std::max<int>(longest, q.options.minutes[slot]) : longest;
+    if (longest < 0)
+        return stretches;
+    WalkMarks(q, longest, [&](int ago, const Stretch& stretch) {
+        for (int slot = 1; slot <= kMinuteSlots; ++slot) {
+            if (q.options.minutes[slot] == ago && HasStretch(q, slot))
+                stretches[slot] = stretch;
+        }
+    });
+    return stretches;
+}
+
+/// `stretchOf` gives the Stretch of a slot.
+double MinuteField(const QuoteSource& q, int field, const auto& stretchOf)
 {
     for (int slot = 1; slot <= kMinuteSlots; ++slot) {
         if (field == kMinuteAmountFields[slot - 1])
-            return StretchOf(q, slot).amount;
+            return stretchOf(slot).amount;
         if (field == kMinuteAmplitudeFields[slot - 1]) {
-            const Stretch stretch = StretchOf(q, slot);
+            const Stretch& stretch = stretchOf(slot);
             return Percent(stretch.high - stretch.low, stretch.startPrice);
         }
     }
@@ -166,7 +215,7 @@ double MinuteField(const QuoteSource& q, int field)
     const int slot = (field - Field::PreviousTickPrice) % kFamilySize;
     if (slot > kMinuteSlots)
         return 0;
-    const Stretch stretch = StretchOf(q, slot);
+    const Stretch& stretch = stretchOf(slot);
     const auto volumeRatio = [&] {
         return Ratio(stretch.lots, UsualLots(q) * stretch.minutes / TradingMinutes(q.Sessions()));
     };
@@ -181,40 +230,53 @@ double MinuteField(const QuoteSource& q, int field)
     }
 }
 
-/// The families of ten ids whose last digit is the N-day period.
-double DayPeriodField(const QuoteSource& q, int family, int period)
-{
-    const HistoryStatistics& h = q.history;
-    const double days = h.days[period];
-    const double lots = days * h.averageVolume[period];
-    // With today, the first of the N days drops out.
-    const double lotsWithToday = std::max(0.0, days - 1) * h.averageVolume[period] + q.Lots();
-    const double firstClose = PriceValue(h.firstClose[period]);
-    const auto change = [&] { return firstClose > 0 ? Percent(q.Current() - firstClose, firstClose) : 0; };
-    const auto volumeRatio = [&] { return Ratio(q.Lots(), h.averageVolume[period] * ElapsedPart(q)); };
-    const double base = PriceValue(h.baseClose[period]);
-    switch (family) {
-    case Field::DaysChange: return change();
-    case Field::DaysTurnover: return TurnoverOf(q, lotsWithToday);
-    case Field::DaysAverage: return Ratio(PriceValue(h.average[period]) * days - firstClose + q.Current(), days);
-    case Field::DaysTrades: return Ratio(h.trades[period], days) * (days - 1) + q.record.trades;
-    case Field::DaysVolumeRatio: return volumeRatio();
-    case Field::DaysStrength: return Strength(change(), volumeRatio());
-    case Field::PastHigh: return PriceValue(h.high[period]);
-    case Field::PastLow: return PriceValue(h.low[period]);
-    case Field::PastAverage: return PriceValue(h.average[period]);
-    case Field::PastAverageVolume: return h.averageVolume[period];
-    case Field::PastLargestVolume: return h.largestVolume[period];
-    case Field::PastSmallestVolume: return h.smallestVolume[period];
-    case Field::PastRisingDays: return h.risingDays[period];
-    case Field::PastFallingDays: return h.fallingDays[period];
-    case Field::PastChange: return Percent(PriceValue(q.record.previousClose) - base, base);
-    case Field::PastAmplitude: return Percent(PriceValue(h.high[period]) - PriceValue(h.low[period]), base);
-    case Field::PastTurnover: return TurnoverOf(q, lots);
-    case Field::PastTrades: return h.trades[period];
-    default: return 0;
+/// The families of ten ids whose last digit is the N-day period: what the fields of one period share.
+struct DayPeriod {
+    const QuoteSource& q;
+    int period;
+    double days;
+    double lots;
+    /// With today, the first of the N days drops out.
+    double lotsWithToday;
+    double firstClose;
+    double base;
+
+    DayPeriod(const QuoteSource& source, int n)
+        : q(source), period(n), days(q.history.days[n]), lots(days * q.history.averageVolume[n]),
+          lotsWithToday(std::max(0.0, days - 1) * q.history.averageVolume[n] + q.Lots()),
+          firstClose(PriceValue(q.history.firstClose[n])), base(PriceValue(q.history.baseClose[n]))
+    {
     }
-}
+
+    /// `elapsed` gives ElapsedPart().
+    double Value(int family, const auto& elapsed) const
+    {
+        const HistoryStatistics& h = q.history;
+        const auto change = [&] { return firstClose > 0 ? Percent(q.Current() - firstClose, firstClose) : 0; };
+        const auto volumeRatio = [&] { return Ratio(q.Lots(), h.averageVolume[period] * elapsed()); };
+        switch (family) {
+        case Field::DaysChange: return change();
+        case Field::DaysTurnover: return TurnoverOf(q, lotsWithToday);
+        case Field::DaysAverage: return Ratio(PriceValue(h.average[period]) * days - firstClose + q.Current(), days);
+        case Field::DaysTrades: return Ratio(h.trades[period], days) * (days - 1) + q.record.trades;
+        case Field::DaysVolumeRatio: return volumeRatio();
+        case Field::DaysStrength: return Strength(change(), volumeRatio());
+        case Field::PastHigh: return PriceValue(h.high[period]);
+        case Field::PastLow: return PriceValue(h.low[period]);
+        case Field::PastAverage: return PriceValue(h.average[period]);
+        case Field::PastAverageVolume: return h.averageVolume[period];
+        case Field::PastLargestVolume: return h.largestVolume[period];
+        case Field::PastSmallestVolume: return h.smallestVolume[period];
+        case Field::PastRisingDays: return h.risingDays[period];
+        case Field::PastFallingDays: return h.fallingDays[period];
+        case Field::PastChange: return Percent(PriceValue(q.record.previousClose) - base, base);
+        case Field::PastAmplitude: return Percent(PriceValue(h.high[period]) - PriceValue(h.low[period]), base);
+        case Field::PastTurnover: return TurnoverOf(q, lots);
+        case Field::PastTrades: return h.trades[period];
+        default: return 0;
+        }
+    }
+};
 
 double Streak(const QuoteSource& q)
 {
@@ -255,31 +317,73 @@ double PastPeriodField(const QuoteSource& q, int field)
     }
 }
 
-double RangedField(const QuoteSource& q, int field)
+/// The ids that are worked out by range, in the order in which their ranges are looked at.
+enum class Range : std::uint8_t {
+    Other,
+    BookLevel,
+    DeepBookLevel,
+    BookTotal,
+    BeyondLevels,
+    Minutes,
+    PastPeriod,
+    Movers,
+    PastAverageAmount,
+    DayPeriod,
+};
+
+constexpr Range RangeOf(int field)
 {
     const auto within = [field](int first, int last) { return field >= first && field <= last; };
+    const int lastDigit = field % 10;
     if (within(Field::BidPrice1, AskOrdersField(4)))
-        return BookLevelField(q, field - Field::BidPrice1, 0);
+        return Range::BookLevel;
     if (within(Field::BidPrice6, AskOrdersField(9)))
-        return BookLevelField(q, field - Field::BidPrice6, 5);
+        return Range::DeepBookLevel;
     if (within(Field::OrderCountDifference, Field::OrderDifference))
-        return BookTotalField(q, field);
+        return Range::BookTotal;
     if (within(Field::BidBeyond5Price, Field::AllAsksVolume))
-        return DeepBookField(q, field - Field::BidBeyond5Price);
+        return Range::BeyondLevels;
     if (within(Field::PreviousTickPrice, Field::TickStrength + kMinuteSlots))
-        return MinuteField(q, field);
+        return Range::Minutes;
     if (field == Field::TradingDays || within(Field::HighestClose, Field::LargestFall))
-        return PastPeriodField(q, field);
-    if (within(Field::Leader1, Field::Lagger1 + 4)) {
+        return Range::PastPeriod;
+    if (within(Field::Leader1, Field::Lagger1 + 4))
+        return Range::Movers;
+    if (within(Field::PastAverageAmount, Field::PastAverageAmount + 60) && lastDigit == Field::PastAverageAmount % 10)
+        return Range::PastAverageAmount;
+    if (lastDigit < kDayPeriodCount &&
+        (within(Field::DaysChange, Field::DaysVolumeRatio + 9) || within(Field::PastHigh, Field::DaysStrength + 9)))
+        return Range::DayPeriod;
+    return Range::Other;
+}
+
+/// A quote's own ids, looked up rather than tried range by range: a whole quote asks for each of them.
+constexpr auto kRanges = [] {
+    std::array<Range, kQuoteFieldCount> ranges{};
+    for (int field = 0; field < kQuoteFieldCount; ++field)
+        ranges[field] = RangeOf(field);
+    return ranges;
+}();
+
+double RangedField(const QuoteSource& q, int field)
+{
+    const int lastDigit = field % 10;
+    switch (field >= 0 && field < kQuoteFieldCount ? kRanges[field] : RangeOf(field)) {
+    case Range::BookLevel: return BookLevelField(q, field - Field::BidPrice1, 0);
+    case Range::DeepBookLevel: return BookLevelField(q, field - Field::BidPrice6, 5);
+    case Range::BookTotal: return BookTotalField(q, field, ShownBids(q), ShownAsks(q));
+    case Range::BeyondLevels:
+        return DeepBookField(q, field - Field::BidBeyond5Price, DeepBookDepth(q, field - Field::BidBeyond5Price));
+    case Range::Minutes: return MinuteField(q, field, [&](int slot) { return StretchOf(q, slot); });
+    case Range::PastPeriod: return PastPeriodField(q, field);
+    case Range::Movers: {
         const auto& movers = field < Field::Lagger1 ? q.record.breadth.leaders : q.record.breadth.laggers;
         return movers[(field - Field::Leader1) % 5].change / 100.0;
     }
-    const int lastDigit = field % 10;
-    if (within(Field::PastAverageAmount, Field::PastAverageAmount + 60) && lastDigit == Field::PastAverageAmount % 10)
-        return q.history.averageAmount[(field - Field::PastAverageAmount) / 10];
-    if (lastDigit < kDayPeriodCount &&
-        (within(Field::DaysChange, Field::DaysVolumeRatio + 9) || within(Field::PastHigh, Field::DaysStrength + 9)))
-        return DayPeriodField(q, field - lastDigit, lastDigit);
+    case Range::PastAverageAmount: return q.history.averageAmount[(field - Field::PastAverageAmount) / 10];
+    case Range::DayPeriod: return DayPeriod(q, lastDigit).Value(field - lastDigit, [&] { return ElapsedPart(q); });
+    case Range::Other: break;
+    }
     const BaseData_HZ* finance = field >= kFirstBaseField ? q.Finance() : nullptr;
     return finance ? BaseFieldValue(*finance, field, q.Current()) : 0;
 }
@@ -289,7 +393,7 @@ double RangedField(const QuoteSource& q, int field)
 double FieldValue(const QuoteSource& q, int field)
 {
     const KrvDynamicData_Packet& r = q.record;
-    const auto lots = [&](double volume) { return Units(r).Lots(volume); };
+    const auto lots = [&](double volume) { return q.Scale().Lots(volume); };
     const auto aboveReference = [&](std::int32_t price) { return price > 0 ? PriceValue(price) - q.Reference() : 0; };
     switch (field) {
     case Field::PreviousClose:
@@ -320,14 +424,14 @@ double FieldValue(const QuoteSource& q, int field)
     case Field::Average: return AveragePrice(r);
 
     case Field::LastVolume: return lots(r.lastVolume);
-    case Field::LastAmount: return Units(r).TenThousands(r.lastVolume * (IsIndex(r.type) ? 1 : q.Last()));
+    case Field::LastAmount: return q.Scale().TenThousands(r.lastVolume * (IsIndex(r.type) ? 1 : q.Last()));
     case Field::Trades: return r.trades;
     case Field::BuyVolume: return lots(r.buyVolume);
     case Field::SellVolume: return lots(r.sellVolume);
     case Field::BuyRatio: return Percent(r.buyVolume, Plus(r.buyVolume, r.sellVolume));
     case Field::Flow: return Percent(Minus(r.buyVolume, r.sellVolume), r.volume);
     case Field::VolumePerTrade: return Ratio(q.Lots(), r.trades);
-    case Field::AmountPerTrade: return Ratio(r.amount * Units(r).hundreds, r.trades);
+    case Field::AmountPerTrade: return Ratio(r.amount * q.Scale().hundreds, r.trades);
     case Field::Turnover: return TurnoverOf(q, q.Lots());
     case Field::VolumeRatio: return VolumeRatio(q);
     case Field::VolumeRatioBase: return UsualLots(q);
@@ -367,6 +471,78 @@ double FieldValue(const QuoteSource& q, int field)
         return r.breadth.members > 0 ? q.Reference() * (1 + r.breadth.unweightedChange / 10000.0) : 0;
     case Field::BasketValue: return q.extras ? q.extras->basketValue : 0;
     default: return RangedField(q, field);
+    }
+}
+
+namespace {
+
+// The ids below kInstrumentFields that a whole quote writes by family, each figure that a family shares worked out
+// once.
+constexpr auto kBook = std::pair(Field::BidPrice1, AskOrdersField(4));
+constexpr auto kBookTotals = std::pair(Field::OrderCountDifference, Field::OrderDifference);
+constexpr auto kMinutes = std::pair(Field::PreviousTickPrice, Field::TickStrength + kMinuteSlots);
+constexpr auto kDays = std::pair(Field::DaysChange, Field::DaysVolumeRatio + 9);
+constexpr auto kPastDays = std::pair(Field::PastHigh, Field::DaysStrength + 9);
+
+constexpr bool Within(int field, std::pair<int, int> family)
+{
+    return field >= family.first && field <= family.second;
+}
+
+/// The others, each written as it is read alone.
+constexpr auto kWrittenAlone = [] {
+    std::array<bool, kInstrumentFields> alone{};
+    for (int field = 0; field < kInstrumentFields; ++field) {
+        const bool dayPeriod = field % 10 < kDayPeriodCount && (Within(field, kDays) || Within(field, kPastDays));
+        alone[field] = !dayPeriod && !Within(field, kBook) && !Within(field, kBookTotals) && !Within(field, kMinutes);
+    }
+    return alone;
+}();
+
+}  // namespace
+
+void FillFieldValues(std::span<double, kQuoteFieldCount> values, const QuoteSource& q)
+{
+    for (int field = 0; field < kInstrumentFields; ++field) {
+        if (kWrittenAlone[field])
+            values[field] = FieldValue(q, field);
+    }
+
+    for (int field = kBook.first; field <= kBook.second; ++field)
+        values[field] = BookLevelField(q, field - Field::BidPrice1, 0);
+    const Depth bids = ShownBids(q);
+    const Depth asks = ShownAsks(q);
+    for (int field = kBookTotals.first; field <= kBookTotals.second; ++field)
+        values[field] = BookTotalField(q, field, bids, asks);
+
+    const std::array<Stretch, kMinuteSlots + 1> stretches = AllStretches(q);
+    const auto stretchOf = [&](int slot) -> const Stretch& { return stretches[slot]; };
+    for (int field = kMinutes.first; field <= kMinutes.second; ++field)
+        values[field] = MinuteField(q, field, stretchOf);
+
+    const double elapsed = ElapsedPart(q);
+    const auto elapsedPart = [elapsed] { return elapsed; };
+    for (int period = 0; period < kDayPeriodCount; ++period) {
+        const DayPeriod figures(q, period);
+        for (int family = kDays.first; family <= kPastDays.second; family += 10) {
+            if (Within(family, kDays) || Within(family, kPastDays))
+                values[family + period] = figures.Value(family, elapsedPart);
+        }
+    }
+
+    // From here on the ids have no value of their own but a past period's, the book's beyond the first five levels,
+    // and the fields that FillInstrumentFields() writes for the securities that have them.
+    std::fill(values.begin() + kInstrumentFields, values.end(), 0.0);
+    for (int field = Field::HighestClose; field <= Field::LargestFall; ++field)
+        values[field] = PastPeriodField(q, field);
+    for (int field = Field::BidPrice6; field <= AskOrdersField(9); ++field)
+        values[field] = BookLevelField(q, field - Field::BidPrice6, 5);
+    values[Field::AverageBid] = FieldValue(q, Field::AverageBid);
+    values[Field::AverageAsk] = FieldValue(q, Field::AverageAsk);
+    for (int offset = 0; offset <= Field::AllAsksVolume - Field::BidBeyond5Price; offset += 2) {
+        const Depth depth = DeepBookDepth(q, offset);
+        values[Field::BidBeyond5Price + offset] = DeepBookField(q, offset, depth);
+        values[Field::BidBeyond5Price + offset + 1] = DeepBookField(q, offset + 1, depth);
     }
 }
 

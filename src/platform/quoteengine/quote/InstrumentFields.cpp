@@ -103,7 +103,7 @@ void FillOpenInterest(Values v, const QuoteSource& q)
     v[Field::InterestChange] = change;
     v[Field::LastInterestChange] = r.lastInterestChange;
 
-    const double lastLots = Units(r).Lots(r.lastVolume);
+    const double lastLots = q.Scale().Lots(r.lastVolume);
     v[Field::Opened] = std::max(0.0, (lastLots + r.lastInterestChange) / 2);
     v[Field::Closed] = std::max(0.0, (lastLots - r.lastInterestChange) / 2);
     v[Field::Swapped] = std::max(0.0, lastLots - std::abs(v[Field::LastInterestChange]));

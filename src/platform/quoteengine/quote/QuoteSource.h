@@ -19,6 +19,8 @@ struct QuoteSource {
     /// asks for do not.
     const BaseData_HZ* pastFinance = nullptr;
     const VQHQHistory_Packet* pastPeriod = nullptr;
+    /// Worked out at the first field that asks, as most fields of a whole quote do.
+    mutable std::optional<Units> units;
 
     static QuoteSource Live(State& state, Security security, const MinuteOptions& options)
     {
@@ -47,7 +49,8 @@ struct QuoteSource {
     double Current() const { return record.last > 0 ? Last() : Reference(); }
     /// The last price against another, in percent; 0 while either is unknown.
     double ChangeFrom(double base) const { return record.last > 0 && base > 0 ? Percent(Last() - base, base) : 0; }
-    double Lots() const { return Units(record).Lots(record.volume); }
+    const Units& Scale() const { return units ? *units : units.emplace(record); }
+    double Lots() const { return Scale().Lots(record.volume); }
     const BaseData_HZ* Finance() const { return extras ? extras->finance : pastFinance; }
     double Summary(int field) const
     {
@@ -70,13 +73,15 @@ inline bool ListFieldValue(const QuoteSource& q, int field, double& value)
     case Field::Change: value = r.last > 0 ? q.Last() - q.Reference() : 0; return true;
     case Field::ChangePercent: value = q.ChangeFrom(q.Reference()); return true;
     case Field::Volume: value = q.Lots(); return true;
-    case Field::Amount: value = Units(r).TenThousands(r.amount); return true;
+    case Field::Amount: value = q.Scale().TenThousands(r.amount); return true;
     default: return false;
     }
 }
 
 /// The value of a field id below kFirstClassField.
 double FieldValue(const QuoteSource& source, int field);
+/// The values of all field ids below kQuoteFieldCount, each as FieldValue() gives it, at a fraction of their cost.
+void FillFieldValues(std::span<double, kQuoteFieldCount> values, const QuoteSource& source);
 /// Fills all but the names of a quote.
 void FillQuote(stock_hq& quote, const QuoteSource& source);
 /// Only what a quote holds beside its values, movers, queues, contract and sessions: its times, counts, state and book.

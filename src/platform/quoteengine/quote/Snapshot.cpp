@@ -72,8 +72,7 @@ void engine::FillQuote(stock_hq& quote, const QuoteSource& q)
 {
     const KrvDynamicData_Packet& r = q.record;
     FillQuoteState(quote, q);
-    for (int field = 0; field < kQuoteFieldCount; ++field)
-        quote[field] = FieldValue(q, field);
+    FillFieldValues(quote.values, q);
     FillInstrumentFields(quote.values, q);
     quote[Field::RowNumber] = quote.rowNumber;
 

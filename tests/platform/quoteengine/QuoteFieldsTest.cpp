@@ -1,0 +1,166 @@
+// A whole quote against its fields read one at a time, on a market where every field has something to say.
+#include "Exchange.h"
+
+namespace tt {
+namespace {
+
+using testing::Each;
+using testing::Ne;
+
+/// A record of a day well under way: ten levels of a book, the statistics of every period and a mark for every minute.
+KrvDynamicData_Packet Busy(KrvDynamicData_Packet r, int seed)
+{
+    const std::int32_t base = r.previousClose > 0 ? r.previousClose : 100000;
+    r.time = TimeToSeconds(103000);
+    r.last = base + 37 * seed + 150;
+    r.open = base - 200;
+    r.high = r.last + 400;
+    r.low = base - 500;
+    r.previousTickPrice = r.last - 100;
+    r.volume = 2'000'000 + 1000 * seed;
+    r.amount = r.volume * (r.last / 10000);
+    r.trades = 3100 + seed;
+    r.buyVolume = r.volume * 3 / 5;
+    r.sellVolume = r.volume - r.buyVolume;
+    r.lastVolume = 700;
+    r.largestTrade = 90000;
+    r.largeTradeCount = 4;
+    r.tradeFigures = {120, 3, 4, 5};
+    r.extension = {base + 10, base - 10, 2500, 450, 380, 600};
+    r.extended = {5100, 4900, 5500, 800000, 120, 35, 0, 11, 12, 4000, 95000, 0};
+    for (int level = 0; level < kBookLevels; ++level) {
+        r.book.bid.prices[level] = r.last - 10 * (level + 1);
+        r.book.ask.prices[level] = r.last + 10 * (level + 1);
+        r.book.bid.volumes[level] = 1000 * (level + 1) + seed;
+        r.book.ask.volumes[level] = 900 * (level + 2);
+        r.book.bid.orders[level] = 3 + level;
+        r.book.ask.orders[level] = 5 + level;
+    }
+    r.book.bid.totalVolume = 200000;
+    r.book.bid.averagePrice = r.last - 300;
+    r.book.ask.totalVolume = 180000;
+    r.book.ask.averagePrice = r.last + 250;
+    r.book.openInterest = 5200;
+    r.book.settlement = r.last - 20;
+    r.lastInterestChange = -30;
+    r.breadth.members = 500;
+    r.breadth.advancers = 310;
+    r.breadth.decliners = 150;
+    r.breadth.unchanged = 40;
+    r.breadth.unweightedChange = 123;
+    return r;
+}
+
+/// A year of day bars, which give the statistics of every period, and an hour of quotes a minute apart, which give a
+/// mark for every minute, before the busy record.
+void Feed(CVQTradeData& engine, std::string_view code, int seed)
+{
+    const StockPosition at = engine.SearchStockCode(code, "");
+    ASSERT_NE(at, kNoPosition) << code;
+    const KrvDynamicData_Packet first = *engine.GetDynRecord(at);
+    const double close = std::max<double>(first.previousClose, 10000) / 10000;
+    std::vector<analysisdata> days;
+    for (int day = 300; day > 0; --day) {
+        const double price = close * (1 + 0.02 * std::sin(day + seed));
+        days.push_back({.date = AddDays(kToday, -day),
+                        .open = price * 0.99,
+                        .high = price * 1.02,
+                        .low = price * 0.97,
+                        .close = price,
+                        .volume = 100000.0 + 1000 * (day % 17),
+                        .amount = price * (100000.0 + 1000 * (day % 17)),
+                        .tradeCount = 900 + day % 31});
+    }
+    engine.SetHistoryStatistics(at, days);
+    KrvDynamicData_Packet r = Busy(first, seed);
+    for (int minute = 0; minute < 62; ++minute) {
+        KrvDynamicData_Packet step = r;
+        step.time = TimeToSeconds(93000) + 60 * minute;
+        step.last = r.last - 40 + 7 * (minute % 13);
+        step.volume = r.volume * minute / 62;
+        step.amount = r.amount * minute / 62;
+        step.trades = r.trades * minute / 62;
+        engine.OnProcessorKrvDynamicData(at, step);
+    }
+    engine.OnProcessorKrvDynamicData(at, r);
+}
+
+VQStockCode_Receive Option(const char* code, std::uint32_t type, char callOrPut, std::int32_t strike)
+{
+    return {.code = code,
+            .type = type,
+            .decimals = 4,
+            .previousClose = 10451,
+            .contract = {.underlyingCode = "000001",
+                         .callOrPut = callOrPut,
+                         .contractUnit = 5000,
+                         .strike = strike,
+                         .expiryDate = AddDays(kToday, 200)}};
+}
+
+TEST(QuoteFields, AWholeQuoteHoldsEachFieldAsItIsReadAlone)
+{
+    Exchange engine(2);
+    BaseData_HZ stock{.code = "000001"};
+    stock.item(Field::CirculatingShares) = 150;
+    stock.item(Field::TotalShares) = 190;
+    stock.item(Field::AnnualEarnings) = 0.8;
+    stock.item(Field::LatestEarnings) = 0.35;
+    stock.item(Field::ReportDate) = 20230930;
+    BaseData_HZ bond{.code = "112001"};
+    bond.couponRate = 3.5;
+    bond.valueDate = 20210601;
+    bond.item(Field::EndDate) = 20280601;
+    ASSERT_TRUE(engine.WriteBaseData("SZ", std::array{stock, bond}));
+    engine.ReadBaseData(Market::SZ);
+    engine.InsertCodeToTable(Market::SZ,
+                             {.code = "112001", .type = SecurityType::CorporateBond, .previousClose = 1000000});
+    engine.InsertCodeToTable(Market::SZ, {.code = "159901", .type = SecurityType::Etf, .previousClose = 30000});
+    engine.InsertCodeToTable(Market::SZ, Option("90000001", SecurityType::StockCall, 'C', 100000));
+    engine.InsertCodeToTable(Market::SZ, Option("90000002", SecurityType::StockPut, 'P', 105000));
+    engine.InsertCodeToTable(Market::SZ, Option("031001", SecurityType::CallWarrant, 'C', 95000));
+    const VQStockCode_Receive future{.code = "IF2403",
+                                     .type = SecurityType::IndexFuture,
+                                     .previousClose = 90100000,
+                                     .contract = {.tradeCode = "SZ399001", .expiryDate = AddDays(kToday, 10)}};
+    engine._CreateVQDynDataFromVQCode(Market::CF, kToday, {&future, 1});
+    const VQStockCode_Receive hongKong{.code = "00700", .type = SecurityType::AShare, .previousClose = 3200000};
+    engine._CreateVQDynDataFromVQCode(Market::HK, kToday, {&hongKong, 1});
+
+    const std::vector<const char*> codes{"399001", "000001",   "002001",   "300001", "200002", "112001",
+                                         "159901", "90000001", "90000002", "031001", "IF2403", "00700"};
+    for (int seed = 0; const char* code : codes)
+        Feed(engine, code, ++seed);
+
+    std::vector<int> fields(kQuoteFieldCount);
+    std::iota(fields.begin(), fields.end(), 0);
+    // The options of a list that has turned the 60-minute slot off and moved the 30-minute one.
+    const MinuteOptions moved{.enabled = {1, 1, 1, 1, 1, 0, 0, 0}, .minutes = {0, 2, 5, 10, 45, 60, 30, 60}};
+    for (const MinuteOptions& options : {MinuteOptions{}, moved}) {
+        for (const char* code : codes) {
+            SCOPED_TRACE(code);
+            const StockPosition at = engine.SearchStockCode(code, "");
+            stock_hq quote;
+            ASSERT_EQ(engine.GetVQStockDynData(quote, at, options), at);
+            quote[Field::RowNumber] = 0;
+            std::vector<double> values(fields.size(), -1);
+            ASSERT_EQ(engine.GetQuoteFields(at, fields, values, options), at);
+            for (const int field : fields)
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(values[field]), std::bit_cast<std::uint64_t>(quote[field]))
+                    << "field " << field << ": " << values[field] << " alone, " << quote[field] << " in the quote";
+        }
+    }
+
+    // The fixture reaches the fields that are worked out from several figures.
+    const stock_hq quote = engine.Quote("000001");
+    EXPECT_THAT(
+        (std::vector{quote[Field::TickVolume + 5], quote[kMinuteAmplitudeFields[4]], quote[Field::DaysChange + 6],
+                     quote[Field::PastTurnover + 3], quote[Field::AllAsksVolume], quote[Field::OrderRatio],
+                     quote[Field::DynamicPriceEarnings], quote[Field::PastAverageAmount + 60]}),
+        Each(Ne(0)));
+    EXPECT_GT(engine.Quote("90000002")[Field::ImpliedVolatility], 0);
+    EXPECT_NE(engine.Quote("112001")[Field::CompoundYield], 0);
+}
+
+}  // namespace
+}  // namespace tt
