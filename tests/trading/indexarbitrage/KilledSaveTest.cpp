@@ -146,10 +146,77 @@ TEST(PositionSaveKills, ASaveAfterASaveUnderWayThatIsKilledLeavesTheLastChangeWh
     test::KillWhileSaving({.save = save, .readBack = SavingDesk::ReadBack, .startsThreads = true}, 100);
 }
 
+/// Waves of 1,000 shares of the stock, as the position files say they were sent, after the restart that reads them:
+/// every order at the broker, and the waves that a kill kept from going out once they were written, one more at most
+/// with each kill. An order at the broker that no file names is lost to the desk, and a restart would send it again.
+class SentAgainstLedger {
+public:
+    static constexpr int kWave = 1000;
+
+    std::optional<int> operator()()
+    {
+        int shares = 0;
+        for (const Path& path : SavingDesk::Files()) {
+            const auto file = SaveDataFile::Load(path);
+            const auto read = file ? ReadPositionFile(*file) : std::nullopt;
+            if (!read)
+                return std::nullopt;
+            for (const ARBLEG& leg : read->legs)
+                shares += leg.code.view() == SavingDesk::kStock ? +leg.sentQty : 0;
+        }
+        if (shares % kWave != 0)
+            return std::nullopt;
+        const int named = shares / kWave;
+        const int atBroker = test::StockOrdersInLedger(test::KilledFolder(), SavingDesk::kStock);
+        if (named - atBroker != m_unsent && named - atBroker != m_unsent + 1) {
+            ADD_FAILURE() << "the broker has " << atBroker << " orders of the stock where the files name " << named
+                          << ", " << m_unsent << " of them kept from going out before";
+            return std::nullopt;
+        }
+        m_unsent = named - atBroker;
+        return named;
+    }
+
+private:
+    int m_unsent = 0;
+};
+
+TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanItsFileSays)
+{
+    // Version n is n positions, each opened with 1,000 shares of the stock alone, stamped with its version: opened in
+    // one frozen second, they would share their file.
+    static int opening = 0;
+    const auto save = [](int version) {
+        static SavingDesk& desk = *new SavingDesk;  // one for each child, which is killed
+        static const bool started =
+            CArbSystemMgr::GetInstance().Init(SavingDesk::Root(), [] { return 20260302000000LL + opening; });
+        if (!started)
+            std::abort();
+        opening = version;
+        CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+        ARBLEG leg;
+        leg.batchNo = manager.MakeBatchNo(manager.MakeBatchNo());
+        leg.sendFlag = 1;
+        leg.state = LEG_OPENING;
+        leg.code = SavingDesk::kStock;
+        leg.market = "SH";
+        leg.accountType = LEG_STOCK;
+        leg.targetQty = leg.fullQty = leg.orderQty = SentAgainstLedger::kWave;
+        leg.side = SIDE_BUY;
+        leg.orderPrice = PriceToInt(10);
+        if (!manager.CreateArb(SavingDesk::kToday, 100000, std::span(&leg, 1)))
+            std::abort();
+        static_cast<void>(desk);
+    };
+    SentAgainstLedger readBack;
+    ASSERT_TRUE(CreateFolder(test::KilledFolder()));
+    test::KillWhileSaving({.save = save, .readBack = std::ref(readBack), .startsThreads = true}, 15);
+}
+
 TEST(PositionSendKills, AWaveKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanThePositionFileSays)
 {
     // Version n is the open wave and n - 1 waves of the stock leg again, each of 1,000 shares, sent through the desk.
-    constexpr int kWave = 1000;
+    constexpr int kWave = SentAgainstLedger::kWave;
     const auto save = [](int version) {
         static SavingDesk& desk = *new SavingDesk;  // one for each child, which is killed
         static CArbitragyInfo* const order = desk.TakeUpPosition();
@@ -166,34 +233,9 @@ TEST(PositionSendKills, AWaveKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanThePos
         if (!ConfirmReorder(legs, {}))
             std::abort();
     };
-    // What the file says was sent of the stock leg, after the restart that reads it: every order at the broker, and
-    // the waves that a kill kept from going out once they were written, one more at most with each kill. An order at
-    // the broker that no file names is lost to the desk, and a restart would send it again.
-    int unsent = 0;
-    const auto readBack = [&]() -> std::optional<int> {
-        const std::vector<Path> files = SavingDesk::Files();
-        if (files.size() != 1)
-            return std::nullopt;
-        const auto file = SaveDataFile::Load(files[0]);
-        const auto read = file ? ReadPositionFile(*file) : std::nullopt;
-        if (!read)
-            return std::nullopt;
-        const auto leg =
-            std::ranges::find(read->legs, SavingDesk::kStock, [](const ARBLEG& each) { return each.code.view(); });
-        if (leg == read->legs.end() || leg->sentQty % kWave != 0)
-            return std::nullopt;
-        const int named = leg->sentQty / kWave;
-        const int atBroker = test::StockOrdersInLedger(test::KilledFolder(), SavingDesk::kStock);
-        if (named - atBroker != unsent && named - atBroker != unsent + 1) {
-            ADD_FAILURE() << "the broker has " << atBroker << " orders of the stock leg where its file names " << named
-                          << ", " << unsent << " of them kept from going out before";
-            return std::nullopt;
-        }
-        unsent = named - atBroker;
-        return named;
-    };
+    SentAgainstLedger readBack;
     ASSERT_TRUE(CreateFolder(test::KilledFolder()));
-    test::KillWhileSaving({.save = save, .readBack = readBack, .startsThreads = true}, 15);
+    test::KillWhileSaving({.save = save, .readBack = std::ref(readBack), .startsThreads = true}, 15);
 }
 
 }  // namespace
