@@ -200,6 +200,11 @@ std::size_t LeftAfterCleanUp()
 
 }  // namespace
 
+Path KilledFolder()
+{
+    return DataRoot() / "KilledSaves";
+}
+
 void KillWhileSaving(const SavedVersions& versions, int rounds)
 {
     if (const char* task = std::getenv(kSavingTask)) {

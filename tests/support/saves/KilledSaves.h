@@ -3,6 +3,8 @@
 // A writer killed at random moments while it saves, over and over: what the loader reads afterwards must be one whole
 // version that was saved, and the clean-up at start must leave nothing written aside.
 
+#include "base/Paths.h"
+
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -31,6 +33,11 @@ struct SavedVersions {
     /// the kill tests, six at once), well within the test's time-out.
     std::chrono::milliseconds hungAfter = std::chrono::seconds(60);
 };
+
+/// The folder of a kill test's own files, such as the paper broker's ledger and the store of the desk that sends to it:
+/// the same in the test and in each saving child, and emptied by no fixture. A child that is the test program started
+/// anew runs the test's fixture again, and a fixture empties its own folders as it starts.
+Path KilledFolder();
 
 /// Whether two lists of stored records hold the same bytes.
 template <class Record>

@@ -1,7 +1,9 @@
 #include "support/trading/PaperTrading.h"
 
+#include "base/Bytes.h"
 #include "base/Clock.h"
 #include "frameworkapi/framework/Plugin.h"
+#include "frameworkapi/tradechannel/StockRecords.h"
 #include "platform/tradechannel/TradeChannelResource.h"
 #include "practice/broker/LiveBooks.h"
 #include "quotes/hub/api/Codes.h"
@@ -11,6 +13,7 @@
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/QuoteHelpers.h"
 
+#include <future>
 #include <gtest/gtest.h>
 
 namespace tt::test {
@@ -218,10 +221,13 @@ public:
     std::vector<Request> requests;
 };
 
-PaperTrading::PaperTrading() : startPage(ScriptedResource::Register(trading::kStartPage))
+PaperTrading::PaperTrading() : PaperTrading(DataRoot()) {}
+
+PaperTrading::PaperTrading(const Path& ledgerFolder) : startPage(ScriptedResource::Register(trading::kStartPage))
 {
     Clock::Freeze({kToday, 100000});
-    broker = std::make_shared<RecordingBroker>(std::make_shared<practice::LiveBooks>(), DataPath("PaperBroker.db"));
+    broker =
+        std::make_shared<RecordingBroker>(std::make_shared<practice::LiveBooks>(), ledgerFolder / "PaperBroker.db");
     broker->SetMatching(false);
     ScriptedResource::Register(kTradeBrokerResource).handlers[TRADEBROKER_GET_BROKER] =
         [this](const ResourceCommand& command) {
@@ -285,6 +291,25 @@ std::vector<PaperTrading::Request> PaperTrading::TakeRequests()
     auto& recorder = static_cast<RecordingBroker&>(*broker);
     const std::scoped_lock lock(recorder.mutex);
     return std::exchange(recorder.requests, {});
+}
+
+int StockOrdersInLedger(const Path& folder, std::string_view code)
+{
+    Clock::Freeze({PaperTrading::kToday, 100000});
+    practice::PaperBroker broker(std::make_shared<practice::LiveBooks>(), folder / "PaperBroker.db");
+    int orders = 0;
+    for (const BrokerAccount& account : broker.Accounts()) {
+        if (account.type != ACCT_TYPE_STOCK || !broker.Login(account.number))
+            continue;
+        std::promise<std::vector<tagAns_Fun1024>> answered;
+        broker.Submit({account.number, FUN_TODAY_ORDERS}, [&](const BrokerAnswer& answer) {
+            answered.set_value(ByteReader(answer.rows.Joined()).ReadArray<tagAns_Fun1024>(answer.rows.Count()));
+        });
+        orders += static_cast<int>(std::ranges::count(answered.get_future().get(), code,
+                                                      [](const tagAns_Fun1024& order) { return order.szCode.view(); }));
+        broker.Logout(account.number);
+    }
+    return orders;
 }
 
 }  // namespace tt::test

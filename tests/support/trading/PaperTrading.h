@@ -67,6 +67,8 @@ public:
     static constexpr int kToday = 20260302;
 
     PaperTrading();
+    /// The same with the broker's ledger in a folder of the test's choice, as a kill test keeps it.
+    explicit PaperTrading(const Path& ledgerFolder);
     ~PaperTrading();
 
     /// The home page's record of the first account of a type.
@@ -98,5 +100,9 @@ private:
     class RecordingBroker;
     std::vector<trading::ACCTINFO> m_accounts;
 };
+
+/// How many of today's orders of a stock the paper broker's ledger in `folder` holds over its stock accounts, read by a
+/// broker of its own, as a kill test reads what its killed child left. Sets the clock to the day of PaperTrading.
+int StockOrdersInLedger(const Path& folder, std::string_view code);
 
 }  // namespace tt::test

@@ -7,6 +7,8 @@
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+#include "trading/arbitrage/indexarbitrage/api/Waves.h"
+#include "trading/core/api/QuoteHelpers.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -65,9 +67,9 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
     static constexpr int kPrice = 5'000'000;
     inline static const std::string_view kStock = "600000";
 
-    SavingDesk() { OpenDeskAccounts(*this); }
+    SavingDesk() : PaperTrading(test::KilledFolder()) { OpenDeskAccounts(*this); }
 
-    static Path Root() { return DataRoot() / "IndexArbitrage"; }
+    static Path Root() { return test::KilledFolder() / "IndexArbitrage"; }
     static std::vector<Path> Files() { return ListFiles(Root() / "FutStockArbInfo", kPositionExtension); }
 
     /// The position that an earlier child saved, or a new one of a futures leg and a stock leg.
@@ -91,11 +93,13 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
             legs[0].targetQty = -1;
             legs[0].side = SIDE_SELL;
             legs[0].kind = OFFSET_OPEN;
+            legs[0].orderPrice = PriceToInt(3500);
             legs[1].code = kStock;
             legs[1].market = "SH";
             legs[1].accountType = LEG_STOCK;
             legs[1].targetQty = 1000;
             legs[1].side = SIDE_BUY;
+            legs[1].orderPrice = PriceToInt(10);
             for (ARBLEG& leg : legs)
                 leg.fullQty = leg.orderQty = std::abs(leg.targetQty);
             if (!manager.CreateArb(kToday, 100000, legs))
@@ -140,6 +144,98 @@ TEST(PositionSaveKills, ASaveAfterASaveUnderWayThatIsKilledLeavesTheLastChangeWh
         CArbSystemMgr::GetInstance().SaveAll();
     };
     test::KillWhileSaving({.save = save, .readBack = SavingDesk::ReadBack, .startsThreads = true}, 100);
+}
+
+/// Waves of 1,000 shares of the stock, as the position files say they were sent, after the restart that reads them:
+/// every order at the broker, and the waves that a kill kept from going out once they were written, one more at most
+/// with each kill. An order at the broker that no file names is lost to the desk, and a restart would send it again.
+class SentAgainstLedger {
+public:
+    static constexpr int kWave = 1000;
+
+    std::optional<int> operator()()
+    {
+        int shares = 0;
+        for (const Path& path : SavingDesk::Files()) {
+            const auto file = SaveDataFile::Load(path);
+            const auto read = file ? ReadPositionFile(*file) : std::nullopt;
+            if (!read)
+                return std::nullopt;
+            for (const ARBLEG& leg : read->legs)
+                shares += leg.code.view() == SavingDesk::kStock ? +leg.sentQty : 0;
+        }
+        if (shares % kWave != 0)
+            return std::nullopt;
+        const int named = shares / kWave;
+        const int atBroker = test::StockOrdersInLedger(test::KilledFolder(), SavingDesk::kStock);
+        if (named - atBroker != m_unsent && named - atBroker != m_unsent + 1) {
+            ADD_FAILURE() << "the broker has " << atBroker << " orders of the stock where the files name " << named
+                          << ", " << m_unsent << " of them kept from going out before";
+            return std::nullopt;
+        }
+        m_unsent = named - atBroker;
+        return named;
+    }
+
+private:
+    int m_unsent = 0;
+};
+
+TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanItsFileSays)
+{
+    // Version n is n positions, each opened with 1,000 shares of the stock alone, stamped with its version: opened in
+    // one frozen second, they would share their file.
+    static int opening = 0;
+    const auto save = [](int version) {
+        static SavingDesk& desk = *new SavingDesk;  // one for each child, which is killed
+        static const bool started =
+            CArbSystemMgr::GetInstance().Init(SavingDesk::Root(), [] { return 20260302000000LL + opening; });
+        if (!started)
+            std::abort();
+        opening = version;
+        CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+        ARBLEG leg;
+        leg.batchNo = manager.MakeBatchNo(manager.MakeBatchNo());
+        leg.sendFlag = 1;
+        leg.state = LEG_OPENING;
+        leg.code = SavingDesk::kStock;
+        leg.market = "SH";
+        leg.accountType = LEG_STOCK;
+        leg.targetQty = leg.fullQty = leg.orderQty = SentAgainstLedger::kWave;
+        leg.side = SIDE_BUY;
+        leg.orderPrice = PriceToInt(10);
+        if (!manager.CreateArb(SavingDesk::kToday, 100000, std::span(&leg, 1)))
+            std::abort();
+        static_cast<void>(desk);
+    };
+    SentAgainstLedger readBack;
+    ASSERT_TRUE(CreateFolder(test::KilledFolder()));
+    test::KillWhileSaving({.save = save, .readBack = std::ref(readBack), .startsThreads = true}, 15);
+}
+
+TEST(PositionSendKills, AWaveKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanThePositionFileSays)
+{
+    // Version n is the open wave and n - 1 waves of the stock leg again, each of 1,000 shares, sent through the desk.
+    constexpr int kWave = SentAgainstLedger::kWave;
+    const auto save = [](int version) {
+        static SavingDesk& desk = *new SavingDesk;  // one for each child, which is killed
+        static CArbitragyInfo* const order = desk.TakeUpPosition();
+        if (!order)
+            std::abort();
+        if (version == 1)
+            return;
+        const std::vector<ARBLEG> held = order->Snapshot().legs;
+        ARBLEG leg = *std::ranges::find(held, SavingDesk::kStock, [](const ARBLEG& each) { return each.code.view(); });
+        leg.sendFlag = 1;
+        leg.orderStep = STEP_IDLE;
+        leg.orderQty = kWave;
+        std::vector<ARBLEG> legs{leg};
+        if (!ConfirmReorder(legs, {}))
+            std::abort();
+    };
+    SentAgainstLedger readBack;
+    ASSERT_TRUE(CreateFolder(test::KilledFolder()));
+    test::KillWhileSaving({.save = save, .readBack = std::ref(readBack), .startsThreads = true}, 15);
 }
 
 }  // namespace

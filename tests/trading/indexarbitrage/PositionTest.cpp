@@ -361,6 +361,16 @@ TEST_F(Positions, AStockOrderLeftOutShowsRefusedWithItsReasonAndMayBeSentAgain)
     }
 }
 
+TEST_F(Positions, AnOpeningWaveOfWhichNothingGoesOutLeavesNeitherAPositionNorItsFile)
+{
+    // The position is written before its orders go out: once none went, it goes with its file.
+    EXPECT_FALSE(Open({SmallLegs("699999")[1]}));
+    EXPECT_EQ(CArbSystemMgr::GetInstance().GetHeadCount(), 0);
+    EXPECT_TRUE(ListFiles(root / "FutStockArbInfo", kPositionExtension).empty());
+    ASSERT_TRUE(Open(SmallLegs())) << "a later wave opens as ever";
+    EXPECT_EQ(CArbSystemMgr::GetInstance().GetHeadCount(), 1);
+}
+
 TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedAfterARestart)
 {
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();

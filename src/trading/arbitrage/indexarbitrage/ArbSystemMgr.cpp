@@ -277,8 +277,7 @@ bool CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs)
         order->RegObserver(window);
     order->SetLegs(legs);
     order->BuildDetails(date, time, true);
-    if (!order->SendOrders(legs, WAVE_OPEN))
-        return false;
+    order->SetBeforeSend([this] { SaveAll(); });
 
     ARBHEAD head;
     head.id = MakeArbId();
@@ -304,6 +303,8 @@ bool CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs)
     head.futuresAccount = *futures;
     head.stockAccount = *stock;
 
+    // Listed before its orders go out, so that its file is written before each request of them; a wave of which
+    // nothing went out leaves neither the position nor its file.
     CArbitragyInfo* running = order.get();
     int index = 0;
     {
@@ -312,14 +313,42 @@ bool CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs)
         m_heads.push_back(head);
         m_allHeads.push_back(head);
         m_all[head.id] = std::move(order);
-        running->StartThread();
         m_current[head.id] = running;
+    }
+    if (!running->SendOrders(legs, WAVE_OPEN)) {
+        ForgetUnsent(head.id);
+        return false;
+    }
+    {
+        const std::scoped_lock lock(m_lock);
+        running->StartThread();
         Select(index);
     }
-    // Written now, not on the next second: a program ended in the meantime must find the position of its orders.
+    // Written now, not on the next second, with what the send said of each order.
     SaveAll();
     Notify(NOTICE_ARB_CREATED);
     return true;
+}
+
+void CArbSystemMgr::ForgetUnsent(std::int64_t id)
+{
+    // A save under way ends first, so that it cannot bring the file back.
+    const std::scoped_lock writing(m_writeLock);
+    const std::scoped_lock lock(m_lock);
+    std::erase_if(m_heads, [&](const ARBHEAD& head) { return head.id == id; });
+    std::erase_if(m_allHeads, [&](const ARBHEAD& head) { return head.id == id; });
+    m_current.erase(id);
+    m_all.erase(id);
+    const Path file = FileOf(id);
+    std::error_code ignored;
+    if (!std::filesystem::exists(file, ignored))
+        return;
+    // A file left behind would bring back, at the next start, a position that sent nothing.
+    if (const Status removed = RemoveFile(file); !removed) {
+        const logbook::LOGENTRY line =
+            LogLine(logbook::LOG_LEVEL_ERROR, Format("删除头寸文件失败：%s", PathText(file)), m_batchNo);
+        WriteLog(std::span(&line, 1));
+    }
 }
 
 bool CArbSystemMgr::DeleteArb(int index, bool deleteFile)
@@ -486,6 +515,7 @@ bool CArbSystemMgr::LoadFile(const Path& path)
     order->SetLegs(position->legs, position->items);
     order->SetRevision(static_cast<int>(position->deals.size()));
     order->SetSavedRevision(0);
+    order->SetBeforeSend([this] { SaveAll(); });
 
     const std::scoped_lock lock(m_lock);
     ARBHEAD& head = position->head;

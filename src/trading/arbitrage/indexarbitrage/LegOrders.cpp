@@ -43,6 +43,8 @@ int FuturesPrice(int price)
 
 SendResult IArbInfo::Send(ITradeMgr& orders, unsigned function, std::span<const TRADEPARAM> records) const
 {
+    if (m_beforeSend)
+        m_beforeSend();
     return m_sender ? m_sender(orders, function, records) : orders.SendOrders(function, 0, records);
 }
 
@@ -85,6 +87,8 @@ bool IArbInfo::SendFuturesLeg(ITradeMgr& orders, const ARBLEG& leg, int mode)
     const int price = FuturesPrice(leg.orderPrice);
     const FuturesOrderParam order{leg.code, leg.market, leg.batchNo, quantity,
                                   price,    leg.side,   leg.kind,    leg.hedge ? leg.hedge : HEDGE_SPECULATION};
+    // Marked first, as the stock legs are, so that the position is written with it before it goes out.
+    MarkLegSent(leg.code, STEP_SENT, mode, quantity);
     const SendResult result = Send(orders, FUN_FUT_ORDER, std::span<const TRADEPARAM>({TRADEPARAM(order)}));
     const bool sent = result.sent > 0;
     const std::string text =
@@ -92,13 +96,13 @@ bool IArbInfo::SendFuturesLeg(ITradeMgr& orders, const ARBLEG& leg, int mode)
                       leg.market, leg.side, quantity, PriceFromInt(price), leg.kind)
              : Format("期货委托1100(代码:%s, 市场：%s, 方向：%c,数量:%d 价格:%0.2f, 状态：%c;)发单失败!", leg.code,
                       leg.market, leg.side, quantity, PriceFromInt(price), leg.kind);
-    if (sent)
-        MarkLegSent(leg.code, STEP_SENT, mode, quantity);
+    if (!sent && result.unsent.empty())
+        UndoLegSent(leg.code, quantity);
     std::vector<logbook::LOGENTRY> lines{
         LogLine(sent ? logbook::LOG_LEVEL_INFO : logbook::LOG_LEVEL_ERROR, text, leg.batchNo)};
     if (!result.unsent.empty()) {
         const std::string_view reason = UnsentText(result.unsent.front().reason);
-        RefuseLeg(leg.code, 0, reason);
+        RefuseLeg(leg.code, quantity, reason);
         lines.push_back(
             LogLine(logbook::LOG_LEVEL_ERROR, Format("期货[代码:%s, 错误:%s]委托失败", leg.code, reason), leg.batchNo));
     }
@@ -201,6 +205,8 @@ void IArbInfo::UndoLegSent(std::string_view code, int quantity)
     book.pending = std::max(0, book.pending - quantity);
     found->sentQty -= quantity;
     found->orderStep = STEP_IDLE;
+    // Written again: the file may have been written with the leg sent.
+    ++m_revision;
 }
 
 void IArbInfo::RefuseLeg(std::string_view code, int quantity, std::string_view reason)

@@ -108,6 +108,10 @@ public:
     int StockAccountType() const { return m_stockType; }
     void SetStockAccountType(int type) { m_stockType = type; }
     void SetSender(OrderSender sender) { m_sender = std::move(sender); }
+    /// Writes the position, as its legs have just been marked sent, before each request of a wave goes out: a program
+    /// ended right after the send finds the orders named in its file, to take them up from the broker's orders of the
+    /// day, and never sends them again.
+    void SetBeforeSend(std::function<void()> save) { m_beforeSend = std::move(save); }
 
     TRADESETBLOCK GetTradeUnits() const { return Locked(m_units); }
     void SetTradeUnits(const TRADESETBLOCK& units) { SetLocked(m_units, units); }
@@ -221,6 +225,7 @@ protected:
     std::atomic<int> m_revision = 0;
     std::atomic<int> m_savedRevision = 0;
     OrderSender m_sender;
+    std::function<void()> m_beforeSend;
     std::optional<std::pair<int, int>> m_readFromFile;  ///< date and time; under the lock
 
 private:

@@ -108,6 +108,8 @@ public:
     void OnKCDDone(const KCDINFO& entry, ChaseResult result);
 
 private:
+    /// Removes a position that CreateArb listed and whose wave sent nothing, with the file written for it.
+    void ForgetUnsent(std::int64_t id);
     CArbSystemMgr();
     void Run(std::stop_token stop);
     Path FileOf(std::int64_t id) const;
