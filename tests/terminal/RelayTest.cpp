@@ -2,6 +2,7 @@
 // process and data folder of its own, takes them from it, also after the relay has been restarted.
 
 #include "TerminalProgram.h"
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/IniFile.h"
 #include "frameworkapi/framework/Environment.h"
@@ -112,5 +113,34 @@ TEST_F(RelayJourney, ASecondTerminalTakesItsQuotesFromTheRelayAndComesBackToItAf
     EXPECT_EQ(second.Quit(), 0);
 }
 
+// The relay's server makes the information files when they are first asked for, and the relay's own user opened none
+// of them: the relay fetches them for its terminal, whose news and "重要信息" would show titles without a body.
+TEST_F(RelayJourney, ARelayTerminalGetsTheInformationFilesThatTheRelayHadNotFetchedForItself)
+{
+    ASSERT_TRUE(m_relayBuild);
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000002", "SZ").has_value(); }, 20000));
+    const int port = test::UnusedPort();
+    SetUpService(port);
+    terminal.Choose({"文件", "启动服务"});
+    // What the information module of a terminal asks for as it starts.
+    const std::string_view information[] = {"vqconfig\\HInfoCenter.Krv", "basedata\\info\\InfoDef.rep",
+                                            "news\\newsfm.ini", "vqconfig\\NewsSet.ini"};
+    std::vector<std::string_view> lacking;
+    std::ranges::copy_if(information, std::back_inserter(lacking),
+                         [](std::string_view stored) { return !FileExists(DataPath(stored)); });
+    ASSERT_FALSE(lacking.empty()) << "the relay fetched them all for itself";
+
+    test::TerminalProgram second = RelayClient(port, "second terminal", PracticeSettings::Read().userName, kPassword);
+    ASSERT_TRUE(second.Start());
+    ASSERT_TRUE(Logged(second, "连接成功")) << second.Log();
+    for (const std::string_view stored : lacking) {
+        EXPECT_TRUE(WaitUntil([&] { return FileExists(second.File(stored)); }, 30000)) << stored;
+        const Result<Bytes> relayed = ReadFile(DataPath(stored)), taken = ReadFile(second.File(stored));
+        ASSERT_TRUE(relayed && taken) << stored;
+        EXPECT_FALSE(relayed->empty()) << stored;
+        EXPECT_EQ(*taken, *relayed) << stored;
+    }
+    EXPECT_EQ(second.Quit(), 0);
+}
 }  // namespace
 }  // namespace tt

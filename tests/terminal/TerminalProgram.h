@@ -59,11 +59,11 @@ public:
 
     /// What this run logged so far, as GBK.
     std::string Log() const;
+    /// A stored path below its data root.
+    Path File(std::string_view stored) const;
 
 private:
     std::optional<int> Wait(std::chrono::milliseconds timeout);
-    /// A stored path below its data root.
-    Path File(std::string_view stored) const;
     std::vector<std::string> Environment() const;
     /// Waits for the orphans that this program took over, and ends those that outlive the wait.
     void ReapAdopted();

@@ -27,10 +27,14 @@ namespace {
 
 enum WindowId { kListId = 1, kTabsId = 2, kContentId = 3, kSearchBarId = 4, kNavigationId = 11, kClassBoxId = 6024 };
 constexpr std::string_view kAllClasses = "<所有信息>";
+/// The title of the items' category column, which the class box keeps clear of.
+constexpr std::string_view kCategoryTitle = "栏目";
 /// The first command of each mode's tabs.
 constexpr UINT kSecurityTab = 18560, kBranchTab = 18600, kMenuFileTab = 18640, kCategoryTab = 18710, kBrokerTab = 18770,
                kTopicTab = 18810;
 constexpr int kClassBoxWidth = 90, kClassBoxHeight = 22, kClassBoxRight = 100;
+/// Room for "<所有信息>" and the box's button.
+constexpr int kLeastClassBoxWidth = 76;
 /// The title gives up room down to this, so that the category and the class stay in sight on a small screen.
 constexpr int kLeastTitleWidth = 200;
 constexpr std::string_view kSecurityInfoTitle = "个股信息", kLatestOverviewTitle = "最新资讯总览";
@@ -51,7 +55,7 @@ const std::vector<ListColumn<InfoItem>>& NewsColumns()
                  cell.text.clear();
          }},
         {"标题", 450, [](const InfoItem& item) { return item.title.view(); }},
-        {"栏目", 80, [](const InfoItem& item) { return item.Category(); }},
+        {kCategoryTitle, 80, [](const InfoItem& item) { return item.Category(); }},
         {"分类", 80, [](const InfoItem& item) { return item.Show(); }},
         {"录入日期", 84, &InfoItem::stampDate, {.format = ListFormat::Date, .hidden = true}},
         {"文件", 60, [](const InfoItem& item) { return item.filePath.view(); }, {.hidden = true}},
@@ -254,6 +258,10 @@ int CVQInfoCenterSuperWnd::OnCreate()
         return -1;
     m_classBox.ShowWindow(false);
     m_classBox.onChange = [this] { SelectClass(m_classBox.GetCurSel()); };
+    m_list.onResized = [this] {
+        FitColumns();
+        PlaceClassBox();
+    };
     // Docked windows are shown as they are created; the strip and the navigation may be hidden by their looks.
     m_tabs.ApplyLook();
     m_navigation.ApplyLook();
@@ -357,13 +365,6 @@ std::vector<InfoItem> CVQInfoCenterSuperWnd::ReadLevelItems(bool refresh)
         [this](std::string_view path, bool titleFile) { RequestFile(path, titleFile); }, overview);
 }
 
-void CVQInfoCenterSuperWnd::OnSize(CSize size)
-{
-    CVQView::OnSize(size);
-    FitColumns();
-    PlaceClassBox();
-}
-
 void CVQInfoCenterSuperWnd::FitColumns()
 {
     const int width = m_list.GetClientRect().Width();
@@ -373,11 +374,24 @@ void CVQInfoCenterSuperWnd::FitColumns()
     m_list.SetHeadDef(FittedColumns(NewsColumns(), width, {{"标题", kLeastTitleWidth}}));
 }
 
+// The box names the class shown, over the header's top right corner. A narrow list brings the category's title under
+// that corner: the box then starts after the title and gives up room, down to what shows its first entry.
 void CVQInfoCenterSuperWnd::PlaceClassBox()
 {
     const CRect list = m_list.GetClientRect();
-    m_classBox.MoveWindow({list.right - kClassBoxRight, list.top + 1, list.right - kClassBoxRight + kClassBoxWidth,
-                           list.top + 1 + kClassBoxHeight});
+    int left = list.right - kClassBoxRight, right = left + kClassBoxWidth;
+    const std::span<VQLISTCTRL_HEAD> heads = m_list.GetHeads();
+    const auto category = std::ranges::find(heads, kCategoryTitle, &VQLISTCTRL_HEAD::title);
+    if (category != heads.end()) {
+        m_list.CalcRect();
+        const CRect title =
+            m_list.GetItemRect(-1, m_list.GetListColumnOfHead(static_cast<int>(category - heads.begin())));
+        if (!title.IsRectEmpty() && title.right > left) {
+            left = std::min(title.right, list.right - kLeastClassBoxWidth);
+            right = std::min(left + kClassBoxWidth, list.right);
+        }
+    }
+    m_classBox.MoveWindow({left, list.top + 1, right, list.top + 1 + kClassBoxHeight});
 }
 
 const std::vector<InfoItem>& CVQInfoCenterSuperWnd::ShownItems() const

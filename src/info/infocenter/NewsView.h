@@ -14,6 +14,7 @@
 #include "info/infocenter/api/InfoCommands.h"
 
 #include <array>
+#include <functional>
 
 namespace tt::info {
 
@@ -137,6 +138,21 @@ private:
     CButton m_search, m_pause, m_stop, m_next, m_previous, m_refine{CButton::Kind::Check};
 };
 
+/// The list of the items, which the view fits to its width whenever it changes: the view's own size, and the room
+/// that the navigation and the text beside it leave.
+class NewsList : public CVQSelectList {
+public:
+    std::function<void()> onResized;
+
+protected:
+    void OnSize(CSize size) override
+    {
+        CVQSelectList::OnSize(size);
+        if (onResized)
+            onResized();
+    }
+};
+
 class CVQInfoCenterSuperWnd : public CVQView {
 public:
     static constexpr int kLevels = 10;
@@ -199,7 +215,6 @@ protected:
     int OnCreate() override;
     void OnDestroy() override;
     void OnShowWindow(bool shown) override;
-    void OnSize(CSize size) override;
     /// The navigation's nodes by their groups, "正文显示方式", "正文同屏显示", every entry of the news menu, refresh
     /// and back.
     void OnContextMenu(CPoint screenPoint) override;
@@ -250,7 +265,7 @@ private:
     void FitColumns();
     void FillClassItems();
 
-    CVQSelectList m_list;
+    NewsList m_list;
     CComboBox m_classBox;
     std::vector<InfoItem> m_classItems;  ///< the level's items of the chosen class
     bool m_classChosen = false;

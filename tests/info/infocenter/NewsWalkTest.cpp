@@ -1263,6 +1263,29 @@ TEST_F(NewsWalk, TheMenusFunctionCodesSelectTheNavigationsNodesAndACategorysClas
     ASSERT_TRUE(news.ClassBox().IsWindowVisible());
     ASSERT_EQ(news.ClassBox().GetCount(), 3);
     EXPECT_EQ(news.ClassBox().GetLBText(0), "<所有信息>");
+    // The box lies in the header's top right corner and leaves the category's title in sight, however wide the list:
+    // as wide as the view makes it, and as the navigation beside it leaves it.
+    const auto keepsTitleInSight = [&](std::string_view how) {
+        const auto title = FindText(news.List(), "栏目");
+        ASSERT_TRUE(title) << how;
+        const CRect box = news.ClassBox().GetRectInParent(), list = news.List().GetClientRect();
+        EXPECT_FALSE(box.Intersects(title->rect)) << how << ": " << box.left << " to " << title->rect.right;
+        EXPECT_TRUE(box.right <= list.right && box.left >= list.right - 100) << how << ": " << box.left;
+    };
+    const CRect placed = news.GetRectInParent();
+    for (const int width : {placed.Width(), 1366, 800, 640, 580}) {
+        news.MoveWindow(CRect::At(placed.TopLeft(), {width, placed.Height()}));
+        Pump();
+        keepsTitleInSight(Format("%d wide", width));
+    }
+    for (const int shown : {0, 1}) {
+        news.Navigation().Look().shown = shown;
+        news.OnChangePropertyItemInfo({});
+        Pump();
+        keepsTitleInSight(shown ? "beside the navigation" : "without the navigation");
+    }
+    news.MoveWindow(placed);
+    Pump();
     // Which classes the day's notices fall in follows the market: a day without a halt has no halt notice. The
     // class chosen is one that some but not all of the notices have, else one that none has.
     const struct {

@@ -13,6 +13,7 @@
 #include "quotes/feedwire/api/HongKongMessages.h"
 #include "quotes/feedwire/api/Level2Decoder.h"
 #include "quotes/feedwire/api/ListMessages.h"
+#include "quotes/feedwire/api/NewsIndexFile.h"
 #include "quotes/feedwire/api/ServerAlarms.h"
 #include "quotes/feedwire/api/Snapshot.h"
 #include "quotes/feedwire/api/SystemAlarms.h"
@@ -735,6 +736,32 @@ TEST_F(Relay, OnlyTheFoldersThatAFeedsFilesComeFromAreServed)
         EXPECT_EQ(ReadLastRecords(terminal.Take(TELEPACKET_LAST_RECORDS).at(0)).value().form.fileCount, 0) << path;
     }
     EXPECT_EQ(Fetch(terminal, TELEPACKET_FILE_WHOLE, "..\\basedata\\Users.ini").version.size, 0);
+}
+
+// The relay's server makes an information item's text when it is first asked for: a terminal of the relay that opens
+// an item which nobody there has opened gets its text all the same, whole or by its range, as the relay fetches it.
+TEST_F(Relay, AFileOfAServedFolderThatTheRelayLacksIsFetchedFromItsServerAndThenSent)
+{
+    SecondTerminal terminal;
+    ASSERT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    const std::string_view indexPath = "..\\news\\news0\\news0.hni";
+    ASSERT_FALSE(FileExists(DataPath("news\\news0\\news0.hni")));
+    const Fetched index = Fetch(terminal, TELEPACKET_FILE_WHOLE, indexPath);
+    ByteReader in(index.content);
+    const auto head = in.Read<NewsIndexHead>();
+    ASSERT_TRUE(in.Ok() && head.count > 1) << "the index came";
+    const auto first = in.Read<VQNEWSINDEX_RECORD>(), second = in.Read<VQNEWSINDEX_RECORD>();
+    ASSERT_TRUE(in.Ok());
+
+    for (const auto& [record, type] : {std::pair(first, TELEPACKET_FILE_IF_NEWER), {second, TELEPACKET_MARKET_FILE}}) {
+        const std::string path = "..\\news\\" + record.file.str();
+        ASSERT_FALSE(FileExists(DataPath(path.substr(3)))) << path;
+        const Fetched text = Fetch(terminal, type, path);
+        EXPECT_EQ(text.version.size, record.size) << path;
+        EXPECT_EQ(std::ssize(text.content), record.size) << path;
+    }
+    // What the relay's server lacks as well is answered missing after a while, not held back for ever.
+    EXPECT_EQ(Fetch(terminal, TELEPACKET_FILE_WHOLE, "..\\news\\news0\\nothing.txt").version.size, 0);
 }
 
 TEST_F(Relay, TheSettingsKeepTheirRecordAndNameTheMarketsWithTheirLevels)

@@ -2,6 +2,8 @@
 
 #include "quotes/hub/service/relay/RelaySession.h"
 
+#include "base/Files.h"
+#include "base/Format.h"
 #include "base/Text.h"
 #include "frameworkapi/quoteengine/Codecs.h"
 #include "quotes/feedwire/api/BarSeries.h"
@@ -56,7 +58,8 @@ std::optional<std::pair<std::string_view, std::string_view>> ServedFolderOf(std:
 
 // A path names a file of a served folder, whether or not it starts with "..\", as the client writes it. Any other
 // file of the data root is refused, and so are a drive, "..", and a link out of the folder.
-std::shared_ptr<const ServedFile> CVQNetFrameProcessor_HQServer::FindFile(std::string_view requested)
+std::optional<CVQNetFrameProcessor_HQServer::ServedPath>
+CVQNetFrameProcessor_HQServer::ServedPathOf(std::string_view requested)
 {
     constexpr std::string_view kRoot = "..\\";
     std::string_view path = RemotePath(requested);
@@ -64,10 +67,38 @@ std::shared_ptr<const ServedFile> CVQNetFrameProcessor_HQServer::FindFile(std::s
         path.remove_prefix(kRoot.size());
     const auto served = path.find(':') == std::string_view::npos ? ServedFolderOf(path) : std::nullopt;
     if (!served)
-        return nullptr;
+        return std::nullopt;
     const std::optional<Path> folder = ResolvePath(served->first);
     const std::optional<Path> file = folder ? ResolvePath(*folder, served->second) : std::nullopt;
-    return file ? ReadServedFile(*file) : nullptr;
+    if (!file)
+        return std::nullopt;
+    return ServedPath{*file, Format("%s%s\\%s", kRoot, served->first, served->second)};
+}
+
+std::shared_ptr<const ServedFile> CVQNetFrameProcessor_HQServer::FindFile(std::string_view requested)
+{
+    const std::optional<ServedPath> served = ServedPathOf(requested);
+    return served ? ReadServedFile(served->local) : nullptr;
+}
+
+// The relay holds only the files that its own server has sent it, and a server may make a file when it is first asked
+// for (an information item's text, a company's file). So a file of a served folder that is not here is asked for
+// upstream, as a terminal asks, and sent once it has come; one that has not come after a while is answered missing.
+FileSteps CVQNetFrameProcessor_HQServer::FindFileInSteps(std::string_view requested)
+{
+    constexpr int kPollsForFile = 250;
+    const std::optional<ServedPath> served = ServedPathOf(requested);
+    std::shared_ptr<const ServedFile> file = served ? ReadServedFile(served->local) : nullptr;
+    if (file || !served)
+        return [file = std::move(file)] { return file; };
+    m_toAskFiles.push_back(served->remote);
+    return [local = served->local, polls = 0]() mutable -> std::optional<std::shared_ptr<const ServedFile>> {
+        if (std::shared_ptr<const ServedFile> fetched = FileExists(local) ? ReadServedFile(local) : nullptr)
+            return fetched;
+        if (++polls < kPollsForFile)
+            return std::nullopt;
+        return nullptr;
+    };
 }
 
 // Today's bar is left out: the client makes it from the quote, as it does with its upstream server.

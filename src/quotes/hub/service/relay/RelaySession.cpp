@@ -310,6 +310,8 @@ void CVQNetFrameProcessor_HQServer::RequestWatched()
         RequestIndexComponents(HWND{}, kNoRequest, index);
     for (const KrvLevel2DynStatData_Head& ranking : std::exchange(m_toAskRankings, {}))
         m_shared->AskUpstream(ranking);
+    for (const std::string& file : std::exchange(m_toAskFiles, {}))
+        RequestFileWhole(HWND{}, kNoRequest, file);
     for (const auto& [position, kind] : std::exchange(m_toWatch, {})) {
         const VQStockCode_Packet* code = CodeAt(position);
         if (!code)

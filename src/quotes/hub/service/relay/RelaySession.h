@@ -164,6 +164,7 @@ private:
     bool PacesMarketPushes() const override { return true; }
     const feed::ServerAlarms* SystemAlarms() const override { return m_shared->alarms; }
     std::shared_ptr<const feed::ServedFile> FindFile(std::string_view requested) override;
+    feed::FileSteps FindFileInSteps(std::string_view requested) override;
     bool DispatchOwn(const feed::Packet& request) override;
     feed::SharedPushes* PushGroups() override { return m_shared->pushGroups.get(); }
     feed::PushLists* Subscriptions() override { return &m_lists; }
@@ -192,6 +193,12 @@ private:
     void LogOut();
 
     // RelayAnswers.cpp
+    /// A file of a served folder: where it lies here, and the path that asks the relay's own server for it.
+    struct ServedPath {
+        Path local;
+        std::string remote;
+    };
+    static std::optional<ServedPath> ServedPathOf(std::string_view requested);
     void AnswerKLineByDates(const feed::Packet& request);
     void AnswerKLineCompact(const feed::Packet& request);
     /// One answer of a compact bar request; false once nothing more is to be sent.
@@ -296,6 +303,7 @@ private:
     std::vector<std::pair<StockPosition, StreamKind>> m_toWatch;  ///< asked for once the engine's lock is free
     std::vector<SecurityKey> m_toAskMembers;                      ///< indexes whose members are asked for likewise
     std::vector<KrvLevel2DynStatData_Head> m_toAskRankings;       ///< and rankings
+    std::vector<std::string> m_toAskFiles;                        ///< and files of the served folders
     std::vector<std::pair<std::pair<StockPosition, StreamKind>, RequestId>> m_watched;  ///< with their request
     feed::PushLists m_lists{m_engine};
 };
