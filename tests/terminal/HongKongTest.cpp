@@ -171,6 +171,45 @@ TEST_F(HongKong, TheMultiBoardShowsNineSecuritiesKeepsATypedCodeAndOpensTheTicks
     EXPECT_TRUE(Sees("大单成交"));
 }
 
+TEST_F(HongKong, TheMoneyMarketAndNewYorkPagesListTheirInstrumentsWithPrices)
+{
+    frame = ActiveVQView(kDeskFrame);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(Sees("恒生指数"));
+
+    // A row is priced when a figure above zero stands on the line of its name.
+    const auto priced = [&](std::string_view name) {
+        const auto texts = Texts(*frame);
+        const auto row =
+            std::ranges::find_if(texts, [&](const test::ShownText& shown) { return Trim(shown.text) == name; });
+        return row != texts.end() && std::ranges::any_of(texts, [&](const test::ShownText& shown) {
+                   const double figure = std::atof(std::string(Trim(shown.text)).c_str());
+                   return &shown != &*row && std::abs(shown.rect.top - row->rect.top) <= 2 && figure > 0;
+               });
+    };
+    struct Page {
+        std::string_view button, tab, code;
+    };
+    // The depositary shares' tab is the first of New York's; the shares that trade there alone come second.
+    constexpr Page kPages[] = {
+        {"外汇", "美元汇率", "USDHKD"}, {"外汇", "交叉汇率", "EURJPY"}, {"贵金属", "贵金属", "XAUUSD"},
+        {"利率", "港币利率", "HIBON"},  {"美股", "美国股票", "ADR001"}, {"美股", "美国预托证券港股", "LANR"},
+    };
+    for (const Page& page : kPages) {
+        std::string name;
+        ASSERT_TRUE(WaitUntil([&] {
+            const auto quote = quotes::GetQuoteByCode(page.code, "KF");
+            name = quote ? std::string(Trim(quote->name.view())) : "";
+            return !name.empty();
+        })) << page.code
+            << " is quoted in the financial market";
+        ClickText(*frame, page.button);
+        ASSERT_TRUE(Sees(page.tab)) << page.button;
+        ClickText(*frame, page.tab);
+        EXPECT_TRUE(WaitUntil([&] { return priced(name); }, 30000)) << page.tab << ": " << page.code;
+    }
+}
+
 /// The desk in a tab beside another.
 class HongKongBeside : public test::UiTest {
 protected:

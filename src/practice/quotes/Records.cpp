@@ -223,10 +223,12 @@ Level2CodeTable EmptyCodeTable(const CVQTradeData& engine, int market, int date)
 {
     const VQKrvSystemSet_SSE& settings = engine.MarketSet(market);
     const bool deep = engine.GetDataLevel(market) == 2 && market != tt::Market::CF;
+    // The vendors' rates and New York's shares are quoted through the stock exchange's day, whose sessions they keep.
+    const int hours = market == tt::Market::KF ? +tt::Market::HK : market;
     return {.date = date,
             .kind = deep ? std::uint8_t{kBookLevels} : std::uint8_t{5},
             .marketFlags = settings.marketFlags,
-            .sessions = settings.sessions};
+            .sessions = engine.MarketSet(hours).sessions};
 }
 
 VQStockCode_Receive ToCode(const Market& market, int id, const DayPlan& plan)

@@ -7,11 +7,14 @@
 
 namespace tt::practice {
 
-/// The engine's number of a security's market. Hong Kong's futures are quoted in the market of their own exchange.
+/// The engine's number of a security's market. Hong Kong's futures are quoted in the market of their own exchange, and
+/// what its vendors carry beside the exchange (currencies, metals, rates, New York's shares) in its financial market.
 inline int MarketNumber(const Security& security)
 {
     if (security.exchange == Exchange::HongKong && security.kind == Kind::Future)
         return tt::Market::HKF;
+    if (security.IsQuotedBeside())
+        return tt::Market::KF;
     if (security.IsShanghaiCommodity())
         return tt::Market::SHF;
     return static_cast<int>(security.exchange);
@@ -20,11 +23,13 @@ inline int MarketNumber(const Security& security)
 /// The days on which an engine's market trades.
 inline Calendar CalendarOf(int marketNumber)
 {
-    return marketNumber == tt::Market::HK || marketNumber == tt::Market::HKF ? Calendar::HongKong : Calendar::Mainland;
+    const bool hongKong =
+        marketNumber == tt::Market::HK || marketNumber == tt::Market::HKF || marketNumber == tt::Market::KF;
+    return hongKong ? Calendar::HongKong : Calendar::Mainland;
 }
 
 /// The engine's markets that hold the practice securities.
-inline constexpr int PracticeMarkets[] = {tt::Market::SZ, tt::Market::SH,  tt::Market::HK,
+inline constexpr int PracticeMarkets[] = {tt::Market::SZ, tt::Market::SH,  tt::Market::HK, tt::Market::KF,
                                           tt::Market::CF, tt::Market::HKF, tt::Market::SHF};
 
 /// The type word.

@@ -9,8 +9,9 @@ namespace tt::practice {
 /// takes the commodity futures from a server of their own.
 constexpr std::uint32_t MainlandMarkets =
     MarketBit(tt::Market::SZ) | MarketBit(tt::Market::SH) | MarketBit(tt::Market::CF);
-/// The Hong Kong connection also carries the futures exchange's products.
-constexpr std::uint32_t HongKongMarkets = MarketBit(tt::Market::HK) | MarketBit(tt::Market::HKF);
+/// The Hong Kong connection also carries the futures exchange's products and the financial market's rates and shares.
+constexpr std::uint32_t HongKongMarkets =
+    MarketBit(tt::Market::HK) | MarketBit(tt::Market::KF) | MarketBit(tt::Market::HKF);
 /// Shanghai's futures exchange is the only commodity exchange whose quotes the practice market serves.
 constexpr std::uint32_t CommodityMarkets = MarketBit(tt::Market::SHF);
 

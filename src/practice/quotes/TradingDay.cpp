@@ -24,7 +24,8 @@ constexpr std::string_view SettlementsFile = "Settlements.txt";
 int ClosingTime(int market, int date)
 {
     switch (market) {
-    case tt::Market::HK: return IsHalfTradingDate(date, Calendar::HongKong) ? HongKongHours.lunch : HongKongHours.close;
+    case tt::Market::HK:
+    case tt::Market::KF: return IsHalfTradingDate(date, Calendar::HongKong) ? HongKongHours.lunch : HongKongHours.close;
     case tt::Market::HKF:
         return IsHalfTradingDate(date, Calendar::HongKong) ? HongKongFuturesHours.lunch : HongKongFuturesHours.close;
     case tt::Market::CF: return FuturesHours.close;

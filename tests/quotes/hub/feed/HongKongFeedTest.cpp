@@ -32,10 +32,10 @@ protected:
         }));
     }
 
-    /// A code of the stock market or of the futures exchange, which come on the same connection.
+    /// A code of the stock market, the financial market or the futures exchange, which come on the same connection.
     static std::optional<VQStockCode_Packet> Code(std::string_view code)
     {
-        for (const int market : {Market::HK, Market::HKF})
+        for (const int market : {Market::HK, Market::KF, Market::HKF})
             for (const VQStockCode_Packet& each : GetDynCodes(market))
                 if (each.code == code)
                     return each;
@@ -72,11 +72,19 @@ TEST_F(HongKongFeed, FuturesFollowTheirIndexesAndTheFeedQuotesRatesMetalsAndNewY
     }
     EXPECT_EQ(Code("HSIF01")->name.view(), "恒指当月");
 
-    std::set<std::uint32_t> types;
-    for (const VQStockCode_Packet& each : GetDynCodes(Market::HK))
-        types.insert(TypeOf(each.type));
-    for (const std::uint32_t kind : {128u, 129u, 209u, 224u, 26u, 27u, +SecurityType::HShare})
-        EXPECT_THAT(types, Contains(kind));
+    // The vendors' rates, metals and New York's shares are the financial market's, where the desk's pages look.
+    const auto typesOf = [](int market) {
+        std::set<std::uint32_t> types;
+        for (const VQStockCode_Packet& each : GetDynCodes(market))
+            types.insert(TypeOf(each.type));
+        return types;
+    };
+    const std::set<std::uint32_t> stocks = typesOf(Market::HK), financial = typesOf(Market::KF);
+    for (const std::uint32_t kind : {128u, 129u, 209u, 224u, 26u, 27u}) {
+        EXPECT_THAT(financial, Contains(kind));
+        EXPECT_THAT(stocks, testing::Not(Contains(kind)));
+    }
+    EXPECT_THAT(stocks, Contains(+SecurityType::HShare));
     EXPECT_NEAR(Last("USDHKD"), 7.8, 0.2);
     EXPECT_GT(Engine().GetDynRecord(Code("XAUUSD")->position)->book.bid.prices[0], 0);
 }
