@@ -9,6 +9,9 @@
 #include "practice/quotes/InformationFiles.h"
 #include "practice/quotes/PracticeFolder.h"
 #include "quotes/feedwire/api/NewsIndexFile.h"
+#include "quotes/feedwire/api/TitleFile.h"
+
+#include <cstring>
 
 namespace tt::fuzz {
 namespace {
@@ -35,6 +38,25 @@ void Show(std::string text)
         TransHtmlToTxt(text);
 }
 
+/// A title file cut to its first few records, which reach every branch of its reader as the whole day's do.
+Bytes FirstTitles(ByteView file, std::uint32_t kept)
+{
+    ByteReader in(file);
+    auto head = in.Read<feed::TitleFileHead>();
+    const std::size_t recordsAt = sizeof head + std::size_t{head.directoryCapacity} * sizeof(feed::TitleDirEntry);
+    kept = std::min(kept, head.recordCount);
+    if (!in.Ok() || kept == 0 || file.size() < recordsAt + kept * sizeof(feed::TitleRecord))
+        return ToBytes(file);
+    in.Skip(recordsAt - sizeof head + (kept - 1) * sizeof(feed::TitleRecord));
+    const auto last = in.Read<feed::TitleRecord>();
+    head.recordCount = kept;
+    std::memcpy(head.lastStamp.data(), &last, sizeof head.lastStamp);
+    ByteWriter cut;
+    cut.Write(head);
+    cut.WriteBytes(file.subspan(sizeof head, recordsAt - sizeof head + kept * sizeof(feed::TitleRecord)));
+    return cut.Take();
+}
+
 }  // namespace
 
 std::vector<Bytes> Seeds()
@@ -47,7 +69,7 @@ std::vector<Bytes> Seeds()
     std::vector<Bytes> seeds;
     for (const std::string_view offered : {"..\\news\\lastnews.hti", "..\\basedata\\info\\info_001.hti"})
         if (const auto file = folder.Find(offered))
-            seeds.push_back(Tagged('H', file->content));
+            seeds.push_back(Tagged('H', FirstTitles(file->content, 3)));
     ByteWriter index;
     index.Write(feed::NewsIndexHead{.count = 1});
     index.Write(feed::VQNEWSINDEX_RECORD{.date = 20260105, .time = 93000, .file = "news0\\a.txt", .title = "要闻"});

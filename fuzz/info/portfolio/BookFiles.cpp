@@ -60,7 +60,11 @@ void Show(BookData& book)
     static_cast<void>(BuildHoldingLines(figures));
     for (const ReportKind kind : {ReportKind::Trading, ReportKind::Funds, ReportKind::Assets})
         static_cast<void>(BuildReport(kind, figures, {}, true, Template));
-    static_cast<void>(PeriodTree(book.DateSpan().first, kToday, book.head));
+    // Every year of the span is laid out alike, and a date that a mutation sends back centuries would spend the run on
+    // thousands of them: the tree starts at most ten years back, where its first year's cut is still reached.
+    constexpr std::int32_t kEarliest = 20160101;
+    const std::int32_t first = book.DateSpan().first;
+    static_cast<void>(PeriodTree(first == 0 ? 0 : std::max(first, kEarliest), kToday, book.head));
 }
 
 Bytes BookFileSeed()

@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "driver/Fuzz.h"
 #include "driver/Inputs.h"
+#include "driver/KeptAside.h"
 #include "frameworkapi/quoteengine/SideTables.h"
 #include "frameworkapi/quoteengine/TableFile.h"
 #include "quotes/feedwire/api/HongKongMessages.h"
@@ -75,6 +76,7 @@ void Run(ByteView input)
 {
     if (input.empty() || input[0] >= static_cast<std::uint8_t>(Form::Count))
         return;
+    RemoveKeptAside();
     const ByteView content = input.subspan(1);
     switch (Form{input[0]}) {
     case Form::PageIndex:

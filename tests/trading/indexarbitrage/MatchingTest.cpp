@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace tt::trading::indexarbitrage {
 namespace {
 
@@ -232,6 +234,26 @@ TEST_F(Matching, ARestartOnTheSameDayCountsTodaysDealsOnce)
         EXPECT_EQ(+restarted.GetDetails()[1].openedQty, expected) << day;
         EXPECT_EQ(+restarted.GetDetails()[0].openedQty, expected == 1000 ? -2 : -4) << day;
     }
+}
+
+TEST(PositionBases, FiguresThatNoCountCanHoldStayAtTheNearestOne)
+{
+    // A spoilt file's figures, whose differences lie beyond an int.
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
+    std::vector<ARBDETAIL> details(3);
+    details[0].openedQty = 600;
+    details[0].prefilledQty = kLeast;
+    details[1].openedQty = kLeast;
+    details[1].prefilledQty = 1;
+    details[2].state = LEG_CLOSING;
+    details[2].closedQty = kMost;
+    details[2].takenQty = -5;
+    details[2].lastReportDate = kToday;
+    RecomputeBases(details, kToday);
+    EXPECT_EQ(+details[0].baseOpenedQty, kMost);
+    EXPECT_EQ(+details[1].baseOpenedQty, kLeast);
+    EXPECT_EQ(+details[2].baseClosedQty, kMost);
 }
 
 TEST_F(Matching, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)

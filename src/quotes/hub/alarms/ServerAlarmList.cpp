@@ -218,6 +218,20 @@ ServerAlarmLook LookOf(const ServerAlarmStore& store, int set, const VQSystemAla
     return look;
 }
 
+void RegisterServerAlarmSettings(CVQDataChannelCtrl& channel, const ServerAlarmSettings& settings)
+{
+    channel.RegisterSaveDataAddress(kMainlandKindsBlock, settings.mainlandKinds, kMostKinds);
+    channel.RegisterSaveDataAddress(kHongKongKindsBlock, settings.hongKongKinds, kMostKinds);
+    channel.RegisterSaveData(kColumnWidthsBlock, settings.widths);
+    channel.RegisterSaveData(kColumnFlagsBlock, settings.hidden);
+    channel.RegisterSaveData(kFontsBlock, settings.fonts, SaveClass::Font);
+    channel.RegisterSaveData(kColorsBlock, settings.colors, SaveClass::Color);
+    channel.RegisterSaveData(kLayoutBlock, settings.layout, SaveClass::Setting);
+    channel.RegisterSaveData(kScrollColorsBlock, settings.scrollColors, SaveClass::Color);
+    channel.RegisterSaveData(kBellFrequencyBlock, settings.bellFrequency);
+    channel.RegisterSaveData(kBellLengthBlock, settings.bellLength);
+}
+
 CVQList_SystemDynAlarm::CVQList_SystemDynAlarm(CVQView_SystemDynAlarm& view) : m_view(view), m_store(view.Store()) {}
 
 int CVQList_SystemDynAlarm::OnCreate()
@@ -228,16 +242,9 @@ int CVQList_SystemDynAlarm::OnCreate()
     SetCursorColor(kDarkCursor.back1, kDarkCursor.back2);
     m_listColor.idleCursor = kDarkIdleCursor;
     // The user's choices per kind, the bell and the list's look, kept in the view's file.
-    RegisterSaveDataAddress(kMainlandKindsBlock, m_store.Set(0).kinds, kMostKinds);
-    RegisterSaveDataAddress(kHongKongKindsBlock, m_store.Set(1).kinds, kMostKinds);
-    RegisterSaveData(kColumnWidthsBlock, m_widths);
-    RegisterSaveData(kColumnFlagsBlock, m_hidden);
-    RegisterSaveData(kFontsBlock, m_listFont, SaveClass::Font);
-    RegisterSaveData(kColorsBlock, m_listColor, SaveClass::Color);
-    RegisterSaveData(kLayoutBlock, m_listSet, SaveClass::Setting);
-    RegisterSaveData(kScrollColorsBlock, m_scrollColors, SaveClass::Color);
-    RegisterSaveData(kBellFrequencyBlock, m_view.bellFrequency);
-    RegisterSaveData(kBellLengthBlock, m_view.bellLength);
+    RegisterServerAlarmSettings(*this,
+                                {m_store.Set(0).kinds, m_store.Set(1).kinds, m_widths, m_hidden, m_listFont,
+                                 m_listColor, m_listSet, m_scrollColors, m_view.bellFrequency, m_view.bellLength});
     ReadRegistSaveData();
     SetHeadDef(Columns());
     BindHeadWidths(m_widths, m_hidden);

@@ -60,6 +60,22 @@ private:
 
 class CVQView_SystemDynAlarm;
 
+/// What the list keeps in its view's file "SvrSysAlarm.set": the user's choices per kind, the bell and the list's look.
+struct ServerAlarmSettings {
+    std::vector<VQSystemAlarm_Item>& mainlandKinds;
+    std::vector<VQSystemAlarm_Item>& hongKongKinds;
+    std::array<std::int32_t, 8>& widths;
+    std::array<std::uint8_t, 8>& hidden;
+    VQLISTSET_FONT& fonts;
+    VQLISTSET_COLOR& colors;
+    VQLISTSET_SET& layout;
+    VQFC_VQSCROLLCOLORSET& scrollColors;
+    int& bellFrequency;
+    int& bellLength;
+};
+/// Registers those blocks on the channel that reads and writes them.
+void RegisterServerAlarmSettings(CVQDataChannelCtrl& channel, const ServerAlarmSettings& settings);
+
 /// The text and colours of an alarm as its kind has them in a set: the built-in colour of the code when the kind asks
 /// for automatic colours.
 struct ServerAlarmLook {

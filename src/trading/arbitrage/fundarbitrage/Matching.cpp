@@ -366,8 +366,7 @@ void TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun1024> orders, std::v
                 continue;
             byCode.ForEach(key, [&](const tagAns_Fun1024& order) {
                 if (!SameFirst(order.szOrderGroup.view(), record.orderTag.view(), 12) || order.cBsType != record.side ||
-                    order.szContractNo.empty() ||
-                    std::pair<int, int>(order.nOrderDate, order.nOrderTime) > *m_storedBefore)
+                    order.szContractNo.empty() || std::pair(+order.nOrderDate, +order.nOrderTime) > *m_storedBefore)
                     return;
                 found = true;
                 const bool known = std::ranges::any_of(leg.entries, [&](const TLLEGORDER& entry) {

@@ -166,7 +166,7 @@ bool FindDayOrders(const RowsByText<OrderRow>& orders, const ARBLEG& leg, std::s
     bool found = false;
     orders.ForEach(leg.code.view(), [&](const OrderRow& order) {
         if (!SameBatch(order.szOrderGroup, leg.batchNo, kPositionBatchLength) || SideOf(order) != leg.side ||
-            order.szContractNo.empty() || std::pair<int, int>(order.nOrderDate, order.nOrderTime) > before)
+            order.szContractNo.empty() || std::pair(+order.nOrderDate, +order.nOrderTime) > before)
             return;
         found = true;
         const bool known = std::ranges::any_of(items, [&](const ARBORDERITEM& item) {

@@ -2,6 +2,9 @@
 
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace tt::trading::indexarbitrage {
 namespace {
 
@@ -21,6 +24,13 @@ ACCTINFO WithoutLogin(const ACCTINFO& account)
     stored.nLinkParam = 0;
     stored.nLoginState = 0;
     return stored;
+}
+
+/// A count of shares or contracts worked out from a file's figures, which a spoilt file may make too large for one.
+std::int32_t Quantity(std::int64_t wide)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(wide, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 template <class Rows>
@@ -87,12 +97,12 @@ void RecomputeBases(std::vector<ARBDETAIL>& details, int today)
         // figures belong to the opening while the row opens and to the closing once it closes, and only the opening
         // carries the pre-filled part.
         const bool fromToday = row.takenQty != 0 && row.lastReportDate == today;
-        const int taken = fromToday ? row.takenQty : 0;
+        const std::int64_t taken = fromToday ? row.takenQty : 0;
         const double takenAmount = fromToday ? row.takenAmount : 0;
         const bool closing = IsClosingState(row.state);
-        row.baseOpenedQty = row.openedQty - row.prefilledQty - (closing ? 0 : taken);
+        row.baseOpenedQty = Quantity(std::int64_t{row.openedQty} - row.prefilledQty - (closing ? 0 : taken));
         row.baseOpenAmount = row.openAmount - row.prefilledAmount - (closing ? 0 : takenAmount);
-        row.baseClosedQty = row.closedQty - (closing ? taken : 0);
+        row.baseClosedQty = Quantity(row.closedQty - (closing ? taken : 0));
         row.baseCloseAmount = row.closeAmount - (closing ? takenAmount : 0);
     }
 }

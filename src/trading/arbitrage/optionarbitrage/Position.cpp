@@ -73,7 +73,7 @@ bool FindDayOrders(std::span<const OrderRow> orders, const Leg& leg, std::pair<i
     for (const OrderRow& order : orders) {
         if (!SameCode(order.szCode.view(), param.code.view()) ||
             !SamePrefix(order.szOrderGroup.view(), param.batchTag.view()) || SideOf(order) != param.side ||
-            order.szContractNo.empty() || std::pair<int, int>(order.nOrderDate, order.nOrderTime) > before)
+            order.szContractNo.empty() || std::pair(+order.nOrderDate, +order.nOrderTime) > before)
             continue;
         found = true;
         const bool known = std::ranges::any_of(leg.slots, [&](const LEGORDERINFO& slot) {

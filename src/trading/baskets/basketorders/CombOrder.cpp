@@ -96,7 +96,7 @@ constexpr const char* kLegsTakenUp = "组合单明细已从当日委托恢复(�
 bool IsDayOrderOf(const tagAns_Fun1024& order, std::string_view group, std::pair<int, int> before)
 {
     return group.size() == kGroupCodeLength && order.szOrderGroup.view().starts_with(group) &&
-           !order.szContractNo.empty() && std::pair<int, int>(order.nOrderDate, order.nOrderTime) <= before;
+           !order.szContractNo.empty() && std::pair(+order.nOrderDate, +order.nOrderTime) <= before;
 }
 
 /// The report that an order of the day stands for, as the account would have sent it when the order went out.

@@ -525,7 +525,7 @@ void TLInterface::TakeUpDayOrders(const std::vector<tagAns_Fun1024>& rows)
         for (const tagAns_Fun1024& order : rows) {
             if (order.szCode.view() != row.code.view() || order.szOrderGroup.view() != row.orderTag.view() ||
                 order.cBsType != row.side || order.szContractNo.empty() ||
-                std::pair<int, int>(order.nOrderDate, order.nOrderTime) > *m_readFromFile)
+                std::pair(+order.nOrderDate, +order.nOrderTime) > *m_readFromFile)
                 continue;
             found = true;
             const bool known = std::ranges::any_of(leg.orders, [&](const TLOrderRecord& record) {
