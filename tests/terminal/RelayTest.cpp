@@ -133,12 +133,13 @@ TEST_F(RelayJourney, ARelayTerminalGetsTheInformationFilesThatTheRelayHadNotFetc
     test::TerminalProgram second = RelayClient(port, "second terminal", PracticeSettings::Read().userName, kPassword);
     ASSERT_TRUE(second.Start());
     ASSERT_TRUE(Logged(second, "连接成功")) << second.Log();
+    // A terminal may write a default of a settings file before the server's copy comes: the copy is what counts.
     for (const std::string_view stored : lacking) {
-        EXPECT_TRUE(WaitUntil([&] { return FileExists(second.File(stored)); }, 30000)) << stored;
-        const Result<Bytes> relayed = ReadFile(DataPath(stored)), taken = ReadFile(second.File(stored));
-        ASSERT_TRUE(relayed && taken) << stored;
-        EXPECT_FALSE(relayed->empty()) << stored;
-        EXPECT_EQ(*taken, *relayed) << stored;
+        const auto same = [&] {
+            const Result<Bytes> relayed = ReadFile(DataPath(stored)), taken = ReadFile(second.File(stored));
+            return relayed && taken && !relayed->empty() && *taken == *relayed;
+        };
+        EXPECT_TRUE(WaitUntil(same, 30000)) << stored;
     }
     EXPECT_EQ(second.Quit(), 0);
 }
