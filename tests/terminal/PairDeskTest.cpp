@@ -8,6 +8,9 @@
 #include "support/terminal/AskBroker.h"
 #include "support/terminal/LiveTerminal.h"
 
+#include <functional>
+#include <string_view>
+
 namespace tt::trading {
 namespace {
 
@@ -39,19 +42,36 @@ protected:
                                 {.plugins = {"QuoteHub", "TradeChannel", "PracticeBroker", "StockTicket",
                                              "CreditTicket", "FuturesTicket", "PairDesk"},
                                  .marketOptions = "--stocks 200 --speed 0.001"}};
+
+    /// The desk with its first template taken, once both accounts and both books are there and the template shows
+    /// `shown`; null, with a failure, when any of them does not come.
+    CVQView* OpenFirstTemplate(std::string_view shown)
+    {
+        CVQView* desk = ActiveVQView(pairs::kViewId);
+        const auto came = [&](const std::function<bool()>& test, std::string_view what) {
+            const bool seen = WaitUntil(test, 20000);
+            if (!seen)
+                ADD_FAILURE() << what;
+            return seen;
+        };
+        // The template takes its prices from the books, once they have come.
+        if (!desk || !came([&] { return Shows(*desk, "88010001") && Shows(*desk, "88020001"); }, "the accounts") ||
+            !came(
+                [] {
+                    return OnTheBook("510300", "SH", Field::AskPrice1) &&
+                           OnTheBook(NearestIf(), "CF", Field::BidPrice1);
+                },
+                "the books"))
+            return nullptr;
+        ClickText(*desk, "①");
+        return came([&] { return Shows(*desk, "300ETF") && Shows(*desk, shown); }, "the template") ? desk : nullptr;
+    }
 };
 
 TEST_F(PairDesk, TheFirstTemplateBuysTheEtfAndSellsTheNearestIfWithOneKey)
 {
-    CVQView* desk = ActiveVQView(pairs::kViewId);
+    CVQView* desk = OpenFirstTemplate("IOPV");
     ASSERT_TRUE(desk);
-    ASSERT_TRUE(WaitUntil([&] { return Shows(*desk, "88010001") && Shows(*desk, "88020001"); }, 20000));
-    // The template takes its prices from the books, once they have come.
-    ASSERT_TRUE(WaitUntil(
-        [] { return OnTheBook("510300", "SH", Field::AskPrice1) && OnTheBook(NearestIf(), "CF", Field::BidPrice1); },
-        20000));
-    ClickText(*desk, "①");
-    ASSERT_TRUE(WaitUntil([&] { return Shows(*desk, "300ETF") && Shows(*desk, "IOPV"); }, 20000));
 
     AnswerBox(IDYES);
     ClickText(*desk, "一键下单");
@@ -72,14 +92,8 @@ TEST_F(PairDesk, TheFirstTemplateBuysTheEtfAndSellsTheNearestIfWithOneKey)
 
 TEST_F(PairDesk, AStockLegOfOddSharesHoldsTheFuturesLegBack)
 {
-    CVQView* desk = ActiveVQView(pairs::kViewId);
+    CVQView* desk = OpenFirstTemplate("卖出开仓");
     ASSERT_TRUE(desk);
-    ASSERT_TRUE(WaitUntil([&] { return Shows(*desk, "88010001") && Shows(*desk, "88020001"); }, 20000));
-    ASSERT_TRUE(WaitUntil(
-        [] { return OnTheBook("510300", "SH", Field::AskPrice1) && OnTheBook(NearestIf(), "CF", Field::BidPrice1); },
-        20000));
-    ClickText(*desk, "①");
-    ASSERT_TRUE(WaitUntil([&] { return Shows(*desk, "300ETF") && Shows(*desk, "卖出开仓"); }, 20000));
     // 150 shares: the exchange takes whole lots of 100 only, and the short future would go out alone.
     // The pair stock ticket's, the leftmost above the main tickets.
     std::optional<test::ShownText> quantity;

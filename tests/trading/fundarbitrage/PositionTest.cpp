@@ -2,6 +2,7 @@
 #include "base/Files.h"
 #include "support/saves/KilledSaves.h"
 #include "support/trading/BookedRecords.h"
+#include "support/trading/DayOrders.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/core/api/QuoteHelpers.h"
@@ -311,14 +312,13 @@ TEST_F(PositionTest, AStepEndedWithTheProgramBeforeItsReportsComesBackWithItsOrd
     EXPECT_EQ(+head->state, STATE_STEP1);
 
     // The reports died with the program; the account's orders of the day keep the tag, and the deals the contract.
-    tagAns_Fun1024 order;
-    order.szCode = "600000";
-    order.szContractNo = "7001";
-    order.szOrderGroup = tag;
-    order.cBsType = SIDE_BUY;
-    order.nOrderQty = 1300;
-    order.nOrderDate = now.date;
-    order.nOrderTime = now.time;
+    const auto order = test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                       .contract = "7001",
+                                                       .group = tag,
+                                                       .side = SIDE_BUY,
+                                                       .quantity = 1300,
+                                                       .date = now.date,
+                                                       .time = now.time});
     tagAns_Fun1024 other = order;
     other.szContractNo = "9999";
     other.szOrderGroup = TLInterface::MakeOrderTag(4);  // another position's

@@ -1,6 +1,7 @@
 // Fill matching over answer rows that the tests write: the order items of the legs, the position rows, and what
 // repeated passes, cancellations and restarts do to them.
 
+#include "support/trading/DayOrders.h"
 #include "support/trading/LoggedTexts.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
@@ -268,16 +269,15 @@ TEST_F(Matching, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     restarted.SetReadFromFile(kToday, 110000);
     futures.reports.clear();
     stock.reports.clear();
-    tagAns_Fun1113 sold;
-    sold.szCode = "IF2603";
-    sold.szContractNo = "F1";
-    sold.szOrderGroup = kWave;
-    sold.cDirection = SIDE_SELL;
+    tagAns_Fun1113 sold = test::DayOrder<tagAns_Fun1113>({.code = "IF2603",
+                                                          .contract = "F1",
+                                                          .group = kWave,
+                                                          .side = SIDE_SELL,
+                                                          .quantity = 2,
+                                                          .date = kToday,
+                                                          .time = 100000,
+                                                          .market = TRADE_MARKET_FUTURES});
     sold.cOpenClose = OFFSET_OPEN;
-    sold.cMarket = TRADE_MARKET_FUTURES;
-    sold.nOrderQty = 2;
-    sold.nOrderDate = kToday;
-    sold.nOrderTime = 100000;
     tagAns_Fun1113 other = sold;
     other.szContractNo = "F9";
     other.szOrderGroup = "00D0002A0B1";  // another position's

@@ -6,6 +6,7 @@
 #include "common/SaveDataFile.h"
 #include "frameworkapi/ui/Application.h"
 #include "support/saves/KilledSaves.h"
+#include "support/trading/DayOrders.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/optionarbitrage/PaperParity.h"
@@ -541,28 +542,10 @@ TEST_F(PositionsTest, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     Report(kCall, 'S', 1, "O1", true, tag);
     {
         const std::scoped_lock lock(mutex);
-        for (const struExchangeOrderInfo& report : stock.reports) {
-            tagAns_Fun1024 order;
-            order.szCode = report.szCode.view();
-            order.szContractNo = report.szContractNo.view();
-            order.szOrderGroup = tag;
-            order.cBsType = report.cDirection;
-            order.nOrderQty = report.nOrderQty;
-            order.nOrderDate = report.nDate;
-            order.nOrderTime = report.nTime;
-            stock.orders.push_back(order);
-        }
-        for (const struExchangeOrderInfo& report : option.reports) {
-            tagAns_Fun1336 order;
-            order.szCode = report.szCode.view();
-            order.szContractNo = report.szContractNo.view();
-            order.szOrderGroup = tag;
-            order.cDirection = report.cDirection;
-            order.nOrderQty = report.nOrderQty;
-            order.nOrderDate = report.nDate;
-            order.nOrderTime = report.nTime;
-            option.orders.push_back(order);
-        }
+        for (const struExchangeOrderInfo& report : stock.reports)
+            stock.orders.push_back(test::DayOrderOf<tagAns_Fun1024>(report, tag));
+        for (const struExchangeOrderInfo& report : option.reports)
+            option.orders.push_back(test::DayOrderOf<tagAns_Fun1336>(report, tag));
         stock.reports.clear();
         option.reports.clear();
     }

@@ -7,6 +7,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Paths.h"
+#include "support/trading/DayOrders.h"
 #include "support/ui/UiTest.h"
 #include "trading/strategy/engine/api/Helpers.h"
 
@@ -399,15 +400,14 @@ TEST_F(Position, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     ASSERT_TRUE(stored);
     TLInterface restored(*stored, std::string(kFolder), Services());
     ASSERT_TRUE(restored.Load());
-    tagAns_Fun1024 order;
-    order.szCode = "600000";
-    order.szContractNo = "C1";
-    order.szOrderGroup = "001120";
-    order.cBsType = SIDE_BUY;
-    order.nOrderQty = 100;
     const DateTime sent = Clock::Now();  // before the position was read back, at the latest
-    order.nOrderDate = sent.date;
-    order.nOrderTime = sent.time;
+    const auto order = test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                       .contract = "C1",
+                                                       .group = "001120",
+                                                       .side = SIDE_BUY,
+                                                       .quantity = 100,
+                                                       .date = sent.date,
+                                                       .time = sent.time});
     tagAns_Fun1024 other = order;
     other.szContractNo = "C9";
     other.szOrderGroup = "001130";  // another position's

@@ -1,11 +1,10 @@
 #include "base/Format.h"
 #include "charts/analysis/api/ChartModule.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
-#include "frameworkapi/framework/Resource.h"
-#include "info/infocenter/api/InfoCommands.h"
 #include "info/landingpage/api/StartPage.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/trading/PaperTrading.h"
+#include "support/ui/RecognisedSecurities.h"
 #include "support/ui/UiTest.h"
 #include "trading/core/varietykit/Classifiers.h"
 #include "trading/core/varietykit/SettingDialog.h"
@@ -97,24 +96,12 @@ TEST_F(VarietyWnd, ShowsTheStripAndTheListOfTheChosenKey)
 TEST_F(VarietyWnd, PastedSecuritiesFollowTheChosenOnesOnce)
 {
     // The information module's dialog, answered with what the user ticked: 600000, which is chosen, and 000002.
-    struct Information : CVQResource {
-        CommandValue ResourceData(const ResourceCommand& command) override
-        {
-            const auto [id, serve] = info::ClipDialog.Serve([](const cliprecords::ClipRequest& request) {
-                EXPECT_EQ(request.mode, cliprecords::ClipMode::Securities);
-                cliprecords::ClipResult result{.rowSize = sizeof(VQStockCode_Packet), .count = 2};
-                result.rows.resize(2 * sizeof(VQStockCode_Packet));
-                auto* rows = reinterpret_cast<VQStockCode_Packet*>(result.rows.data());
-                rows[0].code = "600000";
-                rows[0].market = "SH";
-                rows[1].code = "000002";
-                rows[1].market = "SZ";
-                return std::optional(result);
-            });
-            return command.id == id ? serve(command) : 0;
-        }
-    };
-    RegistVQExtResource({2001, std::string(info::kResourceName), "", RuntimeClassOf<Information>()});
+    VQStockCode_Packet ticked[2];
+    ticked[0].code = "600000";
+    ticked[0].market = "SH";
+    ticked[1].code = "000002";
+    ticked[1].market = "SZ";
+    test::AnswerRecognisedSecurities(ticked);
     CVQDlg_SettingClass dialog({Variety("600000", "SH")});
     std::vector<SVarietyKit> chosen;
     AnswerModal([&](CWnd& shown) {

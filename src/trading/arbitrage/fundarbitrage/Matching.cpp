@@ -3,6 +3,7 @@
 
 #include "base/Format.h"
 #include "trading/arbitrage/fundarbitrage/Position.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
 namespace tt::trading::fundarbitrage {
@@ -37,29 +38,6 @@ bool IsKeyOf(const std::array<std::string_view, 2>& keys, std::string_view code,
 {
     return std::ranges::any_of(keys,
                                [&](std::string_view key) { return !key.empty() && SameFirst(code, key, compared); });
-}
-
-/// What a leg says of an order that it sent before the program was ended, when its account knows no such order.
-constexpr std::string_view kOutcomeUnknown = "委托结果未知，请查当日委托";
-
-/// The report that an order of the day stands for, as the account sent it when the order went out.
-struExchangeOrderInfo ReportOfDayOrder(const tagAns_Fun1024& order)
-{
-    const bool refused = order.cOrderCategory == kCancelMark2;
-    struExchangeOrderInfo report;
-    report.nDate = order.nOrderDate;
-    report.nTime = order.nOrderTime;
-    report.szResult = refused ? TRADE_RESULT_REFUSED : TRADE_RESULT_OK;
-    report.szCode = order.szCode.view();
-    report.cDirection = order.cBsType;
-    report.cMarket = order.cMarket;
-    report.nOrderQty = order.nOrderQty;
-    report.nOrderPrice = order.nOrderPrice;
-    report.szOrderGroup = order.szOrderGroup.view();
-    report.szContractNo = order.szContractNo.view();
-    if (refused)
-        report.szErrorText = order.szRemark.view();
-    return report;
 }
 
 /// Whether a leg has an entry reported at or after a moment (date, time).
@@ -374,7 +352,7 @@ void TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun1024> orders, std::v
                            entry.report.nDate == order.nOrderDate;
                 });
                 if (!known)
-                    TakeReport(leg, ReportOfDayOrder(order), log);
+                    TakeReport(leg, ReportOfDayOrder(order, FUN_STOCK_ORDER), log);
             });
         }
         // Sent, and neither reported nor among the account's orders (yet): not an order that did nothing.

@@ -6,6 +6,7 @@
 #include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/RowsByText.h"
 
@@ -118,43 +119,10 @@ void NoteTakenToday(ARBDETAIL& row, const SideDone& done, bool fromItems, int la
     }
 }
 
-/// What a leg says of an order that it sent before the program was ended, when its account knows no such order.
-constexpr std::string_view kOutcomeUnknown = "委托结果未知，请查当日委托";
-
 template <class OrderRow>
 RowsByText<OrderRow> ByCode(std::span<const OrderRow> rows)
 {
     return RowsByText<OrderRow>(rows, [](const OrderRow& row) { return row.szCode.view(); });
-}
-
-/// The side of an order of the day: a futures order names it its direction, a stock order its buy or sell letter.
-template <class OrderRow>
-char SideOf(const OrderRow& order)
-{
-    if constexpr (requires { order.cOpenClose; })
-        return order.cDirection;
-    else
-        return order.cBsType;
-}
-
-/// The report that an order of the day stands for, as the account sent it when the order went out.
-template <class OrderRow>
-struExchangeOrderInfo ReportOfDayOrder(const OrderRow& order, unsigned function)
-{
-    const bool refused = order.cOrderCategory == CATEGORY_REJECTED;
-    struExchangeOrderInfo report;
-    report.nFunction = static_cast<std::int32_t>(function);
-    report.nDate = order.nOrderDate;
-    report.nTime = order.nOrderTime;
-    report.szResult = refused ? TRADE_RESULT_REFUSED : TRADE_RESULT_OK;
-    report.szCode = order.szCode.view();
-    report.cDirection = SideOf(order);
-    report.nOrderQty = order.nOrderQty;
-    report.nOrderPrice = order.nOrderPrice;
-    report.szOrderGroup = order.szOrderGroup.view();
-    report.szContractNo = order.szContractNo.view();
-    report.cMarket = order.cMarket;
-    return report;
 }
 
 /// The orders of the day of a leg's position batch, code and side that went out before `before` (date, time); those
@@ -165,7 +133,7 @@ bool FindDayOrders(const RowsByText<OrderRow>& orders, const ARBLEG& leg, std::s
 {
     bool found = false;
     orders.ForEach(leg.code.view(), [&](const OrderRow& order) {
-        if (!SameBatch(order.szOrderGroup, leg.batchNo, kPositionBatchLength) || SideOf(order) != leg.side ||
+        if (!SameBatch(order.szOrderGroup, leg.batchNo, kPositionBatchLength) || SideOfDayOrder(order) != leg.side ||
             order.szContractNo.empty() || std::pair(+order.nOrderDate, +order.nOrderTime) > before)
             return;
         found = true;

@@ -3,6 +3,7 @@
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
 #include <algorithm>
@@ -29,39 +30,6 @@ bool SamePrefix(std::string_view a, std::string_view b)
     return a.substr(0, kTagPrefix) == b.substr(0, kTagPrefix);
 }
 
-/// What a leg says of an order that it sent before the program was ended, when its account knows no such order.
-constexpr std::string_view kOutcomeUnknown = "委托结果未知，请查当日委托";
-
-/// The side of an order of the day: an option order names it its direction, a stock order its buy or sell letter.
-template <class OrderRow>
-char SideOf(const OrderRow& order)
-{
-    if constexpr (requires { order.cBsType; })
-        return order.cBsType;
-    else
-        return order.cDirection;
-}
-
-/// The report that an order of the day stands for, as the account sent it when the order went out.
-template <class OrderRow>
-struExchangeOrderInfo ReportOfDayOrder(const OrderRow& order, unsigned function)
-{
-    const bool refused = order.cOrderCategory == CATEGORY_REJECTED;
-    struExchangeOrderInfo report;
-    report.nFunction = static_cast<std::int32_t>(function);
-    report.nDate = order.nOrderDate;
-    report.nTime = order.nOrderTime;
-    report.szResult = refused ? TRADE_RESULT_REFUSED : TRADE_RESULT_OK;
-    report.szCode = order.szCode.view();
-    report.cDirection = SideOf(order);
-    report.nOrderQty = order.nOrderQty;
-    report.nOrderPrice = order.nOrderPrice;
-    report.szOrderGroup = order.szOrderGroup.view();
-    report.szContractNo = order.szContractNo.view();
-    report.cMarket = order.cMarket;
-    return report;
-}
-
 /// The orders of the day of a leg's tag, code and side that went out before `before` (date, time); those that no slot
 /// knows are added to `untaken`. Whether any was found.
 template <class OrderRow>
@@ -72,7 +40,7 @@ bool FindDayOrders(std::span<const OrderRow> orders, const Leg& leg, std::pair<i
     bool found = false;
     for (const OrderRow& order : orders) {
         if (!SameCode(order.szCode.view(), param.code.view()) ||
-            !SamePrefix(order.szOrderGroup.view(), param.batchTag.view()) || SideOf(order) != param.side ||
+            !SamePrefix(order.szOrderGroup.view(), param.batchTag.view()) || SideOfDayOrder(order) != param.side ||
             order.szContractNo.empty() || std::pair(+order.nOrderDate, +order.nOrderTime) > before)
             continue;
         found = true;

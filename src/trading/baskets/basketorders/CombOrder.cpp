@@ -7,6 +7,7 @@
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/baskets/basketorders/Log.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
@@ -85,9 +86,6 @@ void SetLegState(COMBLEG& l, std::int64_t dealt)
         l.tracking = LEG_TRACK_NONE;
 }
 
-/// What a leg says of an order that it sent before the program was ended, when its account knows no such order.
-constexpr std::string_view kOutcomeUnknown = "委托结果未知，请查当日委托";
-
 /// Said once an order's lost legs are made again from its account's orders of the day: its name, group and leg count.
 constexpr const char* kLegsTakenUp = "组合单明细已从当日委托恢复(名称：%s, 批号：%s，条数:%d)";
 
@@ -97,24 +95,6 @@ bool IsDayOrderOf(const tagAns_Fun1024& order, std::string_view group, std::pair
 {
     return group.size() == kGroupCodeLength && order.szOrderGroup.view().starts_with(group) &&
            !order.szContractNo.empty() && std::pair(+order.nOrderDate, +order.nOrderTime) <= before;
-}
-
-/// The report that an order of the day stands for, as the account would have sent it when the order went out.
-struExchangeOrderInfo ReportOfDayOrder(const tagAns_Fun1024& order)
-{
-    struExchangeOrderInfo report;
-    report.nDate = order.nOrderDate;
-    report.nTime = order.nOrderTime;
-    report.szResult = order.cOrderCategory == CATEGORY_REJECTED ? TRADE_RESULT_REFUSED : TRADE_RESULT_OK;
-    report.szCode = order.szCode.view();
-    report.cMarket = order.cMarket;
-    report.nOrderQty = order.nOrderQty;
-    report.nOrderPrice = order.nOrderPrice;
-    report.szOrderGroup = order.szOrderGroup.view();
-    report.szContractNo = order.szContractNo.view();
-    if (order.cOrderCategory == CATEGORY_REJECTED)
-        report.szErrorText = order.szRemark.view();
-    return report;
 }
 
 /// A leg made again from its first order of the day, for an order whose leg file was lost.
@@ -596,7 +576,7 @@ void CCombOrderData::TakeUpDayOrders(const AccountAnswers& answers)
                 return sent.report.szContractNo == order.szContractNo && sent.report.nDate == order.nOrderDate;
             }))
             continue;
-        TakeReport(*leg, ReportOfDayOrder(order));
+        TakeReport(*leg, ReportOfDayOrder(order, FUN_STOCK_ORDER));
     }
     // Sent, and neither reported nor among the account's orders (yet): not an order that did nothing.
     for (CombLeg& leg : m_legs)

@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "base/Workers.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/strategy/engine/Rules.h"
 #include "trading/strategy/engine/api/TradeHub.h"
@@ -16,6 +17,9 @@
 #include <numeric>
 
 namespace tt::strategy {
+
+using trading::kOutcomeUnknown;
+using trading::ReportOfDayOrder;
 
 using namespace std::chrono_literals;
 
@@ -58,30 +62,6 @@ int LeftInPhase(const STRATEGYTLLEG& row, int phase)
 bool SameContract(const FixedText<36>& a, const FixedText<36>& b)
 {
     return !a.empty() && a.view() == b.view();
-}
-
-/// What a leg says of an order that it sent before the program was ended, when its account knows no such order.
-constexpr std::string_view kOutcomeUnknown = "委托结果未知，请查当日委托";
-
-/// The report that an order of the day stands for, as the account sent it when the order went out.
-struExchangeOrderInfo ReportOfDayOrder(const tagAns_Fun1024& order)
-{
-    const bool refused = order.cOrderCategory == CATEGORY_REJECTED;
-    struExchangeOrderInfo report;
-    report.nFunction = FUN_STOCK_ORDER;
-    report.nDate = order.nOrderDate;
-    report.nTime = order.nOrderTime;
-    report.szResult = refused ? TRADE_RESULT_REFUSED : TRADE_RESULT_OK;
-    report.szCode = order.szCode.view();
-    report.cDirection = order.cBsType;
-    report.nOrderQty = order.nOrderQty;
-    report.nOrderPrice = order.nOrderPrice;
-    report.szOrderGroup = order.szOrderGroup.view();
-    report.szContractNo = order.szContractNo.view();
-    report.cMarket = order.cMarket;
-    if (refused)
-        report.szErrorText = order.szRemark.view();
-    return report;
 }
 
 template <class Row>
@@ -533,7 +513,7 @@ void TLInterface::TakeUpDayOrders(const std::vector<tagAns_Fun1024>& rows)
                        record.report.nDate == order.nOrderDate;
             });
             if (!known)
-                TakeReport(leg, ReportOfDayOrder(order));
+                TakeReport(leg, ReportOfDayOrder(order, FUN_STOCK_ORDER));
         }
         // Sent, and neither reported nor among the account's orders (yet): not an order that did nothing.
         leg.outcomeUnknown = !found && row.orderState == LEG_SENT;

@@ -14,6 +14,7 @@
 #include "quotes/hub/classes/views/manager/IndexManager.h"
 #include "quotes/hub/classes/views/marks/DialogBlockMarks.h"
 #include "quotes/hub/classes/views/selection/SelectStocks.h"
+#include "support/ui/RecognisedSecurities.h"
 
 namespace tt::quotes {
 namespace {
@@ -632,24 +633,13 @@ TEST_F(IndexManager, TheIndexPaneTakesTheListsPlaceAndTheToolBarFollowsTheOption
 TEST_F(IndexManager, PasteMergesTheSecuritiesThatTheInformationModuleRecognisesIntoTheClass)
 {
     // The information module's dialog, answered with what the user ticked: b, which the list holds, and c.
-    struct Information : CVQResource {
-        CommandValue ResourceData(const ResourceCommand& command) override
-        {
-            const auto [id, serve] = info::ClipDialog.Serve([](const cliprecords::ClipRequest& request) {
-                EXPECT_EQ(request.mode, cliprecords::ClipMode::Securities);
-                cliprecords::ClipResult result{.rowSize = sizeof(VQStockCode_Packet), .count = 2};
-                result.rows.resize(3 * sizeof(VQStockCode_Packet));
-                auto* rows = reinterpret_cast<VQStockCode_Packet*>(result.rows.data());
-                for (const int n : {0, 1}) {
-                    rows[n].code = Stock(static_cast<char>('b' + n)).code;
-                    rows[n].market = "SZ";
-                }
-                return std::optional(result);
-            });
-            return command.id == id ? serve(command) : 0;
-        }
-    };
-    RegistVQExtResource({2001, std::string(info::kResourceName), "", RuntimeClassOf<Information>()});
+    std::vector<VQStockCode_Packet> ticked;
+    for (const int n : {0, 1}) {
+        VQStockCode_Packet& security = ticked.emplace_back();
+        security.code = Stock(static_cast<char>('b' + n)).code;
+        security.market = "SZ";
+    }
+    test::AnswerRecognisedSecurities(ticked);
     CPimStockClass& list = NewList("L", "ab");
     CVQKrvIndexManager& manager = Shown();
     Select(manager, list.info.own.type);

@@ -7,6 +7,7 @@
 #include "base/Paths.h"
 #include "common/SaveDataFile.h"
 #include "support/saves/KilledSaves.h"
+#include "support/trading/DayOrders.h"
 #include "support/trading/PaperTrading.h"
 #include "tools/logbook/api/LogEntry.h"
 
@@ -74,17 +75,15 @@ struct Answers {
     /// An order of the day as the broker keeps it, with the batch code that it went out with.
     Answers& DayOrder(std::string_view code, std::string_view contract, int quantity, std::string_view group = kBatch)
     {
-        tagAns_Fun1024 row;
-        row.szCode = code;
-        row.szContractNo = contract;
-        row.szOrderGroup = group;
-        row.nOrderDate = kToday;
-        row.nOrderTime = 100000;
-        row.nOrderQty = quantity;
-        row.nOrderPrice = 100000;
-        row.cMarket = TRADE_MARKET_SH;
-        row.cBsType = 'B';
-        rows.orders.push_back(row);
+        rows.orders.push_back(test::DayOrder<tagAns_Fun1024>({.code = code,
+                                                              .contract = contract,
+                                                              .group = group,
+                                                              .side = 'B',
+                                                              .quantity = quantity,
+                                                              .price = 100000,
+                                                              .date = kToday,
+                                                              .time = 100000,
+                                                              .market = TRADE_MARKET_SH}));
         return *this;
     }
     const AccountAnswers& Built()
