@@ -360,6 +360,11 @@ TEST_F(ListWindowsTest, AStocksRatiosFollowFromItsEarningsAndDividendPerShare)
 {
     // The practice companies report and pay every year; a share's board pairs its P/E and yield with the two figures.
     ASSERT_TRUE(WaitUntil([] { return GetQuoteByCode("00001", "HK").value_or(stock_hq{})[Field::Last] > 0; }, 20000));
+    // The figures come with the day's statistics, which may follow the first price.
+    const auto pays = [](std::string_view code) {
+        return GetQuoteByCode(code, "HK").value_or(stock_hq{})[Field::HkDividend] > 0;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return pays("00001") || pays("00002"); }, 20000));
     int paying = 0;
     for (const std::string_view code : {"00001", "00002"}) {
         const std::optional<stock_hq> found = GetQuoteByCode(code, "HK");

@@ -5,7 +5,6 @@
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 
 #include "TestStrategyServer.h"
-#include "support/net/RawPeer.h"
 #include "support/trading/TradingTest.h"
 
 namespace tt::strategy {
@@ -80,8 +79,8 @@ protected:
     }
 
     /// Each test's own: a port that a whole run of the program kept could be taken meanwhile by another's connection.
-    const unsigned port = test::FreePort();
-    TestStrategyServer server{port, Publish};
+    TestStrategyServer server{Publish};
+    const unsigned port = server.Port();
     StrategyMgr& strategies = StrategyMgr::GetInstance();
 };
 

@@ -1,7 +1,6 @@
 #include "trading/strategy/engine/ServerLink.h"
 
 #include "TestStrategyServer.h"
-#include "support/net/RawPeer.h"
 
 #include "support/ui/UiTest.h"
 
@@ -105,8 +104,8 @@ TEST_F(StrategyServerLink, AFailingServerIsTriedAgainAfterGrowingWaits)
 TEST_F(StrategyServerLink, ARefusedLoginIsNotSentAgainUntilTheAddressChanges)
 {
     g_logins = 0;  // counted from this run's server on, also when the test runs again in the same process
-    const unsigned port = test::FreePort();
-    const TestStrategyServer server(port, Refuse);
+    const TestStrategyServer server(Refuse);
+    const unsigned port = server.Port();
     ASSERT_TRUE(server.Listening());
     {
         ServerLink link([port] { return Loopback(port); }, {});
@@ -127,8 +126,8 @@ TEST_F(StrategyServerLink, AnswersThatCannotBeReadAreLoggedAndTheLinkGoesOn)
 {
     const Path log = DataRoot() / "strategy-link.log";
     OpenLog(log);
-    const unsigned port = test::FreePort();
-    const TestStrategyServer server(port, BadAnswersThenPush);
+    const TestStrategyServer server(BadAnswersThenPush);
+    const unsigned port = server.Port();
     ASSERT_TRUE(server.Listening());
     std::atomic<bool> pushed = false;
     ServerLink link([port] { return Loopback(port); }, {.pushed = [&](std::string_view kinds) {
@@ -168,8 +167,8 @@ TEST_F(StrategyServerLink, EndingTheLinkWaitsForAnAnswerThatIsBeingTold)
         {"login", [](Slow slow) { return ServerLinkEvents{.loggedIn = slow}; }},
         {"push", [](Slow slow) { return ServerLinkEvents{.pushed = [slow](std::string_view) { slow(); }}; }},
     };
-    const unsigned port = test::FreePort();
-    const TestStrategyServer server(port, AcceptAndPush);
+    const TestStrategyServer server(AcceptAndPush);
+    const unsigned port = server.Port();
     ASSERT_TRUE(server.Listening());
     for (const Case& with : cases) {
         SCOPED_TRACE(with.event);

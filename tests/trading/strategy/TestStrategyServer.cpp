@@ -1,5 +1,7 @@
 #include "TestStrategyServer.h"
 
+#include "support/net/RawPeer.h"
+
 namespace tt::strategy {
 namespace {
 
@@ -26,7 +28,7 @@ protected:
 
 }  // namespace
 
-TestStrategyServer::TestStrategyServer(unsigned port, ServerAnswers answer) : m_port(port)
+TestStrategyServer::TestStrategyServer(ServerAnswers answer)
 {
     {
         const std::scoped_lock lock(g_lock);
@@ -35,7 +37,11 @@ TestStrategyServer::TestStrategyServer(unsigned port, ServerAnswers answer) : m_
     static const bool registered = linkframe::CVZServerNetFrameProcessor::Register<Session>(
         strategyfetch::kFetcherKey1, strategyfetch::kFetcherKey2, "test strategies");
     linkframe::CVZServerNetFrameProcessor::Init();
-    m_listening = registered && linkframe::CVZServerNetFrameProcessor::Listen(port);
+    constexpr int kTries = 5;
+    for (int n = 0; registered && !m_listening && n < kTries; ++n) {
+        m_port = test::FreePort();
+        m_listening = linkframe::CVZServerNetFrameProcessor::Listen(m_port);
+    }
 }
 
 TestStrategyServer::~TestStrategyServer()

@@ -16,13 +16,15 @@ using ServerAnswers = std::function<std::vector<Bytes>(strategyfetch::MessageId,
 
 class TestStrategyServer {
 public:
-    /// Listens on the port with these answers until the object goes.
-    TestStrategyServer(unsigned port, ServerAnswers answer);
+    /// Listens with these answers until the object goes, on a free port of this computer; another free one where
+    /// a connection takes the port offered before the server has it.
+    explicit TestStrategyServer(ServerAnswers answer);
     ~TestStrategyServer();
     bool Listening() const { return m_listening; }
+    unsigned Port() const { return m_port; }
 
 private:
-    unsigned m_port;
+    unsigned m_port = 0;
     bool m_listening = false;
 };
 
