@@ -136,32 +136,52 @@ Stretch LastTick(const QuoteSource& q)
             .minutes = kTickMinutes};
 }
 
+/// A minute mark's price.
+double MarkPrice(const QuoteSource& q, const PeriodMark& mark)
+{
+    return PriceValue(std::int64_t{mark.level} * PriceStep(q.record.decimals));
+}
+
 bool HasStretch(const QuoteSource& q, int slot)
 {
     return q.options.enabled[slot] && q.options.minutes[slot] < std::ssize(q.periods.ago) && q.record.last > 0;
 }
 
-/// The feed gives only some of the marks: the oldest known one within the stretch stands for its start. Walks the marks
-/// back from the last minute to `minutes` ago, and calls `reached(ago, stretch)` at each, with the stretch so far.
+/// The feed gives only some of the marks: the oldest known one within the stretch stands for its start.
+Stretch StretchFrom(const QuoteSource& q, int ago, double high, double low)
+{
+    if (ago == 0)
+        return {.high = high, .low = low};
+    const PeriodMark& mark = q.periods.ago[ago];
+    const Units& units = q.Scale();
+    Stretch stretch{MarkPrice(q, mark),
+                    high,
+                    low,
+                    std::max(0.0, q.Lots() - mark.volume),
+                    units.TenThousands(q.record.amount) - mark.amount,
+                    static_cast<double>(q.record.trades) - mark.trades,
+                    static_cast<double>(ago)};
+    // Level-1 marks have no amount.
+    if (mark.amount == 0 && mark.volume > 0)
+        stretch.amount *= Ratio(stretch.lots, q.Lots());
+    return stretch;
+}
+
+/// Walks the marks back from the last minute to `minutes` ago, and calls `reached(ago, stretch)` at each, where
+/// `stretch()` gives the stretch so far: only the highest and lowest prices are followed mark by mark.
 void WalkMarks(const QuoteSource& q, int minutes, const auto& reached)
 {
-    Stretch stretch{.high = q.Last(), .low = q.Last()};
-    const Units& units = q.Scale();
+    int oldest = 0;
+    double high = q.Last();
+    double low = q.Last();
+    const auto stretch = [&] { return StretchFrom(q, oldest, high, low); };
     reached(0, stretch);
     for (int ago = 1; ago <= minutes; ++ago) {
-        const PeriodMark& mark = q.periods.ago[ago];
-        if (mark.level > 0) {
-            const double price = PriceValue(std::int64_t{mark.level} * PriceStep(q.record.decimals));
-            stretch = {price,
-                       std::max(stretch.high, price),
-                       std::min(stretch.low, price),
-                       std::max(0.0, q.Lots() - mark.volume),
-                       units.TenThousands(q.record.amount) - mark.amount,
-                       static_cast<double>(q.record.trades) - mark.trades,
-                       static_cast<double>(ago)};
-            // Level-1 marks have no amount.
-            if (mark.amount == 0 && mark.volume > 0)
-                stretch.amount *= Ratio(stretch.lots, q.Lots());
+        if (const PeriodMark& mark = q.periods.ago[ago]; mark.level > 0) {
+            const double price = MarkPrice(q, mark);
+            high = std::max(high, price);
+            low = std::min(low, price);
+            oldest = ago;
         }
         reached(ago, stretch);
     }
@@ -175,9 +195,9 @@ Stretch StretchOf(const QuoteSource& q, int slot)
         return {};
     const int minutes = q.options.minutes[slot];
     Stretch found;
-    WalkMarks(q, minutes, [&](int ago, const Stretch& stretch) {
+    WalkMarks(q, minutes, [&](int ago, const auto& stretch) {
         if (ago == minutes)
-            found = stretch;
+            found = stretch();
     });
     return found;
 }
@@ -186,22 +206,42 @@ Stretch StretchOf(const QuoteSource& q, int slot)
 std::array<Stretch, kMinuteSlots + 1> AllStretches(const QuoteSource& q)
 {
     std::array<Stretch, kMinuteSlots + 1> stretches{LastTick(q)};
+    // By minutes ago, the slots that end there.
+    std::array<std::uint8_t, std::tuple_size_v<decltype(q.periods.ago)>> endingSlots{};
     int longest = -1;
-    for (int slot = 1; slot <= kMinuteSlots; ++slot)
-        longest = HasStretch(q, slot) ? std::max<int>(longest, q.options.minutes[slot]) : longest;
+    for (int slot = 1; slot <= kMinuteSlots; ++slot) {
+        if (HasStretch(q, slot)) {
+            longest = std::max<int>(longest, q.options.minutes[slot]);
+            endingSlots[q.options.minutes[slot]] |= 1 << slot;
+        }
+    }
     if (longest < 0)
         return stretches;
-    WalkMarks(q, longest, [&](int ago, const Stretch& stretch) {
+    WalkMarks(q, longest, [&](int ago, const auto& stretch) {
+        if (endingSlots[ago] == 0)
+            return;
+        const Stretch found = stretch();
         for (int slot = 1; slot <= kMinuteSlots; ++slot) {
-            if (q.options.minutes[slot] == ago && HasStretch(q, slot))
-                stretches[slot] = stretch;
+            if (endingSlots[ago] & 1 << slot)
+                stretches[slot] = found;
         }
     });
     return stretches;
 }
 
-/// `stretchOf` gives the Stretch of a slot.
-double MinuteField(const QuoteSource& q, int field, const auto& stretchOf)
+/// What the volume ratio of a stretch is measured against: the usual lots of a day, and the minutes that it trades.
+struct UsualDay {
+    double lots;
+    int minutes;
+};
+
+UsualDay UsualDayOf(const QuoteSource& q)
+{
+    return {UsualLots(q), TradingMinutes(q.Sessions())};
+}
+
+/// `stretchOf` gives the Stretch of a slot, `usualDay` the UsualDay.
+double MinuteField(const QuoteSource& q, int field, const auto& stretchOf, const auto& usualDay)
 {
     for (int slot = 1; slot <= kMinuteSlots; ++slot) {
         if (field == kMinuteAmountFields[slot - 1])
@@ -217,7 +257,8 @@ double MinuteField(const QuoteSource& q, int field, const auto& stretchOf)
         return 0;
     const Stretch& stretch = stretchOf(slot);
     const auto volumeRatio = [&] {
-        return Ratio(stretch.lots, UsualLots(q) * stretch.minutes / TradingMinutes(q.Sessions()));
+        const UsualDay usual = usualDay();
+        return Ratio(stretch.lots, usual.lots * stretch.minutes / usual.minutes);
     };
     switch (field - slot) {
     case Field::PreviousTickPrice: return stretch.startPrice;
@@ -374,7 +415,8 @@ double RangedField(const QuoteSource& q, int field)
     case Range::BookTotal: return BookTotalField(q, field, ShownBids(q), ShownAsks(q));
     case Range::BeyondLevels:
         return DeepBookField(q, field - Field::BidBeyond5Price, DeepBookDepth(q, field - Field::BidBeyond5Price));
-    case Range::Minutes: return MinuteField(q, field, [&](int slot) { return StretchOf(q, slot); });
+    case Range::Minutes:
+        return MinuteField(q, field, [&](int slot) { return StretchOf(q, slot); }, [&] { return UsualDayOf(q); });
     case Range::PastPeriod: return PastPeriodField(q, field);
     case Range::Movers: {
         const auto& movers = field < Field::Lagger1 ? q.record.breadth.leaders : q.record.breadth.laggers;
@@ -489,6 +531,18 @@ constexpr bool Within(int field, std::pair<int, int> family)
     return field >= family.first && field <= family.second;
 }
 
+/// The first ids of the N-day families, each followed by its periods.
+constexpr int kRecentFamilies = (kDays.second - kDays.first) / 10 + 1;
+constexpr int kPastFamilies = (kPastDays.second - kPastDays.first) / 10 + 1;
+constexpr auto kDayFamilies = [] {
+    std::array<int, kRecentFamilies + kPastFamilies> families{};
+    for (int n = 0; n < kRecentFamilies; ++n)
+        families[n] = kDays.first + 10 * n;
+    for (int n = 0; n < kPastFamilies; ++n)
+        families[kRecentFamilies + n] = kPastDays.first + 10 * n;
+    return families;
+}();
+
 /// The others, each written as it is read alone.
 constexpr auto kWrittenAlone = [] {
     std::array<bool, kInstrumentFields> alone{};
@@ -517,18 +571,20 @@ void FillFieldValues(std::span<double, kQuoteFieldCount> values, const QuoteSour
 
     const std::array<Stretch, kMinuteSlots + 1> stretches = AllStretches(q);
     const auto stretchOf = [&](int slot) -> const Stretch& { return stretches[slot]; };
+    const UsualDay usual = UsualDayOf(q);
+    const auto usualDay = [&] { return usual; };
     for (int field = kMinutes.first; field <= kMinutes.second; ++field)
-        values[field] = MinuteField(q, field, stretchOf);
+        values[field] = MinuteField(q, field, stretchOf, usualDay);
 
     const double elapsed = ElapsedPart(q);
     const auto elapsedPart = [elapsed] { return elapsed; };
-    for (int period = 0; period < kDayPeriodCount; ++period) {
-        const DayPeriod figures(q, period);
-        for (int family = kDays.first; family <= kPastDays.second; family += 10) {
-            if (Within(family, kDays) || Within(family, kPastDays))
-                values[family + period] = figures.Value(family, elapsedPart);
+    // Family by family in the code, so that each family's formula is picked once, not at every period.
+    [&]<std::size_t... kFamily>(std::index_sequence<kFamily...>) {
+        for (int period = 0; period < kDayPeriodCount; ++period) {
+            const DayPeriod figures(q, period);
+            ((values[kDayFamilies[kFamily] + period] = figures.Value(kDayFamilies[kFamily], elapsedPart)), ...);
         }
-    }
+    }(std::make_index_sequence<kDayFamilies.size()>());
 
     // From here on the ids have no value of their own but a past period's, the book's beyond the first five levels,
     // and the fields that FillInstrumentFields() writes for the securities that have them.
