@@ -406,7 +406,8 @@ constexpr auto kRanges = [] {
     return ranges;
 }();
 
-double RangedField(const QuoteSource& q, int field)
+/// Inlined where a whole quote names the id, so that only its own case is left there.
+[[gnu::always_inline]] inline double RangedField(const QuoteSource& q, int field)
 {
     const int lastDigit = field % 10;
     switch (field >= 0 && field < kQuoteFieldCount ? kRanges[field] : RangeOf(field)) {
@@ -430,9 +431,9 @@ double RangedField(const QuoteSource& q, int field)
     return finance ? BaseFieldValue(*finance, field, q.Current()) : 0;
 }
 
-}  // namespace
-
-double FieldValue(const QuoteSource& q, int field)
+/// FieldValue(), inlined where a whole quote names the id: a call for each id would jump to another case each time,
+/// which the processor guesses wrong, and that cost most of the id's time.
+[[gnu::always_inline]] inline double OwnFieldValue(const QuoteSource& q, int field)
 {
     const KrvDynamicData_Packet& r = q.record;
     const auto lots = [&](double volume) { return q.Scale().Lots(volume); };
@@ -516,6 +517,13 @@ double FieldValue(const QuoteSource& q, int field)
     }
 }
 
+}  // namespace
+
+double FieldValue(const QuoteSource& q, int field)
+{
+    return OwnFieldValue(q, field);
+}
+
 namespace {
 
 // The ids below kInstrumentFields that a whole quote writes by family, each figure that a family shares worked out
@@ -544,12 +552,14 @@ constexpr auto kDayFamilies = [] {
 }();
 
 /// The others, each written as it is read alone.
+constexpr bool WrittenAlone(int field)
+{
+    const bool dayPeriod = field % 10 < kDayPeriodCount && (Within(field, kDays) || Within(field, kPastDays));
+    return !dayPeriod && !Within(field, kBook) && !Within(field, kBookTotals) && !Within(field, kMinutes);
+}
 constexpr auto kWrittenAlone = [] {
-    std::array<bool, kInstrumentFields> alone{};
-    for (int field = 0; field < kInstrumentFields; ++field) {
-        const bool dayPeriod = field % 10 < kDayPeriodCount && (Within(field, kDays) || Within(field, kPastDays));
-        alone[field] = !dayPeriod && !Within(field, kBook) && !Within(field, kBookTotals) && !Within(field, kMinutes);
-    }
+    std::array<int, std::ranges::count_if(std::views::iota(0, kInstrumentFields), WrittenAlone)> alone{};
+    std::ranges::copy_if(std::views::iota(0, kInstrumentFields), alone.begin(), WrittenAlone);
     return alone;
 }();
 
@@ -557,10 +567,9 @@ constexpr auto kWrittenAlone = [] {
 
 void FillFieldValues(std::span<double, kQuoteFieldCount> values, const QuoteSource& q)
 {
-    for (int field = 0; field < kInstrumentFields; ++field) {
-        if (kWrittenAlone[field])
-            values[field] = FieldValue(q, field);
-    }
+    [&]<std::size_t... kAlone>(std::index_sequence<kAlone...>) {
+        ((values[kWrittenAlone[kAlone]] = OwnFieldValue(q, kWrittenAlone[kAlone])), ...);
+    }(std::make_index_sequence<kWrittenAlone.size()>());
 
     for (int field = kBook.first; field <= kBook.second; ++field)
         values[field] = BookLevelField(q, field - Field::BidPrice1, 0);
