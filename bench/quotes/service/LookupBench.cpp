@@ -50,8 +50,7 @@ public:
     void Next()
     {
         const std::size_t step = m_codes.size() / 200;
-        const StockPosition position =
-            Engine().SearchStockCode(m_codes[m_tick % 200 * step].code.view(), "SZ");
+        const StockPosition position = Engine().SearchStockCode(m_codes[m_tick % 200 * step].code.view(), "SZ");
         KrvDynamicData_Packet record = Engine().GetDynRecord(position).value();
         ++m_tick;
         record.time = 34200 + m_tick / 200;

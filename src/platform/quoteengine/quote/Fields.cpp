@@ -67,7 +67,7 @@ struct Depth {
     double Price() const { return Ratio(amount, volume); }
 };
 
-double BookLevelField(const QuoteSource& q, int offset, int firstLevel)
+[[gnu::always_inline]] inline double BookLevelField(const QuoteSource& q, int offset, int firstLevel)
 {
     const BookSide& side = offset / 5 % 2 == 0 ? q.record.book.bid : q.record.book.ask;
     const int level = firstLevel + offset % 5;
@@ -86,7 +86,8 @@ Depth ShownAsks(const QuoteSource& q)
     return {q.record.book.ask, 0, kShownLevels};
 }
 
-double BookTotalField(const QuoteSource& q, int field, const Depth& bids, const Depth& asks)
+[[gnu::always_inline]] inline double BookTotalField(const QuoteSource& q, int field, const Depth& bids,
+                                                    const Depth& asks)
 {
     const Units& units = q.Scale();
     switch (field) {
@@ -147,7 +148,8 @@ bool HasStretch(const QuoteSource& q, int slot)
     return q.options.enabled[slot] && q.options.minutes[slot] < std::ssize(q.periods.ago) && q.record.last > 0;
 }
 
-/// The feed gives only some of the marks: the oldest known one within the stretch stands for its start.
+/// The stretch that starts at the mark `ago` minutes back, or at none with 0, and that reached `high` and `low`. The
+/// feed gives only some of the marks: the oldest known one within a stretch stands for its start.
 Stretch StretchFrom(const QuoteSource& q, int ago, double high, double low)
 {
     if (ago == 0)
@@ -241,7 +243,8 @@ UsualDay UsualDayOf(const QuoteSource& q)
 }
 
 /// `stretchOf` gives the Stretch of a slot, `usualDay` the UsualDay.
-double MinuteField(const QuoteSource& q, int field, const auto& stretchOf, const auto& usualDay)
+[[gnu::always_inline]] inline double MinuteField(const QuoteSource& q, int field, const auto& stretchOf,
+                                                 const auto& usualDay)
 {
     for (int slot = 1; slot <= kMinuteSlots; ++slot) {
         if (field == kMinuteAmountFields[slot - 1])
@@ -417,7 +420,8 @@ constexpr auto kRanges = [] {
     case Range::BeyondLevels:
         return DeepBookField(q, field - Field::BidBeyond5Price, DeepBookDepth(q, field - Field::BidBeyond5Price));
     case Range::Minutes:
-        return MinuteField(q, field, [&](int slot) { return StretchOf(q, slot); }, [&] { return UsualDayOf(q); });
+        return MinuteField(
+            q, field, [&](int slot) { return StretchOf(q, slot); }, [&] { return UsualDayOf(q); });
     case Range::PastPeriod: return PastPeriodField(q, field);
     case Range::Movers: {
         const auto& movers = field < Field::Lagger1 ? q.record.breadth.leaders : q.record.breadth.laggers;
@@ -539,6 +543,17 @@ constexpr bool Within(int field, std::pair<int, int> family)
     return field >= family.first && field <= family.second;
 }
 
+/// Writes `value(id)` to each id from `kFirst` to `kLast`, with the id known where it is written (see OwnFieldValue()).
+template <int kFirst, int kLast>
+void WriteEach(std::span<double, kQuoteFieldCount> values, const auto& value)
+{
+    [&]<int... kOffset>(std::integer_sequence<int, kOffset...>)
+    {
+        ((values[kFirst + kOffset] = value(std::integral_constant<int, kFirst + kOffset>())), ...);
+    }
+    (std::make_integer_sequence<int, kLast - kFirst + 1>());
+}
+
 /// The first ids of the N-day families, each followed by its periods.
 constexpr int kRecentFamilies = (kDays.second - kDays.first) / 10 + 1;
 constexpr int kPastFamilies = (kPastDays.second - kPastDays.first) / 10 + 1;
@@ -567,41 +582,44 @@ constexpr auto kWrittenAlone = [] {
 
 void FillFieldValues(std::span<double, kQuoteFieldCount> values, const QuoteSource& q)
 {
-    [&]<std::size_t... kAlone>(std::index_sequence<kAlone...>) {
+    [&]<std::size_t... kAlone>(std::index_sequence<kAlone...>)
+    {
         ((values[kWrittenAlone[kAlone]] = OwnFieldValue(q, kWrittenAlone[kAlone])), ...);
-    }(std::make_index_sequence<kWrittenAlone.size()>());
+    }
+    (std::make_index_sequence<kWrittenAlone.size()>());
 
-    for (int field = kBook.first; field <= kBook.second; ++field)
-        values[field] = BookLevelField(q, field - Field::BidPrice1, 0);
+    WriteEach<kBook.first, kBook.second>(values, [&](auto field) { return BookLevelField(q, field - kBook.first, 0); });
     const Depth bids = ShownBids(q);
     const Depth asks = ShownAsks(q);
-    for (int field = kBookTotals.first; field <= kBookTotals.second; ++field)
-        values[field] = BookTotalField(q, field, bids, asks);
+    WriteEach<kBookTotals.first, kBookTotals.second>(values,
+                                                     [&](auto field) { return BookTotalField(q, field, bids, asks); });
 
     const std::array<Stretch, kMinuteSlots + 1> stretches = AllStretches(q);
     const auto stretchOf = [&](int slot) -> const Stretch& { return stretches[slot]; };
     const UsualDay usual = UsualDayOf(q);
     const auto usualDay = [&] { return usual; };
-    for (int field = kMinutes.first; field <= kMinutes.second; ++field)
-        values[field] = MinuteField(q, field, stretchOf, usualDay);
+    WriteEach<kMinutes.first, kMinutes.second>(values,
+                                               [&](auto field) { return MinuteField(q, field, stretchOf, usualDay); });
 
     const double elapsed = ElapsedPart(q);
     const auto elapsedPart = [elapsed] { return elapsed; };
     // Family by family in the code, so that each family's formula is picked once, not at every period.
-    [&]<std::size_t... kFamily>(std::index_sequence<kFamily...>) {
+    [&]<std::size_t... kFamily>(std::index_sequence<kFamily...>)
+    {
         for (int period = 0; period < kDayPeriodCount; ++period) {
             const DayPeriod figures(q, period);
             ((values[kDayFamilies[kFamily] + period] = figures.Value(kDayFamilies[kFamily], elapsedPart)), ...);
         }
-    }(std::make_index_sequence<kDayFamilies.size()>());
+    }
+    (std::make_index_sequence<kDayFamilies.size()>());
 
     // From here on the ids have no value of their own but a past period's, the book's beyond the first five levels,
     // and the fields that FillInstrumentFields() writes for the securities that have them.
     std::fill(values.begin() + kInstrumentFields, values.end(), 0.0);
     for (int field = Field::HighestClose; field <= Field::LargestFall; ++field)
         values[field] = PastPeriodField(q, field);
-    for (int field = Field::BidPrice6; field <= AskOrdersField(9); ++field)
-        values[field] = BookLevelField(q, field - Field::BidPrice6, 5);
+    WriteEach<Field::BidPrice6, AskOrdersField(9)>(
+        values, [&](auto field) { return BookLevelField(q, field - Field::BidPrice6, 5); });
     values[Field::AverageBid] = FieldValue(q, Field::AverageBid);
     values[Field::AverageAsk] = FieldValue(q, Field::AverageAsk);
     for (int offset = 0; offset <= Field::AllAsksVolume - Field::BidBeyond5Price; offset += 2) {
