@@ -242,17 +242,27 @@ UsualDay UsualDayOf(const QuoteSource& q)
     return {UsualLots(q), TradingMinutes(q.Sessions())};
 }
 
+/// By id from Field::PreviousTickPrice on, the slot whose amount or amplitude the id holds, or 0: the ids that the
+/// families leave over.
+constexpr auto SlotsOf(const int (&fields)[kMinuteSlots])
+{
+    std::array<std::uint8_t, Field::TickStrength + kMinuteSlots + 1 - Field::PreviousTickPrice> slots{};
+    for (int slot = 1; slot <= kMinuteSlots; ++slot)
+        slots[fields[slot - 1] - Field::PreviousTickPrice] = static_cast<std::uint8_t>(slot);
+    return slots;
+}
+constexpr auto kAmountSlots = SlotsOf(kMinuteAmountFields);
+constexpr auto kAmplitudeSlots = SlotsOf(kMinuteAmplitudeFields);
+
 /// `stretchOf` gives the Stretch of a slot, `usualDay` the UsualDay.
 [[gnu::always_inline]] inline double MinuteField(const QuoteSource& q, int field, const auto& stretchOf,
                                                  const auto& usualDay)
 {
-    for (int slot = 1; slot <= kMinuteSlots; ++slot) {
-        if (field == kMinuteAmountFields[slot - 1])
-            return stretchOf(slot).amount;
-        if (field == kMinuteAmplitudeFields[slot - 1]) {
-            const Stretch& stretch = stretchOf(slot);
-            return Percent(stretch.high - stretch.low, stretch.startPrice);
-        }
+    if (const int slot = kAmountSlots[field - Field::PreviousTickPrice]; slot > 0)
+        return stretchOf(slot).amount;
+    if (const int slot = kAmplitudeSlots[field - Field::PreviousTickPrice]; slot > 0) {
+        const Stretch& stretch = stretchOf(slot);
+        return Percent(stretch.high - stretch.low, stretch.startPrice);
     }
     constexpr int kFamilySize = Field::TickVolume - Field::PreviousTickPrice;
     const int slot = (field - Field::PreviousTickPrice) % kFamilySize;
