@@ -137,10 +137,10 @@ Stretch LastTick(const QuoteSource& q)
             .minutes = kTickMinutes};
 }
 
-/// A minute mark's price.
-double MarkPrice(const QuoteSource& q, const PeriodMark& mark)
+/// A minute mark's price, in steps of `step`, the PriceStep() of the security's decimals.
+double MarkPrice(const PeriodMark& mark, std::int64_t step)
 {
-    return PriceValue(std::int64_t{mark.level} * PriceStep(q.record.decimals));
+    return PriceValue(mark.level * step);
 }
 
 bool HasStretch(const QuoteSource& q, int slot)
@@ -156,7 +156,7 @@ Stretch StretchFrom(const QuoteSource& q, int ago, double high, double low)
         return {.high = high, .low = low};
     const PeriodMark& mark = q.periods.ago[ago];
     const Units& units = q.Scale();
-    Stretch stretch{MarkPrice(q, mark),
+    Stretch stretch{MarkPrice(mark, PriceStep(q.record.decimals)),
                     high,
                     low,
                     std::max(0.0, q.Lots() - mark.volume),
@@ -173,6 +173,7 @@ Stretch StretchFrom(const QuoteSource& q, int ago, double high, double low)
 /// `stretch()` gives the stretch so far: only the highest and lowest prices are followed mark by mark.
 void WalkMarks(const QuoteSource& q, int minutes, const auto& reached)
 {
+    const std::int64_t step = PriceStep(q.record.decimals);
     int oldest = 0;
     double high = q.Last();
     double low = q.Last();
@@ -180,7 +181,7 @@ void WalkMarks(const QuoteSource& q, int minutes, const auto& reached)
     reached(0, stretch);
     for (int ago = 1; ago <= minutes; ++ago) {
         if (const PeriodMark& mark = q.periods.ago[ago]; mark.level > 0) {
-            const double price = MarkPrice(q, mark);
+            const double price = MarkPrice(mark, step);
             high = std::max(high, price);
             low = std::min(low, price);
             oldest = ago;
