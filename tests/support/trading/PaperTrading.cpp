@@ -293,23 +293,43 @@ std::vector<PaperTrading::Request> PaperTrading::TakeRequests()
     return std::exchange(recorder.requests, {});
 }
 
-int StockOrdersInLedger(const Path& folder, std::string_view code)
+std::vector<LedgerOrder> StockOrdersInLedger(const Path& folder)
 {
     Clock::Freeze({PaperTrading::kToday, 100000});
     practice::PaperBroker broker(std::make_shared<practice::LiveBooks>(), folder / "PaperBroker.db");
-    int orders = 0;
+    // A login matches resting orders against the books: what is read must be what the child left.
+    broker.SetMatching(false);
+    std::vector<LedgerOrder> orders;
     for (const BrokerAccount& account : broker.Accounts()) {
-        if (account.type != ACCT_TYPE_STOCK || !broker.Login(account.number))
+        if ((account.type != ACCT_TYPE_STOCK && account.type != ACCT_TYPE_CREDIT) || !broker.Login(account.number))
             continue;
         std::promise<std::vector<tagAns_Fun1024>> answered;
         broker.Submit({account.number, FUN_TODAY_ORDERS}, [&](const BrokerAnswer& answer) {
             answered.set_value(ByteReader(answer.rows.Joined()).ReadArray<tagAns_Fun1024>(answer.rows.Count()));
         });
-        orders += static_cast<int>(std::ranges::count(answered.get_future().get(), code,
-                                                      [](const tagAns_Fun1024& order) { return order.szCode.view(); }));
+        for (const tagAns_Fun1024& row : answered.get_future().get())
+            orders.push_back({account.number, row});
         broker.Logout(account.number);
     }
     return orders;
+}
+
+int StockOrdersInLedger(const Path& folder, std::string_view code)
+{
+    return static_cast<int>(std::ranges::count(StockOrdersInLedger(folder), code,
+                                               [](const LedgerOrder& order) { return order.row.szCode.view(); }));
+}
+
+bool SentAgainstLedger::Agree(int named, int atBroker)
+{
+    const int unsent = named - atBroker;
+    if (unsent < m_unsent || unsent > m_unsent + m_mostPerSend) {
+        ADD_FAILURE() << "the broker has " << atBroker << " orders where the files name " << named << ", " << m_unsent
+                      << " of them kept from going out before, and one kill keeps " << m_mostPerSend << " at most";
+        return false;
+    }
+    m_unsent = unsent;
+    return true;
 }
 
 }  // namespace tt::test

@@ -4,6 +4,7 @@
 
 #include "frameworkapi/framework/TypedCommand.h"
 #include "frameworkapi/quoteengine/Quote.h"
+#include "frameworkapi/tradechannel/StockRecords.h"
 #include "practice/broker/PaperBroker.h"
 #include "quotes/hub/api/EtfList.h"
 #include "trading/core/api/AcctInfo.h"
@@ -101,8 +102,35 @@ private:
     std::vector<trading::ACCTINFO> m_accounts;
 };
 
-/// How many of today's orders of a stock the paper broker's ledger in `folder` holds over its stock accounts, read by a
-/// broker of its own, as a kill test reads what its killed child left. Sets the clock to the day of PaperTrading.
+/// One of today's orders that the paper broker's ledger holds, with the account that placed it.
+struct LedgerOrder {
+    std::string account;
+    tagAns_Fun1024 row;
+};
+
+/// Today's orders of the stock and credit accounts in the paper broker's ledger in `folder`, read by a broker of its
+/// own that matches nothing, as a kill test reads what its killed child left. Sets the clock to the day of
+/// PaperTrading.
+std::vector<LedgerOrder> StockOrdersInLedger(const Path& folder);
+/// How many of them are of a stock.
 int StockOrdersInLedger(const Path& folder, std::string_view code);
+
+/// The orders that a desk's files name against those that the paper broker's ledger holds, after each kill of a desk
+/// that writes its orders before they go out. Every order at the broker must be named; an order named but not at the
+/// broker is one that a kill kept from going out once it was written, and no later start sends it. So what the files
+/// name beyond the broker's grows with each kill by one send at most, and never shrinks: more would be orders at the
+/// broker that no file names, fewer orders that a file names twice.
+class SentAgainstLedger {
+public:
+    /// `mostPerSend`: the orders that go out together, which one kill can keep from going out.
+    explicit SentAgainstLedger(int mostPerSend = 1) : m_mostPerSend(mostPerSend) {}
+
+    /// Whether `named` and `atBroker` agree with what the kills before left; a failure says why.
+    bool Agree(int named, int atBroker);
+
+private:
+    int m_mostPerSend;
+    int m_unsent = 0;
+};
 
 }  // namespace tt::test
