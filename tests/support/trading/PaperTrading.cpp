@@ -293,15 +293,15 @@ std::vector<PaperTrading::Request> PaperTrading::TakeRequests()
     return std::exchange(recorder.requests, {});
 }
 
-std::vector<LedgerOrder> StockOrdersInLedger(const Path& folder)
+std::vector<LedgerOrder> OrdersInLedger(const Path& folder, int accountType)
 {
     Clock::Freeze({PaperTrading::kToday, 100000});
     practice::PaperBroker broker(std::make_shared<practice::LiveBooks>(), folder / "PaperBroker.db");
-    // A login matches resting orders against the books: what is read must be what the child left.
+    // A login matches resting orders against the books: what is read is what the child left.
     broker.SetMatching(false);
     std::vector<LedgerOrder> orders;
     for (const BrokerAccount& account : broker.Accounts()) {
-        if ((account.type != ACCT_TYPE_STOCK && account.type != ACCT_TYPE_CREDIT) || !broker.Login(account.number))
+        if (account.type != accountType || !broker.Login(account.number))
             continue;
         std::promise<std::vector<tagAns_Fun1024>> answered;
         broker.Submit({account.number, FUN_TODAY_ORDERS}, [&](const BrokerAnswer& answer) {
@@ -314,22 +314,31 @@ std::vector<LedgerOrder> StockOrdersInLedger(const Path& folder)
     return orders;
 }
 
-int StockOrdersInLedger(const Path& folder, std::string_view code)
+int StockOrdersInLedger(const Path& folder, std::string_view code, int accountType)
 {
-    return static_cast<int>(std::ranges::count(StockOrdersInLedger(folder), code,
+    return static_cast<int>(std::ranges::count(OrdersInLedger(folder, accountType), code,
                                                [](const LedgerOrder& order) { return order.row.szCode.view(); }));
 }
 
-bool SentAgainstLedger::Agree(int named, int atBroker)
+SentAgainstLedger::SentAgainstLedger(std::function<std::optional<int>()> named, std::function<int()> atBroker,
+                                     int mostPerKill)
+    : m_named(std::move(named)), m_atBroker(std::move(atBroker)), m_mostPerKill(mostPerKill)
 {
-    const int unsent = named - atBroker;
-    if (unsent < m_unsent || unsent > m_unsent + m_mostPerSend) {
-        ADD_FAILURE() << "the broker has " << atBroker << " orders where the files name " << named << ", " << m_unsent
-                      << " of them kept from going out before, and one kill keeps " << m_mostPerSend << " at most";
-        return false;
+}
+
+std::optional<int> SentAgainstLedger::operator()()
+{
+    const std::optional<int> named = m_named();
+    if (!named)
+        return std::nullopt;
+    const int atBroker = m_atBroker();
+    if (*named - atBroker < m_unsent || *named - atBroker > m_unsent + m_mostPerKill) {
+        ADD_FAILURE() << "the broker has " << atBroker << " orders where the files name " << *named << ", " << m_unsent
+                      << " of them kept from going out before, and a kill keeps " << m_mostPerKill << " at most";
+        return std::nullopt;
     }
-    m_unsent = unsent;
-    return true;
+    m_unsent = *named - atBroker;
+    return named;
 }
 
 }  // namespace tt::test

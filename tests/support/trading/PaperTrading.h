@@ -9,8 +9,10 @@
 #include "quotes/hub/api/EtfList.h"
 #include "trading/core/api/AcctInfo.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace tt::test {
 
@@ -108,29 +110,32 @@ struct LedgerOrder {
     tagAns_Fun1024 row;
 };
 
-/// Today's orders of the stock and credit accounts in the paper broker's ledger in `folder`, read by a broker of its
+/// Today's orders that the paper broker's ledger in `folder` holds over its accounts of a type, read by a broker of its
 /// own that matches nothing, as a kill test reads what its killed child left. Sets the clock to the day of
 /// PaperTrading.
-std::vector<LedgerOrder> StockOrdersInLedger(const Path& folder);
+std::vector<LedgerOrder> OrdersInLedger(const Path& folder, int accountType);
 /// How many of them are of a stock.
-int StockOrdersInLedger(const Path& folder, std::string_view code);
+int StockOrdersInLedger(const Path& folder, std::string_view code, int accountType = ACCT_TYPE_STOCK);
 
-/// The orders that a desk's files name against those that the paper broker's ledger holds, after each kill of a desk
-/// that writes its orders before they go out. Every order at the broker must be named; an order named but not at the
-/// broker is one that a kill kept from going out once it was written, and no later start sends it. So what the files
-/// name beyond the broker's grows with each kill by one send at most, and never shrinks: more would be orders at the
-/// broker that no file names, fewer orders that a file names twice.
+/// A kill test's reading back of waves of orders, one order each, as a desk's files say it sent them, against the
+/// orders that the paper broker's ledger holds after each kill: every order at the broker is named, and each kill may
+/// keep one more wave from going out once it was written, at most. An order at the broker that no file names is lost
+/// to the desk, and a restart would send it again.
 class SentAgainstLedger {
 public:
-    /// `mostPerSend`: the orders that go out together, which one kill can keep from going out.
-    explicit SentAgainstLedger(int mostPerSend = 1) : m_mostPerSend(mostPerSend) {}
+    /// `named`: the waves that the files name, nothing when they cannot be read; `atBroker`: the ledger's orders;
+    /// `mostPerKill`: the waves that go out one after another without a write between them, all of which one kill can
+    /// keep from going out once they were written.
+    SentAgainstLedger(std::function<std::optional<int>()> named, std::function<int()> atBroker, int mostPerKill = 1);
 
-    /// Whether `named` and `atBroker` agree with what the kills before left; a failure says why.
-    bool Agree(int named, int atBroker);
+    /// The waves named, or nothing when the files or the ledger are wrong.
+    std::optional<int> operator()();
 
 private:
-    int m_mostPerSend;
-    int m_unsent = 0;
+    std::function<std::optional<int>()> m_named;
+    std::function<int()> m_atBroker;
+    int m_mostPerKill;
+    int m_unsent = 0;  ///< waves named that kills kept from going out
 };
 
 }  // namespace tt::test

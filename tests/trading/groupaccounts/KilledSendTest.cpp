@@ -88,13 +88,29 @@ using OrderKey = std::pair<std::string, std::string>;
 /// number of batches kept.
 class BatchesAgainstLedger {
 public:
+    BatchesAgainstLedger() = default;
+    BatchesAgainstLedger(const BatchesAgainstLedger&) = delete;
+    BatchesAgainstLedger& operator=(const BatchesAgainstLedger&) = delete;
+
     std::optional<int> operator()()
     {
-        std::map<OrderKey, tagAns_Fun1024> atBroker;
-        for (const test::LedgerOrder& order : test::StockOrdersInLedger(test::KilledFolder()))
-            if (order.row.szOrderGroup.view().starts_with(kBatchPrefix))
-                atBroker.emplace(OrderKey{order.account, order.row.szContractNo.str()}, order.row);
+        m_atBroker.clear();
+        for (const int type : {ACCT_TYPE_STOCK, ACCT_TYPE_CREDIT})
+            for (const test::LedgerOrder& order : test::OrdersInLedger(test::KilledFolder(), type))
+                if (order.row.szOrderGroup.view().starts_with(kBatchPrefix))
+                    m_atBroker.emplace(OrderKey{order.account, order.row.szContractNo.str()}, order.row);
+        m_batches = 0;
+        return m_sent() ? std::optional(m_batches) : std::nullopt;
+    }
 
+    /// The batches that a kill caught in the middle of a chase, as the restarts found them.
+    std::size_t ChasesCut() const { return m_chasesCut.size(); }
+
+private:
+    /// The real orders that the batches name after a restart, or nothing when they and the broker's disagree.
+    std::optional<int> RestartAndMatch()
+    {
+        const std::map<OrderKey, tagAns_Fun1024>& atBroker = m_atBroker;
         SendingDesk desk(false);
         const auto takenUp = [&] {
             std::map<OrderKey, std::int64_t> filled;
@@ -110,7 +126,7 @@ public:
         };
         static_cast<void>(desk.WaitUntil(takenUp, 20000));
 
-        int named = 0, batches = 0;
+        int named = 0;
         std::map<OrderKey, int> numbered;
         bool sound = true;
         const auto fail = [&](const std::string& why) {
@@ -118,7 +134,7 @@ public:
             sound = false;
         };
         ForEachBatch([&](CTask& task) {
-            ++batches;
+            ++m_batches;
             std::int64_t brokerFills = 0;
             int unknown = 0;
             for (const CGroupOrder& group : task.groupOrders)
@@ -166,15 +182,9 @@ public:
             if (const auto found = numbered.find(key); found == numbered.end() || found->second != 1)
                 fail(Format("the broker's order %s of %s, group %s, is in %d batch orders", key.second, key.first,
                             row.szOrderGroup, found == numbered.end() ? 0 : found->second));
-        if (!m_ledger.Agree(named, static_cast<int>(atBroker.size())) || !sound)
-            return std::nullopt;
-        return batches;
+        return sound ? std::optional(named) : std::nullopt;
     }
 
-    /// The batches that a kill caught in the middle of a chase, as the restarts found them.
-    std::size_t ChasesCut() const { return m_chasesCut.size(); }
-
-private:
     /// Its cancels went out for a chase whose orders have not, or its chase orders are not at the broker.
     static bool IsChaseUnderWay(const CGroupOrder& group)
     {
@@ -183,8 +193,12 @@ private:
                });
     }
 
-    test::SentAgainstLedger m_ledger{kAccounts};
+    std::map<OrderKey, tagAns_Fun1024> m_atBroker;
+    int m_batches = 0;
     std::set<std::string> m_chasesCut;
+    /// A batch sends to its accounts one after another: a kill keeps as many orders from going out at most.
+    test::SentAgainstLedger m_sent{[this] { return RestartAndMatch(); },
+                                   [this] { return static_cast<int>(m_atBroker.size()); }, kAccounts};
 };
 
 TEST(BatchSendKills, ABatchKilledAsItGoesOutIsAtTheBrokerOnlyAsItsStoreSays)

@@ -146,34 +146,28 @@ TEST(PositionSaveKills, ASaveAfterASaveUnderWayThatIsKilledLeavesTheLastChangeWh
     test::KillWhileSaving({.save = save, .readBack = SavingDesk::ReadBack, .startsThreads = true}, 100);
 }
 
-/// Waves of 1,000 shares of the stock, as the position files say they were sent, after the restart that reads them,
-/// against the broker's orders of the stock: each wave is one send.
-class WavesAgainstLedger {
-public:
-    static constexpr int kWave = 1000;
+/// Each wave is one order of 1,000 shares of the stock.
+constexpr int kWave = 1000;
 
-    std::optional<int> operator()()
-    {
-        int shares = 0;
-        for (const Path& path : SavingDesk::Files()) {
-            const auto file = SaveDataFile::Load(path);
-            const auto read = file ? ReadPositionFile(*file) : std::nullopt;
-            if (!read)
-                return std::nullopt;
-            for (const ARBLEG& leg : read->legs)
-                shares += leg.code.view() == SavingDesk::kStock ? +leg.sentQty : 0;
-        }
-        if (shares % kWave != 0)
+/// The waves of the stock that the position files say were sent, as the restart that reads them finds them.
+std::optional<int> NamedWaves()
+{
+    int shares = 0;
+    for (const Path& path : SavingDesk::Files()) {
+        const auto file = SaveDataFile::Load(path);
+        const auto read = file ? ReadPositionFile(*file) : std::nullopt;
+        if (!read)
             return std::nullopt;
-        const int named = shares / kWave;
-        if (!m_ledger.Agree(named, test::StockOrdersInLedger(test::KilledFolder(), SavingDesk::kStock)))
-            return std::nullopt;
-        return named;
+        for (const ARBLEG& leg : read->legs)
+            shares += leg.code.view() == SavingDesk::kStock ? +leg.sentQty : 0;
     }
+    return shares % kWave == 0 ? std::optional(shares / kWave) : std::nullopt;
+}
 
-private:
-    test::SentAgainstLedger m_ledger;
-};
+test::SentAgainstLedger ReadBackWaves()
+{
+    return {NamedWaves, [] { return test::StockOrdersInLedger(test::KilledFolder(), SavingDesk::kStock); }};
+}
 
 TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanItsFileSays)
 {
@@ -195,14 +189,14 @@ TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanIt
         leg.code = SavingDesk::kStock;
         leg.market = "SH";
         leg.accountType = LEG_STOCK;
-        leg.targetQty = leg.fullQty = leg.orderQty = WavesAgainstLedger::kWave;
+        leg.targetQty = leg.fullQty = leg.orderQty = kWave;
         leg.side = SIDE_BUY;
         leg.orderPrice = PriceToInt(10);
         if (!manager.CreateArb(SavingDesk::kToday, 100000, std::span(&leg, 1)))
             std::abort();
         static_cast<void>(desk);
     };
-    WavesAgainstLedger readBack;
+    test::SentAgainstLedger readBack = ReadBackWaves();
     ASSERT_TRUE(CreateFolder(test::KilledFolder()));
     test::KillWhileSaving({.save = save, .readBack = std::ref(readBack), .startsThreads = true}, 15);
 }
@@ -210,7 +204,6 @@ TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanIt
 TEST(PositionSendKills, AWaveKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanThePositionFileSays)
 {
     // Version n is the open wave and n - 1 waves of the stock leg again, each of 1,000 shares, sent through the desk.
-    constexpr int kWave = WavesAgainstLedger::kWave;
     const auto save = [](int version) {
         static SavingDesk& desk = *new SavingDesk;  // one for each child, which is killed
         static CArbitragyInfo* const order = desk.TakeUpPosition();
@@ -227,7 +220,7 @@ TEST(PositionSendKills, AWaveKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanThePos
         if (!ConfirmReorder(legs, {}))
             std::abort();
     };
-    WavesAgainstLedger readBack;
+    test::SentAgainstLedger readBack = ReadBackWaves();
     ASSERT_TRUE(CreateFolder(test::KilledFolder()));
     test::KillWhileSaving({.save = save, .readBack = std::ref(readBack), .startsThreads = true}, 15);
 }
