@@ -5,6 +5,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/companyprofile/FundFilterDialog.h"
 #include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/Holders.h"
 #include "info/companyprofile/Sections.h"
@@ -291,6 +292,62 @@ void CVQView_BaseView::ChooseDate(int date)
         m_reportDate = date;
     }
     Present();
+}
+
+void CVQView_BaseView::ChooseHolderList(bool circulating)
+{
+    m_choices.holderList = circulating ? 1 : 0;
+    // The other list has dates of its own, and its own holders.
+    m_holderDate = 0;
+    m_holder.clear();
+    SetDocumentModify();
+    Present();
+}
+
+void CVQView_BaseView::ToggleChoice(std::int32_t& choice)
+{
+    choice = choice == 0 ? 1 : 0;
+    SetDocumentModify();
+    Present();
+}
+
+void CVQView_BaseView::ChoosePeriod(std::int32_t period)
+{
+    m_choices.reportPeriod = period;
+    SetDocumentModify();
+    Present();
+}
+
+void CVQView_BaseView::ChooseMoreClasses()
+{
+    if (const auto chosen = quotes::SelectClassTypeDialog(ClassChoice(), "选择类型", 0))
+        TakeClass(*chosen);
+}
+
+void CVQView_BaseView::RunClassMenuCommand(UINT command)
+{
+    const quotes::VQLPARAM_STOCKCODE security = quotes::GetCodeInfo(m_security.code, m_security.market);
+    const quotes::ClassMenuResult result = quotes::RunClassMenuCommand(command, std::vector{security});
+    if (result.chosen)
+        TakeClass(*result.chosen);
+}
+
+void CVQView_BaseView::ShowAllFunds()
+{
+    m_fundFilter = {};
+    Present();
+}
+
+void CVQView_BaseView::ChooseSystemFunds()
+{
+    if (ChooseFundClass())
+        Present();
+}
+
+void CVQView_BaseView::ChooseFunds()
+{
+    if (EditFundFilterDialog(this, m_fundFigures.companies, m_fundFilter))
+        Present();
 }
 
 }  // namespace tt::profile
