@@ -64,7 +64,7 @@ public:
     /// The address of the Hong Kong page last asked for; empty when none was.
     const std::string& HongKongAddress() const { return m_hongKongAddress; }
     PagePane& Pane() { return m_page; }
-    CVQToolBar& TitleBar() { return *m_bar; }
+    CVQToolBar& TitleBar() { return *m_titleBar.Bar(); }
     const TitleChoices& Choices() const { return m_choices; }
     const FundFilter& FundTypes() const { return m_fundFilter; }
     /// The items of the information service's kind that the texts show; none for the system's text files.
@@ -146,6 +146,7 @@ private:
     HolderList HolderListChoice() const;
     /// Shows the title bar's controls that the shown section uses, with its dates.
     void UpdateTitleBar();
+    TitleBarState TitleBarNow() const;
     void PopupReportTypeMenu();
     void PopupFundTypeMenu();
     void ShowTree(bool show);
@@ -307,8 +308,7 @@ private:
     SectionTree m_tree;
     PagePane m_page;
     CVQWnd_Status m_status;
-    CVQToolBar* m_bar = nullptr;
-    CComboBox m_dates;
+    ReportTitleBar m_titleBar;
     TitleChoices m_choices{};
     std::string m_historyFund;  ///< whose holdings the fund page's history shows; empty: the largest fund's
     std::vector<FundProfileRecord> m_historyProfiles;    ///< read for the title of a fund's history
