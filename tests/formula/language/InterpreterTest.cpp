@@ -147,6 +147,31 @@ TEST(Interpreter, OutputsAreShiftedAndSizedForTheData)
     EXPECT_EQ(Computed("A:C,SHIFT254; B:A,SHIFT254; D:B,SHIFT254;", many).series[2].end, 20000 + 263);
 }
 
+// A line gets its values when the run ends, taking those of a series that nobody else holds then: it must show what its
+// statement gave, whatever later statements do with the variable, and have room for the caller's bars, with zeros
+// behind its last bar, run after run over the same block. A series keeps room behind it for a few hundred more bars
+// than it has, and a caller that wants more gets a copy.
+TEST(Interpreter, ALineKeepsWhatItsStatementGave)
+{
+    for (const int capacity : {100, 1000}) {
+        originalData block = SixBars();
+        block.barCapacity = capacity;
+        for (int run = 0; run < 2; ++run) {
+            block = Computed("A:C*2; A:=A+1; B:A; X:=B*3; D:X-1; D:=D*0; E:EMA(C,2)-EMA(C,3); F:B;", block);
+            EXPECT_THAT(ValuesOf(block.series[0]), ElementsAre(6, 2, 4, 10, 8, 8));
+            EXPECT_THAT(ValuesOf(block.series[1]), ElementsAre(7, 3, 5, 11, 9, 9));
+            EXPECT_THAT(ValuesOf(block.series[2]), ElementsAre(20, 8, 14, 32, 26, 26));
+            EXPECT_EQ(block.series[3].begin, 1);
+            EXPECT_THAT(ValuesOf(block.series[4]), ElementsAre(7, 3, 5, 11, 9, 9));
+            for (const OutputSeries& line : std::span(block.series).first(5)) {
+                ASSERT_GE(std::ssize(line.values), capacity);
+                EXPECT_TRUE(
+                    std::all_of(line.values.begin() + 6, line.values.end(), [](double value) { return value == 0; }));
+            }
+        }
+    }
+}
+
 TEST(Interpreter, DatesTheValuesOutsideCharts)
 {
     originalData block = SixBars();

@@ -51,6 +51,7 @@ bool Interpreter::Run(const FormulaFormats& formats)
         if (!m_slotWritten[slot])
             WriteSlot(slot, SizeSeries(0));
     }
+    TakeLines();
     m_block.outputLineCount = static_cast<int>(formats.lines.size());
     DateLines();
     return !m_data.Stopped();
