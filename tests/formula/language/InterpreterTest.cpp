@@ -1,5 +1,8 @@
 #include "FormulaTesting.h"
+#include "base/Format.h"
 #include "formula/api/Indicators.h"
+
+#include <bit>
 
 namespace tt::formula::test {
 namespace {
@@ -44,6 +47,41 @@ TEST(Interpreter, AnOperatorGivesTheSameLineOverAHeldSeriesAsOverItsOwn)
         EXPECT_EQ(apart.begin, over.begin) << held;
         EXPECT_EQ(apart.end, over.end) << held;
         EXPECT_EQ(apart.values, over.values) << held;
+    }
+}
+
+// A number with an operation in brackets, 2*(A-B) or (A-B)*2, goes in one pass: each bar, outside the range too, must
+// be what the two operations give one after the other, over series held elsewhere, computed ones and ones that start
+// late.
+TEST(Interpreter, ANumberWithAnOperationInBracketsGivesWhatTheTwoGive)
+{
+    originalData block = SixBars();
+    block.bars.clear();
+    for (int i = 0; i < 40; ++i)
+        block.bars.push_back({.open = 10 + std::cos(i), .high = 12, .low = 8, .close = 10 + std::sin(i)});
+    const std::string stored = "X:=REF(C,2); Y:=C-O;";
+    const auto bits = [](const OutputSeries& line) {
+        std::vector<std::uint64_t> words;
+        std::ranges::transform(line.values, std::back_inserter(words),
+                               [](double value) { return std::bit_cast<std::uint64_t>(value); });
+        return std::tuple(line.begin, line.end, words);
+    };
+    for (const std::string left : {"C", "X", "(C+0)", "REF(C,1)"}) {
+        for (const std::string right : {"O", "X", "Y"}) {
+            for (const char* inner : {"+", "-", "*"}) {
+                const std::string pair = left + inner + right;
+                for (const char* outer : {"+", "-", "*"}) {
+                    const std::string first = Format("%s 0.3%s(%s)", stored, outer, pair);
+                    const std::string after = Format("%s (%s)%s0.3", stored, pair, outer);
+                    EXPECT_EQ(bits(Computed(first, block).series[0]),
+                              bits(Computed(Format("%s Z:=%s; 0.3%sZ", stored, pair, outer), block).series[0]))
+                        << first;
+                    EXPECT_EQ(bits(Computed(after, block).series[0]),
+                              bits(Computed(Format("%s Z:=%s; Z%s0.3", stored, pair, outer), block).series[0]))
+                        << after;
+                }
+            }
+        }
     }
 }
 

@@ -37,6 +37,8 @@ private:
     Value Operand(const Node& node);
     Value ReadVariable(int index);
     Value RunChain(const Node& node);
+    void OntoOneBars(Value& left, Value& right);
+    std::optional<Value> RunWithNumber(const Node& brackets, Operator op, const Value& number, bool numberFirst);
 
     // In Outputs.cpp
     std::optional<int> SlotOf(int variable) const;
