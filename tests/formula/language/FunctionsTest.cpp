@@ -1,7 +1,9 @@
 #include "FormulaTesting.h"
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "formula/series/Windows.h"
 
+#include <bit>
 #include <random>
 
 namespace tt::formula::test {
@@ -65,6 +67,43 @@ TEST(Functions, SmoothingOverAComputedSeriesGivesTheLineOfAStoredOne)
             EXPECT_EQ(over.values, apart.values) << computed;
         }
     }
+}
+
+// Over a long series, bar by bar and to the last bit, MACD's lines are what the smoothing kernel gives each average:
+// however the engine lays out its series and passes, no value may move.
+TEST(Functions, MacdOverManyBarsKeepsEveryAverageOfTheKernel)
+{
+    std::mt19937 random(7);
+    std::normal_distribution<double> move(0, 0.02);
+    Numbers closes;
+    for (double price = 20; closes.size() < 3001; price *= 1 + move(random))
+        closes.push_back(price);
+    const originalData block =
+        Computed("DIF:EMA(C,12)-EMA(C,26); DEA:EMA(DIF,9); MACD:2*(DIF-DEA);", WithCloses(closes));
+
+    Numbers fast(closes.size()), slow(closes.size()), dif, dea(closes.size() - 1), macd;
+    Smooth(closes, ExponentialFactor(12), closes[0], fast);
+    Smooth(closes, ExponentialFactor(26), closes[0], slow);
+    // Each average's first bar only seeds it.
+    for (std::size_t bar = 1; bar < closes.size(); ++bar)
+        dif.push_back(fast[bar] - slow[bar]);
+    Smooth(dif, ExponentialFactor(9), dif[0], dea);
+    for (std::size_t bar = 1; bar < dif.size(); ++bar)
+        macd.push_back(2 * (dif[bar] - dea[bar]));
+    dea.erase(dea.begin());
+
+    const auto expectLine = [&](int slot, int begin, const Numbers& values) {
+        const OutputSeries& line = block.series[slot];
+        EXPECT_EQ(line.begin, begin) << slot;
+        const Numbers got = ValuesOf(line);
+        ASSERT_EQ(got.size(), values.size()) << slot;
+        for (std::size_t bar = 0; bar < got.size(); ++bar)
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(got[bar]), std::bit_cast<std::uint64_t>(values[bar]))
+                << "line " << slot << ", bar " << begin + bar;
+    };
+    expectLine(0, 1, dif);
+    expectLine(1, 2, dea);
+    expectLine(2, 2, macd);
 }
 
 TEST(Functions, CountsExtremesAndRanks)

@@ -293,13 +293,13 @@ std::vector<PaperTrading::Request> PaperTrading::TakeRequests()
     return std::exchange(recorder.requests, {});
 }
 
-int StockOrdersInLedger(const Path& folder, std::string_view code)
+int StockOrdersInLedger(const Path& folder, std::string_view code, int accountType)
 {
     Clock::Freeze({PaperTrading::kToday, 100000});
     practice::PaperBroker broker(std::make_shared<practice::LiveBooks>(), folder / "PaperBroker.db");
     int orders = 0;
     for (const BrokerAccount& account : broker.Accounts()) {
-        if (account.type != ACCT_TYPE_STOCK || !broker.Login(account.number))
+        if (account.type != accountType || !broker.Login(account.number))
             continue;
         std::promise<std::vector<tagAns_Fun1024>> answered;
         broker.Submit({account.number, FUN_TODAY_ORDERS}, [&](const BrokerAnswer& answer) {
@@ -310,6 +310,26 @@ int StockOrdersInLedger(const Path& folder, std::string_view code)
         broker.Logout(account.number);
     }
     return orders;
+}
+
+SentAgainstLedger::SentAgainstLedger(std::function<std::optional<int>()> named, std::function<int()> atBroker)
+    : m_named(std::move(named)), m_atBroker(std::move(atBroker))
+{
+}
+
+std::optional<int> SentAgainstLedger::operator()()
+{
+    const std::optional<int> named = m_named();
+    if (!named)
+        return std::nullopt;
+    const int atBroker = m_atBroker();
+    if (*named - atBroker != m_unsent && *named - atBroker != m_unsent + 1) {
+        ADD_FAILURE() << "the broker has " << atBroker << " orders where the files name " << *named << ", " << m_unsent
+                      << " of them kept from going out before";
+        return std::nullopt;
+    }
+    m_unsent = *named - atBroker;
+    return named;
 }
 
 }  // namespace tt::test

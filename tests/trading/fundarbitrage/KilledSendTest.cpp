@@ -4,7 +4,6 @@
 #include "base/Files.h"
 #include "support/saves/KilledSaves.h"
 #include "support/trading/PaperTrading.h"
-#include "support/trading/SentAgainstLedger.h"
 #include "support/ui/UiTest.h"
 #include "trading/arbitrage/fundarbitrage/Position.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
@@ -19,6 +18,8 @@ namespace tt::trading::fundarbitrage {
 namespace {
 
 constexpr std::string_view kStock = "600000";
+/// Each wave is one order of 1,000 shares of the stock.
+constexpr int kWave = 1000;
 
 /// What a saving child needs to trade on the paper broker, whose file only one process may hold: the test's own
 /// process holds none of it.
@@ -44,7 +45,7 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
         TLLEG member;
         member.code = kStock;
         member.market = "SH";
-        member.unitQuantity = member.target = test::SentAgainstLedger::kWave;
+        member.unitQuantity = member.target = kWave;
         member.units = 1;
         member.side = SIDE_BUY;
         member.kind = LEG_KIND_STOCK;
@@ -88,7 +89,7 @@ TEST(PositionSendKills, AStepKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanItsFil
     };
     // The shares that the files say went out, read as a start reads them: a position is kept on the day of its first
     // step, and a leg whose order went out waits for it.
-    test::SentAgainstLedger readBack(test::KilledFolder(), std::string(kStock), []() -> std::optional<int> {
+    const auto named = []() -> std::optional<int> {
         int shares = 0;
         for (const auto& entry : std::filesystem::directory_iterator(SavingDesk::Root())) {
             const Path& folder = entry.path();
@@ -103,8 +104,9 @@ TEST(PositionSendKills, AStepKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanItsFil
                 if (leg.record.code.view() == kStock && leg.record.status == LEG_ORDERING && leg.record.sendDate > 0)
                     shares += leg.record.target;
         }
-        return shares;
-    });
+        return shares % kWave == 0 ? std::optional(shares / kWave) : std::nullopt;
+    };
+    test::SentAgainstLedger readBack(named, [] { return test::StockOrdersInLedger(test::KilledFolder(), kStock); });
     ASSERT_TRUE(CreateFolder(SavingDesk::Root()));
     test::KillWhileSaving({.save = save, .readBack = std::ref(readBack), .startsThreads = true}, 15);
 }

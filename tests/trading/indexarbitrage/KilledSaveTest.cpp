@@ -3,7 +3,6 @@
 #include "base/Format.h"
 #include "support/saves/KilledSaves.h"
 #include "support/trading/PaperTrading.h"
-#include "support/trading/SentAgainstLedger.h"
 #include "support/ui/UiTest.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
@@ -147,21 +146,27 @@ TEST(PositionSaveKills, ASaveAfterASaveUnderWayThatIsKilledLeavesTheLastChangeWh
     test::KillWhileSaving({.save = save, .readBack = SavingDesk::ReadBack, .startsThreads = true}, 100);
 }
 
-/// The waves of the stock that the position files name, counted against the paper broker's ledger.
-test::SentAgainstLedger SentOfTheStock()
+/// Each wave is one order of 1,000 shares of the stock.
+constexpr int kWave = 1000;
+
+/// The waves of the stock that the position files say were sent, as the restart that reads them finds them.
+std::optional<int> NamedWaves()
 {
-    return {test::KilledFolder(), std::string(SavingDesk::kStock), []() -> std::optional<int> {
-                int shares = 0;
-                for (const Path& path : SavingDesk::Files()) {
-                    const auto file = SaveDataFile::Load(path);
-                    const auto read = file ? ReadPositionFile(*file) : std::nullopt;
-                    if (!read)
-                        return std::nullopt;
-                    for (const ARBLEG& leg : read->legs)
-                        shares += leg.code.view() == SavingDesk::kStock ? +leg.sentQty : 0;
-                }
-                return shares;
-            }};
+    int shares = 0;
+    for (const Path& path : SavingDesk::Files()) {
+        const auto file = SaveDataFile::Load(path);
+        const auto read = file ? ReadPositionFile(*file) : std::nullopt;
+        if (!read)
+            return std::nullopt;
+        for (const ARBLEG& leg : read->legs)
+            shares += leg.code.view() == SavingDesk::kStock ? +leg.sentQty : 0;
+    }
+    return shares % kWave == 0 ? std::optional(shares / kWave) : std::nullopt;
+}
+
+test::SentAgainstLedger ReadBackWaves()
+{
+    return {NamedWaves, [] { return test::StockOrdersInLedger(test::KilledFolder(), SavingDesk::kStock); }};
 }
 
 TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanItsFileSays)
@@ -184,14 +189,14 @@ TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanIt
         leg.code = SavingDesk::kStock;
         leg.market = "SH";
         leg.accountType = LEG_STOCK;
-        leg.targetQty = leg.fullQty = leg.orderQty = test::SentAgainstLedger::kWave;
+        leg.targetQty = leg.fullQty = leg.orderQty = kWave;
         leg.side = SIDE_BUY;
         leg.orderPrice = PriceToInt(10);
         if (!manager.CreateArb(SavingDesk::kToday, 100000, std::span(&leg, 1)))
             std::abort();
         static_cast<void>(desk);
     };
-    test::SentAgainstLedger readBack = SentOfTheStock();
+    test::SentAgainstLedger readBack = ReadBackWaves();
     ASSERT_TRUE(CreateFolder(test::KilledFolder()));
     test::KillWhileSaving({.save = save, .readBack = std::ref(readBack), .startsThreads = true}, 15);
 }
@@ -199,7 +204,6 @@ TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanIt
 TEST(PositionSendKills, AWaveKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanThePositionFileSays)
 {
     // Version n is the open wave and n - 1 waves of the stock leg again, each of 1,000 shares, sent through the desk.
-    constexpr int kWave = test::SentAgainstLedger::kWave;
     const auto save = [](int version) {
         static SavingDesk& desk = *new SavingDesk;  // one for each child, which is killed
         static CArbitragyInfo* const order = desk.TakeUpPosition();
@@ -216,7 +220,7 @@ TEST(PositionSendKills, AWaveKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanThePos
         if (!ConfirmReorder(legs, {}))
             std::abort();
     };
-    test::SentAgainstLedger readBack = SentOfTheStock();
+    test::SentAgainstLedger readBack = ReadBackWaves();
     ASSERT_TRUE(CreateFolder(test::KilledFolder()));
     test::KillWhileSaving({.save = save, .readBack = std::ref(readBack), .startsThreads = true}, 15);
 }

@@ -5,7 +5,6 @@
 #include "common/SaveDataFile.h"
 #include "support/saves/KilledSaves.h"
 #include "support/trading/PaperTrading.h"
-#include "support/trading/SentAgainstLedger.h"
 #include "support/ui/UiTest.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/core/api/UserInfoMgr.h"
@@ -20,6 +19,8 @@ namespace tt::trading::optionarbitrage {
 namespace {
 
 constexpr std::string_view kStock = "600000";
+/// Each wave is one order of 1,000 shares of the stock.
+constexpr int kWave = 1000;
 
 /// What a saving child needs to trade on the paper broker, whose file only one process may hold: the test's own
 /// process holds none of it.
@@ -42,7 +43,7 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
     {
         STRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
         head.legsOrdered = 1;
-        const OPENPOSPARAM leg = PaperLeg(kStock, 'B', test::SentAgainstLedger::kWave, 10, false);
+        const OPENPOSPARAM leg = PaperLeg(kStock, 'B', kWave, 10, false);
         if (manager.OpenTL(head, std::span(&leg, 1)) != 1)
             std::abort();
         return manager.Find(head.id);
@@ -52,32 +53,34 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
     TLMgr manager;
 };
 
-/// The waves of the stock that the position files under `roots` name, read as a start reads them: a folder whose head
-/// or detail is missing lists no position; a file that is there and does not read is no whole version.
+/// The waves of the stock that the position files under `roots` name, read as a start reads them, against the orders
+/// at the broker: a folder whose head or detail is missing lists no position; a file that is there and does not read
+/// is no whole version.
 test::SentAgainstLedger SentOfTheStock(std::function<std::vector<Path>()> roots)
 {
-    return {test::KilledFolder(), std::string(kStock), [roots]() -> std::optional<int> {
-                int shares = 0;
-                std::vector<Path> folders;
-                for (const Path& root : roots())
-                    for (const auto& entry : std::filesystem::directory_iterator(root))
-                        if (entry.is_directory())
-                            folders.push_back(entry.path());
-                for (const Path& folder : folders) {
-                    const Path detailPath = folder / std::string(kDetailFileName);
-                    const bool headThere = std::filesystem::exists(folder / std::string(kHeadFileName));
-                    const std::optional<STRATEGYTLHEAD> head = ReadHeadFile(folder);
-                    const auto detail = SaveDataFile::Load(detailPath);
-                    if ((headThere && !head) || (std::filesystem::exists(detailPath) && !detail))
-                        return std::nullopt;
-                    const SaveDataBlock* legs = detail ? detail->blocks.Find(0) : nullptr;
-                    if (!head || head->id <= 0 || !legs)
-                        continue;
-                    for (const OPENPOSPARAM& leg : legs->Array<OPENPOSPARAM>())
-                        shares += leg.code.view() == kStock ? +leg.sentQty : 0;
-                }
-                return shares;
-            }};
+    const auto named = [roots]() -> std::optional<int> {
+        int shares = 0;
+        std::vector<Path> folders;
+        for (const Path& root : roots())
+            for (const auto& entry : std::filesystem::directory_iterator(root))
+                if (entry.is_directory())
+                    folders.push_back(entry.path());
+        for (const Path& folder : folders) {
+            const Path detailPath = folder / std::string(kDetailFileName);
+            const bool headThere = std::filesystem::exists(folder / std::string(kHeadFileName));
+            const std::optional<STRATEGYTLHEAD> head = ReadHeadFile(folder);
+            const auto detail = SaveDataFile::Load(detailPath);
+            if ((headThere && !head) || (std::filesystem::exists(detailPath) && !detail))
+                return std::nullopt;
+            const SaveDataBlock* legs = detail ? detail->blocks.Find(0) : nullptr;
+            if (!head || head->id <= 0 || !legs)
+                continue;
+            for (const OPENPOSPARAM& leg : legs->Array<OPENPOSPARAM>())
+                shares += leg.code.view() == kStock ? +leg.sentQty : 0;
+        }
+        return shares % kWave == 0 ? std::optional(shares / kWave) : std::nullopt;
+    };
+    return {named, [] { return test::StockOrdersInLedger(test::KilledFolder(), kStock); }};
 }
 
 TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanItsFilesSay)
@@ -114,7 +117,7 @@ TEST(PositionSendKills, AReorderKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanThe
             std::abort();
         position->UnmarkLegSent(kStock, 0);
         OPENPOSPARAM again = position->GetLegList().front();
-        again.orderQty = test::SentAgainstLedger::kWave;
+        again.orderQty = kWave;
         if (position->Reorder(std::span(&again, 1)) != 1)
             std::abort();
     };

@@ -29,17 +29,15 @@ void Ma(SeriesData& result, const SeriesData& x, const SeriesData& n)
     });
 }
 
-// The first bar only seeds the average, and is left out of its range. The result may be the series itself (see
-// PrepareResult): its bars outside the series' range then become the zeros that a new result has there.
+// The first bar only seeds the average, and is left out of its range. The result may be the series itself, or a new
+// one whose values are not set (see PrepareResult): its bars outside the series' range become zeros.
 void Smoothed(SeriesData& result, const SeriesData& x, double factor)
 {
     const int first = x.begin, last = x.end;
     if (!x.Empty())
         Smooth(x.Valid(), factor, x[first], result.Over(x));
-    if (&result == &x) {
-        std::fill_n(result.values.begin(), std::clamp(first, 0, result.Size()), 0.0);
-        std::fill(result.values.begin() + std::clamp(last + 1, 0, result.Size()), result.values.end(), 0.0);
-    }
+    std::fill_n(result.values.begin(), std::clamp(first, 0, result.Size()), 0.0);
+    std::fill(result.values.begin() + std::clamp(last + 1, 0, result.Size()), result.values.end(), 0.0);
     result.SetRange(first + 1, result.Size() - 1);
 }
 

@@ -19,7 +19,7 @@ struct Call {
     Fn id;
     const Node& node;
     std::span<const Value> arguments;
-    SeriesData& result;  // prepared: all bars valid and 0
+    SeriesData& result;  // prepared: all bars valid and 0; a smoothing by a fixed factor sets every value itself
     originalData& block;
     SystemData& data;
 
