@@ -23,6 +23,11 @@ bool PunchHole(int descriptor, std::int64_t offset, std::size_t size)
     return fallocate(descriptor, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, offset, static_cast<off_t>(size)) == 0;
 }
 
+int MakeWritable(std::uint8_t* page)
+{
+    return madvise(page, PageSize(), MADV_POPULATE_WRITE) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 std::size_t PageSize()
@@ -140,6 +145,8 @@ bool PageFile::MapBlock()
     return true;
 }
 
+PageReadier::PageReadier() : m_makeWritable(MakeWritable) {}
+
 PageReadier& PageReadier::Instance()
 {
     static PageReadier& readier = *new PageReadier;
@@ -159,13 +166,24 @@ void PageReadier::Ask(std::uint8_t* page)
 
 void PageReadier::ReadyNow(std::span<std::uint8_t* const> pages)
 {
+    PageMaker makeWritable;
+    {
+        const std::scoped_lock lock(m_mutex);
+        makeWritable = m_makeWritable;
+    }
     for (std::uint8_t* page : pages) {
         if (m_unsupported)
             return;
         // Systems before Linux 5.14 know no such advice; the streams then fault in their pages themselves.
-        if (madvise(page, PageSize(), MADV_POPULATE_WRITE) != 0 && errno == EINVAL)
+        if (makeWritable(page) == EINVAL)
             m_unsupported = true;
     }
+}
+
+void PageReadier::ReadyWith(PageMaker maker)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_makeWritable = maker ? std::move(maker) : MakeWritable;
 }
 
 void PageReadier::Run(std::stop_token stop)

@@ -95,12 +95,18 @@ public:
     /// The same for each of `pages`, on the caller's thread, which waits meanwhile.
     void ReadyNow(std::span<std::uint8_t* const> pages);
 
+    /// What makes a page writable, giving 0 or the error: the system, or a test's stand-in for the file system under
+    /// it. An empty one is the system again.
+    using PageMaker = std::function<int(std::uint8_t* page)>;
+    void ReadyWith(PageMaker maker);
+
 private:
-    PageReadier() = default;
+    PageReadier();
     void Run(std::stop_token stop);
 
     std::atomic<bool> m_unsupported = false;
     std::mutex m_mutex;
+    PageMaker m_makeWritable;
     std::condition_variable_any m_wake;
     std::vector<std::uint8_t*> m_pages;
     std::jthread m_worker{[this](std::stop_token stop) { Run(stop); }};
