@@ -6,6 +6,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 namespace tt::strategyfetch {
 namespace {
@@ -39,13 +41,13 @@ private:
 
 /// The best plain unpacking of a compressed block: a control word's bits tell a literal byte from a copy of 3 to 18
 /// earlier bytes, written into a buffer of the length that the head gives, a copy that does not overlap itself with
-/// `memcpy`.
-Bytes PlainUnpack(ByteView block)
+/// `memcpy`. The buffer's room serves the next block.
+void PlainUnpack(ByteView block, Bytes& plain)
 {
     std::uint32_t head[4];
     std::memcpy(head, block.data(), sizeof head);
     const std::uint32_t headLength = head[0], plainLength = head[2];
-    Bytes plain(plainLength);
+    plain.resize(plainLength);
     std::uint8_t* out = plain.data();
     for (std::size_t in = headLength; in < block.size();) {
         const unsigned control = block[in] | block[in + 1] << 8;
@@ -66,8 +68,90 @@ Bytes PlainUnpack(ByteView block)
             out += length;
         }
     }
-    return plain;
 }
+
+/// The same job done the plainest fast way: a thread reads each frame from its own loopback socket into one buffer,
+/// unpacks it, copies the records of a full push into a vector (in the server's order, which is the order of their
+/// ids), notes their kinds, and wakes the thread that waits for the push.
+class PlainFollower {
+public:
+    explicit PlainFollower(unsigned short port)
+    {
+        m_socket.Connect(port);
+        m_receiver = std::jthread([this] { Receive(); });
+    }
+    ~PlainFollower() { ::shutdown(m_socket.Handle(), SHUT_RDWR); }
+
+    void WaitForPush()
+    {
+        std::unique_lock lock(m_lock);
+        m_pushed.wait(lock, [&] { return m_pushes > 0; });
+        m_pushes = 0;
+    }
+    std::size_t Held()
+    {
+        const std::lock_guard lock(m_lock);
+        return m_records.size();
+    }
+
+private:
+    bool ReadExactly(std::uint8_t* into, std::size_t count)
+    {
+        for (std::size_t read = 0; read < count;) {
+            const std::size_t got = m_socket.Read(into + read, count - read);
+            if (got == 0)
+                return false;
+            read += got;
+        }
+        return true;
+    }
+
+    void Receive()
+    {
+        Bytes frame, plain;
+        std::vector<Rqt_sps_stra_baseinfo> records;
+        constexpr std::size_t kRecordBytes = sizeof(PushOperation) + sizeof(FixedText<32>);
+        while (true) {
+            linkframe::tagMSG_HEAD head;
+            if (!ReadExactly(reinterpret_cast<std::uint8_t*>(&head), sizeof head))
+                return;
+            frame.resize(head.length);
+            if (!ReadExactly(frame.data(), frame.size()))
+                return;
+            PlainUnpack(ByteView(frame).subspan(sizeof(linkframe::FrameHeads) - sizeof head), plain);
+
+            std::uint32_t count = 0;
+            std::size_t at = sizeof(tagSTRA_MSG_HEAD) + sizeof(PushMode);
+            std::memcpy(&count, &plain[at], sizeof count);
+            at += sizeof count;
+            records.resize(count);
+            std::vector<std::string_view> kinds;
+            for (Rqt_sps_stra_baseinfo& record : records) {
+                std::memcpy(&record, &plain[at + kRecordBytes], sizeof record);
+                at += kRecordBytes + sizeof record;
+                if (std::ranges::find(kinds, record.kind.view()) == kinds.end())
+                    kinds.push_back(record.kind.view());
+            }
+            std::string joined;
+            for (const std::string_view kind : kinds)
+                joined.append(joined.empty() ? "" : "|").append(kind);
+            bench::Keep(joined);
+            {
+                const std::lock_guard lock(m_lock);
+                m_records.swap(records);
+                ++m_pushes;
+            }
+            m_pushed.notify_all();
+        }
+    }
+
+    bench::RawSocket m_socket;
+    std::mutex m_lock;
+    std::condition_variable m_pushed;
+    std::vector<Rqt_sps_stra_baseinfo> m_records;
+    int m_pushes = 0;
+    std::jthread m_receiver;
+};
 
 Push FullPush()
 {
@@ -107,15 +191,31 @@ const bench::Benchmark strategyPush("strategy-push", [] {
 
     const Bytes message = WritePush(FullPush());
     const Bytes frame = linkframe::BuildFrame(kFetcherId, message, linkframe::kCompressed);
-    const ByteView block = ByteView(frame).subspan(sizeof(linkframe::FrameHeads));
-    if (PlainUnpack(block) != message)
+    Bytes plain;
+    PlainUnpack(ByteView(frame).subspan(sizeof(linkframe::FrameHeads)), plain);
+    if (plain != message)
         throw std::runtime_error("the plain unpacking does not give the pushed message");
+
+    // The floor's own link on the same listener, written to alike.
+    std::optional<PlainFollower> plainFollower(std::in_place, port);
+    bench::RawSocket plainServer = listener.Accept();
+    plainServer.Write(frame);
+    plainFollower->WaitForPush();
+    if (plainFollower->Held() != kRecords)
+        throw std::runtime_error("the plain follower does not hold the pushed records");
+
     const auto result = bench::Compare(
         [&] {
             server.Write(frame);
             follower->WaitForPush();
         },
-        [&] { bench::Keep(PlainUnpack(block)); });
+        [&] {
+            plainServer.Write(frame);
+            plainFollower->WaitForPush();
+        });
+    if (follower->GetBaseInfoList(".*").size() != kRecords)
+        throw std::runtime_error("the fetcher does not hold the pushed records");
+    plainFollower.reset();
 
     CStrategyFetcher::End();
     CVZClientNetFrameProcessor::Destroy(follower);

@@ -192,8 +192,9 @@ TEST_F(HongKong, TheMoneyMarketAndNewYorkPagesListTheirInstrumentsWithPrices)
     };
     // The depositary shares' tab is the first of New York's; the shares that trade there alone come second.
     constexpr Page kPages[] = {
-        {"外汇", "美元汇率", "USDHKD"}, {"外汇", "交叉汇率", "EURJPY"}, {"贵金属", "贵金属", "XAUUSD"},
-        {"利率", "港币利率", "HIBON"},  {"美股", "美国股票", "ADR001"}, {"美股", "美国预托证券港股", "LANR"},
+        {"外汇", "美元汇率", "USDHKD"},       {"外汇", "交叉汇率", "EURJPY"}, {"外汇", "港元现钞", "USD3M"},
+        {"贵金属", "贵金属", "XAUUSD"},       {"利率", "港币利率", "HIBON"},  {"美股", "美国股票", "ADR001"},
+        {"美股", "美国预托证券港股", "LANR"},
     };
     for (const Page& page : kPages) {
         std::string name;

@@ -23,13 +23,32 @@ inline int Truncate(double number)
 /// The source of a series that has one value for each bar of the formula's own block.
 inline constexpr int kOwnBars = 0;
 
+/// Storage for a series' values. A value added without one given is left unset rather than zeroed, so that a result
+/// that its function writes whole is not cleared first: whoever wants zeros asks for them (SizeSeries).
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+    using std::allocator<T>::allocator;
+
+    template <class U>
+    void construct(U* place) noexcept
+    {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <class U, class... Arguments>
+    void construct(U* place, Arguments&&... arguments)
+    {
+        std::construct_at(place, std::forward<Arguments>(arguments)...);
+    }
+};
+using SeriesValues = std::vector<double, UnsetAllocator<double>>;
+
 /// A value for each bar, valid from `begin` to `end` inclusive. Between operations `begin` is never
 /// negative and `end` lies inside `values`, so a loop over the range needs no further check.
 struct VQExpressions_Data {
     int source = kOwnBars;  // whose bars it counts; see SystemData
     int begin = 0;
     int end = -1;
-    std::vector<double> values;
+    SeriesValues values;
 
     double operator[](int bar) const { return values[static_cast<std::size_t>(bar)]; }
     double& operator[](int bar) { return values[static_cast<std::size_t>(bar)]; }
@@ -114,7 +133,13 @@ using SharedSeries = std::shared_ptr<SeriesData>;
 /// A series of `count` valid zeros.
 inline SharedSeries SizeSeries(int count, int source = kOwnBars)
 {
-    return std::make_shared<SeriesData>(SeriesData{source, 0, count - 1, std::vector<double>(count)});
+    return std::make_shared<SeriesData>(SeriesData{source, 0, count - 1, SeriesValues(count, 0.0)});
+}
+
+/// A series of `count` valid bars whose values are not set yet, for a result that is written at every bar.
+inline SharedSeries UnsetSeries(int count, int source = kOwnBars)
+{
+    return std::make_shared<SeriesData>(SeriesData{source, 0, count - 1, SeriesValues(count)});
 }
 
 /// Makes the series the holder's own, copying it only if someone else holds it too.
@@ -129,7 +154,7 @@ inline SeriesData& Unshare(SharedSeries& series)
 inline void EnsureSeriesStorage(SharedSeries& series, int count)
 {
     if (series->Size() < count)
-        Unshare(series).values.resize(static_cast<std::size_t>(count));
+        Unshare(series).values.resize(static_cast<std::size_t>(count), 0.0);
 }
 
 /// The value of an expression or a variable.

@@ -4,8 +4,8 @@
 
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <regex>
-#include <set>
 #include <thread>
 
 namespace tt::strategyfetch {
@@ -114,12 +114,30 @@ CSimDownloadThread& DeliveryThread()
     return thread;
 }
 
-std::string JoinKinds(const std::set<std::string, std::less<>>& kinds)
+using Kind = FixedText<16>;
+
+/// The distinct kinds in byte order, joined by '|'.
+std::string JoinKinds(std::vector<Kind> kinds)
 {
+    std::ranges::sort(kinds, {}, &Kind::view);
     std::string joined;
-    for (const std::string& kind : kinds)
-        joined += (joined.empty() ? "" : "|") + kind;
+    for (const Kind& kind : kinds)
+        joined.append(joined.empty() ? "" : "|").append(kind.view());
     return joined;
+}
+
+/// The first entry whose key is not below `key`.
+template <class Entries>
+auto FirstNotBelow(Entries&& entries, std::string_view key)
+{
+    return std::ranges::lower_bound(entries, key, {}, [](const auto& entry) { return entry.key.view(); });
+}
+
+template <class Entries>
+auto FindEntry(Entries&& entries, std::string_view key)
+{
+    const auto found = FirstNotBelow(entries, key);
+    return found != entries.end() && found->key.view() == key ? found : entries.end();
 }
 
 }  // namespace
@@ -217,8 +235,8 @@ std::vector<Rqt_sps_stra_baseinfo> CStrategyFetcher::GetBaseInfoList(std::string
 std::optional<Rqt_sps_stra_baseinfo> CStrategyFetcher::GetBaseInfo(const Rqt_stra_id& id) const
 {
     const std::lock_guard lock(m_baseLock);
-    const auto found = m_baseInfo.find(id.id.view());
-    return found == m_baseInfo.end() ? std::nullopt : std::optional(found->second);
+    const auto found = FindEntry(m_baseInfo, id.id.view());
+    return found == m_baseInfo.end() ? std::nullopt : std::optional(found->info);
 }
 
 std::optional<Bytes> CStrategyFetcher::GetContent(const Rqt_stra_id& id)
@@ -269,54 +287,57 @@ void CStrategyFetcher::OnReceivePacket(const void* data, int length)
 
 bool CStrategyFetcher::TakePush(ByteView message)
 {
-    std::set<std::string, std::less<>> kinds;
-    const auto noteKind = [&kinds](const auto& kind) {
-        if (!kinds.contains(kind.view()))
-            kinds.insert(kind.str());
+    std::vector<Kind> kinds;
+    const auto noteKind = [&kinds](const Kind& kind) {
+        if (std::ranges::find(kinds, kind.view(), &Kind::view) == kinds.end())
+            kinds.push_back(kind);
     };
     {
         const std::lock_guard lock(m_baseLock);
         PushMode mode = PushMode::Full;
-        // A full list replaces every entry, once it is known to fit: the old entries' room is used again for the new
-        // ones, and as a server lists its records in order, each goes in at the end.
-        std::vector<decltype(m_baseInfo)::node_type> spare;
+        // The entries before `filled` are the table. A full list replaces every entry once it is known to fit, and is
+        // read over the old entries, whose room is used again.
+        std::size_t filled = m_baseInfo.size();
         bool started = false;
         const auto start = [&] {
-            if (std::exchange(started, true) || mode != PushMode::Full)
-                return;
-            spare.reserve(m_baseInfo.size());
-            while (!m_baseInfo.empty())
-                spare.push_back(m_baseInfo.extract(m_baseInfo.begin()));
+            if (!std::exchange(started, true) && mode == PushMode::Full)
+                filled = 0;
+        };
+        const auto table = [&] { return std::ranges::subrange(m_baseInfo.begin(), m_baseInfo.begin() + filled); };
+        // Read in after the last entry, where a server's next record belongs, and moved to its place if it is not.
+        const auto add = [&](ByteReader& info) {
+            if (filled == m_baseInfo.size())
+                m_baseInfo.emplace_back();
+            BaseEntry& added = m_baseInfo[filled];
+            info.ReadInto(added.info);
+            added.key = added.info.id;
+            noteKind(added.info.kind);
+            const std::string_view key = added.key.view();
+            if (filled > 0 && !(m_baseInfo[filled - 1].key.view() < key)) {
+                const auto place = FirstNotBelow(table(), key);
+                // A record that is there already stays as it was.
+                if (place->key.view() == key)
+                    return;
+                std::rotate(place, m_baseInfo.begin() + filled, m_baseInfo.begin() + filled + 1);
+            }
+            ++filled;
         };
         const auto take = [&](PushOperation operation, const FixedText<32>& key, ByteReader& info) {
             start();
+            const auto found = operation == PushOperation::Add ? table().end() : FindEntry(table(), key.view());
             switch (operation) {
-            case PushOperation::Add:
-                // A record that is there already stays as it was.
-                if (!spare.empty()) {
-                    auto& entry = spare.back();
-                    info.ReadInto(entry.mapped());
-                    entry.key() = entry.mapped().id.view();
-                    noteKind(entry.mapped().kind);
-                    m_baseInfo.insert(m_baseInfo.end(), std::move(entry));
-                    if (entry.empty())
-                        spare.pop_back();
-                } else {
-                    const auto record = info.Read<Rqt_sps_stra_baseinfo>();
-                    m_baseInfo.try_emplace(m_baseInfo.end(), record.id.str(), record);
-                    noteKind(record.kind);
-                }
-                break;
+            case PushOperation::Add: add(info); break;
             case PushOperation::Delete:
-                if (const auto found = m_baseInfo.find(key.view()); found != m_baseInfo.end()) {
-                    noteKind(found->second.kind);
+                if (found != table().end()) {
+                    noteKind(found->info.kind);
                     m_baseInfo.erase(found);
+                    --filled;
                 }
                 break;
             case PushOperation::Replace:
-                if (const auto found = m_baseInfo.find(key.view()); found != m_baseInfo.end()) {
-                    info.ReadInto(found->second);
-                    noteKind(found->second.kind);
+                if (found != table().end()) {
+                    info.ReadInto(found->info);
+                    noteKind(found->info.kind);
                 }
                 break;
             }
@@ -329,8 +350,9 @@ bool CStrategyFetcher::TakePush(ByteView message)
                        static_cast<int>(message.size()));
         // A full list of no records empties the table.
         start();
+        m_baseInfo.resize(filled);
     }
-    OnUpdateStraInfo(JoinKinds(kinds));
+    OnUpdateStraInfo(JoinKinds(std::move(kinds)));
     return true;
 }
 

@@ -78,6 +78,18 @@ QString TabText(std::string_view title)
     return ToQString(title).replace('&', "&&");
 }
 
+/// Puts a view's window into the holder of its tab or dock. Qt forgets which of the view's widgets has the focus as the
+/// view goes into another window, as a floating dock is, while the view keeps it, as an order ticket keeps its code's
+/// entry: that entry is the window's focus again, for the keys handed on to the dock before the desktop activates it,
+/// and for the desktop's activation.
+void Hold(QWidget& holder, QWidget& view)
+{
+    holder.layout()->addWidget(&view);
+    QWidget* focus = WidgetOf(CWnd::GetFocus());
+    if (focus && view.isAncestorOf(focus) && focus->window()->focusWidget() != focus)
+        focus->setFocus();
+}
+
 /// Qt restores a floating dock as it is while being dragged, out of the window manager's hands: it would never get the
 /// keyboard, and the questions of its own view would open beneath it.
 void LeaveToWindowManager(QDockWidget& dock)
@@ -203,10 +215,10 @@ CVQView* Workspace::Realise(Pane& pane)
         pane.view->SetWindowText(pane.info.title);
     ShieldFromFrameLook(*widget);
     if (isTab) {
-        m_pages->layout()->addWidget(widget);
+        Hold(*m_pages, *widget);
     } else if (!pane.info.transient) {
         MakeDock(pane);
-        pane.dock->widget()->layout()->addWidget(widget);
+        Hold(*pane.dock->widget(), *widget);
     }
     pane.view->ShowWindow(false);
     return pane.LiveView();
@@ -834,7 +846,7 @@ void Workspace::FloatInFrontOf(Pane& pane, QDockWidget& opener)
     pane.info.size = {opener.widget()->width(), opener.widget()->height()};
     pane.owner = &opener;
     MakeDock(pane);
-    pane.dock->widget()->layout()->addWidget(WidgetOf(pane.LiveView()));
+    Hold(*pane.dock->widget(), *WidgetOf(pane.LiveView()));
 }
 
 void Workspace::AddDocumentView(CVQDocument& document, CRuntimeClass<CVQView> viewClass)

@@ -618,8 +618,8 @@ void AddHongKongWarrants(const Dice& dice, std::vector<Security>& securities)
 }
 
 /// What the Hong Kong feed quotes beside the exchange's own securities, in the same market and hours: currencies,
-/// metals, the banks' rates, and shares that trade in New York. Their prices wander by themselves; the depositary
-/// shares lean on the market of their Hong Kong shares.
+/// metals, the Hong Kong banks' rates and those of the main currencies, and shares that trade in New York. Their prices
+/// wander by themselves; the depositary shares lean on the market of their Hong Kong shares.
 void AddQuotedBeside(const Dice& dice, std::vector<Security>& securities)
 {
     struct Row {
@@ -649,6 +649,12 @@ void AddQuotedBeside(const Dice& dice, std::vector<Security>& securities)
         {Kind::HongKongRate, "HIB3M", "港元三个月", "HIB3M HIBOR 3M", 4.65, 4, 0.005},
         {Kind::HongKongRate, "HIB6M", "港元六个月", "HIB6M HIBOR 6M", 4.75, 4, 0.004},
         {Kind::HongKongRate, "HIB1Y", "港元一年", "HIB1Y HIBOR 1Y", 4.85, 4, 0.004},
+        // The dollar's interbank rate is the practice world's one rate; the Hong Kong dollar's, pegged to it, lie
+        // a little below it.
+        {Kind::InternationalRate, "USD3M", "美元三个月", "USD3M LIBOR 3M", 100 * InterestRate, 4, 0.004},
+        {Kind::InternationalRate, "EUR3M", "欧元三个月", "EUR3M EURIBOR 3M", 3.9, 4, 0.005},
+        {Kind::InternationalRate, "GBP3M", "英镑三个月", "GBP3M LIBOR 3M", 5.2, 4, 0.004},
+        {Kind::InternationalRate, "JPY3M", "日元三个月", "JPY3M TIBOR 3M", 0.15, 4, 0.01},
         {Kind::UsStock, "LANR", "澜瑞科技", "LANRUI TECH", 182, 2, 0.018},
         {Kind::UsStock, "MUYU", "沐宇电商", "MUYU COMMERCE", 96, 2, 0.022},
         {Kind::UsStock, "HAOS", "昊晟能源", "HAOSHENG ENERGY", 64, 2, 0.016},

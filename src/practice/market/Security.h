@@ -46,7 +46,8 @@ enum class Kind : std::uint8_t {
     BaseRate = 128,  ///< a currency against the US dollar
     CrossRate = 129,
     Option = 144,
-    HongKongRate = 209,  ///< the Hong Kong banks' interest rates
+    HongKongRate = 209,       ///< the Hong Kong banks' interest rates
+    InternationalRate = 210,  ///< the interest rates of the world's main currencies
     Metal = 224,
 };
 
@@ -132,7 +133,8 @@ struct Security {
     bool IsQuotedBeside() const
     {
         return kind == Kind::UsDepositary || kind == Kind::UsStock || kind == Kind::BaseRate ||
-               kind == Kind::CrossRate || kind == Kind::HongKongRate || kind == Kind::Metal;
+               kind == Kind::CrossRate || kind == Kind::HongKongRate || kind == Kind::InternationalRate ||
+               kind == Kind::Metal;
     }
     /// Whether it stands in the queues of the Hong Kong exchange's brokers.
     bool HasBrokerQueues() const

@@ -107,7 +107,10 @@ bool IsPicked(const Security& s, Pick pick)
     switch (pick) {
     case Pick::Indexes: return hongKong && s.kind == Kind::Index;
     case Pick::Futures: return hongKong && s.kind == Kind::Future;
-    case Pick::MoneyMarket: return s.IsQuotedBeside() && s.kind != Kind::UsStock && s.kind != Kind::UsDepositary;
+    case Pick::MoneyMarket:
+        // The page's rates are Hong Kong's own.
+        return s.IsQuotedBeside() && s.kind != Kind::UsStock && s.kind != Kind::UsDepositary &&
+               s.kind != Kind::InternationalRate;
     case Pick::NewYork: return s.kind == Kind::UsStock || s.kind == Kind::UsDepositary;
     case Pick::Pairs: return hongKong && s.IsStock() && s.pairedWith >= 0;
     case Pick::Stocks: return hongKong && s.IsStock();

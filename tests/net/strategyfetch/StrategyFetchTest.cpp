@@ -188,6 +188,14 @@ TEST_F(StrategyFetchTest, KeepsPushedRecordsAndListsThemByKind)
     EXPECT_FALSE(fetcher->GetBaseInfo(IdOf("m1")));
     Push({.mode = PushMode::Changes, .records = {{.operation = PushOperation::Delete, .key = "unknown"}}});
     EXPECT_EQ(fetcher->Updates().back(), "");
+    // Added ones take their place by key, also before the last; one that is there already stays as it was.
+    Push({.mode = PushMode::Changes,
+          .records = {{.operation = PushOperation::Add, .info = Info("t1", kMessageKind)},
+                      {.operation = PushOperation::Add, .info = Info("a0", kStrategyKind)},
+                      {.operation = PushOperation::Add, .info = Info("s2", kNotificationKind)}}});
+    EXPECT_THAT(ids(".*"), ElementsAre("a0", "n1", "s1", "s2", "t1"));
+    EXPECT_EQ(fetcher->GetBaseInfo(IdOf("s2"))->kind.view(), "strategy2");
+    EXPECT_EQ(fetcher->GetBaseInfo(IdOf("t1"))->kind.view(), kMessageKind);
 
     // A full push replaces them all, in whatever order it lists them; of two records of one id the first stays.
     Push({.records = {{.info = Info("z9", kStrategyKind)},

@@ -406,43 +406,83 @@ TEST_F(MainFrame, FloatingAndTransientViewsTakeTheKeyboardAndGiveItBack)
     }
 }
 
+/// A key typed as the desktop gives it: to the widget that has the keys in the window that it takes to be active.
+void TypeAt(QWidget& receiver, char character)
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent key(type, Qt::Key_A + (character - 'a'), Qt::NoModifier, QString(QChar(character)));
+        QApplication::sendEvent(&receiver, &key);
+    }
+}
+
+class FloatingViewKeys : public SampleTerminal {
+protected:
+    /// The chart's panel that has the keys in the main window, made the active one, as the user leaves it after
+    /// typing in the chart.
+    QWidget& KeysOfTheChart()
+    {
+        Chart();
+        QWidget& mainWindow = *platform::WidgetOf(frame.get());
+        mainWindow.activateWindow();
+        Pump();
+        EXPECT_EQ(QApplication::activeWindow(), &mainWindow);
+        QWidget* keys = mainWindow.focusWidget();
+        EXPECT_TRUE(keys && dynamic_cast<Panel*>(platform::WindowOf(keys)));
+        return keys ? *keys : mainWindow;
+    }
+};
+
 // The desktop activates a window a moment after it is asked to, longer on a busy machine, and gives what is typed
 // meanwhile to the window that was active: the keys reach the floating view that the user opened all the same.
-TEST_F(MainFrame, KeysTypedBeforeTheDesktopActivatesAFloatingViewReachIt)
+TEST_F(FloatingViewKeys, TypedBeforeTheDesktopActivatesTheViewTheyReachIt)
 {
-    Chart();
     LoadDockView({1004, "计算器", RuntimeClassOf<TicketView>(), DockPlace::Floating, {400, 300}});
-    Pump();
-    QWidget& mainWindow = *platform::WidgetOf(frame.get());
-    mainWindow.activateWindow();
-    Pump();
-    ASSERT_EQ(QApplication::activeWindow(), &mainWindow);
-    QWidget* chartKeys = mainWindow.focusWidget();
-    auto* chartPanel = chartKeys ? dynamic_cast<Panel*>(platform::WindowOf(chartKeys)) : nullptr;
+    QWidget& chartKeys = KeysOfTheChart();
+    const Panel* chartPanel = dynamic_cast<Panel*>(platform::WindowOf(&chartKeys));
     ASSERT_TRUE(chartPanel);
-    const auto typeAtTheChart = [&](char character) {
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent key(type, Qt::Key_A + (character - 'a'), Qt::NoModifier, QString(QChar(character)));
-            QApplication::sendEvent(chartKeys, &key);
-        }
-    };
 
     auto& ticket = dynamic_cast<TicketView&>(*ActiveVQView(1004));
-    typeAtTheChart('a');
+    TypeAt(chartKeys, 'a');
     EXPECT_EQ(ticket.form.typed, "a");
     EXPECT_EQ(chartPanel->typed, "");
     // A desktop without a window manager never activates it: however late, the keys are still the view's.
     std::this_thread::sleep_for(std::chrono::milliseconds(3200));
-    typeAtTheChart('c');
+    TypeAt(chartKeys, 'c');
     EXPECT_EQ(ticket.form.typed, "ac");
 
     // Once the user clicks the chart, or the desktop hands the keyboard to the view, the chart's keys are its own.
     QWidget* dock = platform::WidgetOf(&ticket)->window();
     QEvent activated(QEvent::WindowActivate);
     QApplication::sendEvent(dock, &activated);
-    typeAtTheChart('b');
+    TypeAt(chartKeys, 'b');
     EXPECT_EQ(ticket.form.typed, "ac");
     EXPECT_EQ(chartPanel->typed, "b");
+}
+
+/// Gives the keyboard to its form as it is made, as an order ticket gives it to the entry of its code.
+struct EntryFirstView : TicketView {
+    int OnCreate() override
+    {
+        if (TicketView::OnCreate() != 0)
+            return -1;
+        form.SetFocus();
+        return 0;
+    }
+};
+
+// A view is made the first time it is opened, and moves into its dock's window only then: the widget that it gave the
+// keyboard as it was made keeps it there, for the keys typed before the desktop activates the view and after.
+TEST_F(FloatingViewKeys, AViewOpenedTheFirstTimeHasThemWhereItPutThemAsItWasMade)
+{
+    LoadDockView({1005, "股指期货交易", RuntimeClassOf<EntryFirstView>(), DockPlace::Floating, {400, 300}});
+    QWidget& chartKeys = KeysOfTheChart();
+
+    auto& ticket = dynamic_cast<EntryFirstView&>(*ActiveVQView(1005));
+    TypeAt(chartKeys, 'i');
+    TypeAt(chartKeys, 'f');
+    EXPECT_EQ(ticket.form.typed, "if");
+    EXPECT_EQ(platform::WidgetOf(&ticket)->window()->focusWidget(), platform::WidgetOf(&ticket.form));
+    EXPECT_TRUE(ticket.form.HasFocus());
 }
 
 // A notice that comes up by itself, as the important news does, while the user types elsewhere: the desktop is asked

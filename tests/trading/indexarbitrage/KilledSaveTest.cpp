@@ -146,40 +146,28 @@ TEST(PositionSaveKills, ASaveAfterASaveUnderWayThatIsKilledLeavesTheLastChangeWh
     test::KillWhileSaving({.save = save, .readBack = SavingDesk::ReadBack, .startsThreads = true}, 100);
 }
 
-/// Waves of 1,000 shares of the stock, as the position files say they were sent, after the restart that reads them:
-/// every order at the broker, and the waves that a kill kept from going out once they were written, one more at most
-/// with each kill. An order at the broker that no file names is lost to the desk, and a restart would send it again.
-class SentAgainstLedger {
-public:
-    static constexpr int kWave = 1000;
+/// Each wave is one order of 1,000 shares of the stock.
+constexpr int kWave = 1000;
 
-    std::optional<int> operator()()
-    {
-        int shares = 0;
-        for (const Path& path : SavingDesk::Files()) {
-            const auto file = SaveDataFile::Load(path);
-            const auto read = file ? ReadPositionFile(*file) : std::nullopt;
-            if (!read)
-                return std::nullopt;
-            for (const ARBLEG& leg : read->legs)
-                shares += leg.code.view() == SavingDesk::kStock ? +leg.sentQty : 0;
-        }
-        if (shares % kWave != 0)
+/// The waves of the stock that the position files say were sent, as the restart that reads them finds them.
+std::optional<int> NamedWaves()
+{
+    int shares = 0;
+    for (const Path& path : SavingDesk::Files()) {
+        const auto file = SaveDataFile::Load(path);
+        const auto read = file ? ReadPositionFile(*file) : std::nullopt;
+        if (!read)
             return std::nullopt;
-        const int named = shares / kWave;
-        const int atBroker = test::StockOrdersInLedger(test::KilledFolder(), SavingDesk::kStock);
-        if (named - atBroker != m_unsent && named - atBroker != m_unsent + 1) {
-            ADD_FAILURE() << "the broker has " << atBroker << " orders of the stock where the files name " << named
-                          << ", " << m_unsent << " of them kept from going out before";
-            return std::nullopt;
-        }
-        m_unsent = named - atBroker;
-        return named;
+        for (const ARBLEG& leg : read->legs)
+            shares += leg.code.view() == SavingDesk::kStock ? +leg.sentQty : 0;
     }
+    return shares % kWave == 0 ? std::optional(shares / kWave) : std::nullopt;
+}
 
-private:
-    int m_unsent = 0;
-};
+test::SentAgainstLedger ReadBackWaves()
+{
+    return {NamedWaves, [] { return test::StockOrdersInLedger(test::KilledFolder(), SavingDesk::kStock); }};
+}
 
 TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanItsFileSays)
 {
@@ -201,14 +189,14 @@ TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanIt
         leg.code = SavingDesk::kStock;
         leg.market = "SH";
         leg.accountType = LEG_STOCK;
-        leg.targetQty = leg.fullQty = leg.orderQty = SentAgainstLedger::kWave;
+        leg.targetQty = leg.fullQty = leg.orderQty = kWave;
         leg.side = SIDE_BUY;
         leg.orderPrice = PriceToInt(10);
         if (!manager.CreateArb(SavingDesk::kToday, 100000, std::span(&leg, 1)))
             std::abort();
         static_cast<void>(desk);
     };
-    SentAgainstLedger readBack;
+    test::SentAgainstLedger readBack = ReadBackWaves();
     ASSERT_TRUE(CreateFolder(test::KilledFolder()));
     test::KillWhileSaving({.save = save, .readBack = std::ref(readBack), .startsThreads = true}, 15);
 }
@@ -216,7 +204,6 @@ TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanIt
 TEST(PositionSendKills, AWaveKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanThePositionFileSays)
 {
     // Version n is the open wave and n - 1 waves of the stock leg again, each of 1,000 shares, sent through the desk.
-    constexpr int kWave = SentAgainstLedger::kWave;
     const auto save = [](int version) {
         static SavingDesk& desk = *new SavingDesk;  // one for each child, which is killed
         static CArbitragyInfo* const order = desk.TakeUpPosition();
@@ -233,7 +220,7 @@ TEST(PositionSendKills, AWaveKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanThePos
         if (!ConfirmReorder(legs, {}))
             std::abort();
     };
-    SentAgainstLedger readBack;
+    test::SentAgainstLedger readBack = ReadBackWaves();
     ASSERT_TRUE(CreateFolder(test::KilledFolder()));
     test::KillWhileSaving({.save = save, .readBack = std::ref(readBack), .startsThreads = true}, 15);
 }

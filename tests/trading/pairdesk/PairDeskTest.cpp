@@ -407,6 +407,13 @@ TEST_F(PairDesk, TheStockTicketTakesAnOrderFromTheKeyboard)
     EXPECT_EQ(int{orders[0].nOrderPrice}, PriceToInt(price));
 }
 
+TEST_F(PairDesk, ItOpensWithTheKeysInTheStockTicketsCode)
+{
+    Type("510300");
+    Press(VK_RETURN);
+    EXPECT_TRUE(Shows(desk.StockTicket(), "300ETF"));
+}
+
 TEST_F(PairDesk, CtrlLKeepsTheStockTicketsQuantityForItsNextCodeAndEnterWithoutItClearsIt)
 {
     CVQWnd_StockTrade& ticket = desk.StockTicket();

@@ -1,5 +1,5 @@
 // A strategy position's files, written by its worker while the writer is killed: the detail of its legs and the head
-// beside it.
+// beside it; and its orders, sent to the paper broker while the sender is killed, against what its files say it sent.
 
 #include "trading/strategy/engine/TLInterface.h"
 
@@ -7,6 +7,10 @@
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "support/saves/KilledSaves.h"
+#include "support/trading/PaperTrading.h"
+#include "support/ui/UiTest.h"
+#include "trading/strategy/engine/api/TradeHub.h"
+#include "trading/strategy/engine/api/UserInfoMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +82,111 @@ TEST(StrategyPositionKills, AKilledSaveLeavesTheLastLegsWholeAndTheirHeadBesideT
         return whole && headBeside ? std::optional(version) : std::nullopt;
     };
     test::KillWhileSaving({.save = save, .readBack = readBack, .startsThreads = true}, 100);
+}
+
+/// What a sending child needs to send a position's orders to the paper broker, whose ledger only one process may hold:
+/// the test's own process holds none of it. The positions lie where the desk keeps them.
+struct SendingDesk : test::UiDriver, test::PaperTrading {
+    static constexpr int kWave = 1000;  ///< each wave is one order of so many shares of the stock
+    inline static const std::string_view kStock = "600000";
+
+    SendingDesk() : PaperTrading(test::KilledFolder())
+    {
+        // A close that follows an opening that a kill kept from going out sells what was never bought.
+        GiveShares(ACCT_TYPE_CREDIT, kStock, 100 * kWave);
+        CUserInfoMgr::GetInstance().LoadAccounts();
+        CData2TradeMgr::GetInstance().CreateWindow(0);
+        Pump();
+    }
+
+    static std::string FolderOf(int id) { return Format("userdata\\StrategyDesk\\TLInfo\\%d\\", id); }
+
+    /// Sends the leg again until its wave went out: the hub refuses an order sent before the answer to the last one.
+    void SendUntilGone(TLInterface& position)
+    {
+        while (position.Legs().front().row.onOrderQty < kWave) {
+            Pump();
+            position.SendLegs(std::vector{position.Legs().front().row});
+        }
+    }
+
+    /// Opens position `id` with a purchase of one wave.
+    void Open(int id)
+    {
+        STRATEGYTLHEAD head;
+        head.id = id;
+        head.sequence = id;
+        head.openDate = kToday;
+        head.openTime = 100000;
+        ASSERT_TRUE(CreateFolder(DataPath(FolderOf(id))));
+        STRATEGYLEG leg;
+        leg.code = kStock;
+        leg.market = "SH";
+        leg.side = SIDE_BUY;
+        leg.targetQty = leg.orderQty = kWave;
+        leg.orderPrice = 100000;
+        TLInterface position(head, FolderOf(id), HubServices());
+        ASSERT_TRUE(position.Open(std::span(&leg, 1), {}));
+        SendUntilGone(position);
+    }
+
+    /// Takes position `id` up from its files, as a start does, and closes it with a sale of one wave.
+    void Close(int id)
+    {
+        const auto head = TLInterface::ReadHead(FolderOf(id));
+        ASSERT_TRUE(head);
+        TLInterface position(*head, FolderOf(id), HubServices());
+        ASSERT_TRUE(position.Load());
+        position.Start();
+        STRATEGYTLHEAD request = *head;
+        request.phase = TL_CLOSING;
+        STRATEGYTLLEG sale = position.Legs().front().row;
+        sale.side = SIDE_SELL;
+        sale.orderQty = kWave;
+        position.StartClose(request, std::span(&sale, 1), {});
+        SendUntilGone(position);
+    }
+
+    /// The waves that the positions' files name, as a start reads them: a closing position's opening went before its
+    /// close was written, and each leg names what it has on order in its phase.
+    static std::optional<int> NamedWaves()
+    {
+        int waves = 0;
+        for (const Path& folder : ListFolders(DataPath("userdata/StrategyDesk/TLInfo"))) {
+            const std::string stored = FolderOf(std::stoi(folder.filename().string()));
+            const auto head = TLInterface::ReadHead(stored);
+            if (!head)
+                continue;  // written up to its head, and not sent
+            TLInterface position(*head, stored, {});
+            if (!position.Load())
+                continue;
+            const int onOrder = position.Legs().front().row.onOrderQty;
+            if (onOrder % kWave != 0)
+                return std::nullopt;
+            waves += (head->phase >= TL_CLOSING ? 1 : 0) + onOrder / kWave;
+        }
+        return waves;
+    }
+};
+
+TEST(StrategyPositionSendKills, APositionKilledAsItsOrdersGoOutIsAtTheBrokerNoMoreOftenThanItsFilesSay)
+{
+    // Version n is n waves: an odd one opens position n with a purchase, an even one takes position n - 1 up from its
+    // files and closes it with a sale.
+    const auto save = [](int version) {
+        static SendingDesk& desk = *new SendingDesk;  // one for each child, which is killed
+        if (version % 2 == 1)
+            desk.Open(version);
+        else
+            desk.Close(version - 1);
+        if (testing::Test::HasFailure())
+            std::abort();
+    };
+    test::SentAgainstLedger readBack(SendingDesk::NamedWaves, [] {
+        return test::StockOrdersInLedger(test::KilledFolder(), SendingDesk::kStock, ACCT_TYPE_CREDIT);
+    });
+    ASSERT_TRUE(CreateFolder(test::KilledFolder()));
+    test::KillWhileSaving({.save = save, .readBack = std::ref(readBack), .startsThreads = true}, 20);
 }
 
 }  // namespace

@@ -40,7 +40,12 @@ protected:
                         sentLegs.push_back({function, leg});
                         return true;
                     },
-                .sendBatch = [this](int) { return brokerTakes; },
+                .sendBatch =
+                    [this](int) {
+                        if (atSend)
+                            atSend();
+                        return brokerTakes;
+                    },
                 .lastPrice = [](const STRATEGYTLLEG&) { return 10.0; },
                 .feeRates = [] { return FEERATEALLDATA{}; },
                 .log =
@@ -106,8 +111,19 @@ protected:
         position.StartClose(close, sales, {});
     }
 
+    /// The first leg and the head as a start would read them back from the position's files now.
+    static std::pair<STRATEGYTLHEAD, STRATEGYTLLEG> OnFile()
+    {
+        const auto stored = TLInterface::ReadHead(std::string(kFolder));
+        if (!stored)
+            return {};
+        TLInterface read(*stored, std::string(kFolder), {});
+        return read.Load() ? std::pair(*stored, read.Legs()[0].row) : std::pair(*stored, STRATEGYTLLEG{});
+    }
+
     STRATEGYTLHEAD head;
     bool brokerTakes = true;
+    std::function<void()> atSend;  ///< runs as a batch goes out
     std::vector<std::string> sentCodes, logged;
     int failures = 0;                                     ///< lines logged as errors
     std::vector<std::pair<int, STRATEGYTLLEG>> sentLegs;  ///< each order as the trade hub was given it
@@ -152,6 +168,57 @@ TEST_F(Position, ARefusedSendLeavesTheLegsFree)
     ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
     EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_FREE);
     EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(Position, EachWaveIsOnFileBeforeItGoesOutAndAWaveOfWhichNothingWentIsForgotten)
+{
+    // What a program ended in the middle of each send would find at its next start.
+    std::optional<std::pair<STRATEGYTLHEAD, STRATEGYTLLEG>> atSendOnFile;
+    atSend = [&] { atSendOnFile = OnFile(); };
+    const auto expectOnFile = [&](std::string_view wave, int phase, std::string_view tag, int onOrder) {
+        ASSERT_TRUE(atSendOnFile) << wave << ": nothing went out";
+        const auto& [stored, leg] = *atSendOnFile;
+        EXPECT_EQ(+stored.phase, phase) << wave;
+        EXPECT_EQ(stored.orderTag.view(), tag) << wave;
+        EXPECT_EQ(leg.code.view(), "600000") << wave;
+        EXPECT_EQ(leg.orderTag.view(), tag) << wave;
+        EXPECT_EQ(+leg.orderState, LEG_SENT) << wave;
+        EXPECT_EQ(+leg.onOrderQty, onOrder) << wave;
+        atSendOnFile.reset();
+    };
+    const auto refuse = [](TLInterface& position) {
+        auto report = Report("600000", "111", "");
+        report.szOrderGroup = position.Head().orderTag;
+        report.cDirection = position.Legs()[0].row.side;
+        position.Refresh({.reports = {report}}, LINK_STATUS_LOGGED_IN);
+    };
+
+    TLInterface position(head, std::string(kFolder), Services());
+    ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
+    expectOnFile("open", TL_OPENING, "001120", 100);
+
+    refuse(position);
+    position.SendLegs(std::vector{position.Legs()[0].row});
+    expectOnFile("re-buy", TL_OPENING, "001120", 100);
+
+    SellEveryLeg(position);
+    expectOnFile("close", TL_CLOSING, "001121", 100);
+
+    refuse(position);
+    brokerTakes = false;
+    position.SendLegs(std::vector{position.Legs()[0].row});
+    ASSERT_TRUE(atSendOnFile);
+    EXPECT_EQ(+atSendOnFile->second.orderState, LEG_SENT) << "written before the send";
+    const STRATEGYTLLEG forgotten = OnFile().second;
+    EXPECT_EQ(+forgotten.orderState, LEG_FREE) << "nothing went: the leg is free on file too";
+    EXPECT_EQ(+forgotten.onOrderQty, 0);
+    EXPECT_EQ(+forgotten.sendTime, 0);
+
+    // A chase orders later what it marks now.
+    position.MarkLegSent("600000", 100);
+    EXPECT_EQ(+OnFile().second.onOrderQty, 100);
+    position.MarkLegFailed("600000", 100);
+    EXPECT_EQ(+OnFile().second.orderState, LEG_FREE);
 }
 
 TEST_F(Position, ARefusedReportFreesTheLegOnceAndShowsTheBrokersError)

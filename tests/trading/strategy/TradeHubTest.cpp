@@ -156,6 +156,28 @@ TEST_F(EngineTrading, ABatchGoesInRequestsOfFiftyOrders)
     EXPECT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 0) << "the batch is empty once sent";
 }
 
+TEST_F(EngineTrading, ARefusedBatchKeepsNothingForTheNextSend)
+{
+    // A position takes the orders of a refused send as not sent, and adds them again for its next try.
+    const auto order = [&] {
+        return hub.AddOrder(FUN_STOCK_ORDER, "600000", "001010", 100, 100000, SIDE_BUY, 0, true, true);
+    };
+    ASSERT_TRUE(order());
+    ASSERT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 1);
+    ASSERT_TRUE(order());
+    EXPECT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 0) << "before the last order's answer";
+    ASSERT_TRUE(order());
+    EXPECT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink() + 100, 0, 0), 0) << "a link that is not usable";
+    Pump();
+    ASSERT_TRUE(order());
+    ASSERT_EQ(hub.SendRequest(FUN_STOCK_ORDER, CurrentLink(), 0, 0), 1);
+    std::vector<std::size_t> sent;
+    for (const auto& request : TakeRequests())
+        if (request.function == FUN_STOCK_ORDER)
+            sent.push_back(request.records.size() / sizeof(tagReq_Fun1010));
+    EXPECT_EQ(sent, (std::vector<std::size_t>{1, 1}));
+}
+
 /// Keeps the notices of the order objects, which carry the hub's own record of the answer.
 class OrderNotices : public CWnd {
 public:

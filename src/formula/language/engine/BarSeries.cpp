@@ -24,7 +24,7 @@ SharedSeries EachBar(const originalData& block, auto value)
 {
     using Pair = double __attribute__((vector_size(16)));
     const auto at = [&](std::size_t bar) { return static_cast<double>(std::invoke(value, block.bars[bar])); };
-    std::vector<double> values(block.bars.size());
+    SeriesValues values(block.bars.size());
     std::size_t bar = 0;
     for (; bar + 2 <= values.size(); bar += 2) {
         const Pair pair = {at(bar), at(bar + 1)};

@@ -74,18 +74,19 @@ bool SmoothsByFixedFactor(Fn id, const std::vector<Value>& arguments)
 // A series of zeros for the result. A function that works bar by bar, or smooths, writes over its first series
 // argument instead, when nobody else holds it: that saves a series and a pass over it. Its range stays, which is what
 // a function of each bar narrows the result's to; a smoothing gives the bars outside its own range the zeros of a new
-// result itself.
+// result itself, and so it gets a new result whose values are not cleared first.
 std::pair<SharedSeries, bool> PrepareResult(Fn id, std::vector<Value>& arguments, int length, int source)
 {
     auto series = SeriesAmong(arguments);
-    if ((WorksBarByBar(id) || SmoothsByFixedFactor(id, arguments)) && !std::ranges::empty(series)) {
+    const bool smooths = SmoothsByFixedFactor(id, arguments) && arguments.front().IsSeries();
+    if ((WorksBarByBar(id) || smooths) && !std::ranges::empty(series)) {
         SharedSeries& first = *series.begin();
         if (first.use_count() == 1 && first->Size() == length) {
             first->source = source;
             return {first, true};
         }
     }
-    return {SizeSeries(length, source), false};
+    return {smooths ? UnsetSeries(length, source) : SizeSeries(length, source), false};
 }
 
 Value NumberOr(std::optional<double> number, const SharedSeries& result)

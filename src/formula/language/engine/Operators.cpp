@@ -78,7 +78,7 @@ void Apply(SeriesData& result, Operator op, auto leftAt, auto rightAt)
 // than from a copy made first.
 SharedSeries Apart(const SeriesData& series, const SeriesData& range, Operator op, auto leftAt, auto rightAt)
 {
-    SharedSeries result = SizeSeries(series.Size(), series.source);
+    SharedSeries result = UnsetSeries(series.Size(), series.source);
     result->TakeRange(range);
     const int first = std::clamp(range.begin, 0, series.Size());
     const int end = std::clamp(range.end + 1, first, series.Size());

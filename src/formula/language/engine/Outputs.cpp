@@ -89,7 +89,8 @@ SharedSeries Interpreter::SegmentsAsLine() const
 
 SharedSeries SeriesOfLine(const OutputSeries& line, int source)
 {
-    auto series = std::make_shared<SeriesData>(SeriesData{source, line.begin, line.end, line.values});
+    auto series = std::make_shared<SeriesData>(
+        SeriesData{source, line.begin, line.end, {line.values.begin(), line.values.end()}});
     series->ClampRange();
     return series;
 }

@@ -29,17 +29,15 @@ void Ma(SeriesData& result, const SeriesData& x, const SeriesData& n)
     });
 }
 
-// The first bar only seeds the average, and is left out of its range. The result may be the series itself (see
-// PrepareResult): its bars outside the series' range then become the zeros that a new result has there.
+// The first bar only seeds the average, and is left out of its range. The result may be the series itself, or a new
+// one whose values are not set (see PrepareResult): its bars outside the series' range become zeros.
 void Smoothed(SeriesData& result, const SeriesData& x, double factor)
 {
     const int first = x.begin, last = x.end;
     if (!x.Empty())
         Smooth(x.Valid(), factor, x[first], result.Over(x));
-    if (&result == &x) {
-        std::fill_n(result.values.begin(), std::clamp(first, 0, result.Size()), 0.0);
-        std::fill(result.values.begin() + std::clamp(last + 1, 0, result.Size()), result.values.end(), 0.0);
-    }
+    std::fill_n(result.values.begin(), std::clamp(first, 0, result.Size()), 0.0);
+    std::fill(result.values.begin() + std::clamp(last + 1, 0, result.Size()), result.values.end(), 0.0);
     result.SetRange(first + 1, result.Size() - 1);
 }
 
@@ -56,17 +54,17 @@ void SmoothedPerBar(SeriesData& result, const SeriesData& x, int first, int last
         result[bar] = bar == first ? x[bar] : std::lerp(result[bar - 1], x[bar], factorAt(bar));
 }
 
-void Sma(SeriesData& result, const SeriesData& x, int n, int weight)
+void Sma(SeriesData& result, const SeriesData& x, std::span<const Value> lengths)
 {
-    if (n <= weight || n == 0)
-        return NothingSmoothed(result);
-    Smoothed(result, x, static_cast<double>(weight) / n);
+    if (const auto factor = SmoothingFactor(Fn::Sma, lengths))
+        return Smoothed(result, x, *factor);
+    NothingSmoothed(result);
 }
 
 void Ema(SeriesData& result, const SeriesData& x, const Value& n)
 {
     if (n.IsNumber())
-        return Smoothed(result, x, ExponentialFactor(n.Int()));
+        return Smoothed(result, x, *SmoothingFactor(Fn::Ema, std::span(&n, 1)));
     SmoothedPerBar(result, x, x.begin, x.end, [&](int bar) { return ExponentialFactor(n[bar]); });
     result.begin = x.begin + 1;
 }
@@ -225,6 +223,20 @@ void IsStop(SeriesData& result, const originalData& block, SystemData& data, dou
 
 }  // namespace
 
+std::optional<double> SmoothingFactor(Fn id, std::span<const Value> lengths)
+{
+    if (lengths.empty() || !lengths[0].IsNumber())
+        return std::nullopt;
+    if (id == Fn::Ema)
+        return ExponentialFactor(lengths[0].Int());
+    if (id != Fn::Sma || lengths.size() < 2 || !lengths[1].IsNumber())
+        return std::nullopt;
+    const int n = lengths[0].Int(), weight = lengths[1].Int();
+    if (n <= weight || n == 0)
+        return std::nullopt;
+    return static_cast<double>(weight) / n;
+}
+
 void RunExpFunction_Reference(Call& call)
 {
     SeriesData& result = call.result;
@@ -243,7 +255,7 @@ void RunExpFunction_Reference(Call& call)
     else if (when(Fn::Ma, "ss"))
         Ma(result, x, *n.series);
     else if (when(Fn::Sma, "snn"))
-        Sma(result, x, n.Int(), call[2].Int());
+        Sma(result, x, call.arguments.subspan(1));
     else if (when(Fn::Ema, "sx"))
         Ema(result, x, n);
     else if (when(Fn::Dma, "sx"))

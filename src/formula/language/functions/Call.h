@@ -19,7 +19,7 @@ struct Call {
     Fn id;
     const Node& node;
     std::span<const Value> arguments;
-    SeriesData& result;  // prepared: all bars valid and 0
+    SeriesData& result;  // prepared: all bars valid and 0; a smoothing by a fixed factor sets every value itself
     originalData& block;
     SystemData& data;
 
@@ -66,6 +66,10 @@ struct Call {
             result.SetRange(range->first, range->second);
     }
 };
+
+/// The factor by which EMA(X, N) or SMA(X, N, M) smooths, given the arguments after X: nothing when the lengths are not
+/// numbers, for an SMA that smooths nothing (N not above M, or 0), and for any other function.
+std::optional<double> SmoothingFactor(Fn id, std::span<const Value> lengths);
 
 // A family that returns nothing, or an empty optional, has left its value in the call's result.
 

@@ -13,9 +13,9 @@ namespace {
 constexpr int kShortestRegression = 3;
 constexpr int kDefaultBetaLength = 9;
 
-Values WindowAt(const std::vector<double>& values, int bar, int n)
+Values WindowAt(Values values, int bar, int n)
 {
-    return std::span(values).subspan(bar - n + 1, n);
+    return values.subspan(bar - n + 1, n);
 }
 
 double Mean(Values window)

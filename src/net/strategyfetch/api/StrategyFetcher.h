@@ -7,10 +7,10 @@
 #include "net/linkframe/api/ClientProcessor.h"
 #include "net/strategyfetch/api/StrategyMessages.h"
 
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tt::strategyfetch {
 
@@ -76,8 +76,14 @@ private:
     unsigned short m_serverPort = 0;
     ProxySetting m_proxy;
 
+    /// A base record under the id that it was added with.
+    struct BaseEntry {
+        FixedText<32> key;
+        Rqt_sps_stra_baseinfo info;
+    };
     mutable std::mutex m_baseLock;
-    std::map<std::string, Rqt_sps_stra_baseinfo, std::less<>> m_baseInfo;
+    /// In key order: a server lists its records so, and a full push is copied in as it lies.
+    std::vector<BaseEntry> m_baseInfo;
 };
 
 }  // namespace tt::strategyfetch

@@ -38,6 +38,7 @@ public:
 
     /// Whether an order can go: a known code (or the user's word for it), a price and a quantity.
     bool CheckOrder();
+    void FocusCode() { MoveFocus(m_codeItem); }
     /// Why the exchange or the account would refuse the order as the ticket shows it (lots, limits, what the account
     /// can order); nothing when it may go.
     std::optional<std::string> Refusal() const;

@@ -227,6 +227,9 @@ void CVQWnd_PairDesk::OnShowWindow(bool shown)
     FillStockAccounts();
     SelectStockAccount();
     OnAccountNotice({.nAcctType = ACCT_TYPE_FUTURES, .nCode = ACCTNOTIFY_CURRENT});
+    // The desk opens on its first box, so that a code typed at once is the stock leg's; later the keys stay where the
+    // user left them.
+    m_stockTicket.FocusCode();
 }
 
 void CVQWnd_PairDesk::OnTimer(UINT id)

@@ -200,11 +200,7 @@ void TLInterface::SendLegOrders()
 
 void TLInterface::SendLegOrders(const std::vector<std::size_t>& legs)
 {
-    struct Sent {
-        int function;
-        std::size_t leg;
-    };
-    std::vector<Sent> added;
+    std::vector<std::size_t> stock, credit;
     for (const std::size_t i : legs) {
         const STRATEGYTLLEG& row = m_legs[i].row;
         if (IsLegBusyLocked(m_legs[i]) || row.orderQty <= 0 || row.orderPrice <= 0)
@@ -212,30 +208,49 @@ void TLInterface::SendLegOrders(const std::vector<std::size_t>& legs)
         int function = 0;
         GetTradeKindText(row.side, row.creditKind, &function);
         if (function != 0 && m_services.addOrder(function, row))
-            added.push_back({function, i});
+            (function == FUN_STOCK_ORDER ? stock : credit).push_back(i);
     }
-    const DateTime now = Clock::Now();
-    for (const int function : {FUN_STOCK_ORDER, FUN_CREDIT_ORDER}) {
-        if (std::ranges::none_of(added, [&](const Sent& sent) { return sent.function == function; }))
-            continue;
-        // A refused send marks nothing: the legs stay free for the next try.
-        if (!m_services.sendBatch(function))
-            continue;
-        for (const Sent& sent : added) {
-            if (sent.function != function)
-                continue;
-            STRATEGYTLLEG& row = m_legs[sent.leg].row;
-            row.orderState = LEG_SENT;
-            row.onOrderQty += row.orderQty;
-            row.sendTime = now.time;
-            const std::string_view direction = function == FUN_STOCK_ORDER
-                                                   ? (row.side == SIDE_BUY ? "买入委托" : "卖出委托")
-                                                   : GetTradeKindText(row.side, row.creditKind);
-            m_services.log(Format("%s(代码：%s 委托价格：%s, 委托数量：%d)请求已发送", direction, row.code.view(),
-                                  orderpricing::OrderPriceText(row.orderPrice, row.code.view(), row.market.view()),
-                                  row.orderQty),
-                           row.orderTag.view(), false);
+    SendWave(FUN_STOCK_ORDER, stock);
+    SendWave(FUN_CREDIT_ORDER, credit);
+}
+
+void TLInterface::SendWave(int function, const std::vector<std::size_t>& legs)
+{
+    if (legs.empty())
+        return;
+    // The legs are marked as going out and the files written before the request goes: a program ended right after
+    // the send finds the orders named there, takes them up from the account's orders of the day, and never sends them
+    // again.
+    std::vector<STRATEGYTLLEG> before;
+    const int now = Clock::TimeOfDay();
+    for (const std::size_t i : legs) {
+        STRATEGYTLLEG& row = m_legs[i].row;
+        before.push_back(row);
+        row.orderState = LEG_SENT;
+        row.onOrderQty += row.orderQty;
+        row.sendTime = now;
+    }
+    SaveIfChanged();
+    if (!m_services.sendBatch(function)) {
+        // Nothing went: the legs stay free for the next try, and the files say so again.
+        for (std::size_t k = 0; k < legs.size(); ++k) {
+            STRATEGYTLLEG& row = m_legs[legs[k]].row;
+            row.orderState = before[k].orderState;
+            row.onOrderQty = before[k].onOrderQty;
+            row.sendTime = before[k].sendTime;
         }
+        SaveIfChanged();
+        return;
+    }
+    for (const std::size_t i : legs) {
+        const STRATEGYTLLEG& row = m_legs[i].row;
+        const std::string_view direction = function == FUN_STOCK_ORDER
+                                               ? (row.side == SIDE_BUY ? "买入委托" : "卖出委托")
+                                               : GetTradeKindText(row.side, row.creditKind);
+        m_services.log(Format("%s(代码：%s 委托价格：%s, 委托数量：%d)请求已发送", direction, row.code.view(),
+                              orderpricing::OrderPriceText(row.orderPrice, row.code.view(), row.market.view()),
+                              row.orderQty),
+                       row.orderTag.view(), false);
     }
 }
 
@@ -276,6 +291,8 @@ void TLInterface::MarkLegSent(std::string_view code, int quantity)
         leg->row.orderState = LEG_SENT;
         leg->row.onOrderQty += quantity;
         leg->row.sendTime = Clock::TimeOfDay();
+        // Written at once: a chase orders what it marks here only later.
+        SaveIfChanged();
     }
 }
 
@@ -286,6 +303,7 @@ void TLInterface::MarkLegFailed(std::string_view code, int quantity)
         leg->row.orderState = LEG_FREE;
         leg->row.onOrderQty -= quantity;
         leg->row.sendTime = 0;
+        SaveIfChanged();
     }
 }
 

@@ -77,7 +77,7 @@ public:
     /// they changed.
     void RefreshTotals(const std::function<double(const STRATEGYTLLEG&)>& price);
 
-    /// The windows sent, or failed to send, an order of a leg.
+    /// The windows sent, or failed to send, an order of a leg; the files are written with it at once.
     void MarkLegSent(std::string_view code, int quantity);
     void MarkLegFailed(std::string_view code, int quantity);
     /// True when the leg's order is still on its way, so it must not be sent again.
@@ -90,6 +90,8 @@ public:
 private:
     void SendLegOrders();
     void SendLegOrders(const std::vector<std::size_t>& legs);
+    /// Sends the orders of one function that these legs added to its batch.
+    void SendWave(int function, const std::vector<std::size_t>& legs);
     void Run(std::stop_token stop);
     void ApplyReports(const std::vector<struExchangeOrderInfo>& reports);
     /// Takes a report into its leg as a new order record, and logs it.
@@ -142,5 +144,8 @@ private:
 
 /// Refreshes one position with what the trade hub holds now.
 BrokerAnswers ReadBrokerAnswers();
+
+/// What the positions do through the engine's trade hub, for the current account.
+PositionServices HubServices();
 
 }  // namespace tt::strategy

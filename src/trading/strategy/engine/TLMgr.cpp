@@ -57,28 +57,6 @@ double LastPrice(const STRATEGYTLLEG& leg)
     return quote ? quote->currentPrice() : 0;
 }
 
-/// What the positions do through the engine's trade hub.
-PositionServices HubServices()
-{
-    return {
-        .addOrder =
-            [](int function, const STRATEGYTLLEG& leg) {
-                return CData2TradeMgr::GetInstance().AddOrder(function, leg.code.view(), leg.orderTag.view(),
-                                                              leg.orderQty, leg.orderPrice, leg.side, leg.creditKind,
-                                                              true, true);
-            },
-        .sendBatch =
-            [](int function) {
-                const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
-                return account && CData2TradeMgr::GetInstance().SendRequest(function, account->nLinkId, 0, 0) > 0;
-            },
-        .lastPrice = LastPrice,
-        .feeRates = [] { return Settings().GetFeeRateSetData(); },
-        .log = [](std::string_view text, std::string_view tag, bool failed) { WriteOrderLog(text, tag, failed); },
-        .notify = [](WPARAM event, LPARAM value) { TLMgr::GetInstance().NotifyObservers(event, value); },
-    };
-}
-
 std::vector<STRATEGYTLLEG> RowsOf(const std::vector<TLLeg>& legs)
 {
     std::vector<STRATEGYTLLEG> rows;
@@ -104,6 +82,27 @@ std::int64_t PositionStamp()
 }
 
 }  // namespace
+
+PositionServices HubServices()
+{
+    return {
+        .addOrder =
+            [](int function, const STRATEGYTLLEG& leg) {
+                return CData2TradeMgr::GetInstance().AddOrder(function, leg.code.view(), leg.orderTag.view(),
+                                                              leg.orderQty, leg.orderPrice, leg.side, leg.creditKind,
+                                                              true, true);
+            },
+        .sendBatch =
+            [](int function) {
+                const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
+                return account && CData2TradeMgr::GetInstance().SendRequest(function, account->nLinkId, 0, 0) > 0;
+            },
+        .lastPrice = LastPrice,
+        .feeRates = [] { return Settings().GetFeeRateSetData(); },
+        .log = [](std::string_view text, std::string_view tag, bool failed) { WriteOrderLog(text, tag, failed); },
+        .notify = [](WPARAM event, LPARAM value) { TLMgr::GetInstance().NotifyObservers(event, value); },
+    };
+}
 
 void WriteOrderLog(std::string_view text, std::string_view batch, bool failed)
 {

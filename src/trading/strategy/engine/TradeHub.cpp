@@ -61,8 +61,10 @@ public:
         const std::scoped_lock lock(m_sendLock);
         if (!ReadsAtOnce()) {
             const std::int64_t now = NowStamp();
-            if (IsTooSoon(m_outstanding, m_stamp, now))
+            if (IsTooSoon(m_outstanding, m_stamp, now)) {
+                Discard();
                 return 0;
+            }
             m_stamp = now;
             m_outstanding = true;
         }
@@ -105,6 +107,9 @@ public:
 
     std::size_t RowSize() const { return m_rowSize; }
     virtual void SetParams(const QueryParams&) {}
+    /// Forgets what was to go with a send that was refused: its senders take their items as not sent, and add them
+    /// again for their next try, which would otherwise send them twice.
+    virtual void Discard() {}
 
 protected:
     /// The account and shareholder lists and the order reports are read inside the send: nothing stays
@@ -319,6 +324,11 @@ public:
     }
 
     void SetSilent(bool silent) { m_silent = silent; }
+    void Discard() override
+    {
+        const std::scoped_lock lock(m_itemsLock);
+        m_items.clear();
+    }
     void SetParams(const QueryParams& params) override
     {
         const std::scoped_lock lock(m_itemsLock);
@@ -690,11 +700,13 @@ int CData2TradeMgr::SendRequest(int function, int link, int sub, int tag)
 {
     Objects& objects = *m_objects;
     const std::scoped_lock lock(objects.sendLock);
-    if (tradechannel::GetLinkStatus(link) != LINK_STATUS_LOGGED_IN)
-        return 0;
     RequestObject* object = objects.Find(function, sub);
     if (!object)
         return 0;
+    if (tradechannel::GetLinkStatus(link) != LINK_STATUS_LOGGED_IN) {
+        object->Discard();
+        return 0;
+    }
     tagREQ_HEAD head{.nLinkId = link,
                      .nSub = tag != 0 ? tag : sub,
                      .nFunction = static_cast<unsigned>(function),

@@ -80,12 +80,14 @@ TEST_F(HongKongFeed, FuturesFollowTheirIndexesAndTheFeedQuotesRatesMetalsAndNewY
         return types;
     };
     const std::set<std::uint32_t> stocks = typesOf(Market::HK), financial = typesOf(Market::KF);
-    for (const std::uint32_t kind : {128u, 129u, 209u, 224u, 26u, 27u}) {
+    for (const std::uint32_t kind : {128u, 129u, 209u, 210u, 224u, 26u, 27u}) {
         EXPECT_THAT(financial, Contains(kind));
         EXPECT_THAT(stocks, testing::Not(Contains(kind)));
     }
     EXPECT_THAT(stocks, Contains(+SecurityType::HShare));
     EXPECT_NEAR(Last("USDHKD"), 7.8, 0.2);
+    // The dollar's rate, in per cent, is the practice world's one rate.
+    EXPECT_NEAR(Last("USD3M"), 5, 0.5);
     EXPECT_GT(Engine().GetDynRecord(Code("XAUUSD")->position)->book.bid.prices[0], 0);
 }
 
