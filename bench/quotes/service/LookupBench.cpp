@@ -42,8 +42,32 @@ void WithService(const std::function<void()>& run)
     ReleaseResources();
 }
 
-/// 200 whole quotes by code of 20,000, against a hash table of the codes to quotes ready, each found and copied.
-const bench::Benchmark lookup("quote-lookup", [] {
+/// The feed's next quote of one of the securities that are read: a trade at another price.
+class Ticks {
+public:
+    explicit Ticks(std::span<const VQStockCode_Receive> codes) : m_codes(codes) {}
+
+    void Next()
+    {
+        const std::size_t step = m_codes.size() / 200;
+        const StockPosition position = Engine().SearchStockCode(m_codes[m_tick % 200 * step].code.view(), "SZ");
+        KrvDynamicData_Packet record = Engine().GetDynRecord(position).value();
+        ++m_tick;
+        record.time = 34200 + m_tick / 200;
+        record.last = record.previousClose + static_cast<std::int32_t>(m_tick % 100);
+        record.volume += 100;
+        Engine().OnProcessorKrvDynamicData(position, record);
+    }
+
+private:
+    std::span<const VQStockCode_Receive> m_codes;
+    std::size_t m_tick = 0;
+};
+
+/// 200 whole quotes by code of 20,000, against a hash table of the codes to quotes ready, each found and copied; with
+/// `live`, one of the 200 trades before each pass, on both sides.
+bench::Measurement LookUp(bool live)
+{
     bench::Measurement measured;
     WithService([&] {
         const auto codes = MakeMarket(20000);
@@ -60,18 +84,32 @@ const bench::Benchmark lookup("quote-lookup", [] {
             if (std::memcmp(&quote.values, &stored[keys[row]].values, sizeof(quote.values)) != 0)
                 throw std::runtime_error("the stored quote is not the one that the service gives");
         }
-        measured = bench::Compare([&] { ReadQuotes(codes, quote); },
-                                  [&] {
-                                      for (std::size_t row = 0; row < keys.size(); row += step) {
-                                          const auto found = stored.find(keys[row]);
-                                          if (found != stored.end())
-                                              quote = found->second;
-                                          bench::Keep(quote);
-                                      }
-                                  });
+        Ticks ticks(codes);
+        const auto tick = [&] {
+            if (live)
+                ticks.Next();
+        };
+        measured = bench::Compare(
+            [&] {
+                tick();
+                ReadQuotes(codes, quote);
+            },
+            [&] {
+                tick();
+                for (std::size_t row = 0; row < keys.size(); row += step) {
+                    const auto found = stored.find(keys[row]);
+                    if (found != stored.end())
+                        quote = found->second;
+                    bench::Keep(quote);
+                }
+            });
     });
     return measured;
-});
+}
+
+const bench::Benchmark lookup("quote-lookup", [] { return LookUp(false); });
+/// The same between the ticks of a live market.
+const bench::Benchmark live("quote-lookup-live", [] { return LookUp(true); });
 
 /// The same reads with 20,000 securities against 200: whether a quote's cost grows with the market.
 const bench::Benchmark growth("quote-lookup-growth", [] {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -118,6 +119,71 @@ void SmoothEach(std::size_t count, At at, double factor, double seed, std::span<
     }
     for (; i < count; ++i)
         out[i] = factor * at(i) + keep * out[i - 1];
+}
+
+/// Two smoothings of the same inputs in one pass, joined: `out[i] = join(a, b)` of bar i's pair, where `join` takes two
+/// doubles and two vectors of two (as `std::minus()` does). Each smoothed value is the one that `Smooth` gives with
+/// that factor and seed: the same four chains, the same operations in the same order.
+template <class At, class Join>
+void SmoothBothEach(std::size_t count, At at, double factorA, double factorB, double seed, Join join, double* out)
+{
+    constexpr std::size_t kLanes = 4;
+    // The four chains go in two vectors of two, the first two bars of a block and the last two. What a block reads, its
+    // own bars and the three before each, is then those halves of the block and the one before it, or one shuffle of
+    // two of them.
+    using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+    struct Half {
+        Pair newest, back1, back2, back3;
+    };
+    struct Chains {
+        double factor, keep = 1 - factor, keep2 = keep * keep, keep3 = keep2 * keep, keep4 = keep2 * keep2;
+        double last;
+        Pair first{}, second{};
+
+        double Step(double x) { return last = factor * x + keep * last; }
+        Pair Next(Pair lanes, const Half& x) const
+        {
+            return keep4 * lanes + factor * (x.newest + keep * x.back1 + keep2 * x.back2 + keep3 * x.back3);
+        }
+        void Block(const Half& firstHalf, const Half& secondHalf)
+        {
+            first = Next(first, firstHalf);
+            second = Next(second, secondHalf);
+        }
+    };
+    Chains a{.factor = factorA, .last = seed}, b{.factor = factorB, .last = seed};
+    std::size_t i = 0;
+    double startA[kLanes], startB[kLanes];
+    for (; i < std::min(kLanes, count); ++i) {
+        const double x = at(i);
+        out[i] = join(startA[i] = a.Step(x), startB[i] = b.Step(x));
+    }
+    if (i + kLanes <= count) {
+        a.first = Pair{startA[0], startA[1]};
+        a.second = Pair{startA[2], startA[3]};
+        b.first = Pair{startB[0], startB[1]};
+        b.second = Pair{startB[2], startB[3]};
+        Pair before0 = {at(0), at(1)}, before1 = {at(2), at(3)};
+        for (; i + kLanes <= count; i += kLanes) {
+            const Pair newest0 = {at(i), at(i + 1)}, newest1 = {at(i + 2), at(i + 3)};
+            const Pair across = __builtin_shufflevector(before1, newest0, 1, 2);
+            const Half firstHalf = {newest0, across, before1, __builtin_shufflevector(before0, before1, 1, 2)};
+            const Half secondHalf = {newest1, __builtin_shufflevector(newest0, newest1, 1, 2), newest0, across};
+            a.Block(firstHalf, secondHalf);
+            b.Block(firstHalf, secondHalf);
+            const Pair joined0 = join(a.first, b.first), joined1 = join(a.second, b.second);
+            std::memcpy(out + i, &joined0, sizeof joined0);
+            std::memcpy(out + i + 2, &joined1, sizeof joined1);
+            before0 = newest0;
+            before1 = newest1;
+        }
+        a.last = a.second[1];
+        b.last = b.second[1];
+    }
+    for (; i < count; ++i) {
+        const double x = at(i);
+        out[i] = join(a.Step(x), b.Step(x));
+    }
 }
 
 /// The result of one of the functions above as a new series: `Over(Highest, highs, 9)`.

@@ -76,14 +76,13 @@ void CVQView_BaseView::ReadFundFigures()
 
 void CVQView_BaseView::RequestFundFiles()
 {
-    auto& [profiles, companies, categories, table, values, portfolio] = m_fundFileRequests;
-    Request(profiles, std::string(kFundProfileFile));
-    Request(companies, std::string(kFundCompanyFile));
-    Request(categories, std::string(kFundCategoryFile));
-    Request(table, std::string(kFundTableFile));
+    Request(FileKind::FundProfiles, std::string(kFundProfileFile));
+    Request(FileKind::FundCompanies, std::string(kFundCompanyFile));
+    Request(FileKind::FundCategories, std::string(kFundCategoryFile));
+    Request(FileKind::FundTable, std::string(kFundTableFile));
     if (m_fundFigures.profile && IsSafeFileName(m_fundFigures.profile->systemCode.view())) {
-        Request(values, FundValueFile(m_fundFigures.profile->systemCode.view()));
-        Request(portfolio, FundPortfolioFile(m_fundFigures.profile->systemCode.view()));
+        Request(FileKind::FundValues, FundValueFile(m_fundFigures.profile->systemCode.view()));
+        Request(FileKind::FundPortfolio, FundPortfolioFile(m_fundFigures.profile->systemCode.view()));
     }
 }
 
@@ -113,8 +112,10 @@ void CVQView_BaseView::ReadFigures()
         if (const auto funds = ResolvePath(FundHoldingFile(market, code)))
             m_figures.funds = ReadLocalFile<FundHoldingRecord>(*funds);
     m_quote = quotes::GetQuoteByCode(code, market);
-    if (m_quote)
+    if (m_quote) {
         m_figures.lastPrice = m_quote->currentPrice();
+        m_figures.typeWord = m_quote->type;
+    }
 }
 
 std::string CVQView_BaseView::TextFile() const
@@ -127,19 +128,90 @@ std::string CVQView_BaseView::TextIndexFile() const
     return Format("basedata\\%stxt\\%s.F10", m_security.market, m_security.code);
 }
 
-void CVQView_BaseView::Request(quotes::RequestId& request, const std::string& stored, bool whole)
+void FileRequestTracker::Ask(HWND window, FileKind kind, const std::string& stored, bool whole)
 {
-    if (stored.empty() || !m_throttle.IsDue(stored, Clock::Ticks()))
+    if (stored.empty() || !IsDue(stored))
         return;
-    request = (whole ? quotes::RequestFileWhole : quotes::RequestFileIfNewer)(GetSafeHwnd(), request, "..\\" + stored);
+    quotes::RequestId& request = Request(kind);
+    request = (whole ? quotes::RequestFileWhole : quotes::RequestFileIfNewer)(window, request, "..\\" + stored);
     if (request < 0) {
         m_throttle.Forget(stored);
-        m_unsentFiles.insert(stored);
+        m_unsent.insert(stored);
     } else {
-        m_askedFiles[request] = stored;
-        if (const auto unsent = m_unsentFiles.find(stored); unsent != m_unsentFiles.end())
-            m_unsentFiles.erase(unsent);
+        m_asked[request] = stored;
+        if (const auto unsent = m_unsent.find(stored); unsent != m_unsent.end())
+            m_unsent.erase(unsent);
     }
+}
+
+bool FileRequestTracker::IsDue(std::string_view key)
+{
+    return m_throttle.IsDue(key, Clock::Ticks());
+}
+
+std::optional<FileKind> FileRequestTracker::TakeAnswer(quotes::RequestId request, bool found)
+{
+    if (const auto asked = m_asked.find(request); asked != m_asked.end()) {
+        if (found)
+            m_notOnServer.erase(asked->second);
+        else
+            m_notOnServer.insert(asked->second);
+        m_asked.erase(asked);
+    }
+    const auto answered = std::ranges::find(m_requests, request);
+    if (answered == m_requests.end())
+        return std::nullopt;
+    quotes::ReleaseRequest(*answered);
+    return static_cast<FileKind>(answered - m_requests.begin());
+}
+
+void FileRequestTracker::AskAgain(std::string_view stored)
+{
+    m_throttle.Forget(stored);
+    if (const auto notThere = m_notOnServer.find(stored); notThere != m_notOnServer.end())
+        m_notOnServer.erase(notThere);
+}
+
+void FileRequestTracker::AskAllAgain()
+{
+    m_throttle.ForgetAll();
+    m_notOnServer.clear();
+}
+
+void FileRequestTracker::ReleaseOnClose()
+{
+    // The day bars and the sources' files are left to be answered, to a window that is gone.
+    for (const FileKind kind :
+         {FileKind::Text, FileKind::TextIndex, FileKind::Documents, FileKind::Holders, FileKind::Reports,
+          FileKind::Dividends, FileKind::Profile, FileKind::Funds, FileKind::InfoClasses, FileKind::InfoList,
+          FileKind::LinkList, FileKind::InfoText, FileKind::FundProfiles, FileKind::FundCompanies,
+          FileKind::FundCategories, FileKind::FundTable, FileKind::FundValues, FileKind::FundPortfolio})
+        quotes::ReleaseRequest(Request(kind));
+}
+
+void CVQView_BaseView::Request(FileKind kind, const std::string& stored, bool whole)
+{
+    m_files.Ask(GetSafeHwnd(), kind, stored, whole);
+}
+
+void CVQView_BaseView::TakeFileAnswer(CommandValue argument, bool found)
+{
+    const auto* notice = quotes::AnswerNotice::From(argument);
+    const std::optional<FileKind> answered = notice ? m_files.TakeAnswer(notice->request, found) : std::nullopt;
+    if (answered == FileKind::InfoClasses) {
+        ReadInfoClasses();
+        RebuildSections();
+    } else if (answered && *answered >= FileKind::FundProfiles) {
+        // The profile names the fund's own files, and the categories its tree.
+        ReadFigures();
+        if (answered == FileKind::FundProfiles && m_showsFund)
+            RequestFundFiles();
+        if (answered == FileKind::FundCategories)
+            RebuildSections();
+    }
+    // The other files are only read again when they come.
+    ReadFigures();
+    Present();
 }
 
 void CVQView_BaseView::RequestDayBars()
@@ -150,15 +222,16 @@ void CVQView_BaseView::RequestDayBars()
         m_section != SectionNo::HoldingFunds)
         return;
     const std::string key = Format("day:%s%s", m_security.market, m_security.code);
-    if (!m_throttle.IsDue(key, Clock::Ticks()))
+    if (!m_files.IsDue(key))
         return;
     const auto code = quotes::SearchCode(m_security.code, m_security.market);
+    quotes::RequestId& bars = m_files.Request(FileKind::DayBars);
     const quotes::RequestId request =
-        code ? quotes::RequestKDataList(GetSafeHwnd(), m_barsRequest, *code, Period::Day) : quotes::kNoRequest;
+        code ? quotes::RequestKDataList(GetSafeHwnd(), bars, *code, Period::Day) : quotes::kNoRequest;
     if (request == quotes::kNoRequest)
-        m_throttle.Forget(key);
+        m_files.Forget(key);
     else if (request != quotes::kNothingToRequest)
-        m_barsRequest = request;
+        bars = request;
 }
 
 void CVQView_BaseView::RequestFiles()
@@ -166,8 +239,8 @@ void CVQView_BaseView::RequestFiles()
     // Codes and markets come from the code table, yet they make a file name: refuse what would leave its folder.
     if (!IsSafeFileName(m_security.code) || !IsSafeFileName(m_security.market))
         return;
-    Request(m_textRequest, TextFile());
-    Request(m_textIndexRequest, TextIndexFile());
+    Request(FileKind::Text, TextFile());
+    Request(FileKind::TextIndex, TextIndexFile());
     RequestInfoFiles();
     // A Hong Kong company's other pages are the site's.
     if (m_showsHongKong)
@@ -179,22 +252,22 @@ void CVQView_BaseView::RequestFiles()
     }
     const quotes::CompanyFileNames company = quotes::GetCompanyFileNames(m_security.code, m_security.market);
     if (!company.holders.empty())
-        Request(m_holderRequest, "basedata\\" + company.holders);
+        Request(FileKind::Holders, "basedata\\" + company.holders);
     if (!company.reports.empty())
-        Request(m_reportRequest, "basedata\\" + company.reports);
+        Request(FileKind::Reports, "basedata\\" + company.reports);
     if (!company.dividends.empty())
-        Request(m_dividendRequest, "basedata\\" + company.dividends);
-    Request(m_fundRequest, FundHoldingFile(m_security.market, m_security.code));
+        Request(FileKind::Dividends, "basedata\\" + company.dividends);
+    Request(FileKind::Funds, FundHoldingFile(m_security.market, m_security.code));
     // The fund profiles give the funds that hold the security their trading codes, by which they are opened, and the
     // categories name their reports.
     if (m_section == SectionNo::HoldingFunds) {
-        Request(m_fundFileRequests.front(), std::string(kFundProfileFile));
-        Request(m_fundFileRequests[2], std::string(kFundCategoryFile));
+        Request(FileKind::FundProfiles, std::string(kFundProfileFile));
+        Request(FileKind::FundCategories, std::string(kFundCategoryFile));
     }
-    Request(m_infoRequest, std::string(kInfoClassFile));
+    Request(FileKind::InfoClasses, std::string(kInfoClassFile));
     // The company's profile lies beside its reports, under the same name.
     if (const std::size_t extension = company.reports.rfind('.'); extension != std::string::npos)
-        Request(m_profileRequest, "basedata\\" + company.reports.substr(0, extension) + ".pro");
+        Request(FileKind::Profile, "basedata\\" + company.reports.substr(0, extension) + ".pro");
 }
 
 }  // namespace tt::profile

@@ -1,9 +1,16 @@
 #pragma once
 
-// How often the browser asks the server for one file.
+// The files that the browser asks the server for, and how often it asks for one.
 
+#include "frameworkapi/ui/Types.h"
+#include "quotes/hub/api/Requests.h"
+
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -29,6 +36,67 @@ private:
         std::int64_t at = 0;
     };
     std::deque<Asked> m_asked;
+};
+
+/// What a request of the view is for: the files of the shown security, the day bars, the class file and the fund
+/// files. An answer is matched to the first kind, in this order, whose request it is.
+enum class FileKind {
+    Text,
+    TextIndex,
+    Holders,
+    Reports,
+    Dividends,
+    Profile,
+    Funds,
+    DayBars,
+    Source,
+    SourceText,
+    InfoList,
+    LinkList,
+    InfoText,
+    Documents,
+    InfoClasses,
+    FundProfiles,
+    FundCompanies,
+    FundCategories,
+    FundTable,
+    FundValues,
+    FundPortfolio,
+};
+inline constexpr std::size_t kFileKinds = static_cast<std::size_t>(FileKind::FundPortfolio) + 1;
+
+/// The view's requests, one of each kind, and what their answers said: the files asked for, those that could not be
+/// asked for for want of a connection, and those that the server does not have, so that a text that is not there says
+/// so once the server has answered rather than wait for ever.
+class FileRequestTracker {
+public:
+    FileRequestTracker() { m_requests.fill(quotes::kNoRequest); }
+
+    /// Asks for a file when it is due, for `window`; `whole` asks for all of it, whatever copy is at hand.
+    void Ask(HWND window, FileKind kind, const std::string& stored, bool whole = false);
+    /// The request of a kind, for one that is not a file: the day bars.
+    quotes::RequestId& Request(FileKind kind) { return m_requests[static_cast<std::size_t>(kind)]; }
+    bool IsAsked(FileKind kind) const { return m_requests[static_cast<std::size_t>(kind)] != quotes::kNoRequest; }
+    /// Whether a key, a file's or another request's, is due by the throttle; `Forget` makes it due again.
+    bool IsDue(std::string_view key);
+    void Forget(std::string_view key) { m_throttle.Forget(key); }
+    /// Takes the server's answer to a request, found or not, and releases it: the kind it was for, if any.
+    std::optional<FileKind> TakeAnswer(quotes::RequestId request, bool found);
+    bool NotOnServer(std::string_view stored) const { return m_notOnServer.contains(stored); }
+    bool Unsent(std::string_view stored) const { return m_unsent.contains(stored); }
+    /// The file is asked for again at its next request, whatever the server said of it.
+    void AskAgain(std::string_view stored);
+    /// Every file is.
+    void AskAllAgain();
+    /// The view closes: the requests of the shown security's files, the classes and the fund files are released.
+    void ReleaseOnClose();
+
+private:
+    RequestThrottle m_throttle;
+    std::array<quotes::RequestId, kFileKinds> m_requests{};
+    std::set<std::string, std::less<>> m_unsent;
+    std::map<quotes::RequestId, std::string> m_asked;
+    std::set<std::string, std::less<>> m_notOnServer;
 };
 
 }  // namespace tt::profile

@@ -44,8 +44,8 @@ void CVQView_BaseView::RequestInfoFiles(bool whole)
 {
     if (!IsInfoListSection(m_section))
         return;
-    Request(m_infoListRequest, InfoTitleFile(m_security.market, m_security.code), whole);
-    Request(m_linkListRequest, InfoLinkFile(m_security.market, m_security.code), whole);
+    Request(FileKind::InfoList, InfoTitleFile(m_security.market, m_security.code), whole);
+    Request(FileKind::LinkList, InfoLinkFile(m_security.market, m_security.code), whole);
 }
 
 std::string CVQView_BaseView::InfoSectionName() const
@@ -71,19 +71,19 @@ std::string CVQView_BaseView::InfoItemHtml()
     // The text's file comes only when it is asked for.
     const std::string_view named = item.filePath.view();
     const std::string stored(named.starts_with(kServerPrefix) ? named.substr(kServerPrefix.size()) : "");
-    if (stored.empty() || m_filesNotOnServer.contains(stored))
+    if (stored.empty() || m_files.NotOnServer(stored))
         return TextToHtml(kNoItemText);
-    Request(m_infoTextRequest, stored);
-    return TextToHtml(m_unsentFiles.contains(stored) ? kItemTextUnreachable : kAskingItemText);
+    Request(FileKind::InfoText, stored);
+    return TextToHtml(m_files.Unsent(stored) ? kItemTextUnreachable : kAskingItemText);
 }
 
 std::string CVQView_BaseView::InfoListReason() const
 {
     const std::string stored = InfoTitleFile(m_security.market, m_security.code);
     const auto local = ResolvePath(stored);
-    if (m_filesNotOnServer.contains(stored) || (local && FileExists(*local)))
+    if (m_files.NotOnServer(stored) || (local && FileExists(*local)))
         return std::string(kNoItems);
-    return std::string(m_unsentFiles.contains(stored) ? kItemsUnreachable : kAskingItems);
+    return std::string(m_files.Unsent(stored) ? kItemsUnreachable : kAskingItems);
 }
 
 void CVQView_BaseView::PresentInfoList()
@@ -125,8 +125,7 @@ void CVQView_BaseView::RefreshInfoList()
     // new one has come, so a broken connection loses nothing.
     for (const std::string& stored :
          {InfoTitleFile(m_security.market, m_security.code), InfoLinkFile(m_security.market, m_security.code)}) {
-        m_throttle.Forget(stored);
-        m_filesNotOnServer.erase(stored);
+        m_files.AskAgain(stored);
     }
     RequestInfoFiles(true);
     PresentInfoList();
@@ -134,7 +133,7 @@ void CVQView_BaseView::RefreshInfoList()
 
 bool CVQView_BaseView::AsksForInfoList() const
 {
-    return m_infoListRequest != quotes::kNoRequest;
+    return m_files.IsAsked(FileKind::InfoList);
 }
 
 void CVQView_BaseView::TakeListedFund(std::string_view code)

@@ -90,7 +90,7 @@ void CVQView_BaseView::ReadKindList()
         m_kindItems = QuoteSourceItems(place, path);
         m_kindKey.clear();
         if (path.starts_with(kServerPrefix))
-            Request(m_sourceRequest, path.substr(kServerPrefix.size()));
+            Request(FileKind::Source, path.substr(kServerPrefix.size()));
         return;
     }
     const int kind = place - kFirstIndexSource;
@@ -123,13 +123,13 @@ void CVQView_BaseView::RequestCompanyDocuments()
 {
     if (!IsSafeFileName(m_security.code) || !IsSafeFileName(m_security.market))
         return;
-    Request(m_documentsRequest, CompanyDocumentsFile());
+    Request(FileKind::Documents, CompanyDocumentsFile());
     if (m_documents.empty())
         return;
     const std::string_view text = m_documents.front().filePath.view();
     if (text.starts_with(kServerPrefix))
         if (const auto local = ResolvePath(text.substr(kServerPrefix.size())); local && !FileExists(*local))
-            Request(m_sourceTextRequest, std::string(text.substr(kServerPrefix.size())));
+            Request(FileKind::SourceText, std::string(text.substr(kServerPrefix.size())));
 }
 
 std::string CVQView_BaseView::CompanyDocumentsPage() const

@@ -269,7 +269,7 @@ void CVQView_BaseView::ApplyLooks()
     // has no width to keep.
     const int width = m_tree.GetClientRect().Width();
     m_tree.SetDockSize(m_treeLooks.fixedWidth && width > 0 ? width : -1, -1);
-    ApplyBarLooks(m_barLooks, m_bar, m_status);
+    ApplyBarLooks(m_barLooks, m_titleBar.Bar(), m_status);
 }
 
 bool CVQView_BaseView::OnSetPropertyInfo(PropertyPages& pages)

@@ -8,7 +8,6 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/companyprofile/CompanyLibraries.h"
-#include "info/companyprofile/FundFilterDialog.h"
 #include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/HolderSearchView.h"
 #include "info/companyprofile/Holders.h"
@@ -205,19 +204,7 @@ void CVQView_BaseView::OnMarketsReady()
 void CVQView_BaseView::OnDestroy()
 {
     m_classWatch.Stop();
-    quotes::ReleaseRequest(m_textRequest);
-    quotes::ReleaseRequest(m_textIndexRequest);
-    quotes::ReleaseRequest(m_documentsRequest);
-    quotes::ReleaseRequest(m_holderRequest);
-    quotes::ReleaseRequest(m_reportRequest);
-    quotes::ReleaseRequest(m_dividendRequest);
-    quotes::ReleaseRequest(m_profileRequest);
-    quotes::ReleaseRequest(m_fundRequest);
-    quotes::ReleaseRequest(m_infoRequest);
-    for (quotes::RequestId* request : {&m_infoListRequest, &m_linkListRequest, &m_infoTextRequest})
-        quotes::ReleaseRequest(*request);
-    for (quotes::RequestId& request : m_fundFileRequests)
-        quotes::ReleaseRequest(request);
+    m_files.ReleaseOnClose();
     CVQView::OnDestroy();
 }
 
@@ -339,8 +326,7 @@ void CVQView_BaseView::Refresh()
         return;
     }
     // Every file of the section is asked for again at once, and the service's items of the security too.
-    m_throttle.ForgetAll();
-    m_filesNotOnServer.clear();
+    m_files.AskAllAgain();
     m_indexKey.clear();
     RequestFiles();
     Present();
@@ -723,97 +709,27 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
     case SettingsCmd::Tree: OpenSettings("导航区"); return true;
     case PROFILE_SHOW_STOCK:
     // A security picked elsewhere, as the keyboard wizard sends it.
-    case quotes::kDragStock:
-        if (const auto* stock = argument.As<const quotes::VQLPARAM_STOCKCODE*>())
-            ShowSecurity(stock->market.view(), stock->code.view());
-        return true;
+    case quotes::kDragStock: ShowPicked(argument); return true;
     case quotes::FEED_NOTICE_DONE:
-    case quotes::FEED_NOTICE_NOT_FOUND: {
-        const auto* notice = quotes::AnswerNotice::From(argument);
-        if (const auto asked = notice ? m_askedFiles.find(notice->request) : m_askedFiles.end();
-            asked != m_askedFiles.end()) {
-            if (command == quotes::FEED_NOTICE_NOT_FOUND)
-                m_filesNotOnServer.insert(asked->second);
-            else
-                m_filesNotOnServer.erase(asked->second);
-            m_askedFiles.erase(asked);
-        }
-        // The files that are only read again when they come.
-        const std::array<quotes::RequestId*, 14> plain{
-            &m_textRequest,     &m_textIndexRequest, &m_holderRequest,   &m_reportRequest,   &m_dividendRequest,
-            &m_profileRequest,  &m_fundRequest,      &m_barsRequest,     &m_sourceRequest,   &m_sourceTextRequest,
-            &m_infoListRequest, &m_linkListRequest,  &m_infoTextRequest, &m_documentsRequest};
-        const auto answeredFile = std::ranges::find_if(
-            plain, [&](const quotes::RequestId* each) { return notice && notice->request == *each; });
-        if (answeredFile != plain.end())
-            quotes::ReleaseRequest(**answeredFile);
-        else if (notice && notice->request == m_infoRequest) {
-            quotes::ReleaseRequest(m_infoRequest);
-            ReadInfoClasses();
-            RebuildSections();
-        } else if (const auto answered =
-                       notice ? std::ranges::find(m_fundFileRequests, notice->request) : m_fundFileRequests.end();
-                   answered != m_fundFileRequests.end()) {
-            quotes::ReleaseRequest(*answered);
-            // The profile names the fund's own files, and the categories its tree.
-            const bool first = answered == m_fundFileRequests.begin(),
-                       categories = answered - m_fundFileRequests.begin() == 2;
-            ReadFigures();
-            if (first && m_showsFund)
-                RequestFundFiles();
-            if (categories)
-                RebuildSections();
-        }
-        ReadFigures();
-        Present();
-        return true;
-    }
+    case quotes::FEED_NOTICE_NOT_FOUND: TakeFileAnswer(argument, command == quotes::FEED_NOTICE_DONE); return true;
     case TitleCmd::AllHolders:
-    case TitleCmd::CirculatingHolders:
-        m_choices.holderList = command == TitleCmd::CirculatingHolders ? 1 : 0;
-        // The other list has dates of its own, and its own holders.
-        m_holderDate = 0;
-        m_holder.clear();
-        SetDocumentModify();
-        Present();
-        return true;
+    case TitleCmd::CirculatingHolders: ChooseHolderList(command == TitleCmd::CirculatingHolders); return true;
     case PageCmd::Copy: CopyTextToSysClipboard(ShownText()); return true;
     case ViewCmd::Escape: Escape(); return true;
     case ViewCmd::KindsChanged: TakeNewKinds(); return true;
-    case PageCmd::SearchOtherHoldings:
-        if (const std::string holder = MenuHolder(); !holder.empty())
-            FollowLink(Format("%s%s]", kSearchLink, holder));
-        return true;
-    case TitleCmd::Previous:
-    case TitleCmd::History: {
-        // From the bar or from a page's menu: the bar's buttons show the choice again.
-        std::int32_t& choice = command == TitleCmd::Previous ? m_choices.previous : m_choices.history;
-        choice = choice == 0 ? 1 : 0;
-        SetDocumentModify();
-        Present();
-        return true;
-    }
+    case PageCmd::SearchOtherHoldings: SearchOtherHoldings(); return true;
+    // From the bar or from a page's menu: the bar's buttons show the choice again.
+    case TitleCmd::Previous: ToggleChoice(m_choices.previous); return true;
+    case TitleCmd::History: ToggleChoice(m_choices.history); return true;
     case TitleCmd::ReportType: PopupReportTypeMenu(); return true;
     case TitleCmd::FundType: PopupFundTypeMenu(); return true;
     case TitleCmd::StockClass:
     case TitleCmd::FundClass: PopupClassMenu(static_cast<UINT>(command)); return true;
-    case TitleCmd::MoreClasses:
-        if (const auto chosen = quotes::SelectClassTypeDialog(ClassChoice(), "选择类型", 0))
-            TakeClass(*chosen);
-        return true;
+    case TitleCmd::MoreClasses: ChooseMoreClasses(); return true;
     case TitleCmd::MoreData: ShowTree(true); return true;
-    case TitleCmd::AllFunds:
-        m_fundFilter = {};
-        Present();
-        return true;
-    case TitleCmd::SystemFunds:
-        if (ChooseFundClass())
-            Present();
-        return true;
-    case TitleCmd::ChosenFunds:
-        if (EditFundFilterDialog(this, m_fundFigures.companies, m_fundFilter))
-            Present();
-        return true;
+    case TitleCmd::AllFunds: ShowAllFunds(); return true;
+    case TitleCmd::SystemFunds: ChooseSystemFunds(); return true;
+    case TitleCmd::ChosenFunds: ChooseFunds(); return true;
     case TitleCmd::Back: Revisit(m_visits.Back()); return true;
     case TitleCmd::Forward: Revisit(m_visits.Forward()); return true;
     case TitleCmd::PreviousSecurity:
@@ -828,23 +744,30 @@ bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
     case TreeCmd::EditSource: EditSource(command == TreeCmd::AddSource); return true;
     case TreeCmd::DeleteSource: ConfirmDeleteSource(); return true;
     case TreeCmd::Refresh: Refresh(); return true;
-    default:
-        // The title's class menu shows a class; the page's menu adds the shown security to a self-selected list.
-        if (quotes::IsClassMenuCommand(command)) {
-            const quotes::VQLPARAM_STOCKCODE security = quotes::GetCodeInfo(m_security.code, m_security.market);
-            const quotes::ClassMenuResult result = quotes::RunClassMenuCommand(command, std::vector{security});
-            if (result.chosen)
-                TakeClass(*result.chosen);
-            return true;
-        }
-        if (command >= TitleCmd::FirstPeriod && command < TitleCmd::EndPeriods) {
-            m_choices.reportPeriod = static_cast<std::int32_t>(command - TitleCmd::FirstPeriod);
-            SetDocumentModify();
-            Present();
-            return true;
-        }
-        return CVQView::OnVQProcessor(command, argument);
+    default: break;
     }
+    // The title's class menu shows a class; the page's menu adds the shown security to a self-selected list.
+    if (quotes::IsClassMenuCommand(command)) {
+        RunClassMenuCommand(command);
+        return true;
+    }
+    if (command >= TitleCmd::FirstPeriod && command < TitleCmd::EndPeriods) {
+        ChoosePeriod(static_cast<std::int32_t>(command - TitleCmd::FirstPeriod));
+        return true;
+    }
+    return CVQView::OnVQProcessor(command, argument);
+}
+
+void CVQView_BaseView::ShowPicked(CommandValue argument)
+{
+    if (const auto* stock = argument.As<const quotes::VQLPARAM_STOCKCODE*>())
+        ShowSecurity(stock->market.view(), stock->code.view());
+}
+
+void CVQView_BaseView::SearchOtherHoldings()
+{
+    if (const std::string holder = MenuHolder(); !holder.empty())
+        FollowLink(Format("%s%s]", kSearchLink, holder));
 }
 
 std::string SectionName(std::string_view name)

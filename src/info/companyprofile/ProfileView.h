@@ -22,9 +22,6 @@
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Requests.h"
 
-#include <map>
-#include <set>
-
 namespace tt::profile {
 
 /// What the user's document keeps of the Hong Kong pages.
@@ -67,7 +64,7 @@ public:
     /// The address of the Hong Kong page last asked for; empty when none was.
     const std::string& HongKongAddress() const { return m_hongKongAddress; }
     PagePane& Pane() { return m_page; }
-    CVQToolBar& TitleBar() { return *m_bar; }
+    CVQToolBar& TitleBar() { return *m_titleBar.Bar(); }
     const TitleChoices& Choices() const { return m_choices; }
     const FundFilter& FundTypes() const { return m_fundFilter; }
     /// The items of the information service's kind that the texts show; none for the system's text files.
@@ -106,6 +103,21 @@ protected:
     bool PreTranslateMessage(MSG& message) override;
 
 private:
+    // The commands of `OnVQProcessor`, one each.
+    void ShowPicked(CommandValue argument);
+    void SearchOtherHoldings();
+    /// "十大股东" or "十大流通股东".
+    void ChooseHolderList(bool circulating);
+    /// "上期资料" or "历史持仓", on or off.
+    void ToggleChoice(std::int32_t& choice);
+    /// A period of the report type menu, by its place.
+    void ChoosePeriod(std::int32_t period);
+    void ChooseMoreClasses();
+    void RunClassMenuCommand(UINT command);
+    void ShowAllFunds();
+    void ChooseSystemFunds();
+    void ChooseFunds();
+
     void RegisterSettings();
     /// Opens the settings pages on that page.
     void OpenSettings(std::string_view page);
@@ -134,6 +146,7 @@ private:
     HolderList HolderListChoice() const;
     /// Shows the title bar's controls that the shown section uses, with its dates.
     void UpdateTitleBar();
+    TitleBarState TitleBarNow() const;
     void PopupReportTypeMenu();
     void PopupFundTypeMenu();
     void ShowTree(bool show);
@@ -236,8 +249,10 @@ private:
     void RequestFiles();
     /// Brings the security's day history up to date for the prices of its distributions.
     void RequestDayBars();
-    /// Asks for a file when it is due; `whole` asks for all of it, whatever copy is at hand.
-    void Request(quotes::RequestId& request, const std::string& stored, bool whole = false);
+    /// Asks for a file of that kind when it is due; `whole` asks for all of it, whatever copy is at hand.
+    void Request(FileKind kind, const std::string& stored, bool whole = false);
+    /// The server's answer to a request of the view's: the files that it names are read again, and the page shown.
+    void TakeFileAnswer(CommandValue argument, bool found);
     void Present();
     std::string SectionPage() const;
     /// The Hong Kong company's page of the chosen kind and language, fetched from the site.
@@ -293,8 +308,7 @@ private:
     SectionTree m_tree;
     PagePane m_page;
     CVQWnd_Status m_status;
-    CVQToolBar* m_bar = nullptr;
-    CComboBox m_dates;
+    ReportTitleBar m_titleBar;
     TitleChoices m_choices{};
     std::string m_historyFund;  ///< whose holdings the fund page's history shows; empty: the largest fund's
     std::vector<FundProfileRecord> m_historyProfiles;    ///< read for the title of a fund's history
@@ -357,25 +371,7 @@ private:
     int m_textItem = 0;
     std::vector<info::InfoItem> m_infoItems;  ///< of the information section shown
     int m_infoItem = 0;
-    RequestThrottle m_throttle;
-    /// The files that could not be asked for, for want of a connection, until they are.
-    std::set<std::string, std::less<>> m_unsentFiles;
-    /// The files asked for, by their requests, and those that the server answered it does not have: a text that is
-    /// not there says so once it has answered, rather than wait for ever.
-    std::map<quotes::RequestId, std::string> m_askedFiles;
-    std::set<std::string, std::less<>> m_filesNotOnServer;
-    quotes::RequestId m_textRequest = quotes::kNoRequest, m_textIndexRequest = quotes::kNoRequest,
-                      m_holderRequest = quotes::kNoRequest, m_reportRequest = quotes::kNoRequest,
-                      m_dividendRequest = quotes::kNoRequest, m_profileRequest = quotes::kNoRequest,
-                      m_fundRequest = quotes::kNoRequest, m_infoRequest = quotes::kNoRequest,
-                      m_sourceRequest = quotes::kNoRequest, m_sourceTextRequest = quotes::kNoRequest,
-                      m_barsRequest = quotes::kNoRequest, m_infoListRequest = quotes::kNoRequest,
-                      m_linkListRequest = quotes::kNoRequest, m_infoTextRequest = quotes::kNoRequest,
-                      m_documentsRequest = quotes::kNoRequest;
-    /// The fund files: profiles, companies, categories, the table of every fund, the fund's net values and its
-    /// portfolio.
-    std::array<quotes::RequestId, 6> m_fundFileRequests{quotes::kNoRequest, quotes::kNoRequest, quotes::kNoRequest,
-                                                        quotes::kNoRequest, quotes::kNoRequest, quotes::kNoRequest};
+    FileRequestTracker m_files;
 };
 
 }  // namespace tt::profile

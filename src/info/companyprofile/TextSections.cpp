@@ -91,7 +91,7 @@ std::optional<std::string> CVQView_BaseView::ReadTextItem(const info::InfoItem& 
     const auto path = stored.empty() ? std::nullopt : ResolvePath(stored);
     if (!path)
         return std::nullopt;
-    if (m_filesNotOnServer.contains(stored) && !FileExists(*path))
+    if (m_files.NotOnServer(stored) && !FileExists(*path))
         return std::string(kNoSectionText);
     const std::uint64_t offset = item.WholeFile() ? 0 : static_cast<std::uint64_t>(std::max(item.textOffset, 0));
     const std::size_t length =
@@ -173,14 +173,14 @@ void CVQView_BaseView::RequestTextFiles()
     std::string path;
     const std::vector<info::InfoItem> items = QuoteSourceItems(source, path);
     if (path.starts_with(kServerPrefix))
-        Request(m_sourceRequest, path.substr(kServerPrefix.size()));
+        Request(FileKind::Source, path.substr(kServerPrefix.size()));
     // The chosen item's text may lie in a file of its own, which comes only when it is asked for.
     if (items.empty())
         return;
     const std::string_view text = items[std::clamp<std::size_t>(m_textItem, 0, items.size() - 1)].filePath.view();
     if (text.starts_with(kServerPrefix) && text != path)
         if (const auto local = ResolvePath(text.substr(kServerPrefix.size())); local && !FileExists(*local))
-            Request(m_sourceTextRequest, std::string(text.substr(kServerPrefix.size())));
+            Request(FileKind::SourceText, std::string(text.substr(kServerPrefix.size())));
 }
 
 TextSourceTabs CVQView_BaseView::TextSources() const

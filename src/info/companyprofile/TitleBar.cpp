@@ -5,6 +5,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/ui/Menu.h"
+#include "info/companyprofile/FundFilterDialog.h"
 #include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/Holders.h"
 #include "info/companyprofile/Sections.h"
@@ -53,9 +54,9 @@ HolderList CVQView_BaseView::HolderListChoice() const
     return m_choices.holderList == 1 ? HolderList::CirculatingShares : HolderList::AllShares;
 }
 
-void CVQView_BaseView::CreateTitleBar()
+void ReportTitleBar::Create(CVQToolBar& bar, std::function<void(int)> onDate)
 {
-    m_bar = &LoadToolBar();
+    m_bar = &bar;
     m_bar->AddButtons({{.id = TitleCmd::Back, .caption = "后退", .tip = "后退到上次操作"},
                        {.id = TitleCmd::Forward, .caption = "前进", .tip = "前进"},
                        {.id = TitleCmd::PreviousSecurity, .caption = "前一股票", .tip = "前一股票/基金"},
@@ -71,73 +72,111 @@ void CVQView_BaseView::CreateTitleBar()
                        {.id = TitleCmd::FundClass, .caption = "分类:[基金]", .tip = "分类"},
                        {.id = TitleCmd::MoreData, .caption = "更多资料", .tip = "显示更多资料"}});
     m_bar->InsertControl(TitleCmd::ReportDates, m_dates, "报表日期:", 110);
-    m_dates.onChange = [this] {
+    m_dates.onChange = [this, onDate = std::move(onDate)] {
         if (const int index = m_dates.GetCurSel(); index >= 0)
-            ChooseDate(static_cast<int>(m_dates.GetItemData(index)));
+            onDate(static_cast<int>(m_dates.GetItemData(index)));
     };
+}
+
+void ReportTitleBar::Show(const TitleBarState& state)
+{
+    m_bar->SetToolBarTitle(state.title);
+    m_bar->EnableButton(TitleCmd::Back, state.canGoBack);
+    m_bar->EnableButton(TitleCmd::Forward, state.canGoForward);
+    for (const auto& [button, step] : {std::pair{TitleCmd::PreviousSecurity, &state.previousSecurity},
+                                       std::pair{TitleCmd::NextSecurity, &state.nextSecurity}}) {
+        m_bar->EnableButton(button, step->enabled);
+        m_bar->SetButtonText(button, step->text);
+    }
+    for (const auto& [button, circulating] :
+         {std::pair{TitleCmd::AllHolders, false}, std::pair{TitleCmd::CirculatingHolders, true}}) {
+        m_bar->ShowButton(button, state.showsHolderLists);
+        m_bar->SetButtonCheck(button, state.circulatingHolders == circulating);
+    }
+    m_bar->ShowButton(TitleCmd::Previous, state.showsHoldingSwitches);
+    m_bar->ShowButton(TitleCmd::History, state.showsHoldingSwitches);
+    m_bar->SetButtonCheck(TitleCmd::Previous, state.previous);
+    m_bar->SetButtonCheck(TitleCmd::History, state.history);
+    m_bar->ShowButton(TitleCmd::ReportType, state.showsReportType);
+    m_bar->SetButtonText(TitleCmd::ReportType, state.reportType);
+    m_bar->ShowButton(TitleCmd::ReportDates, state.showsDates);
+    m_bar->ShowButton(TitleCmd::FundType, state.showsFundType);
+    m_bar->ShowButton(TitleCmd::StockClass, state.showsStockClass);
+    m_bar->SetButtonText(TitleCmd::StockClass, state.stockClass);
+    m_bar->ShowButton(TitleCmd::FundClass, state.showsFundClass);
+    m_bar->SetButtonText(TitleCmd::FundClass, state.fundClass);
+    m_bar->ShowButton(TitleCmd::MoreData, state.showsMoreData);
+    m_bar->SetButtonText(TitleCmd::FundType, state.fundType);
+    m_dates.SetItems({});
+    int chosen = state.dates.empty() ? -1 : 0;
+    for (const int date : state.dates) {
+        const int index = m_dates.AddString(Format("%04d/%02d/%02d", date / 10000, date / 100 % 100, date % 100), date);
+        if (date == state.shownDate)
+            chosen = index;
+    }
+    m_dates.SetCurSel(chosen);
+}
+
+void CVQView_BaseView::CreateTitleBar()
+{
+    m_titleBar.Create(LoadToolBar(), [this](int date) { ChooseDate(date); });
 }
 
 void CVQView_BaseView::UpdateTitleBar()
 {
+    m_titleBar.Show(TitleBarNow());
+}
+
+TitleBarState CVQView_BaseView::TitleBarNow() const
+{
     using namespace SectionNo;
     const profile::Section* section = Find(m_section);
     const std::string caption = section ? SectionName(section->name) : std::string();
+    TitleBarState state;
     // A Hong Kong company's sections carry its code and name: the site's pages may name it in English only.
-    m_bar->SetToolBarTitle(m_showsHongKong ? Format("%s  %s  %s", m_security.code, m_security.name, caption) : caption);
-    m_bar->EnableButton(TitleCmd::Back, m_visits.CanGoBack());
-    m_bar->EnableButton(TitleCmd::Forward, m_visits.CanGoForward());
+    state.title = m_showsHongKong ? Format("%s  %s  %s", m_security.code, m_security.name, caption) : caption;
+    state.canGoBack = m_visits.CanGoBack();
+    state.canGoForward = m_visits.CanGoForward();
     const std::string_view kind = m_showsFund ? "基金" : "股票";
     const std::vector<ShownSecurity> securities = StepSecurities();
-    for (const auto& [button, step, word] :
-         {std::tuple{TitleCmd::PreviousSecurity, -1, "前一"}, std::tuple{TitleCmd::NextSecurity, 1, "后一"}}) {
-        const std::optional<ShownSecurity> neighbour = Neighbour(securities, step);
-        m_bar->EnableButton(button, neighbour.has_value());
-        m_bar->SetButtonText(button, neighbour ? Format("%s%s:%s%s", word, kind, neighbour->code, neighbour->name)
-                                               : Format("%s%s", word, kind));
+    for (const auto& [step, direction, word] :
+         {std::tuple{&state.previousSecurity, -1, "前一"}, std::tuple{&state.nextSecurity, 1, "后一"}}) {
+        const std::optional<ShownSecurity> neighbour = Neighbour(securities, direction);
+        *step = {.enabled = neighbour.has_value(),
+                 .text = neighbour ? Format("%s%s:%s%s", word, kind, neighbour->code, neighbour->name)
+                                   : Format("%s%s", word, kind)};
     }
     const bool holdings = m_section == TopHolders || m_section == HoldingFunds;
     const bool reports = m_section == ShareCapital || (m_section >= Statements && m_section <= CashFlow);
     const bool history = section && section->kind == SectionKind::History;
-    for (const auto& [button, list] : {std::pair{TitleCmd::AllHolders, HolderList::AllShares},
-                                       std::pair{TitleCmd::CirculatingHolders, HolderList::CirculatingShares}}) {
-        m_bar->ShowButton(button, m_section == TopHolders);
-        m_bar->SetButtonCheck(button, HolderListChoice() == list);
-    }
-    m_bar->ShowButton(TitleCmd::Previous, holdings);
-    m_bar->ShowButton(TitleCmd::History, holdings);
-    m_bar->SetButtonCheck(TitleCmd::Previous, m_choices.previous != 0);
-    m_bar->SetButtonCheck(TitleCmd::History, m_choices.history != 0);
+    state.showsHolderLists = m_section == TopHolders;
+    state.circulatingHolders = HolderListChoice() == HolderList::CirculatingShares;
+    state.showsHoldingSwitches = holdings;
+    state.previous = m_choices.previous != 0;
+    state.history = m_choices.history != 0;
     const std::size_t period = std::clamp<std::size_t>(m_choices.reportPeriod, 0, std::size(kPeriodNames) - 1);
-    m_bar->ShowButton(TitleCmd::ReportType,
-                      history || (m_section >= SpecKind::FirstFundValues && m_section <= SpecKind::LastFundReport));
-    m_bar->SetButtonText(TitleCmd::ReportType, Format("报表类型:[%s]", kPeriodNames[period]));
-    m_bar->ShowButton(TitleCmd::ReportDates, reports || ListsByDate());
+    state.showsReportType =
+        history || (m_section >= SpecKind::FirstFundValues && m_section <= SpecKind::LastFundReport);
+    state.reportType = Format("报表类型:[%s]", kPeriodNames[period]);
+    state.showsDates = reports || ListsByDate();
     const bool fundTables = ShowsFundTables();
-    m_bar->ShowButton(TitleCmd::FundType, fundTables);
+    state.showsFundType = fundTables;
     // The class of a cross section's securities, and of the funds that the tables of every fund list.
-    m_bar->ShowButton(TitleCmd::StockClass, section && section->kind == SectionKind::CrossSection);
-    m_bar->SetButtonText(TitleCmd::StockClass, Format("分类:[%s]", ClassCaption(m_stockClass, "Ａ股")));
-    m_bar->ShowButton(TitleCmd::FundClass, fundTables);
-    m_bar->SetButtonText(TitleCmd::FundClass, Format("分类:[%s]", ClassCaption(m_fundClass, "基金")));
-    m_bar->ShowButton(TitleCmd::MoreData, m_choices.showTree == 0);
-    m_bar->SetButtonText(TitleCmd::FundType, m_fundFilter.systemClass
-                                                 ? Format("基金类型:[%s]", *m_fundFilter.systemClass)
-                                             : m_fundFilter.IsEmpty() ? "基金类型:[全部品种]"
-                                                                      : "基金类型:[自定义分类]");
+    state.showsStockClass = section && section->kind == SectionKind::CrossSection;
+    state.stockClass = Format("分类:[%s]", ClassCaption(m_stockClass, "Ａ股"));
+    state.showsFundClass = fundTables;
+    state.fundClass = Format("分类:[%s]", ClassCaption(m_fundClass, "基金"));
+    state.showsMoreData = m_choices.showTree == 0;
+    state.fundType = m_fundFilter.systemClass ? Format("基金类型:[%s]", *m_fundFilter.systemClass)
+                     : m_fundFilter.IsEmpty() ? "基金类型:[全部品种]"
+                                              : "基金类型:[自定义分类]";
     // The dates of what the section shows, newest first, the shown one chosen.
-    std::vector<int> dates = ListDates();
+    state.dates = ListDates();
     if (reports)
         for (const BaseData_BB& report : m_figures.reports | std::views::reverse)
-            dates.push_back(report.date);
-    const int shown = reports ? m_reportDate : m_holderDate;
-    m_dates.SetItems({});
-    int chosen = dates.empty() ? -1 : 0;
-    for (const int date : dates) {
-        const int index = m_dates.AddString(Format("%04d/%02d/%02d", date / 10000, date / 100 % 100, date % 100), date);
-        if (date == shown)
-            chosen = index;
-    }
-    m_dates.SetCurSel(chosen);
+            state.dates.push_back(report.date);
+    state.shownDate = reports ? m_reportDate : m_holderDate;
+    return state;
 }
 
 void CVQView_BaseView::Revisit(const std::optional<VisitHistory::Visit>& visit)
@@ -202,7 +241,7 @@ void CVQView_BaseView::PopupFundTypeMenu()
     menu.Add(TitleCmd::AllFunds, "全部品种").checked = m_fundFilter.IsEmpty();
     menu.Add(TitleCmd::SystemFunds, "系统分类").checked = m_fundFilter.systemClass.has_value();
     menu.Add(TitleCmd::ChosenFunds, "自定义分类").checked = !m_fundFilter.IsEmpty() && !m_fundFilter.systemClass;
-    m_bar->PopupVQToolBarMenu(*this, TitleCmd::FundType, menu);
+    TitleBar().PopupVQToolBarMenu(*this, TitleCmd::FundType, menu);
 }
 
 bool CVQView_BaseView::ChooseFundClass()
@@ -246,7 +285,7 @@ void CVQView_BaseView::PopupClassMenu(UINT button)
             classes.AddSeparator();
         classes.Add(TitleCmd::MoreClasses, "更多的(&M)...");
     }
-    m_bar->PopupVQToolBarMenu(*this, button, menu);
+    TitleBar().PopupVQToolBarMenu(*this, button, menu);
 }
 
 void CVQView_BaseView::TakeClass(const VQTradeData_StockClassType& chosen)
@@ -274,7 +313,7 @@ void CVQView_BaseView::PopupReportTypeMenu()
     CMenu menu;
     for (int period = 0; period < std::ssize(kPeriodNames); ++period)
         menu.Add(TitleCmd::FirstPeriod + period, kPeriodNames[period]).checked = period == m_choices.reportPeriod;
-    m_bar->PopupVQToolBarMenu(*this, TitleCmd::ReportType, menu);
+    TitleBar().PopupVQToolBarMenu(*this, TitleCmd::ReportType, menu);
 }
 
 void CVQView_BaseView::ChooseDate(int date)
@@ -291,6 +330,62 @@ void CVQView_BaseView::ChooseDate(int date)
         m_reportDate = date;
     }
     Present();
+}
+
+void CVQView_BaseView::ChooseHolderList(bool circulating)
+{
+    m_choices.holderList = circulating ? 1 : 0;
+    // The other list has dates of its own, and its own holders.
+    m_holderDate = 0;
+    m_holder.clear();
+    SetDocumentModify();
+    Present();
+}
+
+void CVQView_BaseView::ToggleChoice(std::int32_t& choice)
+{
+    choice = choice == 0 ? 1 : 0;
+    SetDocumentModify();
+    Present();
+}
+
+void CVQView_BaseView::ChoosePeriod(std::int32_t period)
+{
+    m_choices.reportPeriod = period;
+    SetDocumentModify();
+    Present();
+}
+
+void CVQView_BaseView::ChooseMoreClasses()
+{
+    if (const auto chosen = quotes::SelectClassTypeDialog(ClassChoice(), "选择类型", 0))
+        TakeClass(*chosen);
+}
+
+void CVQView_BaseView::RunClassMenuCommand(UINT command)
+{
+    const quotes::VQLPARAM_STOCKCODE security = quotes::GetCodeInfo(m_security.code, m_security.market);
+    const quotes::ClassMenuResult result = quotes::RunClassMenuCommand(command, std::vector{security});
+    if (result.chosen)
+        TakeClass(*result.chosen);
+}
+
+void CVQView_BaseView::ShowAllFunds()
+{
+    m_fundFilter = {};
+    Present();
+}
+
+void CVQView_BaseView::ChooseSystemFunds()
+{
+    if (ChooseFundClass())
+        Present();
+}
+
+void CVQView_BaseView::ChooseFunds()
+{
+    if (EditFundFilterDialog(this, m_fundFigures.companies, m_fundFilter))
+        Present();
 }
 
 }  // namespace tt::profile

@@ -1,9 +1,14 @@
 #pragma once
 
-// What the title bar over the pages keeps: its switches and the visits that "后退" and "前进" go through.
+// The title bar over the pages: its buttons and list of dates, what they show, its switches and the visits that
+// "后退" and "前进" go through.
+
+#include "frameworkapi/controls/Controls.h"
+#include "frameworkapi/controls/ToolBar.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +51,50 @@ public:
 private:
     std::vector<Visit> m_visits;
     std::size_t m_position = 0;  ///< the number of the visit after the current one
+};
+
+/// What the title bar shows over a section: the view works it out, the bar shows it.
+struct TitleBarState {
+    /// "前一股票" or "后一股票", and the security that it goes to.
+    struct Step {
+        bool enabled = false;
+        std::string text;
+    };
+
+    std::string title;
+    bool canGoBack = false, canGoForward = false;
+    Step previousSecurity, nextSecurity;
+    bool showsHolderLists = false;  ///< "十大股东" and "十大流通股东"
+    bool circulatingHolders = false;
+    bool showsHoldingSwitches = false;  ///< "上期资料" and "历史持仓"
+    bool previous = false, history = false;
+    bool showsReportType = false;
+    std::string reportType;
+    bool showsDates = false;
+    bool showsFundType = false;
+    bool showsStockClass = false;
+    std::string stockClass;
+    bool showsFundClass = false;
+    std::string fundClass;
+    bool showsMoreData = false;
+    std::string fundType;
+    /// Newest first; the one shown is chosen, none when it is not among them.
+    std::vector<int> dates;
+    int shownDate = 0;
+};
+
+/// The bar's buttons on the view's tool bar, and its list of report dates.
+class ReportTitleBar {
+public:
+    /// Puts the buttons on `bar`; `onDate` takes a date that the user chooses in the list.
+    void Create(CVQToolBar& bar, std::function<void(int)> onDate);
+    void Show(const TitleBarState& state);
+    /// Null before `Create`.
+    CVQToolBar* Bar() { return m_bar; }
+
+private:
+    CVQToolBar* m_bar = nullptr;
+    CComboBox m_dates;
 };
 
 }  // namespace tt::profile

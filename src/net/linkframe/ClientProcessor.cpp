@@ -1,42 +1,15 @@
 #include "net/linkframe/ClientRealConnection.h"
 #include "net/linkframe/Sending.h"
 
-#include <map>
-
 namespace tt::linkframe {
 namespace {
 
-/// A processor type, as it was registered.
-struct CRegisterClassInfo {
-    short key1 = 0, key2 = 0;
-    std::string name;
-    CVZClientNetFrameProcessor::Factory make;
-};
+/// Client types by their whole id. Two pairs can make one id, so a type is found only by the pair it was made for.
+using ClientTypes = CRegisterClassMap<ProcessorId, CVZClientNetFrameProcessor::Factory>;
 
-class CRegisterClassMap {
-public:
-    bool Add(CRegisterClassInfo type)
-    {
-        const std::lock_guard lock(m_lock);
-        return m_types.try_emplace(MakeProcessorId(type.key1, type.key2), std::move(type)).second;
-    }
-    std::optional<CRegisterClassInfo> Find(short key1, short key2) const
-    {
-        const std::lock_guard lock(m_lock);
-        const auto found = m_types.find(MakeProcessorId(key1, key2));
-        if (found == m_types.end() || found->second.key1 != key1 || found->second.key2 != key2)
-            return std::nullopt;
-        return found->second;
-    }
-
-private:
-    mutable std::mutex m_lock;
-    std::map<ProcessorId, CRegisterClassInfo> m_types;
-};
-
-CRegisterClassMap& Types()
+ClientTypes& Types()
 {
-    static CRegisterClassMap types;
+    static ClientTypes types;
     return types;
 }
 
@@ -58,33 +31,14 @@ std::chrono::milliseconds GreetingTimeout()
 template <>
 void ServeSlowPass(CVZClientNetFrameProcessor& processor)
 {
-    ClientProcessorState::ServeSlowPass(processor);
-}
-
-void ClientProcessorState::ServeSlowPass(CVZClientNetFrameProcessor& processor)
-{
-    ClientProcessorState& state = *processor.m_state;
-    std::optional<ClientSendElem> next;
-    if (const std::lock_guard lock(state.lock); state.queue)
-        next = state.queue->Pop();
-    if (next && next->delay > 0) {
-        // Back behind the frames queued after it; dropped when the queue has filled meanwhile.
-        --next->delay;
-        const std::lock_guard lock(state.lock);
-        state.queue->Push(std::move(*next));
-        return;
-    }
-    if (next) {
-        next->target->Write(*next->frame);
-        return;
-    }
-    void* data = nullptr;
-    const int length = processor.OnSendData(&data);
-    if (!data)
-        return;
-    if (const auto link = state.Link(); link && length > 0)
-        link->Write(BuildFrame(state.id, {static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)}));
-    processor.DeleteOnSendData(data);
+    ClientProcessorState& state = *processor.GetImp();
+    state.ServePass(
+        processor,
+        [](const std::shared_ptr<CClientRealConnection>& link, ByteView frame) {
+            if (link)
+                link->Write(frame);
+        },
+        [&] { return state.Link(); });
 }
 
 CVZClientNetFrameProcessor::CVZClientNetFrameProcessor() : m_state(std::make_unique<ClientProcessorState>()) {}
@@ -93,13 +47,13 @@ CVZClientNetFrameProcessor::~CVZClientNetFrameProcessor() = default;
 
 bool CVZClientNetFrameProcessor::Register(short key1, short key2, std::string_view name, Factory make)
 {
-    return make && Types().Add({key1, key2, std::string(name), std::move(make)});
+    return make && Types().Add(MakeProcessorId(key1, key2), {key1, key2, std::string(name), std::move(make)});
 }
 
 CVZClientNetFrameProcessor* CVZClientNetFrameProcessor::Create(short key1, short key2)
 {
-    const std::optional<CRegisterClassInfo> type = Types().Find(key1, key2);
-    if (!type)
+    const auto type = Types().Find(MakeProcessorId(key1, key2));
+    if (!type || type->key1 != key1 || type->key2 != key2)
         return nullptr;
     std::shared_ptr<CVZClientNetFrameProcessor> processor = type->make();
     if (!processor)
@@ -224,17 +178,7 @@ int CVZClientNetFrameProcessor::Send(const void* data, int length, bool now, int
     const ByteView payload(static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length));
     if (now)
         return SendFramed(m_state->id, payload, flags, [&](ByteView frame) { return link->Write(frame); });
-    auto frame = FrameToQueue(m_state->id, payload, flags);
-    if (!frame)
-        return -1;
-    // Queued frames go only to a processor that a worker serves, which is what decides whether they ever leave.
-    const std::lock_guard lock(m_state->lock);
-    if (!m_state->slowSendWorker)
-        return -1;
-    if (!m_state->queue)
-        m_state->queue = std::make_unique<CThreadSafeCycleQueue<ClientSendElem>>(ClientProcessorState::kQueueSlots - 1);
-    const bool queued = m_state->queue->Push({std::move(frame), link, delay});
-    return queued ? length : -1;
+    return m_state->Enqueue(payload, flags, link, delay);
 }
 
 bool CVZClientNetFrameProcessor::TimerSend(bool on)
@@ -245,23 +189,7 @@ bool CVZClientNetFrameProcessor::TimerSend(bool on)
 
 void CVZClientNetFrameProcessor::SetTimedSending(bool on, bool dropQueued)
 {
-    std::optional<int> worker;
-    {
-        const std::lock_guard lock(m_state->lock);
-        if (on == m_state->slowSendWorker.has_value() || (on && !m_state->self))
-            return;
-        if (!on)
-            worker = std::exchange(m_state->slowSendWorker, std::nullopt);
-        if (!on && dropQueued && m_state->queue)
-            m_state->queue->Clear();
-    }
-    if (on) {
-        const int id = ClientSlowSendThreadMgr().AddProcessor(m_state->self);
-        const std::lock_guard lock(m_state->lock);
-        m_state->slowSendWorker = id;
-    } else {
-        ClientSlowSendThreadMgr().RemoveProcessor(*this, *worker);
-    }
+    m_state->SetTimedSending(ClientSlowSendThreadMgr(), *this, m_state->self, on, dropQueued);
 }
 
 bool CVZClientNetFrameProcessor::IsConnected() const

@@ -2,7 +2,7 @@
 
 #include "frameworkapi/net/VZNetWork.h"
 #include "net/linkframe/Assembler.h"
-#include "net/linkframe/SlowSend.h"
+#include "net/linkframe/Processors.h"
 #include "net/linkframe/SystemMessages.h"
 
 #include <atomic>
@@ -95,26 +95,17 @@ private:
     int m_lastKey = 0;
 };
 
-using ClientSendElem = SendElem<std::shared_ptr<CClientRealConnection>>;
-
 /// What LinkFrame keeps for each client processor.
-struct ClientProcessorState {
-    /// A queue holds one frame fewer than its slots.
+struct ClientProcessorState : ProcessorState<std::shared_ptr<CClientRealConnection>> {
     static constexpr std::size_t kQueueSlots = 1 << 20;
 
-    short key1 = 0, key2 = 0;
-    ProcessorId id = 0;
+    ClientProcessorState() : ProcessorState(kQueueSlots, QueueMade::ForFirstWaitingFrame) {}
+
     std::atomic<bool> connected = false;
     std::shared_ptr<CVZClientNetFrameProcessor> self;  ///< until Destroy
-
-    std::mutex lock;  ///< over the rest
-    std::shared_ptr<CClientRealConnection> link;
-    std::optional<int> slowSendWorker;
-    std::unique_ptr<CThreadSafeCycleQueue<ClientSendElem>> queue;  ///< made when the first frame waits
+    std::shared_ptr<CClientRealConnection> link;       ///< under the lock
 
     static bool Connect(CVZClientNetFrameProcessor& processor, const ConnectTarget& target);
-    /// One pass of a slow-send worker: the frame at the head of the queue, or what the processor offers.
-    static void ServeSlowPass(CVZClientNetFrameProcessor& processor);
 
     std::shared_ptr<CClientRealConnection> Link()
     {

@@ -4,31 +4,8 @@
 namespace tt::linkframe {
 namespace {
 
-struct ServerType {
-    short key1 = 0, key2 = 0;
-    std::string name;
-    CVZServerNetFrameProcessor::Factory make;
-};
-
 /// Server types by their first key alone.
-class ServerTypes {
-public:
-    bool Add(ServerType type)
-    {
-        const std::lock_guard lock(m_lock);
-        return m_types.try_emplace(type.key1, std::move(type)).second;
-    }
-    std::optional<ServerType> Find(short key1) const
-    {
-        const std::lock_guard lock(m_lock);
-        const auto found = m_types.find(key1);
-        return found == m_types.end() ? std::nullopt : std::optional(found->second);
-    }
-
-private:
-    mutable std::mutex m_lock;
-    std::map<short, ServerType> m_types;
-};
+using ServerTypes = CRegisterClassMap<short, CVZServerNetFrameProcessor::Factory>;
 
 ServerTypes& Types()
 {
@@ -65,36 +42,13 @@ CServerSlowSendThreadMgr& ServerSlowSendThreadMgr()
 template <>
 void ServeSlowPass(CVZServerNetFrameProcessor& processor)
 {
-    ServerProcessorState::ServeSlowPass(processor);
-}
-
-void ServerProcessorState::ServeSlowPass(CVZServerNetFrameProcessor& processor)
-{
-    ServerProcessorState& state = *processor.m_state;
-    std::optional<ServerSendElem> next;
-    if (const std::lock_guard lock(state.lock); state.queue)
-        next = state.queue->Pop();
-    if (next && next->delay > 0) {
-        --next->delay;
-        const std::lock_guard lock(state.lock);
-        if (state.queue)
-            state.queue->Push(std::move(*next));
-        return;
-    }
-    if (next) {
-        CVZNetWorkServer::SendData(next->target, next->frame->data(), static_cast<int>(next->frame->size()));
-        return;
-    }
-    void* data = nullptr;
-    const int length = processor.OnSendData(&data);
-    if (!data)
-        return;
-    if (length > 0) {
-        const Bytes frame =
-            BuildFrame(state.id, {static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)});
-        CVZNetWorkServer::SendData(state.linkId, frame.data(), static_cast<int>(frame.size()));
-    }
-    processor.DeleteOnSendData(data);
+    ServerProcessorState& state = *processor.GetImp();
+    state.ServePass(
+        processor,
+        [](std::int64_t linkId, ByteView frame) {
+            CVZNetWorkServer::SendData(linkId, frame.data(), static_cast<int>(frame.size()));
+        },
+        [&] { return state.linkId; });
 }
 
 void ServerProcessorState::Disconnect(CVZServerNetFrameProcessor& processor)
@@ -232,7 +186,7 @@ void CServerRealConnection::Deliver(ProcessorId id, ByteView payload)
 CServerVirtualConnMap::Processor CServerRealConnection::MakeProcessor(ProcessorId id) const
 {
     const short key1 = FirstKeyOf(id);
-    const std::optional<ServerType> type = key1 == 0 ? std::nullopt : Types().Find(key1);
+    const auto type = key1 == 0 ? std::nullopt : Types().Find(key1);
     if (!type)
         return nullptr;
     CServerVirtualConnMap::Processor processor = type->make();
@@ -261,7 +215,7 @@ CVZServerNetFrameProcessor::~CVZServerNetFrameProcessor() = default;
 
 bool CVZServerNetFrameProcessor::Register(short key1, short key2, std::string_view name, Factory make)
 {
-    return make && Types().Add({key1, key2, std::string(name), std::move(make)});
+    return make && Types().Add(key1, {key1, key2, std::string(name), std::move(make)});
 }
 
 bool CVZServerNetFrameProcessor::Init()
@@ -302,14 +256,7 @@ int CVZServerNetFrameProcessor::Send(const void* data, int length, int now, int 
         return SendFramed(m_state->id, payload, flags, [&](ByteView frame) {
             return CVZNetWorkServer::SendData(m_state->linkId, frame.data(), static_cast<int>(frame.size()));
         });
-    auto frame = FrameToQueue(m_state->id, payload, flags);
-    if (!frame)
-        return -1;
-    const std::lock_guard lock(m_state->lock);
-    if (!m_state->queue)
-        return -1;
-    const bool queued = m_state->queue->Push({std::move(frame), m_state->linkId, delay});
-    return queued ? length : -1;
+    return m_state->Enqueue(payload, flags, m_state->linkId, delay);
 }
 
 bool CVZServerNetFrameProcessor::TimerSend(bool on)
@@ -320,27 +267,7 @@ bool CVZServerNetFrameProcessor::TimerSend(bool on)
 
 void CVZServerNetFrameProcessor::SetTimedSending(bool on, bool dropQueued)
 {
-    std::optional<int> worker;
-    {
-        const std::lock_guard lock(m_state->lock);
-        if (on && !m_state->slowSendWorker)
-            m_state->queue =
-                std::make_unique<CThreadSafeCycleQueue<ServerSendElem>>(ServerProcessorState::kQueueSlots - 1);
-        if (on == m_state->slowSendWorker.has_value())
-            return;
-        if (!on) {
-            worker = std::exchange(m_state->slowSendWorker, std::nullopt);
-            if (dropQueued && m_state->queue)
-                m_state->queue->Clear();
-        }
-    }
-    if (on) {
-        const int id = ServerSlowSendThreadMgr().AddProcessor(shared_from_this());
-        const std::lock_guard lock(m_state->lock);
-        m_state->slowSendWorker = id;
-    } else {
-        ServerSlowSendThreadMgr().RemoveProcessor(*this, *worker);
-    }
+    m_state->SetTimedSending(ServerSlowSendThreadMgr(), *this, on ? shared_from_this() : nullptr, on, dropQueued);
 }
 
 void CVZServerNetFrameProcessor::Destroy()

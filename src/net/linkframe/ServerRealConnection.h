@@ -5,22 +5,15 @@
 
 namespace tt::linkframe {
 
-using ServerSendElem = SendElem<std::int64_t>;
-
-/// What LinkFrame keeps for each server processor.
-struct ServerProcessorState {
+/// What LinkFrame keeps for each server processor; a queued frame names its link by id.
+struct ServerProcessorState : ProcessorState<std::int64_t> {
     static constexpr std::size_t kQueueSlots = 4096;
 
-    short key1 = 0, key2 = 0;
-    ProcessorId id = 0;
+    ServerProcessorState() : ProcessorState(kQueueSlots, QueueMade::ByTimerSend) {}
+
     std::int64_t linkId = 0;
     PeerAddress peer;
 
-    std::mutex lock;  ///< over the rest
-    std::optional<int> slowSendWorker;
-    std::unique_ptr<CThreadSafeCycleQueue<ServerSendElem>> queue;  ///< made by TimerSend(true)
-
-    static void ServeSlowPass(CVZServerNetFrameProcessor& processor);
     static void Disconnect(CVZServerNetFrameProcessor& processor);
 };
 

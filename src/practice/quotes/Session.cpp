@@ -46,7 +46,7 @@ Bytes Session::ReceiveLoginRefusal(ByteView body)
 {
     auto answer = ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(body);
     answer.headLength = sizeof answer;
-    answer.result = '1';
+    answer.result = ReceiveLoginResult::Refused;
     answer.markets = 0;
     answer.loginText = "不提供行情接收!";
     return ToBytes(BytesOf(answer));

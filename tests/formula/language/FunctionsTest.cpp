@@ -69,6 +69,50 @@ TEST(Functions, SmoothingOverAComputedSeriesGivesTheLineOfAStoredOne)
     }
 }
 
+// Two smoothings of one input that a chain joins are worked out in one pass, reading a bar field where it lies: each
+// bar of the line, and its range, must be what the two smoothings give apart, kept in variables first.
+TEST(Functions, SmoothingsOfOneInputJoinedGiveWhatTheyGiveApart)
+{
+    std::mt19937 random(3);
+    std::normal_distribution<double> move(0, 0.02);
+    Numbers closes;
+    for (double price = 20; closes.size() < 203; price *= 1 + move(random))
+        closes.push_back(price);
+    const std::vector<originalData> blocks = {WithCloses(closes),
+                                              WithCloses(Numbers(closes.begin(), closes.begin() + 9)),
+                                              WithCloses({10, 11, 12}), SixBars()};
+    const std::pair<const char*, const char*> smoothings[] = {
+        {"EMA(%s,12)", "EMA(%s,26)"},
+        {"SMA(%s,5,1)", "EMA(%s,3)"},
+        {"EMA(%s,1)", "SMA(%s,3,2)"},
+        {"SMA(%s,2,2)", "EMA(%s,4)"},  // the first smooths nothing
+    };
+    // Stored: a difference, a series that starts late and one that ends early.
+    const std::string stored = "X:=C-O; Y:=REF(C,2); Z:=REFX(C,3);";
+    for (const std::string input : {"C", "(H+L)/2", "X", "Y", "Z"}) {
+        for (const auto& [first, second] : smoothings) {
+            for (const std::string op : {"-", "+", "*"}) {
+                const std::string a = Format(first, input.c_str()), b = Format(second, input.c_str());
+                const std::string joined = Format("%s %s%s%s+1", stored, a, op, b);
+                const std::string apart = Format("%s A:=%s; B:=%s; A%sB+1", stored, a, b, op);
+                for (const originalData& block : blocks) {
+                    const OutputSeries got = Computed(joined, block).series[0];
+                    const OutputSeries wanted = Computed(apart, block).series[0];
+                    EXPECT_EQ(got.begin, wanted.begin) << joined << " over " << block.barCount();
+                    EXPECT_EQ(got.end, wanted.end) << joined << " over " << block.barCount();
+                    const auto bits = [](const OutputSeries& line) {
+                        std::vector<std::uint64_t> words;
+                        std::ranges::transform(line.values, std::back_inserter(words),
+                                               [](double value) { return std::bit_cast<std::uint64_t>(value); });
+                        return words;
+                    };
+                    EXPECT_EQ(bits(got), bits(wanted)) << joined << " over " << block.barCount();
+                }
+            }
+        }
+    }
+}
+
 // Over a long series, bar by bar and to the last bit, MACD's lines are what the smoothing kernel gives each average:
 // however the engine lays out its series and passes, no value may move.
 TEST(Functions, MacdOverManyBarsKeepsEveryAverageOfTheKernel)

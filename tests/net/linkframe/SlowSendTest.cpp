@@ -64,6 +64,55 @@ TEST_F(LinkFrameTest, AHeldFrameGoesOnTheFifthPassAndOneBehindItOnTheSecond)
     counter->TimerSend(false);
 }
 
+/// At its first payload takes a worker and queues "A" for two passes and "B" for none; once both wait it offers
+/// "offered" of its own, once.
+class TimedAnswer : public CVZServerNetFrameProcessor {
+protected:
+    void OnReceivePacket(const void* /*data*/, int /*length*/) override
+    {
+        TimerSend(true);
+        sent[0] = Send("A", 1, 0, 2);
+        sent[1] = Send("B", 1, 0, 0);
+        m_queued = true;
+    }
+    int OnSendData(void** data) override
+    {
+        if (!m_queued || m_offered)
+            return 0;
+        m_offered = true;
+        *data = m_offer.data();
+        return static_cast<int>(m_offer.size());
+    }
+    void DeleteOnSendData(const void* data) override { freed = data == m_offer.data(); }
+
+public:
+    static inline std::atomic<int> sent[2] = {0, 0};
+    static inline std::atomic<bool> freed = false;
+
+private:
+    std::atomic<bool> m_queued = false, m_offered = false;
+    std::string m_offer = "offered";
+};
+
+TEST_F(LinkFrameTest, AServerProcessorsWorkerSendsItsHeldFrameLastAndThenWhatItOffers)
+{
+    Listen();
+    constexpr short kTimedKey = 900;
+    static const bool registered = CVZServerNetFrameProcessor::Register<TimedAnswer>(kTimedKey, 1, "timed");
+    ASSERT_TRUE(registered);
+    CVZClientNetFrameProcessor::Register<Recorder>(kTimedKey, 1, "test");
+    Recorder* client = MakeOf(kTimedKey, 1);
+    ASSERT_TRUE(client->Connect(kLoopback, port));
+    ASSERT_TRUE(Eventually([&] { return client->IsConnected(); }));
+    client->SendText("go");
+
+    ASSERT_TRUE(Eventually([&] { return client->Payloads().size() == 3; }));
+    EXPECT_THAT(client->Payloads(), ElementsAre(TextBytes("B"), TextBytes("A"), TextBytes("offered")));
+    EXPECT_EQ(TimedAnswer::sent[0], 1);
+    EXPECT_EQ(TimedAnswer::sent[1], 1);
+    EXPECT_TRUE(TimedAnswer::freed);
+}
+
 TEST_F(LinkFrameTest, TimerSendOffDropsWhatWaitsAndDisconnectKeepsIt)
 {
     Listen();

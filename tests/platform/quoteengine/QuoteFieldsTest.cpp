@@ -162,5 +162,85 @@ TEST(QuoteFields, AWholeQuoteHoldsEachFieldAsItIsReadAlone)
     EXPECT_NE(engine.Quote("112001")[Field::CompoundYield], 0);
 }
 
+/// A whole quote read again after one of the things that it is worked out from has changed holds what that change
+/// makes of it, as the field read alone does: nothing of an earlier quote is served again.
+TEST(QuoteFields, AWholeQuoteFollowsEachOfItsInputs)
+{
+    Exchange engine(2);
+    const auto summaries = [&](double circulatingShares) {
+        BaseData_HZ stock{.code = "000001"};
+        stock.item(Field::CirculatingShares) = circulatingShares;
+        stock.item(Field::TotalShares) = 190;
+        ASSERT_TRUE(engine.WriteBaseData("SZ", std::array{stock}));
+        engine.ReadBaseData(Market::SZ);
+    };
+    summaries(150);
+    engine.InsertCodeToTable(Market::SZ, Option("90000001", SecurityType::StockCall, 'C', 100000));
+    const auto contract = [](const char* code) {
+        return VQStockCode_Receive{.code = code,
+                                   .type = SecurityType::IndexFuture,
+                                   .previousClose = 90100000,
+                                   .contract = {.tradeCode = "SZ399001", .expiryDate = AddDays(kToday, 10)}};
+    };
+    engine._CreateVQDynDataFromVQCode(Market::CF, kToday, std::array{contract("IF2403"), contract("IF2406")});
+    for (int seed = 0; const char* code : {"399001", "000001", "90000001", "IF2403", "IF2406"})
+        Feed(engine, code, ++seed);
+
+    const auto update = [&](const char* code, const auto& change) {
+        const StockPosition at = engine.SearchStockCode(code, "");
+        KrvDynamicData_Packet record = *engine.GetDynRecord(at);
+        change(record);
+        engine.OnProcessorKrvDynamicData(at, record);
+    };
+    const auto trade = [&](const char* code, int more) {
+        update(code, [&](KrvDynamicData_Packet& r) {
+            r.time += 60;
+            r.last += more;
+            r.volume += 1000;
+            r.amount += 1000 * (r.last / 10000);
+        });
+    };
+    struct Input {
+        const char* name;
+        const char* code;
+        int field;
+        std::function<void()> change;
+    };
+    const std::vector<Input> inputs{
+        {"its own tick", "000001", Field::Last, [&] { trade("000001", 300); }},
+        {"the first index", "000001", Field::IndexContribution,
+         [&] { update("399001", [](KrvDynamicData_Packet& r) { r.previousClose -= 500000; }); }},
+        {"the underlying", "90000001", Field::UnderlyingPrice, [&] { trade("000001", -700); }},
+        {"another contract of the product", "IF2403", Field::InterestShare,
+         [&] { update("IF2406", [](KrvDynamicData_Packet& r) { r.book.openInterest += 4000; }); }},
+        {"the company summary", "000001", Field::Turnover, [&] { summaries(75); }},
+    };
+    std::vector<int> fields(kQuoteFieldCount);
+    std::iota(fields.begin(), fields.end(), 0);
+    for (const Input& input : inputs) {
+        SCOPED_TRACE(input.name);
+        const double before = engine.Quote(input.code)[input.field];
+        input.change();
+        const stock_hq after = engine.Quote(input.code);
+        EXPECT_NE(after[input.field], before);
+        std::vector<double> alone(fields.size());
+        ASSERT_NE(engine.GetQuoteFields(engine.At(input.code), fields, alone), kNoPosition);
+        std::vector<int> unlike;
+        for (const int field : fields) {
+            if (field != Field::RowNumber &&
+                std::bit_cast<std::uint64_t>(alone[field]) != std::bit_cast<std::uint64_t>(after[field]))
+                unlike.push_back(field);
+        }
+        EXPECT_THAT(unlike, testing::IsEmpty()) << "the fields read alone";
+    }
+
+    // The market's time: a share that has had a record but no price all morning is halted once the market is open.
+    update("300001", [](KrvDynamicData_Packet& r) { r.time = TimeToSeconds(91500); });
+    engine.GetDynSumPacket(Market::SZ)->time = TimeToSeconds(91500);
+    EXPECT_EQ(engine.Quote("300001").statusText.view(), "");
+    engine.GetDynSumPacket(Market::SZ)->time = TimeToSeconds(100000);
+    EXPECT_EQ(engine.Quote("300001").statusText.view(), "停牌");
+}
+
 }  // namespace
 }  // namespace tt

@@ -288,7 +288,9 @@ void KillWhileSaving(const SavedVersions& versions, int rounds)
             return;
         }
     }
-    EXPECT_GT(cutShort, 0) << "no kill came in the middle of a save";
+    if (versions.cutsWrites) {
+        EXPECT_GT(cutShort, 0) << "no kill came in the middle of a save";
+    }
 }
 
 }  // namespace tt::test

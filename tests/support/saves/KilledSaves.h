@@ -32,6 +32,9 @@ struct SavedVersions {
     /// step that hung: far beyond the start of a child and a save on a loaded machine (a tenth of a second at most in
     /// the kill tests, six at once), well within the test's time-out.
     std::chrono::milliseconds hungAfter = std::chrono::seconds(60);
+    /// Whether some kill must come in the middle of a write. A save that spends most of its time waiting for a
+    /// broker's answers is seldom killed as it writes; its test says itself what its kills must have cut short.
+    bool cutsWrites = true;
 };
 
 /// The folder of a kill test's own files, such as the paper broker's ledger and the store of the desk that sends to it:

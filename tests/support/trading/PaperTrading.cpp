@@ -293,11 +293,13 @@ std::vector<PaperTrading::Request> PaperTrading::TakeRequests()
     return std::exchange(recorder.requests, {});
 }
 
-int StockOrdersInLedger(const Path& folder, std::string_view code, int accountType)
+std::vector<LedgerOrder> OrdersInLedger(const Path& folder, int accountType)
 {
     Clock::Freeze({PaperTrading::kToday, 100000});
     practice::PaperBroker broker(std::make_shared<practice::LiveBooks>(), folder / "PaperBroker.db");
-    int orders = 0;
+    // A login matches resting orders against the books: what is read is what the child left.
+    broker.SetMatching(false);
+    std::vector<LedgerOrder> orders;
     for (const BrokerAccount& account : broker.Accounts()) {
         if (account.type != accountType || !broker.Login(account.number))
             continue;
@@ -305,15 +307,22 @@ int StockOrdersInLedger(const Path& folder, std::string_view code, int accountTy
         broker.Submit({account.number, FUN_TODAY_ORDERS}, [&](const BrokerAnswer& answer) {
             answered.set_value(ByteReader(answer.rows.Joined()).ReadArray<tagAns_Fun1024>(answer.rows.Count()));
         });
-        orders += static_cast<int>(std::ranges::count(answered.get_future().get(), code,
-                                                      [](const tagAns_Fun1024& order) { return order.szCode.view(); }));
+        for (const tagAns_Fun1024& row : answered.get_future().get())
+            orders.push_back({account.number, row});
         broker.Logout(account.number);
     }
     return orders;
 }
 
-SentAgainstLedger::SentAgainstLedger(std::function<std::optional<int>()> named, std::function<int()> atBroker)
-    : m_named(std::move(named)), m_atBroker(std::move(atBroker))
+int StockOrdersInLedger(const Path& folder, std::string_view code, int accountType)
+{
+    return static_cast<int>(std::ranges::count(OrdersInLedger(folder, accountType), code,
+                                               [](const LedgerOrder& order) { return order.row.szCode.view(); }));
+}
+
+SentAgainstLedger::SentAgainstLedger(std::function<std::optional<int>()> named, std::function<int()> atBroker,
+                                     int mostPerKill)
+    : m_named(std::move(named)), m_atBroker(std::move(atBroker)), m_mostPerKill(mostPerKill)
 {
 }
 
@@ -323,9 +332,9 @@ std::optional<int> SentAgainstLedger::operator()()
     if (!named)
         return std::nullopt;
     const int atBroker = m_atBroker();
-    if (*named - atBroker != m_unsent && *named - atBroker != m_unsent + 1) {
+    if (*named - atBroker < m_unsent || *named - atBroker > m_unsent + m_mostPerKill) {
         ADD_FAILURE() << "the broker has " << atBroker << " orders where the files name " << *named << ", " << m_unsent
-                      << " of them kept from going out before";
+                      << " of them kept from going out before, and a kill keeps " << m_mostPerKill << " at most";
         return std::nullopt;
     }
     m_unsent = *named - atBroker;

@@ -4,6 +4,7 @@
 
 #include "frameworkapi/framework/TypedCommand.h"
 #include "frameworkapi/quoteengine/Quote.h"
+#include "frameworkapi/tradechannel/StockRecords.h"
 #include "practice/broker/PaperBroker.h"
 #include "quotes/hub/api/EtfList.h"
 #include "trading/core/api/AcctInfo.h"
@@ -103,8 +104,17 @@ private:
     std::vector<trading::ACCTINFO> m_accounts;
 };
 
-/// How many of today's orders of a stock the paper broker's ledger in `folder` holds over its accounts of a type, read
-/// by a broker of its own, as a kill test reads what its killed child left. Sets the clock to the day of PaperTrading.
+/// One of today's orders that the paper broker's ledger holds, with the account that placed it.
+struct LedgerOrder {
+    std::string account;
+    tagAns_Fun1024 row;
+};
+
+/// Today's orders that the paper broker's ledger in `folder` holds over its accounts of a type, read by a broker of its
+/// own that matches nothing, as a kill test reads what its killed child left. Sets the clock to the day of
+/// PaperTrading.
+std::vector<LedgerOrder> OrdersInLedger(const Path& folder, int accountType);
+/// How many of them are of a stock.
 int StockOrdersInLedger(const Path& folder, std::string_view code, int accountType = ACCT_TYPE_STOCK);
 
 /// A kill test's reading back of waves of orders, one order each, as a desk's files say it sent them, against the
@@ -113,8 +123,10 @@ int StockOrdersInLedger(const Path& folder, std::string_view code, int accountTy
 /// to the desk, and a restart would send it again.
 class SentAgainstLedger {
 public:
-    /// `named`: the waves that the files name, nothing when they cannot be read; `atBroker`: the ledger's orders.
-    SentAgainstLedger(std::function<std::optional<int>()> named, std::function<int()> atBroker);
+    /// `named`: the waves that the files name, nothing when they cannot be read; `atBroker`: the ledger's orders;
+    /// `mostPerKill`: the waves that go out one after another without a write between them, all of which one kill can
+    /// keep from going out once they were written.
+    SentAgainstLedger(std::function<std::optional<int>()> named, std::function<int()> atBroker, int mostPerKill = 1);
 
     /// The waves named, or nothing when the files or the ledger are wrong.
     std::optional<int> operator()();
@@ -122,6 +134,7 @@ public:
 private:
     std::function<std::optional<int>()> m_named;
     std::function<int()> m_atBroker;
+    int m_mostPerKill;
     int m_unsent = 0;  ///< waves named that kills kept from going out
 };
 

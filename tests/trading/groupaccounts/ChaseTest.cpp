@@ -1,6 +1,7 @@
 #include "Fixture.h"
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/OrderModes.h"
+#include "trading/accounts/groupaccounts/TradeStore.h"
 #include "trading/core/api/PriceModes.h"
 #include "trading/core/api/QuoteHelpers.h"
 
@@ -85,6 +86,41 @@ TEST_F(ChaseTest, TheRestGoesOutAgainOnceTheCancelIsConfirmed)
     EXPECT_EQ(share.chStatus, GROUP_FILLED);
     EXPECT_EQ(task->nTaskStatus, TASK_FINISHED);
     EXPECT_EQ(m_account.sent.size(), 2u) << "a filled chase is not chased again";
+}
+
+TEST_F(ChaseTest, AChaseAfterARefusedOneIsInTheFileBeforeItGoesOut)
+{
+    // The refused chase keeps its order in the file; the next one is written beside it, not over it, before it goes
+    // out: a program ended right after that send finds it there to take it up from the broker.
+    const Path file = DataRoot() / "GroupAccountsTrade.db";
+    CGroupAccountsTradeDataBase store;
+    ASSERT_TRUE(store.Open(file));
+    m_manager.SetStore(&store);
+    auto task = Reported(Share(m_account, 1000), 0);
+    m_account.acceptsOrders = false;
+    m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 0)});
+    ConfirmCancel(*task);
+    EXPECT_EQ(task->groupOrders[0].chStatus, GROUP_SEND_FAILED) << "it says so until the next chase";
+
+    m_account.acceptsOrders = true;
+    std::vector<std::pair<char, std::int64_t>> stored;  // state and volume of each stored real order, in order
+    m_account.onSend = [&] {
+        CGroupAccountsTradeDataBase reading;
+        CTaskManager manager;
+        manager.SetStore(&reading);
+        ASSERT_TRUE(reading.Open(file) && reading.LoadBatches(manager));
+        for (const auto& order : manager.Find(task->chBatchNO)->groupOrders.at(0).orders)
+            stored.emplace_back(order->chStatus, order->iOrderVolumn);
+    };
+    m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 0)});
+    ASSERT_EQ(m_account.sent.size(), 3u);
+    EXPECT_EQ(stored, (std::vector<std::pair<char, std::int64_t>>{
+                          {ORDER_CANCELLED, 1000}, {ORDER_FAILED, 1000}, {ORDER_NEW, 1000}}));
+    const CGroupOrder& share = task->groupOrders[0];
+    EXPECT_EQ(share.chStatus, GROUP_CHASED);
+    ASSERT_EQ(share.orders.size(), 3u) << "the refused chase is kept, as a restart reads it";
+    EXPECT_EQ(share.orders[1]->chRemark.view(), "追单发送失败");
+    m_manager.SetStore(nullptr);
 }
 
 TEST_F(ChaseTest, WhatTheFundsAndThePositionAllow)

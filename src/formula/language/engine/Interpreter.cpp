@@ -204,10 +204,13 @@ Value Interpreter::ReadVariable(int index)
     return variable;
 }
 
+// Two smoothings of one input that the chain starts with are computed together.
 Value Interpreter::RunChain(const Node& node)
 {
-    Value running = Operand(node.children.front());
-    for (std::size_t i = 0; i < node.operators.size(); ++i) {
+    std::optional<Value> smoothings = RunSmoothingPair(node);
+    const std::size_t joined = smoothings ? 1 : 0;
+    Value running = smoothings ? std::move(*smoothings) : Operand(node.children.front());
+    for (std::size_t i = joined; i < node.operators.size(); ++i) {
         Value operand = Operand(node.children[i + 1]);
         if (running.IsSeries() && operand.IsSeries() && running.series->source != operand.series->source) {
             m_data.VQExpressions_Synch_KData(running.series);

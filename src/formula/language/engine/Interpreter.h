@@ -43,6 +43,10 @@ private:
     void WriteSlot(int slot, SharedSeries series, int shift = 0);
     SharedSeries SegmentsAsLine() const;
 
+    // In Smoothings.cpp
+    std::optional<Value> RunSmoothingPair(const Node& chain);
+    std::optional<double> FixedSmoothingFactor(const Node& call);
+
     // In Calls.cpp
     Value RunExpFunction(const Node& node);
     Value Dispatch(Call& call, const SharedSeries& result);

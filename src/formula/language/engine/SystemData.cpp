@@ -142,16 +142,39 @@ SharedSeries SystemData::GetSystemData(Fn id)
         return GetBlockSeries(*kind);
     if (const auto kind = Lookup(kIndexWords, id))
         return GetIndexSeries(*kind);
-    if (id == Fn::Price) {
-        // The first data kinds are the price fields.
-        const bool ofBar = m_block.priceField >= PriceField::Open && m_block.priceField <= PriceField::Average;
-        return GetBlockSeries(ofBar ? static_cast<DataKind>(m_block.priceField) : DataKind::Close);
-    }
+    if (id == Fn::Price)
+        return GetBlockSeries(PriceKind());
     if (id >= Fn::AllAskVol && id <= Fn::AvBidPrice) {
         const auto series = GetExtSeries("L2DynData", Fn::AvBidPrice - Fn::AllAskVol + 1, id - Fn::AllAskVol);
         return series ? series : NoValues();
     }
     return GroupOf(id) == Group::Time ? GetSystemData_DateTime(id) : GetDataField(id);
+}
+
+// The first data kinds are the price fields.
+DataKind SystemData::PriceKind() const
+{
+    const bool ofBar = m_block.priceField >= PriceField::Open && m_block.priceField <= PriceField::Average;
+    return ofBar ? static_cast<DataKind>(m_block.priceField) : DataKind::Close;
+}
+
+std::optional<double analysisdata::*> SystemData::FieldInPlace(Fn id)
+{
+    const auto kind = id == Fn::Price ? std::optional(PriceKind()) : Lookup(kBlockWords, id);
+    if (!kind || m_systemSeries[static_cast<std::size_t>(*kind)] || !LoadBars())
+        return std::nullopt;
+    // clang-format off
+    switch (*kind) {
+    case DataKind::Open: return &analysisdata::open;
+    case DataKind::High: return &analysisdata::high;
+    case DataKind::Low: return &analysisdata::low;
+    case DataKind::Close: return &analysisdata::close;
+    case DataKind::Average: return &analysisdata::average;
+    case DataKind::Volume: return &analysisdata::volume;
+    case DataKind::Amount: return &analysisdata::amount;
+    default: return std::nullopt;
+    }
+    // clang-format on
 }
 
 SharedSeries SystemData::GetBlockSeries(DataKind kind)

@@ -55,6 +55,11 @@ public:
     /// The value of COLORRED, A股, K_WEEK and their like.
     double GetConstantValue(Fn id);
 
+    /// The member of the block's bars that a word such as CLOSE reads, while its series is not made yet: a reader can
+    /// then take the values from the bars where they lie, valid on every bar. Nothing for any other word, or without
+    /// bars.
+    std::optional<double analysisdata::*> FieldInPlace(Fn id);
+
     SharedSeries GetBlockSeries(DataKind kind);
     SharedSeries GetContextSeries(int source, DataKind kind);
 
@@ -82,6 +87,7 @@ public:
 
 private:
     void LoadContextBars(originalData& block) const;
+    DataKind PriceKind() const;
     SharedSeries GetSystemData_DateTime(Fn id);
     SharedSeries GetIndexSeries(DataKind kind);
     SharedSeries GetDataField(Fn id);

@@ -54,17 +54,17 @@ void SmoothedPerBar(SeriesData& result, const SeriesData& x, int first, int last
         result[bar] = bar == first ? x[bar] : std::lerp(result[bar - 1], x[bar], factorAt(bar));
 }
 
-void Sma(SeriesData& result, const SeriesData& x, int n, int weight)
+void Sma(SeriesData& result, const SeriesData& x, std::span<const Value> lengths)
 {
-    if (n <= weight || n == 0)
-        return NothingSmoothed(result);
-    Smoothed(result, x, static_cast<double>(weight) / n);
+    if (const auto factor = SmoothingFactor(Fn::Sma, lengths))
+        return Smoothed(result, x, *factor);
+    NothingSmoothed(result);
 }
 
 void Ema(SeriesData& result, const SeriesData& x, const Value& n)
 {
     if (n.IsNumber())
-        return Smoothed(result, x, ExponentialFactor(n.Int()));
+        return Smoothed(result, x, *SmoothingFactor(Fn::Ema, std::span(&n, 1)));
     SmoothedPerBar(result, x, x.begin, x.end, [&](int bar) { return ExponentialFactor(n[bar]); });
     result.begin = x.begin + 1;
 }
@@ -223,6 +223,20 @@ void IsStop(SeriesData& result, const originalData& block, SystemData& data, dou
 
 }  // namespace
 
+std::optional<double> SmoothingFactor(Fn id, std::span<const Value> lengths)
+{
+    if (lengths.empty() || !lengths[0].IsNumber())
+        return std::nullopt;
+    if (id == Fn::Ema)
+        return ExponentialFactor(lengths[0].Int());
+    if (id != Fn::Sma || lengths.size() < 2 || !lengths[1].IsNumber())
+        return std::nullopt;
+    const int n = lengths[0].Int(), weight = lengths[1].Int();
+    if (n <= weight || n == 0)
+        return std::nullopt;
+    return static_cast<double>(weight) / n;
+}
+
 void RunExpFunction_Reference(Call& call)
 {
     SeriesData& result = call.result;
@@ -241,7 +255,7 @@ void RunExpFunction_Reference(Call& call)
     else if (when(Fn::Ma, "ss"))
         Ma(result, x, *n.series);
     else if (when(Fn::Sma, "snn"))
-        Sma(result, x, n.Int(), call[2].Int());
+        Sma(result, x, call.arguments.subspan(1));
     else if (when(Fn::Ema, "sx"))
         Ema(result, x, n);
     else if (when(Fn::Dma, "sx"))

@@ -67,6 +67,10 @@ struct Call {
     }
 };
 
+/// The factor by which EMA(X, N) or SMA(X, N, M) smooths, given the arguments after X: nothing when the lengths are not
+/// numbers, for an SMA that smooths nothing (N not above M, or 0), and for any other function.
+std::optional<double> SmoothingFactor(Fn id, std::span<const Value> lengths);
+
 // A family that returns nothing, or an empty optional, has left its value in the call's result.
 
 void RunExpFunction_Quote(Call& call);

@@ -22,6 +22,8 @@ struct PeerAddress {
 };
 
 struct ClientProcessorState;
+template <class Target>
+struct ProcessorState;
 class CClientRealConnection;
 
 class TT_API CVZClientNetFrameProcessor : public std::enable_shared_from_this<CVZClientNetFrameProcessor> {
@@ -92,6 +94,8 @@ protected:
 private:
     friend class CClientRealConnection;
     friend struct ClientProcessorState;
+    template <class Target>
+    friend struct ProcessorState;
     void SetTimedSending(bool on, bool dropQueued);
 
     std::unique_ptr<ClientProcessorState> m_state;

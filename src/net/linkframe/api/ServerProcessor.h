@@ -10,6 +10,8 @@
 namespace tt::linkframe {
 
 struct ServerProcessorState;
+template <class Target>
+struct ProcessorState;
 class CServerRealConnection;
 
 class TT_API CVZServerNetFrameProcessor : public std::enable_shared_from_this<CVZServerNetFrameProcessor> {
@@ -64,6 +66,8 @@ protected:
 private:
     friend class CServerRealConnection;
     friend struct ServerProcessorState;
+    template <class Target>
+    friend struct ProcessorState;
     void SetTimedSending(bool on, bool dropQueued);
 
     std::unique_ptr<ServerProcessorState> m_state;

@@ -67,7 +67,7 @@ struct Depth {
     double Price() const { return Ratio(amount, volume); }
 };
 
-double BookLevelField(const QuoteSource& q, int offset, int firstLevel)
+[[gnu::always_inline]] inline double BookLevelField(const QuoteSource& q, int offset, int firstLevel)
 {
     const BookSide& side = offset / 5 % 2 == 0 ? q.record.book.bid : q.record.book.ask;
     const int level = firstLevel + offset % 5;
@@ -86,7 +86,8 @@ Depth ShownAsks(const QuoteSource& q)
     return {q.record.book.ask, 0, kShownLevels};
 }
 
-double BookTotalField(const QuoteSource& q, int field, const Depth& bids, const Depth& asks)
+[[gnu::always_inline]] inline double BookTotalField(const QuoteSource& q, int field, const Depth& bids,
+                                                    const Depth& asks)
 {
     const Units& units = q.Scale();
     switch (field) {
@@ -136,32 +137,54 @@ Stretch LastTick(const QuoteSource& q)
             .minutes = kTickMinutes};
 }
 
+/// A minute mark's price, in steps of `step`, the PriceStep() of the security's decimals.
+double MarkPrice(const PeriodMark& mark, std::int64_t step)
+{
+    return PriceValue(mark.level * step);
+}
+
 bool HasStretch(const QuoteSource& q, int slot)
 {
     return q.options.enabled[slot] && q.options.minutes[slot] < std::ssize(q.periods.ago) && q.record.last > 0;
 }
 
-/// The feed gives only some of the marks: the oldest known one within the stretch stands for its start. Walks the marks
-/// back from the last minute to `minutes` ago, and calls `reached(ago, stretch)` at each, with the stretch so far.
+/// The stretch that starts at the mark `ago` minutes back, or at none with 0, and that reached `high` and `low`. The
+/// feed gives only some of the marks: the oldest known one within a stretch stands for its start.
+Stretch StretchFrom(const QuoteSource& q, int ago, double high, double low)
+{
+    if (ago == 0)
+        return {.high = high, .low = low};
+    const PeriodMark& mark = q.periods.ago[ago];
+    const Units& units = q.Scale();
+    Stretch stretch{MarkPrice(mark, PriceStep(q.record.decimals)),
+                    high,
+                    low,
+                    std::max(0.0, q.Lots() - mark.volume),
+                    units.TenThousands(q.record.amount) - mark.amount,
+                    static_cast<double>(q.record.trades) - mark.trades,
+                    static_cast<double>(ago)};
+    // Level-1 marks have no amount.
+    if (mark.amount == 0 && mark.volume > 0)
+        stretch.amount *= Ratio(stretch.lots, q.Lots());
+    return stretch;
+}
+
+/// Walks the marks back from the last minute to `minutes` ago, and calls `reached(ago, stretch)` at each, where
+/// `stretch()` gives the stretch so far: only the highest and lowest prices are followed mark by mark.
 void WalkMarks(const QuoteSource& q, int minutes, const auto& reached)
 {
-    Stretch stretch{.high = q.Last(), .low = q.Last()};
-    const Units& units = q.Scale();
+    const std::int64_t step = PriceStep(q.record.decimals);
+    int oldest = 0;
+    double high = q.Last();
+    double low = q.Last();
+    const auto stretch = [&] { return StretchFrom(q, oldest, high, low); };
     reached(0, stretch);
     for (int ago = 1; ago <= minutes; ++ago) {
-        const PeriodMark& mark = q.periods.ago[ago];
-        if (mark.level > 0) {
-            const double price = PriceValue(std::int64_t{mark.level} * PriceStep(q.record.decimals));
-            stretch = {price,
-                       std::max(stretch.high, price),
-                       std::min(stretch.low, price),
-                       std::max(0.0, q.Lots() - mark.volume),
-                       units.TenThousands(q.record.amount) - mark.amount,
-                       static_cast<double>(q.record.trades) - mark.trades,
-                       static_cast<double>(ago)};
-            // Level-1 marks have no amount.
-            if (mark.amount == 0 && mark.volume > 0)
-                stretch.amount *= Ratio(stretch.lots, q.Lots());
+        if (const PeriodMark& mark = q.periods.ago[ago]; mark.level > 0) {
+            const double price = MarkPrice(mark, step);
+            high = std::max(high, price);
+            low = std::min(low, price);
+            oldest = ago;
         }
         reached(ago, stretch);
     }
@@ -175,9 +198,9 @@ Stretch StretchOf(const QuoteSource& q, int slot)
         return {};
     const int minutes = q.options.minutes[slot];
     Stretch found;
-    WalkMarks(q, minutes, [&](int ago, const Stretch& stretch) {
+    WalkMarks(q, minutes, [&](int ago, const auto& stretch) {
         if (ago == minutes)
-            found = stretch;
+            found = stretch();
     });
     return found;
 }
@@ -186,30 +209,61 @@ Stretch StretchOf(const QuoteSource& q, int slot)
 std::array<Stretch, kMinuteSlots + 1> AllStretches(const QuoteSource& q)
 {
     std::array<Stretch, kMinuteSlots + 1> stretches{LastTick(q)};
+    // By minutes ago, the slots that end there.
+    std::array<std::uint8_t, std::tuple_size_v<decltype(q.periods.ago)>> endingSlots{};
     int longest = -1;
-    for (int slot = 1; slot <= kMinuteSlots; ++slot)
-        longest = HasStretch(q, slot) ? std::max<int>(longest, q.options.minutes[slot]) : longest;
+    for (int slot = 1; slot <= kMinuteSlots; ++slot) {
+        if (HasStretch(q, slot)) {
+            longest = std::max<int>(longest, q.options.minutes[slot]);
+            endingSlots[q.options.minutes[slot]] |= 1 << slot;
+        }
+    }
     if (longest < 0)
         return stretches;
-    WalkMarks(q, longest, [&](int ago, const Stretch& stretch) {
+    WalkMarks(q, longest, [&](int ago, const auto& stretch) {
+        if (endingSlots[ago] == 0)
+            return;
+        const Stretch found = stretch();
         for (int slot = 1; slot <= kMinuteSlots; ++slot) {
-            if (q.options.minutes[slot] == ago && HasStretch(q, slot))
-                stretches[slot] = stretch;
+            if (endingSlots[ago] & 1 << slot)
+                stretches[slot] = found;
         }
     });
     return stretches;
 }
 
-/// `stretchOf` gives the Stretch of a slot.
-double MinuteField(const QuoteSource& q, int field, const auto& stretchOf)
+/// What the volume ratio of a stretch is measured against: the usual lots of a day, and the minutes that it trades.
+struct UsualDay {
+    double lots;
+    int minutes;
+};
+
+UsualDay UsualDayOf(const QuoteSource& q)
 {
-    for (int slot = 1; slot <= kMinuteSlots; ++slot) {
-        if (field == kMinuteAmountFields[slot - 1])
-            return stretchOf(slot).amount;
-        if (field == kMinuteAmplitudeFields[slot - 1]) {
-            const Stretch& stretch = stretchOf(slot);
-            return Percent(stretch.high - stretch.low, stretch.startPrice);
-        }
+    return {UsualLots(q), TradingMinutes(q.Sessions())};
+}
+
+/// By id from Field::PreviousTickPrice on, the slot whose amount or amplitude the id holds, or 0: the ids that the
+/// families leave over.
+constexpr auto SlotsOf(const int (&fields)[kMinuteSlots])
+{
+    std::array<std::uint8_t, Field::TickStrength + kMinuteSlots + 1 - Field::PreviousTickPrice> slots{};
+    for (int slot = 1; slot <= kMinuteSlots; ++slot)
+        slots[fields[slot - 1] - Field::PreviousTickPrice] = static_cast<std::uint8_t>(slot);
+    return slots;
+}
+constexpr auto kAmountSlots = SlotsOf(kMinuteAmountFields);
+constexpr auto kAmplitudeSlots = SlotsOf(kMinuteAmplitudeFields);
+
+/// `stretchOf` gives the Stretch of a slot, `usualDay` the UsualDay.
+[[gnu::always_inline]] inline double MinuteField(const QuoteSource& q, int field, const auto& stretchOf,
+                                                 const auto& usualDay)
+{
+    if (const int slot = kAmountSlots[field - Field::PreviousTickPrice]; slot > 0)
+        return stretchOf(slot).amount;
+    if (const int slot = kAmplitudeSlots[field - Field::PreviousTickPrice]; slot > 0) {
+        const Stretch& stretch = stretchOf(slot);
+        return Percent(stretch.high - stretch.low, stretch.startPrice);
     }
     constexpr int kFamilySize = Field::TickVolume - Field::PreviousTickPrice;
     const int slot = (field - Field::PreviousTickPrice) % kFamilySize;
@@ -217,7 +271,8 @@ double MinuteField(const QuoteSource& q, int field, const auto& stretchOf)
         return 0;
     const Stretch& stretch = stretchOf(slot);
     const auto volumeRatio = [&] {
-        return Ratio(stretch.lots, UsualLots(q) * stretch.minutes / TradingMinutes(q.Sessions()));
+        const UsualDay usual = usualDay();
+        return Ratio(stretch.lots, usual.lots * stretch.minutes / usual.minutes);
     };
     switch (field - slot) {
     case Field::PreviousTickPrice: return stretch.startPrice;
@@ -365,7 +420,8 @@ constexpr auto kRanges = [] {
     return ranges;
 }();
 
-double RangedField(const QuoteSource& q, int field)
+/// Inlined where a whole quote names the id, so that only its own case is left there.
+[[gnu::always_inline]] inline double RangedField(const QuoteSource& q, int field)
 {
     const int lastDigit = field % 10;
     switch (field >= 0 && field < kQuoteFieldCount ? kRanges[field] : RangeOf(field)) {
@@ -374,7 +430,9 @@ double RangedField(const QuoteSource& q, int field)
     case Range::BookTotal: return BookTotalField(q, field, ShownBids(q), ShownAsks(q));
     case Range::BeyondLevels:
         return DeepBookField(q, field - Field::BidBeyond5Price, DeepBookDepth(q, field - Field::BidBeyond5Price));
-    case Range::Minutes: return MinuteField(q, field, [&](int slot) { return StretchOf(q, slot); });
+    case Range::Minutes:
+        return MinuteField(
+            q, field, [&](int slot) { return StretchOf(q, slot); }, [&] { return UsualDayOf(q); });
     case Range::PastPeriod: return PastPeriodField(q, field);
     case Range::Movers: {
         const auto& movers = field < Field::Lagger1 ? q.record.breadth.leaders : q.record.breadth.laggers;
@@ -388,9 +446,9 @@ double RangedField(const QuoteSource& q, int field)
     return finance ? BaseFieldValue(*finance, field, q.Current()) : 0;
 }
 
-}  // namespace
-
-double FieldValue(const QuoteSource& q, int field)
+/// FieldValue(), inlined where a whole quote names the id: a call for each id would jump to another case each time,
+/// which the processor guesses wrong, and that cost most of the id's time.
+[[gnu::always_inline]] inline double OwnFieldValue(const QuoteSource& q, int field)
 {
     const KrvDynamicData_Packet& r = q.record;
     const auto lots = [&](double volume) { return q.Scale().Lots(volume); };
@@ -474,6 +532,13 @@ double FieldValue(const QuoteSource& q, int field)
     }
 }
 
+}  // namespace
+
+double FieldValue(const QuoteSource& q, int field)
+{
+    return OwnFieldValue(q, field);
+}
+
 namespace {
 
 // The ids below kInstrumentFields that a whole quote writes by family, each figure that a family shares worked out
@@ -489,13 +554,38 @@ constexpr bool Within(int field, std::pair<int, int> family)
     return field >= family.first && field <= family.second;
 }
 
-/// The others, each written as it is read alone.
-constexpr auto kWrittenAlone = [] {
-    std::array<bool, kInstrumentFields> alone{};
-    for (int field = 0; field < kInstrumentFields; ++field) {
-        const bool dayPeriod = field % 10 < kDayPeriodCount && (Within(field, kDays) || Within(field, kPastDays));
-        alone[field] = !dayPeriod && !Within(field, kBook) && !Within(field, kBookTotals) && !Within(field, kMinutes);
+/// Writes `value(id)` to each id from `kFirst` to `kLast`, with the id known where it is written (see OwnFieldValue()).
+template <int kFirst, int kLast>
+void WriteEach(std::span<double, kQuoteFieldCount> values, const auto& value)
+{
+    [&]<int... kOffset>(std::integer_sequence<int, kOffset...>)
+    {
+        ((values[kFirst + kOffset] = value(std::integral_constant<int, kFirst + kOffset>())), ...);
     }
+    (std::make_integer_sequence<int, kLast - kFirst + 1>());
+}
+
+/// The first ids of the N-day families, each followed by its periods.
+constexpr int kRecentFamilies = (kDays.second - kDays.first) / 10 + 1;
+constexpr int kPastFamilies = (kPastDays.second - kPastDays.first) / 10 + 1;
+constexpr auto kDayFamilies = [] {
+    std::array<int, kRecentFamilies + kPastFamilies> families{};
+    for (int n = 0; n < kRecentFamilies; ++n)
+        families[n] = kDays.first + 10 * n;
+    for (int n = 0; n < kPastFamilies; ++n)
+        families[kRecentFamilies + n] = kPastDays.first + 10 * n;
+    return families;
+}();
+
+/// The others, each written as it is read alone.
+constexpr bool WrittenAlone(int field)
+{
+    const bool dayPeriod = field % 10 < kDayPeriodCount && (Within(field, kDays) || Within(field, kPastDays));
+    return !dayPeriod && !Within(field, kBook) && !Within(field, kBookTotals) && !Within(field, kMinutes);
+}
+constexpr auto kWrittenAlone = [] {
+    std::array<int, std::ranges::count_if(std::views::iota(0, kInstrumentFields), WrittenAlone)> alone{};
+    std::ranges::copy_if(std::views::iota(0, kInstrumentFields), alone.begin(), WrittenAlone);
     return alone;
 }();
 
@@ -503,40 +593,44 @@ constexpr auto kWrittenAlone = [] {
 
 void FillFieldValues(std::span<double, kQuoteFieldCount> values, const QuoteSource& q)
 {
-    for (int field = 0; field < kInstrumentFields; ++field) {
-        if (kWrittenAlone[field])
-            values[field] = FieldValue(q, field);
+    [&]<std::size_t... kAlone>(std::index_sequence<kAlone...>)
+    {
+        ((values[kWrittenAlone[kAlone]] = OwnFieldValue(q, kWrittenAlone[kAlone])), ...);
     }
+    (std::make_index_sequence<kWrittenAlone.size()>());
 
-    for (int field = kBook.first; field <= kBook.second; ++field)
-        values[field] = BookLevelField(q, field - Field::BidPrice1, 0);
+    WriteEach<kBook.first, kBook.second>(values, [&](auto field) { return BookLevelField(q, field - kBook.first, 0); });
     const Depth bids = ShownBids(q);
     const Depth asks = ShownAsks(q);
-    for (int field = kBookTotals.first; field <= kBookTotals.second; ++field)
-        values[field] = BookTotalField(q, field, bids, asks);
+    WriteEach<kBookTotals.first, kBookTotals.second>(values,
+                                                     [&](auto field) { return BookTotalField(q, field, bids, asks); });
 
     const std::array<Stretch, kMinuteSlots + 1> stretches = AllStretches(q);
     const auto stretchOf = [&](int slot) -> const Stretch& { return stretches[slot]; };
-    for (int field = kMinutes.first; field <= kMinutes.second; ++field)
-        values[field] = MinuteField(q, field, stretchOf);
+    const UsualDay usual = UsualDayOf(q);
+    const auto usualDay = [&] { return usual; };
+    WriteEach<kMinutes.first, kMinutes.second>(values,
+                                               [&](auto field) { return MinuteField(q, field, stretchOf, usualDay); });
 
     const double elapsed = ElapsedPart(q);
     const auto elapsedPart = [elapsed] { return elapsed; };
-    for (int period = 0; period < kDayPeriodCount; ++period) {
-        const DayPeriod figures(q, period);
-        for (int family = kDays.first; family <= kPastDays.second; family += 10) {
-            if (Within(family, kDays) || Within(family, kPastDays))
-                values[family + period] = figures.Value(family, elapsedPart);
+    // Family by family in the code, so that each family's formula is picked once, not at every period.
+    [&]<std::size_t... kFamily>(std::index_sequence<kFamily...>)
+    {
+        for (int period = 0; period < kDayPeriodCount; ++period) {
+            const DayPeriod figures(q, period);
+            ((values[kDayFamilies[kFamily] + period] = figures.Value(kDayFamilies[kFamily], elapsedPart)), ...);
         }
     }
+    (std::make_index_sequence<kDayFamilies.size()>());
 
     // From here on the ids have no value of their own but a past period's, the book's beyond the first five levels,
     // and the fields that FillInstrumentFields() writes for the securities that have them.
     std::fill(values.begin() + kInstrumentFields, values.end(), 0.0);
     for (int field = Field::HighestClose; field <= Field::LargestFall; ++field)
         values[field] = PastPeriodField(q, field);
-    for (int field = Field::BidPrice6; field <= AskOrdersField(9); ++field)
-        values[field] = BookLevelField(q, field - Field::BidPrice6, 5);
+    WriteEach<Field::BidPrice6, AskOrdersField(9)>(
+        values, [&](auto field) { return BookLevelField(q, field - Field::BidPrice6, 5); });
     values[Field::AverageBid] = FieldValue(q, Field::AverageBid);
     values[Field::AverageAsk] = FieldValue(q, Field::AverageAsk);
     for (int offset = 0; offset <= Field::AllAsksVolume - Field::BidBeyond5Price; offset += 2) {

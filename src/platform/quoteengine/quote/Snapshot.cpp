@@ -1,6 +1,8 @@
 // Whole quotes, of today and of past days.
 #include "platform/quoteengine/quote/QuoteSource.h"
 
+#include <memory>
+
 namespace tt {
 using namespace engine;
 
@@ -33,7 +35,10 @@ std::string_view StatusText(const QuoteSource& q)
 void Rename(stock_hq& quote, const VQStockCode_Packet& code)
 {
     const auto callers = std::tuple(quote.rowNumber, quote.investmentRow, quote.marked);
-    quote = QuoteOfCode(code);
+    // Made again where it lies: a quote is some 6 KB, and a fresh one put in its place would be copied once more.
+    std::destroy_at(&quote);
+    std::construct_at(&quote);
+    NameQuote(quote, code);
     std::tie(quote.rowNumber, quote.investmentRow, quote.marked) = callers;
 }
 

@@ -13,6 +13,26 @@ namespace tt::feed {
 
 using ProgramVersion = std::array<std::int32_t, 4>;
 
+/// What an older client of the classic login says it is. Kinds 3 to 6 are the small quote programs of a local
+/// network; of kinds 3 and 5 the registry may only be told.
+enum class ClassicClientKind : std::uint8_t {
+    Plain = 0,
+    UsbLinux = 1,
+    TopLinux = 2,
+    Mini3 = 3,
+    Mini4 = 4,
+    Mini5 = 5,
+    Mini6 = 6,
+};
+
+/// The result of a receive login's answer (TELEPACKET_LOGIN), a character in a whole word.
+enum class ReceiveLoginResult : std::uint32_t {
+    Accepted = '0',
+    Refused = '1',   ///< as a relay refuses
+    Declined = '2',  ///< refused, and the registration left as it was
+    IllegalUser = '3',
+};
+
 #pragma pack(push, 1)
 
 /// TELEPACKET_LOGIN_RESULT, the request.
@@ -35,9 +55,17 @@ struct TerminalLogin {
     FixedText<8> applicationStrings[2];
     ProgramVersion version{};
     FixedText<32> programName;
+
+    /// An older client marks itself in the last byte of the nickname field, where a terminal of ours leaves the end of
+    /// its nickname: nonzero on Linux.
+    bool FromLinux() const { return nickname.data()[nickname.capacity() - 1] != 0; }
+    /// An older client's kind, in the last byte of the login block.
+    ClassicClientKind ClientKind() const { return static_cast<ClassicClientKind>(loginBlock.back()); }
 };
-static_assert(sizeof(TerminalLogin) == 256 && offsetof(TerminalLogin, markets) == 176 &&
-              offsetof(TerminalLogin, version) == 208);
+static_assert(sizeof(TerminalLogin) == 256 && offsetof(TerminalLogin, nickname) + sizeof(FixedText<32>) - 1 == 95 &&
+              offsetof(TerminalLogin, documentName) == 96 && offsetof(TerminalLogin, userDigest) == 113 &&
+              offsetof(TerminalLogin, markets) - 1 == 175 && offsetof(TerminalLogin, markets) == 176 &&
+              offsetof(TerminalLogin, protocol) == 180 && offsetof(TerminalLogin, version) == 208);
 
 /// A Hong Kong service that a login answer grants.
 struct ServiceItem {
@@ -74,15 +102,13 @@ static_assert(sizeof(TimeSeriesLoginAnswer) == 276 && offsetof(TimeSeriesLoginAn
 
 /// TELEPACKET_LOGIN, request and answer.
 struct VQTELEPACKET_HQRESOURCE_LOGIN {
-    static constexpr std::uint32_t Accepted = '0', Refused = '2', IllegalUser = '3';
-
     std::uint32_t headLength = 1604;
     FixedText<32> user;
     FixedText<32> passwordDigest;
     std::uint8_t reserved = 0;
     FixedText<7> kind = "REC";
     std::uint32_t markets = 0;
-    std::uint32_t result = 0;
+    ReceiveLoginResult result{};
     FixedText<48> loginText;
     std::uint8_t reserved2[16] = {};
     std::array<std::int32_t, 24> relayedCounts{};  ///< an answer's, by market, like the levels
@@ -100,6 +126,7 @@ struct VQTELEPACKET_HQRESOURCE_LOGIN {
     std::uint8_t reserved6[1100] = {};
 };
 static_assert(sizeof(VQTELEPACKET_HQRESOURCE_LOGIN) == 1604 && offsetof(VQTELEPACKET_HQRESOURCE_LOGIN, markets) == 76 &&
+              offsetof(VQTELEPACKET_HQRESOURCE_LOGIN, result) == 80 &&
               offsetof(VQTELEPACKET_HQRESOURCE_LOGIN, hasLinkName) == 356 &&
               offsetof(VQTELEPACKET_HQRESOURCE_LOGIN, serverValue) == 500);
 
@@ -115,12 +142,17 @@ struct RelayRegistration {
     /// Of a saving relay's login, by market: the heads of the kept streams that it offers.
     std::array<FixedText<4>, kStreamMarkets> streamCodes{};
     std::array<std::int32_t, kStreamMarkets> streamRecordCounts{}, streamTableLengths{}, streamHeadLengths{};
-    std::uint8_t reserved[124] = {};
-    std::uint32_t accepted = 0;
-    FixedText<64> resultText;
+    std::uint8_t reserved[92] = {};
+    /// A login's: the address of the relay's own peer as the link reports it. Its field runs on over the answer's
+    /// verdict, but a dotted IPv4 address ends long before.
+    FixedText<32> peerAddress;
+    std::uint32_t accepted = 0;  ///< an answer's: 1
+    FixedText<64> resultText;    ///< an answer's
 };
 static_assert(sizeof(RelayRegistration) == 660 && offsetof(RelayRegistration, streamRecordCounts) == 180 &&
-              offsetof(RelayRegistration, streamHeadLengths) == 372 && offsetof(RelayRegistration, accepted) == 592);
+              offsetof(RelayRegistration, streamHeadLengths) == 372 &&
+              offsetof(RelayRegistration, peerAddress) == 560 && offsetof(RelayRegistration, accepted) == 592 &&
+              offsetof(RelayRegistration, resultText) == 596);
 
 /// TELEPACKET_HOME_DATA from a relay: the user has been put out, for the reason given.
 struct KickOutNotice {

@@ -296,26 +296,28 @@ bool CGroupOrder::SendChase(std::int64_t volume, double price)
         store->Flush();
     }
     CAccount* account = AccountOf(*this);
-    if (!account || !account->SendOrders(sending)) {
+    const bool sent = account && account->SendOrders(sending);
+    if (sent) {
+        chStatus = GROUP_CHASED;
+        dOrderPrice = price;
+        LogOrders("追单", sending);
+    } else {
         chStatus = GROUP_SEND_FAILED;
         szTxtStatus = "追单发送失败";
         chRemark = "追单发送失败";
         LogOrders("追单发送失败", sending);
-        // Kept as refused in the file: none of them went out.
-        if (store)
-            for (COrderItem* order : sending) {
-                order->chStatus = ORDER_FAILED;
-                order->chRemark = "追单发送失败";
+        // Kept as refused, in the file as here: none of them went out.
+        for (COrderItem* order : sending) {
+            order->chStatus = ORDER_FAILED;
+            order->chRemark = "追单发送失败";
+            if (store)
                 store->UpdateTrueOrder(*order, nSN);
-            }
-        return false;
+        }
     }
-    chStatus = GROUP_CHASED;
-    dOrderPrice = price;
-    LogOrders("追单", sending);
+    // Refused ones too: the file holds their rows, and a later chase numbers its orders after them.
     for (auto& order : rest.orders)
         orders.push_back(std::move(order));
-    return true;
+    return sent;
 }
 
 int CTask::CancelBatch(CancelKind kind, bool lock)

@@ -468,10 +468,8 @@ void TLMgr::SetCurTradeSet(const TRADESET& set)
     TLInterface* position = GetCurTL();
     if (!position)
         return;
-    TRADESET pending = set;
-    pending.pending = 1;
-    m_tradeSets[m_currentId] = pending;
-    position->SetPendingTradeSet(pending);
+    m_tradeSets[m_currentId] = set;
+    position->SetPendingTradeSet(set);
 }
 
 TRADESET TLMgr::GetCurTradeSet() const

@@ -478,8 +478,8 @@ void TLInterface::ApplyToAllLegs(const TRADESET& set)
 
 void TLInterface::ApplyToLeg(const TRADESET& set)
 {
-    Leg* leg = FindLeg(set.code.view());
-    if (!leg || leg->record.market.view() != set.market.view())
+    Leg* leg = FindLeg(set.code);
+    if (!leg || leg->record.market.view() != set.market)
         return;
     TLLEG& record = leg->record;
     record.priceMode = set.priceMode;

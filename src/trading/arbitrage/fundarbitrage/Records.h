@@ -1,13 +1,14 @@
 #pragma once
 
 // The records of an arbitrage position as its two files keep them: the head, the legs with their order entries, and
-// the settings that the windows hand to a running position. Prices in integers are 1/10000 yuan.
+// the settings that the windows hand to a running position, which stay in memory. Prices in integers are 1/10000 yuan.
 
 #include "frameworkapi/tradechannel/LinkRecords.h"
 #include "frameworkapi/tradechannel/RecordLayout.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
 #include "trading/core/api/AcctInfo.h"
 
+#include <string>
 #include <vector>
 
 namespace tt::trading::fundarbitrage {
@@ -288,21 +289,20 @@ TT_LAYOUT(TLLEG, 1072, (substState, 512), (substPrice, 520), (substPremiumAmount
           (remaining, 656), (secondQty, 664), (filledAmount, 672), (fees, 696), (fillRatio, 712), (orderInfo, 720),
           (pendingQty, 1056), (pendingSince, 1064));
 
+#pragma pack(pop)
+
 /// What a change of the settings applies to.
 enum TradeSetMode : std::int32_t { TRADESET_ONE_LEG = 0, TRADESET_ALL_LEGS = 1, TRADESET_ACCOUNT = 2 };
 
-/// Settings that a window hands to a position; its worker applies them before its next pass.
+/// Settings that a window hands to a position; its worker applies them before its next pass. Kept in memory only.
 struct TRADESET {
-    std::int32_t pending = 0;
-    std::uint8_t reserved4[4] = {};
     ACCTINFO account;  ///< TRADESET_ACCOUNT
-    std::int32_t mode = TRADESET_ALL_LEGS;
-    FixedText<32> code;  ///< TRADESET_ONE_LEG
-    FixedText<4> market;
+    TradeSetMode mode = TRADESET_ALL_LEGS;
+    std::string code;  ///< TRADESET_ONE_LEG
+    std::string market;
     std::int32_t units = 0;
     std::int32_t priceMode = 0;
     std::int32_t priceOffset = 0;
-    std::uint8_t reserved5548[4] = {};
     std::int32_t autoChase = 0;
     std::int32_t chaseInterval = 0;
     std::int32_t useInventory = 0;
@@ -312,10 +312,6 @@ struct TRADESET {
     std::int32_t reserveFlag = 0;
     std::int32_t reservedShares = 0;
 };
-TT_LAYOUT(TRADESET, 5584, (account, 8), (mode, 5496), (code, 5500), (market, 5532), (units, 5536), (priceOffset, 5544),
-          (autoChase, 5552), (useInventory, 5560), (substShares, 5572), (reservedShares, 5580));
-
-#pragma pack(pop)
 
 /// A leg with its order entries, which the file keeps in blocks of their own.
 struct Leg {

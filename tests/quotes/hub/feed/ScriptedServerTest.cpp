@@ -608,8 +608,9 @@ protected:
         m_relay =
             std::make_shared<Tapped<RelayClient>>(this, ReceiveSettings{.user = "r", .markets = MarketBit(Market::SZ)});
         m_relay->Receive(TELEPACKET_LOGIN, 0,
-                         BytesOf(VQTELEPACKET_HQRESOURCE_LOGIN{
-                             .markets = saves ? 0x8003u : 0x3u, .result = '0', .connectionCounters = {3, 0, 10}}));
+                         BytesOf(VQTELEPACKET_HQRESOURCE_LOGIN{.markets = saves ? 0x8003u : 0x3u,
+                                                               .result = ReceiveLoginResult::Accepted,
+                                                               .connectionCounters = {3, 0, 10}}));
         EXPECT_EQ(m_relay->GetSummary(), saves ? "[3/9] SZ1;" : "[3] SZ1;");
         ASSERT_TRUE(WaitUntil([&] { return Sent(TELEPACKET_CODE_TABLE) == 1; }));
         SendTable();

@@ -812,17 +812,17 @@ TEST_F(Relay, AReceiveConnectionNeedsARecentBuildAndARoomOfItsOwn)
 
     SecondTerminal old, first, second;
     const auto tooOld = logIn(old, 92);
-    EXPECT_EQ(+tooOld.result, '1');
+    EXPECT_EQ(tooOld.result, ReceiveLoginResult::Refused);
     EXPECT_EQ(tooOld.loginText.view(), "行情接收程序版本太老!");
 
     const auto accepted = logIn(first, 93);
-    EXPECT_EQ(+accepted.result, VQTELEPACKET_HQRESOURCE_LOGIN::Accepted);
+    EXPECT_EQ(accepted.result, ReceiveLoginResult::Accepted);
     EXPECT_EQ(+accepted.markets, MarketBit(Market::SZ) | MarketBit(Market::SH));
     EXPECT_EQ(accepted.relayedCounts[Market::SZ], Engine().GetDynDataHead(Market::SZ)->date);
     EXPECT_EQ(accepted.relayedLevels[Market::SH], 2);
 
     const auto full = logIn(second, 93);
-    EXPECT_EQ(+full.result, '1');
+    EXPECT_EQ(full.result, ReceiveLoginResult::Refused);
     EXPECT_EQ(full.loginText.view(), "超出最大连接数!");
     EXPECT_TRUE(WaitUntil([&] { return second.Closed(); }));
 
@@ -914,11 +914,11 @@ TEST_F(Relay, TheUsersNameWithoutItsPasswordLetsNoOneIn)
                                             .version = {6, 0, 93, 0}};
         relay.Ask(TELEPACKET_LOGIN, BytesOf(login));
         EXPECT_TRUE(WaitUntil([&] { return relay.Count(TELEPACKET_LOGIN) > 0; }));
-        return +ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(relay.Take(TELEPACKET_LOGIN).at(0)).result;
+        return ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(relay.Take(TELEPACKET_LOGIN).at(0)).result;
     };
     SecondTerminal relay, relayGuessing;
-    EXPECT_EQ(asReceiver(relay, settings.password), VQTELEPACKET_HQRESOURCE_LOGIN::Accepted);
-    EXPECT_EQ(asReceiver(relayGuessing, "guessed"), '1');
+    EXPECT_EQ(asReceiver(relay, settings.password), ReceiveLoginResult::Accepted);
+    EXPECT_EQ(asReceiver(relayGuessing, "guessed"), ReceiveLoginResult::Refused);
 
     const auto asUser = [&](SecondTerminal& user, std::string_view password) {
         Connect(user);
@@ -1113,6 +1113,42 @@ TEST_F(Relay, MiniClientsAreTakenAsTheSettingsSay)
         EXPECT_EQ(link->texts.at(RelaySlot::ClientKind), test.clientText);
         EXPECT_EQ(link->texts.at(RelaySlot::State), test.state);
         EXPECT_EQ(practice::LastMiniClient() == client, test.told);
+    }
+}
+
+TEST_F(Relay, AnOlderClientIsListedByItsLinuxMarkAndItsKind)
+{
+    struct Case {
+        std::uint8_t linuxMark, kind;
+        std::string_view clientText;
+    };
+    const Case cases[] = {
+        {0, 1, "太老了!"}, {1, 0, "Linux!"}, {1, 1, "USB Linux!"}, {2, 2, "Top Linux!"}, {1, 9, "Linux!"},
+    };
+    RelayService& relay = *DataService().FindPart<RelayService>();
+    const PracticeSettings user = PracticeSettings::Read();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.clientText);
+        // Anew for each, so that the one link on its port is this client's.
+        relay.Stop();
+        ASSERT_TRUE(relay.OnStartHQService());
+        SecondTerminal terminal;
+        ASSERT_NO_FATAL_FAILURE(Connect(terminal));
+        // An older client: not of the modern protocol, its marks where a terminal of ours ends its texts.
+        Bytes login = ToBytes(BytesOf(TerminalLogin{.user = user.userName,
+                                                    .digest = GetMD5(user.password),
+                                                    .nickname = "老终端",
+                                                    .userDigest = GetMD5(user.userName),
+                                                    .protocol = 7}));
+        constexpr std::size_t kLinuxMarkAt = 95, kKindAt = 175;
+        login[kLinuxMarkAt] = test.linuxMark;
+        login[kKindAt] = test.kind;
+        terminal.Ask(TELEPACKET_LOGIN_RESULT, login);
+        ASSERT_TRUE(WaitUntil([&] { return terminal.Count(TELEPACKET_LOGIN_RESULT) > 0; }));
+        const auto links = CVZNetWorkServer::Links();
+        const auto link = std::ranges::find(links, m_port, &VZLinkInfo::port);
+        ASSERT_NE(link, links.end());
+        EXPECT_EQ(link->texts.at(RelaySlot::ClientKind), test.clientText);
     }
 }
 
@@ -1455,7 +1491,7 @@ struct NamingServer {
                 if (packet->head.type != TELEPACKET_LOGIN)
                     continue;
                 const VQTELEPACKET_HQRESOURCE_LOGIN answer{
-                    .user = kName, .result = VQTELEPACKET_HQRESOURCE_LOGIN::Accepted, .loginText = "已经登录!(1)"};
+                    .user = kName, .result = ReceiveLoginResult::Accepted, .loginText = "已经登录!(1)"};
                 const Bytes bytes = MakePacket(packet->head, BytesOf(answer));
                 Send(bytes.data(), static_cast<int>(bytes.size()));
             }

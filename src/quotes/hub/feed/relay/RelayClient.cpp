@@ -97,11 +97,11 @@ void RelayClient::OnReceiveLoginAnswer(ByteView body)
 {
     const auto answer = ReadHeaded<LoginRecord>(body);
     const LoginRecord& record = m_record.emplace(answer ? answer->head : LoginRecord{});
-    if (record.result == LoginRecord::IllegalUser) {
+    if (record.result == ReceiveLoginResult::IllegalUser) {
         MessageBeep();
         ShowSystemMessageInfo(Format(FeedText("连接 %s 失败!\n\n  非法用户!"), m_settings.server.name));
     }
-    if (record.result != LoginRecord::Accepted) {
+    if (record.result != ReceiveLoginResult::Accepted) {
         PostStatusLine(Format("登陆 %s %s!", m_settings.server.host, "失败"));
         return SetLoginResult(LoginState::Refused, record.loginText.str());
     }
@@ -156,7 +156,7 @@ void RelayClient::StartUpkeep(std::uint32_t streamMarkets)
 
 std::string RelayClient::UserName() const
 {
-    return m_record && m_record->result == LoginRecord::Accepted ? m_record->user.str() : std::string();
+    return m_record && m_record->result == ReceiveLoginResult::Accepted ? m_record->user.str() : std::string();
 }
 
 int RelayClient::SilentSeconds() const

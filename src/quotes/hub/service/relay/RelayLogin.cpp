@@ -48,21 +48,19 @@ PositionForm FormFor(const TerminalLogin& login)
     return compact ? PositionForm::Compact : PositionForm::Plain;
 }
 
-/// What a classic login says of the program that sends it, in places that the feed client's record leaves to others.
+/// What a classic login says of the program that sends it.
 struct ClassicClient {
-    std::uint8_t kind = 0;
+    ClassicClientKind kind = ClassicClientKind::Plain;
     bool onLinux = false;
 
-    static ClassicClient Of(ByteView body)
+    static ClassicClient Of(const TerminalLogin& login)
     {
-        constexpr std::size_t kLinuxFlagAt = 95, kKindAt = 175;
-        const auto byteAt = [&](std::size_t offset) { return offset < body.size() ? body[offset] : std::uint8_t{0}; };
-        return {.kind = byteAt(kKindAt), .onLinux = byteAt(kLinuxFlagAt) != 0};
+        return {.kind = login.ClientKind(), .onLinux = login.FromLinux()};
     }
     /// A small quote program of the local network.
-    bool IsMini() const { return kind >= 3 && kind <= 6; }
+    bool IsMini() const { return kind >= ClassicClientKind::Mini3 && kind <= ClassicClientKind::Mini6; }
     /// One of the mini kinds of which the registry may only be told.
-    bool IsNotified() const { return kind == 3 || kind == 5; }
+    bool IsNotified() const { return kind == ClassicClientKind::Mini3 || kind == ClassicClientKind::Mini5; }
 };
 
 /// What the link list shows of the program: its version, or its kind.
@@ -74,7 +72,8 @@ std::string ClientKindText(const TerminalLogin& login, const ClassicClient& clie
         return "太老了!";
     constexpr std::array<std::string_view, 7> kLinuxKinds{"Linux!",    "USB Linux!", "Top Linux!", "VireVar3!",
                                                           "VireVar4!", "VireVar5!",  "VireVar6!"};
-    return std::string(kLinuxKinds[client.kind < kLinuxKinds.size() ? client.kind : 0]);
+    const auto kind = static_cast<std::size_t>(client.kind);
+    return std::string(kLinuxKinds[kind < kLinuxKinds.size() ? kind : 0]);
 }
 
 /// Markets 14 on lie two bits higher in the word of a receive login, past the bits of its own flags.
@@ -102,7 +101,7 @@ void CVQNetFrameProcessor_HQServer::OnClassicLogin(const Packet& request)
     m_form = FormFor(login);
     SetLinkText(RelaySlot::User, login.nickname.empty() ? m_user : login.nickname.str());
     SetLinkText(RelaySlot::Address, login.documentName.empty() ? PeerText() : login.documentName.str());
-    const ClassicClient client = ClassicClient::Of(request.body);
+    const ClassicClient client = ClassicClient::Of(login);
     SetLinkText(RelaySlot::ClientKind, ClientKindText(login, client));
 
     if (const auto check = m_shared->GetUserCheck())
@@ -126,7 +125,7 @@ void CVQNetFrameProcessor_HQServer::OnClassicLogin(const Packet& request)
     registry::RelayVerification verification{.clientName = login.nickname.view(),
                                              .user = offersPassword ? login.digest.view() : std::string_view(),
                                              .clientField = login.userDigest.view(),
-                                             .clientKind = client.kind};
+                                             .clientKind = static_cast<std::int32_t>(client.kind)};
     verification.peerAddress = PeerAddress();
     constexpr std::string_view kMiniClientText = "内网小行情";
     switch (registry::VerifyClient(verification)) {
@@ -250,7 +249,7 @@ void CVQNetFrameProcessor_HQServer::OnLogin(const Packet& request)
         ++m_shared->receiveConnections;
         m_login = Login::Accepted;
         UserListManager::InesrtUser(*this, m_user);
-        answer.result = VQTELEPACKET_HQRESOURCE_LOGIN::Accepted;
+        answer.result = ReceiveLoginResult::Accepted;
         answer.markets = ComposedMarkets(granted);
         answer.loginText = Format("已经登录!(%d)", static_cast<int>(answer.serverValue));
         SetLinkText(RelaySlot::Markets, m_marketText);
@@ -261,7 +260,7 @@ void CVQNetFrameProcessor_HQServer::OnLogin(const Packet& request)
     } else {
         m_login = Login::Refused;
         m_refusedPolls = 0;
-        answer.result = '1';
+        answer.result = ReceiveLoginResult::Refused;
         answer.markets = 0;
         if (answer.loginText.empty())
             answer.loginText = RefusalText(code);
@@ -375,12 +374,8 @@ void CVQNetFrameProcessor_HQServer::SendUpstreamLogin()
         login.streamTableLengths[at] = static_cast<std::int32_t>(words[TableLength]);
         login.streamHeadLengths[at] = static_cast<std::int32_t>(words[HeadLength]);
     }
-    Bytes body = ToBytes(BytesOf(login));
-    // The request names the relay's peer where the answer has its verdict.
-    constexpr std::size_t kPeerTextAt = 560, kPeerTextLength = 100;
-    const std::string peer = PeerText();
-    std::copy_n(peer.begin(), std::min(peer.size(), kPeerTextLength - 1), body.begin() + kPeerTextAt);
-    SendNow({.requestId = 0, .type = type}, body);
+    login.peerAddress = PeerText();
+    SendNow({.requestId = 0, .type = type}, BytesOf(login));
     SetLinkText(RelaySlot::State, "正在注册...");
 }
 
