@@ -51,6 +51,22 @@ TEST_F(Managers, ObserversHearBeforeTheRequesterAndDeadOnesDoNoHarm)
     EXPECT_EQ(requester.queries.size(), 1u);
 }
 
+TEST_F(Managers, AQuestionThatCannotBeMadeHoldsBackNoneAndLeavesNoAnswerStanding)
+{
+    IDataMgr& queries = Queries(kStock);
+    ASSERT_TRUE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_BUY, StockMaxQtyParam{"600000", "SH", 'B', 1}));
+    Pump();
+    ASSERT_TRUE(queries.FirstRow<tagAns_Fun1014>(SUB_BUY));
+
+    // No holder serves a code of no market: nothing goes, and nothing answers it.
+    EXPECT_FALSE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_BUY, StockMaxQtyParam{"nothing", "", 'B', 1}));
+    EXPECT_FALSE(queries.FirstRow<tagAns_Fun1014>(SUB_BUY)) << "the rows of 600000 would pass for its answer";
+    EXPECT_TRUE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_BUY, StockMaxQtyParam{"600000", "SH", 'B', 1}))
+        << "the next question goes at once";
+    Pump();
+    EXPECT_TRUE(queries.FirstRow<tagAns_Fun1014>(SUB_BUY));
+}
+
 TEST_F(Managers, AnUnansweredQueryIsThrottled)
 {
     IDataMgr& queries = Queries(kStock);
@@ -62,14 +78,14 @@ TEST_F(Managers, AnUnansweredQueryIsThrottled)
     Pump();
     EXPECT_TRUE(queries.SendRequest(FUN_TODAY_ORDERS));
 
-    // No price does not hold back the next question; an unknown code does.
+    // Neither a question at no price nor one that cannot be made holds back the next.
     EXPECT_FALSE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_BUY, StockMaxQtyParam{"600000", "SH", 'B', 0}));
     EXPECT_TRUE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_BUY, StockMaxQtyParam{"600000", "SH", 'B', 1}));
     // The same question waits for its answer; at another price it is another question, which goes at once.
     EXPECT_FALSE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_BUY, StockMaxQtyParam{"600000", "SH", 'B', 1}));
     EXPECT_TRUE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_BUY, StockMaxQtyParam{"600000", "SH", 'B', 2}));
     EXPECT_FALSE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_SELL, StockMaxQtyParam{"nothing"}));
-    EXPECT_FALSE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_SELL, StockMaxQtyParam{"600000"}));
+    EXPECT_TRUE(queries.SendRequestEx(FUN_STOCK_MAX_QTY, SUB_SELL, StockMaxQtyParam{"600000"}));
     EXPECT_FALSE(queries.SendRequest(FUN_CREDIT_REPAY_AMOUNT, 1));
 
     // A question that could not go out waits for no answer: once the link is up again it goes at once. (The link's

@@ -17,8 +17,8 @@ Bytes IDataInterface::Prepare(const ACCTINFO& account, HWND replyTo)
     m_requester = replyTo;
     const bool complete = !m_spec.isComplete || m_spec.isComplete(m_parameters);
     Bytes request = complete ? m_spec.request(account, m_parameters) : Bytes();
-    // An awaited answer holds back the same question, and any after one that could not be made. A changed question
-    // goes at once: its answer comes after the earlier one's, so the rows end up answering what was asked last.
+    // An awaited answer holds back the same question. A changed question goes at once: its answer comes after the
+    // earlier one's, so the rows end up answering what was asked last.
     const bool changed = !m_sentRequest.empty() && request != m_sentRequest;
     const std::int64_t now = Clock::Now().Stamp();
     if (m_pending && !changed && std::abs(now - m_lastSendStamp) < kResendAfter)
@@ -28,11 +28,12 @@ Bytes IDataInterface::Prepare(const ACCTINFO& account, HWND replyTo)
         m_unanswered = 0;
     m_lastSendStamp = now;
     m_sentSub = m_spec.id.sub;
-    m_pending = complete;
+    // No answer comes to a question that could not be made, as of a contract for which the account has no holder.
+    m_pending = !request.empty();
     // The rows answered what was asked before: shown beside a question that is not worth asking (a buyable quantity
-    // at no price), they would pass for its answer.
-    m_askedNothing = !complete;
-    if (!complete) {
+    // at no price) or cannot be asked, they would pass for its answer.
+    m_askedNothing = request.empty();
+    if (request.empty()) {
         const std::scoped_lock lock(m_answerLock);
         m_rows = RowTable();
     }

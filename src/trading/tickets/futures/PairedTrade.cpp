@@ -58,7 +58,7 @@ void CVQWnd_PairedTrade::CreateCtrl()
                  .Place({left, 35, left + kLegWidth, 55})
                  .OnChange([this, &leg] {
                      ShowPrices();
-                     AskAvailable(leg);
+                     AskAvailableAnew(leg);
                  });
     }
     m_group.AddLabel("代码").Place({10, 60, 42, 80});
@@ -177,7 +177,7 @@ void CVQWnd_PairedTrade::LoadLeg(Leg& leg)
     leg.priceItem->Control<CNumberEdit>().SetFormat({0, kLargestPrice, leg.quote.decimals, Tick(leg.quote)});
     m_group.UpdateData(false);
     Reprice();
-    AskAvailable(leg);
+    AskAvailableAnew(leg);
 }
 
 void CVQWnd_PairedTrade::RefreshQuotes()
@@ -340,9 +340,18 @@ void CVQWnd_PairedTrade::AskAvailable(Leg& leg)
                   this);
 }
 
+void CVQWnd_PairedTrade::AskAvailableAnew(Leg& leg)
+{
+    // The figure of another contract, or of opening where the leg now closes, is no guide: blank until the answer.
+    leg.available.reset();
+    ShowAvailable(leg);
+    AskAvailable(leg);
+}
+
 void CVQWnd_PairedTrade::ShowAvailable(Leg& leg)
 {
-    leg.availableItem->SetText(Format(leg.direction == 0 ? "可开：%d" : "可平：%d", leg.available));
+    const std::string figure = leg.available ? std::to_string(*leg.available) : std::string();
+    leg.availableItem->SetText(Format(leg.direction == 0 ? "可开：%s" : "可平：%s", figure));
 }
 
 /// The orders go at prices on the tick: the fields show the ones that go, not ones that are moved unseen.
@@ -436,7 +445,7 @@ void CVQWnd_PairedTrade::SendPair()
     const FuturesOrderParam orders[] = {OrderOf(buy, group), OrderOf(sell, group)};
     const stock_hq contracts[] = {buy.quote, sell.quote};
     const auto shortOf = [](const Leg& leg, const FuturesOrderParam& order) {
-        return leg.available < order.nQty ? "(可用数不足！)" : "";
+        return leg.available && *leg.available < order.nQty ? "(可用数不足！)" : "";
     };
     const std::string question = Format(
         "账号：%s\n%s：%s %s\n买入数量：%0.0f %s\n买入价格：%0.*f\n\n\n%s：%s %s\n卖出数量：%0.0f %s\n卖出价格：%0.*f",

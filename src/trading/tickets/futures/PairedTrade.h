@@ -33,7 +33,8 @@ private:
         double price = 0;   ///< as typed
         double quantity = 0;
         double sendPrice = 0;
-        int available = 0;
+        /// Nothing while the broker has not yet answered for the leg's contract.
+        std::optional<int> available;
         /// Priced by its own field, while a follow mode may price the other leg.
         bool fixed = true;
         VQCtrlGroup_Item *codeItem = nullptr, *menuItem = nullptr, *directionItem = nullptr, *availableItem = nullptr,
@@ -76,6 +77,7 @@ private:
     void CycleContract(Leg& leg, bool forward);
     void OnLockChanged() override;
     void AskAvailable(Leg& leg);
+    void AskAvailableAnew(Leg& leg);
     void AskAvailable();
     void ShowAvailable(Leg& leg);
 

@@ -144,6 +144,9 @@ void CVQWnd_SingleTrade::LoadContract()
     m_closeTodayItem->Show(ClosesTodayApart(Exchange()));
     ShowCloseButtons();
     m_group.UpdateData(false);
+    // The figure of the contract or account before is no guide to this one: blank until the broker answers, and
+    // nothing opens in a contract that the quotes do not know.
+    m_openable = m_quote.market.empty() ? std::optional(0) : std::nullopt;
     RefreshFigures();
     AskOpenable();
 }
@@ -301,13 +304,13 @@ void CVQWnd_SingleTrade::RefreshFigures()
     }
     m_heldLong->SetText(std::to_string(held[0]));
     m_heldShort->SetText(std::to_string(held[1]));
-    m_openableItem->SetText(std::to_string(m_openable));
+    m_openableItem->SetText(m_openable ? std::to_string(*m_openable) : std::string());
     Invalidate();
 }
 
 void CVQWnd_SingleTrade::AskOpenable()
 {
-    if (m_quote.code.empty())
+    if (m_quote.market.empty())
         return;
     const FuturesExchange exchange = Exchange();
     m_account.Ask({FUN_FUT_MAX_QTY, SUB_BUY},

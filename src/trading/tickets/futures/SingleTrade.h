@@ -67,7 +67,8 @@ private:
     FuturesPriceMode m_mode = PRICE_FIXED;
     char m_priceType = PRICE_TYPE_LIMIT;
     SidePrices m_prices;
-    int m_openable = 0;
+    /// Nothing while the broker has not yet answered for the contract shown.
+    std::optional<int> m_openable;
     bool m_closeToday = false;
 
     VQCtrlGroup_Item *m_accountItem = nullptr, *m_hedgeItem = nullptr, *m_nameItem = nullptr, *m_codeItem = nullptr,

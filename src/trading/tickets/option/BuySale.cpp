@@ -233,6 +233,11 @@ void CVQWnd_BuySale::ApplyCode()
     // Found by its code alone, a share would show its own book in the box.
     m_book.SetStockCode(option ? m_quote.code.view() : "", m_quote.market, GetSafeHwnd(), WM_MINIQUOTE_PRICE);
     m_group.UpdateData(false);
+    // The figures of the security before are no guide to this one: blank until the broker answers.
+    for (const Kind& kind : kKinds) {
+        m_maxQuantities[kind.sub] = 0;
+        m_figures[kind.sub]->SetText({});
+    }
     Invalidate();
     RequestMaxQuantities();
 }

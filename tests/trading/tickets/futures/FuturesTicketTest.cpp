@@ -37,6 +37,18 @@ protected:
         return {};
     }
 
+    /// The figure that follows a caption on its line, as "79" follows "可开："; empty while none is shown.
+    std::string FigureOf(std::string_view caption)
+    {
+        const CRect label = FindText(m_ticket, caption)->rect;
+        for (const test::ShownText& shown : Texts(m_ticket)) {
+            if (shown.rect.left >= label.right && shown.rect.left < label.right + 20 &&
+                std::abs(shown.rect.CenterPoint().y - label.CenterPoint().y) < 5)
+                return shown.text;
+        }
+        return {};
+    }
+
     void TypeInto(std::string_view caption, std::string_view text)
     {
         const CRect label = FindText(m_ticket, caption)->rect;
@@ -124,6 +136,28 @@ TEST_F(FuturesTicket, AContractThatTheQuotesDoNotKnowIsRefusedBeforeAnything)
     EXPECT_EQ(Boxes().back().text, "代码非法，禁止委托");
     EXPECT_EQ(Boxes().size(), 1u) << "nothing asked";
     EXPECT_TRUE(BrokersOrders().empty());
+}
+
+TEST_F(FuturesTicket, WhatCanBeOpenedIsThatOfTheContractShown)
+{
+    EnterContract("IF2603");
+    ASSERT_TRUE(WaitUntil([&] { return ToDouble(FigureOf("可开：")) > 0; }));
+    const std::string ofIF = FigureOf("可开：");
+    EnterContract("IF9999");
+    Pump();
+    EXPECT_EQ(FigureOf("可开："), "0") << "nothing opens in a contract that the quotes do not know";
+
+    EnterContract("IF2603");
+    ASSERT_TRUE(WaitUntil([&] { return FigureOf("可开：") == ofIF; })) << "and the contract after it is asked at once";
+    SetConnected(ACCT_TYPE_FUTURES, false);
+    EnterContract("IC2603");
+    Pump();
+    EXPECT_EQ(FigureOf("可开："), "") << "blank until the broker answers for the contract shown";
+    SetConnected(ACCT_TYPE_FUTURES, true);
+    EnterContract("IC2603");
+    ASSERT_TRUE(WaitUntil([&] { return !FigureOf("可开：").empty(); }));
+    EXPECT_GT(ToDouble(FigureOf("可开：")), 0);
+    EXPECT_NE(FigureOf("可开："), ofIF) << "a contract of a higher index opens fewer";
 }
 
 TEST_F(FuturesTicket, TheQuantityKeysStepByPowersOfTenWithinWhatAnOrderHolds)

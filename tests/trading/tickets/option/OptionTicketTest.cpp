@@ -138,6 +138,24 @@ TEST_F(OptionTicket, BuysToOpenAndShowsThePosition)
     EXPECT_TRUE(Shows(m_ticket, "权利仓"));
 }
 
+TEST_F(OptionTicket, TheQuantitiesThatCanBeOrderedAreThoseOfTheOptionShown)
+{
+    const auto buyable = [&] {
+        const CRect caption = FindText(m_ticket, "可买开:")->rect;
+        for (const test::ShownText& shown : Texts(m_ticket))
+            if (shown.rect.left >= caption.right && shown.rect.left < caption.right + 20 &&
+                std::abs(shown.rect.CenterPoint().y - caption.CenterPoint().y) < 5)
+                return shown.text;
+        return std::string();
+    };
+    m_ticket.SetStockCode({"SH", "10000001"});
+    ASSERT_TRUE(WaitUntil([&] { return ToDouble(buyable()) > 0; }));
+    SetConnected(ACCT_TYPE_OPTION, false);
+    m_ticket.SetStockCode({"SH", "10000002"});
+    Pump();
+    EXPECT_EQ(buyable(), "") << "blank until the broker answers for the option shown";
+}
+
 // Each button sends its own side, offset and cover flag, for the contract, quantity and price on the ticket; the broker
 // refuses what the account cannot do.
 TEST_F(OptionTicket, EachKindOfOrderGoesWithItsSideOffsetAndCover)
