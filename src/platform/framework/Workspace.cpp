@@ -147,7 +147,11 @@ Workspace::Workspace(CWnd& frame, QMainWindow& window)
     m_tabs->setMovable(true);
 
     connect(m_tabs, &QTabBar::currentChanged, this, &Workspace::OnTabChanged);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Follow(now, false); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now)
+            m_lastKeys = now;
+        Follow(now, false);
+    });
     // A screen that becomes smaller, or goes, can leave floating views off it.
     const auto watch = [this](const QScreen* screen) {
         connect(screen, &QScreen::availableGeometryChanged, this, &Workspace::FitShownFloatingLater);
@@ -266,6 +270,7 @@ void Workspace::MakeDock(Pane& pane)
     connect(dock, &QDockWidget::topLevelChanged, this, [this, &pane] {
         pane.placedByUser = false;
         ApplyLeastSize(pane);
+        GiveKeysBack(pane);
     });
     // The view hears of its dock being closed, or opened, as of its own hiding and showing.
     connect(dock->toggleViewAction(), &QAction::toggled, this, [this, &pane](bool shown) {
@@ -718,6 +723,20 @@ void Workspace::Follow(QWidget* widget, bool takeFocus)
     MakeActive(view);
     if (takeFocus && !view->HasFocus())
         view->SetFocus();
+}
+
+void Workspace::GiveKeysBack(const Pane& pane)
+{
+    // Qt takes the keyboard from a view whose dock moves into the main window or out of it, and gives it to no widget,
+    // nor do the windows keep their record: the view that had it has it again, where it had it.
+    QWidget* keys = m_lastKeys;
+    const CVQView* view = pane.LiveView();
+    if (!keys || QApplication::focusWidget() || !view || !WidgetOf(view)->isAncestorOf(keys) || !keys->isVisible())
+        return;
+    if (CWnd* window = WindowOf(keys); window && !window->HasFocus())
+        window->SetFocus();
+    if (QApplication::focusWidget() != keys)
+        keys->setFocus();
 }
 
 void Workspace::MakeActive(CVQView* view)

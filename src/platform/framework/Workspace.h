@@ -121,6 +121,8 @@ private:
     CVQView* WorkView(const Pane& pane, const CWnd& window) const;
     /// The user has clicked or moved the focus into a widget.
     void Follow(QWidget* widget, bool takeFocus);
+    /// Into a dock that has moved into the main window or out of it, where Qt and the windows forget the keys.
+    void GiveKeysBack(const Pane& pane);
     void MakeActive(CVQView* view);
     /// After a pane has gone or been hidden: activates the latest view that can be seen.
     void FallBack();
@@ -165,6 +167,8 @@ private:
     /// active before it.
     QPointer<QDockWidget> m_shownQuietly;
     QPointer<QWidget> m_keptActive;
+    /// The widget that had the keyboard last, which Qt forgets as the window around it changes.
+    QPointer<QWidget> m_lastKeys;
     /// A floating dock that was activated and that the desktop has not made the active window yet.
     QPointer<QDockWidget> m_activating;
 };

@@ -485,6 +485,31 @@ TEST_F(FloatingViewKeys, AViewOpenedTheFirstTimeHasThemWhereItPutThemAsItWasMade
     EXPECT_TRUE(ticket.form.HasFocus());
 }
 
+// Docked back into the main window, a view keeps the keyboard where it had it, for Qt and for the windows alike; torn
+// out again, the same.
+TEST_F(FloatingViewKeys, AViewDockedBackOrTornOutAgainKeepsThemWhereItHadThem)
+{
+    LoadDockView({1005, "股指期货交易", RuntimeClassOf<EntryFirstView>(), DockPlace::Floating, {400, 300}});
+    auto& ticket = dynamic_cast<EntryFirstView&>(*ActiveVQView(1005));
+    Pump();
+    auto* dock = qobject_cast<QDockWidget*>(platform::WidgetOf(&ticket)->window());
+    ASSERT_NE(dock, nullptr);
+    // The user works in it, and drags it by its title.
+    dock->activateWindow();
+    Pump();
+    ASSERT_EQ(GetActiveVQView(), &ticket);
+    auto& window = static_cast<QMainWindow&>(*platform::WidgetOf(frame.get()));
+    for (const bool floating : {false, true}) {
+        if (!floating)
+            window.addDockWidget(Qt::BottomDockWidgetArea, dock);
+        dock->setFloating(floating);
+        Pump();
+        ASSERT_EQ(dock->isFloating(), floating);
+        EXPECT_EQ(dock->window()->focusWidget(), platform::WidgetOf(&ticket.form)) << floating;
+        EXPECT_TRUE(ticket.form.HasFocus()) << floating;
+    }
+}
+
 // A notice that comes up by itself, as the important news does, while the user types elsewhere: the desktop is asked
 // not to give it the keyboard, and if it does all the same, the keyboard goes back, also after a click in the notice.
 TEST_F(MainFrame, ANoticeThatComesUpByItselfLeavesTheKeyboardWhereTheUserTypes)
