@@ -363,12 +363,8 @@ void TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun1024> orders, std::v
 
 KCDINFO TLInterface::CancelOf(const tagAns_Fun1025& row, const TLLEG& leg) const
 {
-    KCDINFO entry;
-    tagAns_Fun1025 order = row;
-    order.szOrderGroup = leg.orderTag.view().empty() ? m_head.orderTag.view() : leg.orderTag.view();
-    entry.szOrderRow = order;
-    entry.nAcctType = m_head.account.nAcctType;
-    entry.nLinkId = m_head.account.nLinkId;
+    KCDINFO entry = CancelEntryOf(row, m_head.account,
+                                  leg.orderTag.view().empty() ? m_head.orderTag.view() : leg.orderTag.view());
     entry.nPriceMode = leg.priceMode;
     entry.nPriceOffset = leg.priceOffset;
     return entry;

@@ -6,6 +6,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <cmath>
 #include <cstring>
@@ -27,7 +28,7 @@ void TakeQuote(TLLEG& record, const KrvDynamicData_Packet& quote, bool orderUnse
     record.bookQuantity = static_cast<double>(GetBookQtyByMode(quote, record.target, side, record.priceMode));
     const int bookPrice = CalcOrderPriceByMode(quote, {.side = side, .quantity = record.target});
     record.bookPrice = bookPrice >= 1 ? bookPrice : record.previousClose;
-    record.substPrice = record.bookPrice / 10000.0;
+    record.substPrice = PriceFromInt(record.bookPrice);
     record.marketStatus = GetLimitState(quote);
     record.changeRatio = record.last > 0 && record.previousClose > 0
                              ? static_cast<double>(record.last - record.previousClose) / record.previousClose
@@ -57,13 +58,7 @@ void ApplyReserve(TLLEG& leg, const TRADESET& set)
 }
 
 constexpr auto kCurrentPeriod = std::chrono::milliseconds(1000), kOtherPeriod = std::chrono::milliseconds(10000);
-constexpr int kLot = 100;
 constexpr int kFirstEntries = 20;
-
-int RoundUpToLot(int quantity)
-{
-    return (quantity + kLot - 1) / kLot * kLot;
-}
 
 /// A leg as a position takes it from the creating window's record.
 Leg LegFrom(const TLLEG& input, const STRATEGYTLHEAD& head)
@@ -638,23 +633,12 @@ void TLInterface::PlanSubstitution(TLLEG& leg) const
 double TLInterface::EtfBookCost(const TLLEG& leg, const KrvDynamicData_Packet& record) const
 {
     const BookSide& book = m_head.IsPremium() ? record.book.bid : record.book.ask;
-    double need = leg.target - leg.filled;
     double cost = 0;
-    int lastWhole = book.prices[0];
-    for (int level = 0; level < kBookLevels && need > 0; ++level) {
-        const int price = book.prices[level];
-        if (book.volumes[level] < need && price >= 1) {
-            cost += static_cast<double>(book.volumes[level]) * price;
-            need -= static_cast<double>(book.volumes[level]);
-            lastWhole = price;
-        } else if (price > 0) {
-            cost += need * price;
-            need = 0;
-        }
-    }
-    if (need > 0)
-        cost += need * lastWhole;
-    return cost / 10000 + leg.filled * leg.averagePrice;
+    const BookWalkEnd end = WalkBook(book, leg.target - leg.filled, book.prices[0],
+                                     [&](double shares, int price) { cost += shares * price; });
+    if (end.rest > 0)
+        cost += end.rest * end.lastWholePrice;
+    return cost / kPriceUnit + leg.filled * leg.averagePrice;
 }
 
 std::unique_ptr<TLInterface> MakePosition(int direction, PositionSources sources, Path folder)

@@ -3,19 +3,13 @@
 #include "base/Format.h"
 #include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/Log.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace tt::trading::basketorders {
 namespace {
-
-constexpr std::int64_t kLot = 100;
-
-std::int64_t UpToLot(std::int64_t quantity)
-{
-    return quantity % kLot == 0 ? quantity : (quantity / kLot + 1) * kLot;
-}
 
 void ApplyBuyRules(COMBLEG& leg, const COMBTRADERULE& rules, std::int64_t wanted, LegMode mode)
 {
@@ -108,7 +102,7 @@ std::int32_t WeightTarget(double weight, double amount, double latest, double pr
 {
     const double price = latest > 0 ? latest : previousClose;
     auto target = price > 0 ? static_cast<std::int64_t>(weight * amount / price) : 0;
-    const std::int64_t rest = target % kLot;
+    const std::int64_t rest = OddLotOf(target);
     if (rest > 0)
         target = rest >= kLot / 2 ? target - rest + kLot : target - rest;
     if (target <= 0)
@@ -137,8 +131,8 @@ void ApplyQuantityRules(COMBLEG& leg, const COMBTRADERULE& rules, double units, 
         ApplyBuyRules(leg, rules, wanted, mode);
     else
         ApplySellRules(leg, rules, closing);
-    if (leg.orderQty % kLot > 0 && !(closing && !buys && SellsOddLot(leg)))
-        leg.orderQty = UpToLot(leg.orderQty);
+    if (OddLotOf(leg.orderQty) > 0 && !(closing && !buys && SellsOddLot(leg)))
+        leg.orderQty = RoundUpToLot(leg.orderQty);
     // A sale never goes beyond what may be sold, even if that leaves an odd lot.
     if (!buys && rules.notAboveAvailable)
         leg.orderQty = std::min(leg.orderQty, leg.availableQty);
@@ -342,7 +336,7 @@ std::int64_t ChaseQuantity(const COMBLEG& leg, int remaining, int today)
     }
     if (quantity <= 0)
         return 0;
-    quantity = UpToLot(quantity);
+    quantity = RoundUpToLot(quantity);
     if (leg.side == SIDE_SELL && quantity > leg.availableQty)
         quantity = leg.tracking == LEG_TRACK_WORKING ? remaining : leg.availableQty;
     return std::max<std::int64_t>(quantity, 0);
