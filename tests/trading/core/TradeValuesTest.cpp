@@ -8,13 +8,21 @@ namespace {
 TEST(Lots, RoundToWholeLotsAndTellTheOddLot)
 {
     struct Case {
-        int quantity, up, down, odd;
+        int quantity, up, down, nearest, odd;
     };
-    const Case cases[] = {{0, 0, 0, 0}, {1, 100, 0, 1}, {99, 100, 0, 99}, {100, 100, 100, 0}, {101, 200, 100, 1},
-                          {12345, 12400, 12300, 45}};
-    for (const auto& [quantity, up, down, odd] : cases) {
+    const Case cases[] = {
+        {0, 0, 0, 0, 0},
+        {1, 100, 0, 0, 1},
+        {49, 100, 0, 0, 49},
+        {50, 100, 0, 100, 50},
+        {100, 100, 100, 100, 0},
+        {101, 200, 100, 100, 1},
+        {12345, 12400, 12300, 12300, 45},
+    };
+    for (const auto& [quantity, up, down, nearest, odd] : cases) {
         EXPECT_EQ(RoundUpToLot(quantity), up) << quantity;
         EXPECT_EQ(RoundDownToLot(quantity), down) << quantity;
+        EXPECT_EQ(RoundToNearestLot(quantity), nearest) << quantity;
         EXPECT_EQ(OddLotOf(quantity), odd) << quantity;
     }
     // Baskets count shares in 64 bits: past the range of an int the rounding holds.

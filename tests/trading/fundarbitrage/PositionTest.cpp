@@ -54,7 +54,7 @@ protected:
             return found == records.end() ? std::nullopt : std::optional(found->second);
         };
         sources.linkUsable = [](int) { return true; };
-        sources.account = [this](const ACCTINFO&, bool) -> std::optional<AccountRows> { return rows; };
+        sources.account = [this](const ACCTINFO&, bool) -> std::optional<StockAccountRows> { return rows; };
         sources.fees = [] { return FEERATEALLDATA{}; };
         sources.now = [this] { return now; };
         sources.tradable = [](const ACCTINFO&) { return true; };
@@ -191,7 +191,7 @@ protected:
     }
 
     std::map<std::string, KrvDynamicData_Packet> records;
-    AccountRows rows;
+    StockAccountRows rows;
     DateTime now{20261229, 100000};
     std::vector<std::pair<unsigned, TRADEPARAM>> sent;
     int failingSend = -1;

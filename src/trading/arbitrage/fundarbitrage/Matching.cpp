@@ -92,7 +92,7 @@ void TLInterface::IndexKeptRows()
     }
 }
 
-void TLInterface::RefreshAccountData(AccountRows& rows)
+void TLInterface::RefreshAccountData(StockAccountRows& rows)
 {
     m_rows.holdings.clear();
     m_rows.cancellable.clear();
@@ -363,8 +363,8 @@ void TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun1024> orders, std::v
 
 KCDINFO TLInterface::CancelOf(const tagAns_Fun1025& row, const TLLEG& leg) const
 {
-    KCDINFO entry = CancelEntryOf(row, m_head.account,
-                                  leg.orderTag.view().empty() ? m_head.orderTag.view() : leg.orderTag.view());
+    KCDINFO entry =
+        CancelEntryOf(row, m_head.account, leg.orderTag.view().empty() ? m_head.orderTag.view() : leg.orderTag.view());
     entry.nPriceMode = leg.priceMode;
     entry.nPriceOffset = leg.priceOffset;
     return entry;

@@ -330,7 +330,7 @@ PassResult TLInterface::Pass()
         std::unique_lock lock(m_mutex);
         const bool trades = m_head.state > STATE_NEW && m_head.state <= STATE_FINISHED;
         lock.unlock();
-        std::optional<AccountRows> rows = m_sources.account(account, trades);
+        std::optional<StockAccountRows> rows = m_sources.account(account, trades);
         const FEERATEALLDATA fees = m_sources.fees();
         lock.lock();
         if (m_legs.empty() || !rows)

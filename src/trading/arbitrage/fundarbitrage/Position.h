@@ -13,6 +13,7 @@
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/arbitrage/fundarbitrage/Records.h"
 #include "trading/arbitrage/fundarbitrage/Tables.h"
+#include "trading/core/api/AccountRows.h"
 #include "trading/core/api/RowsByText.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
 
@@ -35,15 +36,6 @@ struct PositionRows {
     std::vector<tagAns_Fun1024> etfOrders;
 };
 
-/// What the account reports, read once per pass.
-struct AccountRows {
-    std::vector<struExchangeOrderInfo> reports;
-    std::vector<tagAns_Fun1023_1> holdings;
-    std::vector<tagAns_Fun1027> deals;
-    std::vector<tagAns_Fun1024> orders;
-    std::vector<tagAns_Fun1025> cancellable;
-};
-
 /// Where a position reads the world from; tests and benchmarks put their own in.
 struct PositionSources {
     /// A security's Level-2 record, or nothing for an unknown one.
@@ -51,7 +43,7 @@ struct PositionSources {
     /// Whether the link takes requests.
     std::function<bool(int link)> linkUsable;
     /// The rows of an account; nothing when the account has no query manager. `trades`: also deals and orders.
-    std::function<std::optional<AccountRows>(const ACCTINFO& account, bool trades)> account;
+    std::function<std::optional<StockAccountRows>(const ACCTINFO& account, bool trades)> account;
     /// The fee rates now.
     std::function<FEERATEALLDATA()> fees;
     /// The date and time of day.
@@ -200,7 +192,7 @@ private:
     void PlanComponent(TLLEG& record, const KrvDynamicData_Packet& quote, int needed);
     void PlanSubstitution(TLLEG& leg) const;
     /// Reconciles the legs with the account's rows, each leg in turn, and keeps what belongs to the position.
-    void RefreshAccountData(AccountRows& rows);
+    void RefreshAccountData(StockAccountRows& rows);
     /// What the account holds of a leg's security, from the first row of its code; nothing without one.
     void TakeHolding(TLLEG& record, const tagAns_Fun1023_1* holding);
     /// The fills of a leg's orders: those of an earlier day as the position keeps them, today's as the account tells.

@@ -55,7 +55,8 @@ inline constexpr std::int32_t kMarketNormal = -1;
 
 #pragma pack(push, 1)
 
-/// One arbitrage position, the whole of its head file.
+/// One arbitrage position, the whole of its head file. Kept apart from the option arbitrage's and the strategy
+/// engine's heads of the same name: each desk's file has its own layout.
 struct STRATEGYTLHEAD {
     std::int64_t id = 0;
     std::uint8_t reserved8[34] = {};

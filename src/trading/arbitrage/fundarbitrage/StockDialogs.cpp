@@ -13,7 +13,6 @@
 namespace tt::trading::fundarbitrage {
 namespace {
 
-
 std::vector<std::string> Texts(std::span<const PRICEMODEITEM> items)
 {
     std::vector<std::string> texts;

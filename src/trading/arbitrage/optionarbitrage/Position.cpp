@@ -4,6 +4,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/core/api/DayOrders.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
 #include <algorithm>
@@ -117,7 +118,7 @@ int TLInterface::InitOpen(const STRATEGYTLHEAD& head, std::span<const OPENPOSPAR
             param.lastReport = {};
             int target = static_cast<int>(given.targetQty * head.scale);
             if (given.securityType == ACCT_TYPE_STOCK)
-                target = (target + 99) / 100 * 100;  // stock trades in whole lots
+                target = RoundUpToLot(target);  // stock trades in whole lots
             param.targetQty = target;
             param.toOpenQty = std::max(target, 0);
             param.heldQty = param.openedQty = param.closedQty = 0;

@@ -102,9 +102,8 @@ std::int32_t WeightTarget(double weight, double amount, double latest, double pr
 {
     const double price = latest > 0 ? latest : previousClose;
     auto target = price > 0 ? static_cast<std::int64_t>(weight * amount / price) : 0;
-    const std::int64_t rest = OddLotOf(target);
-    if (rest > 0)
-        target = rest >= kLot / 2 ? target - rest + kLot : target - rest;
+    if (OddLotOf(target) > 0)
+        target = RoundToNearestLot(target);
     if (target <= 0)
         target = kLot;
     return static_cast<std::int32_t>(target);
@@ -238,10 +237,7 @@ std::vector<KCDINFO> MakeChaseEntries(std::span<const tagAns_Fun1025> rows, cons
     std::vector<KCDINFO> entries;
     for (const tagAns_Fun1025& row : rows) {
         const bool buys = row.cBsType == SIDE_BUY;
-        KCDINFO entry;
-        entry.szOrderRow = row;
-        entry.nAcctType = account.nAcctType;
-        entry.nLinkId = account.nLinkId;
+        KCDINFO entry = CancelEntryOf(row, account);
         entry.nPriceMode = PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode);
         entry.nPriceOffset = PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset);
         entries.push_back(entry);
@@ -369,10 +365,7 @@ ChaseOutcome ReorderUnfilled(CKCDMgr& service, CCombOrderData& order, std::span<
         row.nOrderQty = static_cast<std::int32_t>(quantity);
         row.nOrderPrice = leg.row.orderPrice;
         row.szOrderGroup = batchCode;
-        Chase chase;
-        chase.entry.szOrderRow = row;
-        chase.entry.nAcctType = account.nAcctType;
-        chase.entry.nLinkId = account.nLinkId;
+        Chase chase{.entry = CancelEntryOf(row, account)};
         chase.entry.nPriceMode = PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode);
         chase.entry.nPriceOffset = PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset);
         for (const LEGORDERREPORT& sent : leg.reports)
@@ -424,11 +417,7 @@ std::vector<KCDINFO> MakeCancelEntries(std::span<const COMBLEG> legs, std::span<
             std::ranges::find_if(rows, [&](const tagAns_Fun1025& working) { return working.szCode == leg.code; });
         if (row == rows.end())
             continue;
-        KCDINFO entry;
-        entry.szOrderRow = *row;
-        entry.nAcctType = account.nAcctType;
-        entry.nLinkId = account.nLinkId;
-        entries.push_back(entry);
+        entries.push_back(CancelEntryOf(*row, account));
     }
     return entries;
 }

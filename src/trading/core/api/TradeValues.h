@@ -36,6 +36,14 @@ constexpr Quantity RoundDownToLot(Quantity quantity)
     return quantity / kLot * kLot;
 }
 
+/// The quantity to the nearest whole lot: half a lot or more goes up.
+template <std::integral Quantity>
+constexpr Quantity RoundToNearestLot(Quantity quantity)
+{
+    const Quantity rest = quantity % kLot;
+    return rest >= kLot / 2 ? quantity - rest + kLot : quantity - rest;
+}
+
 /// The shares beyond the last whole lot.
 template <std::integral Quantity>
 constexpr Quantity OddLotOf(Quantity quantity)
@@ -58,10 +66,10 @@ std::vector<Quantity> OrderPieces(Quantity quantity, Quantity largest = kLargest
 
 /// Where a walk down one side of the book stopped.
 struct BookWalkEnd {
-    double rest = 0;        ///< what the levels did not cover
-    int lastPrice = 0;      ///< of the last level taken from; the fallback when none had a price
-    int lastWholePrice = 0; ///< of the last level taken whole; the fallback when none was
-    bool sideEnded = false; ///< stopped at a level without a price, before the side's last level
+    double rest = 0;         ///< what the levels did not cover
+    int lastPrice = 0;       ///< of the last level taken from; the fallback when none had a price
+    int lastWholePrice = 0;  ///< of the last level taken whole; the fallback when none was
+    bool sideEnded = false;  ///< stopped at a level without a price, before the side's last level
 };
 
 /// Takes `quantity` from one side of the book, best level first: `take(shares, price)` for each level with a price,

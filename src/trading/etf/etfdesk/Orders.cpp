@@ -101,7 +101,7 @@ int CGlobalData::OrderBasket(CWnd& owner, char side)
     for (const ETFBASKETITEM& row : rows) {
         const SidePricing& pricing = buys ? row.buy : row.sell;
         const StockOrderParam order{row.code.view(), row.market.view(), kBasketGroup, 0, pricing.orderPrice, side};
-        if (pricing.quantity <= kMostPerOrder) {
+        if (pricing.quantity <= kLargestStockOrder) {
             StockOrderParam plain = order;
             plain.nQty = static_cast<int>(pricing.quantity);
             common.emplace_back(plain);

@@ -21,6 +21,7 @@ namespace tt::strategy::desk {
 namespace {
 
 using namespace orderpricing;
+using trading::kLot;
 using trading::PAGE_ASSETS;
 using trading::PAGE_CANCEL;
 using trading::PAGE_DEALS;
@@ -29,6 +30,7 @@ using trading::PAGE_FINANCING;
 using trading::PAGE_LENDING;
 using trading::PAGE_ORDERS;
 using trading::PAGE_POSITIONS;
+using trading::RoundUpToLot;
 using trading::TRADEPARAM;
 
 /// The holdings are priced again every second while the dialog is open.

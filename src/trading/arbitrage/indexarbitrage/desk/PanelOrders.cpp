@@ -8,7 +8,6 @@
 namespace tt::trading::indexarbitrage {
 namespace {
 
-
 int Abs(int quantity)
 {
     return quantity < 0 ? -quantity : quantity;

@@ -21,6 +21,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
 #include "trading/arbitrage/optionarbitrage/api/QuoteSubscription.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
+#include "trading/core/api/AccountRows.h"
 #include "trading/core/api/Observer.h"
 #include "trading/core/api/OrderParams.h"
 #include "trading/core/api/PriceModes.h"
@@ -53,21 +54,9 @@ struct Leg {
 };
 
 /// What the stock or credit account of a position reports, read once per pass.
-struct StockSideRows {
-    std::vector<struExchangeOrderInfo> reports;
-    std::vector<tagAns_Fun1027> deals;
-    std::vector<tagAns_Fun1025> cancellable;
-    std::vector<tagAns_Fun1024> orders;
-    std::vector<tagAns_Fun1023_1> holdings;
-};
+using StockSideRows = StockAccountRows;
 /// What the option account reports.
-struct OptionSideRows {
-    std::vector<struExchangeOrderInfo> reports;
-    std::vector<tagAns_Fun1342> deals;
-    std::vector<tagAns_Fun1336> orders;
-    std::vector<tagAns_Fun1340> cancellable;
-    std::vector<tagAns_Fun1335_1> holdings;
-};
+using OptionSideRows = OptionAccountRows;
 
 /// A line for the system log.
 struct EngineLogLine {
