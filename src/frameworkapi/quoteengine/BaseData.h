@@ -63,6 +63,7 @@ enum : int {
     NetAssetsPerShare = 5,
     ReturnOnEquity = 6,
     CirculatingShares = 31,
+    CirculatingBShares = 32,  ///< in a B share's reports the circulating shares of its own class
     TotalShares = 38,
     TotalAssets = 62,
     Equity = 78,

@@ -112,8 +112,10 @@ void CVQView_BaseView::ReadFigures()
         if (const auto funds = ResolvePath(FundHoldingFile(market, code)))
             m_figures.funds = ReadLocalFile<FundHoldingRecord>(*funds);
     m_quote = quotes::GetQuoteByCode(code, market);
-    if (m_quote)
+    if (m_quote) {
         m_figures.lastPrice = m_quote->currentPrice();
+        m_figures.typeWord = m_quote->type;
+    }
 }
 
 std::string CVQView_BaseView::TextFile() const

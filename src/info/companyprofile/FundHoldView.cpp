@@ -14,6 +14,7 @@
 #include "quotes/hub/api/CompanyData.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/History.h"
+#include "quotes/hub/api/Quotes.h"
 
 namespace tt::profile {
 
@@ -89,8 +90,10 @@ std::vector<Dated> OldestFirst(std::vector<Dated> dated)
 /// Read on the worker: the quote service's history may be read from any thread.
 SecurityHistory HistoryOf(const FundRankRecord& record)
 {
+    const auto quote = quotes::GetQuoteByCode(record.code.view(), record.market.view());
     return {.bars = OldestFirst(quotes::ReadDayBars(record.code.view(), record.market.view(), kMostBars)),
-            .reports = OldestFirst(quotes::ReadBaseReports(record.code.view(), record.market.view(), kMostReports))};
+            .reports = OldestFirst(quotes::ReadBaseReports(record.code.view(), record.market.view(), kMostReports)),
+            .typeWord = quote ? quote->type : 0};
 }
 
 /// Keeps the ratios beside the ranking, stamped with its time so that a newer ranking is told apart.

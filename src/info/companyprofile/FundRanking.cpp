@@ -1,5 +1,7 @@
 #include "info/companyprofile/FundRanking.h"
 
+#include "info/companyprofile/Pages.h"
+
 #include <algorithm>
 #include <map>
 #include <ranges>
@@ -25,7 +27,8 @@ bool ComputeRatio(FundRankRecord& record, const SecurityHistory& history)
     const BaseData_BB* report = NewestAt(history.reports, record.date);
     if (!bar || !report || bar->close <= 0)
         return false;
-    const double circulatingValue = report->items[ReportItem::CirculatingShares] * kSharesPerCapitalUnit * bar->close;
+    const double circulatingValue =
+        report->items[CirculatingSharesItem(history.typeWord)] * kSharesPerCapitalUnit * bar->close;
     if (circulatingValue <= 0)
         return false;
     record.circulatingRatio = static_cast<float>(record.value / circulatingValue * 100);

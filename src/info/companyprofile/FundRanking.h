@@ -35,6 +35,7 @@ constexpr bool HasRatios(int kind)
 struct SecurityHistory {
     std::vector<analysisdata> bars;
     std::vector<BaseData_BB> reports;
+    std::uint32_t typeWord = 0;  ///< of its quote, which says whose circulating shares count
 };
 /// Told before each security is read: how many records are done, and the record.
 using RatioProgress = std::function<void(std::size_t done, const FundRankRecord& record)>;

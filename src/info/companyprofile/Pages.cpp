@@ -48,6 +48,12 @@ double SharesAt(const std::vector<BaseData_BB>& reports, int date, HolderList li
     return report ? report->items[item] * kTenThousand : 0;
 }
 
+double CirculatingSharesAt(const std::vector<BaseData_BB>& reports, int date, std::uint32_t typeWord)
+{
+    const BaseData_BB* report = ReportAt(reports, date);
+    return report ? report->items[CirculatingSharesItem(typeWord)] : 0;
+}
+
 namespace {
 
 /// The dates as links that show the page at each, the shown one in brackets; the shown one is `date` when it is among

@@ -4,6 +4,7 @@
 
 #include "frameworkapi/quoteengine/Bars.h"
 #include "frameworkapi/quoteengine/BaseData.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "info/companyprofile/Holders.h"
 #include "info/companyprofile/api/FundFiles.h"
 
@@ -32,7 +33,18 @@ struct CompanyFigures {
     std::optional<BaseData_Company> company;
     std::vector<FundHoldingRecord> funds;  ///< that hold the security
     double lastPrice = 0;
+    std::uint32_t typeWord = 0;  ///< of the security's quote
 };
+
+/// The report item of the circulating shares that a holding is measured against: a B share's are its own class's,
+/// and so are those of any type that has all of a B share's bits.
+constexpr int CirculatingSharesItem(std::uint32_t typeWord)
+{
+    return (typeWord & SecurityType::BShare) == SecurityType::BShare ? ReportItem::CirculatingBShares
+                                                                     : ReportItem::CirculatingShares;
+}
+/// The circulating shares, in ten thousands, of the newest report on or before the date; 0 without one.
+double CirculatingSharesAt(const std::vector<BaseData_BB>& reports, int date, std::uint32_t typeWord);
 
 struct FigureSource;
 

@@ -199,7 +199,7 @@ std::int32_t CirculatingRatio(double value, double circulatingTenThousands, doub
 std::vector<FundHoldingLine> HoldingFundsAt(const CompanyFigures& figures, std::span<const analysisdata> bars, int date)
 {
     std::vector<FundHoldingLine> lines = FundHoldingsAt(figures.funds, date);
-    const double circulating = SharesAt(figures.reports, date, HolderList::CirculatingShares) / 10000;
+    const double circulating = CirculatingSharesAt(figures.reports, date, figures.typeWord);
     const double close = CloseOnOrBefore(bars, date);
     for (FundHoldingLine& line : lines)
         line.record.circulatingRatio = CirculatingRatio(line.record.value, circulating, close);

@@ -259,7 +259,7 @@ void CVQInfoCenterResource::LoadInfoSourceFile(bool request)
     m_infoSources = image ? ParseInfoSources(*image) : std::vector<InfoSourceRecord>{};
     if (request && !IsSharedDataMode())
         if (CVQWnd_MineStatus* status = Status())
-            status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kInfoSourceFile, false);
+            status->RequestOwnFile(kInfoSourceFile);
 }
 
 std::vector<InfoItem> CVQInfoCenterResource::KindItems(const KindItemsQuery& query)
@@ -496,12 +496,10 @@ void CVQInfoCenterResource::GetNewsFM()
     SetUserMemInfoDefaultKind();
     RebuildTrees();
     if (CVQWnd_MineStatus* status = Status()) {
-        status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kInfoDefFile, false);
-        status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kNewsMenuFile, false);
-        status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kNewsSetFile, false);
-        status->Request(status->GetSafeHwnd(), quotes::kNoRequest, kTransferFile, false);
+        for (const std::string_view file : {kInfoDefFile, kNewsMenuFile, kNewsSetFile, kTransferFile})
+            status->RequestOwnFile(file);
         for (const BrokerTransfer& broker : m_menu.transfers)
-            status->Request(status->GetSafeHwnd(), quotes::kNoRequest, broker.IndexFile(), false);
+            status->RequestOwnFile(broker.IndexFile());
     }
 }
 

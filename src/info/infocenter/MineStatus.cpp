@@ -53,17 +53,28 @@ bool CVQWnd_MineStatus::IsRequestDue(std::string_view path)
 quotes::RequestId CVQWnd_MineStatus::Request(HWND window, quotes::RequestId previous, std::string_view path,
                                              bool titleFile)
 {
-    if (CVQInfoCenterResource::Instance().IsSharedDataMode() || !IsRequestDue(path))
+    if (CVQInfoCenterResource::Instance().IsSharedDataMode())
+        return previous;
+    // The throttle holds back only a window that asked before: one that has not asked yet would otherwise never hear
+    // of a file that another window asked for a moment earlier, and would keep its list empty.
+    if (!IsRequestDue(path) && previous != quotes::kNoRequest)
         return previous;
     return titleFile ? quotes::RequestTitleFile(window, previous, path)
                      : quotes::RequestFileIfNewer(window, previous, path);
 }
 
+void CVQWnd_MineStatus::RequestOwnFile(std::string_view path)
+{
+    auto place = m_ownRequests.find(path);
+    if (place == m_ownRequests.end())
+        place = m_ownRequests.emplace(std::string(path), quotes::kNoRequest).first;
+    place->second = Request(GetSafeHwnd(), place->second, path, false);
+}
+
 void CVQWnd_MineStatus::RequestHongKongFiles()
 {
-    m_hongKongRequests.resize(std::size(kHongKongFiles), quotes::kNoRequest);
-    for (std::size_t i = 0; i < std::size(kHongKongFiles); ++i)
-        m_hongKongRequests[i] = Request(GetSafeHwnd(), m_hongKongRequests[i], kHongKongFiles[i], false);
+    for (const std::string_view path : kHongKongFiles)
+        RequestOwnFile(path);
 }
 
 bool CVQWnd_MineStatus::OnVQProcessor(UINT command, CommandValue argument)

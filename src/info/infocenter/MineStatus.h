@@ -7,6 +7,7 @@
 #include "quotes/hub/api/Requests.h"
 
 #include <deque>
+#include <map>
 
 namespace tt::info {
 
@@ -46,8 +47,11 @@ public:
     bool IsRequestDue(std::string_view path);
     /// Forgets every path asked for.
     void ForgetRequests() { m_throttle.Forget(); }
-    /// Asks for a file for a window, through the throttle; the previous id when it is not due.
+    /// Asks for a file for a window, through the throttle; the previous id when it is not due and the window has
+    /// asked before.
     quotes::RequestId Request(HWND window, quotes::RequestId previous, std::string_view path, bool titleFile);
+    /// Asks for one of the module's own files, whose arrival this window hears of, through the throttle.
+    void RequestOwnFile(std::string_view path);
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 
@@ -59,7 +63,8 @@ private:
     void RequestHongKongFiles();
 
     RequestThrottle m_throttle;
-    std::vector<quotes::RequestId> m_hongKongRequests;
+    /// The last request of each of the module's own files: a file asked for again within the minute is held back.
+    std::map<std::string, quotes::RequestId, std::less<>> m_ownRequests;
 };
 
 }  // namespace tt::info

@@ -42,6 +42,9 @@ BaseData_BB ToReport(const Security& stock, const Report& report)
     };
     for (const auto& [item, value] : items)
         record.items[item] = value;
+    // A B share's report also names the circulating shares of its own class, which its holdings are measured by.
+    if (stock.kind == Kind::BShare)
+        record.items[ReportItem::CirculatingBShares] = record.items[ReportItem::CirculatingShares];
     return record;
 }
 

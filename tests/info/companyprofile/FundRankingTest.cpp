@@ -3,6 +3,7 @@
 #include "info/companyprofile/LocalFiles.h"
 
 #include "base/FileTime.h"
+#include "frameworkapi/quoteengine/Security.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,31 @@ TEST(FundRanking, RatiosUseThePriceAndTheReportOfTheDate)
                                            [&](std::size_t, const FundRankRecord&) { stop.request_stop(); });
     EXPECT_FALSE(stopped.complete);
     EXPECT_EQ(stopped.computed, 2u);  // the first security's records, read before the stop was seen
+}
+
+TEST(FundRanking, AShareWithAllOfTheBShareBitsIsMeasuredByTheCirculatingSharesOfItsOwnClass)
+{
+    // 1000 (ten thousand) circulating shares of the company's A shares, 400 of its B shares, at 10 yuan.
+    BaseData_BB report = Report(20251231, 1000);
+    report.items[ReportItem::CirculatingBShares] = 400;
+    const struct {
+        std::uint32_t typeWord;
+        float ratio;
+    } cases[] = {
+        {SecurityType::AShare, 1.0f},
+        {SecurityType::GrowthBoard, 1.0f},
+        {SecurityType::BShare, 2.5f},
+        {SecurityType::HShare, 2.5f},  // 0x17 has every bit of 0x16
+        {SecurityType::BShare | SecurityType::RiskWarningFlag, 2.5f},
+    };
+    for (const auto& [typeWord, ratio] : cases) {
+        std::vector<FundRankRecord> records = {Line(20260331, "200001", 1e6)};
+        const auto history = [&](const FundRankRecord&) {
+            return SecurityHistory{.bars = {Bar(20260301, 10)}, .reports = {report}, .typeWord = typeWord};
+        };
+        EXPECT_EQ(ComputeRatios(records, history, {}).computed, 1u) << typeWord;
+        EXPECT_FLOAT_EQ(records[0].circulatingRatio, ratio) << typeWord;
+    }
 }
 
 TEST(FundRanking, LocalFilesAreReadOnlyWhenTheyHoldWhatTheirHeadSays)

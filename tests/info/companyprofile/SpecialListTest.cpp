@@ -60,6 +60,11 @@ TEST(CirculatingRatio, TakesTheCloseOfTheDayOrTheLastOneBefore)
     const std::vector<FundHoldingLine> lines = HoldingFundsAt(figures, bars, 20251231);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].record.circulatingRatio, 2'000);  // 2.2 million of 1.1 billion: 0.2%
+
+    // A B share's holdings are of the circulating shares of its own class.
+    figures.reports[0].items[ReportItem::CirculatingBShares] = 2'500;
+    figures.typeWord = SecurityType::BShare;
+    EXPECT_EQ(HoldingFundsAt(figures, bars, 20251231)[0].record.circulatingRatio, 8'000);  // of 275 million: 0.8%
 }
 
 TEST(WithSeparators, GroupsTheWholePartOnly)

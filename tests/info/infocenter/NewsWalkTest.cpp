@@ -20,6 +20,7 @@
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/InfoSources.h"
+#include "info/infocenter/MineStatus.h"
 #include "info/infocenter/MiniInfo.h"
 #include "info/infocenter/MyLists.h"
 #include "info/infocenter/NewsView.h"
@@ -104,6 +105,34 @@ TEST_F(NewsWalk, F9ShowsTheMenuAndEnterWalksIntoACategoryAndAText)
     news.List().SetFocus();
     Press(VK_BACK);
     EXPECT_TRUE(WaitUntil([&] { return !news.IsWindowVisible(); }));
+}
+
+TEST_F(NewsWalk, WindowsThatAskForOneFileWithinTheMinuteEachHearOfIt)
+{
+    ASSERT_TRUE(OpenNews());
+    struct Listener : CVQWnd {
+        Listener() { CreateMessageWindow(); }
+        bool OnVQProcessor(std::uint32_t command, CommandValue) override
+        {
+            heard |= command == quotes::FEED_NOTICE_DONE;
+            return true;
+        }
+        bool heard = false;
+    } chart, list;
+    CVQWnd_MineStatus& status = *CVQInfoCenterResource::Instance().Status();
+    // A chart's marks ask for a security's information titles, and the security's list asks a moment later.
+    NewsSecurity security;
+    security.code = "000002";
+    const std::string titles = SecurityInfoTitles(security);
+    ASSERT_FALSE(FileExists(*ResolveNewsPath(titles))) << "a fresh installation";
+    EXPECT_NE(status.Request(chart.GetSafeHwnd(), quotes::kNoRequest, titles, true), quotes::kNoRequest);
+    const quotes::RequestId listed = status.Request(list.GetSafeHwnd(), quotes::kNoRequest, titles, true);
+    EXPECT_NE(listed, quotes::kNoRequest);
+    ASSERT_TRUE(WaitUntil([&] { return chart.heard && list.heard; }));
+    // Within the minute a window that asked before keeps its request, and the server is not asked again.
+    list.heard = false;
+    EXPECT_EQ(status.Request(list.GetSafeHwnd(), listed, titles, true), listed);
+    EXPECT_FALSE(WaitUntil([&] { return list.heard; }, 500));
 }
 
 TEST_F(NewsWalk, BackAndForwardThroughNestedMenusKeepTheirPlaceAndTitles)
