@@ -36,12 +36,13 @@ public:
         m_tabBar.AddTabItem({.text = std::string(caption), .id = id});
     }
 
-    /// The captions of the pages that every ticket has.
+    /// The captions of the pages that every stock or credit ticket has.
     struct OrderPageCaptions {
         std::string_view cancel, positions, deals, orders;
     };
-    /// Adds the cancellable orders, the positions, the deals and the orders, in this order of tabs.
-    void AddOrderPages(const OrderPageCaptions& captions)
+    /// Adds the stock account's lists of cancellable orders, positions, deals and orders, in this order of tabs. The
+    /// futures and option tickets have lists of their own under the same names.
+    void AddStockOrderPages(const OrderPageCaptions& captions)
     {
         AddPage<CVQList_KCD>(PAGE_CANCEL, captions.cancel);
         AddPage<CVQList_HoldStock>(PAGE_POSITIONS, captions.positions);
