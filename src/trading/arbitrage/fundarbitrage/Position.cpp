@@ -158,6 +158,7 @@ bool TLInterface::LoadDetail(const STRATEGYTLHEAD& head)
         m_head = head;
         m_legs = std::move(detail->legs);
         for (Leg& leg : m_legs) {
+            leg.sentBeforeRead = leg.record.reportState == REPORT_AWAITED;
             // Chasing after a restart could chase orders of the day before the restart twice.
             leg.record.autoChase = 0;
             leg.record.forced = 5;
@@ -345,9 +346,12 @@ PassResult TLInterface::Pass()
         ApplyPendingLegs();
         report.settingsApplied = ApplyPendingTradeSet();
         RefreshFromQuotes(fees);
-        if (m_storedBefore && trades)
-            TakeUpDayOrders(rows->orders, log);
+        const std::vector<std::size_t> neverWent =
+            m_storedBefore && trades ? TakeUpDayOrders(rows->orders, log) : std::vector<std::size_t>{};
         RefreshAccountData(*rows);
+        // What a leg waits for is what its orders filled and still work, once both are read.
+        for (const std::size_t i : neverWent)
+            TakeBackUnsent(m_legs[i]);
         if (m_head.state >= STATE_STEP1 && m_head.state <= STATE_FINISHED) {
             MatchOrderReports(rows->reports, log);
             report.chases = AutoChase(SecondsOfDay(m_sources.now().time));

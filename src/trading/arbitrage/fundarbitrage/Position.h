@@ -232,8 +232,11 @@ private:
     void TakeReport(Leg& leg, const struExchangeOrderInfo& report, std::vector<LogLine>& log);
     /// Of a position read from its files: the orders of the day of a leg's tag that went out before it was read and
     /// that no entry knows, whose reports died with the program that sent them; a leg whose order is found nowhere
-    /// says that its outcome is unknown.
-    void TakeUpDayOrders(std::span<const tagAns_Fun1024> orders, std::vector<LogLine>& log);
+    /// says that its outcome is unknown. Gives the legs whose order awaited in the files never went out.
+    std::vector<std::size_t> TakeUpDayOrders(std::span<const tagAns_Fun1024> orders, std::vector<LogLine>& log);
+    /// A leg whose awaited order never went out waits for what its orders filled and still work, and for nothing once
+    /// none works; from the working orders of the pass.
+    void TakeBackUnsent(Leg& leg);
     std::vector<KCDINFO> AutoChase(int now);
     bool IsLegInStep(const TLLEG& leg) const;
     bool IsOwnOrderKind(const TLLEG& leg, const TLLEGORDER& entry) const;
