@@ -814,6 +814,51 @@ TEST_F(PositionTest, APositionThatTurnsItsDirectionReportsToTheManagerFromItsFir
     manager.StopAll();
 }
 
+TEST_F(PositionTest, AStepSentWhileTheManagerTotalsTheHeadsIsNotWrittenOverByTheOlderHead)
+{
+    // The manager totals each head, then writes those that changed. A step sent on one position while the manager
+    // totals the next (here: as it asks for the next one's ETF quote) must stay on file.
+    Quote("510300", 40000);
+    std::function<void()> whileTotalling;
+    const std::thread::id manager = std::this_thread::get_id();
+    PositionSources sources = Sources();
+    sources.record = [&, record = sources.record](std::string_view code, std::string_view market) {
+        if (code == "510300" && std::this_thread::get_id() == manager && whileTotalling)
+            std::exchange(whileTotalling, nullptr)();
+        return record(code, market);
+    };
+    CUserInfoMgr accounts;
+    ManagerInTest setUp(accounts, std::move(sources));
+    auto [head, legs] = NewPremiumPosition();
+    const std::int64_t first = setUp.manager.CreateTL(head, legs);
+    legs.back().code = "510300";
+    const std::int64_t second = setUp.manager.CreateTL(head, legs);
+    ASSERT_LT(first, second) << "totalled in the order of their ids";
+    TLInterface& position = *setUp.manager.Find(first);
+    position.EditHead([](STRATEGYTLHEAD& live) { live.creationCode = "510051"; });
+    position.Pass();
+    std::vector<TLLEG> basket;
+    for (const Leg& leg : position.GetLegs())
+        basket.push_back(leg.record);
+    const TLLEG etf = basket.back();
+    basket.pop_back();
+    position.DoStep1(nullptr, basket, true);
+    ASSERT_EQ(+position.Head().state, STATE_STEP1);
+
+    whileTotalling = [&] { position.DoStep2(nullptr, std::span(&etf, 1), true); };
+    setUp.manager.RefreshAll();
+    ASSERT_FALSE(whileTotalling) << "the step went while the manager totalled";
+    const auto written = ReadHeadFile(GetTLFolder(first));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(+written->state, STATE_STEP2);
+    EXPECT_EQ(+written->stepStatus[1], STEP_SENT);
+    EXPECT_EQ(+written->startDate, now.date);
+    setUp.manager.StopAll();
+    // Started today: the next load of another test would take them up.
+    for (const std::int64_t id : {first, second})
+        std::filesystem::remove_all(GetTLFolder(id));
+}
+
 TEST_F(PositionTest, TheManagerLetsGoOfTheRegistryThatATestGaveIt)
 {
     {

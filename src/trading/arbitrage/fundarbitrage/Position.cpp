@@ -385,10 +385,24 @@ void TLInterface::KeepSentStep()
 {
     // A program ended in the next moment must find the step sent and its legs waiting for their orders, which the
     // account's orders of the day then give back.
-    if (m_folder.empty())
-        return;
-    SaveTLHead(m_folder, Head());
+    SaveHead();
     SaveDetail();
+}
+
+bool TLInterface::SaveHead()
+{
+    if (m_folder.empty())
+        return false;
+    const std::scoped_lock saving(m_savingMutex);
+    // Read under the saving lock: whichever writer comes later writes the later head.
+    const STRATEGYTLHEAD head = Head();
+    Bytes image = ToBytes(BytesOf(head));
+    if (image == m_savedHead)
+        return true;
+    if (!SaveTLHead(m_folder, head))
+        return false;
+    m_savedHead = std::move(image);
+    return true;
 }
 
 void TLInterface::SaveDetail()

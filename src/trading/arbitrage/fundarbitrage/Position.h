@@ -4,6 +4,7 @@
 // worker that keeps them up to date. The worker owns nothing that a window reads: windows get copies, and what they
 // change reaches the worker as pending legs or pending settings, applied at the top of its next pass.
 
+#include "base/Bytes.h"
 #include "base/Calendar.h"
 #include "base/Paths.h"
 #include "common/SaveDataFile.h"
@@ -144,6 +145,10 @@ public:
     PassResult Pass();
     /// The manager's pass over the head: totals, estimates, step progress and state. Returns the head.
     STRATEGYTLHEAD RefreshHead(const std::function<double(const STRATEGYTLHEAD&)>& estimateProfit);
+    /// Writes the head file with the head as it is now, when it changed since it was last written. The manager's
+    /// worker and the steps write it one at a time, each the head of the moment, so that an older one never lands
+    /// over a step's. Whether the file holds it.
+    bool SaveHead();
 
     // Order bookkeeping that windows and the cancel-and-chase service start.
     void AddPendingQty(std::string_view code, int quantity);
@@ -269,8 +274,9 @@ private:
     } m_kept;
     void IndexKeptRows();
 
-    std::mutex m_savingMutex;       ///< the worker's saves and a step's, one at a time: the last made lands last
+    std::mutex m_savingMutex;       ///< the workers' saves and a step's, one at a time: the last made lands last
     std::optional<Detail> m_saved;  ///< as the detail file holds it; under the saving lock
+    Bytes m_savedHead;              ///< as the head file holds it; under the saving lock
     /// When the position was read from its files (date, time); nothing for one made in this run.
     std::optional<std::pair<int, int>> m_storedBefore;
 
