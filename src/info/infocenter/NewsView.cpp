@@ -835,14 +835,6 @@ void CVQInfoCenterSuperWnd::MoveMark(int step)
     ShowMarkButtons();
 }
 
-void CVQInfoCenterSuperWnd::ClearShownItem()
-{
-    m_content.SetMark({});
-    m_content.ShowItem(nullptr);
-    m_content.ApplyLook();
-    ShowMarkButtons();
-}
-
 void CVQInfoCenterSuperWnd::ShowMarkButtons()
 {
     const int current = m_content.CurrentMark();

@@ -802,7 +802,7 @@ TEST_F(NewsWalk, TheListFollowsANodeThatAClickOrAKeySelectsBesideItAndOnTheStudi
     EXPECT_EQ(news.ListTitle(), "市场快讯");
 }
 
-TEST_F(NewsWalk, AClickBesideTheListOpensItsNodeOnceAndLeavesTheTextEmpty)
+TEST_F(NewsWalk, AClickBesideTheListOpensItsNodeOnceAndShowsItsFirstText)
 {
     ASSERT_TRUE(OpenNews());
     ASSERT_TRUE(WaitUntil([] { return EntryOf("市场快讯") >= 0 && EntryOf("今日提示") >= 0; }));
@@ -819,16 +819,18 @@ TEST_F(NewsWalk, AClickBesideTheListOpensItsNodeOnceAndLeavesTheTextEmpty)
         ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty() && !news.Content().Text().empty(); })) << text;
     }
 
+    // A click on the node that is open leaves its text, as a click on another node opens that one with its first.
+    const std::string shown = news.Content().Text();
     Click(beside, beside.GetItemRect(nodeOf("市场快讯")).CenterPoint());
     EXPECT_EQ(news.ListTitle(), "市场快讯");
-    EXPECT_TRUE(news.Content().Text().empty());
+    EXPECT_EQ(news.Content().Text(), shown);
 
-    // A double click opens the node with its first click only: opened again, it would show its first text.
+    // A double click opens the node with its first click only.
     DoubleClick(beside, beside.GetItemRect(nodeOf("今日提示")).CenterPoint());
     EXPECT_EQ(beside.GetSelectedItem(), nodeOf("今日提示"));
     EXPECT_EQ(news.ListTitle(), "今日提示");
     EXPECT_FALSE(news.LevelItems().empty());
-    EXPECT_TRUE(news.Content().Text().empty());
+    EXPECT_TRUE(WaitUntil([&] { return !news.Content().Text().empty() && news.Content().Text() != shown; }));
 }
 
 TEST_F(NewsWalk, TheNavigationBesideTheListTakesItsLookFromF9AndKeepsIt)
