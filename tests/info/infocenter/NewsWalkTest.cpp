@@ -684,6 +684,38 @@ TEST_F(NewsWalk, AnAnswerToARequestThatTheNextItemReplacedLeavesThatItemsTextToC
         << "the second item's own answer still shows its text";
 }
 
+TEST_F(NewsWalk, AnItemShownBeforeItsFileCameShowsItsTextWhenTheFileArrives)
+{
+    ASSERT_TRUE(OpenNews());
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowInfoPage(EntryOf("晨会纪要"));
+    ContentPane& pane = news.Content();
+    ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty() && !pane.Text().empty(); }));
+    const std::string text = pane.Text();
+    const InfoItem item = news.LevelItems().front();
+    const auto local = ResolveNewsPath(item.filePath.view());
+    ASSERT_TRUE(local);
+    const Result<Bytes> file = ReadFile(*local);
+    ASSERT_TRUE(file);
+
+    // The item is shown while its file is away, as before the file first comes, and has been asked for already: its
+    // file then comes with another window's request, or with the list's.
+    const quotes::AnswerNotice another{.request = 1 << 30};
+    const std::pair<std::string_view, std::function<void()>> arrivals[] = {
+        {"with the list", [&] { news.OnVQProcessor(quotes::FEED_NOTICE_DONE, &another); }},
+        {"with another request", [&] { pane.OnVQProcessor(quotes::FEED_NOTICE_DONE, &another); }},
+    };
+    for (const auto& [arrival, arrive] : arrivals) {
+        ASSERT_TRUE(RemoveFile(*local));
+        pane.ShowItem(&item);
+        ASSERT_EQ(pane.Text(), "") << arrival;
+        ASSERT_TRUE(ReplaceFile(*local, *file));
+        arrive();
+        EXPECT_EQ(pane.Text(), text) << arrival;
+        EXPECT_EQ(news.LevelItems().front().title, item.title) << arrival;
+    }
+}
+
 TEST_F(NewsWalk, AnUrgentBroadcastShownAtTheStartGetsItsTextOnceTheMarketsAreReady)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
