@@ -1113,6 +1113,49 @@ TEST_F(NewsWalk, TheLinkViewFollowsASecurityAndRefreshesItsFiles)
     other->number.Set(0);
 }
 
+TEST_F(NewsWalk, TheLinkViewListsTheInformationOfTheChosenPositionBesideTheLinksOnce)
+{
+    ASSERT_TRUE(OpenNews());
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    ASSERT_TRUE(WaitUntil([&] {
+        resource.LoadInfoSourceFile(false);
+        return !resource.InfoSourceTable().empty();
+    }));
+    auto* links = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId));
+    ASSERT_TRUE(links);
+    const quotes::VQLPARAM_STOCKCODE stock = quotes::GetCodeInfo("000001", "SZ");
+    const auto show = [&](int position) {
+        resource.Settings().currentKind = position;
+        links->OnVQProcessor(charts::ViewCmd::ShowStock, &stock);
+    };
+    const auto fromPosition = [&] {
+        return std::ranges::count(links->Items(), +kLinkItemType, [](const InfoItem& item) { return +item.typeCode; });
+    };
+    show(0);
+    ASSERT_TRUE(WaitUntil([&] { return !links->Items().empty(); }));
+    const std::size_t linked = links->Items().size();
+    EXPECT_EQ(fromPosition(), 0);
+
+    // "其它信息" chooses the installation's "个股资讯": its news of the company joins the list, newest first.
+    show(1);
+    ASSERT_TRUE(WaitUntil([&] {
+        links->OnVQProcessor(quotes::FEED_NOTICE_DONE, nullptr);
+        return fromPosition() > 0;
+    }));
+    EXPECT_GE(links->Items().size(), linked + fromPosition());
+    EXPECT_TRUE(std::ranges::is_sorted(links->Items(), std::ranges::greater{},
+                                       [](const InfoItem& item) { return std::pair(+item.date, +item.time); }));
+    // The links' own position gives texts of the link file, which the list holds already: none shows twice.
+    resource.Settings().overlayKind = kOverlayKind;
+    show(kLinkPosition);
+    std::set<std::string> texts;
+    for (const InfoItem& item : links->Items())
+        EXPECT_TRUE(
+            texts.insert(Format("%s@%d+%d", ToUpper(item.filePath.view()), item.textOffset, item.textLength)).second)
+            << item.title;
+    show(0);
+}
+
 TEST_F(NewsWalk, TodaysListShowsASecuritysItemsFromItsDayAndOpensThemInTheLinkView)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
