@@ -31,16 +31,16 @@ void CVQView_BaseView::ShowHongKongPage()
 {
     const PageLanguage language = ToPageLanguage(m_hongKong.language);
     const int kind = std::clamp(m_hongKong.kind, 0, kHongKongPageKinds - 1);
-    CVQWnd_HkTitle& title = m_page.HongKongTitle();
+    CVQWnd_HkTitle& title = Pane().HongKongTitle();
     title.SetTabLanguage(language);
     title.SetKind(kind);
-    m_page.ShowHongKong();
+    Pane().ShowHongKong();
     const std::string site = HongKongSite();
     const std::optional<std::string> address = HongKongPageAddress(site, kind, language, m_security.code);
     if (site.empty() || !address) {
         ++m_hongKongFetch;
         m_hongKongAddress.clear();
-        m_page.HongKongView().SetPage(EmptyPage(m_security, HongKongPageCaption(kind, language),
+        Pane().HongKongView().SetPage(EmptyPage(m_security, HongKongPageCaption(kind, language),
                                                 site.empty() ? "没有港股资料网站。" : "本栏目暂无资料。"));
         return;
     }
@@ -51,17 +51,17 @@ void CVQView_BaseView::FetchHongKongPage(const std::string& address)
 {
     m_hongKongAddress = address;
     const int fetch = ++m_hongKongFetch;
-    m_page.HongKongView().SetPage(EmptyPage(m_security, "港股资料", "正在打开网页..."));
+    Pane().HongKongView().SetPage(EmptyPage(m_security, "港股资料", "正在打开网页..."));
     // The view may have moved on to another page by the time that this one comes.
     FetchWebPage(address, GetSafeHwnd(), [this, fetch](Result<WebPage> page) {
         if (fetch != m_hongKongFetch)
             return;
         if (!page) {
-            m_page.HongKongView().SetPage(EmptyPage(m_security, "港股资料", "无法打开网页：" + page.Reason()));
+            Pane().HongKongView().SetPage(EmptyPage(m_security, "港股资料", "无法打开网页：" + page.Reason()));
             return;
         }
         m_hongKongAddress = page->address;
-        m_page.HongKongView().SetPage(page->html);
+        Pane().HongKongView().SetPage(page->html);
     });
 }
 

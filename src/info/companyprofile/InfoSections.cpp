@@ -89,18 +89,18 @@ std::string CVQView_BaseView::InfoListReason() const
 void CVQView_BaseView::PresentInfoList()
 {
     LoadInfoList();
-    CVQSeleList_SpecBB& list = m_page.SpecList();
+    CVQSeleList_SpecBB& list = Pane().SpecList();
     list.FillInfoItems(m_section, m_infoItems);
     const std::string title = Format("%s %s %s", m_security.code, m_security.name, InfoSectionName());
     if (m_infoItems.empty()) {
         const std::string reason = InfoListReason();
         list.SetListTitle(Format("%s：%s", title, reason));
-        m_page.ShowListOverPage(EmptyPage(m_security, InfoSectionName(), reason));
+        Pane().ShowListOverPage(EmptyPage(m_security, InfoSectionName(), reason));
         return;
     }
     list.SetListTitle(Format("%s  共%d条", title, m_infoItems.size()));
     list.SetCursorLine(list.GetListRecord(m_infoItem), false);
-    m_page.ShowListOverPage(InfoListPage(m_security, InfoLines(m_infoItems), m_listFirst, m_infoItem, InfoItemHtml(),
+    Pane().ShowListOverPage(InfoListPage(m_security, InfoLines(m_infoItems), m_listFirst, m_infoItem, InfoItemHtml(),
                                          {}, {.heading = InfoSectionName(), .backTo = m_section, .underList = true}));
 }
 

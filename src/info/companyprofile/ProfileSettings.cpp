@@ -199,8 +199,8 @@ void AddBarPage(PropertyPages& pages, BarLooks& looks)
 
 void CVQView_BaseView::RegisterSettings()
 {
-    CVQList_Report& report = m_page.Report();
-    CVQWnd_BaseGrap& graph = m_page.Graph();
+    CVQList_Report& report = Pane().Report();
+    CVQWnd_BaseGrap& graph = Pane().Graph();
     RegisterSaveDataAddress(Block::UserTables, m_userTables, kMostUserTables);
     RegisterSaveData(Block::PageColors, m_pageColors, SaveClass::Color);
     RegisterSaveData(Block::ListFonts, report.m_listFont, SaveClass::Font);
@@ -219,13 +219,13 @@ void CVQView_BaseView::RegisterSettings()
     RegisterSaveData(Block::ScrollColors, m_scrollColors, SaveClass::Color);
     RegisterSaveData(Block::KeptMarket, m_keptMarket, SaveClass::Setting);
     RegisterSaveData(Block::KeptCode, m_keptCode, SaveClass::Setting);
-    CVQSeleList_SpecBB0& history = m_page.History();
+    CVQSeleList_SpecBB0& history = Pane().History();
     RegisterSaveData(Block::HistoryListFonts, history.m_listFont, SaveClass::Font);
     RegisterSaveData(Block::HistoryListColors, history.m_listColor, SaveClass::Color);
     RegisterSaveData(Block::HistoryListSet, history.m_listSet, SaveClass::Setting);
     RegisterSaveData(Block::HolderHistoryWidths, history.m_holderWidths, SaveClass::Setting);
     RegisterSaveData(Block::FundHistoryWidths, history.m_fundWidths, SaveClass::Setting);
-    CVQSeleList_SpecBB& list = m_page.SpecList();
+    CVQSeleList_SpecBB& list = Pane().SpecList();
     for (std::size_t group = 0; group < CVQSeleList_SpecBB::kWidthGroups; ++group)
         RegisterSaveData(Block::FirstSpecialWidths + static_cast<int>(group), list.m_widths[group], SaveClass::Setting);
 }
@@ -238,38 +238,38 @@ void CVQView_BaseView::OpenSettings(std::string_view page)
 
 void CVQView_BaseView::ApplyLooks()
 {
-    m_page.SetPageStyle(PageStyle(m_browserLooks, m_textLooks), m_browserLooks);
-    m_page.SetTabLooks(m_treeLooks.tabs, m_treeLooks.tabHeight);
-    CVQList_Report& report = m_page.Report();
+    Pane().SetPageStyle(PageStyle(m_browserLooks, m_textLooks), m_browserLooks);
+    Pane().SetTabLooks(m_treeLooks.tabs, m_treeLooks.tabHeight);
+    CVQList_Report& report = Pane().Report();
     report.InitResoruce();
     report.m_listLayout.columnCursor = report.m_looks.columnCursor;
     report.SetVQScrollColorSet(m_scrollColors);
     report.SetShownSecurity(m_security.market, m_security.code, m_browserLooks.currentBack);
     report.Invalidate();
-    CVQSeleList_SpecBB0& history = m_page.History();
+    CVQSeleList_SpecBB0& history = Pane().History();
     history.InitResoruce();
     history.SetVQScrollColorSet(m_scrollColors);
     // The widths read back are taken by the columns as they are installed again.
     history.SetReportKind(history.ReportKind());
     // The section lists look like the report list, whose settings pages they share.
-    for (CVQSeleList_SpecBB* list : {&m_page.SpecList(), &m_page.PrevList()}) {
+    for (CVQSeleList_SpecBB* list : {&Pane().SpecList(), &Pane().PrevList()}) {
         list->m_listFont = report.m_listFont;
         list->m_listColor = report.m_listColor;
         list->m_listSet.rowSpacing = report.m_listSet.rowSpacing;
         list->InitResoruce();
         list->SetVQScrollColorSet(m_scrollColors);
     }
-    m_page.PrevList().m_widths = m_page.SpecList().m_widths;
-    m_page.SpecList().SetReportKind(m_page.SpecList().ReportKind());
-    if (m_page.Showing() == PagePane::Shows::List)
-        PresentList();
-    m_page.Graph().Invalidate();
+    Pane().PrevList().m_widths = Pane().SpecList().m_widths;
+    Pane().SpecList().SetReportKind(Pane().SpecList().ReportKind());
+    if (Pane().Showing() == PagePane::Shows::List)
+        m_presenter.PresentList();
+    Pane().Graph().Invalidate();
     m_tree.ApplyLooks(m_treeLooks);
     // A fixed tree keeps the width that it has when the view is sized; else it keeps its share. One not laid out yet
     // has no width to keep.
     const int width = m_tree.GetClientRect().Width();
     m_tree.SetDockSize(m_treeLooks.fixedWidth && width > 0 ? width : -1, -1);
-    ApplyBarLooks(m_barLooks, m_titleBar.Bar(), m_status);
+    ApplyBarLooks(m_barLooks, m_titleBar.Bar(), m_presenter.StatusLine());
 }
 
 bool CVQView_BaseView::OnSetPropertyInfo(PropertyPages& pages)
@@ -280,9 +280,9 @@ bool CVQView_BaseView::OnSetPropertyInfo(PropertyPages& pages)
     m_editedSources = m_userSources;
     AddTextPage(pages, m_textLooks);
     AddBrowserPage(pages, m_browserLooks, m_pageColors);
-    AddListPage(pages, m_page.Report());
-    AddHistoryListPage(pages, m_page.History());
-    AddGraphPage(pages, m_page.Graph());
+    AddListPage(pages, Pane().Report());
+    AddHistoryListPage(pages, Pane().History());
+    AddGraphPage(pages, Pane().Graph());
     AddSourcePage(pages);
     AddTreePages(pages, m_treeLooks);
     AddBarPage(pages, m_barLooks);

@@ -51,8 +51,6 @@ enum : UINT {
     Refresh = 17668,
 };
 }
-/// The day bars that are read for the prices before the distributions.
-constexpr int kMostBars = 6144;
 
 /// The menu of a page; its switches of the lists are the title bar's.
 namespace PageCmd {
@@ -101,40 +99,17 @@ std::string Unescape(std::string_view text)
     return ReplaceAll(plain, "&amp;", "&");
 }
 
-/// The names of a table's columns, as the item tables of the quote, the summaries and the reports give them. The
-/// list numbers its lines itself.
-std::vector<ReportColumn> ReportColumns(std::span<const int> items)
-{
-    std::vector<BaseDataFieldDefine> fields = quotes::GetBaseFieldDefines(BaseLibrary::Report);
-    for (const int library : {BaseLibrary::Quote, BaseLibrary::Summary})
-        std::ranges::move(quotes::GetBaseFieldDefines(library), std::back_inserter(fields));
-    std::vector<ReportColumn> columns;
-    for (const int item : items) {
-        if (item == kRowNumberColumn)
-            continue;
-        const auto field = std::ranges::find(fields, CatalogueItem(item), &BaseDataFieldDefine::id);
-        if (field == fields.end())
-            columns.push_back({item, Format("%d", item)});
-        else
-            columns.push_back(
-                {item,
-                 field->unit.empty() ? field->name.str() : Format("%s(%s)", field->name.view(), field->unit.view()),
-                 field->kind});
-    }
-    return columns;
-}
-
 }  // namespace
 
 int CVQView_BaseView::OnCreate()
 {
     if (CVQView::OnCreate() != 0)
         return -1;
-    if (!m_page.CreateDocked("资料", *this, kPageId) || !m_tree.CreateDocked("栏目", *this, kTreeId) ||
-        !m_status.CreateDocked("状态", *this, kStatusId))
+    if (!Pane().CreateDocked("资料", *this, kPageId) || !m_tree.CreateDocked("栏目", *this, kTreeId) ||
+        !m_presenter.StatusLine().CreateDocked("状态", *this, kStatusId))
         return -1;
-    DockVQWnd(m_status, &m_page, DockSide::Bottom, 0.01f);
-    DockVQWnd(m_tree, &m_page, DockSide::Left, 0.2f);
+    DockVQWnd(m_presenter.StatusLine(), &Pane(), DockSide::Bottom, 0.01f);
+    DockVQWnd(m_tree, &Pane(), DockSide::Left, 0.2f);
     RegisterSettings();
     ReadRegistSaveData();
     RegisterAccelerator(VK_ESCAPE, Modifier::None, ViewCmd::Escape, "退出");
@@ -146,26 +121,26 @@ int CVQView_BaseView::OnCreate()
     m_tree.onClose = [this] { ShowTree(false); };
     m_tree.Show(m_choices.showTree != 0);
     m_tree.Tree().onContextMenu = [this](HTREEITEM item, CPoint screen) { OnSectionMenu(item, screen); };
-    m_page.onMarketsReady = [this] { OnMarketsReady(); };
+    Pane().onMarketsReady = [this] { OnMarketsReady(); };
     ConnectLists();
-    m_page.View().onNavigate = [this](std::string_view address) { FollowLink(address); };
-    m_page.View().onContextMenu = [this](CPoint screen) { OnPageMenu(screen); };
-    m_page.History().onSearch = [this](const std::string& holder) { FollowLink(Format("%s%s]", kSearchLink, holder)); };
-    m_page.HongKongView().onNavigate = [this](std::string_view link) { FollowHongKongLink(link); };
+    Pane().View().onNavigate = [this](std::string_view address) { FollowLink(address); };
+    Pane().View().onContextMenu = [this](CPoint screen) { OnPageMenu(screen); };
+    Pane().History().onSearch = [this](const std::string& holder) { FollowLink(Format("%s%s]", kSearchLink, holder)); };
+    Pane().HongKongView().onNavigate = [this](std::string_view link) { FollowHongKongLink(link); };
     // A security dropped on a page is shown on the same section, where its tree has it.
     const auto showDropped = [this](const quotes::VQLPARAM_STOCKCODE& security) {
         if (!security.code.empty())
             ShowSecurity(security.market.view(), security.code.view());
     };
-    m_page.View().onDrop = showDropped;
-    m_page.HongKongView().onDrop = showDropped;
-    m_page.SpecList().onDrop = m_page.PrevList().onDrop = showDropped;
-    m_page.HongKongTitle().onKind = [this](int kind) {
+    Pane().View().onDrop = showDropped;
+    Pane().HongKongView().onDrop = showDropped;
+    Pane().SpecList().onDrop = Pane().PrevList().onDrop = showDropped;
+    Pane().HongKongTitle().onKind = [this](int kind) {
         m_hongKong.kind = kind;
         SetDocumentModify();
         ShowHongKongPage();
     };
-    m_page.HongKongTitle().onLanguage = [this](PageLanguage language) {
+    Pane().HongKongTitle().onLanguage = [this](PageLanguage language) {
         m_hongKong.language = static_cast<std::int32_t>(language);
         SetDocumentModify();
         ShowHongKongPage();
@@ -224,7 +199,7 @@ void CVQView_BaseView::ShowSecurity(std::string_view market, std::string_view co
         m_keptCode = m_security.code;
         SetDocumentModify();
     }
-    m_page.Report().SetShownSecurity(m_security.market, m_security.code, m_browserLooks.currentBack);
+    Pane().Report().SetShownSecurity(m_security.market, m_security.code, m_browserLooks.currentBack);
     SetWindowText(Format("基本分析 - %s(%s)", m_security.name, m_security.code));
     const bool fund = (quotes::GetStockType(code, market) & kTypeGroupMask) == kFundTypes;
     const bool hongKong = !fund && market == kHongKongMarket;
@@ -236,10 +211,8 @@ void CVQView_BaseView::ShowSecurity(std::string_view market, std::string_view co
     const bool treeChanges = fund != m_showsFund || hongKong != m_showsHongKong;
     m_showsFund = fund;
     m_showsHongKong = hongKong;
-    m_holderDate = m_reportDate = m_textItem = 0;
-    m_holder.clear();
-    m_historyFund.clear();
-    m_listFirst = 0;
+    m_presenter.Picks() = {};
+    m_textItem = m_listFirst = 0;
     ReadFigures();
     RequestFiles();
     if (treeChanges)
@@ -349,7 +322,7 @@ void CVQView_BaseView::ShowSection(int section)
     if (section != m_section)
         m_textItem = m_listFirst = m_infoItem = 0;
     m_section = section;
-    m_holder.clear();
+    m_presenter.Picks().holder.clear();
     m_tree.Select(section);
     // What could not be asked for while the connection was down is asked for now.
     RequestFiles();
@@ -435,7 +408,7 @@ void CVQView_BaseView::FollowLink(std::string_view address)
         Present();
     } else if (const auto name = LinkArgument(address, kHolderLink)) {
         // A holder's name shows that holder's holdings, date by date, in the list under the page.
-        m_holder = Unescape(*name);
+        m_presenter.Picks().holder = Unescape(*name);
         m_choices.history = 1;
         SetDocumentModify();
         Present();
@@ -449,7 +422,7 @@ void CVQView_BaseView::FollowLink(std::string_view address)
         Present();
     } else if (const auto fund = LinkArgument(address, kFundLink)) {
         // A fund's code shows its holdings, date by date.
-        m_historyFund = Unescape(*fund);
+        m_presenter.Picks().historyFund = Unescape(*fund);
         m_choices.history = 1;
         SetDocumentModify();
         Present();
@@ -457,63 +430,14 @@ void CVQView_BaseView::FollowLink(std::string_view address)
         if (auto* search = dynamic_cast<CVQView_10Holder*>(ActiveVQView(kHolderSearchViewId)))
             search->Search(Unescape(*searched));
     } else if (const auto report = LinkArgument(address, kReportLink)) {
-        m_reportDate = ToInt(*report);
+        m_presenter.Picks().reportDate = ToInt(*report);
         Present();
     } else if (const auto date = LinkArgument(address, kDateLink)) {
-        m_holder.clear();
+        m_presenter.Picks().holder.clear();
         if (const int chosen = ToInt(*date); chosen != 0)
-            m_holderDate = chosen;
+            m_presenter.Picks().holderDate = chosen;
         Present();
     }
-}
-
-std::string CVQView_BaseView::SectionPage() const
-{
-    using namespace SectionNo;
-    const profile::Section* section = Find(m_section);
-    if (IsUserSource(m_section)) {
-        std::string path;
-        const std::vector<info::InfoItem> items = UserSourceItems(UserSourceOf(m_section), path);
-        return TextSectionPage(items, path);
-    }
-    if (IsKindListSection(m_section))
-        return KindListPage();
-    switch (m_section) {
-    case CompanyDocuments: return CompanyDocumentsPage();
-    case Text:
-    case FirstFund + Text:
-    case HongKongText: {
-        const TextSourceTabs tabs = TextSources();
-        if (tabs.chosen < kFirstIndexSource)
-            return QuoteSourcePage(tabs);
-        if (tabs.chosen != kSystemTextSource)
-            return IndexSourcePage(tabs);
-        if (!m_textItems.empty())
-            return TextSectionPage(m_textItems, {}, tabs);
-        // Without its index the text file is one item, the whole of it.
-        const std::optional<std::string> text = ReadText();
-        if (!text)
-            return TextPage(m_security, text, tabs);
-        const std::string whole[] = {std::string(kWholeFileTitle)};
-        return TextIndexPage(m_security, whole, 0, text, tabs);
-    }
-    case FundSummary: return FundSummaryOfShownFund();
-    case FundProfile: return FundProfilePage(m_security, m_fundFigures);
-    case FundDividends: return DividendsPage(m_security, Distributions(), true, &m_page.Report().m_looks);
-    case Summary: return SummaryPage(m_security, m_figures, Source(), SourceItemLines());
-    case TopHolders:
-        return HoldersPage(m_security, m_figures, m_holderDate, {m_choices.previous != 0, HolderListChoice()});
-    case HoldingFunds: return FundHoldersPage(m_security, m_figures.funds, m_holderDate, {m_choices.previous != 0});
-    case Dividends: return DividendsPage(m_security, Distributions(), false, &m_page.Report().m_looks);
-    case Statements:
-    case Income:
-    case Balance:
-    case CashFlow: return StatementPage(m_security, m_figures, Source(), m_section, m_reportDate);
-    case ShareCapital: return ShareCapitalPage(m_security, m_figures, Source(), m_reportDate);
-    case CompanyBrief: return CompanyBriefPage(m_security, m_figures);
-    default: break;
-    }
-    return EmptyPage(m_security, section ? section->name : "", "本栏目暂无资料。");
 }
 
 void CVQView_BaseView::OnPageMenu(CPoint screen)
@@ -532,59 +456,12 @@ void CVQView_BaseView::OnPageMenu(CPoint screen)
         circulating.checked = circulatingOnly;
         menu.Add(TitleCmd::Previous, "上期资料").checked = m_choices.previous != 0;
         menu.Add(TitleCmd::History, "历史持仓").checked = m_choices.history != 0;
-        if (const std::string holder = MenuHolder(); m_section == SectionNo::TopHolders && !holder.empty())
+        if (const std::string holder = m_presenter.MenuHolder(); m_section == SectionNo::TopHolders && !holder.empty())
             menu.Add(PageCmd::SearchOtherHoldings, Format("搜索[%s]历史其它持仓", holder));
         menu.AddSeparator();
     }
     menu.Add(SettingsCmd::Pages, "属性(&R)");
     menu.TrackPopupMenu(screen, *this);
-}
-
-std::string CVQView_BaseView::MenuHolder() const
-{
-    if (!m_holder.empty())
-        return m_holder;
-    // In the list, the holder of the cursor line, whose history is shown.
-    if (m_page.Showing() == PagePane::Shows::List && !m_page.History().Caption().empty())
-        return m_page.History().Caption();
-    // Else the largest at the date shown.
-    const std::vector<int> dates = HolderDates(m_figures.holders, HolderListChoice());
-    if (dates.empty())
-        return {};
-    const int date = std::ranges::find(dates, m_holderDate) != dates.end() ? m_holderDate : dates.front();
-    const HolderTable table = HoldersAt(m_figures.holders, date, HolderListChoice());
-    return table.lines.empty() ? std::string() : table.lines.front().name;
-}
-
-void CVQView_BaseView::FillHistory()
-{
-    CVQSeleList_SpecBB0& list = m_page.History();
-    list.security = &m_security;
-    list.figures = &m_figures;
-    if (m_section == SectionNo::TopHolders) {
-        const std::string holder = MenuHolder();
-        list.FillHolderHistory(holder.empty() ? nullptr : holder.c_str(), HolderListChoice());
-        return;
-    }
-    // The fund whose code was followed, else the largest at the date shown.
-    const auto followed = std::ranges::find(m_figures.funds, std::string_view(m_historyFund),
-                                            [](const FundHoldingRecord& each) { return each.fundCode.view(); });
-    std::optional<FundHoldingRecord> chosen;
-    if (!m_historyFund.empty() && followed != m_figures.funds.end()) {
-        chosen = *followed;
-    } else if (const std::vector<int> dates = FundHoldingDates(m_figures.funds); !dates.empty()) {
-        const int date = std::ranges::find(dates, m_holderDate) != dates.end() ? m_holderDate : dates.front();
-        if (const std::vector<FundHoldingLine> lines = FundHoldingsAt(m_figures.funds, date); !lines.empty())
-            chosen = lines.front().record;
-    }
-    // The fund profiles give the title the fund's trading code.
-    list.profiles = &KnownFundProfiles();
-    list.FillFundHistory(chosen ? &*chosen : nullptr);
-}
-
-std::vector<DividendLine> CVQView_BaseView::Distributions() const
-{
-    return DividendLines(m_figures.dividends, quotes::ReadDayBars(m_security.code, m_security.market, kMostBars));
 }
 
 SecurityClasses CVQView_BaseView::ClassesOfSecurity() const
@@ -615,13 +492,6 @@ SecurityClasses CVQView_BaseView::ClassesOfSecurity() const
     return classes;
 }
 
-std::string CVQView_BaseView::FundSummaryOfShownFund() const
-{
-    const std::vector<InfoLine> items = SourceItemLines();
-    return FundSummaryPage(m_security, m_fundFigures,
-                           {.items = items, .dividends = m_figures.dividends, .colors = m_pageColors});
-}
-
 FigureSource CVQView_BaseView::Source() const
 {
     const auto data = quotes::GetStockInterface(m_security.code, m_security.market);
@@ -644,59 +514,85 @@ void CVQView_BaseView::Present()
         m_visits.Add({m_section, m_security.market, m_security.code});
     m_shownClasses = ClassesOfSecurity();
     UpdateTitleBar();
-    // The texts tell where the user's own sources are set, the holders what their lists may lack; other sections
-    // carry the disclaimer.
-    const bool texts = m_section % SectionNo::FirstFund == SectionNo::Text;
-    m_status.SetNote(texts ? "说明：点右键可进行自设来源资料的设置..."
-                     : m_section == SectionNo::TopHolders
-                         ? "备注：非流通股东的资料可能没有在季度报告中披露；类型为空表示流通股"
-                     : m_section == SectionNo::HoldingFunds || m_section == SectionNo::FundSummary || ShowsPortfolio()
-                         ? "备注：持股市值在该基金前10名之后的股票，可能没有在季度报告中披露"
-                         : "");
+    m_presenter.ShowNote(m_section);
     // The summary lists the items of the texts' source too.
-    if (texts || m_section == SectionNo::Summary)
+    if (m_section % SectionNo::FirstFund == SectionNo::Text || m_section == SectionNo::Summary)
         ReadIndexSource();
     if (IsKindListSection(m_section))
         ReadKindList();
     // The documents' texts lie in a file that their index names, which may have come only now.
     if (m_section == SectionNo::CompanyDocuments)
         RequestCompanyDocuments();
-    if (m_section == SectionNo::HongKongPages) {
+    if (m_section == SectionNo::HongKongPages)
         ShowHongKongPage();
-        return;
-    }
-    if (IsInfoListSection(m_section)) {
+    else if (IsInfoListSection(m_section))
         PresentInfoList();
-        return;
+    else
+        m_presenter.Present(m_section);
+}
+
+void CVQView_BaseView::ConnectLists()
+{
+    Pane().Report().onEditColumns = [this] { EditTable(m_section); };
+    for (CVQSeleList_SpecBB* list : {&Pane().SpecList(), &Pane().PrevList()}) {
+        list->figures = &m_figures;
+        list->fundFigures = &m_fundFigures;
+        list->looks = &Pane().Report().m_looks;
+        list->menuState = [this] {
+            return CVQSeleList_SpecBB::MenuState{.circulatingOnly = m_choices.holderList == 1,
+                                                 .previous = m_choices.previous != 0,
+                                                 .history = m_choices.history != 0,
+                                                 .period = m_choices.reportPeriod,
+                                                 .showsFund = m_showsFund};
+        };
+        list->shownSecurity = [this] {
+            quotes::VQLPARAM_STOCKCODE shown;
+            shown.market = m_security.market;
+            shown.code = m_security.code;
+            shown.name = m_security.name;
+            return shown;
+        };
+        list->onChosen = [this](const std::string& key) {
+            if (m_section == SectionNo::TopHolders)
+                m_presenter.Picks().holder = key;
+            else if (m_section == SectionNo::HoldingFunds)
+                m_presenter.Picks().historyFund = key;
+        };
+        list->onOpenFund = [this](const FundHoldingRecord& fund) { OpenHoldingFund(fund); };
+        list->onOpenListedFund = [this](std::string_view code) {
+            ShowSecurity(code.starts_with('5') ? "SH" : "SZ", code, SectionNo::FundSummary);
+        };
+        list->onChosenItem = [this](int item) { ShowInfoItem(item); };
+        list->onOpenItem = [this](const info::InfoItem& item) { OpenInfoItem(item); };
+        list->canRefreshInfo = [this] { return !AsksForInfoList(); };
+        list->onChosenListedFund = [this](std::string_view code) { TakeListedFund(code); };
+        list->onChosenCompany = [this](const FundCompanyRecord& company) {
+            Pane().ShowPageOverList(FundCompanyPage(m_fundFigures, company));
+        };
+        list->passToView = [this, list](UINT command, CommandValue argument) {
+            if (quotes::IsClassMenuCommand(command)) {
+                const quotes::VQLPARAM_STOCKCODE shown = list->shownSecurity();
+                return quotes::RunClassMenuCommand(command, std::span(&shown, 1)).handled;
+            }
+            return OnVQProcessor(command, argument);
+        };
     }
-    const profile::Section* section = Find(m_section);
-    const bool history = section && section->kind == SectionKind::History;
-    if (ShownAsList(m_section)) {
-        PresentList();
+    // The history list names the holder the menu searches for.
+    Pane().History().security = &m_security;
+    Pane().History().figures = &m_figures;
+}
+
+void CVQView_BaseView::OpenHoldingFund(const FundHoldingRecord& fund)
+{
+    const std::vector<FundProfileRecord>& profiles = m_presenter.KnownFundProfiles();
+    const auto found = std::ranges::find_if(profiles, [&](const FundProfileRecord& profile) {
+        return Trim(profile.systemCode.view()) == Trim(fund.fundCode.view());
+    });
+    // A fund that is not listed has no code to show it by.
+    if (found == profiles.end() || Trim(found->tradingCode.view()).empty())
         return;
-    }
-    if (m_section == SectionNo::FundSummary) {
-        PresentFundSummary();
-        return;
-    }
-    if (m_section == SectionNo::FundCompanies) {
-        PresentFundCompanies();
-        return;
-    }
-    if (!history && !(section && section->kind == SectionKind::CrossSection)) {
-        const bool holdings = m_section == SectionNo::TopHolders || m_section == SectionNo::HoldingFunds;
-        m_page.ShowPage(SectionPage(), holdings && m_choices.history != 0);
-        if (m_page.ShowsHistory())
-            FillHistory();
-        return;
-    }
-    std::vector<ReportColumn> columns = ReportColumns(section->columns);
-    std::vector<ReportLine> lines = history ? HistoryLines(columns) : CrossSectionLines(columns);
-    ReportTable table = MakeReportTable(std::move(columns), std::move(lines), history);
-    table.lockedColumns = section->lockedColumns;
-    table.ownColumns = IsUserTable(m_section);
-    m_page.ShowTable(Format("%s(%s) %s", m_security.name, m_security.code, SectionName(section->name)),
-                     std::move(table));
+    const std::string_view code = Trim(found->tradingCode.view());
+    ShowSecurity(code.starts_with('5') ? "SH" : "SZ", code, SectionNo::FundSummary);
 }
 
 bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)
@@ -766,7 +662,7 @@ void CVQView_BaseView::ShowPicked(CommandValue argument)
 
 void CVQView_BaseView::SearchOtherHoldings()
 {
-    if (const std::string holder = MenuHolder(); !holder.empty())
+    if (const std::string holder = m_presenter.MenuHolder(); !holder.empty())
         FollowLink(Format("%s%s]", kSearchLink, holder));
 }
 

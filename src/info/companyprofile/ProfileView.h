@@ -13,6 +13,7 @@
 #include "info/companyprofile/PagePane.h"
 #include "info/companyprofile/Pages.h"
 #include "info/companyprofile/ReportList.h"
+#include "info/companyprofile/SectionPresenter.h"
 #include "info/companyprofile/SectionTree.h"
 #include "info/companyprofile/StatusLine.h"
 #include "info/companyprofile/Templates.h"
@@ -49,21 +50,10 @@ public:
     /// Whether a Hong Kong company is shown, with the tree of its pages.
     bool ShowsHongKong() const { return m_showsHongKong; }
     /// The page's text, or the title of the table.
-    std::string ShownText()
-    {
-        switch (m_page.Showing()) {
-        case PagePane::Shows::Table: return m_page.Report().GetListTitle();
-        case PagePane::Shows::HongKong: return m_page.HongKongView().GetShownText();
-        case PagePane::Shows::List:
-            return m_page.SpecList().ShownText() + (m_page.ShowsPrevious() ? m_page.PrevList().ShownText() : "");
-        case PagePane::Shows::PageAndList: return m_page.View().GetShownText() + "\n" + m_page.SpecList().ShownText();
-        case PagePane::Shows::ListAndPage: return m_page.SpecList().ShownText() + "\n" + m_page.View().GetShownText();
-        default: return m_page.View().GetShownText();
-        }
-    }
+    std::string ShownText() { return m_presenter.ShownText(); }
     /// The address of the Hong Kong page last asked for; empty when none was.
     const std::string& HongKongAddress() const { return m_hongKongAddress; }
-    PagePane& Pane() { return m_page; }
+    PagePane& Pane() { return m_presenter.Pane(); }
     CVQToolBar& TitleBar() { return *m_titleBar.Bar(); }
     const TitleChoices& Choices() const { return m_choices; }
     const FundFilter& FundTypes() const { return m_fundFilter; }
@@ -71,8 +61,8 @@ public:
     const std::vector<info::InfoItem>& IndexItems() const { return m_indexItems; }
     const std::vector<info::InfoKindRow>& InfoKinds() const { return m_infoKinds; }
     SectionTree& Tree() { return m_tree; }
-    const CVQWnd_Status& StatusLine() const { return m_status; }
-    CVQList_Report& Report() { return m_page.Report(); }
+    const CVQWnd_Status& StatusLine() const { return m_presenter.StatusLine(); }
+    CVQList_Report& Report() { return m_presenter.Pane().Report(); }
     /// The items of the information section shown, as its list has them, and the one whose text the page shows.
     const std::vector<info::InfoItem>& InfoItems() const { return m_infoItems; }
     int CurrentInfoItem() const { return m_infoItem; }
@@ -132,8 +122,6 @@ private:
     bool ChooseFundClass();
     /// The system class whose funds the tables of every fund show.
     void TakeFundClass(const VQTradeData_StockClassType& chosen);
-    /// Whether a table of every fund is shown, whose class is the funds'; else the class is that of the cross sections.
-    bool ShowsFundTables() const;
     /// The class chosen for what is shown; null for none.
     const VQTradeData_StockClassType* ClassChoice() const;
     /// The class's name, or `none` when none is chosen.
@@ -142,8 +130,6 @@ private:
     void PopupClassMenu(UINT button);
     /// Makes a class the one of what is shown, and shows it.
     void TakeClass(const VQTradeData_StockClassType& chosen);
-    /// Which largest holders the title bar has chosen.
-    HolderList HolderListChoice() const;
     /// Shows the title bar's controls that the shown section uses, with its dates.
     void UpdateTitleBar();
     TitleBarState TitleBarNow() const;
@@ -166,30 +152,8 @@ private:
     /// The menu of a page: the security to a self-selected list, the page's text to the clipboard, the lists that the
     /// holders' and the funds' pages show.
     void OnPageMenu(CPoint screen);
-    /// The holder whose holdings the page's menu looks for: the one whose history is shown, else the largest.
-    std::string MenuHolder() const;
-    /// Fills the list under the holders' or the funds' page with the history of the chosen holder or fund.
-    void FillHistory();
-    /// Whether the section is shown in the list of its kind rather than as a page.
-    static bool ShownAsList(int section);
-    /// Whether a category of the fund's portfolio is shown, and its part.
-    bool ShowsPortfolio() const;
-    int PortfolioPart() const;
-    /// The report dates of the section's list, newest first; none for a list of no dates.
-    std::vector<int> ListDates() const;
-    /// Every fund's profile: the fund files' when a fund is shown, else read for the funds that hold the stock.
-    const std::vector<FundProfileRecord>& KnownFundProfiles();
     /// Esc: back to the texts when the tree is hidden, else the view is put away.
     void Escape();
-    /// The fund's summary over the holdings of its newest report.
-    void PresentFundSummary();
-    /// The page of the fund company of the list's cursor line over the list of every company.
-    void PresentFundCompanies();
-    /// Whether the section's list shows the reports at a date of the title bar's: the holdings, the portfolio and
-    /// every fund's net values and stock investment.
-    bool ListsByDate() const;
-    /// Shows a tabular section in its list, with the report before and the history under it as the title bar asks.
-    void PresentList();
     /// Shows the fund of a line of the funds holding the security, when the fund profiles know its trading code.
     void OpenHoldingFund(const FundHoldingRecord& fund);
     /// Hands the lists what they read and the view's part of their menus.
@@ -253,20 +217,18 @@ private:
     void Request(FileKind kind, const std::string& stored, bool whole = false);
     /// The server's answer to a request of the view's: the files that it names are read again, and the page shown.
     void TakeFileAnswer(CommandValue argument, bool found);
+    /// Shows the section for the security: the view asks for what it shows, the presenter lays it out.
     void Present();
-    std::string SectionPage() const;
+    /// The page of a section of texts or documents, which asks for their files; nothing for any other section.
+    std::optional<std::string> TextSourcePage(int section) const;
     /// The Hong Kong company's page of the chosen kind and language, fetched from the site.
     void ShowHongKongPage();
     void FetchHongKongPage(const std::string& address);
     void FollowHongKongLink(std::string_view link);
     /// Where the Hong Kong pages lie: the user's setting, else what the login service names; empty when neither does.
     std::string HongKongSite();
-    /// The distributions as their table shows them, with the prices before them.
-    std::vector<DividendLine> Distributions() const;
     /// What the templates read: the quote, the summary and the report service's items.
     FigureSource Source() const;
-    /// The fund summary of the shown fund, with the items of the texts' chosen source and its distributions.
-    std::string FundSummaryOfShownFund() const;
     /// "刷新信息": asks for the shown section's files again, whenever they were last asked for.
     void Refresh();
     /// The terminal's industry, region and block classes that hold the shown security.
@@ -274,10 +236,6 @@ private:
     /// The class documents load after the markets: when the shown security's classes come or change, it is shown
     /// again.
     void WatchClasses();
-    /// The lines of a history table, one for each report, newest first.
-    std::vector<ReportLine> HistoryLines(const std::vector<ReportColumn>& columns) const;
-    /// The lines of a cross-section table over the securities of the shown one's kind.
-    std::vector<ReportLine> CrossSectionLines(const std::vector<ReportColumn>& columns) const;
     std::optional<std::string> ReadText() const;
     /// The items of the shown information section, from the security's title file and its links.
     void LoadInfoList();
@@ -306,13 +264,8 @@ private:
     std::string TextIndexFile() const;
 
     SectionTree m_tree;
-    PagePane m_page;
-    CVQWnd_Status m_status;
     ReportTitleBar m_titleBar;
     TitleChoices m_choices{};
-    std::string m_historyFund;  ///< whose holdings the fund page's history shows; empty: the largest fund's
-    std::vector<FundProfileRecord> m_historyProfiles;    ///< read for the title of a fund's history
-    std::vector<FundCategoryRecord> m_reportNames;       ///< of the funds' reports, read for a stock's funds
     std::vector<info::InfoKindRow> m_infoKinds;          ///< of the information service, asked for once
     std::vector<info::InfoSourceRecord> m_quoteSources;  ///< of the installation
     bool m_kindsAsked = false;
@@ -362,16 +315,23 @@ private:
     std::vector<info::InfoItem> m_documents;  ///< of the company shown
     /// The fund categories that the fund tree's rows name; changed only when the tree is rebuilt.
     std::vector<FundCategoryRecord> m_treeCategories;
-    int m_holderDate = 0;
-    int m_reportDate = 0;  ///< of the statements and the capital; 0 the newest
     std::optional<stock_hq> m_quote;
-    std::vector<analysisdata> m_listBars;     ///< the day bars that the funds' ratios are worked out from
-    std::string m_holder;                     ///< whose history the holder page shows; empty for the list
     std::vector<info::InfoItem> m_textItems;  ///< of the text file's index; none: the whole file is shown
     int m_textItem = 0;
     std::vector<info::InfoItem> m_infoItems;  ///< of the information section shown
     int m_infoItem = 0;
     FileRequestTracker m_files;
+    SectionPresenter m_presenter{{.security = m_security,
+                                  .figures = m_figures,
+                                  .fundFigures = m_fundFigures,
+                                  .choices = m_choices,
+                                  .fundFilter = m_fundFilter,
+                                  .stockClass = m_stockClass,
+                                  .pageColors = m_pageColors,
+                                  .find = [this](int number) { return Find(number); },
+                                  .figureSource = [this] { return Source(); },
+                                  .sourceItemLines = [this] { return SourceItemLines(); },
+                                  .textPage = [this](int section) { return TextSourcePage(section); }}};
 };
 
 }  // namespace tt::profile

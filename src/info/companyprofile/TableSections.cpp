@@ -1,4 +1,4 @@
-// The view's tables: the lines of the history and cross-section tables, and the tables of the user's own.
+// The tables of the user's own: adding, changing and deleting them.
 
 #include "info/companyprofile/ProfileView.h"
 
@@ -11,15 +11,6 @@
 #include "quotes/hub/api/Quotes.h"
 
 namespace tt::profile {
-
-namespace {
-
-/// Where an item of a table's column comes from.
-constexpr int kFirstSummaryItem = 500, kFirstReportItem = 2000;
-
-constexpr int kReportDateItem = kFirstReportItem + ReportItem::Date;
-
-}  // namespace
 
 void CVQView_BaseView::AddTable(bool history)
 {
@@ -79,57 +70,6 @@ void CVQView_BaseView::DeleteTable(int id)
     SetDocumentModify();
     if (m_section == id)
         ShowSection(group + 1);
-}
-
-std::vector<ReportLine> CVQView_BaseView::HistoryLines(const std::vector<ReportColumn>& columns) const
-{
-    std::vector<ReportLine> lines;
-    const int month = kPeriodMonths[std::clamp<std::size_t>(m_choices.reportPeriod, 0, std::size(kPeriodMonths) - 1)];
-    for (const BaseData_BB& report : m_figures.reports | std::views::reverse) {
-        if (month != 0 && report.date / 100 % 100 != month)
-            continue;
-        ReportLine& line = lines.emplace_back();
-        line.date = quotes::GetBaseItem(&report, kReportDateItem, true);
-        for (const ReportColumn& column : columns)
-            line.texts.push_back(quotes::GetBaseItem(&report, column.item, true));
-    }
-    return lines;
-}
-
-std::vector<ReportLine> CVQView_BaseView::CrossSectionLines(const std::vector<ReportColumn>& columns) const
-{
-    // The members of the chosen class, else every security of the same kind in the shown one's market.
-    std::vector<ShownSecurity> securities;
-    if (m_stockClass) {
-        for (const StockPosition member : quotes::GetClassKeys(*m_stockClass))
-            if (const std::optional<stock_hq> quote = quotes::GetQuoteByIndex(member))
-                securities.push_back({quote->market.str(), quote->code.str(), quote->name.str()});
-    } else {
-        const quotes::VQLPARAM_STOCKCODE shown = quotes::GetCodeInfo(m_security.code, m_security.market);
-        const int kind = quotes::GetStockType(m_security.code, m_security.market);
-        for (const VQStockCode_Packet& code : quotes::GetDynCodes(shown.marketNumber))
-            if (quotes::GetStockType(code.code.view(), m_security.market) == kind)
-                securities.push_back({m_security.market, code.code.str(), code.name.str()});
-    }
-    std::vector<ReportLine> lines;
-    for (const ShownSecurity& security : securities) {
-        const auto quote = quotes::GetQuoteByCode(security.code, security.market);
-        const auto data = quotes::GetStockInterface(security.code, security.market);
-        if (!quote)
-            continue;
-        ReportLine& line =
-            lines.emplace_back(ReportLine{.market = security.market, .code = security.code, .name = security.name});
-        for (const ReportColumn& column : columns) {
-            // The quote works out its valuations from its summary by the last price.
-            if (column.item < kFirstSummaryItem)
-                line.texts.push_back(quotes::GetBaseItem(&*quote, CatalogueItem(column.item), true));
-            else if (column.item < kFirstReportItem && data && data->summary)
-                line.texts.push_back(quotes::GetBaseItem(data->summary, column.item, true));
-            else
-                line.texts.emplace_back();
-        }
-    }
-    return lines;
 }
 
 }  // namespace tt::profile

@@ -279,4 +279,37 @@ std::vector<InfoLine> CVQView_BaseView::SourceItemLines() const
     return lines;
 }
 
+std::optional<std::string> CVQView_BaseView::TextSourcePage(int section) const
+{
+    using namespace SectionNo;
+    if (IsUserSource(section)) {
+        std::string path;
+        const std::vector<info::InfoItem> items = UserSourceItems(UserSourceOf(section), path);
+        return TextSectionPage(items, path);
+    }
+    if (IsKindListSection(section))
+        return KindListPage();
+    switch (section) {
+    case CompanyDocuments: return CompanyDocumentsPage();
+    case Text:
+    case FirstFund + Text:
+    case HongKongText: {
+        const TextSourceTabs tabs = TextSources();
+        if (tabs.chosen < kFirstIndexSource)
+            return QuoteSourcePage(tabs);
+        if (tabs.chosen != kSystemTextSource)
+            return IndexSourcePage(tabs);
+        if (!m_textItems.empty())
+            return TextSectionPage(m_textItems, {}, tabs);
+        // Without its index the text file is one item, the whole of it.
+        const std::optional<std::string> text = ReadText();
+        if (!text)
+            return TextPage(m_security, text, tabs);
+        const std::string whole[] = {std::string(kWholeFileTitle)};
+        return TextIndexPage(m_security, whole, 0, text, tabs);
+    }
+    default: return std::nullopt;
+    }
+}
+
 }  // namespace tt::profile

@@ -49,11 +49,6 @@ std::optional<VisitHistory::Visit> VisitHistory::Forward()
     return m_visits[m_position++];
 }
 
-HolderList CVQView_BaseView::HolderListChoice() const
-{
-    return m_choices.holderList == 1 ? HolderList::CirculatingShares : HolderList::AllShares;
-}
-
 void ReportTitleBar::Create(CVQToolBar& bar, std::function<void(int)> onDate)
 {
     m_bar = &bar;
@@ -150,7 +145,7 @@ TitleBarState CVQView_BaseView::TitleBarNow() const
     const bool reports = m_section == ShareCapital || (m_section >= Statements && m_section <= CashFlow);
     const bool history = section && section->kind == SectionKind::History;
     state.showsHolderLists = m_section == TopHolders;
-    state.circulatingHolders = HolderListChoice() == HolderList::CirculatingShares;
+    state.circulatingHolders = ChosenHolderList(m_choices) == HolderList::CirculatingShares;
     state.showsHoldingSwitches = holdings;
     state.previous = m_choices.previous != 0;
     state.history = m_choices.history != 0;
@@ -158,8 +153,8 @@ TitleBarState CVQView_BaseView::TitleBarNow() const
     state.showsReportType =
         history || (m_section >= SpecKind::FirstFundValues && m_section <= SpecKind::LastFundReport);
     state.reportType = Format("报表类型:[%s]", kPeriodNames[period]);
-    state.showsDates = reports || ListsByDate();
-    const bool fundTables = ShowsFundTables();
+    state.showsDates = reports || SectionPresenter::ListsByDate(m_section);
+    const bool fundTables = IsFundTableSection(m_section);
     state.showsFundType = fundTables;
     // The class of a cross section's securities, and of the funds that the tables of every fund list.
     state.showsStockClass = section && section->kind == SectionKind::CrossSection;
@@ -171,11 +166,11 @@ TitleBarState CVQView_BaseView::TitleBarNow() const
                      : m_fundFilter.IsEmpty() ? "基金类型:[全部品种]"
                                               : "基金类型:[自定义分类]";
     // The dates of what the section shows, newest first, the shown one chosen.
-    state.dates = ListDates();
+    state.dates = m_presenter.ListDates(m_section);
     if (reports)
         for (const BaseData_BB& report : m_figures.reports | std::views::reverse)
             state.dates.push_back(report.date);
-    state.shownDate = reports ? m_reportDate : m_holderDate;
+    state.shownDate = reports ? m_presenter.Picks().reportDate : m_presenter.Picks().holderDate;
     return state;
 }
 
@@ -254,15 +249,10 @@ bool CVQView_BaseView::ChooseFundClass()
     return true;
 }
 
-bool CVQView_BaseView::ShowsFundTables() const
-{
-    // The tables of every fund, with their heading.
-    return m_section >= SpecKind::FirstFundTable && m_section <= SpecKind::LastFundTable;
-}
-
 const VQTradeData_StockClassType* CVQView_BaseView::ClassChoice() const
 {
-    const std::optional<VQTradeData_StockClassType>& chosen = ShowsFundTables() ? m_fundClass : m_stockClass;
+    const std::optional<VQTradeData_StockClassType>& chosen =
+        IsFundTableSection(m_section) ? m_fundClass : m_stockClass;
     return chosen ? &*chosen : nullptr;
 }
 
@@ -290,7 +280,7 @@ void CVQView_BaseView::PopupClassMenu(UINT button)
 
 void CVQView_BaseView::TakeClass(const VQTradeData_StockClassType& chosen)
 {
-    if (ShowsFundTables()) {
+    if (IsFundTableSection(m_section)) {
         TakeFundClass(chosen);
     } else {
         m_stockClass = chosen;
@@ -319,15 +309,15 @@ void CVQView_BaseView::PopupReportTypeMenu()
 void CVQView_BaseView::ChooseDate(int date)
 {
     using namespace SectionNo;
-    if (ListsByDate()) {
-        if (date == m_holderDate)
+    if (SectionPresenter::ListsByDate(m_section)) {
+        if (date == m_presenter.Picks().holderDate)
             return;
-        m_holderDate = date;
-        m_holder.clear();
+        m_presenter.Picks().holderDate = date;
+        m_presenter.Picks().holder.clear();
     } else {
-        if (date == m_reportDate)
+        if (date == m_presenter.Picks().reportDate)
             return;
-        m_reportDate = date;
+        m_presenter.Picks().reportDate = date;
     }
     Present();
 }
@@ -336,8 +326,8 @@ void CVQView_BaseView::ChooseHolderList(bool circulating)
 {
     m_choices.holderList = circulating ? 1 : 0;
     // The other list has dates of its own, and its own holders.
-    m_holderDate = 0;
-    m_holder.clear();
+    m_presenter.Picks().holderDate = 0;
+    m_presenter.Picks().holder.clear();
     SetDocumentModify();
     Present();
 }

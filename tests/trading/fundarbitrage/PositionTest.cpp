@@ -59,6 +59,8 @@ protected:
         sources.now = [this] { return now; };
         sources.tradable = [](const ACCTINFO&) { return true; };
         sources.send = [this](const ACCTINFO&, unsigned function, HWND, std::span<const TRADEPARAM> orders) {
+            if (onSend)
+                onSend(orders);
             SendResult result;
             if (failingSend-- == 0)
                 return result;
@@ -194,6 +196,8 @@ protected:
     AccountRows rows;
     DateTime now{20261229, 100000};
     std::vector<std::pair<unsigned, TRADEPARAM>> sent;
+    /// Runs as each request goes out.
+    std::function<void(std::span<const TRADEPARAM>)> onSend;
     int failingSend = -1;
     /// Codes whose orders the trading core leaves out, and why.
     std::map<std::string, UnsentReason> leftOut;
@@ -453,6 +457,94 @@ TEST_F(PositionTest, ChasingWaitsForTheIntervalInSecondsAndStopsAfterThreeRounds
     now.time = 100300;
     position->Pass();
     EXPECT_EQ(chased.size(), before) << "no fourth round, and no order twice";
+}
+
+TEST_F(PositionTest, EachStepGoesOutWithTheStepAndItsLegsOnFile)
+{
+    // A program ended while a request goes out finds the step sent and the legs of its orders waiting for them, on
+    // the day of the position: it takes them up from the account's orders of the day and sends them no second time.
+    const Path folder = DataRoot() / "steps";
+    std::filesystem::remove_all(folder);
+    struct OnFile {
+        int state = -2, stepStatus = -2, startDate = 0;
+        std::vector<std::pair<std::string, int>> legs;  ///< code and status of the legs of the request's orders
+    };
+    std::vector<OnFile> seen;
+    int step = 0;
+    onSend = [&](std::span<const TRADEPARAM> orders) {
+        OnFile& entry = seen.emplace_back();
+        const auto head = ReadHeadFile(folder);
+        const auto detail = ReadDetailFile(folder);
+        if (head) {
+            entry.state = head->state;
+            entry.stepStatus = head->stepStatus[step];
+            entry.startDate = head->startDate;
+        }
+        for (const TRADEPARAM& order : orders) {
+            const std::string code = std::visit(
+                [](const auto& record) -> std::string {
+                    if constexpr (requires { record.szCode; })
+                        return record.szCode.str();
+                    else
+                        return {};
+                },
+                order);
+            for (const Leg& leg : detail ? detail->legs : std::vector<Leg>{})
+                if (!code.empty() && (leg.record.code.view() == code || leg.record.creationCode.view() == code))
+                    entry.legs.emplace_back(code, leg.record.status);
+        }
+    };
+    auto position = Make(DIRECTION_PREMIUM, {}, folder);
+    position->EditHead([](STRATEGYTLHEAD& head) { head.creationCode = "510051"; });
+    position->Pass();
+    const auto steps = std::to_array<std::tuple<int, PositionState, std::size_t>>(
+        {{0, STATE_STEP1, 3}, {1, STATE_STEP2, 1}, {2, STATE_STEP3, 3}});
+    for (const auto& [number, state, requests] : steps) {
+        step = number;
+        seen.clear();
+        std::vector<TLLEG> rows;
+        for (const Leg& leg : position->GetLegs())
+            if (leg.record.IsEtf() == (number == 2))
+                rows.push_back(leg.record);
+        if (number == 0)
+            position->DoStep1(nullptr, rows, true);
+        else if (number == 1)
+            position->DoStep2(nullptr, std::span(rows.end() - 1, rows.end()), true);
+        else {
+            rows.back().target = 2500000;  // in three pieces, each its own request
+            rows.back().orderPrice = 28000;
+            position->DoStep3(nullptr, std::span(rows.end() - 1, rows.end()), true);
+        }
+        ASSERT_EQ(seen.size(), number == 0 ? 1u : requests) << "step " << number;
+        for (const OnFile& entry : seen) {
+            EXPECT_EQ(entry.state, state) << "step " << number;
+            EXPECT_EQ(entry.stepStatus, STEP_SENT) << "step " << number;
+            EXPECT_EQ(entry.startDate, now.date) << "step " << number;
+            EXPECT_FALSE(entry.legs.empty()) << "step " << number;
+            for (const auto& [code, status] : entry.legs)
+                EXPECT_EQ(status, LEG_ORDERING) << "step " << number << " " << code;
+        }
+    }
+
+    // A request that goes nowhere leaves the step and its legs on file as they were.
+    auto refused = Make(DIRECTION_PREMIUM, {}, DataRoot() / "refused");
+    refused->Pass();
+    failingSend = 0;
+    std::vector<TLLEG> basket;
+    for (const Leg& leg : refused->GetLegs())
+        if (!leg.record.IsEtf())
+            basket.push_back(leg.record);
+    onSend = nullptr;
+    refused->DoStep1(nullptr, basket, true);
+    const auto head = ReadHeadFile(DataRoot() / "refused");
+    ASSERT_TRUE(head);
+    EXPECT_EQ(+head->state, STATE_NEW);
+    EXPECT_EQ(+head->stepStatus[0], STEP_NOT_STARTED);
+    const auto detail = ReadDetailFile(DataRoot() / "refused");
+    ASSERT_TRUE(detail);
+    for (const Leg& leg : detail->legs)
+        EXPECT_NE(+leg.record.status, LEG_ORDERING) << leg.record.code.view();
+    EXPECT_EQ(+refused->Head().state, STATE_NEW);
 }
 
 TEST_F(PositionTest, ALargeEtfSaleGoesInPiecesAndStopsAtTheFirstFailure)

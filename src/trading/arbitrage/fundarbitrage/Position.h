@@ -167,6 +167,19 @@ protected:
         char side = 0;
     };
     void MarkSent(std::span<const Sent> orders, int step, bool clearEntries);
+    /// What a step marks on its legs and its head before its orders go out.
+    struct StepMarks {
+        std::vector<Sent> orders;
+        int step = 0;
+        bool clearEntries = false;
+        bool awaitsReports = false;  ///< each leg waits for the report of its order's quantity
+        PositionState stateAfter = STATE_NEW;
+    };
+    /// Marks the step's orders sent and writes the position, then sends: a program ended during the send finds the
+    /// step sent and its legs waiting for their orders, to take them up from the account's orders of the day, and
+    /// sends them no second time. `send` tells which of the orders went out; the legs of the others are put back as
+    /// they were, and the head too when none went. Whether any went.
+    bool SendStep(const StepMarks& marks, const std::function<std::vector<bool>()>& send);
     /// An order that the trading core left out: its leg tells why, as it tells a broker's refusal.
     void MarkUnsent(std::string_view code, UnsentReason reason);
     /// The three kinds of step; the head's direction tells the details.
@@ -230,6 +243,8 @@ private:
     /// Writes the head and the detail as a step just sent them, without waiting for the passes.
     void KeepSentStep();
     Leg* FindLeg(std::string_view code);
+    /// The leg that an order of a step is for: of its code, or of the creation code that it shares.
+    Leg* FindSentLeg(const Sent& order);
 
     Path m_folder;
     int m_today = 0;

@@ -1,5 +1,7 @@
 #include "base/Format.h"
+#include "base/Log.h"
 #include "base/Workers.h"
+#include "common/SaveDataFile.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
@@ -11,6 +13,8 @@
 namespace tt::trading::optionarbitrage {
 namespace {
 
+constexpr std::string_view kFileTitle = "设置文件";
+constexpr std::uint32_t kHeadBlock = 0;
 constexpr std::chrono::milliseconds kActivePace{800};
 constexpr std::chrono::milliseconds kIdlePace{10000};
 /// Reports are matched to a leg by the first characters of the batch tag.
@@ -74,6 +78,19 @@ std::string MakeBatchTag(int batch, int state)
     return Format("006%d%d", batch, state > TL_STATE_OPENED ? 1 : 0);
 }
 
+std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder)
+{
+    const auto file = SaveDataFile::Load(folder / std::string(kHeadFileName));
+    if (!file)
+        return std::nullopt;
+    const SaveDataBlock* block = file->blocks.Find(kHeadBlock);
+    if (!block || block->Count() != 1 || block->elementSize != sizeof(STRATEGYTLHEAD))
+        return std::nullopt;
+    STRATEGYTLHEAD head;
+    block->CopyElement(0, WritableBytesOf(head));
+    return head;
+}
+
 TLInterface::TLInterface(PositionSources sources, Path root) : m_sources(std::move(sources)), m_root(std::move(root)) {}
 
 TLInterface::~TLInterface()
@@ -96,6 +113,25 @@ void TLInterface::Log(std::vector<EngineLogLine> lines) const
 {
     if (!lines.empty() && m_sources.log)
         m_sources.log(lines);
+}
+
+void TLInterface::KeepOnFile()
+{
+    SaveDetail();
+    SaveHead();
+}
+
+void TLInterface::SaveHead()
+{
+    SaveDataFile file{.title = std::string(kFileTitle), .blocks = {}};
+    file.blocks.Put(SaveDataBlock::FromValue(kHeadBlock, m_head));
+    Bytes image = file.Encode();
+    if (image == m_savedHead)
+        return;
+    if (file.Save(m_root / std::to_string(m_head.id) / std::string(kHeadFileName)))
+        m_savedHead = std::move(image);
+    else
+        LogWarning("套利头寸无法保存: %lld", m_head.id);
 }
 
 int TLInterface::InitOpen(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
@@ -135,8 +171,8 @@ int TLInterface::InitOpen(const STRATEGYTLHEAD& head, std::span<const OPENPOSPAR
         m_cancelInfos.clear();
         PrepareCaches();
         SendLegOrders(m_legs);
-        // On file at once: a position whose orders went out loads again after a crash.
-        SaveDetail();
+        // With what the send said of each order; a position of which nothing went out is on file too.
+        KeepOnFile();
     }
     StartWorker();
     return 1;
@@ -177,7 +213,7 @@ int TLInterface::InitClose(const STRATEGYTLHEAD& head, std::span<const OPENPOSPA
                 ++m_head.closeDoneLegs;
         }
         SendLegOrders(m_legs);
-        SaveDetail();
+        KeepOnFile();
     }
     Resume();
     return 1;
@@ -586,6 +622,7 @@ STRATEGYTLHEAD TLInterface::RefreshHead()
     }
     head.floatProfit = head.longProfit + head.shortProfit;
     head.profitRatio = head.openAmount > 0.00005 ? head.floatProfit / head.openAmount * 100 : 0;
+    SaveHead();
     return head;
 }
 

@@ -199,6 +199,9 @@ protected:
         std::vector<ARBORDERITEM> items;
         std::vector<ItemFill> fills;  ///< one for each item
         int pending = 0;              ///< sent, with no report yet
+        /// Of a position read from its file: the leg was marked as sending when it was written, and no report of that
+        /// order has come since.
+        bool sentBeforeRead = false;
     };
     /// The items and the quantities sent of a leg, from what its items and the pending orders say.
     void RecountLeg(std::size_t leg);

@@ -2,12 +2,13 @@
 
 // Arbitrage positions: one opened strategy each, with stock, credit and option legs ordered together and followed
 // until they are closed. `TLInterface` is a position with its worker, `SPTLProcessor` the part that reads the
-// accounts and writes the detail file, `TLMgr` the one manager of all positions and their head files.
+// accounts and writes the detail file, `TLMgr` the one manager of all positions.
 //
 // Threads: each position has a std::jthread that runs a pass every 800 ms while it is on screen, every 10 s
-// otherwise, under the position's lock. The manager's worker totals the heads every 2 s and writes a head file only
-// when it changed. Windows read copies; notices reach them posted to the window thread. Every worker is stopped by
-// request and joined.
+// otherwise, under the position's lock. The manager's worker totals the heads every 2 s; a head file is written only
+// when it changed, under its position's lock, as the detail file is: before each request of a wave the two files
+// name the orders that go out. Windows read copies; notices reach them posted to the window thread. Every worker is
+// stopped by request and joined.
 
 #include "base/Bytes.h"
 #include "base/Clock.h"
@@ -106,6 +107,12 @@ enum class PassResult { Done, LinkDown };
 /// The batch tag of a phase: "006", the batch number, then 0 opening or 1 closing.
 TT_API std::string MakeBatchTag(int batch, int state);
 
+/// The two files of a position's folder.
+inline constexpr std::string_view kHeadFileName = "StrategyTLHead.head";
+inline constexpr std::string_view kDetailFileName = "StrategyTLDetail.Detail";
+/// The head file of a folder; nothing when it is missing or holds no head.
+TT_API std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder);
+
 /// One position and its worker. Its operations may be called from any thread: each takes the position's lock.
 class TT_API TLInterface {
 public:
@@ -155,7 +162,7 @@ public:
 
     /// One pass; public for tests and benchmarks.
     PassResult Pass();
-    /// The head's totals from the legs, under the lock; the head after them.
+    /// The head's totals from the legs, under the lock, written to the head file when it changed; the head after them.
     STRATEGYTLHEAD RefreshHead();
 
     /// Told after each pass of the active position (TL_CHANGE_LEGS, TL_CHANGE_LISTS, TL_CHANGE_HEAD); on the worker,
@@ -196,6 +203,10 @@ protected:
     bool AllLegsDone(int state) const;
     void Log(std::vector<EngineLogLine> lines) const;
     int Today() const;
+    /// Writes the detail file and the head file, each when it changed: before each request of a wave goes out, with
+    /// its legs marked sent, so that a program ended during the send finds those orders named in the files, to take
+    /// them up from the account's orders of the day, and never sends them again.
+    void KeepOnFile();
 
     PositionSources m_sources;
     Path m_root;
@@ -210,6 +221,9 @@ protected:
 
 private:
     void Run(std::stop_token stop);
+    void SaveHead();
+
+    Bytes m_savedHead;  ///< as the head file holds it: written only on change
 
     mutable std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;
@@ -318,11 +332,8 @@ public:
 
 private:
     void LoadTL(const Path& folder);
-    /// Totals each head and writes the files that changed; the number of positions.
+    /// Totals each head, whose position writes its file when it changed; the number of positions.
     int WriteHeads();
-    /// Writes a head at once, when its orders have just gone out: a crash before the next refresh must not find the
-    /// position as it was before them.
-    void SaveHeadNow(const STRATEGYTLHEAD& head);
     std::shared_ptr<TLInterface> AddPosition(std::unique_ptr<TLInterface> position);
     void Notify(WPARAM event, LPARAM argument);
     /// Runs `notice` on the window thread while the manager lives.
@@ -346,7 +357,6 @@ private:
     std::mutex m_openMutex;   ///< one opening at a time
     std::mutex m_closeMutex;  ///< one closing at a time
     QuoteSubscription m_quotes;
-    std::map<std::int64_t, Bytes> m_savedHeads;  ///< the worker's own: what each head file holds
     std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;
     std::jthread m_worker;

@@ -1,0 +1,125 @@
+#pragma once
+
+// What a section of the view "基本分析" shows and how it lays it out: a page, a list with the report before it and the
+// history under it, or a table over its diagram, with the note under them.
+
+#include "info/companyprofile/FundPages.h"
+#include "info/companyprofile/Holders.h"
+#include "info/companyprofile/PagePane.h"
+#include "info/companyprofile/Pages.h"
+#include "info/companyprofile/Sections.h"
+#include "info/companyprofile/StatusLine.h"
+#include "info/companyprofile/Templates.h"
+#include "info/companyprofile/TitleBar.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tt::profile {
+
+/// The largest holders that the title bar has chosen.
+inline HolderList ChosenHolderList(const TitleChoices& choices)
+{
+    return choices.holderList == 1 ? HolderList::CirculatingShares : HolderList::AllShares;
+}
+
+/// Whether the section is one of the tables of every fund, or their heading.
+bool IsFundTableSection(int section);
+
+/// What the presenter reads of the view: the shown security and its figures, the title bar's choices, and what the
+/// view's texts give, as they ask for their files.
+struct PresenterSources {
+    const ShownSecurity& security;
+    const CompanyFigures& figures;
+    const FundFigures& fundFigures;
+    const TitleChoices& choices;
+    const FundFilter& fundFilter;
+    /// The class whose securities the cross sections list; none: those of the shown one's kind in its market.
+    const std::optional<VQTradeData_StockClassType>& stockClass;
+    const PageColors& pageColors;
+    std::function<const profile::Section*(int number)> find;
+    /// What the templates read.
+    std::function<FigureSource()> figureSource;
+    /// The lines of the summaries that list the items of the texts' chosen source.
+    std::function<std::vector<InfoLine>()> sourceItemLines;
+    /// The page of a section of texts or documents; nothing for any other section.
+    std::function<std::optional<std::string>(int section)> textPage;
+};
+
+/// What the user picked on the pages of the shown security; forgotten when another is shown.
+struct PagePicks {
+    int holderDate = 0;
+    int reportDate = 0;       ///< of the statements and the capital; 0 the newest
+    std::string holder;       ///< whose history the holder page shows; empty for the list
+    std::string historyFund;  ///< whose holdings the fund page's history shows; empty: the largest fund's
+};
+
+/// Shows a section in the page pane: its page, its list or its table, and the note under it.
+class SectionPresenter {
+public:
+    explicit SectionPresenter(PresenterSources sources) : m_in(std::move(sources)) {}
+
+    PagePane& Pane() { return m_page; }
+    const PagePane& Pane() const { return m_page; }
+    CVQWnd_Status& StatusLine() { return m_status; }
+    const CVQWnd_Status& StatusLine() const { return m_status; }
+    PagePicks& Picks() { return m_picks; }
+    const PagePicks& Picks() const { return m_picks; }
+
+    /// The texts tell where the user's own sources are set, the holders what their lists may lack; other sections
+    /// carry the disclaimer.
+    void ShowNote(int section);
+    /// Shows a section that is a page, a list or a table.
+    void Present(int section);
+    /// Shows a tabular section in its list, with the report before and the history under it as the title bar asks.
+    void PresentList();
+    /// The page's text, or the title of the table.
+    std::string ShownText();
+
+    /// Whether the section is shown in the list of its kind rather than as a page.
+    static bool ShownAsList(int section);
+    /// Whether the section's list shows the reports at a date of the title bar's: the holdings, the portfolio and
+    /// every fund's net values and stock investment.
+    static bool ListsByDate(int section);
+    /// The report dates of the section's list, newest first; none for a list of no dates.
+    std::vector<int> ListDates(int section) const;
+    /// The holder whose holdings the page's menu looks for: the one whose history is shown, else the largest.
+    std::string MenuHolder() const;
+    /// Every fund's profile: the fund files' when a fund is shown, else read for the funds that hold the stock.
+    const std::vector<FundProfileRecord>& KnownFundProfiles();
+
+private:
+    /// Whether a category of the fund's portfolio is shown, and its part.
+    static bool ShowsPortfolio(int section);
+    int PortfolioPart(int section) const;
+    std::string SectionPage() const;
+    /// The fund's summary over the holdings of its newest report.
+    void PresentFundSummary();
+    /// The page of the fund company of the list's cursor line over the list of every company.
+    void PresentFundCompanies();
+    /// A history or cross-section table over the diagram of its columns.
+    void PresentTable(const profile::Section& section);
+    /// Fills the list under the holders' or the funds' page with the history of the chosen holder or fund.
+    void FillHistory();
+    /// The distributions as their table shows them, with the prices before them.
+    std::vector<DividendLine> Distributions() const;
+    /// The fund summary of the shown fund, with the items of the texts' chosen source and its distributions.
+    std::string FundSummaryOfShownFund() const;
+    /// The lines of a history table, one for each report, newest first.
+    std::vector<ReportLine> HistoryLines(const std::vector<ReportColumn>& columns) const;
+    /// The lines of a cross-section table over the securities of the shown one's kind.
+    std::vector<ReportLine> CrossSectionLines(const std::vector<ReportColumn>& columns) const;
+
+    PresenterSources m_in;
+    PagePane m_page;
+    CVQWnd_Status m_status;
+    int m_section = 0;  ///< the one last presented
+    PagePicks m_picks;
+    std::vector<FundProfileRecord> m_historyProfiles;  ///< read for the title of a fund's history
+    std::vector<FundCategoryRecord> m_reportNames;     ///< of the funds' reports, read for a stock's funds
+    std::vector<analysisdata> m_listBars;              ///< the day bars that the funds' ratios are worked out from
+};
+
+}  // namespace tt::profile
