@@ -661,6 +661,7 @@ void CVQInfoCenterSuperWnd::ReloadLevel()
     for (int line = 0; shown && line < m_list.GetRecordCount(); ++line)
         if (IsSameItem(m_list.GetItemData<InfoItem>(line), &*shown)) {
             m_list.SetCursorLine(line);
+            m_content.ShowMissingText();
             return;
         }
     m_list.SetCursorLine(std::clamp(cursor, 0, std::max(0, m_list.GetRecordCount() - 1)));
