@@ -153,6 +153,7 @@ bool TLInterface::LoadDetail(const STRATEGYTLHEAD& head)
         m_head = head;
         m_legs = std::move(detail->legs);
         for (Leg& leg : m_legs) {
+            leg.sentBeforeRead = leg.record.reportState == REPORT_AWAITED;
             // Chasing after a restart could chase orders of the day before the restart twice.
             leg.record.autoChase = 0;
             leg.record.forced = 5;
@@ -340,9 +341,12 @@ PassResult TLInterface::Pass()
         ApplyPendingLegs();
         report.settingsApplied = ApplyPendingTradeSet();
         RefreshFromQuotes(fees);
-        if (m_storedBefore && trades)
-            TakeUpDayOrders(rows->orders, log);
+        const std::vector<std::size_t> neverWent =
+            m_storedBefore && trades ? TakeUpDayOrders(rows->orders, log) : std::vector<std::size_t>{};
         RefreshAccountData(*rows);
+        // What a leg waits for is what its orders filled and still work, once both are read.
+        for (const std::size_t i : neverWent)
+            TakeBackUnsent(m_legs[i]);
         if (m_head.state >= STATE_STEP1 && m_head.state <= STATE_FINISHED) {
             MatchOrderReports(rows->reports, log);
             report.chases = AutoChase(SecondsOfDay(m_sources.now().time));
@@ -376,10 +380,24 @@ void TLInterface::KeepSentStep()
 {
     // A program ended in the next moment must find the step sent and its legs waiting for their orders, which the
     // account's orders of the day then give back.
-    if (m_folder.empty())
-        return;
-    SaveTLHead(m_folder, Head());
+    SaveHead();
     SaveDetail();
+}
+
+bool TLInterface::SaveHead()
+{
+    if (m_folder.empty())
+        return false;
+    const std::scoped_lock saving(m_savingMutex);
+    // Read under the saving lock: whichever writer comes later writes the later head.
+    const STRATEGYTLHEAD head = Head();
+    Bytes image = ToBytes(BytesOf(head));
+    if (image == m_savedHead)
+        return true;
+    if (!SaveTLHead(m_folder, head))
+        return false;
+    m_savedHead = std::move(image);
+    return true;
 }
 
 void TLInterface::SaveDetail()

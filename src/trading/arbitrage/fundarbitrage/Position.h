@@ -4,6 +4,7 @@
 // worker that keeps them up to date. The worker owns nothing that a window reads: windows get copies, and what they
 // change reaches the worker as pending legs or pending settings, applied at the top of its next pass.
 
+#include "base/Bytes.h"
 #include "base/Calendar.h"
 #include "base/Paths.h"
 #include "common/SaveDataFile.h"
@@ -136,6 +137,10 @@ public:
     PassResult Pass();
     /// The manager's pass over the head: totals, estimates, step progress and state. Returns the head.
     STRATEGYTLHEAD RefreshHead(const std::function<double(const STRATEGYTLHEAD&)>& estimateProfit);
+    /// Writes the head file with the head as it is now, when it changed since it was last written. The manager's
+    /// worker and the steps write it one at a time, each the head of the moment, so that an older one never lands
+    /// over a step's. Whether the file holds it.
+    bool SaveHead();
 
     // Order bookkeeping that windows and the cancel-and-chase service start.
     void AddPendingQty(std::string_view code, int quantity);
@@ -224,8 +229,11 @@ private:
     void TakeReport(Leg& leg, const struExchangeOrderInfo& report, std::vector<LogLine>& log);
     /// Of a position read from its files: the orders of the day of a leg's tag that went out before it was read and
     /// that no entry knows, whose reports died with the program that sent them; a leg whose order is found nowhere
-    /// says that its outcome is unknown.
-    void TakeUpDayOrders(std::span<const tagAns_Fun1024> orders, std::vector<LogLine>& log);
+    /// says that its outcome is unknown. Gives the legs whose order awaited in the files never went out.
+    std::vector<std::size_t> TakeUpDayOrders(std::span<const tagAns_Fun1024> orders, std::vector<LogLine>& log);
+    /// A leg whose awaited order never went out waits for what its orders filled and still work, and for nothing once
+    /// none works; from the working orders of the pass.
+    void TakeBackUnsent(Leg& leg);
     std::vector<KCDINFO> AutoChase(int now);
     bool IsLegInStep(const TLLEG& leg) const;
     bool IsOwnOrderKind(const TLLEG& leg, const TLLEGORDER& entry) const;
@@ -258,8 +266,9 @@ private:
     } m_kept;
     void IndexKeptRows();
 
-    std::mutex m_savingMutex;       ///< the worker's saves and a step's, one at a time: the last made lands last
+    std::mutex m_savingMutex;       ///< the workers' saves and a step's, one at a time: the last made lands last
     std::optional<Detail> m_saved;  ///< as the detail file holds it; under the saving lock
+    Bytes m_savedHead;              ///< as the head file holds it; under the saving lock
     /// When the position was read from its files (date, time); nothing for one made in this run.
     std::optional<std::pair<int, int>> m_storedBefore;
 

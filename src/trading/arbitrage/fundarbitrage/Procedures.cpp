@@ -145,6 +145,7 @@ bool TLInterface::SendStep(const StepMarks& marks, const std::function<std::vect
             record.reportState = old.reportState;
             record.pendingQty = old.pendingQty;
             record.pendingSince = old.pendingSince;
+            leg->sentBeforeRead = kept->sentBeforeRead;
             if (marks.clearEntries) {
                 leg->entries = kept->entries;
                 record.entryCount = old.entryCount;

@@ -318,6 +318,9 @@ struct TRADESET {
 struct Leg {
     TLLEG record;
     std::vector<TLLEGORDER> entries;
+    /// Of a position read from its files: the leg was waiting for the report of an order when they were written, and
+    /// no report has come since. Kept in memory only.
+    bool sentBeforeRead = false;
 };
 
 }  // namespace tt::trading::fundarbitrage
