@@ -6,6 +6,7 @@
 #include "base/Text.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/View.h"
+#include "info/companyprofile/api/ProfileCommands.h"
 #include "support/terminal/LiveTerminal.h"
 #include "trading/arbitrage/indexarbitrage/api/MainView.h"
 #include "trading/tickets/stock/api/StockTicket.h"
@@ -78,6 +79,35 @@ TEST_F(Start, ALaterPluginsResourceAndMenuItemWorkAtOnceAfterARestartAndTheMenus
     HideVQView(*FindVQView(trading::indexarbitrage::kViewId));
     Pump();
     EXPECT_EQ(ReadMenus(m_terminal.Frame()), menus);
+}
+
+TEST_F(Start, AnExtensionPluginThatTheFirstScreenDoesNotShowWaitsTooAndItsKeyOpensItAtOnce)
+{
+    m_terminal.Restart({}, Settle::No);
+    const auto waiting = WaitingResourceLibrarys();
+    for (const char* library : {"libCompanyProfile.so", "libPortfolio.so", "libDataKeeper.so", "libHongKongDesk.so"})
+        EXPECT_THAT(waiting, Contains(library));
+    EXPECT_EQ(FindVQView(profile::kProfileViewId), nullptr);
+
+    // The first key, on the quote list of the first screen: the company profile of its security.
+    Press(VK_F10);
+    EXPECT_THAT(WaitingResourceLibrarys(), IsEmpty());
+    EXPECT_TRUE(WaitUntil([] {
+        const CVQView* active = GetActiveVQView();
+        return active && active->GetViewID() == profile::kProfileViewId;
+    }));
+}
+
+TEST_F(Start, ADocumentThatTheUserLeftOpenIsReopenedAfterARestartThoughItsPluginWaits)
+{
+    AnswerModal([&](CWnd& name) { ClickText(name, "确定"); });
+    m_terminal.Choose({"文件", "新建(&N)", "投资管理"});
+    ASSERT_TRUE(m_terminal.Sees("账单明细（全部）"));
+
+    // The kinds of document that a plug-in knows are not in its description: its library is opened for the book.
+    m_terminal.Restart({}, Settle::No);
+    EXPECT_THAT(WaitingResourceLibrarys(), Not(Contains("libPortfolio.so")));
+    EXPECT_TRUE(m_terminal.Sees("账单明细（全部）"));
 }
 
 TEST_F(Start, ALaterPluginWhoseLibraryChangedSinceItWasDescribedIsOpenedAtTheStartWithThoseBeforeIt)

@@ -58,7 +58,7 @@ std::vector<FigureStep> PointAndFigure(std::span<const analysisdata> bars, const
 void PriceVolumeLoop(formula::originalData& calc, int length)
 {
     calc.PrepareLines(price_volume::Count);
-    const auto average = [&](int output, double analysisdata::*field) -> const std::vector<double>& {
+    const auto average = [&](int output, double analysisdata::*field) -> const formula::LineValues& {
         std::vector<double> source(calc.bars.size());
         std::ranges::transform(calc.bars, source.begin(), field);
         formula::calc_MoveAverageData(0, length, source, calc.series[output].values);

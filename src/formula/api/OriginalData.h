@@ -2,6 +2,7 @@
 
 #include "formula/api/DrawingItems.h"
 #include "formula/api/IndicatorDefinition.h"
+#include "formula/api/LineValues.h"
 #include "frameworkapi/quoteengine/Bars.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ constexpr double analysisdata::*PriceMember(PriceField field)
 struct OutputSeries {
     int begin = 0;
     int end = 0;
-    std::vector<double> values;  ///< empty: the caller does not want this line
+    LineValues values;  ///< empty: the caller does not want this line
 };
 
 /// One bar of a fill band.

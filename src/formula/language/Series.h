@@ -2,6 +2,8 @@
 
 // The values that expressions have while a formula runs.
 
+#include "formula/api/LineValues.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -23,24 +25,23 @@ inline int Truncate(double number)
 /// The source of a series that has one value for each bar of the formula's own block.
 inline constexpr int kOwnBars = 0;
 
-/// Storage for a series' values. A value added without one given is left unset rather than zeroed, so that a result
-/// that its function writes whole is not cleared first: whoever wants zeros asks for them (SizeSeries).
-template <class T>
-struct UnsetAllocator : std::allocator<T> {
-    using std::allocator<T>::allocator;
+/// A series' values are stored as a line's, so that a line can take them.
+using SeriesValues = LineValues;
 
-    template <class U>
-    void construct(U* place) noexcept
-    {
-        ::new (static_cast<void*>(place)) U;
+/// The values that a line holds behind its last bar, into which it can be shifted. A series made for a result keeps
+/// room for them, so that a line takes its values as they are.
+inline constexpr int kLineRoom = 264;
+
+/// `count` values, unset, with room behind them for a line.
+inline SeriesValues ValuesWithRoom(int count)
+{
+    SeriesValues values;
+    if (count > 0) {
+        values.reserve(static_cast<std::size_t>(count + kLineRoom));
+        values.resize(static_cast<std::size_t>(count));
     }
-    template <class U, class... Arguments>
-    void construct(U* place, Arguments&&... arguments)
-    {
-        std::construct_at(place, std::forward<Arguments>(arguments)...);
-    }
-};
-using SeriesValues = std::vector<double, UnsetAllocator<double>>;
+    return values;
+}
 
 /// A value for each bar, valid from `begin` to `end` inclusive. Between operations `begin` is never
 /// negative and `end` lies inside `values`, so a loop over the range needs no further check.
@@ -133,13 +134,15 @@ using SharedSeries = std::shared_ptr<SeriesData>;
 /// A series of `count` valid zeros.
 inline SharedSeries SizeSeries(int count, int source = kOwnBars)
 {
-    return std::make_shared<SeriesData>(SeriesData{source, 0, count - 1, SeriesValues(count, 0.0)});
+    SharedSeries series = std::make_shared<SeriesData>(SeriesData{source, 0, count - 1, ValuesWithRoom(count)});
+    std::ranges::fill(series->values, 0.0);
+    return series;
 }
 
 /// A series of `count` valid bars whose values are not set yet, for a result that is written at every bar.
 inline SharedSeries UnsetSeries(int count, int source = kOwnBars)
 {
-    return std::make_shared<SeriesData>(SeriesData{source, 0, count - 1, SeriesValues(count)});
+    return std::make_shared<SeriesData>(SeriesData{source, 0, count - 1, ValuesWithRoom(count)});
 }
 
 /// Makes the series the holder's own, copying it only if someone else holds it too.

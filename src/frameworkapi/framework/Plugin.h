@@ -21,7 +21,7 @@ struct PluginFailure {
 /// called once, as soon as the library is open and possibly on a worker, before any resource is made: it may start
 /// on workers of its own what its resources will need, and must return at once.
 ///
-/// A convention plug-in whose line ends in "after-first-screen" and that comes after every convention plug-in that
+/// A plug-in of either kind whose line ends in "after-first-screen" and that comes after every convention plug-in that
 /// does not is registered only after the others have started, with the callbacks that they had; what it registered is
 /// kept under the data root for the next start with its library's time and size. That start leaves it closed while
 /// the description holds, and opens it once the user's first screen is drawn, or at once where one of its resources

@@ -2,6 +2,8 @@
 
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Log.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/quoteengine/History.h"
 
 #include <algorithm>
@@ -49,6 +51,19 @@ std::string_view TextPart(const MemInfoPacket& packet)
     return packet.path;
 }
 
+/// Hands the file to the program's writer: broadcasts arrive on the window thread, and a replacement can wait for a
+/// busy disk (160 ms in a soak). The next append and every reader read what waits; a write that fails is logged, and
+/// the file stays as it was.
+AppendResult StoreBehind(const Path& file, std::span<const ByteView> pieces)
+{
+    Bytes content;
+    for (const ByteView piece : pieces)
+        content.insert(content.end(), piece.begin(), piece.end());
+    WriteBehind::Shared().Write(file, std::move(content), Durability::Unsynced,
+                                [](const Failure& failure) { LogWarning("%s", failure.reason); });
+    return AppendResult::Stored;
+}
+
 AppendResult StartFile(const Path& file, int date, ByteView packet)
 {
     const BroadcastHead head{.date = date,
@@ -58,7 +73,7 @@ AppendResult StartFile(const Path& file, int date, ByteView packet)
                              .bodiesLength = static_cast<std::int32_t>(packet.size())};
     const BroadcastSlot slot{head.bodiesOffset, head.bodiesLength};
     const ByteView pieces[] = {BytesOf(head), BytesOf(slot), packet};
-    return ReplaceFileFromPieces(file, pieces, Durability::Unsynced) ? AppendResult::Stored : AppendResult::Unwritable;
+    return StoreBehind(file, pieces);
 }
 
 }  // namespace
@@ -152,7 +167,7 @@ AppendResult AppendBroadcastInfo(const Path& file, int date, ByteView packet, in
     slots.resize(capacity);
 
     const ByteView pieces[] = {BytesOf(head), BytesOfAll(slots), bodies, packet};
-    return ReplaceFileFromPieces(file, pieces, Durability::Unsynced) ? AppendResult::Stored : AppendResult::Unwritable;
+    return StoreBehind(file, pieces);
 }
 
 std::optional<BroadcastDay> ReadBroadcastFile(const Path& file)

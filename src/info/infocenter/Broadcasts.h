@@ -40,6 +40,7 @@ inline constexpr std::string_view kBroadcastBanner = "澄岚KRV播报信息文�
 enum class AppendResult { Stored, Older, Duplicate, Unwritable };
 
 /// Keeps a packet dated `date` in the broadcast file; `today` decides when a file of an earlier day is started anew.
+/// The file is written behind (see WriteBehind): it returns at once, and a write that fails later is logged.
 AppendResult AppendBroadcastInfo(const Path& file, int date, ByteView packet, int today);
 
 /// The content of a broadcast file.

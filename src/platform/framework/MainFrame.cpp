@@ -190,6 +190,9 @@ void ReopenDocuments(FrameWindow& frame)
     documents.NotifyGroups(&CVQRegistVQFileType::OnOpenUserDocument);
     frame.workspace.documentsOpen = true;
     for (const std::string& file : std::vector(frame.openDocuments)) {
+        // The kinds of document are not described with the plug-ins that wait: one of them may know this one.
+        if (!documents.TypeOfFile(file))
+            OpenWaitingPlugins();
         if (!documents.TypeOfFile(file))
             frame.dormantDocuments.push_back(file);
         else

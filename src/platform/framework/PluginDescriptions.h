@@ -9,7 +9,7 @@
 
 namespace tt::platform {
 
-/// What a convention plug-in's library registered when it was last opened: enough to find it by its resources' names
+/// What a waiting plug-in's library registered when it was last opened: enough to find it by its resources' names
 /// and its views' ids while it waits to be opened. Kept for the next start, and believed only while the library's
 /// file has the time and size that it had.
 struct PluginDescription {

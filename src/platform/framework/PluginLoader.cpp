@@ -186,9 +186,15 @@ enum class Turn {
     AfterFirstScreen,  ///< marked and described: opened when asked for, at the latest after the first screen
 };
 
+bool IsExtension(const Library& library)
+{
+    return library.Entry<ListClasses>("GetResourceClasses_DLL") != nullptr;
+}
+
 /// The marked libraries that come after every convention plug-in that is not marked may wait, since conventions
 /// are made in the list's order; of them, the described ones after the last that is not described wait for the first
-/// screen. Extension plug-ins are made by id, before all conventions, wherever they are listed.
+/// screen. Extension plug-ins that are not marked are made by id, before all conventions, wherever they are listed; a
+/// marked one waits like a marked convention, in the list's order.
 std::vector<Turn> TurnsOf(const std::vector<Listed>& listed, const Preloaded& preloaded)
 {
     std::vector<Turn> turns(listed.size(), Turn::WithTheOthers);
@@ -202,16 +208,20 @@ std::vector<Turn> TurnsOf(const std::vector<Listed>& listed, const Preloaded& pr
         // A name that the list gained since the preloading is opened with the others.
         if (library == preloaded.opened.end())
             break;
-        if (!library->second || library->second->Entry<ListClasses>("GetResourceClasses_DLL"))
+        if (!library->second)
             continue;
-        if (!listed[index].afterFirstScreen)
+        if (!listed[index].afterFirstScreen) {
+            if (IsExtension(*library->second))
+                continue;
             break;
+        }
         turns[index] = Turn::AfterTheStart;
         allDescribed = false;
     }
     return turns;
 }
 
+/// Registers the resources of extension plug-ins by rising id; the others are left to `RegisterByConvention`.
 void RegisterExtensions(const std::vector<Library>& libraries)
 {
     std::vector<ResourceRegistration> all;
@@ -258,7 +268,11 @@ Status RegisterMarked(const Library& library)
 {
     auto description = platform::DescribeFile(marked.folder / PathFromText(library.name), library.name);
     const auto before = platform::RegisteredResourceNames();
-    const Status registered = RegisterByConvention(library);
+    Status registered;
+    if (IsExtension(library))
+        RegisterExtensions({library});
+    else
+        registered = RegisterByConvention(library);
     if (!registered || !description)
         return registered;
     for (std::string& resource : platform::RegisteredResourceNames()) {
@@ -360,7 +374,7 @@ std::vector<PluginFailure> LoadResourceLibrarys(const Path& listFile)
     }
     RegisterExtensions(libraries);
     for (const Library& library : libraries) {
-        if (library.Entry<ListClasses>("GetResourceClasses_DLL"))
+        if (IsExtension(library))
             continue;
         if (const Status registered = RegisterByConvention(library); !registered)
             failures.push_back({library.name, registered.Reason()});

@@ -242,7 +242,7 @@ Security MarketData::Find(std::string_view code)
     return record ? At(IndexOf(record->position)) : Security{};
 }
 
-Status DayWrites::Land(std::uint64_t place, const std::function<Status()>& write)
+Status OrderedWrites::Land(std::uint64_t place, const std::function<Status()>& write)
 {
     const std::scoped_lock lock(m_landing);
     if (place < m_landed)

@@ -131,10 +131,11 @@ struct SecurityExtras {
     BasketFundamentals basketFigures;  ///< of a basket: its members' company figures
 };
 
-/// Keeps the day file of a market from going back to an older day. Several threads may write the same day at once,
-/// each taking the day under the engine's lock and writing it to the disk outside it. The writes land one at a time,
-/// and one whose day was taken before that of a write already landed is dropped: the file only goes forward.
-class DayWrites {
+/// Keeps a file of a market, its day or its code table, from going back to an older state. Several threads may write
+/// the same file at once, each taking what it writes under the engine's lock and writing it to the disk outside it.
+/// The writes land one at a time, and one whose content was taken before that of a write already landed is dropped:
+/// the file only goes forward.
+class OrderedWrites {
 public:
     /// Under the engine's lock, as the day is taken: the write's place in the order.
     std::uint64_t Take() { return ++m_taken; }
@@ -204,7 +205,8 @@ struct MarketData {
     bool hasDay = false;
     bool clearing = false;
     bool changed = false;
-    DayWrites writes;
+    OrderedWrites writes;
+    OrderedWrites codeWrites;
     int loadTimes = 0;
     VQHQDynamic_Head head;
     VQIndexSumRecord_Packet summary;

@@ -1,5 +1,8 @@
 #include "FormulaTesting.h"
+#include "base/Format.h"
 #include "formula/api/Indicators.h"
+
+#include <bit>
 
 namespace tt::formula::test {
 namespace {
@@ -44,6 +47,41 @@ TEST(Interpreter, AnOperatorGivesTheSameLineOverAHeldSeriesAsOverItsOwn)
         EXPECT_EQ(apart.begin, over.begin) << held;
         EXPECT_EQ(apart.end, over.end) << held;
         EXPECT_EQ(apart.values, over.values) << held;
+    }
+}
+
+// A number with an operation in brackets, 2*(A-B) or (A-B)*2, goes in one pass: each bar, outside the range too, must
+// be what the two operations give one after the other, over series held elsewhere, computed ones and ones that start
+// late.
+TEST(Interpreter, ANumberWithAnOperationInBracketsGivesWhatTheTwoGive)
+{
+    originalData block = SixBars();
+    block.bars.clear();
+    for (int i = 0; i < 40; ++i)
+        block.bars.push_back({.open = 10 + std::cos(i), .high = 12, .low = 8, .close = 10 + std::sin(i)});
+    const std::string stored = "X:=REF(C,2); Y:=C-O;";
+    const auto bits = [](const OutputSeries& line) {
+        std::vector<std::uint64_t> words;
+        std::ranges::transform(line.values, std::back_inserter(words),
+                               [](double value) { return std::bit_cast<std::uint64_t>(value); });
+        return std::tuple(line.begin, line.end, words);
+    };
+    for (const std::string left : {"C", "X", "(C+0)", "REF(C,1)"}) {
+        for (const std::string right : {"O", "X", "Y"}) {
+            for (const char* inner : {"+", "-", "*"}) {
+                const std::string pair = left + inner + right;
+                for (const char* outer : {"+", "-", "*"}) {
+                    const std::string first = Format("%s 0.3%s(%s)", stored, outer, pair);
+                    const std::string after = Format("%s (%s)%s0.3", stored, pair, outer);
+                    EXPECT_EQ(bits(Computed(first, block).series[0]),
+                              bits(Computed(Format("%s Z:=%s; 0.3%sZ", stored, pair, outer), block).series[0]))
+                        << first;
+                    EXPECT_EQ(bits(Computed(after, block).series[0]),
+                              bits(Computed(Format("%s Z:=%s; Z%s0.3", stored, pair, outer), block).series[0]))
+                        << after;
+                }
+            }
+        }
     }
 }
 
@@ -145,6 +183,31 @@ TEST(Interpreter, OutputsAreShiftedAndSizedForTheData)
     originalData many = SixBars();
     many.bars.resize(20000, many.bars.back());
     EXPECT_EQ(Computed("A:C,SHIFT254; B:A,SHIFT254; D:B,SHIFT254;", many).series[2].end, 20000 + 263);
+}
+
+// A line gets its values when the run ends, taking those of a series that nobody else holds then: it must show what its
+// statement gave, whatever later statements do with the variable, and have room for the caller's bars, with zeros
+// behind its last bar, run after run over the same block. A series keeps room behind it for a few hundred more bars
+// than it has, and a caller that wants more gets a copy.
+TEST(Interpreter, ALineKeepsWhatItsStatementGave)
+{
+    for (const int capacity : {100, 1000}) {
+        originalData block = SixBars();
+        block.barCapacity = capacity;
+        for (int run = 0; run < 2; ++run) {
+            block = Computed("A:C*2; A:=A+1; B:A; X:=B*3; D:X-1; D:=D*0; E:EMA(C,2)-EMA(C,3); F:B;", block);
+            EXPECT_THAT(ValuesOf(block.series[0]), ElementsAre(6, 2, 4, 10, 8, 8));
+            EXPECT_THAT(ValuesOf(block.series[1]), ElementsAre(7, 3, 5, 11, 9, 9));
+            EXPECT_THAT(ValuesOf(block.series[2]), ElementsAre(20, 8, 14, 32, 26, 26));
+            EXPECT_EQ(block.series[3].begin, 1);
+            EXPECT_THAT(ValuesOf(block.series[4]), ElementsAre(7, 3, 5, 11, 9, 9));
+            for (const OutputSeries& line : std::span(block.series).first(5)) {
+                ASSERT_GE(std::ssize(line.values), capacity);
+                EXPECT_TRUE(
+                    std::all_of(line.values.begin() + 6, line.values.end(), [](double value) { return value == 0; }));
+            }
+        }
+    }
 }
 
 TEST(Interpreter, DatesTheValuesOutsideCharts)

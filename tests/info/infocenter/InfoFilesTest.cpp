@@ -5,6 +5,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
 #include "info/infocenter/Broadcasts.h"
 #include "info/infocenter/NavigationTree.h"
@@ -15,6 +16,8 @@
 #include "quotes/feedwire/api/NewsIndexFile.h"
 #include "quotes/feedwire/api/TitleFile.h"
 
+#include <filesystem>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace tt::info {
@@ -291,6 +294,33 @@ TEST(Broadcast, APacketIsReadOnlyWhenAllItsLengthsFit)
     std::memcpy(oneCode.data() + offsetof(stru_MemInfoIdxHead, codeCount), codes, sizeof codes);
     EXPECT_FALSE(MemInfoPacket::Parse(oneCode));  // its code entry is missing
     EXPECT_FALSE(MemInfoPacket::Parse(ByteView(good).first(31)));
+}
+
+// Broadcasts arrive on the window thread, which must not wait for a busy disk.
+TEST(Broadcast, AnAppendReturnsWhileTheDiskIsBusyAndTheNextReadsWhatWaits)
+{
+    const Path file = DataPath("news\\busy\\NMemInfo.htb");
+    // The program's writer is kept busy by a write that cannot land, until it is let go.
+    const Path blocker = DataPath("broadcast-blocker");
+    ASSERT_TRUE(ReplaceFile(blocker, {}));
+    std::promise<void> letGo;
+    WriteBehind::Shared().Write(blocker / "held", {}, Durability::Synced,
+                                [held = letGo.get_future().share()](const Failure&) { held.wait(); });
+
+    const int today = 20240105;
+    EXPECT_EQ(AppendBroadcastInfo(file, today, Packet("一", "..\\news\\a.txt"), today), AppendResult::Stored);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the append waited for the disk";
+    EXPECT_EQ(AppendBroadcastInfo(file, today, Packet("二", "..\\news\\a.txt"), today), AppendResult::Duplicate);
+    EXPECT_EQ(AppendBroadcastInfo(file, today, Packet("三", "..\\news\\b.txt"), today), AppendResult::Stored);
+    ASSERT_EQ(ReadBroadcastFile(file)->items.size(), 2u);
+
+    letGo.set_value();
+    WriteBehind::Shared().WaitFor(file);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const auto day = ReadBroadcastFile(file);
+    ASSERT_TRUE(day);
+    ASSERT_EQ(day->items.size(), 2u);
+    EXPECT_EQ(day->items[1].title, "三");
 }
 
 TEST(Broadcast, TheFileKeepsEachTextOnceAndRefusesOlderPackets)

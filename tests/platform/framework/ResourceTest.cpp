@@ -128,6 +128,36 @@ TEST(Resources, AMarkedPluginThatTheLastStartDescribedWaitsUntilItsResourceIsAsk
     ReleaseResources();
 }
 
+TEST(Resources, AMarkedExtensionPluginWaitsAsAConventionOneDoes)
+{
+    const Path folder = DataPath("waitingExtension");
+    ASSERT_TRUE(CreateFolder(folder));
+    for (const char* library : {"libSampleConvention.so", "libSampleExtension.so"})
+        std::filesystem::create_symlink(Path(SAMPLE_PLUGINS) / library, folder / library);
+    const Path list = folder / "plugins.list";
+    std::ofstream(list) << "libSampleConvention.so\nlibSampleExtension.so after-first-screen\n";
+
+    // Never seen: its resources are made by id after the others have started, and are described.
+    EXPECT_THAT(LoadResourceLibrarys(list), IsEmpty());
+    EXPECT_THAT(StartResources(), IsEmpty());
+    EXPECT_THAT(TakeJournal(), EndsWith("newB createB initB newA createA initA newX createX "));
+    EXPECT_EQ(GetResourceClass("Refusing"), nullptr);
+    WriteBehind::Shared().Flush();
+    ReleaseResources();
+    TakeJournal();
+
+    // Described: it waits, and the lookup of either of its resources opens it.
+    EXPECT_THAT(LoadResourceLibrarys(list), IsEmpty());
+    EXPECT_THAT(WaitingResourceLibrarys(), ElementsAre("libSampleExtension.so"));
+    EXPECT_THAT(StartResources(), IsEmpty());
+    EXPECT_THAT(TakeJournal(), AllOf(EndsWith("newB createB initB "), Not(HasSubstr("A"))));
+    EXPECT_EQ(GetResourceData("Data", 40, 2).Int(), 42);
+    EXPECT_EQ(TakeJournal(), "newA createA initA newX createX ");
+    EXPECT_THAT(WaitingResourceLibrarys(), IsEmpty());
+    ReleaseResources();
+    TakeJournal();
+}
+
 struct Inner : CVQResource {
     bool initialised = false;
     void OnInitResource() override { initialised = true; }

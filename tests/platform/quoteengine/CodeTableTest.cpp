@@ -1,7 +1,10 @@
 #include "Exchange.h"
 
 #include "base/Format.h"
+#include "base/WriteBehind.h"
 #include "platform/quoteengine/State.h"
+
+#include <future>
 
 namespace tt {
 namespace {
@@ -34,6 +37,39 @@ TEST(CodeTable, FindsEachCodeAsTheTableGrowsAndRenewsThoseItHas)
 
     table.Clear();
     EXPECT_FALSE(table.Find("000007"));
+}
+
+// The code table is written outside the engine's lock: the disk may take its time over it, and every reader of quotes,
+// the window thread among them, would wait as long.
+TEST(CodeTable, AWriteOfTheCodeTableKeepsNoReaderOfTheEngineWaiting)
+{
+    Exchange engine;
+    const std::vector<VQStockCode_Packet> codes = {{.code = "000001", .name = "平安银行"},
+                                                   {.code = "000002", .name = "万科Ａ"}};
+    ASSERT_TRUE(engine.WriteStockCodeTable(Market::SZ, codes));
+    const std::vector<Path> files = ListFiles(engine.GetMDFPath_Code("SZ"), ".code");
+    ASSERT_EQ(files.size(), 1u);
+
+    // The program's writer is busy with the file, as a write of it that waits for the disk would be, until let go: a
+    // folder in its place fails its replacement, and the failure waits.
+    const Path& file = files.front();
+    ASSERT_TRUE(RemoveFile(file));
+    ASSERT_TRUE(CreateFolder(file / "in the way"));
+    std::promise<void> letGo;
+    WriteBehind::Shared().Write(file, Bytes{1}, Durability::Unsynced,
+                                [held = letGo.get_future().share()](const Failure&) { held.wait(); });
+    auto written = std::async(std::launch::async, [&] { return engine.UpdateCodeTable(Market::SZ); });
+    // Time enough for the write to reach the file.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto read = std::async(std::launch::async, [&] { return engine.SearchStockCodeLS("000002", "SZ"); });
+    const auto readInTime = read.wait_for(std::chrono::seconds(2));
+    const auto writtenMeanwhile = written.wait_for(std::chrono::milliseconds(0));
+    letGo.set_value();
+    EXPECT_EQ(readInTime, std::future_status::ready);
+    EXPECT_NE(writtenMeanwhile, std::future_status::ready) << "the write did not wait for the file";
+    EXPECT_NE(read.get(), kNoPosition);
+    static_cast<void>(written.get());
+    WriteBehind::Shared().Flush();
 }
 
 TEST(CodeTable, CodesOfEveryLengthAreFoundAndToldApartFromTheirPrefixes)

@@ -314,6 +314,102 @@ TEST(DaySave, TheNextPageOfAStreamIsReadInAgainBeforeItIsWritten)
     EXPECT_EQ(paged.Records<VQTickData_Packet>().back().price, 103009);
 }
 
+/// Stands in for the file system's holes in the page file while it lives: each waits until it is let through, and
+/// then is made.
+class HeldHoles {
+public:
+    HeldHoles()
+    {
+        engine::PageFile::Instance().MakeHolesWith(
+            [through = m_through, asked = m_asked](int descriptor, std::int64_t offset, std::size_t size) {
+                ++*asked;
+                through.wait();
+                return fallocate(descriptor, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, offset,
+                                 static_cast<off_t>(size)) == 0;
+            });
+    }
+    ~HeldHoles()
+    {
+        LetThrough();
+        engine::PageFile::Instance().MakeHolesWith({});
+    }
+    HeldHoles(const HeldHoles&) = delete;
+
+    void LetThrough()
+    {
+        if (!std::exchange(m_letThrough, true))
+            m_let.set_value();
+    }
+    /// Waits up to a few seconds for so many holes to be asked for.
+    bool Asked(int holes) const
+    {
+        for (const auto start = std::chrono::steady_clock::now();
+             std::chrono::steady_clock::now() - start < std::chrono::seconds(5);
+             std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
+            if (*m_asked >= holes)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::promise<void> m_let;
+    std::shared_future<void> m_through = m_let.get_future().share();
+    std::shared_ptr<std::atomic<int>> m_asked = std::make_shared<std::atomic<int>>(0);
+    bool m_letThrough = false;
+};
+
+// A stream of the page file that goes under the engine's lock leaves its hole to a worker: a hole can wait for a busy
+// disk for a second, and every reader of quotes, the window thread among them, would wait as long.
+TEST(DaySave, AStreamFreedFromThePageFileKeepsNoReaderOfTheEngineWaitingForItsHole)
+{
+    Exchange engine(2);
+    const StockPosition at = engine.At("000001");
+    // Some pages of steps, which lie in a stretch of their own.
+    for (int i = 0; i < 3000; ++i)
+        engine.OnWriteKrvDynStepData(at, {34200u + i, 100000 + i, 100, 'F', 1, 'X', 2'000'000'000 - i, i});
+    HeldHoles holes;
+    auto deleted = std::async(std::launch::async, [&] { engine.DeleteVQDynTickData(StreamKind::Steps, at); });
+    const auto deletedInTime = deleted.wait_for(std::chrono::seconds(2));
+    auto read = std::async(std::launch::async, [&] { return engine.GetStreamCounters(StreamKind::Steps, at); });
+    const auto readInTime = read.wait_for(std::chrono::seconds(2));
+    const bool asked = holes.Asked(1);
+    holes.LetThrough();
+    EXPECT_EQ(deletedInTime, std::future_status::ready);
+    EXPECT_EQ(readInTime, std::future_status::ready);
+    EXPECT_EQ(read.get().held.records, 0);
+    EXPECT_TRUE(asked) << "the steps never lay in the page file";
+}
+
+// Meanwhile the stretch is not handed out again: the next stream to claim it finds it empty.
+TEST(DaySave, AStretchOfThePageFileIsClaimedAgainOnlyOnceItIsEmpty)
+{
+    HeldHoles holes;
+    auto freed = std::make_unique<DayStream>();
+    AppendTicks(*freed, 0, 6000);
+    const std::uint8_t* stretch = freed->Content().data();
+    ASSERT_TRUE(InThePageFile(stretch));
+    auto gone = std::async(std::launch::async, [&] { freed.reset(); });
+    const auto goneInTime = gone.wait_for(std::chrono::seconds(2));
+    ASSERT_TRUE(holes.Asked(1));
+    std::vector<DayStream> claimed(1);
+    AppendTicks(claimed.back(), 0, 3000);
+    EXPECT_NE(claimed.back().Content().data(), stretch);
+    holes.LetThrough();
+    EXPECT_EQ(goneInTime, std::future_status::ready);
+
+    // Shorter than the stream before, whose bytes would show beyond its end if they were still there.
+    for (int tries = 0; tries < 1000 && claimed.back().Content().data() != stretch; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        AppendTicks(claimed.emplace_back(), 0, 3000);
+    }
+    const DayStream& again = claimed.back();
+    ASSERT_EQ(again.Content().data(), stretch);
+    EXPECT_EQ(again.Records<VQTickData_Packet>().back().price, 102999);
+    const std::uint8_t* end = again.Content().data() + again.Content().size();
+    EXPECT_TRUE(std::all_of(end, stretch + 2 * again.Content().size(), [](std::uint8_t byte) { return byte == 0; }));
+}
+
 /// Mounts a file system of `size` at `folder`, seen by this process alone; false where the system refuses.
 bool MountSmallDisk(const std::filesystem::path& folder, const char* size)
 {

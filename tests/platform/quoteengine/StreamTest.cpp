@@ -1,9 +1,12 @@
 #include "Exchange.h"
 
 #include "frameworkapi/quoteengine/TableFile.h"
+#include "platform/quoteengine/packing/PageFile.h"
 #include "platform/quoteengine/packing/TradeMinutes.h"
 
+#include <cerrno>
 #include <future>
+#include <sys/mman.h>
 #include <thread>
 
 namespace tt {
@@ -107,6 +110,33 @@ TEST_F(Streams, PiecesReplaceLocalTicksAndAreNeverDoubled)
     server.Trade("000001", 94500, 10.5, 700);
     client.OnProcessorKrvDynamicData(at, *server.GetDynRecord(at));
     EXPECT_EQ(client.GetVQDynStream(StreamKind::Ticks, at).bytes, server.GetVQDynStream(StreamKind::Ticks, at).bytes);
+}
+
+// The first write to a page of the page file waits in the file system, as long as a busy disk takes: the pages that a
+// server's piece goes to are made writable before it is stored, while readers of quotes can take the engine's lock.
+TEST_F(Streams, ThePagesOfAPieceAreMadeWritableWhileReadersCanTakeTheEnginesLock)
+{
+    for (int number = 0; number < 3000; ++number)
+        server.Trade("000001", 100000 + number / 60 * 100 + number % 60, 10 + number % 7 * 0.01, 100);
+    const PackedStream ticks = server.GetVQDynStream(StreamKind::Ticks, at);
+    ASSERT_GT(ticks.bytes.size(), 5 * 4096u);
+
+    const std::thread::id storer = std::this_thread::get_id();
+    std::atomic<int> asked = 0, whileFree = 0;
+    engine::PageReadier::Instance().ReadyWith([&](std::uint8_t* page) {
+        if (std::this_thread::get_id() == storer) {
+            ++asked;
+            auto read = std::async(std::launch::async, [&] { return client.GetStreamCounters(StreamKind::Ticks, at); });
+            whileFree += read.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+        }
+        return madvise(page, 4096, MADV_POPULATE_WRITE) == 0 ? 0 : errno;
+    });
+    Send(StreamKind::Ticks, {}, ticks.records);
+    engine::PageReadier::Instance().ReadyWith({});
+
+    EXPECT_GE(asked, std::ssize(ticks.bytes) / 4096);
+    EXPECT_EQ(whileFree, asked);
+    EXPECT_EQ(client.GetVQDynStream(StreamKind::Ticks, at).bytes, ticks.bytes);
 }
 
 TEST(LiveTicks, ArePackedInTheBackgroundAsAReaderWouldHaveThem)

@@ -54,11 +54,13 @@ protected:
             return found == records.end() ? std::nullopt : std::optional(found->second);
         };
         sources.linkUsable = [](int) { return true; };
-        sources.account = [this](const ACCTINFO&, bool) -> std::optional<AccountRows> { return rows; };
+        sources.account = [this](const ACCTINFO&, bool) -> std::optional<StockAccountRows> { return rows; };
         sources.fees = [] { return FEERATEALLDATA{}; };
         sources.now = [this] { return now; };
         sources.tradable = [](const ACCTINFO&) { return true; };
         sources.send = [this](const ACCTINFO&, unsigned function, HWND, std::span<const TRADEPARAM> orders) {
+            if (onSend)
+                onSend(orders);
             SendResult result;
             if (failingSend-- == 0)
                 return result;
@@ -191,9 +193,11 @@ protected:
     }
 
     std::map<std::string, KrvDynamicData_Packet> records;
-    AccountRows rows;
+    StockAccountRows rows;
     DateTime now{20261229, 100000};
     std::vector<std::pair<unsigned, TRADEPARAM>> sent;
+    /// Runs as each request goes out.
+    std::function<void(std::span<const TRADEPARAM>)> onSend;
     int failingSend = -1;
     /// Codes whose orders the trading core leaves out, and why.
     std::map<std::string, UnsentReason> leftOut;
@@ -338,6 +342,71 @@ TEST_F(PositionTest, AStepEndedWithTheProgramBeforeItsReportsComesBackWithItsOrd
         << "sent, and found nowhere: not an order that did nothing";
 }
 
+TEST_F(PositionTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARestart)
+{
+    const Path folder = DataRoot() / "wave";
+    const Path killed = DataRoot() / "wave-killed";
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(killed);
+    // The first wave of the stock filled 300 of 1300 and the rest was cancelled.
+    auto position = Make(DIRECTION_PREMIUM, {}, folder);
+    BuyBasket(*position);
+    const std::string tag = LegOf(*position, "600000").orderTag.str();
+    auto first = test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                 .contract = "7001",
+                                                 .group = tag,
+                                                 .side = SIDE_BUY,
+                                                 .quantity = 1300,
+                                                 .date = now.date,
+                                                 .time = now.time});
+    first.cOrderCategory = CATEGORY_CANCEL;
+    first.nDealQty = 300;
+    first.nCancelQty = 1000;
+    rows.reports = {Report("600000", 1300, "7001")};
+    rows.orders = {first};
+    rows.deals = {Deal("600000", 300, 100100, "7001", "1")};
+    for (int pass = 0; pass < 2; ++pass)
+        position->Pass();
+    ASSERT_FALSE(position->HasNoWorkingOrder("600000"));
+
+    // The second wave is on file as going out, and the program is ended before its request goes: the files stay as
+    // they were at that moment.
+    TLLEG rest = LegOf(*position, "600000");
+    rest.target = 1000;
+    onSend = [&](std::span<const TRADEPARAM>) {
+        std::filesystem::copy(folder, killed, std::filesystem::copy_options::recursive);
+    };
+    position->DoStep1(nullptr, std::span(&rest, 1), true);
+    onSend = nullptr;
+    position.reset();
+    const auto head = ReadHeadFile(killed);
+    ASSERT_TRUE(head);
+    const std::unique_ptr<TLInterface> loaded = MakePosition(head->direction, Sources(), killed);
+    ASSERT_TRUE(loaded->LoadDetail(*head));
+    loaded->StopWorker();
+    ASSERT_EQ(+LegOf(*loaded, "600000").reportState, REPORT_AWAITED) << "as the files were written";
+
+    // The account holds the first wave's order alone; its report died with the program.
+    rows.reports.clear();
+    for (int pass = 0; pass < 2; ++pass)
+        loaded->Pass();
+    EXPECT_FALSE(loaded->HasNoWorkingOrder("600000")) << "free to be ordered again";
+    EXPECT_EQ(+LegOf(*loaded, "600000").pendingQty, 300) << "what its orders filled";
+    EXPECT_EQ(+LegOf(*loaded, "600000").filled, 300);
+    EXPECT_EQ(LegOf(*loaded, "600000").orderInfo.view(), "委托结果未知，请查当日委托");
+
+    // Ordered again: the wave sent after the restart is not taken for one that never went while its report is on its
+    // way, and its report ends the doubt.
+    sent.clear();
+    loaded->DoStep1(nullptr, std::span(&rest, 1), true);
+    ASSERT_EQ(sent.size(), 1u);
+    loaded->Pass();
+    EXPECT_TRUE(loaded->HasNoWorkingOrder("600000"));
+    rows.reports = {Report("600000", 1000, "7002")};
+    loaded->Pass();
+    EXPECT_EQ(LegOf(*loaded, "600000").orderInfo.view(), "委托成功");
+}
+
 TEST_F(PositionTest, OneLegsSettingsTakeItsStockItsSubstitutionOrItsReserve)
 {
     using Field = std::int32_t TRADESET::*;
@@ -453,6 +522,94 @@ TEST_F(PositionTest, ChasingWaitsForTheIntervalInSecondsAndStopsAfterThreeRounds
     now.time = 100300;
     position->Pass();
     EXPECT_EQ(chased.size(), before) << "no fourth round, and no order twice";
+}
+
+TEST_F(PositionTest, EachStepGoesOutWithTheStepAndItsLegsOnFile)
+{
+    // A program ended while a request goes out finds the step sent and the legs of its orders waiting for them, on
+    // the day of the position: it takes them up from the account's orders of the day and sends them no second time.
+    const Path folder = DataRoot() / "steps";
+    std::filesystem::remove_all(folder);
+    struct OnFile {
+        int state = -2, stepStatus = -2, startDate = 0;
+        std::vector<std::pair<std::string, int>> legs;  ///< code and status of the legs of the request's orders
+    };
+    std::vector<OnFile> seen;
+    int step = 0;
+    onSend = [&](std::span<const TRADEPARAM> orders) {
+        OnFile& entry = seen.emplace_back();
+        const auto head = ReadHeadFile(folder);
+        const auto detail = ReadDetailFile(folder);
+        if (head) {
+            entry.state = head->state;
+            entry.stepStatus = head->stepStatus[step];
+            entry.startDate = head->startDate;
+        }
+        for (const TRADEPARAM& order : orders) {
+            const std::string code = std::visit(
+                [](const auto& record) -> std::string {
+                    if constexpr (requires { record.szCode; })
+                        return record.szCode.str();
+                    else
+                        return {};
+                },
+                order);
+            for (const Leg& leg : detail ? detail->legs : std::vector<Leg>{})
+                if (!code.empty() && (leg.record.code.view() == code || leg.record.creationCode.view() == code))
+                    entry.legs.emplace_back(code, leg.record.status);
+        }
+    };
+    auto position = Make(DIRECTION_PREMIUM, {}, folder);
+    position->EditHead([](STRATEGYTLHEAD& head) { head.creationCode = "510051"; });
+    position->Pass();
+    const auto steps = std::to_array<std::tuple<int, PositionState, std::size_t>>(
+        {{0, STATE_STEP1, 3}, {1, STATE_STEP2, 1}, {2, STATE_STEP3, 3}});
+    for (const auto& [number, state, requests] : steps) {
+        step = number;
+        seen.clear();
+        std::vector<TLLEG> rows;
+        for (const Leg& leg : position->GetLegs())
+            if (leg.record.IsEtf() == (number == 2))
+                rows.push_back(leg.record);
+        if (number == 0)
+            position->DoStep1(nullptr, rows, true);
+        else if (number == 1)
+            position->DoStep2(nullptr, std::span(rows.end() - 1, rows.end()), true);
+        else {
+            rows.back().target = 2500000;  // in three pieces, each its own request
+            rows.back().orderPrice = 28000;
+            position->DoStep3(nullptr, std::span(rows.end() - 1, rows.end()), true);
+        }
+        ASSERT_EQ(seen.size(), number == 0 ? 1u : requests) << "step " << number;
+        for (const OnFile& entry : seen) {
+            EXPECT_EQ(entry.state, state) << "step " << number;
+            EXPECT_EQ(entry.stepStatus, STEP_SENT) << "step " << number;
+            EXPECT_EQ(entry.startDate, now.date) << "step " << number;
+            EXPECT_FALSE(entry.legs.empty()) << "step " << number;
+            for (const auto& [code, status] : entry.legs)
+                EXPECT_EQ(status, LEG_ORDERING) << "step " << number << " " << code;
+        }
+    }
+
+    // A request that goes nowhere leaves the step and its legs on file as they were.
+    auto refused = Make(DIRECTION_PREMIUM, {}, DataRoot() / "refused");
+    refused->Pass();
+    failingSend = 0;
+    std::vector<TLLEG> basket;
+    for (const Leg& leg : refused->GetLegs())
+        if (!leg.record.IsEtf())
+            basket.push_back(leg.record);
+    onSend = nullptr;
+    refused->DoStep1(nullptr, basket, true);
+    const auto head = ReadHeadFile(DataRoot() / "refused");
+    ASSERT_TRUE(head);
+    EXPECT_EQ(+head->state, STATE_NEW);
+    EXPECT_EQ(+head->stepStatus[0], STEP_NOT_STARTED);
+    const auto detail = ReadDetailFile(DataRoot() / "refused");
+    ASSERT_TRUE(detail);
+    for (const Leg& leg : detail->legs)
+        EXPECT_NE(+leg.record.status, LEG_ORDERING) << leg.record.code.view();
+    EXPECT_EQ(+refused->Head().state, STATE_NEW);
 }
 
 TEST_F(PositionTest, ALargeEtfSaleGoesInPiecesAndStopsAtTheFirstFailure)
@@ -655,6 +812,51 @@ TEST_F(PositionTest, APositionThatTurnsItsDirectionReportsToTheManagerFromItsFir
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_GT(passes, before);
     manager.StopAll();
+}
+
+TEST_F(PositionTest, AStepSentWhileTheManagerTotalsTheHeadsIsNotWrittenOverByTheOlderHead)
+{
+    // The manager totals each head, then writes those that changed. A step sent on one position while the manager
+    // totals the next (here: as it asks for the next one's ETF quote) must stay on file.
+    Quote("510300", 40000);
+    std::function<void()> whileTotalling;
+    const std::thread::id manager = std::this_thread::get_id();
+    PositionSources sources = Sources();
+    sources.record = [&, record = sources.record](std::string_view code, std::string_view market) {
+        if (code == "510300" && std::this_thread::get_id() == manager && whileTotalling)
+            std::exchange(whileTotalling, nullptr)();
+        return record(code, market);
+    };
+    CUserInfoMgr accounts;
+    ManagerInTest setUp(accounts, std::move(sources));
+    auto [head, legs] = NewPremiumPosition();
+    const std::int64_t first = setUp.manager.CreateTL(head, legs);
+    legs.back().code = "510300";
+    const std::int64_t second = setUp.manager.CreateTL(head, legs);
+    ASSERT_LT(first, second) << "totalled in the order of their ids";
+    TLInterface& position = *setUp.manager.Find(first);
+    position.EditHead([](STRATEGYTLHEAD& live) { live.creationCode = "510051"; });
+    position.Pass();
+    std::vector<TLLEG> basket;
+    for (const Leg& leg : position.GetLegs())
+        basket.push_back(leg.record);
+    const TLLEG etf = basket.back();
+    basket.pop_back();
+    position.DoStep1(nullptr, basket, true);
+    ASSERT_EQ(+position.Head().state, STATE_STEP1);
+
+    whileTotalling = [&] { position.DoStep2(nullptr, std::span(&etf, 1), true); };
+    setUp.manager.RefreshAll();
+    ASSERT_FALSE(whileTotalling) << "the step went while the manager totalled";
+    const auto written = ReadHeadFile(GetTLFolder(first));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(+written->state, STATE_STEP2);
+    EXPECT_EQ(+written->stepStatus[1], STEP_SENT);
+    EXPECT_EQ(+written->startDate, now.date);
+    setUp.manager.StopAll();
+    // Started today: the next load of another test would take them up.
+    for (const std::int64_t id : {first, second})
+        std::filesystem::remove_all(GetTLFolder(id));
 }
 
 TEST_F(PositionTest, TheManagerLetsGoOfTheRegistryThatATestGaveIt)

@@ -294,6 +294,54 @@ TEST_F(Matching, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
         << "sent, and found nowhere: not an order that did nothing";
 }
 
+TEST(MatchingWaves, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARestart)
+{
+    // A first wave of 500 went and filled; the position was written with a second wave of the leg marked as going out,
+    // and the program was ended before its request went.
+    const ARBLEG legs[] = {Leg("600000", LEG_STOCK, 1000)};
+    CArbitragyInfo running;
+    running.SetLegs(legs);
+    running.BuildDetails(kToday, 100000, true);
+    AnswerRows futures, stock;
+    stock.reports = {Report("600000", "S1", 500)};
+    stock.stockDeals = {StockDeal("600000", "S1", 500)};
+    running.MatchAll(futures, stock);
+    const std::string_view secondWave = "00D0001A0B2";
+    running.SetLegsBatchAndState(kToday, 103000, secondWave, WAVE_REORDER);
+    ASSERT_TRUE(running.MarkLegSent("600000", STEP_SENT, WAVE_REORDER, 500));
+    const ArbSnapshot written = running.Snapshot();
+
+    CArbitragyInfo restarted;
+    restarted.SetDetails(written.details);
+    restarted.SetLegs(written.legs, written.items);
+    restarted.SetReadFromFile(kToday, 110000);
+    ASSERT_EQ(+restarted.GetLegs()[0].orderStep, STEP_SENT) << "as the file was written";
+    ASSERT_EQ(+restarted.GetLegs()[0].sentQty, 1000);
+    // The account holds the first wave's order alone.
+    stock.reports.clear();
+    stock.stockOrders = {test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                         .contract = "S1",
+                                                         .group = kWave,
+                                                         .side = SIDE_BUY,
+                                                         .quantity = 500,
+                                                         .date = kToday,
+                                                         .time = 100000,
+                                                         .market = TRADE_MARKET_SH})};
+    for (int pass = 0; pass < 2; ++pass)
+        restarted.MatchAll(futures, stock);
+    const ARBLEG leg = restarted.GetLegs()[0];
+    EXPECT_EQ(restarted.GetItems(0).size(), 1u);
+    EXPECT_EQ(+leg.orderStep, STEP_IDLE) << "free to be ordered again";
+    EXPECT_EQ(+leg.sentQty, 500) << "what its orders sent: the first wave's";
+    EXPECT_EQ(leg.remark.view(), "委托结果未知，请查当日委托");
+    EXPECT_EQ(+restarted.GetDetails()[0].openedQty, 500);
+
+    // A wave sent after the restart is not taken for one that never went, while its report is on its way.
+    ASSERT_TRUE(restarted.MarkLegSent("600000", STEP_SENT, WAVE_REORDER, 500));
+    restarted.MatchAll(futures, stock);
+    EXPECT_EQ(+restarted.GetLegs()[0].orderStep, STEP_SENT);
+}
+
 TEST_F(Matching, LegsRebuiltFromThePositionRowsKeepWhatTheRowsTookOfThem)
 {
     ARBLEG hedged = Leg("600000", LEG_CREDIT, 1000);

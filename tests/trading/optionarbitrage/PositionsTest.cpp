@@ -72,6 +72,8 @@ protected:
         sources.send = [this](const ACCTINFO& account, unsigned function, std::span<const TRADEPARAM> orders) {
             const std::scoped_lock lock(mutex);
             sent.push_back({account.nLinkId, function, {orders.begin(), orders.end()}});
+            if (onSend)
+                onSend(sent.back());
             const auto own = resultOf.find(function);
             return own == resultOf.end() ? sendResult : own->second;
         };
@@ -226,6 +228,8 @@ protected:
     StockSideRows stock;
     OptionSideRows option;
     std::vector<Sent> sent;
+    /// Runs as each request goes out.
+    std::function<void(const Sent&)> onSend;
     std::vector<EngineLogLine> log;
     std::vector<SecurityKey> subscribed;
     SendResult sendResult{.sent = 1};
@@ -562,6 +566,68 @@ TEST_F(PositionsTest, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
         << "sent, and found nowhere: not an order that did nothing";
 }
 
+TEST_F(PositionsTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARestart)
+{
+    // A first wave of half the stock went and filled, and so did the options.
+    STRATEGYTLHEAD head = NewHead();
+    std::vector<OPENPOSPARAM> legs = ParityLegs();
+    legs[0].orderQty = 5000;
+    ASSERT_EQ(Manager().OpenTL(head, legs), 1);
+    const std::int64_t id = head.id;
+    const Path folder = Root() / std::to_string(id);
+    const Path killed = Root() / "killed";
+    OPENPOSPARAM again = StockLeg();
+    again.orderQty = 5000;
+    std::string tag;
+    {
+        const auto position = Manager().Find(id);
+        tag = position->Head().batchTag.str();
+        Report("510050", 'B', 5000, "S1", true, tag);
+        Report(kCall, 'S', 1, "O1", true, tag);
+        Report(kPut, 'B', 1, "O2", true, tag);
+        position->Pass();
+        ASSERT_EQ(position->CanCloseLeg("510050"), 0);
+        // The second wave is on file as going out, and the program is ended before its request goes: the files stay
+        // as they were at that moment.
+        onSend = [&](const Sent&) { std::filesystem::copy(folder, killed, std::filesystem::copy_options::recursive); };
+        ASSERT_EQ(position->Reorder(std::span(&again, 1)), 1);
+        onSend = nullptr;
+    }
+    manager.reset();
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(killed, folder, std::filesystem::copy_options::recursive);
+    {
+        // The account holds the first wave's order alone; the reports died with the program.
+        const std::scoped_lock lock(mutex);
+        stock.orders = {test::DayOrderOf<tagAns_Fun1024>(stock.reports[0], tag)};
+        stock.reports.clear();
+        option.reports.clear();
+    }
+    Manager().LoadPositions();
+    const auto restarted = Manager().Find(id);
+    ASSERT_TRUE(restarted);
+    ASSERT_EQ(+restarted->GetLegList()[0].sendState, SEND_AWAITING) << "as the files were written";
+    for (int pass = 0; pass < 2; ++pass)
+        restarted->Pass();
+    const OPENPOSPARAM leg = restarted->GetLegList()[0];
+    EXPECT_EQ(restarted->CanCloseLeg("510050"), 0) << "free to be ordered again";
+    EXPECT_EQ(+leg.sentQty, 5000) << "what its orders sent: the first wave's";
+    EXPECT_EQ(+leg.openedQty, 5000);
+    EXPECT_EQ(leg.statusText.view(), "委托结果未知，请查当日委托");
+
+    // Ordered again: the wave sent after the restart is not taken for one that never went while its report is on its
+    // way, and its report ends the doubt.
+    sent.clear();
+    ASSERT_EQ(restarted->Reorder(std::span(&again, 1)), 1);
+    ASSERT_EQ(sent.size(), 1u);
+    restarted->Pass();
+    EXPECT_EQ(+restarted->GetLegList()[0].sendState, SEND_AWAITING);
+    EXPECT_EQ(restarted->CanCloseLeg("510050"), 1);
+    Report("510050", 'B', 5000, "S2", false, tag);
+    restarted->Pass();
+    EXPECT_EQ(restarted->GetLegList()[0].statusText.view(), "正在开仓-直接买入");
+}
+
 TEST_F(PositionsTest, ADealCacheThatOutgrewTheFilesLimitKeepsEveryRowAcrossARestart)
 {
     // A long position's deals of earlier days pile up; the file's limit of 1,000 rows is only advice.
@@ -731,6 +797,95 @@ TEST_F(PositionsTest, ReorderedLegsAreMarkedByBatch)
     record.batchTag = "006999990";
     Manager().MatchOrderAnswers(std::span(&record, 1), ANSWER_RESENT);
     EXPECT_EQ(position->CanCloseLeg(kPut), 0);
+}
+
+TEST_F(PositionsTest, EachRequestOfAWaveGoesOutWithItsOrdersNamedInThePositionsFiles)
+{
+    // A program ended while a request goes out finds in the files the phase's tag, which its orders carry, and their
+    // legs waiting for them, sent as they are after the wave: it takes them up and orders them no second time.
+    struct OnFile {
+        std::string order, tag, fileTag;
+        int legState = -2, legSent = -1;
+    };
+    std::vector<OnFile> seen;
+    onSend = [&](const Sent& request) {
+        for (const auto& folder : std::filesystem::directory_iterator(Root())) {
+            if (!folder.is_directory())
+                continue;
+            const auto head = ReadHeadFile(folder.path());
+            const auto detail = SaveDataFile::Load(folder.path() / std::string(kDetailFileName));
+            const SaveDataBlock* legs = detail ? detail->blocks.Find(0) : nullptr;
+            for (const TRADEPARAM& order : request.orders) {
+                OnFile& entry = seen.emplace_back();
+                entry.tag = GroupOf(order);
+                entry.order = std::get_if<StockOrderParam>(&order) ? std::get<StockOrderParam>(order).szCode.str()
+                                                                   : std::get<OptionOrderParam>(order).szCode.str();
+                entry.fileTag = head ? head->batchTag.str() : "";
+                for (const OPENPOSPARAM& leg : legs ? legs->Array<OPENPOSPARAM>() : std::vector<OPENPOSPARAM>{})
+                    if (leg.code.view() == entry.order) {
+                        entry.legState = leg.sendState;
+                        entry.legSent = leg.sentQty;
+                    }
+            }
+        }
+    };
+    std::shared_ptr<TLInterface> position;
+    const auto wave = [&](std::string_view name, std::size_t orders, const std::function<void()>& send) {
+        seen.clear();
+        send();
+        EXPECT_EQ(seen.size(), orders) << name;
+        const std::vector<OPENPOSPARAM> after = position ? position->GetLegList() : std::vector<OPENPOSPARAM>{};
+        for (const OnFile& entry : seen) {
+            EXPECT_EQ(entry.fileTag, entry.tag) << name << " " << entry.order;
+            EXPECT_EQ(entry.legState, SEND_AWAITING) << name << " " << entry.order;
+            const auto leg =
+                std::ranges::find(after, entry.order, [](const OPENPOSPARAM& each) { return each.code.str(); });
+            ASSERT_NE(leg, after.end()) << name << " " << entry.order;
+            EXPECT_EQ(entry.legSent, +leg->sentQty) << name << " " << entry.order;
+        }
+    };
+    std::int64_t id = 0;
+    wave("opening", 3, [&] {
+        id = Open();
+        position = Manager().Find(id);
+    });
+    ASSERT_TRUE(position);
+    position->UnmarkLegSent(kPut, 1);
+    OPENPOSPARAM again = OptionLeg(kPut, 'B', 'P');
+    again.orderQty = 1;
+    wave("re-order", 1, [&] { EXPECT_EQ(position->Reorder(std::span(&again, 1)), 1); });
+
+    const std::string tag = position->Head().batchTag.str();
+    Report("510050", 'B', 10000, "S1", true, tag);
+    Report(kCall, 'S', 1, "O1", true, tag);
+    Report(kPut, 'B', 1, "O2", true, tag);
+    position->Pass();
+    ASSERT_EQ(+position->Head().state, TL_STATE_OPENED);
+    std::vector<OPENPOSPARAM> closing = ParityLegs();
+    closing[0].side = 'S';
+    closing[0].tradeTypeText = "直接卖出";
+    closing[1].side = 'B';
+    closing[1].tradeKind = closing[2].tradeKind = 'P';
+    closing[1].tradeTypeText = "买入平仓";
+    closing[2].side = 'S';
+    closing[2].tradeTypeText = "卖出平仓";
+    STRATEGYTLHEAD head = position->Head();
+    head.state = TL_STATE_CLOSING;
+    wave("closing", 3, [&] { ASSERT_EQ(Manager().CloseTL(head, closing), 1); });
+
+    // A request that goes nowhere leaves its legs on file as they were.
+    sendResult = {};
+    position->UnmarkLegSent(kCall, 1);
+    const int sentBefore = position->GetLegList()[1].sentQty;
+    OPENPOSPARAM call = closing[1];
+    call.orderQty = 1;
+    position->Reorder(std::span(&call, 1));
+    onSend = nullptr;
+    const auto detail = SaveDataFile::Load(Root() / std::to_string(id) / std::string(kDetailFileName));
+    ASSERT_TRUE(detail);
+    const OPENPOSPARAM kept = detail->blocks.Find(0)->Array<OPENPOSPARAM>()[1];
+    EXPECT_EQ(+kept.sendState, SEND_FREE);
+    EXPECT_EQ(+kept.sentQty, sentBefore);
 }
 
 TEST_F(PositionsTest, AKilledSaveLeavesTheLastHeadAndAWholeDetail)

@@ -488,5 +488,64 @@ TEST_F(Position, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
         << "sent, and found nowhere: not an order that did nothing";
 }
 
+TEST_F(Position, ALegWhoseNextOrderTheProgramEndedBeforeItWentIsFreeAfterARestart)
+{
+    const Path folder = DataPath(kFolder);
+    const Path killed = DataPath("StrategyDesk\\Killed");
+    {
+        TLInterface position(head, std::string(kFolder), Services());
+        STRATEGYLEG leg = Leg("600000");
+        leg.targetQty = 200;
+        ASSERT_TRUE(position.Open(std::vector{leg}, {}));
+        position.Refresh(
+            {.reports = {Report("600000", "000", "C1")}, .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}},
+            LINK_STATUS_LOGGED_IN);
+        ASSERT_FALSE(position.IsLegBusy("600000"));
+        // The re-buy is on file as going out, and the program is ended before its request goes: the files stay as
+        // they were at that moment.
+        atSend = [&] {
+            std::filesystem::copy(folder, killed,
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+        };
+        position.SendLegs(std::vector{position.Legs()[0].row});
+    }
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(killed, folder, std::filesystem::copy_options::recursive);
+    const auto stored = TLInterface::ReadHead(std::string(kFolder));
+    ASSERT_TRUE(stored);
+    TLInterface restored(*stored, std::string(kFolder), Services());
+    ASSERT_TRUE(restored.Load());
+    ASSERT_EQ(+restored.Legs()[0].row.orderState, LEG_SENT) << "as the file was written";
+    ASSERT_EQ(+restored.Legs()[0].row.onOrderQty, 200);
+
+    // The account holds the first order alone, filled.
+    const auto first = test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                       .contract = "C1",
+                                                       .group = "001120",
+                                                       .side = SIDE_BUY,
+                                                       .quantity = 100,
+                                                       .date = 20260302,
+                                                       .time = 100000});
+    const BrokerAnswers answers{.todayOrders = {first}, .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}};
+    for (int pass = 0; pass < 2; ++pass)
+        restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    const TLLeg leg = restored.Legs()[0];
+    EXPECT_EQ(leg.orders.size(), 1u);
+    EXPECT_EQ(+leg.row.onOrderQty, 100) << "what went: the first order, filled";
+    EXPECT_EQ(+leg.row.orderState, LEG_FREE);
+    EXPECT_FALSE(restored.IsLegBusy("600000"));
+    EXPECT_EQ(leg.row.status.view(), "委托结果未知，请查当日委托");
+
+    // It is bought again, and its report ends the doubt.
+    sentLegs.clear();
+    atSend = {};
+    restored.SendLegs(std::vector{leg.row});
+    ASSERT_EQ(sentLegs.size(), 1u);
+    EXPECT_EQ(+restored.Legs()[0].row.onOrderQty, 200);
+    restored.Refresh({.reports = {Report("600000", "000", "C2")}, .todayOrders = {first}}, LINK_STATUS_LOGGED_IN);
+    EXPECT_NE(restored.Legs()[0].row.status.view(), "委托结果未知，请查当日委托");
+}
+
 }  // namespace
 }  // namespace tt::strategy

@@ -51,6 +51,7 @@ bool Interpreter::Run(const FormulaFormats& formats)
         if (!m_slotWritten[slot])
             WriteSlot(slot, SizeSeries(0));
     }
+    TakeLines();
     m_block.outputLineCount = static_cast<int>(formats.lines.size());
     DateLines();
     return !m_data.Stopped();
@@ -204,21 +205,52 @@ Value Interpreter::ReadVariable(int index)
     return variable;
 }
 
-// Two smoothings of one input that the chain starts with are computed together.
+// Two smoothings of one input that the chain starts with are computed together, and so is a number with an operation
+// in brackets.
 Value Interpreter::RunChain(const Node& node)
 {
-    std::optional<Value> smoothings = RunSmoothingPair(node);
-    const std::size_t joined = smoothings ? 1 : 0;
-    Value running = smoothings ? std::move(*smoothings) : Operand(node.children.front());
+    std::optional<Value> first = RunSmoothingPair(node);
+    if (!first && !node.operators.empty() && node.children[1].kind == NodeKind::Number)
+        first = RunWithNumber(node.children[0], node.operators[0], Value::Of(node.children[1].number), false);
+    const std::size_t joined = first ? 1 : 0;
+    Value running = first ? std::move(*first) : Operand(node.children.front());
     for (std::size_t i = joined; i < node.operators.size(); ++i) {
-        Value operand = Operand(node.children[i + 1]);
-        if (running.IsSeries() && operand.IsSeries() && running.series->source != operand.series->source) {
-            m_data.VQExpressions_Synch_KData(running.series);
-            m_data.VQExpressions_Synch_KData(operand.series);
+        if (running.IsNumber()) {
+            if (std::optional<Value> result = RunWithNumber(node.children[i + 1], node.operators[i], running, true)) {
+                running = std::move(*result);
+                continue;
+            }
         }
+        Value operand = Operand(node.children[i + 1]);
+        OntoOneBars(running, operand);
         running = Combine(std::move(running), node.operators[i], std::move(operand));
     }
     return running;
+}
+
+// Two series of different bars are brought onto the block's.
+void Interpreter::OntoOneBars(Value& left, Value& right)
+{
+    if (left.IsSeries() && right.IsSeries() && left.series->source != right.series->source) {
+        m_data.VQExpressions_Synch_KData(left.series);
+        m_data.VQExpressions_Synch_KData(right.series);
+    }
+}
+
+// 2*(A-B) and (A-B)*2: the number joins the operation in brackets in its pass. Nothing when the brackets hold another
+// chain.
+std::optional<Value> Interpreter::RunWithNumber(const Node& brackets, Operator op, const Value& number,
+                                                bool numberFirst)
+{
+    if (brackets.kind != NodeKind::Chain || brackets.children.size() != 2 || !IsArithmetic(op) ||
+        !IsArithmetic(brackets.operators.front()))
+        return std::nullopt;
+    if (std::optional<Value> smoothings = RunSmoothingPair(brackets))
+        return numberFirst ? Combine(number, op, std::move(*smoothings)) : Combine(std::move(*smoothings), op, number);
+    Value left = Operand(brackets.children[0]);
+    Value right = Operand(brackets.children[1]);
+    OntoOneBars(left, right);
+    return CombineWithNumber(number, op, std::move(left), brackets.operators.front(), std::move(right), numberFirst);
 }
 
 }  // namespace tt::formula

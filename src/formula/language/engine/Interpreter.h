@@ -9,6 +9,8 @@ struct Call;
 
 /// A copy of a computed line, over the bars of that source.
 SharedSeries SeriesOfLine(const OutputSeries& line, int source);
+/// The same, taking the line's values.
+SharedSeries SeriesOfLine(OutputSeries&& line, int source);
 
 /// One run of a formula over a block. It works series by series, not bar by bar: each statement runs
 /// once, and each expression gives a number, a text or a value for all bars.
@@ -17,7 +19,7 @@ public:
     /// `depth` counts the formulas that are waiting for this one's lines.
     Interpreter(const CompiledFormula& formula, originalData& block, int maxReadItems, int depth = 0);
 
-    /// Runs the statements with the block's parameter values and fills its lines. `formats` names the
+    /// Runs the statements, once, with the block's parameter values and fills its lines. `formats` names the
     /// parameters and says how far each line is shifted. False when the run had to stop early.
     bool Run(const FormulaFormats& formats);
 
@@ -35,12 +37,18 @@ private:
     Value Operand(const Node& node);
     Value ReadVariable(int index);
     Value RunChain(const Node& node);
+    void OntoOneBars(Value& left, Value& right);
+    std::optional<Value> RunWithNumber(const Node& brackets, Operator op, const Value& number, bool numberFirst);
 
     // In Outputs.cpp
     std::optional<int> SlotOf(int variable) const;
     void Output(const Statement& statement, const Value& value);
     void ReOutputData(int variable);
     void WriteSlot(int slot, SharedSeries series, int shift = 0);
+    void TakeLines();
+    void TakeLine(int slot);
+    void CopyIntoLine(int slot, const SeriesData& series, int shift);
+    std::size_t LineRoom() const;
     SharedSeries SegmentsAsLine() const;
 
     // In Smoothings.cpp
@@ -71,6 +79,7 @@ private:
     std::vector<Value> m_variables;
     std::array<int, kMaxLines> m_shifts{};
     std::array<bool, kMaxLines> m_slotWritten{};
+    std::array<SharedSeries, kMaxLines> m_lines;  // each unshifted line's series, until the run ends
 };
 
 }  // namespace tt::formula

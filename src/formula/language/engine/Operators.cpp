@@ -73,6 +73,15 @@ void Apply(SeriesData& result, Operator op, auto leftAt, auto rightAt)
         std::fill_n(result.values.begin(), std::min(result.begin, result.Size()), 0.0);
 }
 
+// Gives a new result the series' own values at the bars outside the result's range.
+void CopyOutside(const SeriesData& series, SeriesData& result)
+{
+    const int first = std::clamp(result.begin, 0, series.Size());
+    const int end = std::clamp(result.end + 1, first, series.Size());
+    std::copy_n(series.values.begin(), first, result.values.begin());
+    std::copy(series.values.begin() + end, series.values.end(), result.values.begin() + end);
+}
+
 // The result of an operation on a series that others hold too, over the bars of `range`: a new series that has the
 // series' own values at the other bars, as a copy of it would. The operation reads the series where it is, rather
 // than from a copy made first.
@@ -80,10 +89,7 @@ SharedSeries Apart(const SeriesData& series, const SeriesData& range, Operator o
 {
     SharedSeries result = UnsetSeries(series.Size(), series.source);
     result->TakeRange(range);
-    const int first = std::clamp(range.begin, 0, series.Size());
-    const int end = std::clamp(range.end + 1, first, series.Size());
-    std::copy_n(series.values.begin(), first, result->values.begin());
-    std::copy(series.values.begin() + end, series.values.end(), result->values.begin() + end);
+    CopyOutside(series, *result);
     WithFunction(
         op, [&](auto function) { result->FillEach([&](int bar) { return function(leftAt(bar), rightAt(bar)); }); });
     return result;
@@ -133,7 +139,48 @@ SharedSeries NumberWithSeries(double number, Operator op, SharedSeries series)
     return result;
 }
 
+// The two operations one after the other would work over the left series where nobody else holds it, or a new one,
+// narrowed to the bars where both series are valid; with the number first the second clears the bars outside them,
+// with the number after they keep the left series' values.
+SharedSeries JoinedWithNumber(double number, Operator op, const SharedSeries& left, Operator inner,
+                              const SeriesData& right, bool numberFirst)
+{
+    SharedSeries result = left.use_count() == 1 ? left : UnsetSeries(left->Size(), left->source);
+    result->TakeRange(*left);
+    result->Intersect(right);
+    if (numberFirst)
+        result->ZeroOutside();
+    else if (result != left)
+        CopyOutside(*left, *result);
+    const auto a = BarsOf(*left), b = BarsOf(right);
+    WithArithmetic(inner, [&](auto within) {
+        WithArithmetic(op, [&](auto outer) {
+            if (numberFirst)
+                result->FillEach([&](int bar) { return outer(number, within(a(bar), b(bar))); });
+            else
+                result->FillEach([&](int bar) { return outer(within(a(bar), b(bar)), number); });
+        });
+    });
+    return result;
+}
+
 }  // namespace
+
+bool IsArithmetic(Operator op)
+{
+    return op == Operator::Add || op == Operator::Subtract || op == Operator::Multiply;
+}
+
+TT_WITH_AVX2 Value CombineWithNumber(Value number, Operator op, Value left, Operator inner, Value right,
+                                     bool numberFirst)
+{
+    if (number.IsNumber() && left.IsSeries() && right.IsSeries() && left.series->source == right.series->source &&
+        IsArithmetic(op) && IsArithmetic(inner))
+        return Value::Of(JoinedWithNumber(number.number, op, left.series, inner, *right.series, numberFirst));
+    Value joined = Combine(std::move(left), inner, std::move(right));
+    return numberFirst ? Combine(std::move(number), op, std::move(joined))
+                       : Combine(std::move(joined), op, std::move(number));
+}
 
 TT_WITH_AVX2 Value Combine(Value left, Operator op, Value right)
 {

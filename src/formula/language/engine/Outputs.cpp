@@ -6,9 +6,6 @@
 namespace tt::formula {
 namespace {
 
-// Room behind the last bar, into which a line can be shifted.
-constexpr int kSpareValues = 264;
-
 // The range of a line that has nothing to show.
 constexpr int kNotDrawn = -100;
 
@@ -33,9 +30,9 @@ void Interpreter::Output(const Statement& statement, const Value& value)
 
     if (value.IsNumber()) {
         // Without bars there is still one value: the instrument's present one.
-        SharedSeries level = SizeSeries(std::max(m_block.barCount(), 1));
+        SharedSeries level = UnsetSeries(std::max(m_block.barCount(), 1));
         std::ranges::fill(level->values, value.number);
-        WriteSlot(*slot, level, shift);
+        WriteSlot(*slot, std::move(level), shift);
     } else if (value.IsSeries()) {
         WriteSlot(*slot, value.series, shift);
         const NodeKind kind = statement.expression.kind;
@@ -45,6 +42,7 @@ void Interpreter::Output(const Statement& statement, const Value& value)
         WriteSlot(*slot, SegmentsAsLine());
     } else {
         WriteSlot(*slot, SizeSeries(0));
+        TakeLine(*slot);
         line.begin = line.end = kNotDrawn;
     }
 }
@@ -55,20 +53,59 @@ void Interpreter::ReOutputData(int variable)
         WriteSlot(*slot, m_variables[variable].series);
 }
 
+// An unshifted line gets its values when the run ends, when the series may be the line's alone; a shifted variable
+// reads its line back at once.
 void Interpreter::WriteSlot(int slot, SharedSeries series, int shift)
 {
     m_data.VQExpressions_Synch_KData(series);
-    OutputSeries& line = m_block.series[slot];
-    const auto room = static_cast<std::size_t>(std::max(m_block.barCapacity, m_block.barCount() + kSpareValues));
-    if (line.values.size() < room)
-        line.values.resize(room);
-
-    const int count = std::min(series->Size(), static_cast<int>(line.values.size()) - shift);
-    std::fill_n(line.values.begin(), shift, 0.0);
-    std::copy_n(series->values.begin(), count, line.values.begin() + shift);
-    line.begin = series->begin + shift;
-    line.end = std::min(series->end, count - 1) + shift;
     m_slotWritten[slot] = true;
+    m_lines[slot].reset();
+    if (shift == 0)
+        m_lines[slot] = std::move(series);
+    else
+        CopyIntoLine(slot, *series, shift);
+}
+
+void Interpreter::TakeLines()
+{
+    // Nothing reads the variables after the statements: a line's series that only the line holds now gives it its
+    // values.
+    m_variables.clear();
+    for (int slot = 0; slot < kMaxLines; ++slot)
+        TakeLine(slot);
+}
+
+void Interpreter::TakeLine(int slot)
+{
+    SharedSeries series = std::move(m_lines[slot]);
+    if (!series)
+        return;
+    OutputSeries& line = m_block.series[slot];
+    const std::size_t room = LineRoom();
+    if (series.use_count() > 1 || series->values.capacity() < room)
+        return CopyIntoLine(slot, *series, 0);
+    line.begin = series->begin;
+    line.end = std::min(series->end, series->Size() - 1);
+    line.values = std::move(series->values);
+    line.values.resize(std::max(line.values.size(), room), 0.0);
+}
+
+void Interpreter::CopyIntoLine(int slot, const SeriesData& series, int shift)
+{
+    OutputSeries& line = m_block.series[slot];
+    if (line.values.size() < LineRoom())
+        line.values.resize(LineRoom(), 0.0);
+
+    const int count = std::min(series.Size(), static_cast<int>(line.values.size()) - shift);
+    std::fill_n(line.values.begin(), shift, 0.0);
+    std::copy_n(series.values.begin(), count, line.values.begin() + shift);
+    line.begin = series.begin + shift;
+    line.end = std::min(series.end, count - 1) + shift;
+}
+
+std::size_t Interpreter::LineRoom() const
+{
+    return static_cast<std::size_t>(std::max(m_block.barCapacity, m_block.barCount() + kLineRoom));
 }
 
 SharedSeries Interpreter::SegmentsAsLine() const
@@ -89,8 +126,12 @@ SharedSeries Interpreter::SegmentsAsLine() const
 
 SharedSeries SeriesOfLine(const OutputSeries& line, int source)
 {
-    auto series = std::make_shared<SeriesData>(
-        SeriesData{source, line.begin, line.end, {line.values.begin(), line.values.end()}});
+    return SeriesOfLine(OutputSeries(line), source);
+}
+
+SharedSeries SeriesOfLine(OutputSeries&& line, int source)
+{
+    auto series = std::make_shared<SeriesData>(SeriesData{source, line.begin, line.end, std::move(line.values)});
     series->ClampRange();
     return series;
 }

@@ -101,7 +101,7 @@ std::optional<std::vector<SharedSeries>> Interpreter::ComputeLines(const Referen
 
     std::vector<SharedSeries> lines;
     for (std::size_t k = 0; k < formula.formats.lines.size(); ++k)
-        lines.push_back(SeriesOfLine(local.series[k], source));
+        lines.push_back(SeriesOfLine(std::move(local.series[k]), source));
     return lines;
 }
 

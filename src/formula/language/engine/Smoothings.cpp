@@ -1,10 +1,9 @@
 // Two smoothings of one input, joined by an operator, in one pass: EMA(C,12)-EMA(C,26).
 
 #include "formula/language/engine/Interpreter.h"
+#include "formula/language/engine/Operators.h"
 #include "formula/language/functions/Call.h"
 #include "formula/series/Windows.h"
-
-#include <functional>
 
 namespace tt::formula {
 namespace {
@@ -30,21 +29,6 @@ bool IsSmoothingCall(const Node& node)
 {
     return (node.IsCallOf(Fn::Ema) || node.IsCallOf(Fn::Sma)) && node.children.size() >= 2 &&
            std::ranges::all_of(node.children, OnlyReads);
-}
-
-bool IsArithmetic(Operator op)
-{
-    return op == Operator::Add || op == Operator::Subtract || op == Operator::Multiply;
-}
-
-// Hands an arithmetic operator to `use` as a function object that also takes vectors.
-void WithArithmetic(Operator op, auto use)
-{
-    switch (op) {
-    case Operator::Add: return use(std::plus());
-    case Operator::Subtract: return use(std::minus());
-    default: return use(std::multiplies());
-    }
 }
 
 bool SameExpression(const Node& a, const Node& b)

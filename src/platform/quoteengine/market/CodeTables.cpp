@@ -199,31 +199,37 @@ std::uint32_t CVQTradeData::GetStockType(std::string_view code, std::string_view
 
 Status CVQTradeData::WriteStockCodeTable(int number, std::span<const VQStockCode_Packet> records)
 {
-    const auto lock = Lock();
-    MarketData* market = m_state->Market(number);
-    if (!market)
-        return Failure{Format("没有市场%d", number)};
-    std::vector<VQStockCode_Packet> sorted(records.begin(), records.end());
-    std::ranges::stable_sort(sorted, {}, [](const VQStockCode_Packet& record) { return record.code.view(); });
-    market->historyLoaded = true;
-    market->history.Clear(sorted.size());
-    for (VQStockCode_Packet& record : sorted) {
-        record.market = market->settings.flag;
-        record.initials = CreatePyCode(record.name);
-        market->history.Put(number, record);
+    {
+        const auto lock = Lock();
+        MarketData* market = m_state->Market(number);
+        if (!market)
+            return Failure{Format("没有市场%d", number)};
+        std::vector<VQStockCode_Packet> sorted(records.begin(), records.end());
+        std::ranges::stable_sort(sorted, {}, [](const VQStockCode_Packet& record) { return record.code.view(); });
+        market->historyLoaded = true;
+        market->history.Clear(sorted.size());
+        for (VQStockCode_Packet& record : sorted) {
+            record.market = market->settings.flag;
+            record.initials = CreatePyCode(record.name);
+            market->history.Put(number, record);
+        }
     }
     return UpdateCodeTable(number);
 }
 
 Status CVQTradeData::UpdateCodeTable(int number)
 {
-    const auto lock = Lock();
-    const MarketData* market = m_state->Market(number);
+    auto lock = Lock();
+    MarketData* market = m_state->Market(number);
     if (!market || !market->historyLoaded)
         return {};
     std::vector<StoredCode> codes;
     std::ranges::transform(market->history.View(), std::back_inserter(codes), StoredCode::From);
-    return WriteRecordFile(CodeFile(*this, *market), codes);
+    const Path file = CodeFile(*this, *market);
+    const std::uint64_t place = market->codeWrites.Take();
+    // Quotes and their readers go on while the disk works.
+    lock.unlock();
+    return market->codeWrites.Land(place, [&] { return WriteRecordFile(file, codes); });
 }
 
 }  // namespace tt

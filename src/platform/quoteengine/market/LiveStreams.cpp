@@ -1,5 +1,6 @@
 // Today's streams: what the server sends of them, what is added here, and reading them back.
 #include "platform/quoteengine/State.h"
+#include "platform/quoteengine/packing/PageFile.h"
 
 namespace tt {
 using namespace engine;
@@ -295,10 +296,24 @@ std::uint64_t CVQTradeData::GetDayStreamBytes() const
 bool CVQTradeData::SaveDynVQTickData(StreamKind kind, StockPosition position, StreamMark from, int records,
                                      ByteView piece)
 {
-    const auto lock = Lock();
-    const Security security = WithStream(*m_state, position, kind);
+    auto lock = Lock();
+    Security security = WithStream(*m_state, position, kind);
     if (!security)
         return false;
+    // The pages that the piece goes to are made writable without the lock: the first write to a page of the page file
+    // waits in the file system, for the disk when it is busy (up to 28 ms a page beside a writer that filled its
+    // cache), a piece of a day may be many pages, and every reader of quotes would wait as long. What changes
+    // meanwhile is stored or refused as ever.
+    std::vector<std::uint8_t*> pages;
+    security.Stream(kind).MakeRoomToStore(from, piece.size(), pages);
+    if (!pages.empty()) {
+        lock.unlock();
+        PageReadier::Instance().ReadyNow(pages);
+        lock.lock();
+        security = WithStream(*m_state, position, kind);
+        if (!security)
+            return false;
+    }
     DayStream& stream = security.Stream(kind);
     const StreamCounters before = stream.Counters();
     if (!stream.Store(kind, from, records, piece))

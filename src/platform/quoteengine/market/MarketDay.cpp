@@ -400,12 +400,18 @@ std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets,
 
 Status CVQTradeData::WriteHQDataToFile(int number, const std::function<void(int done, int total)>& progress)
 {
+    {
+        const auto lock = Lock();
+        if (!m_state->Day(number))
+            return {};
+    }
+    // Written outside the lock, as the day is.
+    if (Status saved = UpdateCodeTable(number); !saved)
+        return saved;
     auto lock = Lock();
     MarketData* market = m_state->Day(number);
     if (!market)
         return {};
-    if (Status saved = UpdateCodeTable(number); !saved)
-        return saved;
     market->TakeInStreams();
     // After the lock, so that the streams are let go while it is held again.
     PieceWriter out;

@@ -226,6 +226,17 @@ bool DayStream::Store(StreamKind kind, StreamMark from, int records, ByteView pi
     return true;
 }
 
+void DayStream::MakeRoomToStore(StreamMark from, std::size_t size, std::vector<std::uint8_t*>& pages)
+{
+    if (m_bytes && m_bytes.use_count() > 1)
+        return;
+    if (!m_bytes)
+        m_bytes = std::make_shared<StreamBytes>();
+    const auto start = std::min(static_cast<std::size_t>(std::max(from.bytes, 0)), m_bytes->Size());
+    m_bytes->Reserve(std::max(m_bytes->Size(), start + size));
+    m_bytes->PagesBetween(start, start + size, pages);
+}
+
 void DayStream::Save(PieceWriter& out) const
 {
     out.WriteSized(SharedBytes{m_bytes, Content()});

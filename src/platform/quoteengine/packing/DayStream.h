@@ -127,6 +127,10 @@ public:
     std::span<const std::int64_t> LastLead() const { return m_lead; }
     /// Stores a piece from the server; see CVQTradeData::SaveDynVQTickData().
     bool Store(StreamKind kind, StreamMark from, int records, ByteView piece);
+    /// Makes room for a piece of `size` bytes that is to be stored from `from`, and adds the pages of the page file
+    /// that it will be written to, for a writer under the engine's lock to have them made writable beforehand. The
+    /// bytes stay as they are; so do bytes that a save holds, which a piece goes beside.
+    void MakeRoomToStore(StreamMark from, std::size_t size, std::vector<std::uint8_t*>& pages);
 
     template <class Record>
     std::vector<Record> Records(std::size_t capacity = SIZE_MAX) const

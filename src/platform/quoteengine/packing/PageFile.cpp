@@ -18,6 +18,16 @@ namespace {
 /// Thousands of streams move into the file when the market opens: a stream that moves then makes no system call.
 constexpr std::size_t kStretchesPerBlock = 256;
 
+bool PunchHole(int descriptor, std::int64_t offset, std::size_t size)
+{
+    return fallocate(descriptor, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, offset, static_cast<off_t>(size)) == 0;
+}
+
+int MakeWritable(std::uint8_t* page)
+{
+    return madvise(page, PageSize(), MADV_POPULATE_WRITE) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 std::size_t PageSize()
@@ -32,7 +42,10 @@ PageFile& PageFile::Instance()
     return file;
 }
 
-PageFile::PageFile() : m_descriptor(open(DataRoot().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)) {}
+PageFile::PageFile()
+    : m_descriptor(open(DataRoot().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)), m_makeHole(PunchHole)
+{
+}
 
 Stretch PageFile::Claim(std::size_t size)
 {
@@ -68,10 +81,12 @@ void PageFile::Release(Stretch stretch)
 {
     // The next stream to claim the stretch must find it empty, and the disk gets its room back; the pages leave the
     // mapping with it.
-    if (!Empty(stretch.offset, kStretch))
-        return;
-    const std::scoped_lock lock(m_mutex);
-    m_free.push_back(stretch);
+    FreeAside(std::shared_ptr<void>(stretch.data, [this, stretch](void*) {
+        if (!Empty(stretch.offset, kStretch))
+            return;
+        const std::scoped_lock lock(m_mutex);
+        m_free.push_back(stretch);
+    }));
 }
 
 bool PageFile::Empty(std::int64_t offset, std::size_t size)
@@ -80,10 +95,21 @@ bool PageFile::Empty(std::int64_t offset, std::size_t size)
     // minute.
     if (IsFreeingLeftToTheEnd())
         return false;
-    if (fallocate(m_descriptor, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, offset, static_cast<off_t>(size)) != 0)
+    HoleMaker makeHole;
+    {
+        const std::scoped_lock lock(m_mutex);
+        makeHole = m_makeHole;
+    }
+    if (!makeHole(m_descriptor, offset, size))
         return false;
     m_refusing = m_cannotPromise.load();
     return true;
+}
+
+void PageFile::MakeHolesWith(HoleMaker maker)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_makeHole = maker ? std::move(maker) : PunchHole;
 }
 
 Stretch PageFile::Take()
@@ -119,6 +145,8 @@ bool PageFile::MapBlock()
     return true;
 }
 
+PageReadier::PageReadier() : m_makeWritable(MakeWritable) {}
+
 PageReadier& PageReadier::Instance()
 {
     static PageReadier& readier = *new PageReadier;
@@ -138,13 +166,24 @@ void PageReadier::Ask(std::uint8_t* page)
 
 void PageReadier::ReadyNow(std::span<std::uint8_t* const> pages)
 {
+    PageMaker makeWritable;
+    {
+        const std::scoped_lock lock(m_mutex);
+        makeWritable = m_makeWritable;
+    }
     for (std::uint8_t* page : pages) {
         if (m_unsupported)
             return;
         // Systems before Linux 5.14 know no such advice; the streams then fault in their pages themselves.
-        if (madvise(page, PageSize(), MADV_POPULATE_WRITE) != 0 && errno == EINVAL)
+        if (makeWritable(page) == EINVAL)
             m_unsupported = true;
     }
+}
+
+void PageReadier::ReadyWith(PageMaker maker)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_makeWritable = maker ? std::move(maker) : MakeWritable;
 }
 
 void PageReadier::Run(std::stop_token stop)

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <thread>
@@ -45,10 +46,17 @@ public:
     /// Gives blocks on the disk to the bytes at `offset`, whatever they hold, without changing them. False when the
     /// file system gives none, after which it is not asked again until a stream gives some back.
     bool Allocate(std::int64_t offset, std::size_t size);
-    /// Empties a whole stretch and takes it back.
+    /// Empties a whole stretch and takes it back, on the worker that frees aside: streams are freed under the engine's
+    /// lock, and a hole can wait for a busy disk (1.3 s, where the disk discards what is freed and another program
+    /// writes much). The stretch is claimed again only once it is empty.
     void Release(Stretch stretch);
     /// Empties `size` bytes at `offset`, whose pages leave memory and the disk; false when they are left as they are.
     bool Empty(std::int64_t offset, std::size_t size);
+
+    /// What makes a hole of `size` bytes at `offset` in the file, true once it is made: the file system, or a test's
+    /// stand-in for it. An empty one is the file system again.
+    using HoleMaker = std::function<bool(int descriptor, std::int64_t offset, std::size_t size)>;
+    void MakeHolesWith(HoleMaker maker);
 
 private:
     PageFile();
@@ -61,6 +69,7 @@ private:
     std::atomic<bool> m_refusing = false;
     std::atomic<bool> m_cannotPromise = false;
     std::mutex m_mutex;
+    HoleMaker m_makeHole;
     std::uint8_t* m_next = nullptr;
     std::uint8_t* m_blockEnd = nullptr;
     std::int64_t m_nextOffset = 0;
@@ -86,12 +95,18 @@ public:
     /// The same for each of `pages`, on the caller's thread, which waits meanwhile.
     void ReadyNow(std::span<std::uint8_t* const> pages);
 
+    /// What makes a page writable, giving 0 or the error: the system, or a test's stand-in for the file system under
+    /// it. An empty one is the system again.
+    using PageMaker = std::function<int(std::uint8_t* page)>;
+    void ReadyWith(PageMaker maker);
+
 private:
-    PageReadier() = default;
+    PageReadier();
     void Run(std::stop_token stop);
 
     std::atomic<bool> m_unsupported = false;
     std::mutex m_mutex;
+    PageMaker m_makeWritable;
     std::condition_variable_any m_wake;
     std::vector<std::uint8_t*> m_pages;
     std::jthread m_worker{[this](std::stop_token stop) { Run(stop); }};

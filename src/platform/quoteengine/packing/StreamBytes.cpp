@@ -230,6 +230,17 @@ void StreamBytes::ReadyNextPage()
     PageReadier::Instance().Ask(m_data + next);
 }
 
+void StreamBytes::PagesBetween(std::size_t from, std::size_t to, std::vector<std::uint8_t*>& pages) const
+{
+    if ((m_fileOffset < 0 && !m_slotted) || m_lender)
+        return;
+    const std::size_t page = PageSize();
+    const std::uint8_t* end = m_data + std::min(to, m_room);
+    for (std::uint8_t* at = m_data + from - reinterpret_cast<std::uintptr_t>(m_data + from) % page; at < end;
+         at += page)
+        pages.push_back(at);
+}
+
 std::uint8_t* StreamBytes::NextPage() const
 {
     if ((m_fileOffset < 0 && !m_slotted) || m_size >= m_room)

@@ -3,6 +3,7 @@
 #include "base/Bytes.h"
 
 #include <memory>
+#include <vector>
 
 namespace tt::engine {
 
@@ -44,6 +45,8 @@ public:
     bool MayWaitForDisk() const { return m_letGo > 0 || m_lender; }
     /// The page of the page file that the next byte goes to, where it already has its block; null otherwise.
     std::uint8_t* NextPage() const;
+    /// Adds the pages of the page file that the bytes from `from` to `to` lie in, as far as they have blocks.
+    void PagesBetween(std::size_t from, std::size_t to, std::vector<std::uint8_t*>& pages) const;
 
     /// Makes room for at least `size` bytes in all.
     void Reserve(std::size_t size);

@@ -8,6 +8,7 @@
 #include "trading/arbitrage/fundarbitrage/Position.h"
 #include "trading/core/api/EtfLists.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/tickets/common/api/HotEtfs.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 namespace tt::trading::fundarbitrage {
 namespace {
 
-constexpr int kLargestOrder = 1000000;
 constexpr std::string_view kSettingsPending = "更改的设置参数还未更新完成，请稍后";
 
 const StockFeeRates& RatesOf(const FEERATEALLDATA& fees, const TLLEG& leg)
@@ -33,32 +33,25 @@ std::vector<TRADEPARAM> StockOrders(std::span<const TLLEG> rows, double& amount)
             continue;
         orders.push_back(StockOrderParam{row.code.view(), row.market.view(), row.orderTag.view(), row.target,
                                          row.orderPrice, row.side});
-        amount += row.orderPrice / 10000.0 * row.target;
+        amount += PriceFromInt(row.orderPrice) * row.target;
     }
     return orders;
 }
 
 /// Walks a side of the book for a quantity; what it cannot price stays unpriced.
-double WalkBook(const BookSide& side, double need, int fallback)
+double BookCost(const BookSide& side, double need, int fallback)
 {
     double cost = 0;
-    for (int level = 0; level < kBookLevels && need > 0; ++level) {
-        const int price = side.prices[level];
-        if (price <= 0) {
-            cost += need * (level > 0 ? side.prices[level - 1] : fallback);
-            break;
-        }
-        const double taken = std::min(need, static_cast<double>(side.volumes[level]));
-        cost += taken * price;
-        need -= taken;
-    }
-    return cost / 10000;
+    const BookWalkEnd end = WalkBook(side, need, fallback, [&](double shares, int price) { cost += shares * price; });
+    if (end.sideEnded)
+        cost += end.rest * end.lastPrice;
+    return cost / kPriceUnit;
 }
 
 /// The price at which a leg's holdings are valued.
 double ValuePrice(const TLLEG& leg)
 {
-    return (leg.last > 0 ? leg.last : leg.previousClose) / 10000.0;
+    return PriceFromInt(leg.last > 0 ? leg.last : leg.previousClose);
 }
 
 }  // namespace
@@ -68,31 +61,107 @@ bool TLInterface::Confirm(CWnd* owner, bool noConfirm, std::string_view text, st
     return noConfirm || m_sources.ask(owner, text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+Leg* TLInterface::FindSentLeg(const Sent& order)
+{
+    const auto found = std::ranges::find_if(m_legs, [&](const Leg& leg) {
+        const TLLEG& record = leg.record;
+        const bool same =
+            record.code.view() == order.code ||
+            (!record.creationCode.empty() && record.creationCode.view().substr(0, 7) == order.code.substr(0, 7));
+        return same && record.market.view() == order.market;
+    });
+    return found == m_legs.end() ? nullptr : &*found;
+}
+
 void TLInterface::MarkSent(std::span<const Sent> orders, int step, bool clearEntries)
 {
     const DateTime now = m_sources.now();
     const std::scoped_lock lock(m_mutex);
-    for (const Sent& order : orders)
-        for (Leg& leg : m_legs) {
-            TLLEG& record = leg.record;
-            const bool same =
-                record.code.view() == order.code ||
-                (!record.creationCode.empty() && record.creationCode.view().substr(0, 7) == order.code.substr(0, 7));
-            if (!same || record.market.view() != order.market)
-                continue;
-            record.sendDate = now.date;
-            record.sendTime = now.time;
-            record.lastStep = step;
-            record.status = LEG_ORDERING;
-            record.side = order.side;
-            if (clearEntries) {
-                leg.entries.clear();
-                record.entryCount = 0;
-                record.remaining = order.quantity;
-                record.filled = 0;
-            }
-            break;
+    for (const Sent& order : orders) {
+        Leg* leg = FindSentLeg(order);
+        if (!leg)
+            continue;
+        TLLEG& record = leg->record;
+        record.sendDate = now.date;
+        record.sendTime = now.time;
+        record.lastStep = step;
+        record.status = LEG_ORDERING;
+        record.side = order.side;
+        if (clearEntries) {
+            leg->entries.clear();
+            record.entryCount = 0;
+            record.remaining = order.quantity;
+            record.filled = 0;
         }
+    }
+}
+
+bool TLInterface::SendStep(const StepMarks& marks, const std::function<std::vector<bool>()>& send)
+{
+    if (marks.orders.empty())
+        return false;
+    std::vector<Leg> before;
+    STRATEGYTLHEAD headBefore;
+    {
+        const std::scoped_lock lock(m_mutex);
+        for (const Sent& order : marks.orders)
+            if (const Leg* leg = FindSentLeg(order))
+                before.push_back(*leg);
+        headBefore = m_head;
+    }
+    MarkSent(marks.orders, marks.step, marks.clearEntries);
+    if (marks.awaitsReports)
+        for (const Sent& order : marks.orders)
+            AddPendingQty(order.code, order.quantity);
+    EditHead([&](STRATEGYTLHEAD& live) {
+        live.state = marks.stateAfter;
+        live.stepStatus[marks.step] = STEP_SENT;
+    });
+    KeepSentStep();
+
+    const std::vector<bool> went = send();
+    const bool any = std::ranges::find(went, true) != went.end();
+    bool putBack = !any;
+    {
+        const std::scoped_lock lock(m_mutex);
+        for (std::size_t i = 0; i < marks.orders.size(); ++i) {
+            if (i < went.size() && went[i])
+                continue;
+            Leg* leg = FindSentLeg(marks.orders[i]);
+            const auto kept = std::ranges::find_if(before, [&](const Leg& old) {
+                return leg && old.record.code.view() == leg->record.code.view() &&
+                       old.record.market.view() == leg->record.market.view();
+            });
+            if (!leg || kept == before.end())
+                continue;
+            // What the marks changed, and nothing that a pass may have found since.
+            TLLEG& record = leg->record;
+            const TLLEG& old = kept->record;
+            record.sendDate = old.sendDate;
+            record.sendTime = old.sendTime;
+            record.lastStep = old.lastStep;
+            record.status = old.status;
+            record.side = old.side;
+            record.reportState = old.reportState;
+            record.pendingQty = old.pendingQty;
+            record.pendingSince = old.pendingSince;
+            leg->sentBeforeRead = kept->sentBeforeRead;
+            if (marks.clearEntries) {
+                leg->entries = kept->entries;
+                record.entryCount = old.entryCount;
+                record.remaining = old.remaining;
+                record.filled = old.filled;
+            }
+            putBack = true;
+        }
+        if (!any) {
+            m_head.state = headBefore.state;
+            m_head.stepStatus[marks.step] = headBefore.stepStatus[marks.step];
+        }
+    }
+    if (putBack)
+        KeepSentStep();
+    return any;
 }
 
 void TLInterface::MarkUnsent(std::string_view code, UnsentReason reason)
@@ -109,15 +178,13 @@ int TLInterface::SendLargeEtfOrder(const TLLEG& row, char side)
     if (!m_sources.tradable(account))
         return 0;
     int sent = 0;
-    for (int rest = row.target; rest > 0;) {
-        const int piece = std::min(rest, kLargestOrder);
+    for (const int piece : OrderPieces(row.target)) {
         const TRADEPARAM order =
             StockOrderParam{row.code.view(), row.market.view(), row.orderTag.view(), piece, row.orderPrice, side};
         // A piece that fails ends the order: what went out is reported, never more.
         if (m_sources.send(account, FUN_STOCK_ORDER, 0, std::span(&order, 1)).sent <= 0)
             break;
         sent += piece;
-        rest -= piece;
     }
     if (sent > 0)
         WriteLog(LogKind::SplitOrder,
@@ -197,9 +264,23 @@ void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
             live.startTime = now.time;
         });
     }
-    const SendResult result = orders.empty() ? SendResult{} : m_sources.send(head.account, FUN_STOCK_ORDER, 0, orders);
-    std::vector<Sent> sent;
+    StepMarks marks{
+        .step = kind.step, .clearEntries = kind.clearsEntries, .awaitsReports = true, .stateAfter = kind.stateAfter};
+    for (const TRADEPARAM& param : orders) {
+        const auto& order = std::get<StockOrderParam>(param);
+        marks.orders.push_back(
+            {std::string(order.szCode.view()), std::string(order.szMarket.view()), order.nQty, order.cDirection});
+    }
+    SendResult result;
+    const bool sent = SendStep(marks, [&] {
+        result = m_sources.send(head.account, FUN_STOCK_ORDER, 0, orders);
+        std::vector<bool> went;
+        for (std::size_t i = 0; i < orders.size(); ++i)
+            went.push_back(result.sent > 0 && !result.ReasonOf(i));
+        return went;
+    });
     std::vector<LogLine> log;
+    int sentOrders = 0;
     for (std::size_t i = 0; i < orders.size(); ++i) {
         const auto& order = std::get<StockOrderParam>(orders[i]);
         if (const auto reason = result.ReasonOf(i)) {
@@ -210,27 +291,18 @@ void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
         }
         if (result.sent <= 0)
             continue;
-        sent.push_back(
-            {std::string(order.szCode.view()), std::string(order.szMarket.view()), order.nQty, order.cDirection});
+        ++sentOrders;
         log.push_back({LogKind::Order,
                        Format(kind.logFormat, order.szCode,
                               OrderPriceText(order.nPrice, order.szCode.view(), order.szMarket.view()), order.nQty),
                        std::string(order.szOrderGroup.view())});
     }
-    if (sent.empty()) {
+    if (!sent) {
         WriteLog(log);
         return;
     }
-    MarkSent(sent, kind.step, kind.clearsEntries);
-    for (const Sent& order : sent)
-        AddPendingQty(order.code, order.quantity);
-    log.push_back({LogKind::Summary, Format("总共(%d)笔委托已发送", sent.size()), log.front().tag});
+    log.push_back({LogKind::Summary, Format("总共(%d)笔委托已发送", sentOrders), log.front().tag});
     WriteLog(log);
-    EditHead([&](STRATEGYTLHEAD& live) {
-        live.state = kind.stateAfter;
-        live.stepStatus[kind.step] = STEP_SENT;
-    });
-    KeepSentStep();
     RecordHotETF(head.etfCode.view());
 }
 
@@ -257,13 +329,22 @@ void TLInterface::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool
                          head.etfName, head.units, head.etfAvailable);
     if (!Confirm(owner, noConfirm, question, creates ? "确认申购ETF" : "确认赎回ETF"))
         return;
+    StepMarks marks{.step = 1, .clearEntries = true, .stateAfter = STATE_STEP2};
+    for (const TRADEPARAM& param : orders) {
+        const auto& order = std::get<EtfOrderParam>(param);
+        marks.orders.push_back(
+            {std::string(order.szCode.view()), std::string(order.szMarket.view()), order.nQty, side});
+    }
     // The answer of a creation goes to the window that asked, so that it can tell the user.
-    if (m_sources.send(head.account, FUN_ETF_CREATE_REDEEM, owner ? owner->GetSafeHwnd() : 0, orders).sent > 0) {
-        std::vector<Sent> sent;
+    const bool sent = SendStep(marks, [&] {
+        const bool went =
+            m_sources.send(head.account, FUN_ETF_CREATE_REDEEM, owner ? owner->GetSafeHwnd() : 0, orders).sent > 0;
+        return std::vector<bool>(orders.size(), went);
+    });
+    if (sent) {
         std::vector<LogLine> log;
         for (const TRADEPARAM& param : orders) {
             const auto& order = std::get<EtfOrderParam>(param);
-            sent.push_back({std::string(order.szCode.view()), std::string(order.szMarket.view()), order.nQty, side});
             log.push_back(
                 {LogKind::Order,
                  Format(creates ? "申购ETF(代码：%s, 数量：%d)请求已发送" : "赎回ETF(代码：%s, 数量：%d)请求已发送",
@@ -273,12 +354,6 @@ void TLInterface::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool
         if (!creates)
             log.resize(1);
         WriteLog(log);
-        MarkSent(sent, 1, true);
-        EditHead([](STRATEGYTLHEAD& live) {
-            live.state = STATE_STEP2;
-            live.stepStatus[1] = STEP_SENT;
-        });
-        KeepSentStep();
     }
     RecordHotETF(head.etfCode.view());
 }
@@ -297,7 +372,7 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
         return;
     }
     if (!Confirm(owner, noConfirm,
-                 Format(kind.question, head.etfCode, head.etfName, first.target, first.orderPrice / 10000.0),
+                 Format(kind.question, head.etfCode, head.etfName, first.target, PriceFromInt(first.orderPrice)),
                  kind.caption))
         return;
     if (!premium)
@@ -307,16 +382,6 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
                 return;
     if (!m_sources.tradable(head.account))
         return;
-    std::vector<TRADEPARAM> orders;
-    bool sentLarge = false;
-    for (const TLLEG& row : rows) {
-        const char side = premium ? SIDE_SELL : row.side;
-        if (row.target <= kLargestOrder)
-            orders.push_back(StockOrderParam{row.code.view(), row.market.view(), row.orderTag.view(), row.target,
-                                             row.orderPrice, side});
-        else
-            sentLarge = SendLargeEtfOrder(row, side) > 0 || sentLarge;
-    }
     if (!premium) {
         const DateTime now = m_sources.now();
         EditHead([&](STRATEGYTLHEAD& live) {
@@ -324,27 +389,38 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
             live.startTime = now.time;
         });
     }
-    const bool sent = !orders.empty() && m_sources.send(head.account, FUN_STOCK_ORDER, 0, orders).sent > 0;
-    if (!sent && !sentLarge)
-        return;
-    std::vector<Sent> marks;
-    std::vector<LogLine> log;
-    for (const TLLEG& row : rows) {
-        marks.push_back(
+    StepMarks marks{.step = kind.step, .clearEntries = premium, .stateAfter = kind.stateAfter};
+    for (const TLLEG& row : rows)
+        marks.orders.push_back(
             {std::string(row.code.view()), std::string(row.market.view()), row.target, premium ? SIDE_SELL : row.side});
-        if (row.target <= kLargestOrder)
+    const bool sent = SendStep(marks, [&] {
+        std::vector<bool> went(rows.size());
+        std::vector<TRADEPARAM> orders;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const TLLEG& row = rows[i];
+            const char side = premium ? SIDE_SELL : row.side;
+            if (row.target <= kLargestStockOrder)
+                orders.push_back(StockOrderParam{row.code.view(), row.market.view(), row.orderTag.view(), row.target,
+                                                 row.orderPrice, side});
+            else
+                went[i] = SendLargeEtfOrder(row, side) > 0;
+        }
+        const bool small = !orders.empty() && m_sources.send(head.account, FUN_STOCK_ORDER, 0, orders).sent > 0;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].target <= kLargestStockOrder)
+                went[i] = small;
+        return went;
+    });
+    if (!sent)
+        return;
+    std::vector<LogLine> log;
+    for (const TLLEG& row : rows)
+        if (row.target <= kLargestStockOrder)
             log.push_back({LogKind::Order,
                            Format(kind.logFormat, row.code,
                                   OrderPriceText(row.orderPrice, row.code.view(), row.market.view()), row.target),
                            std::string(row.orderTag.view())});
-    }
-    MarkSent(marks, kind.step, premium);
     WriteLog(log);
-    EditHead([&](STRATEGYTLHEAD& live) {
-        live.state = kind.stateAfter;
-        live.stepStatus[kind.step] = STEP_SENT;
-    });
-    KeepSentStep();
     RecordHotETF(head.etfCode.view());
 }
 
@@ -388,7 +464,7 @@ double YJTLInterface::LegSubstCost(const TLLEG& leg, bool atMarket) const
     double cost = leg.IsMustSubstitute() ? leg.mustAmount * units : leg.substAmount > 0 ? leg.substAmount : 0;
     const double need = leg.target - leg.filled;
     if (leg.filled < leg.target && leg.available < need) {
-        const double price = atMarket ? (leg.last > 0 ? leg.last : leg.previousClose) / 10000.0 : leg.substPrice;
+        const double price = atMarket ? PriceFromInt(leg.last > 0 ? leg.last : leg.previousClose) : leg.substPrice;
         cost += (need - leg.available) * price;
     }
     return cost;
@@ -410,7 +486,7 @@ double RestOnBook(const TLLEG& leg, const KrvDynamicData_Packet& record, const B
 {
     const double need = leg.target - leg.filled;
     if (need > 0)
-        return WalkBook(side, need, record.last > 0 ? record.last : record.previousClose);
+        return BookCost(side, need, record.last > 0 ? record.last : record.previousClose);
     return leg.marketStatus == LIMIT_STATE_HALTED ? leg.target * record.previousClose / 10000.0
                                                   : leg.target * leg.averagePrice;
 }

@@ -178,6 +178,7 @@ bool IArbInfo::MarkLegSent(std::string_view code, int step, int mode, int quanti
     ARBLEG& leg = *found;
     leg.orderStep = step;
     m_books[index].pending += quantity;
+    m_books[index].sentBeforeRead = false;
     leg.sentQty += quantity;
     // A leg sent is a change of the position to be written: its report may never come to this run.
     ++m_revision;

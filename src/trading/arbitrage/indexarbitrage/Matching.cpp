@@ -126,17 +126,17 @@ RowsByText<OrderRow> ByCode(std::span<const OrderRow> rows)
 }
 
 /// The orders of the day of a leg's position batch, code and side that went out before `before` (date, time); those
-/// that no item knows are added to `untaken`. Whether any was found.
+/// that no item knows are added to `untaken`. How many were found.
 template <class OrderRow>
-bool FindDayOrders(const RowsByText<OrderRow>& orders, const ARBLEG& leg, std::span<const ARBORDERITEM> items,
-                   std::pair<int, int> before, unsigned function, std::vector<struExchangeOrderInfo>& untaken)
+int FindDayOrders(const RowsByText<OrderRow>& orders, const ARBLEG& leg, std::span<const ARBORDERITEM> items,
+                  std::pair<int, int> before, unsigned function, std::vector<struExchangeOrderInfo>& untaken)
 {
-    bool found = false;
+    int found = 0;
     orders.ForEach(leg.code.view(), [&](const OrderRow& order) {
         if (!SameBatch(order.szOrderGroup, leg.batchNo, kPositionBatchLength) || SideOfDayOrder(order) != leg.side ||
             order.szContractNo.empty() || std::pair(+order.nOrderDate, +order.nOrderTime) > before)
             return;
-        found = true;
+        ++found;
         const bool known = std::ranges::any_of(items, [&](const ARBORDERITEM& item) {
             return item.report.szContractNo == order.szContractNo.view() && item.report.nDate == order.nOrderDate;
         });
@@ -207,6 +207,7 @@ void IArbInfo::TakeReport(std::size_t index, const struExchangeOrderInfo& report
     LegBook& book = m_books[index];
     ARBORDERITEM item{.report = report, .openQty = report.nOrderQty};
     book.items.push_back(item);
+    book.sentBeforeRead = false;
     book.fills.emplace_back();
     leg.itemCount = static_cast<int>(book.items.size());
     if (leg.itemCount > leg.itemCapacity)
@@ -240,6 +241,8 @@ void IArbInfo::SetReadFromFile(int date, int time)
 {
     const auto lock = Lock();
     m_readFromFile = {date, time};
+    for (std::size_t index = 0; index < m_legs.size() && index < m_books.size(); ++index)
+        m_books[index].sentBeforeRead = m_legs[index].orderStep == STEP_SENT;
 }
 
 void IArbInfo::TakeUpDayOrders(std::span<const tagAns_Fun1113> futRows, std::span<const tagAns_Fun1024> stockRows)
@@ -252,18 +255,32 @@ void IArbInfo::TakeUpDayOrders(std::span<const tagAns_Fun1113> futRows, std::spa
         const auto futures = ByCode(futRows);
         const auto stocks = ByCode(stockRows);
         for (std::size_t index = 0; index < m_legs.size(); ++index) {
+            ARBLEG& leg = m_legs[index];
+            LegBook& book = m_books[index];
             std::vector<struExchangeOrderInfo> untaken;
-            const bool found = IsFutLeg(index) ? FindDayOrders(futures, m_legs[index], m_books[index].items,
-                                                               *m_readFromFile, FUN_FUT_ORDER, untaken)
-                                               : FindDayOrders(stocks, m_legs[index], m_books[index].items,
-                                                               *m_readFromFile, FUN_STOCK_ORDER, untaken);
+            const int found = IsFutLeg(index)
+                                  ? FindDayOrders(futures, leg, book.items, *m_readFromFile, FUN_FUT_ORDER, untaken)
+                                  : FindDayOrders(stocks, leg, book.items, *m_readFromFile, FUN_STOCK_ORDER, untaken);
             for (const struExchangeOrderInfo& report : untaken)
                 TakeReport(index, report, lines);
             if (!untaken.empty())
                 RecountLeg(index);
+            if (leg.orderStep != STEP_SENT)
+                continue;
+            const MarkedSend outcome = OutcomeOfMarkedSend(found, found - static_cast<int>(untaken.size()));
             // Sent, and neither reported nor among the account's orders (yet): not an order that did nothing.
-            if (!found && m_legs[index].orderStep == STEP_SENT)
-                m_legs[index].remark = kOutcomeUnknown;
+            if (outcome == MarkedSend::Unknown)
+                leg.remark = kOutcomeUnknown;
+            // The account holds the leg's earlier orders, and only those: the wave marked when the file was written
+            // never went out. The leg counts what its orders sent, says so until its next report, and may go again.
+            if (outcome == MarkedSend::NeverWent && book.sentBeforeRead) {
+                book.sentBeforeRead = false;
+                book.pending = 0;
+                leg.orderStep = STEP_IDLE;
+                leg.remark = kOutcomeUnknown;
+                RecountLeg(index);
+                ++m_revision;
+            }
         }
     }
     WriteLog(lines);

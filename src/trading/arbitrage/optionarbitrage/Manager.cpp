@@ -1,6 +1,5 @@
 #include "base/Format.h"
 #include "base/Log.h"
-#include "common/SaveDataFile.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Application.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
@@ -13,34 +12,10 @@
 namespace tt::trading::optionarbitrage {
 namespace {
 
-constexpr std::string_view kHeadFileName = "StrategyTLHead.head";
-constexpr std::string_view kDetailFileName = "StrategyTLDetail.Detail";
-constexpr std::string_view kFileTitle = "设置文件";
-constexpr std::uint32_t kHeadBlock = 0;
 constexpr std::chrono::milliseconds kHeadsPace{2000};
 constexpr std::chrono::milliseconds kCloseWait{20000};
 /// The prefix of the batch tags of this plug-in's orders.
 constexpr std::string_view kBatchPrefix = "006";
-
-SaveDataFile HeadFile(const STRATEGYTLHEAD& head)
-{
-    SaveDataFile file{.title = std::string(kFileTitle), .blocks = {}};
-    file.blocks.Put(SaveDataBlock::FromValue(kHeadBlock, head));
-    return file;
-}
-
-std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder)
-{
-    const auto file = SaveDataFile::Load(folder / std::string(kHeadFileName));
-    if (!file)
-        return std::nullopt;
-    const SaveDataBlock* block = file->blocks.Find(kHeadBlock);
-    if (!block || block->Count() != 1 || block->elementSize != sizeof(STRATEGYTLHEAD))
-        return std::nullopt;
-    STRATEGYTLHEAD head;
-    block->CopyElement(0, WritableBytesOf(head));
-    return head;
-}
 
 }  // namespace
 
@@ -184,8 +159,7 @@ int TLMgr::OpenTL(STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
         return 0;
     }
     head.id = live.id;
-    const std::shared_ptr<TLInterface> added = AddPosition(std::move(position));
-    SaveHeadNow(added->Head());
+    AddPosition(std::move(position));
     SubscribeLegCodes(legs);
     Notify(TL_EVENT_TL_OPENED, 0);
     return 1;
@@ -219,7 +193,6 @@ int TLMgr::CloseTL(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> leg
         position->Resume();
         return 0;
     }
-    SaveHeadNow(position->Head());
     Notify(TL_EVENT_TL_CLOSING, 0);
     return 1;
 }
@@ -235,7 +208,6 @@ bool TLMgr::DeleteCurTL(std::int64_t id)
     {
         const std::scoped_lock lock(m_mutex);
         std::erase(m_positions, position);
-        m_savedHeads.erase(id);
     }
     const Path folder = m_root / std::to_string(id);
     std::error_code error;
@@ -390,7 +362,6 @@ void TLMgr::LoadTL(const Path& folder)
     std::optional<STRATEGYTLHEAD> head = ReadHeadFile(folder);
     if (!head || head->id <= 0 || Find(head->id))
         return;
-    const Bytes stored = HeadFile(*head).Encode();
     head->accountsFound = 1;
     for (ACCTINFO* account : {&head->stockAccount, &head->optionAccount}) {
         if (const auto found = m_sources.findAccount ? m_sources.findAccount(*account) : std::nullopt)
@@ -407,10 +378,6 @@ void TLMgr::LoadTL(const Path& folder)
         return;
     }
     const std::shared_ptr<TLInterface> added = AddPosition(std::move(position));
-    {
-        const std::scoped_lock lock(m_mutex);
-        m_savedHeads[head->id] = stored;
-    }
     SubscribeLegCodes(added->GetLegList());
 }
 
@@ -454,32 +421,12 @@ int TLMgr::WriteHeads()
         positions = m_positions;
     }
     for (const auto& position : positions) {
-        const STRATEGYTLHEAD head = position->RefreshHead();
-        const SaveDataFile file = HeadFile(head);
-        Bytes image = file.Encode();
-        {
-            const std::scoped_lock lock(m_mutex);
-            // A position deleted meanwhile keeps no file.
-            if (std::ranges::find(m_positions, position) == m_positions.end() || m_savedHeads[head.id] == image)
-                continue;
-            if (!file.Save(m_root / std::to_string(head.id) / std::string(kHeadFileName))) {
-                LogWarning("套利头寸无法保存: %lld", head.id);
-                continue;
-            }
-            m_savedHeads[head.id] = std::move(image);
-        }
+        // Under the manager's lock: a position deleted meanwhile keeps no file.
+        const std::scoped_lock lock(m_mutex);
+        if (std::ranges::find(m_positions, position) != m_positions.end())
+            position->RefreshHead();
     }
     return static_cast<int>(positions.size());
-}
-
-void TLMgr::SaveHeadNow(const STRATEGYTLHEAD& head)
-{
-    const SaveDataFile file = HeadFile(head);
-    const std::scoped_lock lock(m_mutex);
-    if (file.Save(m_root / std::to_string(head.id) / std::string(kHeadFileName)))
-        m_savedHeads[head.id] = file.Encode();
-    else
-        LogWarning("套利头寸无法保存: %lld", head.id);
 }
 
 void TLMgr::StartWorker()
@@ -519,7 +466,6 @@ void TLMgr::StopThreads()
     WriteHeads();
     const std::scoped_lock lock(m_mutex);
     m_positions.clear();
-    m_savedHeads.clear();
     m_currentId = -1;
     m_loaded = false;
 }

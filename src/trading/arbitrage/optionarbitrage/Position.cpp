@@ -1,9 +1,12 @@
 #include "base/Format.h"
+#include "base/Log.h"
 #include "base/Workers.h"
+#include "common/SaveDataFile.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/core/api/DayOrders.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
 #include <algorithm>
@@ -11,6 +14,8 @@
 namespace tt::trading::optionarbitrage {
 namespace {
 
+constexpr std::string_view kFileTitle = "设置文件";
+constexpr std::uint32_t kHeadBlock = 0;
 constexpr std::chrono::milliseconds kActivePace{800};
 constexpr std::chrono::milliseconds kIdlePace{10000};
 /// Reports are matched to a leg by the first characters of the batch tag.
@@ -31,19 +36,19 @@ bool SamePrefix(std::string_view a, std::string_view b)
 }
 
 /// The orders of the day of a leg's tag, code and side that went out before `before` (date, time); those that no slot
-/// knows are added to `untaken`. Whether any was found.
+/// knows are added to `untaken`. How many were found.
 template <class OrderRow>
-bool FindDayOrders(std::span<const OrderRow> orders, const Leg& leg, std::pair<int, int> before, unsigned function,
-                   std::vector<struExchangeOrderInfo>& untaken)
+int FindDayOrders(std::span<const OrderRow> orders, const Leg& leg, std::pair<int, int> before, unsigned function,
+                  std::vector<struExchangeOrderInfo>& untaken)
 {
     const OPENPOSPARAM& param = leg.param;
-    bool found = false;
+    int found = 0;
     for (const OrderRow& order : orders) {
         if (!SameCode(order.szCode.view(), param.code.view()) ||
             !SamePrefix(order.szOrderGroup.view(), param.batchTag.view()) || SideOfDayOrder(order) != param.side ||
             order.szContractNo.empty() || std::pair(+order.nOrderDate, +order.nOrderTime) > before)
             continue;
-        found = true;
+        ++found;
         const bool known = std::ranges::any_of(leg.slots, [&](const LEGORDERINFO& slot) {
             return slot.report.szContractNo == order.szContractNo.view() && slot.report.nDate == order.nOrderDate;
         });
@@ -74,6 +79,19 @@ std::string MakeBatchTag(int batch, int state)
     return Format("006%d%d", batch, state > TL_STATE_OPENED ? 1 : 0);
 }
 
+std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder)
+{
+    const auto file = SaveDataFile::Load(folder / std::string(kHeadFileName));
+    if (!file)
+        return std::nullopt;
+    const SaveDataBlock* block = file->blocks.Find(kHeadBlock);
+    if (!block || block->Count() != 1 || block->elementSize != sizeof(STRATEGYTLHEAD))
+        return std::nullopt;
+    STRATEGYTLHEAD head;
+    block->CopyElement(0, WritableBytesOf(head));
+    return head;
+}
+
 TLInterface::TLInterface(PositionSources sources, Path root) : m_sources(std::move(sources)), m_root(std::move(root)) {}
 
 TLInterface::~TLInterface()
@@ -98,6 +116,25 @@ void TLInterface::Log(std::vector<EngineLogLine> lines) const
         m_sources.log(lines);
 }
 
+void TLInterface::KeepOnFile()
+{
+    SaveDetail();
+    SaveHead();
+}
+
+void TLInterface::SaveHead()
+{
+    SaveDataFile file{.title = std::string(kFileTitle), .blocks = {}};
+    file.blocks.Put(SaveDataBlock::FromValue(kHeadBlock, m_head));
+    Bytes image = file.Encode();
+    if (image == m_savedHead)
+        return;
+    if (file.Save(m_root / std::to_string(m_head.id) / std::string(kHeadFileName)))
+        m_savedHead = std::move(image);
+    else
+        LogWarning("套利头寸无法保存: %lld", m_head.id);
+}
+
 int TLInterface::InitOpen(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
 {
     {
@@ -117,7 +154,7 @@ int TLInterface::InitOpen(const STRATEGYTLHEAD& head, std::span<const OPENPOSPAR
             param.lastReport = {};
             int target = static_cast<int>(given.targetQty * head.scale);
             if (given.securityType == ACCT_TYPE_STOCK)
-                target = (target + 99) / 100 * 100;  // stock trades in whole lots
+                target = RoundUpToLot(target);  // stock trades in whole lots
             param.targetQty = target;
             param.toOpenQty = std::max(target, 0);
             param.heldQty = param.openedQty = param.closedQty = 0;
@@ -135,8 +172,8 @@ int TLInterface::InitOpen(const STRATEGYTLHEAD& head, std::span<const OPENPOSPAR
         m_cancelInfos.clear();
         PrepareCaches();
         SendLegOrders(m_legs);
-        // On file at once: a position whose orders went out loads again after a crash.
-        SaveDetail();
+        // With what the send said of each order; a position of which nothing went out is on file too.
+        KeepOnFile();
     }
     StartWorker();
     return 1;
@@ -177,7 +214,7 @@ int TLInterface::InitClose(const STRATEGYTLHEAD& head, std::span<const OPENPOSPA
                 ++m_head.closeDoneLegs;
         }
         SendLegOrders(m_legs);
-        SaveDetail();
+        KeepOnFile();
     }
     Resume();
     return 1;
@@ -247,6 +284,7 @@ void TLInterface::MarkLegSent(std::string_view code, int quantity)
         leg->param.sendState = SEND_AWAITING;
         leg->param.sentQty += quantity;
         leg->param.sentTime = m_sources.now().time;
+        leg->sentBeforeRead = false;
     }
 }
 
@@ -400,8 +438,8 @@ PassResult TLInterface::Pass()
         std::vector<struExchangeOrderInfo> reports = stock->reports;
         reports.insert(reports.end(), option->reports.begin(), option->reports.end());
         MatchOrderReports(reports);
-        if (m_readFromFile)
-            TakeUpDayOrders(stock->orders, option->orders);
+        const std::vector<std::size_t> neverWent =
+            m_readFromFile ? TakeUpDayOrders(stock->orders, option->orders) : std::vector<std::size_t>{};
         RefreshFromAccounts(stock, option);
 
         const int legs = static_cast<int>(m_legs.size());
@@ -415,6 +453,9 @@ PassResult TLInterface::Pass()
         }
         UpdateLegStatus();
         BuildCancelInfoList();
+        // What a leg has sent is what its orders dealt and still work, once both are read.
+        for (const std::size_t i : neverWent)
+            TakeBackUnsent(m_legs[i]);
         BuildOrderInfoList();
         SaveDetail();
         tell = IsActive();
@@ -465,6 +506,7 @@ void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std:
     OPENPOSPARAM& param = leg.param;
     param.sendState = SEND_REPORTED;
     leg.outcomeUnknown = false;
+    leg.sentBeforeRead = false;
     LEGORDERINFO& slot = leg.slots.emplace_back();
     slot.report = report;
     const bool accepted = report.szResult.view() == TRADE_RESULT_OK;
@@ -492,21 +534,56 @@ void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std:
     log.push_back({.report = true, .text = text, .batchTag = report.szOrderGroup.str()});
 }
 
-void TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun1024> stockOrders,
-                                  std::span<const tagAns_Fun1336> optionOrders)
+std::vector<std::size_t> TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun1024> stockOrders,
+                                                      std::span<const tagAns_Fun1336> optionOrders)
 {
+    std::vector<std::size_t> neverWent;
     std::vector<EngineLogLine> log;
-    for (Leg& leg : m_legs) {
+    for (std::size_t i = 0; i < m_legs.size(); ++i) {
+        Leg& leg = m_legs[i];
+        const bool marked = leg.param.sendState == SEND_AWAITING;
         const bool stock = leg.param.legKind == LEG_KIND_STOCK;
         std::vector<struExchangeOrderInfo> untaken;
-        const bool found = stock ? FindDayOrders(stockOrders, leg, *m_readFromFile, FUN_STOCK_ORDER, untaken)
-                                 : FindDayOrders(optionOrders, leg, *m_readFromFile, FUN_OPT_ORDER, untaken);
+        const int found = stock ? FindDayOrders(stockOrders, leg, *m_readFromFile, FUN_STOCK_ORDER, untaken)
+                                : FindDayOrders(optionOrders, leg, *m_readFromFile, FUN_OPT_ORDER, untaken);
         for (const struExchangeOrderInfo& report : untaken)
             TakeReport(leg, report, log);
-        // Sent, and neither reported nor among the account's orders (yet): not an order that did nothing.
-        leg.outcomeUnknown = !found && leg.param.sendState == SEND_AWAITING;
+        if (!marked)
+            continue;
+        switch (OutcomeOfMarkedSend(found, found - static_cast<int>(untaken.size()))) {
+        case MarkedSend::Unknown:
+            // Sent, and neither reported nor among the account's orders (yet): not an order that did nothing.
+            leg.outcomeUnknown = true;
+            break;
+        case MarkedSend::NeverWent:
+            // The account holds the leg's earlier orders, and only those: the one marked when the files were written
+            // never went out. It says so until the leg's next report, and is free to be ordered again.
+            if (leg.sentBeforeRead) {
+                leg.sentBeforeRead = false;
+                leg.outcomeUnknown = true;
+                neverWent.push_back(i);
+            }
+            break;
+        case MarkedSend::Went: break;
+        }
     }
     Log(std::move(log));
+    return neverWent;
+}
+
+void TLInterface::TakeBackUnsent(Leg& leg)
+{
+    OPENPOSPARAM& param = leg.param;
+    int working = 0;
+    for (const TLCANCELINFO& row : m_cancelInfos)
+        if (SameCode(row.code.view(), param.code.view()) &&
+            std::ranges::any_of(leg.slots, [&](const LEGORDERINFO& slot) {
+                return slot.report.szContractNo.view() == row.contractNo.view();
+            }))
+            working += std::max(row.orderQty - row.dealQty - row.cancelQty, 0);
+    param.sentQty = param.phaseDealtQty + working;
+    param.sendState = working > 0 ? SEND_REPORTED : SEND_FREE;
+    param.sentTime = 0;
 }
 
 void TLInterface::UpdateLegStatus()
@@ -529,10 +606,12 @@ void TLInterface::UpdateLegStatus()
             if (state <= TL_STATE_OPENED) {
                 if (param.targetQty <= 0) {
                     status = "开仓完成";
+                } else if (leg.outcomeUnknown) {
+                    status = kOutcomeUnknown;
                 } else if (result == TRADE_RESULT_REFUSED) {
                     status = Format("开仓失败-%s (%s)", tradeType, error);
                 } else if (result != TRADE_RESULT_OK) {
-                    status = leg.outcomeUnknown ? std::string(kOutcomeUnknown) : "正在开仓-";
+                    status = "正在开仓-";
                 } else if (param.toOpenQty < 1) {
                     status = "开仓完成";
                     param.heldQty = param.openedQty;
@@ -544,10 +623,12 @@ void TLInterface::UpdateLegStatus()
             } else {
                 if (param.heldQty <= 0)
                     status = "平仓完成";
+                else if (leg.outcomeUnknown)
+                    status = kOutcomeUnknown;
                 else if (result == TRADE_RESULT_REFUSED)
                     status = Format("平仓失败-%s (%s)", tradeType, error);
                 else if (result != TRADE_RESULT_OK)
-                    status = leg.outcomeUnknown ? std::string(kOutcomeUnknown) : "正在平仓-";
+                    status = "正在平仓-";
                 else
                     status = Format("正在平仓-%s", tradeType);
                 param.avgClosePrice = AveragePrice(param.closedAmount, param.closedQty, param.multiplier);
@@ -586,6 +667,7 @@ STRATEGYTLHEAD TLInterface::RefreshHead()
     }
     head.floatProfit = head.longProfit + head.shortProfit;
     head.profitRatio = head.openAmount > 0.00005 ? head.floatProfit / head.openAmount * 100 : 0;
+    SaveHead();
     return head;
 }
 

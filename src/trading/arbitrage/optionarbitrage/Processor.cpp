@@ -15,7 +15,6 @@
 namespace tt::trading::optionarbitrage {
 namespace {
 
-constexpr std::string_view kDetailFileName = "StrategyTLDetail.Detail";
 constexpr std::string_view kFileTitle = "设置文件";
 
 /// The blocks of the detail file; the legs' order slots follow from BLOCK_FIRST_SLOTS, one block per leg with slots.
@@ -300,9 +299,27 @@ void SPTLProcessor::SendLegOrders(std::span<Leg> legs)
     for (Batch& batch : batches) {
         if (batch.orders.empty())
             continue;
+        // Marked sent and on file before the request goes out; a leg whose order stays out is as it was.
+        std::vector<OPENPOSPARAM> before;
+        for (Leg* leg : batch.legs) {
+            OPENPOSPARAM& param = leg->param;
+            before.push_back(param);
+            param.sendState = SEND_AWAITING;
+            param.sentQty += param.orderQty;
+            param.sentTime = now.time;
+            leg->sentBeforeRead = false;
+        }
+        KeepOnFile();
         // Credit orders go through the stock side's account.
         const ACCTINFO& account = batch.function == FUN_OPT_ORDER ? m_head.optionAccount : m_head.stockAccount;
         const SendResult result = m_sources.send(account, batch.function, batch.orders);
+        for (std::size_t i = 0; i < batch.legs.size(); ++i)
+            if (result.sent <= 0 || result.ReasonOf(i)) {
+                OPENPOSPARAM& param = batch.legs[i]->param;
+                param.sendState = before[i].sendState;
+                param.sentQty = before[i].sentQty;
+                param.sentTime = before[i].sentTime;
+            }
         for (const UnsentOrder& unsent : result.unsent)
             log.push_back(RefuseUnsent(batch.legs[unsent.index]->param, batch.function, unsent.reason));
         if (result.sent <= 0)
@@ -310,10 +327,7 @@ void SPTLProcessor::SendLegOrders(std::span<Leg> legs)
         for (std::size_t i = 0; i < batch.legs.size(); ++i) {
             if (result.ReasonOf(i))
                 continue;
-            OPENPOSPARAM& param = batch.legs[i]->param;
-            param.sendState = SEND_AWAITING;
-            param.sentQty += param.orderQty;
-            param.sentTime = now.time;
+            const OPENPOSPARAM& param = batch.legs[i]->param;
             std::string direction = param.side == 'B' ? "买入委托" : "卖出委托";
             if (batch.function == FUN_CREDIT_ORDER) {
                 const CreditDirection split = SplitCreditDirection(param.side, param.tradeKind);
@@ -596,6 +610,7 @@ int SPTLProcessor::LoadDetail(const STRATEGYTLHEAD& head)
         for (const OPENPOSPARAM& param : legs) {
             Leg& leg = m_legs.emplace_back();
             leg.param = param;
+            leg.sentBeforeRead = param.sendState == SEND_AWAITING;
             std::ranges::fill(leg.param.slotPointer, 0);
             if (param.slotCount >= 1)
                 leg.slots = array.operator()<LEGORDERINFO>(block++);

@@ -29,6 +29,7 @@ int TLInterface::Reorder(std::span<const OPENPOSPARAM> rows)
         ++applied;
     }
     SendLegOrders(m_legs);
+    KeepOnFile();
     return applied;
 }
 

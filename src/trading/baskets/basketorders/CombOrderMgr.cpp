@@ -262,9 +262,10 @@ bool CCombOrderDataMgr::AddOrder(const COMBORDERINFO& record, std::shared_ptr<CC
         m_orders.emplace(head.orderId, order);
     }
     if (log) {
-        // Both at once: the orders are out, and a program ended before the next pass must still find its legs.
-        (void)SaveHead(FolderOf(head.orderId), head);
+        // Both before the orders go out, the legs first: a head is written only beside its legs, so that a program
+        // ended in between leaves no order that is listed without them.
         (void)order->Save();
+        (void)SaveHead(FolderOf(head.orderId), head);
         LogBasket(Format("组合开仓(名称：%s, 批号：%s，条数:%d, 规模：%0.2f, 状态：%c, 方向：%c, 数量(份\\万元):%0.1f, "
                          "账号：%s;)",
                          head.name.view(), head.orderGroup.view(), legCount, head.scale, head.state, head.side,

@@ -108,50 +108,19 @@ std::vector<CombLeg> OrderLegs(std::span<const COMBLEG> sent, const COMBORDERINF
     return legs;
 }
 
-}  // namespace
-
-SendOutcome SendNewOrder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
-                         NewOrderRequest request)
+/// What the trading core does with the legs, as far as it is known before the request goes: it leaves out those
+/// without a quantity or a price.
+SendResult ExpectedSending(std::span<const COMBLEG> legs)
 {
-    SendOutcome outcome;
-    if (orders.CountAccountOrders(request.account.szAcctNo.view()) >= kMostOrdersPerAccount) {
-        outcome.message = kTooManyOrders;
-        return outcome;
+    SendResult expected{.sent = 1, .unsent = {}};
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+        if (legs[i].orderQty <= 0)
+            expected.unsent.push_back({i, UnsentReason::NoQuantity});
+        else if (legs[i].orderPrice <= 0)
+            expected.unsent.push_back({i, UnsentReason::NoPrice});
     }
-    if (request.legs.empty() || request.legs.size() > kMostLegs) {
-        outcome.message = kNothingTicked;
-        return outcome;
-    }
-    const std::string groupCode =
-        NextGroupCode(codes, [&](std::string_view group) { return orders.FindOrderOfGroup(group) != nullptr; });
-    const std::string batchCode = NextBatchCode(codes, groupCode);
-    for (COMBLEG& leg : request.legs)
-        leg.side = request.side;
-    const LegOrderBatch batch = MakeLegOrders(request.legs, request.settings, batchCode, request.side, COMB_ROUND_OPEN);
-    const SendResult sent = SendLegOrders(trade, replyTo, batch, request.legs, request.settings.acctType, request.side);
-    if (NothingWentOut(sent, request.side, request.settings.open, request.legs)) {
-        outcome.message = SendFailed(request.legs, sent);
-        return outcome;
-    }
-    const DateTime now = Clock::Now();
-    MarkSent(request.legs, sent, now);
-    const std::int64_t id = orders.MakeOrderId();
-    const COMBORDERINFO record = MakeRecord(request, batch, id, groupCode, now);
-    auto order = std::make_shared<CCombOrderData>(orders.FolderOf(id));
-    const int legCount = static_cast<int>(request.legs.size());
-    if (!order->SetOrder(id, request.viewNumber, OrderLegs(request.legs, record, request.weightBasket)) ||
-        !orders.AddOrder(record, std::move(order), legCount, true)) {
-        // The orders are out: the user must know that they are not followed here.
-        outcome.message = kSendFailed;
-        return outcome;
-    }
-    outcome.orderId = id;
-    outcome.message = UnsentNotice(request.legs, sent);
-    outcome.legs = std::move(request.legs);
-    return outcome;
+    return expected;
 }
-
-namespace {
 
 /// Holds the manager's background pass off while a sending records, whatever its outcome.
 class RefreshPause {
@@ -175,6 +144,61 @@ private:
     CCombOrderDataMgr& m_orders;
     CCombOrderData* m_order;
 };
+
+}  // namespace
+
+SendOutcome SendNewOrder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
+                         NewOrderRequest request)
+{
+    SendOutcome outcome;
+    if (orders.CountAccountOrders(request.account.szAcctNo.view()) >= kMostOrdersPerAccount) {
+        outcome.message = kTooManyOrders;
+        return outcome;
+    }
+    if (request.legs.empty() || request.legs.size() > kMostLegs) {
+        outcome.message = kNothingTicked;
+        return outcome;
+    }
+    const std::string groupCode =
+        NextGroupCode(codes, [&](std::string_view group) { return orders.FindOrderOfGroup(group) != nullptr; });
+    const std::string batchCode = NextBatchCode(codes, groupCode);
+    for (COMBLEG& leg : request.legs)
+        leg.side = request.side;
+    const LegOrderBatch batch = MakeLegOrders(request.legs, request.settings, batchCode, request.side, COMB_ROUND_OPEN);
+    const DateTime now = Clock::Now();
+    const std::int64_t id = orders.MakeOrderId();
+    const COMBORDERINFO record = MakeRecord(request, batch, id, groupCode, now);
+    const int legCount = static_cast<int>(request.legs.size());
+    // On file before the request goes, with its legs marked as going out: a program ended right after the send finds
+    // the order, takes its legs' orders up from the account's orders of the day and never sends them again.
+    std::vector<COMBLEG> going = request.legs;
+    MarkSent(going, ExpectedSending(going), now);
+    auto order = std::make_shared<CCombOrderData>(orders.FolderOf(id));
+    const RefreshPause pause(orders, order.get());
+    if (!order->SetOrder(id, request.viewNumber, OrderLegs(going, record, request.weightBasket)) ||
+        !orders.AddOrder(record, order, legCount, true)) {
+        outcome.message = kSendFailed;
+        return outcome;
+    }
+    const SendResult sent = SendLegOrders(trade, replyTo, batch, request.legs, request.settings.acctType, request.side);
+    if (NothingWentOut(sent, request.side, request.settings.open, request.legs)) {
+        // Put back: neither the order nor its files stay for a sending of which nothing went out.
+        orders.DeleteOrder(id);
+        outcome.message = SendFailed(request.legs, sent);
+        return outcome;
+    }
+    // Written again with what the trading core did with each leg; no pass has taken a report meanwhile.
+    MarkSent(request.legs, sent, now);
+    order->UpdateLegs(
+        [&](std::vector<CombLeg>& legs) { legs = OrderLegs(request.legs, record, request.weightBasket); });
+    (void)order->Save();
+    outcome.orderId = id;
+    outcome.message = UnsentNotice(request.legs, sent);
+    outcome.legs = std::move(request.legs);
+    return outcome;
+}
+
+namespace {
 
 constexpr const char* kReorderLog =
     "组合补单(名称：%s, 条数:%d, 规模：%0.2f, 状态：%c, 方向：%c, 份数：%0.1f, 账号：%s;)";

@@ -1,7 +1,7 @@
 #pragma once
 
-// Sending a new combination order: the legs go out as one batch of the order's group, and the order is recorded
-// with every leg that went out.
+// Sending a new combination order: the order is on file with its legs marked as going out before they go as one
+// batch of its group, put back when none went, and written again with what became of each.
 
 #include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/CombOrderMgr.h"

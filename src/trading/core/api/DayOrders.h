@@ -13,6 +13,22 @@ namespace tt::trading {
 /// What a leg says of an order that it sent before the program was ended, when its account knows no such order.
 inline constexpr std::string_view kOutcomeUnknown = "委托结果未知，请查当日委托";
 
+/// What became of the order that a leg was marked as sending when its desk's file was written, by the account's orders
+/// of the day of the leg that went out before the program was started again: `atBroker` of them, of which the leg's
+/// orders already knew `known`.
+enum class MarkedSend {
+    Unknown,    ///< the account lists no order of the leg (yet): nothing is known of the marked one
+    Went,       ///< the account lists an order of the leg that the leg did not know
+    NeverWent,  ///< the account lists the leg's orders, each one that the leg knew: the marked order never went out
+};
+
+inline MarkedSend OutcomeOfMarkedSend(int atBroker, int known)
+{
+    if (atBroker <= 0)
+        return MarkedSend::Unknown;
+    return known < atBroker ? MarkedSend::Went : MarkedSend::NeverWent;
+}
+
 /// The side of an order of the day: a stock order names it its buy or sell letter, a futures or option order its
 /// direction.
 template <class OrderRow>

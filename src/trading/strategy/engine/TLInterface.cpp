@@ -332,6 +332,7 @@ bool TLInterface::Load()
         return false;
     for (TLLeg& leg : m_legs) {
         leg.row.orderCount = static_cast<std::int32_t>(leg.orders.size());
+        leg.sentBeforeRead = leg.row.orderState == LEG_SENT;
         if (IsOpening(m_head.phase) ? leg.row.toOpenQty <= 0 : leg.row.toCloseQty <= 0)
             ++(IsOpening(m_head.phase) ? m_head.openedLegs : m_head.closedLegs);
     }
@@ -450,10 +451,13 @@ int TLInterface::Refresh(const BrokerAnswers& answers, int linkStatus)
     {
         const std::scoped_lock lock(m_lock);
         ApplyReports(answers.reports);
-        if (m_readFromFile)
-            TakeUpDayOrders(answers.todayOrders);
+        const std::vector<std::size_t> neverWent =
+            m_readFromFile ? TakeUpDayOrders(answers.todayOrders) : std::vector<std::size_t>{};
         ApplyDeals(answers.deals);
         ApplyCancellable(answers.cancellable);
+        // What is on order is what the account has filled and still works, once both are read.
+        for (const std::size_t i : neverWent)
+            TakeBackUnsent(m_legs[i]);
         ApplyTodayOrders(answers.todayOrders);
         ApplyPositions(answers.positions);
         UpdateLegStatus();
@@ -513,29 +517,63 @@ void TLInterface::TakeReport(TLLeg& leg, const struExchangeOrderInfo& report)
     leg.orders.push_back(record);
     row.lastReport = report;
     leg.outcomeUnknown = false;
+    leg.sentBeforeRead = false;
 }
 
-void TLInterface::TakeUpDayOrders(const std::vector<tagAns_Fun1024>& rows)
+std::vector<std::size_t> TLInterface::TakeUpDayOrders(const std::vector<tagAns_Fun1024>& rows)
 {
-    for (TLLeg& leg : m_legs) {
+    std::vector<std::size_t> neverWent;
+    for (std::size_t i = 0; i < m_legs.size(); ++i) {
+        TLLeg& leg = m_legs[i];
         STRATEGYTLLEG& row = leg.row;
-        bool found = false;
+        int atBroker = 0, known = 0;
         for (const tagAns_Fun1024& order : rows) {
             if (order.szCode.view() != row.code.view() || order.szOrderGroup.view() != row.orderTag.view() ||
                 order.cBsType != row.side || order.szContractNo.empty() ||
                 std::pair(+order.nOrderDate, +order.nOrderTime) > *m_readFromFile)
                 continue;
-            found = true;
-            const bool known = std::ranges::any_of(leg.orders, [&](const TLOrderRecord& record) {
+            ++atBroker;
+            const bool isKnown = std::ranges::any_of(leg.orders, [&](const TLOrderRecord& record) {
                 return SameContract(record.report.szContractNo, order.szContractNo) &&
                        record.report.nDate == order.nOrderDate;
             });
-            if (!known)
+            if (isKnown)
+                ++known;
+            else
                 TakeReport(leg, ReportOfDayOrder(order, FUN_STOCK_ORDER));
         }
-        // Sent, and neither reported nor among the account's orders (yet): not an order that did nothing.
-        leg.outcomeUnknown = !found && row.orderState == LEG_SENT;
+        if (row.orderState != LEG_SENT)
+            continue;
+        switch (trading::OutcomeOfMarkedSend(atBroker, known)) {
+        case trading::MarkedSend::Unknown:
+            // Sent, and neither reported nor among the account's orders (yet): not an order that did nothing.
+            leg.outcomeUnknown = true;
+            break;
+        case trading::MarkedSend::NeverWent:
+            // The account holds the leg's earlier orders, and only those: the one marked when the file was written
+            // never went out. It says so until the leg's next report, and is free to be sent again.
+            if (leg.sentBeforeRead) {
+                leg.sentBeforeRead = false;
+                leg.outcomeUnknown = true;
+                neverWent.push_back(i);
+            }
+            break;
+        case trading::MarkedSend::Went: break;
+        }
     }
+    return neverWent;
+}
+
+void TLInterface::TakeBackUnsent(TLLeg& leg)
+{
+    STRATEGYTLLEG& row = leg.row;
+    int working = 0;
+    for (const tagAns_Fun1025& cancellable : m_cancellable)
+        if (cancellable.szCode.view() == row.code.view() && cancellable.cBsType == row.side)
+            working += cancellable.nOrderQty - cancellable.nDealQty;
+    row.onOrderQty = row.filledQty + working;
+    row.orderState = working > 0 ? LEG_ACCEPTED : LEG_FREE;
+    row.sendTime = 0;
 }
 
 void TLInterface::SettleCancelled(TLLeg& leg, TLOrderRecord& record, int quantity)
@@ -714,11 +752,13 @@ void TLInterface::UpdateLegStatus()
         const std::string_view going = opening ? "正在开仓-" : "正在平仓-";
         if (opening && row.targetQty <= 0)
             row.status = done;
+        else if (leg.outcomeUnknown)
+            row.status = kOutcomeUnknown;
         else if (row.lastReport.szResult == TRADE_RESULT_REFUSED)
             row.status =
                 Format(opening ? "开仓失败-%s (%s)" : "平仓失败-%s (%s)", kind, row.lastReport.szErrorText.view());
         else if (row.lastReport.szResult != TRADE_RESULT_OK)
-            row.status = leg.outcomeUnknown ? kOutcomeUnknown : going;
+            row.status = going;
         else if (LeftInPhase(row, phase) <= 0) {
             row.status = done;
             if (opening)

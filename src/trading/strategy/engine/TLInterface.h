@@ -98,8 +98,11 @@ private:
     void TakeReport(TLLeg& leg, const struExchangeOrderInfo& report);
     /// Of a position read from its files: the orders of the day of a leg's tag, code and side that went out before it
     /// was read and that no record knows, whose reports died with the program that sent them; a leg sent and found
-    /// nowhere says that its outcome is unknown.
-    void TakeUpDayOrders(const std::vector<tagAns_Fun1024>& rows);
+    /// nowhere says that its outcome is unknown. Gives the legs whose order marked in the files never went out.
+    std::vector<std::size_t> TakeUpDayOrders(const std::vector<tagAns_Fun1024>& rows);
+    /// A leg whose marked order never went out has on order what the account filled and still works, and is sent again
+    /// once nothing works.
+    void TakeBackUnsent(TLLeg& leg);
     void ApplyDeals(const std::vector<tagAns_Fun1027>& deals);
     /// What a leg's orders have filled in the current phase.
     struct LegFill {

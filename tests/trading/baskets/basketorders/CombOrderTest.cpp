@@ -3,13 +3,17 @@
 #include "trading/baskets/basketorders/OrderCentre.h"
 #include "trading/baskets/basketorders/Sending.h"
 
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "common/SaveDataFile.h"
+#include "frameworkapi/quoteengine/Security.h"
 #include "support/saves/KilledSaves.h"
 #include "support/trading/DayOrders.h"
 #include "support/trading/PaperTrading.h"
+#include "support/ui/UiTest.h"
 #include "tools/logbook/api/LogEntry.h"
+#include "trading/core/api/QuoteHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -451,8 +455,16 @@ TEST_F(OrderManagerTest, AnOrderEndedWithTheProgramRightAfterItsSendingComesBack
     ASSERT_EQ(legs[0].reports.size(), 1u) << "taken up once, and only the order of its own group";
     EXPECT_EQ(legs[0].reports[0].report.szContractNo.view(), "C1");
     EXPECT_EQ(+legs[0].row.filledQty, 500);
-    EXPECT_EQ(legs[1].row.note.view(), "委托结果未知，请查当日委托")
-        << "sent, and found nowhere: not an order that did nothing";
+    for (const auto& shown : {legs[1].row.note.view(), legs[1].row.status.view()})
+        EXPECT_EQ(shown, "委托结果未知，请查当日委托")
+            << "sent, and found nowhere: not an order that did nothing, nor one known to be out";
+
+    // Its order shows up later among the account's orders: the leg reads as sent again.
+    answers.DayOrder("600036", "C2", 300);
+    manager.RefreshAll();
+    const COMBLEG found = manager.FindOrder(1)->GetLegs(true)[1].row;
+    EXPECT_EQ(found.status.view(), "已发");
+    EXPECT_EQ(found.note.view(), "C2");
     manager.Release();
 }
 
@@ -503,9 +515,9 @@ TEST_F(OrderManagerTest, AnOrderRecordedAsItsLegsGoOutIsWholeOrListedAfterAKill)
         ASSERT_TRUE(recording.AddOrder(record, order, 3, true));
     };
     // Every order that was recorded comes back with its three legs; only the one after them, when the kill fell
-    // between its two files, may come with its head alone, which the manager lists as lost (and the next child records
-    // again). None vanishes, and none comes back with part of its legs. Read as the manager's start reads each folder,
-    // without a manager, whose release would write every order again.
+    // between its two files, may have its legs alone, which no start lists (and the next child records again). None
+    // vanishes, none comes back with part of its legs, and none with its head alone. Read as the manager's start reads
+    // each folder, without a manager, whose release would write every order again.
     const auto readBack = [&]() -> std::optional<int> {
         const auto whole = [&](int id) -> std::optional<bool> {
             const Path order = folder / std::to_string(id);
@@ -518,9 +530,8 @@ TEST_F(OrderManagerTest, AnOrderRecordedAsItsLegsGoOutIsWholeOrListedAfterAKill)
         int recorded = 0;
         while (whole(recorded + 1).value_or(false))
             ++recorded;
-        const Path next = folder / std::to_string(recorded + 1);
-        if (whole(recorded + 1) && std::filesystem::exists(next / kLegFile))
-            return std::nullopt;  // a legs file that does not load
+        if (whole(recorded + 1))
+            return std::nullopt;  // a head without its legs, or with legs that do not load
         // A folder without a head is one whose recording had not begun: no order of it is known anywhere.
         if (whole(recorded + 2))
             return std::nullopt;
@@ -528,6 +539,75 @@ TEST_F(OrderManagerTest, AnOrderRecordedAsItsLegsGoOutIsWholeOrListedAfterAKill)
     };
     // Writing the log line of a new order may start the log's writer.
     test::KillWhileSaving({.save = save, .readBack = readBack, .startsThreads = true}, 20);
+}
+
+/// What a sending child needs to send combination orders to the paper broker, whose ledger only one process may hold:
+/// the test's own process holds none of it. The orders and the group counters lie in the kill test's folder.
+struct SendingBaskets : test::UiDriver, test::PaperTrading {
+    static constexpr int kWave = 1000;  ///< each order is one leg of so many shares of the stock
+    inline static const std::string_view kStock = "600000";
+
+    SendingBaskets() : PaperTrading(test::KilledFolder())
+    {
+        quotes.Add("SH", kStock, "浦发银行", SecurityType::AShare, 10.0);
+        registry.Init(&Host(), ACCT_TYPE_STOCK);
+        registry.InitUserInfo();
+        Pump();
+    }
+
+    static Path Root() { return test::KilledFolder() / "BasketOrders" / "CombInfo"; }
+
+    /// Sends one order of one leg, as 确认买入 does.
+    bool Send()
+    {
+        NewOrderRequest request;
+        request.name = "测试组合";
+        request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+        COMBLEG leg;
+        leg.code = kStock;
+        leg.market = "SH";
+        leg.target = leg.orderQty = kWave;
+        leg.orderPrice = PriceToInt(10);
+        request.legs = {leg};
+        return static_cast<bool>(
+            SendNewOrder(manager, codes, *registry.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK), 0, request));
+    }
+
+    /// The orders that the folders name, as a start reads them: each leg marked as going out, or with a report, is one.
+    static std::optional<int> NamedWaves()
+    {
+        int waves = 0;
+        for (const Path& folder : ListFolders(Root())) {
+            const auto head = LoadHead(folder);
+            if (!head)
+                continue;  // written up to its legs, and not sent
+            CCombOrderData order(folder);
+            if (!order.Load(*head))
+                return std::nullopt;
+            for (const CombLeg& leg : order.GetLegs(true))
+                waves += leg.row.code.view() == kStock && (leg.row.tracking != LEG_TRACK_NONE || !leg.reports.empty());
+        }
+        return waves;
+    }
+
+    CUserInfoMgr registry;
+    CCombOrderDataMgr manager{Root(), {}};
+    OrderGroupCounter codes{"00A", test::KilledFolder() / "OrderGroupSet.ini"};
+};
+
+TEST(BasketSendKills, AnOrderKilledAsItsLegsGoOutIsAtTheBrokerNoMoreOftenThanItsFilesSay)
+{
+    // Version n is n orders, each sent anew.
+    const auto save = [](int) {
+        static SendingBaskets& desk = *new SendingBaskets;  // one for each child, which is killed
+        if (!desk.Send())
+            std::abort();
+    };
+    test::SentAgainstLedger readBack(SendingBaskets::NamedWaves, [] {
+        return test::StockOrdersInLedger(test::KilledFolder(), SendingBaskets::kStock);
+    });
+    ASSERT_TRUE(CreateFolder(test::KilledFolder()));
+    test::KillWhileSaving({.save = save, .readBack = std::ref(readBack), .startsThreads = true}, 20);
 }
 
 TEST_F(OrderManagerTest, APassComesAtOnceForAnOrderShownAndForAShorterWait)

@@ -347,6 +347,14 @@ TEST_F(PaperBasketTest, ALegWithoutAPriceIsLoggedAndToldAsNotSent)
     EXPECT_EQ(linesOf("600000", "没有委托价格，委托未发送!") + linesOf("000001", "没有委托价格，委托未发送!"), 2);
     Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
     EXPECT_EQ(Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>().size(), 1u) << "no more orders";
+    // Written before its request went, and put back: neither listed nor on file.
+    EXPECT_EQ(manager.AccountOrders(request.account.szAcctNo.view()).size(), 1u);
+    EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(DataRoot() / "BasketOrders" / "CombInfo")), 1);
+    // The order that went has its legs as the send left them, on file too.
+    CCombOrderData stored(manager.FolderOf(some.orderId));
+    ASSERT_TRUE(stored.Load(*LoadHead(manager.FolderOf(some.orderId))));
+    EXPECT_EQ(stored.LegRows()[1].note.view(), "没有委托价格");
+    EXPECT_EQ(+stored.LegRows()[0].outstandingQty, 1000);
 }
 
 TEST_F(PaperBasketTest, ALegOfAMarketThatTheAccountLacksShowsRefusedWithItsReasonAndTheOthersGo)

@@ -35,7 +35,8 @@ enum ArbKind : int {
     KIND_BUILD = 11,   ///< only the wave being prepared counts
 };
 
-/// The answer rows that the passes read, as the account's query managers cache them.
+/// The answer rows that the passes read, as the account's query managers cache them: the lists of a futures and a
+/// stock account under one list of reports, so not two AccountRows.
 struct AnswerRows {
     std::vector<struExchangeOrderInfo> reports;
     std::vector<tagAns_Fun1121> futDeals;
@@ -199,6 +200,9 @@ protected:
         std::vector<ARBORDERITEM> items;
         std::vector<ItemFill> fills;  ///< one for each item
         int pending = 0;              ///< sent, with no report yet
+        /// Of a position read from its file: the leg was marked as sending when it was written, and no report of that
+        /// order has come since.
+        bool sentBeforeRead = false;
     };
     /// The items and the quantities sent of a leg, from what its items and the pending orders say.
     void RecountLeg(std::size_t leg);

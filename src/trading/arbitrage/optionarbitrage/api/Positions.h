@@ -2,12 +2,13 @@
 
 // Arbitrage positions: one opened strategy each, with stock, credit and option legs ordered together and followed
 // until they are closed. `TLInterface` is a position with its worker, `SPTLProcessor` the part that reads the
-// accounts and writes the detail file, `TLMgr` the one manager of all positions and their head files.
+// accounts and writes the detail file, `TLMgr` the one manager of all positions.
 //
 // Threads: each position has a std::jthread that runs a pass every 800 ms while it is on screen, every 10 s
-// otherwise, under the position's lock. The manager's worker totals the heads every 2 s and writes a head file only
-// when it changed. Windows read copies; notices reach them posted to the window thread. Every worker is stopped by
-// request and joined.
+// otherwise, under the position's lock. The manager's worker totals the heads every 2 s; a head file is written only
+// when it changed, under its position's lock, as the detail file is: before each request of a wave the two files
+// name the orders that go out. Windows read copies; notices reach them posted to the window thread. Every worker is
+// stopped by request and joined.
 
 #include "base/Bytes.h"
 #include "base/Clock.h"
@@ -21,6 +22,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
 #include "trading/arbitrage/optionarbitrage/api/QuoteSubscription.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
+#include "trading/core/api/AccountRows.h"
 #include "trading/core/api/Observer.h"
 #include "trading/core/api/OrderParams.h"
 #include "trading/core/api/PriceModes.h"
@@ -48,26 +50,17 @@ struct Leg {
     OPENPOSPARAM param;
     std::vector<LEGORDERINFO> slots;
     /// Of a position read from its files: its order went out before, and neither a report nor the account's orders
-    /// of the day know it (yet).
+    /// of the day know it (yet), or the one it was marked as sending never went out.
     bool outcomeUnknown = false;
+    /// Of a position read from its files: the leg was marked as sending when they were written, and no report of that
+    /// order has come since.
+    bool sentBeforeRead = false;
 };
 
 /// What the stock or credit account of a position reports, read once per pass.
-struct StockSideRows {
-    std::vector<struExchangeOrderInfo> reports;
-    std::vector<tagAns_Fun1027> deals;
-    std::vector<tagAns_Fun1025> cancellable;
-    std::vector<tagAns_Fun1024> orders;
-    std::vector<tagAns_Fun1023_1> holdings;
-};
+using StockSideRows = StockAccountRows;
 /// What the option account reports.
-struct OptionSideRows {
-    std::vector<struExchangeOrderInfo> reports;
-    std::vector<tagAns_Fun1342> deals;
-    std::vector<tagAns_Fun1336> orders;
-    std::vector<tagAns_Fun1340> cancellable;
-    std::vector<tagAns_Fun1335_1> holdings;
-};
+using OptionSideRows = OptionAccountRows;
 
 /// A line for the system log.
 struct EngineLogLine {
@@ -105,6 +98,12 @@ enum class PassResult { Done, LinkDown };
 
 /// The batch tag of a phase: "006", the batch number, then 0 opening or 1 closing.
 TT_API std::string MakeBatchTag(int batch, int state);
+
+/// The two files of a position's folder.
+inline constexpr std::string_view kHeadFileName = "StrategyTLHead.head";
+inline constexpr std::string_view kDetailFileName = "StrategyTLDetail.Detail";
+/// The head file of a folder; nothing when it is missing or holds no head.
+TT_API std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder);
 
 /// One position and its worker. Its operations may be called from any thread: each takes the position's lock.
 class TT_API TLInterface {
@@ -155,7 +154,7 @@ public:
 
     /// One pass; public for tests and benchmarks.
     PassResult Pass();
-    /// The head's totals from the legs, under the lock; the head after them.
+    /// The head's totals from the legs, under the lock, written to the head file when it changed; the head after them.
     STRATEGYTLHEAD RefreshHead();
 
     /// Told after each pass of the active position (TL_CHANGE_LEGS, TL_CHANGE_LISTS, TL_CHANGE_HEAD); on the worker,
@@ -190,12 +189,21 @@ protected:
     /// Takes a report into its leg as a new slot, with its log line.
     void TakeReport(Leg& leg, const struExchangeOrderInfo& report, std::vector<EngineLogLine>& log);
     /// Of a position read from its files: the orders of the day of a leg's tag, code and side that went out before it
-    /// was read and that no slot knows, whose reports died with the program that sent them.
-    void TakeUpDayOrders(std::span<const tagAns_Fun1024> stockOrders, std::span<const tagAns_Fun1336> optionOrders);
+    /// was read and that no slot knows, whose reports died with the program that sent them; a leg sent and found
+    /// nowhere says that its outcome is unknown. Gives the legs whose order marked in the files never went out.
+    std::vector<std::size_t> TakeUpDayOrders(std::span<const tagAns_Fun1024> stockOrders,
+                                             std::span<const tagAns_Fun1336> optionOrders);
+    /// A leg whose marked order never went out has sent what its orders dealt and still work, and is free once
+    /// nothing works; from the cancellable orders of the pass.
+    void TakeBackUnsent(Leg& leg);
     void UpdateLegStatus();
     bool AllLegsDone(int state) const;
     void Log(std::vector<EngineLogLine> lines) const;
     int Today() const;
+    /// Writes the detail file and the head file, each when it changed: before each request of a wave goes out, with
+    /// its legs marked sent, so that a program ended during the send finds those orders named in the files, to take
+    /// them up from the account's orders of the day, and never sends them again.
+    void KeepOnFile();
 
     PositionSources m_sources;
     Path m_root;
@@ -210,6 +218,9 @@ protected:
 
 private:
     void Run(std::stop_token stop);
+    void SaveHead();
+
+    Bytes m_savedHead;  ///< as the head file holds it: written only on change
 
     mutable std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;
@@ -318,11 +329,8 @@ public:
 
 private:
     void LoadTL(const Path& folder);
-    /// Totals each head and writes the files that changed; the number of positions.
+    /// Totals each head, whose position writes its file when it changed; the number of positions.
     int WriteHeads();
-    /// Writes a head at once, when its orders have just gone out: a crash before the next refresh must not find the
-    /// position as it was before them.
-    void SaveHeadNow(const STRATEGYTLHEAD& head);
     std::shared_ptr<TLInterface> AddPosition(std::unique_ptr<TLInterface> position);
     void Notify(WPARAM event, LPARAM argument);
     /// Runs `notice` on the window thread while the manager lives.
@@ -346,7 +354,6 @@ private:
     std::mutex m_openMutex;   ///< one opening at a time
     std::mutex m_closeMutex;  ///< one closing at a time
     QuoteSubscription m_quotes;
-    std::map<std::int64_t, Bytes> m_savedHeads;  ///< the worker's own: what each head file holds
     std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;
     std::jthread m_worker;

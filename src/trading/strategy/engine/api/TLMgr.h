@@ -23,6 +23,9 @@ struct TLLeg {
     /// Of a position read from its files: its order went out before, and neither a report nor the account's orders
     /// of the day know it (yet).
     bool outcomeUnknown = false;
+    /// Of a position read from its files: the leg was marked as sending when they were written, and no report of that
+    /// order has come since.
+    bool sentBeforeRead = false;
 };
 
 class TT_API TLMgr : public Observer {

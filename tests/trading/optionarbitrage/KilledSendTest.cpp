@@ -1,0 +1,135 @@
+// Positions opened and ordered again on the paper broker while the program is killed at random: after each kill the
+// broker holds no order that the position files do not name.
+
+#include "base/Files.h"
+#include "common/SaveDataFile.h"
+#include "support/saves/KilledSaves.h"
+#include "support/trading/PaperTrading.h"
+#include "support/ui/UiTest.h"
+#include "trading/arbitrage/optionarbitrage/api/Positions.h"
+#include "trading/core/api/UserInfoMgr.h"
+#include "trading/optionarbitrage/PaperParity.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace tt::trading::optionarbitrage {
+namespace {
+
+constexpr std::string_view kStock = "600000";
+/// Each wave is one order of 1,000 shares of the stock.
+constexpr int kWave = 1000;
+
+/// What a saving child needs to trade on the paper broker, whose file only one process may hold: the test's own
+/// process holds none of it.
+struct SavingDesk : test::UiDriver, test::PaperTrading {
+    explicit SavingDesk(const Path& root)
+        : PaperTrading(test::KilledFolder()), manager(LivePositionSources(registry), root)
+    {
+        registry.Init(&Host(), ACCT_TYPE_STOCK | ACCT_TYPE_OPTION);
+        registry.InitUserInfo();
+        Pump();
+        manager.LoadPositions();
+    }
+
+    static Path Root() { return test::KilledFolder() / "OptionArbitrage"; }
+    /// The positions of each user: a child opens more of them than one user may hold.
+    static Path UsersRoot() { return test::KilledFolder() / "OptionArbitrageUsers"; }
+
+    /// A new position of the stock alone, a wave of 1,000 shares.
+    std::shared_ptr<TLInterface> Open()
+    {
+        STRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
+        head.legsOrdered = 1;
+        const OPENPOSPARAM leg = PaperLeg(kStock, 'B', kWave, 10, false);
+        if (manager.OpenTL(head, std::span(&leg, 1)) != 1)
+            std::abort();
+        return manager.Find(head.id);
+    }
+
+    CUserInfoMgr registry;
+    TLMgr manager;
+};
+
+/// The waves of the stock that the position files under `roots` name, read as a start reads them, against the orders
+/// at the broker: a folder whose head or detail is missing lists no position; a file that is there and does not read
+/// is no whole version.
+test::SentAgainstLedger SentOfTheStock(std::function<std::vector<Path>()> roots)
+{
+    const auto named = [roots]() -> std::optional<int> {
+        int shares = 0;
+        std::vector<Path> folders;
+        for (const Path& root : roots())
+            for (const auto& entry : std::filesystem::directory_iterator(root))
+                if (entry.is_directory())
+                    folders.push_back(entry.path());
+        for (const Path& folder : folders) {
+            const Path detailPath = folder / std::string(kDetailFileName);
+            const bool headThere = std::filesystem::exists(folder / std::string(kHeadFileName));
+            const std::optional<STRATEGYTLHEAD> head = ReadHeadFile(folder);
+            const auto detail = SaveDataFile::Load(detailPath);
+            if ((headThere && !head) || (std::filesystem::exists(detailPath) && !detail))
+                return std::nullopt;
+            const SaveDataBlock* legs = detail ? detail->blocks.Find(0) : nullptr;
+            if (!head || head->id <= 0 || !legs)
+                continue;
+            for (const OPENPOSPARAM& leg : legs->Array<OPENPOSPARAM>())
+                shares += leg.code.view() == kStock ? +leg.sentQty : 0;
+        }
+        return shares % kWave == 0 ? std::optional(shares / kWave) : std::nullopt;
+    };
+    return {named, [] { return test::StockOrdersInLedger(test::KilledFolder(), kStock); }};
+}
+
+TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanItsFilesSay)
+{
+    // Version n is n positions, each opened with 1,000 shares of the stock, by the user of each child.
+    const auto save = [](int) {
+        static SavingDesk& desk = *new SavingDesk(SavingDesk::UsersRoot() / std::to_string(getpid()));
+        desk.Open();
+    };
+    test::SentAgainstLedger readBack = SentOfTheStock([] {
+        std::vector<Path> users;
+        for (const auto& entry : std::filesystem::directory_iterator(SavingDesk::UsersRoot()))
+            users.push_back(entry.path());
+        return users;
+    });
+    ASSERT_TRUE(CreateFolder(SavingDesk::UsersRoot()));
+    test::KillWhileSaving({.save = save, .readBack = std::ref(readBack), .startsThreads = true}, 15);
+}
+
+TEST(PositionSendKills, AReorderKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanTheFilesSay)
+{
+    // Version n is the opening and n - 1 re-orders of the stock leg, each of 1,000 shares. Each wave frees the leg
+    // first, as the order detail does when an order is withdrawn, without taking its quantity off: the waves follow
+    // one another without waiting for the reports.
+    const auto save = [](int version) {
+        static SavingDesk& desk = *new SavingDesk(SavingDesk::Root());  // one for each child, which is killed
+        if (version == 1) {
+            desk.Open();
+            return;
+        }
+        const std::vector<STRATEGYTLHEAD> heads = desk.manager.GetTLHeadList();
+        const auto position = heads.size() == 1 ? desk.manager.Find(heads[0].id) : nullptr;
+        if (!position)
+            std::abort();
+        position->UnmarkLegSent(kStock, 0);
+        OPENPOSPARAM again = position->GetLegList().front();
+        again.orderQty = kWave;
+        if (position->Reorder(std::span(&again, 1)) != 1)
+            std::abort();
+    };
+    test::SentAgainstLedger readBack = SentOfTheStock([] { return std::vector{SavingDesk::Root()}; });
+    ASSERT_TRUE(CreateFolder(SavingDesk::Root()));
+    // A re-order writes little beside its send, and under the thread checker a child spends most of its life
+    // starting: the kills must come among the waves, each round's child sending some before it is killed.
+    constexpr int kRounds = 15;
+    test::KillWhileSaving({.save = save, .readBack = std::ref(readBack), .startsThreads = true, .cutsWrites = false},
+                          kRounds);
+    EXPECT_GE(readBack().value_or(0), kRounds) << "the kills came before the waves";
+}
+
+}  // namespace
+}  // namespace tt::trading::optionarbitrage
