@@ -118,6 +118,44 @@ Status CVZCompressLZRW::DecompressInto(ByteView block, Bytes& plain)
     std::uint8_t* const start = plain.data();
     std::uint8_t* out = start;
     std::uint8_t* const outEnd = start + plain.size();
+    // While a whole group fits in what is left of the block and of the room, its items are read without measuring
+    // either, and a copy may write up to 8 bytes past its end: the bytes beyond are written again by the items that
+    // follow.
+    constexpr std::ptrdiff_t kLongestGroupIn = sizeof(ControlWord) + GroupSize * 2;
+    constexpr std::ptrdiff_t kLongestGroupOut = GroupSize * LongestCopy + 8;
+    while (inEnd - in >= kLongestGroupIn && outEnd - out >= kLongestGroupOut) {
+        ControlWord control;
+        std::memcpy(&control, in, sizeof control);
+        in += sizeof control;
+        if (control == 0) {
+            std::memcpy(out, in, GroupSize);
+            in += GroupSize;
+            out += GroupSize;
+            continue;
+        }
+        for (int item = 0; item < GroupSize; ++item, control >>= 1) {
+            if (!(control & 1)) {
+                *out++ = *in++;
+                continue;
+            }
+            const auto [distance, length] = Copy::From(in);
+            in += 2;
+            if (distance == 0 || distance > std::size_t(out - start))
+                return Failure{"压缩数据已损坏"};
+            std::uint8_t* const from = out - distance;
+            if (distance >= LongestCopy) {
+                std::memcpy(out, from, LongestCopy);
+            } else if (distance >= 8) {
+                // Each piece lies wholly before where it goes.
+                for (std::size_t at = 0; at < length; at += 8)
+                    std::memcpy(out + at, from + at, 8);
+            } else {
+                for (std::size_t i = 0; i < length; ++i)
+                    out[i] = from[i];
+            }
+            out += length;
+        }
+    }
     while (in != inEnd) {
         if (inEnd - in < 2)
             return wrongLength();

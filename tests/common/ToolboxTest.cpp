@@ -1,6 +1,7 @@
 #include "common/Lzrw.h"
 #include "common/SaveDataFile.h"
 
+#include <cstring>
 #include <gmock/gmock.h>
 #include <random>
 
@@ -45,6 +46,94 @@ TEST(Lzrw, UnpacksIntoABufferThatOutlivesTheBlocks)
     Bytes broken = CVZCompressLZRW::Compress(plain);
     broken.pop_back();
     EXPECT_FALSE(CVZCompressLZRW::DecompressInto(broken, unpacked));
+}
+
+/// One item of a block: a literal byte, or a copy of `length` earlier bytes from `distance` back.
+struct Item {
+    std::uint8_t literal = 0;
+    std::size_t distance = 0, length = 0;
+};
+
+/// The block of those items, and the bytes that they stand for, worked out a byte at a time. A copy that reaches
+/// before the start stands for zeros.
+std::pair<Bytes, Bytes> BlockOf(const std::vector<Item>& items)
+{
+    Bytes body, plain;
+    for (std::size_t first = 0; first < items.size(); first += 16) {
+        const std::size_t controlAt = body.size();
+        body.resize(body.size() + 2);
+        std::uint16_t control = 0;
+        for (std::size_t index = first; index < std::min(first + 16, items.size()); ++index) {
+            const Item& item = items[index];
+            if (item.length == 0) {
+                body.push_back(item.literal);
+                plain.push_back(item.literal);
+                continue;
+            }
+            control |= 1u << (index - first);
+            body.push_back(static_cast<std::uint8_t>(item.distance >> 8 << 4 | (item.length - 3)));
+            body.push_back(static_cast<std::uint8_t>(item.distance));
+            for (std::size_t i = 0; i < item.length; ++i)
+                plain.push_back(item.distance <= plain.size() ? plain[plain.size() - item.distance] : 0);
+        }
+        std::memcpy(&body[controlAt], &control, sizeof control);
+    }
+    const std::uint32_t head[] = {16, 0x57525A4C, static_cast<std::uint32_t>(plain.size()),
+                                  static_cast<std::uint32_t>(16 + body.size())};
+    Bytes block(sizeof head);
+    std::memcpy(block.data(), head, sizeof head);
+    block.insert(block.end(), body.begin(), body.end());
+    return {block, plain};
+}
+
+std::vector<Item> Literals(int count, int seed)
+{
+    std::vector<Item> items;
+    for (int i = 0; i < count; ++i)
+        items.push_back({.literal = static_cast<std::uint8_t>(i * 37 + seed)});
+    return items;
+}
+
+TEST(Lzrw, UnpacksCopiesOfEveryLengthFromEveryDistanceInALongBlock)
+{
+    // Far from both ends of the block, where groups are unpacked whole, and near its end.
+    std::vector<Item> items = Literals(300, 1);
+    for (std::size_t distance = 1; distance <= 40; ++distance) {
+        for (std::size_t length = 3; length <= 18; ++length) {
+            items.push_back({.distance = distance, .length = length});
+            items.push_back({.literal = static_cast<std::uint8_t>(distance * length)});
+        }
+    }
+    for (std::size_t length = 3; length <= 18; ++length)
+        items.push_back({.distance = 4095, .length = length});
+    for (const Item& item : Literals(40, 2))
+        items.push_back(item);
+    for (std::size_t distance = 1; distance <= 20; ++distance)
+        items.push_back({.distance = distance, .length = 18});
+    // The last group all copies of the longest, so that it ends just where the room does.
+    while (items.size() % 16 != 0)
+        items.push_back({.literal = 9});
+    for (int copy = 0; copy < 15; ++copy)
+        items.push_back({.distance = 18, .length = 18});
+    items.push_back({.distance = 8, .length = 18});
+    const auto [block, plain] = BlockOf(items);
+    ASSERT_GT(plain.size(), 4095u);
+    const Result<Bytes> unpacked = CVZCompressLZRW::Decompress(block);
+    ASSERT_TRUE(unpacked) << unpacked.Reason();
+    EXPECT_EQ(*unpacked, plain);
+}
+
+TEST(Lzrw, RefusesACopyFromBeforeTheStartAnywhereInABlock)
+{
+    for (const int before : {0, 20, 700}) {
+        std::vector<Item> items = Literals(before, 3);
+        items.push_back({.distance = static_cast<std::size_t>(before) + 1, .length = 5});
+        for (const Item& item : Literals(700, 4))
+            items.push_back(item);
+        EXPECT_FALSE(CVZCompressLZRW::Decompress(BlockOf(items).first)) << before;
+        items[static_cast<std::size_t>(before)].distance = std::max(before, 1);
+        EXPECT_EQ(before > 0, static_cast<bool>(CVZCompressLZRW::Decompress(BlockOf(items).first))) << before;
+    }
 }
 
 SaveDataFile Sample()

@@ -17,7 +17,7 @@ constexpr int kUnit = 900000;
 
 struct World {
     std::map<std::string, KrvDynamicData_Packet, std::less<>> records;
-    AccountRows rows;
+    StockAccountRows rows;
     std::vector<TLLEG> legs;
 };
 
@@ -103,7 +103,7 @@ KnownReports ReportsOf(const World& world)
 /// through one index.
 double PlainPass(const World& world, const KnownReports& reports)
 {
-    const AccountRows rows = world.rows;
+    const StockAccountRows rows = world.rows;
     std::unordered_map<std::string_view, std::vector<const tagAns_Fun1027*>> deals;
     for (const tagAns_Fun1027& deal : rows.deals)
         deals[deal.szContractNo.view()].push_back(&deal);
@@ -138,7 +138,7 @@ const bench::Benchmark pass("etf-arbitrage-pass", [] {
         return found == world.records.end() ? std::nullopt : std::optional(found->second);
     };
     sources.linkUsable = [](int) { return true; };
-    sources.account = [&](const ACCTINFO&, bool) -> std::optional<AccountRows> { return world.rows; };
+    sources.account = [&](const ACCTINFO&, bool) -> std::optional<StockAccountRows> { return world.rows; };
     sources.fees = [] { return DefaultFeeRates(); };
     sources.now = [] { return DateTime{20261229, 100000}; };
     STRATEGYTLHEAD head;

@@ -287,10 +287,12 @@ bool ContentPane::OnVQProcessor(UINT command, CommandValue argument)
     if (command != quotes::FEED_NOTICE_DONE)
         return CVQWnd::OnVQProcessor(command, argument);
     // The answer to a request that a later item has replaced may still come: taken for the current item's, it would
-    // end that item's request and leave its text unshown.
+    // end that item's request. It may still have brought the file that the current item's text lies in.
     if (const quotes::AnswerNotice* answer = quotes::AnswerNotice::From(argument);
-        answer && answer->request != m_request)
+        answer && answer->request != m_request) {
+        ShowMissingText();
         return true;
+    }
     quotes::ReleaseRequest(m_request);
     // Shown again without asking: the server has answered.
     if (m_item) {
@@ -299,6 +301,15 @@ bool ContentPane::OnVQProcessor(UINT command, CommandValue argument)
         ShowItem(&item);
     }
     return true;
+}
+
+void ContentPane::ShowMissingText()
+{
+    if (!m_item || !m_text.empty())
+        return;
+    // Read again from the file; asked for only if it has not been asked for.
+    const InfoItem item = *m_item;
+    ShowItem(&item);
 }
 
 }  // namespace tt::info

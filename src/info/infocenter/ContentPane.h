@@ -39,6 +39,8 @@ public:
 
     /// Shows an item's text, and asks for its file when it is not here yet; none empties the pane.
     void ShowItem(const InfoItem* item);
+    /// Shows the item's text if it is still missing and its file has come meanwhile, such as with its list.
+    void ShowMissingText();
     /// Shows a text that is no item's, such as a diary entry's; as a page when `page` says it is one.
     void ShowText(std::string_view text, bool page = false);
     /// Whether the texts of the items are Big5 and shown converted.

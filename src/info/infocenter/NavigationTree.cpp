@@ -134,9 +134,8 @@ bool CVQInfoCenterTreeView::Make()
         if (const int* id = m_tree.GetItemData<int>(item))
             Open(*id);
     };
-    // Beside the view's list the list follows the node that a click or the keys select, and a click leaves no item
-    // of the node shown before in the text; the studio's page opens a node only on a double click, as its tooltip
-    // says.
+    // Beside the view's list the list follows the node that a click or the keys select, and shows its first text as
+    // the node opens; the studio's page opens a node only on a double click, as its tooltip says.
     if (m_keeper == LookKeeper::Own) {
         m_tree.onChange = [this] {
             const int id = SelectedId();
@@ -145,10 +144,6 @@ bool CVQInfoCenterTreeView::Make()
             m_openedBySelection = m_tree.GetSelectedItem();
             m_selectionOpenedAt = Clock::now();
             Open(id);
-        };
-        m_tree.onClick = [](HTREEITEM) {
-            if (CVQInfoCenterSuperWnd* news = NewsView())
-                news->ClearShownItem();
         };
     }
     m_tree.onContextMenu = [this](HTREEITEM item, CPoint point) { ShowMenu(item, point); };

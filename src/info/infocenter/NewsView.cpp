@@ -661,6 +661,7 @@ void CVQInfoCenterSuperWnd::ReloadLevel()
     for (int line = 0; shown && line < m_list.GetRecordCount(); ++line)
         if (IsSameItem(m_list.GetItemData<InfoItem>(line), &*shown)) {
             m_list.SetCursorLine(line);
+            m_content.ShowMissingText();
             return;
         }
     m_list.SetCursorLine(std::clamp(cursor, 0, std::max(0, m_list.GetRecordCount() - 1)));
@@ -832,14 +833,6 @@ void CVQInfoCenterSuperWnd::StopSearch()
 void CVQInfoCenterSuperWnd::MoveMark(int step)
 {
     m_content.MoveMark(step);
-    ShowMarkButtons();
-}
-
-void CVQInfoCenterSuperWnd::ClearShownItem()
-{
-    m_content.SetMark({});
-    m_content.ShowItem(nullptr);
-    m_content.ApplyLook();
     ShowMarkButtons();
 }
 

@@ -187,8 +187,6 @@ public:
     void StopSearch();
     /// Moves the current mark of the searched text in the shown item: `step` 1 the next, -1 the previous.
     void MoveMark(int step);
-    /// A click in the navigation: the text shows no item and no mark, its title in the look of the settings.
-    void ClearShownItem();
 
     int Level() const { return m_level; }
     const std::vector<InfoItem>& LevelItems() const { return m_levels[m_level].items; }

@@ -20,6 +20,9 @@
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Markets.h"
 
+#include <set>
+#include <tuple>
+
 namespace tt::info {
 
 namespace {
@@ -85,6 +88,23 @@ std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security, bool r
             item.title = HongKongText(item.title.view());
     }
     return items;
+}
+
+void AddPositionItems(std::vector<InfoItem>& items, const NewsSecurity& security, DateFilter filter, HWND window,
+                      quotes::RequestId& request)
+{
+    // At the links' position the same link file gives the same texts: they are listed already.
+    const auto textOf = [](const InfoItem& item) {
+        return std::tuple(ToUpper(item.filePath.view()), +item.textOffset, +item.textLength);
+    };
+    std::set<std::tuple<std::string, int, int>> listed;
+    for (const InfoItem& item : items)
+        listed.insert(textOf(item));
+    for (const InfoItem& item :
+         CVQInfoCenterResource::Instance().LoadLinkInfoItems(security, filter, true, window, &request)) {
+        if (listed.insert(textOf(item)).second)
+            items.push_back(item);
+    }
 }
 
 CVQView_SeeMine::Mode CVQView_SeeMine::ViewMode() const
@@ -234,6 +254,7 @@ void CVQView_SeeMine::ReleaseRequests()
     quotes::ReleaseRequest(m_linkRequest);
     quotes::ReleaseRequest(m_titleRequest);
     quotes::ReleaseRequest(m_newsRequest);
+    quotes::ReleaseRequest(m_positionRequest);
     m_content.ReleaseRequest();
 }
 
@@ -283,6 +304,7 @@ void CVQView_SeeMine::LoadLinkItems(bool refresh)
     SetVQViewTitle(m_title);
     const std::string links = SecurityLinks(m_security), titles = SecurityInfoTitles(m_security);
     m_items = LoadSecurityLinkItems(m_security, refresh);
+    AddPositionItems(m_items, m_security, {}, GetSafeHwnd(), m_positionRequest);
     SortInfoItemsByTime(m_items, false);
     if (!CVQInfoCenterResource::Instance().IsSharedDataMode()) {
         m_linkRequest = quotes::RequestTitleFile(GetSafeHwnd(), m_linkRequest, links);

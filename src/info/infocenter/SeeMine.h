@@ -20,6 +20,10 @@ inline constexpr std::string_view kHongKongNewsFolder = "\\BASEDATA\\INFO\\HKNW"
 /// The information linked to a security: its link file, then the items of its information titles that name another
 /// file. With `refresh` the local copies are deleted instead, and nothing is read.
 std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security, bool refresh);
+/// Adds the security's information at the current information position ("其它信息") to its list, each text once;
+/// the position's file is asked for for `window`, as `request`.
+void AddPositionItems(std::vector<InfoItem>& items, const NewsSecurity& security, DateFilter filter, HWND window,
+                      quotes::RequestId& request);
 
 /// A category of the Hong Kong exchange's news: its index file.
 struct HongKongNewsCategory {
@@ -116,7 +120,7 @@ private:
     NewsSecurity m_security;
     std::string m_title;
     quotes::RequestId m_linkRequest = quotes::kNoRequest, m_titleRequest = quotes::kNoRequest;
-    quotes::RequestId m_newsRequest = quotes::kNoRequest;
+    quotes::RequestId m_newsRequest = quotes::kNoRequest, m_positionRequest = quotes::kNoRequest;
     int m_packetsSeen = -1;
 };
 

@@ -26,8 +26,8 @@ constexpr int kTimeWidth = 42;
 constexpr int kTitleMargin = 2, kFrameWidth = 2;
 /// The list keeps clear of the chart's point by this much when it opens above it.
 constexpr int kPointGap = 20;
-/// How far back the diary entries of the list go.
-constexpr int kDiaryDays = 21;
+/// How far back the diary entries and the items of the information position in the list go.
+constexpr int kListDays = 21;
 
 }  // namespace
 
@@ -63,11 +63,13 @@ void CVQKrvPrice_MineList::LoadSecurityItems(std::string_view code, std::string_
     m_security.market = market;
     m_security.name = known.code.empty() ? std::string_view{} : known.name.view();
     m_items = known.code.empty() ? std::vector<InfoItem>{} : LoadSecurityLinkItems(m_security, false);
+    if (!known.code.empty())
+        AddPositionItems(m_items, m_security, {m_startDate, kListDays}, GetSafeHwnd(), m_positionRequest);
     // The user's diary entries on the security join them while the intraday charts mark the diary.
     if (!known.code.empty() && CVQInfoCenterResource::Instance().Settings().chartMarks[IntradayDiary] == 1)
-        std::ranges::move(LoadDiaryItems(DiaryIndex::Shared(), market, quotes::GetMarketByFlag(market), code,
-                                         m_startDate, kDiaryDays),
-                          std::back_inserter(m_items));
+        std::ranges::move(
+            LoadDiaryItems(DiaryIndex::Shared(), market, quotes::GetMarketByFlag(market), code, m_startDate, kListDays),
+            std::back_inserter(m_items));
     SortInfoItemsByTime(m_items, true);
     if (!known.code.empty() && !CVQInfoCenterResource::Instance().IsSharedDataMode()) {
         m_linkRequest = quotes::RequestTitleFile(GetSafeHwnd(), m_linkRequest, SecurityLinks(m_security));
@@ -109,6 +111,7 @@ void CVQKrvPrice_MineList::ReleaseRequests()
 {
     quotes::ReleaseRequest(m_linkRequest);
     quotes::ReleaseRequest(m_titleRequest);
+    quotes::ReleaseRequest(m_positionRequest);
 }
 
 void CVQKrvPrice_MineList::OnShowWindow(bool shown)

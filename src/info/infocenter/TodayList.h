@@ -42,6 +42,7 @@ private:
     CPoint m_at;
     std::vector<InfoItem> m_items;
     quotes::RequestId m_linkRequest = quotes::kNoRequest, m_titleRequest = quotes::kNoRequest;
+    quotes::RequestId m_positionRequest = quotes::kNoRequest;
 };
 
 }  // namespace tt::info

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <regex>
 #include <thread>
@@ -124,6 +125,22 @@ std::string JoinKinds(std::vector<Kind> kinds)
     for (const Kind& kind : kinds)
         joined.append(joined.empty() ? "" : "|").append(kind.view());
     return joined;
+}
+
+/// How the texts of two fields compare, as their views would, read up to where they differ or end: the keys and
+/// kinds of a push are short, and are compared for every record.
+template <std::size_t N>
+int CompareText(const FixedText<N>& left, const FixedText<N>& right)
+{
+    for (std::size_t index = 0; index < N; ++index) {
+        const auto leftByte = static_cast<unsigned char>(left[index]);
+        const auto rightByte = static_cast<unsigned char>(right[index]);
+        if (leftByte != rightByte)
+            return leftByte < rightByte ? -1 : 1;
+        if (leftByte == 0)
+            return 0;
+    }
+    return 0;
 }
 
 /// The first entry whose key is not below `key`.
@@ -289,7 +306,7 @@ bool CStrategyFetcher::TakePush(ByteView message)
 {
     std::vector<Kind> kinds;
     const auto noteKind = [&kinds](const Kind& kind) {
-        if (std::ranges::find(kinds, kind.view(), &Kind::view) == kinds.end())
+        if (std::ranges::none_of(kinds, [&kind](const Kind& noted) { return CompareText(noted, kind) == 0; }))
             kinds.push_back(kind);
     };
     {
@@ -312,8 +329,8 @@ bool CStrategyFetcher::TakePush(ByteView message)
             info.ReadInto(added.info);
             added.key = added.info.id;
             noteKind(added.info.kind);
-            const std::string_view key = added.key.view();
-            if (filled > 0 && !(m_baseInfo[filled - 1].key.view() < key)) {
+            if (filled > 0 && CompareText(m_baseInfo[filled - 1].key, added.key) >= 0) {
+                const std::string_view key = added.key.view();
                 const auto place = FirstNotBelow(table(), key);
                 // A record that is there already stays as it was.
                 if (place->key.view() == key)

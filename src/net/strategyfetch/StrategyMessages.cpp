@@ -5,11 +5,6 @@ namespace {
 
 constexpr std::size_t kRecordHead = sizeof(std::uint32_t) + sizeof(FixedText<32>);
 
-bool CarriesInfo(PushOperation operation)
-{
-    return operation == PushOperation::Add || operation == PushOperation::Replace;
-}
-
 }  // namespace
 
 Bytes MakeMessage(MessageId id, ByteView body, std::optional<std::uint32_t> bodyLength)
@@ -42,43 +37,33 @@ std::optional<Push> ReadPush(ByteView message)
     return push;
 }
 
-bool ReadPushRecords(ByteView message, PushMode& mode, const PushRecordTaker& take)
+std::optional<PushRecords> MeasurePushRecords(ByteView message)
 {
     ByteReader reader(message);
     reader.Skip(sizeof(tagSTRA_MSG_HEAD));
-    mode = reader.Read<PushMode>();
+    PushRecords records{.mode = reader.Read<PushMode>()};
     const auto count = reader.Read<std::uint32_t>();
     if (!reader.Ok())
-        return false;
-    if (mode != PushMode::Full && mode != PushMode::Changes)
-        return true;
+        return std::nullopt;
+    if (records.mode != PushMode::Full && records.mode != PushMode::Changes)
+        return records;
     // Each record takes at least its head, so a count beyond that is a lie, found before anything is read.
     if (count > reader.Remaining() / kRecordHead)
-        return false;
-    // A full list is all adds, whatever a record says.
-    const auto operationOf = [&](ByteReader& records) {
-        const auto operation = records.Read<PushOperation>();
-        return mode == PushMode::Full ? PushOperation::Add : operation;
-    };
-    // First every record is measured, so that a cut or lying push changes nothing.
-    ByteReader measured = reader;
+        return std::nullopt;
+    // Every record is measured, so that a cut or lying push changes nothing. A full list is all adds, whatever a
+    // record says.
+    const std::size_t start = reader.Position();
     for (std::uint32_t index = 0; index < count; ++index) {
-        const PushOperation operation = operationOf(measured);
-        measured.Skip(sizeof(FixedText<32>));
-        if (CarriesInfo(operation))
-            measured.Skip(sizeof(Rqt_sps_stra_baseinfo));
-        if (!measured.Ok())
-            return false;
+        const auto operation = reader.Read<PushOperation>();
+        reader.Skip(sizeof(FixedText<32>));
+        if (records.mode == PushMode::Full || CarriesInfo(operation))
+            reader.Skip(sizeof(Rqt_sps_stra_baseinfo));
+        if (!reader.Ok())
+            return std::nullopt;
     }
-    for (std::uint32_t index = 0; index < count; ++index) {
-        const PushOperation operation = operationOf(reader);
-        const auto key = reader.Read<FixedText<32>>();
-        const std::size_t infoStart = reader.Position();
-        take(operation, key, reader);
-        // The taker may leave the info unread.
-        reader.Seek(infoStart + (CarriesInfo(operation) ? sizeof(Rqt_sps_stra_baseinfo) : 0));
-    }
-    return true;
+    records.count = count;
+    records.bytes = message.subspan(start, reader.Position() - start);
+    return records;
 }
 
 Bytes WritePush(const Push& push)

@@ -119,7 +119,9 @@ struct Channel : std::enable_shared_from_this<Channel> {
 
     // The socket thread's.
     QPointer<QTcpSocket> socket;
-    bool readHeld = false;
+    /// Set by the socket thread while the owner lags too far behind for it to read more; a delivery that brings the
+    /// owner back within bounds then has it read again, and only then does it wake the socket thread.
+    std::atomic<bool> readHeld = false;
     // Of an accepted link, set before it is registered: where it comes from, and by when its owner is to let it in.
     QHostAddress peerAddress;
     std::chrono::steady_clock::time_point admitBy;
@@ -404,9 +406,14 @@ void Channel::Read()
 {
     if (!socket)
         return;
-    readHeld = undelivered > kMostUndelivered;
-    if (readHeld)
-        return;
+    if (undelivered > kMostUndelivered) {
+        // Held before the count is looked at again: a delivery that brings it down in between either sees the hold
+        // and has this read again, or is seen here.
+        readHeld = true;
+        if (undelivered > kMostUndelivered)
+            return;
+    }
+    readHeld = false;
     // In one piece of the size that the socket holds: readAll grows its array step by step, copying it each time.
     const QByteArray bytes = socket->read(socket->bytesAvailable());
     if (bytes.isEmpty())
@@ -460,7 +467,7 @@ void Channel::DeliverBytes(const QByteArray& bytes)
             owner->OnReceive(bytes.constData(), static_cast<int>(bytes.size()));
     });
     // Bytes held back in the socket come once the owner has caught up; none come while the engine stops.
-    if ((undelivered -= bytes.size()) <= kMostUndelivered && engine.Running())
+    if ((undelivered -= bytes.size()) <= kMostUndelivered && readHeld && engine.Running())
         sockets.Post([self = shared_from_this()] {
             if (self->readHeld)
                 self->Read();

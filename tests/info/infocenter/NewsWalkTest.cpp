@@ -684,6 +684,38 @@ TEST_F(NewsWalk, AnAnswerToARequestThatTheNextItemReplacedLeavesThatItemsTextToC
         << "the second item's own answer still shows its text";
 }
 
+TEST_F(NewsWalk, AnItemShownBeforeItsFileCameShowsItsTextWhenTheFileArrives)
+{
+    ASSERT_TRUE(OpenNews());
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowInfoPage(EntryOf("晨会纪要"));
+    ContentPane& pane = news.Content();
+    ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty() && !pane.Text().empty(); }));
+    const std::string text = pane.Text();
+    const InfoItem item = news.LevelItems().front();
+    const auto local = ResolveNewsPath(item.filePath.view());
+    ASSERT_TRUE(local);
+    const Result<Bytes> file = ReadFile(*local);
+    ASSERT_TRUE(file);
+
+    // The item is shown while its file is away, as before the file first comes, and has been asked for already: its
+    // file then comes with another window's request, or with the list's.
+    const quotes::AnswerNotice another{.request = 1 << 30};
+    const std::pair<std::string_view, std::function<void()>> arrivals[] = {
+        {"with the list", [&] { news.OnVQProcessor(quotes::FEED_NOTICE_DONE, &another); }},
+        {"with another request", [&] { pane.OnVQProcessor(quotes::FEED_NOTICE_DONE, &another); }},
+    };
+    for (const auto& [arrival, arrive] : arrivals) {
+        ASSERT_TRUE(RemoveFile(*local));
+        pane.ShowItem(&item);
+        ASSERT_EQ(pane.Text(), "") << arrival;
+        ASSERT_TRUE(ReplaceFile(*local, *file));
+        arrive();
+        EXPECT_EQ(pane.Text(), text) << arrival;
+        EXPECT_EQ(news.LevelItems().front().title, item.title) << arrival;
+    }
+}
+
 TEST_F(NewsWalk, AnUrgentBroadcastShownAtTheStartGetsItsTextOnceTheMarketsAreReady)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
@@ -802,7 +834,7 @@ TEST_F(NewsWalk, TheListFollowsANodeThatAClickOrAKeySelectsBesideItAndOnTheStudi
     EXPECT_EQ(news.ListTitle(), "市场快讯");
 }
 
-TEST_F(NewsWalk, AClickBesideTheListOpensItsNodeOnceAndLeavesTheTextEmpty)
+TEST_F(NewsWalk, AClickBesideTheListOpensItsNodeOnceAndShowsItsFirstText)
 {
     ASSERT_TRUE(OpenNews());
     ASSERT_TRUE(WaitUntil([] { return EntryOf("市场快讯") >= 0 && EntryOf("今日提示") >= 0; }));
@@ -819,16 +851,18 @@ TEST_F(NewsWalk, AClickBesideTheListOpensItsNodeOnceAndLeavesTheTextEmpty)
         ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty() && !news.Content().Text().empty(); })) << text;
     }
 
+    // A click on the node that is open leaves its text, as a click on another node opens that one with its first.
+    const std::string shown = news.Content().Text();
     Click(beside, beside.GetItemRect(nodeOf("市场快讯")).CenterPoint());
     EXPECT_EQ(news.ListTitle(), "市场快讯");
-    EXPECT_TRUE(news.Content().Text().empty());
+    EXPECT_EQ(news.Content().Text(), shown);
 
-    // A double click opens the node with its first click only: opened again, it would show its first text.
+    // A double click opens the node with its first click only.
     DoubleClick(beside, beside.GetItemRect(nodeOf("今日提示")).CenterPoint());
     EXPECT_EQ(beside.GetSelectedItem(), nodeOf("今日提示"));
     EXPECT_EQ(news.ListTitle(), "今日提示");
     EXPECT_FALSE(news.LevelItems().empty());
-    EXPECT_TRUE(news.Content().Text().empty());
+    EXPECT_TRUE(WaitUntil([&] { return !news.Content().Text().empty() && news.Content().Text() != shown; }));
 }
 
 TEST_F(NewsWalk, TheNavigationBesideTheListTakesItsLookFromF9AndKeepsIt)
@@ -1079,6 +1113,49 @@ TEST_F(NewsWalk, TheLinkViewFollowsASecurityAndRefreshesItsFiles)
     other->number.Set(1);
     EXPECT_EQ(GetCurrentKind(), 1);
     other->number.Set(0);
+}
+
+TEST_F(NewsWalk, TheLinkViewListsTheInformationOfTheChosenPositionBesideTheLinksOnce)
+{
+    ASSERT_TRUE(OpenNews());
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    ASSERT_TRUE(WaitUntil([&] {
+        resource.LoadInfoSourceFile(false);
+        return !resource.InfoSourceTable().empty();
+    }));
+    auto* links = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId));
+    ASSERT_TRUE(links);
+    const quotes::VQLPARAM_STOCKCODE stock = quotes::GetCodeInfo("000001", "SZ");
+    const auto show = [&](int position) {
+        resource.Settings().currentKind = position;
+        links->OnVQProcessor(charts::ViewCmd::ShowStock, &stock);
+    };
+    const auto fromPosition = [&] {
+        return std::ranges::count(links->Items(), +kLinkItemType, [](const InfoItem& item) { return +item.typeCode; });
+    };
+    show(0);
+    ASSERT_TRUE(WaitUntil([&] { return !links->Items().empty(); }));
+    const std::size_t linked = links->Items().size();
+    EXPECT_EQ(fromPosition(), 0);
+
+    // "其它信息" chooses the installation's "个股资讯": its news of the company joins the list, newest first.
+    show(1);
+    ASSERT_TRUE(WaitUntil([&] {
+        links->OnVQProcessor(quotes::FEED_NOTICE_DONE, nullptr);
+        return fromPosition() > 0;
+    }));
+    EXPECT_GE(links->Items().size(), linked + fromPosition());
+    EXPECT_TRUE(std::ranges::is_sorted(links->Items(), std::ranges::greater{},
+                                       [](const InfoItem& item) { return std::pair(+item.date, +item.time); }));
+    // The links' own position gives texts of the link file, which the list holds already: none shows twice.
+    resource.Settings().overlayKind = kOverlayKind;
+    show(kLinkPosition);
+    std::set<std::string> texts;
+    for (const InfoItem& item : links->Items())
+        EXPECT_TRUE(
+            texts.insert(Format("%s@%d+%d", ToUpper(item.filePath.view()), item.textOffset, item.textLength)).second)
+            << item.title;
+    show(0);
 }
 
 TEST_F(NewsWalk, TodaysListShowsASecuritysItemsFromItsDayAndOpensThemInTheLinkView)

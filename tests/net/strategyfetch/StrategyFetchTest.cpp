@@ -209,6 +209,32 @@ TEST_F(StrategyFetchTest, KeepsPushedRecordsAndListsThemByKind)
     EXPECT_THAT(ids(".*"), ElementsAre());
 }
 
+TEST_F(StrategyFetchTest, TellsKeysAndKindsByTheirTextsWhateverFollowsTheirEnds)
+{
+    // A server may leave bytes after a text's end: records are ordered and told apart by the texts alone, and a
+    // byte above 0x7F comes after every plain one.
+    const auto trailed = [](Rqt_sps_stra_baseinfo info, std::size_t at, char byte) {
+        info.id.data()[at] = byte;
+        info.kind.data()[12] = 'x';
+        return info;
+    };
+    Rqt_sps_stra_baseinfo high = Info("a", kMessageKind);
+    high.id.data()[1] = static_cast<char>(0xE4);
+    Login();
+    Push({.records = {{.info = trailed(Info("a1", kStrategyKind), 5, 'z')},
+                      {.info = high},
+                      {.info = Info("a1", kStrategyKind)},
+                      {.info = Info("a10", kStrategyKind)},
+                      {.info = trailed(Info("a", kStrategyKind), 2, static_cast<char>(0xFF))}}});
+    EXPECT_EQ(fetcher->Updates().back(), "message|strategy");
+    std::vector<std::string> ids;
+    for (const auto& info : fetcher->GetBaseInfoList(".*"))
+        ids.push_back(info.id.str());
+    EXPECT_THAT(ids, ElementsAre("a", "a1", "a10", "a\xE4"));
+    EXPECT_EQ(fetcher->GetBaseInfo(IdOf("a1"))->id.data()[5], 'z');
+    EXPECT_EQ(fetcher->GetBaseInfoList(kStrategyKind).size(), 3u);
+}
+
 TEST_F(StrategyFetchTest, DropsAPushOrAnAnswerThatDoesNotFitItsBytes)
 {
     Login();

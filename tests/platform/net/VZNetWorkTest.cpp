@@ -149,7 +149,7 @@ public:
     }
     bool Ended() const { return connects + failures > 0; }
 
-private:
+protected:
     void OnConnect(bool ok) override { ++(ok ? connects : failures); }
     void OnClose() override { ++closes; }
     void OnReceive(const void* data, int length) override
@@ -158,6 +158,7 @@ private:
         m_received.append(static_cast<const char*>(data), length);
     }
 
+private:
     std::mutex m_mutex;
     std::string m_received;
 };
@@ -455,6 +456,59 @@ TEST_F(NetWorkTest, ARouteNameReachesItsLink)
     EXPECT_EQ(CVZNetWorkServer::SendToRoute("north", "lost", 4), 0);
     ASSERT_TRUE(Eventually([&] { return west.Received() == "to west"; }));
     EXPECT_EQ(east.Received(), "");
+}
+
+/// A client whose first delivery waits until it is let go, as an owner busy with a long job.
+class StalledClient : public TestClient {
+public:
+    ~StalledClient() override { EndCallbacks(); }
+
+    void LetGo()
+    {
+        const std::lock_guard lock(m_gateLock);
+        m_open = true;
+        m_opened.notify_all();
+    }
+    std::atomic<bool> stalled = false;
+
+private:
+    void OnReceive(const void* data, int length) override
+    {
+        std::unique_lock lock(m_gateLock);
+        stalled = true;
+        m_opened.wait(lock, [this] { return m_open; });
+        lock.unlock();
+        TestClient::OnReceive(data, length);
+    }
+
+    std::mutex m_gateLock;
+    std::condition_variable m_opened;
+    bool m_open = false;
+};
+
+TEST_F(NetWorkTest, AnOwnerThatLagsFarBehindGetsTheWholeStreamInOrderOnceItCatchesUp)
+{
+    // Far more than the transport holds for an owner that does not take its bytes: it stops reading, and reads again
+    // once the owner has caught up.
+    RawSocket listener;
+    const unsigned short serverPort = listener.Listen();
+    StalledClient client;
+    ASSERT_TRUE(client.Connect("127.0.0.1", serverPort));
+    RawSocket server(::accept(listener.fd, nullptr, nullptr));
+    ASSERT_TRUE(Eventually([&] { return client.connects == 1; }));
+    std::string stream(24 << 20, '\0');
+    for (std::size_t i = 0; i < stream.size(); ++i)
+        stream[i] = static_cast<char>(i * 13 + i / 4093);
+    std::jthread writer([&] { server.Write(stream); });
+    ASSERT_TRUE(Eventually([&] { return client.stalled.load(); }));
+    std::this_thread::sleep_for(200ms);
+    client.LetGo();
+    const bool whole = Eventually([&] { return client.Received().size() == stream.size(); });
+    if (!whole)
+        ::shutdown(server.fd, SHUT_RDWR);
+    writer.join();
+    ASSERT_TRUE(whole) << client.Received().size() << " of " << stream.size();
+    EXPECT_TRUE(client.Received() == stream);
 }
 
 TEST_F(NetWorkTest, ARefusedConnectReportsFailure)

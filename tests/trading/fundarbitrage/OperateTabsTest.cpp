@@ -50,7 +50,7 @@ protected:
         PositionSources sources;
         sources.record = [](std::string_view, std::string_view) -> std::optional<KrvDynamicData_Packet> { return {}; };
         sources.linkUsable = [](int) { return true; };
-        sources.account = [](const ACCTINFO&, bool) -> std::optional<AccountRows> { return {}; };
+        sources.account = [](const ACCTINFO&, bool) -> std::optional<StockAccountRows> { return {}; };
         sources.fees = [] { return FEERATEALLDATA{}; };
         sources.now = [] { return DateTime{20261229, 100000}; };
         sources.tradable = [](const ACCTINFO&) { return true; };

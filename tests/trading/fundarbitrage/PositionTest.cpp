@@ -54,7 +54,7 @@ protected:
             return found == records.end() ? std::nullopt : std::optional(found->second);
         };
         sources.linkUsable = [](int) { return true; };
-        sources.account = [this](const ACCTINFO&, bool) -> std::optional<AccountRows> { return rows; };
+        sources.account = [this](const ACCTINFO&, bool) -> std::optional<StockAccountRows> { return rows; };
         sources.fees = [] { return FEERATEALLDATA{}; };
         sources.now = [this] { return now; };
         sources.tradable = [](const ACCTINFO&) { return true; };
@@ -193,7 +193,7 @@ protected:
     }
 
     std::map<std::string, KrvDynamicData_Packet> records;
-    AccountRows rows;
+    StockAccountRows rows;
     DateTime now{20261229, 100000};
     std::vector<std::pair<unsigned, TRADEPARAM>> sent;
     /// Runs as each request goes out.
@@ -340,6 +340,71 @@ TEST_F(PositionTest, AStepEndedWithTheProgramBeforeItsReportsComesBackWithItsOrd
     EXPECT_EQ(leg->record.orderInfo.view(), "委托成功");
     EXPECT_EQ(LegOf(*loaded, "600001").orderInfo.view(), "委托结果未知，请查当日委托")
         << "sent, and found nowhere: not an order that did nothing";
+}
+
+TEST_F(PositionTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARestart)
+{
+    const Path folder = DataRoot() / "wave";
+    const Path killed = DataRoot() / "wave-killed";
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(killed);
+    // The first wave of the stock filled 300 of 1300 and the rest was cancelled.
+    auto position = Make(DIRECTION_PREMIUM, {}, folder);
+    BuyBasket(*position);
+    const std::string tag = LegOf(*position, "600000").orderTag.str();
+    auto first = test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                 .contract = "7001",
+                                                 .group = tag,
+                                                 .side = SIDE_BUY,
+                                                 .quantity = 1300,
+                                                 .date = now.date,
+                                                 .time = now.time});
+    first.cOrderCategory = CATEGORY_CANCEL;
+    first.nDealQty = 300;
+    first.nCancelQty = 1000;
+    rows.reports = {Report("600000", 1300, "7001")};
+    rows.orders = {first};
+    rows.deals = {Deal("600000", 300, 100100, "7001", "1")};
+    for (int pass = 0; pass < 2; ++pass)
+        position->Pass();
+    ASSERT_FALSE(position->HasNoWorkingOrder("600000"));
+
+    // The second wave is on file as going out, and the program is ended before its request goes: the files stay as
+    // they were at that moment.
+    TLLEG rest = LegOf(*position, "600000");
+    rest.target = 1000;
+    onSend = [&](std::span<const TRADEPARAM>) {
+        std::filesystem::copy(folder, killed, std::filesystem::copy_options::recursive);
+    };
+    position->DoStep1(nullptr, std::span(&rest, 1), true);
+    onSend = nullptr;
+    position.reset();
+    const auto head = ReadHeadFile(killed);
+    ASSERT_TRUE(head);
+    const std::unique_ptr<TLInterface> loaded = MakePosition(head->direction, Sources(), killed);
+    ASSERT_TRUE(loaded->LoadDetail(*head));
+    loaded->StopWorker();
+    ASSERT_EQ(+LegOf(*loaded, "600000").reportState, REPORT_AWAITED) << "as the files were written";
+
+    // The account holds the first wave's order alone; its report died with the program.
+    rows.reports.clear();
+    for (int pass = 0; pass < 2; ++pass)
+        loaded->Pass();
+    EXPECT_FALSE(loaded->HasNoWorkingOrder("600000")) << "free to be ordered again";
+    EXPECT_EQ(+LegOf(*loaded, "600000").pendingQty, 300) << "what its orders filled";
+    EXPECT_EQ(+LegOf(*loaded, "600000").filled, 300);
+    EXPECT_EQ(LegOf(*loaded, "600000").orderInfo.view(), "委托结果未知，请查当日委托");
+
+    // Ordered again: the wave sent after the restart is not taken for one that never went while its report is on its
+    // way, and its report ends the doubt.
+    sent.clear();
+    loaded->DoStep1(nullptr, std::span(&rest, 1), true);
+    ASSERT_EQ(sent.size(), 1u);
+    loaded->Pass();
+    EXPECT_TRUE(loaded->HasNoWorkingOrder("600000"));
+    rows.reports = {Report("600000", 1000, "7002")};
+    loaded->Pass();
+    EXPECT_EQ(LegOf(*loaded, "600000").orderInfo.view(), "委托成功");
 }
 
 TEST_F(PositionTest, OneLegsSettingsTakeItsStockItsSubstitutionOrItsReserve)
@@ -747,6 +812,51 @@ TEST_F(PositionTest, APositionThatTurnsItsDirectionReportsToTheManagerFromItsFir
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_GT(passes, before);
     manager.StopAll();
+}
+
+TEST_F(PositionTest, AStepSentWhileTheManagerTotalsTheHeadsIsNotWrittenOverByTheOlderHead)
+{
+    // The manager totals each head, then writes those that changed. A step sent on one position while the manager
+    // totals the next (here: as it asks for the next one's ETF quote) must stay on file.
+    Quote("510300", 40000);
+    std::function<void()> whileTotalling;
+    const std::thread::id manager = std::this_thread::get_id();
+    PositionSources sources = Sources();
+    sources.record = [&, record = sources.record](std::string_view code, std::string_view market) {
+        if (code == "510300" && std::this_thread::get_id() == manager && whileTotalling)
+            std::exchange(whileTotalling, nullptr)();
+        return record(code, market);
+    };
+    CUserInfoMgr accounts;
+    ManagerInTest setUp(accounts, std::move(sources));
+    auto [head, legs] = NewPremiumPosition();
+    const std::int64_t first = setUp.manager.CreateTL(head, legs);
+    legs.back().code = "510300";
+    const std::int64_t second = setUp.manager.CreateTL(head, legs);
+    ASSERT_LT(first, second) << "totalled in the order of their ids";
+    TLInterface& position = *setUp.manager.Find(first);
+    position.EditHead([](STRATEGYTLHEAD& live) { live.creationCode = "510051"; });
+    position.Pass();
+    std::vector<TLLEG> basket;
+    for (const Leg& leg : position.GetLegs())
+        basket.push_back(leg.record);
+    const TLLEG etf = basket.back();
+    basket.pop_back();
+    position.DoStep1(nullptr, basket, true);
+    ASSERT_EQ(+position.Head().state, STATE_STEP1);
+
+    whileTotalling = [&] { position.DoStep2(nullptr, std::span(&etf, 1), true); };
+    setUp.manager.RefreshAll();
+    ASSERT_FALSE(whileTotalling) << "the step went while the manager totalled";
+    const auto written = ReadHeadFile(GetTLFolder(first));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(+written->state, STATE_STEP2);
+    EXPECT_EQ(+written->stepStatus[1], STEP_SENT);
+    EXPECT_EQ(+written->startDate, now.date);
+    setUp.manager.StopAll();
+    // Started today: the next load of another test would take them up.
+    for (const std::int64_t id : {first, second})
+        std::filesystem::remove_all(GetTLFolder(id));
 }
 
 TEST_F(PositionTest, TheManagerLetsGoOfTheRegistryThatATestGaveIt)

@@ -566,6 +566,68 @@ TEST_F(PositionsTest, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
         << "sent, and found nowhere: not an order that did nothing";
 }
 
+TEST_F(PositionsTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARestart)
+{
+    // A first wave of half the stock went and filled, and so did the options.
+    STRATEGYTLHEAD head = NewHead();
+    std::vector<OPENPOSPARAM> legs = ParityLegs();
+    legs[0].orderQty = 5000;
+    ASSERT_EQ(Manager().OpenTL(head, legs), 1);
+    const std::int64_t id = head.id;
+    const Path folder = Root() / std::to_string(id);
+    const Path killed = Root() / "killed";
+    OPENPOSPARAM again = StockLeg();
+    again.orderQty = 5000;
+    std::string tag;
+    {
+        const auto position = Manager().Find(id);
+        tag = position->Head().batchTag.str();
+        Report("510050", 'B', 5000, "S1", true, tag);
+        Report(kCall, 'S', 1, "O1", true, tag);
+        Report(kPut, 'B', 1, "O2", true, tag);
+        position->Pass();
+        ASSERT_EQ(position->CanCloseLeg("510050"), 0);
+        // The second wave is on file as going out, and the program is ended before its request goes: the files stay
+        // as they were at that moment.
+        onSend = [&](const Sent&) { std::filesystem::copy(folder, killed, std::filesystem::copy_options::recursive); };
+        ASSERT_EQ(position->Reorder(std::span(&again, 1)), 1);
+        onSend = nullptr;
+    }
+    manager.reset();
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(killed, folder, std::filesystem::copy_options::recursive);
+    {
+        // The account holds the first wave's order alone; the reports died with the program.
+        const std::scoped_lock lock(mutex);
+        stock.orders = {test::DayOrderOf<tagAns_Fun1024>(stock.reports[0], tag)};
+        stock.reports.clear();
+        option.reports.clear();
+    }
+    Manager().LoadPositions();
+    const auto restarted = Manager().Find(id);
+    ASSERT_TRUE(restarted);
+    ASSERT_EQ(+restarted->GetLegList()[0].sendState, SEND_AWAITING) << "as the files were written";
+    for (int pass = 0; pass < 2; ++pass)
+        restarted->Pass();
+    const OPENPOSPARAM leg = restarted->GetLegList()[0];
+    EXPECT_EQ(restarted->CanCloseLeg("510050"), 0) << "free to be ordered again";
+    EXPECT_EQ(+leg.sentQty, 5000) << "what its orders sent: the first wave's";
+    EXPECT_EQ(+leg.openedQty, 5000);
+    EXPECT_EQ(leg.statusText.view(), "委托结果未知，请查当日委托");
+
+    // Ordered again: the wave sent after the restart is not taken for one that never went while its report is on its
+    // way, and its report ends the doubt.
+    sent.clear();
+    ASSERT_EQ(restarted->Reorder(std::span(&again, 1)), 1);
+    ASSERT_EQ(sent.size(), 1u);
+    restarted->Pass();
+    EXPECT_EQ(+restarted->GetLegList()[0].sendState, SEND_AWAITING);
+    EXPECT_EQ(restarted->CanCloseLeg("510050"), 1);
+    Report("510050", 'B', 5000, "S2", false, tag);
+    restarted->Pass();
+    EXPECT_EQ(restarted->GetLegList()[0].statusText.view(), "正在开仓-直接买入");
+}
+
 TEST_F(PositionsTest, ADealCacheThatOutgrewTheFilesLimitKeepsEveryRowAcrossARestart)
 {
     // A long position's deals of earlier days pile up; the file's limit of 1,000 rows is only advice.

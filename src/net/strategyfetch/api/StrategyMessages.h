@@ -8,7 +8,6 @@
 #include "base/FixedText.h"
 #include "net/linkframe/api/Frame.h"
 
-#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -149,12 +148,40 @@ struct Push {
 /// A whole push message. A full push reads every record as an add. Nothing when a record does not fit in the
 /// bytes that are there, so that a cut or lying push changes nothing.
 TT_API std::optional<Push> ReadPush(ByteView message);
-/// One record of a push as its reader hands it on: the info, when the record carries one, is read from `info`
-/// by the taker, into a place of its own.
-using PushRecordTaker = std::function<void(PushOperation operation, const FixedText<32>& key, ByteReader& info)>;
+/// Whether a record of that operation carries an info after its key.
+constexpr bool CarriesInfo(PushOperation operation)
+{
+    return operation == PushOperation::Add || operation == PushOperation::Replace;
+}
+/// Where the records of a push lie, once all of them are known to fit.
+struct PushRecords {
+    PushMode mode = PushMode::Full;
+    std::uint32_t count = 0;  ///< none in a push of a mode that this side does not know
+    ByteView bytes;           ///< from the first record on
+};
+/// Nothing where ReadPush gives nothing.
+TT_API std::optional<PushRecords> MeasurePushRecords(ByteView message);
 /// The same records as ReadPush, read where they lie: once all of them are known to fit, each is handed to `take` in
-/// order. False, with nothing handed on, where ReadPush gives nothing.
-TT_API bool ReadPushRecords(ByteView message, PushMode& mode, const PushRecordTaker& take);
+/// order, as its operation (an add for every record of a full push), its key and a reader at its info, which the
+/// taker reads into a place of its own or leaves. False, with nothing handed on, where ReadPush gives nothing.
+template <class Take>
+bool ReadPushRecords(ByteView message, PushMode& mode, Take&& take)
+{
+    const std::optional<PushRecords> records = MeasurePushRecords(message);
+    if (!records)
+        return false;
+    mode = records->mode;
+    ByteReader reader(records->bytes);
+    for (std::uint32_t index = 0; index < records->count; ++index) {
+        const auto written = reader.Read<PushOperation>();
+        const PushOperation operation = mode == PushMode::Full ? PushOperation::Add : written;
+        const auto key = reader.Read<FixedText<32>>();
+        const std::size_t infoStart = reader.Position();
+        take(operation, key, reader);
+        reader.Seek(infoStart + (CarriesInfo(operation) ? sizeof(Rqt_sps_stra_baseinfo) : 0));
+    }
+    return true;
+}
 TT_API Bytes WritePush(const Push& push);
 
 struct Content {

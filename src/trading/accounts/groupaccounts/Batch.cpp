@@ -239,7 +239,8 @@ void CGroupOrder::SplitOrders()
         return;
     }
     std::int64_t rest = iOrderVolumn;
-    while (rest > kLargestOrder) {
+    // Above the largest real order a group order goes out in pieces.
+    while (rest > kLargestStockOrder) {
         const std::int64_t piece = NextPieceVolume();
         orders.push_back(NewRealOrder(*this, piece));
         rest -= piece;

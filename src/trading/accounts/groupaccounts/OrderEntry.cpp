@@ -25,7 +25,6 @@ using enum CVQList_AllocOrder::Column;
 constexpr int kVolumeEditorId = 1000;
 constexpr COLORREF kVolumeBack = 0xCDF9F8, kHintColor = 0x767573, kGrey = 0x808080;
 constexpr double kLargestPrice = 999999;
-constexpr std::int64_t kBigOrder = 1'000'000;
 /// The other end of a random price lies this many ticks away.
 constexpr int kRandomTicks = 4;
 constexpr int kLabelWidth = 52, kFieldLeft = 61, kFieldRight = 167, kRowStep = 31, kBandHeight = 28;
@@ -104,8 +103,8 @@ bool ConfirmBatch(CWnd* owner, const CTask* task)
         VQMessageBox(owner, "没有生成订单", "提示", MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    const bool big =
-        std::ranges::any_of(task->groupOrders, [](const CGroupOrder& order) { return order.iOrderVolumn > kBigOrder; });
+    const bool big = std::ranges::any_of(
+        task->groupOrders, [](const CGroupOrder& order) { return order.iOrderVolumn > kLargestStockOrder; });
     return !big || VQMessageBox(owner, "单笔委托数量超过100万股!\r\n\r\n已自动拆单\r\n\r\n是否继续？", "提示",
                                 MB_YESNO | MB_ICONINFORMATION) == IDYES;
 }

@@ -7,6 +7,7 @@
 #include "base/Export.h"
 #include "base/FixedText.h"
 #include "trading/accounts/groupaccounts/OrderModes.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <cstdint>
 #include <memory>
@@ -71,8 +72,6 @@ inline constexpr int kFixedPriceMode = -9999;
 
 /// The prefix of every batch number of this module.
 inline constexpr std::string_view kBatchPrefix = "00E";
-/// The largest real order; a group order above it goes out in pieces.
-inline constexpr std::int64_t kLargestOrder = 1'000'000;
 
 /// A real order, and the fields that a group order and a batch share with it.
 class TT_API COrderItem {

@@ -9,6 +9,7 @@
 #include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/arbitrage/fundarbitrage/Panels.h"
 #include "trading/arbitrage/fundarbitrage/StockDialogs.h"
+#include "trading/core/api/TradeValues.h"
 
 namespace tt::trading::fundarbitrage {
 namespace {
@@ -16,7 +17,6 @@ namespace {
 using Row = TLLEG;
 using namespace TradeColor;
 
-constexpr int kLot = 100;
 constexpr int kFilterBar = 23;
 
 struct FilterChoice {
@@ -135,11 +135,6 @@ std::vector<ListColumn<Row>> Columns(bool buying)
     return columns;
 }
 
-int RoundUpToLot(int quantity)
-{
-    return (quantity + kLot - 1) / kLot * kLot;
-}
-
 /// The legs of the basket, without the ETF's.
 std::vector<TLLEG> BasketLegs(const std::vector<Leg>& legs)
 {
@@ -160,10 +155,7 @@ KCDINFO ReorderEntry(const ACCTINFO& account, const TLLEG& leg, const PriceRule&
     row.nOrderQty = RoundUpToLot(leg.remaining);
     row.cMarket = leg.market.view().starts_with("SH") ? 1 : 0;
     row.cBsType = leg.side;
-    KCDINFO entry;
-    entry.szOrderRow = row;
-    entry.nAcctType = account.nAcctType;
-    entry.nLinkId = account.nLinkId;
+    KCDINFO entry = CancelEntryOf(row, account);
     entry.nPriceMode = price.mode;
     entry.nPriceOffset = price.offset;
     entry.bFixQty = true;
@@ -500,13 +492,7 @@ void CVQWnd_ETFMuster::CancelOrders(bool selectedOnly)
         for (const tagAns_Fun1025& row : position->Cancellable()) {
             if (selectedOnly && row.szCode.view() != selected->code.view())
                 continue;
-            KCDINFO entry;
-            tagAns_Fun1025 order = row;
-            order.szOrderGroup = head.orderTag.view();
-            entry.szOrderRow = order;
-            entry.nAcctType = head.account.nAcctType;
-            entry.nLinkId = head.account.nLinkId;
-            cancels.push_back(entry);
+            cancels.push_back(CancelEntryOf(row, head.account, head.orderTag.view()));
             codes.emplace_back(row.szCode.view());
         }
     }

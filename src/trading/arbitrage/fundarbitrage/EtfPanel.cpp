@@ -9,6 +9,7 @@
 #include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/arbitrage/fundarbitrage/Panels.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeValues.h"
 
 namespace tt::trading::fundarbitrage {
 namespace {
@@ -17,7 +18,6 @@ using Row = tagAns_Fun1024;
 using namespace TradeColor;
 
 constexpr int kTopBar = 23, kListHeight = 120, kTotalsBar = 25, kEntryWidth = 200;
-constexpr int kLot = 100;
 constexpr COLORREF kPanelFrame = 0xD1966D, kBrightGreen = 0x00FF00;
 constexpr int kShareDivisors[] = {1, 2, 4, 5, 10, 20, 50};
 constexpr std::string_view kShareTexts[] = {"全部", "1/2", "1/4", "1/5", "1/10", "1/20", "1/50"};
@@ -283,7 +283,7 @@ void CVQList_ETFBSBase::Share(int divisor)
     } else {
         const int whole = static_cast<int>(head.units) * etf.unitQuantity;
         const int total = head.IsPremium() ? whole : whole - etf.inventoryShares;
-        const int share = (whole / divisor + kLot - 1) / kLot * kLot;
+        const int share = RoundUpToLot(whole / divisor);
         m_quantity = std::max(0, std::min(share, total));
     }
     m_group.UpdateData(false);
@@ -342,12 +342,7 @@ void CVQList_ETFBSBase::CancelOrders(bool all)
         };
         if (all ? std::ranges::none_of(orders, matches) : !selected || !matches(*selected))
             continue;
-        tagAns_Fun1025 order = row;
-        order.szOrderGroup = head.orderTag.view();
-        KCDINFO entry;
-        entry.szOrderRow = order;
-        entry.nAcctType = head.account.nAcctType;
-        entry.nLinkId = head.account.nLinkId;
+        KCDINFO entry = CancelEntryOf(row, head.account, head.orderTag.view());
         entry.bFixPrice = entry.bFixQty = true;
         entry.nFixPrice = row.nOrderPrice;
         entry.nFixQty = row.nOrderQty;

@@ -137,14 +137,12 @@ void TLMgr::StopAll()
     }
     for (auto& [id, position] : positions) {
         position->StopWorker();
-        const STRATEGYTLHEAD head = position->RefreshHead(EstimateProfit);
-        if (head.state != STATE_NEW)
-            SaveTLHead(GetTLFolder(id), head);
+        if (position->RefreshHead(EstimateProfit).state != STATE_NEW)
+            position->SaveHead();
     }
     positions.clear();
     m_heads.clear();
     m_tradeSets.clear();
-    m_savedHeads.clear();
     m_currentId = -1;
     // The numbers of the day are counted again from the positions that the next load finds: the next user, or the
     // same one logged in again, numbers from what is on disk, not from what the last terminal made.
@@ -184,7 +182,8 @@ void TLMgr::StopWorker()
 
 void TLMgr::RefreshAll()
 {
-    std::vector<STRATEGYTLHEAD> heads, written;
+    std::vector<STRATEGYTLHEAD> heads;
+    std::vector<std::int64_t> written;
     {
         const std::scoped_lock lock(m_positionsMutex);
         for (const auto& [id, position] : m_positions) {
@@ -192,7 +191,7 @@ void TLMgr::RefreshAll()
             const STRATEGYTLHEAD head = position->RefreshHead(EstimateProfit);
             heads.push_back(head);
             if (writes && head.state != STATE_NEW)
-                written.push_back(head);
+                written.push_back(id);
         }
     }
     // Without the positions' lock, which the window thread takes for every report of a position: a synced write can
@@ -201,20 +200,14 @@ void TLMgr::RefreshAll()
     PostToUiThread([this, heads = std::move(heads)]() mutable { OnHeadsRefreshed(std::move(heads), false); });
 }
 
-void TLMgr::SaveChangedHeads(std::span<const STRATEGYTLHEAD> heads)
+void TLMgr::SaveChangedHeads(std::span<const std::int64_t> ids)
 {
     const std::scoped_lock saving(m_savingMutex);
-    for (const STRATEGYTLHEAD& head : heads) {
-        // Written only on change: a second's pass over sixteen positions would sync sixteen files.
-        STRATEGYTLHEAD stored = head;
-        stored.account = StoredAccount(head.account);
-        stored.secondAccount = StoredAccount(head.secondAccount);
-        Bytes image = ToBytes(BytesOf(stored));
-        if (m_savedHeads[head.id] == image || !Find(head.id))
-            continue;
-        if (SaveTLHead(GetTLFolder(head.id), head))
-            m_savedHeads[head.id] = std::move(image);
-    }
+    // Each position writes its head as it is at the write, with the totals and whatever a step changed since they
+    // were made; only on change: a second's pass over sixteen positions would sync sixteen files.
+    for (const std::int64_t id : ids)
+        if (TLInterface* position = Find(id))
+            position->SaveHead();
 }
 
 void TLMgr::OnHeadsRefreshed(std::vector<STRATEGYTLHEAD> heads, bool settingsApplied)
@@ -415,9 +408,9 @@ void TLMgr::StopCurTL()
     if (!cancels.empty() && m_chase)
         m_chase->KCDOprate(cancels, KCD_MODE_CANCEL);
     position->EditHead([](STRATEGYTLHEAD& head) { head.state = STATE_STOPPED; });
-    const STRATEGYTLHEAD head = position->Head();
     // The manager writes no stopped head: this is its last state on file.
-    SaveTLHead(GetTLFolder(head.id), head);
+    position->SaveHead();
+    const STRATEGYTLHEAD head = position->Head();
     UpdateHead(head);
     NotifyObservers(TL_EVENT_REFRESHED, 0);
     NotifyObservers(TL_EVENT_CUR_CHANGED, CURRENT_OTHER);
@@ -451,9 +444,9 @@ void TLMgr::RemoveTL(std::int64_t id)
         position = std::move(found->second);
         m_positions.erase(found);
     }
-    position.reset();
     {
         const std::scoped_lock saving(m_savingMutex);
+        position.reset();
         RemovePositionFolder(GetTLFolder(id));
     }
     std::erase_if(m_heads, [&](const STRATEGYTLHEAD& head) { return head.id == id; });

@@ -81,8 +81,8 @@ private:
     TLMgr();
     void StartWorker();
     void StopWorker();
-    /// Writes the heads that changed since they were last written, on the worker.
-    void SaveChangedHeads(std::span<const STRATEGYTLHEAD> heads);
+    /// Writes the heads of these positions that changed since they were last written, on the worker.
+    void SaveChangedHeads(std::span<const std::int64_t> ids);
     /// Loads the position of a folder of today, or removes a stale folder; true when it was loaded.
     bool LoadTL(const Path& folder);
     /// A position of the direction in the folder, which reports its passes to the manager once its worker starts.
@@ -109,9 +109,8 @@ private:
 
     mutable std::mutex m_positionsMutex;  ///< the map; the window thread changes it, the worker reads it
     std::map<std::int64_t, std::unique_ptr<TLInterface>> m_positions;
-    std::map<std::int64_t, Bytes> m_savedHeads;  ///< the worker's own
-    /// Held while the worker writes heads, and while a deleted position's folder goes, which a head written after it
-    /// would make again.
+    /// Held while the worker writes heads, and while a deleted position and its folder go: a position found under it
+    /// stays, and no head written after its folder went makes the folder again.
     std::mutex m_savingMutex;
 
     std::mutex m_wakeMutex;

@@ -92,7 +92,7 @@ void TLInterface::IndexKeptRows()
     }
 }
 
-void TLInterface::RefreshAccountData(AccountRows& rows)
+void TLInterface::RefreshAccountData(StockAccountRows& rows)
 {
     m_rows.holdings.clear();
     m_rows.cancellable.clear();
@@ -301,6 +301,7 @@ void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std:
 {
     TLLEG& record = leg.record;
     record.reportState = REPORT_RECEIVED;
+    leg.sentBeforeRead = false;
     TLLEGORDER entry{.report = report};
     const bool accepted = report.szResult.view() == TRADE_RESULT_OK;
     if (accepted) {
@@ -331,14 +332,17 @@ void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std:
     }
 }
 
-void TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun1024> orders, std::vector<LogLine>& log)
+std::vector<std::size_t> TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun1024> orders, std::vector<LogLine>& log)
 {
     const RowsByText<tagAns_Fun1024> byCode(orders, [](const tagAns_Fun1024& order) { return order.szCode.view(); });
-    for (Leg& leg : m_legs) {
+    std::vector<std::size_t> neverWent;
+    for (std::size_t i = 0; i < m_legs.size(); ++i) {
+        Leg& leg = m_legs[i];
         TLLEG& record = leg.record;
         if (!IsLegInStep(record) || record.status != LEG_ORDERING || record.sendDate <= 0)
             continue;
-        bool found = false;
+        const bool awaited = record.reportState == REPORT_AWAITED;
+        int atBroker = 0, known = 0;
         for (const std::string_view key : KeysOf(record)) {
             if (key.empty())
                 continue;
@@ -346,29 +350,56 @@ void TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun1024> orders, std::v
                 if (!SameFirst(order.szOrderGroup.view(), record.orderTag.view(), 12) || order.cBsType != record.side ||
                     order.szContractNo.empty() || std::pair(+order.nOrderDate, +order.nOrderTime) > *m_storedBefore)
                     return;
-                found = true;
-                const bool known = std::ranges::any_of(leg.entries, [&](const TLLEGORDER& entry) {
+                ++atBroker;
+                const bool isKnown = std::ranges::any_of(leg.entries, [&](const TLLEGORDER& entry) {
                     return entry.report.szContractNo.view() == order.szContractNo.view() &&
                            entry.report.nDate == order.nOrderDate;
                 });
-                if (!known)
+                if (isKnown)
+                    ++known;
+                else
                     TakeReport(leg, ReportOfDayOrder(order, FUN_STOCK_ORDER), log);
             });
         }
-        // Sent, and neither reported nor among the account's orders (yet): not an order that did nothing.
-        if (!found && !HasEntrySince(leg, record.sendDate, record.sendTime))
-            record.orderInfo = kOutcomeUnknown;
+        switch (OutcomeOfMarkedSend(atBroker, known)) {
+        case MarkedSend::Unknown:
+            // Sent, and neither reported nor among the account's orders (yet): not an order that did nothing.
+            if (!HasEntrySince(leg, record.sendDate, record.sendTime))
+                record.orderInfo = kOutcomeUnknown;
+            break;
+        case MarkedSend::NeverWent:
+            // The account holds the leg's earlier orders, and only those: the one it awaited when the files were
+            // written never went out. It says so until the leg's next report, and may be ordered again.
+            if (awaited && leg.sentBeforeRead) {
+                leg.sentBeforeRead = false;
+                record.orderInfo = kOutcomeUnknown;
+                neverWent.push_back(i);
+            }
+            break;
+        case MarkedSend::Went: break;
+        }
     }
+    return neverWent;
+}
+
+void TLInterface::TakeBackUnsent(Leg& leg)
+{
+    TLLEG& record = leg.record;
+    int working = 0;
+    for (const tagAns_Fun1025& row : m_rows.cancellable)
+        if (std::ranges::any_of(leg.entries, [&](const TLLEGORDER& entry) {
+                return entry.report.szContractNo.view() == row.szContractNo.view();
+            }))
+            working += std::max(row.nOrderQty - row.nDealQty - row.nCancelQty, 0);
+    record.pendingQty = record.filled + working;
+    record.reportState = working > 0 ? REPORT_RECEIVED : REPORT_NONE;
+    record.pendingSince = 0;
 }
 
 KCDINFO TLInterface::CancelOf(const tagAns_Fun1025& row, const TLLEG& leg) const
 {
-    KCDINFO entry;
-    tagAns_Fun1025 order = row;
-    order.szOrderGroup = leg.orderTag.view().empty() ? m_head.orderTag.view() : leg.orderTag.view();
-    entry.szOrderRow = order;
-    entry.nAcctType = m_head.account.nAcctType;
-    entry.nLinkId = m_head.account.nLinkId;
+    KCDINFO entry =
+        CancelEntryOf(row, m_head.account, leg.orderTag.view().empty() ? m_head.orderTag.view() : leg.orderTag.view());
     entry.nPriceMode = leg.priceMode;
     entry.nPriceOffset = leg.priceOffset;
     return entry;
@@ -406,6 +437,7 @@ void TLInterface::AddPendingQty(std::string_view code, int quantity)
         leg->record.reportState = REPORT_AWAITED;
         leg->record.pendingQty += quantity;
         leg->record.pendingSince = m_sources.now().time;
+        leg->sentBeforeRead = false;
     }
 }
 

@@ -55,13 +55,13 @@ PositionSources LiveSources(CUserInfoMgr& accounts)
         return quotes::GetLevel2Record(code, market);
     };
     sources.linkUsable = [](int link) { return link >= 0 && IsLinkUsable(CUserInfoMgr::GetAcctLinkStatus(link)); };
-    sources.account = [&accounts](const ACCTINFO& account, bool trades) -> std::optional<AccountRows> {
+    sources.account = [&accounts](const ACCTINFO& account, bool trades) -> std::optional<StockAccountRows> {
         const auto queries = accounts.GetDataMgr(account.nAcctType, account.nLinkId);
         if (!queries)
             return std::nullopt;
         // Asked on every pass; the manager refuses a query whose answer is still on its way.
         queries->SendRequest(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
-        AccountRows rows;
+        StockAccountRows rows;
         rows.reports = queries->Rows<struExchangeOrderInfo>();
         rows.holdings = queries->Rows<tagAns_Fun1023_1>();
         if (trades) {

@@ -6,6 +6,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <cmath>
 #include <cstring>
@@ -27,7 +28,7 @@ void TakeQuote(TLLEG& record, const KrvDynamicData_Packet& quote, bool orderUnse
     record.bookQuantity = static_cast<double>(GetBookQtyByMode(quote, record.target, side, record.priceMode));
     const int bookPrice = CalcOrderPriceByMode(quote, {.side = side, .quantity = record.target});
     record.bookPrice = bookPrice >= 1 ? bookPrice : record.previousClose;
-    record.substPrice = record.bookPrice / 10000.0;
+    record.substPrice = PriceFromInt(record.bookPrice);
     record.marketStatus = GetLimitState(quote);
     record.changeRatio = record.last > 0 && record.previousClose > 0
                              ? static_cast<double>(record.last - record.previousClose) / record.previousClose
@@ -57,13 +58,7 @@ void ApplyReserve(TLLEG& leg, const TRADESET& set)
 }
 
 constexpr auto kCurrentPeriod = std::chrono::milliseconds(1000), kOtherPeriod = std::chrono::milliseconds(10000);
-constexpr int kLot = 100;
 constexpr int kFirstEntries = 20;
-
-int RoundUpToLot(int quantity)
-{
-    return (quantity + kLot - 1) / kLot * kLot;
-}
 
 /// A leg as a position takes it from the creating window's record.
 Leg LegFrom(const TLLEG& input, const STRATEGYTLHEAD& head)
@@ -158,6 +153,7 @@ bool TLInterface::LoadDetail(const STRATEGYTLHEAD& head)
         m_head = head;
         m_legs = std::move(detail->legs);
         for (Leg& leg : m_legs) {
+            leg.sentBeforeRead = leg.record.reportState == REPORT_AWAITED;
             // Chasing after a restart could chase orders of the day before the restart twice.
             leg.record.autoChase = 0;
             leg.record.forced = 5;
@@ -335,7 +331,7 @@ PassResult TLInterface::Pass()
         std::unique_lock lock(m_mutex);
         const bool trades = m_head.state > STATE_NEW && m_head.state <= STATE_FINISHED;
         lock.unlock();
-        std::optional<AccountRows> rows = m_sources.account(account, trades);
+        std::optional<StockAccountRows> rows = m_sources.account(account, trades);
         const FEERATEALLDATA fees = m_sources.fees();
         lock.lock();
         if (m_legs.empty() || !rows)
@@ -345,9 +341,12 @@ PassResult TLInterface::Pass()
         ApplyPendingLegs();
         report.settingsApplied = ApplyPendingTradeSet();
         RefreshFromQuotes(fees);
-        if (m_storedBefore && trades)
-            TakeUpDayOrders(rows->orders, log);
+        const std::vector<std::size_t> neverWent =
+            m_storedBefore && trades ? TakeUpDayOrders(rows->orders, log) : std::vector<std::size_t>{};
         RefreshAccountData(*rows);
+        // What a leg waits for is what its orders filled and still work, once both are read.
+        for (const std::size_t i : neverWent)
+            TakeBackUnsent(m_legs[i]);
         if (m_head.state >= STATE_STEP1 && m_head.state <= STATE_FINISHED) {
             MatchOrderReports(rows->reports, log);
             report.chases = AutoChase(SecondsOfDay(m_sources.now().time));
@@ -381,10 +380,24 @@ void TLInterface::KeepSentStep()
 {
     // A program ended in the next moment must find the step sent and its legs waiting for their orders, which the
     // account's orders of the day then give back.
-    if (m_folder.empty())
-        return;
-    SaveTLHead(m_folder, Head());
+    SaveHead();
     SaveDetail();
+}
+
+bool TLInterface::SaveHead()
+{
+    if (m_folder.empty())
+        return false;
+    const std::scoped_lock saving(m_savingMutex);
+    // Read under the saving lock: whichever writer comes later writes the later head.
+    const STRATEGYTLHEAD head = Head();
+    Bytes image = ToBytes(BytesOf(head));
+    if (image == m_savedHead)
+        return true;
+    if (!SaveTLHead(m_folder, head))
+        return false;
+    m_savedHead = std::move(image);
+    return true;
 }
 
 void TLInterface::SaveDetail()
@@ -638,23 +651,12 @@ void TLInterface::PlanSubstitution(TLLEG& leg) const
 double TLInterface::EtfBookCost(const TLLEG& leg, const KrvDynamicData_Packet& record) const
 {
     const BookSide& book = m_head.IsPremium() ? record.book.bid : record.book.ask;
-    double need = leg.target - leg.filled;
     double cost = 0;
-    int lastWhole = book.prices[0];
-    for (int level = 0; level < kBookLevels && need > 0; ++level) {
-        const int price = book.prices[level];
-        if (book.volumes[level] < need && price >= 1) {
-            cost += static_cast<double>(book.volumes[level]) * price;
-            need -= static_cast<double>(book.volumes[level]);
-            lastWhole = price;
-        } else if (price > 0) {
-            cost += need * price;
-            need = 0;
-        }
-    }
-    if (need > 0)
-        cost += need * lastWhole;
-    return cost / 10000 + leg.filled * leg.averagePrice;
+    const BookWalkEnd end = WalkBook(book, leg.target - leg.filled, book.prices[0],
+                                     [&](double shares, int price) { cost += shares * price; });
+    if (end.rest > 0)
+        cost += end.rest * end.lastWholePrice;
+    return cost / kPriceUnit + leg.filled * leg.averagePrice;
 }
 
 std::unique_ptr<TLInterface> MakePosition(int direction, PositionSources sources, Path folder)

@@ -4,6 +4,7 @@
 // worker that keeps them up to date. The worker owns nothing that a window reads: windows get copies, and what they
 // change reaches the worker as pending legs or pending settings, applied at the top of its next pass.
 
+#include "base/Bytes.h"
 #include "base/Calendar.h"
 #include "base/Paths.h"
 #include "common/SaveDataFile.h"
@@ -13,6 +14,7 @@
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/arbitrage/fundarbitrage/Records.h"
 #include "trading/arbitrage/fundarbitrage/Tables.h"
+#include "trading/core/api/AccountRows.h"
 #include "trading/core/api/RowsByText.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
 
@@ -35,15 +37,6 @@ struct PositionRows {
     std::vector<tagAns_Fun1024> etfOrders;
 };
 
-/// What the account reports, read once per pass.
-struct AccountRows {
-    std::vector<struExchangeOrderInfo> reports;
-    std::vector<tagAns_Fun1023_1> holdings;
-    std::vector<tagAns_Fun1027> deals;
-    std::vector<tagAns_Fun1024> orders;
-    std::vector<tagAns_Fun1025> cancellable;
-};
-
 /// Where a position reads the world from; tests and benchmarks put their own in.
 struct PositionSources {
     /// A security's Level-2 record, or nothing for an unknown one.
@@ -51,7 +44,7 @@ struct PositionSources {
     /// Whether the link takes requests.
     std::function<bool(int link)> linkUsable;
     /// The rows of an account; nothing when the account has no query manager. `trades`: also deals and orders.
-    std::function<std::optional<AccountRows>(const ACCTINFO& account, bool trades)> account;
+    std::function<std::optional<StockAccountRows>(const ACCTINFO& account, bool trades)> account;
     /// The fee rates now.
     std::function<FEERATEALLDATA()> fees;
     /// The date and time of day.
@@ -144,6 +137,10 @@ public:
     PassResult Pass();
     /// The manager's pass over the head: totals, estimates, step progress and state. Returns the head.
     STRATEGYTLHEAD RefreshHead(const std::function<double(const STRATEGYTLHEAD&)>& estimateProfit);
+    /// Writes the head file with the head as it is now, when it changed since it was last written. The manager's
+    /// worker and the steps write it one at a time, each the head of the moment, so that an older one never lands
+    /// over a step's. Whether the file holds it.
+    bool SaveHead();
 
     // Order bookkeeping that windows and the cancel-and-chase service start.
     void AddPendingQty(std::string_view code, int quantity);
@@ -213,7 +210,7 @@ private:
     void PlanComponent(TLLEG& record, const KrvDynamicData_Packet& quote, int needed);
     void PlanSubstitution(TLLEG& leg) const;
     /// Reconciles the legs with the account's rows, each leg in turn, and keeps what belongs to the position.
-    void RefreshAccountData(AccountRows& rows);
+    void RefreshAccountData(StockAccountRows& rows);
     /// What the account holds of a leg's security, from the first row of its code; nothing without one.
     void TakeHolding(TLLEG& record, const tagAns_Fun1023_1* holding);
     /// The fills of a leg's orders: those of an earlier day as the position keeps them, today's as the account tells.
@@ -232,8 +229,11 @@ private:
     void TakeReport(Leg& leg, const struExchangeOrderInfo& report, std::vector<LogLine>& log);
     /// Of a position read from its files: the orders of the day of a leg's tag that went out before it was read and
     /// that no entry knows, whose reports died with the program that sent them; a leg whose order is found nowhere
-    /// says that its outcome is unknown.
-    void TakeUpDayOrders(std::span<const tagAns_Fun1024> orders, std::vector<LogLine>& log);
+    /// says that its outcome is unknown. Gives the legs whose order awaited in the files never went out.
+    std::vector<std::size_t> TakeUpDayOrders(std::span<const tagAns_Fun1024> orders, std::vector<LogLine>& log);
+    /// A leg whose awaited order never went out waits for what its orders filled and still work, and for nothing once
+    /// none works; from the working orders of the pass.
+    void TakeBackUnsent(Leg& leg);
     std::vector<KCDINFO> AutoChase(int now);
     bool IsLegInStep(const TLLEG& leg) const;
     bool IsOwnOrderKind(const TLLEG& leg, const TLLEGORDER& entry) const;
@@ -266,8 +266,9 @@ private:
     } m_kept;
     void IndexKeptRows();
 
-    std::mutex m_savingMutex;       ///< the worker's saves and a step's, one at a time: the last made lands last
+    std::mutex m_savingMutex;       ///< the workers' saves and a step's, one at a time: the last made lands last
     std::optional<Detail> m_saved;  ///< as the detail file holds it; under the saving lock
+    Bytes m_savedHead;              ///< as the head file holds it; under the saving lock
     /// When the position was read from its files (date, time); nothing for one made in this run.
     std::optional<std::pair<int, int>> m_storedBefore;
 

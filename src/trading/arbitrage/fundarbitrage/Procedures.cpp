@@ -8,6 +8,7 @@
 #include "trading/arbitrage/fundarbitrage/Position.h"
 #include "trading/core/api/EtfLists.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/tickets/common/api/HotEtfs.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 namespace tt::trading::fundarbitrage {
 namespace {
 
-constexpr int kLargestOrder = 1000000;
 constexpr std::string_view kSettingsPending = "更改的设置参数还未更新完成，请稍后";
 
 const StockFeeRates& RatesOf(const FEERATEALLDATA& fees, const TLLEG& leg)
@@ -33,32 +33,25 @@ std::vector<TRADEPARAM> StockOrders(std::span<const TLLEG> rows, double& amount)
             continue;
         orders.push_back(StockOrderParam{row.code.view(), row.market.view(), row.orderTag.view(), row.target,
                                          row.orderPrice, row.side});
-        amount += row.orderPrice / 10000.0 * row.target;
+        amount += PriceFromInt(row.orderPrice) * row.target;
     }
     return orders;
 }
 
 /// Walks a side of the book for a quantity; what it cannot price stays unpriced.
-double WalkBook(const BookSide& side, double need, int fallback)
+double BookCost(const BookSide& side, double need, int fallback)
 {
     double cost = 0;
-    for (int level = 0; level < kBookLevels && need > 0; ++level) {
-        const int price = side.prices[level];
-        if (price <= 0) {
-            cost += need * (level > 0 ? side.prices[level - 1] : fallback);
-            break;
-        }
-        const double taken = std::min(need, static_cast<double>(side.volumes[level]));
-        cost += taken * price;
-        need -= taken;
-    }
-    return cost / 10000;
+    const BookWalkEnd end = WalkBook(side, need, fallback, [&](double shares, int price) { cost += shares * price; });
+    if (end.sideEnded)
+        cost += end.rest * end.lastPrice;
+    return cost / kPriceUnit;
 }
 
 /// The price at which a leg's holdings are valued.
 double ValuePrice(const TLLEG& leg)
 {
-    return (leg.last > 0 ? leg.last : leg.previousClose) / 10000.0;
+    return PriceFromInt(leg.last > 0 ? leg.last : leg.previousClose);
 }
 
 }  // namespace
@@ -152,6 +145,7 @@ bool TLInterface::SendStep(const StepMarks& marks, const std::function<std::vect
             record.reportState = old.reportState;
             record.pendingQty = old.pendingQty;
             record.pendingSince = old.pendingSince;
+            leg->sentBeforeRead = kept->sentBeforeRead;
             if (marks.clearEntries) {
                 leg->entries = kept->entries;
                 record.entryCount = old.entryCount;
@@ -184,15 +178,13 @@ int TLInterface::SendLargeEtfOrder(const TLLEG& row, char side)
     if (!m_sources.tradable(account))
         return 0;
     int sent = 0;
-    for (int rest = row.target; rest > 0;) {
-        const int piece = std::min(rest, kLargestOrder);
+    for (const int piece : OrderPieces(row.target)) {
         const TRADEPARAM order =
             StockOrderParam{row.code.view(), row.market.view(), row.orderTag.view(), piece, row.orderPrice, side};
         // A piece that fails ends the order: what went out is reported, never more.
         if (m_sources.send(account, FUN_STOCK_ORDER, 0, std::span(&order, 1)).sent <= 0)
             break;
         sent += piece;
-        rest -= piece;
     }
     if (sent > 0)
         WriteLog(LogKind::SplitOrder,
@@ -380,7 +372,7 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
         return;
     }
     if (!Confirm(owner, noConfirm,
-                 Format(kind.question, head.etfCode, head.etfName, first.target, first.orderPrice / 10000.0),
+                 Format(kind.question, head.etfCode, head.etfName, first.target, PriceFromInt(first.orderPrice)),
                  kind.caption))
         return;
     if (!premium)
@@ -407,7 +399,7 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const TLLEG& row = rows[i];
             const char side = premium ? SIDE_SELL : row.side;
-            if (row.target <= kLargestOrder)
+            if (row.target <= kLargestStockOrder)
                 orders.push_back(StockOrderParam{row.code.view(), row.market.view(), row.orderTag.view(), row.target,
                                                  row.orderPrice, side});
             else
@@ -415,7 +407,7 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
         }
         const bool small = !orders.empty() && m_sources.send(head.account, FUN_STOCK_ORDER, 0, orders).sent > 0;
         for (std::size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].target <= kLargestOrder)
+            if (rows[i].target <= kLargestStockOrder)
                 went[i] = small;
         return went;
     });
@@ -423,7 +415,7 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
         return;
     std::vector<LogLine> log;
     for (const TLLEG& row : rows)
-        if (row.target <= kLargestOrder)
+        if (row.target <= kLargestStockOrder)
             log.push_back({LogKind::Order,
                            Format(kind.logFormat, row.code,
                                   OrderPriceText(row.orderPrice, row.code.view(), row.market.view()), row.target),
@@ -472,7 +464,7 @@ double YJTLInterface::LegSubstCost(const TLLEG& leg, bool atMarket) const
     double cost = leg.IsMustSubstitute() ? leg.mustAmount * units : leg.substAmount > 0 ? leg.substAmount : 0;
     const double need = leg.target - leg.filled;
     if (leg.filled < leg.target && leg.available < need) {
-        const double price = atMarket ? (leg.last > 0 ? leg.last : leg.previousClose) / 10000.0 : leg.substPrice;
+        const double price = atMarket ? PriceFromInt(leg.last > 0 ? leg.last : leg.previousClose) : leg.substPrice;
         cost += (need - leg.available) * price;
     }
     return cost;
@@ -494,7 +486,7 @@ double RestOnBook(const TLLEG& leg, const KrvDynamicData_Packet& record, const B
 {
     const double need = leg.target - leg.filled;
     if (need > 0)
-        return WalkBook(side, need, record.last > 0 ? record.last : record.previousClose);
+        return BookCost(side, need, record.last > 0 ? record.last : record.previousClose);
     return leg.marketStatus == LIMIT_STATE_HALTED ? leg.target * record.previousClose / 10000.0
                                                   : leg.target * leg.averagePrice;
 }

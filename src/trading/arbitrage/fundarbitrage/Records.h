@@ -55,7 +55,8 @@ inline constexpr std::int32_t kMarketNormal = -1;
 
 #pragma pack(push, 1)
 
-/// One arbitrage position, the whole of its head file.
+/// One arbitrage position, the whole of its head file. Kept apart from the option arbitrage's and the strategy
+/// engine's heads of the same name: each desk's file has its own layout.
 struct STRATEGYTLHEAD {
     std::int64_t id = 0;
     std::uint8_t reserved8[34] = {};
@@ -317,6 +318,9 @@ struct TRADESET {
 struct Leg {
     TLLEG record;
     std::vector<TLLEGORDER> entries;
+    /// Of a position read from its files: the leg was waiting for the report of an order when they were written, and
+    /// no report has come since. Kept in memory only.
+    bool sentBeforeRead = false;
 };
 
 }  // namespace tt::trading::fundarbitrage

@@ -8,11 +8,10 @@
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeValues.h"
 
 namespace tt::trading::fundarbitrage {
 namespace {
-
-constexpr int kLot = 100;
 
 std::vector<std::string> Texts(std::span<const PRICEMODEITEM> items)
 {
@@ -310,7 +309,7 @@ void OpenReTrade(CWnd& owner, const TLLEG& leg, int direction)
         const ACCTINFO account = position->Head().account;
         const auto orders = Accounts().GetTradeMgr(account.nAcctType, account.nLinkId);
         const int wanted = static_cast<int>(std::min<std::int64_t>(quantity, *lacking));
-        const int sent = leg.side == SIDE_BUY ? (wanted + kLot - 1) / kLot * kLot : wanted;
+        const int sent = leg.side == SIDE_BUY ? RoundUpToLot(wanted) : wanted;
         const TRADEPARAM order =
             StockOrderParam{leg.code.view(), leg.market.view(), leg.orderTag.view(), sent, PriceToInt(price), leg.side};
         if (orders && orders->SendRequestEx(FUN_STOCK_ORDER, 0, order)) {
@@ -338,12 +337,7 @@ void OpenReTrade(CWnd& owner, const TLLEG& leg, int direction)
         std::vector<KCDINFO> chased, cancelled;
         for (const ChaseShare& share : ShareChase(working, std::min<std::int64_t>(quantity, lacking))) {
             const ACCTINFO account = position->Head().account;
-            tagAns_Fun1025 order = share.order;
-            order.szOrderGroup = leg.orderTag.view();
-            KCDINFO entry;
-            entry.szOrderRow = order;
-            entry.nAcctType = account.nAcctType;
-            entry.nLinkId = account.nLinkId;
+            KCDINFO entry = CancelEntryOf(share.order, account, leg.orderTag.view());
             entry.bFixPrice = entry.bFixQty = true;
             entry.nFixPrice = PriceToInt(price);
             entry.nFixQty = static_cast<int>(share.quantity);

@@ -5,6 +5,7 @@
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeValues.h"
 
 namespace tt::trading::indexarbitrage {
 namespace {
@@ -20,8 +21,7 @@ std::unique_ptr<CReplaceStopStockMgr>& Instance()
 /// To the nearest lot: half a lot or more goes up.
 int RoundToLot(int quantity)
 {
-    const int rest = quantity % 100;
-    return rest >= 50 ? quantity - rest + 100 : quantity - rest;
+    return RoundToNearestLot(quantity);
 }
 
 double PriceOf(const REPSTOCK& row, bool useLast)

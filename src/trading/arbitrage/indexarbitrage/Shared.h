@@ -5,6 +5,7 @@
 #include "base/Calendar.h"
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,11 +40,6 @@ auto FindCode(Rows& rows, std::string_view code)
 inline int Abs(int quantity)
 {
     return quantity < 0 ? -quantity : quantity;
-}
-/// Up to the next whole lot of 100.
-inline int RoundUpToLot(int quantity)
-{
-    return (quantity + 99) / 100 * 100;
 }
 inline bool IsZero(double value)
 {

@@ -2,6 +2,7 @@
 
 #include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+#include "trading/core/api/TradeValues.h"
 
 namespace tt::trading::indexarbitrage {
 namespace {
@@ -9,11 +10,10 @@ namespace {
 /// A target to whole lots: half a lot or more goes up, and a stock of the basket keeps at least one lot.
 int RoundTarget(int target)
 {
-    const int rest = target % 100;
-    if (rest == 0)
+    if (OddLotOf(target) == 0)
         return target;
-    const int rounded = rest >= 50 ? target - rest + 100 : target - rest;
-    return rounded <= 0 ? 100 : rounded;
+    const int rounded = RoundToNearestLot(target);
+    return rounded <= 0 ? kLot : rounded;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/core/api/DayOrders.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
 #include <algorithm>
@@ -35,19 +36,19 @@ bool SamePrefix(std::string_view a, std::string_view b)
 }
 
 /// The orders of the day of a leg's tag, code and side that went out before `before` (date, time); those that no slot
-/// knows are added to `untaken`. Whether any was found.
+/// knows are added to `untaken`. How many were found.
 template <class OrderRow>
-bool FindDayOrders(std::span<const OrderRow> orders, const Leg& leg, std::pair<int, int> before, unsigned function,
-                   std::vector<struExchangeOrderInfo>& untaken)
+int FindDayOrders(std::span<const OrderRow> orders, const Leg& leg, std::pair<int, int> before, unsigned function,
+                  std::vector<struExchangeOrderInfo>& untaken)
 {
     const OPENPOSPARAM& param = leg.param;
-    bool found = false;
+    int found = 0;
     for (const OrderRow& order : orders) {
         if (!SameCode(order.szCode.view(), param.code.view()) ||
             !SamePrefix(order.szOrderGroup.view(), param.batchTag.view()) || SideOfDayOrder(order) != param.side ||
             order.szContractNo.empty() || std::pair(+order.nOrderDate, +order.nOrderTime) > before)
             continue;
-        found = true;
+        ++found;
         const bool known = std::ranges::any_of(leg.slots, [&](const LEGORDERINFO& slot) {
             return slot.report.szContractNo == order.szContractNo.view() && slot.report.nDate == order.nOrderDate;
         });
@@ -153,7 +154,7 @@ int TLInterface::InitOpen(const STRATEGYTLHEAD& head, std::span<const OPENPOSPAR
             param.lastReport = {};
             int target = static_cast<int>(given.targetQty * head.scale);
             if (given.securityType == ACCT_TYPE_STOCK)
-                target = (target + 99) / 100 * 100;  // stock trades in whole lots
+                target = RoundUpToLot(target);  // stock trades in whole lots
             param.targetQty = target;
             param.toOpenQty = std::max(target, 0);
             param.heldQty = param.openedQty = param.closedQty = 0;
@@ -283,6 +284,7 @@ void TLInterface::MarkLegSent(std::string_view code, int quantity)
         leg->param.sendState = SEND_AWAITING;
         leg->param.sentQty += quantity;
         leg->param.sentTime = m_sources.now().time;
+        leg->sentBeforeRead = false;
     }
 }
 
@@ -436,8 +438,8 @@ PassResult TLInterface::Pass()
         std::vector<struExchangeOrderInfo> reports = stock->reports;
         reports.insert(reports.end(), option->reports.begin(), option->reports.end());
         MatchOrderReports(reports);
-        if (m_readFromFile)
-            TakeUpDayOrders(stock->orders, option->orders);
+        const std::vector<std::size_t> neverWent =
+            m_readFromFile ? TakeUpDayOrders(stock->orders, option->orders) : std::vector<std::size_t>{};
         RefreshFromAccounts(stock, option);
 
         const int legs = static_cast<int>(m_legs.size());
@@ -451,6 +453,9 @@ PassResult TLInterface::Pass()
         }
         UpdateLegStatus();
         BuildCancelInfoList();
+        // What a leg has sent is what its orders dealt and still work, once both are read.
+        for (const std::size_t i : neverWent)
+            TakeBackUnsent(m_legs[i]);
         BuildOrderInfoList();
         SaveDetail();
         tell = IsActive();
@@ -501,6 +506,7 @@ void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std:
     OPENPOSPARAM& param = leg.param;
     param.sendState = SEND_REPORTED;
     leg.outcomeUnknown = false;
+    leg.sentBeforeRead = false;
     LEGORDERINFO& slot = leg.slots.emplace_back();
     slot.report = report;
     const bool accepted = report.szResult.view() == TRADE_RESULT_OK;
@@ -528,21 +534,56 @@ void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std:
     log.push_back({.report = true, .text = text, .batchTag = report.szOrderGroup.str()});
 }
 
-void TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun1024> stockOrders,
-                                  std::span<const tagAns_Fun1336> optionOrders)
+std::vector<std::size_t> TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun1024> stockOrders,
+                                                      std::span<const tagAns_Fun1336> optionOrders)
 {
+    std::vector<std::size_t> neverWent;
     std::vector<EngineLogLine> log;
-    for (Leg& leg : m_legs) {
+    for (std::size_t i = 0; i < m_legs.size(); ++i) {
+        Leg& leg = m_legs[i];
+        const bool marked = leg.param.sendState == SEND_AWAITING;
         const bool stock = leg.param.legKind == LEG_KIND_STOCK;
         std::vector<struExchangeOrderInfo> untaken;
-        const bool found = stock ? FindDayOrders(stockOrders, leg, *m_readFromFile, FUN_STOCK_ORDER, untaken)
-                                 : FindDayOrders(optionOrders, leg, *m_readFromFile, FUN_OPT_ORDER, untaken);
+        const int found = stock ? FindDayOrders(stockOrders, leg, *m_readFromFile, FUN_STOCK_ORDER, untaken)
+                                : FindDayOrders(optionOrders, leg, *m_readFromFile, FUN_OPT_ORDER, untaken);
         for (const struExchangeOrderInfo& report : untaken)
             TakeReport(leg, report, log);
-        // Sent, and neither reported nor among the account's orders (yet): not an order that did nothing.
-        leg.outcomeUnknown = !found && leg.param.sendState == SEND_AWAITING;
+        if (!marked)
+            continue;
+        switch (OutcomeOfMarkedSend(found, found - static_cast<int>(untaken.size()))) {
+        case MarkedSend::Unknown:
+            // Sent, and neither reported nor among the account's orders (yet): not an order that did nothing.
+            leg.outcomeUnknown = true;
+            break;
+        case MarkedSend::NeverWent:
+            // The account holds the leg's earlier orders, and only those: the one marked when the files were written
+            // never went out. It says so until the leg's next report, and is free to be ordered again.
+            if (leg.sentBeforeRead) {
+                leg.sentBeforeRead = false;
+                leg.outcomeUnknown = true;
+                neverWent.push_back(i);
+            }
+            break;
+        case MarkedSend::Went: break;
+        }
     }
     Log(std::move(log));
+    return neverWent;
+}
+
+void TLInterface::TakeBackUnsent(Leg& leg)
+{
+    OPENPOSPARAM& param = leg.param;
+    int working = 0;
+    for (const TLCANCELINFO& row : m_cancelInfos)
+        if (SameCode(row.code.view(), param.code.view()) &&
+            std::ranges::any_of(leg.slots, [&](const LEGORDERINFO& slot) {
+                return slot.report.szContractNo.view() == row.contractNo.view();
+            }))
+            working += std::max(row.orderQty - row.dealQty - row.cancelQty, 0);
+    param.sentQty = param.phaseDealtQty + working;
+    param.sendState = working > 0 ? SEND_REPORTED : SEND_FREE;
+    param.sentTime = 0;
 }
 
 void TLInterface::UpdateLegStatus()
@@ -565,10 +606,12 @@ void TLInterface::UpdateLegStatus()
             if (state <= TL_STATE_OPENED) {
                 if (param.targetQty <= 0) {
                     status = "开仓完成";
+                } else if (leg.outcomeUnknown) {
+                    status = kOutcomeUnknown;
                 } else if (result == TRADE_RESULT_REFUSED) {
                     status = Format("开仓失败-%s (%s)", tradeType, error);
                 } else if (result != TRADE_RESULT_OK) {
-                    status = leg.outcomeUnknown ? std::string(kOutcomeUnknown) : "正在开仓-";
+                    status = "正在开仓-";
                 } else if (param.toOpenQty < 1) {
                     status = "开仓完成";
                     param.heldQty = param.openedQty;
@@ -580,10 +623,12 @@ void TLInterface::UpdateLegStatus()
             } else {
                 if (param.heldQty <= 0)
                     status = "平仓完成";
+                else if (leg.outcomeUnknown)
+                    status = kOutcomeUnknown;
                 else if (result == TRADE_RESULT_REFUSED)
                     status = Format("平仓失败-%s (%s)", tradeType, error);
                 else if (result != TRADE_RESULT_OK)
-                    status = leg.outcomeUnknown ? std::string(kOutcomeUnknown) : "正在平仓-";
+                    status = "正在平仓-";
                 else
                     status = Format("正在平仓-%s", tradeType);
                 param.avgClosePrice = AveragePrice(param.closedAmount, param.closedQty, param.multiplier);

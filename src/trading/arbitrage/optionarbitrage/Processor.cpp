@@ -307,6 +307,7 @@ void SPTLProcessor::SendLegOrders(std::span<Leg> legs)
             param.sendState = SEND_AWAITING;
             param.sentQty += param.orderQty;
             param.sentTime = now.time;
+            leg->sentBeforeRead = false;
         }
         KeepOnFile();
         // Credit orders go through the stock side's account.
@@ -609,6 +610,7 @@ int SPTLProcessor::LoadDetail(const STRATEGYTLHEAD& head)
         for (const OPENPOSPARAM& param : legs) {
             Leg& leg = m_legs.emplace_back();
             leg.param = param;
+            leg.sentBeforeRead = param.sendState == SEND_AWAITING;
             std::ranges::fill(leg.param.slotPointer, 0);
             if (param.slotCount >= 1)
                 leg.slots = array.operator()<LEGORDERINFO>(block++);

@@ -578,10 +578,13 @@ void CCombOrderData::TakeUpDayOrders(const AccountAnswers& answers)
             continue;
         TakeReport(*leg, ReportOfDayOrder(order, FUN_STOCK_ORDER));
     }
-    // Sent, and neither reported nor among the account's orders (yet): not an order that did nothing.
+    // Sent, and neither reported nor among the account's orders (yet): not an order that did nothing. Its status says
+    // so too, where the leg lists show it: "已发" was written before the request went, and may never have gone.
     for (CombLeg& leg : m_legs)
-        if (leg.reports.empty() && leg.row.tracking != LEG_TRACK_NONE && leg.row.outstandingQty > 0)
+        if (leg.reports.empty() && leg.row.tracking != LEG_TRACK_NONE && leg.row.outstandingQty > 0) {
             leg.row.note = kOutcomeUnknown;
+            leg.row.status = kOutcomeUnknown;
+        }
 }
 
 std::optional<COMBORDERHEAD> LoadHead(const Path& folder)

@@ -299,7 +299,7 @@ CVQList_CombStockDetail::CVQList_CombStockDetail()
              return leg.closeDate > 0 ? DateText(leg.closeDate) + " " + TimeText(leg.closeTime) : std::string();
          }},
         {"资金账号", 88, &COMBLEG::fundAcct},
-        {"备注", 120, &COMBLEG::status},
+        {"备注", 120, &COMBLEG::status, {.growsToText = true}},
     });
     EnableSort(true);
     m_copyMenu = true;

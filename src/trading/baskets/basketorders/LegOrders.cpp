@@ -3,19 +3,13 @@
 #include "base/Format.h"
 #include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/Log.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace tt::trading::basketorders {
 namespace {
-
-constexpr std::int64_t kLot = 100;
-
-std::int64_t UpToLot(std::int64_t quantity)
-{
-    return quantity % kLot == 0 ? quantity : (quantity / kLot + 1) * kLot;
-}
 
 void ApplyBuyRules(COMBLEG& leg, const COMBTRADERULE& rules, std::int64_t wanted, LegMode mode)
 {
@@ -108,9 +102,8 @@ std::int32_t WeightTarget(double weight, double amount, double latest, double pr
 {
     const double price = latest > 0 ? latest : previousClose;
     auto target = price > 0 ? static_cast<std::int64_t>(weight * amount / price) : 0;
-    const std::int64_t rest = target % kLot;
-    if (rest > 0)
-        target = rest >= kLot / 2 ? target - rest + kLot : target - rest;
+    if (OddLotOf(target) > 0)
+        target = RoundToNearestLot(target);
     if (target <= 0)
         target = kLot;
     return static_cast<std::int32_t>(target);
@@ -137,8 +130,8 @@ void ApplyQuantityRules(COMBLEG& leg, const COMBTRADERULE& rules, double units, 
         ApplyBuyRules(leg, rules, wanted, mode);
     else
         ApplySellRules(leg, rules, closing);
-    if (leg.orderQty % kLot > 0 && !(closing && !buys && SellsOddLot(leg)))
-        leg.orderQty = UpToLot(leg.orderQty);
+    if (OddLotOf(leg.orderQty) > 0 && !(closing && !buys && SellsOddLot(leg)))
+        leg.orderQty = RoundUpToLot(leg.orderQty);
     // A sale never goes beyond what may be sold, even if that leaves an odd lot.
     if (!buys && rules.notAboveAvailable)
         leg.orderQty = std::min(leg.orderQty, leg.availableQty);
@@ -244,10 +237,7 @@ std::vector<KCDINFO> MakeChaseEntries(std::span<const tagAns_Fun1025> rows, cons
     std::vector<KCDINFO> entries;
     for (const tagAns_Fun1025& row : rows) {
         const bool buys = row.cBsType == SIDE_BUY;
-        KCDINFO entry;
-        entry.szOrderRow = row;
-        entry.nAcctType = account.nAcctType;
-        entry.nLinkId = account.nLinkId;
+        KCDINFO entry = CancelEntryOf(row, account);
         entry.nPriceMode = PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode);
         entry.nPriceOffset = PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset);
         entries.push_back(entry);
@@ -342,7 +332,7 @@ std::int64_t ChaseQuantity(const COMBLEG& leg, int remaining, int today)
     }
     if (quantity <= 0)
         return 0;
-    quantity = UpToLot(quantity);
+    quantity = RoundUpToLot(quantity);
     if (leg.side == SIDE_SELL && quantity > leg.availableQty)
         quantity = leg.tracking == LEG_TRACK_WORKING ? remaining : leg.availableQty;
     return std::max<std::int64_t>(quantity, 0);
@@ -375,10 +365,7 @@ ChaseOutcome ReorderUnfilled(CKCDMgr& service, CCombOrderData& order, std::span<
         row.nOrderQty = static_cast<std::int32_t>(quantity);
         row.nOrderPrice = leg.row.orderPrice;
         row.szOrderGroup = batchCode;
-        Chase chase;
-        chase.entry.szOrderRow = row;
-        chase.entry.nAcctType = account.nAcctType;
-        chase.entry.nLinkId = account.nLinkId;
+        Chase chase{.entry = CancelEntryOf(row, account)};
         chase.entry.nPriceMode = PriceModeCode(buys ? rules.buyPriceMode : rules.sellPriceMode);
         chase.entry.nPriceOffset = PriceOffsetUnits(buys ? rules.buyOffset : rules.sellOffset);
         for (const LEGORDERREPORT& sent : leg.reports)
@@ -430,11 +417,7 @@ std::vector<KCDINFO> MakeCancelEntries(std::span<const COMBLEG> legs, std::span<
             std::ranges::find_if(rows, [&](const tagAns_Fun1025& working) { return working.szCode == leg.code; });
         if (row == rows.end())
             continue;
-        KCDINFO entry;
-        entry.szOrderRow = *row;
-        entry.nAcctType = account.nAcctType;
-        entry.nLinkId = account.nLinkId;
-        entries.push_back(entry);
+        entries.push_back(CancelEntryOf(*row, account));
     }
     return entries;
 }

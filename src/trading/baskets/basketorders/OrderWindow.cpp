@@ -137,7 +137,7 @@ public:
                  if (leg.orderQty <= 0)
                      cell.text = " ";
              }},
-            {"状态", 72, &COMBLEG::status},
+            {"状态", 72, &COMBLEG::status, {.growsToText = true}},
             {"成交数量", 56,
              [](const COMBLEG& leg) { return leg.round == COMB_ROUND_CLOSE ? leg.closedQty : leg.filledQty; }},
             {"成交均价",

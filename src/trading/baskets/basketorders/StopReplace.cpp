@@ -3,6 +3,7 @@
 #include "base/IniFile.h"
 #include "common/SaveDataFile.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
 
@@ -45,8 +46,7 @@ std::int32_t ReplacementShares(double value, double price)
     if (price <= kLeast)
         return 0;
     const auto shares = static_cast<std::int32_t>(value / price);
-    const std::int32_t rest = shares % 100;
-    return rest >= 50 ? shares - rest + 100 : shares - rest;
+    return RoundToNearestLot(shares);
 }
 
 double Replacement::ReplacedValue() const

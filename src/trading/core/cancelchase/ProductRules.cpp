@@ -2,16 +2,10 @@
 
 #include "base/Format.h"
 #include "trading/core/api/FuturesOrders.h"
+#include "trading/core/api/TradeValues.h"
 
 namespace tt::trading {
 namespace {
-
-constexpr int kLot = 100;
-
-int UpToLot(int quantity)
-{
-    return (quantity + kLot - 1) / kLot * kLot;
-}
 
 /// Buying and short selling go in whole lots. A chased sale of an odd quantity is sold in whole lots unless the shares
 /// that the account can sell come to less than a lot beyond its whole lots: then they go all at once, odd lot and all.
@@ -22,13 +16,13 @@ int InLots(const tagAns_Fun1025& row, CreditDirection direction, int quantity, P
     const bool chase = purpose == Purpose::Chase;
     if (direction.side == SIDE_BUY ||
         (chase && direction.side == SIDE_SELL && direction.creditFlag == CREDIT_LENDING_SELL))
-        return UpToLot(quantity);
-    if (!chase || direction.side != SIDE_SELL || quantity % kLot == 0)
+        return RoundUpToLot(quantity);
+    if (!chase || direction.side != SIDE_SELL || OddLotOf(quantity) == 0)
         return quantity;
     if (!saleable)
-        return row.nOrderQty % kLot == 0 ? UpToLot(quantity) : quantity;
-    const int wholeLots = quantity - quantity % kLot;
-    return *saleable - wholeLots < kLot ? std::max(quantity, *saleable) : UpToLot(quantity);
+        return OddLotOf(row.nOrderQty) == 0 ? RoundUpToLot(quantity) : quantity;
+    const int wholeLots = RoundDownToLot(quantity);
+    return *saleable - wholeLots < kLot ? std::max(quantity, *saleable) : RoundUpToLot(quantity);
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/core/api/TradeValues.h"
 
 namespace tt::trading::rejectdesk {
 namespace {
 
-constexpr int kMostSharesPerRequest = 1'000'000;
 constexpr std::string_view kNotWantedFile = "NotBuyData";
 
 /// A file of records that holds for one day.
@@ -185,8 +185,8 @@ Status CDataMgr::SendOrder(const REJECTINFO& order, int price)
     const auto [side, creditKind] = SplitCreditDirection(order.cBsType, order.cBsSubType);
     const std::string market = GetMarketCode(order.cMarket);
     int remaining = order.nOrderQty;
-    while (orders && price > 0 && remaining > 0) {
-        const int shares = std::min(remaining, kMostSharesPerRequest);
+    const std::vector<int> pieces = orders && price > 0 ? OrderPieces(order.nOrderQty) : std::vector<int>{};
+    for (const int shares : pieces) {
         const bool sent =
             creditKind
                 ? orders->SendRequestEx(

@@ -2,6 +2,7 @@
 
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,14 +10,12 @@
 namespace tt::trading::etfdesk {
 namespace {
 
-constexpr double kPriceUnit = 10000;
-constexpr int kLot = 100;
 constexpr int kDepthLevels = 5;
 
-int RoundUpToLot(double quantity)
+/// The shares to buy for a need, in whole lots; none for no need.
+int LotsToBuy(double quantity)
 {
-    const auto whole = static_cast<std::int64_t>(quantity);
-    return static_cast<int>(std::max<std::int64_t>(0, (whole + kLot - 1) / kLot * kLot));
+    return static_cast<int>(std::max<std::int64_t>(0, RoundUpToLot(static_cast<std::int64_t>(quantity))));
 }
 
 double Depth(const BookSide& side)
@@ -45,7 +44,7 @@ struct BookWalk {
 
 /// The rest that the levels do not cover is priced at the level where the walk stopped; without even a first level
 /// at `fallback`.
-BookWalk WalkBook(const BookSide& side, double quantity, int fallback, const TradeFees& fees, bool buys)
+BookWalk BookCost(const BookSide& side, double quantity, int fallback, const TradeFees& fees, bool buys)
 {
     BookWalk walk;
     const auto take = [&](double shares, int price) {
@@ -53,19 +52,9 @@ BookWalk WalkBook(const BookSide& side, double quantity, int fallback, const Tra
         walk.amount += amount;
         walk.fees += fees.StockFee(amount, buys);
     };
-    int price = fallback;
-    for (int level = 0; level < kBookLevels && quantity > 0; ++level) {
-        if (side.prices[level] <= 0)
-            break;
-        price = side.prices[level];
-        const auto volume = static_cast<double>(side.volumes[level]);
-        if (quantity <= volume)
-            break;
-        take(volume, price);
-        quantity -= volume;
-    }
-    if (quantity > 0)
-        take(quantity, price);
+    const BookWalkEnd end = trading::WalkBook(side, quantity, fallback, take);
+    if (end.rest > 0)
+        take(end.rest, end.lastPrice);
     return walk;
 }
 
@@ -112,7 +101,7 @@ ETFBASKETITEM MakeRow(const quotes::VQETFComponent& component, const BasketRules
     row.marketNumber = shanghai ? 1 : 0;
     row.market = shanghai ? "SH" : "SZ";
     const double planned = row.unitQuantity * rules.units;
-    row.buy.quantity = row.IsCashOnly() ? 0 : RoundUpToLot(planned);
+    row.buy.quantity = row.IsCashOnly() ? 0 : LotsToBuy(planned);
     row.sell.quantity = static_cast<std::int64_t>(planned);
     if (row.flag != quotes::EtfSubstitution::Required)
         row.useHoldings = rules.useHoldings ? UseHoldings::Yes : UseHoldings::No;
@@ -203,7 +192,7 @@ void PlanRowQuantities(ETFBASKETITEM& row, const BasketRules& rules)
     else if (row.sellMode == SellMode::AllAvailable)
         row.kept = 0;
 
-    row.buy.quantity = RoundUpToLot(needed - row.holdingsUsed - row.substituted);
+    row.buy.quantity = LotsToBuy(needed - row.holdingsUsed - row.substituted);
 
     if (row.sellMode == SellMode::AllAvailable) {
         row.sell.quantity = static_cast<std::int64_t>(std::max(0.0, row.available));
@@ -211,8 +200,8 @@ void PlanRowQuantities(ETFBASKETITEM& row, const BasketRules& rules)
         auto quantity = static_cast<std::int64_t>(row.sellMode == SellMode::AvailableLessKept ? row.available - row.kept
                                                                                               : needed - row.kept);
         // An odd lot may be sold only as the whole rest of a holding.
-        if (quantity > 0 && quantity % kLot != 0 && row.available - quantity > 0) {
-            const std::int64_t lotsDown = quantity / kLot * kLot;
+        if (quantity > 0 && OddLotOf(quantity) != 0 && row.available - quantity > 0) {
+            const std::int64_t lotsDown = RoundDownToLot(quantity);
             quantity = row.available - lotsDown < kLot ? static_cast<std::int64_t>(row.available) : lotsDown + kLot;
         }
         row.sell.quantity = std::max<std::int64_t>(0, quantity);
@@ -269,9 +258,9 @@ void CalcEstimatedPrices(std::span<const ETFBASKETITEM> rows, const quotes::VQET
 
         const int buyFallback = book.bid.prices[0] > 0 ? row.last : row.previousClose;
         const BookWalk bought =
-            WalkBook(book.ask, std::min<double>(needed, row.buy.quantity), buyFallback, rates, true);
+            BookCost(book.ask, std::min<double>(needed, row.buy.quantity), buyFallback, rates, true);
         const int sellFallback = book.ask.prices[0] > 0 && book.ask.volumes[0] > 0 ? row.last : row.previousClose;
-        const BookWalk sold = WalkBook(book.bid, static_cast<double>(row.sell.quantity), sellFallback, rates, false);
+        const BookWalk sold = BookCost(book.bid, static_cast<double>(row.sell.quantity), sellFallback, rates, false);
         buyCost += bought.amount + (row.holdingsUsed + row.substituted) * static_cast<double>(value) / kPriceUnit;
         sellValue += sold.amount + row.kept * static_cast<double>(value) / kPriceUnit;
         summary.premiumFees += static_cast<float>(bought.fees);

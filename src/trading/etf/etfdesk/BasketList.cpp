@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/etf/etfdesk/GlobalData.h"
 #include "trading/etf/etfdesk/RowDialogs.h"
 
@@ -79,7 +80,7 @@ std::vector<ListColumn<Row>> Columns()
          [](const Row& row, ListCell& cell) { BlankBelow(cell, row.buy.orderPrice, 1); }},
         {"买入篮子\n委托数量",
          54,
-         [](const Row& row) { return (row.buy.quantity + 99) / 100 * 100; },
+         [](const Row& row) { return RoundUpToLot(row.buy.quantity); },
          {},
          [](const Row& row, ListCell& cell) { BlankBelow(cell, static_cast<double>(row.buy.quantity), 1); }},
         // As wide as the other two-line heads, whose first line these share: narrower, it would show cut.
@@ -104,7 +105,7 @@ std::vector<ListColumn<Row>> Columns()
          54,
          [](const Row& row) {
              // A whole holding is sold as it stands; other sales go in lots.
-             return row.sellMode == SellMode::AllAvailable ? row.sell.quantity : (row.sell.quantity + 99) / 100 * 100;
+             return row.sellMode == SellMode::AllAvailable ? row.sell.quantity : RoundUpToLot(row.sell.quantity);
          },
          {},
          [](const Row& row, ListCell& cell) { BlankBelow(cell, static_cast<double>(row.sell.quantity), 1); }},

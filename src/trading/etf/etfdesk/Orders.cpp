@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/core/api/EtfLists.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/etf/etfdesk/GlobalData.h"
 #include "trading/etf/etfdesk/Settings.h"
 #include "trading/tickets/common/api/HotEtfs.h"
@@ -15,8 +16,6 @@ namespace tt::trading::etfdesk {
 namespace {
 
 constexpr std::string_view kBasketGroup = "008";
-/// The most shares of one order; a larger row goes as several.
-constexpr std::int64_t kMostPerOrder = 1000000;
 
 /// Grows by one after each basket and each creation or redemption: the batch of their log lines.
 int g_batch = 0;
@@ -30,9 +29,9 @@ std::string Batch()
 std::vector<TRADEPARAM> SplitOrders(const StockOrderParam& order, std::int64_t quantity)
 {
     std::vector<TRADEPARAM> orders;
-    for (; quantity > 0; quantity -= kMostPerOrder) {
+    for (const std::int64_t shares : OrderPieces<std::int64_t>(quantity)) {
         StockOrderParam piece = order;
-        piece.nQty = static_cast<int>(std::min(quantity, kMostPerOrder));
+        piece.nQty = static_cast<int>(shares);
         orders.emplace_back(piece);
     }
     return orders;
@@ -55,9 +54,9 @@ std::vector<BasketLine> BasketOrderLines(std::span<const TRADEPARAM> request, co
             continue;
         if (const auto reason = result.ReasonOf(i))
             lines.push_back(
-                {Format(unsent, order.szCode, order.nPrice / 10000.0, order.nQty, UnsentText(*reason)), true});
+                {Format(unsent, order.szCode, PriceFromInt(order.nPrice), order.nQty, UnsentText(*reason)), true});
         else if (result.sent > 0)
-            lines.push_back({Format(sent, order.szCode, order.nPrice / 10000.0, order.nQty)});
+            lines.push_back({Format(sent, order.szCode, PriceFromInt(order.nPrice), order.nQty)});
         else
             failed = true;
     }
@@ -102,7 +101,7 @@ int CGlobalData::OrderBasket(CWnd& owner, char side)
     for (const ETFBASKETITEM& row : rows) {
         const SidePricing& pricing = buys ? row.buy : row.sell;
         const StockOrderParam order{row.code.view(), row.market.view(), kBasketGroup, 0, pricing.orderPrice, side};
-        if (pricing.quantity <= kMostPerOrder) {
+        if (pricing.quantity <= kLargestStockOrder) {
             StockOrderParam plain = order;
             plain.nQty = static_cast<int>(pricing.quantity);
             common.emplace_back(plain);

@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Markets.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/etf/etfdesk/BasketList.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 namespace tt::trading::etfdesk {
 namespace {
 
-constexpr int kLot = 100;
 /// Markets whose kind (the levels of their books) is one of these have the price choices of stocks.
 constexpr int kTenLevels = 10, kFiveLevels = 5;
 
@@ -103,7 +103,7 @@ BuySetting::BuySetting(const ETFBASKETITEM& row, double units)
     cashOn = !allCash && row.substitution == Substitution::Partial;
     cash = cashOn ? row.substituted : 0;
     if (!row.IsCashOnly())
-        needed = static_cast<int>(row.unitQuantity * units + kLot - 1) / kLot * kLot;
+        needed = RoundUpToLot(static_cast<int>(row.unitQuantity * units));
     cashAllowed = needed > creatable && row.flag == quotes::EtfSubstitution::Allowed;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
+#include "trading/core/api/TradeValues.h"
 
 namespace tt::trading::etfdesk {
 namespace {
@@ -16,8 +17,6 @@ constexpr QuickQuantity kQuick[] = {{"100万", 1000000}, {"90万", 900000}, {"50
                                     {"10万", 100000},   {"5万", 50000},   {"2万", 20000},   {"1万", 10000}};
 
 /// The desk trades in large lots: a larger order goes out in requests of this many shares that the broker takes.
-constexpr int kSharesPerRequest = 1000000;
-
 constexpr int kButtonHeight = 20, kFigureHeight = 20, kBottomMargin = 2, kEtfButtonGap = 2;
 /// The frame round the quick quantities lies this far beside and above or below them.
 constexpr int kQuickFrameSide = 1, kQuickFrameAbove = 5;
@@ -106,7 +105,7 @@ bool& NoConfirm()
 CVQWnd_BuySaleNew::CVQWnd_BuySaleNew(TicketAccount& account) : OrderPanel(account, "单笔委托", NoConfirm())
 {
     m_rules = {.refusesUnknownCode = true,
-               .sharesPerRequest = kSharesPerRequest,
+               .sharesPerRequest = kLargestStockOrder,
                .noConfirmCoversEtfOrders = true,
                .buySentLog = "单笔委托买入股票委托(代码：%s, 数量：%.0f, 价格：%.3f！)请求已发送！",
                .sellSentLog = "单笔委托股票卖出委托(代码：%s,数量：%.0f,价格：%.3f！)请求已发送！"};

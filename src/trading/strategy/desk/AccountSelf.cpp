@@ -8,6 +8,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/engine/api/Helpers.h"
@@ -20,6 +21,7 @@ namespace tt::strategy::desk {
 namespace {
 
 using namespace orderpricing;
+using trading::kLot;
 using trading::PAGE_ASSETS;
 using trading::PAGE_CANCEL;
 using trading::PAGE_DEALS;
@@ -28,9 +30,9 @@ using trading::PAGE_FINANCING;
 using trading::PAGE_LENDING;
 using trading::PAGE_ORDERS;
 using trading::PAGE_POSITIONS;
+using trading::RoundUpToLot;
 using trading::TRADEPARAM;
 
-constexpr int kLot = 100;
 /// The holdings are priced again every second while the dialog is open.
 constexpr int kRecalcPeriod = 1000;
 constexpr COLORREF kRed = 0x0000FF, kGreen = 0x008000;
@@ -156,9 +158,7 @@ int CloseQuantity(int available, int divisor)
 {
     if (available <= 0 || divisor <= 0)
         return 0;
-    int quantity = available / divisor;
-    if (quantity % kLot != 0)
-        quantity += kLot - quantity % kLot;
+    const int quantity = RoundUpToLot(available / divisor);
     return available - quantity < kLot ? available : quantity;
 }
 

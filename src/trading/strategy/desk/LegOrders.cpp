@@ -5,6 +5,7 @@
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/engine/api/Helpers.h"
@@ -166,7 +167,7 @@ int SampleQuantity(double amount, double weight, double price)
     const double money = amount * 10000;
     if (price <= kNoPrice || money <= kNoPrice)
         return 0;
-    const int quantity = static_cast<int>(money * weight / price) / 100 * 100;
+    const int quantity = trading::RoundDownToLot(static_cast<int>(money * weight / price));
     return std::max(quantity, 0);
 }
 

@@ -11,6 +11,7 @@
 #include "trading/core/api/EtfLists.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
 namespace tt::trading {
@@ -369,10 +370,7 @@ std::vector<int> OrderPanel::RequestQuantities(int shares) const
     const int most = m_rules.sharesPerRequest;
     if (most <= 0 || shares <= most)
         return {shares};
-    std::vector<int> requests(static_cast<std::size_t>(shares / most), most);
-    if (shares % most > 0)
-        requests.push_back(shares % most);
-    return requests;
+    return OrderPieces(shares, most);
 }
 
 std::optional<OrderPanel::CheckedOrder> OrderPanel::CheckOrder(const TicketAccount& sender, double price)

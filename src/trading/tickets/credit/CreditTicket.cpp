@@ -31,10 +31,8 @@ public:
 
 CVQWnd_CreditTicket::CVQWnd_CreditTicket() : TicketWindow(ACCT_TYPE_CREDIT, PAGE_POSITIONS)
 {
-    m_pages.AddPage<CVQList_KCD>(PAGE_CANCEL, "撤单(F3)");
-    m_pages.AddPage<CVQList_HoldStock>(PAGE_POSITIONS, "持仓(F5)");
-    m_pages.AddPage<CVQList_Made>(PAGE_DEALS, "成交(F4)");
-    m_pages.AddPage<CVQList_Order>(PAGE_ORDERS, "委托(F6)");
+    m_pages.AddStockOrderPages(
+        {.cancel = "撤单(F3)", .positions = "持仓(F5)", .deals = "成交(F4)", .orders = "委托(F6)"});
     m_pages.AddPage<CVQWnd_FundInfo>(PAGE_ASSETS, "资产负债");
     m_pages.AddPage<CVQList_FinancingInfo>(PAGE_FINANCING, "融资合约");
     m_pages.AddPage<CVQList_LiabilitiesInfo>(PAGE_LENDING, "融券合约");

@@ -71,10 +71,8 @@ private:
 
 CVQWnd_StockTicket::CVQWnd_StockTicket() : TicketWindow(ACCT_TYPE_STOCK, PAGE_CANCEL)
 {
-    m_pages.AddPage<CVQList_KCD>(PAGE_CANCEL, "撤单(F3)");
-    m_pages.AddPage<CVQList_HoldStock>(PAGE_POSITIONS, "资金持仓(F5)");
-    m_pages.AddPage<CVQList_Made>(PAGE_DEALS, "成交(F4)");
-    m_pages.AddPage<CVQList_Order>(PAGE_ORDERS, "委托(F6)");
+    m_pages.AddStockOrderPages(
+        {.cancel = "撤单(F3)", .positions = "资金持仓(F5)", .deals = "成交(F4)", .orders = "委托(F6)"});
     m_pages.AddPage<CVQList_HisMade>(PAGE_HISTORY, "历史成交(F7)");
 }
 

@@ -455,8 +455,16 @@ TEST_F(OrderManagerTest, AnOrderEndedWithTheProgramRightAfterItsSendingComesBack
     ASSERT_EQ(legs[0].reports.size(), 1u) << "taken up once, and only the order of its own group";
     EXPECT_EQ(legs[0].reports[0].report.szContractNo.view(), "C1");
     EXPECT_EQ(+legs[0].row.filledQty, 500);
-    EXPECT_EQ(legs[1].row.note.view(), "委托结果未知，请查当日委托")
-        << "sent, and found nowhere: not an order that did nothing";
+    for (const auto& shown : {legs[1].row.note.view(), legs[1].row.status.view()})
+        EXPECT_EQ(shown, "委托结果未知，请查当日委托")
+            << "sent, and found nowhere: not an order that did nothing, nor one known to be out";
+
+    // Its order shows up later among the account's orders: the leg reads as sent again.
+    answers.DayOrder("600036", "C2", 300);
+    manager.RefreshAll();
+    const COMBLEG found = manager.FindOrder(1)->GetLegs(true)[1].row;
+    EXPECT_EQ(found.status.view(), "已发");
+    EXPECT_EQ(found.note.view(), "C2");
     manager.Release();
 }
 

@@ -35,7 +35,8 @@ enum ArbKind : int {
     KIND_BUILD = 11,   ///< only the wave being prepared counts
 };
 
-/// The answer rows that the passes read, as the account's query managers cache them.
+/// The answer rows that the passes read, as the account's query managers cache them: the lists of a futures and a
+/// stock account under one list of reports, so not two AccountRows.
 struct AnswerRows {
     std::vector<struExchangeOrderInfo> reports;
     std::vector<tagAns_Fun1121> futDeals;

@@ -3,11 +3,10 @@
 #include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/PriceModes.h"
+#include "trading/core/api/TradeValues.h"
 
 namespace tt::trading::indexarbitrage {
 namespace {
-
-constexpr int kLot = 100;
 
 int Abs(int quantity)
 {
@@ -158,9 +157,8 @@ ChaseBatch CollectChaseEntries(std::span<const ARBTRADEROW> checked, const ArbSn
             limitTests && (IsHeldAtLimit(*leg, order.units, side, state) || state == LIMIT_STATE_HALTED);
         if (!HasQuantityToGo(DetailOf(order.details, leg->code), side) || row.orderQty <= 0 || blocked)
             continue;
-        int quantity = row.orderQty;
-        if (leg->accountType != LEG_FUTURES && side == WAVE_SIDE_OPEN && quantity % kLot != 0)
-            quantity += kLot - quantity % kLot;
+        const int quantity =
+            leg->accountType != LEG_FUTURES && side == WAVE_SIDE_OPEN ? RoundUpToLot(row.orderQty) : row.orderQty;
         AddEntry(batch, *leg, row, order, quantity, accounts, prices);
     }
     return batch;

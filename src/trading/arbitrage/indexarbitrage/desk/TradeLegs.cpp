@@ -1,13 +1,14 @@
 #include "trading/arbitrage/indexarbitrage/desk/TradeLegs.h"
 
 #include "frameworkapi/tradechannel/TradeCodes.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <cmath>
 
 namespace tt::trading::indexarbitrage {
 namespace {
 
-constexpr int kLot = 100, kItemCapacity = 100;
+constexpr int kItemCapacity = 100;
 
 int Abs(int quantity)
 {
@@ -18,9 +19,7 @@ int Abs(int quantity)
 int OrderQuantity(const ARBLEG& leg, int quantity)
 {
     quantity = Abs(quantity);
-    if (leg.accountType != LEG_FUTURES && quantity % kLot != 0)
-        quantity += kLot - quantity % kLot;
-    return quantity;
+    return leg.accountType != LEG_FUTURES ? RoundUpToLot(quantity) : quantity;
 }
 
 ARBLEG NewLeg()

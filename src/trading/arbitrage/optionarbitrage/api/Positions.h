@@ -22,6 +22,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
 #include "trading/arbitrage/optionarbitrage/api/QuoteSubscription.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
+#include "trading/core/api/AccountRows.h"
 #include "trading/core/api/Observer.h"
 #include "trading/core/api/OrderParams.h"
 #include "trading/core/api/PriceModes.h"
@@ -49,26 +50,17 @@ struct Leg {
     OPENPOSPARAM param;
     std::vector<LEGORDERINFO> slots;
     /// Of a position read from its files: its order went out before, and neither a report nor the account's orders
-    /// of the day know it (yet).
+    /// of the day know it (yet), or the one it was marked as sending never went out.
     bool outcomeUnknown = false;
+    /// Of a position read from its files: the leg was marked as sending when they were written, and no report of that
+    /// order has come since.
+    bool sentBeforeRead = false;
 };
 
 /// What the stock or credit account of a position reports, read once per pass.
-struct StockSideRows {
-    std::vector<struExchangeOrderInfo> reports;
-    std::vector<tagAns_Fun1027> deals;
-    std::vector<tagAns_Fun1025> cancellable;
-    std::vector<tagAns_Fun1024> orders;
-    std::vector<tagAns_Fun1023_1> holdings;
-};
+using StockSideRows = StockAccountRows;
 /// What the option account reports.
-struct OptionSideRows {
-    std::vector<struExchangeOrderInfo> reports;
-    std::vector<tagAns_Fun1342> deals;
-    std::vector<tagAns_Fun1336> orders;
-    std::vector<tagAns_Fun1340> cancellable;
-    std::vector<tagAns_Fun1335_1> holdings;
-};
+using OptionSideRows = OptionAccountRows;
 
 /// A line for the system log.
 struct EngineLogLine {
@@ -197,8 +189,13 @@ protected:
     /// Takes a report into its leg as a new slot, with its log line.
     void TakeReport(Leg& leg, const struExchangeOrderInfo& report, std::vector<EngineLogLine>& log);
     /// Of a position read from its files: the orders of the day of a leg's tag, code and side that went out before it
-    /// was read and that no slot knows, whose reports died with the program that sent them.
-    void TakeUpDayOrders(std::span<const tagAns_Fun1024> stockOrders, std::span<const tagAns_Fun1336> optionOrders);
+    /// was read and that no slot knows, whose reports died with the program that sent them; a leg sent and found
+    /// nowhere says that its outcome is unknown. Gives the legs whose order marked in the files never went out.
+    std::vector<std::size_t> TakeUpDayOrders(std::span<const tagAns_Fun1024> stockOrders,
+                                             std::span<const tagAns_Fun1336> optionOrders);
+    /// A leg whose marked order never went out has sent what its orders dealt and still work, and is free once
+    /// nothing works; from the cancellable orders of the pass.
+    void TakeBackUnsent(Leg& leg);
     void UpdateLegStatus();
     bool AllLegsDone(int state) const;
     void Log(std::vector<EngineLogLine> lines) const;

@@ -48,7 +48,8 @@ inline constexpr std::string_view kCashMarket = "XX";
 
 #pragma pack(push, 1)
 
-/// A strategy's head: block 0 of its file, "ssi_<id>.ssi".
+/// A strategy's head: block 0 of its file, "ssi_<id>.ssi". Kept apart from the strategy engine's record of the same
+/// name and size: that one holds its update date at 124, where this one has the creation date, and its name at 164.
 struct STRATEGYHEAD {
     std::uint8_t reserved0[18] = {};
     FixedText<32> idText;    ///< the UTC second of creation, yyyymmddhhmmss; the store's key and part of the file name
@@ -210,7 +211,8 @@ TT_LAYOUT(OPENPOSPARAM, 880, (strategySide, 292), (side, 293), (tradeKind, 294),
           (closeDate, 636), (fundAccount, 652), (slotCapacity, 668), (slotCount, 672), (slotPointer, 676),
           (lastReport, 680), (sentQty, 868), (sendState, 872), (sentTime, 876));
 
-/// One position: the whole of "StrategyTLHead.head".
+/// One position: the whole of "StrategyTLHead.head". Kept apart from the strategy engine's and the ETF desk's heads of
+/// that file name: each desk's file has its own layout (33,848 bytes here, 648 and 11,664 there).
 struct STRATEGYTLHEAD {
     std::int64_t id = 0;  ///< MMDDhhmmss of the UTC opening, stepped past ids in use; below 2^31
     FixedText<32> strategyId;
@@ -306,7 +308,9 @@ TT_LAYOUT(TLORDERINFO, 320, (extraFlag, 68), (market, 69), (side, 70), (stockFla
           (orderDate, 176), (orderQty, 184), (orderPrice, 188), (dealQty, 192), (dealAvgPrice, 196), (cancelQty, 200),
           (rowKind, 208), (contractNo, 212), (batchNo, 248), (remark, 264), (dealAmount, 312));
 
-/// One order of a position that can still be cancelled, as the cancel-and-chase list shows it and hands back.
+/// One order of a position that can still be cancelled, as the cancel-and-chase list shows it and hands back. Kept
+/// apart from TLORDERINFO: the two agree on the first 176 bytes, but this one carries the order's ext8 text at 176,
+/// which moves every later field.
 struct TLCANCELINFO {
     FixedText<36> positionStr;
     FixedText<16> customerNo;
@@ -417,7 +421,8 @@ struct OPSPREADROW {
 TT_LAYOUT(OPSPREADROW, 360, (kind, 32), (direction, 36), (profit, 40), (annualised, 48), (fees, 56), (date, 64),
           (time, 68), (legCount, 72), (legs, 80));
 
-/// A trade type that a leg may have.
+/// A trade type that a leg may have. Laid out as the index arbitrage's entry, whose byte 34 is the futures flag where
+/// this one's is the covered flag; each desk keeps its own tables.
 struct TRADETYPE {
     FixedText<32> text;  ///< "融资买入" ...
     char side = 0;       ///< 'B' or 'S'

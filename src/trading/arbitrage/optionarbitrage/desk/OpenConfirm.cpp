@@ -11,13 +11,13 @@
 #include "trading/arbitrage/optionarbitrage/desk/Estimates.h"
 #include "trading/arbitrage/optionarbitrage/desk/OrderSettings.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeValues.h"
 
 namespace tt::trading::optionarbitrage {
 namespace {
 
 constexpr CSize kPanelSize{860, 380};
 constexpr UINT kEstimateTimer = 1001;
-constexpr int kLot = 100;
 
 /// The codes of the legs that would go out without a price, because their quotes have not come yet.
 std::vector<std::string> UnpricedLegs(std::span<const OPENPOSPARAM> rows)
@@ -180,7 +180,7 @@ void CVQList_OpenPosPanel::Recompute()
         if (!OrdersAtLimit(row.limitState, m_includeUp, m_includeDown))
             row.orderQty = 0;
         else if (row.securityType == ACCT_TYPE_STOCK)
-            row.orderQty = (row.orderQty + kLot - 1) / kLot * kLot;
+            row.orderQty = RoundUpToLot(row.orderQty);
         row.limitState = GetLimitState(row.code.view(), row.market.view());
         const bool option = row.securityType == ACCT_TYPE_OPTION;
         const LEGKINDSET& leg = option ? settings.open.option : settings.open.stock;

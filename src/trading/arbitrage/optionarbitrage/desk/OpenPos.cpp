@@ -11,6 +11,7 @@
 #include "trading/arbitrage/optionarbitrage/desk/Estimates.h"
 #include "trading/arbitrage/optionarbitrage/desk/OpenConfirm.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
 
 namespace tt::trading::optionarbitrage {
@@ -18,7 +19,6 @@ namespace {
 
 enum : UINT { ID_OPENPOS_OPEN = 40000, ID_OPENPOS_REFRESH = 40013 };
 constexpr UINT kTimer = 1000;
-constexpr int kLot = 100;
 constexpr COLORREF kGrey = 0x7D7D7D, kRed = 0x0000FF, kGreen = 0x008000, kWhite = 0xFFFFFF;
 constexpr COLORREF kFrame = 0xA48080, kBandTop = 0xFFF2E9, kBandBottom = 0xFFECE0;
 constexpr int kTabOpen = 4000;
@@ -30,7 +30,7 @@ bool IsStockAccount(int type)
 
 bool IsOddLot(int accountType, int quantity)
 {
-    return IsStockAccount(accountType) && quantity % kLot > 0;
+    return IsStockAccount(accountType) && OddLotOf(quantity) > 0;
 }
 
 /// "平价套利：..." whatever the kind: the question that asks to round a leg up to whole lots.

@@ -27,6 +27,18 @@ struct KCDINFO {
     int nGiveUpTone = 0;
 };
 
+/// The cancel of one of an account's cancellable orders. A chase or re-order sets its price and quantity on the entry.
+inline KCDINFO CancelEntryOf(const tagAns_Fun1025& row, const ACCTINFO& account)
+{
+    return {.szOrderRow = row, .nAcctType = account.nAcctType, .nLinkId = account.nLinkId};
+}
+/// The same filed under a desk's order group, which the orders it places again carry.
+inline KCDINFO CancelEntryOf(tagAns_Fun1025 row, const ACCTINFO& account, std::string_view orderGroup)
+{
+    row.szOrderGroup = orderGroup;
+    return CancelEntryOf(row, account);
+}
+
 /// An order that the service took.
 struct CDZDINFO {
     FixedText<40> szCode;

@@ -110,7 +110,8 @@ TT_LAYOUT(SeenNotice, 66, (secondId, 32));
 enum TLPhase : std::int32_t { TL_OPENING = 0, TL_OPENED = 1, TL_CLOSING = 2, TL_CLOSED = 3 };
 
 /// The head of one position, the only block of "StrategyTLHead.head". Fields marked request are the open or close
-/// panel's; the engine keeps them.
+/// panel's; the engine keeps them. Kept apart from the arbitrage desks' heads of the same name: each desk's file has
+/// its own layout.
 struct STRATEGYTLHEAD {
     std::int64_t id = 0;
     FixedText<32> strategyId;

@@ -36,6 +36,20 @@ public:
         m_tabBar.AddTabItem({.text = std::string(caption), .id = id});
     }
 
+    /// The captions of the pages that every stock or credit ticket has.
+    struct OrderPageCaptions {
+        std::string_view cancel, positions, deals, orders;
+    };
+    /// Adds the stock account's lists of cancellable orders, positions, deals and orders, in this order of tabs. The
+    /// futures and option tickets have lists of their own under the same names.
+    void AddStockOrderPages(const OrderPageCaptions& captions)
+    {
+        AddPage<CVQList_KCD>(PAGE_CANCEL, captions.cancel);
+        AddPage<CVQList_HoldStock>(PAGE_POSITIONS, captions.positions);
+        AddPage<CVQList_Made>(PAGE_DEALS, captions.deals);
+        AddPage<CVQList_Order>(PAGE_ORDERS, captions.orders);
+    }
+
     /// The page shown at creation; the positions unless a ticket says otherwise.
     void SetFirstPage(TicketPage page) { m_firstPage = page; }
     /// A stock account's window shows its funds beside the tabs, unless told not to.

@@ -145,7 +145,7 @@ TEST(SplitOrders, LargeOrdersGoOutInRoundPieces)
                 EXPECT_LE(piece, 999'800);
                 EXPECT_EQ(piece % 100, 0);
             } else {
-                EXPECT_LE(piece, kLargestOrder);
+                EXPECT_LE(piece, kLargestStockOrder);
             }
             EXPECT_EQ(order.orders[i]->pParent, &order);
             EXPECT_EQ(order.orders[i]->nOrderSourceFlag, SOURCE_FIRST_SEND);

@@ -1,6 +1,6 @@
 // The relay, fed by the practice server, serves a second feed client over a TCP link.
 
-#include "../feed/FeedTesting.h"
+#include "../../feed/FeedTesting.h"
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/IniFile.h"

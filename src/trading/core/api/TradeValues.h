@@ -1,0 +1,99 @@
+#pragma once
+
+// The small values that every order of the family is made of: prices in 1/10000 yuan, shares in lots, a large order
+// in pieces, and one side of the book walked for a quantity. Plain functions with no state, so the strategy engine,
+// which does not link the core, uses them too.
+
+#include "frameworkapi/quoteengine/Book.h"
+#include "trading/orderpricing/api/OrderPrice.h"
+
+#include <algorithm>
+#include <concepts>
+#include <cstdint>
+#include <vector>
+
+namespace tt::trading {
+
+/// Prices in records and orders are whole numbers of 1/10000 yuan; a price divided by this is in yuan.
+inline constexpr double kPriceUnit = 10000;
+using orderpricing::PriceFromInt;
+using orderpricing::PriceToInt;
+
+/// The shares of one lot (一手): a stock or fund is bought in whole lots; a sale may also end in an odd lot.
+inline constexpr int kLot = 100;
+
+/// The quantity raised to whole lots; what is not positive stays as it is rounded toward zero.
+template <std::integral Quantity>
+constexpr Quantity RoundUpToLot(Quantity quantity)
+{
+    return (quantity + kLot - 1) / kLot * kLot;
+}
+
+/// The whole lots in a quantity.
+template <std::integral Quantity>
+constexpr Quantity RoundDownToLot(Quantity quantity)
+{
+    return quantity / kLot * kLot;
+}
+
+/// The quantity to the nearest whole lot: half a lot or more goes up.
+template <std::integral Quantity>
+constexpr Quantity RoundToNearestLot(Quantity quantity)
+{
+    const Quantity rest = quantity % kLot;
+    return rest >= kLot / 2 ? quantity - rest + kLot : quantity - rest;
+}
+
+/// The shares beyond the last whole lot.
+template <std::integral Quantity>
+constexpr Quantity OddLotOf(Quantity quantity)
+{
+    return quantity % kLot;
+}
+
+/// The most shares of a stock or fund that one order may carry; a larger one goes as several.
+inline constexpr int kLargestStockOrder = 1'000'000;
+
+/// The pieces that a large order goes as, largest first: as many of `largest` as fit, then the rest.
+template <std::integral Quantity>
+std::vector<Quantity> OrderPieces(Quantity quantity, Quantity largest = kLargestStockOrder)
+{
+    std::vector<Quantity> pieces;
+    for (; quantity > 0; quantity -= std::min(quantity, largest))
+        pieces.push_back(std::min(quantity, largest));
+    return pieces;
+}
+
+/// Where a walk down one side of the book stopped.
+struct BookWalkEnd {
+    double rest = 0;         ///< what the levels did not cover
+    int lastPrice = 0;       ///< of the last level taken from; the fallback when none had a price
+    int lastWholePrice = 0;  ///< of the last level taken whole; the fallback when none was
+    bool sideEnded = false;  ///< stopped at a level without a price, before the side's last level
+};
+
+/// Takes `quantity` from one side of the book, best level first: `take(shares, price)` for each level with a price,
+/// whole until the one that covers the rest. A level without a price ends the side, as the levels are filled from the
+/// best; what is left is the caller's to price from the end it reports.
+template <typename Take>
+BookWalkEnd WalkBook(const BookSide& side, double quantity, int fallback, Take&& take)
+{
+    BookWalkEnd end{.rest = quantity, .lastPrice = fallback, .lastWholePrice = fallback};
+    for (int level = 0; level < kBookLevels && end.rest > 0; ++level) {
+        const int price = side.prices[level];
+        if (price <= 0) {
+            end.sideEnded = true;
+            break;
+        }
+        const auto volume = static_cast<double>(side.volumes[level]);
+        const double shares = std::min(end.rest, volume);
+        take(shares, price);
+        end.rest -= shares;
+        end.lastPrice = price;
+        if (shares == volume)
+            end.lastWholePrice = price;
+    }
+    return end;
+}
+
+}  // namespace tt::trading

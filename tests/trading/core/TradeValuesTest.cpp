@@ -1,0 +1,87 @@
+#include "trading/core/api/TradeValues.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::trading {
+namespace {
+
+TEST(Lots, RoundToWholeLotsAndTellTheOddLot)
+{
+    struct Case {
+        int quantity, up, down, nearest, odd;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0},
+        {1, 100, 0, 0, 1},
+        {49, 100, 0, 0, 49},
+        {50, 100, 0, 100, 50},
+        {100, 100, 100, 100, 0},
+        {101, 200, 100, 100, 1},
+        {12345, 12400, 12300, 12300, 45},
+    };
+    for (const auto& [quantity, up, down, nearest, odd] : cases) {
+        EXPECT_EQ(RoundUpToLot(quantity), up) << quantity;
+        EXPECT_EQ(RoundDownToLot(quantity), down) << quantity;
+        EXPECT_EQ(RoundToNearestLot(quantity), nearest) << quantity;
+        EXPECT_EQ(OddLotOf(quantity), odd) << quantity;
+    }
+    // Baskets count shares in 64 bits: past the range of an int the rounding holds.
+    EXPECT_EQ(RoundUpToLot(std::int64_t{5'000'000'001}), 5'000'000'100);
+}
+
+TEST(OrderPieces, ALargeOrderGoesAsTheLargestPiecesThenTheRest)
+{
+    EXPECT_EQ(OrderPieces(2'500'000), (std::vector<int>{1'000'000, 1'000'000, 500'000}));
+    EXPECT_EQ(OrderPieces(1'000'000), (std::vector<int>{1'000'000}));
+    EXPECT_EQ(OrderPieces(700, 300), (std::vector<int>{300, 300, 100}));
+    EXPECT_TRUE(OrderPieces(0).empty());
+    EXPECT_TRUE(OrderPieces(-5).empty());
+}
+
+TEST(WalkBook, TakesLevelByLevelAndSaysWhereItStopped)
+{
+    BookSide side{.prices = {100100, 100200, 100300}, .volumes = {500, 300, 400}};
+    std::vector<std::pair<double, int>> taken;
+    const auto take = [&](double shares, int price) { taken.emplace_back(shares, price); };
+
+    // Covered within the book: the last level gives only what is still needed.
+    BookWalkEnd end = WalkBook(side, 900, 99000, take);
+    EXPECT_EQ(taken, (std::vector<std::pair<double, int>>{{500, 100100}, {300, 100200}, {100, 100300}}));
+    EXPECT_EQ(end.rest, 0);
+    EXPECT_EQ(end.lastPrice, 100300);
+    EXPECT_EQ(end.lastWholePrice, 100200);
+
+    // More than the side holds: the first level without a price ends it.
+    taken.clear();
+    end = WalkBook(side, 1500, 99000, take);
+    EXPECT_EQ(taken.size(), 3u);
+    EXPECT_EQ(end.rest, 300);
+    EXPECT_TRUE(end.sideEnded);
+    EXPECT_EQ(end.lastPrice, 100300);
+    EXPECT_EQ(end.lastWholePrice, 100300);
+
+    // An empty side takes nothing and leaves the fallback.
+    taken.clear();
+    end = WalkBook(BookSide{}, 100, 99000, take);
+    EXPECT_TRUE(taken.empty());
+    EXPECT_EQ(end.rest, 100);
+    EXPECT_EQ(end.lastPrice, 99000);
+
+    // A full book that runs out ends at its last level, not at an empty one.
+    BookSide full;
+    full.prices.fill(100000);
+    full.volumes.fill(10);
+    end = WalkBook(full, 150, 0, [](double, int) {});
+    EXPECT_EQ(end.rest, 50);
+    EXPECT_FALSE(end.sideEnded);
+}
+
+TEST(Prices, ConvertBetweenYuanAndTheRecordsUnit)
+{
+    EXPECT_EQ(PriceToInt(3.394), 33940);
+    EXPECT_DOUBLE_EQ(PriceFromInt(33940), 3.394);
+    EXPECT_DOUBLE_EQ(33940 / kPriceUnit, 3.394);
+}
+
+}  // namespace
+}  // namespace tt::trading
