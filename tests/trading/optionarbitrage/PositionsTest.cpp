@@ -142,6 +142,20 @@ protected:
         return {StockLeg(), OptionLeg(kCall, 'S', 'C'), OptionLeg(kPut, 'B', 'P')};
     }
 
+    /// The legs that close the parity position: the stock sold, the call bought back, the put sold.
+    std::vector<OPENPOSPARAM> ParityClosingLegs() const
+    {
+        std::vector<OPENPOSPARAM> closing = ParityLegs();
+        closing[0].side = 'S';
+        closing[0].tradeTypeText = "直接卖出";
+        closing[1].side = 'B';
+        closing[1].tradeKind = closing[2].tradeKind = 'P';
+        closing[1].tradeTypeText = "买入平仓";
+        closing[2].side = 'S';
+        closing[2].tradeTypeText = "卖出平仓";
+        return closing;
+    }
+
     STRATEGYTLHEAD NewHead() const { return PaperParityHead(stockAccount, optionAccount, "50ETF2701@2.5000"); }
 
     /// Opens the parity position; its id.
@@ -418,14 +432,7 @@ TEST_F(PositionsTest, ClosingReversesTheLegs)
     STRATEGYTLHEAD head = position->Head();
     EXPECT_EQ(Manager().CloseTL(head, {}), 0);
 
-    std::vector<OPENPOSPARAM> closing = ParityLegs();
-    closing[0].side = 'S';
-    closing[0].tradeTypeText = "直接卖出";
-    closing[1].side = 'B';
-    closing[1].tradeKind = closing[2].tradeKind = 'P';
-    closing[1].tradeTypeText = "买入平仓";
-    closing[2].side = 'S';
-    closing[2].tradeTypeText = "卖出平仓";
+    const std::vector<OPENPOSPARAM> closing = ParityClosingLegs();
     head.state = TL_STATE_CLOSING;
     sent.clear();
     ASSERT_EQ(Manager().CloseTL(head, closing), 1);
@@ -861,14 +868,7 @@ TEST_F(PositionsTest, EachRequestOfAWaveGoesOutWithItsOrdersNamedInThePositionsF
     Report(kPut, 'B', 1, "O2", true, tag);
     position->Pass();
     ASSERT_EQ(+position->Head().state, TL_STATE_OPENED);
-    std::vector<OPENPOSPARAM> closing = ParityLegs();
-    closing[0].side = 'S';
-    closing[0].tradeTypeText = "直接卖出";
-    closing[1].side = 'B';
-    closing[1].tradeKind = closing[2].tradeKind = 'P';
-    closing[1].tradeTypeText = "买入平仓";
-    closing[2].side = 'S';
-    closing[2].tradeTypeText = "卖出平仓";
+    const std::vector<OPENPOSPARAM> closing = ParityClosingLegs();
     STRATEGYTLHEAD head = position->Head();
     head.state = TL_STATE_CLOSING;
     wave("closing", 3, [&] { ASSERT_EQ(Manager().CloseTL(head, closing), 1); });
