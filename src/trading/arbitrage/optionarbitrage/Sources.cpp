@@ -107,12 +107,8 @@ PositionSources LivePositionSources(CUserInfoMgr& accounts)
     auto option = std::make_shared<SharedRows<OptionSideRows>>();
     PositionSources sources;
     sources.linkStatus = [](int link) { return link >= 0 ? CUserInfoMgr::GetAcctLinkStatus(link) : 0; };
-    sources.stockRows = [&accounts, stock](const ACCTINFO& account) {
-        return stock->Get(accounts, account);
-    };
-    sources.optionRows = [&accounts, option](const ACCTINFO& account) {
-        return option->Get(accounts, account);
-    };
+    sources.stockRows = [&accounts, stock](const ACCTINFO& account) { return stock->Get(accounts, account); };
+    sources.optionRows = [&accounts, option](const ACCTINFO& account) { return option->Get(accounts, account); };
     sources.send = [&accounts](const ACCTINFO& account, unsigned function, std::span<const TRADEPARAM> orders) {
         const auto manager = accounts.GetTradeMgr(account.nAcctType, account.nLinkId);
         return manager ? manager->SendOrders(function, 0, orders) : SendResult{};

@@ -4,6 +4,7 @@
 // removes one.
 
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
+#include "trading/arbitrage/optionarbitrage/desk/DeskPane.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 #include <optional>
@@ -37,7 +38,7 @@ private:
     bool m_deleting = false;
 };
 
-class CVQWnd_ClosePos : public CVQWnd_Base {
+class CVQWnd_ClosePos : public DeskPane {
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;

@@ -40,8 +40,7 @@ constexpr int kChaseGiveUpSeconds = 300;
 constexpr int kStatusFooter = 30, kOrdersFooter = 26;
 constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x008000, kWhite = 0xFFFFFF, kYellow = 0x00FFFF,
                    kLoss = 0xBD8109;
-constexpr COLORREF kFooterTop = 0xFFE8D7, kFooterBottom = 0xFFF6F0, kFrame = 0xA48080, kBandTop = 0xFFF2E9,
-                   kBandBottom = 0xFFECE0;
+constexpr COLORREF kFooterTop = 0xFFE8D7, kFooterBottom = 0xFFF6F0;
 
 std::string Blank(double value, std::string text)
 {
@@ -856,10 +855,7 @@ void CVQWnd_ExtendInfo::OnTradeNotify(WPARAM wParam, LPARAM)
 
 void CVQWnd_ExtendInfo::OnDraw(CDC& dc)
 {
-    const CRect client = GetClientRect();
-    dc.FrameRect(client, kFrame);
-    dc.FillSolidRect(client.Deflated(1, 1), TradeColor::Background);
-    DrawBackground(dc, {1, 1, client.right - 1, 21}, {}, kBandTop, kBandBottom);
+    DrawBandedPane(dc, TradeColor::Background);
     DrawCtrls(dc);
 }
 

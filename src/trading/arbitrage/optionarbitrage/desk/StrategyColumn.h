@@ -6,6 +6,7 @@
 #include "frameworkapi/ui/DC.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/arbitrage/optionarbitrage/api/StrategyButton.h"
+#include "trading/arbitrage/optionarbitrage/desk/DeskPane.h"
 #include "trading/arbitrage/optionarbitrage/desk/Monitor.h"
 
 namespace tt::trading::optionarbitrage {
@@ -63,7 +64,7 @@ private:
 };
 
 /// "我的策略": the list, "+新建", and the chosen strategy's name, date and note.
-class CVQWnd_ShowStrategyInfo : public CVQWnd_Base {
+class CVQWnd_ShowStrategyInfo : public DeskPane {
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
@@ -78,7 +79,7 @@ private:
 };
 
 /// "常用策略": the classic option strategies, each opened in the option analysis.
-class CVQWnd_CommonStrategyInfo : public CVQWnd_Base {
+class CVQWnd_CommonStrategyInfo : public DeskPane {
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
@@ -87,7 +88,7 @@ private:
     std::vector<std::unique_ptr<CStrategyBtn>> m_buttons;
 };
 
-class CVQWnd_StrategyInfo : public CVQWnd_Base {
+class CVQWnd_StrategyInfo : public DeskPane {
 public:
     CVQWnd_OPMonitor& Monitor() { return m_monitor; }
 
