@@ -10,6 +10,8 @@
 #include "trading/arbitrage/optionlab/api/Pricing.h"
 #include "trading/arbitrage/optionlab/api/TShapePriceReport.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -121,36 +123,47 @@ void MarkShown(TPriceCombSide& side)
     side.shownAskVolume = side.askVolume;
 }
 
+/// A figure of one side, shown for the call and for the put.
+struct SideFigure {
+    int id;
+    std::string_view name;
+    int width;
+    int decimals;
+    double (*value)(const TPriceCombSide& side);
+};
+
+/// The figures of a side, in the order of the call's columns: from the board's left edge in to the strike.
+constexpr std::array kSideFigures{
+    SideFigure{kPremium, "溢价率(%)", 80, 2, [](const TPriceCombSide& side) { return side.premiumRate; }},
+    SideFigure{kVolume, "成交量", 64, 0, [](const TPriceCombSide& side) { return static_cast<double>(side.volume); }},
+    SideFigure{kLast, "现价", 64, 4, [](const TPriceCombSide& side) { return side.last; }},
+    SideFigure{kBidVolume, "买量", 64, 0,
+               [](const TPriceCombSide& side) { return static_cast<double>(side.bidVolume); }},
+    SideFigure{kBid, "买价", 64, 4, [](const TPriceCombSide& side) { return side.bid; }},
+    SideFigure{kAsk, "卖价", 64, 4, [](const TPriceCombSide& side) { return side.ask; }},
+    SideFigure{kAskVolume, "卖量", 64, 0,
+               [](const TPriceCombSide& side) { return static_cast<double>(side.askVolume); }},
+};
+/// The put's, from the strike out to the right edge: its quote first.
+constexpr std::array kPutOrder{kBidVolume, kBid, kAsk, kAskVolume, kLast, kVolume, kPremium};
+
 std::vector<ListColumn<TPriceCombRow>> Columns(const std::string& days)
 {
-    const auto title = [&](bool call, std::string_view name) {
-        return Format("%s%s\n%s", call ? "认购" : "认沽", days, name);
-    };
     using Row = TPriceCombRow;
     std::vector<ListColumn<Row>> columns;
-    const auto add = [&](bool call, int id, std::string_view name, int width, auto field, int decimals) {
+    const auto add = [&](bool call, const SideFigure& figure) {
         columns.emplace_back(
-            title(call, name), width,
-            [call, field](const Row& row) { return static_cast<double>((call ? row.call : row.put).*field); },
-            ListColumnOptions{.id = call ? id : id + kPutOffset, .decimals = decimals});
+            Format("%s%s\n%s", call ? "认购" : "认沽", days, figure.name), figure.width,
+            [call, value = figure.value](const Row& row) { return value(call ? row.call : row.put); },
+            ListColumnOptions{.id = call ? figure.id : figure.id + kPutOffset, .decimals = figure.decimals});
     };
-    add(true, kPremium, "溢价率(%)", 80, &TPriceCombSide::premiumRate, 2);
-    add(true, kVolume, "成交量", 64, &TPriceCombSide::volume, 0);
-    add(true, kLast, "现价", 64, &TPriceCombSide::last, 4);
-    add(true, kBidVolume, "买量", 64, &TPriceCombSide::bidVolume, 0);
-    add(true, kBid, "买价", 64, &TPriceCombSide::bid, 4);
-    add(true, kAsk, "卖价", 64, &TPriceCombSide::ask, 4);
-    add(true, kAskVolume, "卖量", 64, &TPriceCombSide::askVolume, 0);
+    for (const SideFigure& figure : kSideFigures)
+        add(true, figure);
     columns.emplace_back(
         "行权价", 64, [](const Row& row) { return row.strike / 10000.0; },
         ListColumnOptions{.id = kStrike, .decimals = 4, .align = ListAlign::Center});
-    add(false, kBidVolume, "买量", 64, &TPriceCombSide::bidVolume, 0);
-    add(false, kBid, "买价", 64, &TPriceCombSide::bid, 4);
-    add(false, kAsk, "卖价", 64, &TPriceCombSide::ask, 4);
-    add(false, kAskVolume, "卖量", 64, &TPriceCombSide::askVolume, 0);
-    add(false, kLast, "现价", 64, &TPriceCombSide::last, 4);
-    add(false, kVolume, "成交量", 64, &TPriceCombSide::volume, 0);
-    add(false, kPremium, "溢价率(%)", 80, &TPriceCombSide::premiumRate, 2);
+    for (const int id : kPutOrder)
+        add(false, *std::ranges::find(kSideFigures, id, &SideFigure::id));
     return columns;
 }
 
