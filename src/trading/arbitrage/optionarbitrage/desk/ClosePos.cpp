@@ -330,12 +330,6 @@ void CVQWnd_ClosePos::ResetCtrlPos(const CRect& area)
     m_list.MoveWindow(CRect::At({2, area.top + 25}, {area.right - 163, area.Height() - 30}));
 }
 
-void CVQWnd_ClosePos::OnDraw(CDC& dc)
-{
-    DrawBandedPane(dc, TradeColor::Background);
-    DrawCtrls(dc);
-}
-
 void CVQWnd_ClosePos::OnTimer(UINT id)
 {
     if (id == kTimer)

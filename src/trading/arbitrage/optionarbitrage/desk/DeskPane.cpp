@@ -10,19 +10,20 @@ constexpr int kBandHeight = 20;
 
 }  // namespace
 
-void DeskPane::FramePane(CDC& dc, COLORREF face)
+void DeskPane::OnDraw(CDC& dc)
+{
+    DrawPane(dc);
+    DrawCtrls(dc);
+}
+
+void DeskPane::DrawPane(CDC& dc)
 {
     const CRect client = GetClientRect();
     dc.FrameRect(client, kFrame);
-    dc.FillSolidRect(client.Deflated(1, 1), face);
-}
-
-void DeskPane::DrawBandedPane(CDC& dc, COLORREF face, std::string_view title)
-{
-    FramePane(dc, face);
-    const CRect client = GetClientRect();
-    DrawBackground(dc, {client.left + 1, client.top + 1, client.right - 1, client.top + 1 + kBandHeight}, title,
-                   kBandTop, kBandBottom);
+    dc.FillSolidRect(client.Deflated(1, 1), m_face);
+    if (m_band == Band::Top)
+        DrawBackground(dc, {client.left + 1, client.top + 1, client.right - 1, client.top + 1 + kBandHeight},
+                       m_bandTitle, kBandTop, kBandBottom);
 }
 
 }  // namespace tt::trading::optionarbitrage

@@ -8,10 +8,22 @@ namespace tt::trading::optionarbitrage {
 
 class DeskPane : public CVQWnd_Base {
 protected:
-    /// The frame round the pane and its face inside.
-    void FramePane(CDC& dc, COLORREF face);
-    /// The same with the band across the top, and in the band the pane's title when it has one.
-    void DrawBandedPane(CDC& dc, COLORREF face, std::string_view title = {});
+    enum class Band { None, Top };
+    /// A pane of this face, with the band across its top or without it, and in the band the title when it has one.
+    explicit DeskPane(COLORREF face = TradeColor::Background, Band band = Band::Top, std::string_view title = {})
+        : m_face(face), m_band(band), m_bandTitle(title)
+    {
+    }
+
+    /// The pane, then its controls.
+    void OnDraw(CDC& dc) override;
+    /// The frame, the face and the band, for a pane that draws more before its controls.
+    void DrawPane(CDC& dc);
+
+private:
+    COLORREF m_face;
+    Band m_band;
+    std::string_view m_bandTitle;
 };
 
 }  // namespace tt::trading::optionarbitrage

@@ -853,10 +853,4 @@ void CVQWnd_ExtendInfo::OnTradeNotify(WPARAM wParam, LPARAM)
         ShowOrderDetail();
 }
 
-void CVQWnd_ExtendInfo::OnDraw(CDC& dc)
-{
-    DrawBandedPane(dc, TradeColor::Background);
-    DrawCtrls(dc);
-}
-
 }  // namespace tt::trading::optionarbitrage

@@ -119,7 +119,6 @@ private:
     void ResetCtrlPos(const CRect& area) override;
     void ShowPage(int page) override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
-    void OnDraw(CDC& dc) override;
 
     CVQWnd_StrategyStatus m_status;
     CVQWnd_OrderDetail m_detail;

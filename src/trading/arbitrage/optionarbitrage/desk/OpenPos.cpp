@@ -226,12 +226,6 @@ void CVQWnd_OpenPos::ResetCtrlPos(const CRect& area)
     m_legs.MoveWindow(CRect::At({2, 25}, {area.right - 165, area.Height() - 30}));
 }
 
-void CVQWnd_OpenPos::OnDraw(CDC& dc)
-{
-    DrawBandedPane(dc, TradeColor::Background);
-    DrawCtrls(dc);
-}
-
 void CVQWnd_OpenPos::OnTimer(UINT id)
 {
     if (id == kTimer && !std::exchange(m_busy, true)) {

@@ -47,7 +47,6 @@ private:
     void OnCtrlGroupCommand(UINT id) override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
     void OnTimer(UINT id) override;
-    void OnDraw(CDC& dc) override;
 
     void OnCurrentStrategy(LPARAM lParam);
     void OpenByHand();

@@ -224,6 +224,8 @@ void CVQMyWndDrawText::OnMouseMove(UINT, CPoint)
 
 // "我的策略"
 
+CVQWnd_ShowStrategyInfo::CVQWnd_ShowStrategyInfo() : DeskPane(kPanel) {}
+
 void CVQWnd_ShowStrategyInfo::CreateCtrl()
 {
     m_new = &m_group.AddButton("+新建", ID_NEW_STRATEGY);
@@ -271,7 +273,7 @@ void CVQWnd_ShowStrategyInfo::OnTradeNotify(WPARAM wParam, LPARAM)
 void CVQWnd_ShowStrategyInfo::OnDraw(CDC& dc)
 {
     const CRect client = GetClientRect();
-    DrawBandedPane(dc, kPanel);
+    DrawPane(dc);
     dc.Line({10, client.bottom - 62}, {client.right - 20, client.bottom - 62}, CPen{kSeparator});
     DrawCtrls(dc);
 }
@@ -298,12 +300,6 @@ void CVQWnd_CommonStrategyInfo::ResetCtrlPos(const CRect&)
         const int column = static_cast<int>(index) / 6, row = static_cast<int>(index) % 6;
         m_buttons[index]->SetRect(CRect::At({10 + column * kButton.cx, 30 + row * kButton.cy}, kButton));
     }
-}
-
-void CVQWnd_CommonStrategyInfo::OnDraw(CDC& dc)
-{
-    DrawBandedPane(dc, 0xFFFFFF, "常用策略");
-    DrawCtrls(dc);
 }
 
 // The column
@@ -338,12 +334,6 @@ void CVQWnd_StrategyInfo::ResetCtrlPos(const CRect& area)
     m_monitor.MoveWindow(CRect::At({1, 25}, {width - 1, height - 20}));
     m_own.MoveWindow(CRect::At({1, 26}, {width, height - 370}));
     m_common.MoveWindow(CRect::At({1, height - 344}, {width, kCommonHeight}));
-}
-
-void CVQWnd_StrategyInfo::OnDraw(CDC& dc)
-{
-    FramePane(dc, TradeColor::Background);
-    DrawCtrls(dc);
 }
 
 }  // namespace tt::trading::optionarbitrage
