@@ -1062,6 +1062,33 @@ TEST_F(ProfileWalk, AHongKongCompanyShowsItsPagesOfTheSiteInEachLanguage)
     EXPECT_EQ(view.Section(), SectionNo::Summary);
 }
 
+TEST_F(ProfileWalk, AHongKongPageOpensTheLinksThatStayOnItsSiteAndNoOther)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("00001", "HK").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    CVQView_BaseView& view = *Profile();
+    view.ShowSecurity("HK", "00001");
+    ASSERT_TRUE(WaitUntil([] { return Shows("已发行股份"); }));
+    const std::string summary = view.HongKongAddress();
+    DropPageView& page = view.Pane().HongKongView();
+    // A link is read against the page that holds it.
+    page.onNavigate("../../lr/chi/lr00001.php");
+    EXPECT_EQ(view.HongKongAddress(), ReplaceAll(summary, "/sum/chi/su00001.php", "/lr/chi/lr00001.php"));
+    EXPECT_TRUE(WaitUntil([] { return Shows("每股盈利"); }));
+    // An address off the site is not opened, nor one that only starts like the site's.
+    const std::string results = view.HongKongAddress();
+    const std::string site = results.substr(0, results.find("/quorvanexasim/"));
+    for (const std::string& elsewhere :
+         {std::string("http://127.0.0.2/hkinfo/quorvanexasim/product/sum/chi/su00001.php"),
+          site + "x/quorvanexasim/product/sum/chi/su00001.php"}) {
+        page.onNavigate(elsewhere);
+        EXPECT_EQ(view.HongKongAddress(), results) << elsewhere;
+    }
+    EXPECT_TRUE(Shows("每股盈利"));
+    EXPECT_FALSE(Shows("正在打开网页"));
+}
+
 TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
