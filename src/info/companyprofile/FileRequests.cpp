@@ -103,7 +103,7 @@ void CVQView_BaseView::ReadFigures()
                  .dividends = DividendsOf(code, market, kMostRecords),
                  .holders = HoldersOf(code, market, kMostHolderRecords),
                  .company = quotes::GetCompany(code, market)};
-    if (IsSafeFileName(m_security.code) && IsSafeFileName(m_security.market))
+    if (NamesFiles(m_security))
         if (const auto funds = ResolvePath(FundHoldingFile(market, code)))
             m_figures.funds = ReadLocalFile<FundHoldingRecord>(*funds);
     m_quote = quotes::GetQuoteByCode(code, market);
@@ -222,7 +222,7 @@ void CVQView_BaseView::RequestDayBars()
 void CVQView_BaseView::RequestFiles()
 {
     // Codes and markets come from the code table, yet they make a file name: refuse what would leave its folder.
-    if (!IsSafeFileName(m_security.code) || !IsSafeFileName(m_security.market))
+    if (!NamesFiles(m_security))
         return;
     Request(FileKind::Text, TextFile(m_security));
     Request(FileKind::TextIndex, TextIndexFile(m_security));

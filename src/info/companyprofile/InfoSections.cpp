@@ -30,7 +30,7 @@ constexpr char kTitleFileKind = 'N';
 void TextPresenter::LoadInfoList()
 {
     m_infoItems.clear();
-    if (!IsSafeFileName(m_in.security.code) || !IsSafeFileName(m_in.security.market))
+    if (!NamesFiles(m_in.security))
         return;
     const profile::Section* section = m_in.find(m_section);
     const std::vector<info::InfoItem> titles =
@@ -62,8 +62,7 @@ std::string TextPresenter::InfoItemHtml()
         return page.empty() ? TextToHtml(*text) : page;
     }
     // The text's file comes only when it is asked for.
-    const std::string_view named = item.filePath.view();
-    const std::string stored(named.starts_with(kServerPrefix) ? named.substr(kServerPrefix.size()) : "");
+    const std::string stored(ServerFileName(item.filePath.view()));
     if (stored.empty() || m_in.files.NotOnServer(stored))
         return TextToHtml(kNoItemText);
     Request(FileKind::InfoText, stored);

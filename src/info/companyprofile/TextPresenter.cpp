@@ -21,6 +21,12 @@ constexpr std::string_view kNoSectionText = "本栏目暂无资料。";
 /// The most of a text file that one item of its index shows.
 constexpr std::size_t kMostTextPart = 1 << 20;
 
+void SortNewestFirst(std::vector<info::InfoItem>& items)
+{
+    std::ranges::stable_sort(items, std::greater{},
+                             [](const info::InfoItem& item) { return std::pair(item.date, item.time); });
+}
+
 }  // namespace
 
 std::string TextFile(const ShownSecurity& security)
@@ -36,6 +42,19 @@ std::string TextIndexFile(const ShownSecurity& security)
 std::string CompanyDocumentsFile(const ShownSecurity& security)
 {
     return Format("basedata\\%sF10\\%s.F10", security.market, security.code);
+}
+
+void TextPresenter::RequestNamed(FileKind kind, std::string_view named) const
+{
+    if (const std::string_view stored = ServerFileName(named); !stored.empty())
+        Request(kind, std::string(stored));
+}
+
+void TextPresenter::RequestMissingText(std::string_view named) const
+{
+    if (const std::string_view stored = ServerFileName(named); !stored.empty())
+        if (const auto local = ResolvePath(stored); local && !FileExists(*local))
+            Request(FileKind::SourceText, std::string(stored));
 }
 
 void TextPresenter::Prepare(int section)
@@ -55,7 +74,7 @@ void TextPresenter::ReadIndexes(bool fund)
 {
     m_textItems.clear();
     m_documents.clear();
-    if (!IsSafeFileName(m_in.security.code) || !IsSafeFileName(m_in.security.market))
+    if (!NamesFiles(m_in.security))
         return;
     m_textItems = info::ReadInfoFile('\0', "..\\" + TextIndexFile(m_in.security));
     if (!fund)
@@ -64,7 +83,7 @@ void TextPresenter::ReadIndexes(bool fund)
 
 std::optional<std::string> TextPresenter::ReadText() const
 {
-    if (!IsSafeFileName(m_in.security.code) || !IsSafeFileName(m_in.security.market))
+    if (!NamesFiles(m_in.security))
         return std::nullopt;
     if (!m_textItems.empty())
         return ReadTextItem(m_textItems[std::clamp<std::size_t>(m_picks.item, 0, m_textItems.size() - 1)]);
@@ -74,8 +93,7 @@ std::optional<std::string> TextPresenter::ReadText() const
 std::optional<std::string> TextPresenter::ReadTextItem(const info::InfoItem& item) const
 {
     // An item is a part of a file that the server names below the data root.
-    const std::string_view named = item.filePath.view();
-    const std::string_view stored = named.starts_with(kServerPrefix) ? named.substr(kServerPrefix.size()) : "";
+    const std::string_view stored = ServerFileName(item.filePath.view());
     const auto path = stored.empty() ? std::nullopt : ResolvePath(stored);
     if (!path)
         return std::nullopt;
@@ -136,8 +154,7 @@ std::vector<info::InfoItem> TextPresenter::QuoteSourceItems(int place, std::stri
         return {};
     // The newest first, as the other sources list them.
     std::vector<info::InfoItem> items = info::ReadInfoFile(source.kind, path);
-    std::ranges::stable_sort(items, std::greater{},
-                             [](const info::InfoItem& item) { return std::pair(item.date, item.time); });
+    SortNewestFirst(items);
     return items;
 }
 
@@ -160,15 +177,13 @@ void TextPresenter::RequestTextFiles()
         return;
     std::string path;
     const std::vector<info::InfoItem> items = QuoteSourceItems(source, path);
-    if (path.starts_with(kServerPrefix))
-        Request(FileKind::Source, path.substr(kServerPrefix.size()));
+    RequestNamed(FileKind::Source, path);
     // The chosen item's text may lie in a file of its own, which comes only when it is asked for.
     if (items.empty())
         return;
-    const std::string_view text = items[std::clamp<std::size_t>(m_picks.item, 0, items.size() - 1)].filePath.view();
-    if (text.starts_with(kServerPrefix) && text != path)
-        if (const auto local = ResolvePath(text.substr(kServerPrefix.size())); local && !FileExists(*local))
-            Request(FileKind::SourceText, std::string(text.substr(kServerPrefix.size())));
+    if (const std::string_view text = items[std::clamp<std::size_t>(m_picks.item, 0, items.size() - 1)].filePath.view();
+        text != path)
+        RequestMissingText(text);
 }
 
 TextSourceTabs TextPresenter::TextSources() const
@@ -209,8 +224,7 @@ void TextPresenter::ReadIndexSource()
         return;
     }
     const info::InfoKindRow& kind = m_infoKinds[source - kFirstIndexSource];
-    if (const std::string key = Format("%s|%s|%s", kind.id, m_in.security.market, m_in.security.code);
-        key != m_indexKey) {
+    if (const std::string key = KindKey(kind); key != m_indexKey) {
         m_indexKey = key;
         m_indexItems = QueryIndexItems(kind);
         m_indexTextId.clear();
@@ -230,10 +244,7 @@ std::string TextPresenter::IndexSourcePage(const TextSourceTabs& tabs) const
 {
     if (m_indexItems.empty())
         return TextPage(m_in.security, std::string(kNoText), tabs);
-    const auto source = std::ranges::find(tabs.sources, tabs.chosen, &std::pair<int, std::string>::first);
-    std::vector<InfoLine> lines;
-    for (const info::InfoItem& item : m_indexItems)
-        lines.push_back({item.date, item.title.str(), source->second, m_in.security.market});
+    const std::vector<InfoLine> lines = SourceLines(m_indexItems, tabs);
     const int current = std::clamp<int>(m_picks.item, 0, std::ssize(lines) - 1);
     return InfoListPage(m_in.security, lines, m_picks.firstLine, current,
                         m_indexText.empty() ? TextToHtml(kNoText) : m_indexText, tabs);
@@ -246,7 +257,7 @@ std::vector<info::InfoItem> TextPresenter::SourceItems() const
     if (source < kFirstIndexSource)
         return QuoteSourceItems(source, path);
     if (source == kSystemTextSource) {
-        if (!m_textItems.empty() || !IsSafeFileName(m_in.security.code) || !IsSafeFileName(m_in.security.market))
+        if (!m_textItems.empty() || !NamesFiles(m_in.security))
             return m_textItems;
         // A text file without its index is one item.
         const auto file = ResolvePath(TextFile(m_in.security));
@@ -258,15 +269,25 @@ std::vector<info::InfoItem> TextPresenter::SourceItems() const
                : std::vector<info::InfoItem>();
 }
 
-std::vector<InfoLine> TextPresenter::SourceItemLines() const
+std::vector<InfoLine> TextPresenter::SourceLines(std::span<const info::InfoItem> items,
+                                                 const TextSourceTabs& tabs) const
 {
-    const TextSourceTabs tabs = TextSources();
     const auto source = std::ranges::find(tabs.sources, tabs.chosen, &std::pair<int, std::string>::first);
     std::vector<InfoLine> lines;
-    for (const info::InfoItem& item : SourceItems())
+    for (const info::InfoItem& item : items)
         lines.push_back(
             {item.date, item.title.str(), source != tabs.sources.end() ? source->second : "", m_in.security.market});
     return lines;
+}
+
+std::vector<InfoLine> TextPresenter::SourceItemLines() const
+{
+    return SourceLines(SourceItems(), TextSources());
+}
+
+std::string TextPresenter::KindKey(const info::InfoKindRow& kind) const
+{
+    return Format("%s|%s|%s", kind.id, m_in.security.market, m_in.security.code);
 }
 
 std::vector<std::string> TextPresenter::KindCaptions() const
@@ -288,8 +309,7 @@ std::vector<info::InfoItem> TextPresenter::QueryIndexItems(const info::InfoKindR
                  {.kind = kind, .subKind = sub, .market = m_in.security.market, .code = m_in.security.code}))
             if (std::ranges::none_of(items, [&](const info::InfoItem& held) { return held.ref == item.ref; }))
                 items.push_back(item);
-    std::ranges::stable_sort(items, std::greater{},
-                             [](const info::InfoItem& item) { return std::pair(item.date, item.time); });
+    SortNewestFirst(items);
     return items;
 }
 
@@ -302,8 +322,7 @@ void TextPresenter::ReadKindList()
         std::string path;
         m_kindItems = QuoteSourceItems(place, path);
         m_kindKey.clear();
-        if (path.starts_with(kServerPrefix))
-            Request(FileKind::Source, path.substr(kServerPrefix.size()));
+        RequestNamed(FileKind::Source, path);
         return;
     }
     const int kind = place - kFirstIndexSource;
@@ -311,8 +330,7 @@ void TextPresenter::ReadKindList()
         m_kindItems.clear();
         return;
     }
-    if (const std::string key = Format("%s|%s|%s", m_infoKinds[kind].id, m_in.security.market, m_in.security.code);
-        key != m_kindKey) {
+    if (const std::string key = KindKey(m_infoKinds[kind]); key != m_kindKey) {
         m_kindKey = key;
         m_kindItems = QueryIndexItems(m_infoKinds[kind]);
     }
@@ -329,15 +347,12 @@ std::string TextPresenter::KindListPage() const
 
 void TextPresenter::RequestCompanyDocuments()
 {
-    if (!IsSafeFileName(m_in.security.code) || !IsSafeFileName(m_in.security.market))
+    if (!NamesFiles(m_in.security))
         return;
     Request(FileKind::Documents, CompanyDocumentsFile(m_in.security));
     if (m_documents.empty())
         return;
-    const std::string_view text = m_documents.front().filePath.view();
-    if (text.starts_with(kServerPrefix))
-        if (const auto local = ResolvePath(text.substr(kServerPrefix.size())); local && !FileExists(*local))
-            Request(FileKind::SourceText, std::string(text.substr(kServerPrefix.size())));
+    RequestMissingText(m_documents.front().filePath.view());
 }
 
 std::string TextPresenter::CompanyDocumentsPage() const

@@ -96,6 +96,10 @@ private:
     std::string KindListPage() const;
     /// Every item of a kind of the information service for the shown security, newest first, each once.
     std::vector<info::InfoItem> QueryIndexItems(const info::InfoKindRow& kind) const;
+    /// What a kind's items are read for: the kind and the shown security.
+    std::string KindKey(const info::InfoKindRow& kind) const;
+    /// The lines that list the items of the texts' chosen source.
+    std::vector<InfoLine> SourceLines(std::span<const info::InfoItem> items, const TextSourceTabs& tabs) const;
     std::string CompanyDocumentsPage() const;
     /// Asks for the documents' index and for the file that holds their texts.
     void RequestCompanyDocuments();
@@ -108,6 +112,9 @@ private:
     /// The current item's text as HTML, or why it is not there; asks for its file when it is missing.
     std::string InfoItemHtml();
     void Request(FileKind kind, const std::string& stored) const { m_in.request(kind, stored, false); }
+    /// Asks for a file that the server names, if it names one; the text file of an item only while it is not at hand.
+    void RequestNamed(FileKind kind, std::string_view named) const;
+    void RequestMissingText(std::string_view named) const;
 
     const PresenterSources& m_in;
     PagePane& m_page;

@@ -53,6 +53,11 @@ inline constexpr int kSystemTextSource = 20, kFirstIndexSource = 10, kMostIndexS
 inline constexpr char kDocumentsFileKind = '0';
 /// Files that the server names lie below the data root, named from its parent.
 inline constexpr std::string_view kServerPrefix = "..\\";
+/// The name below the data root of a file that the server names; empty for a name of anything else.
+constexpr std::string_view ServerFileName(std::string_view named)
+{
+    return named.starts_with(kServerPrefix) ? named.substr(kServerPrefix.size()) : std::string_view();
+}
 
 /// The text inside "prefix...]" of a page's address, or nothing.
 std::optional<std::string_view> LinkArgument(std::string_view address, std::string_view prefix);
