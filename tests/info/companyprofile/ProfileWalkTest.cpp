@@ -1062,7 +1062,7 @@ TEST_F(ProfileWalk, AHongKongCompanyShowsItsPagesOfTheSiteInEachLanguage)
     EXPECT_EQ(view.Section(), SectionNo::Summary);
 }
 
-TEST_F(ProfileWalk, AHongKongPageOpensTheLinksThatStayOnItsSiteAndNoOther)
+TEST_F(ProfileWalk, AHongKongPageComesFromTheSiteThatTheSettingsNameAndOpensOnlyTheLinksThatStayOnIt)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("00001", "HK").has_value(); }));
     Press(VK_F10);
@@ -1087,6 +1087,20 @@ TEST_F(ProfileWalk, AHongKongPageOpensTheLinksThatStayOnItsSiteAndNoOther)
     }
     EXPECT_TRUE(Shows("每股盈利"));
     EXPECT_FALSE(Shows("正在打开网页"));
+
+    // The settings page "港股资料" names the site in place of the login service; what is no web address names none.
+    const std::string named = ReplaceAll(site, "127.0.0.1", "localhost");
+    ASSERT_NE(named, site);
+    for (const auto& [setting, used] : {std::pair(named, named), std::pair(std::string("ftp://elsewhere"), site)}) {
+        PropertyPages pages;
+        ASSERT_TRUE(view.OnSetPropertyInfo(pages));
+        PropertyCell* address = FindCell(pages, "港股资料", "网站地址", "网站地址");
+        ASSERT_TRUE(address);
+        address->text.Set(setting);
+        view.OnChangePropertyItemInfo({});
+        EXPECT_EQ(view.HongKongAddress(), used + "/quorvanexasim/product/sum/chi/su00001.php") << setting;
+        EXPECT_TRUE(WaitUntil([] { return Shows("已发行股份"); })) << setting;
+    }
 }
 
 TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
