@@ -19,6 +19,7 @@
 
 namespace tt::profile {
 
+/// What the presenters read of the view, which owns all of it and outlives them.
 struct PresenterSources {
     const ShownSecurity& security;
     const CompanyFigures& figures;
