@@ -72,7 +72,7 @@ int CVQList_ETFBSBase::OnCreate()
         }));
     m_stockItem = &m_group.AddCheck("使用库存", &m_useStock, 2010).OnChange([this] {
         m_group.UpdateData(true);
-        if (const TLInterface* position = TLMgr::GetInstance().GetCurTL()) {
+        if (const TLInterface* position = m_desk.positions.GetCurTL()) {
             const auto legs = position->GetLegs();
             if (!legs.empty()) {
                 const TLLEG& etf = legs.back().record;
@@ -125,9 +125,9 @@ int CVQList_ETFBSBase::OnCreate()
     m_chart.Create("走势图", this, 1008);
     m_chart.SetModeWidth(MiniMapMode::Price, 0);
     m_chart.Show();
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
-    Accounts().RegObj4Mgr(FUN_STOCK_MAX_QTY, 0, GetSafeHwnd());
-    Accounts().RegObj4Mgr(FUN_STOCK_MAX_QTY, 1, GetSafeHwnd());
+    m_desk.positions.RegObserver(GetSafeHwnd());
+    m_desk.Accounts().RegObj4Mgr(FUN_STOCK_MAX_QTY, 0, GetSafeHwnd());
+    m_desk.Accounts().RegObj4Mgr(FUN_STOCK_MAX_QTY, 1, GetSafeHwnd());
     return 0;
 }
 
@@ -220,7 +220,7 @@ int CVQList_ETFBSBase::Gap(const TLLEG& etf, const STRATEGYTLHEAD& head) const
 
 void CVQList_ETFBSBase::ShowOrders()
 {
-    const TLInterface* position = TLMgr::GetInstance().GetCurTL();
+    const TLInterface* position = m_desk.positions.GetCurTL();
     if (!position) {
         ClearListData();
         return;
@@ -234,7 +234,7 @@ void CVQList_ETFBSBase::ShowOrders()
 
 void CVQList_ETFBSBase::Order(bool redeem)
 {
-    TLMgr& manager = TLMgr::GetInstance();
+    TLMgr& manager = m_desk.positions;
     if (redeem)
         LogUsage(Usage::RedeemEtf);
     m_group.UpdateData(true);
@@ -269,7 +269,7 @@ void CVQList_ETFBSBase::Order(bool redeem)
 
 void CVQList_ETFBSBase::Share(int divisor)
 {
-    const TLInterface* position = TLMgr::GetInstance().GetCurTL();
+    const TLInterface* position = m_desk.positions.GetCurTL();
     if (!position)
         return;
     const STRATEGYTLHEAD head = position->Head();
@@ -322,8 +322,8 @@ void CVQList_ETFBSBase::CopyOrders()
 
 void CVQList_ETFBSBase::CancelOrders(bool all)
 {
-    TLInterface* position = TLMgr::GetInstance().GetCurTL();
-    CKCDMgr* service = CMyKCDMgr::GetInstance();
+    TLInterface* position = m_desk.positions.GetCurTL();
+    CKCDMgr* service = m_desk.Chase();
     if (!position || !service)
         return;
     const STRATEGYTLHEAD head = position->Head();
@@ -357,13 +357,13 @@ void CVQList_ETFBSBase::CancelOrders(bool all)
         position->SetLegStatusByCode(codes, LEG_CANCELLING);
 }
 
-std::shared_ptr<IDataMgr> CVQList_ETFBSBase::OwnerQueries()
+std::shared_ptr<IDataMgr> CVQList_ETFBSBase::OwnerQueries() const
 {
     // The position's account, whichever the user has chosen since; without a position the current one.
-    const TLInterface* position = TLMgr::GetInstance().GetCurTL();
-    const ACCTINFO* account = FundAccount().Current();
+    const TLInterface* position = m_desk.positions.GetCurTL();
+    const ACCTINFO* account = m_desk.account.Current();
     const ACCTINFO owner = position ? position->Head().account : account ? *account : ACCTINFO{};
-    return Accounts().GetDataMgr(owner.nAcctType, owner.nLinkId);
+    return m_desk.Accounts().GetDataMgr(owner.nAcctType, owner.nLinkId);
 }
 
 void CVQList_ETFBSBase::RequestMaxQuantity()
@@ -382,7 +382,7 @@ void CVQList_ETFBSBase::OnChartPrice(const stock_hq& quote, int field)
     if (!IsPickableField(field))
         return Invalidate();
     m_price = quote[field];
-    TLMgr& manager = TLMgr::GetInstance();
+    TLMgr& manager = m_desk.positions;
     TRADESET set = manager.GetCurTradeSet();
     set.mode = TRADESET_ONE_LEG;
     set.code = quote.code.view();
@@ -408,7 +408,7 @@ LRESULT CVQList_ETFBSBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CVQList_ETFBSBase::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    TLMgr& manager = TLMgr::GetInstance();
+    TLMgr& manager = m_desk.positions;
     const TLInterface* position = manager.GetCurTL();
     if (wParam == FUN_STOCK_MAX_QTY) {
         // The buying side asks for what may be bought (sub 0) in a discount position, the selling side the rest.

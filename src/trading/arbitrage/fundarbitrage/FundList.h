@@ -17,6 +17,7 @@ inline constexpr WPARAM NOTICE_ETF_LIST_LOADED = 60000;
 class CFundBasketsMgr : public Observer {
 public:
     static CFundBasketsMgr& GetInstance();
+    CFundBasketsMgr();
 
     /// Asks "FundBaskets" for the current stock account's ETFs; true when it had some.
     bool RequestFundList();
@@ -36,7 +37,6 @@ public:
     void Forget();
 
 private:
-    CFundBasketsMgr();
     bool SubscribeCodes(std::span<const VQStockCode_Packet> rows);
 
     std::vector<VQStockCode_Packet> m_rows;

@@ -4,7 +4,9 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/arbitrage/fundarbitrage/FundList.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
+#include "trading/core/fundgroups/api/FundGroups.h"
 
 namespace tt::trading::fundarbitrage {
 namespace {
@@ -44,6 +46,19 @@ void CMyKCDMgr::Destroy()
     if (g_chase)
         g_chase->UnLoad();
     g_chase.reset();
+}
+
+CKCDMgr* DeskServices::Chase() const
+{
+    return positions.ChaseService();
+}
+
+DeskServices LiveServices()
+{
+    return {.account = FundAccount(),
+            .positions = TLMgr::GetInstance(),
+            .funds = CFundBasketsMgr::GetInstance(),
+            .groups = *fundgroups::CFundGroupsMgr::GetInstance()};
 }
 
 PositionSources LiveSources(CUserInfoMgr& accounts)
