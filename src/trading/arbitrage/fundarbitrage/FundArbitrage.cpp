@@ -49,7 +49,7 @@ private:
             m_desk.Accounts().InitUserInfo();
             m_shown = true;
             if (!manager.IsLoaded()) {
-                manager.SetChaseService(&CMyKCDMgr::Create());
+                manager.SetChaseService(&CMyKCDMgr::Create(m_desk.Accounts(), manager));
                 manager.LoadAllTL();
             }
             CMySetMgr::GetInstance().RefreshPropertyInfo();

@@ -27,16 +27,11 @@ CMySetMgr& CMySetMgr::GetInstance()
     return settings;
 }
 
-CMyKCDMgr* CMyKCDMgr::GetInstance()
-{
-    return g_chase.get();
-}
-
-CMyKCDMgr& CMyKCDMgr::Create()
+CMyKCDMgr& CMyKCDMgr::Create(CUserInfoMgr& accounts, TLMgr& positions)
 {
     if (!g_chase)
-        g_chase = std::make_unique<CMyKCDMgr>(Accounts(), [](const KCDINFO& entry, ChaseResult result) {
-            TLMgr::GetInstance().OnChaseNotify(entry, result);
+        g_chase = std::make_unique<CMyKCDMgr>(accounts, [&positions](const KCDINFO& entry, ChaseResult result) {
+            positions.OnChaseNotify(entry, result);
         });
     return *g_chase;
 }

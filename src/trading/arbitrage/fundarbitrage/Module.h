@@ -36,10 +36,8 @@ public:
 class CMyKCDMgr : public CKCDMgr {
 public:
     using CKCDMgr::CKCDMgr;
-    /// Null before `Create`.
-    static CMyKCDMgr* GetInstance();
     /// Makes it once, telling the position manager of each chase's outcome.
-    static CMyKCDMgr& Create();
+    static CMyKCDMgr& Create(CUserInfoMgr& accounts, TLMgr& positions);
     /// Stops following chases and forgets the service; a later `Create` makes a new one.
     static void Destroy();
 };
