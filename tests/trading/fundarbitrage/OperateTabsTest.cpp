@@ -171,5 +171,20 @@ TEST_F(LegDialogs, BothLegDialogsStoreTheLegsPriceRuleAndTheChaseThatTheUserTick
     }
 }
 
+TEST_F(LegDialogs, TheReTradeDialogKeepsItsLegWhileTheListItCameFromShowsOtherRows)
+{
+    // The basket list's row of the leg; the list refreshes while the dialog is open, and the row then holds another.
+    std::vector<TLLEG> rows{manager.GetCurTL()->GetLegs().front().record};
+    AnswerModal([&](CWnd& dialog) {
+        rows.front() = TLLEG{};
+        TypeFromField(dialog, "追买价格:", {"10"});
+        AnswerBox(IDOK);
+        ClickText(dialog, "追买");
+    });
+    OpenReTrade(Host(), desk, rows.front(), DIRECTION_PREMIUM);
+    for (const auto& box : Boxes())
+        EXPECT_NE(box.text, "该品种已全部成交，无需追单！") << "the chase looked for the leg that the row shows now";
+}
+
 }  // namespace
 }  // namespace tt::trading::fundarbitrage

@@ -273,7 +273,7 @@ std::optional<std::int64_t> LackingNow(const TLInterface& position, std::string_
 
 }  // namespace
 
-void OpenReTrade(CWnd& owner, const DeskServices& desk, const TLLEG& leg, int direction)
+void OpenReTrade(CWnd& owner, const DeskServices& desk, const TLLEG leg, int direction)
 {
     const bool sells = direction == DIRECTION_DISCOUNT;
     int quantity = std::max(0, leg.target - leg.filled);

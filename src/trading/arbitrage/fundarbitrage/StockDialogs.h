@@ -28,8 +28,9 @@ struct PriceRule {
 /// "追单价格设置", starting from a leg's rule; nothing when cancelled.
 std::optional<PriceRule> AskReorderPrice(CWnd& owner, const TLLEG& leg);
 
-/// "追单交易": a new order for what a leg misses, or a cancel of its working orders and a chase at a new price.
-void OpenReTrade(CWnd& owner, const DeskServices& desk, const TLLEG& leg, int direction);
+/// "追单交易": a new order for what a leg misses, or a cancel of its working orders and a chase at a new price. It
+/// keeps its own copy of the leg: a list's row may show another leg once the list refreshes under the dialog.
+void OpenReTrade(CWnd& owner, const DeskServices& desk, TLLEG leg, int direction);
 
 /// One working order of a leg in a cancel and chase, and what its chase orders again: 0 for a cancel alone.
 struct ChaseShare {
