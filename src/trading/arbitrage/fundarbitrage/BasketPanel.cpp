@@ -52,8 +52,8 @@ std::string StatusText(const Row& leg)
 std::string SubstText(const Row& leg)
 {
     switch (leg.substState) {
-    case '1': return "部分";
-    case '2': return "全部";
+    case SUBST_PARTIAL: return "部分";
+    case SUBST_WHOLE: return "全部";
     default: return "";
     }
 }
