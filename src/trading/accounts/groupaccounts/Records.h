@@ -92,7 +92,7 @@ public:
     /// Live at the broker: reported, not final.
     bool IsLive() const { return !chOrderNumber.empty() && !IsFinal(); }
     /// A futures close, of older positions ("平仓") or of today's ("平今仓").
-    bool ClosesFutures() const { return chOCFlag == 'P' || chOCFlag == 'p'; }
+    bool ClosesFutures() const { return chOCFlag == OFFSET_CLOSE || chOCFlag == OFFSET_CLOSE_TODAY; }
     /// The qualifier of its kind: futures and options open or close, stocks buy on credit or not.
     char KindFlag() const;
 
