@@ -156,15 +156,8 @@ void CCombMgr::StartThread()
     if (m_thread.joinable())
         return;
     m_thread = std::jthread([this](std::stop_token stop) {
-        while (!stop.stop_requested()) {
-            {
-                std::unique_lock lock(m_wakeMutex);
-                m_wake.wait_for(lock, stop, kCycle, [this] { return m_woken; });
-                m_woken = false;
-            }
-            if (!stop.stop_requested())
-                Refresh();
-        }
+        while (!m_pause.Wait(stop, kCycle))
+            Refresh();
     });
 }
 
@@ -189,11 +182,7 @@ void CCombMgr::Forget()
 
 void CCombMgr::Wake()
 {
-    {
-        const std::scoped_lock lock(m_wakeMutex);
-        m_woken = true;
-    }
-    m_wake.notify_all();
+    m_pause.Wake();
 }
 
 void CCombMgr::LoadCombList()

@@ -557,37 +557,18 @@ void IArbInfo::RefreshOrders(std::span<const tagAns_Fun1113> futRows, std::span<
     }
 }
 
-void IArbInfo::MatchAll(const AnswerRows& futures, const AnswerRows& stock, bool haveFutures, bool haveStock)
+void IArbInfo::MatchAll(const FuturesAccountRows& futures, const StockAccountRows& stock, bool haveFutures,
+                        bool haveStock)
 {
     MatchOrderReports(futures.reports);
     MatchOrderReports(stock.reports);
-    TakeUpDayOrders(futures.futOrders, stock.stockOrders);
+    TakeUpDayOrders(futures.orders, stock.orders);
     if (!haveFutures)
         return;
-    RefreshProfit(futures.futPositions, stock.stockPositions);
-    MatchDeals(futures.futDeals, stock.stockDeals, haveStock);
-    RefreshWorkingOrders(futures.futWorking, stock.stockWorking);
-    RefreshOrders(futures.futOrders, stock.stockOrders);
-}
-
-AnswerRows IArbInfo::ReadRows(IDataMgr* manager, bool futures) const
-{
-    AnswerRows rows;
-    if (!manager)
-        return rows;
-    rows.reports = manager->Rows<struExchangeOrderInfo>();
-    if (futures) {
-        rows.futDeals = manager->Rows<tagAns_Fun1121>();
-        rows.futWorking = manager->Rows<tagAns_Fun1120>();
-        rows.futOrders = manager->Rows<tagAns_Fun1113>();
-        rows.futPositions = manager->Rows<tagAns_Fun1115_1>();
-    } else {
-        rows.stockDeals = manager->Rows<tagAns_Fun1027>();
-        rows.stockWorking = manager->Rows<tagAns_Fun1025>();
-        rows.stockOrders = manager->Rows<tagAns_Fun1024>();
-        rows.stockPositions = manager->Rows<tagAns_Fun1023_1>();
-    }
-    return rows;
+    RefreshProfit(futures.holdings, stock.holdings);
+    MatchDeals(futures.deals, stock.deals, haveStock);
+    RefreshWorkingOrders(futures.cancellable, stock.cancellable);
+    RefreshOrders(futures.orders, stock.orders);
 }
 
 bool IArbInfo::MatchOrderReports(IDataMgr* manager)

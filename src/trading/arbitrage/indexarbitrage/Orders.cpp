@@ -238,11 +238,7 @@ void CArbitragyInfo::SetWaitTime(int ms)
 
 void CArbitragyInfo::Wake()
 {
-    {
-        const std::scoped_lock lock(m_wakeMutex);
-        m_woken = true;
-    }
-    m_wake.notify_all();
+    m_pause.Wake();
 }
 
 bool CArbitragyInfo::Refresh()
@@ -273,9 +269,7 @@ void CArbitragyInfo::Run(std::stop_token stop)
 {
     while (!stop.stop_requested()) {
         Refresh();
-        std::unique_lock lock(m_wakeMutex);
-        m_wake.wait_for(lock, stop, std::chrono::milliseconds(m_wait.load()), [this] { return m_woken; });
-        m_woken = false;
+        m_pause.Wait(stop, std::chrono::milliseconds(m_wait.load()));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <span>
 
 namespace tt::trading::indexarbitrage {
 
@@ -22,6 +23,22 @@ class CFut2StockUserInfoMgr : public CUserInfoMgr {
 public:
     static CFut2StockUserInfoMgr& GetInstance();
 };
+
+/// The folder of the plug-in's settings files, "IndexArbitrage\VQFut2StockSet" of the user's folder; made when missing.
+Path SettingsFolder();
+
+/// A setting unit before the user changes it; the switches start as given, the flag and the hedge at 0.
+struct UnitDefault {
+    std::string_view text;
+    char side = 0;
+    char kind = 0;
+    int priceMode = 0;
+    int priceOffset = 0;
+    int limitSwitch = 0;
+    int holdSwitch = 0;
+};
+/// The block of six such units, in the order of the slots.
+TRADESETBLOCK BlockOf(std::span<const UnitDefault, 6> units);
 
 /// The price basis of the sizing.
 enum PriceBasis : int { BASIS_PREVIOUS_CLOSE = 0, BASIS_CURRENT = 1 };
