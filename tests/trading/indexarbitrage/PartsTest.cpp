@@ -10,12 +10,15 @@
 #include "trading/arbitrage/indexarbitrage/Sizing.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/PassWait.h"
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 
 namespace tt::trading::indexarbitrage {
@@ -73,6 +76,27 @@ TEST(TradeSettings, BlockZeroIsKeptAndBlockOneStartsFromItsDefaultsAgain)
     EXPECT_FALSE(settings.SetPriceBasis(BASIS_CURRENT));
     settings.SetPriceBasis(BASIS_PREVIOUS_CLOSE);
     settings.Load();
+}
+
+TEST(PassWait, AWakeBeforeTheWaitIsKeptAndAStopEndsIt)
+{
+    using namespace std::chrono_literals;
+    PassWait pause;
+    std::stop_source stop;
+    const auto start = std::chrono::steady_clock::now();
+    pause.Wake();
+    EXPECT_FALSE(pause.Wait(stop.get_token(), 60s));
+    std::atomic<int> passes = 0;
+    {
+        const std::jthread worker = pause.Repeat(60s, [&passes] { ++passes; });
+        pause.Wake();
+        while (passes == 0 && std::chrono::steady_clock::now() - start < 10s)
+            std::this_thread::sleep_for(1ms);
+    }  // the worker is asked to stop in its wait, and ends
+    EXPECT_EQ(passes, 1);
+    stop.request_stop();
+    EXPECT_TRUE(pause.Wait(stop.get_token(), 60s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
 }
 
 TEST(Waves, TargetsSplitIntoWavesInWholeLots)

@@ -22,9 +22,7 @@ constexpr UnitDefault kBuildUnits[6] = {
 template <class To, class From>
 void CopyLegFields(To& to, const From& from)
 {
-    to.code = from.code;
-    to.name = from.name;
-    to.market = from.market;
+    CopySecurity(to, from);
     to.accountType = from.accountType;
     to.state = from.state;
     to.stateText = from.stateText;

@@ -155,10 +155,7 @@ void CCombMgr::StartThread()
 {
     if (m_thread.joinable())
         return;
-    m_thread = std::jthread([this](std::stop_token stop) {
-        while (!m_pause.Wait(stop, kCycle))
-            Refresh();
-    });
+    m_thread = m_pause.Repeat(kCycle, [this] { Refresh(); });
 }
 
 void CCombMgr::StopThread()
@@ -260,9 +257,7 @@ void CCombMgr::LoadCombStocks(const COMBITEM& item)
     m_stocks.assign(1, COMBSTOCK{});
     for (const baskets::VQCOMBDETAIL& row : rows) {
         COMBSTOCK stock;
-        stock.code = row.code.view();
-        stock.name = row.name.view();
-        stock.market = row.market.view();
+        CopySecurity(stock, row);
         stock.accountType = row.memberClass;
         stock.sampleQty = row.quantity;
         stock.basketValue = row.weight;

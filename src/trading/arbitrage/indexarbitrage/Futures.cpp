@@ -207,10 +207,7 @@ void CFutMgr::Init()
     InitFamilies();
     if (m_thread.joinable())
         return;
-    m_thread = std::jthread([this](std::stop_token stop) {
-        while (!m_pause.Wait(stop, kCycle))
-            Refresh();
-    });
+    m_thread = m_pause.Repeat(kCycle, [this] { Refresh(); });
 }
 
 void CFutMgr::StopThread()

@@ -585,8 +585,7 @@ bool IArbInfo::RefreshProfit()
     const auto stock = GetStockDataMgr();
     if (!futures || m_legs.empty() || m_details.empty())
         return false;
-    RefreshProfit(futures->Rows<tagAns_Fun1115_1>(),
-                  stock ? stock->Rows<tagAns_Fun1023_1>() : std::vector<tagAns_Fun1023_1>());
+    RefreshProfit(futures->Rows<tagAns_Fun1115_1>(), RowsOf<tagAns_Fun1023_1>(stock));
     return stock != nullptr;
 }
 
@@ -596,17 +595,15 @@ bool IArbInfo::MatchDeals()
     const auto stock = GetStockDataMgr();
     if (!futures)
         return false;
-    return MatchDeals(futures->Rows<tagAns_Fun1121>(),
-                      stock ? stock->Rows<tagAns_Fun1027>() : std::vector<tagAns_Fun1027>(), stock != nullptr);
+    return MatchDeals(futures->Rows<tagAns_Fun1121>(), RowsOf<tagAns_Fun1027>(stock), stock != nullptr);
 }
 
 bool IArbInfo::RefreshWorkingOrders()
 {
     const auto futures = GetFutDataMgr();
-    const auto stock = GetStockDataMgr();
     if (!futures || m_legs.empty())
         return false;
-    const auto stockRows = stock ? stock->Rows<tagAns_Fun1025>() : std::vector<tagAns_Fun1025>();
+    const auto stockRows = RowsOf<tagAns_Fun1025>(GetStockDataMgr());
     RefreshWorkingOrders(futures->Rows<tagAns_Fun1120>(), stockRows);
     return !stockRows.empty();
 }
@@ -614,10 +611,9 @@ bool IArbInfo::RefreshWorkingOrders()
 bool IArbInfo::RefreshOrders()
 {
     const auto futures = GetFutDataMgr();
-    const auto stock = GetStockDataMgr();
     if (!futures || m_legs.empty())
         return false;
-    const auto stockRows = stock ? stock->Rows<tagAns_Fun1024>() : std::vector<tagAns_Fun1024>();
+    const auto stockRows = RowsOf<tagAns_Fun1024>(GetStockDataMgr());
     RefreshOrders(futures->Rows<tagAns_Fun1113>(), stockRows);
     return !stockRows.empty();
 }

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <stop_token>
+#include <thread>
 
 namespace tt::trading::indexarbitrage {
 
@@ -29,6 +30,16 @@ public:
         m_wake.wait_for(lock, stop, period, [this] { return m_woken; });
         m_woken = false;
         return stop.stop_requested();
+    }
+
+    /// A worker that waits out the period, or a wake, before each pass, until it is asked to stop.
+    template <class Pass>
+    std::jthread Repeat(std::chrono::milliseconds period, Pass pass)
+    {
+        return std::jthread([this, period, pass](std::stop_token stop) {
+            while (!Wait(stop, period))
+                pass();
+        });
     }
 
 private:

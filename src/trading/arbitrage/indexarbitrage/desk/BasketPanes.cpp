@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/CombMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
@@ -21,7 +22,6 @@ namespace {
 using namespace TradeColor;
 using namespace baskets;
 
-constexpr double kZero = 0.00005;
 constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 128, 0), kBlue = RGB(0, 0, 255), kPriceRed = RGB(250, 0, 0);
 /// The most positions that one pair of accounts may hold.
 constexpr int kMostPositions = 32;
@@ -35,11 +35,6 @@ enum CombListCommand : UINT { CMD_DOWNLOAD_COMB = 5921, CMD_DOWNLOAD_ALL = 5922 
 constexpr int kChooserBand = 25, kColumnWidth = 200, kSummaryHeight = 22;
 /// The control column's settings, down to the matching switch, and its figures with "开仓", up from its bottom.
 constexpr int kSettingsHeight = 100, kFiguresHeight = 129;
-
-bool IsZero(double value)
-{
-    return std::abs(value) < kZero;
-}
 
 VQCOMBHEAD HeadOfKind(int kind)
 {

@@ -1,5 +1,6 @@
 #include "trading/arbitrage/indexarbitrage/desk/PanelOrders.h"
 
+#include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/PriceModes.h"
@@ -7,11 +8,6 @@
 
 namespace tt::trading::indexarbitrage {
 namespace {
-
-int Abs(int quantity)
-{
-    return quantity < 0 ? -quantity : quantity;
-}
 
 const ARBLEG* LegOf(std::span<const ARBLEG> legs, std::string_view code)
 {
