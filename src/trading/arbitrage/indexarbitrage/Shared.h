@@ -46,6 +46,10 @@ void CopySecurity(To& to, const From& from)
     to.market = from.market.view();
 }
 
+/// A leg's futures order as the account's cancellable orders list one: the leg's contract, name, market, wave batch
+/// and hedge, with the side, kind, quantity and price (in ticks) given, written over `row`.
+void WriteFuturesOrder(tagAns_Fun1120& row, const ARBLEG& leg, char side, char kind, int quantity, int price);
+
 /// The rows of an account's queries; none while the account has no query manager.
 template <class Row>
 std::vector<Row> RowsOf(const std::shared_ptr<IDataMgr>& manager)

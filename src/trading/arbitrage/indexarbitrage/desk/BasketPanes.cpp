@@ -79,7 +79,7 @@ std::vector<ListColumn<COMBITEM>> CombHeadColumns()
              if (CVQBasketStore::GetCombClassify(HeadOfKind(item.kind)) != COMB_CLASSIFY_QUANTITY)
                  cell.icon = &WeightBasketMark();
          }},
-        {"组合名称", 120, [](const C& item) { return item.name.str(); }},
+        {"组合名称", 120, &C::name},
         {"品种", 45, &C::stockCount},
         {"市值(万)",
          64,
@@ -149,8 +149,8 @@ std::vector<ListColumn<COMBSTOCK>> CombDetailColumns()
 {
     using S = COMBSTOCK;
     return {
-        {"代码", 64, [](const S& row) { return row.code.str(); }},
-        {"名称", 64, [](const S& row) { return row.name.str(); }},
+        {"代码", 64, &S::code},
+        {"名称", 64, &S::name},
         {"权重",
          48,
          &S::weight,

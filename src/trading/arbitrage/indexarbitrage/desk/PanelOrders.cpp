@@ -54,15 +54,7 @@ KCDINFO FuturesEntry(const ARBLEG& leg, const ARBTRADEROW& row, const ArbSnapsho
 {
     const tagAns_Fun1120* working = FirstOfCode<tagAns_Fun1120>(order.futCancelRows, row.code);
     tagAns_Fun1120 entry = working ? *working : tagAns_Fun1120{};
-    entry.szCode = leg.code.view().substr(0, 24);
-    entry.szName = leg.name.view();
-    entry.szOrderGroup = leg.batchNo.view();
-    entry.cMarket = MarketCodeOf(leg.market);
-    entry.cDirection = row.side;
-    entry.cOpenClose = row.flag;
-    entry.cHedge = leg.hedge;
-    entry.nOrderQty = quantity;
-    entry.nOrderPrice = FutPriceToTicks(leg.orderPrice / 10000.0);
+    WriteFuturesOrder(entry, leg, row.side, row.flag, quantity, FutPriceToTicks(leg.orderPrice / 10000.0));
     entry.szContractNo = row.contractNo.view();
     return KCDINFO{.szOrderRow = entry,
                    .nAcctType = LEG_FUTURES,
