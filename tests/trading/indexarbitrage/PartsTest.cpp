@@ -78,6 +78,54 @@ TEST(TradeSettings, BlockZeroIsKeptAndBlockOneStartsFromItsDefaultsAgain)
     settings.Load();
 }
 
+/// A unit as the tables of defaults give it.
+struct UnitWanted {
+    std::string_view text;
+    char side, kind;
+    int mode, offset, limit, hold;
+};
+
+void ExpectUnits(const TRADESETBLOCK& block, const std::array<UnitWanted, 6>& wanted)
+{
+    for (std::size_t slot = 0; slot < wanted.size(); ++slot) {
+        SCOPED_TRACE(slot);
+        const TRADESETUNIT& unit = block.units[slot];
+        EXPECT_EQ(unit.tradeType.view(), wanted[slot].text);
+        EXPECT_EQ(unit.side, wanted[slot].side);
+        EXPECT_EQ(unit.kind, wanted[slot].kind);
+        EXPECT_EQ(+unit.priceMode, wanted[slot].mode);
+        EXPECT_EQ(+unit.priceOffset, wanted[slot].offset);
+        EXPECT_EQ(+unit.limitSwitch, wanted[slot].limit);
+        EXPECT_EQ(+unit.holdSwitch, wanted[slot].hold);
+        EXPECT_EQ(unit.flag, 0);
+        EXPECT_EQ(+unit.hedge, 0);
+    }
+}
+
+TEST(TradeSettings, EachDirectionAndTheChaseDialogStartFromTheirOwnUnits)
+{
+    ExpectUnits(CTradeSetMgr::DefaultBlock(ARB_FORWARD), {{{"买入", SIDE_BUY, 0, 0, 7, 0, 0},
+                                                           {"买入", SIDE_BUY, 0, 0, 7, 0, 0},
+                                                           {"卖出开仓", SIDE_SELL, OFFSET_OPEN, 7, 10, 0, 0},
+                                                           {"卖出", SIDE_SELL, 0, 0, 7, 0, 0},
+                                                           {"卖出", SIDE_SELL, 0, 0, 7, 0, 0},
+                                                           {"买入平仓", SIDE_BUY, OFFSET_CLOSE, 5, 4, 0, 0}}});
+    ExpectUnits(CTradeSetMgr::DefaultBlock(ARB_REVERSE), {{{"卖出", SIDE_SELL, 0, 0, 7, 0, 0},
+                                                           {"卖出", SIDE_SELL, 0, 0, 7, 0, 0},
+                                                           {"卖出平仓", SIDE_SELL, OFFSET_CLOSE, 0, 4, 0, 0},
+                                                           {"买入", SIDE_BUY, 0, 0, 7, 0, 0},
+                                                           {"买入", SIDE_BUY, 0, 0, 7, 0, 0},
+                                                           {"买入开仓", SIDE_BUY, OFFSET_OPEN, 0, 10, 0, 0}}});
+    // The chase dialog's futures units leave their switches unset, and its close keeps the side of the opening.
+    const CArbBuildInfo build;
+    ExpectUnits(build.GetBuildUnits(), {{{"买入", SIDE_BUY, 0, 0, 7, 0, 0},
+                                         {"买入", SIDE_BUY, 0, 0, 7, 0, 0},
+                                         {"卖出开仓", SIDE_SELL, OFFSET_OPEN, 7, 10, -1, -1},
+                                         {"卖出", SIDE_SELL, 0, 0, 7, 0, 0},
+                                         {"卖出", SIDE_SELL, 0, 0, 7, 0, 0},
+                                         {"买入平仓", SIDE_SELL, OFFSET_CLOSE, 5, 4, -1, -1}}});
+}
+
 TEST(PassWait, AWakeBeforeTheWaitIsKeptAndAStopEndsIt)
 {
     using namespace std::chrono_literals;

@@ -13,10 +13,10 @@ constexpr std::string_view kSettingsTitle = "设置文件";
 
 /// The six build units of the chase dialog, before the user changes them. The close unit of the futures leg says
 /// "买入平仓" and keeps the side of the opening.
-constexpr UnitDefault kBuildUnits[6] = {
-    {"买入", SIDE_BUY, 0, 0, 7},  {"买入", SIDE_BUY, 0, 0, 7},  {"卖出开仓", SIDE_SELL, OFFSET_OPEN, 7, 10, -1, -1},
-    {"卖出", SIDE_SELL, 0, 0, 7}, {"卖出", SIDE_SELL, 0, 0, 7}, {"买入平仓", SIDE_SELL, OFFSET_CLOSE, 5, 4, -1, -1},
-};
+constexpr TRADESETBLOCK kBuildUnits = {{UnitOf("买入", SIDE_BUY, 0, 0, 7), UnitOf("买入", SIDE_BUY, 0, 0, 7),
+                                        UnitOf("卖出开仓", SIDE_SELL, OFFSET_OPEN, 7, 10, -1, -1),
+                                        UnitOf("卖出", SIDE_SELL, 0, 0, 7), UnitOf("卖出", SIDE_SELL, 0, 0, 7),
+                                        UnitOf("买入平仓", SIDE_SELL, OFFSET_CLOSE, 5, 4, -1, -1)}};
 
 /// What a leg and its position row keep alike, copied either way.
 template <class To, class From>
@@ -37,7 +37,7 @@ void CopyLegFields(To& to, const From& from)
 
 IArbInfo::IArbInfo() : IArbInfo(KIND_RUNNING) {}
 
-IArbInfo::IArbInfo(int kind) : m_buildUnits(BlockOf(kBuildUnits)), m_settingsFolder(SettingsFolder()), m_kind(kind)
+IArbInfo::IArbInfo(int kind) : m_buildUnits(kBuildUnits), m_settingsFolder(SettingsFolder()), m_kind(kind)
 {
     CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
     m_stockType = CurStockAcctType;

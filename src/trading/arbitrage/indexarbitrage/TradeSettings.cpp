@@ -12,19 +12,13 @@ namespace {
 constexpr std::string_view kSettingsTitle = "设置文件";
 
 /// The units of each direction, before the user changes them.
-constexpr UnitDefault kDefaults[2][6] = {
-    {{"买入", SIDE_BUY, 0, 0, 7},
-     {"买入", SIDE_BUY, 0, 0, 7},
-     {"卖出开仓", SIDE_SELL, OFFSET_OPEN, 7, 10},
-     {"卖出", SIDE_SELL, 0, 0, 7},
-     {"卖出", SIDE_SELL, 0, 0, 7},
-     {"买入平仓", SIDE_BUY, OFFSET_CLOSE, 5, 4}},
-    {{"卖出", SIDE_SELL, 0, 0, 7},
-     {"卖出", SIDE_SELL, 0, 0, 7},
-     {"卖出平仓", SIDE_SELL, OFFSET_CLOSE, 0, 4},
-     {"买入", SIDE_BUY, 0, 0, 7},
-     {"买入", SIDE_BUY, 0, 0, 7},
-     {"买入开仓", SIDE_BUY, OFFSET_OPEN, 0, 10}},
+constexpr TRADESETBLOCK kDefaults[2] = {
+    {{UnitOf("买入", SIDE_BUY, 0, 0, 7), UnitOf("买入", SIDE_BUY, 0, 0, 7),
+      UnitOf("卖出开仓", SIDE_SELL, OFFSET_OPEN, 7, 10), UnitOf("卖出", SIDE_SELL, 0, 0, 7),
+      UnitOf("卖出", SIDE_SELL, 0, 0, 7), UnitOf("买入平仓", SIDE_BUY, OFFSET_CLOSE, 5, 4)}},
+    {{UnitOf("卖出", SIDE_SELL, 0, 0, 7), UnitOf("卖出", SIDE_SELL, 0, 0, 7),
+      UnitOf("卖出平仓", SIDE_SELL, OFFSET_CLOSE, 0, 4), UnitOf("买入", SIDE_BUY, 0, 0, 7),
+      UnitOf("买入", SIDE_BUY, 0, 0, 7), UnitOf("买入开仓", SIDE_BUY, OFFSET_OPEN, 0, 10)}},
 };
 
 }  // namespace
@@ -56,26 +50,9 @@ Path SettingsFolder()
     return folder;
 }
 
-TRADESETBLOCK BlockOf(std::span<const UnitDefault, 6> units)
-{
-    TRADESETBLOCK block;
-    for (std::size_t slot = 0; slot < units.size(); ++slot) {
-        const UnitDefault& made = units[slot];
-        TRADESETUNIT& unit = block.units[slot];
-        unit.tradeType = made.text;
-        unit.side = made.side;
-        unit.kind = made.kind;
-        unit.priceMode = made.priceMode;
-        unit.priceOffset = made.priceOffset;
-        unit.limitSwitch = made.limitSwitch;
-        unit.holdSwitch = made.holdSwitch;
-    }
-    return block;
-}
-
 TRADESETBLOCK CTradeSetMgr::DefaultBlock(int direction)
 {
-    return BlockOf(kDefaults[direction == 1 ? 1 : 0]);
+    return kDefaults[direction == 1 ? 1 : 0];
 }
 
 void CTradeSetMgr::Load()

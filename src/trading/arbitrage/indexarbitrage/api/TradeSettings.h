@@ -11,7 +11,6 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
-#include <span>
 
 namespace tt::trading::indexarbitrage {
 
@@ -28,17 +27,17 @@ public:
 Path SettingsFolder();
 
 /// A setting unit before the user changes it; the switches start as given, the flag and the hedge at 0.
-struct UnitDefault {
-    std::string_view text;
-    char side = 0;
-    char kind = 0;
-    int priceMode = 0;
-    int priceOffset = 0;
-    int limitSwitch = 0;
-    int holdSwitch = 0;
-};
-/// The block of six such units, in the order of the slots.
-TRADESETBLOCK BlockOf(std::span<const UnitDefault, 6> units);
+constexpr TRADESETUNIT UnitOf(std::string_view text, char side, char kind, int priceMode, int priceOffset,
+                              int limitSwitch = 0, int holdSwitch = 0)
+{
+    return {.tradeType = text,
+            .side = side,
+            .kind = kind,
+            .priceMode = priceMode,
+            .priceOffset = priceOffset,
+            .limitSwitch = limitSwitch,
+            .holdSwitch = holdSwitch};
+}
 
 /// The price basis of the sizing.
 enum PriceBasis : int { BASIS_PREVIOUS_CLOSE = 0, BASIS_CURRENT = 1 };
