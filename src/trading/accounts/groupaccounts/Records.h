@@ -6,6 +6,7 @@
 #include "base/Calendar.h"
 #include "base/Export.h"
 #include "base/FixedText.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/accounts/groupaccounts/OrderModes.h"
 #include "trading/core/api/TradeValues.h"
 
