@@ -78,11 +78,30 @@ std::optional<Path> FolderNames::PathOf(std::string_view name)
 
 std::vector<FolderEntry> FolderNames::Spellings(std::string_view name)
 {
-    std::vector<FolderEntry> entries;
     if (!IsSafeFileName(name))
-        return entries;
+        return {};
     std::scoped_lock lock(m_mutex);
     ReadIfChanged();
+    return Matching(name);
+}
+
+std::optional<std::vector<FolderEntry>> FolderNames::KeptSpellings(std::string_view name)
+{
+    if (!IsSafeFileName(name))
+        return std::vector<FolderEntry>();
+    std::scoped_lock lock(m_mutex);
+    std::error_code error;
+    const auto written = fs::last_write_time(m_folder, error);
+    if (error)
+        return std::vector<FolderEntry>();
+    if (m_readAt != written)
+        return std::nullopt;
+    return Matching(name);
+}
+
+std::vector<FolderEntry> FolderNames::Matching(std::string_view name) const
+{
+    std::vector<FolderEntry> entries;
     if (const auto found = m_names.find(ToLower(name)); found != m_names.end())
         for (const auto& [spelt, link] : found->second)
             entries.push_back({m_folder / PathFromText(spelt), link});

@@ -37,6 +37,8 @@ public:
     /// Every entry that has this name in any case ("BASEDATA" and "basedata"), the name's own spelling first and the
     /// others in the folder's order, links that lead out of it included: for a caller that checks where each leads.
     std::vector<FolderEntry> Spellings(std::string_view name);
+    /// The same from the names read before, while the folder has not changed since; nothing, and no read, once it has.
+    std::optional<std::vector<FolderEntry>> KeptSpellings(std::string_view name);
     /// A file of this name has been written, or handed to a writer.
     void Added(std::string_view name);
     /// How often the folder has been read, for tests.
@@ -44,6 +46,7 @@ public:
 
 private:
     void ReadIfChanged();
+    std::vector<FolderEntry> Matching(std::string_view name) const;
 
     mutable std::mutex m_mutex;
     Path m_folder;

@@ -56,11 +56,15 @@ bool IsInside(const Path& folder, const Path& path)
 /// How often the folders' names were read for paths.
 std::atomic<int> folderReads = 0;
 
+/// Whether a name is wanted in its first spelling only, or in every one that is there.
+enum class Spellings { First, All };
+
 /// The entries of `folder` that have this name in any case, its own spelling first. The names of the folders that
 /// paths lead through are kept, so that whether an entry is there, and whether it is a link, is known without a look
-/// into the folder on the disk (a file yet to be fetched, a folder that another spelling holds): a look waited up to
-/// 316 ms for a busy disk on the window thread. Only the folder's own time is asked each time.
-std::vector<FolderEntry> SpellingsIn(const Path& folder, std::string_view name)
+/// into the folder on the disk: a look waited up to 316 ms for a busy disk on the window thread. Only the folder's own
+/// time is asked each time. Where the folder changed since, its names are read again only where a look up of the name
+/// itself does not find it, as before: a folder whose files are replaced often is read no more often than that.
+std::vector<FolderEntry> SpellingsIn(const Path& folder, std::string_view name, Spellings wanted = Spellings::All)
 {
     // Enough for the folders of a day's work; a program that goes through more starts afresh, as at its start.
     constexpr std::size_t kMostFolders = 512;
@@ -76,6 +80,14 @@ std::vector<FolderEntry> SpellingsIn(const Path& folder, std::string_view name)
             found = kept.emplace(folder.native(), std::make_shared<FolderNames>(folder)).first;
         }
         names = found->second;
+    }
+    if (auto known = names->KeptSpellings(name))
+        return std::move(*known);
+    if (wanted == Spellings::First) {
+        const Path exact = folder / PathFromText(name);
+        std::error_code error;
+        if (const auto status = fs::symlink_status(exact, error); fs::exists(status))
+            return {{exact, fs::is_symlink(status)}};
     }
     const int reads = names->Reads();
     std::vector<FolderEntry> entries = names->Spellings(name);
@@ -162,7 +174,8 @@ std::optional<Path> ResolvePath(const Path& folder, std::string_view stored)
         if (!IsSafeFileName(name))
             return std::nullopt;
         names.push_back(name);
-        const std::vector<FolderEntry> entries = there ? SpellingsIn(path, name) : std::vector<FolderEntry>();
+        const std::vector<FolderEntry> entries =
+            there ? SpellingsIn(path, name, Spellings::First) : std::vector<FolderEntry>();
         there = !entries.empty();
         if (!there) {
             path /= PathFromText(name);

@@ -55,8 +55,11 @@ TEST(Paths, LookForWhatIsNotThereWithoutAReadOfEachFolderEachTime)
             EXPECT_EQ(ResolvePath(stored), real) << stored;
     EXPECT_EQ(ResolvedFolderReads(), reads);
 
-    // A file written since, whose entry moved the folder's time.
+    // A file written since, whose entry moved the folder's time: as it is spelt, it is looked up alone, as files that
+    // are replaced often are; in another case, it is found in the folder read again.
     ASSERT_TRUE(ReplaceFile(day / "SH600001.bar", Bytes(4, 'x')));
+    EXPECT_EQ(ResolvePath("data\\sh\\day\\SH600001.bar"), day / "SH600001.bar");
+    EXPECT_EQ(ResolvedFolderReads(), reads);
     EXPECT_EQ(ResolvePath("DATA\\SH\\DAY\\SH600001.BAR"), day / "SH600001.bar");
 }
 
