@@ -151,6 +151,12 @@ void UiDriver::StepTimers(int milliseconds)
     Pump();
 }
 
+void UiDriver::LeaveForAnotherProgram()
+{
+    QApplication::setActiveWindow(nullptr);
+    Pump();
+}
+
 bool UiDriver::WaitUntil(const std::function<bool()>& done, int milliseconds)
 {
     FreezeTimers(false);
