@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTemporaryFile>
 #include <QWidget>
 
@@ -151,9 +152,15 @@ void UiDriver::StepTimers(int milliseconds)
     Pump();
 }
 
-void UiDriver::LeaveForAnotherProgram()
+void UiDriver::SetOtherProgramActive(bool active)
 {
-    QApplication::setActiveWindow(nullptr);
+    static QPointer<QWidget> left;
+    if (active) {
+        left = QApplication::activeWindow();
+        QApplication::setActiveWindow(nullptr);
+    } else if (left) {
+        QApplication::setActiveWindow(std::exchange(left, nullptr));
+    }
     Pump();
 }
 

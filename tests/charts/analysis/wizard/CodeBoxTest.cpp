@@ -110,7 +110,7 @@ TEST_F(CodeBox, TheListGoesWithItsBox)
         {"the ticket is hidden", [](CWnd& ticket) { ticket.ShowWindow(false); }},
         {"the ticket is closed", [](CWnd& ticket) { ticket.DestroyWindow(); }},
         {"the box is hidden", [](CWnd& ticket) { ticket.GetChildren().front()->ShowWindow(false); }},
-        {"another program is made active", [this](CWnd&) { LeaveForAnotherProgram(); }},
+        {"another program is made active", [this](CWnd&) { SetOtherProgramActive(true); }},
     };
     for (const auto& [name, go] : goings) {
         SCOPED_TRACE(name);
@@ -128,7 +128,7 @@ TEST_F(CodeBox, TheListGoesWithItsBox)
         go(ticket);
         StepTimers(200);
         EXPECT_FALSE(inner->DropDown().GetStyle() & WS_VISIBLE);
-        Host().SetFocus();
+        SetOtherProgramActive(false);
     }
 }
 
