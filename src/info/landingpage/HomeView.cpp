@@ -127,14 +127,14 @@ int HomeView::RoomAboveCorner(int panelWidth) const
 {
     // The notices in the screen's corner, such as the important information, would cover the buttons of the last rows:
     // the page ends above them where it reaches under them.
-    const CRect size = GetClientRect();
+    const CRect client = GetClientRect();
     const CRect corner = GetScreenCornerArea();
     if (corner.IsRectEmpty())
-        return size.bottom;
+        return client.bottom;
     const CPoint cornerTopLeft = ScreenToClient(corner.TopLeft());
-    const int panelRight = size.right - std::max((size.right - panelWidth) / 2, 0);
-    if (cornerTopLeft.x >= panelRight || cornerTopLeft.y >= size.bottom)
-        return size.bottom;
+    const int panelRight = client.right - std::max((client.right - panelWidth) / 2, 0);
+    if (cornerTopLeft.x >= panelRight || cornerTopLeft.y >= client.bottom)
+        return client.bottom;
     return std::max(cornerTopLeft.y, 0);
 }
 
