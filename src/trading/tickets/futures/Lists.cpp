@@ -241,8 +241,8 @@ std::string OrderGroupNow(std::string_view prefix)
 
 template <class Row>
 FuturesList<Row>::FuturesList(TicketAccount& account, const Columns& columns, std::string_view title,
-                              const std::int32_t* localOnly)
-    : Base(account, columns, title), m_localOnly(localOnly)
+                              const std::int32_t* localOnly, std::optional<QueryId> askedBy)
+    : Base(account, columns, title, askedBy), m_localOnly(localOnly)
 {
     this->m_copyMenu = true;
     PickOnDoubleClick<Row>(*this, account);
@@ -451,26 +451,22 @@ bool CVQList_Made::Shows(const Deal& deal) const
     return deal.cOrderCategory == CATEGORY_NORMAL && FuturesList::Shows(deal);
 }
 
-CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account) : FuturesList(account, kPositionColumns, "持仓明细(0)") {}
+CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account)
+    : FuturesList(account, kPositionColumns, "持仓明细(0)", nullptr, tagAns_Fun1115_0::kQuery)
+{
+}
 
 int CVQList_HoldStock::OnCreate()
 {
     m_closeLong = &AddBarButton(m_group, "平买", TradeColor::Green, [this] { CloseAllPositions(SIDE_BUY); });
     m_closeShort = &AddBarButton(m_group, "平卖", TradeColor::Red, [this] { CloseAllPositions(SIDE_SELL); });
     m_closeAll = &AddBarButton(m_group, "全部平仓", Color::Black, [this] { CloseAllPositions(0); });
-    m_account.Observe(*this, {tagAns_Fun1115_0::kQuery});
     return FuturesList::OnCreate();
 }
 
 void CVQList_HoldStock::OnDestroy()
 {
     m_subscription.Clear();
-}
-
-void CVQList_HoldStock::Request()
-{
-    // The positions come with the answer to the funds.
-    m_account.Ask(tagAns_Fun1115_0::kQuery);
 }
 
 void CVQList_HoldStock::Reload()
