@@ -11,6 +11,7 @@
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/tickets/common/api/StockLists.h"
 #include "trading/tickets/futures/OrderRegister.h"
 #include "trading/tickets/futures/Settings.h"
@@ -374,7 +375,7 @@ private:
     void OnInitDialog(Form& form) override
     {
         const double tick = 2 * std::pow(10.0, -std::max(m_quote.decimals, 1));
-        const double upper = m_quote[Field::UpperLimit] > 0 ? m_quote[Field::UpperLimit] : 214748.0;
+        const double upper = m_quote[Field::UpperLimit] > 0 ? m_quote[Field::UpperLimit] : kLargestPrice;
         const double lower = std::max(m_quote[Field::LowerLimit], 0.0);
         form.Row("合同号：").Label(m_order.szContractNo.view());
         form.Row("代码：").Label(m_order.szCode.view());
