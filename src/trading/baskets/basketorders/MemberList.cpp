@@ -68,14 +68,15 @@ CVQList_CombStockHQ::CVQList_CombStockHQ()
         for (ListColumn<Line>& column : SideColumns(buys))
             columns.push_back(std::move(column));
     columns.insert(columns.end(), {
-        {"可用数", 60, [](const Line& line) { return line.buy.availableQty; }},
-        {"持仓数", 60, [](const Line& line) { return line.buy.holdingQty; }},
-        {"备注", 96,
-         [](const Line& line) {
-             return line.buy.note.empty() || line.buy.note == line.sell.note ? line.sell.note.str()
-                                                                             : line.buy.note.str();
-         }},
-    });
+                                      {"可用数", 60, [](const Line& line) { return line.buy.availableQty; }},
+                                      {"持仓数", 60, [](const Line& line) { return line.buy.holdingQty; }},
+                                      {"备注", 96,
+                                       [](const Line& line) {
+                                           return line.buy.note.empty() || line.buy.note == line.sell.note
+                                                      ? line.sell.note.str()
+                                                      : line.buy.note.str();
+                                       }},
+                                  });
     SetHeadDef(std::move(columns));
 }
 

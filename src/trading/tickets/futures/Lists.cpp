@@ -8,7 +8,6 @@
 #include "frameworkapi/ui/Guid.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
-#include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/core/api/TradeValues.h"
@@ -228,11 +227,7 @@ double ClosePrice(const stock_hq& quote, char positionSide, int choice)
 void LogFuturesEvent(std::string_view text, std::string_view reference, bool failure)
 {
     constexpr std::uint32_t kFuturesTicketSource = 5;
-    logbook::WriteLogEntry({.flags = logbook::LOG_SHOW,
-                            .level = failure ? logbook::LOG_LEVEL_ERROR : logbook::LOG_LEVEL_INFO,
-                            .source = kFuturesTicketSource,
-                            .text = text,
-                            .id = reference});
+    LogTradeLine(kFuturesTicketSource, text, reference, failure);
 }
 
 std::string OrderGroupNow(std::string_view prefix)

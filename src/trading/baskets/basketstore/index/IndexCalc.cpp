@@ -410,9 +410,8 @@ LiveResult LiveBasketValues(int kind, std::span<const VQCOMBDETAIL> rows, const 
         if (member->last > kNothing)
             CountMove(values.breadth, PriceWord(member->last), PriceWord(previous));
         // Before the first trade a crossed book in whole yuan is the price the auction is heading for.
-        const bool bookAgrees =
-            !member->inAuction && member->bid1 > 0 &&
-            static_cast<int>(member->bid1 + kNothing) == static_cast<int>(member->ask1 + kNothing);
+        const bool bookAgrees = !member->inAuction && member->bid1 > 0 &&
+                                static_cast<int>(member->bid1 + kNothing) == static_cast<int>(member->ask1 + kNothing);
         const double price = member->last >= 0.00001 ? member->last : bookAgrees ? member->bid1 : previous;
         if (byWeight) {
             if (previous > kNothing)
