@@ -103,21 +103,29 @@ COrderItem FromStockOrderRow(const tagAns_Fun1024& row)
     return FromOrderRow(row, row.cBsType);
 }
 
-DealRow FromStockDealRow(const StockDealRow& row)
+/// The fields that the stock and the futures rows of today's deals share; the side is named differently.
+template <class Row>
+DealRow FromDealRow(const Row& row, char side)
 {
     return {.chOrderNumber = row.szContractNo.view(),
             .chDealNumber = row.szDealNo.view(),
             .nTradeDate = row.nDealDate,
             .chCode = row.szCode.view(),
             .chMarket = GetMarketCode(row.cMarket),
-            .chSide = row.cBsType,
+            .chSide = side,
             .chStatus = row.cOrderCategory ? row.cOrderCategory : '0',
             .chOrderGroup = row.szOrderGroup.view(),
             .dPrice = PriceFromInt(row.nDealPrice),
             .iVolumn = Quantity(row.nDealQty, row.llDealQty),
             .chAccountID = row.szFundAcct.view(),
-            .nOrderDate = row.nOrderDate,
             .nTime = row.nDealTime};
+}
+
+DealRow FromStockDealRow(const StockDealRow& row)
+{
+    DealRow deal = FromDealRow(row, row.cBsType);
+    deal.nOrderDate = row.nOrderDate;
+    return deal;
 }
 
 COrderItem FromFuturesOrderRow(const tagAns_Fun1113& row)
@@ -132,19 +140,9 @@ COrderItem FromFuturesOrderRow(const tagAns_Fun1113& row)
 
 DealRow FromFuturesDealRow(const tagAns_Fun1121& row)
 {
-    return {.chOrderNumber = row.szContractNo.view(),
-            .chDealNumber = row.szDealNo.view(),
-            .nTradeDate = row.nDealDate,
-            .chCode = row.szCode.view(),
-            .chMarket = GetMarketCode(row.cMarket),
-            .chSide = row.cDirection,
-            .chStatus = row.cOrderCategory ? row.cOrderCategory : '0',
-            .chOrderGroup = row.szOrderGroup.view(),
-            .dPrice = PriceFromInt(row.nDealPrice),
-            .iVolumn = Quantity(row.nDealQty, row.llDealQty),
-            .chAccountID = row.szFundAcct.view(),
-            .chOrderSource = row.szRemark.view(),
-            .nTime = row.nDealTime};
+    DealRow deal = FromDealRow(row, row.cDirection);
+    deal.chOrderSource = row.szRemark.view();
+    return deal;
 }
 
 std::unique_ptr<CTradeAccount> MakeTradeAccount(const ACCTINFO& account, std::shared_ptr<IDataMgr> queries,
