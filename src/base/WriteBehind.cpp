@@ -121,8 +121,8 @@ void WriteBehind::Write(const Path& path, Bytes content, Durability durability, 
         }
         if (written)
             told.push_back(std::move(written));
-        line.pending.insert_or_assign(path, Line::Pending{std::make_shared<const Bytes>(std::move(content)),
-                                                          durability, std::move(failed), std::move(told)});
+        line.pending.insert_or_assign(path, Line::Pending{std::make_shared<const Bytes>(std::move(content)), durability,
+                                                          std::move(failed), std::move(told)});
         line.order.push_back(path);
         line.Count();
         line.Start();

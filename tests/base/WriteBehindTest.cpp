@@ -241,7 +241,8 @@ TEST(WriteBehind, WhoeverWaitsForTheContentOnDiskHearsOnceTheFileHoldsItOrANewer
     writer.Flush();
 
     // The first content was replaced before it was written: its hook hears of the second, which holds it.
-    EXPECT_THAT(written.Heard(), testing::ElementsAre("first:on disk:2", "second:on disk:2", "lost:not written:(none)"));
+    EXPECT_THAT(written.Heard(),
+                testing::ElementsAre("first:on disk:2", "second:on disk:2", "lost:not written:(none)"));
 }
 
 TEST(WriteBehind, ContentTakenBackByADirectChangeTellsWhetherTheFileGotTheNewerOne)

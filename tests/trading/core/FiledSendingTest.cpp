@@ -1,6 +1,6 @@
+#include "trading/core/api/FiledSending.h"
 #include "base/Files.h"
 #include "base/WriteBehind.h"
-#include "trading/core/api/FiledSending.h"
 
 #include <deque>
 #include <future>
@@ -89,13 +89,15 @@ TEST_F(FiledSendingTest, TheOrdersGoOnlyOnceTheirFilesAreOnDiskAndTheWindowGoesO
     FiledSending sending = Sender();
     SlowDisk disk;
     const auto handedOver = std::chrono::steady_clock::now();
-    ASSERT_TRUE(sending.Send({{head, Text("head")}, {detail, Text("legs sent")}},
-                             [&] { said.push_back("sent with " + TextOf(head) + ", " + TextOf(detail)); },
-                             [&](const std::string& reason) { said.push_back("unfiled: " + reason); }));
+    ASSERT_TRUE(sending.Send(
+        {{head, Text("head")}, {detail, Text("legs sent")}},
+        [&] { said.push_back("sent with " + TextOf(head) + ", " + TextOf(detail)); },
+        [&](const std::string& reason) { said.push_back("unfiled: " + reason); }));
     EXPECT_LT(std::chrono::steady_clock::now() - handedOver, std::chrono::milliseconds(100)) << "it does not wait";
     EXPECT_TRUE(sending.Waiting());
     // A second press, or a chase, while the first wave's files are written: refused, and nothing of it is written.
-    EXPECT_FALSE(sending.Send({{detail, Text("sent twice")}}, [&] { said.push_back("twice"); }, [](auto&) {}));
+    EXPECT_FALSE(sending.Send(
+        {{detail, Text("sent twice")}}, [&] { said.push_back("twice"); }, [](auto&) {}));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(posted.Due()) << "nothing goes while the disk is busy";
     EXPECT_EQ(TextOf(detail), "legs sent") << "what waits to be written is what a read sees";
@@ -104,7 +106,8 @@ TEST_F(FiledSendingTest, TheOrdersGoOnlyOnceTheirFilesAreOnDiskAndTheWindowGoesO
     ASSERT_TRUE(posted.RunPosted());
     EXPECT_THAT(said, testing::ElementsAre("sent with head, legs sent"));
     EXPECT_FALSE(sending.Waiting()) << "the next wave may go";
-    EXPECT_TRUE(sending.Send({}, [&] { said.push_back("next"); }, [](auto&) {}));
+    EXPECT_TRUE(sending.Send(
+        {}, [&] { said.push_back("next"); }, [](auto&) {}));
     ASSERT_TRUE(posted.RunPosted());
     EXPECT_THAT(said, testing::ElementsAre("sent with head, legs sent", "next"));
 }
@@ -113,9 +116,9 @@ TEST_F(FiledSendingTest, AFileThatCannotBeWrittenSendsNothingAndSaysWhy)
 {
     ASSERT_TRUE(ReplaceFile(DataPath("blocked"), Text("a file where the desk's folder should be")));
     FiledSending sending = Sender();
-    ASSERT_TRUE(sending.Send({{DataPath("ok.head"), Text("head")}, {DataPath("blocked\\Position.Detail"), Text("x")}},
-                             [&] { said.push_back("sent"); },
-                             [&](const std::string& reason) { said.push_back(UnfiledNotice(reason)); }));
+    ASSERT_TRUE(sending.Send(
+        {{DataPath("ok.head"), Text("head")}, {DataPath("blocked\\Position.Detail"), Text("x")}},
+        [&] { said.push_back("sent"); }, [&](const std::string& reason) { said.push_back(UnfiledNotice(reason)); }));
     ASSERT_TRUE(posted.RunPosted());
     ASSERT_THAT(said, testing::SizeIs(1));
     EXPECT_THAT(said.front(), testing::StartsWith(UnfiledNotice("")));
@@ -128,8 +131,9 @@ TEST_F(FiledSendingTest, ASenderThatGoesBeforeItsFilesAreOnDiskSendsNothing)
     SlowDisk disk;
     {
         FiledSending sending = Sender();
-        ASSERT_TRUE(sending.Send({{DataPath("gone.Detail"), Text("x")}}, [&] { said.push_back("sent"); },
-                                 [&](const std::string&) { said.push_back("unfiled"); }));
+        ASSERT_TRUE(sending.Send(
+            {{DataPath("gone.Detail"), Text("x")}}, [&] { said.push_back("sent"); },
+            [&](const std::string&) { said.push_back("unfiled"); }));
     }
     disk.Release();
     ASSERT_TRUE(posted.RunPosted());
