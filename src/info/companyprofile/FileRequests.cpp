@@ -88,12 +88,7 @@ void CVQView_BaseView::RequestFundFiles()
 
 void CVQView_BaseView::ReadFigures()
 {
-    m_textItems = IsSafeFileName(m_security.code) && IsSafeFileName(m_security.market)
-                      ? info::ReadInfoFile('\0', "..\\" + TextIndexFile())
-                      : std::vector<info::InfoItem>();
-    m_documents = IsSafeFileName(m_security.code) && IsSafeFileName(m_security.market) && !m_showsFund
-                      ? info::ReadInfoFile(kDocumentsFileKind, "..\\" + CompanyDocumentsFile())
-                      : std::vector<info::InfoItem>();
+    m_presenter.Texts().ReadIndexes(m_showsFund);
     if (m_showsFund) {
         // A fund's distributions are the quote service's, as a company's are.
         m_figures = {.dividends = quotes::ReadDividends(m_security.code, m_security.market, kMostRecords)};
@@ -108,7 +103,7 @@ void CVQView_BaseView::ReadFigures()
                  .dividends = DividendsOf(code, market, kMostRecords),
                  .holders = HoldersOf(code, market, kMostHolderRecords),
                  .company = quotes::GetCompany(code, market)};
-    if (IsSafeFileName(m_security.code) && IsSafeFileName(m_security.market))
+    if (NamesFiles(m_security))
         if (const auto funds = ResolvePath(FundHoldingFile(market, code)))
             m_figures.funds = ReadLocalFile<FundHoldingRecord>(*funds);
     m_quote = quotes::GetQuoteByCode(code, market);
@@ -116,16 +111,6 @@ void CVQView_BaseView::ReadFigures()
         m_figures.lastPrice = m_quote->currentPrice();
         m_figures.typeWord = m_quote->type;
     }
-}
-
-std::string CVQView_BaseView::TextFile() const
-{
-    return Format("basedata\\%stxt\\%s.txt", m_security.market, m_security.code);
-}
-
-std::string CVQView_BaseView::TextIndexFile() const
-{
-    return Format("basedata\\%stxt\\%s.F10", m_security.market, m_security.code);
 }
 
 void FileRequestTracker::Ask(HWND window, FileKind kind, const std::string& stored, bool whole)
@@ -237,10 +222,10 @@ void CVQView_BaseView::RequestDayBars()
 void CVQView_BaseView::RequestFiles()
 {
     // Codes and markets come from the code table, yet they make a file name: refuse what would leave its folder.
-    if (!IsSafeFileName(m_security.code) || !IsSafeFileName(m_security.market))
+    if (!NamesFiles(m_security))
         return;
-    Request(FileKind::Text, TextFile());
-    Request(FileKind::TextIndex, TextIndexFile());
+    Request(FileKind::Text, TextFile(m_security));
+    Request(FileKind::TextIndex, TextIndexFile(m_security));
     RequestInfoFiles();
     // A Hong Kong company's other pages are the site's.
     if (m_showsHongKong)
@@ -268,6 +253,31 @@ void CVQView_BaseView::RequestFiles()
     // The company's profile lies beside its reports, under the same name.
     if (const std::size_t extension = company.reports.rfind('.'); extension != std::string::npos)
         Request(FileKind::Profile, "basedata\\" + company.reports.substr(0, extension) + ".pro");
+}
+
+void CVQView_BaseView::RequestInfoFiles(bool whole)
+{
+    if (!IsInfoListSection(m_section))
+        return;
+    Request(FileKind::InfoList, InfoTitleFile(m_security.market, m_security.code), whole);
+    Request(FileKind::LinkList, InfoLinkFile(m_security.market, m_security.code), whole);
+}
+
+void CVQView_BaseView::RefreshInfoList()
+{
+    // Every file of the list is asked for whole, whenever it was last asked for; the copy at hand stays until the
+    // new one has come, so a broken connection loses nothing.
+    for (const std::string& stored :
+         {InfoTitleFile(m_security.market, m_security.code), InfoLinkFile(m_security.market, m_security.code)}) {
+        m_files.AskAgain(stored);
+    }
+    RequestInfoFiles(true);
+    m_presenter.Present(m_section);
+}
+
+bool CVQView_BaseView::AsksForInfoList() const
+{
+    return m_files.IsAsked(FileKind::InfoList);
 }
 
 }  // namespace tt::profile

@@ -3,6 +3,7 @@
 // The pages of a Hong Kong company on the information service's web site: eleven kinds of page in three languages,
 // and the tab strip over them.
 
+#include "base/FixedText.h"
 #include "frameworkapi/controls/TabStripWnd.h"
 
 #include <optional>
@@ -15,6 +16,14 @@ enum class PageLanguage : std::int32_t { Simplified = 0, Traditional = 1, Englis
 
 /// The kinds of page, in the order of their tabs.
 inline constexpr int kHongKongPageKinds = 11;
+
+/// What the user's document keeps of the Hong Kong pages.
+struct HongKongSettings {
+    std::int32_t kind = 0;
+    std::int32_t language = 0;  ///< a `PageLanguage`
+    /// The site's address; empty: the one that the login service names.
+    FixedText<256> site;
+};
 
 /// A stored language, which may be anything: what is not traditional or English is simplified.
 PageLanguage ToPageLanguage(std::int32_t stored);

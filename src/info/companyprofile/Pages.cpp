@@ -3,6 +3,7 @@
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "base/Paths.h"
 #include "frameworkapi/quoteengine/History.h"
 #include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/Holders.h"
@@ -532,6 +533,11 @@ std::string KindListPage(const ShownSecurity& security, std::string_view kind, s
         page.Row({"---", "------", ""});
     page.EndTable();
     return page.Finish();
+}
+
+bool NamesFiles(const ShownSecurity& security)
+{
+    return IsSafeFileName(security.code) && IsSafeFileName(security.market);
 }
 
 std::string EmptyPage(const ShownSecurity& security, std::string_view section, std::string_view reason)

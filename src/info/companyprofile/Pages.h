@@ -24,6 +24,9 @@ std::string DateText(int date);
 struct ShownSecurity {
     std::string market, code, name;
 };
+/// Whether the security's code and market make file names: they come from the code table, and a name that would leave
+/// its folder makes none.
+bool NamesFiles(const ShownSecurity& security);
 
 /// What a page is made of; each part is read once when the security or its files change.
 struct CompanyFigures {

@@ -325,17 +325,18 @@ void CVQView_BaseView::OnAfterReadRegistSaveData(bool partial)
 
 void CVQView_BaseView::AddSourcePage(PropertyPages& pages)
 {
-    AskInfoKinds();
+    TextPresenter& texts = m_presenter.Texts();
+    texts.AskInfoKinds();
     PropertyGroup& sources = pages.AddPage("资料来源").AddGroup("内容区");
     // The installation's sources that come with the quotes, by their places; then the system's texts and the
     // information service's kinds, as the tabs over the texts have them.
     sources.Heading({"行情源提供:"});
-    for (int place = 0; place < std::ssize(m_quoteSources); ++place)
-        sources.Row({prop::Option(m_quoteSources[place].name.str(), &m_choices.textSource, place)});
+    for (int place = 0; place < std::ssize(texts.QuoteSources()); ++place)
+        sources.Row({prop::Option(texts.QuoteSources()[place].name.str(), &m_choices.textSource, place)});
     sources.Heading({"其它文本资料:"});
     sources.Row({prop::Option("系统文本资料", &m_choices.textSource, kSystemTextSource)});
-    for (int kind = 0; kind < std::ssize(m_infoKinds); ++kind)
-        sources.Row({prop::Option(m_infoKinds[kind].name, &m_choices.textSource, kFirstIndexSource + kind)});
+    for (int kind = 0; kind < std::ssize(texts.InfoKinds()); ++kind)
+        sources.Row({prop::Option(texts.InfoKinds()[kind].name, &m_choices.textSource, kFirstIndexSource + kind)});
     sources.Heading({"自设来源资料:"});
     const std::vector<std::pair<int, std::string>> markets = MarketsWithData();
     for (int place = 0; place < std::ssize(m_editedSources); ++place) {

@@ -73,23 +73,6 @@ constexpr int kFirstFundSection = SectionNo::FundSummary, kFirstStockSection = S
 /// The market of the Hong Kong companies, whose tree is their pages on the information service's site.
 constexpr std::string_view kHongKongMarket = "HK";
 
-/// The text inside "prefix...]" of an address, or nothing.
-std::optional<std::string_view> LinkArgument(std::string_view address, std::string_view prefix)
-{
-    if (!address.starts_with(prefix) || !address.ends_with("]"))
-        return std::nullopt;
-    return address.substr(prefix.size(), address.size() - prefix.size() - 1);
-}
-
-/// The first line of the page that a paging link of an information list turns to, or nothing.
-std::optional<int> PageLink(std::string_view address)
-{
-    for (const std::string_view link : {kFirstPageLink, kPageUpLink, kPageDownLink, kLastPageLink})
-        if (const auto line = LinkArgument(address, link))
-            return std::max(ToInt(*line), 0);
-    return std::nullopt;
-}
-
 /// Undoes the escapes of a name that a page put into an address.
 std::string Unescape(std::string_view text)
 {
@@ -100,6 +83,21 @@ std::string Unescape(std::string_view text)
 }
 
 }  // namespace
+
+std::optional<std::string_view> LinkArgument(std::string_view address, std::string_view prefix)
+{
+    if (!address.starts_with(prefix) || !address.ends_with("]"))
+        return std::nullopt;
+    return address.substr(prefix.size(), address.size() - prefix.size() - 1);
+}
+
+std::optional<int> PageLink(std::string_view address)
+{
+    for (const std::string_view link : {kFirstPageLink, kPageUpLink, kPageDownLink, kLastPageLink})
+        if (const auto line = LinkArgument(address, link))
+            return std::max(ToInt(*line), 0);
+    return std::nullopt;
+}
 
 int CVQView_BaseView::OnCreate()
 {
@@ -126,7 +124,7 @@ int CVQView_BaseView::OnCreate()
     Pane().View().onNavigate = [this](std::string_view address) { FollowLink(address); };
     Pane().View().onContextMenu = [this](CPoint screen) { OnPageMenu(screen); };
     Pane().History().onSearch = [this](const std::string& holder) { FollowLink(Format("%s%s]", kSearchLink, holder)); };
-    Pane().HongKongView().onNavigate = [this](std::string_view link) { FollowHongKongLink(link); };
+    Pane().HongKongView().onNavigate = [this](std::string_view link) { m_presenter.HongKong().FollowLink(link); };
     // A security dropped on a page is shown on the same section, where its tree has it.
     const auto showDropped = [this](const quotes::VQLPARAM_STOCKCODE& security) {
         if (!security.code.empty())
@@ -138,12 +136,12 @@ int CVQView_BaseView::OnCreate()
     Pane().HongKongTitle().onKind = [this](int kind) {
         m_hongKong.kind = kind;
         SetDocumentModify();
-        ShowHongKongPage();
+        m_presenter.HongKong().Show();
     };
     Pane().HongKongTitle().onLanguage = [this](PageLanguage language) {
         m_hongKong.language = static_cast<std::int32_t>(language);
         SetDocumentModify();
-        ShowHongKongPage();
+        m_presenter.HongKong().Show();
     };
     // A view that kept no security opens on the first of Shenzhen.
     const bool kept = !m_keptCode.empty();
@@ -212,7 +210,9 @@ void CVQView_BaseView::ShowSecurity(std::string_view market, std::string_view co
     m_showsFund = fund;
     m_showsHongKong = hongKong;
     m_presenter.Picks() = {};
-    m_textItem = m_listFirst = 0;
+    // The information list keeps its place; it is clamped to the new security's items.
+    TextPicks& texts = m_presenter.Texts().Picks();
+    texts.item = texts.firstLine = 0;
     ReadFigures();
     RequestFiles();
     if (treeChanges)
@@ -300,7 +300,7 @@ void CVQView_BaseView::Refresh()
     }
     // Every file of the section is asked for again at once, and the service's items of the security too.
     m_files.AskAllAgain();
-    m_indexKey.clear();
+    m_presenter.Texts().AskItemsAgain();
     RequestFiles();
     Present();
 }
@@ -320,7 +320,7 @@ void CVQView_BaseView::ShowSection(int section)
     if (!known)
         return;
     if (section != m_section)
-        m_textItem = m_listFirst = m_infoItem = 0;
+        m_presenter.Texts().Picks() = {};
     m_section = section;
     m_presenter.Picks().holder.clear();
     m_tree.Select(section);
@@ -353,25 +353,6 @@ std::optional<ShownSecurity> CVQView_BaseView::AnyFund() const
     return std::nullopt;
 }
 
-void CVQView_BaseView::FollowInfoListLink(std::string_view address)
-{
-    if (const auto item = LinkArgument(address, kTextItemLink)) {
-        if (const int n = ToInt(*item); n >= 0 && n < std::ssize(m_infoItems))
-            OpenInfoItem(m_infoItems[n]);
-    } else if (const auto page = PageLink(address)) {
-        // The first line of the page becomes the current one.
-        if (*page < std::ssize(m_infoItems)) {
-            m_infoItem = m_listFirst = *page;
-            PresentInfoList();
-        }
-    } else if (const auto step = LinkArgument(address, kShowItemLink)) {
-        ShowInfoItem(ToInt(*step));
-    } else if (LinkArgument(address, kBackToListLink)) {
-        m_infoItem = m_listFirst = 0;
-        PresentInfoList();
-    }
-}
-
 void CVQView_BaseView::FollowLink(std::string_view address)
 {
     // A security that a page names is shown on the same section.
@@ -380,14 +361,14 @@ void CVQView_BaseView::FollowLink(std::string_view address)
             ShowSecurity(security->substr(0, colon), security->substr(colon + 1));
         return;
     }
+    TextPresenter& texts = m_presenter.Texts();
     if (IsInfoListSection(m_section)) {
-        FollowInfoListLink(address);
+        texts.FollowInfoListLink(address);
         return;
     }
     if (const auto item = LinkArgument(address, kTextItemLink); item && IsKindListSection(m_section)) {
         // An item of a kind's list opens in the information browse view, as one of the summary's does.
-        if (const int n = ToInt(*item); n >= 0 && n < std::ssize(m_kindItems))
-            info::ShowInfoItem({m_kindItems[n], m_security.market, m_security.code});
+        texts.OpenKindItem(ToInt(*item));
         return;
     }
     if (const auto item = LinkArgument(address, kTextItemLink)) {
@@ -395,16 +376,13 @@ void CVQView_BaseView::FollowLink(std::string_view address)
         // the information browse view; the system's text files are shown on the texts.
         if (m_section % SectionNo::FirstFund != SectionNo::Text && !IsUserSource(m_section) &&
             m_section != SectionNo::CompanyDocuments) {
-            if (TextSources().chosen == kSystemTextSource) {
-                ShowSection(ShowsFund() ? SectionNo::FirstFund + SectionNo::Text : SectionNo::Text);
-            } else {
-                const std::vector<info::InfoItem> items = SourceItems();
-                if (const int n = ToInt(*item); n >= 0 && n < std::ssize(items))
-                    info::ShowInfoItem({items[n], m_security.market, m_security.code});
+            if (texts.TextSources().chosen != kSystemTextSource) {
+                texts.OpenSourceItem(ToInt(*item));
                 return;
             }
+            ShowSection(ShowsFund() ? SectionNo::FirstFund + SectionNo::Text : SectionNo::Text);
         }
-        m_textItem = ToInt(*item);
+        texts.Picks().item = ToInt(*item);
         Present();
     } else if (const auto name = LinkArgument(address, kHolderLink)) {
         // A holder's name shows that holder's holdings, date by date, in the list under the page.
@@ -413,11 +391,11 @@ void CVQView_BaseView::FollowLink(std::string_view address)
         SetDocumentModify();
         Present();
     } else if (const auto page = PageLink(address)) {
-        m_listFirst = *page;
+        texts.Picks().firstLine = *page;
         Present();
     } else if (const auto source = LinkArgument(address, kTextSourceLink)) {
         m_choices.textSource = ToInt(*source);
-        m_textItem = m_listFirst = 0;
+        texts.Picks().item = texts.Picks().firstLine = 0;
         SetDocumentModify();
         Present();
     } else if (const auto fund = LinkArgument(address, kFundLink)) {
@@ -515,20 +493,7 @@ void CVQView_BaseView::Present()
     m_shownClasses = ClassesOfSecurity();
     UpdateTitleBar();
     m_presenter.ShowNote(m_section);
-    // The summary lists the items of the texts' source too.
-    if (m_section % SectionNo::FirstFund == SectionNo::Text || m_section == SectionNo::Summary)
-        ReadIndexSource();
-    if (IsKindListSection(m_section))
-        ReadKindList();
-    // The documents' texts lie in a file that their index names, which may have come only now.
-    if (m_section == SectionNo::CompanyDocuments)
-        RequestCompanyDocuments();
-    if (m_section == SectionNo::HongKongPages)
-        ShowHongKongPage();
-    else if (IsInfoListSection(m_section))
-        PresentInfoList();
-    else
-        m_presenter.Present(m_section);
+    m_presenter.Present(m_section);
 }
 
 void CVQView_BaseView::ConnectLists()
@@ -562,8 +527,8 @@ void CVQView_BaseView::ConnectLists()
         list->onOpenListedFund = [this](std::string_view code) {
             ShowSecurity(code.starts_with('5') ? "SH" : "SZ", code, SectionNo::FundSummary);
         };
-        list->onChosenItem = [this](int item) { ShowInfoItem(item); };
-        list->onOpenItem = [this](const info::InfoItem& item) { OpenInfoItem(item); };
+        list->onChosenItem = [this](int item) { m_presenter.Texts().ShowInfoItem(item); };
+        list->onOpenItem = [this](const info::InfoItem& item) { m_presenter.Texts().OpenItem(item); };
         list->canRefreshInfo = [this] { return !AsksForInfoList(); };
         list->onChosenListedFund = [this](std::string_view code) { TakeListedFund(code); };
         list->onChosenCompany = [this](const FundCompanyRecord& company) {
@@ -593,6 +558,22 @@ void CVQView_BaseView::OpenHoldingFund(const FundHoldingRecord& fund)
         return;
     const std::string_view code = Trim(found->tradingCode.view());
     ShowSecurity(code.starts_with('5') ? "SH" : "SZ", code, SectionNo::FundSummary);
+}
+
+void CVQView_BaseView::TakeListedFund(std::string_view code)
+{
+    const std::string market = code.starts_with('5') ? "SH" : "SZ";
+    if (code == m_security.code && market == m_security.market)
+        return;
+    // The list stays as it is: the tables are every fund's, and only the fund that the other sections show changes.
+    const quotes::VQLPARAM_STOCKCODE known = quotes::GetCodeInfo(code, market);
+    m_security = {market, std::string(code), known.name.empty() ? std::string(code) : known.name.str()};
+    m_keptMarket = m_security.market;
+    m_keptCode = m_security.code;
+    SetDocumentModify();
+    SetWindowText(Format("基本分析 - %s(%s)", m_security.name, m_security.code));
+    ReadFigures();
+    RequestFundFiles();
 }
 
 bool CVQView_BaseView::OnVQProcessor(UINT command, CommandValue argument)

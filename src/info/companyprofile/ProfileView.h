@@ -25,14 +25,6 @@
 
 namespace tt::profile {
 
-/// What the user's document keeps of the Hong Kong pages.
-struct HongKongSettings {
-    std::int32_t kind = 0;
-    std::int32_t language = 0;  ///< a `PageLanguage`
-    /// The site's address; empty: the one that the login service names.
-    FixedText<256> site;
-};
-
 class CVQView_BaseView : public CVQView {
 public:
     /// Shows a security on the section it is on, or on `section` when that is not 0.
@@ -52,20 +44,20 @@ public:
     /// The page's text, or the title of the table.
     std::string ShownText() { return m_presenter.ShownText(); }
     /// The address of the Hong Kong page last asked for; empty when none was.
-    const std::string& HongKongAddress() const { return m_hongKongAddress; }
+    const std::string& HongKongAddress() const { return m_presenter.HongKong().Address(); }
     PagePane& Pane() { return m_presenter.Pane(); }
     CVQToolBar& TitleBar() { return *m_titleBar.Bar(); }
     const TitleChoices& Choices() const { return m_choices; }
     const FundFilter& FundTypes() const { return m_fundFilter; }
     /// The items of the information service's kind that the texts show; none for the system's text files.
-    const std::vector<info::InfoItem>& IndexItems() const { return m_indexItems; }
-    const std::vector<info::InfoKindRow>& InfoKinds() const { return m_infoKinds; }
+    const std::vector<info::InfoItem>& IndexItems() const { return m_presenter.Texts().IndexItems(); }
+    const std::vector<info::InfoKindRow>& InfoKinds() const { return m_presenter.Texts().InfoKinds(); }
     SectionTree& Tree() { return m_tree; }
     const CVQWnd_Status& StatusLine() const { return m_presenter.StatusLine(); }
     CVQList_Report& Report() { return m_presenter.Pane().Report(); }
     /// The items of the information section shown, as its list has them, and the one whose text the page shows.
-    const std::vector<info::InfoItem>& InfoItems() const { return m_infoItems; }
-    int CurrentInfoItem() const { return m_infoItem; }
+    const std::vector<info::InfoItem>& InfoItems() const { return m_presenter.Texts().InfoItems(); }
+    int CurrentInfoItem() const { return m_presenter.Texts().Picks().infoItem; }
     /// Follows a link of a page, as a click does.
     void FollowLink(std::string_view address);
 
@@ -161,51 +153,17 @@ private:
     void AddTable(bool history);
     void EditSource(bool add);
     void ConfirmDeleteSource();
-    /// The index items of a user source's text of the shown security, or its whole file; the file's stored path.
-    std::vector<info::InfoItem> UserSourceItems(int place, std::string& path) const;
-    std::optional<std::string> ReadTextItem(const info::InfoItem& item) const;
-    std::string TextSectionPage(std::span<const info::InfoItem> items, const std::string& wholeFile,
-                                const TextSourceTabs& tabs = {}) const;
-    /// The items of the installation's source at `place` for the shown security, none when its file is no index; the
-    /// file's stored path, empty when the source names none.
-    std::vector<info::InfoItem> QuoteSourceItems(int place, std::string& path) const;
-    std::string QuoteSourcePage(const TextSourceTabs& tabs) const;
-    /// Asks for the file of the chosen source of the installation and for the text file of its chosen item.
-    void RequestTextFiles();
-    /// The text sources that the texts offer, the chosen one among them.
-    TextSourceTabs TextSources() const;
-    /// Asks the information service, through the information module, for the chosen kind's items of the security and
-    /// the chosen item's text, when they are not at hand.
-    void ReadIndexSource();
-    /// The information service's kinds, asked for once.
-    void AskInfoKinds();
-    std::string IndexSourcePage(const TextSourceTabs& tabs) const;
-    /// The items of the texts' chosen source for the shown security, and the lines of the summary that list them.
-    std::vector<info::InfoItem> SourceItems() const;
-    std::vector<InfoLine> SourceItemLines() const;
     void EditTable(int id);
     void ConfirmDeleteTable(int id);
     void RebuildSections();
     /// The stock tree's rows that list all the items of one kind, a source of the installation or of the information
     /// service, under the texts; and the company's documents, under its basic data.
     void AddKindSections();
-    /// The names of those rows, as the sources and kinds now are.
-    std::vector<std::string> KindCaptions() const;
     /// Whether sources or kinds came since the tree was filled.
     bool KindsChanged();
     /// Has the tree take the rows of the sources and kinds that came since it was filled, once the caller is done.
     void FollowKinds();
     void TakeNewKinds();
-    /// Reads the items of the kind that the shown list names, and asks for what is missing of them.
-    void ReadKindList();
-    std::string KindListPage() const;
-    /// Every item of a kind of the information service for the shown security, newest first, each once.
-    std::vector<info::InfoItem> QueryIndexItems(const info::InfoKindRow& kind) const;
-    /// The index of the company's documents, as the server names it.
-    std::string CompanyDocumentsFile() const;
-    std::string CompanyDocumentsPage() const;
-    /// Asks for the documents' index and for the file that holds their texts.
-    void RequestCompanyDocuments();
     void ReadInfoClasses();
     void ReadFigures();
     void ReadFundFigures();
@@ -219,14 +177,6 @@ private:
     void TakeFileAnswer(CommandValue argument, bool found);
     /// Shows the section for the security: the view asks for what it shows, the presenter lays it out.
     void Present();
-    /// The page of a section of texts or documents, which asks for their files; nothing for any other section.
-    std::optional<std::string> TextSourcePage(int section) const;
-    /// The Hong Kong company's page of the chosen kind and language, fetched from the site.
-    void ShowHongKongPage();
-    void FetchHongKongPage(const std::string& address);
-    void FollowHongKongLink(std::string_view link);
-    /// Where the Hong Kong pages lie: the user's setting, else what the login service names; empty when neither does.
-    std::string HongKongSite();
     /// What the templates read: the quote, the summary and the report service's items.
     FigureSource Source() const;
     /// "刷新信息": asks for the shown section's files again, whenever they were last asked for.
@@ -236,43 +186,17 @@ private:
     /// The class documents load after the markets: when the shown security's classes come or change, it is shown
     /// again.
     void WatchClasses();
-    std::optional<std::string> ReadText() const;
-    /// The items of the shown information section, from the security's title file and its links.
-    void LoadInfoList();
     /// Asks for the title file and the links of the shown information section; `whole` asks for all of them again.
     void RequestInfoFiles(bool whole = false);
-    /// "信息公告", or with the name of the section of the heading's.
-    std::string InfoSectionName() const;
-    /// Why an information list is empty: there is none, it is on its way, or the server cannot be reached.
-    std::string InfoListReason() const;
-    /// The current item's text as HTML, or why it is not there; asks for its file when it is missing.
-    std::string InfoItemHtml();
-    /// Shows an information section: its items over the page of the current item.
-    void PresentInfoList();
-    /// Makes an item of the information list current and shows its text.
-    void ShowInfoItem(int item);
-    void OpenInfoItem(const info::InfoItem& item);
-    /// The links of an information list's page: an item opens in the information module's browse view, the paging
-    /// links make the first line of their page current, and "...返回..." goes back to the list's first item.
-    void FollowInfoListLink(std::string_view address);
     /// "刷新信息" of an information section.
     void RefreshInfoList();
     bool AsksForInfoList() const;
     /// A fund of a line of every fund's tables becomes the one shown; the tables stay as they are.
     void TakeListedFund(std::string_view code);
-    std::string TextFile() const;
-    std::string TextIndexFile() const;
 
     SectionTree m_tree;
     ReportTitleBar m_titleBar;
     TitleChoices m_choices{};
-    std::vector<info::InfoKindRow> m_infoKinds;          ///< of the information service, asked for once
-    std::vector<info::InfoSourceRecord> m_quoteSources;  ///< of the installation
-    bool m_kindsAsked = false;
-    /// The chosen kind's items of the security, and the chosen item's text, with what they were asked for.
-    std::vector<info::InfoItem> m_indexItems;
-    std::string m_indexKey, m_indexText, m_indexTextId;
-    int m_listFirst = 0;  ///< the first line of the page of the items that the texts show
     VisitHistory m_visits;
     FundFilter m_fundFilter;                                ///< of the tables of every fund
     std::optional<VQTradeData_StockClassType> m_fundClass;  ///< the system class last chosen for them
@@ -303,35 +227,29 @@ private:
     BarLooks m_barLooks;
     VQFC_VQSCROLLCOLORSET m_scrollColors;
     HongKongSettings m_hongKong{};
-    std::string m_namedSite;                    ///< by the login service, asked for once
-    std::string m_hongKongAddress;              ///< of the page asked for last
-    int m_hongKongFetch = 0;                    ///< counts the fetches: an answer to one before the last is not shown
     std::vector<std::string> m_sourceCaptions;  ///< the names of the sources' rows, which the sections view
     std::vector<std::string> m_kindCaptions;    ///< likewise of the kinds' lists
     bool m_kindsFollowed = false;               ///< the tree takes the new kinds' rows next
-    /// The items of the kind list shown, and what they were read for.
-    std::vector<info::InfoItem> m_kindItems;
-    std::string m_kindKey;
-    std::vector<info::InfoItem> m_documents;  ///< of the company shown
     /// The fund categories that the fund tree's rows name; changed only when the tree is rebuilt.
     std::vector<FundCategoryRecord> m_treeCategories;
     std::optional<stock_hq> m_quote;
-    std::vector<info::InfoItem> m_textItems;  ///< of the text file's index; none: the whole file is shown
-    int m_textItem = 0;
-    std::vector<info::InfoItem> m_infoItems;  ///< of the information section shown
-    int m_infoItem = 0;
     FileRequestTracker m_files;
-    SectionPresenter m_presenter{{.security = m_security,
-                                  .figures = m_figures,
-                                  .fundFigures = m_fundFigures,
-                                  .choices = m_choices,
-                                  .fundFilter = m_fundFilter,
-                                  .stockClass = m_stockClass,
-                                  .pageColors = m_pageColors,
-                                  .find = [this](int number) { return Find(number); },
-                                  .figureSource = [this] { return Source(); },
-                                  .sourceItemLines = [this] { return SourceItemLines(); },
-                                  .textPage = [this](int section) { return TextSourcePage(section); }}};
+    SectionPresenter m_presenter{
+        {.security = m_security,
+         .figures = m_figures,
+         .fundFigures = m_fundFigures,
+         .choices = m_choices,
+         .fundFilter = m_fundFilter,
+         .stockClass = m_stockClass,
+         .pageColors = m_pageColors,
+         .browserLooks = m_browserLooks,
+         .userSources = m_userSources,
+         .hongKong = m_hongKong,
+         .files = m_files,
+         .find = [this](int number) { return Find(number); },
+         .figureSource = [this] { return Source(); },
+         .request = [this](FileKind kind, const std::string& stored, bool whole) { Request(kind, stored, whole); },
+         .window = [this] { return GetSafeHwnd(); }}};
 };
 
 }  // namespace tt::profile

@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "info/companyprofile/FundHolders.h"
+#include "info/companyprofile/InfoLists.h"
 #include "info/companyprofile/LocalFiles.h"
 #include "info/companyprofile/UserTables.h"
 #include "info/companyprofile/ViewParts.h"
@@ -84,6 +85,15 @@ void SectionPresenter::ShowNote(int section)
 void SectionPresenter::Present(int number)
 {
     m_section = number;
+    m_texts.Prepare(number);
+    if (number == SectionNo::HongKongPages) {
+        m_hongKong.Show();
+        return;
+    }
+    if (IsInfoListSection(number)) {
+        m_texts.PresentInfoList();
+        return;
+    }
     const profile::Section* section = m_in.find(number);
     const bool history = section && section->kind == SectionKind::History;
     if (ShownAsList(number)) {
@@ -312,13 +322,13 @@ std::string SectionPresenter::SectionPage() const
 {
     using namespace SectionNo;
     const profile::Section* section = m_in.find(m_section);
-    if (std::optional<std::string> text = m_in.textPage(m_section))
+    if (std::optional<std::string> text = m_texts.Page(m_section))
         return std::move(*text);
     switch (m_section) {
     case FundSummary: return FundSummaryOfShownFund();
     case FundProfile: return FundProfilePage(m_in.security, m_in.fundFigures);
     case FundDividends: return DividendsPage(m_in.security, Distributions(), true, &m_page.Report().m_looks);
-    case Summary: return SummaryPage(m_in.security, m_in.figures, m_in.figureSource(), m_in.sourceItemLines());
+    case Summary: return SummaryPage(m_in.security, m_in.figures, m_in.figureSource(), m_texts.SourceItemLines());
     case TopHolders:
         return HoldersPage(m_in.security, m_in.figures, m_picks.holderDate,
                            {m_in.choices.previous != 0, ChosenHolderList(m_in.choices)});
@@ -388,7 +398,7 @@ std::vector<DividendLine> SectionPresenter::Distributions() const
 
 std::string SectionPresenter::FundSummaryOfShownFund() const
 {
-    const std::vector<InfoLine> items = m_in.sourceItemLines();
+    const std::vector<InfoLine> items = m_texts.SourceItemLines();
     return FundSummaryPage(m_in.security, m_in.fundFigures,
                            {.items = items, .dividends = m_in.figures.dividends, .colors = m_in.pageColors});
 }

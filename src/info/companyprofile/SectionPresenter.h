@@ -1,19 +1,16 @@
 #pragma once
 
 // What a section of the view "基本分析" shows and how it lays it out: a page, a list with the report before it and the
-// history under it, or a table over its diagram, with the note under them.
+// history under it, or a table over its diagram, with the note under them; the texts, the information lists and the
+// Hong Kong pages are their presenters'.
 
-#include "info/companyprofile/FundPages.h"
 #include "info/companyprofile/Holders.h"
+#include "info/companyprofile/HongKongPresenter.h"
 #include "info/companyprofile/PagePane.h"
-#include "info/companyprofile/Pages.h"
-#include "info/companyprofile/Sections.h"
+#include "info/companyprofile/PresenterSources.h"
 #include "info/companyprofile/StatusLine.h"
-#include "info/companyprofile/Templates.h"
-#include "info/companyprofile/TitleBar.h"
+#include "info/companyprofile/TextPresenter.h"
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,26 +25,6 @@ inline HolderList ChosenHolderList(const TitleChoices& choices)
 /// Whether the section is one of the tables of every fund, or their heading.
 bool IsFundTableSection(int section);
 
-/// What the presenter reads of the view: the shown security and its figures, the title bar's choices, and what the
-/// view's texts give, as they ask for their files.
-struct PresenterSources {
-    const ShownSecurity& security;
-    const CompanyFigures& figures;
-    const FundFigures& fundFigures;
-    const TitleChoices& choices;
-    const FundFilter& fundFilter;
-    /// The class whose securities the cross sections list; none: those of the shown one's kind in its market.
-    const std::optional<VQTradeData_StockClassType>& stockClass;
-    const PageColors& pageColors;
-    std::function<const profile::Section*(int number)> find;
-    /// What the templates read.
-    std::function<FigureSource()> figureSource;
-    /// The lines of the summaries that list the items of the texts' chosen source.
-    std::function<std::vector<InfoLine>()> sourceItemLines;
-    /// The page of a section of texts or documents; nothing for any other section.
-    std::function<std::optional<std::string>(int section)> textPage;
-};
-
 /// What the user picked on the pages of the shown security; forgotten when another is shown.
 struct PagePicks {
     int holderDate = 0;
@@ -60,6 +37,8 @@ struct PagePicks {
 class SectionPresenter {
 public:
     explicit SectionPresenter(PresenterSources sources) : m_in(std::move(sources)) {}
+    SectionPresenter(const SectionPresenter&) = delete;
+    SectionPresenter& operator=(const SectionPresenter&) = delete;
 
     PagePane& Pane() { return m_page; }
     const PagePane& Pane() const { return m_page; }
@@ -67,11 +46,15 @@ public:
     const CVQWnd_Status& StatusLine() const { return m_status; }
     PagePicks& Picks() { return m_picks; }
     const PagePicks& Picks() const { return m_picks; }
+    TextPresenter& Texts() { return m_texts; }
+    const TextPresenter& Texts() const { return m_texts; }
+    HongKongPresenter& HongKong() { return m_hongKong; }
+    const HongKongPresenter& HongKong() const { return m_hongKong; }
 
     /// The texts tell where the user's own sources are set, the holders what their lists may lack; other sections
     /// carry the disclaimer.
     void ShowNote(int section);
-    /// Shows a section that is a page, a list or a table.
+    /// Shows a section: a page, a list, a table, the texts, an information list or the Hong Kong pages.
     void Present(int section);
     /// Shows a tabular section in its list, with the report before and the history under it as the title bar asks.
     void PresentList();
@@ -120,6 +103,8 @@ private:
     std::vector<FundProfileRecord> m_historyProfiles;  ///< read for the title of a fund's history
     std::vector<FundCategoryRecord> m_reportNames;     ///< of the funds' reports, read for a stock's funds
     std::vector<analysisdata> m_listBars;              ///< the day bars that the funds' ratios are worked out from
+    TextPresenter m_texts{m_in, m_page};
+    HongKongPresenter m_hongKong{m_in, m_page};
 };
 
 }  // namespace tt::profile

@@ -1,4 +1,4 @@
-// The tables of the user's own: adding, changing and deleting them.
+// The user's own tables and text sources: adding, changing and deleting them.
 
 #include "info/companyprofile/ProfileView.h"
 
@@ -70,6 +70,56 @@ void CVQView_BaseView::DeleteTable(int id)
     SetDocumentModify();
     if (m_section == id)
         ShowSection(group + 1);
+}
+
+void CVQView_BaseView::EditSource(bool add)
+{
+    int place = UserSourceOf(m_menuSection);
+    if (add) {
+        const auto free = std::ranges::find(m_userSources, 0, &UserSource::inUse);
+        if (free == m_userSources.end()) {
+            VQMessageBox(this, "自设太多，请先删除一自设信息再增加...", "提示", MB_OK | MB_ICONWARNING);
+            return;
+        }
+        place = static_cast<int>(free - m_userSources.begin());
+    } else if (!IsUserSource(m_menuSection)) {
+        return;
+    }
+    UserSource source = add ? UserSource{} : m_userSources[place];
+    if (add)
+        for (const int market : {0, 1, 2})
+            source.markets[market].extension = "TXT";
+    if (!EditUserSourceDialog(this, source))
+        return;
+    KeepSource(place, source);
+}
+
+void CVQView_BaseView::KeepSource(int place, const UserSource& source)
+{
+    if (place < 0 || place >= std::ssize(m_userSources))
+        return;
+    m_userSources[place] = source;
+    m_userSources[place].inUse = 1;
+    RebuildSections();
+    SaveRegistSaveData();
+    SetDocumentModify();
+    ShowSection((m_showsFund ? SectionNo::FirstFund : 0) + kFirstUserSource + place);
+}
+
+void CVQView_BaseView::ConfirmDeleteSource()
+{
+    const profile::Section* section = Find(m_menuSection);
+    if (!section || !IsUserSource(m_menuSection) ||
+        !AskYesNo(this, Format("自设信息:%s\n是否删除此信息,请确认?", section->name), "提示"))
+        return;
+    // Both trees lose it.
+    m_userSources[UserSourceOf(m_menuSection)] = UserSource{};
+    const bool shown = m_section == m_menuSection;
+    RebuildSections();
+    SaveRegistSaveData();
+    SetDocumentModify();
+    if (shown)
+        ShowSection(m_showsFund ? SectionNo::FirstFund + SectionNo::Text : SectionNo::Text);
 }
 
 }  // namespace tt::profile

@@ -6,6 +6,7 @@
 #include "frameworkapi/ui/Types.h"
 #include "info/infocenter/api/InfoRecords.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,16 @@ inline constexpr int kSystemTextSource = 20, kFirstIndexSource = 10, kMostIndexS
 inline constexpr char kDocumentsFileKind = '0';
 /// Files that the server names lie below the data root, named from its parent.
 inline constexpr std::string_view kServerPrefix = "..\\";
+/// The name below the data root of a file that the server names; empty for a name of anything else.
+constexpr std::string_view ServerFileName(std::string_view named)
+{
+    return named.starts_with(kServerPrefix) ? named.substr(kServerPrefix.size()) : std::string_view();
+}
+
+/// The text inside "prefix...]" of a page's address, or nothing.
+std::optional<std::string_view> LinkArgument(std::string_view address, std::string_view prefix);
+/// The first line of the page that a paging link of a list of items turns to, or nothing.
+std::optional<int> PageLink(std::string_view address);
 
 /// A name "%n" stands for the name of the n-th group of the items: 0 the quote's, then the summaries' groups, so that
 /// "%4", the first report slot, is "最新一期".

@@ -1062,6 +1062,47 @@ TEST_F(ProfileWalk, AHongKongCompanyShowsItsPagesOfTheSiteInEachLanguage)
     EXPECT_EQ(view.Section(), SectionNo::Summary);
 }
 
+TEST_F(ProfileWalk, AHongKongPageComesFromTheSiteThatTheSettingsNameAndOpensOnlyTheLinksThatStayOnIt)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("00001", "HK").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    CVQView_BaseView& view = *Profile();
+    view.ShowSecurity("HK", "00001");
+    ASSERT_TRUE(WaitUntil([] { return Shows("已发行股份"); }));
+    const std::string summary = view.HongKongAddress();
+    DropPageView& page = view.Pane().HongKongView();
+    // A link is read against the page that holds it.
+    page.onNavigate("../../lr/chi/lr00001.php");
+    EXPECT_EQ(view.HongKongAddress(), ReplaceAll(summary, "/sum/chi/su00001.php", "/lr/chi/lr00001.php"));
+    EXPECT_TRUE(WaitUntil([] { return Shows("每股盈利"); }));
+    // An address off the site is not opened, nor one that only starts like the site's.
+    const std::string results = view.HongKongAddress();
+    const std::string site = results.substr(0, results.find("/quorvanexasim/"));
+    for (const std::string& elsewhere :
+         {std::string("http://127.0.0.2/hkinfo/quorvanexasim/product/sum/chi/su00001.php"),
+          site + "x/quorvanexasim/product/sum/chi/su00001.php"}) {
+        page.onNavigate(elsewhere);
+        EXPECT_EQ(view.HongKongAddress(), results) << elsewhere;
+    }
+    EXPECT_TRUE(Shows("每股盈利"));
+    EXPECT_FALSE(Shows("正在打开网页"));
+
+    // The settings page "港股资料" names the site in place of the login service; what is no web address names none.
+    const std::string named = ReplaceAll(site, "127.0.0.1", "localhost");
+    ASSERT_NE(named, site);
+    for (const auto& [setting, used] : {std::pair(named, named), std::pair(std::string("ftp://elsewhere"), site)}) {
+        PropertyPages pages;
+        ASSERT_TRUE(view.OnSetPropertyInfo(pages));
+        PropertyCell* address = FindCell(pages, "港股资料", "网站地址", "网站地址");
+        ASSERT_TRUE(address);
+        address->text.Set(setting);
+        view.OnChangePropertyItemInfo({});
+        EXPECT_EQ(view.HongKongAddress(), used + "/quorvanexasim/product/sum/chi/su00001.php") << setting;
+        EXPECT_TRUE(WaitUntil([] { return Shows("已发行股份"); })) << setting;
+    }
+}
+
 TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));

@@ -50,7 +50,8 @@ protected:
         return asked;
     }
 
-    CVQList_PositionRows orders{CVQList_PositionRows::ORDERS}, deals{CVQList_PositionRows::DEALS};
+    CVQList_PositionRows orders{LiveServices(), CVQList_PositionRows::ORDERS},
+        deals{LiveServices(), CVQList_PositionRows::DEALS};
 };
 
 TEST_F(AccountPages, AShownPageAsksTheAccountAtEveryIntervalAndAHiddenOneAsksNothing)

@@ -72,7 +72,7 @@ TEST_F(ReTrade, ASellLegOffersTheSellingChaseAndItsQuoteBox)
         AnswerBox(IDOK);
         ClickText(dialog, "撤卖追卖");
     });
-    OpenReTrade(Host(), leg, DIRECTION_DISCOUNT);
+    OpenReTrade(Host(), LiveServices(), leg, DIRECTION_DISCOUNT);
     for (const std::string_view text : {"追卖数量:", "追卖价格:", "追卖", "报价"})
         EXPECT_NE(std::ranges::find(shown, text), shown.end()) << text;
     ASSERT_FALSE(Boxes().empty());
@@ -83,7 +83,7 @@ class LegSettings : public test::UiTest {};
 
 TEST_F(LegSettings, ShiftSOnTheBasketPageAsksAsItsButtonDoes)
 {
-    CVQWnd_ETFMuster page(true);
+    CVQWnd_ETFMuster page(LiveServices(), true);
     page.Create({}, &Host(), 1, {0, 0, 900, 400});
     page.Show();
     Pump();

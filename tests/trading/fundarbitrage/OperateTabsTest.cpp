@@ -16,7 +16,7 @@ TEST_F(OperatePane, UsesTheEtfGroupsOnlyWhileItIsThere)
 {
     fundgroups::CFundGroupsMgr& groups = *fundgroups::CFundGroupsMgr::GetInstance();
     const int before = groups.Users();
-    CVQWnd_OperateTabs pane;
+    CVQWnd_OperateTabs pane(LiveServices());
     ASSERT_TRUE(pane.Create("", &Host(), 1));
     EXPECT_EQ(groups.Users(), before + 1);
     pane.DestroyWindow();
@@ -26,7 +26,7 @@ TEST_F(OperatePane, UsesTheEtfGroupsOnlyWhileItIsThere)
 TEST_F(OperatePane, TheStepPaneWithoutAPositionShowsWhereTheStepsAndTheSummaryGoAndWhyItHasNoFigures)
 {
     ASSERT_FALSE(TLMgr::GetInstance().GetCurTLHead());
-    CVQWnd_ETFStepInfo steps;
+    CVQWnd_ETFStepInfo steps(LiveServices());
     ASSERT_TRUE(steps.Create(&Host(), {0, 0, 260, 640}));
     Pump();
     const auto texts = Texts(steps);
@@ -42,7 +42,8 @@ TEST_F(OperatePane, TheStepPaneWithoutAPositionShowsWhereTheStepsAndTheSummaryGo
     EXPECT_EQ(lines, 6);
 }
 
-/// The manager with a new premium position of one unit as the current one, over sources that answer nothing.
+/// A manager of the test's own, with a new premium position of one unit as the current one, over sources that answer
+/// nothing; the windows take it in place of the process's manager, which has no position.
 class StepPane : public test::TradingTest {
 protected:
     StepPane()
@@ -84,23 +85,22 @@ protected:
         const std::vector<TLLEG> legs{stock, etf};
         manager.SetCurTL(manager.CreateTL(head, legs));
     }
-    ~StepPane() override
-    {
-        manager.StopAll();
-        manager.TearDown();
-    }
+    ~StepPane() override { manager.StopAll(); }
 
     CUserInfoMgr accounts;
-    TLMgr& manager = TLMgr::GetInstance();
+    TLMgr manager;
+    const DeskServices live = LiveServices();
+    const DeskServices desk{.account = live.account, .positions = manager, .funds = live.funds, .groups = live.groups};
 };
 
 TEST_F(StepPane, ShowsItsFiguresWholeAndKeepsTheSummaryInsideALowPane)
 {
     ASSERT_TRUE(manager.GetCurTLHead());
+    ASSERT_TRUE(TLMgr::GetInstance().GetTLHeadList().empty());
     // The pane's height on a screen of 1920x1080 and of 1280x720.
     for (const int height : {640, 470}) {
         SCOPED_TRACE(height);
-        CVQWnd_ETFStepInfo steps;
+        CVQWnd_ETFStepInfo steps(desk);
         ASSERT_TRUE(steps.Create(&Host(), {0, 0, 206, height}));
         Pump();
         EXPECT_TRUE(Shows(steps, "159901 深100ETF"));
@@ -119,7 +119,7 @@ using HeadList = StepPane;
 
 TEST_F(HeadList, CustomUnitsAskForTheNumberOfUnitsAndRefuseMoreThanTen)
 {
-    CVQList_TLHead heads;
+    CVQList_TLHead heads(desk);
     ASSERT_TRUE(heads.Create({}, &Host(), 1, {0, 0, 600, 200}));
     heads.ShowWindow();
     Pump();
@@ -162,13 +162,28 @@ TEST_F(LegDialogs, BothLegDialogsStoreTheLegsPriceRuleAndTheChaseThatTheUserTick
             ClickText(dialog, chase);
             ClickText(dialog, "确定");
         });
-        OpenLegSettings(Host(), &leg, buying);
+        OpenLegSettings(Host(), desk, &leg, buying);
         const TRADESET set = manager.GetCurTradeSet();
         EXPECT_EQ(set.code, "000001");
         EXPECT_EQ(set.priceMode, leg.priceMode);
         EXPECT_EQ(set.priceOffset, leg.priceOffset);
         EXPECT_EQ(set.autoChase, 1);
     }
+}
+
+TEST_F(LegDialogs, TheReTradeDialogKeepsItsLegWhileTheListItCameFromShowsOtherRows)
+{
+    // The basket list's row of the leg; the list refreshes while the dialog is open, and the row then holds another.
+    std::vector<TLLEG> rows{manager.GetCurTL()->GetLegs().front().record};
+    AnswerModal([&](CWnd& dialog) {
+        rows.front() = TLLEG{};
+        TypeFromField(dialog, "追买价格:", {"10"});
+        AnswerBox(IDOK);
+        ClickText(dialog, "追买");
+    });
+    OpenReTrade(Host(), desk, rows.front(), DIRECTION_PREMIUM);
+    for (const auto& box : Boxes())
+        EXPECT_NE(box.text, "该品种已全部成交，无需追单！") << "the chase looked for the leg that the row shows now";
 }
 
 }  // namespace

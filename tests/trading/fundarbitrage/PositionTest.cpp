@@ -107,7 +107,7 @@ protected:
             write();
     }
 
-    static TLLEG Member(std::string_view code, int quantity, char cashFlag = '1', double must = 0)
+    static TLLEG Member(std::string_view code, int quantity, CashFlag cashFlag = CASH_ALLOWED, double must = 0)
     {
         TLLEG leg;
         leg.code = code;
@@ -127,7 +127,7 @@ protected:
     std::unique_ptr<TLInterface> Make(int direction = DIRECTION_PREMIUM, std::vector<TLLEG> legs = {}, Path folder = {})
     {
         if (legs.empty())
-            legs = {Member("600000", 1234), Member("600001", 1000), Member("600002", 500, '2', 5000)};
+            legs = {Member("600000", 1234), Member("600001", 1000), Member("600002", 500, CASH_REQUIRED, 5000)};
         TLLEG etf;
         etf.code = "510050";
         etf.creationCode = "510051";
@@ -257,8 +257,8 @@ TEST_F(PositionTest, APassPlansTheBasketFromQuotesHoldingsAndFlags)
     EXPECT_EQ(+halted.status, LEG_COMPLETE);
 
     const TLLEG& must = LegOf(*position, "600002");
-    EXPECT_EQ(must.substState, '2');
-    EXPECT_EQ(must.inventoryState, '0') << "a must-substitute leg takes nothing from the inventory";
+    EXPECT_EQ(must.substState, SUBST_WHOLE);
+    EXPECT_EQ(must.inventoryState, INVENTORY_UNUSED) << "a must-substitute leg takes nothing from the inventory";
     EXPECT_EQ(+must.substituted, 500);
     EXPECT_EQ(+must.target, 0);
 

@@ -18,12 +18,12 @@ TEST(LegTexts, StatusShowsOnlyInTheBasketStep)
 
 TEST(LegTexts, CashFlags)
 {
-    EXPECT_EQ(GetCashSubstText('0'), "不允许");
-    EXPECT_EQ(GetCashSubstText('4'), "深市股票-必须");
-    EXPECT_EQ(GetCashSubstText('9'), "9");
-    EXPECT_EQ(GetCashFlagClass('1'), 1);
-    EXPECT_EQ(GetCashFlagClass('6'), 2);
-    EXPECT_EQ(GetCashFlagClass('x'), -1);
+    EXPECT_EQ(GetCashSubstText(CASH_FORBIDDEN), "不允许");
+    EXPECT_EQ(GetCashSubstText(CASH_SHENZHEN_REQUIRED), "深市股票-必须");
+    EXPECT_EQ(GetCashSubstText(static_cast<CashFlag>('9')), "9") << "as a file may hold it";
+    EXPECT_EQ(GetCashFlagClass(CASH_ALLOWED), 1);
+    EXPECT_EQ(GetCashFlagClass(CASH_ABROAD_REQUIRED), 2);
+    EXPECT_EQ(GetCashFlagClass(static_cast<CashFlag>('x')), -1);
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ std::string StatusText(const Row& leg)
 std::string SubstText(const Row& leg)
 {
     switch (leg.substState) {
-    case '1': return "部分";
-    case '2': return "全部";
+    case SUBST_PARTIAL: return "部分";
+    case SUBST_WHOLE: return "全部";
     default: return "";
     }
 }
@@ -71,10 +71,11 @@ std::vector<ListColumn<Row>> Columns(bool buying)
     columns.push_back({"状态", 90, StatusText});
     columns.push_back({"样本数量", 54, [](const Row& leg) { return leg.unitQuantity * leg.units; }});
     if (!buying)
-        columns.push_back(
-            {"保留", 30, [](const Row& leg) {
-                 return std::string(leg.reserveState == '0' ? "全部" : leg.reserveState == '1' ? "部分" : "");
-             }});
+        columns.push_back({"保留", 30, [](const Row& leg) {
+                               return std::string(leg.reserveState == RESERVE_WHOLE  ? "全部"
+                                                  : leg.reserveState == RESERVE_PART ? "部分"
+                                                                                     : "");
+                           }});
     const std::vector<ListColumn<Row>> common{
         {"涨幅",
          42,
@@ -194,7 +195,7 @@ bool CVQList_ETFMusterBase::Passes(const TLLEG& leg, int filter)
     return false;
 }
 
-CVQList_ETFMusterBase::CVQList_ETFMusterBase(bool buying) : m_buying(buying)
+CVQList_ETFMusterBase::CVQList_ETFMusterBase(const DeskServices& desk, bool buying) : m_desk(desk), m_buying(buying)
 {
     SetHeadDef<Row>(Columns(buying));
     SetListItemOrder(true, 30);
@@ -216,10 +217,10 @@ int CVQList_ETFMusterBase::OnCreate()
     if (m_buying)
         m_stockCheck = &m_group.AddCheck("使用库存", &m_useStock, 2010).OnChange([this] { UseInventory(); });
     m_settings = &m_group.AddButton("设置(&S)", CMD_SETTINGS).OnChange([this] {
-        OpenLegSettings(*this, SelectedLeg(), m_buying);
+        OpenLegSettings(*this, m_desk, SelectedLeg(), m_buying);
     });
     m_count = &m_group.AddLabel("共0条");
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.positions.RegObserver(GetSafeHwnd());
     return 0;
 }
 
@@ -250,7 +251,7 @@ void CVQList_ETFMusterBase::LayOutBands(CDC& dc, CRect& area)
 
 void CVQList_ETFMusterBase::FillRows()
 {
-    const TLInterface* position = TLMgr::GetInstance().GetCurTL();
+    const TLInterface* position = m_desk.positions.GetCurTL();
     if (!position) {
         ClearListData();
         return;
@@ -269,7 +270,7 @@ void CVQList_ETFMusterBase::FillRows()
 
 void CVQList_ETFMusterBase::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    TLMgr& manager = TLMgr::GetInstance();
+    TLMgr& manager = m_desk.positions;
     if (wParam == TL_EVENT_HEAD_CHANGED) {
         m_filter = FILTER_UNFINISHED;
         m_useStock = 0;
@@ -297,7 +298,7 @@ void CVQList_ETFMusterBase::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 void CVQList_ETFMusterBase::UseInventory()
 {
     m_group.UpdateData(true);
-    TLMgr& manager = TLMgr::GetInstance();
+    TLMgr& manager = m_desk.positions;
     TRADESET set = manager.GetCurTradeSet();
     set.mode = TRADESET_ALL_LEGS;
     set.useInventory = m_useStock;
@@ -316,10 +317,10 @@ void CVQList_ETFMusterBase::OnRButtonUp(UINT flags, CPoint point)
     if (GetRecordCount() == 0)
         return;
     CMenu menu;
-    if (const auto head = TLMgr::GetInstance().GetCurTLHead()) {
+    if (const auto head = m_desk.positions.GetCurTLHead()) {
         const bool settable = head->state == STATE_NEW || (!head->IsPremium() && head->state < STATE_STEP3);
         if (settable) {
-            menu.Add("设置", [this] { OpenLegSettings(*this, SelectedLeg(), m_buying); });
+            menu.Add("设置", [this] { OpenLegSettings(*this, m_desk, SelectedLeg(), m_buying); });
         } else if (head->state == STATE_STEP1 && head->stepStatus[0] != STEP_COMPLETE) {
             menu.Add("全部撤单", [this] { Forward(CMD_CANCEL_ALL); });
             menu.Add("追单补单", [this] { Forward(CMD_REORDER_ALL); });
@@ -338,19 +339,19 @@ void CVQList_ETFMusterBase::OnRButtonUp(UINT flags, CPoint point)
 
 void CVQList_ETFMusterBase::OnLButtonDblClkOnListRecord(int)
 {
-    const auto head = TLMgr::GetInstance().GetCurTLHead();
+    const auto head = m_desk.positions.GetCurTLHead();
     if (!head)
         return;
     if (head->state == STATE_NEW || (!head->IsPremium() && head->state < STATE_STEP3))
-        OpenLegSettings(*this, SelectedLeg(), m_buying);
+        OpenLegSettings(*this, m_desk, SelectedLeg(), m_buying);
     else
         Forward(CMD_REORDER);
 }
 
-CVQWnd_ETFMuster::CVQWnd_ETFMuster(bool buying)
-    : m_buying(buying),
-      m_owned(buying ? std::unique_ptr<CVQList_ETFMusterBase>(std::make_unique<CVQList_ETFMusterBuy>())
-                     : std::make_unique<CVQList_ETFMusterSale>()),
+CVQWnd_ETFMuster::CVQWnd_ETFMuster(const DeskServices& desk, bool buying)
+    : m_desk(desk), m_buying(buying),
+      m_owned(buying ? std::unique_ptr<CVQList_ETFMusterBase>(std::make_unique<CVQList_ETFMusterBuy>(desk))
+                     : std::make_unique<CVQList_ETFMusterSale>(desk)),
       m_list(*m_owned)
 {
 }
@@ -363,7 +364,7 @@ bool CVQWnd_ETFMuster::OnCommand(UINT id, LPARAM)
     case CMD_REORDER:
     case CMD_REORDER_ALL: Command(id); return true;
     // The key of the list's own button, which the panel holds for it.
-    case CMD_SETTINGS: OpenLegSettings(*this, m_list.SelectedLeg(), m_buying); return true;
+    case CMD_SETTINGS: OpenLegSettings(*this, m_desk, m_list.SelectedLeg(), m_buying); return true;
     default: return false;
     }
 }
@@ -399,7 +400,7 @@ void CVQWnd_ETFMuster::CreateCtrl()
     m_seconds = &m_group.AddLabel("S");
     m_intervalItem->Show(false);
     m_seconds->Show(false);
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.positions.RegObserver(GetSafeHwnd());
 }
 
 void CVQWnd_ETFMuster::ResetCtrlPos(const CRect& area)
@@ -440,7 +441,7 @@ LRESULT CVQWnd_ETFMuster::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CVQWnd_ETFMuster::Command(UINT command)
 {
-    TLMgr& manager = TLMgr::GetInstance();
+    TLMgr& manager = m_desk.positions;
     TLInterface* position = manager.GetCurTL();
     switch (command) {
     case CMD_CANCEL_ALL: CancelOrders(false); return;
@@ -452,7 +453,7 @@ void CVQWnd_ETFMuster::Command(UINT command)
                 WriteLog(LogKind::Summary, Format("ETF篮子股票(%s)委托未返回为锁定状态, 无法进行补单操作。", leg->code),
                          leg->orderTag.view());
             else
-                OpenReTrade(*this, *leg, position->Head().direction);
+                OpenReTrade(*this, m_desk, *leg, position->Head().direction);
         }
         return;
     case CMD_BUY_BASKET:
@@ -482,8 +483,8 @@ void CVQWnd_ETFMuster::Command(UINT command)
 
 void CVQWnd_ETFMuster::CancelOrders(bool selectedOnly)
 {
-    TLInterface* position = TLMgr::GetInstance().GetCurTL();
-    CKCDMgr* service = CMyKCDMgr::GetInstance();
+    TLInterface* position = m_desk.positions.GetCurTL();
+    CKCDMgr* service = m_desk.Chase();
     const TLLEG* selected = m_list.SelectedLeg();
     std::vector<KCDINFO> cancels;
     std::vector<std::string> codes;
@@ -507,8 +508,8 @@ void CVQWnd_ETFMuster::CancelOrders(bool selectedOnly)
 
 void CVQWnd_ETFMuster::ReorderAll()
 {
-    TLMgr& manager = TLMgr::GetInstance();
-    CKCDMgr* service = CMyKCDMgr::GetInstance();
+    TLMgr& manager = m_desk.positions;
+    CKCDMgr* service = m_desk.Chase();
     const TLInterface* asked = manager.GetCurTL();
     if (!asked || !service)
         return;
@@ -565,7 +566,7 @@ void CVQWnd_ETFMuster::ApplyPriceRule()
     m_group.UpdateData(true);
     m_intervalItem->Show(m_chase == 1);
     m_seconds->Show(m_chase == 1);
-    TLMgr& manager = TLMgr::GetInstance();
+    TLMgr& manager = m_desk.positions;
     TRADESET set = manager.GetCurTradeSet();
     set.mode = TRADESET_ALL_LEGS;
     set.priceMode = GetPriceModeText(m_priceMode, PRICE_TABLE_PLAIN).nCode;
@@ -580,7 +581,7 @@ void CVQWnd_ETFMuster::ApplyPriceRule()
 
 void CVQWnd_ETFMuster::FollowHead()
 {
-    const auto head = TLMgr::GetInstance().GetCurTLHead();
+    const auto head = m_desk.positions.GetCurTLHead();
     if (!head)
         return;
     const bool basketStep =
@@ -606,7 +607,7 @@ void CVQWnd_ETFMuster::FollowHead()
 
 void CVQWnd_ETFMuster::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    TLMgr& manager = TLMgr::GetInstance();
+    TLMgr& manager = m_desk.positions;
     switch (wParam) {
     case FUN_ETF_CREATE_REDEEM: {
         const TRADEANSINFO& answer = OrderAnswer(lParam);

@@ -57,6 +57,22 @@ int TradedShares(const TLLEG& etf, const STRATEGYTLHEAD& head)
     return head.IsPremium() && head.state < STATE_STEP3 ? 0 : etf.filled;
 }
 
+/// A position's head and its ETF leg, the last of its legs, as they are now.
+struct EtfOfPosition {
+    STRATEGYTLHEAD head;
+    TLLEG etf;
+};
+std::optional<EtfOfPosition> EtfOf(const TLInterface* position)
+{
+    if (!position)
+        return std::nullopt;
+    const STRATEGYTLHEAD head = position->Head();
+    const std::vector<Leg> legs = position->GetLegs();
+    if (legs.empty())
+        return std::nullopt;
+    return EtfOfPosition{head, legs.back().record};
+}
+
 }  // namespace
 
 int CVQList_ETFBSBase::OnCreate()
@@ -72,13 +88,10 @@ int CVQList_ETFBSBase::OnCreate()
         }));
     m_stockItem = &m_group.AddCheck("使用库存", &m_useStock, 2010).OnChange([this] {
         m_group.UpdateData(true);
-        if (const TLInterface* position = TLMgr::GetInstance().GetCurTL()) {
-            const auto legs = position->GetLegs();
-            if (!legs.empty()) {
-                const TLLEG& etf = legs.back().record;
-                m_quantity = std::max(0, etf.Needed() - etf.secondQty - (m_useStock ? static_cast<int>(etf.held) : 0));
-                m_group.UpdateData(false);
-            }
+        if (const auto current = EtfOf(m_desk.positions.GetCurTL())) {
+            const TLLEG& etf = current->etf;
+            m_quantity = std::max(0, etf.Needed() - etf.secondQty - (m_useStock ? static_cast<int>(etf.held) : 0));
+            m_group.UpdateData(false);
         }
     });
     m_stockItem->Show(m_buying);
@@ -125,9 +138,9 @@ int CVQList_ETFBSBase::OnCreate()
     m_chart.Create("走势图", this, 1008);
     m_chart.SetModeWidth(MiniMapMode::Price, 0);
     m_chart.Show();
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
-    Accounts().RegObj4Mgr(FUN_STOCK_MAX_QTY, 0, GetSafeHwnd());
-    Accounts().RegObj4Mgr(FUN_STOCK_MAX_QTY, 1, GetSafeHwnd());
+    m_desk.positions.RegObserver(GetSafeHwnd());
+    m_desk.Accounts().RegObj4Mgr(FUN_STOCK_MAX_QTY, 0, GetSafeHwnd());
+    m_desk.Accounts().RegObj4Mgr(FUN_STOCK_MAX_QTY, 1, GetSafeHwnd());
     return 0;
 }
 
@@ -220,7 +233,7 @@ int CVQList_ETFBSBase::Gap(const TLLEG& etf, const STRATEGYTLHEAD& head) const
 
 void CVQList_ETFBSBase::ShowOrders()
 {
-    const TLInterface* position = TLMgr::GetInstance().GetCurTL();
+    const TLInterface* position = m_desk.positions.GetCurTL();
     if (!position) {
         ClearListData();
         return;
@@ -234,7 +247,7 @@ void CVQList_ETFBSBase::ShowOrders()
 
 void CVQList_ETFBSBase::Order(bool redeem)
 {
-    TLMgr& manager = TLMgr::GetInstance();
+    TLMgr& manager = m_desk.positions;
     if (redeem)
         LogUsage(Usage::RedeemEtf);
     m_group.UpdateData(true);
@@ -247,13 +260,12 @@ void CVQList_ETFBSBase::Order(bool redeem)
         m_group.SetFocusItem(m_quantity <= 0 ? m_quantityItem : m_priceItem);
         return;
     }
-    TLInterface* position = manager.GetCurTL();
-    const std::vector<Leg> legs = position ? position->GetLegs() : std::vector<Leg>();
-    if (legs.empty()) {
+    const auto current = EtfOf(manager.GetCurTL());
+    if (!current) {
         VQMessageBox(this, "请新建套利!", "信息", MB_OK);
         return;
     }
-    TLLEG etf = legs.back().record;
+    TLLEG etf = current->etf;
     if (redeem) {
         manager.DoCurStep2(this, std::span(&etf, 1), m_noConfirm);
         return;
@@ -269,15 +281,11 @@ void CVQList_ETFBSBase::Order(bool redeem)
 
 void CVQList_ETFBSBase::Share(int divisor)
 {
-    const TLInterface* position = TLMgr::GetInstance().GetCurTL();
-    if (!position)
-        return;
-    const STRATEGYTLHEAD head = position->Head();
-    const std::vector<Leg> legs = position->GetLegs();
-    if (legs.empty())
+    const auto current = EtfOf(m_desk.positions.GetCurTL());
+    if (!current)
         return;
     m_group.UpdateData(true);
-    const TLLEG& etf = legs.back().record;
+    const auto& [head, etf] = *current;
     if (m_useStock) {
         m_quantity = Gap(etf, head);
     } else {
@@ -322,8 +330,8 @@ void CVQList_ETFBSBase::CopyOrders()
 
 void CVQList_ETFBSBase::CancelOrders(bool all)
 {
-    TLInterface* position = TLMgr::GetInstance().GetCurTL();
-    CKCDMgr* service = CMyKCDMgr::GetInstance();
+    TLInterface* position = m_desk.positions.GetCurTL();
+    CKCDMgr* service = m_desk.Chase();
     if (!position || !service)
         return;
     const STRATEGYTLHEAD head = position->Head();
@@ -357,13 +365,13 @@ void CVQList_ETFBSBase::CancelOrders(bool all)
         position->SetLegStatusByCode(codes, LEG_CANCELLING);
 }
 
-std::shared_ptr<IDataMgr> CVQList_ETFBSBase::OwnerQueries()
+std::shared_ptr<IDataMgr> CVQList_ETFBSBase::OwnerQueries() const
 {
     // The position's account, whichever the user has chosen since; without a position the current one.
-    const TLInterface* position = TLMgr::GetInstance().GetCurTL();
-    const ACCTINFO* account = FundAccount().Current();
+    const TLInterface* position = m_desk.positions.GetCurTL();
+    const ACCTINFO* account = m_desk.account.Current();
     const ACCTINFO owner = position ? position->Head().account : account ? *account : ACCTINFO{};
-    return Accounts().GetDataMgr(owner.nAcctType, owner.nLinkId);
+    return m_desk.Accounts().GetDataMgr(owner.nAcctType, owner.nLinkId);
 }
 
 void CVQList_ETFBSBase::RequestMaxQuantity()
@@ -382,7 +390,7 @@ void CVQList_ETFBSBase::OnChartPrice(const stock_hq& quote, int field)
     if (!IsPickableField(field))
         return Invalidate();
     m_price = quote[field];
-    TLMgr& manager = TLMgr::GetInstance();
+    TLMgr& manager = m_desk.positions;
     TRADESET set = manager.GetCurTradeSet();
     set.mode = TRADESET_ONE_LEG;
     set.code = quote.code.view();
@@ -408,8 +416,6 @@ LRESULT CVQList_ETFBSBase::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CVQList_ETFBSBase::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    TLMgr& manager = TLMgr::GetInstance();
-    const TLInterface* position = manager.GetCurTL();
     if (wParam == FUN_STOCK_MAX_QTY) {
         // The buying side asks for what may be bought (sub 0) in a discount position, the selling side the rest.
         if ((lParam == 0) == m_premium)
@@ -425,13 +431,10 @@ void CVQList_ETFBSBase::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         Invalidate();
         return;
     }
-    if (!position)
+    const auto current = EtfOf(m_desk.positions.GetCurTL());
+    if (!current)
         return;
-    const STRATEGYTLHEAD head = position->Head();
-    const std::vector<Leg> legs = position->GetLegs();
-    if (legs.empty())
-        return;
-    const TLLEG& etf = legs.back().record;
+    const auto& [head, etf] = *current;
     if (wParam == TL_EVENT_REFRESHED && m_autoPrice) {
         if (const auto record = quotes::GetLevel2Record(etf.code.view(), etf.market.view())) {
             const BookSide& side = m_premium ? record->book.bid : record->book.ask;

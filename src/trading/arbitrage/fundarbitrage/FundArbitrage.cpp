@@ -24,8 +24,8 @@ private:
         if (CVQView::OnCreate() < 0)
             return -1;
         CMySetMgr::GetInstance().Init(this);
-        Accounts().Init(this, ACCT_TYPE_STOCK);
-        TLMgr::GetInstance().Setup(Accounts(), LiveSources(Accounts()));
+        m_desk.Accounts().Init(this, ACCT_TYPE_STOCK);
+        m_desk.positions.Setup(m_desk.Accounts(), LiveSources(m_desk.Accounts()));
         m_tabs->CreateDocked("套利记录", *this, 2);
         m_head->CreateDocked("操作分类", *this, 1);
         DockVQWnd(*m_head, m_tabs.get(), DockSide::Top, 0.2f);
@@ -36,7 +36,7 @@ private:
     void OnDestroy() override
     {
         // Every worker ends and is joined here; a later view loads the positions again.
-        TLMgr::GetInstance().TearDown();
+        m_desk.positions.TearDown();
         CMyKCDMgr::Destroy();
         CVQView::OnDestroy();
     }
@@ -44,12 +44,12 @@ private:
     void OnShowWindow(bool shown) override
     {
         CVQView::OnShowWindow(shown);
-        TLMgr& manager = TLMgr::GetInstance();
+        TLMgr& manager = m_desk.positions;
         if (shown) {
-            Accounts().InitUserInfo();
+            m_desk.Accounts().InitUserInfo();
             m_shown = true;
             if (!manager.IsLoaded()) {
-                manager.SetChaseService(&CMyKCDMgr::Create());
+                manager.SetChaseService(&CMyKCDMgr::Create(m_desk.Accounts(), manager));
                 manager.LoadAllTL();
             }
             CMySetMgr::GetInstance().RefreshPropertyInfo();
@@ -71,32 +71,32 @@ private:
         if (!link)
             return;
         const auto accountOf = [&]() -> std::optional<ACCTINFO> {
-            for (const ACCTINFO& account : Accounts().GetAcctInfoByType(link->nAcctType))
+            for (const ACCTINFO& account : m_desk.Accounts().GetAcctInfoByType(link->nAcctType))
                 if (account.nLinkId == link->nLinkId)
                     return account;
             return std::nullopt;
         };
         if (event == LINK_EVENT_LOGIN) {
-            Accounts().AddUserInfo(*link);
+            m_desk.Accounts().AddUserInfo(*link);
             if (const auto account = accountOf())
-                TLMgr::GetInstance().OnAcctLogin(*account, true);
+                m_desk.positions.OnAcctLogin(*account, true);
             return;
         }
         if (event != LINK_EVENT_LOGOUT && event != LINK_EVENT_REMOVED)
             return;
         if (const auto account = accountOf())
-            TLMgr::GetInstance().OnAcctLogin(*account, false);
-        Accounts().DelUserInfo(*link);
-        if (!Accounts().IsExistAcct() && std::exchange(m_shown, false))
+            m_desk.positions.OnAcctLogin(*account, false);
+        m_desk.Accounts().DelUserInfo(*link);
+        if (!m_desk.Accounts().IsExistAcct() && std::exchange(m_shown, false))
             DestoryVQView(*this);
     }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override
     {
         if (command == quotes::DATA_NOTIFY_RELOAD) {
-            TLMgr::GetInstance().ResubscribeQuotes();
-            CFundBasketsMgr::GetInstance().RequestFundList();
-            CFundBasketsMgr::GetInstance().Resubscribe();
+            m_desk.positions.ResubscribeQuotes();
+            m_desk.funds.RequestFundList();
+            m_desk.funds.Resubscribe();
             return true;
         }
         return CVQView::OnVQProcessor(command, argument);
@@ -116,8 +116,10 @@ private:
         return CVQView::PreTranslateMessage(message);
     }
 
-    OwnedWnd<CVQWnd_OperateTabs> m_tabs = MakeWnd<CVQWnd_OperateTabs>();
-    OwnedWnd<CVQWnd_Head> m_head = MakeWnd<CVQWnd_Head>();
+    // The one place where the desk reaches the process's managers; its windows take them from here.
+    DeskServices m_desk = LiveServices();
+    OwnedWnd<CVQWnd_OperateTabs> m_tabs = MakeWnd<CVQWnd_OperateTabs>(m_desk);
+    OwnedWnd<CVQWnd_Head> m_head = MakeWnd<CVQWnd_Head>(m_desk);
     bool m_shown = false;
 };
 

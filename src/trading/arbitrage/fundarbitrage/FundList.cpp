@@ -8,16 +8,16 @@ namespace tt::trading::fundarbitrage {
 
 CFundBasketsMgr& CFundBasketsMgr::GetInstance()
 {
-    static CFundBasketsMgr manager;
+    static CFundBasketsMgr manager(Accounts());
     return manager;
 }
 
-CFundBasketsMgr::CFundBasketsMgr() : m_subscriber(UuidCreate()) {}
+CFundBasketsMgr::CFundBasketsMgr(CUserInfoMgr& accounts) : m_accounts(accounts), m_subscriber(UuidCreate()) {}
 
 bool CFundBasketsMgr::RequestFundList()
 {
-    const ACCTINFO* account = Accounts().GetCurAcctInfoByType(ACCT_TYPE_STOCK);
-    if (!Accounts().GetUserInfoByType(ACCT_TYPE_STOCK)) {
+    const ACCTINFO* account = m_accounts.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    if (!m_accounts.GetUserInfoByType(ACCT_TYPE_STOCK)) {
         m_rows.clear();
         NotifyObservers(NOTICE_ETF_LIST_LOADED, 0);
         return false;

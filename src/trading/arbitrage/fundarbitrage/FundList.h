@@ -6,6 +6,7 @@
 #include "frameworkapi/ui/Guid.h"
 #include "quotes/hub/api/EtfList.h"
 #include "trading/core/api/Observer.h"
+#include "trading/core/api/UserInfoMgr.h"
 
 #include <optional>
 
@@ -16,7 +17,9 @@ inline constexpr WPARAM NOTICE_ETF_LIST_LOADED = 60000;
 
 class CFundBasketsMgr : public Observer {
 public:
+    /// The process's list, of the plug-in's stock accounts; a test may make its own.
     static CFundBasketsMgr& GetInstance();
+    explicit CFundBasketsMgr(CUserInfoMgr& accounts);
 
     /// Asks "FundBaskets" for the current stock account's ETFs; true when it had some.
     bool RequestFundList();
@@ -36,9 +39,9 @@ public:
     void Forget();
 
 private:
-    CFundBasketsMgr();
     bool SubscribeCodes(std::span<const VQStockCode_Packet> rows);
 
+    CUserInfoMgr& m_accounts;
     std::vector<VQStockCode_Packet> m_rows;
     int m_current = 0;
     std::optional<quotes::VQETFCreationRedemptionList> m_definition;

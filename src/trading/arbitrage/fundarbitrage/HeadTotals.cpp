@@ -55,7 +55,7 @@ BasketProgress SumBasket(STRATEGYTLHEAD& head, std::span<const Leg> components)
         if (r.IsMustSubstitute() && r.mustAmount > 0) {
             mustAmount += r.mustAmount * units;
             ++substituted;
-        } else if (r.substState != '0' || r.substAmount > 0) {
+        } else if (r.substState != SUBST_NONE || r.substAmount > 0) {
             substAmount += r.substAmount;
             ++substituted;
         }

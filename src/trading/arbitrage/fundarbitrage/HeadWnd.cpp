@@ -108,7 +108,7 @@ std::vector<ListColumn<Head>> Columns()
 
 }  // namespace
 
-CVQList_TLHead::CVQList_TLHead()
+CVQList_TLHead::CVQList_TLHead(const DeskServices& desk) : m_desk(desk)
 {
     SetHeadDef<Head>(Columns());
     EnableSort(false);
@@ -118,7 +118,7 @@ int CVQList_TLHead::OnCreate()
 {
     if (CVQList_Base::OnCreate() < 0)
         return -1;
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.positions.RegObserver(GetSafeHwnd());
     SetTimer(kRepaintTimer, 2000);
     Reload(false);
     return 0;
@@ -134,7 +134,7 @@ void CVQList_TLHead::OnTimer(UINT id)
 
 void CVQList_TLHead::Reload(bool selectLast)
 {
-    m_heads = TLMgr::GetInstance().GetTLHeadList();
+    m_heads = m_desk.positions.GetTLHeadList();
     SetListData(m_heads);
     if (!selectLast || m_heads.empty())
         return;
@@ -146,7 +146,7 @@ void CVQList_TLHead::SelectLine(int line)
     SetCursorLine(line, false);
     m_lastLine = line;
     if (const Head* head = GetItemData<Head>(line))
-        TLMgr::GetInstance().SetCurTL(head->id);
+        m_desk.positions.SetCurTL(head->id);
 }
 
 void CVQList_TLHead::OnTradeNotify(WPARAM wParam, LPARAM lParam)
@@ -187,7 +187,7 @@ void CVQList_TLHead::OnRButtonUp(UINT flags, CPoint point)
     const Head* head = GetItemData<Head>(GetCursorLine());
     if (m_deleting || !head)
         return;
-    if (head->id != TLMgr::GetInstance().GetCurTLId())
+    if (head->id != m_desk.positions.GetCurTLId())
         SelectLine(GetCursorLine());
     CMenu menu;
     menu.Add("新建套利策略", [this] {
@@ -212,7 +212,7 @@ void CVQList_TLHead::OnRButtonUp(UINT flags, CPoint point)
 void CVQList_TLHead::ChangeUnits(int units)
 {
     Invalidate();
-    TLMgr& manager = TLMgr::GetInstance();
+    TLMgr& manager = m_desk.positions;
     TRADESET set = manager.GetCurTradeSet();
     set.mode = TRADESET_ALL_LEGS;
     set.units = units;
@@ -256,7 +256,7 @@ void CVQList_TLHead::DeleteSelected()
         m_deleting = false;
         return;
     }
-    TLMgr& manager = TLMgr::GetInstance();
+    TLMgr& manager = m_desk.positions;
     if (!manager.DeleteTL(head.id)) {
         VQMessageBox(this, "删除失败！", "错误", MB_ICONERROR);
         m_deleting = false;
@@ -275,8 +275,8 @@ void CVQWnd_Head::CreateCtrl()
     m_label = &m_group.AddLabel("证券账号");
     m_accounts = &m_group.AddCombo({}, &m_accountIndex).OnChange([this] { AccountChosen(); });
     m_funds = &m_group.AddLabel("").SetFont(bold);
-    m_basket = &m_group.AddButton("ETF清单", 2007).SetTextColor(Blue).OnChange([] {
-        const VQStockCode_Packet* etf = CFundBasketsMgr::GetInstance().GetCurETF();
+    m_basket = &m_group.AddButton("ETF清单", 2007).SetTextColor(Blue).OnChange([this] {
+        const VQStockCode_Packet* etf = m_desk.funds.GetCurETF();
         if (!etf)
             return;
         ShowEtfList(etf->code.view());
@@ -289,9 +289,9 @@ void CVQWnd_Head::CreateCtrl()
     m_tabBar.AddTabItem({.text = " 套利头寸(0) ", .id = 4008});
     m_list.Create({}, this, 0);
     m_list.Show();
-    FundAccount().Observe(*this, {tagAns_Fun1023_0::kQuery});
-    CFundBasketsMgr::GetInstance().RegObserver(GetSafeHwnd());
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.account.Observe(*this, {tagAns_Fun1023_0::kQuery});
+    m_desk.funds.RegObserver(GetSafeHwnd());
+    m_desk.positions.RegObserver(GetSafeHwnd());
     SetTimer(kListTimer, 2000);
     SetTimer(kCaptionTimer, 1500);
     SetTimer(kLinkTimer, 2000);
@@ -327,13 +327,13 @@ void CVQWnd_Head::OnTimer(UINT id)
     if (!IsWindowVisible())
         return;
     if (id == kListTimer && m_listRequested && !m_listLoaded) {
-        m_listLoaded = CFundBasketsMgr::GetInstance().RequestFundList();
+        m_listLoaded = m_desk.funds.RequestFundList();
     } else if (id == kCaptionTimer) {
         if (TabItem* tab = m_tabBar.GetTabItem(0))
             tab->text = Format(" 套利头寸(%d) ", m_list.Count());
         Invalidate();
     } else if (id == kLinkTimer) {
-        if (const ACCTINFO* account = FundAccount().Current()) {
+        if (const ACCTINFO* account = m_desk.account.Current()) {
             m_linkStatus = CUserInfoMgr::GetAcctLinkStatus(account->nLinkId);
             Invalidate();
         }
@@ -342,19 +342,19 @@ void CVQWnd_Head::OnTimer(UINT id)
 
 void CVQWnd_Head::FillAccounts(const ACCTNOTIFYINFO& notice)
 {
-    Accounts().SetAcctInfo(ACCT_TYPE_STOCK, m_accounts);
-    const auto accounts = Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK);
+    m_desk.Accounts().SetAcctInfo(ACCT_TYPE_STOCK, m_accounts);
+    const auto accounts = m_desk.Accounts().GetAcctInfoByType(ACCT_TYPE_STOCK);
     if (notice.nCode == ACCTNOTIFY_CURRENT) {
         const auto found = std::ranges::find(accounts, notice.nLinkId, &ACCTINFO::nLinkId);
         m_accountIndex = found == accounts.end() ? 0 : static_cast<int>(found - accounts.begin());
-    } else if (!accounts.empty() && !FundAccount().Current()) {
-        Accounts().SetCurAcctInfo(ACCT_TYPE_STOCK, 0);
+    } else if (!accounts.empty() && !m_desk.account.Current()) {
+        m_desk.Accounts().SetCurAcctInfo(ACCT_TYPE_STOCK, 0);
         m_accountIndex = 0;
     }
     m_group.UpdateData(false);
     if (!accounts.empty() && !m_listRequested) {
         m_listRequested = true;
-        m_listLoaded = CFundBasketsMgr::GetInstance().RequestFundList();
+        m_listLoaded = m_desk.funds.RequestFundList();
     }
 }
 
@@ -362,9 +362,9 @@ void CVQWnd_Head::AccountChosen()
 {
     LogUsage(Usage::ChangeAccount);
     m_group.UpdateData(true);
-    Accounts().SetCurAcctInfo(ACCT_TYPE_STOCK, m_accountIndex);
-    TLMgr& manager = TLMgr::GetInstance();
-    const ACCTINFO* account = FundAccount().Current();
+    m_desk.Accounts().SetCurAcctInfo(ACCT_TYPE_STOCK, m_accountIndex);
+    TLMgr& manager = m_desk.positions;
+    const ACCTINFO* account = m_desk.account.Current();
     const auto head = manager.GetCurTLHead();
     // A position that has started keeps its account: its orders are already out there.
     if (account && head && head->state == STATE_NEW) {
@@ -373,13 +373,13 @@ void CVQWnd_Head::AccountChosen()
         set.account = *account;
         manager.SetCurTradeSet(set);
     }
-    FundAccount().Ask(tagAns_Fun1023_0::kQuery);
-    CFundBasketsMgr::GetInstance().RequestFundList();
+    m_desk.account.Ask(tagAns_Fun1023_0::kQuery);
+    m_desk.funds.RequestFundList();
 }
 
 void CVQWnd_Head::ShowFunds()
 {
-    const auto funds = FundAccount().FirstRow<tagAns_Fun1023_0>();
+    const auto funds = m_desk.account.FirstRow<tagAns_Fun1023_0>();
     m_funds->SetText(funds ? Format("可用资金: %0.2f万    证券市值: %0.2f万    总资产:% 0.2f万",
                                     funds->dAvailable / 10000, funds->dMarketValue / 10000, funds->dTotalAssets / 10000)
                            : std::string("可用资金:--.--万    证券市值:--.--万    总资产:--.--万"));
@@ -392,9 +392,9 @@ void CVQWnd_Head::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         ShowFunds();
     } else if (TicketAccount::ChangesAccount(wParam)) {
         FillAccounts(AccountNotice(lParam));
-        FundAccount().Ask(tagAns_Fun1023_0::kQuery);
+        m_desk.account.Ask(tagAns_Fun1023_0::kQuery);
         if (AccountNotice(lParam).nCode == ACCTNOTIFY_CURRENT)
-            CFundBasketsMgr::GetInstance().RequestFundList();
+            m_desk.funds.RequestFundList();
         ShowFunds();
     }
 }

@@ -2,6 +2,7 @@
 
 // The pane "操作分类": the stock account that orders go to, its funds and link, and the list of all positions.
 
+#include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/arbitrage/fundarbitrage/Records.h"
 #include "trading/tickets/common/api/WndBase.h"
 
@@ -13,7 +14,7 @@ inline constexpr UINT WM_SHOW_SETTINGS = 0x5242;
 /// The positions of all accounts, one line each; the selection makes a position current.
 class CVQList_TLHead : public CVQList_Base {
 public:
-    CVQList_TLHead();
+    explicit CVQList_TLHead(const DeskServices& desk);
     int Count() const { return static_cast<int>(m_heads.size()); }
     /// Asks and deletes the position under the cursor.
     void DeleteSelected();
@@ -34,6 +35,7 @@ private:
     void ChangeUnits(int units);
     void AskUnits();
 
+    DeskServices m_desk;
     std::vector<STRATEGYTLHEAD> m_heads;
     int m_lastLine = -1;
     bool m_deleting = false;
@@ -41,6 +43,7 @@ private:
 
 class CVQWnd_Head : public CVQWnd_Base {
 public:
+    explicit CVQWnd_Head(const DeskServices& desk) : m_desk(desk), m_list(desk) {}
     CVQList_TLHead& List() { return m_list; }
 
 private:
@@ -54,6 +57,7 @@ private:
     void ShowFunds();
     void AccountChosen();
 
+    DeskServices m_desk;
     CVQList_TLHead m_list;
     VQCtrlGroup_Item *m_label = nullptr, *m_accounts = nullptr, *m_funds = nullptr, *m_basket = nullptr,
                      *m_settings = nullptr;

@@ -294,7 +294,7 @@ std::int64_t TLMgr::CreateTL(const STRATEGYTLHEAD& templateHead, std::span<const
     head.sequence = ++m_sequence;
     head.active = 1;
     head.profit = head.buyPrice = head.sellPrice = 0;
-    head.zeroed400 = head.zeroed408 = 0;
+    std::ranges::fill(head.clearedAtCreation, 0);
     const TLLEG& etf = legs.back();
     head.title = Format("%s %s", etf.code, etf.name).substr(0, 30);
     std::ranges::fill(head.stepStatus, STEP_NOT_STARTED);
@@ -328,11 +328,12 @@ bool TLMgr::ModifyTL(const STRATEGYTLHEAD& templateHead, std::span<const TLLEG> 
     head.legCount = templateHead.legCount;
     head.unitSize = templateHead.unitSize;
     head.cashComponent = templateHead.cashComponent;
-    head.listValue224 = templateHead.listValue224;
+    head.listCashEstimate = templateHead.listCashEstimate;
     head.unitValue = templateHead.unitValue;
-    head.listValue248 = templateHead.listValue248;
-    head.listValue280 = templateHead.listValue280;
+    head.listMostCashRatio = templateHead.listMostCashRatio;
+    head.listNav = templateHead.listNav;
     head.totalShares = templateHead.totalShares;
+    head.templateWord = templateHead.templateWord;
     head.priceMode = templateHead.priceMode;
     head.priceOffset = templateHead.priceOffset;
     head.useInventory = templateHead.useInventory;

@@ -27,13 +27,16 @@ inline constexpr int kMostPositions = 16;
 
 class TLMgr : public Observer {
 public:
+    /// The process's manager, which the view hands to its windows; a test may make its own.
     static TLMgr& GetInstance();
+    TLMgr();
     ~TLMgr() override;
 
     /// The registry whose accounts the positions trade for, and the sources they read; before LoadAllTL.
     void Setup(CUserInfoMgr& accounts, PositionSources sources);
     /// The cancel-and-chase service that chasing and cancels go through; null until the view first shows.
     void SetChaseService(CKCDMgr* service) { m_chase = service; }
+    CKCDMgr* ChaseService() const { return m_chase; }
 
     /// Loads today's positions and starts the worker; once until StopAll.
     void LoadAllTL();
@@ -78,7 +81,6 @@ public:
     void RefreshAll();
 
 private:
-    TLMgr();
     void StartWorker();
     void StopWorker();
     /// Writes the heads of these positions that changed since they were last written, on the worker.

@@ -4,7 +4,9 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/arbitrage/fundarbitrage/FundList.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
+#include "trading/core/fundgroups/api/FundGroups.h"
 
 namespace tt::trading::fundarbitrage {
 namespace {
@@ -25,16 +27,11 @@ CMySetMgr& CMySetMgr::GetInstance()
     return settings;
 }
 
-CMyKCDMgr* CMyKCDMgr::GetInstance()
-{
-    return g_chase.get();
-}
-
-CMyKCDMgr& CMyKCDMgr::Create()
+CMyKCDMgr& CMyKCDMgr::Create(CUserInfoMgr& accounts, TLMgr& positions)
 {
     if (!g_chase)
-        g_chase = std::make_unique<CMyKCDMgr>(Accounts(), [](const KCDINFO& entry, ChaseResult result) {
-            TLMgr::GetInstance().OnChaseNotify(entry, result);
+        g_chase = std::make_unique<CMyKCDMgr>(accounts, [&positions](const KCDINFO& entry, ChaseResult result) {
+            positions.OnChaseNotify(entry, result);
         });
     return *g_chase;
 }
@@ -44,6 +41,19 @@ void CMyKCDMgr::Destroy()
     if (g_chase)
         g_chase->UnLoad();
     g_chase.reset();
+}
+
+CKCDMgr* DeskServices::Chase() const
+{
+    return positions.ChaseService();
+}
+
+DeskServices LiveServices()
+{
+    return {.account = FundAccount(),
+            .positions = TLMgr::GetInstance(),
+            .funds = CFundBasketsMgr::GetInstance(),
+            .groups = *fundgroups::CFundGroupsMgr::GetInstance()};
 }
 
 PositionSources LiveSources(CUserInfoMgr& accounts)

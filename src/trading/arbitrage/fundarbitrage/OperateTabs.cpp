@@ -89,10 +89,10 @@ void CVQWnd_OperateTabs::CreateCtrl()
     m_steps.Show();
     m_detail.Create({}, this, 1);
     m_detail.Show();
-    CFundBasketsMgr::GetInstance().RegObserver(GetSafeHwnd());
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.funds.RegObserver(GetSafeHwnd());
+    m_desk.positions.RegObserver(GetSafeHwnd());
     m_detail.SetArbitrageMode(m_direction == 1);
-    m_usesFundGroups = fundgroups::CFundGroupsMgr::GetInstance()->Initialize();
+    m_usesFundGroups = m_desk.groups.Initialize();
     DirectionChosen();
 }
 
@@ -100,7 +100,7 @@ void CVQWnd_OperateTabs::OnDestroy()
 {
     // The last user stops the registry's refresh, which would otherwise go on asking the quote service after it went.
     if (std::exchange(m_usesFundGroups, false))
-        fundgroups::CFundGroupsMgr::GetInstance()->UnInitialize();
+        m_desk.groups.UnInitialize();
     CVQWnd_Base::OnDestroy();
 }
 
@@ -129,7 +129,7 @@ void CVQWnd_OperateTabs::DirectionChosen()
     m_discount->SetFont(m_direction == 0 ? FontSetting{15, 1} : FontSetting{13});
     m_premium->SetText(m_direction == 1 ? "●溢价" : "○溢价");
     m_discount->SetText(m_direction == 0 ? "●折价" : "○折价");
-    if (const auto head = TLMgr::GetInstance().GetCurTLHead();
+    if (const auto head = m_desk.positions.GetCurTLHead();
         head && head->state == STATE_NEW && head->IsPremium() != (m_direction == 1))
         NewArbitrage(true);
     Invalidate();
@@ -145,7 +145,7 @@ void CVQWnd_OperateTabs::UnitsChosen(int units)
     if (units == m_appliedUnits)
         return;
     m_appliedUnits = units;
-    TLMgr& manager = TLMgr::GetInstance();
+    TLMgr& manager = m_desk.positions;
     if (const auto head = manager.GetCurTLHead(); !head || head->state != STATE_NEW)
         return;
     TRADESET set = manager.GetCurTradeSet();
@@ -179,10 +179,10 @@ void CVQWnd_OperateTabs::ShowEtfMenu()
         menu.Add(Format("%6s %12s", code, quote->name), [this, code] { ChooseEtf(code); });
     }
     menu.AddSeparator();
-    const auto* groups = fundgroups::CFundGroupsMgr::GetInstance();
+    const fundgroups::CFundGroupsMgr& groups = m_desk.groups;
     for (const auto group : {fundgroups::ETF_GROUP_FIRST, fundgroups::ETF_GROUP_SECOND}) {
         std::size_t added = 0;
-        for (const fundgroups::struFundGroups& etf : groups->GetFundGroupsData(group)) {
+        for (const fundgroups::struFundGroups& etf : groups.GetFundGroupsData(group)) {
             const std::string code(etf.code.view());
             if (added >= kMostFromGroup || hot.find(code) != std::string::npos)
                 continue;
@@ -198,7 +198,7 @@ void CVQWnd_OperateTabs::ShowEtfMenu()
 
 void CVQWnd_OperateTabs::ShowListMenu()
 {
-    const auto& rows = CFundBasketsMgr::GetInstance().GetFundList();
+    const auto& rows = m_desk.funds.GetFundList();
     if (rows.empty())
         return;
     CMenu menu;
@@ -212,7 +212,7 @@ void CVQWnd_OperateTabs::ShowListMenu()
             column = static_cast<int>(i);
         item.columnBreak = column > 0 && i > 0 && static_cast<int>(i) % column == 0;
         item.radio = true;
-        item.checked = static_cast<int>(i) == CFundBasketsMgr::GetInstance().CurrentIndex();
+        item.checked = static_cast<int>(i) == m_desk.funds.CurrentIndex();
     }
     const CRect& at = m_etfDrop->GetRect();
     menu.TrackPopupMenu(ClientToScreen({at.right - 2, at.bottom}), *this);
@@ -220,7 +220,7 @@ void CVQWnd_OperateTabs::ShowListMenu()
 
 void CVQWnd_OperateTabs::ChooseEtf(std::string_view code)
 {
-    CFundBasketsMgr& list = CFundBasketsMgr::GetInstance();
+    CFundBasketsMgr& list = m_desk.funds;
     const VQStockCode_Packet* before = list.GetCurETF();
     const std::string previous = before ? std::string(before->code.view()) : std::string();
     if (list.SelectETF(code) < 0)
@@ -232,7 +232,7 @@ void CVQWnd_OperateTabs::ChooseEtf(std::string_view code)
         WaitForList(chosen, [this, code = std::string(code)] { ChooseEtf(code); });
         return;
     }
-    const auto head = TLMgr::GetInstance().GetCurTLHead();
+    const auto head = m_desk.positions.GetCurTLHead();
     if (head && head->state == STATE_NEW)
         NewArbitrage(true);
     ShowEtfChoice();
@@ -240,7 +240,7 @@ void CVQWnd_OperateTabs::ChooseEtf(std::string_view code)
 
 void CVQWnd_OperateTabs::ShowEtfChoice()
 {
-    CFundBasketsMgr& list = CFundBasketsMgr::GetInstance();
+    CFundBasketsMgr& list = m_desk.funds;
     if (const VQStockCode_Packet* etf = list.GetCurETF()) {
         // The list of a day may still have to be fetched: asking now has it there when the user makes a position.
         // Nobody asked for it yet, so a refusal while another ETF's list is fetched is not told.
@@ -261,8 +261,8 @@ void CVQWnd_OperateTabs::EnableChoices(bool enable)
 
 void CVQWnd_OperateTabs::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
-    TLMgr& manager = TLMgr::GetInstance();
-    CFundBasketsMgr& list = CFundBasketsMgr::GetInstance();
+    TLMgr& manager = m_desk.positions;
+    CFundBasketsMgr& list = m_desk.funds;
     if (wParam == TL_EVENT_DELETED && manager.GetTLHeadList().empty()) {
         EnableChoices(true);
         m_units = 1;
@@ -304,17 +304,17 @@ void CVQWnd_OperateTabs::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 
 bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
 {
-    TLMgr& manager = TLMgr::GetInstance();
+    TLMgr& manager = m_desk.positions;
     if (static_cast<int>(manager.GetTLHeadList().size()) >= kMostPositions) {
         VQMessageBox(this, "清单列表超出最大可用数(注：包括所有账号新建的清单)!", "新建失败", MB_ICONERROR);
         return false;
     }
     m_group.UpdateData(true);
-    CFundBasketsMgr& list = CFundBasketsMgr::GetInstance();
+    CFundBasketsMgr& list = m_desk.funds;
     const VQStockCode_Packet* etf = list.GetCurETF();
     // Quietly: a list that is still on its way is waited for below, not refused.
     const quotes::VQETFCreationRedemptionList* definition = etf ? list.LoadCurDefinition(false) : nullptr;
-    const ACCTINFO* account = FundAccount().Current();
+    const ACCTINFO* account = m_desk.account.Current();
     if (!etf || !account)
         return false;
     if (!definition || definition->components.empty()) {
@@ -339,10 +339,10 @@ bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
     head.legCount = static_cast<int>(definition->components.size()) + 1;
     head.unitSize = definition->unit;
     head.cashComponent = definition->cashComponent;
-    head.listValue224 = definition->estimateCashComponent;
+    head.listCashEstimate = definition->estimateCashComponent;
     head.unitValue = definition->navPerUnit;
-    head.listValue248 = definition->maxCashRatio;
-    head.listValue280 = definition->nav;
+    head.listMostCashRatio = definition->maxCashRatio;
+    head.listNav = definition->nav;
     head.totalShares = definition->unit * units;
     head.priceMode = PRICE_MODE_AUTO;
     head.chaseInterval = 15;
@@ -358,11 +358,11 @@ bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
         if (const auto found = quotes::GetQuoteByCode(member.code.view(), {}))
             leg.market = found->market.view();
         leg.unitQuantity = member.quantity;
-        leg.cashFlag = static_cast<char>('0' + static_cast<int>(member.substitution));
+        leg.cashFlag = static_cast<CashFlag>(CASH_FORBIDDEN + static_cast<int>(member.substitution));
         leg.premiumRatio = member.premiumRatio;
         leg.mustAmount = member.substitutionAmount;
-        leg.substState = '0';
-        leg.reserveState = '2';
+        leg.substState = SUBST_NONE;
+        leg.reserveState = RESERVE_NONE;
         leg.priceMode = PRICE_MODE_AUTO;
         leg.side = side;
         leg.kind = LEG_KIND_STOCK;
@@ -377,8 +377,8 @@ bool CVQWnd_OperateTabs::NewArbitrage(bool rebuild)
     etfLeg.creationCode = definition->creationCode.view();
     etfLeg.unitQuantity = definition->unit;
     etfLeg.target = definition->unit * units;
-    etfLeg.substState = '0';
-    etfLeg.reserveState = '2';
+    etfLeg.substState = SUBST_NONE;
+    etfLeg.reserveState = RESERVE_NONE;
     etfLeg.priceMode = PRICE_MODE_AUTO;
     etfLeg.kind = LEG_KIND_ETF;
     etfLeg.units = units;
@@ -402,6 +402,13 @@ void CVQWnd_OperateTabs::WaitForList(const VQStockCode_Packet& etf, std::functio
             VQMessageBox(this, "ETF的清单获取失败，请确认行情是否连接。", "获取失败", MB_ICONERROR);
         }
     });
+}
+
+CVQWnd_TLDetail::CVQWnd_TLDetail(const DeskServices& desk)
+    : m_buyBasket(desk, true), m_etfSell(desk), m_etfBuy(desk), m_sellBasket(desk, false),
+      m_orders(desk, CVQList_PositionRows::ORDERS), m_deals(desk, CVQList_PositionRows::DEALS),
+      m_holdings(desk, CVQList_PositionRows::HOLDINGS)
+{
 }
 
 void CVQWnd_TLDetail::CreateCtrl()

@@ -10,6 +10,9 @@ namespace tt::trading::fundarbitrage {
 
 /// The steps of the current position, its figures and the ETF's, and "结束套利".
 class CVQWnd_ETFStepInfo : public CVQWnd_Base {
+public:
+    explicit CVQWnd_ETFStepInfo(const DeskServices& desk) : m_desk(desk) {}
+
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
@@ -23,6 +26,7 @@ private:
     void FitValues();
     void EndArbitrage();
 
+    DeskServices m_desk;
     static constexpr int kRows = 25;
     int m_summaryTop = 0;
     VQCtrlGroup_Item* m_title = nullptr;
@@ -36,6 +40,7 @@ private:
 /// The pages of the current position under tabs; the direction shows the pages of its procedure.
 class CVQWnd_TLDetail : public CVQWnd_Base {
 public:
+    explicit CVQWnd_TLDetail(const DeskServices& desk);
     void SetArbitrageMode(bool premium);
     void OnFunctionKey(UINT key);
     CVQList_ETFBSBase& EtfBuy() { return m_etfBuy; }
@@ -49,18 +54,17 @@ private:
     void ApplyArbitrageMode();
 
     bool m_premium = true;
-    CVQWnd_ETFMuster m_buyBasket{true};
+    CVQWnd_ETFMuster m_buyBasket;
     CVQList_ETFBSSale m_etfSell;
     CVQList_ETFBSBuy m_etfBuy;
-    CVQWnd_ETFMuster m_sellBasket{false};
-    CVQList_PositionRows m_orders{CVQList_PositionRows::ORDERS};
-    CVQList_PositionRows m_deals{CVQList_PositionRows::DEALS};
-    CVQList_PositionRows m_holdings{CVQList_PositionRows::HOLDINGS};
+    CVQWnd_ETFMuster m_sellBasket;
+    CVQList_PositionRows m_orders, m_deals, m_holdings;
     std::array<CVQWnd*, 7> m_pages{};
 };
 
 class CVQWnd_OperateTabs : public CVQWnd_Base {
 public:
+    explicit CVQWnd_OperateTabs(const DeskServices& desk) : m_desk(desk), m_steps(desk), m_detail(desk) {}
     /// A new position from the current choices, or (rebuild) the current one made again before it starts.
     bool NewArbitrage(bool rebuild);
     CVQWnd_TLDetail& Detail() { return m_detail; }
@@ -86,6 +90,7 @@ private:
     /// not come.
     void WaitForList(const VQStockCode_Packet& etf, std::function<void()> then);
 
+    DeskServices m_desk;
     int m_direction = 1;            ///< 1 premium ("溢价"), 0 discount
     bool m_usesFundGroups = false;  ///< counted among the users of the ETF groups' registry and its refresh
     int m_units = 1;

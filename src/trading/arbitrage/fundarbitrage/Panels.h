@@ -5,6 +5,7 @@
 
 #include "frameworkapi/miniquote/MiniMap.h"
 #include "frameworkapi/ui/Application.h"
+#include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/arbitrage/fundarbitrage/Records.h"
 #include "trading/core/api/DataMgr.h"
 #include "trading/tickets/common/api/WndBase.h"
@@ -29,7 +30,7 @@ enum MusterCommand : UINT {
 /// The component legs of the current position, through a filter.
 class CVQList_ETFMusterBase : public CVQList_Base {
 public:
-    explicit CVQList_ETFMusterBase(bool buying);
+    CVQList_ETFMusterBase(const DeskServices& desk, bool buying);
     /// Which legs show.
     enum Filter : int { FILTER_ALL, FILTER_UNFINISHED, FILTER_CASH, FILTER_SHORT_BOOK, FILTER_INVENTORY, FILTER_KEPT };
     static bool Passes(const TLLEG& leg, int filter);
@@ -45,6 +46,7 @@ private:
     void Forward(UINT command);
     void UseInventory();
 
+    DeskServices m_desk;
     bool m_buying;
     int m_filter = FILTER_UNFINISHED;
     int m_useStock = 0;
@@ -55,19 +57,19 @@ private:
 /// The legs of a premium position, which buys them.
 class CVQList_ETFMusterBuy : public CVQList_ETFMusterBase {
 public:
-    CVQList_ETFMusterBuy() : CVQList_ETFMusterBase(true) {}
+    explicit CVQList_ETFMusterBuy(const DeskServices& desk) : CVQList_ETFMusterBase(desk, true) {}
 };
 
 /// The legs of a discount position, which sells them.
 class CVQList_ETFMusterSale : public CVQList_ETFMusterBase {
 public:
-    CVQList_ETFMusterSale() : CVQList_ETFMusterBase(false) {}
+    explicit CVQList_ETFMusterSale(const DeskServices& desk) : CVQList_ETFMusterBase(desk, false) {}
 };
 
 /// "买入篮子(F1)" and "卖出篮子(F2)": the member list, the price rules, and the basket's buttons.
 class CVQWnd_ETFMuster : public CVQWnd_Base {
 public:
-    explicit CVQWnd_ETFMuster(bool buying);
+    CVQWnd_ETFMuster(const DeskServices& desk, bool buying);
 
 private:
     void CreateCtrl() override;
@@ -83,6 +85,7 @@ private:
 
     bool OnCommand(UINT id, LPARAM) override;
 
+    DeskServices m_desk;
     bool m_buying;
     std::unique_ptr<CVQList_ETFMusterBase> m_owned;
     CVQList_ETFMusterBase& m_list;
@@ -97,7 +100,7 @@ private:
 /// "买入ETF(F1)" and "卖出ETF(F2)": the ETF leg's orders, its order entry and its intraday chart.
 class CVQList_ETFBSBase : public CVQList_Base {
 public:
-    explicit CVQList_ETFBSBase(bool buying) : m_buying(buying) {}
+    CVQList_ETFBSBase(const DeskServices& desk, bool buying) : m_desk(desk), m_buying(buying) {}
     void SetArbitrageMode(bool premium);
     void SetEtfCode(std::string_view code, std::string_view market, bool takePrice);
 
@@ -116,10 +119,11 @@ private:
     void Share(int divisor);
     void CancelOrders(bool all);
     void RequestMaxQuantity();
-    static std::shared_ptr<IDataMgr> OwnerQueries();
+    std::shared_ptr<IDataMgr> OwnerQueries() const;
     void OnChartPrice(const stock_hq& quote, int field);
     int Gap(const TLLEG& etf, const STRATEGYTLHEAD& head) const;
 
+    DeskServices m_desk;
     bool m_buying;
     bool m_premium = true;
     int m_filter = 1, m_useStock = 0, m_autoPrice = 0, m_noConfirm = 0;
@@ -138,13 +142,13 @@ private:
 /// The ETF page of a discount position, which buys the ETF and redeems it.
 class CVQList_ETFBSBuy : public CVQList_ETFBSBase {
 public:
-    CVQList_ETFBSBuy() : CVQList_ETFBSBase(true) {}
+    explicit CVQList_ETFBSBuy(const DeskServices& desk) : CVQList_ETFBSBase(desk, true) {}
 };
 
 /// The ETF page of a premium position, which sells the created ETF.
 class CVQList_ETFBSSale : public CVQList_ETFBSBase {
 public:
-    CVQList_ETFBSSale() : CVQList_ETFBSBase(false) {}
+    explicit CVQList_ETFBSSale(const DeskServices& desk) : CVQList_ETFBSBase(desk, false) {}
 };
 
 /// The position's orders, deals or holdings, as the position keeps them. The order and deal pages also ask the
@@ -152,7 +156,7 @@ public:
 class CVQList_PositionRows : public CVQList_Base {
 public:
     enum Kind { ORDERS, DEALS, HOLDINGS };
-    explicit CVQList_PositionRows(Kind kind);
+    CVQList_PositionRows(const DeskServices& desk, Kind kind);
 
     /// How often a shown order or deal page asks the account.
     static constexpr int kPollInterval = 1500;
@@ -169,6 +173,7 @@ private:
     void AskAccount();
     void ShowAccountRows();
 
+    DeskServices m_desk;
     Kind m_kind;
     Timer m_poll;
     bool m_listsAccount = false;  ///< the rows are the account's answer, not the position's own

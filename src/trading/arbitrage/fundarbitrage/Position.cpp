@@ -52,11 +52,12 @@ void SettleTarget(TLLEG& record, bool premium)
     }
 }
 
-/// A selling leg keeps back the shares that the settings reserve: '0' all of them, '1' some, '2' none.
+/// A selling leg keeps back the shares that the settings reserve.
 void ApplyReserve(TLLEG& leg, const TRADESET& set)
 {
     leg.reservedShares = set.reservedShares;
-    leg.reserveState = set.reserveFlag == 1 ? (set.reservedShares == leg.target ? '0' : '1') : '2';
+    leg.reserveState =
+        set.reserveFlag == 1 ? (set.reservedShares == leg.target ? RESERVE_WHOLE : RESERVE_PART) : RESERVE_NONE;
 }
 
 constexpr auto kCurrentPeriod = std::chrono::milliseconds(1000), kOtherPeriod = std::chrono::milliseconds(10000);
@@ -76,20 +77,20 @@ Leg LegFrom(const TLLEG& input, const STRATEGYTLHEAD& head)
     record.mustAmount = input.mustAmount;
     record.substState = input.substState;
     record.reserveState = input.reserveState;
-    record.carried152 = input.carried152;
+    record.windowWordBeforeMode = input.windowWordBeforeMode;
     record.priceMode = input.priceMode;
     record.priceOffset = input.priceOffset;
-    record.carried164 = input.carried164;
+    record.windowCharBeforeSide = input.windowCharBeforeSide;
     record.side = input.side;
-    record.carried166 = input.carried166;
+    record.windowCharAfterSide = input.windowCharAfterSide;
     record.units = input.units;
     record.unitQuantity = input.unitQuantity;
     record.target = input.target;
     record.orderPrice = input.orderPrice;
     record.marketStatus = input.marketStatus;
-    record.carried88 = input.carried88;
+    record.windowWordBeforeQuantity = input.windowWordBeforeQuantity;
     record.kind = input.kind;
-    record.carried260 = input.carried260;
+    record.windowText = input.windowText;
     record.entryCapacity = kFirstEntries;
     record.remaining = input.unitQuantity * input.units;
     record.sendDate = head.startDate;
@@ -506,12 +507,13 @@ void TLInterface::ApplyToAllLegs(const TRADESET& set)
             record.lastStep = -1;
             record.status = LEG_ORDERING;
             if (set.useInventory) {
-                record.inventoryState = '1';
+                record.inventoryState = INVENTORY_USED;
                 record.inventoryShares = std::max(0, std::min(record.target, static_cast<int>(record.held)));
                 if (record.inventoryShares == record.target)
                     record.status = LEG_COMPLETE;
             } else {
-                record.substState = record.inventoryState = '0';
+                record.substState = SUBST_NONE;
+                record.inventoryState = INVENTORY_UNUSED;
                 record.remaining = record.unitQuantity;
             }
         } else if (record.side == SIDE_SELL && !record.IsEtf()) {
@@ -535,12 +537,13 @@ void TLInterface::ApplyToLeg(const TRADESET& set)
     }
     if (!record.IsMustSubstitute()) {
         if (set.useInventory) {
-            record.inventoryState = '1';
+            record.inventoryState = INVENTORY_USED;
             record.inventoryShares = set.inventoryShares;
             if (record.inventoryShares == record.target)
                 record.status = LEG_COMPLETE;
         } else {
-            record.inventoryState = record.substState = '0';
+            record.inventoryState = INVENTORY_UNUSED;
+            record.substState = SUBST_NONE;
             record.status = LEG_NONE;
             record.inventoryShares = record.substituted = 0;
         }
@@ -548,13 +551,13 @@ void TLInterface::ApplyToLeg(const TRADESET& set)
     if ((set.substFlag == 1 && record.status != LEG_COMPLETE) || record.IsMustSubstitute()) {
         record.substituted = set.substShares;
         if (set.substFlag == 1 && record.substituted == record.target) {
-            record.substState = '2';
+            record.substState = SUBST_WHOLE;
             record.status = LEG_COMPLETE;
             return;
         }
-        record.substState = set.substFlag == 1 ? '1' : '0';
+        record.substState = set.substFlag == 1 ? SUBST_PARTIAL : SUBST_NONE;
     } else {
-        record.substState = '0';
+        record.substState = SUBST_NONE;
         record.substituted = 0;
     }
     record.status = LEG_NONE;
@@ -624,18 +627,19 @@ void TLInterface::PlanSubstitution(TLLEG& leg) const
     const bool premium = m_head.IsPremium();
     const int needed = leg.unitQuantity * static_cast<int>(m_head.units);
     if (!leg.IsMustSubstitute()) {
-        if (leg.reserveState == '2')
+        if (leg.reserveState == RESERVE_NONE)
             leg.reservedShares = 0;
-        if (leg.inventoryState == '0')
+        if (leg.inventoryState == INVENTORY_UNUSED)
             leg.substituted = leg.inventoryShares = 0;
     }
     if (leg.forced == 1) {
         leg.forced = 0;
-        leg.inventoryState = leg.substState = '0';
+        leg.inventoryState = INVENTORY_UNUSED;
+        leg.substState = SUBST_NONE;
     }
     if (leg.IsMustSubstitute()) {
-        leg.substState = '2';
-        leg.inventoryState = '0';
+        leg.substState = SUBST_WHOLE;
+        leg.inventoryState = INVENTORY_UNUSED;
         leg.inventoryShares = 0;
         leg.substituted = needed;
         leg.target = 0;
@@ -648,12 +652,13 @@ void TLInterface::PlanSubstitution(TLLEG& leg) const
     if (blocked) {
         leg.forced = 1;
         if (premium) {
-            leg.inventoryState = leg.substState = '1';
+            leg.inventoryState = INVENTORY_USED;
+            leg.substState = SUBST_PARTIAL;
             leg.inventoryShares = std::max(0, static_cast<int>(leg.held));
             if (leg.inventoryShares >= needed) {
                 leg.inventoryShares = needed;
-                leg.substState = '0';
-                leg.inventoryState = '2';
+                leg.substState = SUBST_NONE;
+                leg.inventoryState = INVENTORY_COVERS;
                 leg.substituted = 0;
             } else {
                 leg.substituted = needed - leg.inventoryShares;
@@ -666,13 +671,13 @@ void TLInterface::PlanSubstitution(TLLEG& leg) const
         return;
     }
     if (premium) {
-        if (leg.inventoryState == '1')
+        if (leg.inventoryState == INVENTORY_USED)
             leg.inventoryShares = std::min(needed, std::max(0, static_cast<int>(leg.held)));
         const int available = static_cast<int>(leg.available);
-        if ((needed < leg.substituted + available && leg.substState == '1') ||
-            (leg.substState >= '2' && leg.substState <= '6'))
+        if ((needed < leg.substituted + available && leg.substState == SUBST_PARTIAL) ||
+            (leg.substState >= SUBST_WHOLE && leg.substState <= '6'))
             leg.substituted = std::max(0, needed - available);
-        else if (leg.substState == '0')
+        else if (leg.substState == SUBST_NONE)
             leg.substituted = 0;
     } else {
         leg.reservedShares = std::min(leg.reservedShares, needed);

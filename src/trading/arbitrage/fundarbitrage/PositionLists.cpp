@@ -138,7 +138,7 @@ std::vector<ListColumn<tagAns_Fun1023_1>> HoldingColumns()
 
 }  // namespace
 
-CVQList_PositionRows::CVQList_PositionRows(Kind kind) : m_kind(kind)
+CVQList_PositionRows::CVQList_PositionRows(const DeskServices& desk, Kind kind) : m_desk(desk), m_kind(kind)
 {
     switch (kind) {
     case ORDERS: SetHeadDef<tagAns_Fun1024>(OrderColumns()); break;
@@ -162,9 +162,9 @@ int CVQList_PositionRows::OnCreate()
                        Reload();
                    })};
     }
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.positions.RegObserver(GetSafeHwnd());
     if (PollsAccount())
-        FundAccount().Observe(*this, {AccountQuery()});
+        m_desk.account.Observe(*this, {AccountQuery()});
     return 0;
 }
 
@@ -195,18 +195,18 @@ void CVQList_PositionRows::AskAccount()
 {
     // A page that stays shown under a hidden pane asks nothing either.
     if (IsWindowVisible())
-        FundAccount().Ask(AccountQuery());
+        m_desk.account.Ask(AccountQuery());
 }
 
 void CVQList_PositionRows::ShowAccountRows()
 {
-    if (!FundAccount().Current())
+    if (!m_desk.account.Current())
         return;
     if (m_kind == ORDERS) {
-        SetListData(FundAccount().Rows<tagAns_Fun1024>());
+        SetListData(m_desk.account.Rows<tagAns_Fun1024>());
     } else {
         // The account's cancel records are no deals; the position's own rows still show them.
-        std::vector<tagAns_Fun1027> deals = FundAccount().Rows<tagAns_Fun1027>();
+        std::vector<tagAns_Fun1027> deals = m_desk.account.Rows<tagAns_Fun1027>();
         std::erase_if(deals, [](const tagAns_Fun1027& deal) { return deal.cOrderCategory != CATEGORY_NORMAL; });
         SetListData(std::move(deals));
     }
@@ -231,7 +231,7 @@ void CVQList_PositionRows::LayOutBands(CDC& dc, CRect& area)
 
 void CVQList_PositionRows::Reload()
 {
-    const TLInterface* position = TLMgr::GetInstance().GetCurTL();
+    const TLInterface* position = m_desk.positions.GetCurTL();
     if (!position)
         return;
     const PositionRows rows = position->Rows();
@@ -262,7 +262,7 @@ void CVQList_PositionRows::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         ShowAccountRows();
     else if (PollsAccount() && TicketAccount::ChangesAccount(wParam))
         AskAccount();
-    else if (wParam == TL_EVENT_DELETED && TLMgr::GetInstance().GetTLHeadList().empty())
+    else if (wParam == TL_EVENT_DELETED && m_desk.positions.GetTLHeadList().empty())
         ClearListData();
 }
 

@@ -50,6 +50,26 @@ enum ReportState : std::int32_t { REPORT_NONE = -1, REPORT_RECEIVED = 0, REPORT_
 
 enum LegKind : std::int32_t { LEG_KIND_STOCK = 1, LEG_KIND_ETF = 2 };
 
+/// Whether a component may be paid in cash, as the ETF's list says: from `CASH_REQUIRED` on, it must be.
+enum CashFlag : char {
+    CASH_FORBIDDEN = '0',
+    CASH_ALLOWED = '1',
+    CASH_REQUIRED = '2',
+    CASH_SHENZHEN_REFUNDABLE = '3',
+    CASH_SHENZHEN_REQUIRED = '4',
+    CASH_ABROAD_REFUNDABLE = '5',
+    CASH_ABROAD_REQUIRED = '6',
+};
+
+/// How much of a component leg is paid in cash.
+enum SubstState : char { SUBST_NONE = '0', SUBST_PARTIAL = '1', SUBST_WHOLE = '2' };
+
+/// Whether a bought leg takes shares the account already holds.
+enum InventoryState : char { INVENTORY_UNUSED = '0', INVENTORY_USED = '1', INVENTORY_COVERS = '2' };
+
+/// How much of a sold leg the account keeps back.
+enum ReserveState : char { RESERVE_WHOLE = '0', RESERVE_PART = '1', RESERVE_NONE = '2' };
+
 /// Market status of a leg: a LimitState of the quote helpers.
 inline constexpr std::int32_t kMarketNormal = -1;
 
@@ -73,15 +93,15 @@ struct STRATEGYTLHEAD {
     double buyPrice = 0;   ///< per ETF share: estimated until the buying side is done, then actual
     double sellPrice = 0;  ///< likewise for the selling side
     double finalSalePrice = 0;
-    double cashComponent = 0;  ///< per creation unit
-    double listValue224 = 0;   ///< copied from the ETF's list, for display only
+    double cashComponent = 0;     ///< per creation unit
+    double listCashEstimate = 0;  ///< the list's estimated cash component; copied, read by nothing
     std::uint8_t reserved232[8] = {};
-    double unitValue = 0;  ///< of one creation unit: the base of the creation fee
-    double listValue248 = 0;
+    double unitValue = 0;          ///< of one creation unit: the base of the creation fee
+    double listMostCashRatio = 0;  ///< the list's highest cash substitution ratio; copied, read by nothing
     double quotedIopv = 0;
     double estimatedIopv = 0;  ///< from the basket's prices
     double quotedAmount = 0;   ///< the ETF's traded amount in 100 million yuan
-    double listValue280 = 0;   ///< the list's net value per share
+    double listNav = 0;        ///< the list's net value per share, shown as "净值"
     double changeRatio = 0;
     double premium = 0;       ///< per share: last price less the quoted IOPV
     double premiumRatio = 0;  ///< premium over the quoted IOPV
@@ -90,8 +110,8 @@ struct STRATEGYTLHEAD {
     std::int32_t reservedLegs = 0;
     std::int32_t tradableLegs = 0;  ///< legs that are not must-substitute
     std::int32_t etfAvailable = 0;
-    std::int32_t totalShares = 0;  ///< unit size times units, at creation
-    std::int32_t copied340 = 0;
+    std::int32_t totalShares = 0;   ///< unit size times units, at creation
+    std::int32_t templateWord = 0;  ///< 0 in the new-position template, taken from it on change; read by nothing
     std::int32_t priceMode = 0;
     std::int32_t priceOffset = 0;
     std::int32_t useInventory = 0;
@@ -101,9 +121,8 @@ struct STRATEGYTLHEAD {
     double units = 0;  ///< creation units
     double fees = 0;   ///< estimated, of all legs
     double profit = 0;
-    double substitutionPremium = 0;  ///< of all legs
-    std::int64_t zeroed400 = 0;
-    std::int64_t zeroed408 = 0;
+    double substitutionPremium = 0;          ///< of all legs
+    std::int64_t clearedAtCreation[2] = {};  ///< cleared when a position is made; read by nothing
     double etfLast = 0;
     FixedText<16> orderTag;
     std::int32_t direction = DIRECTION_PREMIUM;
@@ -154,14 +173,16 @@ struct STRATEGYTLHEAD {
     }
 };
 TT_LAYOUT(STRATEGYTLHEAD, 11664, (title, 42), (etfCode, 108), (creationCode, 140), (etfName, 152), (sequence, 176),
-          (unitSize, 184), (buyPrice, 192), (cashComponent, 216), (unitValue, 240), (quotedIopv, 256),
-          (listValue280, 280), (basketDifference, 312), (substitutedLegs, 320), (priceMode, 344), (chaseInterval, 360),
-          (units, 368), (substitutionPremium, 392), (etfLast, 416), (orderTag, 424), (direction, 440), (state, 444),
+          (unitSize, 184), (buyPrice, 192), (cashComponent, 216), (unitValue, 240), (quotedIopv, 256), (listNav, 280),
+          (basketDifference, 312), (substitutedLegs, 320), (priceMode, 344), (chaseInterval, 360), (units, 368),
+          (substitutionPremium, 392), (etfLast, 416), (orderTag, 424), (direction, 440), (state, 444),
           (stepStatus, 448), (startDate, 460), (finishTime, 472), (legCount, 476), (account, 488),
           (secondAccount, 5976), (currentStep, 11464), (legsWithOrders, 11468), (completedLegs, 11480),
           (partialLegs, 11492), (stockFilledAmount, 11504), (etfFilledQty, 11536), (active, 11540),
           (basketValue, 11560), (creationFunds, 11592), (substitutionRatio, 11616), (amountEstimate, 11640),
           (etfBookCost, 11656));
+TT_LAYOUT(STRATEGYTLHEAD, 11664, (listCashEstimate, 224), (listMostCashRatio, 248), (templateWord, 340),
+          (clearedAtCreation, 400));
 
 /// One order of a leg, from its order report.
 struct TLLEGORDER {
@@ -172,7 +193,8 @@ struct TLLEGORDER {
 };
 TT_LAYOUT(TLLEGORDER, 208, (accepted, 196));
 
-/// One leg of a position: a component stock, or the ETF itself.
+/// One leg of a position: a component stock, or the ETF itself. The `window…` fields are taken over from the leg
+/// that the creating window hands in, which leaves them zero, and written back unread.
 struct TLLEG {
     FixedText<32> code;
     std::uint8_t reserved32[8] = {};
@@ -181,7 +203,7 @@ struct TLLEG {
     std::uint8_t reserved72[8] = {};
     FixedText<4> market;
     std::uint8_t reserved84[4] = {};
-    std::int32_t carried88 = 0;
+    std::int32_t windowWordBeforeQuantity = 0;
     std::int32_t unitQuantity = 0;  ///< per creation unit; the unit size on the ETF leg
     std::int32_t units = 0;
     std::int32_t target = 0;  ///< to trade in the current step
@@ -190,12 +212,12 @@ struct TLLEG {
     std::int32_t previousClose = 0;
     std::int32_t traded = 0;  ///< below 1: no trade today
     std::uint8_t reserved120[32] = {};
-    std::int32_t carried152 = 0;
+    std::int32_t windowWordBeforeMode = 0;
     std::int32_t priceMode = 0;
     std::int32_t priceOffset = 0;
-    char carried164 = 0;
+    char windowCharBeforeSide = 0;
     char side = 0;  ///< 'B', 'S', 'G' creation, 'H' redemption
-    char carried166 = 0;
+    char windowCharAfterSide = 0;
     std::uint8_t reserved167[1] = {};
     std::int32_t marketStatus = kMarketNormal;  ///< a LimitState
     std::uint8_t reserved172[4] = {};
@@ -210,7 +232,7 @@ struct TLLEG {
     std::int32_t sendDate = 0;
     std::int32_t sendTime = 0;
     std::uint8_t reserved252[8] = {};
-    FixedText<16> carried260;
+    FixedText<16> windowText;
     std::int32_t entryCapacity = 0;
     std::int32_t entryCount = 0;
     std::uint32_t entriesSlot = 0;  ///< where a pointer once lay: zero in the file, the entries lie beside the record
@@ -219,11 +241,11 @@ struct TLLEG {
     std::int32_t direction = DIRECTION_PREMIUM;
     std::int32_t lastStep = -1;
     std::int32_t status = LEG_UNPLANNED;
-    char cashFlag = '0';  ///< '0' to '6', see GetCashSubstText
+    CashFlag cashFlag = CASH_FORBIDDEN;
     std::uint8_t reserved489[7] = {};
     double premiumRatio = 0;
     double mustAmount = 0;  ///< per unit, of a must-substitute component
-    char substState = '0';  ///< '0' none, '1' partial, '2' the whole leg
+    SubstState substState = SUBST_NONE;
     std::uint8_t reserved513[3] = {};
     std::int32_t substituted = 0;
     double substPrice = 0;  ///< yuan
@@ -232,11 +254,11 @@ struct TLLEG {
     std::uint8_t reserved544[8] = {};
     double marketCost = 0;
     double substCost = 0;
-    char inventoryState = '0';  ///< '0' no, '1' yes, '2' covered by inventory
+    InventoryState inventoryState = INVENTORY_UNUSED;
     std::uint8_t reserved569[3] = {};
     std::int32_t inventoryShares = 0;
     std::int32_t creatableShares = 0;  ///< filled plus inventory
-    char reserveState = '2';           ///< '0' the whole leg kept, '1' partly, '2' none
+    ReserveState reserveState = RESERVE_NONE;
     std::uint8_t reserved581[3] = {};
     std::int32_t reservedShares = 0;
     std::int32_t bookPrice = 0;  ///< at which the book covers the leg
@@ -268,7 +290,7 @@ struct TLLEG {
     std::uint8_t reserved1068[4] = {};
 
     bool IsEtf() const { return kind == LEG_KIND_ETF; }
-    bool IsMustSubstitute() const { return cashFlag >= '2' && cashFlag <= '6'; }
+    bool IsMustSubstitute() const { return cashFlag >= CASH_REQUIRED && cashFlag <= CASH_ABROAD_REQUIRED; }
     bool IsComplete() const { return status == LEG_COMPLETE; }
     /// Quantity per unit times units.
     int Needed() const { return unitQuantity * units; }
@@ -289,6 +311,8 @@ TT_LAYOUT(TLLEG, 1072, (substState, 512), (substPrice, 520), (substPremiumAmount
           (changeRatio, 608), (autoChase, 620), (chaseCount, 628), (amountEstimate, 632), (etfBookCost, 648),
           (remaining, 656), (secondQty, 664), (filledAmount, 672), (fees, 696), (fillRatio, 712), (orderInfo, 720),
           (pendingQty, 1056), (pendingSince, 1064));
+TT_LAYOUT(TLLEG, 1072, (windowWordBeforeQuantity, 88), (windowWordBeforeMode, 152), (windowCharBeforeSide, 164),
+          (windowCharAfterSide, 166), (windowText, 260));
 
 #pragma pack(pop)
 

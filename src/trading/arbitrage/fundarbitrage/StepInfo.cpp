@@ -87,7 +87,7 @@ const std::vector<StepRow>& Rows()
         {"现价:", "现价:", [](const Head& h) { return Number("%.3f", h.etfLast); }},
         {"IOPV:", "IOPV:", [](const Head& h) { return Number("%.4f", h.quotedIopv); }},
         {"DOPV:", "DOPV:", [](const Head& h) { return Number("%.4f", h.estimatedIopv); }, StepRow::Blue},
-        {"净值:", "净值:", [](const Head& h) { return Number("%.4f", h.listValue280); }},
+        {"净值:", "净值:", [](const Head& h) { return Number("%.4f", h.listNav); }},
         {"涨幅:", "涨幅:", [](const Head& h) { return Format("%.2f%%", h.changeRatio * 100); }, StepRow::Signed},
         {"溢价:", "溢价:", [](const Head& h) { return Format("%.3f", h.premium); }, StepRow::Signed},
         {"溢价率:", "溢价率:", [](const Head& h) { return Format("%.3f%%", h.premiumRatio * 100); }, StepRow::Signed},
@@ -142,7 +142,7 @@ void CVQWnd_ETFStepInfo::CreateCtrl()
     for (VQCtrlGroup_Item*& step : m_steps)
         step = &m_group.AddLabel("").SetFont({13, 1});
     m_end = &m_group.AddButton("结束套利", kEndButton).OnChange([this] { EndArbitrage(); });
-    TLMgr::GetInstance().RegObserver(GetSafeHwnd());
+    m_desk.positions.RegObserver(GetSafeHwnd());
     Refresh();
 }
 
@@ -199,7 +199,7 @@ void CVQWnd_ETFStepInfo::ResetCtrlPos(const CRect& area)
         y += kRowHeight;
     }
     FitValues();
-    ShowItems(TLMgr::GetInstance().GetCurTLHead().has_value());
+    ShowItems(m_desk.positions.GetCurTLHead().has_value());
 }
 
 bool CVQWnd_ETFStepInfo::AboveSummary(const VQCtrlGroup_Item* item) const
@@ -257,7 +257,7 @@ void CVQWnd_ETFStepInfo::OnTradeNotify(WPARAM wParam, LPARAM)
 
 void CVQWnd_ETFStepInfo::Refresh()
 {
-    const auto head = TLMgr::GetInstance().GetCurTLHead();
+    const auto head = m_desk.positions.GetCurTLHead();
     ShowItems(head.has_value());
     if (!head) {
         Invalidate();
@@ -289,7 +289,7 @@ void CVQWnd_ETFStepInfo::Refresh()
 
 void CVQWnd_ETFStepInfo::EndArbitrage()
 {
-    TLMgr& manager = TLMgr::GetInstance();
+    TLMgr& manager = m_desk.positions;
     const auto head = manager.GetCurTLHead();
     if (!head)
         return (void)VQMessageBox(this, std::string(kNoPosition) + "!", "结束失败", MB_ICONERROR);

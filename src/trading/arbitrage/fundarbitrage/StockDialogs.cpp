@@ -60,9 +60,9 @@ struct PriceChoice {
 };
 
 /// Hands one leg's price rule, chase and the settings that `fill` adds to the current position.
-void StoreLegSet(const TLLEG& leg, const PriceChoice& price, int chase, const std::function<void(TRADESET&)>& fill)
+void StoreLegSet(TLMgr& manager, const TLLEG& leg, const PriceChoice& price, int chase,
+                 const std::function<void(TRADESET&)>& fill)
 {
-    TLMgr& manager = TLMgr::GetInstance();
     TRADESET set = manager.GetCurTradeSet();
     set.mode = TRADESET_ONE_LEG;
     set.code = leg.code.view();
@@ -144,9 +144,9 @@ void PlanSubstitute(BuyPlan& plan)
     plan.substituted = std::max(0, plan.substituted);
 }
 
-void OpenLegSettings(CWnd& owner, const TLLEG* leg, bool buying)
+void OpenLegSettings(CWnd& owner, const DeskServices& desk, const TLLEG* leg, bool buying)
 {
-    const auto head = TLMgr::GetInstance().GetCurTLHead();
+    const auto head = desk.positions.GetCurTLHead();
     if (!head) {
         VQMessageBox(&owner, "请先新建套利头寸。", "无法设置", MB_ICONERROR);
         return;
@@ -163,13 +163,13 @@ void OpenLegSettings(CWnd& owner, const TLLEG* leg, bool buying)
         BuyPlan plan{.need = copy.unitQuantity * units,
                      .available = static_cast<int>(copy.available),
                      // Positions stored before kept a must-substitute leg's state as NUL.
-                     .useStock = copy.inventoryState == '1' || copy.inventoryState == '2',
-                     .substitute = copy.substState != '0',
+                     .useStock = copy.inventoryState == INVENTORY_USED || copy.inventoryState == INVENTORY_COVERS,
+                     .substitute = copy.substState != SUBST_NONE,
                      .fromStock = copy.inventoryShares,
-                     .substituted = copy.substState != '0' ? copy.substituted : 0,
+                     .substituted = copy.substState != SUBST_NONE ? copy.substituted : 0,
                      .order = copy.target};
         int useStock = plan.useStock, substitute = plan.substitute;
-        const bool mayCash = plan.need > plan.available && copy.cashFlag == '1';
+        const bool mayCash = plan.need > plan.available && copy.cashFlag == CASH_ALLOWED;
         CVQDialog dialog("个股设置", [&](Form& form) {
             LegFacts(form, copy, TitleOf(copy));
             Form& rules = form.Group("策略");
@@ -195,7 +195,7 @@ void OpenLegSettings(CWnd& owner, const TLLEG* leg, bool buying)
         });
         if (dialog.DoModal(&owner) != IDOK)
             return;
-        StoreLegSet(copy, price, chase, [&](TRADESET& set) {
+        StoreLegSet(desk.positions, copy, price, chase, [&](TRADESET& set) {
             set.useInventory = useStock;
             set.inventoryShares = plan.fromStock;
             set.substFlag = substitute;
@@ -205,7 +205,7 @@ void OpenLegSettings(CWnd& owner, const TLLEG* leg, bool buying)
     }
     const int total = copy.unitQuantity * units;
     int reserved = copy.reservedShares;
-    int keep = copy.reserveState != '2';
+    int keep = copy.reserveState != RESERVE_NONE;
     // A component that cannot be sold today is kept whatever the user asks.
     const bool forced = copy.lastStep == 2 && copy.status != LEG_ORDERING &&
                         (copy.marketStatus == LIMIT_STATE_DOWN || copy.marketStatus == LIMIT_STATE_HALTED);
@@ -227,7 +227,7 @@ void OpenLegSettings(CWnd& owner, const TLLEG* leg, bool buying)
     });
     if (dialog.DoModal(&owner) != IDOK)
         return;
-    StoreLegSet(copy, price, chase, [&](TRADESET& set) {
+    StoreLegSet(desk.positions, copy, price, chase, [&](TRADESET& set) {
         set.reserveFlag = keep;
         set.reservedShares = std::clamp(reserved, 0, total);
     });
@@ -273,7 +273,7 @@ std::optional<std::int64_t> LackingNow(const TLInterface& position, std::string_
 
 }  // namespace
 
-void OpenReTrade(CWnd& owner, const TLLEG& leg, int direction)
+void OpenReTrade(CWnd& owner, const DeskServices& desk, const TLLEG leg, int direction)
 {
     const bool sells = direction == DIRECTION_DISCOUNT;
     int quantity = std::max(0, leg.target - leg.filled);
@@ -297,7 +297,7 @@ void OpenReTrade(CWnd& owner, const TLLEG& leg, int direction)
         if (leg.entryCount > 0 &&
             VQMessageBox(self, "已有委托是否继续操作！", "提示", MB_YESNO | MB_ICONINFORMATION) != IDYES)
             return;
-        TLInterface* position = TLMgr::GetInstance().GetCurTL();
+        TLInterface* position = desk.positions.GetCurTL();
         if (!position)
             return self->EndDialog(IDOK);
         const std::optional<std::int64_t> lacking = LackingNow(*position, leg.code.view());
@@ -307,7 +307,7 @@ void OpenReTrade(CWnd& owner, const TLLEG& leg, int direction)
         }
         // Orders go to the position's own account, whichever account the user has chosen since.
         const ACCTINFO account = position->Head().account;
-        const auto orders = Accounts().GetTradeMgr(account.nAcctType, account.nLinkId);
+        const auto orders = desk.Accounts().GetTradeMgr(account.nAcctType, account.nLinkId);
         const int wanted = static_cast<int>(std::min<std::int64_t>(quantity, *lacking));
         const int sent = leg.side == SIDE_BUY ? RoundUpToLot(wanted) : wanted;
         const TRADEPARAM order =
@@ -322,8 +322,8 @@ void OpenReTrade(CWnd& owner, const TLLEG& leg, int direction)
     const auto cancelThenChase = [&] {
         if (!check())
             return;
-        TLInterface* position = TLMgr::GetInstance().GetCurTL();
-        CKCDMgr* service = CMyKCDMgr::GetInstance();
+        TLInterface* position = desk.positions.GetCurTL();
+        CKCDMgr* service = desk.Chase();
         // The working orders as they are now, and what the leg lacks now: the dialog may have been open while they
         // filled. The chases share the typed quantity; an order beyond it is only cancelled.
         std::vector<tagAns_Fun1025> working;

@@ -2,6 +2,7 @@
 
 // The dialogs of one basket leg: its order settings, the price of a re-order, and the re-order itself.
 
+#include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/arbitrage/fundarbitrage/Records.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ namespace tt::trading::fundarbitrage {
 
 /// "个股设置" of a leg: bought legs of a premium position, sold legs of a discount one. Its "确定" hands the changes
 /// to the position's worker.
-void OpenLegSettings(CWnd& owner, const TLLEG* leg, bool buying);
+void OpenLegSettings(CWnd& owner, const DeskServices& desk, const TLLEG* leg, bool buying);
 
 /// A price mode and an offset, by their codes.
 struct PriceRule {
@@ -27,8 +28,9 @@ struct PriceRule {
 /// "追单价格设置", starting from a leg's rule; nothing when cancelled.
 std::optional<PriceRule> AskReorderPrice(CWnd& owner, const TLLEG& leg);
 
-/// "追单交易": a new order for what a leg misses, or a cancel of its working orders and a chase at a new price.
-void OpenReTrade(CWnd& owner, const TLLEG& leg, int direction);
+/// "追单交易": a new order for what a leg misses, or a cancel of its working orders and a chase at a new price. It
+/// keeps its own copy of the leg: a list's row may show another leg once the list refreshes under the dialog.
+void OpenReTrade(CWnd& owner, const DeskServices& desk, TLLEG leg, int direction);
 
 /// One working order of a leg in a cancel and chase, and what its chase orders again: 0 for a cancel alone.
 struct ChaseShare {

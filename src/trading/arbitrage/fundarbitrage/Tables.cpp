@@ -68,18 +68,18 @@ std::string GetLegStatusText(int direction, int step, int status, double total, 
     return {};
 }
 
-std::string GetCashSubstText(char flag)
+std::string GetCashSubstText(CashFlag flag)
 {
-    if (flag >= '0' && flag <= '6')
-        return std::string(kCashSubstNames[flag - '0']);
+    if (flag >= CASH_FORBIDDEN && flag <= CASH_ABROAD_REQUIRED)
+        return std::string(kCashSubstNames[flag - CASH_FORBIDDEN]);
     return std::string(1, flag);
 }
 
-int GetCashFlagClass(char flag)
+int GetCashFlagClass(CashFlag flag)
 {
-    if (flag == '0' || flag == '1')
-        return flag - '0';
-    return flag >= '2' && flag <= '6' ? 2 : -1;
+    if (flag == CASH_FORBIDDEN || flag == CASH_ALLOWED)
+        return flag - CASH_FORBIDDEN;
+    return flag >= CASH_REQUIRED && flag <= CASH_ABROAD_REQUIRED ? 2 : -1;
 }
 
 void WriteLog(std::span<const LogLine> lines)

@@ -2,6 +2,8 @@
 
 // The texts and log lines that the windows and the position engine share.
 
+#include "trading/arbitrage/fundarbitrage/Records.h"
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,10 +14,10 @@ namespace tt::trading::fundarbitrage {
 /// selling step of a discount one; empty in every other step. `done` of `total` gives the percentage.
 std::string GetLegStatusText(int direction, int step, int status, double total, double done);
 
-/// The name of a cash-substitution flag '0' to '6'; any other character stands for itself.
-std::string GetCashSubstText(char flag);
+/// The name of a cash-substitution flag; an unknown one, as a file may hold it, stands for its character.
+std::string GetCashSubstText(CashFlag flag);
 /// 0 no substitution, 1 allowed, 2 required, -1 for an unknown flag.
-int GetCashFlagClass(char flag);
+int GetCashFlagClass(CashFlag flag);
 
 /// How serious a line of the engine's log is.
 enum class LogKind { SplitOrder, Order, Summary, Success, Failure };
