@@ -25,7 +25,8 @@ std::string CodeOf(int leg)
 
 struct World {
     std::vector<ARBLEG> legs;
-    AnswerRows futures, stock;
+    FuturesAccountRows futures;
+    StockAccountRows stock;
 };
 
 World MakeWorld(test::TestQuotes& quotes)
@@ -74,20 +75,20 @@ World MakeWorld(test::TestQuotes& quotes)
             deal.nDealPrice = (5 + leg % 30) * 10000;
             deal.nDealDate = kToday;
             deal.cOrderCategory = CATEGORY_NORMAL;
-            world.stock.stockDeals.push_back(deal);
+            world.stock.deals.push_back(deal);
         }
         tagAns_Fun1024 order;
         order.szCode = code;
         order.szContractNo = contractNo;
         order.nOrderQty = stock.targetQty;
-        world.stock.stockOrders.push_back(order);
+        world.stock.orders.push_back(order);
         tagAns_Fun1023_1 position;
         position.szCode = code;
         position.nHoldQty = stock.targetQty;
-        world.stock.stockPositions.push_back(position);
+        world.stock.holdings.push_back(position);
     }
     // Deals come in the order they were made, not by contract.
-    std::ranges::reverse(world.stock.stockDeals);
+    std::ranges::reverse(world.stock.deals);
     return world;
 }
 
@@ -105,9 +106,9 @@ std::vector<const struExchangeOrderInfo*> ReportsOf(const World& world)
 /// them out, each leg's quote read once, its deals found by binary search in one sorted copy and summed.
 double PlainPass(const World& world, std::span<const struExchangeOrderInfo* const> reports)
 {
-    const AnswerRows rows = world.stock;
+    const StockAccountRows rows = world.stock;
     std::vector<const tagAns_Fun1027*> deals;
-    for (const tagAns_Fun1027& deal : rows.stockDeals)
+    for (const tagAns_Fun1027& deal : rows.deals)
         deals.push_back(&deal);
     std::ranges::sort(deals, {}, [](const tagAns_Fun1027* deal) { return deal->szContractNo.view(); });
     double total = 0;
@@ -140,7 +141,8 @@ const bench::Benchmark pass("index-arbitrage-pass", [] {
     order.MatchAll(world.futures, world.stock);
     return bench::Compare(
         [&] {
-            const AnswerRows futures = world.futures, stock = world.stock;
+            const FuturesAccountRows futures = world.futures;
+            const StockAccountRows stock = world.stock;
             order.MatchAll(futures, stock);
             bench::Keep(order.GetRevision());
         },

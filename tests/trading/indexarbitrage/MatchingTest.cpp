@@ -98,7 +98,8 @@ protected:
     const ARBLEG& LegAt(int index) { return order.GetLegs()[index]; }
 
     CArbitragyInfo order;
-    AnswerRows futures, stock;
+    FuturesAccountRows futures;
+    StockAccountRows stock;
 };
 
 TEST_F(Matching, AReportSeenInEveryPassMakesOneItem)
@@ -130,11 +131,11 @@ TEST_F(Matching, ARefusalTakesItsQuantityBackAndShowsTheReason)
 TEST_F(Matching, RepeatedPassesCountEachDealAndCancellationOnce)
 {
     // 600 shares fill, then the rest is cancelled; the passes go on all the while.
-    stock.stockDeals = {StockDeal("600000", "S1", 600)};
+    stock.deals = {StockDeal("600000", "S1", 600)};
     Pass(3);
     EXPECT_EQ(+order.GetItems(1)[0].openQty, 400);
     EXPECT_EQ(+order.GetDetails()[1].openedQty, 600);
-    stock.stockDeals.push_back(StockDeal("600000", "S1", 400, CATEGORY_CANCEL));
+    stock.deals.push_back(StockDeal("600000", "S1", 400, CATEGORY_CANCEL));
     Pass(3);
     EXPECT_EQ(+order.GetItems(1)[0].openQty, 0);
     EXPECT_EQ(+LegAt(1).sentQty, 600) << "the cancelled 400 are taken off once";
@@ -144,7 +145,7 @@ TEST_F(Matching, RepeatedPassesCountEachDealAndCancellationOnce)
     cancelled.szContractNo = "S1";
     cancelled.cOrderCategory = CATEGORY_CANCEL;
     cancelled.nCancelQty = 400;
-    stock.stockOrders = {cancelled};
+    stock.orders = {cancelled};
     Pass(2);
     EXPECT_EQ(+LegAt(1).sentQty, 600);
     EXPECT_EQ(+order.GetDetails()[1].openedQty, 600);
@@ -154,9 +155,9 @@ TEST_F(Matching, RepeatedPassesCountEachDealAndCancellationOnce)
 TEST_F(Matching, ACancellationAfterTheOrderFilledIsStillBooked)
 {
     // The order filled 900, and only then came the record of the cancelled 100.
-    stock.stockDeals = {StockDeal("600000", "S1", 900)};
+    stock.deals = {StockDeal("600000", "S1", 900)};
     Pass();
-    stock.stockDeals = {StockDeal("600000", "S1", 900), StockDeal("600000", "S1", 100, CATEGORY_CANCEL)};
+    stock.deals = {StockDeal("600000", "S1", 900), StockDeal("600000", "S1", 100, CATEGORY_CANCEL)};
     Pass();
     EXPECT_EQ(+LegAt(1).sentQty, 900);
     EXPECT_EQ(+order.GetItems(1)[0].openQty, 0);
@@ -164,8 +165,8 @@ TEST_F(Matching, ACancellationAfterTheOrderFilledIsStillBooked)
 
 TEST_F(Matching, ForwardOpensShortFuturesAndLongStocksReverseTheOpposite)
 {
-    futures.futDeals = {FuturesDeal("IF2603", "F1", 2)};
-    stock.stockDeals = {StockDeal("600000", "S1", 1000)};
+    futures.deals = {FuturesDeal("IF2603", "F1", 2)};
+    stock.deals = {StockDeal("600000", "S1", 1000)};
     Pass();
     EXPECT_EQ(+order.GetDetails()[0].openedQty, -2);
     EXPECT_EQ(+order.GetDetails()[1].openedQty, 1000);
@@ -178,8 +179,8 @@ TEST_F(Matching, ForwardOpensShortFuturesAndLongStocksReverseTheOpposite)
         leg.direction = ARB_REVERSE;
     reverse.SetLegs(legs);
     reverse.BuildDetails(kToday, 100000, true);
-    futures.futDeals[0].cDirection = SIDE_BUY;
-    stock.stockDeals[0].cBsType = SIDE_SELL;
+    futures.deals[0].cDirection = SIDE_BUY;
+    stock.deals[0].cBsType = SIDE_SELL;
     reverse.MatchAll(futures, stock);
     EXPECT_EQ(+reverse.GetDetails()[0].openedQty, 2);
     EXPECT_EQ(+reverse.GetDetails()[1].openedQty, -1000);
@@ -187,7 +188,7 @@ TEST_F(Matching, ForwardOpensShortFuturesAndLongStocksReverseTheOpposite)
 
 TEST_F(Matching, ADealOfAnotherDayThanItsOrderIsNotCounted)
 {
-    stock.stockDeals = {StockDeal("600000", "S1", 1000, CATEGORY_NORMAL, kToday + 1)};
+    stock.deals = {StockDeal("600000", "S1", 1000, CATEGORY_NORMAL, kToday + 1)};
     Pass();
     EXPECT_EQ(+order.GetDetails()[1].openedQty, 0);
 }
@@ -195,9 +196,10 @@ TEST_F(Matching, ADealOfAnotherDayThanItsOrderIsNotCounted)
 TEST(MatchingWaves, APositionTakesEveryWaveTheOrderBeingBuiltOnlyItsOwn)
 {
     const std::string_view otherWave = "00D0001A0B2";
-    AnswerRows futures, stock;
+    FuturesAccountRows futures;
+    StockAccountRows stock;
     stock.reports = {Report("600000", "S1", 500), Report("600000", "S2", 500, otherWave)};
-    stock.stockDeals = {StockDeal("600000", "S1", 500), StockDeal("600000", "S2", 500)};
+    stock.deals = {StockDeal("600000", "S1", 500), StockDeal("600000", "S2", 500)};
     const ARBLEG legs[] = {Leg("600000", LEG_STOCK, 1000)};
 
     CArbitragyInfo running;
@@ -217,8 +219,8 @@ TEST(MatchingWaves, APositionTakesEveryWaveTheOrderBeingBuiltOnlyItsOwn)
 
 TEST_F(Matching, ARestartOnTheSameDayCountsTodaysDealsOnce)
 {
-    futures.futDeals = {FuturesDeal("IF2603", "F1", 2)};
-    stock.stockDeals = {StockDeal("600000", "S1", 1000)};
+    futures.deals = {FuturesDeal("IF2603", "F1", 2)};
+    stock.deals = {StockDeal("600000", "S1", 1000)};
     Pass();
     const ArbSnapshot before = order.Snapshot();
     ASSERT_EQ(+before.details[1].openedQty, 1000);
@@ -281,8 +283,8 @@ TEST_F(Matching, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     tagAns_Fun1113 other = sold;
     other.szContractNo = "F9";
     other.szOrderGroup = "00D0002A0B1";  // another position's
-    futures.futOrders = {sold, other};
-    futures.futDeals = {FuturesDeal("IF2603", "F1", 2)};
+    futures.orders = {sold, other};
+    futures.deals = {FuturesDeal("IF2603", "F1", 2)};
     for (int pass = 0; pass < 2; ++pass)
         restarted.MatchAll(futures, stock);
 
@@ -302,9 +304,10 @@ TEST(MatchingWaves, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARest
     CArbitragyInfo running;
     running.SetLegs(legs);
     running.BuildDetails(kToday, 100000, true);
-    AnswerRows futures, stock;
+    FuturesAccountRows futures;
+    StockAccountRows stock;
     stock.reports = {Report("600000", "S1", 500)};
-    stock.stockDeals = {StockDeal("600000", "S1", 500)};
+    stock.deals = {StockDeal("600000", "S1", 500)};
     running.MatchAll(futures, stock);
     const std::string_view secondWave = "00D0001A0B2";
     running.SetLegsBatchAndState(kToday, 103000, secondWave, WAVE_REORDER);
@@ -319,14 +322,14 @@ TEST(MatchingWaves, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARest
     ASSERT_EQ(+restarted.GetLegs()[0].sentQty, 1000);
     // The account holds the first wave's order alone.
     stock.reports.clear();
-    stock.stockOrders = {test::DayOrder<tagAns_Fun1024>({.code = "600000",
-                                                         .contract = "S1",
-                                                         .group = kWave,
-                                                         .side = SIDE_BUY,
-                                                         .quantity = 500,
-                                                         .date = kToday,
-                                                         .time = 100000,
-                                                         .market = TRADE_MARKET_SH})};
+    stock.orders = {test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                    .contract = "S1",
+                                                    .group = kWave,
+                                                    .side = SIDE_BUY,
+                                                    .quantity = 500,
+                                                    .date = kToday,
+                                                    .time = 100000,
+                                                    .market = TRADE_MARKET_SH})};
     for (int pass = 0; pass < 2; ++pass)
         restarted.MatchAll(futures, stock);
     const ARBLEG leg = restarted.GetLegs()[0];

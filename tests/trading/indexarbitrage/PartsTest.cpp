@@ -10,12 +10,15 @@
 #include "trading/arbitrage/indexarbitrage/Sizing.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/PassWait.h"
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 
 namespace tt::trading::indexarbitrage {
@@ -73,6 +76,75 @@ TEST(TradeSettings, BlockZeroIsKeptAndBlockOneStartsFromItsDefaultsAgain)
     EXPECT_FALSE(settings.SetPriceBasis(BASIS_CURRENT));
     settings.SetPriceBasis(BASIS_PREVIOUS_CLOSE);
     settings.Load();
+}
+
+/// A unit as the tables of defaults give it.
+struct UnitWanted {
+    std::string_view text;
+    char side, kind;
+    int mode, offset, limit, hold;
+};
+
+void ExpectUnits(const TRADESETBLOCK& block, const std::array<UnitWanted, 6>& wanted)
+{
+    for (std::size_t slot = 0; slot < wanted.size(); ++slot) {
+        SCOPED_TRACE(slot);
+        const TRADESETUNIT& unit = block.units[slot];
+        EXPECT_EQ(unit.tradeType.view(), wanted[slot].text);
+        EXPECT_EQ(unit.side, wanted[slot].side);
+        EXPECT_EQ(unit.kind, wanted[slot].kind);
+        EXPECT_EQ(+unit.priceMode, wanted[slot].mode);
+        EXPECT_EQ(+unit.priceOffset, wanted[slot].offset);
+        EXPECT_EQ(+unit.limitSwitch, wanted[slot].limit);
+        EXPECT_EQ(+unit.holdSwitch, wanted[slot].hold);
+        EXPECT_EQ(unit.flag, 0);
+        EXPECT_EQ(+unit.hedge, 0);
+    }
+}
+
+TEST(TradeSettings, EachDirectionAndTheChaseDialogStartFromTheirOwnUnits)
+{
+    ExpectUnits(CTradeSetMgr::DefaultBlock(ARB_FORWARD), {{{"买入", SIDE_BUY, 0, 0, 7, 0, 0},
+                                                           {"买入", SIDE_BUY, 0, 0, 7, 0, 0},
+                                                           {"卖出开仓", SIDE_SELL, OFFSET_OPEN, 7, 10, 0, 0},
+                                                           {"卖出", SIDE_SELL, 0, 0, 7, 0, 0},
+                                                           {"卖出", SIDE_SELL, 0, 0, 7, 0, 0},
+                                                           {"买入平仓", SIDE_BUY, OFFSET_CLOSE, 5, 4, 0, 0}}});
+    ExpectUnits(CTradeSetMgr::DefaultBlock(ARB_REVERSE), {{{"卖出", SIDE_SELL, 0, 0, 7, 0, 0},
+                                                           {"卖出", SIDE_SELL, 0, 0, 7, 0, 0},
+                                                           {"卖出平仓", SIDE_SELL, OFFSET_CLOSE, 0, 4, 0, 0},
+                                                           {"买入", SIDE_BUY, 0, 0, 7, 0, 0},
+                                                           {"买入", SIDE_BUY, 0, 0, 7, 0, 0},
+                                                           {"买入开仓", SIDE_BUY, OFFSET_OPEN, 0, 10, 0, 0}}});
+    // The chase dialog's futures units leave their switches unset, and its close keeps the side of the opening.
+    const CArbBuildInfo build;
+    ExpectUnits(build.GetBuildUnits(), {{{"买入", SIDE_BUY, 0, 0, 7, 0, 0},
+                                         {"买入", SIDE_BUY, 0, 0, 7, 0, 0},
+                                         {"卖出开仓", SIDE_SELL, OFFSET_OPEN, 7, 10, -1, -1},
+                                         {"卖出", SIDE_SELL, 0, 0, 7, 0, 0},
+                                         {"卖出", SIDE_SELL, 0, 0, 7, 0, 0},
+                                         {"买入平仓", SIDE_SELL, OFFSET_CLOSE, 5, 4, -1, -1}}});
+}
+
+TEST(PassWait, AWakeBeforeTheWaitIsKeptAndAStopEndsIt)
+{
+    using namespace std::chrono_literals;
+    PassWait pause;
+    std::stop_source stop;
+    const auto start = std::chrono::steady_clock::now();
+    pause.Wake();
+    EXPECT_FALSE(pause.Wait(stop.get_token(), 60s));
+    std::atomic<int> passes = 0;
+    {
+        const std::jthread worker = pause.Repeat(60s, [&passes] { ++passes; });
+        pause.Wake();
+        while (passes == 0 && std::chrono::steady_clock::now() - start < 10s)
+            std::this_thread::sleep_for(1ms);
+    }  // the worker is asked to stop in its wait, and ends
+    EXPECT_EQ(passes, 1);
+    stop.request_stop();
+    EXPECT_TRUE(pause.Wait(stop.get_token(), 60s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
 }
 
 TEST(Waves, TargetsSplitIntoWavesInWholeLots)

@@ -535,7 +535,7 @@ TEST_F(Position, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     tagAns_Fun1024 other = order;
     other.szContractNo = "C9";
     other.szOrderGroup = "001130";  // another position's
-    const BrokerAnswers answers{.todayOrders = {order, other}, .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}};
+    const BrokerAnswers answers{.deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}, .orders = {order, other}};
     for (int pass = 0; pass < 2; ++pass)
         restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
     const auto legs = restored.Legs();
@@ -586,7 +586,7 @@ TEST_F(Position, ALegWhoseNextOrderTheProgramEndedBeforeItWentIsFreeAfterARestar
                                                        .quantity = 100,
                                                        .date = 20260302,
                                                        .time = 100000});
-    const BrokerAnswers answers{.todayOrders = {first}, .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}};
+    const BrokerAnswers answers{.deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}, .orders = {first}};
     for (int pass = 0; pass < 2; ++pass)
         restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
     const TLLeg leg = restored.Legs()[0];
@@ -603,7 +603,7 @@ TEST_F(Position, ALegWhoseNextOrderTheProgramEndedBeforeItWentIsFreeAfterARestar
     Filed(restored);
     ASSERT_EQ(sentLegs.size(), 1u);
     EXPECT_EQ(+restored.Legs()[0].row.onOrderQty, 200);
-    restored.Refresh({.reports = {Report("600000", "000", "C2")}, .todayOrders = {first}}, LINK_STATUS_LOGGED_IN);
+    restored.Refresh({.reports = {Report("600000", "000", "C2")}, .orders = {first}}, LINK_STATUS_LOGGED_IN);
     EXPECT_NE(restored.Legs()[0].row.status.view(), "委托结果未知，请查当日委托");
 }
 

@@ -1,13 +1,9 @@
 #include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
 
 #include "base/Files.h"
-#include "base/Format.h"
 #include "common/SaveDataFile.h"
-#include "frameworkapi/framework/Environment.h"
 #include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
-
-#include <filesystem>
 
 namespace tt::trading::indexarbitrage {
 namespace {
@@ -15,43 +11,18 @@ namespace {
 constexpr std::string_view kBuildUnitsFile = "ZXZDBDTrade.Set";
 constexpr std::string_view kSettingsTitle = "设置文件";
 
-/// The six build units of the chase dialog, before the user changes them.
-TRADESETBLOCK DefaultBuildUnits()
-{
-    const auto unit = [](std::string_view text, char side, char kind, int mode, int offset, int limit, int hold) {
-        TRADESETUNIT made;
-        made.tradeType = text;
-        made.side = side;
-        made.kind = kind;
-        made.priceMode = mode;
-        made.priceOffset = offset;
-        made.limitSwitch = limit;
-        made.holdSwitch = hold;
-        return made;
-    };
-    return {{unit("买入", SIDE_BUY, 0, 0, 7, 0, 0), unit("买入", SIDE_BUY, 0, 0, 7, 0, 0),
-             unit("卖出开仓", SIDE_SELL, OFFSET_OPEN, 7, 10, -1, -1), unit("卖出", SIDE_SELL, 0, 0, 7, 0, 0),
-             unit("卖出", SIDE_SELL, 0, 0, 7, 0, 0),
-             // The close unit of the futures leg says "买入平仓" and keeps the side of the opening.
-             unit("买入平仓", SIDE_SELL, OFFSET_CLOSE, 5, 4, -1, -1)}};
-}
-
-Path SettingsFolder()
-{
-    const Path folder =
-        DataPath(Format("%s\\IndexArbitrage\\VQFut2StockSet", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    return folder;
-}
+/// The six build units of the chase dialog, before the user changes them. The close unit of the futures leg says
+/// "买入平仓" and keeps the side of the opening.
+constexpr TRADESETBLOCK kBuildUnits = {{UnitOf("买入", SIDE_BUY, 0, 0, 7), UnitOf("买入", SIDE_BUY, 0, 0, 7),
+                                        UnitOf("卖出开仓", SIDE_SELL, OFFSET_OPEN, 7, 10, -1, -1),
+                                        UnitOf("卖出", SIDE_SELL, 0, 0, 7), UnitOf("卖出", SIDE_SELL, 0, 0, 7),
+                                        UnitOf("买入平仓", SIDE_SELL, OFFSET_CLOSE, 5, 4, -1, -1)}};
 
 /// What a leg and its position row keep alike, copied either way.
 template <class To, class From>
 void CopyLegFields(To& to, const From& from)
 {
-    to.code = from.code;
-    to.name = from.name;
-    to.market = from.market;
+    CopySecurity(to, from);
     to.accountType = from.accountType;
     to.state = from.state;
     to.stateText = from.stateText;
@@ -66,7 +37,7 @@ void CopyLegFields(To& to, const From& from)
 
 IArbInfo::IArbInfo() : IArbInfo(KIND_RUNNING) {}
 
-IArbInfo::IArbInfo(int kind) : m_buildUnits(DefaultBuildUnits()), m_settingsFolder(SettingsFolder()), m_kind(kind)
+IArbInfo::IArbInfo(int kind) : m_buildUnits(kBuildUnits), m_settingsFolder(SettingsFolder()), m_kind(kind)
 {
     CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
     m_stockType = CurStockAcctType;

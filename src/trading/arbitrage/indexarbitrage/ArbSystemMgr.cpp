@@ -114,8 +114,7 @@ void CArbSystemMgr::Run(std::stop_token stop)
     LoadAll();
     while (!stop.stop_requested()) {
         Step();
-        std::unique_lock lock(m_wakeMutex);
-        m_wake.wait_for(lock, stop, kCycle, [] { return false; });
+        m_pause.Wait(stop, kCycle);
     }
     SaveAll();
 }

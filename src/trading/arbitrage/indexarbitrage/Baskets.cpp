@@ -155,17 +155,7 @@ void CCombMgr::StartThread()
 {
     if (m_thread.joinable())
         return;
-    m_thread = std::jthread([this](std::stop_token stop) {
-        while (!stop.stop_requested()) {
-            {
-                std::unique_lock lock(m_wakeMutex);
-                m_wake.wait_for(lock, stop, kCycle, [this] { return m_woken; });
-                m_woken = false;
-            }
-            if (!stop.stop_requested())
-                Refresh();
-        }
-    });
+    m_thread = m_pause.Repeat(kCycle, [this] { Refresh(); });
 }
 
 void CCombMgr::StopThread()
@@ -189,11 +179,7 @@ void CCombMgr::Forget()
 
 void CCombMgr::Wake()
 {
-    {
-        const std::scoped_lock lock(m_wakeMutex);
-        m_woken = true;
-    }
-    m_wake.notify_all();
+    m_pause.Wake();
 }
 
 void CCombMgr::LoadCombList()
@@ -271,9 +257,7 @@ void CCombMgr::LoadCombStocks(const COMBITEM& item)
     m_stocks.assign(1, COMBSTOCK{});
     for (const baskets::VQCOMBDETAIL& row : rows) {
         COMBSTOCK stock;
-        stock.code = row.code.view();
-        stock.name = row.name.view();
-        stock.market = row.market.view();
+        CopySecurity(stock, row);
         stock.accountType = row.memberClass;
         stock.sampleQty = row.quantity;
         stock.basketValue = row.weight;

@@ -153,12 +153,17 @@ bool IFutInfo::SelectViewRow(std::string_view code)
 
 const FUTROW* IFutInfo::GetArbRow() const
 {
-    return m_arbRow >= 0 && m_arbRow < static_cast<int>(m_rows.size()) ? &m_rows[m_arbRow] : nullptr;
+    return RowAt(m_arbRow);
 }
 
 const FUTROW* IFutInfo::GetViewRow() const
 {
-    return m_viewRow >= 0 && m_viewRow < static_cast<int>(m_rows.size()) ? &m_rows[m_viewRow] : nullptr;
+    return RowAt(m_viewRow);
+}
+
+const FUTROW* IFutInfo::RowAt(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_rows.size()) ? &m_rows[index] : nullptr;
 }
 
 CFutMgr& CFutMgr::GetInstance()
@@ -202,16 +207,7 @@ void CFutMgr::Init()
     InitFamilies();
     if (m_thread.joinable())
         return;
-    m_thread = std::jthread([this](std::stop_token stop) {
-        while (!stop.stop_requested()) {
-            {
-                std::unique_lock lock(m_wakeMutex);
-                if (m_wake.wait_for(lock, stop, kCycle, [] { return false; }) || stop.stop_requested())
-                    break;
-            }
-            Refresh();
-        }
-    });
+    m_thread = m_pause.Repeat(kCycle, [this] { Refresh(); });
 }
 
 void CFutMgr::StopThread()
@@ -244,23 +240,12 @@ std::vector<FUTROW> CFutMgr::GetFutRows(int key, bool withIndex) const
 
 void CFutMgr::SetArbFuture(const FUTROW& row, LPARAM code)
 {
-    {
-        const auto lock = Lock();
-        const auto found =
-            std::ranges::find_if(m_families, [&](auto& entry) { return entry.second->SelectArbRow(row.code); });
-        if (found == m_families.end())
-            return;
-        m_arbKey = found->first;
-    }
-    NotifyObservers(NOTICE_FUT_CHANGED, code);
+    Select(m_arbKey, &IFutInfo::SelectArbRow, row, code);
 }
 
 std::optional<FUTROW> CFutMgr::GetArbFuture() const
 {
-    const auto lock = Lock();
-    const auto found = m_families.find(m_arbKey);
-    const FUTROW* row = found == m_families.end() ? nullptr : found->second->GetArbRow();
-    return row ? std::optional(*row) : std::nullopt;
+    return SelectedRow(m_arbKey, &IFutInfo::GetArbRow);
 }
 
 std::optional<FUTROW> CFutMgr::GetArbIndex() const
@@ -274,22 +259,32 @@ std::optional<FUTROW> CFutMgr::GetArbIndex() const
 
 void CFutMgr::SetViewFuture(const FUTROW& row, LPARAM code)
 {
-    {
-        const auto lock = Lock();
-        const auto found =
-            std::ranges::find_if(m_families, [&](auto& entry) { return entry.second->SelectViewRow(row.code); });
-        if (found == m_families.end())
-            return;
-        m_viewKey = found->first;
-    }
-    NotifyObservers(NOTICE_FUT_CHANGED, code);
+    Select(m_viewKey, &IFutInfo::SelectViewRow, row, code);
 }
 
 std::optional<FUTROW> CFutMgr::GetViewFuture() const
 {
+    return SelectedRow(m_viewKey, &IFutInfo::GetViewRow);
+}
+
+void CFutMgr::Select(int& key, bool (IFutInfo::*select)(std::string_view), const FUTROW& row, LPARAM code)
+{
+    {
+        const auto lock = Lock();
+        const auto found =
+            std::ranges::find_if(m_families, [&](auto& entry) { return (*entry.second.*select)(row.code); });
+        if (found == m_families.end())
+            return;
+        key = found->first;
+    }
+    NotifyObservers(NOTICE_FUT_CHANGED, code);
+}
+
+std::optional<FUTROW> CFutMgr::SelectedRow(const int& key, const FUTROW* (IFutInfo::*selected)() const) const
+{
     const auto lock = Lock();
-    const auto found = m_families.find(m_viewKey);
-    const FUTROW* row = found == m_families.end() ? nullptr : found->second->GetViewRow();
+    const auto found = m_families.find(key);
+    const FUTROW* row = found == m_families.end() ? nullptr : (*found->second.*selected)();
     return row ? std::optional(*row) : std::nullopt;
 }
 

@@ -557,37 +557,18 @@ void IArbInfo::RefreshOrders(std::span<const tagAns_Fun1113> futRows, std::span<
     }
 }
 
-void IArbInfo::MatchAll(const AnswerRows& futures, const AnswerRows& stock, bool haveFutures, bool haveStock)
+void IArbInfo::MatchAll(const FuturesAccountRows& futures, const StockAccountRows& stock, bool haveFutures,
+                        bool haveStock)
 {
     MatchOrderReports(futures.reports);
     MatchOrderReports(stock.reports);
-    TakeUpDayOrders(futures.futOrders, stock.stockOrders);
+    TakeUpDayOrders(futures.orders, stock.orders);
     if (!haveFutures)
         return;
-    RefreshProfit(futures.futPositions, stock.stockPositions);
-    MatchDeals(futures.futDeals, stock.stockDeals, haveStock);
-    RefreshWorkingOrders(futures.futWorking, stock.stockWorking);
-    RefreshOrders(futures.futOrders, stock.stockOrders);
-}
-
-AnswerRows IArbInfo::ReadRows(IDataMgr* manager, bool futures) const
-{
-    AnswerRows rows;
-    if (!manager)
-        return rows;
-    rows.reports = manager->Rows<struExchangeOrderInfo>();
-    if (futures) {
-        rows.futDeals = manager->Rows<tagAns_Fun1121>();
-        rows.futWorking = manager->Rows<tagAns_Fun1120>();
-        rows.futOrders = manager->Rows<tagAns_Fun1113>();
-        rows.futPositions = manager->Rows<tagAns_Fun1115_1>();
-    } else {
-        rows.stockDeals = manager->Rows<tagAns_Fun1027>();
-        rows.stockWorking = manager->Rows<tagAns_Fun1025>();
-        rows.stockOrders = manager->Rows<tagAns_Fun1024>();
-        rows.stockPositions = manager->Rows<tagAns_Fun1023_1>();
-    }
-    return rows;
+    RefreshProfit(futures.holdings, stock.holdings);
+    MatchDeals(futures.deals, stock.deals, haveStock);
+    RefreshWorkingOrders(futures.cancellable, stock.cancellable);
+    RefreshOrders(futures.orders, stock.orders);
 }
 
 bool IArbInfo::MatchOrderReports(IDataMgr* manager)
@@ -604,8 +585,7 @@ bool IArbInfo::RefreshProfit()
     const auto stock = GetStockDataMgr();
     if (!futures || m_legs.empty() || m_details.empty())
         return false;
-    RefreshProfit(futures->Rows<tagAns_Fun1115_1>(),
-                  stock ? stock->Rows<tagAns_Fun1023_1>() : std::vector<tagAns_Fun1023_1>());
+    RefreshProfit(futures->Rows<tagAns_Fun1115_1>(), RowsOf<tagAns_Fun1023_1>(stock));
     return stock != nullptr;
 }
 
@@ -615,17 +595,15 @@ bool IArbInfo::MatchDeals()
     const auto stock = GetStockDataMgr();
     if (!futures)
         return false;
-    return MatchDeals(futures->Rows<tagAns_Fun1121>(),
-                      stock ? stock->Rows<tagAns_Fun1027>() : std::vector<tagAns_Fun1027>(), stock != nullptr);
+    return MatchDeals(futures->Rows<tagAns_Fun1121>(), RowsOf<tagAns_Fun1027>(stock), stock != nullptr);
 }
 
 bool IArbInfo::RefreshWorkingOrders()
 {
     const auto futures = GetFutDataMgr();
-    const auto stock = GetStockDataMgr();
     if (!futures || m_legs.empty())
         return false;
-    const auto stockRows = stock ? stock->Rows<tagAns_Fun1025>() : std::vector<tagAns_Fun1025>();
+    const auto stockRows = RowsOf<tagAns_Fun1025>(GetStockDataMgr());
     RefreshWorkingOrders(futures->Rows<tagAns_Fun1120>(), stockRows);
     return !stockRows.empty();
 }
@@ -633,10 +611,9 @@ bool IArbInfo::RefreshWorkingOrders()
 bool IArbInfo::RefreshOrders()
 {
     const auto futures = GetFutDataMgr();
-    const auto stock = GetStockDataMgr();
     if (!futures || m_legs.empty())
         return false;
-    const auto stockRows = stock ? stock->Rows<tagAns_Fun1024>() : std::vector<tagAns_Fun1024>();
+    const auto stockRows = RowsOf<tagAns_Fun1024>(GetStockDataMgr());
     RefreshOrders(futures->Rows<tagAns_Fun1113>(), stockRows);
     return !stockRows.empty();
 }

@@ -162,10 +162,8 @@ void CArbBuildInfo::ReleaseInstance()
 
 bool CArbBuildInfo::RefreshLegs(bool keepPrices)
 {
-    const auto stockData = GetStockDataMgr();
-    const auto futData = GetFutDataMgr();
-    const auto positions = stockData ? stockData->Rows<tagAns_Fun1023_1>() : std::vector<tagAns_Fun1023_1>();
-    const auto futPositions = futData ? futData->Rows<tagAns_Fun1115_1>() : std::vector<tagAns_Fun1115_1>();
+    const auto positions = RowsOf<tagAns_Fun1023_1>(GetStockDataMgr());
+    const auto futPositions = RowsOf<tagAns_Fun1115_1>(GetFutDataMgr());
     const RowsByText<tagAns_Fun1023_1> heldOf(positions, [](const tagAns_Fun1023_1& row) { return row.szCode.view(); });
     const auto lock = Lock();
     if (m_legs.empty())
@@ -238,11 +236,7 @@ void CArbitragyInfo::SetWaitTime(int ms)
 
 void CArbitragyInfo::Wake()
 {
-    {
-        const std::scoped_lock lock(m_wakeMutex);
-        m_woken = true;
-    }
-    m_wake.notify_all();
+    m_pause.Wake();
 }
 
 bool CArbitragyInfo::Refresh()
@@ -259,8 +253,7 @@ bool CArbitragyInfo::Refresh()
     MatchOrderReports(futures.get());
     MatchOrderReports(stock.get());
     if (Locked(m_readFromFile))
-        TakeUpDayOrders(futures ? futures->Rows<tagAns_Fun1113>() : std::vector<tagAns_Fun1113>{},
-                        stock ? stock->Rows<tagAns_Fun1024>() : std::vector<tagAns_Fun1024>{});
+        TakeUpDayOrders(RowsOf<tagAns_Fun1113>(futures), RowsOf<tagAns_Fun1024>(stock));
     RefreshProfit();
     MatchDeals();
     RefreshWorkingOrders();
@@ -273,9 +266,7 @@ void CArbitragyInfo::Run(std::stop_token stop)
 {
     while (!stop.stop_requested()) {
         Refresh();
-        std::unique_lock lock(m_wakeMutex);
-        m_wake.wait_for(lock, stop, std::chrono::milliseconds(m_wait.load()), [this] { return m_woken; });
-        m_woken = false;
+        m_pause.Wait(stop, std::chrono::milliseconds(m_wait.load()));
     }
 }
 

@@ -87,13 +87,17 @@ int CReplaceStopStockMgr::SetStopStocks(std::span<const STOPSTOCK> rows)
     return result;
 }
 
+int CReplaceStopStockMgr::EmptyRepList()
+{
+    m_reps.clear();
+    NotifyObservers(NOTICE_REP_LIST, 0);
+    return -1;
+}
+
 int CReplaceStopStockMgr::SetRepStocks(std::span<const REPSTOCK> rows)
 {
-    if (rows.empty()) {
-        m_reps.clear();
-        NotifyObservers(NOTICE_REP_LIST, 0);
-        return -1;
-    }
+    if (rows.empty())
+        return EmptyRepList();
     m_reps.assign(rows.begin(), rows.end());
     if (m_mode != MODE_OTHER_STOCKS)
         RefreshHeld();
@@ -104,11 +108,8 @@ int CReplaceStopStockMgr::SetRepStocks(std::span<const REPSTOCK> rows)
 
 int CReplaceStopStockMgr::AddRepStocks(std::span<const REPSTOCK> rows)
 {
-    if (rows.empty()) {
-        m_reps.clear();
-        NotifyObservers(NOTICE_REP_LIST, 0);
-        return -1;
-    }
+    if (rows.empty())
+        return EmptyRepList();
     m_reps.insert(m_reps.end(), rows.begin(), rows.end());
     RefreshHeld();
     NotifyObservers(NOTICE_REP_LIST, 0);
@@ -118,11 +119,8 @@ int CReplaceStopStockMgr::AddRepStocks(std::span<const REPSTOCK> rows)
 
 int CReplaceStopStockMgr::RemoveRepStocks(std::span<const REPSTOCK> rows)
 {
-    if (rows.empty()) {
-        m_reps.clear();
-        NotifyObservers(NOTICE_REP_LIST, 0);
-        return -1;
-    }
+    if (rows.empty())
+        return EmptyRepList();
     for (const REPSTOCK& row : rows) {
         const auto found = FindCode(m_reps, row.code);
         if (found != m_reps.end())
@@ -141,9 +139,7 @@ void CReplaceStopStockMgr::SelectStopStock(int index, int selected)
     STOPSTOCK& stock = m_stops[index];
     stock.selected = selected;
     REPSTOCK row;
-    row.code = stock.code;
-    row.name = stock.name;
-    row.market = stock.market;
+    CopySecurity(row, stock);
     row.quantity = stock.quantity;
     if (selected <= 0) {
         --m_selectedCount;

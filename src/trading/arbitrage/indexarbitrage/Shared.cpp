@@ -1,6 +1,7 @@
 #include "trading/arbitrage/indexarbitrage/Shared.h"
 
 #include "base/Clock.h"
+#include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
 
 namespace tt::trading::indexarbitrage {
 
@@ -20,6 +21,19 @@ void WriteLog(std::span<const logbook::LOGENTRY> lines)
 {
     if (!lines.empty())
         logbook::WriteLogEntries(lines.data(), static_cast<int>(lines.size()));
+}
+
+void WriteFuturesOrder(tagAns_Fun1120& row, const ARBLEG& leg, char side, char kind, int quantity, int price)
+{
+    row.szCode = leg.code.view();
+    row.szName = leg.name.view();
+    row.szOrderGroup = leg.batchNo.view();
+    row.cMarket = MarketCodeOf(leg.market);
+    row.cDirection = side;
+    row.cOpenClose = kind;
+    row.cHedge = leg.hedge;
+    row.nOrderQty = quantity;
+    row.nOrderPrice = price;
 }
 
 std::string_view StateText(int state)

@@ -5,6 +5,7 @@
 #include "base/Calendar.h"
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
+#include "trading/core/api/DataMgr.h"
 #include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
@@ -36,14 +37,36 @@ auto FindCode(Rows& rows, std::string_view code)
     return std::ranges::find_if(rows, [code](const auto& row) { return row.code == code; });
 }
 
+/// The security of a row, given to a record of another kind: its code, name and market.
+template <class To, class From>
+void CopySecurity(To& to, const From& from)
+{
+    to.code = from.code.view();
+    to.name = from.name.view();
+    to.market = from.market.view();
+}
+
+/// A leg's futures order as the account's cancellable orders list one: the leg's contract, name, market, wave batch
+/// and hedge, with the side, kind, quantity and price (in ticks) given, written over `row`.
+void WriteFuturesOrder(tagAns_Fun1120& row, const ARBLEG& leg, char side, char kind, int quantity, int price);
+
+/// The rows of an account's queries; none while the account has no query manager.
+template <class Row>
+std::vector<Row> RowsOf(const std::shared_ptr<IDataMgr>& manager)
+{
+    return manager ? manager->Rows<Row>() : std::vector<Row>();
+}
+
 /// Quantities compare by their size.
 inline int Abs(int quantity)
 {
     return quantity < 0 ? -quantity : quantity;
 }
+/// Prices and amounts nearer to zero than half a ten-thousandth count as zero.
+inline constexpr double kZero = 0.00005;
 inline bool IsZero(double value)
 {
-    return std::fabs(value) < 0.00005;
+    return std::fabs(value) < kZero;
 }
 
 /// The states and texts that a wave gives a leg and its row.

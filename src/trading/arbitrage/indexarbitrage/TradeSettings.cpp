@@ -11,28 +11,14 @@ namespace {
 
 constexpr std::string_view kSettingsTitle = "设置文件";
 
-/// One default unit: a dash in the tables is the character 0; the switches and the hedge start at 0.
-struct DefaultUnit {
-    std::string_view text;
-    char side;
-    char kind;
-    int priceMode;
-    int priceOffset;
-};
-
-constexpr DefaultUnit kDefaults[2][6] = {
-    {{"买入", SIDE_BUY, 0, 0, 7},
-     {"买入", SIDE_BUY, 0, 0, 7},
-     {"卖出开仓", SIDE_SELL, OFFSET_OPEN, 7, 10},
-     {"卖出", SIDE_SELL, 0, 0, 7},
-     {"卖出", SIDE_SELL, 0, 0, 7},
-     {"买入平仓", SIDE_BUY, OFFSET_CLOSE, 5, 4}},
-    {{"卖出", SIDE_SELL, 0, 0, 7},
-     {"卖出", SIDE_SELL, 0, 0, 7},
-     {"卖出平仓", SIDE_SELL, OFFSET_CLOSE, 0, 4},
-     {"买入", SIDE_BUY, 0, 0, 7},
-     {"买入", SIDE_BUY, 0, 0, 7},
-     {"买入开仓", SIDE_BUY, OFFSET_OPEN, 0, 10}},
+/// The units of each direction, before the user changes them.
+constexpr TRADESETBLOCK kDefaults[2] = {
+    {{UnitOf("买入", SIDE_BUY, 0, 0, 7), UnitOf("买入", SIDE_BUY, 0, 0, 7),
+      UnitOf("卖出开仓", SIDE_SELL, OFFSET_OPEN, 7, 10), UnitOf("卖出", SIDE_SELL, 0, 0, 7),
+      UnitOf("卖出", SIDE_SELL, 0, 0, 7), UnitOf("买入平仓", SIDE_BUY, OFFSET_CLOSE, 5, 4)}},
+    {{UnitOf("卖出", SIDE_SELL, 0, 0, 7), UnitOf("卖出", SIDE_SELL, 0, 0, 7),
+      UnitOf("卖出平仓", SIDE_SELL, OFFSET_CLOSE, 0, 4), UnitOf("买入", SIDE_BUY, 0, 0, 7),
+      UnitOf("买入", SIDE_BUY, 0, 0, 7), UnitOf("买入开仓", SIDE_BUY, OFFSET_OPEN, 0, 10)}},
 };
 
 }  // namespace
@@ -55,31 +41,23 @@ CTradeSetMgr& CTradeSetMgr::GetInstance()
     return *settings;
 }
 
-TRADESETBLOCK CTradeSetMgr::DefaultBlock(int direction)
-{
-    TRADESETBLOCK block;
-    for (int slot = 0; slot < 6; ++slot) {
-        const DefaultUnit& made = kDefaults[direction == 1 ? 1 : 0][slot];
-        TRADESETUNIT& unit = block.units[slot];
-        unit = {};
-        unit.tradeType = made.text;
-        unit.side = made.side;
-        unit.kind = made.kind;
-        unit.priceMode = made.priceMode;
-        unit.priceOffset = made.priceOffset;
-        unit.limitSwitch = 0;
-        unit.holdSwitch = 0;
-    }
-    return block;
-}
-
-void CTradeSetMgr::Load()
+Path SettingsFolder()
 {
     const Path folder =
         DataPath(Format("%s\\IndexArbitrage\\VQFut2StockSet", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    Load(folder / "TradeV2.Set");
+    return folder;
+}
+
+TRADESETBLOCK CTradeSetMgr::DefaultBlock(int direction)
+{
+    return kDefaults[direction == 1 ? 1 : 0];
+}
+
+void CTradeSetMgr::Load()
+{
+    Load(SettingsFolder() / "TradeV2.Set");
 }
 
 void CTradeSetMgr::Load(const Path& file)

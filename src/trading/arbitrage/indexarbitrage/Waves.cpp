@@ -279,15 +279,7 @@ KCDINFO ChaseEntry(const ARBLEG& leg, int quantity, int price, int accountType, 
     KCDINFO entry;
     if (leg.accountType == LEG_FUTURES) {
         tagAns_Fun1120 row;
-        row.szCode = leg.code.view();
-        row.szName = leg.name.view();
-        row.szOrderGroup = leg.batchNo;
-        row.cMarket = MarketCodeOf(leg.market);
-        row.cDirection = leg.side;
-        row.cOpenClose = leg.kind;
-        row.cHedge = leg.hedge;
-        row.nOrderQty = quantity;
-        row.nOrderPrice = price;
+        WriteFuturesOrder(row, leg, leg.side, leg.kind, quantity, price);
         entry.szOrderRow = row;
     } else {
         tagAns_Fun1025 row;

@@ -20,14 +20,28 @@ namespace {
 constexpr std::uint32_t kLogLevelOrder = 2;
 constexpr std::uint32_t kLogSource = 11;
 
+/// Reads an account's five lists as the core holds them. Asking again refreshes them: a query still on its way is not
+/// sent twice, and the funds' query answers the holdings too.
+template <class Deal, class Working, class Order, class Holding>
+void ReadAccount(IDataMgr& queries, AccountRows<Deal, Working, Order, Holding>& rows)
+{
+    queries.SendRequest(Deal::kQuery.function);
+    queries.SendRequest(Order::kQuery.function);
+    queries.SendRequest(Working::kQuery.function);
+    queries.SendRequest(Holding::kQuery.function, SUB_FUNDS);
+    rows.reports = queries.Rows<struExchangeOrderInfo>();
+    rows.deals = queries.Rows<Deal>();
+    rows.cancellable = queries.Rows<Working>();
+    rows.orders = queries.Rows<Order>();
+    rows.holdings = queries.Rows<Holding>();
+}
+
 /// Several positions of one account share one copy of its rows for a moment, so that a round of passes reads each
 /// account once.
 template <class Rows>
 class SharedRows {
 public:
-    using Reader = std::function<std::optional<Rows>(IDataMgr&)>;
-
-    std::optional<Rows> Get(CUserInfoMgr& accounts, const ACCTINFO& account, const Reader& read)
+    std::optional<Rows> Get(CUserInfoMgr& accounts, const ACCTINFO& account)
     {
         const auto queries = accounts.GetDataMgr(account.nAcctType, account.nLinkId);
         if (!queries)
@@ -36,7 +50,7 @@ public:
         const std::scoped_lock lock(m_mutex);
         Entry& entry = m_entries[{account.nAcctType, account.nLinkId}];
         if (!entry.rows || now - entry.read > kFresh) {
-            entry.rows = read(*queries);
+            ReadAccount(*queries, entry.rows.emplace());
             entry.read = now;
         }
         return entry.rows;
@@ -51,37 +65,6 @@ private:
     std::mutex m_mutex;
     std::map<std::pair<int, int>, Entry> m_entries;
 };
-
-std::optional<StockSideRows> ReadStockSide(IDataMgr& queries)
-{
-    // The core keeps the answers; asking again refreshes them (a query still on its way is not sent twice).
-    queries.SendRequest(FUN_TODAY_DEALS);
-    queries.SendRequest(FUN_TODAY_ORDERS);
-    queries.SendRequest(FUN_CANCELLABLE_ORDERS);
-    queries.SendRequest(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
-    StockSideRows rows;
-    rows.reports = queries.Rows<struExchangeOrderInfo>();
-    rows.deals = queries.Rows<tagAns_Fun1027>();
-    rows.cancellable = queries.Rows<tagAns_Fun1025>();
-    rows.orders = queries.Rows<tagAns_Fun1024>();
-    rows.holdings = queries.Rows<tagAns_Fun1023_1>();
-    return rows;
-}
-
-std::optional<OptionSideRows> ReadOptionSide(IDataMgr& queries)
-{
-    queries.SendRequest(FUN_OPT_TODAY_DEALS);
-    queries.SendRequest(FUN_OPT_TODAY_ORDERS);
-    queries.SendRequest(FUN_OPT_CANCELLABLE_ORDERS);
-    queries.SendRequest(FUN_OPT_FUNDS_AND_POSITIONS, SUB_FUNDS);
-    OptionSideRows rows;
-    rows.reports = queries.Rows<struExchangeOrderInfo>();
-    rows.deals = queries.Rows<tagAns_Fun1342>();
-    rows.orders = queries.Rows<tagAns_Fun1336>();
-    rows.cancellable = queries.Rows<tagAns_Fun1340>();
-    rows.holdings = queries.Rows<tagAns_Fun1335_1>();
-    return rows;
-}
 
 void WriteEngineLog(std::span<const EngineLogLine> lines)
 {
@@ -124,12 +107,8 @@ PositionSources LivePositionSources(CUserInfoMgr& accounts)
     auto option = std::make_shared<SharedRows<OptionSideRows>>();
     PositionSources sources;
     sources.linkStatus = [](int link) { return link >= 0 ? CUserInfoMgr::GetAcctLinkStatus(link) : 0; };
-    sources.stockRows = [&accounts, stock](const ACCTINFO& account) {
-        return stock->Get(accounts, account, ReadStockSide);
-    };
-    sources.optionRows = [&accounts, option](const ACCTINFO& account) {
-        return option->Get(accounts, account, ReadOptionSide);
-    };
+    sources.stockRows = [&accounts, stock](const ACCTINFO& account) { return stock->Get(accounts, account); };
+    sources.optionRows = [&accounts, option](const ACCTINFO& account) { return option->Get(accounts, account); };
     sources.send = [&accounts](const ACCTINFO& account, unsigned function, std::span<const TRADEPARAM> orders) {
         const auto manager = accounts.GetTradeMgr(account.nAcctType, account.nLinkId);
         return manager ? manager->SendOrders(function, 0, orders) : SendResult{};

@@ -40,6 +40,23 @@ constexpr BarSlot kUnderlyingSlot{"标的", 202, 230, 238, 318};
 constexpr BarSlot kExpirySlot{"到期月", 398, 434, 442, 522};
 constexpr BarSlot kStrikeSlot{"行权价", 602, 638, 646, 726};
 
+/// Fills a filter box with "all" (0) and then the values found, in order, up to `most` items in all; returns the
+/// values of its items.
+template <class Text>
+std::vector<int> FillFilter(CComboBox& box, std::string all, const std::set<int>& found, int most, Text text)
+{
+    std::vector<int> values{0};
+    std::vector<std::string> texts{std::move(all)};
+    for (const int value : found) {
+        if (std::ssize(values) >= most)
+            break;
+        values.push_back(value);
+        texts.push_back(text(value));
+    }
+    box.SetItems(texts);
+    return values;
+}
+
 }  // namespace
 
 // ---- payoff chart
@@ -325,20 +342,15 @@ void CVQWnd_OPTitle::LoadUnderlyings()
 {
     if (!m_store.Ready())
         m_store.Reload();
-    std::vector<UnderlyingEntry> fresh = m_store.GetUnderlyings();
-    if (fresh.size() != m_underlyings.size()) {
-        m_underlyings = std::move(fresh);
+    const auto change = m_store.TakeUnderlyings(m_underlyings, m_underlyingIndex);
+    if (change == OptionDataStore::ChainChange::Underlyings) {
         std::vector<std::string> names;
         for (const UnderlyingEntry& underlying : m_underlyings)
             names.push_back(underlying.name.empty() ? underlying.code : underlying.name);
         Combo(m_underlyingBox).SetItems(names);
-        if (m_underlyingIndex < 0 || m_underlyingIndex >= std::ssize(m_underlyings))
-            m_underlyingIndex = 0;
-        LoadEndDates();
-    } else if (const UnderlyingEntry* chosen = Underlying()) {
-        if (!SameContracts(m_store.GetContracts(chosen->code, chosen->market), chosen->contracts))
-            LoadEndDates();
     }
+    if (change != OptionDataStore::ChainChange::None)
+        LoadEndDates();
 }
 
 void CVQWnd_OPTitle::LoadEndDates()
@@ -372,15 +384,8 @@ void CVQWnd_OPTitle::FillExpiries()
     if (const UnderlyingEntry* chosen = Underlying())
         for (const ContractEntry& contract : chosen->contracts)
             dates.insert(contract.expiry);
-    m_expiries = {0};
-    std::vector<std::string> texts{"所有日期"};
-    for (const int date : dates) {
-        if (std::ssize(m_expiries) >= kMostExpiries)
-            break;
-        m_expiries.push_back(date);
-        texts.push_back(Format("%d", date));
-    }
-    Combo(m_expiryBox).SetItems(texts);
+    m_expiries =
+        FillFilter(Combo(m_expiryBox), "所有日期", dates, kMostExpiries, [](int date) { return Format("%d", date); });
     if (m_expiryIndex >= std::ssize(m_expiries))
         m_expiryIndex = 0;
 }
@@ -392,15 +397,8 @@ void CVQWnd_OPTitle::FillStrikes(bool ofChosenExpiry)
         for (const ContractEntry& contract : chosen->contracts)
             if (!ofChosenExpiry || contract.expiry == ExpiryFilter())
                 strikes.insert(contract.strike);
-    m_strikes = {0};
-    std::vector<std::string> texts{"所有价格"};
-    for (const int strike : strikes) {
-        if (std::ssize(m_strikes) >= kMostStrikes)
-            break;
-        m_strikes.push_back(strike);
-        texts.push_back(Format("%.3f", strike / 10000.0));
-    }
-    Combo(m_strikeBox).SetItems(texts);
+    m_strikes = FillFilter(Combo(m_strikeBox), "所有价格", strikes, kMostStrikes,
+                           [](int strike) { return Format("%.3f", strike / 10000.0); });
 }
 
 void CVQWnd_OPTitle::AskRebuild()

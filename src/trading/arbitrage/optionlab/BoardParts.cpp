@@ -90,16 +90,8 @@ int CVQWnd_TOPTitle::Expiry() const
 
 void CVQWnd_TOPTitle::LoadUnderlyings()
 {
-    std::vector<UnderlyingEntry> fresh = m_store.GetUnderlyings();
-    if (fresh.size() != m_underlyings.size()) {
-        m_underlyings = std::move(fresh);
-        if (m_underlying < 0 || m_underlying >= std::ssize(m_underlyings))
-            m_underlying = 0;
+    if (m_store.TakeUnderlyings(m_underlyings, m_underlying) != OptionDataStore::ChainChange::None)
         LoadEndDates();
-    } else if (const UnderlyingEntry* chosen = Underlying()) {
-        if (!SameContracts(m_store.GetContracts(chosen->code, chosen->market), chosen->contracts))
-            LoadEndDates();
-    }
 }
 
 void CVQWnd_TOPTitle::RefreshVolatility()

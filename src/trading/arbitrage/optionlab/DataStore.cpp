@@ -192,6 +192,22 @@ std::vector<UnderlyingEntry> OptionDataStore::GetUnderlyings()
     return copies;
 }
 
+OptionDataStore::ChainChange OptionDataStore::TakeUnderlyings(std::vector<UnderlyingEntry>& kept, int& chosen)
+{
+    std::vector<UnderlyingEntry> fresh = GetUnderlyings();
+    if (fresh.size() != kept.size()) {
+        kept = std::move(fresh);
+        if (chosen < 0 || chosen >= std::ssize(kept))
+            chosen = 0;
+        return ChainChange::Underlyings;
+    }
+    if (chosen < 0 || chosen >= std::ssize(kept))
+        return ChainChange::None;
+    const UnderlyingEntry& entry = kept[chosen];
+    return SameContracts(GetContracts(entry.code, entry.market), entry.contracts) ? ChainChange::None
+                                                                                  : ChainChange::Contracts;
+}
+
 std::vector<ContractEntry> OptionDataStore::GetContracts(std::string_view code, std::string_view market)
 {
     EnsureLoaded();

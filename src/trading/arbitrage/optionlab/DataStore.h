@@ -56,6 +56,12 @@ public:
     std::vector<UnderlyingEntry> GetUnderlyings();
     /// The contracts of one underlying.
     std::vector<ContractEntry> GetContracts(std::string_view code, std::string_view market);
+    /// What changed of a title bar's underlyings since it took them.
+    enum class ChainChange { None, Underlyings, Contracts };
+    /// Brings a title bar's underlyings up to date: they are taken again when their number changed (the chosen index,
+    /// when out of range, goes back to the first); otherwise only the chosen one's contracts are compared, and the
+    /// caller reads them again.
+    ChainChange TakeUnderlyings(std::vector<UnderlyingEntry>& kept, int& chosen);
     /// The underlying whose contract has this code and market, with the contract.
     struct Found {
         std::string underlyingCode, underlyingMarket;

@@ -10,6 +10,8 @@
 #include "trading/arbitrage/optionlab/api/Pricing.h"
 #include "trading/arbitrage/optionlab/api/TShapePriceReport.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -84,13 +86,13 @@ private:
             return std::nullopt;
         const stock_hq& quote = *m_quotes[place];
         const MarketQuote figures = FiguresOf(quote);
-        side.premiumRate = PremiumRateOf(quote, figures);
-        side.last = figures.last;
-        side.volume = static_cast<std::int64_t>(figures.volume);
-        side.bidVolume = figures.bidVolume;
-        side.askVolume = figures.askVolume;
-        side.bid = figures.bid;
-        side.ask = figures.ask;
+        side.figures = {.premiumRate = PremiumRateOf(quote, figures),
+                        .volume = static_cast<std::int64_t>(figures.volume),
+                        .last = figures.last,
+                        .bidVolume = figures.bidVolume,
+                        .bid = figures.bid,
+                        .ask = figures.ask,
+                        .askVolume = figures.askVolume};
         if (!m_firstUnderlying)
             m_firstUnderlying = UnderlyingPriceOf(quote);
         return figures.previousClose;
@@ -109,48 +111,48 @@ private:
     std::optional<double> m_firstUnderlying;
 };
 
-/// Remembers what the next paint compares with.
-void MarkShown(TPriceCombSide& side)
-{
-    side.builtPremiumRate = side.premiumRate;
-    side.shownVolume = side.volume;
-    side.shownLast = side.last;
-    side.shownBidVolume = side.bidVolume;
-    side.shownBid = side.bid;
-    side.shownAsk = side.ask;
-    side.shownAskVolume = side.askVolume;
-}
+/// A figure of one side, shown for the call and for the put.
+struct SideFigure {
+    int id;
+    std::string_view name;
+    int width;
+    int decimals;
+    double (*value)(const TPriceFigures& figures);
+};
+
+/// The figures of a side, in the order of the call's columns: from the board's left edge in to the strike.
+constexpr std::array kSideFigures{
+    SideFigure{kPremium, "溢价率(%)", 80, 2, [](const TPriceFigures& figures) { return figures.premiumRate; }},
+    SideFigure{kVolume, "成交量", 64, 0,
+               [](const TPriceFigures& figures) { return static_cast<double>(figures.volume); }},
+    SideFigure{kLast, "现价", 64, 4, [](const TPriceFigures& figures) { return figures.last; }},
+    SideFigure{kBidVolume, "买量", 64, 0,
+               [](const TPriceFigures& figures) { return static_cast<double>(figures.bidVolume); }},
+    SideFigure{kBid, "买价", 64, 4, [](const TPriceFigures& figures) { return figures.bid; }},
+    SideFigure{kAsk, "卖价", 64, 4, [](const TPriceFigures& figures) { return figures.ask; }},
+    SideFigure{kAskVolume, "卖量", 64, 0,
+               [](const TPriceFigures& figures) { return static_cast<double>(figures.askVolume); }},
+};
+/// The put's, from the strike out to the right edge: its quote first.
+constexpr std::array kPutOrder{kBidVolume, kBid, kAsk, kAskVolume, kLast, kVolume, kPremium};
 
 std::vector<ListColumn<TPriceCombRow>> Columns(const std::string& days)
 {
-    const auto title = [&](bool call, std::string_view name) {
-        return Format("%s%s\n%s", call ? "认购" : "认沽", days, name);
-    };
     using Row = TPriceCombRow;
     std::vector<ListColumn<Row>> columns;
-    const auto add = [&](bool call, int id, std::string_view name, int width, auto field, int decimals) {
+    const auto add = [&](bool call, const SideFigure& figure) {
         columns.emplace_back(
-            title(call, name), width,
-            [call, field](const Row& row) { return static_cast<double>((call ? row.call : row.put).*field); },
-            ListColumnOptions{.id = call ? id : id + kPutOffset, .decimals = decimals});
+            Format("%s%s\n%s", call ? "认购" : "认沽", days, figure.name), figure.width,
+            [call, value = figure.value](const Row& row) { return value((call ? row.call : row.put).figures); },
+            ListColumnOptions{.id = call ? figure.id : figure.id + kPutOffset, .decimals = figure.decimals});
     };
-    add(true, kPremium, "溢价率(%)", 80, &TPriceCombSide::premiumRate, 2);
-    add(true, kVolume, "成交量", 64, &TPriceCombSide::volume, 0);
-    add(true, kLast, "现价", 64, &TPriceCombSide::last, 4);
-    add(true, kBidVolume, "买量", 64, &TPriceCombSide::bidVolume, 0);
-    add(true, kBid, "买价", 64, &TPriceCombSide::bid, 4);
-    add(true, kAsk, "卖价", 64, &TPriceCombSide::ask, 4);
-    add(true, kAskVolume, "卖量", 64, &TPriceCombSide::askVolume, 0);
+    for (const SideFigure& figure : kSideFigures)
+        add(true, figure);
     columns.emplace_back(
         "行权价", 64, [](const Row& row) { return row.strike / 10000.0; },
         ListColumnOptions{.id = kStrike, .decimals = 4, .align = ListAlign::Center});
-    add(false, kBidVolume, "买量", 64, &TPriceCombSide::bidVolume, 0);
-    add(false, kBid, "买价", 64, &TPriceCombSide::bid, 4);
-    add(false, kAsk, "卖价", 64, &TPriceCombSide::ask, 4);
-    add(false, kAskVolume, "卖量", 64, &TPriceCombSide::askVolume, 0);
-    add(false, kLast, "现价", 64, &TPriceCombSide::last, 4);
-    add(false, kVolume, "成交量", 64, &TPriceCombSide::volume, 0);
-    add(false, kPremium, "溢价率(%)", 80, &TPriceCombSide::premiumRate, 2);
+    for (const int id : kPutOrder)
+        add(false, *std::ranges::find(kSideFigures, id, &SideFigure::id));
     return columns;
 }
 
@@ -204,8 +206,8 @@ void CVQList_TOP::FillTPriceQuotes()
 void CVQList_TOP::MarkRowsShown()
 {
     for (TPriceCombRow& row : m_rows) {
-        MarkShown(row.call);
-        MarkShown(row.put);
+        row.call.shown = row.call.figures;
+        row.put.shown = row.put.figures;
     }
 }
 
@@ -338,25 +340,27 @@ void CVQList_TOP::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, L
             cell.back1 = cell.back2 = look::kChangedBack;
     };
     switch (SideColumn(head.id)) {
-    case kPremium: cell.textColor = look::BySign(side.premiumRate, 0); break;
+    case kPremium: cell.textColor = look::BySign(side.figures.premiumRate, 0); break;
     case kLast:
-        changed(side.last, side.shownLast);
-        cell.textColor = look::BySign(side.last - *previousClose, 0);
+        changed(side.figures.last, side.shown.last);
+        cell.textColor = look::BySign(side.figures.last - *previousClose, 0);
         break;
     case kBid:
-        changed(side.bid, side.shownBid);
-        cell.textColor = look::BySign(side.bid - *previousClose, 0);
+        changed(side.figures.bid, side.shown.bid);
+        cell.textColor = look::BySign(side.figures.bid - *previousClose, 0);
         break;
     case kAsk:
-        changed(side.ask, side.shownAsk);
-        cell.textColor = look::BySign(side.ask - *previousClose, 0);
+        changed(side.figures.ask, side.shown.ask);
+        cell.textColor = look::BySign(side.figures.ask - *previousClose, 0);
         break;
-    case kVolume: cell.textColor = side.volume != side.shownVolume ? look::kVolumeChanged : look::kVolume; break;
+    case kVolume:
+        cell.textColor = side.figures.volume != side.shown.volume ? look::kVolumeChanged : look::kVolume;
+        break;
     case kBidVolume:
-        cell.textColor = side.bidVolume != side.shownBidVolume ? look::kVolumeChanged : look::kVolume;
+        cell.textColor = side.figures.bidVolume != side.shown.bidVolume ? look::kVolumeChanged : look::kVolume;
         break;
     case kAskVolume:
-        cell.textColor = side.askVolume != side.shownAskVolume ? look::kVolumeChanged : look::kVolume;
+        cell.textColor = side.figures.askVolume != side.shown.askVolume ? look::kVolumeChanged : look::kVolume;
         break;
     default: break;
     }

@@ -510,14 +510,14 @@ int TLInterface::Refresh(const BrokerAnswers& answers, int linkStatus)
         const std::scoped_lock lock(m_lock);
         ApplyReports(answers.reports);
         const std::vector<std::size_t> neverWent =
-            m_readFromFile ? TakeUpDayOrders(answers.todayOrders) : std::vector<std::size_t>{};
+            m_readFromFile ? TakeUpDayOrders(answers.orders) : std::vector<std::size_t>{};
         ApplyDeals(answers.deals);
         ApplyCancellable(answers.cancellable);
         // What is on order is what the account has filled and still works, once both are read.
         for (const std::size_t i : neverWent)
             TakeBackUnsent(m_legs[i]);
-        ApplyTodayOrders(answers.todayOrders);
-        ApplyPositions(answers.positions);
+        ApplyTodayOrders(answers.orders);
+        ApplyPositions(answers.holdings);
         UpdateLegStatus();
     }
     if (m_observed && m_services.notify) {
@@ -910,10 +910,10 @@ BrokerAnswers ReadBrokerAnswers()
             hub.SendRequest(function, account->nLinkId, sub, 0);
     }
     return {.reports = hub.GetData<struExchangeOrderInfo>(FUN_EXCHANGE_ORDER_INFO, 0, true),
+            .deals = hub.GetData<tagAns_Fun1027>(FUN_TODAY_DEALS, 0),
             .cancellable = hub.GetData<tagAns_Fun1025>(FUN_CANCELLABLE_ORDERS, 0),
-            .todayOrders = hub.GetData<tagAns_Fun1024>(FUN_TODAY_ORDERS, 0),
-            .positions = hub.GetData<tagAns_Fun1023_1>(FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS),
-            .deals = hub.GetData<tagAns_Fun1027>(FUN_TODAY_DEALS, 0)};
+            .orders = hub.GetData<tagAns_Fun1024>(FUN_TODAY_ORDERS, 0),
+            .holdings = hub.GetData<tagAns_Fun1023_1>(FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS)};
 }
 
 }  // namespace tt::strategy

@@ -5,6 +5,7 @@
 // copies. The worker never waits for the window thread: its notices are posted.
 
 #include "frameworkapi/tradesettings/SetMgr.h"
+#include "trading/core/api/AccountRows.h"
 #include "trading/core/api/FiledSending.h"
 #include "trading/core/api/RowsByText.h"
 #include "trading/strategy/engine/api/TLMgr.h"
@@ -16,14 +17,8 @@
 
 namespace tt::strategy {
 
-/// The broker's answers of one refresh, read before the position's lock is taken.
-struct BrokerAnswers {
-    std::vector<struExchangeOrderInfo> reports;
-    std::vector<tagAns_Fun1025> cancellable;
-    std::vector<tagAns_Fun1024> todayOrders;
-    std::vector<tagAns_Fun1023_1> positions;
-    std::vector<tagAns_Fun1027> deals;
-};
+/// The broker's answers of one refresh, read before the position's lock is taken: the stock account's five lists.
+using BrokerAnswers = trading::StockAccountRows;
 
 /// What a position's trade layer does: send orders, know prices and fees, and log.
 struct PositionServices {

@@ -414,11 +414,14 @@ class HubWindow : public CWnd {
     }
 };
 
+/// A request record in the bytes, of the entry's account: every request names its account first.
 template <class Record>
-Record& RecordIn(std::vector<std::byte>& bytes)
+Record& RecordIn(std::vector<std::byte>& bytes, const tagFun_Block_Ext& entry)
 {
     bytes.resize(sizeof(Record));
-    return *new (bytes.data()) Record();
+    Record& record = *new (bytes.data()) Record();
+    record.acct = entry.acct;
+    return record;
 }
 
 // The request records of the queries, as the broker expects them filled.
@@ -428,8 +431,7 @@ bool FillFundsAndPositions(std::vector<std::byte>& bytes, const QueryParams&)
     const auto entry = FirstEntry();
     if (!entry)
         return false;
-    auto& record = RecordIn<tagReq_Fun1023>(bytes);
-    record.acct = entry->acct;
+    RecordIn<tagReq_Fun1023>(bytes, *entry);
     return true;
 }
 
@@ -438,8 +440,7 @@ bool FillOrderList(std::vector<std::byte>& bytes, const QueryParams&)
     const auto entry = FirstEntry();
     if (!entry)
         return false;
-    auto& record = RecordIn<tagReq_Fun1024>(bytes);
-    record.acct = entry->acct;
+    auto& record = RecordIn<tagReq_Fun1024>(bytes, *entry);
     record.szHolderAcct = entry->szHolderAcct;
     return true;
 }
@@ -449,8 +450,7 @@ bool FillCreditSummary(std::vector<std::byte>& bytes, const QueryParams&)
     const auto entry = FirstEntry();
     if (!entry)
         return false;
-    auto& record = RecordIn<tagReq_Fun1055>(bytes);
-    record.acct = entry->acct;
+    auto& record = RecordIn<tagReq_Fun1055>(bytes, *entry);
     record.cCurrency = KindCharOf(entry->acct);
     record.szHolderAcct = entry->szHolderAcct;
     return true;
@@ -461,7 +461,7 @@ bool FillEligible(std::vector<std::byte>& bytes, const QueryParams&)
     const auto entry = FirstEntry();
     if (!entry)
         return false;
-    RecordIn<tagReq_Fun1060>(bytes).acct = entry->acct;
+    RecordIn<tagReq_Fun1060>(bytes, *entry);
     return true;
 }
 
@@ -470,8 +470,7 @@ bool FillMaxBuy(std::vector<std::byte>& bytes, const QueryParams& params)
     const auto entry = EntryOfCode(params.code, params.market);
     if (!entry)
         return false;
-    auto& record = RecordIn<tagReq_Fun1014>(bytes);
-    record.acct = entry->acct;
+    auto& record = RecordIn<tagReq_Fun1014>(bytes, *entry);
     record.cMarket = entry->cMarket;
     record.szHolderAcct = entry->szHolderAcct;
     record.szCode = params.code;
@@ -486,8 +485,7 @@ Query::Fill FillCreditMax(char side)
         const auto entry = EntryOfCode(params.code, params.market);
         if (!entry)
             return false;
-        auto& record = RecordIn<tagReq_Fun1051>(bytes);
-        record.acct = entry->acct;
+        auto& record = RecordIn<tagReq_Fun1051>(bytes, *entry);
         record.cMarket = entry->cMarket;
         record.szHolderAcct = entry->szHolderAcct;
         record.szCode = params.code;
@@ -504,8 +502,7 @@ bool FillRepayable(std::vector<std::byte>& bytes, const QueryParams& params)
     const auto entry = params.code.empty() ? params.entry : EntryOfCode(params.code);
     if (!entry)
         return false;
-    auto& record = RecordIn<tagReq_Fun1057>(bytes);
-    record.acct = entry->acct;
+    auto& record = RecordIn<tagReq_Fun1057>(bytes, *entry);
     record.cQueryKind = QUERY_KIND_ALL;
     record.cCurrency = params.kind == -1 || params.kind == 0 ? KindCharOf(entry->acct) : params.kind;
     return true;
@@ -518,8 +515,7 @@ Query::Fill FillDebts(bool bySecurity)
         const auto entry = ofCode ? EntryOfCode(params.code, params.market) : FirstEntry();
         if (!entry)
             return false;
-        auto& record = RecordIn<tagReq_Fun1066>(bytes);
-        record.acct = entry->acct;
+        auto& record = RecordIn<tagReq_Fun1066>(bytes, *entry);
         record.cQueryKind = bySecurity ? params.kind : QUERY_KIND_ALL;
         if (ofCode) {
             record.cMarket = entry->cMarket;
@@ -537,8 +533,7 @@ bool FillContracts(std::vector<std::byte>& bytes, const QueryParams& params)
     const auto entry = ofCode && !params.code.empty() ? EntryOfCode(params.code) : FirstEntry();
     if (!entry)
         return false;
-    auto& record = RecordIn<tagReq_Fun1067>(bytes);
-    record.acct = entry->acct;
+    auto& record = RecordIn<tagReq_Fun1067>(bytes, *entry);
     record.cQueryKind = params.kind;
     if (ofCode && !params.code.empty()) {
         record.szCode = params.code;
@@ -554,8 +549,7 @@ std::optional<std::vector<std::byte>> RepayRecord(const QueryParams& params)
     if (!params.entry)
         return std::nullopt;
     std::vector<std::byte> bytes;
-    auto& record = RecordIn<tagReq_Fun1058>(bytes);
-    record.acct = params.entry->acct;
+    auto& record = RecordIn<tagReq_Fun1058>(bytes, *params.entry);
     record.cQueryKind = QUERY_KIND_ALL;
     record.cCurrency = params.kind;  // the kind of repayment
     record.dAmount = params.amount;
@@ -570,8 +564,7 @@ std::optional<std::vector<std::byte>> ReturnRecord(const QueryParams& params)
     if (!entry)
         return std::nullopt;
     std::vector<std::byte> bytes;
-    auto& record = RecordIn<tagReq_Fun1059>(bytes);
-    record.acct = entry->acct;
+    auto& record = RecordIn<tagReq_Fun1059>(bytes, *entry);
     record.cMarket = entry->cMarket;
     record.szHolderAcct = entry->szHolderAcct;
     record.szCode = params.code;
@@ -758,7 +751,6 @@ bool CData2TradeMgr::AddOrder(int function, std::string_view code, std::string_v
     std::vector<std::byte> item;
     // The two orders name the same fields alike but for the quantity and the credit kind.
     const auto fill = [&](auto& order) {
-        order.acct = entry->acct;
         order.szOrderGroup = tag;
         order.cMarket = entry->cMarket;
         order.szHolderAcct = entry->szHolderAcct;
@@ -768,11 +760,11 @@ bool CData2TradeMgr::AddOrder(int function, std::string_view code, std::string_v
         order.szHolderExt = entry->szHolderExt;
     };
     if (function == FUN_STOCK_ORDER) {
-        auto& order = RecordIn<tagReq_Fun1010>(item);
+        auto& order = RecordIn<tagReq_Fun1010>(item, *entry);
         fill(order);
         order.nQty = quantity;
     } else {
-        auto& order = RecordIn<tagReq_Fun1050>(item);
+        auto& order = RecordIn<tagReq_Fun1050>(item, *entry);
         fill(order);
         order.llQty = quantity;
         order.cCreditKind = creditKind;
@@ -789,9 +781,8 @@ bool CData2TradeMgr::AddCancel(const tagAns_Fun1025& order, bool append, bool si
     if (!entry)
         return false;
     std::vector<std::byte> item;
-    auto& cancel = RecordIn<tagReq_Fun1011>(item);
+    auto& cancel = RecordIn<tagReq_Fun1011>(item, *entry);
     const DateTime now = Clock::Now();
-    cancel.acct = entry->acct;
     cancel.nOrderDate = order.nOrderDate;
     cancel.nOrderTime = now.time / 10000 * 3600 + now.time / 100 % 100 * 60 + now.time % 100;
     cancel.szOrderGroup = order.szOrderGroup;

@@ -56,7 +56,7 @@ TEST_F(Board, ListsTheStrikesOfTheUnderlyingAndReportsThePick)
     // The subscribed quotes arrive and the list's refresh takes them up.
     EXPECT_TRUE(WaitUntil([&] {
         return std::ranges::any_of(board.List().RowsShown(),
-                                   [](const TPriceCombRow& row) { return row.call.last > 0; });
+                                   [](const TPriceCombRow& row) { return row.call.figures.last > 0; });
     }));
     // The title quotes the ETF to its own three decimals.
     EXPECT_TRUE(WaitUntil([&] {

@@ -11,14 +11,15 @@
 #include "frameworkapi/tradechannel/FuturesRecords.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
 #include "tools/logbook/api/LogEntry.h"
+#include "trading/arbitrage/indexarbitrage/api/PassWait.h"
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
+#include "trading/core/api/AccountRows.h"
 #include "trading/core/api/DataMgr.h"
 #include "trading/core/api/FiledSending.h"
 #include "trading/core/api/Observer.h"
 #include "trading/core/api/TradeMgr.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -34,20 +35,6 @@ struct REPSTOCK;
 enum ArbKind : int {
     KIND_RUNNING = 7,  ///< every wave of the position counts
     KIND_BUILD = 11,   ///< only the wave being prepared counts
-};
-
-/// The answer rows that the passes read, as the account's query managers cache them: the lists of a futures and a
-/// stock account under one list of reports, so not two AccountRows.
-struct AnswerRows {
-    std::vector<struExchangeOrderInfo> reports;
-    std::vector<tagAns_Fun1121> futDeals;
-    std::vector<tagAns_Fun1027> stockDeals;
-    std::vector<tagAns_Fun1120> futWorking;
-    std::vector<tagAns_Fun1025> stockWorking;
-    std::vector<tagAns_Fun1113> futOrders;
-    std::vector<tagAns_Fun1024> stockOrders;
-    std::vector<tagAns_Fun1115_1> futPositions;
-    std::vector<tagAns_Fun1023_1> stockPositions;
 };
 
 /// What a window reads of an order, copied under its lock.
@@ -163,8 +150,10 @@ public:
     bool MatchDeals();
     bool RefreshWorkingOrders();
     bool RefreshOrders();
-    /// All passes in their order over rows already read; the futures rows count only with `futures`.
-    void MatchAll(const AnswerRows& futures, const AnswerRows& stock, bool haveFutures = true, bool haveStock = true);
+    /// All passes in their order over rows already read from the futures and the stock account; the holdings, deals,
+    /// working orders and orders count only with `haveFutures`.
+    void MatchAll(const FuturesAccountRows& futures, const StockAccountRows& stock, bool haveFutures = true,
+                  bool haveStock = true);
     void MatchOrderReports(std::span<const struExchangeOrderInfo> reports);
     void RefreshProfit(std::span<const tagAns_Fun1115_1> futPositions, std::span<const tagAns_Fun1023_1> positions);
     bool MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<const tagAns_Fun1027> stockDeals,
@@ -196,8 +185,6 @@ protected:
     }
     bool IsFutLeg(std::size_t index) const;
     std::size_t FirstStockLeg() const;
-    /// The rows of the order's managers, each read once.
-    AnswerRows ReadRows(IDataMgr* manager, bool futures) const;
 
     /// What of an order item's quantity the rows have settled; worked out afresh in every pass.
     struct ItemFill {
@@ -319,9 +306,7 @@ private:
 
     std::atomic<int> m_wait = kIdleWait;
     std::atomic<bool> m_started = false;
-    std::mutex m_wakeMutex;
-    std::condition_variable_any m_wake;
-    bool m_woken = false;
+    PassWait m_pause;
     ManagerSource m_managers;
     std::jthread m_thread;
 };

@@ -8,6 +8,7 @@
 #include "base/Paths.h"
 #include "common/SaveDataFile.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
+#include "trading/arbitrage/indexarbitrage/api/PassWait.h"
 #include "trading/core/api/OrderGroups.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
 
@@ -145,8 +146,7 @@ private:
     std::vector<std::string> m_unread;
     std::function<std::int64_t()> m_now;
     std::unique_ptr<CKCDMgr> m_kcd;
-    std::mutex m_wakeMutex;
-    std::condition_variable_any m_wake;
+    PassWait m_pause;
     std::jthread m_worker;
     /// Held while files are written, and by a deletion: an order is never written after, or while, it goes.
     std::mutex m_writeLock;

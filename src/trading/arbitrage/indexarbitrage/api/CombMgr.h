@@ -6,11 +6,11 @@
 
 #include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/Guid.h"
+#include "trading/arbitrage/indexarbitrage/api/PassWait.h"
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 #include "trading/core/api/Observer.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -69,9 +69,7 @@ private:
     std::vector<SecurityKey> m_subscribed;
     GUID m_requestId = UuidCreate();
     std::atomic<bool> m_qtyReady = false;
-    std::mutex m_wakeMutex;
-    std::condition_variable_any m_wake;
-    bool m_woken = false;
+    PassWait m_pause;
     std::jthread m_thread;
 };
 

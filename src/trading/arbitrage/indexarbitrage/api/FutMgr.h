@@ -6,10 +6,10 @@
 
 #include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/Guid.h"
+#include "trading/arbitrage/indexarbitrage/api/PassWait.h"
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 #include "trading/core/api/Observer.h"
 
-#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -55,6 +55,8 @@ public:
     bool IsLoaded() const { return m_loaded; }
 
 private:
+    const FUTROW* RowAt(int index) const;
+
     std::vector<FUTROW> m_rows;
     std::string m_prefix;
     int m_arbRow = 1;
@@ -92,13 +94,16 @@ public:
 
 private:
     CFutMgr() = default;
+    /// Makes the family whose contracts `select` finds the code in the family of `key`, and tells the observers.
+    void Select(int& key, bool (IFutInfo::*select)(std::string_view), const FUTROW& row, LPARAM code);
+    /// A copy of the row that `selected` gives in the family of `key`, read under the lock.
+    std::optional<FUTROW> SelectedRow(const int& key, const FUTROW* (IFutInfo::*selected)() const) const;
 
     mutable std::recursive_mutex m_lock;
     int m_arbKey = FAMILY_IF;
     int m_viewKey = FAMILY_IF;
     std::map<int, std::unique_ptr<IFutInfo>> m_families;
-    std::mutex m_wakeMutex;
-    std::condition_variable_any m_wake;
+    PassWait m_pause;
     std::jthread m_thread;
 };
 

@@ -150,7 +150,8 @@ struct TRADETYPE {
 };
 TT_LAYOUT(TRADETYPE, 40, (side, 32), (kind, 33), (flag, 34), (function, 36));
 
-/// One security of an arbitrage order and what is ordered for it. Its order items live beside it, never in it.
+/// One security of an arbitrage order and what is ordered for it. Its order items live beside it, never in it. Kept
+/// apart from the basket orders' COMBLEG: each is the 624- or 448-byte leg of its own desk's position files.
 struct ARBLEG {
     FixedText<32> code;
     FixedText<24> name;
@@ -209,7 +210,8 @@ TT_LAYOUT(ARBLEG, 624, (name, 32), (market, 56), (tradeType, 64), (side, 96), (k
           (previousClose, 512), (plannedExposure, 520), (filledExposure, 528), (extraQty1, 584), (extraQty2, 588),
           (referencePrice, 592), (itemCount, 608), (itemCapacity, 612), (itemSlot, 616));
 
-/// One order sent for a leg: the report that answered it, and what of it is still open.
+/// One order sent for a leg: the report that answered it, and what of it is still open. Kept apart from the basket
+/// orders' LEGORDERREPORT, laid out with the report after the quantities, in 212 bytes.
 struct ARBORDERITEM {
     struExchangeOrderInfo report;
     std::uint8_t reserved185[11] = {};
@@ -405,7 +407,9 @@ struct COMBSTOCK {
     char legSide = 0;
 };
 
-/// A basket stock that cannot be traded now: a candidate for replacement.
+/// A basket stock that cannot be traded now: a candidate for replacement. Kept apart, like REPSTOCK, from the basket
+/// orders' records of the same use (PREREPSTOCK, REPSTOCK): those are fixed layouts of 128 and 144 bytes that their
+/// lists and settings files read; these two live only in memory.
 struct STOPSTOCK {
     FixedText<32> code;
     FixedText<24> name;

@@ -71,6 +71,8 @@ public:
 private:
     CReplaceStopStockMgr() = default;
     static double ValueOf(const STOPSTOCK& stock);
+    /// What the list setters do without rows: the list empties, the windows hear of it, and -1.
+    int EmptyRepList();
 
     int m_life = 0;
     int m_mode = MODE_OWN_STOCKS;

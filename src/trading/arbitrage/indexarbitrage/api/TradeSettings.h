@@ -23,6 +23,22 @@ public:
     static CFut2StockUserInfoMgr& GetInstance();
 };
 
+/// The folder of the plug-in's settings files, "IndexArbitrage\VQFut2StockSet" of the user's folder; made when missing.
+Path SettingsFolder();
+
+/// A setting unit before the user changes it; the switches start as given, the flag and the hedge at 0.
+constexpr TRADESETUNIT UnitOf(std::string_view text, char side, char kind, int priceMode, int priceOffset,
+                              int limitSwitch = 0, int holdSwitch = 0)
+{
+    return {.tradeType = text,
+            .side = side,
+            .kind = kind,
+            .priceMode = priceMode,
+            .priceOffset = priceOffset,
+            .limitSwitch = limitSwitch,
+            .holdSwitch = holdSwitch};
+}
+
 /// The price basis of the sizing.
 enum PriceBasis : int { BASIS_PREVIOUS_CLOSE = 0, BASIS_CURRENT = 1 };
 

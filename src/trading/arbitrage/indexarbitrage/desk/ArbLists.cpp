@@ -43,9 +43,9 @@ std::vector<ListColumn<ARBHEAD>> HeadColumns()
          [](const H& head) {
              return std::string(head.batchNo.view().substr(std::min<std::size_t>(4, head.batchNo.size()), 15));
          }},
-        {"期货品种", 50, [](const H& head) { return head.futuresCode.str(); }},
-        {"现货组合", 110, [](const H& head) { return head.basketName.str(); }},
-        {"状态", 100, [](const H& head) { return head.statusText.str(); }},
+        {"期货品种", 50, &H::futuresCode},
+        {"现货组合", 110, &H::basketName},
+        {"状态", 100, &H::statusText},
         {"已开期货",
          60,
          &H::openedFutQty,
@@ -88,15 +88,15 @@ std::vector<ListColumn<ARBDETAIL>> DetailColumns()
     using D = ARBDETAIL;
     const ListColumnOptions price{.decimals = 3};
     return {
-        {"代码", 50, [](const D& row) { return row.code.str(); }},
-        {"品种名称", 60, [](const D& row) { return row.name.str(); }},
+        {"代码", 50, &D::code},
+        {"品种名称", 60, &D::name},
         {"样本数量",
          60,
          &D::sampleQty,
          {},
          [](const D& row, ListCell& cell) { cell.textColor = ReadMember(row, &D::sampleQty) < 0 ? Blue : 0; }},
-        {"状态", 60, [](const D& row) { return row.stateText.str(); }},
-        {"委托方式", 60, [](const D& row) { return row.tradeType.str(); }},
+        {"状态", 60, &D::stateText},
+        {"委托方式", 60, &D::tradeType},
         {"已开仓量", 60, &D::openedQty},
         {"开仓均价", 60, &D::avgOpenPrice, price, OpenPriceColor},
         {"最新价", 60, &D::last, price, OpenPriceColor},
@@ -118,7 +118,7 @@ std::vector<ListColumn<ARBDETAIL>> DetailColumns()
          }},
         DateTimeColumn<D>("开仓时间", &D::openDate, &D::openTime),
         DateTimeColumn<D>("平仓时间", &D::closeDate, &D::closeTime),
-        {"资金账号", 60, [](const D& row) { return row.fundAcct.str(); }},
+        {"资金账号", 60, &D::fundAcct},
     };
 }
 
@@ -133,29 +133,28 @@ std::vector<ListColumn<ARBTRADEROW>> RowColumns(CVQList_ArbRows::Kind kind)
     using R = ARBTRADEROW;
     const auto paint = [](const R& row, ListCell& cell) { cell.textColor = SideColor(row.side); };
     const auto sideText = kind == CVQList_ArbRows::ORDERS ? OrderSideText : WorkingSideText;
+    const auto priceColumn = [paint](std::string_view caption, std::int32_t R::*price) -> ListColumn<R> {
+        return {caption,
+                60,
+                [price](const R& row) { return RowPrice(ReadMember(row, price)); },
+                {.align = ListAlign::Right},
+                paint};
+    };
     return {
         {kind == CVQList_ArbRows::DEALS ? "成交时间" : "委托时间", 60, &R::time, {.format = ListFormat::Time}, paint},
-        {"代码", 50, [](const R& row) { return row.code.str(); }, {}, paint},
-        {"名称", 60, [](const R& row) { return row.name.str(); }, {}, paint},
+        {"代码", 50, &R::code, {}, paint},
+        {"名称", 60, &R::name, {}, paint},
         {"买卖", 60, [sideText](const R& row) { return std::string(sideText(row)); }, {}, paint},
         {"开平", 60, [](const R& row) { return std::string(OpenCloseText(row.flag)); }, {}, paint},
-        {"委托价格",
-         60,
-         [](const R& row) { return RowPrice(ReadMember(row, &R::orderPrice)); },
-         {.align = ListAlign::Right},
-         paint},
+        priceColumn("委托价格", &R::orderPrice),
         {"委托数量", 60, &R::orderQty, {}, paint},
-        {"委托编号", 60, [](const R& row) { return row.contractNo.str(); }, {}, paint},
-        {"状态", 60, [](const R& row) { return row.status.str(); }, {}, paint},
-        {"成交均价",
-         60,
-         [](const R& row) { return RowPrice(ReadMember(row, &R::dealPrice)); },
-         {.align = ListAlign::Right},
-         paint},
+        {"委托编号", 60, &R::contractNo, {}, paint},
+        {"状态", 60, &R::status, {}, paint},
+        priceColumn("成交均价", &R::dealPrice),
         {"成交数量", 60, &R::dealQty, {}, paint},
-        {"市场", 60, [](const R& row) { return row.marketText.str(); }, {}, paint},
-        {"资金账号", 60, [](const R& row) { return row.fundAcct.str(); }, {}, paint},
-        {"股东代码", 60, [](const R& row) { return row.holderAcct.str(); }, {}, paint},
+        {"市场", 60, &R::marketText, {}, paint},
+        {"资金账号", 60, &R::fundAcct, {}, paint},
+        {"股东代码", 60, &R::holderAcct, {}, paint},
     };
 }
 

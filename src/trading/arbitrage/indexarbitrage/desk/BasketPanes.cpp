@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
+#include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/CombMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
@@ -21,7 +22,6 @@ namespace {
 using namespace TradeColor;
 using namespace baskets;
 
-constexpr double kZero = 0.00005;
 constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 128, 0), kBlue = RGB(0, 0, 255), kPriceRed = RGB(250, 0, 0);
 /// The most positions that one pair of accounts may hold.
 constexpr int kMostPositions = 32;
@@ -35,11 +35,6 @@ enum CombListCommand : UINT { CMD_DOWNLOAD_COMB = 5921, CMD_DOWNLOAD_ALL = 5922 
 constexpr int kChooserBand = 25, kColumnWidth = 200, kSummaryHeight = 22;
 /// The control column's settings, down to the matching switch, and its figures with "开仓", up from its bottom.
 constexpr int kSettingsHeight = 100, kFiguresHeight = 129;
-
-bool IsZero(double value)
-{
-    return std::abs(value) < kZero;
-}
 
 VQCOMBHEAD HeadOfKind(int kind)
 {
@@ -84,7 +79,7 @@ std::vector<ListColumn<COMBITEM>> CombHeadColumns()
              if (CVQBasketStore::GetCombClassify(HeadOfKind(item.kind)) != COMB_CLASSIFY_QUANTITY)
                  cell.icon = &WeightBasketMark();
          }},
-        {"组合名称", 120, [](const C& item) { return item.name.str(); }},
+        {"组合名称", 120, &C::name},
         {"品种", 45, &C::stockCount},
         {"市值(万)",
          64,
@@ -154,8 +149,8 @@ std::vector<ListColumn<COMBSTOCK>> CombDetailColumns()
 {
     using S = COMBSTOCK;
     return {
-        {"代码", 64, [](const S& row) { return row.code.str(); }},
-        {"名称", 64, [](const S& row) { return row.name.str(); }},
+        {"代码", 64, &S::code},
+        {"名称", 64, &S::name},
         {"权重",
          48,
          &S::weight,

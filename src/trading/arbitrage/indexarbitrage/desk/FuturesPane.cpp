@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
+#include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
 
@@ -11,7 +12,6 @@ namespace {
 constexpr COLORREF kPaneStrip = RGB(156, 189, 239), kPaneField = RGB(219, 238, 243), kPaneFrame = RGB(128, 128, 164);
 constexpr COLORREF kRise = RGB(250, 0, 0), kPositive = RGB(255, 0, 0), kFall = RGB(85, 255, 149),
                    kGrey = RGB(196, 204, 206), kYellow = RGB(226, 216, 20);
-constexpr double kZero = 0.00005;
 constexpr int kFutTabHeight = 25;
 
 /// The index rows are named, the contracts show their codes.
@@ -29,11 +29,6 @@ struct FamilyTab {
 };
 constexpr FamilyTab kFamilyTabs[] = {
     {FAMILY_IF, "IF报价", 4000}, {FAMILY_IH, "IH报价", 4001}, {FAMILY_IC, "IC报价", 4002}};
-
-bool IsZero(double value)
-{
-    return std::abs(value) < kZero;
-}
 
 /// A price or change in the dark list: blank when zero, light green when the change is negative.
 void MoveCell(double value, double change, double scale, ListCell& cell)

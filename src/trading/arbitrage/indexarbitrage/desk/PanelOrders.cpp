@@ -1,5 +1,6 @@
 #include "trading/arbitrage/indexarbitrage/desk/PanelOrders.h"
 
+#include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/PriceModes.h"
@@ -7,11 +8,6 @@
 
 namespace tt::trading::indexarbitrage {
 namespace {
-
-int Abs(int quantity)
-{
-    return quantity < 0 ? -quantity : quantity;
-}
 
 const ARBLEG* LegOf(std::span<const ARBLEG> legs, std::string_view code)
 {
@@ -58,15 +54,7 @@ KCDINFO FuturesEntry(const ARBLEG& leg, const ARBTRADEROW& row, const ArbSnapsho
 {
     const tagAns_Fun1120* working = FirstOfCode<tagAns_Fun1120>(order.futCancelRows, row.code);
     tagAns_Fun1120 entry = working ? *working : tagAns_Fun1120{};
-    entry.szCode = leg.code.view().substr(0, 24);
-    entry.szName = leg.name.view();
-    entry.szOrderGroup = leg.batchNo.view();
-    entry.cMarket = MarketCodeOf(leg.market);
-    entry.cDirection = row.side;
-    entry.cOpenClose = row.flag;
-    entry.cHedge = leg.hedge;
-    entry.nOrderQty = quantity;
-    entry.nOrderPrice = FutPriceToTicks(leg.orderPrice / 10000.0);
+    WriteFuturesOrder(entry, leg, row.side, row.flag, quantity, FutPriceToTicks(leg.orderPrice / 10000.0));
     entry.szContractNo = row.contractNo.view();
     return KCDINFO{.szOrderRow = entry,
                    .nAcctType = LEG_FUTURES,

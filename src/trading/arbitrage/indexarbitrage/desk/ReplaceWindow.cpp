@@ -36,19 +36,29 @@ CReplaceStopStockMgr& Replacement()
     return CReplaceStopStockMgr::GetInstance();
 }
 
+/// A quantity of the candidates or the replacement stocks: right-aligned, blank unless positive.
+template <class Row>
+ListColumn<Row> QuantityColumn(std::string_view caption, std::int32_t Row::*quantity)
+{
+    return {caption,
+            64,
+            [quantity](const Row& row) {
+                const int value = ReadMember(row, quantity);
+                return value > 0 ? std::to_string(value) : std::string(" ");
+            },
+            {.align = ListAlign::Right}};
+}
+
 std::vector<ListColumn<STOPSTOCK>> CandidateColumns()
 {
     using S = STOPSTOCK;
     return {
-        {"代码", 64, [](const S& row) { return row.code.str(); }},
-        {"名称", 80, [](const S& row) { return row.name.str(); }},
-        {"数量",
-         64,
-         [](const S& row) { return row.quantity > 0 ? std::to_string(row.quantity) : std::string(" "); },
-         {.align = ListAlign::Right}},
+        {"代码", 64, &S::code},
+        {"名称", 80, &S::name},
+        QuantityColumn<S>("数量", &S::quantity),
         {"状态",
          56,
-         [](const S& row) { return row.statusText.str(); },
+         &S::statusText,
          {},
          [](const S& row, ListCell& cell) {
              const int state = ReadMember(row, &S::state);
@@ -60,7 +70,6 @@ std::vector<ListColumn<STOPSTOCK>> CandidateColumns()
 std::vector<ListColumn<REPSTOCK>> ReplacementColumns()
 {
     using R = REPSTOCK;
-    const auto positive = [](int value) { return value > 0 ? std::to_string(value) : std::string(" "); };
     return {
         {"代码",
          64,
@@ -71,11 +80,8 @@ std::vector<ListColumn<REPSTOCK>> ReplacementColumns()
              if (row.code.empty())
                  cell.textColor = Blue;
          }},
-        {"名称", 80, [](const R& row) { return row.name.str(); }},
-        {"当前数量",
-         64,
-         [positive](const R& row) { return positive(ReadMember(row, &R::holdQty)); },
-         {.align = ListAlign::Right}},
+        {"名称", 80, &R::name},
+        QuantityColumn<R>("当前数量", &R::holdQty),
         {"权重",
          64,
          [](const R& row) {
@@ -84,10 +90,7 @@ std::vector<ListColumn<REPSTOCK>> ReplacementColumns()
          },
          {.id = COL_WEIGHT, .align = ListAlign::Right},
          [](const R&, ListCell& cell) { cell.SetBack(0xFFFFFF); }},
-        {"替代数量",
-         64,
-         [positive](const R& row) { return positive(ReadMember(row, &R::quantity)); },
-         {.align = ListAlign::Right}},
+        QuantityColumn<R>("替代数量", &R::quantity),
         {"替代金额",
          72,
          [](const R& row) {

@@ -1,6 +1,7 @@
 #include "trading/arbitrage/indexarbitrage/desk/TradeLegs.h"
 
 #include "frameworkapi/tradechannel/TradeCodes.h"
+#include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/core/api/TradeValues.h"
 
 #include <cmath>
@@ -9,11 +10,6 @@ namespace tt::trading::indexarbitrage {
 namespace {
 
 constexpr int kItemCapacity = 100;
-
-int Abs(int quantity)
-{
-    return quantity < 0 ? -quantity : quantity;
-}
 
 /// Stock orders go in whole lots; futures lots are never rounded.
 int OrderQuantity(const ARBLEG& leg, int quantity)
@@ -35,9 +31,7 @@ ARBLEG NewLeg()
 ARBLEG LegOfRow(const ARBDETAIL& row)
 {
     ARBLEG leg = NewLeg();
-    leg.code = row.code.view();
-    leg.name = row.name.view();
-    leg.market = row.market.view();
+    CopySecurity(leg, row);
     leg.accountType = row.accountType;
     leg.direction = row.direction;
     return leg;
@@ -62,9 +56,7 @@ std::vector<ARBLEG> MakeOpenLegs(std::span<const COMBSTOCK> rows, int direction,
     std::vector<ARBLEG> legs;
     const auto makeLeg = [&](const COMBSTOCK& row) {
         ARBLEG leg = NewLeg();
-        leg.code = row.code.view();
-        leg.name = row.name.view();
-        leg.market = row.market.view();
+        CopySecurity(leg, row);
         leg.side = row.tradeSide;
         leg.kind = row.tradeKind;
         leg.accountType = row.accountType;

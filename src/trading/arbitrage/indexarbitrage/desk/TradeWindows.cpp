@@ -92,13 +92,13 @@ std::vector<ListColumn<ARBLEG>> LegColumns(std::string_view quantityTitle)
         return value > 1e-6 ? Format("%0.*f", decimals, value) : std::string();
     };
     return {
-        {"代码", 76, [](const L& leg) { return leg.code.str(); }, {.id = 1}},
-        {"名称", 60, [](const L& leg) { return leg.name.str(); }},
+        {"代码", 76, &L::code, {.id = 1}},
+        {"名称", 60, &L::name},
         {quantityTitle, 60, &L::targetQty, {.id = 405}},
-        {"状态", 60, [](const L& leg) { return leg.stateText.str(); }},
+        {"状态", 60, &L::stateText},
         {"涨幅",
          60,
-         [](const L& leg) { return leg.changeText.str(); },
+         &L::changeText,
          {.align = ListAlign::Right},
          [](const L& leg, ListCell& cell) {
              cell.textColor = leg.changeText.view() == "停牌"         ? Blue
@@ -109,8 +109,8 @@ std::vector<ListColumn<ARBLEG>> LegColumns(std::string_view quantityTitle)
          60,
          [price](const L& leg) { return price(ReadMember(leg, &L::last), 3); },
          {.align = ListAlign::Right}},
-        {"委托方式", 60, [](const L& leg) { return leg.tradeType.str(); }, {.id = 2}},
-        {"取价", 60, [](const L& leg) { return leg.priceText.str(); }},
+        {"委托方式", 60, &L::tradeType, {.id = 2}},
+        {"取价", 60, &L::priceText},
         {"委托价格",
          60,
          [price](const L& leg) { return price(ReadMember(leg, &L::orderPrice) / 10000.0, 3); },
@@ -123,11 +123,7 @@ std::vector<ListColumn<ARBLEG>> LegColumns(std::string_view quantityTitle)
          {.align = ListAlign::Right}},
         {"持仓数量", 60, &L::holdQty},
         {"可用数量", 60, &L::availQty},
-        {"  备注",
-         200,
-         [](const L& leg) { return leg.remark.str(); },
-         {},
-         [](const L&, ListCell& cell) { cell.textColor = Red; }},
+        {"  备注", 200, &L::remark, {}, [](const L&, ListCell& cell) { cell.textColor = Red; }},
     };
 }
 

@@ -21,7 +21,7 @@ constexpr UINT kTimer = 1000, kDeletionTimer = 1000;
 constexpr int kTabClose = 4000;
 constexpr std::chrono::milliseconds kDeletionTimeout{15000};
 constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kWhite = 0xFFFFFF, kGrey = 0xB4B4B4, kAmount = 0x7F7F7F;
-constexpr COLORREF kFrame = 0xA48080, kBandTop = 0xFFF2E9, kBandBottom = 0xFFECE0, kCloseGreen = 0x008000;
+constexpr COLORREF kCloseGreen = 0x008000;
 
 std::string Money(double value)
 {
@@ -328,15 +328,6 @@ void CVQWnd_ClosePos::ResetCtrlPos(const CRect& area)
     m_short->Place({left, area.top + 61, area.right - 5, area.top + 79});
     m_close->Place(OrderButtonPlace(area, area.top + 79));
     m_list.MoveWindow(CRect::At({2, area.top + 25}, {area.right - 163, area.Height() - 30}));
-}
-
-void CVQWnd_ClosePos::OnDraw(CDC& dc)
-{
-    const CRect client = GetClientRect();
-    dc.FrameRect(client, kFrame);
-    dc.FillSolidRect(client.Deflated(1, 1), TradeColor::Background);
-    DrawBackground(dc, {1, 1, client.right - 1, 21}, {}, kBandTop, kBandBottom);
-    DrawCtrls(dc);
 }
 
 void CVQWnd_ClosePos::OnTimer(UINT id)

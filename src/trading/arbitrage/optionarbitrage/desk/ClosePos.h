@@ -4,6 +4,7 @@
 // removes one.
 
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
+#include "trading/arbitrage/optionarbitrage/desk/DeskPane.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 #include <optional>
@@ -37,14 +38,13 @@ private:
     bool m_deleting = false;
 };
 
-class CVQWnd_ClosePos : public CVQWnd_Base {
+class CVQWnd_ClosePos : public DeskPane {
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
     void OnCtrlGroupCommand(UINT id) override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
     void OnTimer(UINT id) override;
-    void OnDraw(CDC& dc) override;
     void ShowChosen();
     void Close();
 

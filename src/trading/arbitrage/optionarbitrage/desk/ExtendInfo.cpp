@@ -40,8 +40,7 @@ constexpr int kChaseGiveUpSeconds = 300;
 constexpr int kStatusFooter = 30, kOrdersFooter = 26;
 constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x008000, kWhite = 0xFFFFFF, kYellow = 0x00FFFF,
                    kLoss = 0xBD8109;
-constexpr COLORREF kFooterTop = 0xFFE8D7, kFooterBottom = 0xFFF6F0, kFrame = 0xA48080, kBandTop = 0xFFF2E9,
-                   kBandBottom = 0xFFECE0;
+constexpr COLORREF kFooterTop = 0xFFE8D7, kFooterBottom = 0xFFF6F0;
 
 std::string Blank(double value, std::string text)
 {
@@ -130,23 +129,38 @@ std::vector<ListColumn<OPENPOSPARAM>> StatusColumns()
     };
 }
 
+/// The cells that the two order lists show alike: both records keep these under the same names.
+template <class Order>
+struct OrderCells {
+    /// A price of the order as its security shows it.
+    static auto Price(std::int32_t Order::*field)
+    {
+        return [field](const Order& order) {
+            return OrderPrice(ReadMember(order, field), order.code.view(), order.market);
+        };
+    }
+    static std::string Side(const Order& order)
+    {
+        return std::string(GetBusinessTypeText(order.side, order.stockFlags[0]));
+    }
+    static std::string OpenClose(const Order& order) { return OpenCloseText(order.openClose); }
+};
+
 std::vector<ListColumn<TLCANCELINFO>> CancellableColumns()
 {
     using Order = TLCANCELINFO;
+    using Cells = OrderCells<Order>;
     const ListColumnOptions right{.align = ListAlign::Right};
     return {
         {"时间", 72, &Order::orderTime, {.format = ListFormat::Time}},
         {"证券代码", 56, [](const Order& order) { return order.code.str(); }},
         {"证券名称", 184, [](const Order& order) { return order.name.str(); }},
-        {"买卖", 72,
-         [](const Order& order) { return std::string(GetBusinessTypeText(order.side, order.stockFlags[0])); }},
-        {"开平", 56, [](const Order& order) { return OpenCloseText(order.openClose); }},
+        {"买卖", 72, Cells::Side},
+        {"开平", 56, Cells::OpenClose},
         {"委托数量", 72, &Order::orderQty},
-        {"委托价格", 64,
-         [](const Order& order) { return OrderPrice(order.orderPrice, order.code.view(), order.market); }, right},
+        {"委托价格", 64, Cells::Price(&Order::orderPrice), right},
         {"成交数量", 72, &Order::dealQty},
-        {"成交均价", 64,
-         [](const Order& order) { return OrderPrice(order.dealAvgPrice, order.code.view(), order.market); }, right},
+        {"成交均价", 64, Cells::Price(&Order::dealAvgPrice), right},
         {"备注", 104, [](const Order& order) { return order.remark.str(); }},
         {"合同号", 56, [](const Order& order) { return order.contractNo.str(); }},
         {"撤单数量", 72, &Order::cancelQty},
@@ -159,21 +173,19 @@ std::vector<ListColumn<TLCANCELINFO>> CancellableColumns()
 std::vector<ListColumn<TLORDERINFO>> TodayColumns()
 {
     using Order = TLORDERINFO;
+    using Cells = OrderCells<Order>;
     const ListColumnOptions right{.align = ListAlign::Right};
     return {
         {"时间", 72, &Order::orderTime, {.format = ListFormat::Time}},
-        {"类别", 72,
-         [](const Order& order) { return std::string(GetBusinessTypeText(order.side, order.stockFlags[0])); }},
-        {"开平", 56, [](const Order& order) { return OpenCloseText(order.openClose); }},
+        {"类别", 72, Cells::Side},
+        {"开平", 56, Cells::OpenClose},
         {" 合同号", 56, [](const Order& order) { return order.contractNo.str(); }},
         {"代码", 72, [](const Order& order) { return order.code.str(); }},
         {"证券名称", 184, [](const Order& order) { return order.name.str(); }},
         {"委托数量", 72, &Order::orderQty},
-        {"委托价格", 64,
-         [](const Order& order) { return OrderPrice(order.orderPrice, order.code.view(), order.market); }, right},
+        {"委托价格", 64, Cells::Price(&Order::orderPrice), right},
         {"成交数量", 72, &Order::dealQty},
-        {"成交均价", 64,
-         [](const Order& order) { return OrderPrice(order.dealAvgPrice, order.code.view(), order.market); }, right},
+        {"成交均价", 64, Cells::Price(&Order::dealAvgPrice), right},
         {"撤单数量", 72, &Order::cancelQty},
         {"委托日期", 72, &Order::orderDate, {.format = ListFormat::Date}},
         {"备注", 104, [](const Order& order) { return order.remark.str(); }},
@@ -852,15 +864,6 @@ void CVQWnd_ExtendInfo::OnTradeNotify(WPARAM wParam, LPARAM)
 {
     if (wParam == TL_EVENT_TL_OPENED || wParam == TL_EVENT_TL_CLOSING)
         ShowOrderDetail();
-}
-
-void CVQWnd_ExtendInfo::OnDraw(CDC& dc)
-{
-    const CRect client = GetClientRect();
-    dc.FrameRect(client, kFrame);
-    dc.FillSolidRect(client.Deflated(1, 1), TradeColor::Background);
-    DrawBackground(dc, {1, 1, client.right - 1, 21}, {}, kBandTop, kBandBottom);
-    DrawCtrls(dc);
 }
 
 }  // namespace tt::trading::optionarbitrage

@@ -4,6 +4,7 @@
 // with its orders, cancel and cancel-and-chase.
 
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
+#include "trading/arbitrage/optionarbitrage/desk/DeskPane.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
 #include "trading/tickets/common/api/WndBase.h"
 
@@ -109,7 +110,7 @@ private:
     VQCtrlGroup_Item *m_cancellableItem = nullptr, *m_allItem = nullptr;
 };
 
-class CVQWnd_ExtendInfo : public CVQWnd_Base {
+class CVQWnd_ExtendInfo : public DeskPane {
 public:
     void ShowOrderDetail();
 
@@ -118,7 +119,6 @@ private:
     void ResetCtrlPos(const CRect& area) override;
     void ShowPage(int page) override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
-    void OnDraw(CDC& dc) override;
 
     CVQWnd_StrategyStatus m_status;
     CVQWnd_OrderDetail m_detail;

@@ -20,7 +20,6 @@ namespace {
 enum : UINT { ID_OPENPOS_OPEN = 40000, ID_OPENPOS_REFRESH = 40013 };
 constexpr UINT kTimer = 1000;
 constexpr COLORREF kGrey = 0x7D7D7D, kRed = 0x0000FF, kGreen = 0x008000, kWhite = 0xFFFFFF;
-constexpr COLORREF kFrame = 0xA48080, kBandTop = 0xFFF2E9, kBandBottom = 0xFFECE0;
 constexpr int kTabOpen = 4000;
 
 bool IsStockAccount(int type)
@@ -225,15 +224,6 @@ void CVQWnd_OpenPos::ResetCtrlPos(const CRect& area)
     m_setsEdit->Place(sets);
     m_open->Place(OrderButtonPlace(area, sets.bottom));
     m_legs.MoveWindow(CRect::At({2, 25}, {area.right - 165, area.Height() - 30}));
-}
-
-void CVQWnd_OpenPos::OnDraw(CDC& dc)
-{
-    const CRect client = GetClientRect();
-    dc.FrameRect(client, kFrame);
-    dc.FillSolidRect(client.Deflated(1, 1), TradeColor::Background);
-    DrawBackground(dc, {1, 1, client.right - 1, 21}, {}, kBandTop, kBandBottom);
-    DrawCtrls(dc);
 }
 
 void CVQWnd_OpenPos::OnTimer(UINT id)

@@ -4,6 +4,7 @@
 // margins, the estimate, and "开仓". Automatic opening comes this way too.
 
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
+#include "trading/arbitrage/optionarbitrage/desk/DeskPane.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 #include <optional>
@@ -34,7 +35,7 @@ private:
     bool m_busy = false;
 };
 
-class CVQWnd_OpenPos : public CVQWnd_Base {
+class CVQWnd_OpenPos : public DeskPane {
 public:
     /// The common end of opening by hand and automatic opening that asks first.
     void OpenPosition(bool automatic);
@@ -46,7 +47,6 @@ private:
     void OnCtrlGroupCommand(UINT id) override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
     void OnTimer(UINT id) override;
-    void OnDraw(CDC& dc) override;
 
     void OnCurrentStrategy(LPARAM lParam);
     void OpenByHand();

@@ -71,20 +71,6 @@ bool RunOpportunityMenu(UINT command, int asListed, int reversed, int saveEvent,
     }
 }
 
-/// The dark strip above each list with its title.
-CRect TitleStrip(CRect& rect)
-{
-    const CRect strip{rect.left, rect.top, rect.right, rect.top + kTitleHeight};
-    rect.top += kTitleHeight;
-    return strip;
-}
-
-void DrawTitleStrip(CDC& dc, const CRect& strip, COLORREF fill)
-{
-    dc.FillSolidRect(strip, fill);
-    dc.FrameRect(strip, kTitleBorder);
-}
-
 COLORREF ChangeColor(double value, double reference)
 {
     return value > reference ? kUp : value < reference ? kDown : kFlat;
@@ -213,7 +199,29 @@ std::vector<OPSPREADROW> ShownSpreadRows(std::vector<OPSPREADROW> table)
 
 // The parity table
 
-CVQList_OPDetailCal::CVQList_OPDetailCal()
+int TitledList::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    UseDarkColours(*this);
+    return 0;
+}
+
+void TitledList::OnGetListRectPos(CDC& dc, CRect& rect)
+{
+    CVQList_Base::OnGetListRectPos(dc, rect);
+    m_title = {rect.left, rect.top, rect.right, rect.top + kTitleHeight};
+    rect.top += kTitleHeight;
+}
+
+void TitledList::OnUpdateNoListRect(CDC& dc)
+{
+    dc.FillSolidRect(m_title, m_stripFace);
+    dc.FrameRect(m_title, kTitleBorder);
+    DrawTitle(dc, m_title);
+}
+
+CVQList_OPDetailCal::CVQList_OPDetailCal() : TitledList(0x1C1C1C)
 {
     EnableSort(false);
     RebuildMonthHeads({});
@@ -226,9 +234,8 @@ CVQList_OPDetailCal::~CVQList_OPDetailCal()
 
 int CVQList_OPDetailCal::OnCreate()
 {
-    if (CVQList_Base::OnCreate() < 0)
+    if (TitledList::OnCreate() < 0)
         return -1;
-    UseDarkColours(*this);
     StrategyMgr::GetInstance().GetDetailTable().SetRowSource([this] { return m_selected; });
     SetTimer(kRefreshTimer, 2000);
     return 0;
@@ -309,17 +316,10 @@ void CVQList_OPDetailCal::ScrollToAtTheMoney(std::span<const OPSTRIKEROW> rows)
     SetCursorLine(line, false);
 }
 
-void CVQList_OPDetailCal::OnGetListRectPos(CDC& dc, CRect& rect)
+void CVQList_OPDetailCal::DrawTitle(CDC& dc, const CRect& strip)
 {
-    CVQList_Base::OnGetListRectPos(dc, rect);
-    m_title = TitleStrip(rect);
-}
-
-void CVQList_OPDetailCal::OnUpdateNoListRect(CDC& dc)
-{
-    DrawTitleStrip(dc, m_title, 0x1C1C1C);
     const CFont previous = dc.SelectObject(CFont(12));
-    dc.TextOut(m_title.left + 4, m_title.top + 5, Format("%s期权平价套利收益（元）", m_underlying.name.view()), kWhite);
+    dc.TextOut(strip.left + 4, strip.top + 5, Format("%s期权平价套利收益（元）", m_underlying.name.view()), kWhite);
     dc.SelectObject(previous);
 }
 
@@ -417,7 +417,7 @@ bool CVQList_OPDetailCal::OnVQProcessor(UINT command, CommandValue argument)
 
 // The spread lists
 
-CVQList_OPResultAlarm::CVQList_OPResultAlarm()
+CVQList_OPResultAlarm::CVQList_OPResultAlarm() : TitledList(0x171717)
 {
     EnableSort(false);
     // The three columns fit beside the scroll bar in the monitor's width, the longest names whole.
@@ -432,14 +432,6 @@ CVQList_OPResultAlarm::CVQList_OPResultAlarm()
     });
 }
 
-int CVQList_OPResultAlarm::OnCreate()
-{
-    if (CVQList_Base::OnCreate() < 0)
-        return -1;
-    UseDarkColours(*this);
-    return 0;
-}
-
 void CVQList_OPResultAlarm::ReloadRows()
 {
     CVQWnd_OPMonitor* monitor = MonitorOf(*this);
@@ -448,24 +440,17 @@ void CVQList_OPResultAlarm::ReloadRows()
     SetListData(ShownSpreadRows(monitor->Store().GetSpreadRows(m_mode)));
 }
 
-void CVQList_OPResultAlarm::OnGetListRectPos(CDC& dc, CRect& rect)
+void CVQList_OPResultAlarm::DrawTitle(CDC& dc, const CRect& strip)
 {
-    CVQList_Base::OnGetListRectPos(dc, rect);
-    m_title = TitleStrip(rect);
-}
-
-void CVQList_OPResultAlarm::OnUpdateNoListRect(CDC& dc)
-{
-    DrawTitleStrip(dc, m_title, 0x171717);
     const CFont previous = dc.SelectObject(CFont(12));
-    const int y = m_title.top + 5;
+    const int y = strip.top + 5;
     if (m_mode == SPREAD_BOX) {
-        dc.TextOut(m_title.left + 4, y, "箱型价差组合", kWhite);
+        dc.TextOut(strip.left + 4, y, "箱型价差组合", kWhite);
     } else {
-        dc.TextOut(m_title.left + 4, y, "垂直价差组合", kWhite);
+        dc.TextOut(strip.left + 4, y, "垂直价差组合", kWhite);
         // Over the columns of the same names.
-        dc.TextOut(m_title.left + 198, y, "套利收益", kWhite);
-        dc.TextOut(m_title.left + 249, y, "年化R%", kWhite);
+        dc.TextOut(strip.left + 198, y, "套利收益", kWhite);
+        dc.TextOut(strip.left + 249, y, "年化R%", kWhite);
     }
     dc.SelectObject(previous);
 }
@@ -527,7 +512,7 @@ bool CVQList_OPResultAlarm::OnVQProcessor(UINT command, CommandValue argument)
 
 // The underlying list
 
-CVQList_OPUnderlying::CVQList_OPUnderlying()
+CVQList_OPUnderlying::CVQList_OPUnderlying() : TitledList(0x191919)
 {
     EnableSort(false);
     SetHeadDef<Row>({
@@ -548,9 +533,8 @@ CVQList_OPUnderlying::CVQList_OPUnderlying()
 
 int CVQList_OPUnderlying::OnCreate()
 {
-    if (CVQList_Base::OnCreate() < 0)
+    if (TitledList::OnCreate() < 0)
         return -1;
-    UseDarkColours(*this);
     SetLockCols(1);
     SetTimer(kRefreshTimer, 2000);
     return 0;
@@ -589,26 +573,19 @@ void CVQList_OPUnderlying::ReloadRows()
         SetCursorLine(0);
 }
 
-void CVQList_OPUnderlying::OnGetListRectPos(CDC& dc, CRect& rect)
+void CVQList_OPUnderlying::DrawTitle(CDC& dc, const CRect& strip)
 {
-    CVQList_Base::OnGetListRectPos(dc, rect);
-    m_title = TitleStrip(rect);
-}
-
-void CVQList_OPUnderlying::OnUpdateNoListRect(CDC& dc)
-{
-    DrawTitleStrip(dc, m_title, 0x191919);
     const auto index = quotes::GetQuoteByCode("999999", "SH");
     if (!index)
         return;
     const CFont previous = dc.SelectObject(CFont(14));
-    const int y = m_title.top + 4;
+    const int y = strip.top + 4;
     const double last = (*index)[Field::Last], close = (*index)[Field::PreviousClose];
     const double price = last > 0 ? last : close;
     const double change = (*index)[Field::ChangePercent];
-    dc.TextOut(m_title.left + 2, y, index->name.view(), kWhite);
-    dc.TextOut(m_title.left + 80, y, price > 0 ? Format("%.2f", price) : "    ", ChangeColor(last, close));
-    dc.TextOut(m_title.left + 146, y, Format("%+.2f%%", change), ChangeColor(change, 0));
+    dc.TextOut(strip.left + 2, y, index->name.view(), kWhite);
+    dc.TextOut(strip.left + 80, y, price > 0 ? Format("%.2f", price) : "    ", ChangeColor(last, close));
+    dc.TextOut(strip.left + 146, y, Format("%+.2f%%", change), ChangeColor(change, 0));
     dc.SelectObject(previous);
 }
 

@@ -24,8 +24,26 @@ std::vector<OPSPREADROW> ShownSpreadRows(std::vector<OPSPREADROW> table);
 
 class CVQWnd_OPMonitor;
 
+/// A monitor list: dark, under a title strip of its own that the list writes in.
+class TitledList : public CVQList_Base {
+public:
+    int OnCreate() override;
+
+protected:
+    explicit TitledList(COLORREF stripFace) : m_stripFace(stripFace) {}
+    /// Writes the title once the strip's face is drawn.
+    virtual void DrawTitle(CDC& dc, const CRect& strip) = 0;
+
+private:
+    void OnGetListRectPos(CDC& dc, CRect& rect) final;
+    void OnUpdateNoListRect(CDC& dc) final;
+
+    COLORREF m_stripFace;
+    CRect m_title;
+};
+
 /// One line per strike, one column per expiry month, each cell the parity profit with a bar of its annualised rate.
-class CVQList_OPDetailCal : public CVQList_Base {
+class CVQList_OPDetailCal : public TitledList {
 public:
     CVQList_OPDetailCal();
     ~CVQList_OPDetailCal() override;
@@ -37,8 +55,7 @@ public:
 private:
     int OnCreate() override;
     void OnTimer(UINT id) override;
-    void OnGetListRectPos(CDC& dc, CRect& rect) override;
-    void OnUpdateNoListRect(CDC& dc) override;
+    void DrawTitle(CDC& dc, const CRect& strip) override;
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
@@ -63,22 +80,19 @@ private:
                                        std::string(kPlainMonthHeads[2]), std::string(kPlainMonthHeads[3])};
     std::size_t m_lastRowCount = 0;
     std::optional<OPSELECTEDROW> m_selected;
-    CRect m_title;
     bool m_busy = false;
 };
 
 /// The best vertical or box spreads of the monitor's table.
-class CVQList_OPResultAlarm : public CVQList_Base {
+class CVQList_OPResultAlarm : public TitledList {
 public:
     CVQList_OPResultAlarm();
-    int OnCreate() override;
     void SetMode(SpreadKind mode) { m_mode = mode; }
     const std::optional<OPSELECTEDROW>& Selected() const { return m_selected; }
     void ReloadRows();
 
 private:
-    void OnGetListRectPos(CDC& dc, CRect& rect) override;
-    void OnUpdateNoListRect(CDC& dc) override;
+    void DrawTitle(CDC& dc, const CRect& strip) override;
     void OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonDblClkOnListRecord(int line) override;
@@ -88,11 +102,10 @@ private:
 
     SpreadKind m_mode = SPREAD_VERTICAL;
     std::optional<OPSELECTEDROW> m_selected;
-    CRect m_title;
 };
 
 /// The underlyings of the chains, with their price and a mark for each month that has an opportunity.
-class CVQList_OPUnderlying : public CVQList_Base {
+class CVQList_OPUnderlying : public TitledList {
 public:
     CVQList_OPUnderlying();
     struct Row {
@@ -105,13 +118,11 @@ public:
 private:
     int OnCreate() override;
     void OnTimer(UINT id) override;
-    void OnGetListRectPos(CDC& dc, CRect& rect) override;
-    void OnUpdateNoListRect(CDC& dc) override;
+    void DrawTitle(CDC& dc, const CRect& strip) override;
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell) override;
     void OnChangedSelectItem(int line) override;
 
-    CRect m_title;
     int m_lastLine = -1;
     bool m_busy = false;
 };

@@ -47,18 +47,16 @@ void CVQWnd_TradeSet::AddColumn(LegColumn& column, std::string_view title, std::
     column.frame = &m_group.AddLabel(title).SetFont({13, 1});
     column.accountLabel = &m_group.AddLabel(accountLabel);
     column.account = &m_group.AddCombo({}, &column.accountIndex).Enable(false);
-    column.buyHeading = &m_group.AddLabel("买入委托设置").SetTextColor(kBuyHeading);
-    column.labels[0] = &m_group.AddLabel(typeLabel);
-    column.buy.types = &m_group.AddCombo({}, &column.buy.type).Enable(!IsReorder());
-    column.labels[1] = &m_group.AddLabel("取价方式");
-    column.buy.modes = &m_group.AddCombo({}, &column.buy.mode);
-    column.buy.offsets = &m_group.AddCombo({}, &column.buy.offset);
-    column.sellHeading = &m_group.AddLabel("卖出委托设置").SetTextColor(kSellHeading);
-    column.labels[2] = &m_group.AddLabel(typeLabel);
-    column.sell.types = &m_group.AddCombo({}, &column.sell.type).Enable(!IsReorder());
-    column.labels[3] = &m_group.AddLabel("取价方式");
-    column.sell.modes = &m_group.AddCombo({}, &column.sell.mode);
-    column.sell.offsets = &m_group.AddCombo({}, &column.sell.offset);
+    const auto addSide = [&](SideChoice& side, std::string_view heading, COLORREF headingColor) {
+        side.heading = &m_group.AddLabel(heading).SetTextColor(headingColor);
+        side.typeLabel = &m_group.AddLabel(typeLabel);
+        side.types = &m_group.AddCombo({}, &side.type).Enable(!IsReorder());
+        side.modeLabel = &m_group.AddLabel("取价方式");
+        side.modes = &m_group.AddCombo({}, &side.mode);
+        side.offsets = &m_group.AddCombo({}, &side.offset);
+    };
+    addSide(column.buy, "买入委托设置", kBuyHeading);
+    addSide(column.sell, "卖出委托设置", kSellHeading);
 }
 
 void CVQWnd_TradeSet::CreateCtrl()
@@ -86,18 +84,13 @@ void CVQWnd_TradeSet::FillLists(LegColumn& column, bool option)
 
 void CVQWnd_TradeSet::LoadLeg(LegColumn& column, const LEGKINDSET& settings, bool withTypes)
 {
-    column.buy = {withTypes ? settings.buy.tradeType : 0,
-                  settings.buy.priceMode,
-                  settings.buy.priceOffset,
-                  column.buy.types,
-                  column.buy.modes,
-                  column.buy.offsets};
-    column.sell = {withTypes ? settings.sell.tradeType : 0,
-                   settings.sell.priceMode,
-                   settings.sell.priceOffset,
-                   column.sell.types,
-                   column.sell.modes,
-                   column.sell.offsets};
+    const auto load = [withTypes](SideChoice& side, const LegSideIndexes& set) {
+        side.type = withTypes ? set.tradeType : 0;
+        side.mode = set.priceMode;
+        side.offset = set.priceOffset;
+    };
+    load(column.buy, settings.buy);
+    load(column.sell, settings.sell);
     if (column.accountKind != -1)
         column.account->Control<CComboBox>().SetItems({settings.account.szAcctNo.str()});
     column.accountIndex = 0;
@@ -186,17 +179,16 @@ void CVQWnd_TradeSet::ResetCtrlPos(const CRect& area)
         column.frame->Place({x, top + 10, x + half - 10, top + 28});
         column.accountLabel->Place({x, top + 45, x + labelWidth, top + 65});
         column.account->Place({list, top + 45, list + listWidth, top + 65});
-        const auto side = [&](SideChoice& choice, VQCtrlGroup_Item* heading, VQCtrlGroup_Item* typeLabel,
-                              VQCtrlGroup_Item* modeLabel, int y) {
-            heading->Place({x, y, x + labelWidth + 40, y + 20});
-            typeLabel->Place({x, y + 25, x + labelWidth, y + 45});
+        const auto side = [&](SideChoice& choice, int y) {
+            choice.heading->Place({x, y, x + labelWidth + 40, y + 20});
+            choice.typeLabel->Place({x, y + 25, x + labelWidth, y + 45});
             choice.types->Place({list, y + 25, list + listWidth, y + 45});
-            modeLabel->Place({x, y + 50, x + labelWidth, y + 70});
+            choice.modeLabel->Place({x, y + 50, x + labelWidth, y + 70});
             choice.modes->Place({list, y + 50, list + listWidth, y + 70});
             choice.offsets->Place({list, y + 75, list + listWidth - 40, y + 95});
         };
-        side(column.buy, column.buyHeading, column.labels[0], column.labels[1], top + 75);
-        side(column.sell, column.sellHeading, column.labels[2], column.labels[3], top + 180);
+        side(column.buy, top + 75);
+        side(column.sell, top + 180);
     };
     place(m_stock, area.left + 10);
     place(m_option, area.left + half + 10);

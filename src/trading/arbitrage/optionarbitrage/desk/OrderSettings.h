@@ -21,19 +21,18 @@ public:
     const std::optional<LEGTRADESET>& Result() const { return m_result; }
 
 private:
-    /// The choices of one side of a leg, bound to its lists.
+    /// The choices of one side of a leg, bound to its lists, under its heading.
     struct SideChoice {
         int type = 0, mode = 0, offset = 7;
-        VQCtrlGroup_Item *types = nullptr, *modes = nullptr, *offsets = nullptr;
+        VQCtrlGroup_Item *heading = nullptr, *typeLabel = nullptr, *types = nullptr, *modeLabel = nullptr,
+                         *modes = nullptr, *offsets = nullptr;
     };
     /// One leg's column: its account and its two sides.
     struct LegColumn {
         int accountIndex = 0;
         int accountKind = -1;
         SideChoice buy, sell;
-        VQCtrlGroup_Item *frame = nullptr, *accountLabel = nullptr, *account = nullptr, *buyHeading = nullptr,
-                         *sellHeading = nullptr;
-        std::array<VQCtrlGroup_Item*, 4> labels{};
+        VQCtrlGroup_Item *frame = nullptr, *accountLabel = nullptr, *account = nullptr;
     };
 
     void CreateCtrl() override;

@@ -20,8 +20,7 @@ enum : UINT { ID_NEW_STRATEGY = 1000 };
 /// From the strategy list to its panel: the selected row changed.
 inline constexpr UINT WM_STRATEGY_SELCHANGE = 0x5244;
 
-constexpr COLORREF kFrame = 0xA48080, kBandTop = 0xFFF2E9, kBandBottom = 0xFFECE0, kPanel = 0xF5F5F5,
-                   kSeparator = 0xC8C8C8;
+constexpr COLORREF kPanel = 0xF5F5F5, kSeparator = 0xC8C8C8;
 constexpr int kCommonHeight = 351;
 /// The description's background, and how long the mouse rests before its tool tip shows.
 constexpr COLORREF kDescriptionBack = 0xF5F5F5;
@@ -39,12 +38,6 @@ constexpr CommonStrategy kCommonStrategies[] = {
     {4008, 6, "宽跨式"},   {4009, 4, "箱形价差"},  {4010, 7, "秃鹰组合"}, {4011, 11, "带式组合"},
 };
 constexpr std::string_view kOptionAnalysis = "期权策略分析";
-
-void FramePanel(CDC& dc, const CRect& client, COLORREF inside)
-{
-    dc.FrameRect(client, kFrame);
-    dc.FillSolidRect(client.Deflated(1, 1), inside);
-}
 
 }  // namespace
 
@@ -231,6 +224,8 @@ void CVQMyWndDrawText::OnMouseMove(UINT, CPoint)
 
 // "我的策略"
 
+CVQWnd_ShowStrategyInfo::CVQWnd_ShowStrategyInfo() : DeskPane(kPanel) {}
+
 void CVQWnd_ShowStrategyInfo::CreateCtrl()
 {
     m_new = &m_group.AddButton("+新建", ID_NEW_STRATEGY);
@@ -278,8 +273,7 @@ void CVQWnd_ShowStrategyInfo::OnTradeNotify(WPARAM wParam, LPARAM)
 void CVQWnd_ShowStrategyInfo::OnDraw(CDC& dc)
 {
     const CRect client = GetClientRect();
-    FramePanel(dc, client, kPanel);
-    DrawBackground(dc, {client.left + 1, client.top + 1, client.right - 1, client.top + 21}, {}, kBandTop, kBandBottom);
+    DrawPane(dc);
     dc.Line({10, client.bottom - 62}, {client.right - 20, client.bottom - 62}, CPen{kSeparator});
     DrawCtrls(dc);
 }
@@ -306,15 +300,6 @@ void CVQWnd_CommonStrategyInfo::ResetCtrlPos(const CRect&)
         const int column = static_cast<int>(index) / 6, row = static_cast<int>(index) % 6;
         m_buttons[index]->SetRect(CRect::At({10 + column * kButton.cx, 30 + row * kButton.cy}, kButton));
     }
-}
-
-void CVQWnd_CommonStrategyInfo::OnDraw(CDC& dc)
-{
-    const CRect client = GetClientRect();
-    FramePanel(dc, client, 0xFFFFFF);
-    DrawBackground(dc, {client.left + 1, client.top + 1, client.right - 1, client.top + 21}, "常用策略", kBandTop,
-                   kBandBottom);
-    DrawCtrls(dc);
 }
 
 // The column
@@ -349,13 +334,6 @@ void CVQWnd_StrategyInfo::ResetCtrlPos(const CRect& area)
     m_monitor.MoveWindow(CRect::At({1, 25}, {width - 1, height - 20}));
     m_own.MoveWindow(CRect::At({1, 26}, {width, height - 370}));
     m_common.MoveWindow(CRect::At({1, height - 344}, {width, kCommonHeight}));
-}
-
-void CVQWnd_StrategyInfo::OnDraw(CDC& dc)
-{
-    const CRect client = GetClientRect();
-    FramePanel(dc, client, TradeColor::Background);
-    DrawCtrls(dc);
 }
 
 }  // namespace tt::trading::optionarbitrage

@@ -6,6 +6,7 @@
 #include "frameworkapi/ui/DC.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/arbitrage/optionarbitrage/api/StrategyButton.h"
+#include "trading/arbitrage/optionarbitrage/desk/DeskPane.h"
 #include "trading/arbitrage/optionarbitrage/desk/Monitor.h"
 
 namespace tt::trading::optionarbitrage {
@@ -63,7 +64,10 @@ private:
 };
 
 /// "我的策略": the list, "+新建", and the chosen strategy's name, date and note.
-class CVQWnd_ShowStrategyInfo : public CVQWnd_Base {
+class CVQWnd_ShowStrategyInfo : public DeskPane {
+public:
+    CVQWnd_ShowStrategyInfo();
+
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
@@ -78,17 +82,20 @@ private:
 };
 
 /// "常用策略": the classic option strategies, each opened in the option analysis.
-class CVQWnd_CommonStrategyInfo : public CVQWnd_Base {
+class CVQWnd_CommonStrategyInfo : public DeskPane {
+public:
+    CVQWnd_CommonStrategyInfo() : DeskPane(0xFFFFFF, Band::Top, "常用策略") {}
+
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
-    void OnDraw(CDC& dc) override;
 
     std::vector<std::unique_ptr<CStrategyBtn>> m_buttons;
 };
 
-class CVQWnd_StrategyInfo : public CVQWnd_Base {
+class CVQWnd_StrategyInfo : public DeskPane {
 public:
+    CVQWnd_StrategyInfo() : DeskPane(TradeColor::Background, Band::None) {}
     CVQWnd_OPMonitor& Monitor() { return m_monitor; }
 
 private:
@@ -96,7 +103,6 @@ private:
     void ResetCtrlPos(const CRect& area) override;
     void SetTabBarPos(const CRect& area) override;
     void ShowPage(int page) override;
-    void OnDraw(CDC& dc) override;
 
     CVQWnd_ShowStrategyInfo m_own;
     CVQWnd_CommonStrategyInfo m_common;

@@ -164,12 +164,8 @@ struct STPriceReport {
 };
 static_assert(sizeof(STPriceReport) == 32);
 
-/// One side of a row of the T-shaped board, with the values shown at the paint before.
-struct TPriceCombSide {
-    std::uint8_t unused = 0;
-    FixedText<24> code;
-    FixedText<8> market;
-    std::uint8_t padding[7] = {};
+/// The figures of one side of a row of the T-shaped board.
+struct TPriceFigures {
     double premiumRate = 0;  ///< percent
     std::int64_t volume = 0;
     double last = 0;
@@ -177,18 +173,22 @@ struct TPriceCombSide {
     double bid = 0;
     double ask = 0;
     std::int64_t askVolume = 0;
-    double builtPremiumRate = 0;
-    std::int64_t shownVolume = 0;
-    double shownLast = 0;
-    std::int64_t shownBidVolume = 0;
-    double shownBid = 0;
-    double shownAsk = 0;
-    std::int64_t shownAskVolume = 0;
+};
+static_assert(sizeof(TPriceFigures) == 56);
+
+/// One side of a row of the T-shaped board, with its figures as they were shown at the paint before.
+struct TPriceCombSide {
+    std::uint8_t unused = 0;
+    FixedText<24> code;
+    FixedText<8> market;
+    std::uint8_t padding[7] = {};
+    TPriceFigures figures;
+    TPriceFigures shown;
 
     bool Empty() const { return code.view().empty(); }
 };
-static_assert(sizeof(TPriceCombSide) == 152 && offsetof(TPriceCombSide, premiumRate) == 40 &&
-              offsetof(TPriceCombSide, shownVolume) == 104);
+static_assert(sizeof(TPriceCombSide) == 152 && offsetof(TPriceCombSide, figures) == 40 &&
+              offsetof(TPriceCombSide, shown) == 96);
 
 /// One strike of the T-shaped board: the call on the left, the put on the right.
 struct TPriceCombRow {
