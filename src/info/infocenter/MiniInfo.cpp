@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/framework/FirstScreen.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -58,10 +59,13 @@ void CVQWnd_MiniInfo::LoadContent()
     if (newDay || m_current >= std::ssize(m_items))
         m_current = FirstShown();
     m_date = day->date;
-    // The urgent ones come up beside the view the user works in, whose keys stay with it.
+    // The urgent ones come up beside the view the user works in, whose keys stay with it. A window of its own, it
+    // follows the main window's first screen rather than holding it back.
     if (std::exchange(m_firstLoad, false) && !CVQInfoCenterResource::Instance().Emergencies().empty()) {
-        if (auto* important = dynamic_cast<CVQView_Emergencies*>(GetVQView(kImportantInfoViewId)))
-            important->ShowUnasked();
+        AfterFirstScreen([] {
+            if (auto* important = dynamic_cast<CVQView_Emergencies*>(GetVQView(kImportantInfoViewId)))
+                important->ShowUnasked();
+        });
     }
     Invalidate();
 }

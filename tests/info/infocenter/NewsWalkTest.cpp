@@ -635,8 +635,12 @@ TEST_F(NewsWalk, TheFirstLoadShowsTheUrgentBroadcastsWhileTheUsersViewKeepsTheKe
     ASSERT_TRUE(WaitUntil([&] { return resource.Monitor() && !resource.Monitor()->Items().empty(); }, 30000));
     ASSERT_FALSE(resource.Emergencies().empty()) << "the practice day has an urgent broadcast";
 
-    auto* important = dynamic_cast<CVQView_Emergencies*>(FindVQView(kImportantInfoViewId));
-    ASSERT_TRUE(important && important->IsWindowVisible());
+    // It follows the main window's first screen.
+    CVQView_Emergencies* important = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        important = dynamic_cast<CVQView_Emergencies*>(FindVQView(kImportantInfoViewId));
+        return important && important->IsWindowVisible();
+    }));
     const int count = static_cast<int>(resource.Emergencies().size());
     EXPECT_EQ(important->Place(), Format("%d/%d", count, count));
     // The place keeps off the bar's right edge as far as the title keeps off its left.
