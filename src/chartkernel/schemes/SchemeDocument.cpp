@@ -103,6 +103,18 @@ void SchemeDocument::OnRenameVQDocument()
     SchemeTree::Update(m_kind);
 }
 
+void SchemeDocument::OnSetModifiedFlag(bool modified)
+{
+    // Not left for the program's end, where a crash would take the day's drawings with it. A drawing that is dragged
+    // changes at every move of the mouse: the changes of a moment are written once.
+    constexpr int kSaveDelay = 1000;
+    if (modified && !GetFullFileName().empty() && !m_saveTimer.IsActive())
+        m_saveTimer.StartOnce(kSaveDelay, [this] {
+            if (IsModified())
+                SaveVQDocumentBehind();
+        });
+}
+
 void SchemeDocument::EntriesChanged(std::optional<SchemeNode> selected)
 {
     SetModifiedFlag();

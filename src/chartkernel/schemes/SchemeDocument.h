@@ -2,6 +2,7 @@
 
 #include "chartkernel/api/SchemeRequest.h"
 #include "frameworkapi/framework/Document.h"
+#include "frameworkapi/ui/Application.h"
 
 namespace tt::chartkernel {
 
@@ -51,6 +52,8 @@ public:
     bool OnOpenVQDocument() override;
     void OnCloseVQDocument() override;
     void OnRenameVQDocument() override;
+    /// A change is written soon, behind the window thread.
+    void OnSetModifiedFlag(bool modified) override;
 
 protected:
     explicit SchemeDocument(SchemeKind kind) : m_kind(kind) {}
@@ -70,6 +73,7 @@ protected:
 private:
     SchemeKind m_kind;
     GUID m_guid = UuidCreate();
+    Timer m_saveTimer;
 };
 
 /// Gives a kind of scheme its typed look-ups: `CPimChartSimulate::Find(guid)`.

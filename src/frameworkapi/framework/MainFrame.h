@@ -86,6 +86,10 @@ TT_API BandDock GetFrameBarDock(int id);
 TT_API void SetFrameBarTopMost(int id, bool topMost);
 TT_API bool IsFrameBarTopMost(int id);
 
+/// Where the views that stand in the screen's corner, where notices are looked for, come up when they are shown, on the
+/// screen: a page that lays itself out keeps it free of what the user must reach. Empty when there are none.
+TT_API CRect GetScreenCornerArea();
+
 /// Adds a new window of the class to the right end of the status line, and returns it.
 TT_API CVQWnd* AddTeleMonitorWnd(CRuntimeClass<CVQWnd> windowClass, int width);
 /// Shows a text at the left of the status line until the next one.

@@ -42,6 +42,8 @@ TT_API CWnd* GetMainWnd();
 
 /// Whether the caller is on the thread that runs the windows.
 TT_API bool IsUiThread();
+/// Whether a window of the program is active: none is while another program has the keyboard.
+TT_API bool IsApplicationActive();
 /// Runs `action` later on that thread, in order with posted messages. Any thread may call.
 TT_API void PostToUiThread(std::function<void()> action);
 /// Handles the messages, timers and painting that are due, but no input, and returns.

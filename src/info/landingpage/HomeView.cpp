@@ -123,23 +123,39 @@ int HomeView::AccountListHeight(int room) const
     return m_accounts.GetHeightForLines(rows, width);
 }
 
+int HomeView::RoomAboveCorner(int panelWidth) const
+{
+    // The notices in the screen's corner, such as the important information, would cover the buttons of the last rows:
+    // the page ends above them where it reaches under them.
+    const CRect client = GetClientRect();
+    const CRect corner = GetScreenCornerArea();
+    if (corner.IsRectEmpty())
+        return client.bottom;
+    const CPoint cornerTopLeft = ScreenToClient(corner.TopLeft());
+    const int panelRight = client.right - std::max((client.right - panelWidth) / 2, 0);
+    if (cornerTopLeft.x >= panelRight || cornerTopLeft.y >= client.bottom)
+        return client.bottom;
+    return std::max(cornerTopLeft.y, 0);
+}
+
 void HomeView::PlacePanel()
 {
     // A view lower than the page, with a docked ticket or on a scaled screen, scrolls rather than cut the modules off.
     const CSize size = GetClientRect().Size();
     CSize panel = m_panel.GetPreferredSize();
+    const int room = RoomAboveCorner(panel.cx);
     const int aroundList = kHeadingHeight + panel.cy - kDescribedListHeight + kBottomMargin;
-    panel.cy += AccountListHeight(size.cy - aroundList) - kDescribedListHeight;
+    panel.cy += AccountListHeight(room - aroundList) - kDescribedListHeight;
     const int page = kHeadingHeight + panel.cy + kBottomMargin;
-    const bool scrolls = page > size.cy;
+    const bool scrolls = page > room;
     const int bar = scrolls ? m_scroll.GetThickness() : 0;
-    m_scrolled = std::clamp(m_scrolled, 0, std::max(0, page - size.cy));
+    m_scrolled = std::clamp(m_scrolled, 0, std::max(0, page - room));
     const CPoint topLeft{std::max((size.cx - bar - panel.cx) / 2, 0),
-                         kHeadingHeight + std::max((size.cy - page) / 3, 0) - m_scrolled};
+                         kHeadingHeight + std::max((room - page) / 3, 0) - m_scrolled};
     m_panel.MoveWindow(CRect::At(topLeft, panel));
     m_scroll.MoveWindow({size.cx - bar, 0, size.cx, size.cy});
     m_scroll.ShowWindow(scrolls);
-    m_scroll.SetScrollInfo(page, size.cy, m_scrolled);
+    m_scroll.SetScrollInfo(page, room, m_scrolled);
     Invalidate();
 }
 

@@ -30,6 +30,9 @@ private:
     int AccountListWidth() const;
     /// The height of whole rows that the accounts need, within `room` if it can be.
     int AccountListHeight(int room) const;
+    /// How much of the view's height, from its top, the page may take: all of it, or what lies above the screen's
+    /// corner where the page would reach under it.
+    int RoomAboveCorner(int panelWidth) const;
     /// Places the panel, and the scroll bar when the view is too low for the page.
     void PlacePanel();
     void ScrollTo(int offset);

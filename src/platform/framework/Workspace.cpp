@@ -1,6 +1,7 @@
 #include "platform/framework/Workspace.h"
 
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/NextPaint.h"
 #include "platform/framework/FrameLook.h"
@@ -636,6 +637,21 @@ void Workspace::ShowDock(const Pane& pane)
     KeepCornerInFront(pane);
 }
 
+QRect Workspace::CornerArea() const
+{
+    QRect area;
+    for (const Pane& pane : panes) {
+        if (pane.info.place != DockPlace::ScreenCorner)
+            continue;
+        const bool floats = pane.dock && pane.dock->isFloating();
+        QRect place = floats ? pane.dock->frameGeometry() : QRect(0, 0, pane.info.size.cx, pane.info.size.cy);
+        if (!floats || !pane.placedByUser)
+            place.moveBottomRight(m_window.screen()->geometry().bottomRight() - kScreenCornerMargin);
+        area |= place;
+    }
+    return area;
+}
+
 void Workspace::TakeKeyboard(QDockWidget& dock, bool takes)
 {
     if (QWindow* window = dock.isFloating() ? dock.windowHandle() : nullptr)
@@ -990,3 +1006,14 @@ void Workspace::RestoreViews(const Arrangement& arrangement)
 }
 
 }  // namespace tt::platform
+
+namespace tt {
+
+CRect GetScreenCornerArea()
+{
+    const platform::Workspace* workspace = platform::Workspace::Get();
+    const QRect area = workspace ? workspace->CornerArea() : QRect();
+    return area.isEmpty() ? CRect{} : platform::FromQRect(area);
+}
+
+}  // namespace tt

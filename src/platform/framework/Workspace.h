@@ -86,6 +86,9 @@ public:
     std::vector<Pane*> PutAwayDocuments();
     Pane* CurrentTab();
 
+    /// Where the views of the screen's corner come up, on the screen.
+    QRect CornerArea() const;
+
     Arrangement GetArrangement();
     /// Restores where the docks lie; before their views are shown.
     void RestoreDocks(const Arrangement& arrangement);

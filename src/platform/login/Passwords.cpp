@@ -4,6 +4,7 @@
 #include "base/SharedLibrary.h"
 #include "base/Text.h"
 #include "frameworkapi/login/LoginFrame.h"
+#include "frameworkapi/net/Digests.h"
 #include "platform/keychain/Keychain.h"
 
 #include <QPasswordDigestor>
@@ -117,7 +118,7 @@ std::string HashPassword(std::string_view password)
 
 bool MatchesPasswordHash(std::string_view password, std::string_view hash)
 {
-    return HashWith(password, std::string(hash.substr(0, hash.find('$')))) == hash;
+    return SameDigest(HashWith(password, std::string(hash.substr(0, hash.find('$')))), hash);
 }
 
 void platform::DeriveHashesAhead(std::string_view password, std::string_view hash)

@@ -20,6 +20,16 @@ std::string GetMD5(std::string_view text)
         .toStdString();
 }
 
+bool SameDigest(std::string_view offered, std::string_view expected)
+{
+    if (expected.empty() || offered.size() != expected.size())
+        return false;
+    unsigned difference = 0;
+    for (std::size_t n = 0; n < expected.size(); ++n)
+        difference |= static_cast<unsigned char>(offered[n]) ^ static_cast<unsigned char>(expected[n]);
+    return difference == 0;
+}
+
 std::string GetUserMD5()
 {
     return GetMD5(GetCurrentUser().name);

@@ -272,6 +272,11 @@ void PostQuitMessage(int code)
         QCoreApplication::exit(*exitCode);
 }
 
+bool IsApplicationActive()
+{
+    return QApplication::activeWindow() != nullptr;
+}
+
 bool IsUiThread()
 {
     const Qt::HANDLE thread = uiThread;

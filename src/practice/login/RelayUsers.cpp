@@ -5,6 +5,7 @@
 #include "practice/login/RelayUsers.h"
 
 #include "base/Log.h"
+#include "base/Text.h"
 #include "frameworkapi/login/PracticeSettings.h"
 #include "frameworkapi/net/Digests.h"
 #include "info/landingpage/api/StartPage.h"
@@ -122,17 +123,10 @@ private:
         return !user.empty() && user == settings.userName && SameDigest(digest, GetMD5(settings.password));
     }
 
-    /// Whether an offered digest is the expected one, in hexadecimal of either case. It takes as long whichever digit
-    /// differs, so that the time of a refusal tells nothing of how near a guess came; an empty one is nobody's.
+    /// Whether an offered digest is the expected one, in hexadecimal of either case.
     static bool SameDigest(std::string_view offered, std::string_view expected)
     {
-        if (offered.empty() || offered.size() != expected.size())
-            return false;
-        const auto lower = [](char c) { return static_cast<unsigned>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
-        unsigned difference = 0;
-        for (std::size_t n = 0; n < offered.size(); ++n)
-            difference |= lower(offered[n]) ^ lower(expected[n]);
-        return difference == 0;
+        return tt::SameDigest(ToLower(offered), ToLower(expected));
     }
 
     std::string TakeKick(std::string_view user)

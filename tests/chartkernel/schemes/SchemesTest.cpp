@@ -1,6 +1,7 @@
 #include "KernelTerminal.h"
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "base/WriteBehind.h"
 #include "chartkernel/api/ChartCommands.h"
 #include "chartkernel/schemes/SchemeTrees.h"
 #include "chartkernel/schemes/SimulateScheme.h"
@@ -79,6 +80,37 @@ TEST_F(Schemes, DrawingsAndTheirDefaultsSurviveARestart)
     EXPECT_EQ(next->drawStyle.width, 7);
     EXPECT_EQ(next->anchors.nAnchorDate[0], kNotPlaced);
     EXPECT_FALSE(next->dwFlags & DrawingFlag::Locked);
+}
+
+TEST_F(Schemes, AChangeIsOnDiskSoonWithoutAQuit)
+{
+    GUID drawings, simulated;
+    CPimChartToolLine* lines = CPimChartToolLine::Obtain(drawings);
+    CPimChartSimulate* bars = CPimChartSimulate::Obtain(simulated);
+    StepTimers(2000);
+    WriteBehind::Shared().Flush();
+
+    lines->NewToolLine(kPlace, DrawingClass::Line, Tool::Ray);
+    bars->SetKChartSimulateData("000001", "SZ", Period::Day, {{.date = 20300102}});
+    StepTimers(2000);
+    WriteBehind::Shared().Flush();
+    // What a program killed now would find at its next start: the files as they lie, read as copies of their own.
+    for (const SchemeDocument* scheme : {static_cast<SchemeDocument*>(lines), static_cast<SchemeDocument*>(bars)}) {
+        SCOPED_TRACE(scheme->GetFileExt());
+        const Path copy = DataRoot() / ("on disk." + scheme->GetFileExt());
+        const auto onDisk = ReadFile(DataPath(scheme->GetFullFileName()));
+        ASSERT_TRUE(onDisk);
+        ASSERT_TRUE(ReplaceFile(copy, *onDisk));
+        ASSERT_TRUE(GetZel("." + scheme->GetFileExt())->ImportUserDocument(copy));
+    }
+    EXPECT_EQ(CPimChartToolLine::Find(SchemeDocument::GuidAt(SchemeKind::ToolLine, 1))
+                  ->GetKChartToolLineData("000001", "SZ", Period::Day)
+                  .size(),
+              1u);
+    EXPECT_EQ(CPimChartSimulate::Find(SchemeDocument::GuidAt(SchemeKind::Simulate, 1))
+                  ->GetKChartSimulateData("000001", "SZ", Period::Day)
+                  .size(),
+              1u);
 }
 
 TEST_F(Schemes, AnImportedCopyCanBeChosenBesideItsOriginal)

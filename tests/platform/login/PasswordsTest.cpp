@@ -1,5 +1,6 @@
 #include "platform/login/Passwords.h"
 #include "frameworkapi/login/LoginFrame.h"
+#include "frameworkapi/net/Digests.h"
 
 #include <QPasswordDigestor>
 #include <gtest/gtest.h>
@@ -25,6 +26,30 @@ TEST(Passwords, HashesThatUserListsHoldStillMatch)
     // As a start has them: derived on workers ahead of the login, which takes the one with the stored salt.
     platform::DeriveHashesAhead("练习密码", stored);
     EXPECT_TRUE(MatchesPasswordHash("练习密码", stored));
+}
+
+TEST(Passwords, ADigestIsTheSameOnlyWhenEveryCharacterIs)
+{
+    const std::string digest = GetMD5("练习密码");
+    std::string lastDiffers = digest, firstDiffers = digest;
+    lastDiffers.back() = lastDiffers.back() == '0' ? '1' : '0';
+    firstDiffers.front() = firstDiffers.front() == '0' ? '1' : '0';
+    const struct {
+        std::string_view offered, expected;
+        bool same;
+    } cases[] = {
+        {digest, digest, true},
+        {lastDiffers, digest, false},
+        {firstDiffers, digest, false},
+        {std::string_view(digest).substr(0, 31), digest, false},
+        {digest + "0", digest, false},
+        {"", "", false},
+        {"", digest, false},
+        // A zero byte ends no comparison early.
+        {std::string_view("ab\0d", 4), std::string_view("ab\0c", 4), false},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(SameDigest(test.offered, test.expected), test.same) << test.offered << " / " << test.expected;
 }
 
 TEST(Passwords, EachNewHashHasItsOwnSaltAndMatchesItsPassword)

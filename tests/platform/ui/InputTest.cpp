@@ -379,5 +379,57 @@ TEST_F(RealLoops, NoticesStackWithoutRepeatsAndPass)
     EXPECT_EQ(notices(), 1U);
 }
 
+TEST_F(RealLoops, ANoticeFitsItsWholeText)
+{
+    SetMainWnd(&Host());
+    const std::string folder(120, 'x');
+    const std::string texts[] = {
+        "设置文件“/tmp/home/" + folder +
+            "/TradeTerm.ini”在一行中间结束，原文件已保留为“TradeTerm.ini.damaged”，其余设置照常读取。",
+        "设置文件“/tmp/home/a-data-folder-with-a-rather-long-name/" + folder + "/" + folder +
+            "/TradeTerm.ini”不是文本。",
+        "组合文件“" + folder + folder + ".cmb”无法读取（长度不对），原文件已保留为“" + folder +
+            ".cmb.damaged”，该组合未列出。",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        ShowSystemMessageInfo(text, "文件错误", kFileErrorNoticeMilliseconds);
+        Pump();
+        CWnd& notice = *Host().GetChildren().back();
+        // Painted again, as when a newer notice moves it up.
+        notice.RedrawWindow();
+        Pump();
+        const CRect area = notice.GetClientRect();
+        const auto shown = Texts(notice);
+        ASSERT_FALSE(shown.empty());
+        std::string whole;
+        for (const ShownText& piece : shown) {
+            EXPECT_TRUE(area.Contains(piece.rect)) << piece.text;
+            whole += piece.text;
+        }
+        EXPECT_TRUE(whole.starts_with(text)) << whole;
+        EXPECT_TRUE(GetWorkArea().Contains(notice.GetWindowRect()));
+        notice.DestroyWindow();
+        Pump();
+    }
+}
+
+TEST_F(RealLoops, ANoticeStaysOnTheScreenWhereTheMainWindowReachesBeyondIt)
+{
+    SetMainWnd(&Host());
+    const CRect screen = GetWorkArea();
+    const CRect before = Host().GetWindowRect();
+    for (const CPoint corner : {screen.BottomRight() + CPoint{0, 300}, screen.BottomRight() + CPoint{200, 0}}) {
+        Host().MoveWindow(CRect::At(corner - CPoint{before.Width(), before.Height()}, before.Size()));
+        Pump();
+        ShowSystemMessageInfo("“/tmp/home/" + std::string(80, 'x') + "/TradeTerm.ini”无法读取", "文件错误");
+        Pump();
+        const CWnd& notice = *Host().GetChildren().back();
+        EXPECT_TRUE(screen.Contains(notice.GetWindowRect()));
+        const_cast<CWnd&>(notice).DestroyWindow();
+    }
+    Host().MoveWindow(before);
+}
+
 }  // namespace
 }  // namespace tt::test

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTemporaryFile>
 #include <QWidget>
 
@@ -148,6 +149,18 @@ void UiDriver::StepTimers(int milliseconds)
 {
     Pump();
     AdvanceTimers(milliseconds, [](int stretch) { Clock::Advance(std::chrono::milliseconds(stretch)); });
+    Pump();
+}
+
+void UiDriver::SetOtherProgramActive(bool active)
+{
+    static QPointer<QWidget> left;
+    if (active) {
+        left = QApplication::activeWindow();
+        QApplication::setActiveWindow(nullptr);
+    } else if (left) {
+        QApplication::setActiveWindow(std::exchange(left, nullptr));
+    }
     Pump();
 }
 

@@ -41,6 +41,9 @@ public:
     void Pump();
     /// Lets time pass for the timers and the `Clock`.
     void StepTimers(int milliseconds);
+    /// As when the user clicks into another program's window: none of ours is active, and the focus stays where it was;
+    /// or as when the user comes back to the window that was active.
+    void SetOtherProgramActive(bool active);
     /// For work on other threads: pumps, with timers running in real time, until `done` holds. False on time-out, which
     /// is `Paced` for the build. The default is long: what it waits for takes well under a second on a quiet machine,
     /// and many times that while the whole suite runs beside it.

@@ -10,6 +10,8 @@ namespace {
 constexpr CSize kDropDownSize{260, 240};
 constexpr UINT kListKeys[] = {VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END};
 constexpr std::size_t kLongestPrefixes = 126;
+/// How often an open list looks whether its box is still to be seen.
+constexpr int kFollowMilliseconds = 100;
 
 }  // namespace
 
@@ -24,7 +26,7 @@ int CVQEditStockCode::OnCreate()
     GetEdit().onChange = [this] { OnTextChanged(); };
     GetEdit().onFocus = [this](bool focused) {
         if (!focused) {
-            m_wizard.ShowWindow(false);
+            HideDropDown();
             return;
         }
         // A code typed into the box replaces the one it shows. A click that brings the focus puts the caret where
@@ -37,7 +39,7 @@ int CVQEditStockCode::OnCreate()
 
 void CVQEditStockCode::SetCode(const SecurityKey& security)
 {
-    m_wizard.ShowWindow(false);
+    HideDropDown();
     m_lastText = security.code;
     if (GetWindowText() != m_lastText)
         SetWindowText(m_lastText);
@@ -93,7 +95,7 @@ void CVQEditStockCode::OnTextChanged()
     m_wizard.OnChangeInput(text);
     // Typing opens the list; a pasted text is only searched, unless the list is always to open.
     if (text.empty() || m_wizard.Matches().empty())
-        m_wizard.ShowWindow(false);
+        HideDropDown();
     else if (now == before || now == before + 1 || m_openAlways)
         ShowDropDown();
 }
@@ -107,13 +109,26 @@ void CVQEditStockCode::ShowDropDown()
                         fitsBelow ? box.bottom : box.top - kDropDownSize.cy};
     m_wizard.MoveWindow(CRect::At(corner, kDropDownSize));
     m_wizard.ShowWindow();
+    // The list is a window of its own, over all others: it goes with its box however the box leaves the screen, also
+    // where the box keeps the focus, as when the user turns to another program or the box's ticket is hidden.
+    const bool active = IsApplicationActive();
+    m_following.Start(kFollowMilliseconds, [this, active] {
+        if (!m_wizard.IsWindowVisible() || !IsWindowVisible() || (active && !IsApplicationActive()))
+            HideDropDown();
+    });
+}
+
+void CVQEditStockCode::HideDropDown()
+{
+    m_following.Stop();
+    m_wizard.ShowWindow(false);
 }
 
 void CVQEditStockCode::TakeChoice()
 {
     if (const auto chosen = GetCurrentStockCode())
         SetCode(*chosen);
-    m_wizard.ShowWindow(false);
+    HideDropDown();
     GetEdit().SelectAll();
     TellParent(CODE_EDIT_TAKEN);
 }
@@ -144,7 +159,7 @@ bool CVQEditStockCode::PreTranslateMessage(MSG& message)
     if (message.IsKeyDown(VK_RETURN)) {
         TakeChoice();
     } else if (message.IsKeyDown(VK_ESCAPE)) {
-        m_wizard.ShowWindow(false);
+        HideDropDown();
         TellParent(CODE_EDIT_CANCELLED);
     } else if (std::ranges::count(kListKeys, message.wParam)) {
         m_wizard.SendMessage(WM_KEYDOWN, message.wParam);
@@ -165,7 +180,7 @@ bool CVQEditStockCode::OnMouseWheel(UINT, int delta, CPoint)
 
 void CVQEditStockCode::OnShowWindow(bool)
 {
-    m_wizard.ShowWindow(false);
+    HideDropDown();
 }
 
 DropEffect CVQEditStockCode::OnDragDropOver(const DragData& drag, CPoint)

@@ -2,6 +2,7 @@
 
 #include "charts/analysis/api/StockCodeEdit.h"
 #include "charts/analysis/wizard/KeyCommandWnd.h"
+#include "frameworkapi/ui/Application.h"
 
 namespace tt::charts {
 
@@ -25,11 +26,13 @@ protected:
 private:
     void OnTextChanged();
     void ShowDropDown();
+    void HideDropDown();
     void TakeChoice();
     /// True when the parent acted on the notice.
     bool TellParent(UINT notice);
 
     CVQWndKeyCommand m_wizard;
+    Timer m_following;
     std::optional<SecurityKey> m_current;
     std::string m_lastText;
     bool m_openAlways = false;

@@ -90,8 +90,11 @@ void ShowNotice(const std::string& text, const std::string& title, int milliseco
     notice->DeleteOnDestroy();
     shown.emplace_front(notice.release());
 
-    CPoint corner =
-        (main && main->IsWindowVisible() ? main->GetWindowRect() : GetWorkArea()).BottomRight() - kCornerMargin;
+    // In the main window's corner, but whole on the screen, also where the main window reaches beyond it.
+    const bool beside = main && main->IsWindowVisible();
+    const CRect room = GetWorkArea(beside ? main->GetWindowRect().CenterPoint() : CPoint{});
+    const CPoint mainCorner = (beside ? main->GetWindowRect() : room).BottomRight() - kCornerMargin;
+    CPoint corner{std::min(mainCorner.x, room.right - kGap), std::min(mainCorner.y, room.bottom - kGap)};
     for (Notice* each : shown) {
         each->MoveWindow({corner.x - kWidth, corner.y - each->Height(), corner.x, corner.y});
         each->ShowWindow();

@@ -7,6 +7,7 @@
 #include "frameworkapi/tradechannel/LinkRecords.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -14,6 +15,16 @@
 #include <vector>
 
 namespace tt::trading::groupaccounts {
+
+/// The items that `owned` holds, for callers that only use them.
+template <class T>
+std::vector<T*> Borrowed(const std::vector<std::unique_ptr<T>>& owned)
+{
+    std::vector<T*> items;
+    for (const auto& item : owned)
+        items.push_back(item.get());
+    return items;
+}
 
 class COrderItem;
 

@@ -176,10 +176,7 @@ void CGroupAccountsDesk::OnLinkEvent(WPARAM event, const ACCTLINKINFO& link)
 std::vector<CTradeAccount*> CGroupAccountsDesk::Accounts() const
 {
     std::scoped_lock guard(m_mutex);
-    std::vector<CTradeAccount*> accounts;
-    for (const auto& account : m_accounts)
-        accounts.push_back(account.get());
-    return accounts;
+    return Borrowed(m_accounts);
 }
 
 CTradeAccount* CGroupAccountsDesk::FindAccount(const ACCTINFO& info) const

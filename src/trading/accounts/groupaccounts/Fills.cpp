@@ -242,26 +242,32 @@ void CVQList_SummarizingTransaction::OnLButtonDown(UINT flags, CPoint point)
 
 // --- What the fills lists share ---
 
-CFillsPage::CFillsPage(CVQList_Base& list, std::string totalsFormat, bool withDate)
-    : m_list(list), m_summary(m_pane, std::move(totalsFormat), withDate)
+CFillsPage::CFillsPage(std::string title, int refreshMilliseconds, std::string totalsFormat, bool withDate)
+    : CVQList_AccountQuery(std::move(title), refreshMilliseconds), m_summary(m_pane, std::move(totalsFormat), withDate)
 {
+    SetHeadDef<DealLine>(FillsColumns(withDate));
 }
 
-void CFillsPage::CreatePane(CVQCtrlGroup& group, CVQZRTCtrlGroup_Observer*)
+int CFillsPage::OnCreate()
 {
-    m_pane.Create({}, &m_list, 100);
+    if (CVQList_AccountQuery::OnCreate() < 0)
+        return -1;
+    m_pane.Create({}, this, 100);
     m_summary.Create({}, &m_pane, 1);
     m_pane.SetChild(&m_summary);
     m_pane.ShowWindow(true);
-    m_fillsTitle = &group.AddLabel("全部");
+    m_fillsTitle = &m_group.AddLabel("全部");
     m_summary.onShowDeals = [this](std::string title, std::vector<DealLine> deals) {
         ShowFills(std::move(title), std::move(deals));
     };
     m_summary.RebuildSummary({});
+    m_pane.SetObserver(this);
+    return 0;
 }
 
-void CFillsPage::PlacePane(CRect& area, int clientHeight)
+void CFillsPage::LayOutFooter(CDC&, CRect& area)
 {
+    const int clientHeight = GetClientRect().Height();
     const int height = m_pane.IsExpanded() ? std::max(CVQWnd_Scalable::kFoldedHeight, (clientHeight - 56) / 2 - 28)
                                            : CVQWnd_Scalable::kFoldedHeight;
     m_pane.MoveWindow({area.left + 1, area.top, area.right - 1, area.top + height});
@@ -270,28 +276,36 @@ void CFillsPage::PlacePane(CRect& area, int clientHeight)
     area.top += kTitleHeight;
 }
 
+void CFillsPage::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+{
+    if (const DealLine* line = GetRecordData<DealLine>(record))
+        DecorateDeal(head, *line, cell);
+}
+
+void CFillsPage::OnLButtonDown(UINT flags, CPoint point)
+{
+    PickCode<DealLine>(point, [](const DealLine& line) { return line.deal.chCode.view(); });
+    CVQList_AccountQuery::OnLButtonDown(flags, point);
+}
+
 void CFillsPage::ShowFills(std::string title, std::vector<DealLine> deals)
 {
     m_fillsTitle->SetText(title);
-    m_list.SetListData(std::move(deals));
-    m_list.Invalidate();
+    SetListData(std::move(deals));
+    Invalidate();
 }
 
 // --- Today's fills ---
 
 CVQList_Transaction::CVQList_Transaction()
-    : CVQList_AccountQuery("当日成交明细", kSummaryMilliseconds),
-      CFillsPage(*this, "成交合计:买入%0.2f万,卖出%0.2f万", false)
+    : CFillsPage("当日成交明细", kSummaryMilliseconds, "成交合计:买入%0.2f万,卖出%0.2f万", false)
 {
-    SetHeadDef<DealLine>(FillsColumns(false));
 }
 
 int CVQList_Transaction::OnCreate()
 {
-    if (CVQList_AccountQuery::OnCreate() < 0)
+    if (CFillsPage::OnCreate() < 0)
         return -1;
-    CreatePane(m_group, nullptr);
-    Pane().SetObserver(this);
     Summary().onPickCode = [this](std::string_view code) {
         if (onPickCode)
             onPickCode(code);
@@ -323,23 +337,6 @@ void CVQList_Transaction::Reload()
     Summary().RebuildSummary(std::move(lines));
 }
 
-void CVQList_Transaction::LayOutFooter(CDC&, CRect& area)
-{
-    PlacePane(area, GetClientRect().Height());
-}
-
-void CVQList_Transaction::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
-{
-    if (const DealLine* line = GetRecordData<DealLine>(record))
-        DecorateDeal(head, *line, cell);
-}
-
-void CVQList_Transaction::OnLButtonDown(UINT flags, CPoint point)
-{
-    PickCode<DealLine>(point, [](const DealLine& line) { return line.deal.chCode.view(); });
-    CVQList_AccountQuery::OnLButtonDown(flags, point);
-}
-
 void CVQList_Transaction::OnScalableChanged(bool expanded)
 {
     if (expanded)
@@ -350,10 +347,8 @@ void CVQList_Transaction::OnScalableChanged(bool expanded)
 
 // --- History ---
 
-CVQList_HisMade::CVQList_HisMade()
-    : CVQList_AccountQuery({}, 0), CFillsPage(*this, "历史成交合计:买入%0.2f万,卖出%0.2f万", true)
+CVQList_HisMade::CVQList_HisMade() : CFillsPage({}, 0, "历史成交合计:买入%0.2f万,卖出%0.2f万", true)
 {
-    SetHeadDef<DealLine>(FillsColumns(true));
     m_to = Clock::Today();
     m_from = AddDays(m_to, -7);
 }
@@ -365,11 +360,7 @@ int CVQList_HisMade::OnCreate()
     m_toLabel = &m_group.AddLabel("截止");
     m_toItem = &m_group.AddDate(&m_to).OnChange([this] { OnChosen(); });
     m_queryItem = &m_group.AddButton("查询", 0).OnChange([this] { Query(); });
-    if (CVQList_AccountQuery::OnCreate() < 0)
-        return -1;
-    CreatePane(m_group, nullptr);
-    Pane().SetObserver(this);
-    return 0;
+    return CFillsPage::OnCreate();
 }
 
 void CVQList_HisMade::SetRange(int from, int to)
@@ -432,23 +423,6 @@ void CVQList_HisMade::PlaceHeaderItems(int x, int top, int bottom, int /*right*/
     m_toItem->Place({x, top, x + kDateWidth, bottom});
     x += kDateWidth + 4;
     m_queryItem->Place({x, top, x + 70, bottom});
-}
-
-void CVQList_HisMade::LayOutFooter(CDC&, CRect& area)
-{
-    PlacePane(area, GetClientRect().Height());
-}
-
-void CVQList_HisMade::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
-{
-    if (const DealLine* line = GetRecordData<DealLine>(record))
-        DecorateDeal(head, *line, cell);
-}
-
-void CVQList_HisMade::OnLButtonDown(UINT flags, CPoint point)
-{
-    PickCode<DealLine>(point, [](const DealLine& line) { return line.deal.chCode.view(); });
-    CVQList_AccountQuery::OnLButtonDown(flags, point);
 }
 
 void CVQList_HisMade::OnScalableChanged(bool)

@@ -72,32 +72,33 @@ private:
     int m_chosen = -1;
 };
 
-/// What the fills lists share: a pane of sums over the fills, a line that names what the fills are, and the fills.
-class TT_API CFillsPage {
+/// What the fills lists share: a pane of sums over the fills, a line that names what the fills are, and the fills, in
+/// which a click on a line hands its security to the order window.
+class TT_API CFillsPage : public CVQList_AccountQuery, public CVQWnd_Scalable_Observer {
 public:
-    CFillsPage(CVQList_Base& list, std::string totalsFormat, bool withDate);
-    virtual ~CFillsPage() = default;
-
     CVQWnd_Scalable& Pane() { return m_pane; }
     CVQList_SummarizingTransaction& Summary() { return m_summary; }
 
 protected:
-    /// Makes the pane and the title item; the list is created.
-    void CreatePane(CVQCtrlGroup& group, CVQZRTCtrlGroup_Observer* paneObserver);
-    /// Places the pane and the title line from `area.top` on, and takes them out of `area`.
-    void PlacePane(CRect& area, int clientHeight);
-    void ShowFills(std::string title, std::vector<DealLine> deals);
+    CFillsPage(std::string title, int refreshMilliseconds, std::string totalsFormat, bool withDate);
 
-    VQCtrlGroup_Item* m_fillsTitle = nullptr;
+    /// Makes the pane and the title item after the list.
+    int OnCreate() override;
+    /// Places the pane and the title line from `area.top` on, and takes them out of `area`.
+    void LayOutFooter(CDC& dc, CRect& area) override;
+    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
 
 private:
-    CVQList_Base& m_list;
+    void ShowFills(std::string title, std::vector<DealLine> deals);
+
     CVQWnd_Scalable m_pane;
     CVQList_SummarizingTransaction m_summary;
+    VQCtrlGroup_Item* m_fillsTitle = nullptr;
 };
 
 /// "成交(F4)": today's fills of the chosen accounts.
-class TT_API CVQList_Transaction : public CVQList_AccountQuery, public CFillsPage, public CVQWnd_Scalable_Observer {
+class TT_API CVQList_Transaction : public CFillsPage {
 public:
     CVQList_Transaction();
     void Reload() override;
@@ -105,9 +106,6 @@ public:
 protected:
     int OnCreate() override;
     void OnChosen() override;
-    void LayOutFooter(CDC& dc, CRect& area) override;
-    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
-    void OnLButtonDown(UINT flags, CPoint point) override;
     void OnScalableChanged(bool expanded) override;
 
 private:
@@ -117,7 +115,7 @@ private:
 
 /// "历史成交": the fills of a range of days, which "查询" asks every chosen account's broker for, one after the
 /// other; choosing another account or range afterwards narrows them without asking again.
-class TT_API CVQList_HisMade : public CVQList_AccountQuery, public CFillsPage, public CVQWnd_Scalable_Observer {
+class TT_API CVQList_HisMade : public CFillsPage {
 public:
     CVQList_HisMade();
 
@@ -132,9 +130,6 @@ protected:
     int OnCreate() override;
     void OnChosen() override;
     void PlaceHeaderItems(int x, int top, int bottom, int right) override;
-    void LayOutFooter(CDC& dc, CRect& area) override;
-    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
-    void OnLButtonDown(UINT flags, CPoint point) override;
     void OnScalableChanged(bool expanded) override;
 
 private:

@@ -228,16 +228,10 @@ bool CAccountGroupDataBase::SaveUserPercents(const CAccountGroup& group)
 std::optional<std::vector<CAccountGroupDataBase::LoadedGroup>> CAccountGroupDataBase::LoadGroups()
 {
     std::scoped_lock guard(m_db.Lock());
-    CSQLiteQuery groups(m_db, "select id, name from AccountGroup");
-    if (!groups.IsPrepared())
+    auto loaded = LoadNamedItems<LoadedGroup>(m_db, "select id, name from AccountGroup");
+    if (!loaded)
         return std::nullopt;
-    std::vector<LoadedGroup> loaded;
-    while (groups.Next()) {
-        LoadedGroup& group = loaded.emplace_back();
-        group.id = groups.Text();
-        group.name = groups.Text();
-    }
-    for (LoadedGroup& group : loaded) {
+    for (LoadedGroup& group : *loaded) {
         CSQLiteQuery members(m_db, "select accountID, brokerID, accountType, UserPercent from GroupDetail "
                                    "where group_id=? order by nOrder");
         members.Bind(group.id);
@@ -340,10 +334,7 @@ void CAccountGroupManager::SavePercents(const CAccountGroup& group)
 std::vector<CAccountGroup*> CAccountGroupManager::Groups() const
 {
     std::scoped_lock guard(m_mutex);
-    std::vector<CAccountGroup*> groups;
-    for (const auto& group : m_groups)
-        groups.push_back(group.get());
-    return groups;
+    return Borrowed(m_groups);
 }
 
 std::optional<std::string> CheckGroupName(std::string_view name)

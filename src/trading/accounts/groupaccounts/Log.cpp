@@ -1,8 +1,8 @@
 #include "trading/accounts/groupaccounts/Log.h"
 
 #include "base/Format.h"
-#include "tools/logbook/api/LogEntry.h"
 #include "trading/accounts/groupaccounts/Records.h"
+#include "trading/core/api/TradeTexts.h"
 
 namespace tt::trading::groupaccounts {
 namespace {
@@ -20,11 +20,7 @@ std::string OrderText(std::string_view prefix, const COrderItem& order)
 
 void LogBatch(std::string_view text, std::string_view batch, bool failure)
 {
-    logbook::WriteLogEntry({.flags = logbook::LOG_SHOW,
-                            .level = failure ? logbook::LOG_LEVEL_ERROR : logbook::LOG_LEVEL_INFO,
-                            .source = kGroupAccountsSource,
-                            .text = text,
-                            .id = batch});
+    LogTradeLine(kGroupAccountsSource, text, batch, failure);
 }
 
 void LogOrders(std::string_view prefix, std::span<COrderItem* const> orders, bool failure)

@@ -9,6 +9,7 @@
 #include "trading/accounts/groupaccounts/BatchList.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
+#include "trading/accounts/groupaccounts/ListTicks.h"
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 #include "trading/core/api/FuturesOrders.h"
@@ -123,23 +124,14 @@ std::string CVQList_AllocOrder::Key(const CGroupOrder& order)
 
 void CVQList_AllocOrder::SetAllocResult(char side, std::vector<CGroupOrder> orders)
 {
-    std::set<std::string> ticked;
-    const auto rows = Rows<CGroupOrder>();
-    for (int i = 0; i < std::ssize(rows); ++i)
-        if (GetCheck(i))
-            ticked.insert(Key(rows[i]));
+    const std::set<std::string> ticked = TickedKeys<CGroupOrder>(*this, Key);
     const bool closes = std::ranges::any_of(orders, &CGroupOrder::ClosesFutures);
     if (side != m_side || closes != m_closes) {
         m_side = side;
         m_closes = closes;
         SetSideColumns(side);
     }
-    std::vector<bool> keep;
-    for (const CGroupOrder& order : orders)
-        keep.push_back(ticked.contains(Key(order)));
-    SetListData(std::move(orders));
-    for (int i = 0; i < std::ssize(keep); ++i)
-        SetCheck(i, keep[i]);
+    SetRowsKeepingTicks(*this, std::move(orders), ticked, Key);
     OnOrdersChanged();
     Invalidate();
 }

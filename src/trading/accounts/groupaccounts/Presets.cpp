@@ -182,16 +182,10 @@ bool CPresetDataBase::Delete(const CPreInstallTask& preset)
 std::optional<std::vector<CPreInstallTask>> CPresetDataBase::Load()
 {
     std::scoped_lock guard(m_db.Lock());
-    CSQLiteQuery presets(m_db, "select id, name from PresetTask order by nOrder");
-    if (!presets.IsPrepared())
+    auto loaded = LoadNamedItems<CPreInstallTask>(m_db, "select id, name from PresetTask order by nOrder");
+    if (!loaded)
         return std::nullopt;
-    std::vector<CPreInstallTask> loaded;
-    while (presets.Next()) {
-        CPreInstallTask& preset = loaded.emplace_back();
-        preset.id = presets.Text();
-        preset.name = presets.Text();
-    }
-    for (CPreInstallTask& preset : loaded) {
+    for (CPreInstallTask& preset : *loaded) {
         CSQLiteQuery orders(m_db, kSelectOrders);
         orders.Bind(preset.id);
         while (orders.Next()) {

@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/accounts/groupaccounts/Desk.h"
+#include "trading/accounts/groupaccounts/ListTicks.h"
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 #include "trading/core/api/TradeTexts.h"
@@ -297,22 +298,13 @@ std::string CVQList_CanCancel::Key(const COrderItem& order)
 
 void CVQList_CanCancel::Reload()
 {
-    m_tickedKeys.clear();
-    const auto shown = Rows<COrderItem>();
-    for (int record = 0; record < std::ssize(shown); ++record)
-        if (GetCheck(record))
-            m_tickedKeys.insert(Key(shown[record]));
+    m_tickedKeys = TickedKeys<COrderItem>(*this, Key);
     std::vector<COrderItem> orders = TodayOrdersOf(Chosen(), true);
     if (!m_batchFilter.empty())
         std::erase_if(orders, [this](const COrderItem& order) { return order.chBatchNO.view() != m_batchFilter; });
     if (m_pane.GetSafeHwnd())
         ReloadBatches();
-    std::vector<bool> ticks;
-    for (const COrderItem& order : orders)
-        ticks.push_back(m_tickedKeys.contains(Key(order)));
-    SetListData(std::move(orders));
-    for (int record = 0; record < std::ssize(ticks); ++record)
-        SetCheck(record, ticks[record]);
+    SetRowsKeepingTicks(*this, std::move(orders), m_tickedKeys, Key);
     Invalidate();
 }
 

@@ -10,8 +10,10 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -114,5 +116,22 @@ private:
     int m_bind = 0;
     int m_column = 0;
 };
+
+/// The items of a table of named items, each with the `id` and the `name` of the first two columns of `sql`, in the
+/// order it gives; nothing when the statement cannot be prepared. The caller holds the connection's lock.
+template <class Item>
+std::optional<std::vector<Item>> LoadNamedItems(CSQLiteDataBase& db, std::string_view sql)
+{
+    CSQLiteQuery rows(db, sql);
+    if (!rows.IsPrepared())
+        return std::nullopt;
+    std::vector<Item> items;
+    while (rows.Next()) {
+        Item& item = items.emplace_back();
+        item.id = rows.Text();
+        item.name = rows.Text();
+    }
+    return items;
+}
 
 }  // namespace tt::trading::groupaccounts

@@ -14,6 +14,16 @@
 namespace tt::trading::groupaccounts {
 namespace {
 
+/// The rows of one query, each made into a record of the desk.
+template <class Row, class Convert>
+auto ConvertedRows(const IDataMgr& queries, Convert convert)
+{
+    std::vector<std::invoke_result_t<Convert, const Row&>> converted;
+    for (const Row& row : queries.Rows<Row>())
+        converted.push_back(convert(row));
+    return converted;
+}
+
 /// A credit account trades its credit kinds through a function of their own, and plain buys and sells as a stock
 /// account does.
 TRADEPARAM OrderParam(const COrderItem& order, bool credit)
@@ -93,21 +103,29 @@ COrderItem FromStockOrderRow(const tagAns_Fun1024& row)
     return FromOrderRow(row, row.cBsType);
 }
 
-DealRow FromStockDealRow(const StockDealRow& row)
+/// The fields that the stock and the futures rows of today's deals share; the side is named differently.
+template <class Row>
+DealRow FromDealRow(const Row& row, char side)
 {
     return {.chOrderNumber = row.szContractNo.view(),
             .chDealNumber = row.szDealNo.view(),
             .nTradeDate = row.nDealDate,
             .chCode = row.szCode.view(),
             .chMarket = GetMarketCode(row.cMarket),
-            .chSide = row.cBsType,
+            .chSide = side,
             .chStatus = row.cOrderCategory ? row.cOrderCategory : CATEGORY_NORMAL,
             .chOrderGroup = row.szOrderGroup.view(),
             .dPrice = PriceFromInt(row.nDealPrice),
             .iVolumn = Quantity(row.nDealQty, row.llDealQty),
             .chAccountID = row.szFundAcct.view(),
-            .nOrderDate = row.nOrderDate,
             .nTime = row.nDealTime};
+}
+
+DealRow FromStockDealRow(const StockDealRow& row)
+{
+    DealRow deal = FromDealRow(row, row.cBsType);
+    deal.nOrderDate = row.nOrderDate;
+    return deal;
 }
 
 COrderItem FromFuturesOrderRow(const tagAns_Fun1113& row)
@@ -122,19 +140,9 @@ COrderItem FromFuturesOrderRow(const tagAns_Fun1113& row)
 
 DealRow FromFuturesDealRow(const tagAns_Fun1121& row)
 {
-    return {.chOrderNumber = row.szContractNo.view(),
-            .chDealNumber = row.szDealNo.view(),
-            .nTradeDate = row.nDealDate,
-            .chCode = row.szCode.view(),
-            .chMarket = GetMarketCode(row.cMarket),
-            .chSide = row.cDirection,
-            .chStatus = row.cOrderCategory ? row.cOrderCategory : CATEGORY_NORMAL,
-            .chOrderGroup = row.szOrderGroup.view(),
-            .dPrice = PriceFromInt(row.nDealPrice),
-            .iVolumn = Quantity(row.nDealQty, row.llDealQty),
-            .chAccountID = row.szFundAcct.view(),
-            .chOrderSource = row.szRemark.view(),
-            .nTime = row.nDealTime};
+    DealRow deal = FromDealRow(row, row.cDirection);
+    deal.chOrderSource = row.szRemark.view();
+    return deal;
 }
 
 std::unique_ptr<CTradeAccount> MakeTradeAccount(const ACCTINFO& account, std::shared_ptr<IDataMgr> queries,
@@ -427,18 +435,12 @@ std::vector<DealRow> CTradeAccount::HistoryDeals() const
 
 std::vector<COrderItem> CStockAccount::ReadOrders(const IDataMgr& queries) const
 {
-    std::vector<COrderItem> orders;
-    for (const tagAns_Fun1024& row : queries.Rows<tagAns_Fun1024>())
-        orders.push_back(FromStockOrderRow(row));
-    return orders;
+    return ConvertedRows<tagAns_Fun1024>(queries, FromStockOrderRow);
 }
 
 std::vector<DealRow> CStockAccount::ReadDeals(const IDataMgr& queries) const
 {
-    std::vector<DealRow> deals;
-    for (const tagAns_Fun1027& row : queries.Rows<tagAns_Fun1027>())
-        deals.push_back(FromStockDealRow(row));
-    return deals;
+    return ConvertedRows<tagAns_Fun1027>(queries, FromStockDealRow);
 }
 
 }  // namespace tt::trading::groupaccounts
@@ -531,18 +533,12 @@ void CFuturesAccount::QueryAll()
 
 std::vector<COrderItem> CFuturesAccount::ReadOrders(const IDataMgr& queries) const
 {
-    std::vector<COrderItem> orders;
-    for (const tagAns_Fun1113& row : queries.Rows<tagAns_Fun1113>())
-        orders.push_back(FromFuturesOrderRow(row));
-    return orders;
+    return ConvertedRows<tagAns_Fun1113>(queries, FromFuturesOrderRow);
 }
 
 std::vector<DealRow> CFuturesAccount::ReadDeals(const IDataMgr& queries) const
 {
-    std::vector<DealRow> deals;
-    for (const tagAns_Fun1121& row : queries.Rows<tagAns_Fun1121>())
-        deals.push_back(FromFuturesDealRow(row));
-    return deals;
+    return ConvertedRows<tagAns_Fun1121>(queries, FromFuturesDealRow);
 }
 
 }  // namespace tt::trading::groupaccounts

@@ -140,29 +140,28 @@ void CVQList_CombList::LayOutBands(CDC& dc, CRect& area)
 
 void CVQList_CombList::Modify()
 {
-    const auto* head = GetSelectedData<baskets::VQCOMBHEAD>();
-    if (!head)
-        return;
-    if (IsSystemBasket(*head)) {
-        VQMessageBox(this, Format("%s,是系统组合无法修改!", head->name.view()), "提示", MB_ICONWARNING);
-        return;
-    }
-    baskets::CVQBasketStore::GetInstance().ModifyCombInfo(*head, baskets::COMB_TYPE_USER);
+    if (const auto head = ChosenUserBasket("修改"))
+        baskets::CVQBasketStore::GetInstance().ModifyCombInfo(*head, baskets::COMB_TYPE_USER);
 }
 
 void CVQList_CombList::Delete()
 {
+    const auto chosen = ChosenUserBasket("删除");
+    if (chosen && VQMessageBox(this, Format("%s,是否删除该组合？", chosen->name.view()), "提示",
+                               MB_OKCANCEL | MB_ICONWARNING) == IDOK)
+        baskets::CVQBasketStore::GetInstance().DeleteCombInfo(*chosen, baskets::COMB_TYPE_USER);
+}
+
+std::optional<baskets::VQCOMBHEAD> CVQList_CombList::ChosenUserBasket(std::string_view doing)
+{
     const auto* head = GetSelectedData<baskets::VQCOMBHEAD>();
     if (!head)
-        return;
+        return std::nullopt;
     if (IsSystemBasket(*head)) {
-        VQMessageBox(this, Format("%s,是系统组合无法删除!", head->name.view()), "提示", MB_ICONWARNING);
-        return;
+        VQMessageBox(this, Format("%s,是系统组合无法%s!", head->name.view(), doing), "提示", MB_ICONWARNING);
+        return std::nullopt;
     }
-    const baskets::VQCOMBHEAD chosen = *head;
-    if (VQMessageBox(this, Format("%s,是否删除该组合？", chosen.name.view()), "提示", MB_OKCANCEL | MB_ICONWARNING) ==
-        IDOK)
-        baskets::CVQBasketStore::GetInstance().DeleteCombInfo(chosen, baskets::COMB_TYPE_USER);
+    return *head;
 }
 
 void CVQList_CombList::OnChangedSelectItem(int line)

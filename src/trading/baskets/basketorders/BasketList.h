@@ -28,6 +28,9 @@ private:
 
     void Modify();
     void Delete();
+    /// A copy of the chosen basket; nothing when none is chosen, or when it is a system basket, which the user is told
+    /// cannot be `doing` ("修改", "删除").
+    std::optional<baskets::VQCOMBHEAD> ChosenUserBasket(std::string_view doing);
 
     VQCtrlGroup_Item *m_create = nullptr, *m_modify = nullptr, *m_delete = nullptr;
 };

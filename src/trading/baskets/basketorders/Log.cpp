@@ -12,11 +12,7 @@ constexpr std::uint32_t kBasketSource = 13;
 
 void LogBasket(std::string_view text, std::string_view orderGroup, bool failure)
 {
-    logbook::WriteLogEntry({.flags = logbook::LOG_SHOW,
-                            .level = failure ? logbook::LOG_LEVEL_ERROR : logbook::LOG_LEVEL_INFO,
-                            .source = kBasketSource,
-                            .text = text,
-                            .id = orderGroup});
+    LogTradeLine(kBasketSource, text, orderGroup, failure);
 }
 
 void KeepBasketNote(std::string_view text, std::string_view orderGroup)

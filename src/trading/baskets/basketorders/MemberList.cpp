@@ -30,11 +30,7 @@ std::string MemberPriceText(std::int64_t scaled, int decimals)
 CVQList_CombStockHQ::CVQList_CombStockHQ()
 {
     using Line = MemberLine;
-    const auto blankBelowOne = [](double value, ListCell& cell) {
-        if (value < 1)
-            cell.text = " ";
-    };
-    SetHeadDef(std::vector<ListColumn<Line>>{
+    std::vector<ListColumn<Line>> columns({
         {"代码", 64, [](const Line& line) { return line.buy.code.str(); }},
         {"名称", 76, [](const Line& line) { return line.buy.name.str(); }},
         {"权重",
@@ -67,58 +63,58 @@ CVQList_CombStockHQ::CVQList_CombStockHQ()
              if (line.buy.latest != line.buy.previousClose)
                  cell.textColor = line.buy.latest > line.buy.previousClose ? Red : Green;
          }},
-        {"买入组合\n委托方式",
-         64,
-         [this](const Line&) { return Direction(true); },
-         {},
-         [](const Line&, ListCell& cell) { cell.textColor = Red; }},
-        {"买入组合\n取价", 72,
-         [this](const Line&) { return PriceChoiceText(m_rules.buyPriceMode, m_rules.buyOffset); }},
-        {"买入组合\n委托价格",
-         64,
-         [](const Line& line) { return std::int64_t{line.buy.orderPrice}; },
-         {.decimals = 2, .divisor = 10000},
-         [](const Line& line, ListCell& cell) {
-             cell.text = line.buy.orderPrice > 0 ? MemberPriceText(line.buy.orderPrice, line.decimals) : "";
-         }},
-        {"买入组合\n委托数量",
-         64,
-         [](const Line& line) { return line.buy.orderQty; },
-         {},
-         [blankBelowOne](const Line& line, ListCell& cell) {
-             blankBelowOne(static_cast<double>(line.buy.orderQty), cell);
-             cell.textColor = Red;
-         }},
-        {"卖出组合\n委托方式",
-         64,
-         [this](const Line&) { return Direction(false); },
-         {},
-         [](const Line&, ListCell& cell) { cell.textColor = Green; }},
-        {"卖出组合\n取价", 72,
-         [this](const Line&) { return PriceChoiceText(m_rules.sellPriceMode, m_rules.sellOffset); }},
-        {"卖出组合\n委托价格",
-         64,
-         [](const Line& line) { return std::int64_t{line.sell.orderPrice}; },
-         {.decimals = 2, .divisor = 10000},
-         [](const Line& line, ListCell& cell) {
-             cell.text = line.sell.orderPrice > 0 ? MemberPriceText(line.sell.orderPrice, line.decimals) : "";
-         }},
-        {"卖出组合\n委托数量",
-         64,
-         [](const Line& line) { return line.sell.orderQty; },
-         {},
-         [blankBelowOne](const Line& line, ListCell& cell) {
-             blankBelowOne(static_cast<double>(line.sell.orderQty), cell);
-             cell.textColor = Green;
-         }},
-        {"可用数", 60, [](const Line& line) { return line.buy.availableQty; }},
-        {"持仓数", 60, [](const Line& line) { return line.buy.holdingQty; }},
-        {"备注", 96,
-         [](const Line& line) {
-             return line.buy.note.empty() || line.buy.note == line.sell.note ? line.sell.note.str()
-                                                                             : line.buy.note.str();
-         }},
     });
+    for (const bool buys : {true, false})
+        for (ListColumn<Line>& column : SideColumns(buys))
+            columns.push_back(std::move(column));
+    columns.insert(columns.end(), {
+                                      {"可用数", 60, [](const Line& line) { return line.buy.availableQty; }},
+                                      {"持仓数", 60, [](const Line& line) { return line.buy.holdingQty; }},
+                                      {"备注", 96,
+                                       [](const Line& line) {
+                                           return line.buy.note.empty() || line.buy.note == line.sell.note
+                                                      ? line.sell.note.str()
+                                                      : line.buy.note.str();
+                                       }},
+                                  });
+    SetHeadDef(std::move(columns));
+}
+
+std::vector<ListColumn<MemberLine>> CVQList_CombStockHQ::SideColumns(bool buys) const
+{
+    using Line = MemberLine;
+    const COMBLEG Line::*leg = buys ? &Line::buy : &Line::sell;
+    const COLORREF colour = buys ? Red : Green;
+    const std::string side = buys ? "买入组合\n" : "卖出组合\n";
+    return {
+        {side + "委托方式",
+         64,
+         [this, buys](const Line&) { return Direction(buys); },
+         {},
+         [colour](const Line&, ListCell& cell) { cell.textColor = colour; }},
+        {side + "取价", 72,
+         [this, buys](const Line&) {
+             return buys ? PriceChoiceText(m_rules.buyPriceMode, m_rules.buyOffset)
+                         : PriceChoiceText(m_rules.sellPriceMode, m_rules.sellOffset);
+         }},
+        {side + "委托价格",
+         64,
+         [leg](const Line& line) { return std::int64_t{(line.*leg).orderPrice}; },
+         {.decimals = 2, .divisor = 10000},
+         [leg](const Line& line, ListCell& cell) {
+             const std::int64_t price = (line.*leg).orderPrice;
+             cell.text = price > 0 ? MemberPriceText(price, line.decimals) : "";
+         }},
+        {side + "委托数量",
+         64,
+         [leg](const Line& line) { return (line.*leg).orderQty; },
+         {},
+         [leg, colour](const Line& line, ListCell& cell) {
+             if ((line.*leg).orderQty < 1)
+                 cell.text = " ";
+             cell.textColor = colour;
+         }},
+    };
 }
 
 void CVQList_CombStockHQ::ShowLines(std::vector<MemberLine> lines, const COMBTRADERULE& rules, bool credit,

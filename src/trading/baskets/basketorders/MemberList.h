@@ -35,6 +35,8 @@ private:
     int OnCreate() override;
     void LayOutBands(CDC& dc, CRect& area) override;
     std::string Direction(bool buys) const;
+    /// How the buy or the sell basket orders each member, in the colour of its side.
+    std::vector<ListColumn<MemberLine>> SideColumns(bool buys) const;
 
     static constexpr int kSummaryHeight = 26;
     COMBTRADERULE m_rules{};

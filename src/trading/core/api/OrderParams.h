@@ -15,6 +15,9 @@
 
 namespace tt::trading {
 
+// Each function's order is its own record, kept apart from the others of the same fields: the order objects fill each
+// request from its own record, field by field, in the order that function's request lays them out.
+
 /// FUN_STOCK_ORDER. Not sent without a positive quantity and price.
 struct StockOrderParam {
     FixedText<32> szCode;

@@ -5,6 +5,7 @@
 #include "base/Export.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,9 @@ using orderpricing::SplitCreditDirection;
 
 /// Notes in the system log that the user used a function.
 TT_API void LogUsagePoint(std::string_view functionName, std::string_view usagePointId);
+
+/// Shows a line in the log window under a trading module (`source`, its number among the log's senders), in red when
+/// it tells of a failure; `id` is the module's own batch or order group.
+TT_API void LogTradeLine(std::uint32_t source, std::string_view text, std::string_view id, bool failure = false);
 
 }  // namespace tt::trading

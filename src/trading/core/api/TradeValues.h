@@ -18,6 +18,10 @@ namespace tt::trading {
 inline constexpr double kPriceUnit = 10000;
 using orderpricing::PriceFromInt;
 using orderpricing::PriceToInt;
+/// The highest price in yuan that a record carries: ten-thousandths in 32 bits.
+inline constexpr double kLargestPrice = 214748;
+/// What is taken as no price or no quantity: less than half a unit of price.
+inline constexpr double kNothing = 0.00005;
 
 /// The shares of one lot (一手): a stock or fund is bought in whole lots; a sale may also end in an odd lot.
 inline constexpr int kLot = 100;

@@ -167,39 +167,20 @@ bool IFundGroups::ReadETFInfo()
     return true;
 }
 
-CETF_FirOptionGroup::CETF_FirOptionGroup()
+CETF_UserGroup::CETF_UserGroup(ETF_GROUP_TYPE type, std::string_view folder, std::string_view file) : m_type(type)
 {
-    m_path = GroupPath("FirstGroup", "First.etf");
+    m_path = GroupPath(folder, file);
 }
 
-int CETF_FirOptionGroup::GetETFDetail(int groupType)
+int CETF_UserGroup::GetETFDetail(int groupType)
 {
-    if (groupType != ETF_GROUP_FIRST)
+    if (groupType != m_type)
         return -1;
     ReadETFInfo();
     return 0;
 }
 
-int CETF_FirOptionGroup::SaveETFDetail()
-{
-    SaveETFInfo();
-    return 0;
-}
-
-CETF_SecOptionGroup::CETF_SecOptionGroup()
-{
-    m_path = GroupPath("SecondGroup", "Second.etf");
-}
-
-int CETF_SecOptionGroup::GetETFDetail(int groupType)
-{
-    if (groupType != ETF_GROUP_SECOND)
-        return -1;
-    ReadETFInfo();
-    return 0;
-}
-
-int CETF_SecOptionGroup::SaveETFDetail()
+int CETF_UserGroup::SaveETFDetail()
 {
     SaveETFInfo();
     return 0;

@@ -162,32 +162,28 @@ std::vector<struFundGroups> CFundGroupsMgr::GetFundGroupsData(ETF_GROUP_TYPE typ
 
 int CFundGroupsMgr::AddETFDataToGroup(ETF_GROUP_TYPE type, std::span<const struFundGroups> records)
 {
-    if (records.empty())
-        return -1;
-    int added = 0;
-    {
-        std::scoped_lock lock(m_state->mutex);
-        const auto group = m_state->groups.find(type);
-        added = group == m_state->groups.end() ? 0 : group->second->AddETF(records);
-    }
-    if (added > 0)
-        NotifyObservers(FUNDGROUP_DATA_CHANGED, 0);
-    return added;
+    return ChangeGroup(type, records, &IFundGroups::AddETF, FUNDGROUP_DATA_CHANGED);
 }
 
 int CFundGroupsMgr::DelDataFromGroup(ETF_GROUP_TYPE type, std::span<const struFundGroups> records)
 {
+    return ChangeGroup(type, records, &IFundGroups::DeleteETF, FUNDGROUP_DATA_REMOVED);
+}
+
+int CFundGroupsMgr::ChangeGroup(ETF_GROUP_TYPE type, std::span<const struFundGroups> records,
+                                int (IFundGroups::*change)(std::span<const struFundGroups>), WPARAM notice)
+{
     if (records.empty())
         return -1;
-    int removed = 0;
+    int changed = 0;
     {
         std::scoped_lock lock(m_state->mutex);
         const auto group = m_state->groups.find(type);
-        removed = group == m_state->groups.end() ? 0 : group->second->DeleteETF(records);
+        changed = group == m_state->groups.end() ? 0 : (*group->second.*change)(records);
     }
-    if (removed > 0)
-        NotifyObservers(FUNDGROUP_DATA_REMOVED, 0);
-    return removed;
+    if (changed > 0)
+        NotifyObservers(notice, 0);
+    return changed;
 }
 
 void CFundGroupsMgr::SetCurETFType(ETF_GROUP_TYPE type)

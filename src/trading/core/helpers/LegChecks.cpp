@@ -1,6 +1,7 @@
 #include "trading/core/api/LegChecks.h"
 
 #include "base/Format.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +9,6 @@
 namespace tt::trading {
 namespace {
 
-/// Below this a price is no price.
-constexpr double kNoPrice = 0.00005;
 /// A question longer than this many legs names the first and counts the rest: it must fit a screen.
 constexpr std::size_t kNamedLegs = 8;
 
@@ -29,16 +28,16 @@ std::optional<std::string> PriceRefusal(const LegOrder& leg)
 {
     if (leg.atMarket)
         return std::nullopt;
-    if (leg.price < kNoPrice)
+    if (leg.price < kNothing)
         return std::string("委托价格错误！");
     const double upper = leg.quote[Field::UpperLimit], lower = leg.quote[Field::LowerLimit];
     // Half a unit of the last decimal: the limits are shown rounded, and a price at a limit may go.
     const double slack = 0.5 * std::pow(10.0, -std::max(leg.quote.decimals, 0));
-    if (upper > kNoPrice && (leg.price > upper + slack || leg.price < lower - slack))
+    if (upper > kNothing && (leg.price > upper + slack || leg.price < lower - slack))
         return Format("委托价格超出涨跌停范围(%.*f-%.*f)", leg.quote.decimals, lower, leg.quote.decimals, upper);
-    const bool traded = leg.quote[Field::Last] > kNoPrice;
+    const bool traded = leg.quote[Field::Last] > kNothing;
     const double floor = traded ? leg.quote[Field::Last] : leg.quote[Field::PreviousClose];
-    if (leg.lendingSale && floor > kNoPrice && leg.price < floor - slack)
+    if (leg.lendingSale && floor > kNothing && leg.price < floor - slack)
         return Format("融券卖出价格不能低于%s%.*f元", traded ? "最新成交价" : "前收盘价", leg.quote.decimals, floor);
     return std::nullopt;
 }

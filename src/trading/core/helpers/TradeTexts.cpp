@@ -154,4 +154,13 @@ void LogUsagePoint(std::string_view functionName, std::string_view usagePointId)
         {.level = kUsageLevel, .source = kUsageKind, .text = Format("功能点:%s", functionName), .id = usagePointId});
 }
 
+void LogTradeLine(std::uint32_t source, std::string_view text, std::string_view id, bool failure)
+{
+    logbook::WriteLogEntry({.flags = logbook::LOG_SHOW,
+                            .level = failure ? logbook::LOG_LEVEL_ERROR : logbook::LOG_LEVEL_INFO,
+                            .source = source,
+                            .text = text,
+                            .id = id});
+}
+
 }  // namespace tt::trading

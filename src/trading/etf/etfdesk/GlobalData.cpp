@@ -1,14 +1,13 @@
 #include "trading/etf/etfdesk/GlobalData.h"
 
-#include "base/Clock.h"
 #include "base/Format.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/WinThread.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
-#include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/EtfLists.h"
+#include "trading/core/api/TradeTexts.h"
 #include "trading/etf/etfdesk/Settings.h"
 
 namespace tt::trading::etfdesk {
@@ -51,14 +50,7 @@ TicketAccount& DeskAccount()
 
 void LogEtf(std::string_view text, bool failure, std::string_view batch)
 {
-    const logbook::LOGENTRY entry{Clock::Today(),
-                                  Clock::TimeOfDay(),
-                                  logbook::LOG_SHOW,
-                                  failure ? logbook::LOG_LEVEL_ERROR : logbook::LOG_LEVEL_INFO,
-                                  kEtfDeskSource,
-                                  text,
-                                  batch};
-    logbook::WriteLogEntries(&entry, 1);
+    LogTradeLine(kEtfDeskSource, text, batch, failure);
 }
 
 CGlobalData& CGlobalData::GetInstance()

@@ -216,34 +216,6 @@ void CVQList_EtfKCD::CancelAndReorder()
     Invalidate();
 }
 
-void CVQList_EtfOrder::Reload()
-{
-    if (Settings().localOrdersOnly)
-        m_client.emplace(m_account);
-    CVQList_Order::Reload();
-    m_client.reset();
-}
-
-bool CVQList_EtfOrder::Shows(const tagAns_Fun1024& order) const
-{
-    return !m_client || m_client->Sent(order.szCode.view(), order.szContractNo.view());
-}
-
-void CVQList_EtfMade::Reload()
-{
-    if (Settings().localDealsOnly)
-        m_client.emplace(m_account);
-    CVQList_Made::Reload();
-    m_client.reset();
-}
-
-bool CVQList_EtfMade::Shows(const tagAns_Fun1027& deal) const
-{
-    if (!m_client)
-        return deal.cOrderCategory == CATEGORY_NORMAL;
-    return m_client->Sent(deal.szCode.view(), deal.szContractNo.view());
-}
-
 /// The desk's own columns: what of a holding may go into a creation or redemption stands beside what is available.
 CVQList_EtfHoldStock::CVQList_EtfHoldStock(TicketAccount& account)
     : CVQList_HoldStock(account, {{"证券代码", " 代码"},

@@ -4,6 +4,7 @@
 // orders that cancels the checked ones, or cancels them and orders them again at a price taken from the book.
 
 #include "trading/core/cancelchase/api/KCDMgr.h"
+#include "trading/etf/etfdesk/Settings.h"
 #include "trading/tickets/common/api/TicketWindow.h"
 
 #include <set>
@@ -62,28 +63,53 @@ private:
                      *m_reorder = nullptr;
 };
 
-/// "委托查询(F6)": today's orders, with its setting on those of this terminal only.
-class CVQList_EtfOrder : public CVQList_Order {
+/// Today's orders or deals; with its setting on, only those that this terminal sent.
+template <class List, std::int32_t EtfDeskSettings::*localOnly>
+class LocalOnlyList : public List {
 public:
-    using CVQList_Order::CVQList_Order;
+    using List::List;
+
+protected:
+    using Row = typename List::RowType;
+
+    void Reload() override
+    {
+        if (Settings().*localOnly)
+            m_client.emplace(this->m_account);
+        List::Reload();
+        m_client.reset();
+    }
+    /// Whether this terminal sent the order of the row; nothing while the setting is off.
+    std::optional<bool> SentHere(const Row& row) const
+    {
+        if (!m_client)
+            return std::nullopt;
+        return m_client->Sent(row.szCode.view(), row.szContractNo.view());
+    }
 
 private:
-    void Reload() override;
-    bool Shows(const tagAns_Fun1024& order) const override;
-
     std::optional<ClientOrders> m_client;
 };
 
-/// "成交查询(F4)": today's deals; with its setting on those of this terminal, the records of their cancels included.
-class CVQList_EtfMade : public CVQList_Made {
+/// "委托查询(F6)": today's orders, with its setting on those of this terminal only.
+class CVQList_EtfOrder : public LocalOnlyList<CVQList_Order, &EtfDeskSettings::localOrdersOnly> {
 public:
-    using CVQList_Made::CVQList_Made;
+    using LocalOnlyList::LocalOnlyList;
 
 private:
-    void Reload() override;
-    bool Shows(const tagAns_Fun1027& deal) const override;
+    bool Shows(const tagAns_Fun1024& order) const override { return SentHere(order).value_or(true); }
+};
 
-    std::optional<ClientOrders> m_client;
+/// "成交查询(F4)": today's deals; with its setting on those of this terminal, the records of their cancels included.
+class CVQList_EtfMade : public LocalOnlyList<CVQList_Made, &EtfDeskSettings::localDealsOnly> {
+public:
+    using LocalOnlyList::LocalOnlyList;
+
+private:
+    bool Shows(const tagAns_Fun1027& deal) const override
+    {
+        return SentHere(deal).value_or(deal.cOrderCategory == CATEGORY_NORMAL);
+    }
 };
 
 /// "持仓查询(F5)": the positions, all of them or the ETFs only. A double click names the security for the single order

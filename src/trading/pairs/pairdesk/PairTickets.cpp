@@ -7,15 +7,21 @@
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
-#include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/core/api/OrderParams.h"
 #include "trading/core/api/QueryParams.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeTexts.h"
 
 namespace tt::trading::pairs {
 namespace {
+
+/// How far the price stands above a reference, in percent of it; 0 without a reference.
+double PremiumPercent(double price, double reference)
+{
+    return reference > 0.000005 ? (price - reference) * 100 / reference : 0;
+}
 
 using namespace futures;
 using TradeColor::Background;
@@ -87,11 +93,7 @@ COLORREF SignColor(double value)
 void LogPairEvent(std::string_view text, std::string_view reference)
 {
     constexpr std::uint32_t kPairDeskSource = 9;
-    logbook::WriteLogEntry({.flags = logbook::LOG_SHOW,
-                            .level = logbook::LOG_LEVEL_INFO,
-                            .source = kPairDeskSource,
-                            .text = text,
-                            .id = reference});
+    LogTradeLine(kPairDeskSource, text, reference);
 }
 
 bool IsFund(const stock_hq& quote)
@@ -516,7 +518,7 @@ void CVQWnd_FuturesTrade::ShowFigures()
 {
     const double index = IndexPrice();
     const double basis = m_quote[Field::Last] - index;
-    const double premium = index > 0.000005 ? basis * 100 / index : 0;
+    const double premium = PremiumPercent(m_quote[Field::Last], index);
     SetFigure(0, Format("%0.2f", basis), basis);
     SetFigure(1, Format("%0.2f%%", premium), premium);
 }
@@ -659,7 +661,7 @@ void CVQWnd_StockTrade::ShowFigures()
         m_figures[figure]->Show(fund);
     }
     const double iopv = Iopv();
-    const double premium = iopv > 0.000005 ? (m_quote[Field::Last] - iopv) * 100 / iopv : 0;
+    const double premium = PremiumPercent(m_quote[Field::Last], iopv);
     SetFigure(0, Format("%0.4f", iopv), iopv);
     SetFigure(1, Format("%0.2f%%", premium), premium);
 }

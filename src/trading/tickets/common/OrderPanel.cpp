@@ -19,10 +19,7 @@ namespace {
 
 constexpr UINT kQuoteTimer = 1001;
 constexpr int kQuoteInterval = 1000;
-constexpr double kNothing = 0.00005;
 constexpr double kLargestQuantity = 1e10;
-/// The records carry a price as ten-thousandths in 32 bits.
-constexpr double kLargestPrice = 214748;
 constexpr CSize kBookSize{180, 202};
 /// Behind the day's prices in the bid/ask box, a shade lighter than the ticket.
 constexpr COLORREF kBookBand = 0xF8F5EC;

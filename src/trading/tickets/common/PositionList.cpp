@@ -112,42 +112,33 @@ CVQList_HoldStock::Columns PositionColumns(bool signedRatio)
 
 }  // namespace
 
-CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account, std::initializer_list<PickedColumn> columns)
-    : QueryList(account, Pick(Joined(PositionColumns(account.IsCredit()), kMorePositionColumns), columns),
-                "持仓明细(0)"),
-      m_fundsBand(false)
+CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account, const Columns& columns, bool fundsBand)
+    : QueryList(account, columns, "持仓明细(0)", tagAns_Fun1023_0::kQuery), m_fundsBand(fundsBand)
 {
     m_copyMenu = true;
 }
 
-CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account)
-    : QueryList(account, PositionColumns(account.IsCredit()), "持仓明细(0)")
+CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account, std::initializer_list<PickedColumn> columns)
+    : CVQList_HoldStock(account, Pick(Joined(PositionColumns(account.IsCredit()), kMorePositionColumns), columns),
+                        false)
 {
-    m_copyMenu = true;
+}
+
+CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account)
+    : CVQList_HoldStock(account, PositionColumns(account.IsCredit()), true)
+{
     PickOnDoubleClick<Position>(*this, account);
 }
 
 CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account, SignedRatio)
-    : QueryList(account, PositionColumns(true), "持仓明细(0)")
+    : CVQList_HoldStock(account, PositionColumns(true), true)
 {
-    m_copyMenu = true;
     PickOnDoubleClick<Position>(*this, account);
-}
-
-int CVQList_HoldStock::OnCreate()
-{
-    m_account.Observe(*this, {tagAns_Fun1023_0::kQuery});
-    return QueryList::OnCreate();
 }
 
 void CVQList_HoldStock::OnDestroy()
 {
     m_subscription.Clear();
-}
-
-void CVQList_HoldStock::Request()
-{
-    m_account.Ask(tagAns_Fun1023_0::kQuery);
 }
 
 void CVQList_HoldStock::Reload()

@@ -6,8 +6,8 @@
 
 namespace tt::trading {
 
-QueryPage::QueryPage(TicketAccount& account, QueryId query, std::string_view title)
-    : m_account(account), m_query(query), m_titleText(title)
+QueryPage::QueryPage(TicketAccount& account, QueryId query, std::string_view title, std::optional<QueryId> askedBy)
+    : m_account(account), m_query(query), m_asked(askedBy.value_or(query)), m_titleText(title)
 {
     SetListItemOrder(true);
 }
@@ -20,6 +20,8 @@ int QueryPage::OnCreate()
         m_title = &m_group.AddLabel(m_titleText);
         m_refresh = &m_group.AddLink("刷新", 0).AlignRight().OnChange([this] { Request(); });
     }
+    if (m_asked != m_query)
+        m_account.Observe(*this, {m_asked});
     m_account.Observe(*this, {m_query});
     return 0;
 }

@@ -37,14 +37,6 @@ void CVQWnd_StockTrade::CreateCtrl()
     OnQueryQty();
 }
 
-void CVQWnd_StockTrade::ResetCtrlPos(const CRect& area)
-{
-    CVQWnd_BaseTrade::ResetCtrlPos(area);
-    const CRect code = m_codeItem->GetRect();
-    m_codeItem->Place({code.left, code.top, code.left + 66, code.bottom});
-    m_nameItem->Place({code.left + 68, code.top, area.left + 205, code.bottom});
-}
-
 void CVQWnd_StockTrade::OnQueryQty()
 {
     m_group.UpdateData(true);
@@ -138,14 +130,6 @@ void CVQWnd_CreditTrade::CreateCtrl()
     // As a stock ticket, it hears only the answers to its own questions for the most that may be ordered.
     m_group.UpdateData(false);
     OnQueryQty();
-}
-
-void CVQWnd_CreditTrade::ResetCtrlPos(const CRect& area)
-{
-    CVQWnd_BaseTrade::ResetCtrlPos(area);
-    const CRect code = m_codeItem->GetRect();
-    m_codeItem->Place({code.left, code.top, code.left + 66, code.bottom});
-    m_nameItem->Place({code.left + 68, code.top, area.left + 205, code.bottom});
 }
 
 char CVQWnd_CreditTrade::GetDirection() const

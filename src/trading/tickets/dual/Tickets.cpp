@@ -266,7 +266,13 @@ void CVQWnd_BaseTrade::ResetCtrlPos(const CRect& area)
     const CRect book{l + kBookLeft, t + 21, area.right - 1, t + 21 + 203};
     m_positionRow = {mode.left, priceBottom + 63, book.left - kRowGap, priceBottom + 83};
     PlacePositionRow();
-    m_nameItem->Place({l + (area.Width()) / 2 + 20, t + 1, area.right, t + 21});
+    if (NameBesideCode()) {
+        const CRect codeBox = m_codeItem->GetRect();
+        m_codeItem->Place({codeBox.left, codeBox.top, codeBox.left + 66, codeBox.bottom});
+        m_nameItem->Place({codeBox.left + 68, codeBox.top, l + 205, codeBox.bottom});
+    } else {
+        m_nameItem->Place({l + (area.Width()) / 2 + 20, t + 1, area.right, t + 21});
+    }
     m_book.MoveWindow(book);
     ShowMarketText(IsMarketPriceType(m_priceType) ? FindPriceType(m_priceType)->marketText : std::string_view());
 }

@@ -160,6 +160,8 @@ protected:
     void SetPriceType(int id, bool apply);
     /// The pairs of position caption and value that the ticket shows, from the left.
     virtual std::vector<int> PositionPairs() const { return {0, 1, 2}; }
+    /// The security's name beside a narrower code box, rather than above the book.
+    virtual bool NameBesideCode() const { return false; }
     /// Lays the row out again, as after a caption changed.
     void PlacePositionRow();
     void ShowPosition(int pair, std::int64_t value);
@@ -246,7 +248,7 @@ public:
 
 private:
     void CreateCtrl() override;
-    void ResetCtrlPos(const CRect& area) override;
+    bool NameBesideCode() const override { return true; }
     void OnQueryQty() override;
     bool OnOrderCommand() override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
@@ -264,7 +266,7 @@ public:
 
 private:
     void CreateCtrl() override;
-    void ResetCtrlPos(const CRect& area) override;
+    bool NameBesideCode() const override { return true; }
     void OnQueryQty() override;
     bool OnOrderCommand() override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;

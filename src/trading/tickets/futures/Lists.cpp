@@ -8,9 +8,9 @@
 #include "frameworkapi/ui/Guid.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
-#include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/tickets/common/api/StockLists.h"
 #include "trading/tickets/futures/OrderRegister.h"
 #include "trading/tickets/futures/Settings.h"
@@ -227,11 +227,7 @@ double ClosePrice(const stock_hq& quote, char positionSide, int choice)
 void LogFuturesEvent(std::string_view text, std::string_view reference, bool failure)
 {
     constexpr std::uint32_t kFuturesTicketSource = 5;
-    logbook::WriteLogEntry({.flags = logbook::LOG_SHOW,
-                            .level = failure ? logbook::LOG_LEVEL_ERROR : logbook::LOG_LEVEL_INFO,
-                            .source = kFuturesTicketSource,
-                            .text = text,
-                            .id = reference});
+    LogTradeLine(kFuturesTicketSource, text, reference, failure);
 }
 
 std::string OrderGroupNow(std::string_view prefix)
@@ -241,8 +237,8 @@ std::string OrderGroupNow(std::string_view prefix)
 
 template <class Row>
 FuturesList<Row>::FuturesList(TicketAccount& account, const Columns& columns, std::string_view title,
-                              const std::int32_t* localOnly)
-    : Base(account, columns, title), m_localOnly(localOnly)
+                              const std::int32_t* localOnly, std::optional<QueryId> askedBy)
+    : Base(account, columns, title, askedBy), m_localOnly(localOnly)
 {
     this->m_copyMenu = true;
     PickOnDoubleClick<Row>(*this, account);
@@ -374,7 +370,7 @@ private:
     void OnInitDialog(Form& form) override
     {
         const double tick = 2 * std::pow(10.0, -std::max(m_quote.decimals, 1));
-        const double upper = m_quote[Field::UpperLimit] > 0 ? m_quote[Field::UpperLimit] : 214748.0;
+        const double upper = m_quote[Field::UpperLimit] > 0 ? m_quote[Field::UpperLimit] : kLargestPrice;
         const double lower = std::max(m_quote[Field::LowerLimit], 0.0);
         form.Row("合同号：").Label(m_order.szContractNo.view());
         form.Row("代码：").Label(m_order.szCode.view());
@@ -451,26 +447,22 @@ bool CVQList_Made::Shows(const Deal& deal) const
     return deal.cOrderCategory == CATEGORY_NORMAL && FuturesList::Shows(deal);
 }
 
-CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account) : FuturesList(account, kPositionColumns, "持仓明细(0)") {}
+CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account)
+    : FuturesList(account, kPositionColumns, "持仓明细(0)", nullptr, tagAns_Fun1115_0::kQuery)
+{
+}
 
 int CVQList_HoldStock::OnCreate()
 {
     m_closeLong = &AddBarButton(m_group, "平买", TradeColor::Green, [this] { CloseAllPositions(SIDE_BUY); });
     m_closeShort = &AddBarButton(m_group, "平卖", TradeColor::Red, [this] { CloseAllPositions(SIDE_SELL); });
     m_closeAll = &AddBarButton(m_group, "全部平仓", Color::Black, [this] { CloseAllPositions(0); });
-    m_account.Observe(*this, {tagAns_Fun1115_0::kQuery});
     return FuturesList::OnCreate();
 }
 
 void CVQList_HoldStock::OnDestroy()
 {
     m_subscription.Clear();
-}
-
-void CVQList_HoldStock::Request()
-{
-    // The positions come with the answer to the funds.
-    m_account.Ask(tagAns_Fun1115_0::kQuery);
 }
 
 void CVQList_HoldStock::Reload()

@@ -22,7 +22,7 @@ public:
 
 protected:
     FuturesList(TicketAccount& account, const Columns& columns, std::string_view title,
-                const std::int32_t* localOnly = nullptr);
+                const std::int32_t* localOnly = nullptr, std::optional<QueryId> askedBy = std::nullopt);
 
     bool Shows(const Row& row) const override;
     std::optional<COLORREF> ColorOf(const Row& row) const override;
@@ -69,13 +69,13 @@ private:
 /// The positions, closed in bulk by "平买", "平卖" and "全部平仓".
 class CVQList_HoldStock : public FuturesList<tagAns_Fun1115_1> {
 public:
+    /// The positions come in the answer to the funds, which is the query asked.
     explicit CVQList_HoldStock(TicketAccount& account);
     void TimerReflash() override;
 
 private:
     int OnCreate() override;
     void OnDestroy() override;
-    void Request() override;
     void Reload() override;
     void LayOutBands(CDC& dc, CRect& area) override;
     void OnTimer(UINT id) override;

@@ -8,6 +8,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/tickets/common/api/Amounts.h"
 #include "trading/tickets/option/Rules.h"
 
@@ -16,9 +17,7 @@ namespace {
 
 constexpr UINT kFollowTimer = 1000;
 constexpr int kFollowInterval = 1000;
-constexpr double kNothing = 0.00005;
 constexpr double kLargestQuantity = 1e10;
-constexpr double kLargestPrice = 214748;
 constexpr COLORREF kNamePanelFill = 0xDFDFCB, kNamePanelFrame = 0xEEAD88, kButtonFace = 0xFEF6EF;
 constexpr std::string_view kNoFunds = "可用资金:0.0万 资产总计:0.0万";
 

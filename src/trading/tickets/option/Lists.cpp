@@ -215,26 +215,16 @@ bool CVQList_HisMade::Shows(const tagAns_Fun1339& deal) const
     return IsDeal(deal);
 }
 
-CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account) : QueryList(account, kPositionColumns, "持仓明细(0)")
+CVQList_HoldStock::CVQList_HoldStock(TicketAccount& account)
+    : QueryList(account, kPositionColumns, "持仓明细(0)", tagAns_Fun1335_0::kQuery)
 {
     m_copyMenu = true;
     PickOnDoubleClick<Position>(*this, account);
 }
 
-int CVQList_HoldStock::OnCreate()
-{
-    m_account.Observe(*this, {tagAns_Fun1335_0::kQuery});
-    return QueryList::OnCreate();
-}
-
 void CVQList_HoldStock::OnDestroy()
 {
     m_subscription.Clear();
-}
-
-void CVQList_HoldStock::Request()
-{
-    m_account.Ask(tagAns_Fun1335_0::kQuery);
 }
 
 void CVQList_HoldStock::Reload()

@@ -1,4 +1,5 @@
 #include "charts/analysis/wizard/EditStockCode.h"
+
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
@@ -100,6 +101,35 @@ TEST_F(CodeBox, EnterTakesAPastedCodeWithoutTheList)
     Press(VK_RETURN);
     EXPECT_EQ(owner.taken, 2);
     EXPECT_EQ(owner.enters, 1);
+}
+
+TEST_F(CodeBox, TheListGoesWithItsBox)
+{
+    // The ways a ticket goes while the list of its code box is open. The list is a window of its own, over all others.
+    const std::pair<std::string_view, std::function<void(CWnd&)>> goings[] = {
+        {"the ticket is hidden", [](CWnd& ticket) { ticket.ShowWindow(false); }},
+        {"the ticket is closed", [](CWnd& ticket) { ticket.DestroyWindow(); }},
+        {"the box is hidden", [](CWnd& ticket) { ticket.GetChildren().front()->ShowWindow(false); }},
+        {"another program is made active", [this](CWnd&) { SetOtherProgramActive(true); }},
+    };
+    for (const auto& [name, go] : goings) {
+        SCOPED_TRACE(name);
+        CodeBoxOwner ticket;
+        ASSERT_TRUE(ticket.Create("", &Host()));
+        ticket.MoveWindow({0, 40, 200, 80});
+        ticket.ShowWindow();
+        OwnedWnd<CVQEditStockCode> inner = MakeWnd<CVQEditStockCode>();
+        ASSERT_TRUE(inner->Create(&ticket, {0, 0, 120, 24}));
+        inner->SetFocus();
+        Type("6");
+        ASSERT_TRUE(inner->DropDown().IsWindowVisible());
+        StepTimers(500);
+        ASSERT_TRUE(inner->DropDown().IsWindowVisible()) << "while the ticket is in use";
+        go(ticket);
+        StepTimers(200);
+        EXPECT_FALSE(inner->DropDown().GetStyle() & WS_VISIBLE);
+        SetOtherProgramActive(false);
+    }
 }
 
 /// A security that a search must offer: its code begins so, and it is of that type.

@@ -692,12 +692,17 @@ TEST_F(RelayStream, NothingThatCameBeforeTheLinkWasClosedIsDecodedAfterIt)
 
 TEST_F(ScriptedServer, ARelayRegistersOnlyWithTheRightAccount)
 {
-    for (const auto& [account, password, accepted] :
-         {std::tuple{"r", "p", true}, {"r", "wrong", false}, {"", "p", false}}) {
+    std::string nearlyRight = GetMD5("p");
+    nearlyRight.back() = nearlyRight.back() == '0' ? '1' : '0';
+    for (const auto& [account, digest, accepted] : {std::tuple{"r", GetMD5("p"), true},
+                                                    {"r", GetMD5("wrong"), false},
+                                                    {"r", nearlyRight, false},
+                                                    {"r", std::string(), false},
+                                                    {"", GetMD5("p"), false}}) {
         const auto relay =
             std::make_shared<Tapped<RelayClient>>(this, ReceiveSettings{.user = account, .password = "p"});
         relay->Receive(TELEPACKET_RELAY_LOGIN, 0,
-                       BytesOf(RelayRegistration{.user = account, .passwordDigest = GetMD5(password)}));
+                       BytesOf(RelayRegistration{.user = account, .passwordDigest = digest}));
         EXPECT_EQ(relay->Sent(TELEPACKET_RELAY_LOGIN).at(0).body[0], accepted ? '0' : '1');
         EXPECT_EQ(Feed().IsConnected(), accepted);
     }

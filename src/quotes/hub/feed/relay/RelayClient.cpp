@@ -122,7 +122,7 @@ void RelayClient::OnRelayRegistration(const Packet& packet)
 {
     const auto registration = ReadRecord<RelayRegistration>(packet.body);
     m_registered = !m_settings.user.empty() && registration.user == m_settings.user &&
-                   registration.passwordDigest == m_settings.PasswordDigest();
+                   SameDigest(registration.passwordDigest.view(), m_settings.PasswordDigest());
     SendPacket(packet.head,
                BytesOfAll(std::string_view(m_registered ? "0行情转发程序注册成功!" : "1用户名称或密码错误!")));
     if (!m_registered)

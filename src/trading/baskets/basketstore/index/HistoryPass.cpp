@@ -10,6 +10,7 @@
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <ranges>
 #include <unordered_map>
@@ -17,7 +18,7 @@
 namespace tt::baskets {
 namespace {
 
-constexpr double kPriceEpsilon = 0.00005;
+using trading::kNothing;
 /// Progress is reported every so many members, and for the last.
 constexpr int kReportEvery = 20;
 /// Capital events read of a member.
@@ -93,7 +94,7 @@ void CalcMemberForBasket(VQCOMBDETAIL& row, const CombIndexRecord& record, Baske
     }
     if (IsWeightKind(record.head.kind)) {
         const double last = quote[Field::Last];
-        row.quantity = WeightQuantity(row.weightRatio, last > kPriceEpsilon ? last : quote[Field::PreviousClose]);
+        row.quantity = WeightQuantity(row.weightRatio, last > kNothing ? last : quote[Field::PreviousClose]);
     }
     const double quantity = row.quantity;
     if (quantity > 0)

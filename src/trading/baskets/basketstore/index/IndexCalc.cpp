@@ -2,13 +2,14 @@
 
 #include "base/Calendar.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <cmath>
 
 namespace tt::baskets {
 namespace {
 
-constexpr double kPriceEpsilon = 0.00005;
+using trading::kNothing;
 constexpr int kMoverCount = 5;
 constexpr int kSlotStep = 10;
 /// The morning's slots start at the call auction, the afternoon's a minute before the bell.
@@ -205,7 +206,7 @@ int WeightQuantity(double weightRatio, double price)
 {
     // A ratio, not the weight as entered: a system basket's weights are amounts in yuan, far beyond an int's shares.
     constexpr double kYuanPerRatio = 100.0 * 10000;
-    if (price <= kPriceEpsilon || weightRatio <= 0)
+    if (price <= kNothing || weightRatio <= 0)
         return 0;
     return static_cast<int>(std::min(weightRatio * kYuanPerRatio / price, 2.0e9));
 }
@@ -395,7 +396,7 @@ LiveResult LiveBasketValues(int kind, std::span<const VQCOMBDETAIL> rows, const 
             continue;
         values.time = std::max(values.time, member->time);
         const double previous = member->previousClose;
-        if (member->last > kPriceEpsilon && previous > kPriceEpsilon) {
+        if (member->last > kNothing && previous > kNothing) {
             const double change = (member->last - previous) * 100 / previous;
             movers.Offer(MoverOf(member->market, member->code, change), MoverScore(change, member->amount / 10000));
         }
@@ -406,15 +407,14 @@ LiveResult LiveBasketValues(int kind, std::span<const VQCOMBDETAIL> rows, const 
         else if (member->limit == trading::LIMIT_STATE_HALTED)
             ++result.halted;
         ++values.breadth.members;
-        if (member->last > kPriceEpsilon)
+        if (member->last > kNothing)
             CountMove(values.breadth, PriceWord(member->last), PriceWord(previous));
         // Before the first trade a crossed book in whole yuan is the price the auction is heading for.
-        const bool bookAgrees =
-            !member->inAuction && member->bid1 > 0 &&
-            static_cast<int>(member->bid1 + kPriceEpsilon) == static_cast<int>(member->ask1 + kPriceEpsilon);
+        const bool bookAgrees = !member->inAuction && member->bid1 > 0 &&
+                                static_cast<int>(member->bid1 + kNothing) == static_cast<int>(member->ask1 + kNothing);
         const double price = member->last >= 0.00001 ? member->last : bookAgrees ? member->bid1 : previous;
         if (byWeight) {
-            if (previous > kPriceEpsilon)
+            if (previous > kNothing)
                 weighed += row.weight * price / previous;
             base += row.weight;
         } else {

@@ -2,13 +2,14 @@
 
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <unordered_set>
 
 namespace tt::baskets {
 namespace {
 
-constexpr double kPriceEpsilon = 0.00005;
+using trading::kNothing;
 
 struct Sums {
     double marketValue = 0;
@@ -31,14 +32,14 @@ void RefreshQuantityBasket(VQCOMBHEAD& head, std::span<const VQCOMBDETAIL> rows,
     Sums sums;
     for (const VQCOMBDETAIL& row : rows) {
         const MemberQuote& member = members.Get(row);
-        const double price = member.last > kPriceEpsilon ? member.last : member.previousClose;
+        const double price = member.last > kNothing ? member.last : member.previousClose;
         sums.marketValue += price * row.quantity;
         sums.baseValue += member.previousClose * row.quantity;
         CountLimit(head, member.limit);
     }
     head.marketValue = sums.marketValue;
     head.changeAmount = sums.marketValue - sums.baseValue;
-    if (sums.marketValue > kPriceEpsilon && sums.baseValue > 0)
+    if (sums.marketValue > kNothing && sums.baseValue > 0)
         head.changeRatio = head.changeAmount / sums.baseValue;
 }
 
@@ -48,9 +49,9 @@ void RefreshWeightBasket(VQCOMBHEAD& head, std::span<const VQCOMBDETAIL> rows, M
     Sums sums;
     for (const VQCOMBDETAIL& row : rows) {
         const MemberQuote& member = members.Get(row);
-        if (member.last <= kPriceEpsilon)
+        if (member.last <= kNothing)
             sums.marketValue += row.weightRatio;
-        else if (member.previousClose > kPriceEpsilon)
+        else if (member.previousClose > kNothing)
             sums.marketValue += row.weightRatio * member.last / member.previousClose;
         sums.baseValue += row.weightRatio;
         CountLimit(head, member.limit);

@@ -7,11 +7,12 @@
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/EtfLists.h"
+#include "trading/core/api/TradeValues.h"
 
 namespace tt::baskets {
 namespace {
 
-constexpr double kPriceEpsilon = 0.00005;
+using trading::kNothing;
 /// The member class of every system basket member.
 constexpr int kSystemMemberClass = 1;
 
@@ -50,7 +51,7 @@ std::optional<Basket> BuildSystemBasket(const SystemBasketDefinition& definition
             return std::nullopt;
         }
         const auto& [market, previousClose] = *quote;
-        if (component.quantity > 0 && previousClose <= kPriceEpsilon)
+        if (component.quantity > 0 && previousClose <= kNothing)
             return std::nullopt;
         const double amount =
             component.quantity > 0 ? previousClose * component.quantity : component.substitutionAmount;

@@ -107,20 +107,30 @@ public:
     bool Loaded() const { return !m_records.empty(); }
 };
 
-/// "自选一", kept in "FundGroups\FirstGroup\First.etf" of the user's folder.
-class TT_API CETF_FirOptionGroup : public IFundGroups {
+/// A group of the user's own, kept in "FundGroups\<folder>\<file>" of the user's folder.
+class TT_API CETF_UserGroup : public IFundGroups {
 public:
-    CETF_FirOptionGroup();
+    /// Loads the file when asked for this group.
     int GetETFDetail(int groupType) override;
     int SaveETFDetail() override;
+
+protected:
+    CETF_UserGroup(ETF_GROUP_TYPE type, std::string_view folder, std::string_view file);
+
+private:
+    ETF_GROUP_TYPE m_type;
+};
+
+/// "自选一", kept in "FundGroups\FirstGroup\First.etf" of the user's folder.
+class TT_API CETF_FirOptionGroup : public CETF_UserGroup {
+public:
+    CETF_FirOptionGroup() : CETF_UserGroup(ETF_GROUP_FIRST, "FirstGroup", "First.etf") {}
 };
 
 /// "自选二", kept in "FundGroups\SecondGroup\Second.etf" of the user's folder.
-class TT_API CETF_SecOptionGroup : public IFundGroups {
+class TT_API CETF_SecOptionGroup : public CETF_UserGroup {
 public:
-    CETF_SecOptionGroup();
-    int GetETFDetail(int groupType) override;
-    int SaveETFDetail() override;
+    CETF_SecOptionGroup() : CETF_UserGroup(ETF_GROUP_SECOND, "SecondGroup", "Second.etf") {}
 };
 
 /// The registry of the three groups and their refresh worker, shared by every user in the process. Each user calls
@@ -167,6 +177,9 @@ public:
 
 private:
     struct State;
+    /// Adds or removes records of a group under the lock, then tells the observers when any changed.
+    int ChangeGroup(ETF_GROUP_TYPE type, std::span<const struFundGroups> records,
+                    int (IFundGroups::*change)(std::span<const struFundGroups>), WPARAM notice);
     void StartWorker();
     void StopWorker();
     void Run(std::stop_token stop);

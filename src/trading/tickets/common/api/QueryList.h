@@ -65,11 +65,13 @@ public:
 protected:
     static constexpr int kBandHeight = 22;
 
-    /// A title gives the list a band with it and a "刷新" link.
-    QueryPage(TicketAccount& account, QueryId query, std::string_view title = {});
+    /// A title gives the list a band with it and a "刷新" link. Rows that come in the answer to another query, as the
+    /// positions come with the funds, name it as `askedBy`: that query is the one asked, and both are watched.
+    QueryPage(TicketAccount& account, QueryId query, std::string_view title = {},
+              std::optional<QueryId> askedBy = std::nullopt);
 
     /// Asks the broker: when the page is shown, and for "刷新".
-    virtual void Request() { m_account.Ask(m_query); }
+    virtual void Request() { m_account.Ask(m_asked); }
     /// Shows the rows of the last answer.
     virtual void Reload() = 0;
 
@@ -83,7 +85,7 @@ protected:
     VQCtrlGroup_Item* m_refresh = nullptr;
 
 private:
-    QueryId m_query;
+    QueryId m_query, m_asked;
     std::string m_titleText;
 };
 
@@ -95,8 +97,9 @@ public:
     using Columns = std::vector<ListColumn<Row>>;
 
 protected:
-    QueryList(TicketAccount& account, const Columns& columns, std::string_view title = {})
-        : QueryPage(account, Row::kQuery, title)
+    QueryList(TicketAccount& account, const Columns& columns, std::string_view title = {},
+              std::optional<QueryId> askedBy = std::nullopt)
+        : QueryPage(account, Row::kQuery, title, askedBy)
     {
         SetHeadDef<Row>(columns);
     }

@@ -111,13 +111,12 @@ public:
     void TimerReflash() override;
 
 protected:
-    /// Asks for the funds and positions in one query.
-    void Request() override;
-    int OnCreate() override;
     void Reload() override;
     void LayOutBands(CDC& dc, CRect& area) override;
 
 private:
+    /// The positions come in the answer to the funds, which is the query asked.
+    CVQList_HoldStock(TicketAccount& account, const Columns& columns, bool fundsBand);
     void OnDestroy() override;
     std::optional<COLORREF> ColorOf(const tagAns_Fun1023_1& position) const override;
 

@@ -8,6 +8,7 @@
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "frameworkapi/ui/Messages.h"
 #include "trading/core/api/FuturesOrders.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,10 +49,6 @@ void ChooseModeFromMenu(CWnd& window, const CRect& button, FuturesPriceMode curr
 
 /// An order record carries the quantity in 32 bits.
 inline constexpr double kLargestQuantity = std::numeric_limits<std::int32_t>::max();
-/// And the price in 1/10000 in 32 bits.
-inline constexpr double kLargestPrice = 214748;
-/// What is taken as no price or no quantity.
-inline constexpr double kNothing = 0.00005;
 
 /// One price step: 0.2 points with one decimal.
 TT_API double Tick(const stock_hq& quote);

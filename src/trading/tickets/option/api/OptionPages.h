@@ -55,14 +55,10 @@ private:
 /// The positions at live prices under the funds of the account.
 class TT_API CVQList_HoldStock : public QueryList<tagAns_Fun1335_1> {
 public:
+    /// The positions come in the answer to the funds, which is the query asked.
     explicit CVQList_HoldStock(TicketAccount& account);
 
-protected:
-    /// Asks for the funds and positions in one query.
-    void Request() override;
-
 private:
-    int OnCreate() override;
     void OnDestroy() override;
     void Reload() override;
     void LayOutBands(CDC& dc, CRect& area) override;
