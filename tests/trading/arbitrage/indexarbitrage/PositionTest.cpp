@@ -16,7 +16,7 @@
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/api/Waves.h"
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
-#include "trading/indexarbitrage/SendAndWait.h"
+#include "trading/arbitrage/indexarbitrage/SendAndWait.h"
 
 #include <filesystem>
 #include <fstream>

@@ -8,7 +8,7 @@
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/core/api/QuoteHelpers.h"
-#include "trading/optionarbitrage/PaperParity.h"
+#include "trading/arbitrage/optionarbitrage/PaperParity.h"
 
 #include <gtest/gtest.h>
 

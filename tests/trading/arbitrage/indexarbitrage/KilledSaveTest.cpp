@@ -9,7 +9,7 @@
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/api/Waves.h"
 #include "trading/core/api/QuoteHelpers.h"
-#include "trading/indexarbitrage/SendAndWait.h"
+#include "trading/arbitrage/indexarbitrage/SendAndWait.h"
 
 #include <gtest/gtest.h>
 #include <thread>

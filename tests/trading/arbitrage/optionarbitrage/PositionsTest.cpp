@@ -9,7 +9,7 @@
 #include "support/trading/DayOrders.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
-#include "trading/optionarbitrage/PaperParity.h"
+#include "trading/arbitrage/optionarbitrage/PaperParity.h"
 
 #include <gtest/gtest.h>
 
