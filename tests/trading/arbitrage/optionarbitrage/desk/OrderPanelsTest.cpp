@@ -107,8 +107,12 @@ TEST_F(HalfOpenedPosition, AnEtfLegBoughtTodayIsAskedAboutBeforeTheOptionsClose)
     EXPECT_NE(question.text.find("平仓5000，可平0"), std::string::npos) << question.text;
     EXPECT_EQ(question.text.find("10000001"), std::string::npos) << "options close on the day they open";
 
-    // Told, the trader goes on: the options close, the sale is refused, and the position is not closed.
-    EXPECT_EQ(orders(), 2u) << "one request for the shares, one for both options";
+    // Told, the trader goes on: the options close, the sale is refused, and the position is not closed. The orders go
+    // once the position's file is on disk.
+    std::size_t sent = 0;
+    EXPECT_TRUE(WaitUntil([&] { return (sent += orders()) >= 2; }));
+    StepTimers(100);
+    EXPECT_EQ(sent + orders(), 2u) << "one request for the shares, one for both options";
     TLMgr& positions = TLMgr::GetInstance();
     const auto position = positions.Find(opened.id);
     ASSERT_TRUE(position);
