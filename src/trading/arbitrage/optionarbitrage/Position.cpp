@@ -22,8 +22,6 @@ constexpr std::chrono::milliseconds kIdlePace{10000};
 constexpr std::size_t kTagPrefix = 12;
 /// Stock codes are compared over this many characters.
 constexpr std::size_t kStockCode = 32;
-/// Below this a price counts as none.
-constexpr double kNoPrice = 0.00005;
 
 bool SameCode(std::string_view a, std::string_view b, std::size_t width = kStockCode)
 {
@@ -595,7 +593,7 @@ void TLInterface::UpdateLegStatus()
         const std::optional<LegQuote> quote = m_sources.quote(param.code.view(), param.market.view());
         double price = 0;
         if (quote)
-            price = quote->last < kNoPrice ? quote->previousClose : quote->last;
+            price = quote->last < kNothing ? quote->previousClose : quote->last;
         const std::string tradeType = CTradeTypeMgr::GetTradeTypeText(param.side, param.tradeKind, param.covered);
         const std::string_view result = param.lastReport.szResult.view();
         const std::string_view error = param.lastReport.szErrorText.view();
@@ -666,7 +664,7 @@ STRATEGYTLHEAD TLInterface::RefreshHead()
         head.fees += param.fees;
     }
     head.floatProfit = head.longProfit + head.shortProfit;
-    head.profitRatio = head.openAmount > 0.00005 ? head.floatProfit / head.openAmount * 100 : 0;
+    head.profitRatio = head.openAmount > kNothing ? head.floatProfit / head.openAmount * 100 : 0;
     SaveHead();
     return head;
 }

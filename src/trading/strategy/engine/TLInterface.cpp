@@ -5,6 +5,7 @@
 #include "base/Workers.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "trading/core/api/DayOrders.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/strategy/engine/Rules.h"
 #include "trading/strategy/engine/api/TradeHub.h"
@@ -18,6 +19,7 @@
 
 namespace tt::strategy {
 
+using trading::kNothing;
 using trading::kOutcomeUnknown;
 using trading::ReportOfDayOrder;
 
@@ -26,7 +28,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kObservedPeriod = 500ms, kUnobservedPeriod = 10000ms;
-constexpr double kLeastPrice = 0.00005;
 
 /// The blocks of the detail file; the order records of each leg that has any follow from kFirstOrderBlock on.
 enum DetailBlock : int {
@@ -835,7 +836,7 @@ void TLInterface::RefreshTotals(const std::function<double(const STRATEGYTLLEG&)
         head.fees += row.fees;
     }
     head.profit = head.longProfit + head.shortProfit;
-    head.profitRatio = head.openAmount > kLeastPrice ? head.profit / head.openAmount * 100 : 0;
+    head.profitRatio = head.openAmount > kNothing ? head.profit / head.openAmount * 100 : 0;
     m_dirty = true;
     m_wake.notify_all();
 }
