@@ -206,10 +206,9 @@ Status ReplaceFileFromPieces(const Path& path, std::span<const ByteView> pieces,
                              const std::function<void(std::uint64_t)>& written)
 {
     // A version that waits to be written behind is older than this one, and must not land over it.
-    const WriteBehind::OnFailure superseded = pending::Supersede(path);
+    const pending::Superseded superseded = pending::Supersede(path);
     Status replaced = WriteAside(path, pieces, durability, written);
-    if (!replaced && superseded)
-        superseded(Failure{replaced.Reason()});
+    superseded.Tell(replaced);
     return replaced;
 }
 
@@ -249,7 +248,7 @@ Status CreateFolder(const Path& folder)
 Status RenameFile(const Path& from, const Path& to)
 {
     pending::Settle(from);
-    pending::Supersede(to);
+    pending::Supersede(to).Dropped(to, true);
     if (Status created = CreateParent(to); !created)
         return created;
     return rename(from.c_str(), to.c_str()) == 0 ? Status() : Failed("移动", from);
@@ -257,7 +256,7 @@ Status RenameFile(const Path& from, const Path& to)
 
 Status RemoveFile(const Path& path)
 {
-    pending::Supersede(path);
+    pending::Supersede(path).Dropped(path, false);
     return unlink(path.c_str()) == 0 || errno == ENOENT ? Status() : Failed("删除", path);
 }
 

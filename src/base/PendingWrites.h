@@ -9,9 +9,19 @@ namespace tt::pending {
 
 /// The content that waits to be written, or is being written, for the file.
 std::shared_ptr<const Bytes> ContentOf(const Path& path);
+/// Whom to tell about a content that was taken back.
+struct Superseded {
+    WriteBehind::OnFailure failed;  ///< told when the caller's replacement fails, as the writer would have
+    std::vector<WriteBehind::OnWritten> written;
+    /// Tells them what became of the caller's replacement.
+    void Tell(const Status& replaced) const;
+    /// Tells those who wait for the content on disk that it never gets there: the file was removed (`movedOver`
+    /// false) or another moved over it.
+    void Dropped(const Path& path, bool movedOver) const;
+};
 /// Takes back what waits to be written for the file, once a write of it that has begun has ended: the caller is about
-/// to replace or remove the file. Returns what to tell if the caller fails, as the writer would have.
-WriteBehind::OnFailure Supersede(const Path& path);
+/// to replace or remove the file.
+Superseded Supersede(const Path& path);
 /// Waits until what was handed over for the file is written.
 void Settle(const Path& path);
 

@@ -1,6 +1,8 @@
 #include "base/WriteBehind.h"
 
+#include "base/Format.h"
 #include "base/PendingWrites.h"
+#include "base/Text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -28,6 +30,7 @@ struct WriteBehind::Line {
         std::shared_ptr<const Bytes> content;
         Durability durability;
         OnFailure failed;
+        std::vector<OnWritten> written;  ///< also those of the contents that this one replaced
     };
 
     /// Under the lock. The worker starts with the first file.
@@ -57,6 +60,8 @@ struct WriteBehind::Line {
             const Status written = ReplaceFile(path, *job.content, job.durability);
             if (!written && job.failed)
                 job.failed(Failure{written.Reason()});
+            for (const OnWritten& tell : job.written)
+                tell(written);
             lock.lock();
             writing.reset();
             writingContent.reset();
@@ -95,21 +100,29 @@ WriteBehind::~WriteBehind()
     g_shared.compare_exchange_strong(self, nullptr);
 }
 
-void WriteBehind::Write(const Path& path, Bytes content, Durability durability, OnFailure failed)
+void WriteBehind::Write(const Path& path, Bytes content, Durability durability, OnFailure failed, OnWritten written)
 {
     Line& line = *m_line;
     if (line.atOnce) {
-        if (const Status written = ReplaceFile(path, content, durability); !written && failed)
-            failed(Failure{written.Reason()});
+        const Status replaced = ReplaceFile(path, content, durability);
+        if (!replaced && failed)
+            failed(Failure{replaced.Reason()});
+        if (written)
+            written(replaced);
         return;
     }
     {
         const std::scoped_lock lock(line.mutex);
+        std::vector<OnWritten> told;
         // The newest content goes to the back of the line: whatever was handed over before it is written first.
-        if (line.pending.contains(path))
+        if (const auto waiting = line.pending.find(path); waiting != line.pending.end()) {
+            told = std::move(waiting->second.written);
             std::erase(line.order, path);
-        line.pending.insert_or_assign(
-            path, Line::Pending{std::make_shared<const Bytes>(std::move(content)), durability, std::move(failed)});
+        }
+        if (written)
+            told.push_back(std::move(written));
+        line.pending.insert_or_assign(path, Line::Pending{std::make_shared<const Bytes>(std::move(content)), durability,
+                                                          std::move(failed), std::move(told)});
         line.order.push_back(path);
         line.Count();
         line.Start();
@@ -214,7 +227,24 @@ std::shared_ptr<const Bytes> ContentOf(const Path& path)
     return line->writing == path ? line->writingContent : nullptr;
 }
 
-WriteBehind::OnFailure Supersede(const Path& path)
+void Superseded::Tell(const Status& replaced) const
+{
+    if (!replaced && failed)
+        failed(Failure{replaced.Reason()});
+    for (const WriteBehind::OnWritten& tell : written)
+        tell(replaced);
+}
+
+void Superseded::Dropped(const Path& path, bool movedOver) const
+{
+    if (written.empty())
+        return;
+    const Failure why{Format(movedOver ? "“%s”已被另一文件替换" : "“%s”已被删除", PathText(path))};
+    for (const WriteBehind::OnWritten& tell : written)
+        tell(why);
+}
+
+Superseded Supersede(const Path& path)
 {
     WriteBehind::Line* line = BusyLine();
     if (!line)
@@ -228,7 +258,7 @@ WriteBehind::OnFailure Supersede(const Path& path)
     line->Count();
     // Whoever waits for the file goes on: what waited is not to be written now.
     line->done.notify_all();
-    return std::move(node.mapped().failed);
+    return {std::move(node.mapped().failed), std::move(node.mapped().written)};
 }
 
 void Settle(const Path& path)

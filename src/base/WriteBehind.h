@@ -22,6 +22,10 @@ class TT_API WriteBehind {
 public:
     /// Runs on the writer, with why the file could not be written: a caller with a window thread posts from it.
     using OnFailure = std::function<void(const Failure&)>;
+    /// Runs on the writer once it is done with the content handed over: a success once the file holds it, or a newer
+    /// content that replaced it before it was written; otherwise why it is not on disk. For whoever may act only once
+    /// the content is on disk.
+    using OnWritten = std::function<void(const Status&)>;
 
     WriteBehind();
     ~WriteBehind();
@@ -31,8 +35,11 @@ public:
     /// The program's writer, which writes all before the program ends.
     static WriteBehind& Shared();
 
-    /// Replaces the file as `ReplaceFile` does, later. Returns at once.
-    void Write(const Path& path, Bytes content, Durability durability = Durability::Synced, OnFailure failed = {});
+    /// Replaces the file as `ReplaceFile` does, later. Returns at once. The `written` of a content that a newer one
+    /// replaced before it was written hears what became of the newer one, or of a direct replacement; a removal or a
+    /// move onto the file tells it a failure.
+    void Write(const Path& path, Bytes content, Durability durability = Durability::Synced, OnFailure failed = {},
+               OnWritten written = {});
     /// Waits until what was handed over for the file is written: before the file is read, written at once or removed.
     void WaitFor(const Path& path);
     /// Waits until everything handed over is written.

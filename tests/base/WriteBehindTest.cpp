@@ -204,6 +204,85 @@ TEST(WriteBehind, ASupersedingWriteThatFailsIsToldToWhoeverHandedTheOldContentOv
     EXPECT_THAT(failing.Failed(), testing::ElementsAre("doc.syc"));
 }
 
+/// What each `written` hook heard, and what its file held as it heard it.
+class Written {
+public:
+    WriteBehind::OnWritten Hook(std::string name, Path file)
+    {
+        return [this, name = std::move(name), file = std::move(file)](const Status& written) {
+            const std::scoped_lock lock(m_mutex);
+            m_heard.push_back(Format("%s:%s:%s", name, written ? "on disk" : "not written", TextOf(file)));
+        };
+    }
+    std::vector<std::string> Heard() const
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_heard;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_heard;
+};
+
+TEST(WriteBehind, WhoeverWaitsForTheContentOnDiskHearsOnceTheFileHoldsItOrANewerOne)
+{
+    WriteBehind writer;
+    Failing failing;
+    Written written;
+    const Path position = DataPath("position.Detail");
+    failing.Hold(writer);
+    writer.Write(position, Text("1"), Durability::Synced, {}, written.Hook("first", position));
+    writer.Write(position, Text("2"), Durability::Synced, {}, written.Hook("second", position));
+    writer.Write(DataPath("file\\lost"), Text("x"), Durability::Synced, {},
+                 written.Hook("lost", DataPath("file\\lost")));
+    EXPECT_THAT(written.Heard(), testing::IsEmpty()) << "nothing is on disk while the writer is held";
+    failing.Release();
+    writer.Flush();
+
+    // The first content was replaced before it was written: its hook hears of the second, which holds it.
+    EXPECT_THAT(written.Heard(),
+                testing::ElementsAre("first:on disk:2", "second:on disk:2", "lost:not written:(none)"));
+}
+
+TEST(WriteBehind, ContentTakenBackByADirectChangeTellsWhetherTheFileGotTheNewerOne)
+{
+    struct Case {
+        std::string_view name;
+        std::function<void(const Path&)> direct;
+        std::string_view heard;
+    };
+    const Case cases[] = {
+        {"replaced", [](const Path& file) { EXPECT_TRUE(ReplaceFile(file, Text("direct"))); },
+         "replaced:on disk:direct"},
+        {"failed", [](const Path&) { EXPECT_FALSE(ReplaceFile(DataPath("file\\failed"), Text("direct"))); },
+         "failed:not written:(none)"},
+        {"removed", [](const Path& file) { EXPECT_TRUE(RemoveFile(file)); }, "removed:not written:(none)"},
+        {"renamed over",
+         [](const Path& file) {
+             EXPECT_TRUE(ReplaceFile(DataPath("other.Detail"), Text("other")));
+             EXPECT_TRUE(RenameFile(DataPath("other.Detail"), file));
+         },
+         "renamed over:not written:(none)"},
+    };
+    WriteBehind& writer = WriteBehind::Shared();
+    Failing failing;
+    failing.Hold(writer);
+    Written written;
+    for (const Case& each : cases) {
+        const Path file = each.name == "failed" ? DataPath("file\\failed") : DataPath(Format("%s.Detail", each.name));
+        writer.Write(file, Text("behind"), Durability::Synced, {}, written.Hook(std::string(each.name), file));
+        each.direct(file);
+    }
+    std::vector<std::string> expected;
+    for (const Case& each : cases)
+        expected.emplace_back(each.heard);
+    EXPECT_THAT(written.Heard(), testing::ElementsAreArray(expected)) << "each heard at the direct change";
+    failing.Release();
+    writer.Flush();
+    EXPECT_THAT(written.Heard(), testing::ElementsAreArray(expected)) << "and only then";
+}
+
 /// Waits for a child for at most half a minute: true when it ended with 0.
 bool EndedWell(pid_t child)
 {

@@ -44,7 +44,7 @@ World MakeWorld()
         leg.market = "SH";
         leg.unitQuantity = etf ? kUnit : 100 * (1 + n % 50);
         leg.units = 1;
-        leg.cashFlag = '1';
+        leg.cashFlag = CASH_ALLOWED;
         leg.priceMode = PRICE_MODE_AUTO;
         leg.side = etf ? SIDE_SELL : SIDE_BUY;
         leg.kind = etf ? LEG_KIND_ETF : LEG_KIND_STOCK;

@@ -821,6 +821,57 @@ TEST(DaySave, ALargeMarketsStreamsComeBackToTheirSecurities)
     }
 }
 
+TEST(DaySave, ALargeDayComesBackAsItWasHeldAndAShortOneIsKeptAsideWhole)
+{
+    // Records of some megabytes, which lie in a block of their own.
+    constexpr int kSecurities = 1500;
+    std::vector<VQStockCode_Receive> listings;
+    for (int i = 0; i < kSecurities; ++i)
+        listings.push_back({.code = Format("%06d", 600000 + i),
+                            .name = "浦发银行",
+                            .previousClose = 100000 + i,
+                            // Far into the record, which a fresh one leaves empty.
+                            .contract = {.callOrPut = 'C', .strike = 10000 + i}});
+    std::vector<Bytes> held;
+    {
+        Exchange engine;
+        engine.SetDataLevel(Market::SH, 0);
+        engine._CreateVQDynDataFromVQCode(Market::SH, kToday, listings);
+        for (int i = 0; i < kSecurities; ++i)
+            engine.Trade(listings[i].code.view(), 93000 + i % 200, 10 + (i % 70) * 0.01, 100 * (1 + i % 9));
+        for (const VQStockCode_Receive& listing : listings)
+            held.push_back(ToBytes(BytesOf(*engine.GetDynRecord(engine.At(listing.code.view())))));
+        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SH));
+    }
+    {
+        CVQTradeData engine(DataRoot() / "terminal");
+        engine.SetDataLevel(Market::SH, 0);
+        ASSERT_TRUE(engine.OpenMb1900RTFile(Market::SH));
+        for (int i = 0; i < kSecurities; ++i) {
+            const std::optional<KrvDynamicData_Packet> record =
+                engine.GetDynRecord(engine.SearchStockCode(listings[i].code.view(), ""));
+            ASSERT_TRUE(record) << i;
+            ASSERT_EQ(ToBytes(BytesOf(*record)), held[i]) << i;
+        }
+    }
+    // Cut short within the records: nothing of it is taken in, and the file is kept aside as it lay.
+    const Path day = DataRoot() / "terminal" / "data" / "sh" / "today.dyn";
+    Result<Bytes> whole = ReadFile(day);
+    ASSERT_TRUE(whole);
+    const Bytes cut(whole->begin(), whole->begin() + std::ssize(*whole) / 2);
+    ASSERT_TRUE(ReplaceFile(day, cut));
+    CVQTradeData engine(DataRoot() / "terminal");
+    engine.SetDataLevel(Market::SH, 0);
+    EXPECT_FALSE(engine.OpenMb1900RTFile(Market::SH));
+    EXPECT_EQ(engine.GetDataDate(Market::SH), 0);
+    EXPECT_EQ(engine.SearchStockCode("600000", ""), kNoPosition);
+    const std::vector<Path> setAside = ListFiles(day.parent_path(), ".damaged");
+    ASSERT_EQ(setAside.size(), 1);
+    const Result<Bytes> kept = ReadFile(setAside[0]);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(*kept, cut);
+}
+
 /// Saves a day of the Shenzhen market in `day` whose checked envelope is sound but where the byte `offset` into
 /// 300001's stream of ticks is 0; `written` is the file as it lies.
 void SaveADayWithASpoiltStream(const Path& day, std::size_t offset, Bytes& written)

@@ -74,6 +74,9 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
             std::abort();
         member.orderPrice = PriceToInt(10);
         position->DoStep1(nullptr, std::span(&member, 1), true);
+        // The orders go once the files are on disk, on the window thread.
+        if (!WaitUntil([&] { return !position->IsSending(); }))
+            std::abort();
     }
 
     CUserInfoMgr registry;

@@ -79,7 +79,32 @@ protected:
             asked.emplace_back(text);
             return IDYES;
         };
+        // The disk as the test has it: the files of a step written at once, unless the test holds it or makes it fail.
+        sources.writeFiles = [this](std::vector<FileImage> files, std::function<void(const Status&)> done) {
+            auto write = [this, files = std::move(files), done = std::move(done)] {
+                if (diskFailure)
+                    return done(Failure{*diskFailure});
+                Status outcome;
+                for (const FileImage& file : files)
+                    if (Status written = ReplaceFile(file.path, file.content); !written && outcome)
+                        outcome = written;
+                done(outcome);
+            };
+            if (diskHeld)
+                heldWrites.push_back(std::move(write));
+            else
+                write();
+        };
+        sources.post = [](std::function<void()> action) { action(); };
         return sources;
+    }
+
+    /// The writes that waited for a held disk, done.
+    void ReleaseDisk()
+    {
+        diskHeld = false;
+        for (auto& write : std::exchange(heldWrites, {}))
+            write();
     }
 
     static TLLEG Member(std::string_view code, int quantity, CashFlag cashFlag = CASH_ALLOWED, double must = 0)
@@ -199,6 +224,9 @@ protected:
     /// Runs as each request goes out.
     std::function<void(std::span<const TRADEPARAM>)> onSend;
     int failingSend = -1;
+    bool diskHeld = false;
+    std::optional<std::string> diskFailure;  ///< why the disk writes nothing
+    std::vector<std::function<void()>> heldWrites;
     /// Codes whose orders the trading core leaves out, and why.
     std::map<std::string, UnsentReason> leftOut;
     std::vector<std::string> asked;
@@ -610,6 +638,69 @@ TEST_F(PositionTest, EachStepGoesOutWithTheStepAndItsLegsOnFile)
     for (const Leg& leg : detail->legs)
         EXPECT_NE(+leg.record.status, LEG_ORDERING) << leg.record.code.view();
     EXPECT_EQ(+refused->Head().state, STATE_NEW);
+}
+
+TEST_F(PositionTest, AStepGoesOnceItsFilesAreOnDiskAndNoSecondPressSendsItsLegsMeanwhile)
+{
+    const Path folder = DataRoot() / "busy disk";
+    std::filesystem::remove_all(folder);
+    auto position = Make(DIRECTION_PREMIUM, {}, folder);
+    position->Pass();
+    std::vector<TLLEG> basket;
+    for (const Leg& leg : position->GetLegs())
+        if (!leg.record.IsEtf())
+            basket.push_back(leg.record);
+    std::vector<int> statusOnFile;
+    onSend = [&](std::span<const TRADEPARAM> orders) {
+        const std::vector<Leg> legs = ReadDetailFile(folder).value_or(Detail{}).legs;
+        for (const TRADEPARAM& order : orders)
+            for (const Leg& leg : legs)
+                if (leg.record.code.view() == std::get<StockOrderParam>(order).szCode.view())
+                    statusOnFile.push_back(leg.record.status);
+    };
+    diskHeld = true;
+    position->DoStep1(nullptr, basket, true);
+    EXPECT_TRUE(sent.empty()) << "nothing goes while the files wait for the disk";
+    EXPECT_TRUE(position->IsSending());
+    EXPECT_EQ(+position->Head().state, STATE_STEP1) << "the window shows the step going out";
+    // Pressed again, and a chase of the same legs: neither is marked or sent a second time.
+    position->DoStep1(nullptr, basket, true);
+    EXPECT_EQ(heldWrites.size(), 1u);
+    position->Pass();
+
+    ReleaseDisk();
+    EXPECT_FALSE(position->IsSending());
+    ASSERT_EQ(sent.size(), 2u) << "the members of the step once each (the third has nothing to buy)";
+    EXPECT_EQ(statusOnFile, std::vector<int>(2, LEG_ORDERING)) << "on disk as they went";
+    EXPECT_EQ(LegOf(*position, "600000").pendingQty, std::get<StockOrderParam>(sent[0].second).nQty)
+        << "waited for once";
+}
+
+TEST_F(PositionTest, AStepWhoseFilesCannotBeWrittenSendsNothingAndSaysSo)
+{
+    auto position = Make(DIRECTION_PREMIUM, {}, DataRoot() / "full disk");
+    position->Pass();
+    std::vector<TLLEG> basket;
+    for (const Leg& leg : position->GetLegs())
+        if (!leg.record.IsEtf())
+            basket.push_back(leg.record);
+    diskFailure = "磁盘已满";
+    position->DoStep1(nullptr, basket, true);
+
+    EXPECT_TRUE(sent.empty());
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), UnfiledNotice("磁盘已满"));
+    EXPECT_EQ(+position->Head().state, STATE_NEW);
+    EXPECT_EQ(+position->Head().stepStatus[0], STEP_NOT_STARTED);
+    for (const Leg& leg : position->GetLegs())
+        EXPECT_NE(+leg.record.status, LEG_ORDERING) << leg.record.code.view();
+    EXPECT_EQ(+LegOf(*position, "600000").pendingQty, 0);
+
+    // The legs are free again: once the disk takes the files, the step goes.
+    diskFailure.reset();
+    position->DoStep1(nullptr, basket, true);
+    EXPECT_EQ(sent.size(), 2u);
+    EXPECT_EQ(+position->Head().state, STATE_STEP1);
 }
 
 TEST_F(PositionTest, ALargeEtfSaleGoesInPiecesAndStopsAtTheFirstFailure)

@@ -9,6 +9,7 @@
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/api/Waves.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/indexarbitrage/SendAndWait.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -102,7 +103,7 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
             legs[1].orderPrice = PriceToInt(10);
             for (ARBLEG& leg : legs)
                 leg.fullQty = leg.orderQty = std::abs(leg.targetQty);
-            if (!manager.CreateArb(kToday, 100000, legs))
+            if (!CreateAndWait(*this, kToday, 100000, legs))
                 return nullptr;
         }
         CArbitragyInfo* order = nullptr;
@@ -192,7 +193,7 @@ TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanIt
         leg.targetQty = leg.fullQty = leg.orderQty = kWave;
         leg.side = SIDE_BUY;
         leg.orderPrice = PriceToInt(10);
-        if (!manager.CreateArb(SavingDesk::kToday, 100000, std::span(&leg, 1)))
+        if (!CreateAndWait(desk, SavingDesk::kToday, 100000, std::span(&leg, 1)))
             std::abort();
         static_cast<void>(desk);
     };
@@ -217,7 +218,7 @@ TEST(PositionSendKills, AWaveKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanThePos
         leg.orderStep = STEP_IDLE;
         leg.orderQty = kWave;
         std::vector<ARBLEG> legs{leg};
-        if (!ConfirmReorder(legs, {}))
+        if (!ConfirmAndWait(desk, ConfirmReorder, legs, {}))
             std::abort();
     };
     test::SentAgainstLedger readBack = ReadBackWaves();

@@ -5,8 +5,10 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/ui/Application.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/main/Pace.h"
+#include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
@@ -14,6 +16,7 @@
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/api/Waves.h"
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
+#include "trading/indexarbitrage/SendAndWait.h"
 
 #include <filesystem>
 #include <fstream>
@@ -172,7 +175,7 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
     EXPECT_EQ(+legs.back().targetQty, replaced);
 
     TakeRequests();
-    ASSERT_TRUE(ConfirmOpen(legs, Window()));
+    ASSERT_TRUE(ConfirmAndWait(*this, ConfirmOpen, legs, Window()));
     Pump();
     const auto requests = TakeRequests();
     const auto count = [&](unsigned function) {
@@ -230,7 +233,7 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
         if (leg.accountType != LEG_FUTURES)
             GiveShares(ACCT_TYPE_STOCK, leg.code, leg.orderQty);
     }
-    ASSERT_TRUE(ConfirmClose(closing, Window()));
+    ASSERT_TRUE(ConfirmAndWait(*this, ConfirmClose, closing, Window()));
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kClosedText; }))
         << manager.GetCurHead()->statusText.view();
     const ARBHEAD closed = *manager.GetCurHead();
@@ -277,7 +280,7 @@ protected:
         const std::string wave = manager.MakeBatchNo(batch);
         for (ARBLEG& leg : legs)
             leg.batchNo = wave;
-        const bool created = manager.CreateArb(test::PaperTrading::kToday, 100000, legs);
+        const bool created = CreateAndWait(*this, test::PaperTrading::kToday, 100000, legs);
         Pump();
         return created;
     }
@@ -330,10 +333,74 @@ TEST_F(Positions, NothingIsSentWhileTheStockSideCannotFollow)
     order.SetLegs(legs);
     order.SetTradeMgrs(order.GetFutTradeMgr(), nullptr);
     TakeRequests();
-    EXPECT_FALSE(order.SendLegOrders(legs, WAVE_OPEN));
+    EXPECT_FALSE(SendAndWait(*this, order, legs, WAVE_OPEN));
     Pump();
     EXPECT_EQ(Sent(FUN_FUT_ORDER, TakeRequests()), 0) << "no futures order without its basket";
     EXPECT_EQ(+order.GetLegs()[0].orderStep, STEP_IDLE);
+}
+
+TEST_F(Positions, AWaveGoesOnceItsFileIsOnDiskAndOneThatCannotBeWrittenSendsNothing)
+{
+    // The disk as the test holds it: the position's file waits until the test ends its write, or makes it fail.
+    std::vector<std::function<void()>> held;
+    std::optional<std::string> failure;
+    const auto slowDisk = [&](CArbitragyInfo& order) {
+        order.SetFiles([&] { return std::vector<FileImage>{{root / "slow.arbsys", Bytes(16, 1)}}; });
+        order.SetFiling(
+            [&](std::vector<FileImage> files, std::function<void(const Status&)> done) {
+                held.push_back([&failure, files = std::move(files), done = std::move(done)] {
+                    if (failure)
+                        return done(Failure{*failure});
+                    for (const FileImage& file : files)
+                        EXPECT_TRUE(ReplaceFile(file.path, file.content));
+                    done(Status());
+                });
+            },
+            PostToUiThread);
+    };
+    const auto release = [&] {
+        for (auto& write : std::exchange(held, {}))
+            write();
+    };
+    const std::vector<ARBLEG> legs = SmallLegs();
+    CArbitragyInfo order;
+    order.SetLegs(legs);
+    slowDisk(order);
+    TakeRequests();
+    std::optional<bool> sent, twice;
+    order.SendLegOrders(legs, WAVE_OPEN, [&](bool went) { sent = went; });
+    Pump();
+    EXPECT_FALSE(sent) << "nothing goes while the disk is busy";
+    EXPECT_TRUE(TakeRequests().empty());
+    EXPECT_EQ(+order.GetLegs()[0].orderStep, STEP_SENT) << "marked, as its file says";
+    // The same legs once more meanwhile: refused at once, and nothing of them handed over.
+    order.SendLegOrders(legs, WAVE_OPEN, [&](bool went) { twice = went; });
+    ASSERT_TRUE(twice);
+    EXPECT_FALSE(*twice);
+    EXPECT_EQ(held.size(), 1u);
+    release();
+    ASSERT_TRUE(WaitUntil([&] { return sent.has_value(); }));
+    EXPECT_TRUE(*sent);
+    Pump();
+    const std::vector<Request> requests = TakeRequests();
+    EXPECT_EQ(Sent(FUN_FUT_ORDER, requests), 1);
+    EXPECT_EQ(Sent(FUN_STOCK_ORDER, requests), 1) << "each once";
+
+    const auto logged = test::CaptureLogTexts();
+    CArbitragyInfo unfiled;
+    unfiled.SetLegs(legs);
+    slowDisk(unfiled);
+    failure = "磁盘已满";
+    sent.reset();
+    unfiled.SendLegOrders(legs, WAVE_OPEN, [&](bool went) { sent = went; });
+    release();
+    ASSERT_TRUE(WaitUntil([&] { return sent.has_value(); }));
+    EXPECT_FALSE(*sent);
+    Pump();
+    EXPECT_TRUE(TakeRequests().empty());
+    for (const ARBLEG& leg : unfiled.GetLegs())
+        EXPECT_EQ(+leg.orderStep, STEP_IDLE) << leg.code.view() << " is free to go again";
+    EXPECT_NE(std::ranges::find(*logged, UnfiledNotice("磁盘已满")), logged->end());
 }
 
 TEST_F(Positions, AStockOrderLeftOutShowsRefusedWithItsReasonAndMayBeSentAgain)
@@ -397,14 +464,14 @@ TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedA
     withBuyBack.push_back(stock);
     withBuyBack.back().code = "600001";
     withBuyBack.back().side = SIDE_BUY;
-    EXPECT_FALSE(ConfirmClose(withBuyBack, window)) << "cancelled";
+    EXPECT_FALSE(ConfirmAndWait(*this, ConfirmClose, withBuyBack, window)) << "cancelled";
     EXPECT_TRUE(TakeRequests().empty()) << "neither side goes";
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0], Format("平仓确认|以下品种今日可平数量不足，不能全部平仓：\n%s %s：平仓1000，可平0\n\n"
                                    "其余各腿照常平仓，未平部分约%.2f万元将留作敞口。\n是否继续平仓？",
                                    stock.code, stock.name, 1000 * PriceFromInt(stock.orderPrice) / 10000));
     // Told, the trader goes on: the broker refuses the sale, while the contract is bought back.
-    ASSERT_TRUE(ConfirmClose(closing, Window()));
+    ASSERT_TRUE(ConfirmAndWait(*this, ConfirmClose, closing, Window()));
     const auto futuresRow = [] { return CArbSystemMgr::GetInstance().GetCurArbInfo()->Snapshot().details.at(0); };
     ASSERT_TRUE(PassUntil([&](const ARBHEAD&) { return futuresRow().closedQty == -1; }));
     EXPECT_EQ(futuresRow().stateText.view(), kClosedText);
@@ -561,10 +628,10 @@ TEST_F(Positions, AFuturesPriceGoesOutOnTheExchangesGrid)
                 sent = std::get<FuturesOrderParam>(records[0]).nPrice;
             return SendResult{.sent = 1};
         });
-        ASSERT_TRUE(order.SendLegOrders(legs, WAVE_OPEN));
+        ASSERT_TRUE(SendAndWait(*this, order, legs, WAVE_OPEN));
         EXPECT_EQ(sent, test.sent) << test.price;
         EXPECT_EQ(+order.GetLegs()[0].orderStep, STEP_SENT);
-        EXPECT_FALSE(order.SendLegOrders(order.GetLegs(), WAVE_OPEN)) << "not again before its report";
+        EXPECT_FALSE(SendAndWait(*this, order, order.GetLegs(), WAVE_OPEN)) << "not again before its report";
     }
 }
 
@@ -616,11 +683,11 @@ TEST_F(Positions, AWaveThatTheFundsMayNotCoverIsSentOnlyWhenTheUserAgrees)
     window.futuresAmount = futuresFunds / 0.15;
     std::vector<ARBLEG> legs = SmallLegs();
     TakeRequests();
-    EXPECT_TRUE(ConfirmOpen(legs, window)) << "margin equal to the funds asks nothing";
+    EXPECT_TRUE(ConfirmAndWait(*this, ConfirmOpen, legs, window)) << "margin equal to the funds asks nothing";
     EXPECT_TRUE(asked.empty());
     window.futuresAmount = futuresFunds / 0.15 + 1000;
     legs = SmallLegs();
-    EXPECT_FALSE(ConfirmOpen(legs, window));
+    EXPECT_FALSE(ConfirmAndWait(*this, ConfirmOpen, legs, window));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_TRUE(asked[0].starts_with("警告:期货账户资金可能不足！")) << asked[0];
     EXPECT_TRUE(asked[0].ends_with("是否确定继续下单？"));

@@ -46,7 +46,16 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
         const OPENPOSPARAM leg = PaperLeg(kStock, 'B', kWave, 10, false);
         if (manager.OpenTL(head, std::span(&leg, 1)) != 1)
             std::abort();
-        return manager.Find(head.id);
+        auto position = manager.Find(head.id);
+        Sent(*position);
+        return position;
+    }
+
+    /// The wave goes out once its files are on disk, on the window thread.
+    void Sent(const TLInterface& position)
+    {
+        if (!WaitUntil([&] { return !position.IsSending(); }))
+            std::abort();
     }
 
     CUserInfoMgr registry;
@@ -120,6 +129,7 @@ TEST(PositionSendKills, AReorderKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanThe
         again.orderQty = kWave;
         if (position->Reorder(std::span(&again, 1)) != 1)
             std::abort();
+        desk.Sent(*position);
     };
     test::SentAgainstLedger readBack = SentOfTheStock([] { return std::vector{SavingDesk::Root()}; });
     ASSERT_TRUE(CreateFolder(SavingDesk::Root()));

@@ -48,6 +48,9 @@ TEST_F(PaperPosition, OpensAndFillsInPartThroughTheBroker)
     STRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
     const std::vector<OPENPOSPARAM> legs = PaperParityLegs(10000);
     ASSERT_EQ(Manager().OpenTL(head, legs), 1);
+    // The orders go once the position's files are on disk.
+    const auto sending = Manager().Find(head.id);
+    ASSERT_TRUE(sending && WaitUntil([&] { return !sending->IsSending(); }));
     Pump();
     const auto requests = TakeRequests();
     int stockRequests = 0, optionRequests = 0;

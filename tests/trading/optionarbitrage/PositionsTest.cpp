@@ -158,11 +158,23 @@ protected:
 
     STRATEGYTLHEAD NewHead() const { return PaperParityHead(stockAccount, optionAccount, "50ETF2701@2.5000"); }
 
+    /// Waits until the position's wave has gone out, once its files were on disk.
+    void Filed(const TLInterface& position)
+    {
+        EXPECT_TRUE(WaitUntil([&] { return !position.IsSending(); }));
+    }
+    void Filed(std::int64_t id)
+    {
+        if (const auto position = Manager().Find(id))
+            Filed(*position);
+    }
+
     /// Opens the parity position; its id.
     std::int64_t Open()
     {
         STRATEGYTLHEAD head = NewHead();
         EXPECT_EQ(Manager().OpenTL(head, ParityLegs()), 1);
+        Filed(head.id);
         return head.id;
     }
 
@@ -297,6 +309,61 @@ TEST_F(PositionsTest, OpeningSendsOneRequestPerFunction)
     EXPECT_EQ(Manager().Find(id)->CanCloseLeg("510050"), 1);
 }
 
+TEST_F(PositionsTest, AWaveGoesOnceItsFilesAreOnDiskAndOneThatCannotBeWrittenSendsNothing)
+{
+    // The disk as the test holds it: each wave's files wait until the test ends their write, or make it fail.
+    std::vector<std::function<void()>> held;
+    std::optional<std::string> failure;
+    PositionSources sources = Sources();
+    sources.writeFiles = [&](std::vector<FileImage> files, std::function<void(const Status&)> done) {
+        held.push_back([&failure, files = std::move(files), done = std::move(done)] {
+            if (failure)
+                return done(Failure{*failure});
+            for (const FileImage& file : files)
+                EXPECT_TRUE(ReplaceFile(file.path, file.content));
+            done(Status());
+        });
+    };
+    const auto release = [&] {
+        for (auto& write : std::exchange(held, {}))
+            write();
+    };
+    manager = std::make_unique<TLMgr>(sources, Root());
+    STRATEGYTLHEAD head = NewHead();
+    ASSERT_EQ(Manager().OpenTL(head, ParityLegs()), 1);
+    const auto position = Manager().Find(head.id);
+    ASSERT_TRUE(position);
+    Pump();
+    EXPECT_TRUE(sent.empty()) << "nothing goes while the disk is busy";
+    EXPECT_TRUE(position->IsSending());
+    // A re-order of a leg of the wave meanwhile sends nothing twice, and hands nothing over.
+    OPENPOSPARAM again = OptionLeg(kPut, 'B', 'P');
+    again.orderQty = 1;
+    position->Reorder(std::span(&again, 1));
+    EXPECT_EQ(held.size(), 1u);
+    release();
+    Filed(*position);
+    ASSERT_EQ(sent.size(), 2u) << "the opening once: a stock request and an option request";
+
+    // A wave whose files cannot be written: nothing goes, its leg is free again, and the user reads why.
+    position->UnmarkLegSent(kPut, 1);
+    sent.clear();
+    failure = "磁盘已满";
+    position->Reorder(std::span(&again, 1));
+    release();
+    Filed(*position);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(position->CanCloseLeg(kPut), 0) << "free for another order";
+    const auto told = std::ranges::find(log, UnfiledNotice("磁盘已满"), &EngineLogLine::text);
+    ASSERT_NE(told, log.end());
+    EXPECT_TRUE(told->report) << "shown, as a broker's refusal is";
+    failure.reset();
+    position->Reorder(std::span(&again, 1));
+    release();
+    Filed(*position);
+    EXPECT_EQ(sent.size(), 1u);
+}
+
 TEST_F(PositionsTest, ReportsAndDealsBringTheLegsOpen)
 {
     const std::int64_t id = Open();
@@ -399,6 +466,7 @@ TEST_F(PositionsTest, ALegPricedBeforeItsQuoteCameIsToldAndStaysFreeForAReorder)
     legs[2].orderPrice = 0;
     STRATEGYTLHEAD head = NewHead();
     ASSERT_EQ(Manager().OpenTL(head, legs), 1);
+    Filed(head.id);
     const auto position = Manager().Find(head.id);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].orders.size(), 1u) << "only the call goes";
@@ -436,6 +504,7 @@ TEST_F(PositionsTest, ClosingReversesTheLegs)
     head.state = TL_STATE_CLOSING;
     sent.clear();
     ASSERT_EQ(Manager().CloseTL(head, closing), 1);
+    Filed(head.id);
     EXPECT_EQ(Notices(TL_EVENT_TL_CLOSING), std::vector<int>{0});
     const std::string closingTag = MakeBatchTag(head.batch, TL_STATE_CLOSING);
     EXPECT_EQ(closingTag.back(), '1');
@@ -489,6 +558,7 @@ TEST_F(PositionsTest, TodaysOrdersOfAClosingPositionAreListedAgainAfterARestart)
     closing[0].side = 'S';
     closing[0].tradeTypeText = "直接卖出";
     ASSERT_EQ(Manager().CloseTL(head, closing), 1);
+    Filed(head.id);
     position->Pass();
     EXPECT_EQ(position->GetOrder1024List().size(), 1u);
 
@@ -580,6 +650,7 @@ TEST_F(PositionsTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARe
     std::vector<OPENPOSPARAM> legs = ParityLegs();
     legs[0].orderQty = 5000;
     ASSERT_EQ(Manager().OpenTL(head, legs), 1);
+    Filed(head.id);
     const std::int64_t id = head.id;
     const Path folder = Root() / std::to_string(id);
     const Path killed = Root() / "killed";
@@ -598,6 +669,7 @@ TEST_F(PositionsTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARe
         // as they were at that moment.
         onSend = [&](const Sent&) { std::filesystem::copy(folder, killed, std::filesystem::copy_options::recursive); };
         ASSERT_EQ(position->Reorder(std::span(&again, 1)), 1);
+        Filed(*position);
         onSend = nullptr;
     }
     manager.reset();
@@ -626,6 +698,7 @@ TEST_F(PositionsTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARe
     // way, and its report ends the doubt.
     sent.clear();
     ASSERT_EQ(restarted->Reorder(std::span(&again, 1)), 1);
+    Filed(*restarted);
     ASSERT_EQ(sent.size(), 1u);
     restarted->Pass();
     EXPECT_EQ(+restarted->GetLegList()[0].sendState, SEND_AWAITING);
@@ -840,6 +913,8 @@ TEST_F(PositionsTest, EachRequestOfAWaveGoesOutWithItsOrdersNamedInThePositionsF
     const auto wave = [&](std::string_view name, std::size_t orders, const std::function<void()>& send) {
         seen.clear();
         send();
+        if (position)
+            Filed(*position);
         EXPECT_EQ(seen.size(), orders) << name;
         const std::vector<OPENPOSPARAM> after = position ? position->GetLegList() : std::vector<OPENPOSPARAM>{};
         for (const OnFile& entry : seen) {
@@ -880,6 +955,7 @@ TEST_F(PositionsTest, EachRequestOfAWaveGoesOutWithItsOrdersNamedInThePositionsF
     OPENPOSPARAM call = closing[1];
     call.orderQty = 1;
     position->Reorder(std::span(&call, 1));
+    Filed(*position);
     onSend = nullptr;
     const auto detail = SaveDataFile::Load(Root() / std::to_string(id) / std::string(kDetailFileName));
     ASSERT_TRUE(detail);

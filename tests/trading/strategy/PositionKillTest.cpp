@@ -104,7 +104,12 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
     /// Sends the leg again until its wave went out: the hub refuses an order sent before the answer to the last one.
     void SendUntilGone(TLInterface& position)
     {
-        while (position.Legs().front().row.onOrderQty < kWave) {
+        for (;;) {
+            // A wave goes once its files are on disk.
+            if (!WaitUntil([&] { return !position.IsSending(); }))
+                std::abort();
+            if (position.Legs().front().row.onOrderQty >= kWave)
+                return;
             Pump();
             position.SendLegs(std::vector{position.Legs().front().row});
         }

@@ -32,6 +32,12 @@ protected:
         head.openTime = 100000;
     }
 
+    /// Waits until the position's wave has gone out, once its files were on disk.
+    void Filed(const TLInterface& position)
+    {
+        EXPECT_TRUE(WaitUntil([&] { return !position.IsSending(); }));
+    }
+
     PositionServices Services()
     {
         return {.addOrder =
@@ -97,7 +103,7 @@ protected:
     }
 
     /// Closes the position by selling 100 of each leg.
-    static void SellEveryLeg(TLInterface& position)
+    void SellEveryLeg(TLInterface& position)
     {
         STRATEGYTLHEAD close = position.Head();
         close.phase = TL_CLOSING;
@@ -109,6 +115,7 @@ protected:
             sales.push_back(sale);
         }
         position.StartClose(close, sales, {});
+        Filed(position);
     }
 
     /// The first leg and the head as a start would read them back from the position's files now.
@@ -129,10 +136,41 @@ protected:
     std::vector<std::pair<int, STRATEGYTLLEG>> sentLegs;  ///< each order as the trade hub was given it
 };
 
+TEST_F(Position, AWaveGoesOnlyOnceTheWorkerHasItOnFileAndTheWindowGoesOnMeanwhile)
+{
+    TLInterface position(head, std::string(kFolder), Services());
+    ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
+    // The send comes back to this thread, which has not turned since: the files are the worker's to write.
+    EXPECT_TRUE(sentCodes.empty());
+    EXPECT_TRUE(position.IsSending());
+    // Pressed again meanwhile: the leg waits for its order already, and goes once.
+    position.SendLegs(std::vector{position.Legs()[0].row});
+    Filed(position);
+    EXPECT_THAT(sentCodes, ElementsAre("1010 600000"));
+    EXPECT_EQ(+position.Legs()[0].row.onOrderQty, 100);
+}
+
+TEST_F(Position, AWaveWhoseFilesCannotBeWrittenSendsNothingAndSaysSo)
+{
+    // A file where the position's folder should be.
+    ASSERT_TRUE(ReplaceFile(DataPath("StrategyDesk\\Blocked"), Bytes(4, 1)));
+    TLInterface position(head, "StrategyDesk\\Blocked\\1\\", Services());
+    ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
+    Filed(position);
+    EXPECT_TRUE(sentCodes.empty());
+    const STRATEGYTLLEG leg = position.Legs()[0].row;
+    EXPECT_EQ(+leg.orderState, LEG_FREE) << "free to go again";
+    EXPECT_EQ(+leg.onOrderQty, 0);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_THAT(logged[0], testing::StartsWith(trading::UnfiledNotice("")));
+    EXPECT_EQ(failures, 1);
+}
+
 TEST_F(Position, SendsTheLegsThatCanBeOrderedAndLogsThem)
 {
     TLInterface position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036", 0)}, {}));
+    Filed(position);
     EXPECT_THAT(sentCodes, ElementsAre("1010 600000"));
     const auto legs = position.Legs();
     EXPECT_EQ(+legs[0].row.orderState, LEG_SENT);
@@ -149,6 +187,7 @@ TEST_F(Position, LegsAreSentAgainOnlyOnceTheirOrderIsNoLongerOnItsWay)
 {
     TLInterface position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036", 0)}, {}));
+    Filed(position);
     EXPECT_TRUE(position.IsLegBusy("600000"));
     EXPECT_FALSE(position.IsLegBusy("600036"));
     EXPECT_TRUE(position.IsLegBusy("000000")) << "an unknown leg is never sent";
@@ -157,6 +196,7 @@ TEST_F(Position, LegsAreSentAgainOnlyOnceTheirOrderIsNoLongerOnItsWay)
     auto rows = std::vector{position.Legs()[0].row, position.Legs()[1].row};
     rows[1].orderPrice = 123400;
     position.SendLegs(rows);
+    Filed(position);
     EXPECT_THAT(sentCodes, ElementsAre("1010 600036")) << "the first leg's order is still on its way";
     EXPECT_EQ(+position.Legs()[1].row.orderPrice, 123400);
 }
@@ -166,6 +206,7 @@ TEST_F(Position, ARefusedSendLeavesTheLegsFree)
     brokerTakes = false;
     TLInterface position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
+    Filed(position);
     EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_FREE);
     EXPECT_TRUE(logged.empty());
 }
@@ -195,10 +236,12 @@ TEST_F(Position, EachWaveIsOnFileBeforeItGoesOutAndAWaveOfWhichNothingWentIsForg
 
     TLInterface position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
+    Filed(position);
     expectOnFile("open", TL_OPENING, "001120", 100);
 
     refuse(position);
     position.SendLegs(std::vector{position.Legs()[0].row});
+    Filed(position);
     expectOnFile("re-buy", TL_OPENING, "001120", 100);
 
     SellEveryLeg(position);
@@ -207,8 +250,11 @@ TEST_F(Position, EachWaveIsOnFileBeforeItGoesOutAndAWaveOfWhichNothingWentIsForg
     refuse(position);
     brokerTakes = false;
     position.SendLegs(std::vector{position.Legs()[0].row});
+    Filed(position);
     ASSERT_TRUE(atSendOnFile);
     EXPECT_EQ(+atSendOnFile->second.orderState, LEG_SENT) << "written before the send";
+    // Written again by the worker, behind the window thread.
+    EXPECT_TRUE(WaitUntil([&] { return OnFile().second.orderState == LEG_FREE; }));
     const STRATEGYTLLEG forgotten = OnFile().second;
     EXPECT_EQ(+forgotten.orderState, LEG_FREE) << "nothing went: the leg is free on file too";
     EXPECT_EQ(+forgotten.onOrderQty, 0);
@@ -225,6 +271,7 @@ TEST_F(Position, ARefusedReportFreesTheLegOnceAndShowsTheBrokersError)
 {
     TLInterface position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
+    Filed(position);
     logged.clear();
     BrokerAnswers answers{.reports = {Report("600000", "111", "")}};
     for (int pass = 0; pass < 2; ++pass)
@@ -289,6 +336,7 @@ TEST_F(Position, EachLegGoesAsTheBusinessOfItsKindForItsOwnQuantity)
 
     TLInterface position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(longLegs, shortLegs));
+    Filed(position);
     expectSent(0, false);
     // A re-buy of the opening keeps each leg's business.
     refuseAll(position);
@@ -299,6 +347,7 @@ TEST_F(Position, EachLegGoesAsTheBusinessOfItsKindForItsOwnQuantity)
         rebuy.push_back(row);
     }
     position.SendLegs(rebuy);
+    Filed(position);
     expectSent(1, false);
 
     STRATEGYTLHEAD close = position.Head();
@@ -313,6 +362,7 @@ TEST_F(Position, EachLegGoesAsTheBusinessOfItsKindForItsOwnQuantity)
         (cases[index].list == LEG_LIST_LONG ? longCloses : shortCloses).push_back(row);
     }
     position.StartClose(close, longCloses, shortCloses);
+    Filed(position);
     expectSent(2, true);
     // A re-buy of the close goes as the close did.
     refuseAll(position);
@@ -321,6 +371,7 @@ TEST_F(Position, EachLegGoesAsTheBusinessOfItsKindForItsOwnQuantity)
         rebuy[index].orderQty = quantityOf(index, 3);
     }
     position.SendLegs(rebuy);
+    Filed(position);
     expectSent(3, true);
 }
 
@@ -328,6 +379,7 @@ TEST_F(Position, OpensWhenEveryLegIsFilledAndClosesTheSameWay)
 {
     TLInterface position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
+    Filed(position);
     BrokerAnswers answers{.reports = {Report("600000", "000", "C1"), Report("600036", "000", "C2")},
                           .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}};
     position.Refresh(answers, LINK_STATUS_LOGGED_IN);
@@ -367,6 +419,7 @@ TEST_F(Position, ALegKeepsItsOpeningTimeAndIsClosingOnlyOnceTheBrokerTookItsClos
     Clock::Freeze({20260302, 100000});
     TLInterface position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
+    Filed(position);
     BrokerAnswers answers{
         .reports = {Report("600000", "000", "C1"), Report("600036", "000", "C2")},
         .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100), Deal("600036", "C2", CATEGORY_NORMAL, 100)}};
@@ -404,6 +457,7 @@ TEST_F(Position, TheHeadAddsUpItsLegsAtTheirPrices)
     auto sold = Leg("600036");
     sold.side = SIDE_SELL;
     ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, std::vector{sold}));
+    Filed(position);
     BrokerAnswers answers{
         .reports = {Report("600000", "000", "C1"), Report("600036", "000", "C2")},
         .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100), Deal("600036", "C2", CATEGORY_NORMAL, 100)}};
@@ -423,6 +477,7 @@ TEST_F(Position, ACancelRowSettlesItsOrderOnce)
 {
     TLInterface position(head, std::string(kFolder), Services());
     ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
+    Filed(position);
     BrokerAnswers answers{.reports = {Report("600000", "000", "C1")}};
     position.Refresh(answers, LINK_STATUS_LOGGED_IN);
     auto cancel = Deal("600000", "C1", CATEGORY_CANCEL, -100);
@@ -439,6 +494,7 @@ TEST_F(Position, TheDetailFileBringsBackLegsAndOrders)
         // Written by the position's worker, at the latest when it ends.
         TLInterface position(head, std::string(kFolder), Services());
         ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
+        Filed(position);
         position.Refresh({.reports = {Report("600036", "000", "C2")}}, LINK_STATUS_LOGGED_IN);
     }
     TLInterface restored(head, std::string(kFolder), Services());
@@ -462,6 +518,7 @@ TEST_F(Position, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
         // Both orders went out; the program was ended before their reports came, and they died with it.
         TLInterface position(head, std::string(kFolder), Services());
         ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
+        Filed(position);
     }
     const auto stored = TLInterface::ReadHead(std::string(kFolder));
     ASSERT_TRUE(stored);
@@ -497,6 +554,7 @@ TEST_F(Position, ALegWhoseNextOrderTheProgramEndedBeforeItWentIsFreeAfterARestar
         STRATEGYLEG leg = Leg("600000");
         leg.targetQty = 200;
         ASSERT_TRUE(position.Open(std::vector{leg}, {}));
+        Filed(position);
         position.Refresh(
             {.reports = {Report("600000", "000", "C1")}, .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}},
             LINK_STATUS_LOGGED_IN);
@@ -509,6 +567,7 @@ TEST_F(Position, ALegWhoseNextOrderTheProgramEndedBeforeItWentIsFreeAfterARestar
                                       std::filesystem::copy_options::overwrite_existing);
         };
         position.SendLegs(std::vector{position.Legs()[0].row});
+        Filed(position);
     }
     std::filesystem::remove_all(folder);
     std::filesystem::copy(killed, folder, std::filesystem::copy_options::recursive);
@@ -541,6 +600,7 @@ TEST_F(Position, ALegWhoseNextOrderTheProgramEndedBeforeItWentIsFreeAfterARestar
     sentLegs.clear();
     atSend = {};
     restored.SendLegs(std::vector{leg.row});
+    Filed(restored);
     ASSERT_EQ(sentLegs.size(), 1u);
     EXPECT_EQ(+restored.Legs()[0].row.onOrderQty, 200);
     restored.Refresh({.reports = {Report("600000", "000", "C2")}, .orders = {first}}, LINK_STATUS_LOGGED_IN);

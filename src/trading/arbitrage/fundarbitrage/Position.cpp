@@ -2,7 +2,9 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "base/Log.h"
 #include "base/Workers.h"
+#include "base/WriteBehind.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/core/api/QuoteHelpers.h"
@@ -111,8 +113,20 @@ int SecondsOfDay(int hhmmss)
     return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
 }
 
+namespace {
+
+FiledSending FilingOf(const PositionSources& sources)
+{
+    if (sources.writeFiles && sources.post)
+        return FiledSending(sources.writeFiles, sources.post);
+    return FiledSending();
+}
+
+}  // namespace
+
 TLInterface::TLInterface(PositionSources sources, Path folder)
-    : m_sources(std::move(sources)), m_folder(std::move(folder)), m_today(m_sources.now().date)
+    : m_sources(std::move(sources)), m_folder(std::move(folder)), m_today(m_sources.now().date),
+      m_filing(FilingOf(m_sources))
 {
 }
 
@@ -377,12 +391,29 @@ bool SameLegs(const std::vector<Leg>& a, const std::vector<Leg>& b)
 
 }  // namespace
 
-void TLInterface::KeepSentStep()
+std::vector<FileImage> TLInterface::SentStepFiles()
 {
-    // A program ended in the next moment must find the step sent and its legs waiting for their orders, which the
-    // account's orders of the day then give back.
-    SaveHead();
-    SaveDetail();
+    if (m_folder.empty())
+        return {};
+    const std::scoped_lock saving(m_savingMutex);
+    // Taken as saved at once: a read of either file sees what waits to be written, and a pass that finds nothing
+    // changed since need not write it again.
+    const STRATEGYTLHEAD head = Head();
+    m_savedHead = ToBytes(BytesOf(head));
+    SaveDataFile detail;
+    {
+        const std::scoped_lock lock(m_mutex);
+        detail = MakeDetailFile(m_legs, m_rows.orders, m_rows.deals);
+        m_saved = Detail{m_legs, m_rows.orders, m_rows.deals};
+    }
+    return {{m_folder / kHeadFileName, HeadFileImage(head)}, {m_folder / kDetailFileName, detail.Encode()}};
+}
+
+void TLInterface::WriteStepFilesBehind()
+{
+    for (FileImage& file : SentStepFiles())
+        WriteBehind::Shared().Write(file.path, std::move(file.content), Durability::Synced,
+                                    [](const Failure& failure) { LogWarning("套利头寸无法保存：%s", failure.reason); });
 }
 
 bool TLInterface::SaveHead()

@@ -15,6 +15,7 @@
 #include "trading/arbitrage/fundarbitrage/Records.h"
 #include "trading/arbitrage/fundarbitrage/Tables.h"
 #include "trading/core/api/AccountRows.h"
+#include "trading/core/api/FiledSending.h"
 #include "trading/core/api/RowsByText.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
 
@@ -60,6 +61,10 @@ struct PositionSources {
     std::function<std::optional<tagAns_Fun1023_0>(const ACCTINFO& account)> funds;
     /// Asks the user; IDYES, IDNO or IDOK.
     std::function<int(CWnd* owner, std::string_view text, std::string_view caption, UINT flags)> ask;
+    /// How a step's files reach the disk before its orders go, and how the send comes back to the window thread; the
+    /// program's writer behind and the window thread when either is empty.
+    FiledSending::Writer writeFiles;
+    FiledSending::Poster post;
 };
 /// The sources of the running program: the quotes, the trading core and the settings.
 PositionSources LiveSources(CUserInfoMgr& accounts);
@@ -121,7 +126,8 @@ public:
     void StopWorker();
     bool IsWorkerRunning() const;
 
-    // The three steps of the procedure, on the window thread.
+    // The three steps of the procedure, on the window thread. A step's orders go out once it is on file, after the
+    // step has returned.
     virtual void DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) = 0;
     virtual void DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) = 0;
     virtual void DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) = 0;
@@ -132,6 +138,9 @@ public:
     virtual double LegSubstPremium(const TLLEG& leg) const = 0;
     virtual double LegFees(const TLLEG& leg, const FEERATEALLDATA& fees) const = 0;
     double EtfBookCost(const TLLEG& leg, const KrvDynamicData_Packet& record) const;
+
+    /// Whether the orders of a step wait for its files to be on disk; no other step goes meanwhile.
+    bool IsSending() const { return m_filing.Waiting(); }
 
     /// One pass of the worker; public for tests and benchmarks.
     PassResult Pass();
@@ -172,11 +181,13 @@ protected:
         bool awaitsReports = false;  ///< each leg waits for the report of its order's quantity
         PositionState stateAfter = STATE_NEW;
     };
-    /// Marks the step's orders sent and writes the position, then sends: a program ended during the send finds the
-    /// step sent and its legs waiting for their orders, to take them up from the account's orders of the day, and
-    /// sends them no second time. `send` tells which of the orders went out; the legs of the others are put back as
-    /// they were, and the head too when none went. Whether any went.
-    bool SendStep(const StepMarks& marks, const std::function<std::vector<bool>()>& send);
+    /// Marks the step's orders sent and hands the position's files over, and sends once they are on disk: a program
+    /// ended during the send finds the step sent and its legs waiting for their orders, to take them up from the
+    /// account's orders of the day, and sends them no second time. `send` runs later on the window thread and tells
+    /// which of the orders went out; the legs of the others are put back as they were, and the head too when none
+    /// went. When the files cannot be written nothing goes, all is put back and the user is told. False, and nothing
+    /// marked, without orders or while another step waits for its files.
+    bool SendStep(const StepMarks& marks, std::function<std::vector<bool>()> send);
     /// An order that the trading core left out: its leg tells why, as it tells a broker's refusal.
     void MarkUnsent(std::string_view code, UnsentReason reason);
     /// The three kinds of step; the head's direction tells the details.
@@ -240,8 +251,17 @@ private:
     void OnOrderCancelled(Leg& leg, std::size_t entry, int quantity);
     KCDINFO CancelOf(const tagAns_Fun1025& row, const TLLEG& leg) const;
     void SaveDetail();
-    /// Writes the head and the detail as a step just sent them, without waiting for the passes.
-    void KeepSentStep();
+    /// What a step marked, to put back.
+    struct Before {
+        std::vector<Leg> legs;
+        STRATEGYTLHEAD head;
+    };
+    /// Puts back the legs of the orders that did not go, and the head when none went; whether anything was.
+    bool PutBack(const StepMarks& marks, const Before& before, const std::vector<bool>& went);
+    /// The head and the detail as they are now, known as saved from here on.
+    std::vector<FileImage> SentStepFiles();
+    /// The same, handed to the writer behind, after a step: nothing waits for them.
+    void WriteStepFilesBehind();
     Leg* FindLeg(std::string_view code);
     /// The leg that an order of a step is for: of its code, or of the creation code that it shares.
     Leg* FindSentLeg(const Sent& order);
@@ -271,6 +291,8 @@ private:
     Bytes m_savedHead;              ///< as the head file holds it; under the saving lock
     /// When the position was read from its files (date, time); nothing for one made in this run.
     std::optional<std::pair<int, int>> m_storedBefore;
+
+    FiledSending m_filing;
 
     mutable std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;

@@ -1,5 +1,6 @@
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 
+#include "base/Files.h"
 #include "base/Format.h"
 #include "frameworkapi/framework/Environment.h"
 
@@ -67,14 +68,19 @@ std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder)
     return head;
 }
 
-bool SaveTLHead(const Path& folder, const STRATEGYTLHEAD& head)
+Bytes HeadFileImage(const STRATEGYTLHEAD& head)
 {
     STRATEGYTLHEAD stored = head;
     stored.account = StoredAccount(head.account);
     stored.secondAccount = StoredAccount(head.secondAccount);
     SaveDataFile file{.title = std::string(kFileTitle)};
     file.blocks.Put(SaveDataBlock::FromValue(0, stored));
-    return static_cast<bool>(file.Save(folder / kHeadFileName));
+    return file.Encode();
+}
+
+bool SaveTLHead(const Path& folder, const STRATEGYTLHEAD& head)
+{
+    return static_cast<bool>(ReplaceFile(folder / kHeadFileName, HeadFileImage(head)));
 }
 
 SaveDataFile MakeDetailFile(std::span<const Leg> legs, std::span<const tagAns_Fun1024> orders,

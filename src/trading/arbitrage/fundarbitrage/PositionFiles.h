@@ -29,7 +29,9 @@ std::int64_t NewPositionId(std::chrono::system_clock::time_point now, const std:
 
 /// The head file of a folder; nothing when it is missing or damaged.
 std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder);
-/// Writes it with the per-login bytes of its account records blanked.
+/// The head file's content: the head with the per-login bytes of its account records blanked.
+Bytes HeadFileImage(const STRATEGYTLHEAD& head);
+/// Writes it.
 bool SaveTLHead(const Path& folder, const STRATEGYTLHEAD& head);
 
 /// What the detail file holds.

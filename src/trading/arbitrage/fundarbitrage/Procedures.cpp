@@ -7,6 +7,7 @@
 #include "frameworkapi/ui/Messages.h"
 #include "trading/arbitrage/fundarbitrage/Position.h"
 #include "trading/core/api/EtfLists.h"
+#include "trading/core/api/FiledSending.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeValues.h"
 #include "trading/tickets/common/api/HotEtfs.h"
@@ -96,18 +97,18 @@ void TLInterface::MarkSent(std::span<const Sent> orders, int step, bool clearEnt
     }
 }
 
-bool TLInterface::SendStep(const StepMarks& marks, const std::function<std::vector<bool>()>& send)
+bool TLInterface::SendStep(const StepMarks& marks, std::function<std::vector<bool>()> send)
 {
-    if (marks.orders.empty())
+    // One wave at a time: a second press while the first one's files are written would send its legs twice.
+    if (marks.orders.empty() || m_filing.Waiting())
         return false;
-    std::vector<Leg> before;
-    STRATEGYTLHEAD headBefore;
+    Before before;
     {
         const std::scoped_lock lock(m_mutex);
         for (const Sent& order : marks.orders)
             if (const Leg* leg = FindSentLeg(order))
-                before.push_back(*leg);
-        headBefore = m_head;
+                before.legs.push_back(*leg);
+        before.head = m_head;
     }
     MarkSent(marks.orders, marks.step, marks.clearEntries);
     if (marks.awaitsReports)
@@ -117,51 +118,64 @@ bool TLInterface::SendStep(const StepMarks& marks, const std::function<std::vect
         live.state = marks.stateAfter;
         live.stepStatus[marks.step] = STEP_SENT;
     });
-    KeepSentStep();
+    // A program ended in the next moment must find the step sent and its legs waiting for their orders, which the
+    // account's orders of the day then give back: the orders go once that is on disk.
+    m_filing.Send(
+        SentStepFiles(),
+        [this, marks, before, send = std::move(send)] {
+            if (PutBack(marks, before, send()))
+                WriteStepFilesBehind();
+        },
+        [this, marks, before](const std::string& reason) {
+            PutBack(marks, before, {});
+            WriteStepFilesBehind();
+            const std::string notice = UnfiledNotice(reason);
+            WriteLog(LogKind::Order, notice, Head().orderTag.view());
+            m_sources.ask(nullptr, notice, "委托未发出", MB_OK | MB_ICONWARNING);
+        });
+    return true;
+}
 
-    const std::vector<bool> went = send();
+bool TLInterface::PutBack(const StepMarks& marks, const Before& before, const std::vector<bool>& went)
+{
     const bool any = std::ranges::find(went, true) != went.end();
     bool putBack = !any;
-    {
-        const std::scoped_lock lock(m_mutex);
-        for (std::size_t i = 0; i < marks.orders.size(); ++i) {
-            if (i < went.size() && went[i])
-                continue;
-            Leg* leg = FindSentLeg(marks.orders[i]);
-            const auto kept = std::ranges::find_if(before, [&](const Leg& old) {
-                return leg && old.record.code.view() == leg->record.code.view() &&
-                       old.record.market.view() == leg->record.market.view();
-            });
-            if (!leg || kept == before.end())
-                continue;
-            // What the marks changed, and nothing that a pass may have found since.
-            TLLEG& record = leg->record;
-            const TLLEG& old = kept->record;
-            record.sendDate = old.sendDate;
-            record.sendTime = old.sendTime;
-            record.lastStep = old.lastStep;
-            record.status = old.status;
-            record.side = old.side;
-            record.reportState = old.reportState;
-            record.pendingQty = old.pendingQty;
-            record.pendingSince = old.pendingSince;
-            leg->sentBeforeRead = kept->sentBeforeRead;
-            if (marks.clearEntries) {
-                leg->entries = kept->entries;
-                record.entryCount = old.entryCount;
-                record.remaining = old.remaining;
-                record.filled = old.filled;
-            }
-            putBack = true;
+    const std::scoped_lock lock(m_mutex);
+    for (std::size_t i = 0; i < marks.orders.size(); ++i) {
+        if (i < went.size() && went[i])
+            continue;
+        Leg* leg = FindSentLeg(marks.orders[i]);
+        const auto kept = std::ranges::find_if(before.legs, [&](const Leg& old) {
+            return leg && old.record.code.view() == leg->record.code.view() &&
+                   old.record.market.view() == leg->record.market.view();
+        });
+        if (!leg || kept == before.legs.end())
+            continue;
+        // What the marks changed, and nothing that a pass may have found since.
+        TLLEG& record = leg->record;
+        const TLLEG& old = kept->record;
+        record.sendDate = old.sendDate;
+        record.sendTime = old.sendTime;
+        record.lastStep = old.lastStep;
+        record.status = old.status;
+        record.side = old.side;
+        record.reportState = old.reportState;
+        record.pendingQty = old.pendingQty;
+        record.pendingSince = old.pendingSince;
+        leg->sentBeforeRead = kept->sentBeforeRead;
+        if (marks.clearEntries) {
+            leg->entries = kept->entries;
+            record.entryCount = old.entryCount;
+            record.remaining = old.remaining;
+            record.filled = old.filled;
         }
-        if (!any) {
-            m_head.state = headBefore.state;
-            m_head.stepStatus[marks.step] = headBefore.stepStatus[marks.step];
-        }
+        putBack = true;
     }
-    if (putBack)
-        KeepSentStep();
-    return any;
+    if (!any) {
+        m_head.state = before.head.state;
+        m_head.stepStatus[marks.step] = before.head.stepStatus[marks.step];
+    }
+    return putBack;
 }
 
 void TLInterface::MarkUnsent(std::string_view code, UnsentReason reason)
@@ -271,39 +285,37 @@ void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
         marks.orders.push_back(
             {std::string(order.szCode.view()), std::string(order.szMarket.view()), order.nQty, order.cDirection});
     }
-    SendResult result;
-    const bool sent = SendStep(marks, [&] {
-        result = m_sources.send(head.account, FUN_STOCK_ORDER, 0, orders);
+    SendStep(marks, [this, head, orders, logFormat = kind.logFormat] {
+        const SendResult result = m_sources.send(head.account, FUN_STOCK_ORDER, 0, orders);
         std::vector<bool> went;
-        for (std::size_t i = 0; i < orders.size(); ++i)
-            went.push_back(result.sent > 0 && !result.ReasonOf(i));
+        std::vector<LogLine> log;
+        int sentOrders = 0;
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            const auto& order = std::get<StockOrderParam>(orders[i]);
+            const auto reason = result.ReasonOf(i);
+            went.push_back(result.sent > 0 && !reason);
+            if (reason) {
+                MarkUnsent(order.szCode.view(), *reason);
+                log.push_back({LogKind::Order,
+                               Format("证券[代码:%s, 错误:%s]委托失败", order.szCode, UnsentText(*reason)),
+                               std::string(order.szOrderGroup.view())});
+                continue;
+            }
+            if (result.sent <= 0)
+                continue;
+            ++sentOrders;
+            log.push_back({LogKind::Order,
+                           Format(logFormat, order.szCode,
+                                  OrderPriceText(order.nPrice, order.szCode.view(), order.szMarket.view()), order.nQty),
+                           std::string(order.szOrderGroup.view())});
+        }
+        if (sentOrders > 0) {
+            log.push_back({LogKind::Summary, Format("总共(%d)笔委托已发送", sentOrders), log.front().tag});
+            RecordHotETF(head.etfCode.view());
+        }
+        WriteLog(log);
         return went;
     });
-    std::vector<LogLine> log;
-    int sentOrders = 0;
-    for (std::size_t i = 0; i < orders.size(); ++i) {
-        const auto& order = std::get<StockOrderParam>(orders[i]);
-        if (const auto reason = result.ReasonOf(i)) {
-            MarkUnsent(order.szCode.view(), *reason);
-            log.push_back({LogKind::Order, Format("证券[代码:%s, 错误:%s]委托失败", order.szCode, UnsentText(*reason)),
-                           std::string(order.szOrderGroup.view())});
-            continue;
-        }
-        if (result.sent <= 0)
-            continue;
-        ++sentOrders;
-        log.push_back({LogKind::Order,
-                       Format(kind.logFormat, order.szCode,
-                              OrderPriceText(order.nPrice, order.szCode.view(), order.szMarket.view()), order.nQty),
-                       std::string(order.szOrderGroup.view())});
-    }
-    if (!sent) {
-        WriteLog(log);
-        return;
-    }
-    log.push_back({LogKind::Summary, Format("总共(%d)笔委托已发送", sentOrders), log.front().tag});
-    WriteLog(log);
-    RecordHotETF(head.etfCode.view());
 }
 
 void TLInterface::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
@@ -336,25 +348,25 @@ void TLInterface::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool
             {std::string(order.szCode.view()), std::string(order.szMarket.view()), order.nQty, side});
     }
     // The answer of a creation goes to the window that asked, so that it can tell the user.
-    const bool sent = SendStep(marks, [&] {
-        const bool went =
-            m_sources.send(head.account, FUN_ETF_CREATE_REDEEM, owner ? owner->GetSafeHwnd() : 0, orders).sent > 0;
+    const HWND replyTo = owner ? owner->GetSafeHwnd() : 0;
+    SendStep(marks, [this, head, orders, creates, replyTo] {
+        const bool went = m_sources.send(head.account, FUN_ETF_CREATE_REDEEM, replyTo, orders).sent > 0;
+        if (went) {
+            std::vector<LogLine> log;
+            for (const TRADEPARAM& param : orders) {
+                const auto& order = std::get<EtfOrderParam>(param);
+                log.push_back(
+                    {LogKind::Order,
+                     Format(creates ? "申购ETF(代码：%s, 数量：%d)请求已发送" : "赎回ETF(代码：%s, 数量：%d)请求已发送",
+                            order.szCode, order.nQty),
+                     std::string(order.szOrderGroup.view())});
+            }
+            if (!creates)
+                log.resize(1);
+            WriteLog(log);
+        }
         return std::vector<bool>(orders.size(), went);
     });
-    if (sent) {
-        std::vector<LogLine> log;
-        for (const TRADEPARAM& param : orders) {
-            const auto& order = std::get<EtfOrderParam>(param);
-            log.push_back(
-                {LogKind::Order,
-                 Format(creates ? "申购ETF(代码：%s, 数量：%d)请求已发送" : "赎回ETF(代码：%s, 数量：%d)请求已发送",
-                        order.szCode, order.nQty),
-                 std::string(order.szOrderGroup.view())});
-        }
-        if (!creates)
-            log.resize(1);
-        WriteLog(log);
-    }
     RecordHotETF(head.etfCode.view());
 }
 
@@ -393,7 +405,8 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
     for (const TLLEG& row : rows)
         marks.orders.push_back(
             {std::string(row.code.view()), std::string(row.market.view()), row.target, premium ? SIDE_SELL : row.side});
-    const bool sent = SendStep(marks, [&] {
+    SendStep(marks, [this, head, premium, rows = std::vector<TLLEG>(rows.begin(), rows.end()),
+                     logFormat = kind.logFormat] {
         std::vector<bool> went(rows.size());
         std::vector<TRADEPARAM> orders;
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -409,19 +422,19 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
         for (std::size_t i = 0; i < rows.size(); ++i)
             if (rows[i].target <= kLargestStockOrder)
                 went[i] = small;
+        if (std::ranges::find(went, true) == went.end())
+            return went;
+        std::vector<LogLine> log;
+        for (const TLLEG& row : rows)
+            if (row.target <= kLargestStockOrder)
+                log.push_back({LogKind::Order,
+                               Format(logFormat, row.code,
+                                      OrderPriceText(row.orderPrice, row.code.view(), row.market.view()), row.target),
+                               std::string(row.orderTag.view())});
+        WriteLog(log);
+        RecordHotETF(head.etfCode.view());
         return went;
     });
-    if (!sent)
-        return;
-    std::vector<LogLine> log;
-    for (const TLLEG& row : rows)
-        if (row.target <= kLargestStockOrder)
-            log.push_back({LogKind::Order,
-                           Format(kind.logFormat, row.code,
-                                  OrderPriceText(row.orderPrice, row.code.view(), row.market.view()), row.target),
-                           std::string(row.orderTag.view())});
-    WriteLog(log);
-    RecordHotETF(head.etfCode.view());
 }
 
 void YJTLInterface::DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)

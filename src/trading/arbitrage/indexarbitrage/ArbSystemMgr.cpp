@@ -5,6 +5,8 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/Log.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/WinThread.h"
 #include "trading/arbitrage/indexarbitrage/HeadTotals.h"
@@ -253,17 +255,17 @@ bool CArbSystemMgr::AccountsMatch(const ARBHEAD& head) const
            head.stockAccount.szAcctNo == m_stockAccount->szAcctNo;
 }
 
-bool CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs)
+void CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs, std::function<void(bool)> created)
 {
     if (legs.empty())
-        return false;
+        return created(false);
     CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
     const int stockType = CurStockAcctType;
     const ACCTINFO* futures = accounts.GetCurAcctInfoByType(LEG_FUTURES);
     const ACCTINFO* stock = accounts.GetCurAcctInfoByType(stockType);
     // A head keeps both accounts: without either there is nothing to keep it for.
     if (!futures || !stock)
-        return false;
+        return created(false);
     {
         const std::scoped_lock lock(m_lock);
         m_futAccount = *futures;
@@ -276,7 +278,7 @@ bool CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs)
         order->RegObserver(window);
     order->SetLegs(legs);
     order->BuildDetails(date, time, true);
-    order->SetBeforeSend([this] { SaveAll(); });
+    order->SetFiles([this] { return DueFiles(); });
 
     ARBHEAD head;
     head.id = MakeArbId();
@@ -302,31 +304,33 @@ bool CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs)
     head.futuresAccount = *futures;
     head.stockAccount = *stock;
 
-    // Listed before its orders go out, so that its file is written before each request of them; a wave of which
-    // nothing went out leaves neither the position nor its file.
+    // Listed before its orders go out, so that its file is on disk before they go; a wave of which nothing went out
+    // leaves neither the position nor its file.
     CArbitragyInfo* running = order.get();
-    int index = 0;
     {
         const std::scoped_lock lock(m_lock);
-        index = static_cast<int>(m_heads.size());
         m_heads.push_back(head);
         m_allHeads.push_back(head);
         m_all[head.id] = std::move(order);
         m_current[head.id] = running;
     }
-    if (!running->SendOrders(legs, WAVE_OPEN)) {
-        ForgetUnsent(head.id);
-        return false;
-    }
-    {
-        const std::scoped_lock lock(m_lock);
-        running->StartThread();
-        Select(index);
-    }
-    // Written now, not on the next second, with what the send said of each order.
-    SaveAll();
-    Notify(NOTICE_ARB_CREATED);
-    return true;
+    running->SendOrders(legs, WAVE_OPEN, [this, running, id = head.id, created = std::move(created)](bool sent) {
+        if (!sent) {
+            ForgetUnsent(id);
+            return created(false);
+        }
+        {
+            const std::scoped_lock lock(m_lock);
+            running->StartThread();
+            const auto listed = std::ranges::find(m_heads, id, &ARBHEAD::id);
+            if (listed != m_heads.end())
+                Select(static_cast<int>(listed - m_heads.begin()));
+        }
+        // Written now, not on the next second, with what the send said of each order.
+        SaveAllBehind();
+        Notify(NOTICE_ARB_CREATED);
+        created(true);
+    });
 }
 
 void CArbSystemMgr::ForgetUnsent(std::int64_t id)
@@ -474,6 +478,33 @@ int CArbSystemMgr::SaveAll()
     return due.empty() && GetHeadCount() == 0 ? 0 : 1;
 }
 
+std::vector<FileImage> CArbSystemMgr::DueFiles()
+{
+    std::vector<FileImage> files;
+    const std::scoped_lock lock(m_lock);
+    for (const ARBHEAD& head : m_heads) {
+        const auto found = m_current.find(head.id);
+        if (found == m_current.end() || found->second->GetSavedRevision() >= found->second->GetRevision())
+            continue;
+        const int revision = found->second->GetRevision();
+        ArbSnapshot snapshot = found->second->Snapshot();
+        const PositionFile position{head, std::move(snapshot.details), std::move(snapshot.deals),
+                                    std::move(snapshot.legs), std::move(snapshot.items)};
+        files.push_back({FileOf(head.id), MakePositionFile(position).Encode()});
+        // A read of the file sees what waits to be written; one that fails is written again, as its legs are put
+        // back.
+        found->second->SetSavedRevision(revision);
+    }
+    return files;
+}
+
+void CArbSystemMgr::SaveAllBehind()
+{
+    for (FileImage& file : DueFiles())
+        WriteBehind::Shared().Write(file.path, std::move(file.content), Durability::Synced,
+                                    [](const Failure& failure) { LogWarning("头寸文件写入失败：%s", failure.reason); });
+}
+
 bool CArbSystemMgr::WriteFile(const PositionFile& position)
 {
     const ARBHEAD& head = position.head;
@@ -514,7 +545,7 @@ bool CArbSystemMgr::LoadFile(const Path& path)
     order->SetLegs(position->legs, position->items);
     order->SetRevision(static_cast<int>(position->deals.size()));
     order->SetSavedRevision(0);
-    order->SetBeforeSend([this] { SaveAll(); });
+    order->SetFiles([this] { return DueFiles(); });
 
     const std::scoped_lock lock(m_lock);
     ARBHEAD& head = position->head;

@@ -43,115 +43,155 @@ int FuturesPrice(int price)
 
 SendResult IArbInfo::Send(ITradeMgr& orders, unsigned function, std::span<const TRADEPARAM> records) const
 {
-    if (m_beforeSend)
-        m_beforeSend();
     return m_sender ? m_sender(orders, function, records) : orders.SendOrders(function, 0, records);
 }
 
-bool IArbInfo::SendOrders(std::span<const ARBLEG> legs, int mode)
+void IArbInfo::SetFiling(FiledSending::Writer write, FiledSending::Poster post)
+{
+    m_filing = std::make_unique<FiledSending>(std::move(write), std::move(post));
+}
+
+void IArbInfo::SendOrders(std::span<const ARBLEG> legs, int mode, WaveSent sent)
 {
     CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
     if (const auto block = settings.GetTradeSet(settings.GetCurDirection()))
         SetTradeUnits(*block);
     if (!legs.empty())
-        return SendLegOrders(legs, mode);
+        return SendLegOrders(legs, mode, std::move(sent));
     const std::vector<ARBLEG> all = [&] {
         const auto lock = Lock();
         return m_legs;
     }();
-    return !all.empty() && SendLegOrders(all, mode);
+    if (all.empty())
+        return sent(false);
+    SendLegOrders(all, mode, std::move(sent));
 }
 
-bool IArbInfo::SendLegOrders(std::span<const ARBLEG> legs, int mode)
+void IArbInfo::SendLegOrders(std::span<const ARBLEG> legs, int mode, WaveSent sent)
 {
     if (legs.empty())
-        return false;
+        return sent(false);
     const std::shared_ptr<ITradeMgr> futTrade = GetFutTradeMgr();
     const std::shared_ptr<ITradeMgr> stockTrade = GetStockTradeMgr();
     const bool futuresLeg = legs[0].accountType == LEG_FUTURES;
     const std::span<const ARBLEG> stocks = legs.subspan(futuresLeg ? 1 : 0);
     // Both sides are checked before anything goes out: a futures order sent while the stock side cannot follow
-    // would leave a live hedge without its basket.
-    if ((futuresLeg && !futTrade) || (!stocks.empty() && !stockTrade))
-        return false;
-    const bool futuresSent = futuresLeg && IsEligible(legs[0]) && SendFuturesLeg(*futTrade, legs[0], mode);
-    if (stocks.empty())
-        return futuresSent;
-    const bool stockSent = SendStockLegs(*stockTrade, stocks, mode);
-    return futuresSent || stockSent;
+    // would leave a live hedge without its basket. A wave whose files are still written has its legs marked: they
+    // go with it.
+    if ((futuresLeg && !futTrade) || (!stocks.empty() && !stockTrade) || m_filing->Waiting())
+        return sent(false);
+    std::optional<WaveRequest> futures;
+    if (futuresLeg && IsEligible(legs[0]))
+        futures = MarkFuturesLeg(legs[0], mode);
+    std::optional<WaveRequest> stock;
+    if (!stocks.empty())
+        stock = MarkStockLegs(stocks, mode);
+    const auto send = [this, futures, stock, futTrade, stockTrade, sent] {
+        const bool futuresSent = futures && SendFuturesLeg(*futTrade, *futures);
+        const bool stockSent = stock && SendStockLegs(*stockTrade, *stock);
+        sent(futuresSent || stockSent);
+    };
+    // Nothing marked, nothing to put on file first: what is told of it is told at once.
+    if (!futures && (!stock || stock->records.empty()))
+        return send();
+    m_filing->Send(
+        m_files ? m_files() : std::vector<FileImage>{}, send, [this, futures, stock, sent](const std::string& reason) {
+            for (const auto& request : {futures, stock})
+                if (request)
+                    UndoWave(*request);
+            const logbook::LOGENTRY line =
+                LogLine(logbook::LOG_LEVEL_ERROR, UnfiledNotice(reason), futures ? futures->batchNo : stock->batchNo);
+            WriteLog(std::span(&line, 1));
+            sent(false);
+        });
 }
 
-bool IArbInfo::SendFuturesLeg(ITradeMgr& orders, const ARBLEG& leg, int mode)
+IArbInfo::WaveRequest IArbInfo::MarkFuturesLeg(const ARBLEG& leg, int mode)
 {
     const int quantity = Abs(leg.orderQty);
     const int price = FuturesPrice(leg.orderPrice);
-    const FuturesOrderParam order{leg.code, leg.market, leg.batchNo, quantity,
-                                  price,    leg.side,   leg.kind,    leg.hedge ? leg.hedge : HEDGE_SPECULATION};
+    WaveRequest request{.function = FUN_FUT_ORDER, .batchNo = leg.batchNo.str()};
+    request.records.emplace_back(FuturesOrderParam{leg.code, leg.market, leg.batchNo, quantity, price, leg.side,
+                                                   leg.kind, leg.hedge ? leg.hedge : HEDGE_SPECULATION});
+    request.marked.emplace_back(leg.code.str(), quantity);
     // Marked first, as the stock legs are, so that the position is written with it before it goes out.
     MarkLegSent(leg.code, STEP_SENT, mode, quantity);
-    const SendResult result = Send(orders, FUN_FUT_ORDER, std::span<const TRADEPARAM>({TRADEPARAM(order)}));
+    return request;
+}
+
+bool IArbInfo::SendFuturesLeg(ITradeMgr& orders, const WaveRequest& request)
+{
+    const auto& order = std::get<FuturesOrderParam>(request.records.front());
+    const std::string& code = request.marked.front().first;
+    const int quantity = order.nQty;
+    const SendResult result = Send(orders, FUN_FUT_ORDER, request.records);
     const bool sent = result.sent > 0;
     const std::string text =
-        sent ? Format("期货委托1100(代码:%s, 市场：%s, 方向：%c, 数量:%d 价格:%0.2f, 状态：%c,;)已发单!", leg.code,
-                      leg.market, leg.side, quantity, PriceFromInt(price), leg.kind)
-             : Format("期货委托1100(代码:%s, 市场：%s, 方向：%c,数量:%d 价格:%0.2f, 状态：%c;)发单失败!", leg.code,
-                      leg.market, leg.side, quantity, PriceFromInt(price), leg.kind);
+        sent ? Format("期货委托1100(代码:%s, 市场：%s, 方向：%c, 数量:%d 价格:%0.2f, 状态：%c,;)已发单!", code,
+                      order.szMarket, order.cDirection, quantity, PriceFromInt(order.nPrice), order.cOpenClose)
+             : Format("期货委托1100(代码:%s, 市场：%s, 方向：%c,数量:%d 价格:%0.2f, 状态：%c;)发单失败!", code,
+                      order.szMarket, order.cDirection, quantity, PriceFromInt(order.nPrice), order.cOpenClose);
     if (!sent && result.unsent.empty())
-        UndoLegSent(leg.code, quantity);
+        UndoLegSent(code, quantity);
     std::vector<logbook::LOGENTRY> lines{
-        LogLine(sent ? logbook::LOG_LEVEL_INFO : logbook::LOG_LEVEL_ERROR, text, leg.batchNo)};
+        LogLine(sent ? logbook::LOG_LEVEL_INFO : logbook::LOG_LEVEL_ERROR, text, request.batchNo)};
     if (!result.unsent.empty()) {
         const std::string_view reason = UnsentText(result.unsent.front().reason);
-        RefuseLeg(leg.code, quantity, reason);
+        RefuseLeg(code, quantity, reason);
         lines.push_back(
-            LogLine(logbook::LOG_LEVEL_ERROR, Format("期货[代码:%s, 错误:%s]委托失败", leg.code, reason), leg.batchNo));
+            LogLine(logbook::LOG_LEVEL_ERROR, Format("期货[代码:%s, 错误:%s]委托失败", code, reason), request.batchNo));
     }
     WriteLog(lines);
     return sent;
 }
 
-bool IArbInfo::SendStockLegs(ITradeMgr& orders, std::span<const ARBLEG> legs, int mode)
+IArbInfo::WaveRequest IArbInfo::MarkStockLegs(std::span<const ARBLEG> legs, int mode)
 {
     const char firstKind = legs[0].kind;
-    const unsigned function = firstKind == 0            ? unsigned{FUN_STOCK_ORDER}
-                              : IsCreditKind(firstKind) ? unsigned{FUN_CREDIT_ORDER}
-                                                        : 0u;
-    std::vector<TRADEPARAM> records;
-    std::vector<logbook::LOGENTRY> lines;
-    std::vector<std::pair<std::string, int>> marked;  // one for each record
-    if (function != 0) {
-        for (const ARBLEG& leg : legs) {
-            if (!IsEligible(leg))
-                continue;
-            const int quantity = Abs(leg.orderQty);
-            std::string text;
-            if (function == FUN_STOCK_ORDER) {
-                records.emplace_back(
-                    StockOrderParam{leg.code, leg.market, leg.batchNo, quantity, leg.orderPrice, leg.side});
-                text = Format("现货委托1010(代码:%s, 市场：%s, 方向：%c,数量:%d 价格:%0.2f;)已发单!", leg.code,
-                              leg.market, leg.side, quantity, PriceFromInt(leg.orderPrice));
-            } else {
-                records.emplace_back(
-                    CreditOrderParam{leg.code, leg.market, leg.batchNo, quantity, leg.orderPrice, leg.side, leg.kind});
-                text = Format("现货委托1050(代码:%s, 市场：%s, 方向：%c, 标识：%c, 数量:%d 价格:%0.2f;)已发单!",
-                              leg.code, leg.market, leg.side, leg.kind, quantity, PriceFromInt(leg.orderPrice));
-            }
-            MarkLegSent(leg.code, STEP_SENT, mode, quantity);
-            marked.emplace_back(leg.code.str(), quantity);
-            lines.push_back(LogLine(logbook::LOG_LEVEL_INFO, text, leg.batchNo));
+    WaveRequest request{.function = firstKind == 0            ? unsigned{FUN_STOCK_ORDER}
+                                    : IsCreditKind(firstKind) ? unsigned{FUN_CREDIT_ORDER}
+                                                              : 0u,
+                        .batchNo = legs[0].batchNo.str()};
+    if (request.function == 0)
+        return request;
+    for (const ARBLEG& leg : legs) {
+        if (!IsEligible(leg))
+            continue;
+        const int quantity = Abs(leg.orderQty);
+        std::string text;
+        if (request.function == FUN_STOCK_ORDER) {
+            request.records.emplace_back(
+                StockOrderParam{leg.code, leg.market, leg.batchNo, quantity, leg.orderPrice, leg.side});
+            text = Format("现货委托1010(代码:%s, 市场：%s, 方向：%c,数量:%d 价格:%0.2f;)已发单!", leg.code, leg.market,
+                          leg.side, quantity, PriceFromInt(leg.orderPrice));
+        } else {
+            request.records.emplace_back(
+                CreditOrderParam{leg.code, leg.market, leg.batchNo, quantity, leg.orderPrice, leg.side, leg.kind});
+            text = Format("现货委托1050(代码:%s, 市场：%s, 方向：%c, 标识：%c, 数量:%d 价格:%0.2f;)已发单!", leg.code,
+                          leg.market, leg.side, leg.kind, quantity, PriceFromInt(leg.orderPrice));
         }
+        MarkLegSent(leg.code, STEP_SENT, mode, quantity);
+        request.marked.emplace_back(leg.code.str(), quantity);
+        request.lines.push_back(LogLine(logbook::LOG_LEVEL_INFO, text, leg.batchNo));
     }
-    const SendResult result = records.empty() ? SendResult{} : Send(orders, function, records);
+    return request;
+}
+
+bool IArbInfo::SendStockLegs(ITradeMgr& orders, WaveRequest request)
+{
+    const SendResult result = request.records.empty() ? SendResult{} : Send(orders, request.function, request.records);
     const bool sent = result.sent > 0;
+    std::vector<logbook::LOGENTRY>& lines = request.lines;
+    const auto& marked = request.marked;
     // What the trading core left out will have no report: its leg shows it refused, as the broker's refusal does.
     for (const UnsentOrder& unsent : result.unsent) {
         const auto& [code, quantity] = marked[unsent.index];
         const std::string_view reason = UnsentText(unsent.reason);
         RefuseLeg(code, quantity, reason);
         lines[unsent.index] =
-            LogLine(logbook::LOG_LEVEL_ERROR, Format("现货[代码:%s, 错误:%s]委托失败", code, reason), legs[0].batchNo);
+            LogLine(logbook::LOG_LEVEL_ERROR, Format("现货[代码:%s, 错误:%s]委托失败", code, reason), request.batchNo);
     }
-    if (!sent && (!marked.empty() || function == 0)) {
+    if (!sent && (!marked.empty() || request.function == 0)) {
         // No report will come for a request that was not sent: its legs go back to idle, to be sent again.
         std::vector<logbook::LOGENTRY> refusals;
         for (std::size_t i = 0; i < marked.size(); ++i) {
@@ -161,11 +201,17 @@ bool IArbInfo::SendStockLegs(ITradeMgr& orders, std::span<const ARBLEG> legs, in
                 UndoLegSent(marked[i].first, marked[i].second);
         }
         lines = std::move(refusals);
-        if (lines.size() < marked.size() || function == 0)
-            lines.push_back(LogLine(logbook::LOG_LEVEL_ERROR, "现货委托请求发单失败!", legs[0].batchNo));
+        if (lines.size() < marked.size() || request.function == 0)
+            lines.push_back(LogLine(logbook::LOG_LEVEL_ERROR, "现货委托请求发单失败!", request.batchNo));
     }
     WriteLog(lines);
     return sent;
+}
+
+void IArbInfo::UndoWave(const WaveRequest& request)
+{
+    for (const auto& [code, quantity] : request.marked)
+        UndoLegSent(code, quantity);
 }
 
 bool IArbInfo::MarkLegSent(std::string_view code, int step, int mode, int quantity)

@@ -127,6 +127,19 @@ DateTime Now()
     return Clock::Now();
 }
 
+/// What a wave's log line needs of its window, kept for when the wave has gone.
+WaveWindow Shown(const WaveWindow& window)
+{
+    return {.owner = nullptr,
+            .title = window.title,
+            .futuresAmount = window.futuresAmount,
+            .stockAmount = window.stockAmount,
+            .plannedExposure = window.plannedExposure,
+            .filledExposure = window.filledExposure,
+            .ask = {},
+            .nameFigures = {}};
+}
+
 /// The position the re-order and close windows act on: its head and its running order.
 std::pair<std::optional<ARBHEAD>, CArbitragyInfo*> SelectedPosition()
 {
@@ -136,7 +149,7 @@ std::pair<std::optional<ARBHEAD>, CArbitragyInfo*> SelectedPosition()
 
 }  // namespace
 
-bool ConfirmOpen(std::vector<ARBLEG>& legs, const WaveWindow& window)
+bool ConfirmOpen(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
 {
     CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
     const auto futData = accounts.GetCurDataMgrByUserType(LEG_FUTURES);
@@ -160,16 +173,21 @@ bool ConfirmOpen(std::vector<ARBLEG>& legs, const WaveWindow& window)
         leg.filledExposure = window.filledExposure;
     }
     const DateTime now = Now();
-    const bool sent = manager.CreateArb(now.date, now.time, legs);
-    LogWave("开仓 %s 账号：%s 卖出：%d只 %.2f万 账号：%s 买入：%d只 %.2f万 【下单%s】", window, legs, wave, sent);
-    BlockOrMark(legs, false, sent, false);
-    CArbBuildInfo& build = CArbBuildInfo::GetInstance();
-    build.SetLegs(legs);
-    build.BuildDetails(now.date, now.time, true);
-    return sent;
+    // The window's copy of what it shows; the wave goes out once the position's file is on disk.
+    manager.CreateArb(now.date, now.time, legs,
+                      [legs, shown = Shown(window), wave, now, sent = std::move(sent)](bool created) mutable {
+                          LogWave("开仓 %s 账号：%s 卖出：%d只 %.2f万 账号：%s 买入：%d只 %.2f万 【下单%s】", shown,
+                                  legs, wave, created);
+                          BlockOrMark(legs, false, created, false);
+                          CArbBuildInfo& build = CArbBuildInfo::GetInstance();
+                          build.SetLegs(legs);
+                          build.BuildDetails(now.date, now.time, true);
+                          sent(created, std::move(legs));
+                      });
+    return true;
 }
 
-bool ConfirmReorder(std::vector<ARBLEG>& legs, const WaveWindow& window)
+bool ConfirmReorder(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
 {
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
     const auto [head, order] = SelectedPosition();
@@ -189,21 +207,26 @@ bool ConfirmReorder(std::vector<ARBLEG>& legs, const WaveWindow& window)
         if (leg.prefilledQty >= Abs(leg.targetQty))
             SetLegState(leg, LEG_OPENING);
     }
-    const bool sent = order->SendOrders(legs, WAVE_REORDER);
-    manager.SaveAll();
-    LogWave("补单 %s 账号：%s 卖出：%d只 %.2f万 账号:%s 买入：%d只 %.2f万 【下单%s】", window, legs, wave, sent);
-    BlockOrMark(legs, false, sent, true);
-    build.SetLegs(legs);
-    build.BuildDetails(head->openDate, head->openTime, true);
-    CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
-    if (replacement.GetReplaceState() == CReplaceStopStockMgr::REPLACE_RUNNING) {
-        replacement.SetArbId(wave);
-        replacement.EndReplace();
-    }
-    return sent;
+    order->SendOrders(legs, WAVE_REORDER,
+                      [legs, shown = Shown(window), wave, head = *head, sent = std::move(sent)](bool went) mutable {
+                          CArbSystemMgr::GetInstance().SaveAllBehind();
+                          LogWave("补单 %s 账号：%s 卖出：%d只 %.2f万 账号:%s 买入：%d只 %.2f万 【下单%s】", shown,
+                                  legs, wave, went);
+                          BlockOrMark(legs, false, went, true);
+                          CArbBuildInfo& build = CArbBuildInfo::GetInstance();
+                          build.SetLegs(legs);
+                          build.BuildDetails(head.openDate, head.openTime, true);
+                          CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
+                          if (replacement.GetReplaceState() == CReplaceStopStockMgr::REPLACE_RUNNING) {
+                              replacement.SetArbId(wave);
+                              replacement.EndReplace();
+                          }
+                          sent(went, std::move(legs));
+                      });
+    return true;
 }
 
-bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window)
+bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
 {
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
     const auto [head, order] = SelectedPosition();
@@ -221,10 +244,9 @@ bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window)
         }
         leg.batchNo = wave;
     }
-    const bool sent = order->SendOrders(legs, WAVE_CLOSE);
-    LogWave("平仓 %s 账号：%s 买入：%d只 %.2f万 账号：%s 卖出：%d只 %.2f万 【下单%s】", window, legs, wave, sent);
+    // The position closes as the wave is confirmed, as the close window set it, whatever the send then does; and so
+    // its file says before the orders go.
     const DateTime now = Now();
-    order->SetLegsBatchAndState(now.date, now.time, wave, WAVE_CLOSE);
     ARBCLOSEPRICES prices{.state = LEG_CLOSING, .closeDate = now.date, .closeTime = now.time};
     if (legs[0].accountType == LEG_FUTURES)
         if (const auto index = GetStockQuote(head->indexRow.code, head->indexRow.marketText)) {
@@ -233,12 +255,19 @@ bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window)
                 prices.closeBasis = contract->last - prices.closeIndex;
         }
     manager.SetCurHeadPrices(prices);
-    manager.SaveAll();
-    BlockOrMark(legs, true, sent, false);
-    CArbBuildInfo& build = CArbBuildInfo::GetInstance();
-    build.SetLegs(legs);
-    build.BuildDetails(now.date, now.time, false);
-    return sent;
+    order->SendOrders(legs, WAVE_CLOSE,
+                      [order, legs, shown = Shown(window), wave, now, sent = std::move(sent)](bool went) mutable {
+                          LogWave("平仓 %s 账号：%s 买入：%d只 %.2f万 账号：%s 卖出：%d只 %.2f万 【下单%s】", shown,
+                                  legs, wave, went);
+                          order->SetLegsBatchAndState(now.date, now.time, wave, WAVE_CLOSE);
+                          CArbSystemMgr::GetInstance().SaveAllBehind();
+                          BlockOrMark(legs, true, went, false);
+                          CArbBuildInfo& build = CArbBuildInfo::GetInstance();
+                          build.SetLegs(legs);
+                          build.BuildDetails(now.date, now.time, false);
+                          sent(went, std::move(legs));
+                      });
+    return true;
 }
 
 namespace {

@@ -1,8 +1,11 @@
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Workers.h"
+#include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
+#include "frameworkapi/ui/Application.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/core/api/DayOrders.h"
@@ -90,7 +93,12 @@ std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder)
     return head;
 }
 
-TLInterface::TLInterface(PositionSources sources, Path root) : m_sources(std::move(sources)), m_root(std::move(root)) {}
+TLInterface::TLInterface(PositionSources sources, Path root)
+    : m_sources(std::move(sources)), m_root(std::move(root)),
+      m_filing(m_sources.writeFiles ? m_sources.writeFiles : WriteFilesBehind,
+               m_sources.post ? m_sources.post : FiledSending::Poster(PostToUiThread))
+{
+}
 
 TLInterface::~TLInterface()
 {
@@ -116,21 +124,38 @@ void TLInterface::Log(std::vector<EngineLogLine> lines) const
 
 void TLInterface::KeepOnFile()
 {
-    SaveDetail();
-    SaveHead();
+    for (auto [file, changed] : {DetailFile(), HeadFile()})
+        if (changed)
+            WriteBehind::Shared().Write(
+                file.path, std::move(file.content), Durability::Synced,
+                [](const Failure& failure) { LogWarning("套利头寸无法保存: %s", failure.reason); });
 }
 
-void TLInterface::SaveHead()
+std::vector<FileImage> TLInterface::FilesNow()
+{
+    return {DetailFile().first, HeadFile().first};
+}
+
+std::pair<FileImage, bool> TLInterface::HeadFile()
 {
     SaveDataFile file{.title = std::string(kFileTitle), .blocks = {}};
     file.blocks.Put(SaveDataBlock::FromValue(kHeadBlock, m_head));
     Bytes image = file.Encode();
-    if (image == m_savedHead)
+    const bool changed = image != m_savedHead;
+    m_savedHead = image;
+    return {{m_root / std::to_string(m_head.id) / std::string(kHeadFileName), std::move(image)}, changed};
+}
+
+void TLInterface::SaveHead()
+{
+    const auto [file, changed] = HeadFile();
+    if (!changed)
         return;
-    if (file.Save(m_root / std::to_string(m_head.id) / std::string(kHeadFileName)))
-        m_savedHead = std::move(image);
-    else
+    // Written again at the next pass.
+    if (!ReplaceFile(file.path, file.content)) {
+        m_savedHead.clear();
         LogWarning("套利头寸无法保存: %lld", m_head.id);
+    }
 }
 
 int TLInterface::InitOpen(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)

@@ -1,3 +1,4 @@
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/Log.h"
 #include "common/SaveDataFile.h"
@@ -263,13 +264,13 @@ EngineLogLine RefuseUnsent(OPENPOSPARAM& param, unsigned function, UnsentReason 
 
 void SPTLProcessor::SendLegOrders(std::span<Leg> legs)
 {
-    // The legs that may take an order, by function: at most three requests, stock, credit, option.
-    struct Batch {
-        unsigned function;
-        std::vector<TRADEPARAM> orders;
-        std::vector<Leg*> legs;
-    };
-    Batch batches[] = {{FUN_STOCK_ORDER, {}, {}}, {FUN_CREDIT_ORDER, {}, {}}, {FUN_OPT_ORDER, {}, {}}};
+    // One wave at a time: the legs of the one whose files are being written wait for their orders already.
+    if (m_filing.Waiting())
+        return;
+    // The legs that may take an order, by function: at most three requests, stock, credit, option. A leg is named by
+    // its code and kind, as the legs may be replaced before the wave goes.
+    Wave wave{WaveBatch{.function = FUN_STOCK_ORDER}, WaveBatch{.function = FUN_CREDIT_ORDER},
+              WaveBatch{.function = FUN_OPT_ORDER}};
     const DateTime now = m_sources.now();
     std::vector<EngineLogLine> log;
     for (Leg& leg : legs) {
@@ -288,46 +289,82 @@ void SPTLProcessor::SendLegOrders(std::span<Leg> legs)
         const std::optional<TRADEPARAM> order = OrderOf(param, *type);
         if (!order)
             continue;
-        for (Batch& batch : batches)
+        for (WaveBatch& batch : wave)
             if (batch.function == static_cast<unsigned>(type->function)) {
                 batch.orders.push_back(*order);
-                batch.legs.push_back(&leg);
+                batch.legs.push_back({param.code.str(), param.legKind});
+                batch.before.push_back(param);
             }
         param.lastOrderDate = now.date;
         param.lastOrderTime = now.time;
     }
-    for (Batch& batch : batches) {
+    Log(std::move(log));
+    if (std::ranges::all_of(wave, [](const WaveBatch& batch) { return batch.orders.empty(); }))
+        return;
+    // Marked sent and on file before the requests go out; a leg whose order stays out is as it was.
+    for (const WaveBatch& batch : wave)
+        for (const LegName& name : batch.legs)
+            if (Leg* leg = FindWaveLeg(name)) {
+                OPENPOSPARAM& param = leg->param;
+                param.sendState = SEND_AWAITING;
+                param.sentQty += param.orderQty;
+                param.sentTime = now.time;
+                leg->sentBeforeRead = false;
+            }
+    m_filing.Send(
+        FilesNow(),
+        [this, wave] {
+            const std::scoped_lock lock(m_mutex);
+            SendWave(wave);
+            KeepOnFile();
+        },
+        [this, wave](const std::string& reason) {
+            const std::scoped_lock lock(m_mutex);
+            for (const WaveBatch& batch : wave)
+                PutBack(batch, [](std::size_t) { return true; });
+            KeepOnFile();
+            Log({{.report = true, .text = UnfiledNotice(reason), .batchTag = m_batchTag}});
+        });
+}
+
+Leg* SPTLProcessor::FindWaveLeg(const LegName& name)
+{
+    const auto found = std::ranges::find_if(
+        m_legs, [&](const Leg& leg) { return leg.param.code.view() == name.code && leg.param.legKind == name.kind; });
+    return found == m_legs.end() ? nullptr : &*found;
+}
+
+void SPTLProcessor::PutBack(const WaveBatch& batch, const std::function<bool(std::size_t)>& unsent)
+{
+    for (std::size_t i = 0; i < batch.legs.size(); ++i)
+        if (Leg* leg = FindWaveLeg(batch.legs[i]); leg && unsent(i)) {
+            OPENPOSPARAM& param = leg->param;
+            param.sendState = batch.before[i].sendState;
+            param.sentQty = batch.before[i].sentQty;
+            param.sentTime = batch.before[i].sentTime;
+        }
+}
+
+void SPTLProcessor::SendWave(const Wave& wave)
+{
+    std::vector<EngineLogLine> log;
+    for (const WaveBatch& batch : wave) {
         if (batch.orders.empty())
             continue;
-        // Marked sent and on file before the request goes out; a leg whose order stays out is as it was.
-        std::vector<OPENPOSPARAM> before;
-        for (Leg* leg : batch.legs) {
-            OPENPOSPARAM& param = leg->param;
-            before.push_back(param);
-            param.sendState = SEND_AWAITING;
-            param.sentQty += param.orderQty;
-            param.sentTime = now.time;
-            leg->sentBeforeRead = false;
-        }
-        KeepOnFile();
         // Credit orders go through the stock side's account.
         const ACCTINFO& account = batch.function == FUN_OPT_ORDER ? m_head.optionAccount : m_head.stockAccount;
         const SendResult result = m_sources.send(account, batch.function, batch.orders);
-        for (std::size_t i = 0; i < batch.legs.size(); ++i)
-            if (result.sent <= 0 || result.ReasonOf(i)) {
-                OPENPOSPARAM& param = batch.legs[i]->param;
-                param.sendState = before[i].sendState;
-                param.sentQty = before[i].sentQty;
-                param.sentTime = before[i].sentTime;
-            }
+        PutBack(batch, [&](std::size_t i) { return result.sent <= 0 || result.ReasonOf(i); });
         for (const UnsentOrder& unsent : result.unsent)
-            log.push_back(RefuseUnsent(batch.legs[unsent.index]->param, batch.function, unsent.reason));
+            if (Leg* leg = FindWaveLeg(batch.legs[unsent.index]))
+                log.push_back(RefuseUnsent(leg->param, batch.function, unsent.reason));
         if (result.sent <= 0)
             continue;  // refused: its legs stay free and nothing is logged
         for (std::size_t i = 0; i < batch.legs.size(); ++i) {
-            if (result.ReasonOf(i))
+            const Leg* leg = FindWaveLeg(batch.legs[i]);
+            if (result.ReasonOf(i) || !leg)
                 continue;
-            const OPENPOSPARAM& param = batch.legs[i]->param;
+            const OPENPOSPARAM& param = leg->param;
             std::string direction = param.side == 'B' ? "买入委托" : "卖出委托";
             if (batch.function == FUN_CREDIT_ORDER) {
                 const CreditDirection split = SplitCreditDirection(param.side, param.tradeKind);
@@ -556,7 +593,7 @@ void SPTLProcessor::BuildCancelInfoList()
         stamp(CancelInfoOf(row), m_head.optionAccount);
 }
 
-void SPTLProcessor::SaveDetail()
+std::pair<FileImage, bool> SPTLProcessor::DetailFile()
 {
     SaveDataFile file{.title = std::string(kFileTitle), .blocks = {}};
     std::vector<OPENPOSPARAM> legs;
@@ -577,13 +614,21 @@ void SPTLProcessor::SaveDetail()
         if (!leg.slots.empty())
             file.blocks.Put(SaveDataBlock::FromArray(block++, leg.slots, kMostSlots));
     Bytes image = file.Encode();
-    if (image == m_savedDetail)
+    const bool changed = image != m_savedDetail;
+    m_savedDetail = image;
+    return {{m_root / std::to_string(m_head.id) / std::string(kDetailFileName), std::move(image)}, changed};
+}
+
+void SPTLProcessor::SaveDetail()
+{
+    const auto [file, changed] = DetailFile();
+    if (!changed)
         return;
-    const Path path = m_root / std::to_string(m_head.id) / std::string(kDetailFileName);
-    if (file.Save(path))
-        m_savedDetail = std::move(image);
-    else
-        LogWarning("套利头寸明细无法保存: %s", PathText(path));
+    // Written again at the next pass.
+    if (!ReplaceFile(file.path, file.content)) {
+        m_savedDetail.clear();
+        LogWarning("套利头寸明细无法保存: %s", PathText(file.path));
+    }
 }
 
 int SPTLProcessor::LoadDetail(const STRATEGYTLHEAD& head)

@@ -1,6 +1,7 @@
 #include "trading/baskets/basketorders/CombOrder.h"
 
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "base/Format.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
@@ -454,11 +455,11 @@ void CCombOrderData::UpdateLegs(const std::function<void(std::vector<CombLeg>&)>
 
 // The leg file: block 0 the legs, block 1 the deals, then one block of reports for each leg that has any, in leg
 // order. The stored limits are the file's; what lies beyond them is kept in memory only.
-Status CCombOrderData::Save() const
+std::optional<FileImage> CCombOrderData::LegFile() const
 {
     std::lock_guard lock(m_mutex);
     if (m_legs.empty() || m_folder.empty())
-        return {};
+        return std::nullopt;
     std::vector<COMBLEG> rows;
     for (const CombLeg& leg : m_legs) {
         if (rows.size() == kMostStoredLegs)
@@ -481,7 +482,13 @@ Status CCombOrderData::Save() const
                 kMostStoredReports));
     }
     std::filesystem::create_directories(m_folder);
-    return file.Save(m_folder / kLegFile);
+    return FileImage{m_folder / kLegFile, file.Encode()};
+}
+
+Status CCombOrderData::Save() const
+{
+    const std::optional<FileImage> file = LegFile();
+    return file ? ReplaceFile(file->path, file->content) : Status();
 }
 
 bool CCombOrderData::Load(const COMBORDERHEAD& head)
@@ -595,14 +602,20 @@ std::optional<COMBORDERHEAD> LoadHead(const Path& folder)
     return heads.empty() ? std::nullopt : std::optional(heads.front());
 }
 
-Status SaveHead(const Path& folder, const COMBORDERHEAD& head)
+std::optional<FileImage> HeadFile(const Path& folder, const COMBORDERHEAD& head)
 {
     if (head.orderId <= 0 || head.orderGroup.empty() || head.account.szAcctNo.empty())
-        return {};
+        return std::nullopt;
     SaveDataFile file{std::string(kFileTitle), {}};
     file.blocks.Put(SaveDataBlock::FromValue(0, head));
-    std::filesystem::create_directories(folder);
-    return file.Save(folder / kHeadFile);
+    return FileImage{folder / kHeadFile, file.Encode()};
+}
+
+Status SaveHead(const Path& folder, const COMBORDERHEAD& head)
+{
+    // The folder is made as the file is written.
+    const std::optional<FileImage> file = HeadFile(folder, head);
+    return file ? ReplaceFile(file->path, file->content) : Status();
 }
 
 }  // namespace tt::trading::basketorders

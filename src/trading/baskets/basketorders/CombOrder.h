@@ -7,6 +7,7 @@
 #include "base/Result.h"
 #include "trading/baskets/basketorders/AccountAnswers.h"
 #include "trading/baskets/basketorders/api/CombRecords.h"
+#include "trading/core/api/FiledSending.h"
 
 #include <array>
 #include <atomic>
@@ -52,6 +53,8 @@ public:
     bool Load(const COMBORDERHEAD& head);
     /// Writes the leg file, when there are legs.
     Status Save() const;
+    /// The leg file's content as `Save` writes it; nothing without legs.
+    std::optional<FileImage> LegFile() const;
     /// Takes a stored order whose leg file is missing or damaged: it has no legs until a refresh finds the orders of
     /// its group among its account's orders of the day and makes its legs from them.
     void AwaitLegs(const COMBORDERHEAD& head);
@@ -129,6 +132,8 @@ private:
 std::optional<COMBORDERHEAD> LoadHead(const Path& folder);
 /// Writes it; nothing for a head without id, group code or fund account.
 Status SaveHead(const Path& folder, const COMBORDERHEAD& head);
+/// Its content as `SaveHead` writes it; nothing for such a head.
+std::optional<FileImage> HeadFile(const Path& folder, const COMBORDERHEAD& head);
 
 /// What the orders of a leg's round have filled: its closes in the closing round, else its fills less the held stock
 /// that it used, which counts as filled but was never ordered. Measured against the leg's order quantity.

@@ -96,8 +96,19 @@ PassSchedule::Due PassSchedule::Take(Time now, bool shownNow)
     return due;
 }
 
+namespace {
+
+FiledSending FilingOf(const OrderSources& sources)
+{
+    if (sources.writeFiles && sources.post)
+        return FiledSending(sources.writeFiles, sources.post);
+    return FiledSending();
+}
+
+}  // namespace
+
 CCombOrderDataMgr::CCombOrderDataMgr(Path root, OrderSources sources)
-    : m_root(std::move(root)), m_sources(std::move(sources))
+    : m_root(std::move(root)), m_sources(std::move(sources)), m_filing(FilingOf(m_sources))
 {
 }
 
@@ -261,17 +272,12 @@ bool CCombOrderDataMgr::AddOrder(const COMBORDERINFO& record, std::shared_ptr<CC
         order->SetFollowers(ShownCount(head.orderId));
         m_orders.emplace(head.orderId, order);
     }
-    if (log) {
-        // Both before the orders go out, the legs first: a head is written only beside its legs, so that a program
-        // ended in between leaves no order that is listed without them.
-        (void)order->Save();
-        (void)SaveHead(FolderOf(head.orderId), head);
+    if (log)
         LogBasket(Format("组合开仓(名称：%s, 批号：%s，条数:%d, 规模：%0.2f, 状态：%c, 方向：%c, 数量(份\\万元):%0.1f, "
                          "账号：%s;)",
                          head.name.view(), head.orderGroup.view(), legCount, head.scale, head.state, head.side,
                          head.units, head.account.szAcctNo.view()),
                   head.orderGroup.view());
-    }
     return true;
 }
 

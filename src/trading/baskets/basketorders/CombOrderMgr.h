@@ -19,6 +19,10 @@ struct OrderSources {
     /// The answers of a logged-in account, read once; nothing while it is logged out.
     std::function<std::optional<AccountAnswers>(const ACCTINFO& account, bool withPositions)> readAnswers;
     LegQuoteReader quotes;
+    /// How a new order's files reach the disk before its legs go, and how the send comes back to the window thread;
+    /// the program's writer behind and the window thread when either is empty.
+    FiledSending::Writer writeFiles;
+    FiledSending::Poster post;
 };
 
 /// The sums of a record, worked out from its legs.
@@ -69,8 +73,8 @@ public:
     std::int64_t MakeOrderId() const;
     /// A new order's folder.
     Path FolderOf(std::int64_t id) const;
-    /// Takes the record and its order; false for an order without id or one whose id is taken. With log, the head
-    /// is written and the opening is logged.
+    /// Takes the record and its order; false for an order without id or one whose id is taken. With log, the opening
+    /// is logged; its files are the sender's to write.
     bool AddOrder(const COMBORDERINFO& record, std::shared_ptr<CCombOrderData> order, int legCount, bool log);
     /// Removes an order with its files.
     void DeleteOrder(std::int64_t id);
@@ -89,6 +93,9 @@ public:
     /// A window now shows the details of one order (0 for none); it shows one at a time. An order shown anywhere
     /// also keeps its own order rows, and the next pass comes at once.
     void SelectOrder(const void* window, std::int64_t id);
+
+    /// Sends new orders once their files are on disk, one at a time.
+    FiledSending& Filing() { return m_filing; }
 
     /// While off, the background pass neither refreshes nor saves (a re-order or close is recording).
     void SetRefreshSwitch(bool on) { m_refreshOn = on; }
@@ -109,6 +116,7 @@ private:
 
     Path m_root;
     const OrderSources m_sources;
+    FiledSending m_filing;
     mutable std::mutex m_mutex;  ///< over the records, the orders and the listener
     std::map<std::int64_t, COMBORDERINFO> m_records;
     std::map<std::int64_t, std::shared_ptr<CCombOrderData>> m_orders;

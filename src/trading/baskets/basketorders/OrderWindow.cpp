@@ -282,8 +282,10 @@ public:
 protected:
     /// The captions and items of the kind, after the shared ones exist.
     virtual void CreateOrderCtrls() {}
-    /// The sending of the kind; the id of the order that went out, 0 when none did (and the user was told).
-    virtual std::int64_t Send(std::vector<COMBLEG> ticked) = 0;
+    /// The sending of the kind; `sent` hears the id of the order that went out, 0 when none did (and the user was
+    /// told), now or once the order's files are on disk.
+    using Sent = std::function<void(std::int64_t orderId)>;
+    virtual void Send(std::vector<COMBLEG> ticked, Sent sent) = 0;
     /// Which side's count and amount the totals show.
     virtual bool ShowsBuyTotals(const std::vector<COMBLEG>& ticked) const
     {
@@ -558,12 +560,14 @@ protected:
         if (!FundsCover(ticked))
             return;
         EnableForSent(true);
-        const std::int64_t sent = Send(ticked);
-        if (sent <= 0) {
-            EnableForSent(false);
-            return;
-        }
-        Follow(sent);
+        Send(ticked, [self = WndRef<CVQWnd_CombOrderBase>(this)](std::int64_t sent) {
+            if (!self)
+                return;  // closed while the order's files were written
+            if (sent <= 0)
+                self->EnableForSent(false);
+            else
+                self->Follow(sent);
+        });
     }
 
     /// What the ticked legs would buy against the account's funds; beyond them the user decides.
@@ -761,6 +765,14 @@ protected:
             VQMessageBox(this, outcome.message, "提示", MB_ICONINFORMATION);
         return outcome.orderId;
     }
+    /// The same for a new order, whose outcome may come once the window is closed; then `sent` goes unheard.
+    std::function<void(SendOutcome)> OutcomeTo(std::function<void(std::int64_t)> sent)
+    {
+        return [self = WndRef<CVQWnd_CombOrderBase>(this), sent = std::move(sent)](const SendOutcome& outcome) {
+            if (self)
+                sent(self->Outcome(outcome));
+        };
+    }
 
     OrderWindowSubject m_subject;
     CVQList_CombOrderDetail m_list;
@@ -801,11 +813,11 @@ private:
 
     bool ShowsBuyTotals(const std::vector<COMBLEG>&) const override { return m_side == SIDE_BUY; }
 
-    std::int64_t Send(std::vector<COMBLEG> ticked) override
+    void Send(std::vector<COMBLEG> ticked, Sent sent) override
     {
         const auto trade = TradeOrSay();
         if (!trade)
-            return 0;
+            return sent(0);
         LogUsage(m_side == SIDE_BUY ? kUsageBuy : kUsageSell);
         CDataMgr& hub = CDataMgr::GetInstance();
         NewOrderRequest request;
@@ -820,12 +832,13 @@ private:
             request.scale += static_cast<double>(leg.orderQty) * leg.orderPrice / 10000 / 10000;
         request.legs = std::move(ticked);
         const COMBTRADERULE rules = request.settings.open;
-        const std::int64_t sent =
-            Outcome(SendNewOrder(hub.orders, hub.Codes(), *trade, GetSafeHwnd(), std::move(request)));
-        // A chase of this order goes by the rules it was sent with.
-        if (sent > 0)
-            hub.settings.SetChaseRules(rules);
-        return sent;
+        SendNewOrder(hub.orders, hub.Codes(), trade, GetSafeHwnd(), std::move(request),
+                     OutcomeTo([rules, sent = std::move(sent)](std::int64_t orderId) {
+                         // A chase of this order goes by the rules it was sent with.
+                         if (orderId > 0)
+                             CDataMgr::GetInstance().settings.SetChaseRules(rules);
+                         sent(orderId);
+                     }));
     }
 
     char m_side;
@@ -870,17 +883,17 @@ private:
 
     Repricing LegRepricing() const override { return Repricing::FollowUp; }
 
-    std::int64_t Send(std::vector<COMBLEG> ticked) override
+    void Send(std::vector<COMBLEG> ticked, Sent sent) override
     {
         CDataMgr& hub = CDataMgr::GetInstance();
         const auto record = hub.orders.FindOrderInfo(m_subject.orderId);
         const auto trade = record ? TradeOrSay() : nullptr;
         if (!trade)
-            return 0;
+            return sent(0);
         LogUsage(kUsageReorder);
-        return Outcome(
-            SendReorder(hub.orders, hub.Codes(), *trade, GetSafeHwnd(),
-                        {m_subject.orderId, SendingSide(record->head.side), record->head.settings, std::move(ticked)}));
+        sent(Outcome(SendReorder(
+            hub.orders, hub.Codes(), *trade, GetSafeHwnd(),
+            {m_subject.orderId, SendingSide(record->head.side), record->head.settings, std::move(ticked)})));
     }
 };
 
@@ -919,11 +932,11 @@ private:
         return m_subject.kind == OrderWindowKind::CloseHeld ? Repricing::NewOrder : Repricing::FollowUp;
     }
 
-    std::int64_t Send(std::vector<COMBLEG> ticked) override
+    void Send(std::vector<COMBLEG> ticked, Sent sent) override
     {
         const auto trade = TradeOrSay();
         if (!trade)
-            return 0;
+            return sent(0);
         LogUsage(kUsageClose);
         CDataMgr& hub = CDataMgr::GetInstance();
         COMBTRADESET settings = Settings();
@@ -940,15 +953,16 @@ private:
             for (const COMBLEG& leg : ticked)
                 request.scale += static_cast<double>(leg.orderQty) * leg.orderPrice / 10000 / 10000;
             request.legs = std::move(ticked);
-            return Outcome(SendNewOrder(hub.orders, hub.Codes(), *trade, GetSafeHwnd(), std::move(request)));
+            return SendNewOrder(hub.orders, hub.Codes(), trade, GetSafeHwnd(), std::move(request),
+                                OutcomeTo(std::move(sent)));
         }
         const auto record = hub.orders.FindOrderInfo(m_subject.orderId);
         if (!record)
-            return 0;
+            return sent(0);
         const char side = IsBuySide(record->head.side) ? SIDE_SELL : SIDE_BUY;
-        const std::int64_t sent = Outcome(SendClose(hub.orders, hub.Codes(), *trade, GetSafeHwnd(),
-                                                    {m_subject.orderId, side, settings, std::move(ticked)}));
-        return sent > 0 ? m_subject.orderId : 0;
+        const std::int64_t closed = Outcome(SendClose(hub.orders, hub.Codes(), *trade, GetSafeHwnd(),
+                                                      {m_subject.orderId, side, settings, std::move(ticked)}));
+        sent(closed > 0 ? m_subject.orderId : 0);
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "base/Log.h"
+#include "base/WriteBehind.h"
 #include "trading/baskets/basketorders/Log.h"
 #include "trading/core/api/TradeMgr.h"
 
@@ -147,24 +149,26 @@ private:
 
 }  // namespace
 
-SendOutcome SendNewOrder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
-                         NewOrderRequest request)
+void SendNewOrder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, std::shared_ptr<ITradeMgr> trade, HWND replyTo,
+                  NewOrderRequest request, std::function<void(SendOutcome)> sent)
 {
-    SendOutcome outcome;
-    if (orders.CountAccountOrders(request.account.szAcctNo.view()) >= kMostOrdersPerAccount) {
-        outcome.message = kTooManyOrders;
-        return outcome;
-    }
-    if (request.legs.empty() || request.legs.size() > kMostLegs) {
-        outcome.message = kNothingTicked;
-        return outcome;
-    }
+    const auto refused = [&](std::string_view message) {
+        SendOutcome outcome;
+        outcome.message = message;
+        sent(std::move(outcome));
+    };
+    if (orders.CountAccountOrders(request.account.szAcctNo.view()) >= kMostOrdersPerAccount)
+        return refused(kTooManyOrders);
+    if (request.legs.empty() || request.legs.size() > kMostLegs)
+        return refused(kNothingTicked);
+    if (orders.Filing().Waiting())
+        return refused(kStillFiling);
     const std::string groupCode =
         NextGroupCode(codes, [&](std::string_view group) { return orders.FindOrderOfGroup(group) != nullptr; });
     const std::string batchCode = NextBatchCode(codes, groupCode);
     for (COMBLEG& leg : request.legs)
         leg.side = request.side;
-    const LegOrderBatch batch = MakeLegOrders(request.legs, request.settings, batchCode, request.side, COMB_ROUND_OPEN);
+    LegOrderBatch batch = MakeLegOrders(request.legs, request.settings, batchCode, request.side, COMB_ROUND_OPEN);
     const DateTime now = Clock::Now();
     const std::int64_t id = orders.MakeOrderId();
     const COMBORDERINFO record = MakeRecord(request, batch, id, groupCode, now);
@@ -174,28 +178,52 @@ SendOutcome SendNewOrder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, IT
     std::vector<COMBLEG> going = request.legs;
     MarkSent(going, ExpectedSending(going), now);
     auto order = std::make_shared<CCombOrderData>(orders.FolderOf(id));
-    const RefreshPause pause(orders, order.get());
+    // Not refreshed until the send has recorded what became of its legs.
+    order->SetActive(false);
     if (!order->SetOrder(id, request.viewNumber, OrderLegs(going, record, request.weightBasket)) ||
-        !orders.AddOrder(record, order, legCount, true)) {
-        outcome.message = kSendFailed;
-        return outcome;
-    }
-    const SendResult sent = SendLegOrders(trade, replyTo, batch, request.legs, request.settings.acctType, request.side);
-    if (NothingWentOut(sent, request.side, request.settings.open, request.legs)) {
-        // Put back: neither the order nor its files stay for a sending of which nothing went out.
-        orders.DeleteOrder(id);
-        outcome.message = SendFailed(request.legs, sent);
-        return outcome;
-    }
-    // Written again with what the trading core did with each leg; no pass has taken a report meanwhile.
-    MarkSent(request.legs, sent, now);
-    order->UpdateLegs(
-        [&](std::vector<CombLeg>& legs) { legs = OrderLegs(request.legs, record, request.weightBasket); });
-    (void)order->Save();
-    outcome.orderId = id;
-    outcome.message = UnsentNotice(request.legs, sent);
-    outcome.legs = std::move(request.legs);
-    return outcome;
+        !orders.AddOrder(record, order, legCount, true))
+        return refused(kSendFailed);
+    // The legs first: a head is written only beside its legs, so that a program ended in between leaves no order that
+    // is listed without them.
+    std::vector<FileImage> files;
+    for (auto file : {order->LegFile(), HeadFile(order->Folder(), record.head)})
+        if (file)
+            files.push_back(std::move(*file));
+    orders.Filing().Send(
+        std::move(files),
+        [&orders, trade, replyTo, batch = std::move(batch), request, record, order, id, now, sent]() mutable {
+            const RefreshPause pause(orders, order.get());
+            const SendResult result =
+                SendLegOrders(*trade, replyTo, batch, request.legs, request.settings.acctType, request.side);
+            if (NothingWentOut(result, request.side, request.settings.open, request.legs)) {
+                // Put back: neither the order nor its files stay for a sending of which nothing went out.
+                orders.DeleteOrder(id);
+                SendOutcome outcome;
+                outcome.message = SendFailed(request.legs, result);
+                return sent(std::move(outcome));
+            }
+            // Written again with what the trading core did with each leg; no pass has taken a report meanwhile.
+            MarkSent(request.legs, result, now);
+            order->UpdateLegs(
+                [&](std::vector<CombLeg>& legs) { legs = OrderLegs(request.legs, record, request.weightBasket); });
+            if (auto file = order->LegFile())
+                WriteBehind::Shared().Write(
+                    file->path, std::move(file->content), Durability::Synced,
+                    [](const Failure& failure) { LogWarning("组合单无法保存：%s", failure.reason); });
+            SendOutcome outcome;
+            outcome.orderId = id;
+            outcome.message = UnsentNotice(request.legs, result);
+            outcome.legs = std::move(request.legs);
+            sent(std::move(outcome));
+        },
+        [&orders, id, groupCode, sent](const std::string& reason) {
+            orders.DeleteOrder(id);
+            const std::string notice = UnfiledNotice(reason);
+            LogBasket(notice, groupCode, true);
+            SendOutcome outcome;
+            outcome.message = notice;
+            sent(std::move(outcome));
+        });
 }
 
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Sending a new combination order: the order is on file with its legs marked as going out before they go as one
-// batch of its group, put back when none went, and written again with what became of each.
+// batch of its group, put back when none went, and written again with what became of each. The files are written
+// behind the window thread, which sends once they are on disk.
 
 #include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/CombOrderMgr.h"
@@ -15,6 +16,8 @@ inline constexpr std::string_view kSendFailed = "发单失败！";
 /// 发送：000001".
 inline constexpr const char* kUnsentLegs = "%d只成份股%s，委托未发送：%s";
 inline constexpr std::string_view kNothingTicked = "未选择委托品种，请重新选择！";
+/// A new order while the files of the one before are still being written.
+inline constexpr std::string_view kStillFiling = "上一组合单正在发出，请稍候再试！";
 
 inline constexpr std::string_view kStillWorking = "当前组合还有可撤单委托。\n请先完成撤单！";
 inline constexpr std::string_view kNothingToClose = "无可平单！";
@@ -43,9 +46,12 @@ struct SendOutcome {
     explicit operator bool() const { return orderId > 0; }
 };
 
-/// Refused when the account has its most orders, no leg is ticked or no order went out.
-SendOutcome SendNewOrder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITradeMgr& trade, HWND replyTo,
-                         NewOrderRequest request);
+/// Refused when the account has its most orders, no leg is ticked or the order before still waits for its files:
+/// `sent` hears that before the return. Otherwise the order is listed and its files handed over, and once they are
+/// on disk its legs go out; `sent` hears then, on the window thread, of the order, of a sending of which no order went
+/// out, or of files that could not be written (and nothing went out).
+void SendNewOrder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, std::shared_ptr<ITradeMgr> trade, HWND replyTo,
+                  NewOrderRequest request, std::function<void(SendOutcome)> sent);
 
 /// More orders for ticked legs of an order ("补单"), in a new batch of its group.
 struct FollowUpRequest {

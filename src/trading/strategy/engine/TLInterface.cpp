@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "base/Workers.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
+#include "frameworkapi/ui/Application.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
@@ -75,7 +76,16 @@ std::size_t HashRows(const std::vector<Row>& rows, std::size_t seed)
 }  // namespace
 
 TLInterface::TLInterface(const STRATEGYTLHEAD& head, std::string folder, PositionServices services)
-    : m_folder(std::move(folder)), m_services(std::move(services)), m_head(head)
+    : m_folder(std::move(folder)), m_services(std::move(services)), m_head(head),
+      // The files are the worker's to write, as it writes them after each pass; it is woken for them, or started
+      // for a position that sends before it follows. Called under the lock.
+      m_filing(
+          [this](std::vector<trading::FileImage>, std::function<void(const Status&)> done) {
+              m_filed.push_back(std::move(done));
+              m_wake.notify_all();
+              Start();
+          },
+          m_services.post ? m_services.post : trading::FiledSending::Poster(PostToUiThread))
 {
 }
 
@@ -201,50 +211,78 @@ void TLInterface::SendLegOrders()
 
 void TLInterface::SendLegOrders(const std::vector<std::size_t>& legs)
 {
-    std::vector<std::size_t> stock, credit;
-    for (const std::size_t i : legs) {
-        const STRATEGYTLLEG& row = m_legs[i].row;
-        if (IsLegBusyLocked(m_legs[i]) || row.orderQty <= 0 || row.orderPrice <= 0)
-            continue;
-        int function = 0;
-        GetTradeKindText(row.side, row.creditKind, &function);
-        if (function != 0 && m_services.addOrder(function, row))
-            (function == FUN_STOCK_ORDER ? stock : credit).push_back(i);
-    }
-    SendWave(FUN_STOCK_ORDER, stock);
-    SendWave(FUN_CREDIT_ORDER, credit);
-}
-
-void TLInterface::SendWave(int function, const std::vector<std::size_t>& legs)
-{
-    if (legs.empty())
+    // One wave at a time: the legs of the one whose files are being written wait for their orders already.
+    if (m_filing.Waiting())
         return;
     // The legs are marked as going out and the files written before the request goes: a program ended right after
     // the send finds the orders named there, takes them up from the account's orders of the day, and never sends them
     // again.
-    std::vector<STRATEGYTLLEG> before;
+    std::vector<WaveLeg> wave;
     const int now = Clock::TimeOfDay();
     for (const std::size_t i : legs) {
         STRATEGYTLLEG& row = m_legs[i].row;
-        before.push_back(row);
+        if (IsLegBusyLocked(m_legs[i]) || row.orderQty <= 0 || row.orderPrice <= 0)
+            continue;
+        int function = 0;
+        GetTradeKindText(row.side, row.creditKind, &function);
+        if (function == 0)
+            continue;
+        wave.push_back({i, function, row});
         row.orderState = LEG_SENT;
         row.onOrderQty += row.orderQty;
         row.sendTime = now;
     }
-    SaveIfChanged();
+    if (wave.empty())
+        return;
+    m_dirty = true;
+    m_filing.Send(
+        {},
+        [this, wave] {
+            const std::scoped_lock lock(m_lock);
+            SendWave(FUN_STOCK_ORDER, wave);
+            SendWave(FUN_CREDIT_ORDER, wave);
+            m_dirty = true;
+            m_wake.notify_all();
+        },
+        [this, wave](const std::string& reason) {
+            const std::scoped_lock lock(m_lock);
+            for (const WaveLeg& leg : wave)
+                PutBack(leg);
+            m_dirty = true;
+            m_wake.notify_all();
+            m_services.log(trading::UnfiledNotice(reason), m_head.orderTag.view(), true);
+        });
+}
+
+void TLInterface::PutBack(const WaveLeg& leg)
+{
+    STRATEGYTLLEG& row = m_legs[leg.index].row;
+    row.orderState = leg.before.orderState;
+    row.onOrderQty = leg.before.onOrderQty;
+    row.sendTime = leg.before.sendTime;
+}
+
+void TLInterface::SendWave(int function, const std::vector<WaveLeg>& wave)
+{
+    std::vector<WaveLeg> added;
+    for (const WaveLeg& leg : wave) {
+        if (leg.function != function)
+            continue;
+        if (m_services.addOrder(function, m_legs[leg.index].row))
+            added.push_back(leg);
+        else
+            PutBack(leg);
+    }
+    if (added.empty())
+        return;
     if (!m_services.sendBatch(function)) {
         // Nothing went: the legs stay free for the next try, and the files say so again.
-        for (std::size_t k = 0; k < legs.size(); ++k) {
-            STRATEGYTLLEG& row = m_legs[legs[k]].row;
-            row.orderState = before[k].orderState;
-            row.onOrderQty = before[k].onOrderQty;
-            row.sendTime = before[k].sendTime;
-        }
-        SaveIfChanged();
+        for (const WaveLeg& leg : added)
+            PutBack(leg);
         return;
     }
-    for (const std::size_t i : legs) {
-        const STRATEGYTLLEG& row = m_legs[i].row;
+    for (const WaveLeg& leg : added) {
+        const STRATEGYTLLEG& row = m_legs[leg.index].row;
         const std::string_view direction = function == FUN_STOCK_ORDER
                                                ? (row.side == SIDE_BUY ? "买入委托" : "卖出委托")
                                                : GetTradeKindText(row.side, row.creditKind);
@@ -357,17 +395,19 @@ std::optional<STRATEGYTLHEAD> TLInterface::ReadHead(const std::string& folder)
     return head;
 }
 
-void TLInterface::SaveHeadIfChanged()
+bool TLInterface::SaveHeadIfChanged()
 {
     // The account flag is worked out again at every start.
     STRATEGYTLHEAD stored = m_head;
     stored.ofCurrentAccount = 0;
     if (m_writtenHead && std::memcmp(&*m_writtenHead, &stored, sizeof stored) == 0)
-        return;
+        return true;
     CVQDataChannelCtrl file(HeadFile(m_folder));
     file.RegisterSaveData(0, stored);
-    if (file.SaveRegistSaveData())
-        m_writtenHead = stored;
+    if (!file.SaveRegistSaveData())
+        return false;
+    m_writtenHead = stored;
+    return true;
 }
 
 std::vector<STRATEGYTLLEG> TLInterface::StoredRows(std::size_t& signature) const
@@ -386,13 +426,13 @@ std::vector<STRATEGYTLLEG> TLInterface::StoredRows(std::size_t& signature) const
     return rows;
 }
 
-void TLInterface::SaveIfChanged()
+bool TLInterface::SaveIfChanged()
 {
-    SaveHeadIfChanged();
+    const bool head = SaveHeadIfChanged();
     std::size_t signature = 0;
     std::vector<STRATEGYTLLEG> rows = StoredRows(signature);
     if (signature == m_savedSignature)
-        return;
+        return head;
     CVQDataChannelCtrl file(DetailFile(m_folder));
     file.RegisterSaveDataAddress(BLOCK_LEGS, rows, kMostLegs);
     file.RegisterSaveDataAddress(BLOCK_TODAY_ORDERS, m_todayOrders, kMostCachedRows);
@@ -402,8 +442,10 @@ void TLInterface::SaveIfChanged()
     for (TLLeg& leg : m_legs)
         if (!leg.orders.empty())
             file.RegisterSaveDataAddress(block++, leg.orders, kMostOrderRecords);
-    if (file.SaveRegistSaveData())
-        m_savedSignature = signature;
+    if (!file.SaveRegistSaveData())
+        return false;
+    m_savedSignature = signature;
+    return head;
 }
 
 void TLInterface::Start()
@@ -430,7 +472,12 @@ void TLInterface::Run(std::stop_token stop)
         const bool observed = m_observed;
         // A change from the window thread wakes the worker, which writes the files.
         m_wake.wait_for(lock, stop, observed ? kObservedPeriod : kUnobservedPeriod,
-                        [&] { return m_observed != observed || m_dirty; });
+                        [&] { return m_observed != observed || m_dirty || !m_filed.empty(); });
+        // A wave waits for the files before anything else; the pass comes next.
+        if (!m_filed.empty()) {
+            FileForWaves();
+            continue;
+        }
         m_dirty = false;
         if (stop.stop_requested())
             break;
@@ -443,6 +490,17 @@ void TLInterface::Run(std::stop_token stop)
         SaveIfChanged();
     }
     SaveIfChanged();
+    FileForWaves();
+}
+
+void TLInterface::FileForWaves()
+{
+    const std::vector<std::function<void(const Status&)>> waiting = std::exchange(m_filed, {});
+    if (waiting.empty())
+        return;
+    const Status filed = SaveIfChanged() ? Status() : Status(Failure{Format("“%s”未能写入", DetailFile(m_folder))});
+    for (const auto& done : waiting)
+        done(filed);
 }
 
 int TLInterface::Refresh(const BrokerAnswers& answers, int linkStatus)

@@ -6,6 +6,7 @@
 
 #include "frameworkapi/tradesettings/SetMgr.h"
 #include "trading/core/api/AccountRows.h"
+#include "trading/core/api/FiledSending.h"
 #include "trading/core/api/RowsByText.h"
 #include "trading/strategy/engine/api/TLMgr.h"
 
@@ -31,6 +32,8 @@ struct PositionServices {
     std::function<void(std::string_view text, std::string_view tag, bool failed)> log;
     /// Tells the windows of a change of the position (posted).
     std::function<void(WPARAM event, LPARAM value)> notify;
+    /// Runs a wave's send once its files are on disk; the window thread when empty.
+    trading::FiledSending::Poster post;
 };
 
 class TLInterface {
@@ -81,12 +84,22 @@ public:
     void SendLegs(std::span<const STRATEGYTLLEG> rows);
 
     const std::string& Folder() const { return m_folder; }
+    /// Whether the orders of a wave wait for the worker to write the files; no other wave goes meanwhile.
+    bool IsSending() const { return m_filing.Waiting(); }
 
 private:
     void SendLegOrders();
+    /// Marks the legs sent and has the worker write the files; the orders go once they are on disk.
     void SendLegOrders(const std::vector<std::size_t>& legs);
-    /// Sends the orders of one function that these legs added to its batch.
-    void SendWave(int function, const std::vector<std::size_t>& legs);
+    /// A leg of a wave, as it was before it was marked sent.
+    struct WaveLeg {
+        std::size_t index = 0;
+        int function = 0;
+        STRATEGYTLLEG before;
+    };
+    /// Adds the orders of one function to its batch and sends it; the legs of what did not go are put back.
+    void SendWave(int function, const std::vector<WaveLeg>& wave);
+    void PutBack(const WaveLeg& leg);
     void Run(std::stop_token stop);
     void ApplyReports(const std::vector<struExchangeOrderInfo>& reports);
     /// Takes a report into its leg as a new order record, and logs it.
@@ -115,9 +128,11 @@ private:
     void SettleCancelled(TLLeg& leg, TLOrderRecord& record, int quantity);
     bool IsLegBusyLocked(const TLLeg& leg) const;
     TLLeg* FindLeg(std::string_view code);
-    /// The head file and the detail file are written when what they hold has changed.
-    void SaveIfChanged();
-    void SaveHeadIfChanged();
+    /// The head file and the detail file are written when what they hold has changed; whether they hold it.
+    bool SaveIfChanged();
+    bool SaveHeadIfChanged();
+    /// Writes the files for the waves that wait for them, and tells them; under the lock, on the worker.
+    void FileForWaves();
     /// The detail rows as the file stores them, and a signature of all that the file holds.
     std::vector<STRATEGYTLLEG> StoredRows(std::size_t& signature) const;
 
@@ -137,6 +152,9 @@ private:
     std::condition_variable_any m_wake;
     std::atomic<bool> m_observed = false;
     bool m_dirty = false;  ///< under the lock: the files are to be written
+    /// Under the lock: those who wait for the worker to write the files, as a wave's send does.
+    std::vector<std::function<void(const Status&)>> m_filed;
+    trading::FiledSending m_filing;
     std::jthread m_worker;
 };
 

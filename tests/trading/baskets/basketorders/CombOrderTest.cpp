@@ -1,6 +1,7 @@
 #include "trading/baskets/basketorders/CombOrderMgr.h"
 #include "trading/baskets/basketorders/LegOrders.h"
 #include "trading/baskets/basketorders/OrderCentre.h"
+#include "trading/baskets/basketorders/SendAndWait.h"
 #include "trading/baskets/basketorders/Sending.h"
 
 #include "base/Files.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 namespace tt::trading::basketorders {
@@ -441,8 +443,10 @@ TEST_F(OrderManagerTest, AnOrderEndedWithTheProgramRightAfterItsSendingComesBack
         auto order = std::make_shared<CCombOrderData>(killed.FolderOf(1));
         order->SetOrder(1, 0, Legs({{"600000", 500}, {"600036", 300}}));
         ASSERT_TRUE(killed.AddOrder(Record(1), order, 2, true));
+        // As the sending writes them before the legs go.
+        ASSERT_TRUE(order->Save());
+        ASSERT_TRUE(SaveHead(order->Folder(), Record(1).head));
     }
-    EXPECT_TRUE(std::filesystem::exists(root / "1" / kLegFile)) << "the legs are written with the head";
 
     // The reports went with the program; the broker's orders of the day carry the group, and their deals the contract.
     answers.DayOrder("600000", "C1", 500).DayOrder("600000", "C9", 500, "00B00010000").Deal("600000", "C1", "D1", 500);
@@ -513,6 +517,11 @@ TEST_F(OrderManagerTest, AnOrderRecordedAsItsLegsGoOutIsWholeOrListedAfterAKill)
         COMBORDERINFO record = Record(version);
         record.head.orderGroup = Format("00A%04d", version);
         ASSERT_TRUE(recording.AddOrder(record, order, 3, true));
+        // Handed to the writer behind as a sending hands them, the legs first, and waited for as its send waits.
+        std::promise<void> filed;
+        WriteFilesBehind({*order->LegFile(), *HeadFile(order->Folder(), record.head)},
+                         [&](const Status&) { filed.set_value(); });
+        filed.get_future().wait();
     };
     // Every order that was recorded comes back with its three legs; only the one after them, when the kill fell
     // between its two files, may have its legs alone, which no start lists (and the next child records again). None
@@ -570,7 +579,7 @@ struct SendingBaskets : test::UiDriver, test::PaperTrading {
         leg.orderPrice = PriceToInt(10);
         request.legs = {leg};
         return static_cast<bool>(
-            SendNewOrder(manager, codes, *registry.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK), 0, request));
+            SendAndWait(*this, manager, codes, registry.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK), request));
     }
 
     /// The orders that the folders name, as a start reads them: each leg marked as going out, or with a report, is one.

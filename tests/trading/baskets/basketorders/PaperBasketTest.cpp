@@ -4,6 +4,7 @@
 #include "trading/baskets/basketorders/BasketLegs.h"
 #include "trading/baskets/basketorders/Hub.h"
 #include "trading/baskets/basketorders/OrderWindow.h"
+#include "trading/baskets/basketorders/SendAndWait.h"
 #include "trading/baskets/basketorders/Sending.h"
 
 #include "support/terminal/DropDowns.h"
@@ -13,7 +14,9 @@
 
 #include "base/Bytes.h"
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "base/Format.h"
+#include "frameworkapi/ui/Application.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -37,6 +40,15 @@ protected:
                     return AccountAnswers::Read(*queries, withPositions);
                 },
                 {}};
+    }
+
+    SendOutcome SendNew(int type, const NewOrderRequest& request)
+    {
+        return SendNew(registry.GetCurTradeMgrByUserType(type), request);
+    }
+    SendOutcome SendNew(std::shared_ptr<ITradeMgr> trade, const NewOrderRequest& request)
+    {
+        return SendAndWait(*this, manager, codes, std::move(trade), request);
     }
 
     /// A leg of a one-unit quantity basket, which orders its target.
@@ -65,6 +77,94 @@ protected:
     CCombOrderDataMgr manager;
 };
 
+/// A desk whose disk the test holds busy, or makes fail, as its files are written.
+struct SlowDiskDesk {
+    explicit SlowDiskDesk(OrderSources sources)
+    {
+        sources.writeFiles = [this](std::vector<FileImage> files, std::function<void(const Status&)> done) {
+            held.push_back([this, files = std::move(files), done = std::move(done)] {
+                if (failure)
+                    return done(Failure{*failure});
+                for (const FileImage& file : files)
+                    EXPECT_TRUE(ReplaceFile(file.path, file.content));
+                done(Status());
+            });
+        };
+        sources.post = PostToUiThread;
+        orders.emplace(DataRoot() / "BasketOrders" / "SlowDisk", std::move(sources));
+    }
+    /// The disk ends the writes that waited.
+    void Release()
+    {
+        for (auto& write : std::exchange(held, {}))
+            write();
+    }
+
+    std::vector<std::function<void()>> held;
+    std::optional<std::string> failure;
+    std::optional<CCombOrderDataMgr> orders;
+};
+
+TEST_F(PaperBasketTest, ANewOrderGoesOnceItsFilesAreOnDiskAndNoSecondGoesMeanwhile)
+{
+    SlowDiskDesk desk(Sources());
+    NewOrderRequest request;
+    request.name = "测试组合";
+    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    request.legs = {Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 20.00)};
+    std::optional<SendOutcome> sent, second;
+    SendNewOrder(*desk.orders, codes, registry.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK), 0, request,
+                 [&](SendOutcome outcome) { sent = std::move(outcome); });
+    Pump();
+    EXPECT_FALSE(sent) << "the window goes on while the disk is busy";
+    EXPECT_EQ(LastOrder(ACCT_TYPE_STOCK), "") << "and nothing is at the broker";
+    ASSERT_EQ(desk.held.size(), 1u);
+    SendNewOrder(*desk.orders, codes, registry.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK), 0, request,
+                 [&](SendOutcome outcome) { second = std::move(outcome); });
+    ASSERT_TRUE(second) << "a second press is answered at once";
+    EXPECT_FALSE(*second);
+    EXPECT_EQ(second->message, kStillFiling);
+    EXPECT_EQ(desk.held.size(), 1u) << "and writes nothing";
+
+    desk.Release();
+    ASSERT_TRUE(WaitUntil([&] { return sent.has_value(); }));
+    ASSERT_TRUE(*sent) << sent->message;
+    Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
+    EXPECT_EQ(Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>().size(), 2u) << "each leg once";
+    const auto head = LoadHead(desk.orders->FolderOf(sent->orderId));
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->orderId, sent->orderId);
+}
+
+TEST_F(PaperBasketTest, ANewOrderWhoseFilesCannotBeWrittenSendsNothingAndSaysSo)
+{
+    SlowDiskDesk desk(Sources());
+    desk.failure = "磁盘已满";
+    NewOrderRequest request;
+    request.name = "测试组合";
+    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    request.legs = {Leg("600000", "SH", 1000, 10.00)};
+    std::optional<SendOutcome> sent;
+    SendNewOrder(*desk.orders, codes, registry.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK), 0, request,
+                 [&](SendOutcome outcome) { sent = std::move(outcome); });
+    desk.Release();
+    ASSERT_TRUE(WaitUntil([&] { return sent.has_value(); }));
+    EXPECT_FALSE(*sent);
+    EXPECT_EQ(sent->message, UnfiledNotice("磁盘已满"));
+    EXPECT_EQ(LastOrder(ACCT_TYPE_STOCK), "");
+    EXPECT_EQ(desk.orders->CountAccountOrders(request.account.szAcctNo.view()), 0) << "no order is listed";
+
+    // The desk is free again: once the disk takes the files, the order goes.
+    desk.failure.reset();
+    sent.reset();
+    SendNewOrder(*desk.orders, codes, registry.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK), 0, request,
+                 [&](SendOutcome outcome) { sent = std::move(outcome); });
+    desk.Release();
+    ASSERT_TRUE(WaitUntil([&] { return sent.has_value(); }));
+    EXPECT_TRUE(*sent) << sent->message;
+    EXPECT_NE(LastOrder(ACCT_TYPE_STOCK), "");
+}
+
 TEST_F(PaperBasketTest, PartialFillsRefusalsAndCancelsReachTheirLegs)
 {
     NewOrderRequest request;
@@ -72,7 +172,7 @@ TEST_F(PaperBasketTest, PartialFillsRefusalsAndCancelsReachTheirLegs)
     request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
     request.legs = {Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 20.00), Leg("510050", "SH", 2000, 2.5)};
     broker->RejectNext("可用资金不足");
-    const SendOutcome sent = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
+    const SendOutcome sent = SendNew(ACCT_TYPE_STOCK, request);
     ASSERT_TRUE(sent) << sent.message;
     Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);  // as the two-second timer does
 
@@ -186,7 +286,7 @@ TEST_F(PaperBasketTest, AReorderOrdersWhatALegLacksBeyondItsFillsAndWorkingOrder
     request.name = "补单组合";
     request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
     request.legs = {Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 20.00)};
-    const SendOutcome sent = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
+    const SendOutcome sent = SendNew(ACCT_TYPE_STOCK, request);
     ASSERT_TRUE(sent) << sent.message;
     Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
     const auto reports = Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>();
@@ -233,10 +333,10 @@ TEST_F(PaperBasketTest, AnOrderKeepsItsOrderRowsWhileAWindowShowsItsDetails)
     request.name = "委托明细";
     request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
     request.legs = {Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 20.00)};
-    const SendOutcome first = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
+    const SendOutcome first = SendNew(ACCT_TYPE_STOCK, request);
     ASSERT_TRUE(first) << first.message;
     request.legs = {Leg("510050", "SH", 2000, 2.5)};
-    const SendOutcome second = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
+    const SendOutcome second = SendNew(ACCT_TYPE_STOCK, request);
     ASSERT_TRUE(second) << second.message;
     Pass();
     const auto order = manager.FindOrder(first.orderId);
@@ -269,7 +369,7 @@ TEST_F(PaperBasketTest, ACancelAndReorderSendsAgainOnlyWhatDidNotFill)
         NewOrderRequest request;
         request.account = account;
         request.legs = {Leg("600000", "SH", 1000, 10.00)};
-        const SendOutcome sent = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
+        const SendOutcome sent = SendNew(ACCT_TYPE_STOCK, request);
         ASSERT_TRUE(sent) << sent.message;
         const std::string first = LastOrder(ACCT_TYPE_STOCK);
         if (filled > 0) {
@@ -301,8 +401,8 @@ TEST_F(PaperBasketTest, The33rdOrderOfAnAccountIsRefused)
     request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
     request.legs = {Leg("600000", "SH", 100, 10.00)};
     for (int i = 0; i < kMostOrdersPerAccount; ++i)
-        ASSERT_TRUE(SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request));
-    const SendOutcome refused = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
+        ASSERT_TRUE(SendNew(ACCT_TYPE_STOCK, request));
+    const SendOutcome refused = SendNew(ACCT_TYPE_STOCK, request);
     EXPECT_FALSE(refused);
     EXPECT_EQ(refused.message, kTooManyOrders);
 }
@@ -322,7 +422,7 @@ TEST_F(PaperBasketTest, ALegWithoutAPriceIsLoggedAndToldAsNotSent)
 
     // One leg priced, one not: the priced one goes, the other shows as refused for want of a price.
     request.legs = {Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 0)};
-    const SendOutcome some = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
+    const SendOutcome some = SendNew(ACCT_TYPE_STOCK, request);
     ASSERT_TRUE(some) << some.message;
     Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
     const auto reports = Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>();
@@ -339,7 +439,7 @@ TEST_F(PaperBasketTest, ALegWithoutAPriceIsLoggedAndToldAsNotSent)
     // No leg priced: nothing goes, and the refusal says why.
     logged->clear();
     request.legs = {Leg("600000", "SH", 1000, 0), Leg("000001", "SZ", 500, 0)};
-    const SendOutcome none = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
+    const SendOutcome none = SendNew(ACCT_TYPE_STOCK, request);
     EXPECT_FALSE(none);
     EXPECT_THAT(none.message, HasSubstr(kSendFailed));
     EXPECT_THAT(none.message, HasSubstr(Format(kUnsentLegs, 2, "没有委托价格", "600000、000001")));
@@ -372,7 +472,7 @@ TEST_F(PaperBasketTest, ALegOfAMarketThatTheAccountLacksShowsRefusedWithItsReaso
     request.name = "沪深组合";
     request.account = shanghaiOnly;
     request.legs = {Leg("600000", "SH", 1000, 10.00), Leg("000001", "SZ", 500, 20.00), Leg("510050", "SH", 2000, 2.5)};
-    const SendOutcome sent = SendNewOrder(manager, codes, *trade, 0, request);
+    const SendOutcome sent = SendNew(registry.GetTradeMgr(ACCT_TYPE_STOCK, shanghaiOnly.nLinkId), request);
     ASSERT_TRUE(sent) << sent.message;
     EXPECT_EQ(sent.message, Format(kUnsentLegs, 1, "无该市场股东账户", "000001"));
     EXPECT_EQ(std::ranges::count_if(*logged,
@@ -444,7 +544,7 @@ TEST_F(PaperBasketTest, ALegIsToReachWhatTheBasketAsksOfItNotWhatItsLotsOrdered)
             MakeBasketLegs(basket, std::span(&member, 1), c.size, SIDE_BUY, settings, held, ReadMemberMarket);
         ASSERT_EQ(request.legs.size(), 1u) << c.what;
         ASSERT_EQ(+request.legs[0].orderQty, c.ordered) << c.what;
-        const SendOutcome sent = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
+        const SendOutcome sent = SendNew(ACCT_TYPE_STOCK, request);
         ASSERT_TRUE(sent) << c.what << ": " << sent.message;
         const auto order = manager.FindOrder(sent.orderId);
         ASSERT_TRUE(order) << c.what;
@@ -486,7 +586,7 @@ TEST_F(PaperBasketTest, ALegThatALimitHeldBackIsStillToBeBoughtAndAReorderBuysIt
     ASSERT_EQ(request.legs.size(), 2u);
     EXPECT_EQ(+request.legs[0].orderQty, 0);
     EXPECT_EQ(request.legs[0].note.view(), "跌停不买");
-    const SendOutcome sent = SendNewOrder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, request);
+    const SendOutcome sent = SendNew(ACCT_TYPE_STOCK, request);
     ASSERT_TRUE(sent) << sent.message;
     Pump();
     ASSERT_EQ(broker->Fill(LastOrder(ACCT_TYPE_STOCK), 200), 200);
@@ -551,7 +651,7 @@ TEST_F(PaperBasketTest, AHeldBasketIsSoldAsTheOpenRulesSellAndOnlyWhatMaySoBeSol
         request.account = *registry.GetCurAcctInfoByType(c.acctType);
         request.settings = HeldSaleSettings(settings);
         request.legs = legs;
-        const SendOutcome sent = SendNewOrder(manager, codes, Orders(c.acctType), 0, request);
+        const SendOutcome sent = SendNew(c.acctType, request);
         ASSERT_TRUE(sent) << c.what << ": " << sent.message;
         auto requests = TakeRequests();
         std::erase_if(requests,
@@ -622,7 +722,7 @@ TEST_F(PaperBasketTest, ABasketFromTheTradeTabGoesOutAsItsOpenRulesDirectItAndTh
         request.account = *registry.GetCurAcctInfoByType(c.acctType);
         request.settings = settings;
         request.legs = MakeBasketLegs(basket, std::span(&member, 1), 1, c.side, settings, {}, ReadMemberMarket);
-        const SendOutcome sent = SendNewOrder(manager, codes, Orders(c.acctType), 0, request);
+        const SendOutcome sent = SendNew(c.acctType, request);
         ASSERT_TRUE(sent) << c.what << ": " << sent.message;
         Pump();
 
@@ -688,7 +788,7 @@ TEST_F(PaperBasketTest, ALendingSaleIsSentAtThePriceOfItsKindWhenSentAfterTheMar
         request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_CREDIT);
         request.settings = settings;
         request.legs = legs;
-        const SendOutcome sent = SendNewOrder(manager, codes, Orders(ACCT_TYPE_CREDIT), 0, request);
+        const SendOutcome sent = SendNew(ACCT_TYPE_CREDIT, request);
         ASSERT_TRUE(sent) << c.kind << ": " << sent.message;
         Pump();
         Queries(ACCT_TYPE_CREDIT).SendRequest(FUN_EXCHANGE_ORDER_INFO);

@@ -15,6 +15,7 @@
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 #include "trading/core/api/AccountRows.h"
 #include "trading/core/api/DataMgr.h"
+#include "trading/core/api/FiledSending.h"
 #include "trading/core/api/Observer.h"
 #include "trading/core/api/TradeMgr.h"
 
@@ -96,10 +97,15 @@ public:
     int StockAccountType() const { return m_stockType; }
     void SetStockAccountType(int type) { m_stockType = type; }
     void SetSender(OrderSender sender) { m_sender = std::move(sender); }
-    /// Writes the position, as its legs have just been marked sent, before each request of a wave goes out: a program
-    /// ended right after the send finds the orders named in its file, to take them up from the broker's orders of the
-    /// day, and never sends them again.
-    void SetBeforeSend(std::function<void()> save) { m_beforeSend = std::move(save); }
+    /// The position files as they are now, its legs just marked sent, taken as written: a wave goes out once they
+    /// are on disk, so that a program ended right after the send finds the orders named in its file, to take them up
+    /// from the broker's orders of the day, and never sends them again.
+    void SetFiles(std::function<std::vector<FileImage>()> files) { m_files = std::move(files); }
+    /// How the files reach the disk and the send comes back to the window thread; the program's writer behind the
+    /// window thread and the window thread itself unless set.
+    void SetFiling(FiledSending::Writer write, FiledSending::Poster post);
+    /// Whether a wave waits for its files; no other goes meanwhile.
+    bool IsSending() const { return m_filing->Waiting(); }
 
     TRADESETBLOCK GetTradeUnits() const { return Locked(m_units); }
     void SetTradeUnits(const TRADESETBLOCK& units) { SetLocked(m_units, units); }
@@ -117,10 +123,14 @@ public:
 
     // Leg orders.
 
-    /// Takes the settings of the current direction and sends a wave of the given legs, or of all legs.
-    bool SendOrders(std::span<const ARBLEG> legs, int mode);
-    /// One futures order and one stock request; true when either went out.
-    bool SendLegOrders(std::span<const ARBLEG> legs, int mode);
+    /// Whether any order of a wave went out; told on the window thread.
+    using WaveSent = std::function<void(bool sent)>;
+    /// Takes the settings of the current direction and sends a wave of the given legs, or of all legs, once the
+    /// position's files are on disk. `sent` hears at once when nothing can go (a side without its order manager, a
+    /// wave whose files are still written), else once the wave went or its files could not be written.
+    void SendOrders(std::span<const ARBLEG> legs, int mode, WaveSent sent);
+    /// One futures order and one stock request; `sent` hears whether either went out.
+    void SendLegOrders(std::span<const ARBLEG> legs, int mode, WaveSent sent);
     bool MarkLegSent(std::string_view code, int step, int mode, int quantity);
     void SetLegsBatchAndState(int closeDate, int closeTime, std::string_view batchNo, int mode);
     bool SetLegPrice(std::string_view code, int price);
@@ -216,15 +226,30 @@ protected:
     std::atomic<int> m_revision = 0;
     std::atomic<int> m_savedRevision = 0;
     OrderSender m_sender;
-    std::function<void()> m_beforeSend;
+    std::function<std::vector<FileImage>()> m_files;
+    std::unique_ptr<FiledSending> m_filing = std::make_unique<FiledSending>();
     std::optional<std::pair<int, int>> m_readFromFile;  ///< date and time; under the lock
 
 private:
     SendResult Send(ITradeMgr& orders, unsigned function, std::span<const TRADEPARAM> records) const;
-    /// The futures leg's order, logged; true when it went out.
-    bool SendFuturesLeg(ITradeMgr& orders, const ARBLEG& leg, int mode);
-    /// The stock legs' orders in one request, logged; those that did not go out are free to go again.
-    bool SendStockLegs(ITradeMgr& orders, std::span<const ARBLEG> legs, int mode);
+    /// A request of a wave, its legs marked sent before its files are written.
+    struct WaveRequest {
+        unsigned function = 0;
+        std::vector<TRADEPARAM> records;
+        std::vector<logbook::LOGENTRY> lines;             ///< one for each record
+        std::vector<std::pair<std::string, int>> marked;  ///< code and quantity, one for each record
+        std::string batchNo;
+    };
+    /// The futures leg's order, marked sent.
+    WaveRequest MarkFuturesLeg(const ARBLEG& leg, int mode);
+    /// The stock legs' orders in one request, marked sent; without a function for legs of no stock kind.
+    WaveRequest MarkStockLegs(std::span<const ARBLEG> legs, int mode);
+    /// Sends the futures order and logs it; true when it went out.
+    bool SendFuturesLeg(ITradeMgr& orders, const WaveRequest& request);
+    /// Sends the stock request and logs it; those that did not go out are free to go again.
+    bool SendStockLegs(ITradeMgr& orders, WaveRequest request);
+    /// Takes back the marks of a wave whose files could not be written.
+    void UndoWave(const WaveRequest& request);
     /// Takes back the marking of an order that did not go out.
     void UndoLegSent(std::string_view code, int quantity);
     /// The same for an order that the trading core left out: the leg shows it refused, with the reason.

@@ -82,9 +82,10 @@ public:
     bool AddObserver(HWND window);
     LRESULT Notify(WPARAM wParam, LPARAM lParam = 0, HWND window = 0) const;
 
-    /// A new position from the legs of the order being built; false when nothing could be sent, or when an account
-    /// or its order manager is missing (nothing is sent then).
-    bool CreateArb(int date, int time, std::span<const ARBLEG> legs);
+    /// A new position from the legs of the order being built, listed at once and sent once its file is on disk.
+    /// `created` hears false when nothing could be sent, or when an account or its order manager is missing (nothing
+    /// is sent then, and it hears at once); the position is then gone again.
+    void CreateArb(int date, int time, std::span<const ARBLEG> legs, std::function<void(bool created)> created);
     /// Removes a current head, its order and, when asked, its file.
     bool DeleteArb(int index, bool deleteFile);
     /// Shows the positions of the accounts now current; 0 when nothing changed.
@@ -93,6 +94,8 @@ public:
     /// Writes the file of every current head whose order's revision rose, after a save that is under way; 0 when
     /// there is no position.
     int SaveAll();
+    /// The same files handed to the writer behind the window thread: nothing waits for them.
+    void SaveAllBehind();
     bool LoadFile(const Path& path);
     bool LoadAll();
     void CalcSummary(int index);
@@ -120,6 +123,8 @@ private:
         PositionFile position;
     };
     bool WriteFile(const PositionFile& position);
+    /// The files that SaveAll would write, taken as written.
+    std::vector<FileImage> DueFiles();
     CArbitragyInfo* FindByBatch(std::string_view batchNo) const;
     bool AccountsMatch(const ARBHEAD& head) const;
     void StopOrders();

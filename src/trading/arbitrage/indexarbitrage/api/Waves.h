@@ -41,12 +41,16 @@ struct ChaseChoice {
 /// The chase dialog: the choice, or nothing when cancelled.
 using ChaseDialog = std::function<std::optional<ChaseChoice>(const ChaseChoice& shown, int stockLines, int futLines)>;
 
-/// Confirms the wave of the open window and creates the position; true when it was sent.
-bool ConfirmOpen(std::vector<ARBLEG>& legs, const WaveWindow& window);
+/// What became of a confirmed wave, on the window thread: whether it was sent, and its legs as the window shows them
+/// from then on.
+using WaveSent = std::function<void(bool sent, std::vector<ARBLEG> legs)>;
+/// Confirms the wave of the open window and creates the position, which sends it once its file is on disk; false
+/// when the user or the checks stopped it (`sent` is not told then).
+bool ConfirmOpen(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent);
 /// Confirms a further wave of the selected position.
-bool ConfirmReorder(std::vector<ARBLEG>& legs, const WaveWindow& window);
+bool ConfirmReorder(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent);
 /// Confirms the close of the selected position.
-bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window);
+bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent);
 /// Cancels what still works of the checked legs and orders the rest again at the chosen price.
 bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& window, const ChaseDialog& dialog);
 /// Cancels the working orders of the checked legs.

@@ -410,11 +410,22 @@ WaveWindow CVQWnd_TradeBase::Window() const
 
 bool CVQWnd_TradeBase::StartOrders()
 {
-    if (m_running)
+    if (m_running || m_sending)
         return false;
     std::vector<ARBLEG> legs = CheckedLegs();
-    if (!ConfirmOrders(legs, Window()))
-        return false;
+    m_sending =
+        ConfirmOrders(legs, Window(), [self = WndRef<CVQWnd_TradeBase>(this)](bool sent, std::vector<ARBLEG> shown) {
+            if (self)
+                self->Started(sent, std::move(shown));
+        });
+    return m_sending;
+}
+
+void CVQWnd_TradeBase::Started(bool sent, std::vector<ARBLEG> legs)
+{
+    m_sending = false;
+    if (!sent)
+        return;
     m_legs = std::move(legs);
     m_running = true;
     m_legFilter = 0;
@@ -432,7 +443,6 @@ bool CVQWnd_TradeBase::StartOrders()
     }
     m_group.UpdateData(false);
     RefreshFigures();
-    return true;
 }
 
 void CVQWnd_TradeBase::OnBack()
@@ -440,7 +450,7 @@ void CVQWnd_TradeBase::OnBack()
     if (GetSafeHwnd())
         KillTimer(m_timer);
     if (m_running)
-        CArbSystemMgr::GetInstance().SaveAll();
+        CArbSystemMgr::GetInstance().SaveAllBehind();
     CArbBuildInfo::ReleaseInstance();
 }
 
@@ -611,9 +621,9 @@ bool CVQWnd_TradeBuild::PrepareLegs()
     return true;
 }
 
-bool CVQWnd_TradeBuild::ConfirmOrders(std::vector<ARBLEG>& legs, const WaveWindow& window)
+bool CVQWnd_TradeBuild::ConfirmOrders(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
 {
-    return ConfirmOpen(legs, window);
+    return ConfirmOpen(legs, window, std::move(sent));
 }
 
 // Ordering again.
@@ -635,9 +645,9 @@ bool CVQWnd_TradeResend::PrepareLegs()
     return true;
 }
 
-bool CVQWnd_TradeResend::ConfirmOrders(std::vector<ARBLEG>& legs, const WaveWindow& window)
+bool CVQWnd_TradeResend::ConfirmOrders(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
 {
-    return ConfirmReorder(legs, window);
+    return ConfirmReorder(legs, window, std::move(sent));
 }
 
 // Closing.
@@ -656,9 +666,9 @@ bool CVQWnd_TradeClose::PrepareLegs()
     return true;
 }
 
-bool CVQWnd_TradeClose::ConfirmOrders(std::vector<ARBLEG>& legs, const WaveWindow& window)
+bool CVQWnd_TradeClose::ConfirmOrders(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
 {
-    return ConfirmClose(legs, window);
+    return ConfirmClose(legs, window, std::move(sent));
 }
 
 void CVQWnd_TradeClose::ShowTradeSet()

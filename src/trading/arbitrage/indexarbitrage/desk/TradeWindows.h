@@ -29,7 +29,8 @@ class CVQWnd_TradeBase : public CVQWnd_Base {
 public:
     ~CVQWnd_TradeBase() override;
 
-    /// Confirms the wave, as the confirm button does; true when it was sent.
+    /// Confirms the wave, as the confirm button does; false when the user or the checks stopped it. The wave goes
+    /// out once its position's file is on disk, and the window follows it from then on.
     bool StartOrders();
     /// Before the dialog closes: saves the positions of a sent wave and lets the order being built go.
     void OnBack();
@@ -44,7 +45,9 @@ protected:
 
     /// Makes the legs and fills the labels; false when the window cannot work (no selected position).
     virtual bool PrepareLegs() = 0;
-    virtual bool ConfirmOrders(std::vector<ARBLEG>& legs, const WaveWindow& window) = 0;
+    virtual bool ConfirmOrders(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent) = 0;
+    /// The window follows a wave that was sent.
+    void Started(bool sent, std::vector<ARBLEG> legs);
     virtual void ShowTradeSet();
     virtual void OnRatioChanged() {}
 
@@ -105,6 +108,7 @@ protected:
     std::vector<ARBLEG> m_legs;  ///< the window's own copy, with the remarks shown
     int m_mode;
     bool m_running = false;
+    bool m_sending = false;  ///< a confirmed wave waits for its file
     bool m_confirming = false;
     bool m_guard = true;
     int m_legFilter = 1;
@@ -123,7 +127,7 @@ public:
 
 private:
     bool PrepareLegs() override;
-    bool ConfirmOrders(std::vector<ARBLEG>& legs, const WaveWindow& window) override;
+    bool ConfirmOrders(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent) override;
 };
 
 /// "确认补单": what the selected position has not opened yet.
@@ -133,7 +137,7 @@ public:
 
 private:
     bool PrepareLegs() override;
-    bool ConfirmOrders(std::vector<ARBLEG>& legs, const WaveWindow& window) override;
+    bool ConfirmOrders(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent) override;
 };
 
 /// "确认平仓": the close of the selected position, whole or in part.
@@ -143,7 +147,7 @@ public:
 
 private:
     bool PrepareLegs() override;
-    bool ConfirmOrders(std::vector<ARBLEG>& legs, const WaveWindow& window) override;
+    bool ConfirmOrders(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent) override;
     void ShowTradeSet() override;
     void OnRatioChanged() override;
 };

@@ -23,6 +23,7 @@
 #include "trading/arbitrage/optionarbitrage/api/QuoteSubscription.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/core/api/AccountRows.h"
+#include "trading/core/api/FiledSending.h"
 #include "trading/core/api/Observer.h"
 #include "trading/core/api/OrderParams.h"
 #include "trading/core/api/PriceModes.h"
@@ -87,8 +88,11 @@ struct PositionSources {
     std::function<std::optional<ACCTINFO>(const ACCTINFO& stored)> findAccount;
     /// Makes these the manager's subscribed quotes.
     std::function<void(std::span<const SecurityKey>)> subscribe;
-    /// Runs a notice on the window thread.
+    /// Runs a notice on the window thread, and a wave's send once its files are on disk.
     std::function<void(std::function<void()>)> post;
+    /// How a wave's files reach the disk before its orders go; the program's writer behind the window thread when
+    /// empty.
+    FiledSending::Writer writeFiles;
 };
 /// The sources of the running program: the plug-in's accounts, the quote service, the log.
 TT_API PositionSources LivePositionSources(CUserInfoMgr& accounts);
@@ -132,6 +136,9 @@ public:
     /// The position's orders that can still be cancelled, and its orders of today.
     std::vector<TLCANCELINFO> GetOrderList() const;
     std::vector<TLORDERINFO> GetOrder1024List() const;
+
+    /// Whether the orders of a wave wait for its files to be on disk; no other wave goes meanwhile.
+    bool IsSending() const { return m_filing.Waiting(); }
 
     /// An order for the leg of that code went out (a re-order or a chase): it waits for its report.
     void MarkLegSent(std::string_view code, int quantity);
@@ -200,10 +207,14 @@ protected:
     bool AllLegsDone(int state) const;
     void Log(std::vector<EngineLogLine> lines) const;
     int Today() const;
-    /// Writes the detail file and the head file, each when it changed: before each request of a wave goes out, with
-    /// its legs marked sent, so that a program ended during the send finds those orders named in the files, to take
-    /// them up from the account's orders of the day, and never sends them again.
+    /// Hands the detail file and the head file, each when it changed, to the writer behind the window thread.
     void KeepOnFile();
+    /// Both files as they are now, taken as written: a wave's orders go once they are on disk, with its legs marked
+    /// sent, so that a program ended during the send finds those orders named in the files, to take them up from the
+    /// account's orders of the day, and never sends them again.
+    std::vector<FileImage> FilesNow();
+    /// The detail file as it is now, and whether it differs from the one last written; taken as written.
+    virtual std::pair<FileImage, bool> DetailFile() = 0;
 
     PositionSources m_sources;
     Path m_root;
@@ -216,9 +227,13 @@ protected:
     int m_passDate = 0;
     std::optional<std::pair<int, int>> m_readFromFile;  ///< date and time the position was read from its files
 
+    FiledSending m_filing;
+
 private:
     void Run(std::stop_token stop);
     void SaveHead();
+    /// The head file as it is now, and whether it differs from the one last written; taken as written.
+    std::pair<FileImage, bool> HeadFile();
 
     Bytes m_savedHead;  ///< as the head file holds it: written only on change
 
@@ -246,10 +261,30 @@ protected:
                              const std::optional<OptionSideRows>& option) override;
     void PrepareCaches() override;
     void SaveDetail() override;
+    std::pair<FileImage, bool> DetailFile() override;
     void BuildOrderInfoList() override;
     void BuildCancelInfoList() override;
 
 private:
+    /// A leg by its code and kind.
+    struct LegName {
+        std::string code;
+        std::int32_t kind = 0;
+    };
+    /// The orders of one function in a wave, and their legs as they were before they were marked sent.
+    struct WaveBatch {
+        unsigned function = 0;
+        std::vector<TRADEPARAM> orders;
+        std::vector<LegName> legs;
+        std::vector<OPENPOSPARAM> before;
+    };
+    using Wave = std::array<WaveBatch, 3>;
+    Leg* FindWaveLeg(const LegName& name);
+    /// Puts the legs of the orders that did not go back as they were.
+    void PutBack(const WaveBatch& batch, const std::function<bool(std::size_t index)>& unsent);
+    /// Sends a wave whose files are on disk; under the lock.
+    void SendWave(const Wave& wave);
+
     static void MatchStockPositions(OPENPOSPARAM& leg, const std::vector<tagAns_Fun1023_1>& holdings);
     static void MatchOptionPositions(OPENPOSPARAM& leg, const std::vector<tagAns_Fun1335_1>& holdings);
     /// Takes the phase's deals of a leg into its figures.
