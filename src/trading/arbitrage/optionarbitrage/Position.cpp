@@ -368,7 +368,7 @@ bool TLInterface::WaitPaused(std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(m_wakeMutex);
     // A worker that has ended runs no pass: it counts as holding.
-    if (!m_worker.joinable())
+    if (!m_worker.IsRunning())
         return true;
     return m_wake.wait_for(lock, timeout, [&] { return m_holding; });
 }
@@ -399,22 +399,6 @@ bool TLInterface::IsActive() const
 {
     const std::scoped_lock lock(m_wakeMutex);
     return m_active;
-}
-
-void TLInterface::StartWorker()
-{
-    if (!m_worker.joinable())
-        m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
-}
-
-void TLInterface::StopWorker()
-{
-    StopAndJoin(m_worker, m_wake);
-}
-
-bool TLInterface::IsWorkerRunning() const
-{
-    return m_worker.joinable();
 }
 
 void TLInterface::Run(std::stop_token stop)

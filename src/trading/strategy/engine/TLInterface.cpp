@@ -448,17 +448,6 @@ bool TLInterface::SaveIfChanged()
     return head;
 }
 
-void TLInterface::Start()
-{
-    if (!m_worker.joinable())
-        m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
-}
-
-void TLInterface::Stop()
-{
-    StopAndJoin(m_worker, m_wake);
-}
-
 void TLInterface::SetObserved(bool observed)
 {
     if (m_observed.exchange(observed) != observed)
