@@ -2,6 +2,8 @@
 
 #include "base/Text.h"
 
+#include <algorithm>
+
 namespace fs = std::filesystem;
 
 namespace tt {
@@ -46,7 +48,8 @@ void FolderNames::ReadIfChanged()
     m_names.clear();
     for (fs::directory_iterator entry(m_folder, error), end; !error && entry != end; entry.increment(error)) {
         const std::string name = PathText(entry->path().filename());
-        m_names.emplace(ToLower(name), name);
+        std::error_code unknown;
+        m_names[ToLower(name)].emplace_back(name, entry->is_symlink(unknown));
     }
 }
 
@@ -61,7 +64,7 @@ std::optional<Path> FolderNames::Find(std::string_view name)
         const auto found = m_names.find(ToLower(name));
         if (found == m_names.end())
             return std::nullopt;
-        spelt = found->second;
+        spelt = found->second.front().first;
     }
     return EntryOf(m_folder, spelt);
 }
@@ -73,11 +76,49 @@ std::optional<Path> FolderNames::PathOf(std::string_view name)
     return IsSafeFileName(name) ? EntryOf(m_folder, name) : std::nullopt;
 }
 
+std::vector<FolderEntry> FolderNames::Spellings(std::string_view name)
+{
+    if (!IsSafeFileName(name))
+        return {};
+    std::scoped_lock lock(m_mutex);
+    ReadIfChanged();
+    return Matching(name);
+}
+
+std::optional<std::vector<FolderEntry>> FolderNames::KeptSpellings(std::string_view name)
+{
+    if (!IsSafeFileName(name))
+        return std::vector<FolderEntry>();
+    std::scoped_lock lock(m_mutex);
+    std::error_code error;
+    const auto written = fs::last_write_time(m_folder, error);
+    if (error)
+        return std::vector<FolderEntry>();
+    if (m_readAt != written)
+        return std::nullopt;
+    return Matching(name);
+}
+
+std::vector<FolderEntry> FolderNames::Matching(std::string_view name) const
+{
+    std::vector<FolderEntry> entries;
+    if (const auto found = m_names.find(ToLower(name)); found != m_names.end())
+        for (const auto& [spelt, link] : found->second)
+            entries.push_back({m_folder / PathFromText(spelt), link});
+    const auto own =
+        std::ranges::find(entries, name, [](const FolderEntry& entry) { return PathText(entry.path.filename()); });
+    if (own != entries.end())
+        std::rotate(entries.begin(), own, own + 1);
+    return entries;
+}
+
 void FolderNames::Added(std::string_view name)
 {
     std::scoped_lock lock(m_mutex);
     ReadIfChanged();
-    m_names.emplace(ToLower(name), std::string(name));
+    auto& spellings = m_names[ToLower(name)];
+    if (std::ranges::find(spellings, name, &std::pair<std::string, bool>::first) == spellings.end())
+        spellings.emplace_back(name, false);
 }
 
 int FolderNames::Reads() const

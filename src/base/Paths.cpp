@@ -1,12 +1,16 @@
 #include "base/Paths.h"
 
+#include "base/FolderNames.h"
 #include "base/Text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <memory>
 #include <mutex>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -49,26 +53,54 @@ bool IsInside(const Path& folder, const Path& path)
     return !relative.empty() && *relative.begin() != "..";
 }
 
-/// The entry of `folder` that has this name in any case, else the name as it is spelt.
-Path FindEntry(const Path& folder, std::string_view name)
+/// How often the folders' names were read for paths.
+std::atomic<int> folderReads = 0;
+
+/// Whether a name is wanted in its first spelling only, or in every one that is there.
+enum class Spellings { First, All };
+
+/// The entries of `folder` that have this name in any case, its own spelling first. The names of the folders that
+/// paths lead through are kept, so that whether an entry is there, and whether it is a link, is known without a look
+/// into the folder on the disk: a look waited up to 316 ms for a busy disk on the window thread. Only the folder's own
+/// time is asked each time. Where the folder changed since, its names are read again only where a look up of the name
+/// itself does not find it, as before: a folder whose files are replaced often is read no more often than that.
+std::vector<FolderEntry> SpellingsIn(const Path& folder, std::string_view name, Spellings wanted = Spellings::All)
 {
-    const Path exact = folder / PathFromText(name);
-    std::error_code error;
-    if (fs::exists(fs::symlink_status(exact, error)))
-        return exact;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        if (EqualsNoCase(PathText(entry->path().filename()), name))
-            return entry->path();
+    // Enough for the folders of a day's work; a program that goes through more starts afresh, as at its start.
+    constexpr std::size_t kMostFolders = 512;
+    static std::mutex mutex;
+    static auto& kept = *new std::unordered_map<Path::string_type, std::shared_ptr<FolderNames>>;
+    std::shared_ptr<FolderNames> names;
+    {
+        const std::scoped_lock lock(mutex);
+        auto found = kept.find(folder.native());
+        if (found == kept.end()) {
+            if (kept.size() == kMostFolders)
+                kept.clear();
+            found = kept.emplace(folder.native(), std::make_shared<FolderNames>(folder)).first;
+        }
+        names = found->second;
     }
-    return exact;
+    if (auto known = names->KeptSpellings(name))
+        return std::move(*known);
+    if (wanted == Spellings::First) {
+        const Path exact = folder / PathFromText(name);
+        std::error_code error;
+        if (const auto status = fs::symlink_status(exact, error); fs::exists(status))
+            return {{exact, fs::is_symlink(status)}};
+    }
+    const int reads = names->Reads();
+    std::vector<FolderEntry> entries = names->Spellings(name);
+    folderReads += names->Reads() - reads;
+    return entries;
 }
 
-bool LinksOutOf(const Path& folder, const Path& path)
+bool LinksOutOf(const Path& folder, const FolderEntry& entry)
 {
-    std::error_code error;
-    if (!fs::is_symlink(path, error))
+    if (!entry.link)
         return false;
-    const Path target = fs::canonical(path, error);
+    std::error_code error;
+    const Path target = fs::canonical(entry.path, error);
     return error || !IsInside(fs::canonical(folder, error), target);
 }
 
@@ -117,19 +149,11 @@ namespace {
 /// alone ("BASEDATA" and "basedata"), and a file lies in one of them.
 std::optional<Path> ExistingSpelling(const Path& root, const Path& at, std::span<const std::string_view> names)
 {
-    std::error_code error;
     if (names.empty())
-        return fs::exists(fs::symlink_status(at, error)) ? std::optional(at) : std::nullopt;
-    const auto below = [&](const Path& entry) -> std::optional<Path> {
-        return LinksOutOf(root, entry) ? std::nullopt : ExistingSpelling(root, entry, names.subspan(1));
-    };
-    const Path exact = at / PathFromText(names.front());
-    if (fs::exists(fs::symlink_status(exact, error)))
-        if (auto found = below(exact))
-            return found;
-    for (fs::directory_iterator entry(at, error), end; !error && entry != end; entry.increment(error))
-        if (entry->path() != exact && EqualsNoCase(PathText(entry->path().filename()), names.front()))
-            if (auto found = below(entry->path()))
+        return at;
+    for (const FolderEntry& entry : SpellingsIn(at, names.front()))
+        if (!LinksOutOf(root, entry))
+            if (auto found = ExistingSpelling(root, entry.path, names.subspan(1)))
                 return found;
     return std::nullopt;
 }
@@ -142,22 +166,35 @@ std::optional<Path> ResolvePath(const Path& folder, std::string_view stored)
         return std::nullopt;
     std::vector<std::string_view> names;
     Path path = folder;
+    // Each name in the spelling that is there, else as it is spelt.
+    bool there = true;
     for (const std::string_view name : Split(stored, "\\/")) {
         if (name == ".")
             continue;
         if (!IsSafeFileName(name))
             return std::nullopt;
         names.push_back(name);
-        path = FindEntry(path, name);
-        if (LinksOutOf(folder, path))
+        const std::vector<FolderEntry> entries =
+            there ? SpellingsIn(path, name, Spellings::First) : std::vector<FolderEntry>();
+        there = !entries.empty();
+        if (!there) {
+            path /= PathFromText(name);
+            continue;
+        }
+        if (LinksOutOf(folder, entries.front()))
             return std::nullopt;
+        path = entries.front().path;
     }
     // Where the first spelling of each name holds no such entry, another spelling may.
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(path, error)))
+    if (!there)
         if (auto existing = ExistingSpelling(folder, folder, names))
             return existing;
     return path;
+}
+
+int ResolvedFolderReads()
+{
+    return folderReads;
 }
 
 Path DataPath(std::string_view stored)

@@ -1,5 +1,6 @@
 #include "base/Files.h"
 #include "base/Codec.h"
+#include "base/FolderNames.h"
 #include "base/Format.h"
 #include "base/IniFile.h"
 #include "base/WriteBehind.h"
@@ -31,6 +32,35 @@ TEST(Paths, FindAFileInTheFolderThatHoldsItWhereTwoDifferInCaseAlone)
     EXPECT_EQ(ResolvePath("basedata\\FUND\\A.REP"), DataRoot() / "BASEDATA" / "fund" / "a.rep");
     // What is nowhere yet goes where the first spelling leads, as before.
     EXPECT_EQ(ResolvePath("BASEDATA\\info\\new.txt"), DataRoot() / "BASEDATA" / "info" / "new.txt");
+}
+
+TEST(Paths, LookForWhatIsNotThereWithoutAReadOfEachFolderEachTime)
+{
+    // A market's folder of bars as a start finds it: written a while ago.
+    const Path day = DataRoot() / "data" / "sh" / "day";
+    ASSERT_TRUE(ReplaceFile(day / "SH600000.bar", Bytes(4, 'x')));
+    for (const Path& folder : {day, day.parent_path(), day.parent_path().parent_path(), DataRoot()})
+        std::filesystem::last_write_time(folder,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+
+    EXPECT_EQ(ResolvePath("data\\sh\\day\\SH600001.bar"), day / "SH600001.bar");
+    const int reads = ResolvedFolderReads();
+    const std::pair<std::string_view, Path> found[] = {
+        {"DATA\\SH\\DAY\\SH600001.BAR", DataRoot() / "data" / "sh" / "day" / "SH600001.BAR"},
+        {"data\\sh\\day\\sh600000.BAR", day / "SH600000.bar"},
+        {"Data\\SH\\Day\\sh600000.bar", day / "SH600000.bar"},
+    };
+    for (int look = 0; look < 50; ++look)
+        for (const auto& [stored, real] : found)
+            EXPECT_EQ(ResolvePath(stored), real) << stored;
+    EXPECT_EQ(ResolvedFolderReads(), reads);
+
+    // A file written since, whose entry moved the folder's time: as it is spelt, it is looked up alone, as files that
+    // are replaced often are; in another case, it is found in the folder read again.
+    ASSERT_TRUE(ReplaceFile(day / "SH600001.bar", Bytes(4, 'x')));
+    EXPECT_EQ(ResolvePath("data\\sh\\day\\SH600001.bar"), day / "SH600001.bar");
+    EXPECT_EQ(ResolvedFolderReads(), reads);
+    EXPECT_EQ(ResolvePath("DATA\\SH\\DAY\\SH600001.BAR"), day / "SH600001.bar");
 }
 
 TEST(Paths, RefusesWhatLeavesTheRoot)
