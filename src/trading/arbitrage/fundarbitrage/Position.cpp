@@ -198,22 +198,6 @@ SaveDataFile TLInterface::DetailFile() const
     return MakeDetailFile(m_legs, m_rows.orders, m_rows.deals);
 }
 
-void TLInterface::StartWorker()
-{
-    if (!m_worker.joinable())
-        m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
-}
-
-void TLInterface::StopWorker()
-{
-    StopAndJoin(m_worker, m_wake);
-}
-
-bool TLInterface::IsWorkerRunning() const
-{
-    return m_worker.joinable();
-}
-
 void TLInterface::Run(std::stop_token stop)
 {
     std::unique_lock lock(m_wakeMutex);

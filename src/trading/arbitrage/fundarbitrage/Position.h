@@ -16,6 +16,7 @@
 #include "trading/arbitrage/fundarbitrage/Tables.h"
 #include "trading/core/api/AccountRows.h"
 #include "trading/core/api/FiledSending.h"
+#include "trading/core/api/PositionWorker.h"
 #include "trading/core/api/RowsByText.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
 
@@ -123,8 +124,8 @@ public:
     /// Changes the head under the worker's lock.
     void EditHead(const std::function<void(STRATEGYTLHEAD&)>& edit);
     /// Ends the worker and waits for it; it never waits on the window thread, so this returns at its next boundary.
-    void StopWorker();
-    bool IsWorkerRunning() const;
+    void StopWorker() { m_worker.Stop(); }
+    bool IsWorkerRunning() const { return m_worker.IsRunning(); }
 
     // The three steps of the procedure, on the window thread. A step's orders go out once it is on file, after the
     // step has returned.
@@ -208,7 +209,10 @@ protected:
     PositionRows m_rows;
 
 private:
-    void StartWorker();
+    void StartWorker()
+    {
+        m_worker.Start([this](std::stop_token stop) { Run(stop); });
+    }
     void Run(std::stop_token stop);
     void ApplyPendingLegs();
     bool ApplyPendingTradeSet();
@@ -299,7 +303,7 @@ private:
     bool m_paused = false;
     bool m_kicked = false;
     std::chrono::milliseconds m_interval{10000};
-    std::jthread m_worker;
+    PositionWorker m_worker{m_wake};
 };
 
 /// Premium arbitrage: buy the basket, create ETF units, sell the ETF.

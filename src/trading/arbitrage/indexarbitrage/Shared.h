@@ -63,10 +63,9 @@ inline int Abs(int quantity)
     return quantity < 0 ? -quantity : quantity;
 }
 /// Prices and amounts nearer to zero than half a ten-thousandth count as zero.
-inline constexpr double kZero = 0.00005;
 inline bool IsZero(double value)
 {
-    return std::fabs(value) < kZero;
+    return std::fabs(value) < kNothing;
 }
 
 /// The states and texts that a wave gives a leg and its row.

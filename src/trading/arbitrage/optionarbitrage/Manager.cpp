@@ -429,12 +429,6 @@ int TLMgr::WriteHeads()
     return static_cast<int>(positions.size());
 }
 
-void TLMgr::StartWorker()
-{
-    if (!m_worker.joinable())
-        m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
-}
-
 void TLMgr::Run(std::stop_token stop)
 {
     while (!stop.stop_requested()) {
@@ -450,11 +444,7 @@ void TLMgr::Run(std::stop_token stop)
 
 void TLMgr::StopThreads()
 {
-    if (m_worker.joinable()) {
-        m_worker.request_stop();
-        m_worker.join();
-        m_worker = {};
-    }
+    m_worker.Stop();
     std::vector<std::shared_ptr<TLInterface>> positions;
     {
         const std::scoped_lock lock(m_mutex);

@@ -7,6 +7,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
 #include "trading/arbitrage/optionlab/api/CodeTable.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +19,6 @@ namespace {
 /// Below these a price counts as missing.
 constexpr double kNoOptionPrice = 0.00001;
 constexpr double kNoUnderlyingAsk = 0.0001;
-/// A leg whose last price is not above this has not traded.
-constexpr double kNoLastPrice = 0.00005;
 
 }  // namespace
 
@@ -318,7 +317,7 @@ bool OPArbCalculator::CheckLegActivity(std::initializer_list<const LegQuote*> le
     bool active = true;
     for (const LegQuote* leg : legs) {
         const auto [memo, added] = m_legMemo.try_emplace(leg->position, leg->updateTime);
-        if (!added && memo->second == leg->updateTime && leg->last <= kNoLastPrice)
+        if (!added && memo->second == leg->updateTime && leg->last <= kNothing)
             active = false;
     }
     return active;

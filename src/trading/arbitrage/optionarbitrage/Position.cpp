@@ -25,8 +25,6 @@ constexpr std::chrono::milliseconds kIdlePace{10000};
 constexpr std::size_t kTagPrefix = 12;
 /// Stock codes are compared over this many characters.
 constexpr std::size_t kStockCode = 32;
-/// Below this a price counts as none.
-constexpr double kNoPrice = 0.00005;
 
 bool SameCode(std::string_view a, std::string_view b, std::size_t width = kStockCode)
 {
@@ -370,7 +368,7 @@ bool TLInterface::WaitPaused(std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(m_wakeMutex);
     // A worker that has ended runs no pass: it counts as holding.
-    if (!m_worker.joinable())
+    if (!m_worker.IsRunning())
         return true;
     return m_wake.wait_for(lock, timeout, [&] { return m_holding; });
 }
@@ -401,22 +399,6 @@ bool TLInterface::IsActive() const
 {
     const std::scoped_lock lock(m_wakeMutex);
     return m_active;
-}
-
-void TLInterface::StartWorker()
-{
-    if (!m_worker.joinable())
-        m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
-}
-
-void TLInterface::StopWorker()
-{
-    StopAndJoin(m_worker, m_wake);
-}
-
-bool TLInterface::IsWorkerRunning() const
-{
-    return m_worker.joinable();
 }
 
 void TLInterface::Run(std::stop_token stop)
@@ -620,7 +602,7 @@ void TLInterface::UpdateLegStatus()
         const std::optional<LegQuote> quote = m_sources.quote(param.code.view(), param.market.view());
         double price = 0;
         if (quote)
-            price = quote->last < kNoPrice ? quote->previousClose : quote->last;
+            price = quote->last < kNothing ? quote->previousClose : quote->last;
         const std::string tradeType = CTradeTypeMgr::GetTradeTypeText(param.side, param.tradeKind, param.covered);
         const std::string_view result = param.lastReport.szResult.view();
         const std::string_view error = param.lastReport.szErrorText.view();
@@ -691,7 +673,7 @@ STRATEGYTLHEAD TLInterface::RefreshHead()
         head.fees += param.fees;
     }
     head.floatProfit = head.longProfit + head.shortProfit;
-    head.profitRatio = head.openAmount > 0.00005 ? head.floatProfit / head.openAmount * 100 : 0;
+    head.profitRatio = head.openAmount > kNothing ? head.floatProfit / head.openAmount * 100 : 0;
     SaveHead();
     return head;
 }

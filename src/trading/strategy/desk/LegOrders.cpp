@@ -20,10 +20,10 @@ namespace tt::strategy::desk {
 namespace {
 
 using namespace orderpricing;
+using trading::kNothing;
 
 constexpr int kRepricePeriod = 2000;
 constexpr int kListWidth = 448, kLendableWidth = 64, kTickWidth = 24;
-constexpr double kNoPrice = 0.00005;
 constexpr COLORREF kRed = 0x0000FF, kGreen = 0x008000, kWarning = 0x0000FF;
 /// The opening asks what can be lent of so many legs at once; "查可融券" asks it of all.
 constexpr std::size_t kFirstLendable = 10;
@@ -165,7 +165,7 @@ LRESULT TickingList::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 int SampleQuantity(double amount, double weight, double price)
 {
     const double money = amount * 10000;
-    if (price <= kNoPrice || money <= kNoPrice)
+    if (price <= kNothing || money <= kNothing)
         return 0;
     const int quantity = trading::RoundDownToLot(static_cast<int>(money * weight / price));
     return std::max(quantity, 0);
@@ -177,12 +177,12 @@ double ReferencePrice(std::string_view code, std::string_view market)
     if (!quote)
         return 0;
     const double last = (*quote)[Field::Last];
-    return last >= kNoPrice ? last : quote->lastClose;
+    return last >= kNothing ? last : quote->lastClose;
 }
 
 double ChangePercent(double last, double lastClose)
 {
-    if (last <= kNoPrice || lastClose <= kNoPrice)
+    if (last <= kNothing || lastClose <= kNothing)
         return 0;
     return (last - lastClose) / lastClose * 100;
 }
@@ -197,7 +197,7 @@ std::string ChangeText(double percent)
 
 COLORREF PriceColor(double price, double lastClose)
 {
-    if (price <= kNoPrice || lastClose <= kNoPrice || price == lastClose)
+    if (price <= kNothing || lastClose <= kNothing || price == lastClose)
         return 0;
     return price > lastClose ? kRed : kGreen;
 }

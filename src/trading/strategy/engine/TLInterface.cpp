@@ -6,6 +6,7 @@
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/ui/Application.h"
 #include "trading/core/api/DayOrders.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/strategy/engine/Rules.h"
 #include "trading/strategy/engine/api/TradeHub.h"
@@ -19,6 +20,7 @@
 
 namespace tt::strategy {
 
+using trading::kNothing;
 using trading::kOutcomeUnknown;
 using trading::ReportOfDayOrder;
 
@@ -27,7 +29,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kObservedPeriod = 500ms, kUnobservedPeriod = 10000ms;
-constexpr double kLeastPrice = 0.00005;
 
 /// The blocks of the detail file; the order records of each leg that has any follow from kFirstOrderBlock on.
 enum DetailBlock : int {
@@ -445,17 +446,6 @@ bool TLInterface::SaveIfChanged()
         return false;
     m_savedSignature = signature;
     return head;
-}
-
-void TLInterface::Start()
-{
-    if (!m_worker.joinable())
-        m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
-}
-
-void TLInterface::Stop()
-{
-    StopAndJoin(m_worker, m_wake);
 }
 
 void TLInterface::SetObserved(bool observed)
@@ -893,7 +883,7 @@ void TLInterface::RefreshTotals(const std::function<double(const STRATEGYTLLEG&)
         head.fees += row.fees;
     }
     head.profit = head.longProfit + head.shortProfit;
-    head.profitRatio = head.openAmount > kLeastPrice ? head.profit / head.openAmount * 100 : 0;
+    head.profitRatio = head.openAmount > kNothing ? head.profit / head.openAmount * 100 : 0;
     m_dirty = true;
     m_wake.notify_all();
 }

@@ -7,6 +7,7 @@
 #include "frameworkapi/tradesettings/SetMgr.h"
 #include "trading/core/api/AccountRows.h"
 #include "trading/core/api/FiledSending.h"
+#include "trading/core/api/PositionWorker.h"
 #include "trading/core/api/RowsByText.h"
 #include "trading/strategy/engine/api/TLMgr.h"
 
@@ -52,9 +53,12 @@ public:
     static std::optional<STRATEGYTLHEAD> ReadHead(const std::string& folder);
 
     /// Starts the worker that refreshes the position.
-    void Start();
+    void Start()
+    {
+        m_worker.Start([this](std::stop_token stop) { Run(stop); });
+    }
     /// Stops the worker and waits for it.
-    void Stop();
+    void Stop() { m_worker.Stop(); }
     /// The shown current position refreshes every 500 ms, any other every 10 s.
     void SetObserved(bool observed);
 
@@ -155,7 +159,7 @@ private:
     /// Under the lock: those who wait for the worker to write the files, as a wave's send does.
     std::vector<std::function<void(const Status&)>> m_filed;
     trading::FiledSending m_filing;
-    std::jthread m_worker;
+    trading::PositionWorker m_worker{m_wake};
 };
 
 /// Refreshes one position with what the trade hub holds now.

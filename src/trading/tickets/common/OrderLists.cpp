@@ -248,21 +248,16 @@ void CVQList_KCD::ReportNothingToCancel()
 }
 
 CVQList_Order::CVQList_Order(TicketAccount& account, std::initializer_list<PickedColumn> columns)
-    : QueryList(account, Pick(Joined(kOrderColumns, kMoreOrderColumns), columns), "当日委托信息")
+    : DayList(account, Pick(Joined(kOrderColumns, kMoreOrderColumns), columns), "当日委托信息")
 {
 }
 
 CVQList_Order::CVQList_Order(TicketAccount& account)
-    : QueryList(account,
-                !account.IsCredit()
-                    ? kOrderColumns
-                    : Pick(kOrderColumns, {"时间", "类别", " 合同号", "代码", "证券名称", "委托数量", "委托价格",
-                                           "成交数量", "成交均价", "撤单数量", "委托日期", "备注", "市场", "批号"}),
-                "当日委托信息")
+    : DayList(account, kOrderColumns,
+              Pick(kOrderColumns, {"时间", "类别", " 合同号", "代码", "证券名称", "委托数量", "委托价格", "成交数量",
+                                   "成交均价", "撤单数量", "委托日期", "备注", "市场", "批号"}),
+              "当日委托信息")
 {
-    m_copyMenu = !account.IsCredit();
-    if (!account.IsCredit())
-        PickOnDoubleClick<Order>(*this, account);
 }
 
 std::optional<COLORREF> CVQList_Order::ColorOf(const Order& order) const
@@ -271,21 +266,16 @@ std::optional<COLORREF> CVQList_Order::ColorOf(const Order& order) const
 }
 
 CVQList_Made::CVQList_Made(TicketAccount& account, std::initializer_list<PickedColumn> columns)
-    : QueryList(account, Pick(Joined(kDealColumns, kMoreDealColumns), columns), "当日成交信息")
+    : DayList(account, Pick(Joined(kDealColumns, kMoreDealColumns), columns), "当日成交信息")
 {
 }
 
 CVQList_Made::CVQList_Made(TicketAccount& account)
-    : QueryList(account,
-                !account.IsCredit()
-                    ? kDealColumns
-                    : Pick(kDealColumns, {"合同号", "证券代码", "证券名称", "类别", "成交价格", "成交数量", "撤单数量",
-                                          "日期时间", "资金账号", "说明", "备注", "定位串", "股东代码", "市场"}),
-                "当日成交信息")
+    : DayList(account, kDealColumns,
+              Pick(kDealColumns, {"合同号", "证券代码", "证券名称", "类别", "成交价格", "成交数量", "撤单数量",
+                                  "日期时间", "资金账号", "说明", "备注", "定位串", "股东代码", "市场"}),
+              "当日成交信息")
 {
-    m_copyMenu = !account.IsCredit();
-    if (!account.IsCredit())
-        PickOnDoubleClick<Deal>(*this, account);
 }
 
 bool CVQList_Made::Shows(const Deal& deal) const

@@ -4,6 +4,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
+#include "trading/core/api/TradeValues.h"
 
 namespace tt::trading::indexarbitrage {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 using namespace TradeColor;
 
 constexpr COLORREF kCursorColor = 0xE8C09F, kStripeColor = 0xF4E1D2;
-constexpr double kZeroAmount = 0.000005, kZeroPrice = 0.00005;
+constexpr double kZeroAmount = 0.000005;
 
 /// Red above zero, else green: profits, exposures and yields.
 void SignColor(double value, ListCell& cell)
@@ -75,9 +76,9 @@ std::vector<ListColumn<ARBHEAD>> HeadColumns()
 void OpenPriceColor(const ARBDETAIL& row, ListCell& cell)
 {
     const double open = ReadMember(row, &ARBDETAIL::avgOpenPrice);
-    if (open > kZeroPrice)
+    if (open > kNothing)
         cell.textColor = Red;
-    else if (open < -kZeroPrice)
+    else if (open < -kNothing)
         cell.textColor = Green;
     else
         cell.text = " ";
@@ -109,9 +110,9 @@ std::vector<ListColumn<ARBDETAIL>> DetailColumns()
         {"已平仓量", 60, &D::closedQty},
         {"平仓均价", 60, &D::avgClosePrice, price,
          [](const D& row, ListCell& cell) {
-             if (ReadMember(row, &D::avgClosePrice) > kZeroPrice)
+             if (ReadMember(row, &D::avgClosePrice) > kNothing)
                  cell.textColor = Red;
-             else if (ReadMember(row, &D::avgOpenPrice) < -kZeroPrice)
+             else if (ReadMember(row, &D::avgOpenPrice) < -kNothing)
                  cell.textColor = Green;
              else
                  cell.text = " ";

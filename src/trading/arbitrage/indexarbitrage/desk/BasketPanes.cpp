@@ -56,7 +56,7 @@ bool IsWeightKind(int kind)
 
 void SignedColor(double value, ListCell& cell)
 {
-    cell.textColor = value > kZero ? kRed : value < -kZero ? kGreen : 0;
+    cell.textColor = value > kNothing ? kRed : value < -kNothing ? kGreen : 0;
 }
 
 std::vector<ListColumn<COMBITEM>> CombHeadColumns()
@@ -188,7 +188,7 @@ std::vector<ListColumn<COMBSTOCK>> CombDetailColumns()
          [](const S& row, ListCell& cell) {
              if (IsZero(ReadMember(row, &S::last)))
                  cell.text.clear();
-             cell.textColor = ReadMember(row, &S::changeRatio) < -kZero ? kGreen : kPriceRed;
+             cell.textColor = ReadMember(row, &S::changeRatio) < -kNothing ? kGreen : kPriceRed;
          }},
         {"委托方式", 64,
          [](const S& row) {
@@ -598,9 +598,9 @@ void CVQWnd_CombDetail::FiguresRefreshed()
         return;
     const auto showFigure = [](const FigureLine& line, bool known, double value) {
         line.value->SetText(known ? Format("%0.2f", value) : "--.--");
-        line.value->SetTextColor(!known ? 0 : value < -kZero ? kGreen : kRed);
+        line.value->SetTextColor(!known ? 0 : value < -kNothing ? kGreen : kRed);
     };
-    showFigure(m_indexBasis, current->futuresSideValue > kZero, current->basis);
+    showFigure(m_indexBasis, current->futuresSideValue > kNothing, current->basis);
     showFigure(m_exposure, !IsZero(current->valueLessIndex), current->valueLessIndex / 10000);
     showFigure(m_bookBasis, !IsZero(current->basis), current->expectedSpread);
     m_summary->SetText(Format(

@@ -34,7 +34,7 @@ constexpr FamilyTab kFamilyTabs[] = {
 void MoveCell(double value, double change, double scale, ListCell& cell)
 {
     cell.text = IsZero(value) ? std::string() : Format("%0.2f", value * scale);
-    cell.textColor = change < -kZero ? kFall : kRise;
+    cell.textColor = change < -kNothing ? kFall : kRise;
 }
 
 /// Basis, premium and spread: by their sign, grey at zero.

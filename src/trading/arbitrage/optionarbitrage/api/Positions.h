@@ -26,6 +26,7 @@
 #include "trading/core/api/FiledSending.h"
 #include "trading/core/api/Observer.h"
 #include "trading/core/api/OrderParams.h"
+#include "trading/core/api/PositionWorker.h"
 #include "trading/core/api/PriceModes.h"
 
 #include <atomic>
@@ -156,8 +157,8 @@ public:
     void SetActive(bool active);
     bool IsActive() const;
     /// Ends the worker and joins it; it never waits for the window thread, so this returns at its next boundary.
-    void StopWorker();
-    bool IsWorkerRunning() const;
+    void StopWorker() { m_worker.Stop(); }
+    bool IsWorkerRunning() const { return m_worker.IsRunning(); }
 
     /// One pass; public for tests and benchmarks.
     PassResult Pass();
@@ -185,7 +186,10 @@ protected:
     virtual void BuildOrderInfoList() = 0;
     virtual void BuildCancelInfoList() = 0;
 
-    void StartWorker();
+    void StartWorker()
+    {
+        m_worker.Start([this](std::stop_token stop) { Run(stop); });
+    }
     Leg* FindLeg(std::string_view code);
     const Leg* FindLeg(std::string_view code) const;
     /// Gives back the unfilled part of a slot's order, once.
@@ -243,7 +247,7 @@ private:
     bool m_holding = false;  ///< the worker holds between passes
     bool m_kicked = false;
     bool m_active = false;
-    std::jthread m_worker;
+    PositionWorker m_worker{m_wake};
 };
 
 /// The position that reads its two accounts' answers, keeps the rows of its own orders and writes its detail file.
@@ -374,7 +378,10 @@ private:
     void SubscribeLegCodes(std::span<const OPENPOSPARAM> legs);
     void ForgetQuotes();
     int NextBatch();
-    void StartWorker();
+    void StartWorker()
+    {
+        m_worker.Start([this](std::stop_token stop) { Run(stop); });
+    }
     void Run(std::stop_token stop);
 
     PositionSources m_sources;
@@ -391,7 +398,7 @@ private:
     QuoteSubscription m_quotes;
     std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;
-    std::jthread m_worker;
+    PositionWorker m_worker{m_wake};
     /// Posted notices run only while the manager lives.
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };

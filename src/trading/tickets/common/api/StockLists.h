@@ -66,8 +66,37 @@ private:
     VQCtrlGroup_Item *m_priceLabel = nullptr, *m_priceItem = nullptr, *m_chaseItem = nullptr;
 };
 
+/// Makes a double click on a row name its security for the order window.
+template <class Row>
+void PickOnDoubleClick(CVQSelectList& list, TicketAccount& account)
+{
+    list.onActivate = [&list, &account](int line) {
+        if (const Row* row = list.GetItemData<Row>(line))
+            account.onPickSecurity({GetQuoteMarketCode(row->cMarket), row->szCode});
+    };
+}
+
+/// Today's orders or deals. A stock account's list shows its whole table, copies its rows and names a row's security
+/// on a double click; a credit account's shows the credit's columns of it and does neither.
+template <class Row>
+class DayList : public QueryList<Row> {
+public:
+    using Columns = QueryList<Row>::Columns;
+
+protected:
+    using QueryList<Row>::QueryList;
+
+    DayList(TicketAccount& account, const Columns& stockColumns, const Columns& creditColumns, std::string_view title)
+        : QueryList<Row>(account, account.IsCredit() ? creditColumns : stockColumns, title)
+    {
+        this->m_copyMenu = !account.IsCredit();
+        if (!account.IsCredit())
+            PickOnDoubleClick<Row>(*this, account);
+    }
+};
+
 /// Today's orders.
-class TT_API CVQList_Order : public QueryList<tagAns_Fun1024> {
+class TT_API CVQList_Order : public DayList<tagAns_Fun1024> {
 public:
     explicit CVQList_Order(TicketAccount& account);
     /// These columns of the table, in this order.
@@ -78,7 +107,7 @@ private:
 };
 
 /// Today's deals.
-class TT_API CVQList_Made : public QueryList<tagAns_Fun1027> {
+class TT_API CVQList_Made : public DayList<tagAns_Fun1027> {
 public:
     explicit CVQList_Made(TicketAccount& account);
     /// These columns of the table, in this order.
@@ -129,15 +158,5 @@ private:
 
 /// A position's profit over its cost, 0 without a cost or with no cost left; none for a cost price below zero.
 TT_API std::optional<double> CalcHoldingProfitRatio(const tagAns_Fun1023_1& position);
-
-/// Makes a double click on a row name its security for the order window.
-template <class Row>
-void PickOnDoubleClick(CVQSelectList& list, TicketAccount& account)
-{
-    list.onActivate = [&list, &account](int line) {
-        if (const Row* row = list.GetItemData<Row>(line))
-            account.onPickSecurity({GetQuoteMarketCode(row->cMarket), row->szCode});
-    };
-}
 
 }  // namespace tt::trading
