@@ -117,7 +117,7 @@ struct tagAns_Fun1002_0 {
     std::uint8_t reserved164[16] = {};
     std::int32_t nTradingDate = 0;
     std::uint8_t reserved184[2] = {};
-    char cEditable = 0;  ///< '1': the covered-call dialog may edit the account fields
+    char cEditable = 0;  ///< ACCOUNT_EDITABLE, or not
     std::uint8_t reserved187[353] = {};
 };
 TT_LAYOUT(tagAns_Fun1002_0, 540, (szAcctCode, 64), (szAcctText2, 88), (szAcctNo, 104), (cAcctKind, 122),
@@ -129,7 +129,7 @@ struct tagAns_Fun1020_Ext {
     REQACCTINFO acct;
     std::uint8_t reserved149[36] = {};
     char cAcctClass = 0;   ///< ACCT_CLASS_...
-    char cHolderFlag = 0;  ///< '1': usable
+    char cHolderFlag = 0;  ///< HOLDER_USABLE, or not
     std::uint8_t cMarket = 0;
     std::uint8_t reserved188[1] = {};
     FixedText<8> szAcctCode;

@@ -178,7 +178,7 @@ struct tagAns_Fun1335_1 {
     std::uint8_t cMarket = 0;
     std::uint8_t reserved69[1] = {};
     char cDirection = 0;     ///< SIDE_BUY is long
-    char cPositionKind = 0;  ///< '0' right, '1' obligation, '2' covered
+    char cPositionKind = 0;  ///< OPTION_POSITION_...
     char cCallPut = 0;
     char cCovered = 0;
     std::uint8_t reserved74[24] = {};

@@ -109,6 +109,8 @@ constexpr bool IsLinkUsable(int status)
 inline constexpr std::string_view TRADE_RESULT_OK = "000";
 /// The result of a request that was refused.
 inline constexpr std::string_view TRADE_RESULT_REFUSED = "111";
+/// The first character of a result, which alone tells the two apart; a fill marks its order's report carried out.
+inline constexpr char RESULT_MARK_OK = TRADE_RESULT_OK.front(), RESULT_MARK_REFUSED = TRADE_RESULT_REFUSED.front();
 
 /// Prices are integers: this many make one unit of the currency.
 inline constexpr int kTradePriceScale = 10000;
@@ -141,6 +143,8 @@ enum TradeMarketKind : std::uint8_t { TRADE_KIND_RMB = 11, TRADE_KIND_HKD = 12, 
 inline constexpr char ACCT_CLASS_STOCK = '0', ACCT_CLASS_STOCK2 = '1', ACCT_CLASS_CREDIT = '2', ACCT_CLASS_OPTION = '3';
 /// cHolderFlag.
 inline constexpr char HOLDER_USABLE = '1';
+/// cEditable: the covered-call dialog may edit the account fields.
+inline constexpr char ACCOUNT_EDITABLE = '1';
 /// cDirection and cBsType.
 inline constexpr char SIDE_BUY = 'B', SIDE_SELL = 'S', SIDE_ETF_CREATE = 'G', SIDE_ETF_REDEEM = 'H';
 /// A side and a credit kind in one character, as the credit tickets and some brokers' rows have it.
@@ -168,6 +172,8 @@ inline constexpr char OPTION_PRICE_LIMIT_FOK = '1', OPTION_PRICE_MARKET_IOC = '2
                       OPTION_PRICE_MARKET_GTC = '4', OPTION_PRICE_EXERCISE = '5';
 /// cOrderCategory.
 inline constexpr char CATEGORY_NORMAL = '0', CATEGORY_CANCEL = '1', CATEGORY_REJECTED = '2';
+/// cPositionKind of an option holding: a bought right, a sold obligation, or one sold against locked shares.
+inline constexpr char OPTION_POSITION_RIGHT = '0', OPTION_POSITION_OBLIGATION = '1', OPTION_POSITION_COVERED = '2';
 /// cLockKind.
 inline constexpr char COVER_LOCK = 'B', COVER_UNLOCK = 'S';
 /// The cOrderKind of a lock or unlock among today's option orders.

@@ -67,7 +67,7 @@ int TimeNumber(std::string_view text)
 
 char HedgeOfRecord(char hedge)
 {
-    return hedge == '1' ? kHedgeHedge : hedge == '2' ? kHedgeArbitrage : kHedgeSpeculation;
+    return hedge == HEDGE_HEDGING ? kHedgeHedge : hedge == HEDGE_ARBITRAGE ? kHedgeArbitrage : kHedgeSpeculation;
 }
 
 /// The part of a holding that was opened today, and what it cost.
@@ -124,7 +124,7 @@ InvestorPosition PartOf(const InvestorPosition& whole, int quantity, double cost
 
 char RecordHedge(char hedge)
 {
-    return hedge == kHedgeHedge ? '1' : hedge == kHedgeArbitrage ? '2' : '0';
+    return hedge == kHedgeHedge ? HEDGE_HEDGING : hedge == kHedgeArbitrage ? HEDGE_ARBITRAGE : HEDGE_SPECULATION;
 }
 
 char OffsetOfRecord(char offset)

@@ -49,6 +49,16 @@ char CoveredFlag(Leg leg)
     return leg == Leg::Covered ? COVERED_YES : COVERED_NO;
 }
 
+char PositionKind(Leg leg)
+{
+    switch (leg) {
+    case Leg::Long: return OPTION_POSITION_RIGHT;
+    case Leg::Short: return OPTION_POSITION_OBLIGATION;
+    case Leg::Covered: return OPTION_POSITION_COVERED;
+    }
+    return OPTION_POSITION_RIGHT;
+}
+
 std::string InTheMoney(BookSource& books, const Instrument& option)
 {
     const auto underlying = books.Find({option.id.market, option.underlying});
@@ -64,7 +74,7 @@ void FundsAndPositions(Desk& desk)
         tagAns_Fun1335_1 row;
         DescribePosition(row, account, position);
         row.cDirection = position.leg == Leg::Long ? SIDE_BUY : SIDE_SELL;
-        row.cPositionKind = static_cast<char>('0' + static_cast<int>(position.leg));
+        row.cPositionKind = PositionKind(position.leg);
         row.cCallPut = position.instrument.call ? 'C' : 'P';
         row.cCovered = CoveredFlag(position.leg);
         row.szQuoteCode = position.instrument.id.code;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Calendar.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
 #include "practice/broker/BookSource.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ enum class Leg { Long, Short, Covered };
 /// What a hedge flag of a stored row or an order stands for: speculation unless it says otherwise.
 constexpr char HedgeOf(char flag)
 {
-    return flag == '1' || flag == '2' ? flag : '0';
+    return flag == HEDGE_HEDGING || flag == HEDGE_ARBITRAGE ? flag : HEDGE_SPECULATION;
 }
 
 /// Where a position lies in its account. The futures exchanges keep speculative, hedging and arbitrage positions
@@ -65,7 +66,7 @@ constexpr char HedgeOf(char flag)
 struct PositionKey {
     SecurityId id;
     Leg leg = Leg::Long;
-    char hedge = '0';
+    char hedge = HEDGE_SPECULATION;
 
     auto operator<=>(const PositionKey&) const = default;
 };
@@ -101,7 +102,7 @@ struct Ticket {
     Money price = 0;        ///< of a repayment: the amount
     bool atMarket = false;  ///< the ledger sets the price
     Validity validity = Validity::Day;
-    char hedge = '0';
+    char hedge = HEDGE_SPECULATION;
     std::string group;
 };
 
@@ -138,7 +139,7 @@ struct Deal {
 struct Position {
     Instrument instrument;
     Leg leg = Leg::Long;
-    char hedge = '0';
+    char hedge = HEDGE_SPECULATION;
     Quantity quantity = 0;
     Quantity frozen = 0;       ///< by working orders
     Quantity boughtToday = 0;  ///< cannot be sold before tomorrow
@@ -217,20 +218,20 @@ struct Account : Balance {
     std::size_t savedDeals = 0;
 
     /// The position, or null.
-    const Position* Find(const SecurityId& id, Leg leg = Leg::Long, char hedge = '0') const;
-    Position* Find(const SecurityId& id, Leg leg = Leg::Long, char hedge = '0');
+    const Position* Find(const SecurityId& id, Leg leg = Leg::Long, char hedge = HEDGE_SPECULATION) const;
+    Position* Find(const SecurityId& id, Leg leg = Leg::Long, char hedge = HEDGE_SPECULATION);
     /// The position that an order opens or closes, or null.
     const Position* PositionOf(const Ticket& order) const;
     Position* PositionOf(const Ticket& order);
     /// The position, made empty when there is none.
-    Position& Open(const Instrument& instrument, Leg leg = Leg::Long, char hedge = '0');
+    Position& Open(const Instrument& instrument, Leg leg = Leg::Long, char hedge = HEDGE_SPECULATION);
     /// The deals of a range of days.
     std::span<const Deal> DealsBetween(int firstDate, int lastDate) const;
     std::span<const Deal> DealsToday() const { return DealsBetween(tradingDate, tradingDate); }
     /// How much of a security is owed.
     Quantity Owed(const SecurityId& id) const;
     /// What the working orders of a business have yet to trade in a security, of one hedge flag.
-    Quantity Pending(Business business, const SecurityId& id, char hedge = '0') const;
+    Quantity Pending(Business business, const SecurityId& id, char hedge = HEDGE_SPECULATION) const;
     /// What a close of today's can still take from a futures position: today's opens, less the working closes of
     /// today's and what the working plain closes need beyond yesterday's holding, which they take first.
     Quantity ClosableToday(const Position& position) const;

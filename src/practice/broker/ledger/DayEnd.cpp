@@ -53,7 +53,7 @@ std::vector<Quantity> ShareOut(Quantity total, std::span<const Quantity> holding
 
 /// What the ledger books of its own accord, at a moment.
 Deal Booked(DateTime when, Business business, const Instrument& instrument, Leg leg, Quantity quantity, Money price,
-            Money amount, char hedge = '0')
+            Money amount, char hedge = HEDGE_SPECULATION)
 {
     return {.order = {.placed = when, .business = business, .instrument = instrument, .hedge = hedge},
             .quantity = quantity,

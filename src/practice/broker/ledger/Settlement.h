@@ -11,7 +11,7 @@ void Settle(Account& account, const Deal& deal);
 
 /// Adds to a position.
 Position& AddTo(Account& account, const Instrument& instrument, Leg leg, Quantity quantity, Money cost, Money price,
-                char hedge = '0');
+                char hedge = HEDGE_SPECULATION);
 /// Takes from a position, which goes when it is empty. Returns the cost of what was taken.
 Money TakeFrom(Account& account, const PositionKey& key, Quantity quantity);
 /// How much of a futures close takes from what was opened today: all of a close of today's; of a plain close, what

@@ -154,6 +154,9 @@ static_assert(sizeof(RelayRegistration) == 660 && offsetof(RelayRegistration, st
               offsetof(RelayRegistration, peerAddress) == 560 && offsetof(RelayRegistration, accepted) == 592 &&
               offsetof(RelayRegistration, resultText) == 596);
 
+/// The answer to TELEPACKET_RELAY_LOGIN is a text whose first letter is the result: "0行情转发程序注册成功!".
+enum class RelayLoginResult : char { Registered = '0', Refused = '1' };
+
 /// TELEPACKET_HOME_DATA from a relay: the user has been put out, for the reason given.
 struct KickOutNotice {
     FixedText<84> text;

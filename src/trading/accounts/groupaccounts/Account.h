@@ -35,7 +35,7 @@ inline constexpr int kLoggedIn = 2;
 
 /// An account's funds in one currency.
 struct FundRow {
-    char currency = '0';  ///< '0' RMB, '1' HKD, '2' USD
+    char currency = CURRENCY_RMB;  ///< CURRENCY_...
     double dBalance = 0;
     double dAvailFund = 0;
     double dMarketValue = 0;
@@ -75,7 +75,7 @@ struct DealRow {
     FixedText<32> chCode;
     FixedText<4> chMarket;
     char chSide = 0;
-    char chStatus = '0';  ///< '0' fill, '1' cancellation, '2' rejection
+    char chStatus = CATEGORY_NORMAL;  ///< a fill; or CATEGORY_CANCEL, CATEGORY_REJECTED
     FixedText<16> chOrderGroup;
     double dPrice = 0;
     std::int64_t iVolumn = 0;

@@ -252,7 +252,8 @@ private:
     void Prepare(CAccount&, const std::vector<CAccount*>& accounts) override
     {
         for (CAccount* account : accounts) {
-            const double assets = account->GetFundRow('0') ? account->GetFundRow('0')->dTotalAssets : 0;
+            const auto funds = account->GetFundRow(CURRENCY_RMB);
+            const double assets = funds ? funds->dTotalAssets : 0;
             m_sources[account] = assets;
             m_weightSum += assets;
         }
@@ -533,7 +534,7 @@ void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
         order.nMultiplier = quote->multiplier;
     }
     // B shares keep their funds in the currency of their market.
-    const char currency = order.nObjectType != 22 ? '0' : m_market == "SH" ? '2' : '1';
+    const char currency = order.nObjectType != 22 ? CURRENCY_RMB : m_market == "SH" ? CURRENCY_USD : CURRENCY_HKD;
     if (const auto funds = account.GetFundRow(currency)) {
         order.dAvailFund = funds->dAvailFund;
         order.dTotalAssets = funds->dTotalAssets;

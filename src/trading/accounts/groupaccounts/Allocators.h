@@ -94,7 +94,7 @@ protected:
     char m_side = 'B';
     std::string m_code, m_market, m_securityName;
     int m_decimals = 2;
-    char m_openClose = 'K';
+    char m_openClose = OFFSET_OPEN;
     double m_value = 0;  ///< the typed number
 
 private:

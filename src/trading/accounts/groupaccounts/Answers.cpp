@@ -252,14 +252,14 @@ bool ApplyDeal(COrderItem& order, const DealRow& deal)
         return true;
     }
     switch (deal.chStatus) {
-    case '0':
+    case CATEGORY_NORMAL:
         order.chStatus = ORDER_REPORTED;
         order.iMadeVolumn += deal.iVolumn;
         order.dMadeAmount += static_cast<double>(deal.iVolumn) * deal.dPrice;
         order.dMadeAvgPrice = order.iMadeVolumn > 0 ? order.dMadeAmount / static_cast<double>(order.iMadeVolumn) : 0;
         break;
-    case '1': order.chStatus = ORDER_CANCELLED; break;
-    case '2': order.chStatus = ORDER_FAILED; break;
+    case CATEGORY_CANCEL: order.chStatus = ORDER_CANCELLED; break;
+    case CATEGORY_REJECTED: order.chStatus = ORDER_FAILED; break;
     default: break;
     }
     order.setNewDealNo.insert(number);
@@ -405,7 +405,7 @@ void CTaskManager::OnDeals(CAccount& account, std::span<const DealRow> deals)
                 return group.chStatus != GROUP_FILLED && ApplyDeal(order, deal);
             },
             [&](CGroupOrder& group, const COrderItem&) {
-                if (deal.chStatus == '2')
+                if (deal.chStatus == CATEGORY_REJECTED)
                     group.setErrOrderNo.insert(deal.chOrderNumber.str());
             });
         if (applied) {

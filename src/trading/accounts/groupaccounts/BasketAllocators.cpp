@@ -74,7 +74,7 @@ std::int64_t NearestLot(double volume, int lot)
 
 double AvailableFunds(const CAccount& account)
 {
-    const auto funds = account.GetFundRow('0');
+    const auto funds = account.GetFundRow(CURRENCY_RMB);
     return funds ? funds->dAvailFund : 0;
 }
 
@@ -173,7 +173,7 @@ double CCombinationOrderAllocator::GetAccountBase(const CAccount& account) const
     switch (m_rule) {
     case Rule::FundPercent: return AvailableFunds(account);
     case Rule::AssetPercent: {
-        const auto funds = account.GetFundRow('0');
+        const auto funds = account.GetFundRow(CURRENCY_RMB);
         return funds ? funds->dTotalAssets : 0;
     }
     case Rule::SameAmount: return m_value * 10000;

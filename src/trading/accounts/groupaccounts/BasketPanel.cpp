@@ -172,7 +172,7 @@ BasketAllocationTotals TotalBasketAllocation(std::span<const CGroupOrder> orders
         row.chAccountID = order.chAccountID;
         if (CAccount* account = order.pAccount) {
             row.chAccountID = account->GetAccountID();
-            if (const auto funds = account->GetFundRow('0')) {
+            if (const auto funds = account->GetFundRow(CURRENCY_RMB)) {
                 row.dAvailFund = funds->dAvailFund;
                 row.dMarketValue = funds->dMarketValue;
                 row.dTotalAssets = funds->dTotalAssets;

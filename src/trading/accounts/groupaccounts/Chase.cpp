@@ -214,7 +214,7 @@ void CGroupOrder::RefreshAccountFigures()
     CAccount* account = AccountOf(*this);
     if (!account)
         return;
-    if (const auto funds = account->GetFundRow('0')) {
+    if (const auto funds = account->GetFundRow(CURRENCY_RMB)) {
         dAvailFund = funds->dAvailFund;
         dTotalAssets = funds->dTotalAssets;
     }
@@ -236,7 +236,7 @@ void CGroupOrder::Chase()
     rest = (rest + unit - 1) / unit * unit;
     // A futures close, a buy-back too, is bounded by what its part of the position has, as a sale is; an open by
     // the margin, which the broker checks.
-    const bool opensFutures = chOCFlag == 'K';
+    const bool opensFutures = chOCFlag == OFFSET_OPEN;
     if (ClosesFutures() || (chSide != 'B' && !opensFutures)) {
         rest = std::min(rest, iAvailVolumn);
     } else if (chSide == 'B' && price <= kLeastPrice) {

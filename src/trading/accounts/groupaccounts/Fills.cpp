@@ -22,7 +22,7 @@ enum DealColumn : int { COLUMN_KIND = 1, COLUMN_PRICE, COLUMN_LAST };
 /// "撤-" before a cancellation, then the kind of its side.
 std::string DealKindText(const DealRow& deal)
 {
-    return std::string(deal.chStatus == ORDER_CANCELLED ? "撤-" : "") + std::string(GetBusinessTypeText(deal.chSide));
+    return std::string(deal.chStatus == CATEGORY_CANCEL ? "撤-" : "") + std::string(GetBusinessTypeText(deal.chSide));
 }
 
 std::string PriceText(double price, int decimals)
@@ -124,7 +124,7 @@ std::vector<DealLine> SummarizeDeals(std::span<const DealLine> deals)
     std::vector<DealLine> sums;
     for (const DealLine& line : deals) {
         const char side = SideClass(line.deal.chSide);
-        if (line.deal.chStatus != '0' || side == 0)
+        if (line.deal.chStatus != CATEGORY_NORMAL || side == 0)
             continue;
         auto same = std::ranges::find_if(sums, [&](const DealLine& sum) {
             return sum.deal.chCode.view() == line.deal.chCode.view() &&

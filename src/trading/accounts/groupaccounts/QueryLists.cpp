@@ -90,9 +90,9 @@ COLORREF SideLineColor(char side, char status)
         return kBuyColor;
     if (IsSellSide(side))
         return kSellColor;
-    if (side == 'G')
+    if (side == SIDE_ETF_CREATE)
         return kCancelledColor;
-    return side == 'H' ? kRedeemColor : 0;
+    return side == SIDE_ETF_REDEEM ? kRedeemColor : 0;
 }
 
 std::string TimeText(int time)

@@ -110,7 +110,7 @@ std::vector<FundsLine> FundsLines(CAccount* chosen, bool inWan)
 {
     std::vector<FundsLine> lines{{.account = chosen, .name = std::string(kTotalName)}};
     for (CAccount* account : AccountsOf(chosen))
-        if (const auto funds = account->GetFundRow('0'))
+        if (const auto funds = account->GetFundRow(CURRENCY_RMB))
             lines.push_back({.account = account,
                              .id = account->GetAccountID(),
                              .name = account->GetAccountName(),

@@ -6,6 +6,7 @@
 #include "base/Calendar.h"
 #include "base/Export.h"
 #include "base/FixedText.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/accounts/groupaccounts/OrderModes.h"
 #include "trading/core/api/TradeValues.h"
 
@@ -92,7 +93,7 @@ public:
     /// Live at the broker: reported, not final.
     bool IsLive() const { return !chOrderNumber.empty() && !IsFinal(); }
     /// A futures close, of older positions ("平仓") or of today's ("平今仓").
-    bool ClosesFutures() const { return chOCFlag == 'P' || chOCFlag == 'p'; }
+    bool ClosesFutures() const { return chOCFlag == OFFSET_CLOSE || chOCFlag == OFFSET_CLOSE_TODAY; }
     /// The qualifier of its kind: futures and options open or close, stocks buy on credit or not.
     char KindFlag() const;
 

@@ -113,7 +113,7 @@ DealRow FromDealRow(const Row& row, char side)
             .chCode = row.szCode.view(),
             .chMarket = GetMarketCode(row.cMarket),
             .chSide = side,
-            .chStatus = row.cOrderCategory ? row.cOrderCategory : '0',
+            .chStatus = row.cOrderCategory ? row.cOrderCategory : CATEGORY_NORMAL,
             .chOrderGroup = row.szOrderGroup.view(),
             .dPrice = PriceFromInt(row.nDealPrice),
             .iVolumn = Quantity(row.nDealQty, row.llDealQty),
@@ -249,7 +249,7 @@ std::optional<FundRow> CStockAccount::GetFundRow(char currency) const
     if (!queries)
         return std::nullopt;
     for (const tagAns_Fun1023_0& row : queries->Rows<tagAns_Fun1023_0>())
-        if (row.cCurrency == currency || (currency == '0' && row.cCurrency == 0))
+        if (row.cCurrency == currency || (currency == CURRENCY_RMB && row.cCurrency == 0))
             return FundRow{.currency = currency,
                            .dBalance = row.dBalance,
                            .dAvailFund = row.dAvailable,
@@ -407,7 +407,7 @@ std::vector<DealRow> CTradeAccount::Deals() const
     if (!queries)
         return {};
     std::vector<DealRow> deals = ReadDeals(*queries);
-    std::erase_if(deals, [](const DealRow& deal) { return deal.chStatus != '0'; });
+    std::erase_if(deals, [](const DealRow& deal) { return deal.chStatus != CATEGORY_NORMAL; });
     return deals;
 }
 
@@ -428,7 +428,7 @@ std::vector<DealRow> CTradeAccount::HistoryDeals() const
         return {};
     std::vector<DealRow> deals;
     for (const tagAns_Fun1031& row : queries->Rows<tagAns_Fun1031>())
-        if (DealRow deal = FromStockDealRow(row); deal.chStatus == '0')
+        if (DealRow deal = FromStockDealRow(row); deal.chStatus == CATEGORY_NORMAL)
             deals.push_back(deal);
     return deals;
 }
@@ -452,7 +452,7 @@ std::optional<FundRow> CFuturesAccount::GetFundRow(char currency) const
     const auto queries = Queries();
     const auto funds = queries ? queries->FirstRow<tagAns_Fun1115_0>() : std::nullopt;
     // A futures account keeps its margin in yuan only.
-    if (!funds || currency != '0')
+    if (!funds || currency != CURRENCY_RMB)
         return std::nullopt;
     const double equity = funds->dEquity != 0 ? funds->dEquity : funds->dEquity2;
     return FundRow{.currency = currency,

@@ -158,8 +158,8 @@ void TLInterface::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
             if (deal.cOrderCategory == kDealFill) {
                 std::string result(entry.report.szResult.view());
                 if (result.empty())
-                    result = "0";
-                result[0] = '0';
+                    result = std::string(1, RESULT_MARK_OK);
+                result[0] = RESULT_MARK_OK;
                 entry.report.szResult = result;
                 filled += deal.nDealQty;
                 amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / 10000;

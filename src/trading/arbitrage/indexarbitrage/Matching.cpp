@@ -20,7 +20,7 @@ namespace {
 
 bool IsRefused(const ARBORDERITEM& item)
 {
-    return item.report.szResult[0] == '1';
+    return item.report.szResult[0] == RESULT_MARK_REFUSED;
 }
 
 /// A list row of an order or a deal: the two sides name their fields alike, but for the side, the flag and the status.
@@ -394,7 +394,7 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
                     counts.dealCancelled += deal.nCancelQty;
                     return;
                 }
-                order.report.szResult.data()[0] = '0';
+                order.report.szResult.data()[0] = RESULT_MARK_OK;
                 counts.filled += deal.nDealQty;
                 take(deal);
             });

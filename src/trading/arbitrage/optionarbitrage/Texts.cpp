@@ -34,7 +34,7 @@ std::atomic<int> g_stockLegAccountType = ACCT_TYPE_STOCK;
 std::string FormatTradeTypeText(char side, char kind, char covered)
 {
     for (const OptionTradeText& entry : kOptionTradeTexts)
-        if (entry.side == side && entry.kind == kind && entry.covered == (covered == '1'))
+        if (entry.side == side && entry.kind == kind && entry.covered == (covered == COVERED_YES))
             return std::string(entry.text);
     return {};
 }

@@ -99,20 +99,20 @@ const TRADETYPE* CTradeTypeMgr::GetTradeType(std::string_view text, int legKind,
 
 std::string CTradeTypeMgr::GetTradeTypeText(char side, char kind, char covered)
 {
-    if (side == 'B') {
+    if (side == SIDE_BUY) {
         switch (kind) {
-        case '0': return "融资买入";
-        case '2': return "买券还券";
-        case 'K': return "买入开仓";
-        case 'P': return covered == '1' ? "备兑平仓" : "买入平仓";
+        case CREDIT_FINANCING_BUY: return "融资买入";
+        case CREDIT_BUY_TO_RETURN: return "买券还券";
+        case OFFSET_OPEN: return "买入开仓";
+        case OFFSET_CLOSE: return covered == COVERED_YES ? "备兑平仓" : "买入平仓";
         default: return "直接买入";
         }
     }
-    if (side == 'S') {
+    if (side == SIDE_SELL) {
         switch (kind) {
-        case '1': return "融券卖出";
-        case 'K': return covered == '1' ? "备兑开仓" : "卖出开仓";
-        case 'P': return "卖出平仓";
+        case CREDIT_LENDING_SELL: return "融券卖出";
+        case OFFSET_OPEN: return covered == COVERED_YES ? "备兑开仓" : "卖出开仓";
+        case OFFSET_CLOSE: return "卖出平仓";
         default: return "直接卖出";
         }
     }

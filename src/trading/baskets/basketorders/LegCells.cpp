@@ -93,10 +93,10 @@ std::string DirectionText(char side, char creditDirection, bool credit)
 {
     if (credit)
         switch (creditDirection) {
-        case '0': return "融资买入";
-        case '1': return "融券卖出";
-        case '2': return "买券还券";
-        case '3': return "卖券还款";
+        case CREDIT_FINANCING_BUY: return "融资买入";
+        case CREDIT_LENDING_SELL: return "融券卖出";
+        case CREDIT_BUY_TO_RETURN: return "买券还券";
+        case CREDIT_SELL_TO_REPAY: return "卖券还款";
         default: break;
         }
     return side == SIDE_BUY ? "买入" : "卖出";

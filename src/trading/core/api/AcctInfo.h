@@ -37,7 +37,7 @@ struct tagFun_Block_Ext {
     std::uint8_t reserved164[14] = {};
     FixedText<8> szHolderExt;
     FixedText<8> szAcctCode;
-    char cHolderFlag = 0;  ///< '1': usable
+    char cHolderFlag = 0;  ///< HOLDER_USABLE, or not
     std::uint8_t reserved195[45] = {};
 };
 TT_LAYOUT(tagFun_Block_Ext, 240, (szHolderAcct, 145), (cMarket, 161), (szMarketText, 162), (szHolderExt, 178),

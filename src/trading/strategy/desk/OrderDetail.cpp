@@ -68,8 +68,8 @@ std::vector<ListColumn<tagAns_Fun1024>> TodayColumns()
         switch (order.cBsType) {
         case SIDE_BUY: cell.textColor = kRed; break;
         case SIDE_SELL: cell.textColor = cell.isCursor ? kYellow : kBlue; break;
-        case 'G': cell.textColor = kTeal; break;
-        case 'H': cell.textColor = kDarkTeal; break;
+        case SIDE_ETF_CREATE: cell.textColor = kTeal; break;
+        case SIDE_ETF_REDEEM: cell.textColor = kDarkTeal; break;
         default: cell.textColor = 0;
         }
     };

@@ -490,8 +490,8 @@ Query::Fill FillCreditMax(char side)
         record.szHolderAcct = entry->szHolderAcct;
         record.szCode = params.code;
         record.nPrice = params.price;
-        // Kind '4' asks what can be returned directly, which has no side.
-        record.cDirection = side == SIDE_BUY && params.kind == '4' ? '\0' : side;
+        // A direct return has no side.
+        record.cDirection = side == SIDE_BUY && params.kind == CREDIT_DIRECT_RETURN ? '\0' : side;
         record.cCreditKind = params.kind;
         return true;
     };

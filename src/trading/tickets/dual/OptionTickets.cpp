@@ -103,10 +103,10 @@ constexpr std::array<std::string_view, 5> kPriceKindWords = {"限价即时全部
 std::string_view OpenCloseWord(char openClose)
 {
     switch (openClose) {
-    case 'K': return "开仓";
-    case 'P': return "平仓";
-    case 'p': return "平今仓";
-    case 'X': return "行权";
+    case OFFSET_OPEN: return "开仓";
+    case OFFSET_CLOSE: return "平仓";
+    case OFFSET_CLOSE_TODAY: return "平今仓";
+    case OFFSET_EXERCISE: return "行权";
     default: return {};
     }
 }
@@ -114,9 +114,9 @@ std::string_view OpenCloseWord(char openClose)
 std::string_view CoveredWord(char covered)
 {
     switch (covered) {
-    case '0': return "非备兑";
-    case '1': return "备兑";
-    case '2': return "备兑优先平仓";
+    case COVERED_NO: return "非备兑";
+    case COVERED_YES: return "备兑";
+    case COVERED_CLOSE_FIRST: return "备兑优先平仓";
     default: return {};
     }
 }
@@ -160,10 +160,10 @@ std::string OptionConfirmText(const OptionOrderParam& order, std::string_view na
     const std::string action = std::string(order.kind.cDirection == SIDE_SELL ? "卖出" : "买入") +
                                std::string(OpenCloseWord(order.kind.cOpenClose));
     std::string text = Format("%s品种: %s    %s\r\n%s数量: %d\r\n", action, order.szCode, name, action, order.nQty);
-    if (const char kind = order.kind.cPriceType; kind == '0')
+    if (const char kind = order.kind.cPriceType; kind == PRICE_TYPE_LIMIT)
         text += Format("%s价格: %0.4f\r\n", action, PriceFromInt(order.nPrice));
-    else if (kind >= '1' && kind <= '5')
-        text += Format("%s价格: %s\r\n", action, kPriceKindWords[kind - '1']);
+    else if (kind >= OPTION_PRICE_LIMIT_FOK && kind <= OPTION_PRICE_EXERCISE)
+        text += Format("%s价格: %s\r\n", action, kPriceKindWords[kind - OPTION_PRICE_LIMIT_FOK]);
     return text + Format("备兑标志：%s\r\n", CoveredWord(order.kind.cCovered));
 }
 
@@ -300,7 +300,7 @@ bool CVQWnd_OptionTrade::SendStep(const Way& way, int quantity)
     const stock_hq& quote = Quote();
     const OptionPriceKind* priceKind = PriceKindOf(m_priceType);
     // The underlying names the shares of a close and of a covered open.
-    const bool namesUnderlying = way.openClose == 'P' || (way.covered == '1' && way.side == 'S');
+    const bool namesUnderlying = way.openClose == OFFSET_CLOSE || (way.covered == COVERED_YES && way.side == SIDE_SELL);
     const OptionOrderParam order{.kind = {.cDirection = way.side,
                                           .cOpenClose = way.openClose,
                                           .cHedge = '0',

@@ -723,12 +723,12 @@ std::optional<std::string> CVQWnd_BaseTrade::DraftRefusal() const
                                  .reduces = credit->cCreditKind == CREDIT_SELL_TO_REPAY,
                                  .lendingSale = credit->cCreditKind == CREDIT_LENDING_SELL});
         } else if (const auto* option = std::get_if<OptionOrderParam>(&draft)) {
-            // "0" is a limit, "1" a limit filled whole or cancelled; the others trade at the market.
-            const char priceKind = option->kind.cPriceType;
+            // A limit, also one filled whole or cancelled, keeps its price; the others trade at the market.
             action = option->kind.cDirection == SIDE_SELL ? "卖出" : "买入";
             leg.emplace(LegOrder{.quote = m_quote,
                                  .price = PriceFromInt(option->nPrice),
-                                 .atMarket = priceKind != '0' && priceKind != '1',
+                                 .atMarket = option->kind.cPriceType != PRICE_TYPE_LIMIT &&
+                                             option->kind.cPriceType != OPTION_PRICE_LIMIT_FOK,
                                  .quantity = static_cast<double>(option->nQty),
                                  .reduces = option->kind.cOpenClose == OFFSET_CLOSE});
         }

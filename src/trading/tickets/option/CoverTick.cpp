@@ -42,7 +42,7 @@ public:
             if (const auto stocks = CoveringStockAccount(GetStartPageAccounts(), *option))
                 TakeStockAccount(*stocks);
             const auto rows = CUserInfoMgr::GetFun1002Data(option->nLinkId);
-            m_editable = !rows.empty() && rows.front().cEditable == '1';
+            m_editable = !rows.empty() && rows.front().cEditable == ACCOUNT_EDITABLE;
         }
         SetButtons("", "取消");
         AddButton("锁定", [this] { Send(COVER_LOCK); });
@@ -78,7 +78,7 @@ private:
         m_stockAccount = stocks.szAcctNo.str();
         m_holders.clear();
         for (const tagFun_Block_Ext& holder : Holders(stocks)) {
-            if (holder.cHolderFlag == '1' && holder.cMarket == TRADE_MARKET_SH) {
+            if (holder.cHolderFlag == HOLDER_USABLE && holder.cMarket == TRADE_MARKET_SH) {
                 m_holders.push_back(holder.szHolderAcct.str());
                 m_password = holder.acct.szPassword.str();
             }

@@ -38,9 +38,9 @@ std::string_view CallPutText(char callPut, std::string_view other)
 std::string_view PositionKindText(char kind)
 {
     switch (kind) {
-    case '0': return "权利仓";
-    case '1': return "义务仓";
-    case '2': return "备兑仓";
+    case OPTION_POSITION_RIGHT: return "权利仓";
+    case OPTION_POSITION_OBLIGATION: return "义务仓";
+    case OPTION_POSITION_COVERED: return "备兑仓";
     default: return "";
     }
 }
@@ -57,13 +57,13 @@ COLORREF SideColor(char side)
     constexpr COLORREF kTeal = 0x808000, kDarkTeal = 0x404000;
     switch (side) {
     case SIDE_BUY:
-    case 'o':
-    case 'q': return TradeColor::Red;
+    case SIDE_FINANCING_BUY:
+    case SIDE_BUY_TO_RETURN: return TradeColor::Red;
     case SIDE_SELL:
-    case 'p':
-    case 't': return TradeColor::Blue;
-    case 'G': return kTeal;
-    case 'H': return kDarkTeal;
+    case SIDE_LENDING_SELL:
+    case SIDE_SELL_TO_REPAY: return TradeColor::Blue;
+    case SIDE_ETF_CREATE: return kTeal;
+    case SIDE_ETF_REDEEM: return kDarkTeal;
     default: return Color::Black;
     }
 }

@@ -6,8 +6,7 @@ namespace tt::trading::option {
 
 bool MayExercise(const tagAns_Fun1335_1& position, const OPTION_CONTRACT_INFO& contract, int date)
 {
-    constexpr char kObligation = '1';
-    if (position.cPositionKind == kObligation)
+    if (position.cPositionKind == OPTION_POSITION_OBLIGATION)
         return false;
     if (contract.exerciseStyle == 'A')
         return true;

@@ -18,9 +18,6 @@ constexpr int kCodeRight = 125;
 /// The band above the sides that holds the choices of the panel.
 constexpr int kChoicesHeight = 22;
 
-/// The kind of an option position that "备兑" opened against locked shares.
-constexpr char kCoveredPosition = '2';
-
 /// The choices of "买入方式", in the order of CVQWnd_Trade::Way.
 const std::vector<std::string> kWays = {"自动开平", "开仓", "平仓"};
 
@@ -100,7 +97,7 @@ std::int64_t CVQWnd_Trade::OppositePosition() const
     std::int64_t available = 0;
     for (const tagAns_Fun1335_1& position : m_options.Rows<tagAns_Fun1335_1>())
         if (position.szCode == m_quote.code && position.cDirection == opposite &&
-            position.cPositionKind != kCoveredPosition)
+            position.cPositionKind != OPTION_POSITION_COVERED)
             available += position.nAvailQty;
     return available;
 }

@@ -381,7 +381,7 @@ void CVQNetFrameProcessor_HQServer::SendUpstreamLogin()
 
 void CVQNetFrameProcessor_HQServer::OnRelayLoginAnswer(const Packet& answer)
 {
-    if (!answer.body.empty() && answer.body[0] == '0')
+    if (!answer.body.empty() && RelayLoginResult{static_cast<char>(answer.body[0])} == RelayLoginResult::Registered)
         return AcceptUpstream();
     m_upload->login = -1;
     SetLinkText(RelaySlot::State, "用户名称或密码错误!");

@@ -163,23 +163,23 @@ std::vector<ListColumn<ARBTRADEROW>> RowColumns(CVQList_ArbRows::Kind kind)
 std::string_view WorkingSideText(const ARBTRADEROW& row)
 {
     switch (row.flag) {
-    case '0': return "融资买入";
-    case '1': return "融券卖出";
-    case '2': return "买券还券";
-    case '3': return "卖券还款";
-    default: return row.side == 'B' ? "买入" : "卖出";
+    case CREDIT_FINANCING_BUY: return "融资买入";
+    case CREDIT_LENDING_SELL: return "融券卖出";
+    case CREDIT_BUY_TO_RETURN: return "买券还券";
+    case CREDIT_SELL_TO_REPAY: return "卖券还款";
+    default: return row.side == SIDE_BUY ? "买入" : "卖出";
     }
 }
 
 std::string_view OrderSideText(const ARBTRADEROW& row)
 {
     switch (row.side) {
-    case 'B': return "买入";
-    case 'S': return "卖出";
-    case 'o': return "融资买入";
-    case 'p': return "融券卖出";
-    case 'q': return "买券还券";
-    case 't': return "卖券还款";
+    case SIDE_BUY: return "买入";
+    case SIDE_SELL: return "卖出";
+    case SIDE_FINANCING_BUY: return "融资买入";
+    case SIDE_LENDING_SELL: return "融券卖出";
+    case SIDE_BUY_TO_RETURN: return "买券还券";
+    case SIDE_SELL_TO_REPAY: return "卖券还款";
     default: return "";
     }
 }
@@ -187,10 +187,10 @@ std::string_view OrderSideText(const ARBTRADEROW& row)
 std::string_view OpenCloseText(char flag)
 {
     switch (flag) {
-    case 'K': return "开仓";
-    case 'P': return "平仓";
-    case 'X': return "行权";
-    case 'p': return "平今仓";
+    case OFFSET_OPEN: return "开仓";
+    case OFFSET_CLOSE: return "平仓";
+    case OFFSET_EXERCISE: return "行权";
+    case OFFSET_CLOSE_TODAY: return "平今仓";
     default: return " ";
     }
 }
@@ -198,14 +198,14 @@ std::string_view OpenCloseText(char flag)
 COLORREF SideColor(char side)
 {
     switch (side) {
-    case 'o':
-    case 'q':
-    case 'B': return Red;
-    case 'S':
-    case 'p':
-    case 't': return Blue;
-    case 'G': return 0x808000;
-    case 'H': return 0x404000;
+    case SIDE_FINANCING_BUY:
+    case SIDE_BUY_TO_RETURN:
+    case SIDE_BUY: return Red;
+    case SIDE_SELL:
+    case SIDE_LENDING_SELL:
+    case SIDE_SELL_TO_REPAY: return Blue;
+    case SIDE_ETF_CREATE: return 0x808000;
+    case SIDE_ETF_REDEEM: return 0x404000;
     default: return 0;
     }
 }

@@ -37,14 +37,15 @@ ARBLEG LegOfRow(const ARBDETAIL& row)
     return leg;
 }
 
-/// A credit kind of the closing side: a financed buy is closed by a sale that repays, and so on.
+/// The credit kind of the closing side: a financing buy and a lending sale swap, as do a buy to return and a sale to
+/// repay.
 char ReversedCreditKind(char kind)
 {
     switch (kind) {
-    case '0': return '1';
-    case '1': return '0';
-    case '2': return '3';
-    case '3': return '2';
+    case CREDIT_FINANCING_BUY: return CREDIT_LENDING_SELL;
+    case CREDIT_LENDING_SELL: return CREDIT_FINANCING_BUY;
+    case CREDIT_BUY_TO_RETURN: return CREDIT_SELL_TO_REPAY;
+    case CREDIT_SELL_TO_REPAY: return CREDIT_BUY_TO_RETURN;
     default: return 0;
     }
 }

@@ -68,10 +68,10 @@ std::string OrderPrice(int price, std::string_view code, std::uint8_t market)
 std::string OpenCloseText(char openClose)
 {
     switch (openClose) {
-    case 'K': return "开";
-    case 'P':
-    case 'p': return "平";
-    case 'X': return "行权";
+    case OFFSET_OPEN: return "开";
+    case OFFSET_CLOSE:
+    case OFFSET_CLOSE_TODAY: return "平";
+    case OFFSET_EXERCISE: return "行权";
     default: return {};
     }
 }
@@ -234,11 +234,11 @@ std::pair<int, int> LegCounts(const STRATEGYTLHEAD& head)
 OrderSide SideOf(const TLCANCELINFO& order)
 {
     switch (order.side) {
-    case 'B':
-    case 'o':
-    case 'q': return OrderSide::Buy;
-    case 'S':
-    case 'p': return OrderSide::Sell;
+    case SIDE_BUY:
+    case SIDE_FINANCING_BUY:
+    case SIDE_BUY_TO_RETURN: return OrderSide::Buy;
+    case SIDE_SELL:
+    case SIDE_LENDING_SELL: return OrderSide::Sell;
     default: return OrderSide::Other;
     }
 }
@@ -759,10 +759,10 @@ void CVQList_OrderDetail1024::OnGetRecordItemInfo(const VQLISTCTRL_HEAD&, int re
     if (!order)
         return;
     switch (order->side) {
-    case 'B': cell.textColor = kRed; break;
-    case 'S': cell.textColor = cell.isCursor ? kYellow : kBlue; break;
-    case 'G': cell.textColor = 0x808000; break;
-    case 'H': cell.textColor = 0x404000; break;
+    case SIDE_BUY: cell.textColor = kRed; break;
+    case SIDE_SELL: cell.textColor = cell.isCursor ? kYellow : kBlue; break;
+    case SIDE_ETF_CREATE: cell.textColor = 0x808000; break;
+    case SIDE_ETF_REDEEM: cell.textColor = 0x404000; break;
     default: cell.textColor = 0; break;
     }
 }

@@ -35,10 +35,8 @@ enum StrategyKind : std::int32_t {
     STRATEGY_KIND_NOTIFICATION = 2
 };
 
-/// Sides of a leg, and credit kinds of its orders.
-inline constexpr char SIDE_BUY = 'B', SIDE_SELL = 'S';
-inline constexpr char CREDIT_NONE = 0, CREDIT_FINANCING_BUY = '0', CREDIT_LENDING_SELL = '1',
-                      CREDIT_BUY_TO_RETURN = '2';
+/// The credit kind of a leg's order that is not on credit. The sides and the other kinds are the trade channel's.
+inline constexpr char CREDIT_NONE = 0;
 
 #pragma pack(push, 1)
 

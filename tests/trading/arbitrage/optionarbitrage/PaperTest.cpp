@@ -1,9 +1,9 @@
 // A parity position opened, filled and closed through the trading core against the paper broker.
 
 #include "support/trading/TradingTest.h"
+#include "trading/arbitrage/optionarbitrage/PaperParity.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
-#include "trading/optionarbitrage/PaperParity.h"
 
 #include <gtest/gtest.h>
 

@@ -10,13 +10,13 @@
 #include "support/main/Pace.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
+#include "trading/arbitrage/indexarbitrage/SendAndWait.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/api/Waves.h"
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
-#include "trading/indexarbitrage/SendAndWait.h"
 
 #include <filesystem>
 #include <fstream>

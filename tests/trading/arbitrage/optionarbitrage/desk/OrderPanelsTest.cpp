@@ -5,9 +5,9 @@
 #include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
 
 #include "support/trading/TradingTest.h"
+#include "trading/arbitrage/optionarbitrage/PaperParity.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
-#include "trading/optionarbitrage/PaperParity.h"
 
 #include <gtest/gtest.h>
 

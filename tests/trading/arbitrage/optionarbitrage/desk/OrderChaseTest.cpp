@@ -6,9 +6,9 @@
 #include "base/Format.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
+#include "trading/arbitrage/optionarbitrage/PaperParity.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/core/api/QuoteHelpers.h"
-#include "trading/optionarbitrage/PaperParity.h"
 
 #include <gtest/gtest.h>
 

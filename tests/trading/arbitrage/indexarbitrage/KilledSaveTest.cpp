@@ -4,12 +4,12 @@
 #include "support/saves/KilledSaves.h"
 #include "support/trading/PaperTrading.h"
 #include "support/ui/UiTest.h"
+#include "trading/arbitrage/indexarbitrage/SendAndWait.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/api/Waves.h"
 #include "trading/core/api/QuoteHelpers.h"
-#include "trading/indexarbitrage/SendAndWait.h"
 
 #include <gtest/gtest.h>
 #include <thread>

@@ -6,9 +6,9 @@
 #include "support/saves/KilledSaves.h"
 #include "support/trading/PaperTrading.h"
 #include "support/ui/UiTest.h"
+#include "trading/arbitrage/optionarbitrage/PaperParity.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/core/api/UserInfoMgr.h"
-#include "trading/optionarbitrage/PaperParity.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "support/saves/KilledSaves.h"
 #include "support/trading/DayOrders.h"
 #include "support/trading/TradingTest.h"
+#include "trading/arbitrage/optionarbitrage/PaperParity.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
-#include "trading/optionarbitrage/PaperParity.h"
 
 #include <gtest/gtest.h>
 
