@@ -17,6 +17,7 @@
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "trading/accounts/groupaccounts/PresetPanel.h"
 #include "trading/accounts/groupaccounts/QueryWindow.h"
+#include "trading/accounts/groupaccounts/SendAndWait.h"
 #include "trading/accounts/groupaccounts/TradePanel.h"
 #include "trading/core/api/PriceModes.h"
 
@@ -87,7 +88,7 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     // Priced at the limit up, the buy takes what the book offers, level by level.
     const double limitUp = Cents(Quote().price(Field::UpperLimit));
     auto bought = TotalBuy(10000, limitUp);
-    ASSERT_TRUE(CTaskManager::Instance().Execute(bought));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), bought));
     const std::string first = bought->chBatchNO.str();
     ASSERT_TRUE(WaitUntil([&] { return Status(*bought) == "已完成(100%)"; }, 60000)) << Status(*bought);
     EXPECT_TRUE(Shows(view, "##合计")) << "the view opens on the funds of all accounts";
@@ -98,7 +99,7 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     // A second batch far below the market rests, and is cancelled.
     const double low = Cents(Quote().price(Field::LowerLimit));
     auto resting = TotalBuy(1000, low);
-    ASSERT_TRUE(CTaskManager::Instance().Execute(resting));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), resting));
     const std::string second = resting->chBatchNO.str();
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -112,7 +113,7 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
 
     // "追单补单" with its first choice, the automatic price, orders the cancelled rest again and it fills.
     auto chased = TotalBuy(1000, low);
-    ASSERT_TRUE(CTaskManager::Instance().Execute(chased));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), chased));
     ASSERT_TRUE(WaitUntil(
         [&] {
             std::scoped_lock guard(chased->lock);

@@ -57,6 +57,11 @@ bool CSQLiteDataBase::Execute(std::string_view sql)
     return query.Run();
 }
 
+std::string CSQLiteDataBase::LastError() const
+{
+    return m_db ? sqlite3_errmsg(m_db) : "cannot open";
+}
+
 bool CSQLiteDataBase::InTransaction(const std::function<bool()>& write)
 {
     std::scoped_lock guard(m_mutex);

@@ -39,6 +39,9 @@ public:
     /// Adds a column to a table whose text lacks its name; older files so gain the later columns.
     void AddColumnIfMissing(std::string_view table, std::string_view column, std::string_view type);
 
+    /// What SQLite said of the last statement that failed.
+    std::string LastError() const;
+
     std::recursive_mutex& Lock() { return m_mutex; }
     sqlite3* Handle() const { return m_db; }
 

@@ -5,6 +5,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "frameworkapi/ui/Application.h"
 #include "trading/accounts/groupaccounts/Log.h"
 #include "trading/accounts/groupaccounts/Market.h"
 
@@ -50,7 +51,25 @@ int TradingDate(std::string_view code, std::string_view market)
     return quote && quote->tradingDate > 0 ? quote->tradingDate : LocalDate();
 }
 
-CTaskManager::CTaskManager() = default;
+std::string UnstoredNotice(std::string_view reason)
+{
+    return Format("批单记录无法写入，委托未发出：%s", reason);
+}
+
+CTaskManager::CTaskManager() : m_filing(NewFiling()) {}
+
+std::unique_ptr<FiledSending> CTaskManager::NewFiling()
+{
+    return std::make_unique<FiledSending>(
+        [this](std::vector<FileImage>, std::function<void(const Status&)> done) {
+            if (TradeStoreQueue* store = m_store.load())
+                store->WhenStored(std::move(done));
+            else
+                done(Status());
+        },
+        PostToUiThread);
+}
+
 CTaskManager::~CTaskManager() = default;
 
 CTaskManager& CTaskManager::Instance()
@@ -94,6 +113,8 @@ std::string CTaskManager::NextBatchNumber()
 
 bool CTaskManager::Execute(std::shared_ptr<CTask> task)
 {
+    if (m_filing->Waiting())
+        return false;
     {
         std::scoped_lock guard(task->lock);
         if (task->nTaskStatus != TASK_NEW)
@@ -124,21 +145,57 @@ bool CTaskManager::Execute(std::shared_ptr<CTask> task)
     // Registered, with its real orders stored, before anything is sent: the first answers may come at once, and a
     // program ended right after the send finds the batch in its file, to take its orders up from the broker's.
     AddTask(task, true);
-    if (TradeStoreQueue* store = m_store.load())
-        store->Flush();
+    if (!m_store.load()) {
+        SendBatch(*task);
+        return true;
+    }
+    // The window thread goes on while the store writes; the batch goes out on it once the store holds it.
+    m_filing->Send(
+        {}, [this, task] { SendBatch(*task); },
+        [this, task](const std::string& reason) { RefuseUnfiled(*task, reason); });
+    return true;
+}
+
+void CTaskManager::SendBatch(CTask& task)
+{
     CTaskData row;
     {
-        std::scoped_lock guard(task->lock);
-        SendAccountOrders(*task);
-        UpdateProgress(*task);
-        row = *task;
+        std::scoped_lock guard(task.lock);
+        SendAccountOrders(task);
+        UpdateProgress(task);
+        row = task;
         // What the send said of each order ("下单失败", the trading core's reasons) comes back after a restart.
-        StoreOrders(*task);
+        StoreOrders(task);
     }
     if (TradeStoreQueue* store = m_store.load())
         store->UpdateTask(row);
     Notify();
-    return true;
+}
+
+void CTaskManager::RefuseUnfiled(CTask& task, std::string_view reason)
+{
+    CTaskData row;
+    {
+        std::scoped_lock guard(task.lock);
+        LogBatch(UnstoredNotice(reason), task.chBatchNO, true);
+        for (CGroupOrder& order : task.groupOrders) {
+            if (!order.bIsSelected || order.orders.empty())
+                continue;
+            order.chStatus = GROUP_SEND_FAILED;
+            order.szTxtStatus = "下单失败";
+            order.chRemark = "下单失败";
+            for (const auto& real : order.orders) {
+                real->chStatus = ORDER_FAILED;
+                real->chRemark = "下单失败";
+            }
+        }
+        UpdateProgress(task);
+        row = task;
+        StoreOrders(task);
+    }
+    if (TradeStoreQueue* store = m_store.load())
+        store->UpdateTask(row);
+    Notify();
 }
 
 void CTaskManager::StoreOrders(const CTask& task) const
@@ -335,6 +392,7 @@ std::size_t CTaskManager::Count() const
 
 void CTaskManager::Clear()
 {
+    m_filing = NewFiling();
     std::scoped_lock guard(m_mutex);
     m_tasks.clear();
     m_byNumber.clear();

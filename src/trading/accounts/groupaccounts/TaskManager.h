@@ -3,8 +3,10 @@
 // The registry of live batches: it numbers and sends them, takes in the accounts' answers, and hands every change to
 // the trade store.
 
+#include "base/Result.h"
 #include "trading/accounts/groupaccounts/Account.h"
 #include "trading/accounts/groupaccounts/Records.h"
+#include "trading/core/api/FiledSending.h"
 #include "trading/core/api/OrderGroups.h"
 
 #include <atomic>
@@ -32,6 +34,9 @@ public:
     virtual bool HasTask(std::string_view batch) const = 0;
     /// Returns once every write asked for before is in the file.
     virtual void Flush() = 0;
+    /// Calls `done`, on any thread, once every write asked for before is in the file, or with why it is not. A store
+    /// that keeps nothing calls it at once.
+    virtual void WhenStored(std::function<void(const Status&)> done) = 0;
 };
 
 /// Which batches the lists ask for.
@@ -51,9 +56,13 @@ public:
     /// Called, on any thread, whenever the batches changed.
     void SetListener(std::function<void()> listener);
 
-    /// Numbers, registers and sends a new batch; false when it was executed before. The batch is registered before
-    /// its first order goes out, so that no answer can come before it.
+    /// Numbers and registers a new batch, and sends it on the window thread once the store holds its orders; false
+    /// when it was executed before, or while the batch before waits for the store. The batch is registered before
+    /// its first order goes out, so that no answer can come before it. When the store cannot keep it, nothing goes
+    /// out, its orders are marked as not sent and the trade log says why.
     bool Execute(std::shared_ptr<CTask> task);
+    /// Whether a batch waits for the store before it goes out.
+    bool Sending() const { return m_filing->Waiting(); }
     /// Registers a batch that the store read at start. A real order that went out without being numbered is
     /// unconfirmed until the broker's list of the day's orders shows it.
     void AddLoadedTask(std::shared_ptr<CTask> task);
@@ -65,7 +74,8 @@ public:
     /// Forgets batches, also in the store.
     void DeleteTasks(std::span<const std::string> batches);
     std::size_t Count() const;
-    /// Forgets everything, without touching the store: for the end of the plug-in, and for tests.
+    /// Forgets everything, without touching the store, and drops a batch that waits for it, whose orders so never go
+    /// out: for the end of the plug-in, and for tests.
     void Clear();
 
     void OnOrderReports(CAccount& account, std::span<const struExchangeOrderInfo> reports) override;
@@ -87,7 +97,11 @@ public:
 private:
     void AddTask(const std::shared_ptr<CTask>& task, bool store);
     std::string NextBatchNumber();
+    /// Sends what a registered batch has ticked, and keeps what became of it.
+    void SendBatch(CTask& task);
     void SendAccountOrders(CTask& task);
+    /// A batch that the store could not keep: none of its orders goes out.
+    void RefuseUnfiled(CTask& task, std::string_view reason);
     /// Keeps every group order and real order of a batch as they are now; the caller holds its lock.
     void StoreOrders(const CTask& task) const;
     void Commit(Changes& changes);
@@ -99,7 +113,13 @@ private:
     std::atomic<TradeStoreQueue*> m_store = nullptr;
     std::unique_ptr<OrderGroupCounter> m_counter;
     std::function<void()> m_listener;
+    std::unique_ptr<FiledSending> NewFiling();
+    /// One batch at a time waits for the store.
+    std::unique_ptr<FiledSending> m_filing;
 };
+
+/// What the trade log says of a batch that the store could not keep.
+std::string UnstoredNotice(std::string_view reason);
 
 /// The account of a record: its own, else the one of its broker and account id.
 CAccount* AccountOf(COrderItem& order);

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 namespace tt::trading::groupaccounts {
 namespace {
@@ -414,8 +415,11 @@ void CGroupAccountsTradeDataBase::Run(std::stop_token stop)
                     job();
                 jobs.clear();
             } while (std::chrono::steady_clock::now() - begun < kLongestTransaction && TakeQueued(jobs));
-            if (grouped)
-                m_db.Execute("COMMIT");
+            // Without a transaction nothing says that each write was kept: those waiting hear that it was not.
+            const bool committed = grouped && m_db.Execute("COMMIT");
+            const Status stored = committed ? Status() : Status(Failure{m_db.LastError()});
+            for (auto& done : std::exchange(m_stored, {}))
+                done(stored);
         }
         std::scoped_lock guard(m_mutex);
         m_busy = false;
@@ -436,6 +440,13 @@ void CGroupAccountsTradeDataBase::Flush()
 {
     std::unique_lock guard(m_mutex);
     m_idle.wait(guard, [this] { return (m_jobs.empty() && !m_busy) || !m_thread.joinable(); });
+}
+
+void CGroupAccountsTradeDataBase::WhenStored(std::function<void(const Status&)> done)
+{
+    if (!m_db.IsOpen())
+        return done(Status());
+    Post([this, done = std::move(done)]() mutable { m_stored.push_back(std::move(done)); });
 }
 
 bool CGroupAccountsTradeDataBase::HasTask(std::string_view batch) const

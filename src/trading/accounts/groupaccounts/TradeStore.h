@@ -44,6 +44,8 @@ public:
     bool LoadBatches(CTaskManager& manager);
     /// Waits until the thread has written all that was queued before.
     void Flush() override;
+    /// Told once the transaction that holds every write asked for before is committed, on the store's thread.
+    void WhenStored(std::function<void(const Status&)> done) override;
 
     /// An account's order reports that name a batch.
     void SaveOrderReports(int brokerId, std::string_view accountId, std::span<const struExchangeOrderInfo> reports);
@@ -102,6 +104,8 @@ private:
     std::map<std::tuple<std::string, int, int>, COrderItem*> m_queuedInserts;
     /// The run of the last job queued, while the next real orders can join it.
     std::shared_ptr<OrderRun> m_openRun;
+    /// Those waiting for the transaction being written: touched on the store's thread only.
+    std::vector<std::function<void(const Status&)>> m_stored;
     std::jthread m_thread;
 };
 

@@ -1,6 +1,7 @@
 #include "Fixture.h"
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/OrderModes.h"
+#include "trading/accounts/groupaccounts/SendAndWait.h"
 #include "trading/accounts/groupaccounts/TradeStore.h"
 #include "trading/core/api/PriceModes.h"
 #include "trading/core/api/QuoteHelpers.h"
@@ -37,7 +38,7 @@ protected:
     std::shared_ptr<CTask> Reported(CGroupOrder share, std::int64_t filled)
     {
         auto task = Batch({share});
-        EXPECT_TRUE(m_manager.Execute(task));
+        EXPECT_TRUE(testing::ExecuteAndWait(m_ui, m_manager, task));
         m_manager.OnOrderReports(m_account, std::vector{Report(m_account.sent.back(), "A1")});
         if (filled > 0)
             m_manager.OnDeals(m_account, std::vector{Fill(m_account.sent.back(), "A1", "D1", filled)});
@@ -53,6 +54,7 @@ protected:
     }
 
     FakeAccount m_account{"88010001"};
+    test::UiDriver m_ui;
 };
 
 TEST_F(ChaseTest, TheRestGoesOutAgainOnceTheCancelIsConfirmed)

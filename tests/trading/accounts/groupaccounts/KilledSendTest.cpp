@@ -12,6 +12,7 @@
 #include "trading/accounts/groupaccounts/Allocators.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/OrderModes.h"
+#include "trading/accounts/groupaccounts/SendAndWait.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/QuoteHelpers.h"
 
@@ -208,7 +209,7 @@ TEST(BatchSendKills, ABatchKilledAsItGoesOutIsAtTheBrokerOnlyAsItsStoreSays)
     const auto save = [](int) {
         static SendingDesk& desk = *new SendingDesk(true);  // one for each child, which is killed
         const auto batch = desk.TotalBuy(10.02);
-        if (!batch || !CTaskManager::Instance().Execute(batch))
+        if (!batch || !testing::ExecuteAndWait(desk, CTaskManager::Instance(), batch))
             std::abort();
     };
     BatchesAgainstLedger readBack;
@@ -226,7 +227,7 @@ TEST(BatchSendKills, AChaseKilledAsItGoesOutIsAtTheBrokerOnlyAsItsStoreSays)
         static SendingDesk& desk = *new SendingDesk(true);  // one for each child, which is killed
         static std::shared_ptr<CTask> resting;
         const auto batch = desk.TotalBuy(9.90);
-        if (!batch || !CTaskManager::Instance().Execute(batch))
+        if (!batch || !testing::ExecuteAndWait(desk, CTaskManager::Instance(), batch))
             std::abort();
         if (resting)
             CTaskManager::Instance().ChaseBatch(*resting, {MakePriceModeRecord({'B', 0, "买入"}, kBestAskRow, 0)});

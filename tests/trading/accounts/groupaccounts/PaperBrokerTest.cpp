@@ -16,6 +16,7 @@
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/PresetPanel.h"
 #include "trading/accounts/groupaccounts/QueryWindow.h"
+#include "trading/accounts/groupaccounts/SendAndWait.h"
 #include "trading/accounts/groupaccounts/Sqlite.h"
 #include "trading/accounts/groupaccounts/TradeAccount.h"
 #include "trading/accounts/groupaccounts/TradePanel.h"
@@ -157,7 +158,7 @@ TEST_F(GroupAccountsOnPaper, ATotalBuyOverAllAccountsRunsToItsEndAndIsCountedOnc
         allocated += order.iOrderVolumn;
     }
     EXPECT_EQ(allocated, 10000);
-    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
     const std::string number = task->chBatchNO.str();
     EXPECT_TRUE(number.starts_with("00E"));
 
@@ -186,7 +187,7 @@ TEST_F(GroupAccountsOnPaper, ATotalBuyOverAllAccountsRunsToItsEndAndIsCountedOnc
 
 /// The desk's store, which notes how many orders the broker had each time that the real orders asked for before
 /// were in the file.
-class WatchedStore final : public TradeStoreQueue {
+class WatchedStore : public TradeStoreQueue {
 public:
     WatchedStore(TradeStoreQueue& store, std::function<std::size_t()> brokerOrders)
         : m_store(store), m_brokerOrders(std::move(brokerOrders))
@@ -211,6 +212,19 @@ public:
     void Flush() override
     {
         m_store.Flush();
+        Note();
+    }
+    void WhenStored(std::function<void(const tt::Status&)> done) override
+    {
+        m_store.WhenStored([this, done = std::move(done)](const tt::Status& stored) {
+            Note();
+            done(stored);
+        });
+    }
+
+    /// How many orders the broker has now, when real orders were asked to be stored since the last note.
+    void Note()
+    {
         if (!m_pending.exchange(false))
             return;
         const std::scoped_lock guard(m_mutex);
@@ -245,7 +259,7 @@ TEST_F(GroupAccountsOnPaper, RealOrdersAreInTheFileBeforeTheyGoOut)
     WatchedStore watched(desk.Store(), brokerOrders);
     CTaskManager::Instance().SetStore(&watched);
     auto task = TotalBuy(1000);
-    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
     const auto first = ReportedOrders(*task);
     ASSERT_GE(first.size(), 2u);
     EXPECT_EQ(watched.Written(), std::vector<std::size_t>{0});
@@ -266,10 +280,87 @@ TEST_F(GroupAccountsOnPaper, RealOrdersAreInTheFileBeforeTheyGoOut)
     desk.Stop();  // its batches, which write through the watched store, go with it
 }
 
+/// The desk's store, whose word that a batch is in the file waits until the test gives it, as a busy disk would.
+class HeldStore final : public WatchedStore {
+public:
+    using WatchedStore::WatchedStore;
+
+    void WhenStored(std::function<void(const tt::Status&)> done) override
+    {
+        const std::scoped_lock guard(m_heldMutex);
+        m_held.push_back(std::move(done));
+    }
+    /// Once the desk's store has written what those waiting asked for, they hear `stored`.
+    void Release(const tt::Status& stored)
+    {
+        std::vector<std::function<void(const tt::Status&)>> held;
+        {
+            const std::scoped_lock guard(m_heldMutex);
+            held.swap(m_held);
+        }
+        for (auto& done : held)
+            WatchedStore::WhenStored([done = std::move(done), stored](const tt::Status&) { done(stored); });
+    }
+
+private:
+    std::mutex m_heldMutex;
+    std::vector<std::function<void(const tt::Status&)>> m_held;
+};
+
+TEST_F(GroupAccountsOnPaper, ABatchGoesOutOnlyOnceItsStoreHoldsItAndNotAtAllWhenTheStoreFails)
+{
+    const auto logged = test::CaptureLogEntries();
+    const auto brokerOrders = [&] {
+        std::size_t orders = 0;
+        for (CTradeAccount* account : desk.Accounts())
+            orders += broker->Reports(account->GetAccountID()).size();
+        return orders;
+    };
+    HeldStore held(desk.Store(), brokerOrders);
+    CTaskManager& manager = CTaskManager::Instance();
+    manager.SetStore(&held);
+
+    // The window thread goes on while the store writes, and nothing goes out meanwhile.
+    auto first = TotalBuy(1000);
+    ASSERT_TRUE(manager.Execute(first));
+    EXPECT_TRUE(manager.Sending());
+    EXPECT_FALSE(WaitUntil([&] { return brokerOrders() > 0; }, 300)) << "a batch went out before its store held it";
+    auto second = TotalBuy(1000);
+    EXPECT_FALSE(manager.Execute(second)) << "one batch at a time waits for the store";
+    EXPECT_EQ(second->nTaskStatus, TASK_NEW);
+
+    held.Release(tt::Status());
+    ASSERT_TRUE(WaitUntil([&] { return !manager.Sending(); }));
+    const std::size_t sent = ReportedOrders(*first).size();
+    ASSERT_GE(sent, 2u);
+    ASSERT_TRUE(WaitUntil([&] { return brokerOrders() == sent; }, 20000)) << brokerOrders();
+
+    // A store that cannot keep the next batch sends none of it, and says why.
+    ASSERT_TRUE(manager.Execute(second));
+    held.Release(tt::Failure{"磁盘已满"});
+    ASSERT_TRUE(WaitUntil([&] { return !manager.Sending(); }));
+    EXPECT_FALSE(WaitUntil([&] { return brokerOrders() > sent; }, 300)) << "an order of an unkept batch went out";
+    {
+        std::scoped_lock guard(second->lock);
+        for (const CGroupOrder& order : second->groupOrders)
+            if (!order.orders.empty()) {
+                EXPECT_EQ(order.chStatus, GROUP_SEND_FAILED);
+                EXPECT_EQ(order.szTxtStatus.view(), "下单失败");
+            }
+    }
+    const auto notice = std::ranges::find_if(
+        *logged, [](const test::LoggedEntry& entry) { return entry.text == UnstoredNotice("磁盘已满"); });
+    ASSERT_NE(notice, logged->end());
+    EXPECT_EQ(notice->level, logbook::LOG_LEVEL_ERROR);
+    first.reset();
+    second.reset();
+    desk.Stop();  // its batches, which write through the held store, go with it
+}
+
 TEST_F(GroupAccountsOnPaper, ABatchStoppedBeforeItsReportsTakesItsOrdersUpFromTheBrokerAtTheNextStart)
 {
     auto task = TotalBuy(1000);
-    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
     const std::string number = task->chBatchNO.str();
     const auto orders = ReportedOrders(*task);
     ASSERT_GE(orders.size(), 2u);
@@ -345,7 +436,7 @@ TEST_F(GroupAccountsOnPaper, AnOrderOfABatchThatTheBrokerRefusedIsLoggedAsAnErro
     const auto logged = test::CaptureLogEntries();
     auto task = TotalBuy(1000);
     broker->RejectNext("价格超出涨跌停限制");
-    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
     const auto refusal = [&] {
         return std::ranges::find_if(
             *logged, [](const test::LoggedEntry& entry) { return entry.text.starts_with("委托失败:账户:"); });
@@ -370,7 +461,7 @@ TEST_F(GroupAccountsOnPaper, AnOrderOfABatchThatTheBrokerRefusedIsLoggedAsAnErro
 TEST_F(GroupAccountsOnPaper, ACancelledBatchEndsCancelledWithWhatFilled)
 {
     auto task = TotalBuy(1000);
-    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
     const auto orders = ReportedOrders(*task);
     broker->Fill(orders.front().first, 100);
     ASSERT_TRUE(WaitUntil(
@@ -387,7 +478,7 @@ TEST_F(GroupAccountsOnPaper, ACancelledBatchEndsCancelledWithWhatFilled)
 TEST_F(GroupAccountsOnPaper, AChaseCancelsWhatIsOpenAndOrdersTheRestAgain)
 {
     auto task = TotalBuy(1000);
-    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
     const auto first = ReportedOrders(*task);
     for (const auto& [contract, volume] : first)
         broker->Fill(contract, 100);
@@ -422,7 +513,7 @@ TEST_F(GroupAccountsOnPaper, AFuturesAccountTradesInItsBatchesAndClosesTodaysOpe
     const auto openAndFill = [&](std::int64_t volume) {
         auto task = std::make_shared<CTask>();
         task->groupOrders.push_back(OpenFutures(*futures, 'B', volume));
-        ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+        ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
         const auto orders = ReportedOrders(*task);
         ASSERT_EQ(orders.size(), 1u);
         broker->Fill(orders.front().first, volume);
@@ -456,7 +547,7 @@ TEST_F(GroupAccountsOnPaper, AFuturesAccountTradesInItsBatchesAndClosesTodaysOpe
         EXPECT_EQ(order.iAvailVolumn, order.chOCFlag == OFFSET_CLOSE_TODAY ? 1 : 3) << "what a chase may order";
     }
 
-    ASSERT_TRUE(CTaskManager::Instance().Execute(close));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), close));
     for (const auto& [number, volume] : ReportedOrders(*close))
         broker->Fill(number, volume);
     ASSERT_TRUE(WaitUntil([&] { return Status(*close) == "已完成(100%)"; }, 20000)) << Status(*close);
@@ -649,7 +740,7 @@ TEST_F(GroupAccountsOnPaper, TheDialogsShowWhatTheyEdit)
 {
     const char* shots = std::getenv("GROUPACCOUNTS_SHOTS");
     auto task = TotalBuy(1000);
-    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
     ReportedOrders(*task);
     const Path settings = std::filesystem::temp_directory_path() / ("OrderMode-" + std::to_string(::getpid()));
     AnswerModal([&](CWnd& dialog) {
@@ -760,7 +851,7 @@ TEST_F(GroupAccountsOnPaper, FuturesPositionsCloseAgainstTheirDirectionFromThePo
     // Two long and one short contract of the same month, opened in one batch.
     auto open = std::make_shared<CTask>();
     open->groupOrders = {OpenFutures(*futures, 'B', 2), OpenFutures(*futures, 'S', 1)};
-    ASSERT_TRUE(CTaskManager::Instance().Execute(open));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), open));
     for (const auto& [number, volume] : ReportedOrders(*open))
         broker->Fill(number, volume);
     ASSERT_TRUE(WaitUntil([&] { return futures->Positions().size() == 2; }, 20000));
@@ -813,7 +904,7 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowsCloseAFuturesPositionWithinWhatItHas
     quotes.Edit("IF2603", [](stock_hq& quote) { quote.contract.emplace().contractUnit = 300; });
     auto open = std::make_shared<CTask>();
     open->groupOrders = {OpenFutures(*futures, 'B', 2)};
-    ASSERT_TRUE(CTaskManager::Instance().Execute(open));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), open));
     for (const auto& [number, volume] : ReportedOrders(*open))
         broker->Fill(number, volume);
     ASSERT_TRUE(WaitUntil([&] { return futures->FindPosition("IF2603", "").has_value(); }, 20000));
@@ -857,7 +948,7 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowsCloseAFuturesPositionWithinWhatItHas
     Press(VK_RETURN);
     const auto refused = sell.BuildBatch();
     ASSERT_TRUE(refused);
-    ASSERT_TRUE(CTaskManager::Instance().Execute(refused));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), refused));
     ASSERT_TRUE(WaitUntil(
         [&] {
             std::scoped_lock guard(refused->lock);
@@ -872,7 +963,7 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowsCloseAFuturesPositionWithinWhatItHas
     }
 
     // Closed within the position, the account is flat; then there is nothing left to buy back or sell.
-    ASSERT_TRUE(CTaskManager::Instance().Execute(capped));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), capped));
     for (const auto& [number, volume] : ReportedOrders(*capped))
         broker->Fill(number, volume);
     ASSERT_TRUE(WaitUntil([&] { return !futures->FindPosition("IF2603", "").has_value(); }, 20000));
@@ -1053,7 +1144,7 @@ TEST_F(GroupAccountsOnPaper, TheCloseOutOfOneAccountSellsOnlyThatAccount)
 TEST_F(GroupAccountsOnPaper, TheQueryListsShowTheOrdersAndCancelThemAfterTheirQuestion)
 {
     auto task = TotalBuy(1000);
-    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
     const auto orders = ReportedOrders(*task);
     ASSERT_EQ(orders.size(), 4u);
     broker->Fill(orders.front().first, orders.front().second);
@@ -1076,7 +1167,7 @@ TEST_F(GroupAccountsOnPaper, TheQueryListsShowTheOrdersAndCancelThemAfterTheirQu
 
     // The pane of cancellable batches narrows the orders to the batch chosen in it while it is open.
     auto other = TotalBuy(500);
-    ASSERT_TRUE(CTaskManager::Instance().Execute(other));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), other));
     ReportedOrders(*other);
     ASSERT_TRUE(WaitUntil([&] { return cancellable.GetRecordCount() == 7; }, 20000));
     ASSERT_TRUE(WaitUntil([&] { return cancellable.Pane().HeaderText() == " ▼  可撤批单(2)"; }, 10000))
@@ -1143,10 +1234,10 @@ TEST_F(GroupAccountsOnPaper, TheBatchListFiltersReversesAndDeletesBatches)
     opened->groupOrders.push_back(OpenFutures(*futures, 'B', 2));
     opened->chCode = "IF2603";
     opened->chObjectName = "沪深300指数2603";
-    ASSERT_TRUE(CTaskManager::Instance().Execute(opened));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), opened));
     broker->Fill(ReportedOrders(*opened).front().first, 2);
     auto running = TotalBuy(1000);
-    ASSERT_TRUE(CTaskManager::Instance().Execute(running));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), running));
     ReportedOrders(*running);
     ASSERT_TRUE(WaitUntil([&] { return Status(*opened) == "已完成(100%)"; }, 20000)) << Status(*opened);
     ASSERT_TRUE(WaitUntil([&] { return futures->FindPosition("IF2603", "").has_value(); }, 20000));
@@ -1190,7 +1281,7 @@ TEST_F(GroupAccountsOnPaper, TheBatchListFiltersReversesAndDeletesBatches)
     });
     list.Reverse(*opened);
     auto unfilled = TotalBuy(300);
-    ASSERT_TRUE(CTaskManager::Instance().Execute(unfilled));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), unfilled));
     AnswerBox(IDOK);
     list.Reverse(*unfilled);
     EXPECT_EQ(Boxes().back().text, "暂时没有需要反向的委托单!");
@@ -1271,7 +1362,7 @@ TEST_F(GroupAccountsOnPaper, EveryQueryListOffersANewGroupAndDropsARemovedOne)
 TEST_F(GroupAccountsOnPaper, AHistoryQueryAsksEveryAccountOfTheChoiceInTurnAndSumsWhatCame)
 {
     auto task = TotalBuy(1000);
-    ASSERT_TRUE(CTaskManager::Instance().Execute(task));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
     for (const auto& [contract, volume] : ReportedOrders(*task))
         broker->Fill(contract, volume);
     ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "已完成(100%)"; }, 20000)) << Status(*task);
@@ -1359,7 +1450,7 @@ TEST_F(GroupAccountsOnPaper, ABasketIsBoughtInEveryAccountOfAGroupThroughTheExec
     });
     entry.PlaceBasketOrder();
     ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
-    EXPECT_FALSE(broker->LastOrder(stock[1]->szAcctNo).empty());
+    EXPECT_TRUE(WaitUntil([&] { return !broker->LastOrder(stock[1]->szAcctNo).empty(); }));
     desk.Groups().RemoveGroup(pair);
 }
 

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "trading/accounts/groupaccounts/SendAndWait.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ using testing::FakeAccount;
 using testing::FakeQuotes;
 using testing::Share;
 
-class TradeStoreTest : public ::testing::Test {
+class TradeStoreTest : public ::testing::Test, public test::UiDriver {
 protected:
     TradeStoreTest()
     {
@@ -114,7 +115,7 @@ TEST_F(TradeStoreTest, BatchesOrdersAndFillsComeBackOnceAfterARestart)
         ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
         auto manager = Manager(store);
         auto task = Batch(first, second);
-        ASSERT_TRUE(manager->Execute(task));
+        ASSERT_TRUE(testing::ExecuteAndWait(*this, *manager, task));
         number = task->chBatchNO.str();
         struExchangeOrderInfo report;
         report.szResult = "0";
@@ -157,7 +158,7 @@ TEST_F(TradeStoreTest, BatchesOrdersAndFillsComeBackOnceAfterARestart)
     // Removed as the program would, with the counters' save that still waits: the new counter starts from zero.
     ASSERT_TRUE(RemoveFile(m_folder / "OrderGroupSet.ini"));
     manager->SetCounter(std::make_unique<OrderGroupCounter>("00E", m_folder / "OrderGroupSet.ini"));
-    ASSERT_TRUE(manager->Execute(next));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, *manager, next));
     EXPECT_NE(next->chBatchNO.view(), number);
 }
 
@@ -170,7 +171,7 @@ TEST_F(TradeStoreTest, AShareThatCouldNotBeSentSaysSoAfterARestart)
         CGroupAccountsTradeDataBase store;
         ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
         auto task = Batch(first, second);
-        ASSERT_TRUE(Manager(store)->Execute(task));
+        ASSERT_TRUE(testing::ExecuteAndWait(*this, *Manager(store), task));
         number = task->chBatchNO.str();
     }
     CGroupAccountsTradeDataBase store;
@@ -405,7 +406,7 @@ TEST_F(TradeStoreTest, ADeletedBatchIsGoneFromEveryTable)
         ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
         auto manager = Manager(store);
         auto task = Batch(first, second);
-        ASSERT_TRUE(manager->Execute(task));
+        ASSERT_TRUE(testing::ExecuteAndWait(*this, *manager, task));
         const std::string numbers[] = {task->chBatchNO.str()};
         manager->DeleteTasks(numbers);
         EXPECT_FALSE(store.HasTask(numbers[0]));
