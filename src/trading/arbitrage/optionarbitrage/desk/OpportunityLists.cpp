@@ -430,7 +430,7 @@ CVQList_OPResultAlarm::CVQList_OPResultAlarm()
     EnableSort(false);
     // The three columns fit beside the scroll bar in the monitor's width, the longest names whole.
     SetHeadDef<OPSPREADROW>({
-        {"组合名称", 180, [](const OPSPREADROW& row) { return row.name.str(); }},
+        {"组合名称", 180, &OPSPREADROW::name},
         {"套利空间", 60, &OPSPREADROW::profit, {}, [](const OPSPREADROW&, ListCell& cell) { cell.textColor = kUp; }},
         {"年化R%",
          60,
@@ -509,11 +509,7 @@ CVQList_OPUnderlying::CVQList_OPUnderlying() : TitledList(0x191919)
 {
     EnableSort(false);
     SetHeadDef<Row>({
-        {"名称",
-         72,
-         [](const Row& row) { return row.name.str(); },
-         {},
-         [](const Row&, ListCell& cell) { cell.textColor = kWhite; }},
+        {"名称", 72, &Row::name, {}, [](const Row&, ListCell& cell) { cell.textColor = kWhite; }},
         {"现价", 64, [](const Row&) { return std::string(); }, {.align = ListAlign::Right}},
         {"涨幅", 56, [](const Row&) { return std::string(); }, {.align = ListAlign::Right}},
         {"标志",
