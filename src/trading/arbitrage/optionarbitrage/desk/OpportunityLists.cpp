@@ -14,6 +14,7 @@ namespace tt::trading::optionarbitrage {
 namespace {
 
 constexpr UINT kRefreshTimer = 1000;
+constexpr int kRefreshPeriod = 2000;
 constexpr int kTitleHeight = 20;
 constexpr int kStrikeColumn = 10, kFirstMonthColumn = 11, kMonthColumns = 4;
 constexpr std::size_t kMostSpreadLines = 10;
@@ -221,6 +222,21 @@ void TitledList::OnUpdateNoListRect(CDC& dc)
     DrawTitle(dc, m_title);
 }
 
+void TitledList::StartRefreshing()
+{
+    SetTimer(kRefreshTimer, kRefreshPeriod);
+}
+
+void TitledList::OnTimer(UINT id)
+{
+    // A tick that comes while a refresh is still under way does not enter it again.
+    if (id == kRefreshTimer && !std::exchange(m_refreshing, true)) {
+        Refresh();
+        m_refreshing = false;
+    }
+    CVQList_Base::OnTimer(id);
+}
+
 void OpportunityList::Offer(bool openIfProfitable)
 {
     const bool openNow = openIfProfitable && m_selected->profit > 0;
@@ -271,17 +287,8 @@ int CVQList_OPDetailCal::OnCreate()
     if (OpportunityList::OnCreate() < 0)
         return -1;
     StrategyMgr::GetInstance().GetDetailTable().SetRowSource([this] { return m_selected; });
-    SetTimer(kRefreshTimer, 2000);
+    StartRefreshing();
     return 0;
-}
-
-void CVQList_OPDetailCal::OnTimer(UINT id)
-{
-    if (id == kRefreshTimer && !std::exchange(m_busy, true)) {
-        RefreshRows();
-        m_busy = false;
-    }
-    CVQList_Base::OnTimer(id);
 }
 
 void CVQList_OPDetailCal::SetUnderlying(std::string_view code, std::string_view market)
@@ -525,18 +532,14 @@ int CVQList_OPUnderlying::OnCreate()
     if (TitledList::OnCreate() < 0)
         return -1;
     SetLockCols(1);
-    SetTimer(kRefreshTimer, 2000);
+    StartRefreshing();
     return 0;
 }
 
-void CVQList_OPUnderlying::OnTimer(UINT id)
+void CVQList_OPUnderlying::Refresh()
 {
-    if (id == kRefreshTimer && !std::exchange(m_busy, true)) {
-        ReloadRows();
-        Invalidate();
-        m_busy = false;
-    }
-    CVQList_Base::OnTimer(id);
+    ReloadRows();
+    Invalidate();
 }
 
 void CVQList_OPUnderlying::ReloadRows()

@@ -33,13 +33,18 @@ protected:
     explicit TitledList(COLORREF stripFace) : m_stripFace(stripFace) {}
     /// Writes the title once the strip's face is drawn.
     virtual void DrawTitle(CDC& dc, const CRect& strip) = 0;
+    /// Every 2 s from `StartRefreshing` on: the rows again from the monitor's tables.
+    virtual void Refresh() {}
+    void StartRefreshing();
 
 private:
     void OnGetListRectPos(CDC& dc, CRect& rect) final;
     void OnUpdateNoListRect(CDC& dc) final;
+    void OnTimer(UINT id) final;
 
     COLORREF m_stripFace;
     CRect m_title;
+    bool m_refreshing = false;
 };
 
 /// A monitor list of opportunities: a click makes one the strategy waiting to be opened, and the right button offers
@@ -86,7 +91,7 @@ public:
 
 private:
     int OnCreate() override;
-    void OnTimer(UINT id) override;
+    void Refresh() override { RefreshRows(); }
     void DrawTitle(CDC& dc, const CRect& strip) override;
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell) override;
@@ -108,7 +113,6 @@ private:
     std::array<std::string, 4> m_heads{std::string(kPlainMonthHeads[0]), std::string(kPlainMonthHeads[1]),
                                        std::string(kPlainMonthHeads[2]), std::string(kPlainMonthHeads[3])};
     std::size_t m_lastRowCount = 0;
-    bool m_busy = false;
 };
 
 /// The best vertical or box spreads of the monitor's table.
@@ -144,14 +148,13 @@ public:
 
 private:
     int OnCreate() override;
-    void OnTimer(UINT id) override;
+    void Refresh() override;
     void DrawTitle(CDC& dc, const CRect& strip) override;
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell) override;
     void OnChangedSelectItem(int line) override;
 
     int m_lastLine = -1;
-    bool m_busy = false;
 };
 
 }  // namespace tt::trading::optionarbitrage
