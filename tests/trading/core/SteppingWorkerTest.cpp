@@ -47,11 +47,10 @@ TEST(SteppingWorker, PausedItWaitsWithoutStepping)
     worker.Start(kPeriod, [&] { ++steps; });
     EXPECT_TRUE(Eventually([&] { return steps >= 1; }));
     worker.Pause(true);
-    // A step under way when the pause came may still end.
-    std::this_thread::sleep_for(4 * kPeriod);
     const int paused = steps;
-    std::this_thread::sleep_for(10 * kPeriod);
-    EXPECT_EQ(steps, paused);
+    std::this_thread::sleep_for(20 * kPeriod);
+    // A step already under way when the pause came may still end; no other begins.
+    EXPECT_LE(steps, paused + 1);
     EXPECT_TRUE(worker.IsRunning());
     worker.Pause(false);
     EXPECT_TRUE(Eventually([&] { return steps > paused; }));
