@@ -31,7 +31,8 @@
 
 namespace tt::trading::fundarbitrage {
 
-/// The account's rows that a position keeps.
+/// The account's rows that a position keeps. Kept apart from `StockAccountRows`, what an account reports in one pass:
+/// a position keeps only its own rows, without the order reports, and its ETF orders apart.
 struct PositionRows {
     std::vector<tagAns_Fun1024> orders;
     std::vector<tagAns_Fun1027> deals;
