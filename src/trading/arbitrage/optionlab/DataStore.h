@@ -5,7 +5,7 @@
 
 #include "trading/arbitrage/optionlab/Chain.h"
 #include "trading/arbitrage/optionlab/api/CodeTable.h"
-#include "trading/core/api/SteppingWorker.h"
+#include "trading/core/api/PeriodicWorker.h"
 
 #include <array>
 #include <map>
@@ -92,7 +92,7 @@ private:
     std::mutex m_parityLock;
     std::map<std::string, std::map<int, ParityRecord>> m_parity;
     std::size_t m_scanIndex = 0;
-    trading::SteppingWorker m_worker;
+    trading::PeriodicWorker m_worker;
 };
 
 /// The parity of one call and put at a strike, from the underlying's and the options' quotes.

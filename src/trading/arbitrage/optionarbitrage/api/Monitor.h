@@ -10,7 +10,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Calculators.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/arbitrage/optionlab/api/OptionRecords.h"
-#include "trading/core/api/SteppingWorker.h"
+#include "trading/core/api/PeriodicWorker.h"
 
 #include <atomic>
 #include <functional>
@@ -185,7 +185,7 @@ private:
 
     std::atomic<bool> m_chainsBuilt = false;
     std::atomic<bool> m_stopped = false;
-    SteppingWorker m_worker;
+    PeriodicWorker m_worker;
 };
 
 }  // namespace tt::trading::optionarbitrage
