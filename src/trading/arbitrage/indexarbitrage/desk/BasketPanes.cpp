@@ -159,11 +159,7 @@ std::vector<ListColumn<COMBSTOCK>> CombDetailColumns()
              const double weight = ReadMember(row, &S::weight);
              cell.text = IsZero(weight) ? std::string() : Format("%0.2f%%", weight * 100);
          }},
-        {"样本数量",
-         64,
-         &S::targetQty,
-         {},
-         [](const S& row, ListCell& cell) { cell.textColor = ReadMember(row, &S::targetQty) < 0 ? kBlue : 0; }},
+        ShortInBlueColumn("样本数量", 64, &S::targetQty),
         {"涨幅",
          50,
          &S::changeRatio,
@@ -251,12 +247,8 @@ void CVQList_CombHead::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 
 void CVQList_CombHead::OnChangedSelectItem(int line)
 {
-    const int record = GetDataBufferRecord(line);
-    const COMBITEM* item = GetRecordData<COMBITEM>(record);
-    if (item && record != m_lastRecord) {
-        m_lastRecord = record;
+    if (const COMBITEM* item = NewlyChosen<COMBITEM>(*this, line, m_lastRecord))
         CCombMgr::GetInstance().SelectComb(item->key1, item->key2);
-    }
     CVQList_Base::OnChangedSelectItem(line);
 }
 

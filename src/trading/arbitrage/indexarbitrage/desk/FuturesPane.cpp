@@ -168,13 +168,9 @@ void CVQList_IFInfo::ViewCursorLine()
 
 void CVQList_IFInfo::OnChangedSelectItem(int line)
 {
-    const int record = GetDataBufferRecord(line);
-    const FUTROW* row = GetRecordData<FUTROW>(record);
-    if (row && record != m_lastRecord) {
-        m_lastRecord = record;
-        if (row->code.view() != kNeverPicked)
-            CFutMgr::GetInstance().SetViewFuture(FUTROW(*row), FUT_SELECTED);
-    }
+    const FUTROW* row = NewlyChosen<FUTROW>(*this, line, m_lastRecord);
+    if (row && row->code.view() != kNeverPicked)
+        CFutMgr::GetInstance().SetViewFuture(FUTROW(*row), FUT_SELECTED);
     CVQList_Base::OnChangedSelectItem(line);
 }
 
