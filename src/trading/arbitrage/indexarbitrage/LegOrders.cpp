@@ -33,6 +33,23 @@ bool IsEligible(const ARBLEG& leg)
     return leg.sendFlag == 1 && leg.orderStep != STEP_SENT && leg.orderQty > 0;
 }
 
+/// Takes the quantity of each selected candidate off the row of its code; `drop` removes a row that is left with none.
+template <class Row, class Drop>
+void TakeOffSelected(std::vector<Row>& rows, std::int32_t Row::*quantity, std::span<const STOPSTOCK> items, Drop drop)
+{
+    for (const STOPSTOCK& item : items) {
+        if (item.selected <= 0)
+            continue;
+        const auto found = FindCode(rows, item.code);
+        if (found == rows.end())
+            continue;
+        std::int32_t& left = (*found).*quantity;
+        left -= item.quantity;
+        if (left <= 0)
+            drop(found);
+    }
+}
+
 /// The futures price on the 0.2-point grid, as the exchange takes it.
 int FuturesPrice(int price)
 {
@@ -363,18 +380,10 @@ int IArbInfo::RemoveLegQuantities(std::span<const STOPSTOCK> items)
     if (items.empty())
         return -1;
     const auto lock = Lock();
-    for (const STOPSTOCK& item : items) {
-        if (item.selected <= 0)
-            continue;
-        const auto found = FindCode(m_legs, item.code);
-        if (found == m_legs.end())
-            continue;
-        found->targetQty -= item.quantity;
-        if (found->targetQty <= 0) {
-            m_books.erase(m_books.begin() + (found - m_legs.begin()));
-            m_legs.erase(found);
-        }
-    }
+    TakeOffSelected(m_legs, &ARBLEG::targetQty, items, [this](auto leg) {
+        m_books.erase(m_books.begin() + (leg - m_legs.begin()));
+        m_legs.erase(leg);
+    });
     return 0;
 }
 
@@ -385,16 +394,7 @@ int IArbInfo::RemoveQuantities(std::span<const STOPSTOCK> items)
     const auto lock = Lock();
     if (m_rows.details.empty() || m_legs.empty())
         return -1;
-    for (const STOPSTOCK& item : items) {
-        if (item.selected <= 0)
-            continue;
-        const auto found = FindCode(m_rows.details, item.code);
-        if (found == m_rows.details.end())
-            continue;
-        found->sampleQty -= item.quantity;
-        if (found->sampleQty <= 0)
-            m_rows.details.erase(found);
-    }
+    TakeOffSelected(m_rows.details, &ARBDETAIL::sampleQty, items, [this](auto row) { m_rows.details.erase(row); });
     return RemoveLegQuantities(items);
 }
 

@@ -59,6 +59,20 @@ void SignedColor(double value, ListCell& cell)
     cell.textColor = value > kNothing ? kRed : value < -kNothing ? kGreen : 0;
 }
 
+/// A count of the basket's stocks, blank at none; in its own colour, where it has one.
+ListColumn<COMBITEM> CountColumn(std::string_view caption, std::int32_t COMBITEM::*count,
+                                 std::optional<COLORREF> color = {})
+{
+    std::function<void(const COMBITEM&, ListCell&)> paint;
+    if (color)
+        paint = [color = *color](const COMBITEM&, ListCell& cell) { cell.textColor = color; };
+    return {caption,
+            32,
+            [count](const COMBITEM& item) { return item.*count > 0 ? std::to_string(item.*count) : std::string(); },
+            {},
+            std::move(paint)};
+}
+
 std::vector<ListColumn<COMBITEM>> CombHeadColumns()
 {
     using C = COMBITEM;
@@ -107,17 +121,9 @@ std::vector<ListColumn<COMBITEM>> CombHeadColumns()
              cell.text = IsZero(amount) ? std::string() : Format("%0.2f", amount / 10000);
              SignedColor(amount, cell);
          }},
-        {"停牌", 32, [](const C& item) { return item.halted > 0 ? std::to_string(item.halted) : std::string(); }},
-        {"涨停",
-         32,
-         [](const C& item) { return item.atUpperLimit > 0 ? std::to_string(item.atUpperLimit) : std::string(); },
-         {},
-         [](const C&, ListCell& cell) { cell.textColor = kRed; }},
-        {"跌停",
-         32,
-         [](const C& item) { return item.atLowerLimit > 0 ? std::to_string(item.atLowerLimit) : std::string(); },
-         {},
-         [](const C&, ListCell& cell) { cell.textColor = kGreen; }},
+        CountColumn("停牌", &C::halted),
+        CountColumn("涨停", &C::atUpperLimit, kRed),
+        CountColumn("跌停", &C::atLowerLimit, kGreen),
     };
 }
 
