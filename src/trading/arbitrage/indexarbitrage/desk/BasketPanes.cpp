@@ -222,23 +222,13 @@ CVQList_CombHead::CVQList_CombHead()
     EnableSort(false);
 }
 
-int CVQList_CombHead::OnCreate()
+void CVQList_CombHead::OnManagerChanged(LPARAM change)
 {
-    if (CVQList_Base::OnCreate() < 0)
-        return -1;
-    CCombMgr::GetInstance().RegObserver(GetSafeHwnd());
-    return 0;
-}
-
-void CVQList_CombHead::OnTradeNotify(WPARAM wParam, LPARAM lParam)
-{
-    if (wParam != NOTICE_COMB_CHANGED)
-        return;
     CCombMgr& baskets = CCombMgr::GetInstance();
     // The manager's refresh puts the current basket's figures into its entry, so the list takes the entries anew.
-    if (lParam == COMB_LIST_RELOADED || lParam == COMB_REFRESHED) {
+    if (change == COMB_LIST_RELOADED || change == COMB_REFRESHED) {
         SetListData(baskets.GetCombList());
-    } else if (lParam == COMB_SELECTED) {
+    } else if (change == COMB_SELECTED) {
         const auto current = baskets.GetCurComb();
         for (int record = 0; current && record < GetRecordCount(); ++record) {
             const COMBITEM* item = GetRecordData<COMBITEM>(record);
@@ -248,7 +238,6 @@ void CVQList_CombHead::OnTradeNotify(WPARAM wParam, LPARAM lParam)
             }
         }
     }
-    Invalidate();
 }
 
 void CVQList_CombHead::OnChangedSelectItem(int line)
@@ -381,29 +370,18 @@ CVQList_CombDetail::CVQList_CombDetail()
     m_copyMenu = true;
 }
 
-int CVQList_CombDetail::OnCreate()
+void CVQList_CombDetail::OnManagerChanged(LPARAM change)
 {
-    if (CVQList_Base::OnCreate() < 0)
-        return -1;
-    CCombMgr::GetInstance().RegObserver(GetSafeHwnd());
-    return 0;
-}
-
-void CVQList_CombDetail::OnTradeNotify(WPARAM wParam, LPARAM lParam)
-{
-    if (wParam != NOTICE_COMB_CHANGED)
-        return;
     CCombMgr& baskets = CCombMgr::GetInstance();
-    if (lParam == COMB_REFRESHED) {
+    if (change == COMB_REFRESHED) {
         SetListData(baskets.GetCombStocks());
-    } else if (lParam == COMB_SELECTED) {
+    } else if (change == COMB_SELECTED) {
         const auto current = baskets.GetCurComb();
         const bool weights = current && IsWeightKind(current->kind);
         for (VQLISTCTRL_HEAD& head : GetHeads())
             if (head.title == "权重")
                 head.hidden = !weights;
     }
-    Invalidate();
 }
 
 // The new-order pane.

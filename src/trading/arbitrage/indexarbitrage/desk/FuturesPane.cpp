@@ -133,20 +133,16 @@ CVQList_IFInfo::CVQList_IFInfo(int family) : m_family(family)
 
 int CVQList_IFInfo::OnCreate()
 {
-    if (CVQList_Base::OnCreate() < 0)
+    if (CVQList_Managed::OnCreate() < 0)
         return -1;
-    CFutMgr::GetInstance().RegObserver(GetSafeHwnd());
     SetListData(CFutMgr::GetInstance().GetFutRows(m_family, true));
     return 0;
 }
 
-void CVQList_IFInfo::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+void CVQList_IFInfo::OnManagerChanged(LPARAM change)
 {
-    if (wParam != NOTICE_FUT_CHANGED)
-        return;
-    if (lParam == FUT_SELECTED || lParam == FUT_QUOTES)
+    if (change == FUT_SELECTED || change == FUT_QUOTES)
         SetListData(CFutMgr::GetInstance().GetFutRows(m_family, true));
-    Invalidate();
 }
 
 void CVQList_IFInfo::ViewCursorLine()
