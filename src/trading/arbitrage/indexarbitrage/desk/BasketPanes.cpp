@@ -36,6 +36,17 @@ constexpr int kChooserBand = 25, kColumnWidth = 200, kSummaryHeight = 22;
 /// The control column's settings, down to the matching switch, and its figures with "开仓", up from its bottom.
 constexpr int kSettingsHeight = 100, kFiguresHeight = 129;
 
+/// A control and its place, from the corner of the block that it stands in.
+struct Placement {
+    VQCtrlGroup_Item* item;
+    CRect rect;
+};
+void PlaceFrom(CPoint corner, std::initializer_list<Placement> placements)
+{
+    for (const Placement& placement : placements)
+        placement.item->Place(placement.rect.Moved(corner));
+}
+
 VQCOMBHEAD HeadOfKind(int kind)
 {
     VQCOMBHEAD head;
@@ -452,13 +463,13 @@ void CVQWnd_CombDetail::ResetCtrlPos(const CRect&)
     const int top = height - kSummaryHeight - 3 - kFiguresHeight >= wanted ? wanted : CVQWnd_AcctInfo::kOneRowHeight;
     m_accounts.MoveWindow({0, 0, width, top});
 
-    m_title->Place({5, top + 6, 75, top + 24});
-    m_basketChooser->Place({90, top + 3, 190, top + 23});
-    m_buyMark->Place({195, top + 6, 210, top + 24});
-    m_vs->Place({215, top + 6, 230, top + 24});
-    m_sellMark->Place({235, top + 6, 250, top + 24});
-    m_contractChooser->Place({255, top + 3, 325, top + 23});
-    m_reverseCheck->Place({340, top + 5, 390, top + 23});
+    PlaceFrom({0, top}, {{m_title, {5, 6, 75, 24}},
+                         {m_basketChooser, {90, 3, 190, 23}},
+                         {m_buyMark, {195, 6, 210, 24}},
+                         {m_vs, {215, 6, 230, 24}},
+                         {m_sellMark, {235, 6, 250, 24}},
+                         {m_contractChooser, {255, 3, 325, 23}},
+                         {m_reverseCheck, {340, 5, 390, 23}}});
 
     // The control column holds the order's settings at its top and the figures with "开仓" at its bottom; a pane too
     // low for the two, one above the other, sets them side by side, in two columns.
@@ -469,21 +480,20 @@ void CVQWnd_CombDetail::ResetCtrlPos(const CRect&)
 
     const int left = width - controls;
     // The captions take the width of their five characters in the group's font.
-    m_modeLabel->Place({left + 3, column + 6, left + 72, column + 24});
-    m_settings->Place({left + 75, column + 4, left + 140, column + 26});
-    m_lotsLabel->Place({left + 3, column + 32, left + 72, column + 50});
-    m_lotsEdit->Place({left + 75, column + 30, left + 140, column + 52});
-    m_lotsUnit->Place({left + 145, column + 32, left + 195, column + 50});
-    m_spotLabel->Place({left + 3, column + 58, left + 72, column + 76});
-    m_copiesEdit->Place({left + 75, column + 56, left + 140, column + 78});
-    m_amountEdit->Place({left + 75, column + 56, left + 140, column + 78});
-    m_spotUnit->Place({left + 145, column + 58, left + 195, column + 76});
-    if (m_autoMatch < 1) {
-        m_matchCheck->Place({left + 75, column + 82, left + 160, column + 100});
-    } else {
-        m_matchCheck->Place({left + 30, column + 82, left + 160, column + 100});
-        m_refresh->Place({left + 162, column + 82, left + 195, column + 100});
-    }
+    const CPoint settings{left, column};
+    PlaceFrom(settings, {{m_modeLabel, {3, 6, 72, 24}},
+                         {m_settings, {75, 4, 140, 26}},
+                         {m_lotsLabel, {3, 32, 72, 50}},
+                         {m_lotsEdit, {75, 30, 140, 52}},
+                         {m_lotsUnit, {145, 32, 195, 50}},
+                         {m_spotLabel, {3, 58, 72, 76}},
+                         {m_copiesEdit, {75, 56, 140, 78}},
+                         {m_amountEdit, {75, 56, 140, 78}},
+                         {m_spotUnit, {145, 58, 195, 76}}});
+    if (m_autoMatch < 1)
+        PlaceFrom(settings, {{m_matchCheck, {75, 82, 160, 100}}});
+    else
+        PlaceFrom(settings, {{m_matchCheck, {30, 82, 160, 100}}, {m_refresh, {162, 82, 195, 100}}});
     const int figures = width - kColumnWidth;
     m_open->Place({figures + 30, bottom - 66, figures + 173, bottom});
     const auto placeLine = [figures](const FigureLine& line, int lineTop) {
