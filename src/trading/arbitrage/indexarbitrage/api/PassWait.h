@@ -50,7 +50,9 @@ private:
     bool m_woken = false;
 };
 
-/// A manager's refresh thread: a pass each period, or at once when woken, from its start until it is stopped.
+/// A manager's refresh thread: a pass each period, or at once when woken, from its start until it is stopped. Kept
+/// apart from the core's PeriodicWorker: a pass can be asked for now, and the passes tell the windows by SendMessage,
+/// so the stop, which the window thread calls, is the one that lets those sends return undelivered.
 class RepeatingWorker {
 public:
     RepeatingWorker() = default;
