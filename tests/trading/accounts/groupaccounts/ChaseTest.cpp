@@ -1,4 +1,6 @@
 #include "Fixture.h"
+#include "base/WriteBehind.h"
+#include "support/saves/HeldWriter.h"
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/OrderModes.h"
 #include "trading/accounts/groupaccounts/SendAndWait.h"
@@ -419,7 +421,11 @@ class OrderModeFileTest : public ::testing::Test {
 protected:
     Path m_file =
         std::filesystem::temp_directory_path() / ("OrderMode-" + std::to_string(::getpid())) / "OrderMode.Set";
-    void TearDown() override { std::filesystem::remove_all(m_file.parent_path()); }
+    void TearDown() override
+    {
+        WriteBehind::Shared().Flush();
+        std::filesystem::remove_all(m_file.parent_path());
+    }
 };
 
 TEST_F(OrderModeFileTest, ChosenKindsAreKeptWithTheOnesStoredBefore)
@@ -432,7 +438,14 @@ TEST_F(OrderModeFileTest, ChosenKindsAreKeptWithTheOnesStoredBefore)
 
     const PriceModeRecord first[] = {MakePriceModeRecord(kinds[0], kAsk1Row, 2),
                                      MakePriceModeRecord(kinds[9], kBid1Row, -1)};
-    settings.Save(m_file, first);
+    {
+        // The dialog's 确定 goes on to the chase while the disk takes its time.
+        test::HeldWriter held;
+        settings.Save(m_file, first);
+        EXPECT_FALSE(test::HeldWriter::OnDisk(m_file)) << "the window thread did not wait for the disk";
+        EXPECT_EQ(OrderModeSettings::Load(m_file).Records().size(), 2u) << "what waits to be written is read";
+    }
+    EXPECT_TRUE(test::HeldWriter::OnDisk(m_file));
     const PriceModeRecord second[] = {MakePriceModeRecord(kinds[0], kBid1Row, 5)};
     const auto taken = OrderModeSettings::Load(m_file).Save(m_file, second);
     ASSERT_EQ(taken.size(), 1u);
