@@ -32,8 +32,6 @@ public:
     virtual void DeleteTask(std::string_view batch) = 0;
     /// Whether a batch of that number is kept, also one that is not loaded.
     virtual bool HasTask(std::string_view batch) const = 0;
-    /// Returns once every write asked for before is in the file.
-    virtual void Flush() = 0;
     /// Calls `done`, on any thread, once every write asked for before is in the file, or with why it is not. A store
     /// that keeps nothing calls it at once.
     virtual void WhenStored(std::function<void(const Status&)> done) = 0;

@@ -146,7 +146,6 @@ public:
     void InsertProcessedOrder(std::string_view, std::string_view) override {}
     void DeleteTask(std::string_view) override {}
     bool HasTask(std::string_view) const override { return false; }
-    void Flush() override { ++flushes; }
     void WhenStored(std::function<void(const Status&)> done) override
     {
         if (holding)
@@ -168,7 +167,6 @@ public:
     };
     std::vector<Inserted> inserted;
     bool holding = false;
-    int flushes = 0;
     std::vector<std::function<void(const Status&)>> held;
 
 private:
@@ -203,7 +201,6 @@ TEST_F(ChaseTest, AChaseGoesOutOnTheWindowThreadOnceItsStoreHoldsItAndOnceOnly)
         m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 1)});
         ConfirmCancel(*task);
         EXPECT_EQ(m_account.sent.size(), 1u) << "nothing goes out before the store holds it";
-        EXPECT_EQ(store.flushes, 0) << "the window thread never waits for the store";
         ASSERT_EQ(store.held.size(), 1u);
         if (c.chaseAgain)
             m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 1)});
