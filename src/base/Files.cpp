@@ -126,6 +126,8 @@ std::vector<Path> ListEntries(const Path& folder, fs::file_type type, std::strin
 
 bool FileExists(const Path& path)
 {
+    if (pending::Removes(path))
+        return false;
     if (pending::ContentOf(path))
         return true;
     std::error_code error;
@@ -134,6 +136,8 @@ bool FileExists(const Path& path)
 
 std::optional<std::uint64_t> FileSize(const Path& path)
 {
+    if (pending::Removes(path))
+        return std::nullopt;
     if (const auto content = pending::ContentOf(path))
         return content->size();
     std::error_code error;
@@ -149,6 +153,8 @@ Result<Bytes> ReadFile(const Path& path)
 Result<Bytes> ReadFileRange(const Path& path, std::uint64_t offset, std::size_t count)
 {
     // What waits to be written behind is the file's newest content, which the disk will have.
+    if (pending::Removes(path))
+        return Failed("打开", path, ENOENT);
     if (const auto content = pending::ContentOf(path)) {
         const std::size_t from = std::min<std::uint64_t>(offset, content->size());
         const auto first = content->begin() + static_cast<std::ptrdiff_t>(from);

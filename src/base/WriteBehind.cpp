@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <pthread.h>
@@ -19,6 +20,16 @@ namespace {
 /// In a child forked from the program.
 std::atomic<bool> g_forked;
 
+/// A file, or an empty folder.
+Status RemovePath(const Path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error))
+        return RemoveFile(path);
+    std::filesystem::remove(path, error);
+    return error ? Status(Failure{Format("无法删除“%s”：%s", PathText(path), error.message())}) : Status();
+}
+
 }  // namespace
 
 /// The files that wait and the worker that writes them. A forked child gets a new line, since the copy of the old one
@@ -27,7 +38,7 @@ std::atomic<bool> g_forked;
 /// tools follow (the thread checker loses track of its ids).
 struct WriteBehind::Line {
     struct Pending {
-        std::shared_ptr<const Bytes> content;
+        std::shared_ptr<const Bytes> content;  ///< none for a removal
         Durability durability;
         OnFailure failed;
         std::vector<OnWritten> written;  ///< also those of the contents that this one replaced
@@ -41,6 +52,13 @@ struct WriteBehind::Line {
     }
 
     bool IsBusyWith(const Path& path) const { return pending.contains(path) || writing == path; }
+    /// Whether the newest change handed over for the file, or the one being made, removes it.
+    bool IsRemoving(const Path& path) const
+    {
+        if (const auto found = pending.find(path); found != pending.end())
+            return !found->second.content;
+        return writing == path && !writingContent;
+    }
     /// Called under the lock after each change, so that the file functions need not take it while nothing waits.
     void Count() { busy = pending.size() + (writing ? 1 : 0); }
     bool OnWriter() const { return writerId == std::this_thread::get_id(); }
@@ -57,7 +75,7 @@ struct WriteBehind::Line {
             writingContent = job.content;
             Count();
             lock.unlock();
-            const Status written = ReplaceFile(path, *job.content, job.durability);
+            const Status written = job.content ? ReplaceFile(path, *job.content, job.durability) : RemovePath(path);
             if (!written && job.failed)
                 job.failed(Failure{written.Reason()});
             for (const OnWritten& tell : job.written)
@@ -128,6 +146,32 @@ void WriteBehind::Write(const Path& path, Bytes content, Durability durability, 
         line.Start();
     }
     line.handed.notify_one();
+}
+
+void WriteBehind::Remove(const Path& path, OnFailure failed)
+{
+    Line& line = *m_line;
+    if (line.atOnce) {
+        if (const Status removed = RemovePath(path); !removed && failed)
+            failed(Failure{removed.Reason()});
+        return;
+    }
+    std::vector<OnWritten> told;
+    {
+        const std::scoped_lock lock(line.mutex);
+        if (const auto waiting = line.pending.find(path); waiting != line.pending.end()) {
+            told = std::move(waiting->second.written);
+            std::erase(line.order, path);
+        }
+        line.pending.insert_or_assign(path, Line::Pending{nullptr, Durability::Synced, std::move(failed), {}});
+        line.order.push_back(path);
+        line.Count();
+        line.Start();
+    }
+    line.handed.notify_one();
+    const Failure why{Format("“%s”已被删除", PathText(path))};
+    for (const OnWritten& tell : told)
+        tell(why);
 }
 
 void WriteBehind::WaitFor(const Path& path)
@@ -225,6 +269,15 @@ std::shared_ptr<const Bytes> ContentOf(const Path& path)
     if (const auto found = line->pending.find(path); found != line->pending.end())
         return found->second.content;
     return line->writing == path ? line->writingContent : nullptr;
+}
+
+bool Removes(const Path& path)
+{
+    WriteBehind::Line* line = BusyLine();
+    if (!line)
+        return false;
+    const std::scoped_lock lock(line->mutex);
+    return line->IsRemoving(path);
 }
 
 void Superseded::Tell(const Status& replaced) const

@@ -9,8 +9,8 @@ namespace tt {
 
 /// Replaces files on a worker of its own, so that whoever hands over a file's content goes on while a busy disk takes
 /// its time (a synced replace took most of a second then). The files are written in the order in which their newest
-/// content was handed over; content that a newer one replaced before it was written is never written. All that was
-/// handed over is written before the writer goes.
+/// content was handed over; content that a newer one replaced before it was written is never written. A removal is
+/// handed over as a file's newest content is. All that was handed over is written before the writer goes.
 ///
 /// The program's writer is known to the file functions of `Files.h`, so that a file written both behind and directly
 /// always ends with its newest content: a read sees what waits to be written, a direct replacement or removal
@@ -40,6 +40,10 @@ public:
     /// move onto the file tells it a failure.
     void Write(const Path& path, Bytes content, Durability durability = Durability::Synced, OnFailure failed = {},
                OnWritten written = {});
+    /// Removes the file as `RemoveFile` does, or an empty folder, later, in its place among the files handed over: a
+    /// removal handed over after a file's content is done after it is written. Returns at once. Until it is done, the
+    /// file functions find no file there. The `written` of a content that it replaced hears a failure.
+    void Remove(const Path& path, OnFailure failed = {});
     /// Waits until what was handed over for the file is written: before the file is read, written at once or removed.
     void WaitFor(const Path& path);
     /// Waits until everything handed over is written.

@@ -297,6 +297,42 @@ bool EndedWell(pid_t child)
     return false;
 }
 
+TEST(WriteBehind, ARemovalTakesItsPlaceAmongTheFilesAndIsSeenAtOnce)
+{
+    // A position's files go, then its folder, after a last content handed over before them; a file handed over again
+    // after its removal comes back.
+    WriteBehind& writer = WriteBehind::Shared();
+    const Path folder = DataPath("gone"), full = DataPath("full");
+    const Path head = folder / "head", detail = folder / "detail", kept = DataPath("kept");
+    for (const Path& file : {head, kept, full / "inside"})
+        ASSERT_TRUE(ReplaceFile(file, Text("old")));
+    Failing failing;
+    std::vector<bool> headWritten;
+    std::vector<std::string> failed;
+    failing.Hold(writer);
+    writer.Write(head, Text("last"), Durability::Synced, {},
+                 [&](const Status& written) { headWritten.push_back(static_cast<bool>(written)); });
+    writer.Write(detail, Text("last"));
+    for (const Path& path : {head, detail, folder, kept})
+        writer.Remove(path);
+    writer.Write(kept, Text("again"));
+    writer.Remove(full, [&](const Failure& failure) { failed.push_back(failure.reason); });
+    EXPECT_TRUE(std::filesystem::exists(head)) << "nothing is removed while the writer is held";
+    EXPECT_EQ(headWritten, std::vector{false}) << "a content that a removal replaced never reaches the disk";
+
+    // A file that waits to be removed is not there for the program.
+    EXPECT_FALSE(FileExists(head));
+    EXPECT_FALSE(FileSize(head));
+    EXPECT_FALSE(ReadFile(detail));
+    EXPECT_EQ(TextOf(kept), "again");
+    failing.Release();
+    writer.Flush();
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_EQ(failed.size(), 1u) << "a folder that still holds files stays, and says so";
+    EXPECT_TRUE(std::filesystem::exists(full / "inside"));
+    std::filesystem::remove_all(full);
+}
+
 TEST(WriteBehind, AChildForkedWhileTheWriterWritesWritesItsOwnFiles)
 {
     WriteBehind& writer = WriteBehind::Shared();

@@ -127,7 +127,8 @@ void CGroupOrder::CopyFields(const CGroupOrder& other)
     setErrOrderNo = other.setErrOrderNo;
 }
 
-CTask::CTask(const CTask& other) : CTaskData(other), groupOrders(other.groupOrders)
+CTask::CTask(const CTask& other)
+    : CTaskData(other), std::enable_shared_from_this<CTask>(), groupOrders(other.groupOrders)
 {
     std::scoped_lock guard(other.lock);
     processedOrderKeys = other.processedOrderKeys;

@@ -257,16 +257,19 @@ void CGroupOrder::Chase()
         chStatus = GROUP_NO_CHASE_PRICE;
         return;
     }
-    if (SendChase(rest, price) && choice) {
-        UpdatePrice(true, choice->mode, choice->units);
-        dOrderPrice = price;
-        nPriceMode = choice->mode;
-        nPriceUnits = choice->units;
-        chStatus = GROUP_CHASED;
-    }
+    const std::size_t first = orders.size();
+    if (!AddChaseOrders(rest, price))
+        return;
+    // In the file before they go out, as a batch's first orders are: a program ended right after the send finds them
+    // there, to take them up from the broker's orders of the day. Until the store holds them they stand unsent here,
+    // which keeps the group order from chasing again.
+    if (CTask* batch = Task(); batch && batch->pManager)
+        batch->pManager->SendChaseOnceStored(*batch, *this, first, price, choice);
+    else
+        SendChase(first, price, choice);
 }
 
-bool CGroupOrder::SendChase(std::int64_t volume, double price)
+bool CGroupOrder::AddChaseOrders(std::int64_t volume, double price)
 {
     if (!CheckAccount())
         return false;
@@ -279,45 +282,65 @@ bool CGroupOrder::SendChase(std::int64_t volume, double price)
         szTxtStatus = "未追单";
         return false;
     }
-    const std::size_t first = orders.size();
-    std::vector<COrderItem*> sending;
-    for (std::size_t i = 0; i < rest.orders.size(); ++i) {
-        COrderItem& order = *rest.orders[i];
-        order.pParent = this;
-        order.nSN = static_cast<int>(first + i);
-        order.nOrderSourceFlag = SOURCE_CHASE;
-        sending.push_back(&order);
+    for (auto& order : rest.orders) {
+        order->pParent = this;
+        order->nSN = static_cast<int>(orders.size());
+        order->nOrderSourceFlag = SOURCE_CHASE;
+        orders.push_back(std::move(order));
     }
-    // In the file before they go out, as a batch's first orders are: a program ended right after the send finds them
-    // there, to take them up from the broker's orders of the day.
-    TradeStoreQueue* store = Task() ? Task()->pStore : nullptr;
-    if (store) {
-        store->InsertTrueOrders(rest, 0);
-        store->Flush();
-    }
+    return true;
+}
+
+namespace {
+
+std::vector<COrderItem*> OrdersFrom(std::span<const std::unique_ptr<COrderItem>> orders, std::size_t first)
+{
+    std::vector<COrderItem*> from;
+    for (std::size_t i = first; i < orders.size(); ++i)
+        from.push_back(orders[i].get());
+    return from;
+}
+
+}  // namespace
+
+bool CGroupOrder::SendChase(std::size_t first, double price, const std::optional<ChaseChoice>& choice)
+{
+    const std::vector<COrderItem*> sending = OrdersFrom(orders, first);
     CAccount* account = AccountOf(*this);
     const bool sent = account && account->SendOrders(sending);
     if (sent) {
+        LogOrders("追单", sending);
+        if (choice) {
+            UpdatePrice(true, choice->mode, choice->units);
+            nPriceMode = choice->mode;
+            nPriceUnits = choice->units;
+        }
         chStatus = GROUP_CHASED;
         dOrderPrice = price;
-        LogOrders("追单", sending);
-    } else {
+        return true;
+    }
+    LogOrders("追单发送失败", sending);
+    DropChase(first);
+    return false;
+}
+
+void CGroupOrder::DropChase(std::size_t first)
+{
+    // Refused ones stay too, in the file as here: a later chase numbers its orders after them.
+    TradeStoreQueue* store = Task() ? Task()->pStore : nullptr;
+    const bool cancelled = chStatus == ORDER_CANCEL_SENT;
+    if (!cancelled) {
         chStatus = GROUP_SEND_FAILED;
         szTxtStatus = "追单发送失败";
         chRemark = "追单发送失败";
-        LogOrders("追单发送失败", sending);
-        // Kept as refused, in the file as here: none of them went out.
-        for (COrderItem* order : sending) {
-            order->chStatus = ORDER_FAILED;
-            order->chRemark = "追单发送失败";
-            if (store)
-                store->UpdateTrueOrder(*order, nSN);
-        }
     }
-    // Refused ones too: the file holds their rows, and a later chase numbers its orders after them.
-    for (auto& order : rest.orders)
-        orders.push_back(std::move(order));
-    return sent;
+    for (COrderItem* order : OrdersFrom(orders, first)) {
+        order->chStatus = cancelled ? ORDER_CANCELLED : ORDER_FAILED;
+        if (!cancelled)
+            order->chRemark = "追单发送失败";
+        if (store)
+            store->UpdateTrueOrder(*order, nSN);
+    }
 }
 
 int CTask::CancelBatch(CancelKind kind, bool lock)

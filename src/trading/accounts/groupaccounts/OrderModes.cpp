@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
 #include "trading/core/api/PriceModes.h"
 
@@ -86,12 +87,11 @@ std::vector<PriceModeRecord> OrderModeSettings::Save(const Path& file, std::span
         return taken;
     if (m_records.size() > kMostRecords)
         m_records.resize(kMostRecords);
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
     SaveDataFile out{.title = std::string(kFileTitle)};
     out.blocks.Put(SaveDataBlock::FromArray(kRecordsBlock, m_records, kMostRecords));
-    // A settings file that cannot be written leaves the choice for this chase only.
-    (void)out.Save(file);
+    // Behind the window thread, which goes on to the chase. A settings file that cannot be written leaves the choice
+    // for this chase only.
+    WriteBehind::Shared().Write(file, out.Encode());
     return taken;
 }
 

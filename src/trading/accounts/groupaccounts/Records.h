@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -24,6 +25,7 @@ namespace tt::trading::groupaccounts {
 class CAccount;
 class CGroupOrder;
 class CTask;
+class CTaskManager;
 class TradeStoreQueue;
 
 /// Real-order states (`chStatus` of a real order). A real order whose whole volume is filled is final whatever its
@@ -203,8 +205,15 @@ public:
     bool Cancel(CancelKind kind) override;
     /// The same, with the number of cancels that went out; -1 when the account cannot trade.
     int CancelOrders(CancelKind kind);
-    /// Sends the unfilled rest again at a price, as new real orders after the ones it has.
-    bool SendChase(std::int64_t volume, double price);
+    /// Builds the chase orders of the unfilled rest at a price, after the real orders it has, unsent; false when the
+    /// account cannot trade or they come to no order.
+    bool AddChaseOrders(std::int64_t volume, double price);
+    /// Sends the chase orders from `first` on; once they went out, the group order shows the chase's price and
+    /// setting. Whether they went out.
+    bool SendChase(std::size_t first, double price, const std::optional<ChaseChoice>& choice);
+    /// The chase orders from `first` on do not go out: cancelled when the user cancelled the group order before,
+    /// otherwise refused.
+    void DropChase(std::size_t first);
     /// The batch it belongs to, once it is part of one.
     CTask* Task() const;
 
@@ -259,7 +268,7 @@ public:
 };
 
 /// A live batch: its row, its group orders and what it has taken in of the answers. The batch lock guards all of it.
-class TT_API CTask : public CTaskData {
+class TT_API CTask : public CTaskData, public std::enable_shared_from_this<CTask> {
 public:
     CTask() = default;
     /// A copy for the store or a list: the same group orders, each with copies of its real orders.
@@ -284,6 +293,8 @@ public:
     std::vector<PriceModeRecord> chaseSettings;
     /// Where its changes are kept; none in memory only.
     TradeStoreQueue* pStore = nullptr;
+    /// The registry that it is live in, which sends its chases once the store holds them; none on a copy.
+    CTaskManager* pManager = nullptr;
 
     /// The side of the group orders: 'A' when they differ, none without group orders.
     void UpdateSide();

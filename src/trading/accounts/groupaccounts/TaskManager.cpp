@@ -301,12 +301,59 @@ void CTaskManager::ChaseBatch(CTask& task, std::vector<PriceModeRecord> settings
     Notify();
 }
 
+void CTaskManager::SendChaseOnceStored(CTask& task, CGroupOrder& group, std::size_t first, double price,
+                                       std::optional<ChaseChoice> choice)
+{
+    TradeStoreQueue* store = m_store.load();
+    if (!store) {
+        group.SendChase(first, price, choice);
+        return;
+    }
+    store->InsertTrueOrders(group, first);
+    store->WhenStored(
+        [this, batch = task.weak_from_this(), sn = group.nSN, first, price, choice](const Status& stored) {
+            PostToUiThread([this, batch, sn, first, price, choice, stored] {
+                // A batch deleted or forgotten meanwhile sends nothing.
+                if (const auto task = batch.lock(); task && Find(task->chBatchNO) == task)
+                    SendStoredChase(*task, sn, first, price, choice, stored);
+            });
+        });
+}
+
+void CTaskManager::SendStoredChase(CTask& task, int group, std::size_t first, double price,
+                                   const std::optional<ChaseChoice>& choice, const Status& stored)
+{
+    CTaskData row;
+    {
+        std::scoped_lock guard(task.lock);
+        if (group < 0 || static_cast<std::size_t>(group) >= task.groupOrders.size())
+            return;
+        CGroupOrder& order = task.groupOrders[group];
+        if (!stored)
+            LogBatch(UnstoredNotice(stored.Reason()), task.chBatchNO, true);
+        // The user's cancel since the chase was ordered holds: its orders never go out.
+        if (stored && order.chStatus == ORDER_CHASE_CANCEL)
+            order.SendChase(first, price, choice);
+        else
+            order.DropChase(first);
+        order.Refresh(TradingDate(order.chCode, order.chMarket));
+        UpdateProgress(task, false);
+        row = task;
+        if (TradeStoreQueue* store = m_store.load())
+            store->UpdateGroupOrder(order);
+    }
+    if (TradeStoreQueue* store = m_store.load())
+        store->UpdateTask(row);
+    Notify();
+}
+
 void CTaskManager::AddTask(const std::shared_ptr<CTask>& task, bool store)
 {
     {
         std::scoped_lock guard(m_mutex);
         task->nSN = static_cast<int>(m_tasks.size());
         task->pStore = m_store.load();
+        task->pManager = this;
         m_tasks.push_back(task);
         m_byNumber[task->chBatchNO.str()] = task;
         if (TradeStoreQueue* queue = m_store.load(); store && queue) {

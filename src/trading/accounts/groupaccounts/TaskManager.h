@@ -32,8 +32,6 @@ public:
     virtual void DeleteTask(std::string_view batch) = 0;
     /// Whether a batch of that number is kept, also one that is not loaded.
     virtual bool HasTask(std::string_view batch) const = 0;
-    /// Returns once every write asked for before is in the file.
-    virtual void Flush() = 0;
     /// Calls `done`, on any thread, once every write asked for before is in the file, or with why it is not. A store
     /// that keeps nothing calls it at once.
     virtual void WhenStored(std::function<void(const Status&)> done) = 0;
@@ -86,6 +84,11 @@ public:
     int CancelBatch(CTask& task);
     /// Cancels what is open and orders the unfilled rest again at the prices of the settings.
     void ChaseBatch(CTask& task, std::vector<PriceModeRecord> settings);
+    /// Stores the chase orders of a group order of a live batch, from `first` on, and sends them on the window thread
+    /// once the store holds them; the window thread goes on meanwhile. None goes out when the store cannot keep them,
+    /// or when the user cancelled the group order in between. The caller holds the batch lock.
+    void SendChaseOnceStored(CTask& task, CGroupOrder& group, std::size_t first, double price,
+                             std::optional<ChaseChoice> choice);
 
     /// Recomputes a batch from its group orders, which are refreshed first unless the caller refreshed those that
     /// changed; the caller holds its lock.
@@ -102,6 +105,9 @@ private:
     void SendAccountOrders(CTask& task);
     /// A batch that the store could not keep: none of its orders goes out.
     void RefuseUnfiled(CTask& task, std::string_view reason);
+    /// Sends a group order's chase orders that the store has, or drops them when it could not keep them.
+    void SendStoredChase(CTask& task, int group, std::size_t first, double price,
+                         const std::optional<ChaseChoice>& choice, const Status& stored);
     /// Keeps every group order and real order of a batch as they are now; the caller holds its lock.
     void StoreOrders(const CTask& task) const;
     void Commit(Changes& changes);

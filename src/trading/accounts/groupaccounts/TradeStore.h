@@ -43,7 +43,7 @@ public:
     /// Reads every batch into the registry. Order reports older than ten days go, unless their batch is kept.
     bool LoadBatches(CTaskManager& manager);
     /// Waits until the thread has written all that was queued before.
-    void Flush() override;
+    void Flush();
     /// Told once the transaction that holds every write asked for before is committed, on the store's thread.
     void WhenStored(std::function<void(const Status&)> done) override;
 

@@ -383,27 +383,34 @@ std::vector<FileImage> TLInterface::SentStepFiles()
     return {{m_folder / kHeadFileName, HeadFileImage(head)}, {m_folder / kDetailFileName, detail.Encode()}};
 }
 
+namespace {
+
+void WriteBehindTheWindow(FileImage file)
+{
+    WriteBehind::Shared().Write(file.path, std::move(file.content), Durability::Synced,
+                                [](const Failure& failure) { LogWarning("套利头寸无法保存：%s", failure.reason); });
+}
+
+}  // namespace
+
 void TLInterface::WriteStepFilesBehind()
 {
     for (FileImage& file : SentStepFiles())
-        WriteBehind::Shared().Write(file.path, std::move(file.content), Durability::Synced,
-                                    [](const Failure& failure) { LogWarning("套利头寸无法保存：%s", failure.reason); });
+        WriteBehindTheWindow(std::move(file));
 }
 
-bool TLInterface::SaveHead()
+void TLInterface::SaveHead()
 {
     if (m_folder.empty())
-        return false;
+        return;
     const std::scoped_lock saving(m_savingMutex);
-    // Read under the saving lock: whichever writer comes later writes the later head.
+    // Read under the saving lock: whichever comes later hands over the later head.
     const STRATEGYTLHEAD head = Head();
     Bytes image = ToBytes(BytesOf(head));
     if (image == m_savedHead)
-        return true;
-    if (!SaveTLHead(m_folder, head))
-        return false;
+        return;
     m_savedHead = std::move(image);
-    return true;
+    WriteBehindTheWindow({m_folder / kHeadFileName, HeadFileImage(head)});
 }
 
 void TLInterface::SaveDetail()

@@ -149,10 +149,10 @@ public:
     PassResult Pass();
     /// The manager's pass over the head: totals, estimates, step progress and state. Returns the head.
     STRATEGYTLHEAD RefreshHead(const std::function<double(const STRATEGYTLHEAD&)>& estimateProfit);
-    /// Writes the head file with the head as it is now, when it changed since it was last written. The manager's
-    /// worker and the steps write it one at a time, each the head of the moment, so that an older one never lands
-    /// over a step's. Whether the file holds it.
-    bool SaveHead();
+    /// Hands the head as it is now to the writer behind, when it changed since it was last handed over. The manager's
+    /// worker, the steps and the window's stop hand it over one at a time, each the head of the moment, and the writer
+    /// keeps their order, so that an older one never lands over a step's.
+    void SaveHead();
 
     // Order bookkeeping that windows and the cancel-and-chase service start.
     void AddPendingQty(std::string_view code, int quantity);

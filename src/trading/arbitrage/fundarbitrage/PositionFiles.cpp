@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/framework/Environment.h"
 
 #include <chrono>
@@ -78,11 +79,6 @@ Bytes HeadFileImage(const STRATEGYTLHEAD& head)
     return file.Encode();
 }
 
-bool SaveTLHead(const Path& folder, const STRATEGYTLHEAD& head)
-{
-    return static_cast<bool>(ReplaceFile(folder / kHeadFileName, HeadFileImage(head)));
-}
-
 SaveDataFile MakeDetailFile(std::span<const Leg> legs, std::span<const tagAns_Fun1024> orders,
                             std::span<const tagAns_Fun1027> deals)
 {
@@ -131,10 +127,8 @@ std::optional<Detail> ReadDetailFile(const Path& folder)
 
 void RemovePositionFolder(const Path& folder)
 {
-    std::error_code ignored;
-    std::filesystem::remove(folder / kDetailFileName, ignored);
-    std::filesystem::remove(folder / kHeadFileName, ignored);
-    std::filesystem::remove(folder, ignored);
+    for (const Path& path : {folder / kDetailFileName, folder / kHeadFileName, folder})
+        WriteBehind::Shared().Remove(path);
 }
 
 std::vector<Path> ListPositionFolders()

@@ -31,8 +31,6 @@ std::int64_t NewPositionId(std::chrono::system_clock::time_point now, const std:
 std::optional<STRATEGYTLHEAD> ReadHeadFile(const Path& folder);
 /// The head file's content: the head with the per-login bytes of its account records blanked.
 Bytes HeadFileImage(const STRATEGYTLHEAD& head);
-/// Writes it.
-bool SaveTLHead(const Path& folder, const STRATEGYTLHEAD& head);
 
 /// What the detail file holds.
 struct Detail {
@@ -45,7 +43,8 @@ SaveDataFile MakeDetailFile(std::span<const Leg> legs, std::span<const tagAns_Fu
 std::optional<Detail> ReadDetail(const SaveDataFile& file);
 std::optional<Detail> ReadDetailFile(const Path& folder);
 
-/// Removes both files and the folder; what cannot be removed stays.
+/// Removes both files and the folder behind the window thread, after what was handed over for them before; what
+/// cannot be removed stays.
 void RemovePositionFolder(const Path& folder);
 /// The position folders that lie in the positions folder.
 std::vector<Path> ListPositionFolders();

@@ -20,6 +20,17 @@
 namespace tt::trading::indexarbitrage {
 namespace {
 
+/// Removes a position's file behind the window thread, after what was handed over for it before. A file left behind
+/// would bring the position back at the next start: the user hears of it.
+void RemovePositionFile(const Path& file, std::string_view batchNo)
+{
+    WriteBehind::Shared().Remove(file, [file, batch = std::string(batchNo)](const Failure&) {
+        const logbook::LOGENTRY line =
+            LogLine(logbook::LOG_LEVEL_ERROR, Format("删除头寸文件失败：%s", PathText(file)), batch);
+        WriteLog(std::span(&line, 1));
+    });
+}
+
 constexpr int kAllHeadsEvery = 30;
 /// How often, in cycles, the selected position's answers are asked for anew.
 constexpr int kAskEvery = 3;
@@ -342,21 +353,13 @@ void CArbSystemMgr::ForgetUnsent(std::int64_t id)
     std::erase_if(m_allHeads, [&](const ARBHEAD& head) { return head.id == id; });
     m_current.erase(id);
     m_all.erase(id);
-    const Path file = FileOf(id);
-    std::error_code ignored;
-    if (!std::filesystem::exists(file, ignored))
-        return;
-    // A file left behind would bring back, at the next start, a position that sent nothing.
-    if (const Status removed = RemoveFile(file); !removed) {
-        const logbook::LOGENTRY line =
-            LogLine(logbook::LOG_LEVEL_ERROR, Format("删除头寸文件失败：%s", PathText(file)), m_batchNo);
-        WriteLog(std::span(&line, 1));
-    }
+    // Also one that still waits to be written: a file left behind would bring back, at the next start, a position
+    // that sent nothing.
+    RemovePositionFile(FileOf(id), m_batchNo);
 }
 
 bool CArbSystemMgr::DeleteArb(int index, bool deleteFile)
 {
-    std::string path;
     {
         // A write that is under way ends first; none starts before the order and its file are gone.
         const std::scoped_lock writing(m_writeLock);
@@ -373,12 +376,9 @@ bool CArbSystemMgr::DeleteArb(int index, bool deleteFile)
         std::erase_if(m_allHeads, [&](const ARBHEAD& head) { return head.id == id; });
         if (deleteFile) {
             const Path file = FileOf(id);
-            path = PathText(file);
-            // A file left behind would bring the position back at the next start: the user must hear of it.
-            const Status removed = RemoveFile(file);
+            RemovePositionFile(file, m_batchNo);
             const logbook::LOGENTRY line =
-                removed ? LogLine(logbook::LOG_LEVEL_USAGE, Format("删除头寸文件：%s", path), m_batchNo, true)
-                        : LogLine(logbook::LOG_LEVEL_ERROR, Format("删除头寸文件失败：%s", path), m_batchNo);
+                LogLine(logbook::LOG_LEVEL_USAGE, Format("删除头寸文件：%s", PathText(file)), m_batchNo, true);
             WriteLog(std::span(&line, 1));
         }
         if (m_heads.empty())

@@ -1,5 +1,6 @@
 #include "base/Format.h"
 #include "base/Log.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Application.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
@@ -16,6 +17,14 @@ constexpr std::chrono::milliseconds kHeadsPace{2000};
 constexpr std::chrono::milliseconds kCloseWait{20000};
 /// The prefix of the batch tags of this plug-in's orders.
 constexpr std::string_view kBatchPrefix = "006";
+
+/// Its files, and then the folder, behind the window thread: after what was handed over for them before, which so
+/// never brings them back.
+void RemovePositionFiles(const Path& folder)
+{
+    for (const Path& path : {folder / std::string(kDetailFileName), folder / std::string(kHeadFileName), folder})
+        WriteBehind::Shared().Remove(path);
+}
 
 }  // namespace
 
@@ -155,7 +164,7 @@ int TLMgr::OpenTL(STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
 
     auto position = std::make_unique<SPTLProcessor>(m_sources, m_root);
     if (!position->InitOpen(live, legs)) {
-        std::filesystem::remove_all(folder, error);
+        RemovePositionFiles(folder);
         return 0;
     }
     head.id = live.id;
@@ -209,11 +218,7 @@ bool TLMgr::DeleteCurTL(std::int64_t id)
         const std::scoped_lock lock(m_mutex);
         std::erase(m_positions, position);
     }
-    const Path folder = m_root / std::to_string(id);
-    std::error_code error;
-    std::filesystem::remove(folder / std::string(kDetailFileName), error);
-    std::filesystem::remove(folder / std::string(kHeadFileName), error);
-    std::filesystem::remove_all(folder, error);
+    RemovePositionFiles(m_root / std::to_string(id));
     Notify(TL_EVENT_TL_DELETED, TL_DELETE_DONE);
     return true;
 }

@@ -1,8 +1,8 @@
 #include "trading/baskets/basketorders/CombOrderMgr.h"
-
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Workers.h"
+#include "base/WriteBehind.h"
 #include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/Log.h"
 #include "trading/core/api/DeskFiling.h"
@@ -286,12 +286,11 @@ void CCombOrderDataMgr::DeleteOrder(std::int64_t id)
     }
     if (!order)
         return;
-    // The pass that may hold it keeps its own reference; only the files go now.
+    // The pass that may hold it keeps its own reference; only the files go now, behind the window thread, after what
+    // was handed over for them before.
     order->SetActive(false);
-    std::error_code ignored;
-    std::filesystem::remove(order->Folder() / kHeadFile, ignored);
-    std::filesystem::remove(order->Folder() / kLegFile, ignored);
-    std::filesystem::remove(order->Folder(), ignored);
+    for (const Path& path : {order->Folder() / kHeadFile, order->Folder() / kLegFile, order->Folder()})
+        WriteBehind::Shared().Remove(path);
 }
 
 std::optional<COMBORDERINFO> CCombOrderDataMgr::FindOrderInfo(std::int64_t id) const

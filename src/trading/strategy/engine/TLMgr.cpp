@@ -1,10 +1,10 @@
 #include "trading/strategy/engine/api/TLMgr.h"
-
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/tradesettings/SetMgr.h"
@@ -64,13 +64,14 @@ std::vector<STRATEGYTLLEG> RowsOf(const std::vector<TLLeg>& legs)
     return rows;
 }
 
-/// Removes a position's folder once its files are gone.
-void RemovePositionFolder(const std::string& folder)
+/// Removes a position's files and then its folder behind the window thread, after what was handed over for them
+/// before, which so never brings them back.
+void RemovePositionFiles(const std::string& folder)
 {
-    if (const auto path = ResolvePath(folder)) {
-        std::error_code ignored;
-        std::filesystem::remove(*path, ignored);
-    }
+    for (const std::string& file : {folder + "StrategyTLDetail.Detail", folder + "StrategyTLHead.head"})
+        WriteBehind::Shared().Remove(DataPath(file));
+    if (const auto path = ResolvePath(folder))
+        WriteBehind::Shared().Remove(*path);
 }
 
 /// A position id from the clock in universal time: month to second, without the year.
@@ -226,7 +227,7 @@ std::int64_t TLMgr::OpenTL(const STRATEGYTLHEAD& request, std::span<const STRATE
     }
     auto position = std::make_unique<TLInterface>(head, folder, HubServices());
     if (!position->Open(longLegs, shortLegs)) {
-        RemovePositionFolder(folder);
+        RemovePositionFiles(folder);
         return refuse("策略没有可开仓的品种");
     }
     state.quotes.Add(RowsOf(position->Legs()));
@@ -275,9 +276,7 @@ bool TLMgr::DeleteTL(std::int64_t id)
     }
     const std::string folder = position->Folder();
     position.reset();  // stops and joins its worker
-    for (const std::string& file : {folder + "StrategyTLDetail.Detail", folder + "StrategyTLHead.head"})
-        static_cast<void>(RemoveFile(DataPath(file)));
-    RemovePositionFolder(folder);
+    RemovePositionFiles(folder);
     NotifyObservers(STRATEGY_EVENT_TL_DELETED, 0);
     return true;
 }

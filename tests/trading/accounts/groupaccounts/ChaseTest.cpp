@@ -1,4 +1,6 @@
 #include "Fixture.h"
+#include "base/WriteBehind.h"
+#include "support/saves/HeldWriter.h"
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/OrderModes.h"
 #include "trading/accounts/groupaccounts/SendAndWait.h"
@@ -102,6 +104,7 @@ TEST_F(ChaseTest, AChaseAfterARefusedOneIsInTheFileBeforeItGoesOut)
     m_account.acceptsOrders = false;
     m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 0)});
     ConfirmCancel(*task);
+    ASSERT_TRUE(m_ui.WaitUntil([&] { return m_account.sent.size() == 2; }));
     EXPECT_EQ(task->groupOrders[0].chStatus, GROUP_SEND_FAILED) << "it says so until the next chase";
 
     m_account.acceptsOrders = true;
@@ -115,7 +118,7 @@ TEST_F(ChaseTest, AChaseAfterARefusedOneIsInTheFileBeforeItGoesOut)
             stored.emplace_back(order->chStatus, order->iOrderVolumn);
     };
     m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 0)});
-    ASSERT_EQ(m_account.sent.size(), 3u);
+    ASSERT_TRUE(m_ui.WaitUntil([&] { return m_account.sent.size() == 3; }));
     EXPECT_EQ(stored, (std::vector<std::pair<char, std::int64_t>>{
                           {ORDER_CANCELLED, 1000}, {ORDER_FAILED, 1000}, {ORDER_NEW, 1000}}));
     const CGroupOrder& share = task->groupOrders[0];
@@ -123,6 +126,100 @@ TEST_F(ChaseTest, AChaseAfterARefusedOneIsInTheFileBeforeItGoesOut)
     ASSERT_EQ(share.orders.size(), 3u) << "the refused chase is kept, as a restart reads it";
     EXPECT_EQ(share.orders[1]->chRemark.view(), "追单发送失败");
     m_manager.SetStore(nullptr);
+}
+
+/// A store whose word that the rows asked for are in the file waits, while it holds, until the test gives it, as a
+/// busy disk would; and that notes each real order asked to be written, with how many orders had gone out by then.
+class HeldStore final : public TradeStoreQueue {
+public:
+    explicit HeldStore(const FakeAccount& account) : m_account(account) {}
+
+    void InsertTask(const CTask&) override {}
+    void UpdateTask(const CTaskData&) override {}
+    void UpdateGroupOrder(const CGroupOrder&) override {}
+    void InsertTrueOrders(const CGroupOrder& order, std::size_t first) override
+    {
+        for (std::size_t i = first; i < order.orders.size(); ++i)
+            inserted.push_back({order.orders[i]->iOrderVolumn, m_account.sent.size()});
+    }
+    void UpdateTrueOrder(const COrderItem&, int) override {}
+    void InsertProcessedOrder(std::string_view, std::string_view) override {}
+    void DeleteTask(std::string_view) override {}
+    bool HasTask(std::string_view) const override { return false; }
+    void WhenStored(std::function<void(const Status&)> done) override
+    {
+        if (holding)
+            held.push_back(std::move(done));
+        else
+            done(Status());
+    }
+    void Release(const Status& stored)
+    {
+        holding = false;
+        for (auto& done : std::exchange(held, {}))
+            done(stored);
+    }
+
+    struct Inserted {
+        std::int64_t volume = 0;
+        std::size_t sentBefore = 0;
+        bool operator==(const Inserted&) const = default;
+    };
+    std::vector<Inserted> inserted;
+    bool holding = false;
+    std::vector<std::function<void(const Status&)>> held;
+
+private:
+    const FakeAccount& m_account;
+};
+
+TEST_F(ChaseTest, AChaseGoesOutOnTheWindowThreadOnceItsStoreHoldsItAndOnceOnly)
+{
+    // The confirmation of the cancel starts the chase; the store then takes its time, as a busy disk does.
+    struct Case {
+        const char* what;
+        bool chaseAgain;  // the user chases again while the store writes
+        bool cancel;      // the user cancels the batch while the store writes
+        Status stored;
+        std::size_t sent;  // orders sent in all, the first wave's one included
+        char groupStatus;
+        char chaseStatus;
+    };
+    const Case cases[] = {
+        {"stored", false, false, Status(), 2, GROUP_CHASED, ORDER_NEW},
+        {"chased again meanwhile", true, false, Status(), 2, GROUP_CHASED, ORDER_NEW},
+        {"cancelled meanwhile", false, true, Status(), 1, ORDER_CANCELLED, ORDER_CANCELLED},
+        {"not stored", false, false, Status(Failure{"disk full"}), 1, GROUP_SEND_FAILED, ORDER_FAILED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_account.sent.clear();
+        HeldStore store(m_account);
+        m_manager.SetStore(&store);
+        auto task = Reported(Share(m_account, 1000), 450);
+        store.holding = true;
+        m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 1)});
+        ConfirmCancel(*task);
+        EXPECT_EQ(m_account.sent.size(), 1u) << "nothing goes out before the store holds it";
+        ASSERT_EQ(store.held.size(), 1u);
+        if (c.chaseAgain)
+            m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 1)});
+        if (c.cancel)
+            m_manager.CancelBatch(*task);
+        EXPECT_EQ(store.held.size(), 1u) << "a chase that waits for the store is not ordered again";
+
+        store.Release(c.stored);
+        EXPECT_EQ(m_account.sent.size(), 1u) << "the send is the window thread's";
+        const CGroupOrder& share = task->groupOrders[0];
+        EXPECT_TRUE(m_ui.WaitUntil([&] { return share.chStatus == c.groupStatus; }, 5000)) << share.chStatus;
+        EXPECT_EQ(m_account.sent.size(), c.sent);
+        EXPECT_EQ(store.inserted, (std::vector<HeldStore::Inserted>{{1000, 0}, {600, 1}}))
+            << "the chase is in the file before it went out";
+        ASSERT_EQ(share.orders.size(), 2u);
+        EXPECT_EQ(share.orders[1]->chStatus, c.chaseStatus);
+        m_manager.Clear();
+        m_manager.SetStore(nullptr);
+    }
 }
 
 TEST_F(ChaseTest, WhatTheFundsAndThePositionAllow)
@@ -321,7 +418,11 @@ class OrderModeFileTest : public ::testing::Test {
 protected:
     Path m_file =
         std::filesystem::temp_directory_path() / ("OrderMode-" + std::to_string(::getpid())) / "OrderMode.Set";
-    void TearDown() override { std::filesystem::remove_all(m_file.parent_path()); }
+    void TearDown() override
+    {
+        WriteBehind::Shared().Flush();
+        std::filesystem::remove_all(m_file.parent_path());
+    }
 };
 
 TEST_F(OrderModeFileTest, ChosenKindsAreKeptWithTheOnesStoredBefore)
@@ -334,7 +435,14 @@ TEST_F(OrderModeFileTest, ChosenKindsAreKeptWithTheOnesStoredBefore)
 
     const PriceModeRecord first[] = {MakePriceModeRecord(kinds[0], kAsk1Row, 2),
                                      MakePriceModeRecord(kinds[9], kBid1Row, -1)};
-    settings.Save(m_file, first);
+    {
+        // The dialog's 确定 goes on to the chase while the disk takes its time.
+        test::HeldWriter held;
+        settings.Save(m_file, first);
+        EXPECT_FALSE(test::HeldWriter::OnDisk(m_file)) << "the window thread did not wait for the disk";
+        EXPECT_EQ(OrderModeSettings::Load(m_file).Records().size(), 2u) << "what waits to be written is read";
+    }
+    EXPECT_TRUE(test::HeldWriter::OnDisk(m_file));
     const PriceModeRecord second[] = {MakePriceModeRecord(kinds[0], kBid1Row, 5)};
     const auto taken = OrderModeSettings::Load(m_file).Save(m_file, second);
     ASSERT_EQ(taken.size(), 1u);

@@ -209,11 +209,6 @@ public:
     }
     void DeleteTask(std::string_view batch) override { m_store.DeleteTask(batch); }
     bool HasTask(std::string_view batch) const override { return m_store.HasTask(batch); }
-    void Flush() override
-    {
-        m_store.Flush();
-        Note();
-    }
     void WhenStored(std::function<void(const tt::Status&)> done) override
     {
         m_store.WhenStored([this, done = std::move(done)](const tt::Status& stored) {

@@ -1,5 +1,8 @@
 #include "trading/arbitrage/fundarbitrage/Position.h"
 #include "base/Files.h"
+#include "base/WriteBehind.h"
+#include "common/SaveDataFile.h"
+#include "support/saves/HeldWriter.h"
 #include "support/saves/KilledSaves.h"
 #include "support/trading/BookedRecords.h"
 #include "support/trading/DayOrders.h"
@@ -830,7 +833,7 @@ TEST_F(PositionTest, WhatAKilledWorkerLeavesReadsBackWhole)
         STRATEGYTLHEAD head = working->Head();
         head.startDate = now.date;
         head.sequence = version;
-        SaveTLHead(folder, head);
+        ASSERT_TRUE(ReplaceFile(folder / kHeadFileName, HeadFileImage(head)));
     };
     // A fresh position loads what the killed one left, as the manager does at start.
     const auto readBack = [&]() -> std::optional<int> {
@@ -945,9 +948,53 @@ TEST_F(PositionTest, AStepSentWhileTheManagerTotalsTheHeadsIsNotWrittenOverByThe
     EXPECT_EQ(+written->stepStatus[1], STEP_SENT);
     EXPECT_EQ(+written->startDate, now.date);
     setUp.manager.StopAll();
-    // Started today: the next load of another test would take them up.
+    // Started today: the next load of another test would take them up, once their last heads are written.
+    WriteBehind::Shared().Flush();
     for (const std::int64_t id : {first, second})
         std::filesystem::remove_all(GetTLFolder(id));
+}
+
+/// The state of the head file as the disk holds it, past what waits to be written; none without a whole file.
+std::optional<int> StateOnDisk(std::int64_t id)
+{
+    const auto bytes = test::HeldWriter::OnDisk(GetTLFolder(id) / kHeadFileName);
+    const auto file = bytes ? SaveDataFile::Decode(BytesOfAll(*bytes)) : Result<SaveDataFile>(Failure{"none"});
+    const SaveDataBlock* block = file ? file->blocks.Find(0) : nullptr;
+    STRATEGYTLHEAD head;
+    if (!block || !block->CopyElement(0, WritableBytesOf(head)))
+        return std::nullopt;
+    return +head.state;
+}
+
+TEST_F(PositionTest, AStopHandsTheHeadToTheWriterBehindTheWindowAndADeleteItsFiles)
+{
+    CUserInfoMgr accounts;
+    ManagerInTest setUp(accounts, Sources());
+    TLMgr& manager = setUp.manager;
+    const auto [head, legs] = NewPremiumPosition();
+    manager.LoadAllTL();
+    const std::int64_t id = manager.CreateTL(head, legs);
+    ASSERT_NE(id, 0);
+    manager.SetCurTL(id);
+    const Path folder = GetTLFolder(id);
+    {
+        test::HeldWriter held;
+        manager.StopCurTL();
+        EXPECT_NE(StateOnDisk(id), STATE_STOPPED) << "the stop returned before the disk had its head";
+        const auto read = ReadHeadFile(folder);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(+read->state, STATE_STOPPED) << "what waits to be written is what the program reads";
+    }
+    EXPECT_EQ(StateOnDisk(id), STATE_STOPPED);
+
+    {
+        test::HeldWriter held;
+        ASSERT_TRUE(manager.DeleteTL(id));
+        EXPECT_TRUE(std::filesystem::exists(folder)) << "the delete returned before the disk lost the files";
+        EXPECT_FALSE(ReadHeadFile(folder)) << "a file that waits to be removed is not read";
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    manager.StopAll();
 }
 
 TEST_F(PositionTest, TheManagerLetsGoOfTheRegistryThatATestGaveIt)

@@ -8,6 +8,7 @@
 #include "frameworkapi/ui/Application.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/main/Pace.h"
+#include "support/saves/HeldWriter.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/indexarbitrage/SendAndWait.h"
@@ -606,8 +607,13 @@ TEST_F(Positions, DeletingTheLastPositionRemovesItsFileAndTheSelection)
     manager.SaveAll();
     const Path file = manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
     ASSERT_TRUE(FileExists(file));
-    ASSERT_TRUE(manager.DeleteArb(0, true));
-    EXPECT_FALSE(FileExists(file));
+    {
+        test::HeldWriter held;
+        ASSERT_TRUE(manager.DeleteArb(0, true));
+        EXPECT_TRUE(test::HeldWriter::OnDisk(file)) << "the delete returned before the disk lost the file";
+        EXPECT_FALSE(FileExists(file)) << "what waits to be removed is gone for the program";
+    }
+    EXPECT_FALSE(test::HeldWriter::OnDisk(file));
     EXPECT_EQ(manager.GetHeadCount(), 0);
     EXPECT_EQ(manager.GetCurIndex(), -1);
 }

@@ -3,8 +3,10 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/ui/Application.h"
+#include "support/saves/HeldWriter.h"
 #include "support/saves/KilledSaves.h"
 #include "support/trading/DayOrders.h"
 #include "support/trading/TradingTest.h"
@@ -44,6 +46,8 @@ protected:
     ~PositionsTest() override
     {
         manager.reset();
+        // What the positions handed to the writer behind lands first: it would write into a folder being removed.
+        WriteBehind::Shared().Flush();
         std::filesystem::remove_all(Root());
     }
 
@@ -791,12 +795,20 @@ TEST_F(PositionsTest, ADamagedDetailIsKeptAndNotLoaded)
     EXPECT_TRUE(std::filesystem::exists(detail));
 }
 
-TEST_F(PositionsTest, DeletingRemovesTheFolder)
+TEST_F(PositionsTest, DeletingRemovesTheFolderBehindTheWindowThread)
 {
     const std::int64_t id = Open();
     Manager().RefreshTLHeads();
-    EXPECT_TRUE(Manager().DeleteCurTL(id));
-    EXPECT_FALSE(std::filesystem::exists(Root() / std::to_string(id)));
+    const Path folder = Root() / std::to_string(id);
+    {
+        test::HeldWriter held;
+        EXPECT_TRUE(Manager().DeleteCurTL(id));
+        EXPECT_TRUE(std::filesystem::exists(folder / std::string(kHeadFileName)))
+            << "the delete returned before the disk lost the files";
+        EXPECT_FALSE(FileExists(folder / std::string(kHeadFileName)))
+            << "what waits to be removed is gone for the program";
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_TRUE(Manager().GetTLHeadList().empty());
     EXPECT_FALSE(Manager().DeleteCurTL(id));
     EXPECT_EQ(Notices(TL_EVENT_TL_DELETED), (std::vector<int>{TL_DELETE_DONE, TL_DELETE_FAILED}));

@@ -9,6 +9,7 @@
 #include "base/Paths.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/quoteengine/Security.h"
+#include "support/saves/HeldWriter.h"
 #include "support/saves/KilledSaves.h"
 #include "support/trading/DayOrders.h"
 #include "support/trading/PaperTrading.h"
@@ -429,8 +430,15 @@ TEST_F(OrderManagerTest, OrdersComeBackFromTheirFoldersAndADeletedOneTakesItsFil
     // A new id passes over the stored ones.
     EXPECT_FALSE(manager.FindOrderInfo(manager.MakeOrderId()));
     const auto kept = manager.FindOrder(20260302100001);
-    manager.DeleteOrder(20260302100001);
-    EXPECT_FALSE(std::filesystem::exists(manager.FolderOf(20260302100001)));
+    const Path folder = manager.FolderOf(20260302100001);
+    {
+        test::HeldWriter held;
+        manager.DeleteOrder(20260302100001);
+        EXPECT_TRUE(std::filesystem::exists(folder)) << "the delete returned before the disk lost the files";
+        EXPECT_TRUE(std::filesystem::exists(folder / kLegFile));
+        EXPECT_FALSE(FileExists(folder / kLegFile)) << "what waits to be removed is gone for the program";
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_FALSE(manager.FindOrder(20260302100001));
     EXPECT_EQ(kept->LegRows().size(), 1u);  // whoever still holds it reads what it held
 }

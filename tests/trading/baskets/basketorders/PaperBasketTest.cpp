@@ -16,6 +16,7 @@
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/ui/Application.h"
 
 #include <gmock/gmock.h>
@@ -447,8 +448,10 @@ TEST_F(PaperBasketTest, ALegWithoutAPriceIsLoggedAndToldAsNotSent)
     EXPECT_EQ(linesOf("600000", "没有委托价格，委托未发送!") + linesOf("000001", "没有委托价格，委托未发送!"), 2);
     Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
     EXPECT_EQ(Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>().size(), 1u) << "no more orders";
-    // Written before its request went, and put back: neither listed nor on file.
+    // Written before its request went, and put back: neither listed nor on file, once the writer behind the window
+    // thread has removed it.
     EXPECT_EQ(manager.AccountOrders(request.account.szAcctNo.view()).size(), 1u);
+    WriteBehind::Shared().Flush();
     EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(DataRoot() / "BasketOrders" / "CombInfo")), 1);
     // The order that went has its legs as the send left them, on file too.
     CCombOrderData stored(manager.FolderOf(some.orderId));
