@@ -1334,7 +1334,8 @@ TEST_F(GroupAccountsOnPaper, ThePositionListClosesASummedLineFromEveryAccountTha
     });
     positions.CloseAll();
     ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
-    EXPECT_FALSE(broker->LastOrder(stock[1]->szAcctNo).empty());
+    // The batch goes out once the store holds it.
+    EXPECT_TRUE(WaitUntil([&] { return !broker->LastOrder(stock[1]->szAcctNo).empty(); }));
 }
 
 TEST_F(GroupAccountsOnPaper, EveryQueryListOffersANewGroupAndDropsARemovedOne)
