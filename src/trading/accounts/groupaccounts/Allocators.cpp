@@ -67,7 +67,7 @@ protected:
     void SetValue(double value) override
     {
         m_volume = static_cast<std::int64_t>(value);
-        if (m_side == 'B')
+        if (m_side == SIDE_BUY)
             m_volume = RoundToUnit(m_volume);
     }
 
@@ -490,7 +490,7 @@ std::string_view COrderAllocator::ShortRemark(const CGroupOrder& order)
 {
     if (order.ClosesFutures())
         return order.iAvailVolumn > 0 ? kNotEnoughToClose : kNothingToClose;
-    return order.chSide == 'B' ? kNotEnoughFunds : kNotEnoughShares;
+    return order.chSide == SIDE_BUY ? kNotEnoughFunds : kNotEnoughShares;
 }
 
 void COrderAllocator::OrderWorth(CGroupOrder& order, double worth, std::int64_t cap) const
@@ -595,7 +595,7 @@ void COrderAllocator::AllocateOver(CAccount& target, std::vector<CGroupOrder>& o
 std::vector<std::unique_ptr<COrderAllocator>> MakeAllocators(char side)
 {
     std::vector<std::unique_ptr<COrderAllocator>> allocators;
-    if (side == 'B') {
+    if (side == SIDE_BUY) {
         allocators.push_back(std::make_unique<CSameVolumnAllocator_Buy>());
         allocators.push_back(std::make_unique<CTotalVolBuyAllocator_Auto>());
         allocators.push_back(std::make_unique<CTotalVolBuyAllocator_Custom>());

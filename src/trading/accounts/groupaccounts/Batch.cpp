@@ -162,7 +162,7 @@ void CTask::UpdateSide()
     const char side = groupOrders.front().chSide;
     const bool same =
         std::ranges::all_of(groupOrders, [side](const CGroupOrder& order) { return order.chSide == side; });
-    chSide = same ? side : 'A';
+    chSide = same ? side : SIDE_MIXED;
 }
 
 double OrderAmount(const CGroupOrder& order)
@@ -323,7 +323,7 @@ void CGroupOrder::Refresh(int today)
     nCanCancelOrderCount = sums.cancellable;
     nErrorOrderCount = sums.errors;
     if (dLastPrice > 0)
-        dIncome = (chSide == 'S' ? -1 : 1) * (dLastPrice * static_cast<double>(made) - sums.amount) * nMultiplier;
+        dIncome = (chSide == SIDE_SELL ? -1 : 1) * (dLastPrice * static_cast<double>(made) - sums.amount) * nMultiplier;
 
     // Every piece, not only the current one, must be settled before the rest is ordered again.
     const bool chaseDue = !sums.anyUnsent && !sums.anyLive && chStatus == ORDER_CHASE_CANCEL && made < iOrderVolumn;

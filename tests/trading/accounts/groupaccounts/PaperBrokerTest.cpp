@@ -606,9 +606,9 @@ TEST_F(GroupAccountsOnPaper, TheBasketEntryShowsTheLongestPriceOffsetWhole)
     CVQWnd_TradePannel panel;
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.Show();
-    panel.ShowSide('C');
+    panel.ShowSide(PANEL_BASKET_BUY);
     Pump();
-    const auto offset = FindText(panel.Basket('C'), "不浮动");
+    const auto offset = FindText(panel.Basket(PANEL_BASKET_BUY), "不浮动");
     ASSERT_TRUE(offset);
     // The drop-down's arrow and frame take up to 30 pixels of its box.
     EXPECT_GE(offset->rect.Width(), CFont().TextWidth("减20单位") + 30);
@@ -915,7 +915,7 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowsCloseAFuturesPositionWithinWhatItHas
     CVQWnd_TradePannel panel;
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.Show();
-    panel.ShowSide('S');
+    panel.ShowSide(PANEL_SELL);
     Pump();
     CVQWnd_InputOrder& sell = panel.Current();
     sell.SetOrderCode("IF2603");
@@ -972,7 +972,7 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowsCloseAFuturesPositionWithinWhatItHas
     Pump();
     EXPECT_TRUE(Shows(panel, "无可平仓位"));
     EXPECT_FALSE(sell.BuildBatch());
-    panel.ShowSide('B');
+    panel.ShowSide(PANEL_BUY);
     EXPECT_TRUE(panel.Current().TradesContracts()) << "the buy window takes the code over";
     EXPECT_EQ(panel.Current().ChosenAccount(), futures) << "and the account";
     EXPECT_EQ(panel.Current().OpenClose(), OFFSET_OPEN) << "each window keeps its own open/close choice";
@@ -1417,10 +1417,10 @@ TEST_F(GroupAccountsOnPaper, ABasketIsBoughtInEveryAccountOfAGroupThroughTheExec
     CVQWnd_TradePannel panel;
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.Show();
-    panel.ShowSide('C');
+    panel.ShowSide(PANEL_BASKET_BUY);
     Pump();
     EXPECT_TRUE(Shows(panel, "组合名称"));
-    CVQWnd_InputCombinationOrder& entry = panel.Basket('C');
+    CVQWnd_InputCombinationOrder& entry = panel.Basket(PANEL_BASKET_BUY);
     BasketEntry basket{.name = "两只银行", .kind = BASKET_QUANTITY};
     for (const auto& [code, quantity] : {std::pair{"600000", 200}, std::pair{"600036", 100}}) {
         ComponentEntry& member = basket.members.emplace_back();
@@ -1460,8 +1460,8 @@ TEST_F(GroupAccountsOnPaper, ABasketEntryThatNobodySeesReckonsItsOrdersWhenItIsS
     CVQWnd_TradePannel panel;
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.Show();
-    panel.ShowSide('B');
-    CVQWnd_InputCombinationOrder& entry = panel.Basket('C');
+    panel.ShowSide(PANEL_BUY);
+    CVQWnd_InputCombinationOrder& entry = panel.Basket(PANEL_BASKET_BUY);
     BasketEntry basket{.name = "一只银行", .kind = BASKET_QUANTITY};
     ComponentEntry& member = basket.members.emplace_back();
     member.code = "600000";
@@ -1473,7 +1473,7 @@ TEST_F(GroupAccountsOnPaper, ABasketEntryThatNobodySeesReckonsItsOrdersWhenItIsS
     Pump();
     EXPECT_FALSE(entry.BuildBatch()) << "no orders are kept for the page of another side";
 
-    panel.ShowSide('C');
+    panel.ShowSide(PANEL_BASKET_BUY);
     Pump();
     const auto batch = entry.BuildBatch();
     ASSERT_TRUE(batch);
