@@ -1056,6 +1056,8 @@ TEST_F(GroupAccountsOnPaper, APresetBatchIsMadeInItsDialogKeptOverARestartAndPla
 
     // Placed twice, with the futures order unticked the second time: two batches, and the preset stays.
     for (const int expected : {5, 4}) {
+        // One batch goes out at a time: the second waits for the first to be on file and sent.
+        ASSERT_TRUE(WaitUntil([] { return !CTaskManager::Instance().Sending(); }));
         AnswerModal([&](CWnd& dialog) {
             if (shots)
                 SavePng(dialog, std::filesystem::path(shots) / "preset-execute.png");
@@ -1131,7 +1133,8 @@ TEST_F(GroupAccountsOnPaper, TheCloseOutOfOneAccountSellsOnlyThatAccount)
     });
     EXPECT_EQ(OpenCloseOut(Account(ACCT_TYPE_STOCK), nullptr), 1);
     ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
-    EXPECT_FALSE(LastOrder(ACCT_TYPE_STOCK).empty());
+    // The batch goes out once the store holds it.
+    EXPECT_TRUE(WaitUntil([&] { return !LastOrder(ACCT_TYPE_STOCK).empty(); }));
 
     // An account that the module does not know closes nothing, and above all not every account.
     ACCTINFO stranger = Account(ACCT_TYPE_STOCK);
