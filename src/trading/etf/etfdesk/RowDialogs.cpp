@@ -90,14 +90,15 @@ Form& AddPlanGroups(Form& form, const ETFBASKETITEM& row, bool labelled)
     return form.Group("策略");
 }
 
-/// What a side dialog sets of a side's plan: its own price choice and float, and its quantity.
+/// What a side dialog sets of a side: all of it but the order price and the depth, which the worker reckons at each
+/// refresh from the book.
 void TakeSidePlan(SidePricing& to, const SidePricing& from)
 {
-    to.ownChoice = from.ownChoice;
-    to.choice = from.choice;
-    to.ownFloat = from.ownFloat;
-    to.floatSteps = from.floatSteps;
-    to.quantity = from.quantity;
+    const int orderPrice = to.orderPrice;
+    const double depth = to.depth;
+    to = from;
+    to.orderPrice = orderPrice;
+    to.depth = depth;
 }
 
 }  // namespace
