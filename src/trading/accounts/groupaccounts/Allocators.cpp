@@ -504,10 +504,8 @@ void COrderAllocator::OrderWorth(CGroupOrder& order, double worth, std::int64_t 
 
 void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
 {
-    order.pAccount = &account;
+    order.SetAccount(account);
     order.nObjectType = m_kind;
-    order.chAccountID = account.GetAccountID();
-    order.chBrokerID = std::to_string(account.GetBrokerID());
     order.chSide = m_side;
     order.chCode = m_code;
     order.chMarket = m_market;
@@ -518,8 +516,6 @@ void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
     if (futures && !m_code.empty())
         order.chOCFlag = m_openClose;
     order.dOrderPrice = NextPrice();
-    order.szAcctName = account.GetAccountName();
-    order.szBlokerName = account.GetBrokerName();
     order.nVolumnUnit = m_unit;
     order.nDec = m_decimals;
     if (const auto quote = QuoteOf(m_code, m_market)) {

@@ -294,15 +294,11 @@ void CCombinationOrderAllocator::AllocateForAccount(CAccount& account, std::vect
     const std::int64_t units = Units(account);
     for (const ComponentEntry& member : m_members) {
         CGroupOrder& order = orders.emplace_back();
-        order.pAccount = &account;
-        order.chAccountID = account.GetAccountID();
-        order.chBrokerID = std::to_string(account.GetBrokerID());
+        order.SetAccount(account);
         order.chSide = m_side;
         order.chCode = member.code;
         order.chMarket = member.market;
         order.chObjectName = member.name;
-        order.szAcctName = account.GetAccountName();
-        order.szBlokerName = account.GetBrokerName();
         order.UpdatePrice(false, PRICE_MODE_LAST, 0);
         order.RefreshAccountFigures();
         order.dOrderPrice = member.quoteState == MEMBER_HALTED ? 0 : member.price;

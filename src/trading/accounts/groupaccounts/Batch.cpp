@@ -89,6 +89,15 @@ bool CGroupOrder::IsSettled() const
     return std::ranges::all_of(orders, [](const auto& order) { return order->IsFinal(); });
 }
 
+void CGroupOrder::SetAccount(CAccount& account)
+{
+    pAccount = &account;
+    chAccountID = account.GetAccountID();
+    chBrokerID = std::to_string(account.GetBrokerID());
+    szAcctName = account.GetAccountName();
+    szBlokerName = account.GetBrokerName();
+}
+
 CGroupOrder CGroupOrder::WithoutOrders() const
 {
     CGroupOrder copy;

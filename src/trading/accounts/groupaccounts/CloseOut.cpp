@@ -44,11 +44,7 @@ std::vector<CGroupOrder> CloseOrders(CAccount& account, std::span<const Position
             if (volume <= 0)
                 continue;
             CGroupOrder& order = orders.emplace_back();
-            order.pAccount = &account;
-            order.chAccountID = account.GetAccountID();
-            order.chBrokerID = std::to_string(account.GetBrokerID());
-            order.szAcctName = account.GetAccountName();
-            order.szBlokerName = account.GetBrokerName();
+            order.SetAccount(account);
             // A short futures position is bought back; a long one and a stock holding are sold.
             order.chSide = position.chDirection == SIDE_SELL ? SIDE_BUY : SIDE_SELL;
             order.chOCFlag = part.openClose;

@@ -180,6 +180,8 @@ public:
 
     /// A copy of its own fields, without the real orders.
     CGroupOrder WithoutOrders() const;
+    /// The account that it goes out from, with the ids and the names that the lists show.
+    void SetAccount(CAccount& account);
     /// Whether one of its real orders went out before the start and has not been found at the broker since.
     bool IsUnconfirmed() const;
     /// Nothing of it works at the broker, nor goes out again unless the user chases it: filled, cancelled, refused
