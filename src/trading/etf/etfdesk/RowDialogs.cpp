@@ -101,6 +101,16 @@ void TakeSidePlan(SidePricing& to, const SidePricing& from)
     to.depth = depth;
 }
 
+/// The edit of a side dialog's "确定": the setting and the chosen lists are stored on a copy of the row as the dialog
+/// opened on it, and `take` hands the fields that the dialog owns from that copy to the worker's row.
+template <class Setting, class Take>
+RowEdit EditFromCopy(const ETFBASKETITEM& opened, const Setting& setting, const SidePriceLists& prices, Take take)
+{
+    ETFBASKETITEM set = opened;
+    setting.Store(set, prices.Choice(), prices.Float());
+    return [set, take](ETFBASKETITEM& row) { take(row, set); };
+}
+
 }  // namespace
 
 std::optional<int> ParseUnitQuantity(std::string_view typed)
@@ -292,15 +302,13 @@ void CVQDialogSetBuy::OnInitDialog(Form& form)
 
 RowEdit CVQDialogSetBuy::Edit() const
 {
-    ETFBASKETITEM set = m_row;
-    m_setting.Store(set, m_prices.Choice(), m_prices.Float());
-    return [set](ETFBASKETITEM& row) {
+    return EditFromCopy(m_row, m_setting, m_prices, [](ETFBASKETITEM& row, const ETFBASKETITEM& set) {
         TakeSidePlan(row.buy, set.buy);
         row.useHoldings = set.useHoldings;
         row.substitution = set.substitution;
         row.substituted = set.substituted;
         row.holdingsUsed = set.holdingsUsed;
-    };
+    });
 }
 
 CVQDialogSetSale::CVQDialogSetSale(const ETFBASKETITEM& row)
@@ -327,13 +335,11 @@ void CVQDialogSetSale::OnInitDialog(Form& form)
 
 RowEdit CVQDialogSetSale::Edit() const
 {
-    ETFBASKETITEM set = m_row;
-    m_setting.Store(set, m_prices.Choice(), m_prices.Float());
-    return [set](ETFBASKETITEM& row) {
+    return EditFromCopy(m_row, m_setting, m_prices, [](ETFBASKETITEM& row, const ETFBASKETITEM& set) {
         TakeSidePlan(row.sell, set.sell);
         row.kept = set.kept;
         row.sellMode = set.sellMode;
-    };
+    });
 }
 
 VQDialogSetSample::VQDialogSetSample(const ETFBASKETITEM& row)
