@@ -221,8 +221,8 @@ TEST_F(GroupAccountsProgram,
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     // Seen, as the user sees the page whose orders are reckoned.
     panel.Show();
-    panel.ShowSide('C');
-    CVQWnd_InputCombinationOrder& entry = panel.Basket('C');
+    panel.ShowSide(PANEL_BASKET_BUY);
+    CVQWnd_InputCombinationOrder& entry = panel.Basket(PANEL_BASKET_BUY);
     BasketEntry basket{.name = "浦发两手", .kind = BASKET_QUANTITY};
     ComponentEntry& member = basket.members.emplace_back();
     member.code = kCode;
@@ -333,7 +333,7 @@ TEST_F(GroupAccountsProgram, APresetOpensAContractInBothFuturesAccountsComesBack
     CVQWnd_TradePannel panel;
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.Show();
-    panel.ShowSide('P');
+    panel.ShowSide(PANEL_PRESETS);
     const auto kinds = PresetKinds();
     const int buyOpen = static_cast<int>(std::ranges::find(kinds, "买入开仓", &PresetKind::text) - kinds.begin());
     AnswerModal([&](CWnd& dialog) {
@@ -373,7 +373,7 @@ TEST_F(GroupAccountsProgram, APresetOpensAContractInBothFuturesAccountsComesBack
     CVQWnd_TradePannel again;
     ASSERT_TRUE(again.Create({}, &Host(), 1, {0, 0, 900, 620}));
     again.Show();
-    again.ShowSide('S');
+    again.ShowSide(PANEL_SELL);
     CVQWnd_InputOrder& sell = again.Current();
     sell.SetOrderCode(contract);
     sell.ChooseAccount(0);

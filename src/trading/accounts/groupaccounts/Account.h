@@ -54,10 +54,10 @@ struct PositionRow {
     double dLastPrice = 0;
     double dMarketValue = 0;
     double dProfit = 0;
-    double dProfitRatio = 0;             ///< percent
-    char chDirection = 0;                ///< of a futures position: 'B' long, 'S' short; 0 for a stock holding
-    char chPositionKind = 0;             ///< the broker's second kind of a futures position
-    std::int64_t iTodayVolumn = 0;       ///< of a futures position: the part opened today
+    double dProfitRatio = 0;        ///< percent
+    char chDirection = 0;           ///< of a futures position: SIDE_BUY long, SIDE_SELL short; 0 for a stock holding
+    char chPositionKind = 0;        ///< the broker's second kind of a futures position
+    std::int64_t iTodayVolumn = 0;  ///< of a futures position: the part opened today
     std::int64_t iTodayAvailVolumn = 0;  ///< of which a close of today's ("平今仓") can still take
 };
 

@@ -67,7 +67,7 @@ protected:
     void SetValue(double value) override
     {
         m_volume = static_cast<std::int64_t>(value);
-        if (m_side == 'B')
+        if (m_side == SIDE_BUY)
             m_volume = RoundToUnit(m_volume);
     }
 
@@ -166,7 +166,7 @@ public:
                 out[i] = std::move(candidate.order);
                 continue;
             }
-            candidate.weight = GetWeight(account, candidate.order);
+            candidate.weight = Excess(account, candidate.order);
             candidates.push_back(std::move(candidate));
         }
         std::ranges::stable_sort(candidates, std::greater{}, &Candidate::weight);
@@ -189,8 +189,6 @@ public:
 protected:
     /// Sums the weight sources of the accounts.
     virtual void Prepare(CAccount& target, const std::vector<CAccount*>& accounts) = 0;
-    /// How much more than it can take an account's share is.
-    virtual std::int64_t GetWeight(CAccount& account, const CGroupOrder& order) = 0;
     /// The volume that an account can take at most.
     virtual std::int64_t Limit(const CGroupOrder& order) const = 0;
     /// Whether a row cut to its limit says so.
@@ -208,10 +206,28 @@ protected:
         return static_cast<std::int64_t>(Share(account) * static_cast<double>(m_total));
     }
 
+    /// Each account weighs what `weight` says of it.
+    template <class Weight>
+    void WeighBy(const std::vector<CAccount*>& accounts, Weight weight)
+    {
+        for (CAccount* account : accounts) {
+            const double source = weight(*account);
+            m_sources[account] = source;
+            m_weightSum += source;
+        }
+    }
+
     std::map<const CAccount*, double> m_sources;
     double m_weightSum = 0;
 
 private:
+    /// How much more than it can take an account's share is. No weights anywhere make no shares, rather than a
+    /// division by nothing.
+    std::int64_t Excess(const CAccount& account, const CGroupOrder& order) const
+    {
+        return m_weightSum > 0 ? ShareOfTotal(account) - Limit(order) : 0;
+    }
+
     void FillShare(CAccount& account, CGroupOrder& order)
     {
         FillOrder(account, order);
@@ -251,17 +267,10 @@ public:
 private:
     void Prepare(CAccount&, const std::vector<CAccount*>& accounts) override
     {
-        for (CAccount* account : accounts) {
-            const auto funds = account->GetFundRow(CURRENCY_RMB);
-            const double assets = funds ? funds->dTotalAssets : 0;
-            m_sources[account] = assets;
-            m_weightSum += assets;
-        }
-    }
-    std::int64_t GetWeight(CAccount& account, const CGroupOrder& order) override
-    {
-        // No assets anywhere make no shares, rather than a division by nothing.
-        return m_weightSum > 0 ? ShareOfTotal(account) - Affordable(order) : 0;
+        WeighBy(accounts, [](const CAccount& account) {
+            const auto funds = account.GetFundRow(CURRENCY_RMB);
+            return funds ? funds->dTotalAssets : 0;
+        });
     }
     std::int64_t Limit(const CGroupOrder& order) const override { return Affordable(order); }
     /// Only a buy-back is cut short: the others' share takes up what the funds leave.
@@ -285,21 +294,13 @@ private:
             m_weightSum = accounts.empty() ? 0 : 100;
             return;
         }
-        for (CAccount* account : accounts) {
-            const double percent = target.MemberPercent(*account);
-            m_sources[account] = percent;
-            m_weightSum += percent;
-        }
+        WeighBy(accounts, [&target](const CAccount& account) { return target.MemberPercent(account); });
         if (m_weightSum > 0 || accounts.empty())
             return;
         // No shares set: every account takes the same.
         for (CAccount* account : accounts)
             m_sources[account] = 1.0 / static_cast<double>(accounts.size());
         m_weightSum = 1;
-    }
-    std::int64_t GetWeight(CAccount& account, const CGroupOrder& order) override
-    {
-        return m_weightSum > 0 ? ShareOfTotal(account) - Limit(order) : 0;
     }
 };
 
@@ -329,16 +330,10 @@ public:
 private:
     void Prepare(CAccount&, const std::vector<CAccount*>& accounts) override
     {
-        for (CAccount* account : accounts) {
-            const auto position = account->FindClosedPosition(m_code, m_market, m_side);
-            const double held = position ? static_cast<double>(position->iHoldVolumn) : 0;
-            m_sources[account] = held;
-            m_weightSum += held;
-        }
-    }
-    std::int64_t GetWeight(CAccount& account, const CGroupOrder& order) override
-    {
-        return m_weightSum > 0 ? ShareOfTotal(account) - Sellable(order) : 0;
+        WeighBy(accounts, [this](const CAccount& account) {
+            const auto position = account.FindClosedPosition(m_code, m_market, m_side);
+            return position ? static_cast<double>(position->iHoldVolumn) : 0;
+        });
     }
     std::int64_t Limit(const CGroupOrder& order) const override { return Sellable(order); }
 };
@@ -495,7 +490,7 @@ std::string_view COrderAllocator::ShortRemark(const CGroupOrder& order)
 {
     if (order.ClosesFutures())
         return order.iAvailVolumn > 0 ? kNotEnoughToClose : kNothingToClose;
-    return order.chSide == 'B' ? kNotEnoughFunds : kNotEnoughShares;
+    return order.chSide == SIDE_BUY ? kNotEnoughFunds : kNotEnoughShares;
 }
 
 void COrderAllocator::OrderWorth(CGroupOrder& order, double worth, std::int64_t cap) const
@@ -509,10 +504,8 @@ void COrderAllocator::OrderWorth(CGroupOrder& order, double worth, std::int64_t 
 
 void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
 {
-    order.pAccount = &account;
+    order.SetAccount(account);
     order.nObjectType = m_kind;
-    order.chAccountID = account.GetAccountID();
-    order.chBrokerID = std::to_string(account.GetBrokerID());
     order.chSide = m_side;
     order.chCode = m_code;
     order.chMarket = m_market;
@@ -523,8 +516,6 @@ void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
     if (futures && !m_code.empty())
         order.chOCFlag = m_openClose;
     order.dOrderPrice = NextPrice();
-    order.szAcctName = account.GetAccountName();
-    order.szBlokerName = account.GetBrokerName();
     order.nVolumnUnit = m_unit;
     order.nDec = m_decimals;
     if (const auto quote = QuoteOf(m_code, m_market)) {
@@ -600,7 +591,7 @@ void COrderAllocator::AllocateOver(CAccount& target, std::vector<CGroupOrder>& o
 std::vector<std::unique_ptr<COrderAllocator>> MakeAllocators(char side)
 {
     std::vector<std::unique_ptr<COrderAllocator>> allocators;
-    if (side == 'B') {
+    if (side == SIDE_BUY) {
         allocators.push_back(std::make_unique<CSameVolumnAllocator_Buy>());
         allocators.push_back(std::make_unique<CTotalVolBuyAllocator_Auto>());
         allocators.push_back(std::make_unique<CTotalVolBuyAllocator_Custom>());

@@ -91,7 +91,7 @@ protected:
 
     int m_unit = 100;
     int m_kind = 16;
-    char m_side = 'B';
+    char m_side = SIDE_BUY;
     std::string m_code, m_market, m_securityName;
     int m_decimals = 2;
     char m_openClose = OFFSET_OPEN;

@@ -10,6 +10,7 @@
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
 
+#include <ranges>
 #include <set>
 #include <thread>
 
@@ -87,6 +88,24 @@ bool IsOurGroup(std::string_view group)
 std::string BrokerText(const CAccount& account)
 {
     return Format("%d", account.GetBrokerID());
+}
+
+/// Takes each answer row of one of this module's live batches with its batch locked. Rows that are not yet answered
+/// (an empty `answered` field), of another module's order group or of a finished batch are passed over.
+template <class Rows, class Row, class Answered, class Group, class Take>
+void ForOurBatches(Rows&& rows, Answered Row::*answered, Group Row::*group, BatchFinder& finder, Breather& breather,
+                   Take&& take)
+{
+    for (const Row& row : rows) {
+        breather.Check();
+        if ((row.*answered).empty() || !IsOurGroup(row.*group))
+            continue;
+        CTask* task = finder.Find(row.*group);
+        if (!task)
+            continue;
+        std::scoped_lock guard(task->lock);
+        take(row, *task);
+    }
 }
 
 /// The group orders of a batch that belong to the answering account, in one security.
@@ -276,22 +295,15 @@ void CTaskManager::OnOrderReports(CAccount& account, std::span<const struExchang
     const std::string accountId = account.GetAccountID(), broker = BrokerText(account);
     int withoutNumber = 0;
     std::vector<COrderItem> refused;
-    for (const struExchangeOrderInfo& report : reports) {
-        breather.Check();
-        if (report.szResult.empty() || !IsOurGroup(report.szOrderGroup))
-            continue;
-        CTask* task = finder.Find(report.szOrderGroup);
-        if (!task)
-            continue;
+    const auto take = [&](const struExchangeOrderInfo& report, CTask& task) {
         const std::string key =
             report.szContractNo.empty()
                 ? Format("Error_%d_%d_%d_%s_%s", report.nSerial, ++withoutNumber, report.nTime, accountId, broker)
                 : Format("%d_%s_%d_%s_%s", report.nSerial, report.szContractNo, report.nTime, accountId, broker);
-        std::scoped_lock guard(task->lock);
-        if (task->processedReportKeys.contains(key))
-            continue;
+        if (task.processedReportKeys.contains(key))
+            return;
         const bool applied = ApplyToFirst(
-            *task, account, report.szCode, changes,
+            task, account, report.szCode, changes,
             [&](CGroupOrder&, COrderItem& order) { return MatchOrderReport(report, order); },
             [&refused](CGroupOrder& group, const COrderItem& order) {
                 if (order.chStatus == ORDER_FAILED) {
@@ -306,9 +318,11 @@ void CTaskManager::OnOrderReports(CAccount& account, std::span<const struExchang
             });
         if (applied) {
             Changes::Add(changes.tasks, finder.Current());
-            task->processedReportKeys.insert(key);
+            task.processedReportKeys.insert(key);
         }
-    }
+    };
+    ForOurBatches(reports, &struExchangeOrderInfo::szResult, &struExchangeOrderInfo::szOrderGroup, finder, breather,
+                  take);
     Commit(changes);
     // Told once no batch is locked: the log shows the broker's reason in red.
     for (const COrderItem& order : refused)
@@ -323,57 +337,52 @@ bool CTaskManager::OnOrders(CAccount& account, std::span<const COrderItem> order
     const std::string accountId = account.GetAccountID(), broker = BrokerText(account);
     bool tookUp = false;
     std::vector<COrderItem> refused;
-    // The newest rows come last; they are taken first.
-    for (auto row = orders.rbegin(); row != orders.rend(); ++row) {
-        breather.Check();
-        if (row->chOrderNumber.empty() || !IsOurGroup(row->chBatchNO))
-            continue;
-        CTask* task = finder.Find(row->chBatchNO);
-        if (!task)
-            continue;
-        std::scoped_lock guard(task->lock);
+    const auto take = [&](const COrderItem& row, CTask& task) {
         // Also from a working row: an order that no report will number is otherwise never filled nor cancelled.
-        if (TakeUpUnconfirmed(*task, account, *row, changes)) {
+        if (TakeUpUnconfirmed(task, account, row, changes)) {
             tookUp = true;
             Changes::Add(changes.tasks, finder.Current());
         }
-        if (row->chStatus == ORDER_REPORTED && row->chOrderSource.empty())
-            continue;
-        const bool final = row->IsFinal();
+        if (row.chStatus == ORDER_REPORTED && row.chOrderSource.empty())
+            return;
+        const bool final = row.IsFinal();
         const std::string key =
-            Format("%s_%s_%s_%s_%s", row->chOrderNumber, row->chCode, row->chMarket, row->chAccountID, broker);
-        if (final && task->processedOrderKeys.contains(key))
-            continue;
+            Format("%s_%s_%s_%s_%s", row.chOrderNumber, row.chCode, row.chMarket, row.chAccountID, broker);
+        if (final && task.processedOrderKeys.contains(key))
+            return;
         bool refusedNow = false;
         const bool applied = ApplyToFirst(
-            *task, account, row->chCode, changes,
+            task, account, row.chCode, changes,
             [&](CGroupOrder&, COrderItem& order) {
                 // A refusal that a report told before is not told again.
                 const bool known = order.chStatus == ORDER_FAILED;
-                const bool matched = MatchOrderRow(order, *row);
+                const bool matched = MatchOrderRow(order, row);
                 refusedNow = matched && !known && order.chStatus == ORDER_FAILED;
                 return matched;
             },
             [&](CGroupOrder& group, const COrderItem& order) {
                 if (refusedNow) {
                     refused.push_back(order);
-                    refused.back().chRemark = row->chRemark;
+                    refused.back().chRemark = row.chRemark;
                 }
-                if (row->chStatus == ORDER_FAILED) {
-                    group.setErrOrderNo.insert(row->chOrderNumber.str());
+                if (row.chStatus == ORDER_FAILED) {
+                    group.setErrOrderNo.insert(row.chOrderNumber.str());
                     group.chStatus = ORDER_FAILED;
-                    group.chRemark = row->chRemark;
+                    group.chRemark = row.chRemark;
                 }
             });
         if (!applied)
-            continue;
+            return;
         Changes::Add(changes.tasks, finder.Current());
         if (final) {
-            task->processedOrderKeys.insert(key);
+            task.processedOrderKeys.insert(key);
             if (TradeStoreQueue* store = m_store.load())
-                store->InsertProcessedOrder(task->chBatchNO, key);
+                store->InsertProcessedOrder(task.chBatchNO, key);
         }
-    }
+    };
+    // The newest rows come last; they are taken first.
+    ForOurBatches(orders | std::views::reverse, &COrderItem::chOrderNumber, &COrderItem::chBatchNO, finder, breather,
+                  take);
     Commit(changes);
     Notify();
     for (const COrderItem& order : refused)
@@ -387,20 +396,13 @@ void CTaskManager::OnDeals(CAccount& account, std::span<const DealRow> deals)
     BatchFinder finder(*this);
     Breather breather;
     const std::string broker = BrokerText(account);
-    for (const DealRow& deal : deals) {
-        breather.Check();
-        if (deal.chOrderNumber.empty() || !IsOurGroup(deal.chOrderGroup))
-            continue;
-        CTask* task = finder.Find(deal.chOrderGroup);
-        if (!task)
-            continue;
+    const auto take = [&](const DealRow& deal, CTask& task) {
         const std::string key =
             Format("%s_%s_%s_%s_%s", deal.chDealNumber, deal.chCode, deal.chMarket, deal.chAccountID, broker);
-        std::scoped_lock guard(task->lock);
-        if (task->processedDealKeys.contains(key))
-            continue;
+        if (task.processedDealKeys.contains(key))
+            return;
         const bool applied = ApplyToFirst(
-            *task, account, deal.chCode, changes,
+            task, account, deal.chCode, changes,
             [&](CGroupOrder& group, COrderItem& order) {
                 return group.chStatus != GROUP_FILLED && ApplyDeal(order, deal);
             },
@@ -410,9 +412,10 @@ void CTaskManager::OnDeals(CAccount& account, std::span<const DealRow> deals)
             });
         if (applied) {
             Changes::Add(changes.tasks, finder.Current());
-            task->processedDealKeys.insert(key);
+            task.processedDealKeys.insert(key);
         }
-    }
+    };
+    ForOurBatches(deals, &DealRow::chOrderNumber, &DealRow::chOrderGroup, finder, breather, take);
     Commit(changes);
     Notify();
 }

@@ -41,9 +41,9 @@ std::vector<Definition> Definitions(char side, int kind)
     const AllocParam amount{.label = "每户金额", .unit = "万元", .decimals = 2};
     const Definition positionSell{"按持仓比例卖出", "对所选组合品种按账户的持仓数量比例卖出，与样本数量无关",
                                   Rule::PositionPercent, Percent("平仓比例"), "请输入平仓比例"};
-    if (side == 'B' && !weighted)
+    if (side == SIDE_BUY && !weighted)
         return {sameVolumeBuy, fundBuy, assetBuy};
-    if (side == 'B')
+    if (side == SIDE_BUY)
         return {{"等额买入", "每个账户买入相同金额的组合（委托数量根据样本权重计算）", Rule::SameAmount, amount,
                  "请输入每户金额"},
                 fundBuy,
@@ -223,7 +223,7 @@ std::int64_t CCombinationOrderAllocator::GetMemberVolume(const CAccount& account
             return 0;
         if (!weighted)
             return member.quantity * units;
-        if (m_side == 'B' || member.price == 0)
+        if (m_side == SIDE_BUY || member.price == 0)
             return byWeight(base);
         // A sale of a small share still sells one lot.
         const auto lots =
@@ -256,7 +256,7 @@ void CCombinationOrderAllocator::PriceMembers(CAccount& target)
             continue;
         }
         // The automatic price goes as deep into the book as the volume of every account together needs.
-        PriceMember(member, m_side, m_side == 'B' ? PRICE_MODE_AUTO + 1 : PRICE_MODE_AUTO - 1, m_offset, 0);
+        PriceMember(member, m_side, m_side == SIDE_BUY ? PRICE_MODE_AUTO + 1 : PRICE_MODE_AUTO - 1, m_offset, 0);
         PriceMember(member, m_side, PRICE_MODE_AUTO, m_offset, totalOf(member));
     }
     m_unitValue = 0;
@@ -294,22 +294,18 @@ void CCombinationOrderAllocator::AllocateForAccount(CAccount& account, std::vect
     const std::int64_t units = Units(account);
     for (const ComponentEntry& member : m_members) {
         CGroupOrder& order = orders.emplace_back();
-        order.pAccount = &account;
-        order.chAccountID = account.GetAccountID();
-        order.chBrokerID = std::to_string(account.GetBrokerID());
+        order.SetAccount(account);
         order.chSide = m_side;
         order.chCode = member.code;
         order.chMarket = member.market;
         order.chObjectName = member.name;
-        order.szAcctName = account.GetAccountName();
-        order.szBlokerName = account.GetBrokerName();
         order.UpdatePrice(false, PRICE_MODE_LAST, 0);
         order.RefreshAccountFigures();
         order.dOrderPrice = member.quoteState == MEMBER_HALTED ? 0 : member.price;
         const std::int64_t lot = std::max(1, order.nVolumnUnit);
         std::int64_t volume = GetMemberVolume(account, member, units);
         order.iTargetVolume = volume;
-        if (m_side == 'B') {
+        if (m_side == SIDE_BUY) {
             if (m_useHoldings)
                 volume = std::max<std::int64_t>(
                     0, static_cast<std::int64_t>(lot * (static_cast<double>(volume - order.iHoldVolumn) / lot + 0.5)));

@@ -277,7 +277,7 @@ void CVQList_Combination::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int r
         cell.text = price != 0 ? Format("%0.*f", row->decimals, price) : std::string();
         break;
     }
-    case COLUMN_ORDERED: cell.textColor = SideColor(row->orderedVolume != 0 ? 'B' : 0); break;
+    case COLUMN_ORDERED: cell.textColor = SideColor(row->orderedVolume != 0 ? SIDE_BUY : 0); break;
     case COLUMN_WEIGHT: cell.text = row->weight != 0 ? Format("%0.02f%%", row->weight * 100) : std::string(); break;
     default: break;
     }
@@ -323,7 +323,7 @@ void CVQList_CombinationAllocAccount::OnGetRecordItemInfo(const VQLISTCTRL_HEAD&
         order.pAccount = row->pAccount;
         // The kind of a futures account's row is its open or close, which a basket order leaves to the orders.
         cell.text = row->pAccount && row->pAccount->GetAccountType() == ACCOUNT_FUTURES
-                        ? std::string(row->chSide == 'B' ? "买入" : "卖出")
+                        ? std::string(row->chSide == SIDE_BUY ? "买入" : "卖出")
                         : OrderKindText(order);
         cell.textColor = SideColor(row->chSide);
     } else if (head.id == COLUMN_AMOUNT) {
@@ -472,12 +472,12 @@ void CVQWnd_InputCombinationOrder::CreateCtrl()
     m_useHoldingsItem = &m_group.AddCheck("使用库存", &m_useHoldings, IDC_USE_HOLDINGS);
     m_noBuyItem = &m_group.AddCheck("跌停不买", &m_noBuyAtLimitDown, IDC_NO_BUY);
     m_noSellItem = &m_group.AddCheck("涨停不卖", &m_noSellAtLimitUp, IDC_NO_SELL);
-    m_orderButton = &m_group.AddButton(m_side == 'B' ? "多账户买入" : "多账户卖出", IDC_ORDER)
-                         .SetTextColor(m_side == 'B' ? TradeColor::Red : TradeColor::Green)
+    m_orderButton = &m_group.AddButton(m_side == SIDE_BUY ? "多账户买入" : "多账户卖出", IDC_ORDER)
+                         .SetTextColor(m_side == SIDE_BUY ? TradeColor::Red : TradeColor::Green)
                          .OnChange([this] { PlaceBasketOrder(); });
-    m_useHoldingsItem->Show(m_side == 'B');
-    m_noBuyItem->Show(m_side == 'B');
-    m_noSellItem->Show(m_side == 'S');
+    m_useHoldingsItem->Show(m_side == SIDE_BUY);
+    m_noBuyItem->Show(m_side == SIDE_BUY);
+    m_noSellItem->Show(m_side == SIDE_SELL);
     // "不浮动" wherever the list has it.
     m_offsetIndex = std::max(0, GetPriceOffsetIndex(OFFSET_TABLE_ADD, 0));
     ReloadAccounts();
@@ -697,7 +697,7 @@ void CVQWnd_InputCombinationOrder::OnStrategyChosen()
         m_paramUnit->SetText(param.unit);
         m_paramItem->Control<CNumberEdit>().SetFormat(
             {param.minimum, param.maximum > 0 ? param.maximum : 1e12, param.decimals, param.step});
-        m_orderButton->SetText(strategy ? strategy->Name() : m_side == 'B' ? "多账户买入" : "多账户卖出");
+        m_orderButton->SetText(strategy ? strategy->Name() : m_side == SIDE_BUY ? "多账户买入" : "多账户卖出");
         m_allocation.SetDescription(strategy ? strategy->Description() : std::string());
         m_keyOrder.SetItems(m_group, {m_accountItem, m_strategyItem, m_paramItem, m_orderButton});
     }
@@ -855,7 +855,7 @@ void CVQWnd_InputCombinationOrder::PlaceBasketOrder()
     const auto task = BuildBatch();
     if (!ConfirmBatch(this, task.get()))
         return;
-    LogUsagePoint(m_side == 'B' ? "组合买入" : "组合卖出", m_side == 'B' ? "922600620010" : "922600620011");
+    LogUsagePoint(m_side == SIDE_BUY ? "组合买入" : "组合卖出", m_side == SIDE_BUY ? "922600620010" : "922600620011");
     // The orders would follow the quotes under the window; they hold still while it is open.
     KillTimer(kRecalcTimer);
     OpenExecuteTask(task, this);

@@ -34,7 +34,7 @@ struct MemberTotal {
 struct AllocAccountRow {
     bool checked = false;
     FixedText<64> chAccountID;
-    char chSide = 'B';
+    char chSide = SIDE_BUY;
     double dOrderAmount = 0;
     double dAvailFund = 0;
     double dMarketValue = 0;

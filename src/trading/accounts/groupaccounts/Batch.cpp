@@ -89,6 +89,15 @@ bool CGroupOrder::IsSettled() const
     return std::ranges::all_of(orders, [](const auto& order) { return order->IsFinal(); });
 }
 
+void CGroupOrder::SetAccount(CAccount& account)
+{
+    pAccount = &account;
+    chAccountID = account.GetAccountID();
+    chBrokerID = std::to_string(account.GetBrokerID());
+    szAcctName = account.GetAccountName();
+    szBlokerName = account.GetBrokerName();
+}
+
 CGroupOrder CGroupOrder::WithoutOrders() const
 {
     CGroupOrder copy;
@@ -163,7 +172,7 @@ void CTask::UpdateSide()
     const char side = groupOrders.front().chSide;
     const bool same =
         std::ranges::all_of(groupOrders, [side](const CGroupOrder& order) { return order.chSide == side; });
-    chSide = same ? side : 'A';
+    chSide = same ? side : SIDE_MIXED;
 }
 
 double OrderAmount(const CGroupOrder& order)
@@ -324,7 +333,7 @@ void CGroupOrder::Refresh(int today)
     nCanCancelOrderCount = sums.cancellable;
     nErrorOrderCount = sums.errors;
     if (dLastPrice > 0)
-        dIncome = (chSide == 'S' ? -1 : 1) * (dLastPrice * static_cast<double>(made) - sums.amount) * nMultiplier;
+        dIncome = (chSide == SIDE_SELL ? -1 : 1) * (dLastPrice * static_cast<double>(made) - sums.amount) * nMultiplier;
 
     // Every piece, not only the current one, must be settled before the rest is ordered again.
     const bool chaseDue = !sums.anyUnsent && !sums.anyLive && chStatus == ORDER_CHASE_CANCEL && made < iOrderVolumn;

@@ -197,7 +197,7 @@ CGroupOrder ReverseOf(const CGroupOrder& source, int sn)
     order.chBrokerID = source.chBrokerID;
     order.chAccountID = source.chAccountID;
     order.chUserID = source.chUserID;
-    order.chSide = source.chSide == 'B' ? 'S' : 'B';
+    order.chSide = source.chSide == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
     order.chCode = source.chCode;
     order.chMarket = source.chMarket;
     order.chMarketType = source.chMarketType;
@@ -236,22 +236,22 @@ CGroupOrder ReverseOf(const CGroupOrder& source, int sn)
 std::string_view GetSideText(char side)
 {
     switch (side) {
-    case 'B': return "买入";
-    case 'S': return "卖出";
-    case 'A': return "买/卖";
+    case SIDE_BUY: return "买入";
+    case SIDE_SELL: return "卖出";
+    case SIDE_MIXED: return "买/卖";
     default: return "未知";
     }
 }
 
 std::string GetFuturesSideText(char side, char openClose)
 {
-    const std::string_view direction = side == 'B' ? "买入" : side == 'S' ? "卖出" : "";
+    const std::string_view direction = side == SIDE_BUY ? "买入" : side == SIDE_SELL ? "卖出" : "";
     return std::string(direction).append(openClose == OFFSET_EXERCISE ? "" : GetOpenCloseText(openClose));
 }
 
 std::string_view BatchSideText(const CTaskData& batch)
 {
-    return batch.chSide == 'A' ? "买/卖" : GetBusinessTypeText(batch.chSide, batch.chAdditionFlag);
+    return batch.chSide == SIDE_MIXED ? "买/卖" : GetBusinessTypeText(batch.chSide, batch.chAdditionFlag);
 }
 
 const CBitmap* StatusIcon(const CGroupOrder& order)
@@ -423,7 +423,7 @@ void CVQList_TaskDetail::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int re
         return;
     switch (head.id) {
     case DETAIL_MARK: cell.icon = StatusIcon(*row); break;
-    case DETAIL_SIDE: cell.textColor = row->chSide == 'B' ? TradeColor::Red : TradeColor::Green; break;
+    case DETAIL_SIDE: cell.textColor = row->chSide == SIDE_BUY ? TradeColor::Red : TradeColor::Green; break;
     case DETAIL_MADE_PRICE: ShowPrice(cell, row->dMadeAvgPrice, row->nDec + 1); break;
     case DETAIL_LAST_PRICE: ShowPrice(cell, row->dLastPrice, row->nDec); break;
     case DETAIL_INCOME: cell.textColor = IncomeColor(row->dIncome); break;
@@ -564,7 +564,9 @@ void CVQList_Task::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, 
         cell.align = ListAlign::Center;
         break;
     case COLUMN_SIDE:
-        cell.textColor = row->chSide == 'B' ? TradeColor::Red : row->chSide == 'S' ? TradeColor::Green : COLORREF{0};
+        cell.textColor = row->chSide == SIDE_BUY    ? TradeColor::Red
+                         : row->chSide == SIDE_SELL ? TradeColor::Green
+                                                    : COLORREF{0};
         break;
     case COLUMN_MARK: cell.icon = StatusIcon(*row); break;
     case COLUMN_ORDER_AMOUNT: amount(row->dOrderAmount); break;

@@ -112,8 +112,8 @@ bool CGroupOrder::UpdatePrice(bool reprice, int mode, int units)
     }
 
     if (iMadeVolumn > 0 && dLastPrice != 0)
-        dIncome =
-            (chSide == 'S' ? -1 : 1) * (dLastPrice - dMadeAvgPrice) * static_cast<double>(iMadeVolumn) * nMultiplier;
+        dIncome = (chSide == SIDE_SELL ? -1 : 1) * (dLastPrice - dMadeAvgPrice) * static_cast<double>(iMadeVolumn) *
+                  nMultiplier;
     return CheckAccount();
 }
 

@@ -18,7 +18,7 @@ constexpr int kKindWidth = 90, kListWidth = 90;
 /// Buys are red, sells green, as everywhere in the trading windows.
 COLORREF KindColor(const OrderKind& kind)
 {
-    return kind.side == 'B' || kind.side == 'o' || kind.side == 'q' ? TradeColor::Red : TradeColor::Green;
+    return IsBuySide(kind.side) ? TradeColor::Red : TradeColor::Green;
 }
 
 }  // namespace

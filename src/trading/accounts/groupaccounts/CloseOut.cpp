@@ -44,13 +44,9 @@ std::vector<CGroupOrder> CloseOrders(CAccount& account, std::span<const Position
             if (volume <= 0)
                 continue;
             CGroupOrder& order = orders.emplace_back();
-            order.pAccount = &account;
-            order.chAccountID = account.GetAccountID();
-            order.chBrokerID = std::to_string(account.GetBrokerID());
-            order.szAcctName = account.GetAccountName();
-            order.szBlokerName = account.GetBrokerName();
+            order.SetAccount(account);
             // A short futures position is bought back; a long one and a stock holding are sold.
-            order.chSide = position.chDirection == SIDE_SELL ? 'B' : 'S';
+            order.chSide = position.chDirection == SIDE_SELL ? SIDE_BUY : SIDE_SELL;
             order.chOCFlag = part.openClose;
             order.chCode = position.chCode;
             order.chMarket = position.chMarket;
@@ -81,7 +77,7 @@ void NameCloseOutBatch(CTask& task, CAccount& shown, std::string_view caption)
     task.dOrderPrice = 0;
     task.dOtherPrice = 0;
     task.bRadomPrice = false;
-    task.chSide = 'S';
+    task.chSide = SIDE_SELL;
     task.chCode = "#";
     task.chObjectName = "#账户平仓";
     task.szCombinationName = "##账户平仓";

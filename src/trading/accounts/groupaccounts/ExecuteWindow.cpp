@@ -47,7 +47,7 @@ std::string_view KindText(const CGroupOrder& order)
     const auto found = std::ranges::find(kinds, wanted);
     if (found != kinds.end())
         return found->text;
-    return order.chSide == 'S' ? "卖出" : "买入";
+    return order.chSide == SIDE_SELL ? "卖出" : "买入";
 }
 
 const std::vector<ListColumn<CGroupOrder>>& ExecuteColumns()
@@ -184,7 +184,7 @@ void CVQList_ExecuteTask::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int r
         return;
     switch (head.id) {
     case COLUMN_MARK: cell.icon = StatusIcon(*row); break;
-    case COLUMN_KIND: cell.textColor = row->chSide == 'B' ? kRed : kGreen; break;
+    case COLUMN_KIND: cell.textColor = row->chSide == SIDE_BUY ? kRed : kGreen; break;
     case COLUMN_LAST: {
         const auto quote = QuoteOf(row->chCode, row->chMarket);
         const double last = quote ? quote->lastPrice : 0;
@@ -256,8 +256,8 @@ CVQWnd_ExecuteTask::CVQWnd_ExecuteTask(std::shared_ptr<CTask> task, CAccount* ac
     if (account)
         FillCloseOutBatch(*m_task, *account);
     m_task->UpdateSide();
-    m_side = 'S';
-    m_task->chSide = 'S';
+    m_side = SIDE_SELL;
+    m_task->chSide = SIDE_SELL;
     m_noMarket = false;
     m_selectAll = 1;
 }
@@ -297,7 +297,7 @@ void CVQWnd_ExecuteTask::Subscribe()
 void CVQWnd_ExecuteTask::CreateCtrl()
 {
     m_group.SetObserver(this);
-    const bool buy = m_side == 'B';
+    const bool buy = m_side == SIDE_BUY;
     const bool close = InCloseMode();
     const auto button = [this](std::string_view text, UINT id, std::function<void()> pressed) -> VQCtrlGroup_Item& {
         return m_group.AddButton(text, id).OnChange(std::move(pressed));
@@ -449,11 +449,11 @@ void CVQWnd_ExecuteTask::ResetCtrlPos(const CRect& area)
     } else {
         next(m_unifiedPrice, 80);
     }
-    m_noBuyItem->Show(m_side == 'B' || m_side == 'A');
-    m_noSellItem->Show(m_side == 'S' || m_side == 'A');
-    if (m_side == 'B' || m_side == 'A')
+    m_noBuyItem->Show(m_side == SIDE_BUY || m_side == SIDE_MIXED);
+    m_noSellItem->Show(m_side == SIDE_SELL || m_side == SIDE_MIXED);
+    if (m_side == SIDE_BUY || m_side == SIDE_MIXED)
         next(m_noBuyItem, 80);
-    if (m_side == 'S' || m_side == 'A')
+    if (m_side == SIDE_SELL || m_side == SIDE_MIXED)
         next(m_noSellItem, 80);
     m_accountLabel->Place({area.right - 150, top, area.right, bottom});
 
@@ -523,8 +523,8 @@ void CVQWnd_ExecuteTask::UpdateHint()
     if (focused)
         m_hint->SetText("【回车】键将直接发送以上委托单，【+/-】改价");
     else
-        m_hint->SetText(m_side == 'B' ? "点击\"确认买入\"将直接发送以上委托单"
-                                      : "点击\"确认卖出\"将直接发送以上委托单");
+        m_hint->SetText(m_side == SIDE_BUY ? "点击\"确认买入\"将直接发送以上委托单"
+                                           : "点击\"确认卖出\"将直接发送以上委托单");
 }
 
 void CVQWnd_ExecuteTask::RefreshCycle(bool fromModeChoice)

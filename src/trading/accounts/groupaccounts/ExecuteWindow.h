@@ -107,7 +107,7 @@ private:
     CVQList_ExecuteTask m_list;
     QuoteSubscription m_subscription;
     bool m_closeAll = false;
-    char m_side = 'B';
+    char m_side = SIDE_BUY;
     double m_price = 0;
     double m_otherPrice = 0;
     bool m_randomPrice = false;

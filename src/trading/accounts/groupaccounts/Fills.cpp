@@ -73,10 +73,10 @@ std::vector<ListColumn<DealLine>> SummaryColumns(bool withDate)
     return columns;
 }
 
-/// The side class of a fill: 'B' for the buys, 'S' for the sells, none for the rest.
+/// The side class of a fill: SIDE_BUY for the buys, SIDE_SELL for the sells, none for the rest.
 char SideClass(char side)
 {
-    return IsBuySide(side) ? 'B' : IsSellSide(side) ? 'S' : 0;
+    return IsBuySide(side) ? SIDE_BUY : IsSellSide(side) ? SIDE_SELL : 0;
 }
 
 /// The colour and the texts that the fills lists and their sums share.
@@ -156,7 +156,7 @@ std::vector<DealLine> SummarizeDeals(std::span<const DealLine> deals)
         sum.lastPrice = quote ? quote->lastPrice : 0;
         if (sum.lastPrice != 0) {
             sum.profit = (sum.lastPrice * static_cast<double>(sum.deal.iVolumn) - sum.amount) * quote->multiplier;
-            if (sum.deal.chSide == 'S')
+            if (sum.deal.chSide == SIDE_SELL)
                 sum.profit = -sum.profit;
         }
     }
@@ -215,7 +215,7 @@ void CVQList_SummarizingTransaction::ShowFillsOfSummaryRow()
         onShowDeals("全部", m_deals);
         return;
     }
-    onShowDeals(Format("%s %s %s", sum->deal.chSide == 'B' ? "买入" : "卖出", sum->deal.chCode, sum->name),
+    onShowDeals(Format("%s %s %s", sum->deal.chSide == SIDE_BUY ? "买入" : "卖出", sum->deal.chCode, sum->name),
                 FillsOf(*sum, m_deals));
 }
 

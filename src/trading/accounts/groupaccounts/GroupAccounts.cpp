@@ -50,7 +50,7 @@ private:
         // account, a short futures position bought back, each as a close.
         m_query->SetCodePicker([this](std::string_view code) { m_trade->Current().SetOrderCode(code); });
         m_query->Positions().onCloseFrom = [this](const PositionRow& position, CAccount* account) {
-            m_trade->ShowSide(position.chDirection == SIDE_SELL ? 'B' : 'S');
+            m_trade->ShowSide(position.chDirection == SIDE_SELL ? PANEL_BUY : PANEL_SELL);
             CVQWnd_InputOrder& entry = m_trade->Current();
             entry.SetOrderCode(position.chCode.view());
             entry.SelectAccountGroupByKey(account);

@@ -251,10 +251,17 @@ CAccount* CVQDialog_AccountGroupSet::SelectedMember() const
     return row ? row->account : nullptr;
 }
 
-void CVQDialog_AccountGroupSet::ShowSelected()
+CAccountGroup* CVQDialog_AccountGroupSet::SelectedGroup(std::string_view refusal)
 {
     const GroupRow* row = m_groupList.GetSelectedData<GroupRow>();
-    if (!Report(m_editor.ShowGroup(row ? row->group : nullptr))) {
+    if (!row && !refusal.empty())
+        Report(std::string(refusal));
+    return row ? row->group : nullptr;
+}
+
+void CVQDialog_AccountGroupSet::ShowSelected()
+{
+    if (!Report(m_editor.ShowGroup(SelectedGroup()))) {
         // The group whose percentages were refused stays the chosen one, in the list as in the members shown.
         std::vector<GroupRow> groups = m_groupList.Rows<GroupRow>();
         const auto shown = std::ranges::find(groups, m_editor.Shown(), &GroupRow::group);
@@ -286,29 +293,19 @@ void CVQDialog_AccountGroupSet::Add()
 
 void CVQDialog_AccountGroupSet::Rename()
 {
-    const GroupRow* row = m_groupList.GetSelectedData<GroupRow>();
-    if (!row) {
-        Report("请先选择要更名的账户组。");
-        return;
-    }
-    CAccountGroup& group = *row->group;
-    if (AskName("修改账户组", group.GetAccountName(),
-                [&](std::string_view name) { return m_editor.RenameGroup(group, name); }))
+    CAccountGroup* group = SelectedGroup("请先选择要更名的账户组。");
+    if (group && AskName("修改账户组", group->GetAccountName(),
+                         [&](std::string_view name) { return m_editor.RenameGroup(*group, name); }))
         Reload();
 }
 
 void CVQDialog_AccountGroupSet::Remove()
 {
-    const GroupRow* row = m_groupList.GetSelectedData<GroupRow>();
-    if (!row) {
-        Report("请先选择要删除的账户组。");
+    CAccountGroup* group = SelectedGroup("请先选择要删除的账户组。");
+    if (!group || VQMessageBox(this, group->GetAccountName() + "\r\n\r\n确认删除该账户组吗？", "删除账户组",
+                               MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    }
-    CAccountGroup& group = *row->group;
-    if (VQMessageBox(this, group.GetAccountName() + "\r\n\r\n确认删除该账户组吗？", "删除账户组",
-                     MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    if (!Report(m_editor.RemoveGroup(group)))
+    if (!Report(m_editor.RemoveGroup(*group)))
         return;
     m_groupList.SetCursorLine(0, false);
     Reload();

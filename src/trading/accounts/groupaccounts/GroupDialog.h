@@ -71,6 +71,8 @@ private:
     /// Shows a refusal; true when there was none.
     bool Report(const std::optional<std::string>& error);
     CAccount* SelectedMember() const;
+    /// The group chosen in the list; without one, `refusal` is shown when there is one.
+    CAccountGroup* SelectedGroup(std::string_view refusal = {});
 
     AccountGroupEditor m_editor;
     CVQList_Base m_groupList;

@@ -45,7 +45,7 @@ std::string KindText(const CGroupOrder& row)
 {
     if (row.chOCFlag != 0)
         return GetFuturesSideText(row.chSide, row.chOCFlag);
-    return row.chSide == 'S' ? "卖出" : "买入";
+    return row.chSide == SIDE_SELL ? "卖出" : "买入";
 }
 
 /// A buy shows what pays for it, a sale and a buy-back what it takes from.
@@ -60,7 +60,7 @@ std::vector<ListColumn<CGroupOrder>> Columns(char side, bool closes)
         {"委托价格", 64, &CGroupOrder::dOrderPrice, {.id = COLUMN_PRICE, .decimals = 3}},
         {"备注", 150, [](const CGroupOrder& row) { return row.chRemark.view(); }},
     };
-    if (side == 'B' && !closes) {
+    if (side == SIDE_BUY && !closes) {
         columns.push_back({"可用资金", 72, &CGroupOrder::dAvailFund, {.id = COLUMN_FUNDS, .decimals = 2}});
         columns.push_back({"总资产", 72, &CGroupOrder::dTotalAssets, {.id = COLUMN_ASSETS, .decimals = 2}});
     } else {
@@ -112,7 +112,7 @@ bool ConfirmBatch(CWnd* owner, const CTask* task)
 
 CVQList_AllocOrder::CVQList_AllocOrder()
 {
-    SetHeadDef<CGroupOrder>(Columns('B', false));
+    SetHeadDef<CGroupOrder>(Columns(SIDE_BUY, false));
     SetListItemOrder(true, 28);
     EnableCheck(true);
 }
@@ -253,7 +253,7 @@ std::string CVQList_AllocOrder::SummaryText() const
     const std::string shared =
         Format("委托账户:%d  委托总量:%lld", count, static_cast<long long>(volume)) +
         (m_requested > volume ? Format("  未分配:%lld", static_cast<long long>(m_requested - volume)) : std::string());
-    if (m_side == 'B' && !m_closes)
+    if (m_side == SIDE_BUY && !m_closes)
         return Format("%s  金额:%0.2f万", shared, amount / 10000);
     return Format("%s  可用数量:%lld  持仓数量:%lld", shared, static_cast<long long>(available),
                   static_cast<long long>(held));
@@ -265,7 +265,7 @@ void CVQList_AllocOrder::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int re
     if (!row)
         return;
     switch (head.id) {
-    case COLUMN_KIND: cell.textColor = row->chSide == 'B' ? TradeColor::Red : TradeColor::Green; break;
+    case COLUMN_KIND: cell.textColor = row->chSide == SIDE_BUY ? TradeColor::Red : TradeColor::Green; break;
     case COLUMN_VOLUME:
         // Where the user may have moved it to: a click there opens the volume editor.
         m_volumeColumn = cell.column;
@@ -330,8 +330,8 @@ void CVQWnd_InputOrder::CreateCtrl()
     m_priceItem = &m_group.AddNumber(&m_price, {0, kLargestPrice, 3, 0.001});
     m_randomItem = &m_group.AddCheck("随机", &m_random, IDC_RANDOM);
     m_otherPriceItem = &m_group.AddNumber(&m_otherPrice, {0, kLargestPrice, 3, 0.001});
-    m_orderButton = &m_group.AddButton(m_side == 'B' ? "多账户买入" : "多账户卖出", IDC_PLACE)
-                         .SetTextColor(m_side == 'B' ? TradeColor::Red : TradeColor::Green)
+    m_orderButton = &m_group.AddButton(m_side == SIDE_BUY ? "多账户买入" : "多账户卖出", IDC_PLACE)
+                         .SetTextColor(m_side == SIDE_BUY ? TradeColor::Red : TradeColor::Green)
                          .OnChange([this] { PlaceBatchOrder(); });
     ReloadAccounts();
     OnStrategyChanged();
@@ -435,7 +435,7 @@ void CVQWnd_InputOrder::TakeOrderCode()
     Invalidate();
     if (changed) {
         m_price = DefaultPrice();
-        m_otherPrice = m_price + (m_side == 'B' ? 1 : -1) * kRandomTicks * Tick();
+        m_otherPrice = m_price + (m_side == SIDE_BUY ? 1 : -1) * kRandomTicks * Tick();
         m_group.UpdateData(false);
     }
     OnStrategyChanged();
@@ -473,7 +473,7 @@ double CVQWnd_InputOrder::DefaultPrice() const
 {
     if (!m_quote)
         return 0;
-    const double best = (*m_quote)[m_side == 'B' ? Field::AskPrice1 : Field::BidPrice1];
+    const double best = (*m_quote)[m_side == SIDE_BUY ? Field::AskPrice1 : Field::BidPrice1];
     return best > 0 ? best : (*m_quote)[Field::Last];
 }
 
@@ -574,7 +574,8 @@ void CVQWnd_InputOrder::PlaceBatchOrder()
     const auto task = BuildBatch();
     if (!ConfirmBatch(this, task.get()))
         return;
-    LogUsagePoint(m_side == 'B' ? "多账户买入" : "多账户卖出", m_side == 'B' ? "922600620008" : "922600620009");
+    LogUsagePoint(m_side == SIDE_BUY ? "多账户买入" : "多账户卖出",
+                  m_side == SIDE_BUY ? "922600620008" : "922600620009");
     // The execute window prices, checks and sends the batch; what the user ticks there goes out.
     OpenExecuteTask(task, this);
 }

@@ -70,7 +70,7 @@ protected:
     char Side() const { return m_side; }
 
 private:
-    char m_side = 'B';
+    char m_side = SIDE_BUY;
     int m_priceDecimals = 4;
     bool m_closes = false;  ///< the rows buy back or sell futures positions
     std::string m_hint = "策略提示";
@@ -109,7 +109,7 @@ public:
     void ChooseStrategy(int index);
     void SetParam(double value);
     void SetPrice(double price);
-    /// What a futures order does: 'K' open, 'P' close, 'p' close today's.
+    /// What a futures order does: OFFSET_OPEN, OFFSET_CLOSE or OFFSET_CLOSE_TODAY.
     void SetOpenClose(char openClose);
     char OpenClose() const;
     /// A futures contract is chosen: the open/close choice shows.

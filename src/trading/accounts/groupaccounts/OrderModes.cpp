@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/core/api/PriceModes.h"
 
 #include <algorithm>
@@ -16,11 +17,24 @@ constexpr std::string_view kFileTitle = "设置文件";
 constexpr std::uint32_t kRecordsBlock = 0;
 
 constexpr OrderKind kKinds[] = {
-    {'B', 0, "买入"},         {'S', 0, "卖出"},         {'B', '0', "融资买入"},   {'S', '1', "融券卖出"},
-    {'B', '2', "买券还券"},   {'S', '3', "卖券还款"},   {'B', 'K', "买入开仓"},   {'S', 'K', "卖出开仓"},
-    {'B', 'P', "买入平仓"},   {'S', 'P', "卖出平仓"},   {'B', 'p', "买入平今仓"}, {'S', 'p', "卖出平今仓"},
-    {'G', 0, "ETF申购"},      {'H', 0, "ETF赎回"},      {'o', 'A', "正回购回购"}, {'o', 'B', "正回购购回"},
-    {'p', 'A', "逆回购回购"}, {'p', 'B', "逆回购购回"},
+    {SIDE_BUY, 0, "买入"},
+    {SIDE_SELL, 0, "卖出"},
+    {SIDE_BUY, CREDIT_FINANCING_BUY, "融资买入"},
+    {SIDE_SELL, CREDIT_LENDING_SELL, "融券卖出"},
+    {SIDE_BUY, CREDIT_BUY_TO_RETURN, "买券还券"},
+    {SIDE_SELL, CREDIT_SELL_TO_REPAY, "卖券还款"},
+    {SIDE_BUY, OFFSET_OPEN, "买入开仓"},
+    {SIDE_SELL, OFFSET_OPEN, "卖出开仓"},
+    {SIDE_BUY, OFFSET_CLOSE, "买入平仓"},
+    {SIDE_SELL, OFFSET_CLOSE, "卖出平仓"},
+    {SIDE_BUY, OFFSET_CLOSE_TODAY, "买入平今仓"},
+    {SIDE_SELL, OFFSET_CLOSE_TODAY, "卖出平今仓"},
+    {SIDE_ETF_CREATE, 0, "ETF申购"},
+    {SIDE_ETF_REDEEM, 0, "ETF赎回"},
+    {KIND_REPO, REPO_LEG_REPURCHASE, "正回购回购"},
+    {KIND_REPO, REPO_LEG_BUYBACK, "正回购购回"},
+    {KIND_REVERSE_REPO, REPO_LEG_REPURCHASE, "逆回购回购"},
+    {KIND_REVERSE_REPO, REPO_LEG_BUYBACK, "逆回购购回"},
 };
 
 }  // namespace

@@ -15,6 +15,11 @@
 
 namespace tt::trading::groupaccounts {
 
+/// The repurchase kinds of the kind table, with the leg as their qualifier. Their letters are the table's own: an
+/// order's side 'o' is a financed buy and 'p' a short sale (SIDE_FINANCING_BUY, SIDE_LENDING_SELL).
+inline constexpr char KIND_REPO = 'o', KIND_REVERSE_REPO = 'p';
+inline constexpr char REPO_LEG_REPURCHASE = 'A', REPO_LEG_BUYBACK = 'B';
+
 /// One kind of order: its side and its qualifier (the open/close flag of futures, the credit kind of stocks).
 struct OrderKind {
     char side = 0;

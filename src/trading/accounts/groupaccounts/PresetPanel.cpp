@@ -37,7 +37,7 @@ struct PlaceCaption {
     COLORREF color;
 };
 constexpr PlaceCaption kPlaceCaptions[] = {
-    {'B', "批单买入", 0x0000FF}, {'S', "批单卖出", 0x00FF00}, {0, "批单委托", 0x00009A}};
+    {SIDE_BUY, "批单买入", 0x0000FF}, {SIDE_SELL, "批单卖出", 0x00FF00}, {0, "批单委托", 0x00009A}};
 
 const PlaceCaption& CaptionOf(char side)
 {
@@ -90,7 +90,7 @@ std::vector<ListColumn<PresetLine>> PresetColumns()
 
 COLORREF SideColor(char side)
 {
-    return side == 'B' ? TradeColor::Red : side == 'S' ? TradeColor::Green : kBlack;
+    return side == SIDE_BUY ? TradeColor::Red : side == SIDE_SELL ? TradeColor::Green : kBlack;
 }
 
 }  // namespace
@@ -151,7 +151,7 @@ void CVQList_PresetOrders::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int 
     if (!row)
         return;
     if (head.id == COLUMN_KIND)
-        cell.textColor = SideColor(IsBuySide(row->chSide) ? 'B' : 'S');
+        cell.textColor = SideColor(IsBuySide(row->chSide) ? SIDE_BUY : SIDE_SELL);
     else if (head.id == COLUMN_PRICE)
         cell.text = row->dOrderPrice > 0 ? Format("%0.*f", row->nDec, row->dOrderPrice) : std::string();
 }

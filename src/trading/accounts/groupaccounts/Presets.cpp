@@ -16,14 +16,14 @@ namespace tt::trading::groupaccounts {
 namespace {
 
 constexpr PresetKind kKinds[] = {
-    {'B', 0, "买入", false},
-    {'S', 0, "卖出", false},
-    {'B', OFFSET_OPEN, "买入开仓", true},
-    {'S', OFFSET_OPEN, "卖出开仓", true},
-    {'B', OFFSET_CLOSE, "买入平仓", true},
-    {'S', OFFSET_CLOSE, "卖出平仓", true},
-    {'B', OFFSET_CLOSE_TODAY, "买入平今仓", true},
-    {'S', OFFSET_CLOSE_TODAY, "卖出平今仓", true},
+    {SIDE_BUY, 0, "买入", false},
+    {SIDE_SELL, 0, "卖出", false},
+    {SIDE_BUY, OFFSET_OPEN, "买入开仓", true},
+    {SIDE_SELL, OFFSET_OPEN, "卖出开仓", true},
+    {SIDE_BUY, OFFSET_CLOSE, "买入平仓", true},
+    {SIDE_SELL, OFFSET_CLOSE, "卖出平仓", true},
+    {SIDE_BUY, OFFSET_CLOSE_TODAY, "买入平今仓", true},
+    {SIDE_SELL, OFFSET_CLOSE_TODAY, "卖出平今仓", true},
 };
 
 constexpr std::string_view kCreatePresets = "create table if not exists PresetTask (id TEXT primary key, "
@@ -62,10 +62,10 @@ char CPreInstallTask::Side() const
 {
     if (orders.empty())
         return 0;
-    const char first = IsBuySide(orders.front().chSide) ? 'B' : 'S';
+    const char first = IsBuySide(orders.front().chSide) ? SIDE_BUY : SIDE_SELL;
     const bool mixed = std::ranges::any_of(
-        orders, [&](const CGroupOrder& order) { return (IsBuySide(order.chSide) ? 'B' : 'S') != first; });
-    return mixed ? 'A' : first;
+        orders, [&](const CGroupOrder& order) { return (IsBuySide(order.chSide) ? SIDE_BUY : SIDE_SELL) != first; });
+    return mixed ? SIDE_MIXED : first;
 }
 
 double CPreInstallTask::BuyAmount() const

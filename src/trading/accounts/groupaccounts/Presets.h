@@ -34,7 +34,7 @@ public:
     std::string name;
     std::vector<CGroupOrder> orders;
 
-    /// 'B' or 'S' when every order buys or sells, 'A' when they differ, 0 without orders.
+    /// SIDE_BUY or SIDE_SELL when every order buys or sells, SIDE_MIXED when they differ, 0 without orders.
     char Side() const;
     /// What the buys and the sales come to at the prices of the moment, in 10,000 yuan: the fixed price, or the
     /// price of the mode, or the last price; a contract counted with its multiplier.

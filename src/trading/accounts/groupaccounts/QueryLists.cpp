@@ -328,7 +328,7 @@ void CVQList_CanCancel::CancelTicked()
     const std::string question =
         ticked.size() == 1 ? Format("资金账号:%s\r\n合同编号:%s\r\n证券品种:%s  %s\r\n委托方向:%s\r\n\r\n是否确定撤单?",
                                     first.chAccountID, first.chOrderNumber, first.chCode, first.chObjectName,
-                                    first.chSide == 'B' ? "买入" : "卖出")
+                                    first.chSide == SIDE_BUY ? "买入" : "卖出")
                            : Format("共%d笔可撤单委托已选\r\n\r\n是否确认撤单？", static_cast<int>(ticked.size()));
     Cancel(ticked, question);
 }
@@ -362,7 +362,7 @@ void CVQList_CanCancel::OnLButtonDblClkOnListRecord(int line)
     const COrderItem order = *row;
     Cancel({order}, Format("资金账号:%s\r\n合同编号:%s\r\n证券品种:%s  %s\r\n委托方向:%s\r\n\r\n是否确定撤单?",
                            order.chAccountID, order.chOrderNumber, order.chCode, order.chObjectName,
-                           order.chSide == 'B' ? "买入" : "卖出"));
+                           order.chSide == SIDE_BUY ? "买入" : "卖出"));
 }
 
 bool CVQList_CanCancel::PreTranslateMessage(MSG& message)

@@ -60,14 +60,17 @@ enum OrderSource : int { SOURCE_NONE = 0, SOURCE_FIRST_SEND = 1, SOURCE_CHASE = 
 /// Why a real order is cancelled: by the user, or to be ordered again at a fresh price.
 enum CancelKind : int { CANCEL_BY_USER = 0, CANCEL_FOR_CHASE = 1 };
 
-/// The sides that buy (a buy, and the buy-like kinds of repurchase) and those that sell.
+/// The side of a batch whose group orders buy and sell.
+inline constexpr char SIDE_MIXED = 'A';
+
+/// The sides that buy (a buy, a financed buy, a buy to return borrowed shares) and those that sell.
 inline bool IsBuySide(char side)
 {
-    return side == 'B' || side == 'o' || side == 'q';
+    return side == SIDE_BUY || side == SIDE_FINANCING_BUY || side == SIDE_BUY_TO_RETURN;
 }
 inline bool IsSellSide(char side)
 {
-    return side == 'S' || side == 'p' || side == 't';
+    return side == SIDE_SELL || side == SIDE_LENDING_SELL || side == SIDE_SELL_TO_REPAY;
 }
 
 /// A fixed price: the group order keeps the price it has.
@@ -104,7 +107,7 @@ public:
     FixedText<64> chBrokerID;
     FixedText<64> chAccountID;
     FixedText<64> chUserID;
-    char chSide = 'B';
+    char chSide = SIDE_BUY;
     FixedText<32> chCode;
     FixedText<4> chMarket;
     char chMarketType = 0;
@@ -179,6 +182,8 @@ public:
 
     /// A copy of its own fields, without the real orders.
     CGroupOrder WithoutOrders() const;
+    /// The account that it goes out from, with the ids and the names that the lists show.
+    void SetAccount(CAccount& account);
     /// Whether one of its real orders went out before the start and has not been found at the broker since.
     bool IsUnconfirmed() const;
     /// Nothing of it works at the broker, nor goes out again unless the user chases it: filled, cancelled, refused
@@ -296,7 +301,7 @@ public:
     /// The registry that it is live in, which sends its chases once the store holds them; none on a copy.
     CTaskManager* pManager = nullptr;
 
-    /// The side of the group orders: 'A' when they differ, none without group orders.
+    /// The side of the group orders: SIDE_MIXED when they differ, none without group orders.
     void UpdateSide();
     /// While the batch is new: its volume and what it is worth over the ticked group orders.
     void RecalcOrderTotals();

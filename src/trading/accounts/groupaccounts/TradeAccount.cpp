@@ -14,6 +14,21 @@
 namespace tt::trading::groupaccounts {
 namespace {
 
+/// Funds and positions, today's orders and deals; of a futures account also the cancellable orders, whose rows alone
+/// carry the exchange fields that a cancel names.
+constexpr QueryId kStockQueries[] = {{FUN_FUNDS_AND_POSITIONS, SUB_FUNDS}, {FUN_TODAY_ORDERS}, {FUN_TODAY_DEALS}};
+constexpr QueryId kFuturesQueries[] = {{FUN_FUT_FUNDS_AND_POSITIONS, SUB_FUNDS},
+                                       {FUN_FUT_TODAY_ORDERS},
+                                       {FUN_FUT_CANCELLABLE_ORDERS},
+                                       {FUN_FUT_TODAY_DEALS}};
+
+void SendQueries(const std::shared_ptr<IDataMgr>& queries, std::span<const QueryId> list)
+{
+    if (queries)
+        for (const QueryId& query : list)
+            queries->SendRequest(query.function, query.sub);
+}
+
 /// The rows of one query, each made into a record of the desk.
 template <class Row, class Convert>
 auto ConvertedRows(const IDataMgr& queries, Convert convert)
@@ -349,11 +364,7 @@ bool CStockAccount::CancelOrder(const COrderItem& order)
 
 void CStockAccount::QueryAll()
 {
-    if (const auto queries = Queries()) {
-        queries->SendRequest(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS);
-        queries->SendRequest(FUN_TODAY_ORDERS);
-        queries->SendRequest(FUN_TODAY_DEALS);
-    }
+    SendQueries(Queries(), kStockQueries);
 }
 
 void CTradeAccount::ReadAnswers(CAccountObserver& observer, CGroupAccountsTradeDataBase* store)
@@ -523,12 +534,7 @@ bool CFuturesAccount::CancelOrder(const COrderItem& order)
 
 void CFuturesAccount::QueryAll()
 {
-    if (const auto queries = Queries()) {
-        queries->SendRequest(FUN_FUT_FUNDS_AND_POSITIONS, SUB_FUNDS);
-        queries->SendRequest(FUN_FUT_TODAY_ORDERS);
-        queries->SendRequest(FUN_FUT_CANCELLABLE_ORDERS);
-        queries->SendRequest(FUN_FUT_TODAY_DEALS);
-    }
+    SendQueries(Queries(), kFuturesQueries);
 }
 
 std::vector<COrderItem> CFuturesAccount::ReadOrders(const IDataMgr& queries) const

@@ -18,12 +18,12 @@ enum PanelTab : int {
 constexpr struct {
     std::string_view text;
     int id;
-    char side;
-} kPanelTabs[] = {{"买入（F1）", TAB_BUY, 'B'},
-                  {"卖出（F2）", TAB_SELL, 'S'},
-                  {"组合买入", TAB_BASKET_BUY, 'C'},
-                  {"组合卖出", TAB_BASKET_SELL, 'D'},
-                  {"批单组合", TAB_PRESETS, 'P'}};
+    PanelSide side;
+} kPanelTabs[] = {{"买入（F1）", TAB_BUY, PANEL_BUY},
+                  {"卖出（F2）", TAB_SELL, PANEL_SELL},
+                  {"组合买入", TAB_BASKET_BUY, PANEL_BASKET_BUY},
+                  {"组合卖出", TAB_BASKET_SELL, PANEL_BASKET_SELL},
+                  {"批单组合", TAB_PRESETS, PANEL_PRESETS}};
 enum PanelCommand : UINT { IDC_SETTINGS = 2127 };
 constexpr int kEntryWidth = 216, kEntryHeight = 254, kBookWidth = 180, kTop = 34, kTitleHeight = 32;
 /// The basket entry is wider: its price row holds the price source and the offset ("减20单位") side by side.
@@ -33,12 +33,12 @@ constexpr COLORREF kTitleColor = 0x1677CE;
 }  // namespace
 
 CVQWnd_TradePannel::CVQWnd_TradePannel()
-    : m_buy(MakeWnd<CVQWnd_InputOrder>('B', m_buyAllocation, &m_book)),
-      m_sell(MakeWnd<CVQWnd_InputOrder>('S', m_sellAllocation, &m_book)),
+    : m_buy(MakeWnd<CVQWnd_InputOrder>(SIDE_BUY, m_buyAllocation, &m_book)),
+      m_sell(MakeWnd<CVQWnd_InputOrder>(SIDE_SELL, m_sellAllocation, &m_book)),
       m_basketBuyAllocation(MakeWnd<CVQWnd_AllocCombination>(m_buyMembers)),
       m_basketSellAllocation(MakeWnd<CVQWnd_AllocCombination>(m_sellMembers)),
-      m_basketBuy(MakeWnd<CVQWnd_InputCombinationOrder>('B', m_buyMembers, *m_basketBuyAllocation)),
-      m_basketSell(MakeWnd<CVQWnd_InputCombinationOrder>('S', m_sellMembers, *m_basketSellAllocation)),
+      m_basketBuy(MakeWnd<CVQWnd_InputCombinationOrder>(SIDE_BUY, m_buyMembers, *m_basketBuyAllocation)),
+      m_basketSell(MakeWnd<CVQWnd_InputCombinationOrder>(SIDE_SELL, m_sellMembers, *m_basketSellAllocation)),
       m_presets(MakeWnd<CVQWnd_PreInstallTask>(m_presetOrders))
 {
 }
@@ -70,7 +70,7 @@ void CVQWnd_TradePannel::CreateCtrl()
     m_presetOrders.Create({}, this, 12);
     m_presets->Create({}, this, 13);
     m_book.Show();
-    ShowSide('B');
+    ShowSide(PANEL_BUY);
 }
 
 void CVQWnd_TradePannel::ResetCtrlPos(const CRect& area)
@@ -98,30 +98,30 @@ void CVQWnd_TradePannel::ResetCtrlPos(const CRect& area)
     m_presets->MoveWindow({area.left + 6, kTop, area.right - 1, kTop + kEntryHeight});
 }
 
-void CVQWnd_TradePannel::ShowSide(char side)
+void CVQWnd_TradePannel::ShowSide(PanelSide side)
 {
     // Turning from one order window to the other carries the accounts and the security over.
-    if ((side == 'B' && m_side == 'S') || (side == 'S' && m_side == 'B'))
-        (side == 'B' ? *m_buy : *m_sell).CopyOrderInput(side == 'B' ? *m_sell : *m_buy);
+    if ((side == PANEL_BUY && m_side == PANEL_SELL) || (side == PANEL_SELL && m_side == PANEL_BUY))
+        (side == PANEL_BUY ? *m_buy : *m_sell).CopyOrderInput(side == PANEL_BUY ? *m_sell : *m_buy);
     m_side = side;
-    const bool single = side == 'B' || side == 'S';
+    const bool single = side == PANEL_BUY || side == PANEL_SELL;
     if (single)
         m_entrySide = side;
-    m_buy->Show(side == 'B');
-    m_buyAllocation.Show(side == 'B');
-    m_sell->Show(side == 'S');
-    m_sellAllocation.Show(side == 'S');
+    m_buy->Show(side == PANEL_BUY);
+    m_buyAllocation.Show(side == PANEL_BUY);
+    m_sell->Show(side == PANEL_SELL);
+    m_sellAllocation.Show(side == PANEL_SELL);
     m_book.Show(single);
     m_title->Show(single);
-    m_basketBuy->Show(side == 'C');
-    m_buyMembers.Show(side == 'C');
-    m_basketBuyAllocation->Show(side == 'C');
-    m_basketSell->Show(side == 'D');
-    m_sellMembers.Show(side == 'D');
-    m_basketSellAllocation->Show(side == 'D');
-    m_presets->Show(side == 'P');
-    m_presetOrders.Show(side == 'P');
-    if (side == 'C' || side == 'D') {
+    m_basketBuy->Show(side == PANEL_BASKET_BUY);
+    m_buyMembers.Show(side == PANEL_BASKET_BUY);
+    m_basketBuyAllocation->Show(side == PANEL_BASKET_BUY);
+    m_basketSell->Show(side == PANEL_BASKET_SELL);
+    m_sellMembers.Show(side == PANEL_BASKET_SELL);
+    m_basketSellAllocation->Show(side == PANEL_BASKET_SELL);
+    m_presets->Show(side == PANEL_PRESETS);
+    m_presetOrders.Show(side == PANEL_PRESETS);
+    if (side == PANEL_BASKET_BUY || side == PANEL_BASKET_SELL) {
         Basket(side).ReloadAccounts();
         Basket(side).Recalculate();
     }
@@ -133,7 +133,7 @@ void CVQWnd_TradePannel::ShowSide(char side)
 void CVQWnd_TradePannel::ShowPage(int page)
 {
     const auto tab = std::ranges::find(kPanelTabs, page, [](const auto& entry) { return entry.id; });
-    ShowSide(tab != std::end(kPanelTabs) ? tab->side : 'B');
+    ShowSide(tab != std::end(kPanelTabs) ? tab->side : PANEL_BUY);
 }
 
 void CVQWnd_TradePannel::RefreshGroupChoosers()
@@ -159,9 +159,9 @@ void CVQWnd_TradePannel::EditGroups()
 bool CVQWnd_TradePannel::PreTranslateMessage(MSG& message)
 {
     if (message.IsKeyDown(VK_F1))
-        ShowSide('B');
+        ShowSide(PANEL_BUY);
     else if (message.IsKeyDown(VK_F2))
-        ShowSide('S');
+        ShowSide(PANEL_SELL);
     return CVQWnd_Base::PreTranslateMessage(message);
 }
 

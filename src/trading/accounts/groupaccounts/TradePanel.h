@@ -10,21 +10,32 @@
 
 namespace tt::trading::groupaccounts {
 
+/// What the panel shows: an order window of a side, a basket of a side, or the preset batches.
+enum PanelSide : char {
+    PANEL_BUY = SIDE_BUY,
+    PANEL_SELL = SIDE_SELL,
+    PANEL_BASKET_BUY = 'C',
+    PANEL_BASKET_SELL = 'D',
+    PANEL_PRESETS = 'P',
+};
+
 class TT_API CVQWnd_TradePannel : public CVQWnd_Base {
 public:
     CVQWnd_TradePannel();
     ~CVQWnd_TradePannel() override;
 
-    /// 'B' or 'S', or the basket's 'C' (buy) or 'D' (sell), or 'P' the preset batches.
-    void ShowSide(char side);
-    CVQWnd_InputCombinationOrder& Basket(char side) { return side == 'D' ? *m_basketSell : *m_basketBuy; }
-    CVQWnd_AllocCombination& BasketAllocation(char side)
+    void ShowSide(PanelSide side);
+    CVQWnd_InputCombinationOrder& Basket(PanelSide side)
     {
-        return side == 'D' ? *m_basketSellAllocation : *m_basketBuyAllocation;
+        return side == PANEL_BASKET_SELL ? *m_basketSell : *m_basketBuy;
+    }
+    CVQWnd_AllocCombination& BasketAllocation(PanelSide side)
+    {
+        return side == PANEL_BASKET_SELL ? *m_basketSellAllocation : *m_basketBuyAllocation;
     }
     /// The order window shown last: a basket or the presets leave it as it was.
-    CVQWnd_InputOrder& Current() { return m_entrySide == 'B' ? *m_buy : *m_sell; }
-    CVQList_AllocOrder& Allocation() { return m_entrySide == 'B' ? m_buyAllocation : m_sellAllocation; }
+    CVQWnd_InputOrder& Current() { return m_entrySide == PANEL_BUY ? *m_buy : *m_sell; }
+    CVQList_AllocOrder& Allocation() { return m_entrySide == PANEL_BUY ? m_buyAllocation : m_sellAllocation; }
     CVQWnd_PreInstallTask& Presets() { return *m_presets; }
     CVQList_PresetOrders& PresetOrders() { return m_presetOrders; }
     /// After the groups changed: every account choice lists them anew.
@@ -42,8 +53,8 @@ protected:
     bool PreTranslateMessage(MSG& message) override;
 
 private:
-    char m_side = 'B';
-    char m_entrySide = 'B';
+    PanelSide m_side = PANEL_BUY;
+    PanelSide m_entrySide = PANEL_BUY;
     CVQWnd_MiniBSHQ m_book;
     CVQList_AllocOrder m_buyAllocation;
     CVQList_AllocOrder m_sellAllocation;

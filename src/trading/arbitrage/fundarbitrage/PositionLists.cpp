@@ -33,12 +33,12 @@ void ColorBySide(const Row& row, ListCell& cell)
         return;
     }
     switch (row.cBsType) {
-    case 'o':
-    case 'q':
+    case SIDE_FINANCING_BUY:
+    case SIDE_BUY_TO_RETURN:
     case SIDE_BUY: cell.textColor = Red; break;
     case SIDE_SELL:
-    case 'p':
-    case 't': cell.textColor = cell.isCursor ? 0x00FFFF : Blue; break;
+    case SIDE_LENDING_SELL:
+    case SIDE_SELL_TO_REPAY: cell.textColor = cell.isCursor ? 0x00FFFF : Blue; break;
     case SIDE_ETF_CREATE: cell.textColor = kCreationColor; break;
     case SIDE_ETF_REDEEM: cell.textColor = kRedemptionColor; break;
     default: cell.textColor = 0; break;

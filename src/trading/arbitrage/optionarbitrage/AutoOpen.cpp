@@ -86,7 +86,7 @@ bool CAutoOpenPosSetMgr::FillLegOrder(OPENPOSPARAM& leg, const LegQuote& quote) 
     const ACCTINFO& account = option ? m_set.optionAccount : m_set.stockAccount;
     if (account.nAcctType < 0 || account.nLinkId < 0)
         return false;
-    const bool buy = leg.side == 'B';
+    const bool buy = leg.side == SIDE_BUY;
     const AUTOMONITORITEM& item =
         option ? (buy ? m_set.optionBuy : m_set.optionSell) : (buy ? m_set.stockBuy : m_set.stockSell);
     const int legKind = option ? ACCT_TYPE_OPTION : account.nAcctType;
@@ -176,8 +176,9 @@ bool CAutoOpenPosSetMgr::MakeParityContracts(const OPUNDERLYINGINFO& underlying,
     if (!stock || !terms(call, 'C') || !terms(put, 'P'))
         return false;
     const bool reverse = result.direction == -1;
-    std::vector<OPENPOSPARAM> legs{LegOf(*stock, reverse ? 'S' : 'B', static_cast<int>(result.unit)),
-                                   LegOf(*call, reverse ? 'B' : 'S', 1), LegOf(*put, reverse ? 'S' : 'B', 1)};
+    std::vector<OPENPOSPARAM> legs{LegOf(*stock, reverse ? SIDE_SELL : SIDE_BUY, static_cast<int>(result.unit)),
+                                   LegOf(*call, reverse ? SIDE_BUY : SIDE_SELL, 1),
+                                   LegOf(*put, reverse ? SIDE_SELL : SIDE_BUY, 1)};
     const LegQuote* quotes[] = {&*stock, &*call, &*put};
     for (std::size_t n = 0; n < legs.size(); ++n)
         if (!FillLegOrder(legs[n], *quotes[n]))
@@ -197,7 +198,7 @@ bool CAutoOpenPosSetMgr::MakeSpreadContracts(const OPSPREADROW& row)
     // The last leg of a spread is its cash leg, which is not ordered.
     for (int n = 0; n + 1 < std::min<int>(row.legCount, static_cast<int>(std::size(row.legs))); ++n) {
         const OPSPREADLEG& from = row.legs[n];
-        const char side = row.direction == -1 ? (from.side == 'B' ? 'S' : 'B') : from.side;
+        const char side = row.direction == -1 ? (from.side == SIDE_BUY ? SIDE_SELL : SIDE_BUY) : from.side;
         const auto quote = m_sources.quoteByCode(from.code.view(), from.market.view());
         if (!quote)
             return false;

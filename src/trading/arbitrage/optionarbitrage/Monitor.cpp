@@ -60,7 +60,7 @@ OPSPREADLEG CashLeg(std::int64_t amount)
     leg.code = kCashCode;
     leg.market = kCashMarket;
     leg.cash = 1;
-    leg.side = 'B';
+    leg.side = SIDE_BUY;
     leg.quantity = amount;
     leg.unit = 1;
     return leg;
@@ -363,8 +363,8 @@ bool OPArbCalculator::CalcSpreadRows(const OPUNDERLYINGINFO& row, const std::opt
         std::ranges::copy(legs, spread.legs);
         monitor.PutSpreadRow(spread);
     };
-    const OPSPREADLEG sellLowCall = OptionLeg(callLo, 'S'), buyHighCall = OptionLeg(callHi, 'B');
-    const OPSPREADLEG buyLowPut = OptionLeg(putLo, 'B'), sellHighPut = OptionLeg(putHi, 'S');
+    const OPSPREADLEG sellLowCall = OptionLeg(callLo, SIDE_SELL), buyHighCall = OptionLeg(callHi, SIDE_BUY);
+    const OPSPREADLEG buyLowPut = OptionLeg(putLo, SIDE_BUY), sellHighPut = OptionLeg(putHi, SIDE_SELL);
     const OPSPREADLEG cash = CashLeg(width * lowCallUnit);
     make(name, SPREAD_VERTICAL, 1, SpreadValuation::CallVertical, {sellLowCall, buyHighCall, cash});
     make(putName, SPREAD_VERTICAL, 1, SpreadValuation::PutVertical,

@@ -626,7 +626,7 @@ void TLInterface::UpdateLegStatus()
                     status = Format("正在开仓-%s", tradeType);
                 }
                 param.avgOpenPrice = AveragePrice(param.openedAmount, param.openedQty, param.multiplier);
-                param.profit = FloatingProfit(param, 'B');
+                param.profit = FloatingProfit(param, SIDE_BUY);
             } else {
                 if (param.heldQty <= 0)
                     status = "平仓完成";
@@ -640,7 +640,7 @@ void TLInterface::UpdateLegStatus()
                     status = Format("正在平仓-%s", tradeType);
                 param.avgClosePrice = AveragePrice(param.closedAmount, param.closedQty, param.multiplier);
                 // The closing side of a bought leg is a sale.
-                param.profit = FloatingProfit(param, 'S');
+                param.profit = FloatingProfit(param, SIDE_SELL);
             }
             param.statusText = status;
         } else {
@@ -663,7 +663,7 @@ STRATEGYTLHEAD TLInterface::RefreshHead()
     for (const Leg& leg : m_legs) {
         const OPENPOSPARAM& param = leg.param;
         // While closing, the legs carry their closing sides: a long leg sells.
-        const bool longLeg = opening ? param.side == 'B' : param.side == 'S';
+        const bool longLeg = opening ? param.side == SIDE_BUY : param.side == SIDE_SELL;
         (longLeg ? head.longValue : head.shortValue) += param.openedAmount - param.closedAmount;
         (longLeg ? head.longProfit : head.shortProfit) += param.profit;
         if (opening)

@@ -360,7 +360,7 @@ void SPTLProcessor::SendWave(const Wave& wave)
             if (result.ReasonOf(i) || !leg)
                 continue;
             const OPENPOSPARAM& param = leg->param;
-            std::string direction = param.side == 'B' ? "买入委托" : "卖出委托";
+            std::string direction = param.side == SIDE_BUY ? "买入委托" : "卖出委托";
             if (batch.function == FUN_CREDIT_ORDER) {
                 const CreditDirection split = SplitCreditDirection(param.side, param.tradeKind);
                 direction = GetBusinessTypeText(split.side, split.creditFlag);
@@ -561,7 +561,7 @@ void SPTLProcessor::MatchOptionPositions(OPENPOSPARAM& leg, const std::vector<ta
         return SameCode(row.szCode.view(), leg.code.view(), kOptionCode);
     });
     if (holding != holdings.end())
-        (holding->cDirection == 'S' ? leg.shortQty : leg.positionQty) = holding->nHoldQty;
+        (holding->cDirection == SIDE_SELL ? leg.shortQty : leg.positionQty) = holding->nHoldQty;
 }
 
 void SPTLProcessor::BuildOrderInfoList()

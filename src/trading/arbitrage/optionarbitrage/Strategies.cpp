@@ -25,7 +25,7 @@ constexpr std::size_t kMostImportedLegs = 50;
 
 char Reversed(char side)
 {
-    return side == 'B' ? 'S' : 'B';
+    return side == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
 }
 
 /// The legs of a selected row as strategy legs, named and typed from their quotes.
@@ -360,7 +360,7 @@ std::optional<Path> SelfStrategyInfo::SelectImportFile(CWnd* parent)
 STRATEGYLEG ParseImportLine(std::string_view line)
 {
     STRATEGYLEG leg;
-    leg.side = 'B';
+    leg.side = SIDE_BUY;
     leg.weight = 1.0;
     const std::vector<std::string_view> fields = Split(Trim(line), " \t");
     if (!fields.empty()) {
@@ -393,7 +393,7 @@ StrategyEntry SelfStrategyInfo::ImportFromText(const Path& path, std::string_vie
         if (Trim(line).empty() || line.starts_with("//"))
             continue;
         STRATEGYLEG leg = ParseImportLine(line);
-        if (leg.side != 'B' && leg.side != 'S') {
+        if (leg.side != SIDE_BUY && leg.side != SIDE_SELL) {
             if (errors)
                 errors->push_back(Format("遇到非法格式[%s]，导入截断！", line));
             break;

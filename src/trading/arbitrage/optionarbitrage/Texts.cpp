@@ -19,10 +19,14 @@ struct OptionTradeText {
     std::string_view text;
 };
 constexpr std::array kOptionTradeTexts{
-    OptionTradeText{'B', 'K', false, "买入开仓"}, OptionTradeText{'B', 'K', true, "买入开仓"},
-    OptionTradeText{'B', 'P', false, "买入平仓"}, OptionTradeText{'B', 'P', true, "备兑平仓"},
-    OptionTradeText{'S', 'K', false, "卖出开仓"}, OptionTradeText{'S', 'K', true, "备兑开仓"},
-    OptionTradeText{'S', 'P', false, "卖出平仓"}, OptionTradeText{'S', 'P', true, "卖出平仓"},
+    OptionTradeText{SIDE_BUY, OFFSET_OPEN, false, "买入开仓"},
+    OptionTradeText{SIDE_BUY, OFFSET_OPEN, true, "买入开仓"},
+    OptionTradeText{SIDE_BUY, OFFSET_CLOSE, false, "买入平仓"},
+    OptionTradeText{SIDE_BUY, OFFSET_CLOSE, true, "备兑平仓"},
+    OptionTradeText{SIDE_SELL, OFFSET_OPEN, false, "卖出开仓"},
+    OptionTradeText{SIDE_SELL, OFFSET_OPEN, true, "备兑开仓"},
+    OptionTradeText{SIDE_SELL, OFFSET_CLOSE, false, "卖出平仓"},
+    OptionTradeText{SIDE_SELL, OFFSET_CLOSE, true, "卖出平仓"},
 };
 
 constexpr std::array<std::string_view, 4> kStrategyKindTexts{"自建策略", "平价套利", "垂直套利", "箱型套利"};

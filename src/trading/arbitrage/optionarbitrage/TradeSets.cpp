@@ -27,19 +27,19 @@ constexpr TRADETYPE Type(std::string_view text, char side, char kind, char cover
 }
 
 /// The lists by leg kind and side. On a credit account the plain buy is a stock order and the plain sell a credit one.
-const std::array kStockBuy{Type("直接买入", 'B', 0, 0, FUN_STOCK_ORDER)};
-const std::array kStockSell{Type("直接卖出", 'S', 0, 0, FUN_STOCK_ORDER)};
-const std::array kCreditBuy{Type("直接买入", 'B', 0, 0, FUN_STOCK_ORDER),
-                            Type("融资买入", 'B', '0', 0, FUN_CREDIT_ORDER),
-                            Type("买券还券", 'B', '2', 0, FUN_CREDIT_ORDER)};
-const std::array kCreditSell{Type("直接卖出", 'S', 0, 0, FUN_CREDIT_ORDER),
-                             Type("融券卖出", 'S', '1', 0, FUN_CREDIT_ORDER)};
-const std::array kOptionBuy{Type("买入开仓", 'B', 'K', '0', FUN_OPT_ORDER),
-                            Type("买入平仓", 'B', 'P', '0', FUN_OPT_ORDER),
-                            Type("备兑平仓", 'B', 'P', '1', FUN_OPT_ORDER)};
-const std::array kOptionSell{Type("卖出开仓", 'S', 'K', '0', FUN_OPT_ORDER),
-                             Type("备兑开仓", 'S', 'K', '1', FUN_OPT_ORDER),
-                             Type("卖出平仓", 'S', 'P', '0', FUN_OPT_ORDER)};
+const std::array kStockBuy{Type("直接买入", SIDE_BUY, 0, 0, FUN_STOCK_ORDER)};
+const std::array kStockSell{Type("直接卖出", SIDE_SELL, 0, 0, FUN_STOCK_ORDER)};
+const std::array kCreditBuy{Type("直接买入", SIDE_BUY, 0, 0, FUN_STOCK_ORDER),
+                            Type("融资买入", SIDE_BUY, CREDIT_FINANCING_BUY, 0, FUN_CREDIT_ORDER),
+                            Type("买券还券", SIDE_BUY, CREDIT_BUY_TO_RETURN, 0, FUN_CREDIT_ORDER)};
+const std::array kCreditSell{Type("直接卖出", SIDE_SELL, 0, 0, FUN_CREDIT_ORDER),
+                             Type("融券卖出", SIDE_SELL, CREDIT_LENDING_SELL, 0, FUN_CREDIT_ORDER)};
+const std::array kOptionBuy{Type("买入开仓", SIDE_BUY, OFFSET_OPEN, COVERED_NO, FUN_OPT_ORDER),
+                            Type("买入平仓", SIDE_BUY, OFFSET_CLOSE, COVERED_NO, FUN_OPT_ORDER),
+                            Type("备兑平仓", SIDE_BUY, OFFSET_CLOSE, COVERED_YES, FUN_OPT_ORDER)};
+const std::array kOptionSell{Type("卖出开仓", SIDE_SELL, OFFSET_OPEN, COVERED_NO, FUN_OPT_ORDER),
+                             Type("备兑开仓", SIDE_SELL, OFFSET_OPEN, COVERED_YES, FUN_OPT_ORDER),
+                             Type("卖出平仓", SIDE_SELL, OFFSET_CLOSE, COVERED_NO, FUN_OPT_ORDER)};
 
 LEGKINDSET KindSet(std::string_view buy, std::string_view sell)
 {
@@ -67,7 +67,7 @@ CTradeTypeMgr::CTradeTypeMgr() = default;
 
 std::span<const TRADETYPE> CTradeTypeMgr::List(int legKind, char side) const
 {
-    const bool buy = side == 'B';
+    const bool buy = side == SIDE_BUY;
     switch (legKind) {
     case ACCT_TYPE_STOCK: return buy ? std::span<const TRADETYPE>(kStockBuy) : kStockSell;
     case ACCT_TYPE_CREDIT: return buy ? std::span<const TRADETYPE>(kCreditBuy) : kCreditSell;

@@ -556,7 +556,7 @@ void CVQList_OPDetail::ReverseLegs()
 {
     for (int n = 0; n < m_strategy.UsedLegs(); ++n) {
         char& direction = m_strategy.legs[n].direction;
-        direction = direction == 'B' ? 'S' : 'B';
+        direction = direction == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
     }
     if (CWnd* view = GetParent())
         view->SendMessage(WM_VQPROCESSOR, TOP_NOTIFY_SHOW_STRATEGY, reinterpret_cast<LPARAM>(&m_strategy));

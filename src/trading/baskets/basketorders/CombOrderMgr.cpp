@@ -33,7 +33,7 @@ void ComputeTotals(COMBORDERINFO& record, std::span<const COMBLEG> legs)
         const double pendingValue = static_cast<double>(leg.pendingCloseQty) * leg.latest;
         const auto filled = static_cast<std::int32_t>(leg.filledQty);
         const auto closed = static_cast<std::int32_t>(leg.closedQty);
-        const bool buys = leg.side == 'B';
+        const bool buys = leg.side == SIDE_BUY;
         if (!closing) {
             completed += leg.target <= leg.filledQty;
             (buys ? head.buyAmount : head.sellAmount) += leg.filledAmount;

@@ -82,6 +82,35 @@ void DescribeSecurity(Form& form, const ETFBASKETITEM& row, bool labelled)
     info.Row("现价:").Label(last);
 }
 
+/// The security's title and "个股信息" above the side's "策略" group, which it gives back.
+Form& AddPlanGroups(Form& form, const ETFBASKETITEM& row, bool labelled)
+{
+    form.Row().Label(TitleOf(row));
+    DescribeSecurity(form, row, labelled);
+    return form.Group("策略");
+}
+
+/// What a side dialog sets of a side: all of it but the order price and the depth, which the worker reckons at each
+/// refresh from the book.
+void TakeSidePlan(SidePricing& to, const SidePricing& from)
+{
+    const int orderPrice = to.orderPrice;
+    const double depth = to.depth;
+    to = from;
+    to.orderPrice = orderPrice;
+    to.depth = depth;
+}
+
+/// The edit of a side dialog's "确定": the setting and the chosen lists are stored on a copy of the row as the dialog
+/// opened on it, and `take` hands the fields that the dialog owns from that copy to the worker's row.
+template <class Setting, class Take>
+RowEdit EditFromCopy(const ETFBASKETITEM& opened, const Setting& setting, const SidePriceLists& prices, Take take)
+{
+    ETFBASKETITEM set = opened;
+    setting.Store(set, prices.Choice(), prices.Float());
+    return [set, take](ETFBASKETITEM& row) { take(row, set); };
+}
+
 }  // namespace
 
 std::optional<int> ParseUnitQuantity(std::string_view typed)
@@ -217,24 +246,40 @@ void SaleSetting::Store(ETFBASKETITEM& row, std::optional<int> choice, std::opti
         row.sellMode = SellMode::PlannedLessKept;
 }
 
-CVQDialogSetBuy::CVQDialogSetBuy(const ETFBASKETITEM& row, double units)
-    : CVQDialog("股票买入设置"), m_row(row), m_setting(row, units)
+SidePriceLists::SidePriceLists(const ETFBASKETITEM& row, const SidePricing& side) : m_choiceItems(PriceChoicesFor(row))
 {
-    m_choices = CodesOf(PriceChoicesFor(row), row.buy.choice, m_choice);
-    m_floats = CodesOf(GetPriceOffsets(OFFSET_TABLE_FLOAT), row.buy.floatSteps, m_float);
-    m_cashEnabled = m_setting.cashAllowed;
+    m_choices = CodesOf(m_choiceItems, side.choice, m_choice);
+    m_floats = CodesOf(GetPriceOffsets(OFFSET_TABLE_FLOAT), side.floatSteps, m_float);
+}
+
+void SidePriceLists::AddRow(Form& plan, std::string_view caption)
+{
+    plan.Row(caption)
+        .Combo(TextsOf(m_choiceItems), &m_choice)
+        .Focus()
+        .Combo(TextsOf(GetPriceOffsets(OFFSET_TABLE_FLOAT)), &m_float);
+}
+
+std::optional<int> SidePriceLists::Choice() const
+{
+    return Selected(m_choices, m_choice);
+}
+
+std::optional<int> SidePriceLists::Float() const
+{
+    return Selected(m_floats, m_float);
+}
+
+CVQDialogSetBuy::CVQDialogSetBuy(const ETFBASKETITEM& row, double units)
+    : CVQDialog("股票买入设置"), m_row(row), m_setting(row, units), m_prices(row, row.buy)
+{
 }
 
 void CVQDialogSetBuy::OnInitDialog(Form& form)
 {
     BuySetting& s = m_setting;
-    form.Row().Label(TitleOf(m_row));
-    DescribeSecurity(form, m_row, true);
-    Form& plan = form.Group("策略");
-    plan.Row("委托价格:")
-        .Combo(TextsOf(PriceChoicesFor(m_row)), &m_choice)
-        .Focus()
-        .Combo(TextsOf(GetPriceOffsets(OFFSET_TABLE_FLOAT)), &m_float);
+    Form& plan = AddPlanGroups(form, m_row, true);
+    m_prices.AddRow(plan, "委托价格:");
     plan.Row("委托数量:")
         .Label([&s] { return std::to_string(s.quantity); })
         .EnabledIf([&s] { return !s.cashOn && !s.useStock; })
@@ -257,37 +302,25 @@ void CVQDialogSetBuy::OnInitDialog(Form& form)
 
 RowEdit CVQDialogSetBuy::Edit() const
 {
-    ETFBASKETITEM set = m_row;
-    m_setting.Store(set, Selected(m_choices, m_choice), Selected(m_floats, m_float));
-    return [set](ETFBASKETITEM& row) {
-        row.buy.ownChoice = set.buy.ownChoice;
-        row.buy.choice = set.buy.choice;
-        row.buy.ownFloat = set.buy.ownFloat;
-        row.buy.floatSteps = set.buy.floatSteps;
+    return EditFromCopy(m_row, m_setting, m_prices, [](ETFBASKETITEM& row, const ETFBASKETITEM& set) {
+        TakeSidePlan(row.buy, set.buy);
         row.useHoldings = set.useHoldings;
         row.substitution = set.substitution;
         row.substituted = set.substituted;
         row.holdingsUsed = set.holdingsUsed;
-        row.buy.quantity = set.buy.quantity;
-    };
+    });
 }
 
-CVQDialogSetSale::CVQDialogSetSale(const ETFBASKETITEM& row) : CVQDialog("股票卖出设置"), m_row(row), m_setting(row)
+CVQDialogSetSale::CVQDialogSetSale(const ETFBASKETITEM& row)
+    : CVQDialog("股票卖出设置"), m_row(row), m_setting(row), m_prices(row, row.sell)
 {
-    m_choices = CodesOf(PriceChoicesFor(row), row.sell.choice, m_choice);
-    m_floats = CodesOf(GetPriceOffsets(OFFSET_TABLE_FLOAT), row.sell.floatSteps, m_float);
 }
 
 void CVQDialogSetSale::OnInitDialog(Form& form)
 {
     SaleSetting& s = m_setting;
-    form.Row().Label(TitleOf(m_row));
-    DescribeSecurity(form, m_row, false);
-    Form& plan = form.Group("策略");
-    plan.Row("取价方式:")
-        .Combo(TextsOf(PriceChoicesFor(m_row)), &m_choice)
-        .Focus()
-        .Combo(TextsOf(GetPriceOffsets(OFFSET_TABLE_FLOAT)), &m_float);
+    Form& plan = AddPlanGroups(form, m_row, false);
+    m_prices.AddRow(plan, "取价方式:");
     plan.Row("委托数量:")
         .Label([&s] { return std::to_string(s.quantity); })
         .Label("可用数量:")
@@ -302,17 +335,11 @@ void CVQDialogSetSale::OnInitDialog(Form& form)
 
 RowEdit CVQDialogSetSale::Edit() const
 {
-    ETFBASKETITEM set = m_row;
-    m_setting.Store(set, Selected(m_choices, m_choice), Selected(m_floats, m_float));
-    return [set](ETFBASKETITEM& row) {
-        row.sell.ownChoice = set.sell.ownChoice;
-        row.sell.choice = set.sell.choice;
-        row.sell.ownFloat = set.sell.ownFloat;
-        row.sell.floatSteps = set.sell.floatSteps;
+    return EditFromCopy(m_row, m_setting, m_prices, [](ETFBASKETITEM& row, const ETFBASKETITEM& set) {
+        TakeSidePlan(row.sell, set.sell);
         row.kept = set.kept;
-        row.sell.quantity = set.sell.quantity;
         row.sellMode = set.sellMode;
-    };
+    });
 }
 
 VQDialogSetSample::VQDialogSetSample(const ETFBASKETITEM& row)

@@ -51,6 +51,22 @@ struct SaleSetting {
     void Store(ETFBASKETITEM& row, std::optional<int> choice, std::optional<int> floatSteps) const;
 };
 
+/// The two lists of a side dialog: the price choice and the float of the side's own plan, by their codes.
+class SidePriceLists {
+public:
+    SidePriceLists(const ETFBASKETITEM& row, const SidePricing& side);
+    /// Both lists in one row of the plan, the first with the focus.
+    void AddRow(Form& plan, std::string_view caption);
+    /// The chosen codes; none where a list is empty.
+    std::optional<int> Choice() const;
+    std::optional<int> Float() const;
+
+private:
+    std::span<const PRICEMODEITEM> m_choiceItems;
+    std::vector<int> m_choices, m_floats;  ///< the codes of the lists' items
+    int m_choice = -1, m_float = -1;
+};
+
 /// "股票买入设置".
 class CVQDialogSetBuy : public CVQDialog {
 public:
@@ -63,9 +79,7 @@ private:
 
     ETFBASKETITEM m_row;
     BuySetting m_setting;
-    std::vector<int> m_choices, m_floats;  ///< the codes of the lists' items
-    int m_choice = -1, m_float = -1;
-    bool m_cashEnabled = false;
+    SidePriceLists m_prices;
 };
 
 /// "股票卖出设置".
@@ -79,8 +93,7 @@ private:
 
     ETFBASKETITEM m_row;
     SaleSetting m_setting;
-    std::vector<int> m_choices, m_floats;
-    int m_choice = -1, m_float = -1;
+    SidePriceLists m_prices;
 };
 
 /// "股票样本数量设置".

@@ -257,7 +257,7 @@ void VQWnd_Trade::RefreshSpreadAndNet()
     double net = 0;
     for (int index = 0; index < 2; ++index) {
         const double amount = ToDouble(Trimmed(states[index].quantity)) * prices[index];
-        net += m_tickets[index]->GetDirection() == 'B' ? -amount : amount;
+        net += m_tickets[index]->GetDirection() == SIDE_BUY ? -amount : amount;
     }
     m_net->SetText(Format("%s%0.2f", typed ? "净额:" : "预估净额:", net)).Show(true);
     m_send->SetTextColor(TradeColor::Blue).Enable(true);

@@ -50,13 +50,13 @@ void CVQWnd_StockTrade::OnQueryQty()
     m_positionCaptions[0]->SetText("持仓");
     m_group.UpdateData(false);
     PlacePositionRow();
-    QueryStockMaxQty(buys ? 'B' : 'S', buys ? 0 : 1);
+    QueryStockMaxQty(buys ? SIDE_BUY : SIDE_SELL, buys ? 0 : 1);
     Invalidate();
 }
 
 bool CVQWnd_StockTrade::OnOrderCommand()
 {
-    return SendStockOrder(m_mode == 0 ? 'B' : 'S');
+    return SendStockOrder(m_mode == 0 ? SIDE_BUY : SIDE_SELL);
 }
 
 namespace {
@@ -64,7 +64,7 @@ namespace {
 /// The lines of a stock order in the question of the simultaneous order.
 std::string StockOrderText(const StockOrderParam& order, std::string_view name)
 {
-    const char* verb = order.cDirection == 'S' ? "卖出" : "买入";
+    const char* verb = order.cDirection == SIDE_SELL ? "卖出" : "买入";
     return Format("%s品种: %s    %s\r\n%s数量: %d\r\n%s价格: %0.3f\r\n\r\n", verb, order.szCode, name, verb, order.nQty,
                   verb, PriceFromInt(order.nPrice));
 }
@@ -102,15 +102,15 @@ struct CreditWay {
     char kind;                   ///< the credit kind; 0 for a trade on collateral, which goes as a stock order
     std::string_view available;  ///< the figure after the position
     bool CreditLimit() const { return kind == CREDIT_FINANCING_BUY || kind == CREDIT_LENDING_SELL; }
-    int Sub() const { return side == 'B' ? 0 : 1; }
+    int Sub() const { return side == SIDE_BUY ? 0 : 1; }
 };
 constexpr CreditWay kCreditWays[] = {
-    {"买入", 'B', 0, "可买"},
-    {"融资买入", 'B', CREDIT_FINANCING_BUY, "可融资买"},
-    {"买券还券", 'B', CREDIT_BUY_TO_RETURN, "可买"},
-    {"卖出", 'S', 0, "可卖"},
-    {"融券卖出", 'S', CREDIT_LENDING_SELL, "可融券卖"},
-    {"卖券还款", 'S', CREDIT_SELL_TO_REPAY, "可卖"},
+    {"买入", SIDE_BUY, 0, "可买"},
+    {"融资买入", SIDE_BUY, CREDIT_FINANCING_BUY, "可融资买"},
+    {"买券还券", SIDE_BUY, CREDIT_BUY_TO_RETURN, "可买"},
+    {"卖出", SIDE_SELL, 0, "可卖"},
+    {"融券卖出", SIDE_SELL, CREDIT_LENDING_SELL, "可融券卖"},
+    {"卖券还款", SIDE_SELL, CREDIT_SELL_TO_REPAY, "可卖"},
 };
 
 }  // namespace
@@ -143,7 +143,7 @@ void CVQWnd_CreditTrade::OnQueryQty()
     if (m_mode < 0 || m_mode > 5)
         m_mode = 0;
     const CreditWay& way = kCreditWays[m_mode];
-    const bool buys = way.side == 'B';
+    const bool buys = way.side == SIDE_BUY;
     m_sendItem->SetText(way.caption).SetTextColor(buys ? TradeColor::Red : TradeColor::Green);
     m_positionCaptions[0]->SetText("持仓");
     m_positionCaptions[1]->SetText(way.available);

@@ -135,10 +135,10 @@ double GetQtyStep(bool up, double quantity, double base)
 
 int CalcAutoBookPrice(const stock_hq& quote, char kind, int quantity)
 {
-    const bool buys = kind == 'B' || kind == 'o' || kind == 'q';
-    const bool sells = kind == 'S' || kind == 't';
+    const bool buys = kind == SIDE_BUY || kind == SIDE_FINANCING_BUY || kind == SIDE_BUY_TO_RETURN;
+    const bool sells = kind == SIDE_SELL || kind == SIDE_SELL_TO_REPAY;
     double price = 0;
-    if (kind == 'p') {
+    if (kind == SIDE_LENDING_SELL) {
         price = quote[Field::AskPrice1];
     } else if (buys || sells) {
         constexpr int kLevels = 5;
@@ -314,7 +314,7 @@ void CVQWnd_BaseTrade::OnDraw(CDC& dc)
     CRect band{client.left + 2, client.top + 1, client.right - 2, 21};
     dc.FillSolidRect(band, kTitleBand);
     dc.DrawText(Title(), band.Deflated(10, 0, 0, 0), DT_CELL_LEFT,
-                GetDirection() == 'B' ? TradeColor::Red : TradeColor::Green);
+                GetDirection() == SIDE_BUY ? TradeColor::Red : TradeColor::Green);
     const CRect price = m_priceTypeItem->GetRect();
     m_arrow = {price.right, price.top + 2, price.right + 6, price.top + 18};
     dc.DrawText("▼", m_arrow, DT_CELL_LEFT, Color::Black);
@@ -397,7 +397,7 @@ double CVQWnd_BaseTrade::FollowPrice(int field) const
 
 double CVQWnd_BaseTrade::DefaultLimitPrice() const
 {
-    const bool buys = GetDirection() == 'B';
+    const bool buys = GetDirection() == SIDE_BUY;
     switch (Settings().defaultPrice) {
     case DefaultPrice::Counter: return m_quote[buys ? Field::AskPrice1 : Field::BidPrice1];
     case DefaultPrice::Own: return m_quote[buys ? Field::BidPrice1 : Field::AskPrice1];
@@ -418,7 +418,7 @@ void CVQWnd_BaseTrade::SetPriceType(int id, bool apply)
     const PriceTypeRow* row = FindPriceType(id);
     double candidate = m_price;
     if (row) {
-        const int field = GetDirection() == 'B' ? row->field : row->sellField;
+        const int field = GetDirection() == SIDE_BUY ? row->field : row->sellField;
         ShowMarketText(row->marketText);
         if (field == 0)
             candidate = DefaultLimitPrice();
@@ -495,7 +495,7 @@ void CVQWnd_BaseTrade::AdjustPrice(bool up)
 
 double CVQWnd_BaseTrade::GetQueryPrice() const
 {
-    const bool buys = GetDirection() == 'B';
+    const bool buys = GetDirection() == SIDE_BUY;
     if (IsMarketPriceType(m_priceType))
         return m_quote[buys ? Field::UpperLimit : Field::LowerLimit];
     if (m_price > 0)
@@ -642,7 +642,7 @@ bool CVQWnd_BaseTrade::QueryOptionMaxQty()
     // Ticket one asks sub 0 (buy open) or 3 (covered close), ticket two sub 1 (sell open) or 2 (covered open).
     const bool covered = m_mode == 3;
     const OptionOrderKind kind{.cDirection = m_side ? SIDE_SELL : SIDE_BUY,
-                               .cOpenClose = covered && !m_side ? 'P' : 'K',
+                               .cOpenClose = covered && !m_side ? OFFSET_CLOSE : OFFSET_OPEN,
                                .cCovered = covered ? '1' : '0',
                                .cCallPut = m_quote.contract ? m_quote.contract->callOrPut : '\0',
                                .cPriceType = '0'};
@@ -779,7 +779,7 @@ bool CVQWnd_BaseTrade::SendStockOrder(char side)
         return false;
     const StockOrderParam order{m_quote.code, m_quote.market, "009", static_cast<int>(m_quantity), PriceToInt(m_price),
                                 side};
-    const bool buys = side == 'B';
+    const bool buys = side == SIDE_BUY;
     const std::string question = Format(buys ? "买入品种：%s %s\n买入数量：%0.0f\n买入价格：%0.3f"
                                              : "卖出品种：%s %s\n卖出数量：%0.0f\n卖出价格：%0.3f",
                                         m_quote.code, m_quote.name, m_quantity, PriceFromInt(order.nPrice));

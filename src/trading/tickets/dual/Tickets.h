@@ -88,7 +88,7 @@ public:
     TicketState GetTicketState();
     stock_hq GetEditCodeQuote() const;
     /// 'B' or 'S'.
-    virtual char GetDirection() const { return m_side ? 'S' : 'B'; }
+    virtual char GetDirection() const { return m_side ? SIDE_SELL : SIDE_BUY; }
     virtual std::string FormatConfirmText() const = 0;
     std::string_view Name() const { return m_quote.name; }
 
@@ -243,7 +243,7 @@ class CVQWnd_StockTrade : public CVQWnd_BaseTrade {
 public:
     CVQWnd_StockTrade(TicketAccount& account, int side);
 
-    char GetDirection() const override { return m_mode == 0 ? 'B' : 'S'; }
+    char GetDirection() const override { return m_mode == 0 ? SIDE_BUY : SIDE_SELL; }
     std::string FormatConfirmText() const override;
 
 private:

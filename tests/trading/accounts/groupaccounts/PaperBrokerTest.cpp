@@ -601,9 +601,9 @@ TEST_F(GroupAccountsOnPaper, TheBasketEntryShowsTheLongestPriceOffsetWhole)
     CVQWnd_TradePannel panel;
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.Show();
-    panel.ShowSide('C');
+    panel.ShowSide(PANEL_BASKET_BUY);
     Pump();
-    const auto offset = FindText(panel.Basket('C'), "不浮动");
+    const auto offset = FindText(panel.Basket(PANEL_BASKET_BUY), "不浮动");
     ASSERT_TRUE(offset);
     // The drop-down's arrow and frame take up to 30 pixels of its box.
     EXPECT_GE(offset->rect.Width(), CFont().TextWidth("减20单位") + 30);
@@ -910,7 +910,7 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowsCloseAFuturesPositionWithinWhatItHas
     CVQWnd_TradePannel panel;
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.Show();
-    panel.ShowSide('S');
+    panel.ShowSide(PANEL_SELL);
     Pump();
     CVQWnd_InputOrder& sell = panel.Current();
     sell.SetOrderCode("IF2603");
@@ -967,7 +967,7 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowsCloseAFuturesPositionWithinWhatItHas
     Pump();
     EXPECT_TRUE(Shows(panel, "无可平仓位"));
     EXPECT_FALSE(sell.BuildBatch());
-    panel.ShowSide('B');
+    panel.ShowSide(PANEL_BUY);
     EXPECT_TRUE(panel.Current().TradesContracts()) << "the buy window takes the code over";
     EXPECT_EQ(panel.Current().ChosenAccount(), futures) << "and the account";
     EXPECT_EQ(panel.Current().OpenClose(), OFFSET_OPEN) << "each window keeps its own open/close choice";
@@ -1051,6 +1051,8 @@ TEST_F(GroupAccountsOnPaper, APresetBatchIsMadeInItsDialogKeptOverARestartAndPla
 
     // Placed twice, with the futures order unticked the second time: two batches, and the preset stays.
     for (const int expected : {5, 4}) {
+        // One batch goes out at a time: the second waits for the first to be on file and sent.
+        ASSERT_TRUE(WaitUntil([] { return !CTaskManager::Instance().Sending(); }));
         AnswerModal([&](CWnd& dialog) {
             if (shots)
                 SavePng(dialog, std::filesystem::path(shots) / "preset-execute.png");
@@ -1126,7 +1128,8 @@ TEST_F(GroupAccountsOnPaper, TheCloseOutOfOneAccountSellsOnlyThatAccount)
     });
     EXPECT_EQ(OpenCloseOut(Account(ACCT_TYPE_STOCK), nullptr), 1);
     ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
-    EXPECT_FALSE(LastOrder(ACCT_TYPE_STOCK).empty());
+    // The batch goes out once the store holds it.
+    EXPECT_TRUE(WaitUntil([&] { return !LastOrder(ACCT_TYPE_STOCK).empty(); }));
 
     // An account that the module does not know closes nothing, and above all not every account.
     ACCTINFO stranger = Account(ACCT_TYPE_STOCK);
@@ -1329,7 +1332,8 @@ TEST_F(GroupAccountsOnPaper, ThePositionListClosesASummedLineFromEveryAccountTha
     });
     positions.CloseAll();
     ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
-    EXPECT_FALSE(broker->LastOrder(stock[1]->szAcctNo).empty());
+    // The batch goes out once the store holds it.
+    EXPECT_TRUE(WaitUntil([&] { return !broker->LastOrder(stock[1]->szAcctNo).empty(); }));
 }
 
 TEST_F(GroupAccountsOnPaper, EveryQueryListOffersANewGroupAndDropsARemovedOne)
@@ -1411,10 +1415,10 @@ TEST_F(GroupAccountsOnPaper, ABasketIsBoughtInEveryAccountOfAGroupThroughTheExec
     CVQWnd_TradePannel panel;
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.Show();
-    panel.ShowSide('C');
+    panel.ShowSide(PANEL_BASKET_BUY);
     Pump();
     EXPECT_TRUE(Shows(panel, "组合名称"));
-    CVQWnd_InputCombinationOrder& entry = panel.Basket('C');
+    CVQWnd_InputCombinationOrder& entry = panel.Basket(PANEL_BASKET_BUY);
     BasketEntry basket{.name = "两只银行", .kind = BASKET_QUANTITY};
     for (const auto& [code, quantity] : {std::pair{"600000", 200}, std::pair{"600036", 100}}) {
         ComponentEntry& member = basket.members.emplace_back();
@@ -1454,8 +1458,8 @@ TEST_F(GroupAccountsOnPaper, ABasketEntryThatNobodySeesReckonsItsOrdersWhenItIsS
     CVQWnd_TradePannel panel;
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
     panel.Show();
-    panel.ShowSide('B');
-    CVQWnd_InputCombinationOrder& entry = panel.Basket('C');
+    panel.ShowSide(PANEL_BUY);
+    CVQWnd_InputCombinationOrder& entry = panel.Basket(PANEL_BASKET_BUY);
     BasketEntry basket{.name = "一只银行", .kind = BASKET_QUANTITY};
     ComponentEntry& member = basket.members.emplace_back();
     member.code = "600000";
@@ -1467,7 +1471,7 @@ TEST_F(GroupAccountsOnPaper, ABasketEntryThatNobodySeesReckonsItsOrdersWhenItIsS
     Pump();
     EXPECT_FALSE(entry.BuildBatch()) << "no orders are kept for the page of another side";
 
-    panel.ShowSide('C');
+    panel.ShowSide(PANEL_BASKET_BUY);
     Pump();
     const auto batch = entry.BuildBatch();
     ASSERT_TRUE(batch);

@@ -95,6 +95,28 @@ TEST_F(RowDialogs, KeepingEverySharePlansNoSaleNextRefresh)
     EXPECT_EQ(Row().kept, 1600);
 }
 
+TEST_F(RowDialogs, ASideDialogLeavesTheWorkersPriceAndDepthOfTheRow)
+{
+    for (const UINT dialog : {CVQList_ETFTradeSelf::kBuyDialog, CVQList_ETFTradeSelf::kSellDialog}) {
+        AnswerModal([&](CWnd& window) { ClickText(window, "确定"); });
+        const auto edit = RunRowDialog(&Host(), Row(), dialog, rules.units);
+        ASSERT_TRUE(edit) << dialog;
+        // The worker's refreshes go on while the dialog is open.
+        ETFBASKETITEM worker = Row();
+        for (SidePricing* side : {&worker.buy, &worker.sell}) {
+            side->orderPrice = 123456;
+            side->depth = 789;
+        }
+        (*edit)(worker);
+        for (const SidePricing* side : {&worker.buy, &worker.sell}) {
+            EXPECT_EQ(side->orderPrice, 123456) << dialog;
+            EXPECT_EQ(side->depth, 789) << dialog;
+        }
+        EXPECT_EQ(worker.buy.quantity, Row().buy.quantity) << dialog;
+        EXPECT_EQ(worker.sell.quantity, Row().sell.quantity) << dialog;
+    }
+}
+
 TEST_F(RowDialogs, ANewSampleQuantityIsBoughtNextRefresh)
 {
     ASSERT_TRUE(Run(CVQList_ETFTradeSelf::kSampleDialog, [&](CWnd& dialog) {

@@ -110,7 +110,7 @@ ChaseCounts CountChaseSides(std::span<const ARBTRADEROW> checked, const ARBTRADE
         if (const ARBLEG* leg = LegOf(legs, row.code))
             ++(leg->accountType == LEG_FUTURES ? counts.futures : counts.stocks);
     if (counts.futures + counts.stocks == 0 && cursor)
-        ++(cursor->flag == 'K' || cursor->flag == 'P' ? counts.futures : counts.stocks);
+        ++(cursor->flag == OFFSET_OPEN || cursor->flag == OFFSET_CLOSE ? counts.futures : counts.stocks);
     return counts;
 }
 

@@ -114,7 +114,7 @@ std::vector<ARBLEG> MakeCloseLegs(std::span<const ARBDETAIL> rows, const FUTROW&
         if (row.leftQty == 0 || row.openedQty == 0 || row.state == LEG_CLOSED)
             continue;
         ARBLEG leg = LegOfRow(row);
-        leg.side = row.side == 'B' ? 'S' : 'B';
+        leg.side = row.side == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
         leg.fullQty = Abs(row.leftQty);
         leg.targetQty = row.leftQty;
         leg.orderQty = OrderQuantity(leg, row.leftQty);

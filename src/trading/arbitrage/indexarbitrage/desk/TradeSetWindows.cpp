@@ -38,8 +38,8 @@ char CVQWnd_TradeSetUnit::SideOf(int row) const
     // The buying half buys the stocks and sells the futures.
     const bool buysStocks = m_side == 0;
     if (row == kFuturesRow)
-        return buysStocks ? 'S' : 'B';
-    return buysStocks ? 'B' : 'S';
+        return buysStocks ? SIDE_SELL : SIDE_BUY;
+    return buysStocks ? SIDE_BUY : SIDE_SELL;
 }
 
 void CVQWnd_TradeSetUnit::CreateCtrl()

@@ -169,7 +169,7 @@ void CVQList_TradeBase::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int rec
     if (futures && (head.id == 1 || head.id == 405))
         cell.textColor = Blue;
     else if (head.id == 2)
-        cell.textColor = (futures ? leg->side == 'S' : leg->side != 'B') ? kFuturesGreen : Red;
+        cell.textColor = (futures ? leg->side == SIDE_SELL : leg->side != SIDE_BUY) ? kFuturesGreen : Red;
     // A sent order whose report has not come, and one that was refused, are marked before the code.
     if (head.id == 1 && leg->orderStep == STEP_SENT)
         cell.icon = &UnansweredOrderIcon();

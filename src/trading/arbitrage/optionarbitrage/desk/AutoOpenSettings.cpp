@@ -20,8 +20,10 @@ struct LegRow {
     bool option;
     char side;
 };
-constexpr LegRow kLegRows[] = {
-    {"证券买入", false, 'B'}, {"证券卖出", false, 'S'}, {"期权买入", true, 'B'}, {"期权卖出", true, 'S'}};
+constexpr LegRow kLegRows[] = {{"证券买入", false, SIDE_BUY},
+                               {"证券卖出", false, SIDE_SELL},
+                               {"期权买入", true, SIDE_BUY},
+                               {"期权卖出", true, SIDE_SELL}};
 
 std::vector<std::string> ModeTexts(int table)
 {

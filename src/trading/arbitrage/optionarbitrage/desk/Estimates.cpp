@@ -26,7 +26,7 @@ StrategyQuotes GatherQuotes(std::span<const EstimatedLeg> legs)
                     slots.push_back(*quote);
         } else if (leg.accountType == ACCT_TYPE_STOCK || leg.accountType == ACCT_TYPE_CREDIT) {
             gathered.underlying = QuoteOf(leg.code, leg.market);
-            gathered.direction = leg.side == 'B' ? ParityDirection::Forward : ParityDirection::Reverse;
+            gathered.direction = leg.side == SIDE_BUY ? ParityDirection::Forward : ParityDirection::Reverse;
         }
     }
     return gathered;

@@ -410,7 +410,7 @@ void CVQList_StrategyStatus::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, in
         if (position && position->CanCloseLeg(leg->code.view()) == 1)
             cell.icon = &UnansweredOrderIcon();
     } else if (head.title == "状态") {
-        cell.textColor = leg->strategySide == 'B' ? kRed : leg->strategySide == 'S' ? kBlue : 0;
+        cell.textColor = leg->strategySide == SIDE_BUY ? kRed : leg->strategySide == SIDE_SELL ? kBlue : 0;
     } else if (head.title == "浮动盈亏") {
         cell.textColor = leg->profit > 0.0005 ? kRed : leg->profit < -0.0005 ? kBlue : 0;
     } else if (head.title == "最新价") {

@@ -59,7 +59,7 @@ std::vector<ShortClose> ShortSales(std::span<const OPENPOSPARAM> rows, std::span
 {
     std::vector<ShortClose> shorts;
     for (const OPENPOSPARAM& row : rows) {
-        if (IsOption(row) || row.side != 'S' || row.orderQty < 1)
+        if (IsOption(row) || row.side != SIDE_SELL || row.orderQty < 1)
             continue;
         const auto held = std::ranges::find_if(
             holdings, [&](const tagAns_Fun1023_1& position) { return position.szCode.view() == row.code.view(); });
@@ -106,7 +106,7 @@ bool OrdersAtLimit(int limitState, bool includeUp, bool includeDown)
 void SideTotals::Add(const OPENPOSPARAM& row, double contractUnit)
 {
     const double amount = row.orderQty * (row.orderPrice / 10000.0) * contractUnit;
-    if (row.side == 'B') {
+    if (row.side == SIDE_BUY) {
         ++buys;
         buyAmount += amount;
     } else {
@@ -117,14 +117,14 @@ void SideTotals::Add(const OPENPOSPARAM& row, double contractUnit)
 
 bool ApplyLegSettings(OPENPOSPARAM& row, const LEGKINDSET& settings, int accountKind, int modeTable)
 {
-    const bool buy = row.side == 'B';
+    const bool buy = row.side == SIDE_BUY;
     const LegSideIndexes& indexes = buy ? settings.buy : settings.sell;
     row.priceMode = GetPriceModeText(indexes.priceMode, modeTable).nCode;
     row.priceOffset = GetPriceOffsetText(indexes.priceOffset, OFFSET_TABLE_FLOAT).nCode;
     row.tradeTypeText = (buy ? settings.buyText : settings.sellText).view();
     row.tradeAccountType = accountKind;
     const TRADETYPE* type =
-        CTradeTypeMgr::GetInstance().GetTradeType(row.tradeTypeText.view(), accountKind, buy ? 'B' : 'S');
+        CTradeTypeMgr::GetInstance().GetTradeType(row.tradeTypeText.view(), accountKind, buy ? SIDE_BUY : SIDE_SELL);
     if (!type)
         return false;
     row.side = type->side;
@@ -165,7 +165,7 @@ CVQList_LegOrders::CVQList_LegOrders()
          &OPENPOSPARAM::tradeTypeText,
          {},
          [](const OPENPOSPARAM& row, ListCell& cell) {
-             cell.textColor = row.side == 'B' ? kRed : row.side == 'S' ? kGreen : 0;
+             cell.textColor = row.side == SIDE_BUY ? kRed : row.side == SIDE_SELL ? kGreen : 0;
          }},
         {"取价方式", 64,
          [](const OPENPOSPARAM& row) {
@@ -297,7 +297,7 @@ void CVQList_ClosePosPanel::Recompute()
     SideTotals totals;
     for (int record = 0; record < static_cast<int>(rows.size()); ++record) {
         OPENPOSPARAM& row = rows[record];
-        row.side = row.strategySide == 'B' ? 'S' : 'B';
+        row.side = row.strategySide == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
         const bool ticked = first || GetCheck(record);
         row.orderQty = OrdersAtLimit(row.limitState, m_includeUp, m_includeDown) && ticked ? row.heldQty : 0;
         row.limitState = GetLimitState(row.code.view(), row.market.view());

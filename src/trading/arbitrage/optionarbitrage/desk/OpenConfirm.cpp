@@ -41,8 +41,8 @@ FundsNeeded FundsOf(std::span<const OPENPOSPARAM> rows)
     for (const OPENPOSPARAM& row : rows) {
         const double amount = row.orderQty * (row.orderPrice / 10000.0) * row.multiplier;
         if (row.securityType == ACCT_TYPE_OPTION)
-            needed.option += row.side == 'B' ? amount : row.margin;
-        else if (row.side == 'B')
+            needed.option += row.side == SIDE_BUY ? amount : row.margin;
+        else if (row.side == SIDE_BUY)
             needed.stock += amount;
     }
     return needed;
@@ -116,9 +116,9 @@ void CVQList_OpenPosPanel::TakeHoldings(OPENPOSPARAM& row, std::span<const tagAn
         for (const tagAns_Fun1335_1& option : options) {
             if (option.szCode.view() != row.code.view())
                 continue;
-            if (option.cDirection == 'B')
+            if (option.cDirection == SIDE_BUY)
                 row.positionQty += option.nHoldQty;
-            else if (option.cDirection == 'S')
+            else if (option.cDirection == SIDE_SELL)
                 row.shortQty += option.nHoldQty;
         }
         return;
@@ -194,7 +194,7 @@ void CVQList_OpenPosPanel::Recompute()
         }
         row.multiplier = option ? quote->contract->contractUnit : 1;
         row.fundAccount = leg.account.szAcctNo.view();
-        row.margin = option && row.side == 'S'
+        row.margin = option && row.side == SIDE_SELL
                          ? ShortOptionMargin(row.code.view(), row.market.view(), static_cast<int>(m_scale))
                          : 0;
         margin += row.margin;

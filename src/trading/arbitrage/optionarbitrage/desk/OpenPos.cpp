@@ -83,9 +83,9 @@ CVQList_CombInfo::CVQList_CombInfo()
          [](const STRATEGYLEG& leg) { return Format("%s/%s", leg.code.view(), leg.name.view()); }},
         {"买卖",
          56,
-         [](const STRATEGYLEG& leg) { return std::string(leg.side == 'B' ? "买入" : "卖出"); },
+         [](const STRATEGYLEG& leg) { return std::string(leg.side == SIDE_BUY ? "买入" : "卖出"); },
          {},
-         [](const STRATEGYLEG& leg, ListCell& cell) { cell.textColor = leg.side == 'B' ? kRed : kGreen; }},
+         [](const STRATEGYLEG& leg, ListCell& cell) { cell.textColor = leg.side == SIDE_BUY ? kRed : kGreen; }},
         {"样本数量",
          72,
          [](const STRATEGYLEG& leg) {
@@ -153,7 +153,7 @@ std::vector<STRATEGYLEG> CVQList_CombInfo::LegsForSets(std::span<const STRATEGYL
         if (leg.code.view().starts_with(kCashCode))
             continue;
         leg.quantityCopy = static_cast<std::int32_t>(leg.quantity * sets);
-        leg.margin = leg.accountType == ACCT_TYPE_OPTION && leg.side == 'S'
+        leg.margin = leg.accountType == ACCT_TYPE_OPTION && leg.side == SIDE_SELL
                          ? ShortOptionMargin(leg.code.view(), leg.market.view(), static_cast<int>(sets))
                          : 0;
         shown.push_back(leg);

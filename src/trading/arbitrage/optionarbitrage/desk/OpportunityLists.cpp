@@ -161,15 +161,15 @@ OPSELECTEDROW BuildParityLegs(const stock_hq& underlying, const OPSTRIKEROW& row
         return made;
     };
     selected.legs = {
-        leg(underlying.code, underlying.market, 'B', static_cast<std::int64_t>(unit), 1),
-        leg(call->code, call->market, 'S', 1, static_cast<int>(unit)),
-        leg(put->code, put->market, 'B', 1, static_cast<int>(unit)),
+        leg(underlying.code, underlying.market, SIDE_BUY, static_cast<std::int64_t>(unit), 1),
+        leg(call->code, call->market, SIDE_SELL, 1, static_cast<int>(unit)),
+        leg(put->code, put->market, SIDE_BUY, 1, static_cast<int>(unit)),
     };
     OPSPREADLEG cash;
     cash.code = kCashCode;
     cash.market = kCashMarket;
     cash.cash = 1;
-    cash.side = 'S';
+    cash.side = SIDE_SELL;
     cash.quantity = static_cast<std::int64_t>(row.strikeKey * unit);
     cash.unit = 1;
     selected.legs.push_back(cash);

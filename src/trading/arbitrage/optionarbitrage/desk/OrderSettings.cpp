@@ -69,10 +69,10 @@ void CVQWnd_TradeSet::CreateCtrl()
 
 void CVQWnd_TradeSet::FillLists(LegColumn& column, bool option)
 {
-    const char filter = option ? (IsOpeningPhase() ? 'K' : 'P') : 0;
+    const char filter = option ? (IsOpeningPhase() ? OFFSET_OPEN : OFFSET_CLOSE) : 0;
     if (column.accountKind != -1) {
-        column.buy.types->Control<CComboBox>().SetItems(TradeTypeTexts(column.accountKind, 'B', filter));
-        column.sell.types->Control<CComboBox>().SetItems(TradeTypeTexts(column.accountKind, 'S', filter));
+        column.buy.types->Control<CComboBox>().SetItems(TradeTypeTexts(column.accountKind, SIDE_BUY, filter));
+        column.sell.types->Control<CComboBox>().SetItems(TradeTypeTexts(column.accountKind, SIDE_SELL, filter));
     }
     const int modes = option && !IsReorder() ? PRICE_TABLE_WITH_MARKET : PRICE_TABLE_PLAIN;
     const int offsets = option ? OFFSET_TABLE_FLOAT : OFFSET_TABLE_ADD;

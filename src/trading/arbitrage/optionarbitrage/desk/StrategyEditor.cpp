@@ -102,9 +102,9 @@ CVQList_NewTL::CVQList_NewTL()
         {"样本数量", 88, &STRATEGYLEG::quantity},
         {"方向",
          48,
-         [](const STRATEGYLEG& leg) { return std::string(leg.side == 'B' ? "买入" : "卖出"); },
+         [](const STRATEGYLEG& leg) { return std::string(leg.side == SIDE_BUY ? "买入" : "卖出"); },
          {.align = ListAlign::Center},
-         [](const STRATEGYLEG& leg, ListCell& cell) { cell.textColor = leg.side == 'B' ? kBuyRed : kSellGreen; }},
+         [](const STRATEGYLEG& leg, ListCell& cell) { cell.textColor = leg.side == SIDE_BUY ? kBuyRed : kSellGreen; }},
     });
 }
 
@@ -206,7 +206,7 @@ void CVQWnd_NewTL::ShowChosenLeg()
     m_code.SetSecurity({.market = leg.market.view(), .code = leg.code.view()});
     m_securityName->SetText(leg.name.view());
     m_quantity = leg.quantity;
-    m_side = leg.side == 'B' ? 0 : 1;
+    m_side = leg.side == SIDE_BUY ? 0 : 1;
     m_group.UpdateData(false);
 }
 
@@ -220,7 +220,7 @@ std::optional<STRATEGYLEG> CVQWnd_NewTL::LegFromInput()
     }
     STRATEGYLEG leg;
     leg.quantity = static_cast<std::int32_t>(m_quantity);
-    leg.side = m_side == 0 ? 'B' : 'S';
+    leg.side = m_side == 0 ? SIDE_BUY : SIDE_SELL;
     if (IsCashCode(text)) {
         leg.code = kCashCode;
         leg.name = kCashCode;

@@ -5,6 +5,7 @@
 
 #include "base/FixedText.h"
 #include "frameworkapi/quoteengine/Security.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -92,7 +93,7 @@ struct StrategyLeg {
     ContractEntry contract;
     std::uint8_t spare5[4] = {};
 
-    bool Bought() const { return direction == 'B'; }
+    bool Bought() const { return direction == SIDE_BUY; }
     /// +1 for a bought leg, -1 for a sold one.
     double Sign() const { return Bought() ? 1 : -1; }
 };

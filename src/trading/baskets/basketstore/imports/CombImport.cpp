@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
 #include "quotes/hub/api/Quotes.h"
 
 #include <cstdlib>
@@ -133,7 +134,7 @@ VQCOMBDETAIL ParseCombLine(std::string_view line, char separator, int& kind)
     }
     if (fields.size() > 2) {
         const char direction = static_cast<char>(std::toupper(static_cast<unsigned char>(fields[2].front())));
-        row.direction = direction == 'B' || direction == 'S' ? direction : 0;
+        row.direction = direction == SIDE_BUY || direction == SIDE_SELL ? direction : 0;
     }
     return row;
 }

@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/Text.h"
 #include "frameworkapi/quoteengine/Security.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
 
 namespace tt::baskets {
 namespace {
@@ -79,7 +80,7 @@ ImportResult ImportCombFromETF(const quotes::VQETFCreationRedemptionList& list, 
         row.code = component.code.view();
         row.name = component.name.view();
         row.quantity = component.quantity;
-        row.direction = 'B';
+        row.direction = SIDE_BUY;
         const std::string_view code = component.code.view();
         const auto market = marketOf ? marketOf(code) : std::nullopt;
         row.market = market                                                                         ? *market
