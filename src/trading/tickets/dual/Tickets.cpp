@@ -770,6 +770,18 @@ bool CVQWnd_BaseTrade::Dispatch(unsigned function, TRADEPARAM order, const std::
     return sent;
 }
 
+bool CVQWnd_BaseTrade::DispatchLogged(unsigned function, const TRADEPARAM& order, const std::string& question,
+                                      const OrderLogText& logText)
+{
+    const bool wasCapturing = m_capture;
+    const bool sent = Dispatch(function, order, question);
+    if (wasCapturing || (!sent && !m_sendStored && !Flags().noConfirm && m_restoreFocus))
+        return sent;
+    const TRADEPARAM& went = HasDraft() && m_sendStored ? m_drafts.front() : order;
+    LogOrder(sent ? logbook::LOG_LEVEL_INFO : logbook::LOG_LEVEL_ERROR, logText(went, sent));
+    return sent;
+}
+
 bool CVQWnd_BaseTrade::SendStockOrder(char side)
 {
     m_group.UpdateData(true);
@@ -783,16 +795,12 @@ bool CVQWnd_BaseTrade::SendStockOrder(char side)
     const std::string question = Format(buys ? "买入品种：%s %s\n买入数量：%0.0f\n买入价格：%0.3f"
                                              : "卖出品种：%s %s\n卖出数量：%0.0f\n卖出价格：%0.3f",
                                         m_quote.code, m_quote.name, m_quantity, PriceFromInt(order.nPrice));
-    const bool wasCapturing = m_capture;
-    const bool sent = Dispatch(FUN_STOCK_ORDER, order, question);
-    if (wasCapturing || (!sent && !m_sendStored && !Flags().noConfirm && m_restoreFocus))
-        return sent;
-    const StockOrderParam& went = HasDraft() && m_sendStored ? std::get<StockOrderParam>(m_drafts.front()) : order;
-    LogOrder(sent ? logbook::LOG_LEVEL_INFO : logbook::LOG_LEVEL_ERROR,
-             Format(buys ? "买入股票委托(代码：%s, 价格：%.3f, 数量：%d),%s"
-                         : "卖出股票委托(代码：%s, 价格：%.3f, 数量：%d),%s",
-                    went.szCode, PriceFromInt(went.nPrice), went.nQty, sent ? "请求已发送!" : "请求发送失败!"));
-    return sent;
+    return DispatchLogged(FUN_STOCK_ORDER, order, question, [buys](const TRADEPARAM& kept, bool sent) {
+        const auto& went = std::get<StockOrderParam>(kept);
+        return Format(buys ? "买入股票委托(代码：%s, 价格：%.3f, 数量：%d),%s"
+                           : "卖出股票委托(代码：%s, 价格：%.3f, 数量：%d),%s",
+                      went.szCode, PriceFromInt(went.nPrice), went.nQty, sent ? "请求已发送!" : "请求发送失败!");
+    });
 }
 
 bool CVQWnd_BaseTrade::SendCreditOrder(char side, char kind, int)
@@ -806,16 +814,12 @@ bool CVQWnd_BaseTrade::SendCreditOrder(char side, char kind, int)
                                  PriceToInt(m_price), side,           kind};
     const std::string question = Format("委托品种：%s %s\n委托数量：%0.0f\n委托价格：%0.3f", m_quote.code, m_quote.name,
                                         m_quantity, PriceFromInt(order.nPrice));
-    const bool wasCapturing = m_capture;
-    const bool sent = Dispatch(FUN_CREDIT_ORDER, order, question);
-    if (wasCapturing || (!sent && !m_sendStored && !Flags().noConfirm && m_restoreFocus))
-        return sent;
-    const CreditOrderParam& went = HasDraft() && m_sendStored ? std::get<CreditOrderParam>(m_drafts.front()) : order;
-    LogOrder(sent ? logbook::LOG_LEVEL_INFO : logbook::LOG_LEVEL_ERROR,
-             Format(sent ? "信用账户买卖委托(代码：%s, 价格：%.3f, 数量：%d),请求已发送!"
-                         : "信用账户买卖委托(代码：%s, 价格：%.2f, 数量：%d),请求发送失败!",
-                    went.szCode, PriceFromInt(went.nPrice), static_cast<int>(went.llQty)));
-    return sent;
+    return DispatchLogged(FUN_CREDIT_ORDER, order, question, [](const TRADEPARAM& kept, bool sent) {
+        const auto& went = std::get<CreditOrderParam>(kept);
+        return Format(sent ? "信用账户买卖委托(代码：%s, 价格：%.3f, 数量：%d),请求已发送!"
+                           : "信用账户买卖委托(代码：%s, 价格：%.2f, 数量：%d),请求发送失败!",
+                      went.szCode, PriceFromInt(went.nPrice), static_cast<int>(went.llQty));
+    });
 }
 
 void CVQWnd_BaseTrade::AfterOrderSent()

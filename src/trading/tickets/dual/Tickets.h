@@ -155,6 +155,12 @@ protected:
     void RefreshOptionPositions();
     /// Sends, or under the simultaneous order keeps, one order; false when it did not go out.
     bool Dispatch(unsigned function, TRADEPARAM order, const std::string& question);
+    /// The log line of an order as it went, and whether it went.
+    using OrderLogText = std::function<std::string(const TRADEPARAM& went, bool sent)>;
+    /// Dispatches, then logs the order as it went (the first kept one, where the kept ones went out), unless the
+    /// ticket keeps it, or a refused question leaves the user on the ticket.
+    bool DispatchLogged(unsigned function, const TRADEPARAM& order, const std::string& question,
+                        const OrderLogText& logText);
     const stock_hq& Quote() const { return m_quote; }
     void LoadSecurity(bool notify);
     void SetPriceType(int id, bool apply);
