@@ -610,16 +610,23 @@ bool CVQWnd_BaseTrade::NewQuery(const QueryKey& query)
     return true;
 }
 
+void CVQWnd_BaseTrade::AskMaxQty(QueryId query, char way, int price, const DATAPARAM& asked, std::string_view logged)
+{
+    if (!NewQuery({query.function, m_quote.code.str(), m_quote.market.str(), way, price}))
+        return;
+    m_account.Ask(query, asked, this);
+    if (!logged.empty())
+        LogOrder(0, Format("%s(代码：%s, 价格：%.2f),请求已发送!", logged, m_quote.code, GetQueryPrice()));
+}
+
 bool CVQWnd_BaseTrade::QueryStockMaxQty(char side, int sub)
 {
     if (!m_account.Current() || m_quote.code.empty())
         return false;
     OnTradeNotify(FUN_FUNDS_AND_POSITIONS, 1);
     const int price = PriceToInt(GetQueryPrice());
-    if (!NewQuery({FUN_STOCK_MAX_QTY, m_quote.code.str(), m_quote.market.str(), side, price}))
-        return true;
-    m_account.Ask({FUN_STOCK_MAX_QTY, sub}, StockMaxQtyParam{m_quote.code, m_quote.market, side, price}, this);
-    LogOrder(0, Format("股票账户查询(代码：%s, 价格：%.2f),请求已发送!", m_quote.code, GetQueryPrice()));
+    AskMaxQty({FUN_STOCK_MAX_QTY, sub}, side, price, StockMaxQtyParam{m_quote.code, m_quote.market, side, price},
+              "股票账户查询");
     return true;
 }
 
@@ -628,10 +635,8 @@ bool CVQWnd_BaseTrade::QueryCreditMaxQty(char kind, int sub)
     if (!m_account.Current() || m_quote.code.empty())
         return false;
     const int price = PriceToInt(GetQueryPrice());
-    if (!NewQuery({FUN_CREDIT_MAX_QTY, m_quote.code.str(), m_quote.market.str(), kind, price}))
-        return true;
-    m_account.Ask({FUN_CREDIT_MAX_QTY, sub}, CreditMaxQtyParam{m_quote.code, m_quote.market, price, kind}, this);
-    LogOrder(0, Format("信用账户融资融券查询(代码：%s, 价格：%.2f),请求已发送!", m_quote.code, GetQueryPrice()));
+    AskMaxQty({FUN_CREDIT_MAX_QTY, sub}, kind, price, CreditMaxQtyParam{m_quote.code, m_quote.market, price, kind},
+              "信用账户融资融券查询");
     return true;
 }
 
@@ -649,9 +654,8 @@ bool CVQWnd_BaseTrade::QueryOptionMaxQty()
     const int sub = m_side ? (covered ? 2 : 1) : (covered ? 3 : 0);
     // The price is truncated, not rounded, as the broker reads it.
     const int price = static_cast<int>(GetQueryPrice() * 10000);
-    if (!NewQuery({FUN_OPT_MAX_QTY, m_quote.code.str(), m_quote.market.str(), kind.cCovered, price}))
-        return true;
-    m_account.Ask({FUN_OPT_MAX_QTY, sub}, OptionMaxQtyParam{kind, m_quote.code, m_quote.market, price}, this);
+    AskMaxQty({FUN_OPT_MAX_QTY, sub}, kind.cCovered, price,
+              OptionMaxQtyParam{kind, m_quote.code, m_quote.market, price});
     return true;
 }
 

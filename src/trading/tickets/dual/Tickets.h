@@ -235,6 +235,9 @@ private:
     /// A query asks again only when it would ask something else, or when forced.
     using QueryKey = std::tuple<unsigned, std::string, std::string, char, int>;
     bool NewQuery(const QueryKey& query);
+    /// Asks the most that the ticket may order of the security in the code box, at `price`, unless that is what the
+    /// last question asked; `logged` names it in the log, where the ticket logs it.
+    void AskMaxQty(QueryId query, char way, int price, const DATAPARAM& asked, std::string_view logged = {});
     QueryKey m_lastQuery;
     std::string m_lastCode;
     CRect m_arrow;
