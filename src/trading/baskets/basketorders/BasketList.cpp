@@ -130,12 +130,7 @@ bool CVQList_CombList::OnGetListHeadColumeInfo(int column, ListHead& head)
 void CVQList_CombList::LayOutBands(CDC& dc, CRect& area)
 {
     CRect bar = BottomBar(dc, area);
-    bar.CutLeft(4);
-    m_create->Place(bar.CutLeft(BarButtonWidth(*m_create, 90)));
-    bar.CutLeft(6);
-    m_modify->Place(bar.CutLeft(BarButtonWidth(*m_modify, 50)));
-    bar.CutLeft(6);
-    m_delete->Place(bar.CutLeft(BarButtonWidth(*m_delete, 50)));
+    PlaceFromLeft(bar, {{4, m_create, 90}, {6, m_modify, 50}, {6, m_delete, 50}});
 }
 
 void CVQList_CombList::Modify()

@@ -150,12 +150,7 @@ int CVQList_CombKCD::OnCreate()
 void CVQList_CombKCD::LayOutBands(CDC& dc, CRect& area)
 {
     CRect bar = BottomBar(dc, area);
-    bar.CutLeft(10);
-    m_checkAllItem->Place(bar.CutLeft(80));
-    bar.CutLeft(40);
-    m_reorder->Place(bar.CutLeft(BarButtonWidth(*m_reorder, 100)));
-    bar.CutLeft(20);
-    m_cancel->Place(bar.CutLeft(BarButtonWidth(*m_cancel, 80)));
+    PlaceFromLeft(bar, {{10, m_checkAllItem, 80, BarItem::FixedWidth}, {40, m_reorder, 100}, {20, m_cancel, 80}});
 }
 
 void CVQList_CombKCD::OnGetRecordItemInfo(const VQLISTCTRL_HEAD&, int record, ListCell& cell)
@@ -321,10 +316,8 @@ int CVQList_CombStockDetail::OnCreate()
 void CVQList_CombStockDetail::LayOutBands(CDC& dc, CRect& area)
 {
     CRect bar = BottomBar(dc, area);
-    bar.CutLeft(10);
-    m_reorder->Place(bar.CutLeft(BarButtonWidth(*m_reorder, 60)));
-    bar.CutRight(120);
-    m_close->Place(bar.CutRight(BarButtonWidth(*m_close, 80)));
+    PlaceFromLeft(bar, {{10, m_reorder, 60}});
+    PlaceFromRight(bar, {{120, m_close, 80}});
 }
 
 void CVQList_CombStockDetail::Show(std::vector<COMBLEG> legs, const COMBORDERHEAD* head)
@@ -441,12 +434,9 @@ int CVQList_AcctHoldComb::OnCreate()
 void CVQList_AcctHoldComb::LayOutBands(CDC& dc, CRect& area)
 {
     CRect bar = BottomBar(dc, area);
-    bar.CutLeft(30);
-    m_close->Place(bar.CutLeft(BarButtonWidth(*m_close, 80)));
-    bar.CutLeft(40);
-    m_heldLabel->Place(bar.CutLeft(180));
-    bar.CutLeft(30);
-    m_valueLabel->Place(bar.CutLeft(200));
+    PlaceFromLeft(
+        bar,
+        {{30, m_close, 80}, {40, m_heldLabel, 180, BarItem::FixedWidth}, {30, m_valueLabel, 200, BarItem::FixedWidth}});
 }
 
 void CVQList_AcctHoldComb::OnShowWindow(bool shown)

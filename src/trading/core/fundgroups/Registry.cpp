@@ -9,11 +9,11 @@
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
 #include "trading/core/api/EtfLists.h"
+#include "trading/core/api/PassWait.h"
 #include "trading/core/api/UserInfoMgr.h"
 #include "trading/core/fundgroups/Refresh.h"
 #include "trading/core/fundgroups/api/FundGroups.h"
 
-#include <condition_variable>
 #include <map>
 #include <mutex>
 
@@ -64,9 +64,7 @@ struct CFundGroupsMgr::State {
     std::atomic<ETF_GROUP_TYPE> current{ETF_GROUP_ALL};
     std::atomic<std::uint32_t> period{kHiddenPeriod};
 
-    std::mutex wakeMutex;
-    std::condition_variable_any wake;
-    bool woken = false;
+    PassWait pause;
     std::jthread worker;
 
     GUID subscriber = UuidCreate();
@@ -201,11 +199,7 @@ void CFundGroupsMgr::SetThreadWaitTime(std::uint32_t milliseconds)
     if (milliseconds == 0)
         return;
     m_state->period = milliseconds;
-    {
-        std::scoped_lock lock(m_state->wakeMutex);
-        m_state->woken = true;
-    }
-    m_state->wake.notify_all();
+    m_state->pause.Wake();
 }
 
 std::uint32_t CFundGroupsMgr::GetThreadWaitTime() const
@@ -292,27 +286,16 @@ void CFundGroupsMgr::StopWorker()
 {
     if (!m_state->worker.joinable())
         return;
-    {
-        std::scoped_lock lock(m_state->wakeMutex);
-        m_state->woken = true;
-    }
+    m_state->pause.Wake();
     StopAndJoin(m_state->worker);
     m_state->worker = {};
 }
 
 void CFundGroupsMgr::Run(std::stop_token stop)
 {
-    while (!stop.stop_requested()) {
-        {
-            std::unique_lock lock(m_state->wakeMutex);
-            m_state->wake.wait_for(lock, stop, std::chrono::milliseconds(m_state->period.load()),
-                                   [&] { return m_state->woken; });
-            m_state->woken = false;
-        }
-        if (stop.stop_requested())
-            return;
+    // The period is read anew for each wait: it can be changed while the worker runs.
+    while (!m_state->pause.Wait(stop, std::chrono::milliseconds(m_state->period.load())))
         RefreshThread();
-    }
 }
 
 }  // namespace tt::trading::fundgroups

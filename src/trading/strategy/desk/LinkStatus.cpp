@@ -11,7 +11,7 @@
 namespace tt::strategy::desk {
 namespace {
 
-constexpr UINT kStateTimer = 1000, kServerAddressCommand = 80002;
+constexpr UINT kStateTimer = 1000;
 constexpr int kStatePeriod = 1000, kStatusWidth = 80, kTipDelay = 500;
 /// The lamp's faces: lost, the two of connecting, up.
 constexpr COLORREF kLampFaces[] = {0x0000E0, 0x00C0FF, 0x404040, 0x00C000};
@@ -85,16 +85,8 @@ void CVQWnd_LinkStatus::OnPaint(CDC& dc)
 void CVQWnd_LinkStatus::OnRButtonDown(UINT, CPoint point)
 {
     CMenu menu;
-    menu.Add(kServerAddressCommand, "自设服务器地址");
+    menu.Add("自设服务器地址", [] { RunServerAddressDialog(nullptr); });
     menu.TrackPopupMenu(ClientToScreen(point), *this);
-}
-
-bool CVQWnd_LinkStatus::OnVQProcessor(UINT command, CommandValue argument)
-{
-    if (command != kServerAddressCommand)
-        return CVQWnd::OnVQProcessor(command, argument);
-    RunServerAddressDialog(nullptr);
-    return true;
 }
 
 }  // namespace tt::strategy::desk

@@ -24,7 +24,7 @@
 namespace tt::strategy::desk {
 namespace {
 
-constexpr UINT kRefreshTimer = 1000, kFiguresTimer = 1001, kDeletePosition = 80001;
+constexpr UINT kRefreshTimer = 1000, kFiguresTimer = 1001;
 constexpr int kFiguresPeriod = 5000;
 constexpr int kRefreshPeriod = 2000;
 constexpr UINT IDC_OPEN = 40000, IDC_REFRESH = 40013, IDC_CLOSE = 40001;
@@ -660,16 +660,8 @@ void CVQList_TLHead::OnRButtonUp(UINT flags, CPoint point)
     if (!GetListRect().PtInRect(point) || !head || !head->ofCurrentAccount || m_deleting)
         return;
     CMenu menu;
-    menu.Add(kDeletePosition, "删除");
+    menu.Add("删除", [this] { Delete(); });
     menu.TrackPopupMenu(ClientToScreen(point), *this);
-}
-
-bool CVQList_TLHead::OnVQProcessor(UINT command, CommandValue argument)
-{
-    if (command != kDeletePosition)
-        return CVQList_Base::OnVQProcessor(command, argument);
-    Delete();
-    return true;
 }
 
 void CVQList_TLHead::Delete()

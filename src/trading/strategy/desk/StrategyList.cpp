@@ -14,7 +14,7 @@
 namespace tt::strategy::desk {
 namespace {
 
-constexpr UINT kNewStrategy = 80000, kDeleteStrategy = 80001, IDC_NEW = 1000;
+constexpr UINT IDC_NEW = 1000;
 constexpr COLORREF kCaptionTop = 0xFFF2E9, kCaptionBottom = 0xFFECE0, kListBack = 0xF5F5F5, kSeparator = 0xC8C8C8;
 constexpr std::size_t kMostNameBytes = 31;
 /// Published strategies of the first state carry a mark; those of the second are not listed.
@@ -194,25 +194,19 @@ void CVQList_StrategyInfo::OnRButtonUp(UINT flags, CPoint point)
     if (!GetListRect().PtInRect(point) || GetRecordCount() == 0)
         return;
     CMenu menu;
-    menu.Add(kNewStrategy, "新建");
+    menu.Add("新建", [this] { RunImportDialog(this); });
     if (const STRATEGYHEAD* head = GetSelectedData<STRATEGYHEAD>(); head && !head->published)
-        menu.Add(kDeleteStrategy, "删除");
+        menu.Add("删除", [this] { DeleteOwnSelected(); });
     menu.TrackPopupMenu(ClientToScreen(point), *this);
 }
 
-bool CVQList_StrategyInfo::OnVQProcessor(UINT command, CommandValue argument)
+void CVQList_StrategyInfo::DeleteOwnSelected()
 {
-    if (command == kNewStrategy) {
-        RunImportDialog(this);
-        return true;
-    }
-    if (command != kDeleteStrategy)
-        return CVQList_Base::OnVQProcessor(command, argument);
+    // Read again: the list can refresh while the menu is open.
     if (const STRATEGYHEAD* head = GetSelectedData<STRATEGYHEAD>(); head && !head->published) {
         m_lastLine = -1;
         StrategyMgr::GetInstance().DeleteOwnStrategy(std::string(head->id.view()));
     }
-    return true;
 }
 
 // --- The pane ---

@@ -55,8 +55,9 @@ private:
     void OnChangedSelectItem(int line) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
-    bool OnVQProcessor(UINT command, CommandValue argument) override;
     void Select(const STRATEGYHEAD& head);
+    /// "删除" of the menu: an own strategy only.
+    void DeleteOwnSelected();
 
     int m_lastLine = -1;
     bool m_firstFill = true;
@@ -152,7 +153,6 @@ private:
     void OnPaint(CDC& dc) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnRButtonDown(UINT flags, CPoint point) override;
-    bool OnVQProcessor(UINT command, CommandValue argument) override;
     void ShowTip();
 
     std::string m_title, m_address;
@@ -235,7 +235,6 @@ private:
     void OnTradeNotify(WPARAM event, LPARAM value) override;
     void OnChangedSelectItem(int line) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
-    bool OnVQProcessor(UINT command, CommandValue argument) override;
     void OnTimer(UINT id) override;
     void Delete();
 

@@ -73,6 +73,16 @@ std::size_t HashRows(const std::vector<Row>& rows, std::size_t seed)
     return seed * 31 + std::hash<std::string_view>{}(bytes);
 }
 
+/// Each leg a dialog gave, with the list it is of: the long ones first.
+template <class Given, class Take>
+void ForEachSide(std::span<const Given> longLegs, std::span<const Given> shortLegs, const Take& take)
+{
+    for (const Given& leg : longLegs)
+        take(leg, LEG_LIST_LONG);
+    for (const Given& leg : shortLegs)
+        take(leg, LEG_LIST_SHORT);
+}
+
 }  // namespace
 
 TLInterface::TLInterface(const STRATEGYTLHEAD& head, std::string folder, PositionServices services)
@@ -121,10 +131,7 @@ bool TLInterface::Open(std::span<const STRATEGYLEG> longLegs, std::span<const ST
             if (row.targetQty <= 0)
                 ++m_head.openedLegs;
         };
-        for (const STRATEGYLEG& leg : longLegs)
-            add(leg, LEG_LIST_LONG);
-        for (const STRATEGYLEG& leg : shortLegs)
-            add(leg, LEG_LIST_SHORT);
+        ForEachSide(longLegs, shortLegs, add);
         SendLegOrders();
         m_dirty = true;
     }
@@ -173,10 +180,7 @@ void TLInterface::StartClose(const STRATEGYTLHEAD& request, std::span<const STRA
                 ++m_head.closedLegs;
         }
     };
-    for (const STRATEGYTLLEG& leg : longLegs)
-        take(leg, LEG_LIST_LONG);
-    for (const STRATEGYTLLEG& leg : shortLegs)
-        take(leg, LEG_LIST_SHORT);
+    ForEachSide(longLegs, shortLegs, take);
     SendLegOrders();
     m_dirty = true;
     m_wake.notify_all();

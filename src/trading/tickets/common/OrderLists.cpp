@@ -173,18 +173,13 @@ void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
         checkWidth + allWidth + oneWidth + (m_chase ? chaseWidth + kPriceWidth + labelWidth + 2 * kGap : 0);
     const int gaps = m_chase ? 2 : 1;
     const int gap = std::clamp((bar.Width() - items) / gaps, kGap, kWideGap);
-    m_noConfirmItem->Place(bar.CutLeft(checkWidth));
-    m_cancelAll->Place(bar.CutRight(allWidth));
-    bar.CutRight(gap);
-    m_cancel->Place(bar.CutRight(oneWidth));
-    if (!m_chase)
-        return;
-    bar.CutRight(gap);
-    m_chaseItem->Place(bar.CutRight(chaseWidth));
-    bar.CutRight(kGap);
-    m_priceItem->Place(bar.CutRight(kPriceWidth));
-    bar.CutRight(kGap);
-    m_priceLabel->Place(bar.CutRight(labelWidth));
+    constexpr auto kFixed = BarItem::FixedWidth;
+    PlaceFromLeft(bar, {{0, m_noConfirmItem, checkWidth, kFixed}});
+    PlaceFromRight(bar, {{0, m_cancelAll, allWidth, kFixed}, {gap, m_cancel, oneWidth, kFixed}});
+    if (m_chase)
+        PlaceFromRight(bar, {{gap, m_chaseItem, chaseWidth, kFixed},
+                             {kGap, m_priceItem, kPriceWidth, kFixed},
+                             {kGap, m_priceLabel, labelWidth, kFixed}});
 }
 
 /// The checked orders where there are some, else the one under the cursor.

@@ -99,4 +99,29 @@ CRect BottomBar(CDC& dc, CRect& area, int height)
     return bar.Deflated(10, 3);
 }
 
+namespace {
+
+int WidthOnBar(const BarItem& placed)
+{
+    return placed.fit == BarItem::FitCaption ? BarButtonWidth(*placed.item, placed.width) : placed.width;
+}
+
+}  // namespace
+
+void PlaceFromLeft(CRect& bar, std::initializer_list<BarItem> items)
+{
+    for (const BarItem& placed : items) {
+        bar.CutLeft(placed.gap);
+        placed.item->Place(bar.CutLeft(WidthOnBar(placed)));
+    }
+}
+
+void PlaceFromRight(CRect& bar, std::initializer_list<BarItem> items)
+{
+    for (const BarItem& placed : items) {
+        bar.CutRight(placed.gap);
+        placed.item->Place(bar.CutRight(WidthOnBar(placed)));
+    }
+}
+
 }  // namespace tt::trading

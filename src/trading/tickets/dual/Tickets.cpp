@@ -610,16 +610,23 @@ bool CVQWnd_BaseTrade::NewQuery(const QueryKey& query)
     return true;
 }
 
+void CVQWnd_BaseTrade::AskMaxQty(QueryId query, char way, int price, const DATAPARAM& asked, std::string_view logged)
+{
+    if (!NewQuery({query.function, m_quote.code.str(), m_quote.market.str(), way, price}))
+        return;
+    m_account.Ask(query, asked, this);
+    if (!logged.empty())
+        LogOrder(0, Format("%s(代码：%s, 价格：%.2f),请求已发送!", logged, m_quote.code, GetQueryPrice()));
+}
+
 bool CVQWnd_BaseTrade::QueryStockMaxQty(char side, int sub)
 {
     if (!m_account.Current() || m_quote.code.empty())
         return false;
     OnTradeNotify(FUN_FUNDS_AND_POSITIONS, 1);
     const int price = PriceToInt(GetQueryPrice());
-    if (!NewQuery({FUN_STOCK_MAX_QTY, m_quote.code.str(), m_quote.market.str(), side, price}))
-        return true;
-    m_account.Ask({FUN_STOCK_MAX_QTY, sub}, StockMaxQtyParam{m_quote.code, m_quote.market, side, price}, this);
-    LogOrder(0, Format("股票账户查询(代码：%s, 价格：%.2f),请求已发送!", m_quote.code, GetQueryPrice()));
+    AskMaxQty({FUN_STOCK_MAX_QTY, sub}, side, price, StockMaxQtyParam{m_quote.code, m_quote.market, side, price},
+              "股票账户查询");
     return true;
 }
 
@@ -628,10 +635,8 @@ bool CVQWnd_BaseTrade::QueryCreditMaxQty(char kind, int sub)
     if (!m_account.Current() || m_quote.code.empty())
         return false;
     const int price = PriceToInt(GetQueryPrice());
-    if (!NewQuery({FUN_CREDIT_MAX_QTY, m_quote.code.str(), m_quote.market.str(), kind, price}))
-        return true;
-    m_account.Ask({FUN_CREDIT_MAX_QTY, sub}, CreditMaxQtyParam{m_quote.code, m_quote.market, price, kind}, this);
-    LogOrder(0, Format("信用账户融资融券查询(代码：%s, 价格：%.2f),请求已发送!", m_quote.code, GetQueryPrice()));
+    AskMaxQty({FUN_CREDIT_MAX_QTY, sub}, kind, price, CreditMaxQtyParam{m_quote.code, m_quote.market, price, kind},
+              "信用账户融资融券查询");
     return true;
 }
 
@@ -649,9 +654,8 @@ bool CVQWnd_BaseTrade::QueryOptionMaxQty()
     const int sub = m_side ? (covered ? 2 : 1) : (covered ? 3 : 0);
     // The price is truncated, not rounded, as the broker reads it.
     const int price = static_cast<int>(GetQueryPrice() * 10000);
-    if (!NewQuery({FUN_OPT_MAX_QTY, m_quote.code.str(), m_quote.market.str(), kind.cCovered, price}))
-        return true;
-    m_account.Ask({FUN_OPT_MAX_QTY, sub}, OptionMaxQtyParam{kind, m_quote.code, m_quote.market, price}, this);
+    AskMaxQty({FUN_OPT_MAX_QTY, sub}, kind.cCovered, price,
+              OptionMaxQtyParam{kind, m_quote.code, m_quote.market, price});
     return true;
 }
 
@@ -770,6 +774,18 @@ bool CVQWnd_BaseTrade::Dispatch(unsigned function, TRADEPARAM order, const std::
     return sent;
 }
 
+bool CVQWnd_BaseTrade::DispatchLogged(unsigned function, const TRADEPARAM& order, const std::string& question,
+                                      const OrderLogText& logText)
+{
+    const bool wasCapturing = m_capture;
+    const bool sent = Dispatch(function, order, question);
+    if (wasCapturing || (!sent && !m_sendStored && !Flags().noConfirm && m_restoreFocus))
+        return sent;
+    const TRADEPARAM& went = HasDraft() && m_sendStored ? m_drafts.front() : order;
+    LogOrder(sent ? logbook::LOG_LEVEL_INFO : logbook::LOG_LEVEL_ERROR, logText(went, sent));
+    return sent;
+}
+
 bool CVQWnd_BaseTrade::SendStockOrder(char side)
 {
     m_group.UpdateData(true);
@@ -783,16 +799,12 @@ bool CVQWnd_BaseTrade::SendStockOrder(char side)
     const std::string question = Format(buys ? "买入品种：%s %s\n买入数量：%0.0f\n买入价格：%0.3f"
                                              : "卖出品种：%s %s\n卖出数量：%0.0f\n卖出价格：%0.3f",
                                         m_quote.code, m_quote.name, m_quantity, PriceFromInt(order.nPrice));
-    const bool wasCapturing = m_capture;
-    const bool sent = Dispatch(FUN_STOCK_ORDER, order, question);
-    if (wasCapturing || (!sent && !m_sendStored && !Flags().noConfirm && m_restoreFocus))
-        return sent;
-    const StockOrderParam& went = HasDraft() && m_sendStored ? std::get<StockOrderParam>(m_drafts.front()) : order;
-    LogOrder(sent ? logbook::LOG_LEVEL_INFO : logbook::LOG_LEVEL_ERROR,
-             Format(buys ? "买入股票委托(代码：%s, 价格：%.3f, 数量：%d),%s"
-                         : "卖出股票委托(代码：%s, 价格：%.3f, 数量：%d),%s",
-                    went.szCode, PriceFromInt(went.nPrice), went.nQty, sent ? "请求已发送!" : "请求发送失败!"));
-    return sent;
+    return DispatchLogged(FUN_STOCK_ORDER, order, question, [buys](const TRADEPARAM& kept, bool sent) {
+        const auto& went = std::get<StockOrderParam>(kept);
+        return Format(buys ? "买入股票委托(代码：%s, 价格：%.3f, 数量：%d),%s"
+                           : "卖出股票委托(代码：%s, 价格：%.3f, 数量：%d),%s",
+                      went.szCode, PriceFromInt(went.nPrice), went.nQty, sent ? "请求已发送!" : "请求发送失败!");
+    });
 }
 
 bool CVQWnd_BaseTrade::SendCreditOrder(char side, char kind, int)
@@ -806,16 +818,12 @@ bool CVQWnd_BaseTrade::SendCreditOrder(char side, char kind, int)
                                  PriceToInt(m_price), side,           kind};
     const std::string question = Format("委托品种：%s %s\n委托数量：%0.0f\n委托价格：%0.3f", m_quote.code, m_quote.name,
                                         m_quantity, PriceFromInt(order.nPrice));
-    const bool wasCapturing = m_capture;
-    const bool sent = Dispatch(FUN_CREDIT_ORDER, order, question);
-    if (wasCapturing || (!sent && !m_sendStored && !Flags().noConfirm && m_restoreFocus))
-        return sent;
-    const CreditOrderParam& went = HasDraft() && m_sendStored ? std::get<CreditOrderParam>(m_drafts.front()) : order;
-    LogOrder(sent ? logbook::LOG_LEVEL_INFO : logbook::LOG_LEVEL_ERROR,
-             Format(sent ? "信用账户买卖委托(代码：%s, 价格：%.3f, 数量：%d),请求已发送!"
-                         : "信用账户买卖委托(代码：%s, 价格：%.2f, 数量：%d),请求发送失败!",
-                    went.szCode, PriceFromInt(went.nPrice), static_cast<int>(went.llQty)));
-    return sent;
+    return DispatchLogged(FUN_CREDIT_ORDER, order, question, [](const TRADEPARAM& kept, bool sent) {
+        const auto& went = std::get<CreditOrderParam>(kept);
+        return Format(sent ? "信用账户买卖委托(代码：%s, 价格：%.3f, 数量：%d),请求已发送!"
+                           : "信用账户买卖委托(代码：%s, 价格：%.2f, 数量：%d),请求发送失败!",
+                      went.szCode, PriceFromInt(went.nPrice), static_cast<int>(went.llQty));
+    });
 }
 
 void CVQWnd_BaseTrade::AfterOrderSent()

@@ -155,6 +155,12 @@ protected:
     void RefreshOptionPositions();
     /// Sends, or under the simultaneous order keeps, one order; false when it did not go out.
     bool Dispatch(unsigned function, TRADEPARAM order, const std::string& question);
+    /// The log line of an order as it went, and whether it went.
+    using OrderLogText = std::function<std::string(const TRADEPARAM& went, bool sent)>;
+    /// Dispatches, then logs the order as it went (the first kept one, where the kept ones went out), unless the
+    /// ticket keeps it, or a refused question leaves the user on the ticket.
+    bool DispatchLogged(unsigned function, const TRADEPARAM& order, const std::string& question,
+                        const OrderLogText& logText);
     const stock_hq& Quote() const { return m_quote; }
     void LoadSecurity(bool notify);
     void SetPriceType(int id, bool apply);
@@ -229,6 +235,9 @@ private:
     /// A query asks again only when it would ask something else, or when forced.
     using QueryKey = std::tuple<unsigned, std::string, std::string, char, int>;
     bool NewQuery(const QueryKey& query);
+    /// Asks the most that the ticket may order of the security in the code box, at `price`, unless that is what the
+    /// last question asked; `logged` names it in the log, where the ticket logs it.
+    void AskMaxQty(QueryId query, char way, int price, const DATAPARAM& asked, std::string_view logged = {});
     QueryKey m_lastQuery;
     std::string m_lastCode;
     CRect m_arrow;

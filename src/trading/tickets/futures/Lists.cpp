@@ -11,6 +11,7 @@
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/core/api/TradeValues.h"
+#include "trading/tickets/common/api/QueryList.h"
 #include "trading/tickets/common/api/StockLists.h"
 #include "trading/tickets/futures/OrderRegister.h"
 #include "trading/tickets/futures/Settings.h"
@@ -304,11 +305,8 @@ void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
 {
     CancelPage::LayOutBands(dc, area);
     CRect bar = BottomBand(area);
-    m_cancel->Place(bar.CutLeft(60));
-    bar.CutLeft(50);
-    m_reorder->Place(bar.CutLeft(60));
-    bar.CutRight(35);
-    m_cancelAll->Place(bar.CutRight(90));
+    PlaceFromLeft(bar, {{0, m_cancel, 60, BarItem::FixedWidth}, {50, m_reorder, 60, BarItem::FixedWidth}});
+    PlaceFromRight(bar, {{35, m_cancelAll, 90, BarItem::FixedWidth}});
 }
 
 /// The ticket's setting covers single cancels and "全部撤单" alike.
@@ -496,11 +494,8 @@ void CVQList_HoldStock::LayOutBands(CDC& dc, CRect& area)
 {
     FuturesList::LayOutBands(dc, area);
     CRect bar = BottomBand(area);
-    m_closeLong->Place(bar.CutLeft(60));
-    bar.CutLeft(50);
-    m_closeShort->Place(bar.CutLeft(60));
-    bar.CutRight(5);
-    m_closeAll->Place(bar.CutRight(60));
+    PlaceFromLeft(bar, {{0, m_closeLong, 60, BarItem::FixedWidth}, {50, m_closeShort, 60, BarItem::FixedWidth}});
+    PlaceFromRight(bar, {{5, m_closeAll, 60, BarItem::FixedWidth}});
 }
 
 void CVQList_HoldStock::OnTradeNotify(WPARAM wParam, LPARAM lParam)

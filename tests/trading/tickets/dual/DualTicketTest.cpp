@@ -367,6 +367,19 @@ TEST_F(DualTicket, ARefusedOrderIsLoggedAsAnErrorAfterTheLineOfItsRequest)
     EXPECT_TRUE(logged->back().text.starts_with("委托失败！")) << logged->back().text;
 }
 
+TEST_F(DualTicket, TheQuestionOfTheMostThatMayBeBoughtIsLoggedWithItsCodeAndPrice)
+{
+    const auto logged = test::CaptureLogEntries();
+    FillTicket(0, "600000", "200", "10.01");
+    const auto asked = [&] {
+        return std::ranges::find_if(*logged, [](const test::LoggedEntry& line) {
+            return line.text.starts_with("股票账户查询(代码：600000, 价格：");
+        });
+    };
+    ASSERT_TRUE(WaitUntil([&] { return asked() != logged->end(); }));
+    EXPECT_TRUE(asked()->text.ends_with("),请求已发送!")) << asked()->text;
+}
+
 TEST_F(DualTicket, TheNextUsersOrdersAskAgainAndTheirPadsPlusSendsNothing)
 {
     // The user before confirmed both.

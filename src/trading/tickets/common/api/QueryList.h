@@ -5,6 +5,8 @@
 #include "trading/tickets/common/api/TicketAccount.h"
 #include "trading/tickets/common/api/WndBase.h"
 
+#include <initializer_list>
+
 namespace tt::trading {
 
 /// The securities whose quotes a list keeps live, such as those of its positions. The set only grows: a security that
@@ -44,6 +46,21 @@ TT_API int BarButtonWidth(std::string_view caption, int least);
 TT_API int BarButtonWidth(const VQCtrlGroup_Item& button, int least);
 /// Draws the bottom bar of a page, takes it out of `area` and returns where its items go.
 TT_API CRect BottomBar(CDC& dc, CRect& area, int height = 26);
+
+/// An item of a bottom bar, `gap` after the one before it: a button as wide as its caption and at least `width`, or
+/// another item (a check, a label) of just `width`.
+struct BarItem {
+    enum Fit { FitCaption, FixedWidth };
+
+    int gap;
+    VQCtrlGroup_Item* item;
+    int width;
+    Fit fit = FitCaption;
+};
+/// Places the items from the bar's left edge, each after the one before; `bar` keeps what is left.
+TT_API void PlaceFromLeft(CRect& bar, std::initializer_list<BarItem> items);
+/// The same from its right edge, each to the left of the one before.
+TT_API void PlaceFromRight(CRect& bar, std::initializer_list<BarItem> items);
 
 /// A page of working orders, which the '/' key cancels from every page.
 class TT_API CancellingPage {
