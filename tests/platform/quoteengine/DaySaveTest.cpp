@@ -228,7 +228,9 @@ TEST(DaySave, ShortStreamsLieInThePageFileAndLetGoOfItsPages)
     std::vector<DayStream> streams(kStreams);
     for (DayStream& stream : streams)
         AppendTicks(stream, 0, 10);
-    // As they grow, the heap holds no more than their bookkeeping.
+    // As they grow, the heap holds no more than their bookkeeping; the page file's worker is done with what streams
+    // before asked of it.
+    engine::PageFile::Instance().Settle();
     const std::size_t heapBefore = HeapInUse();
     for (DayStream& stream : streams)
         AppendTicks(stream, 10, 300);
@@ -294,8 +296,8 @@ bool OwnMemory(const std::uint8_t* page)
     const int pagemap = open("/proc/self/pagemap", O_RDONLY);
     std::uint64_t entry = 0;
     const auto at = static_cast<off_t>(std::uintptr_t(page) / 4096 * sizeof entry);
-    const bool own = pread(pagemap, &entry, sizeof entry, at) == sizeof entry && (entry >> 63) != 0 &&
-                     (entry >> 61 & 1) == 0;
+    const bool own =
+        pread(pagemap, &entry, sizeof entry, at) == sizeof entry && (entry >> 63) != 0 && (entry >> 61 & 1) == 0;
     close(pagemap);
     return own;
 }
@@ -350,14 +352,13 @@ class HeldWrites {
 public:
     HeldWrites()
     {
-        engine::PageFile::Instance().WriteWith([through = m_through, asked = m_asked](int descriptor,
-                                                                                     const std::uint8_t* bytes,
-                                                                                     std::size_t size,
-                                                                                     std::int64_t offset) {
-            ++*asked;
-            through.wait();
-            return pwrite(descriptor, bytes, size, offset) == static_cast<ssize_t>(size);
-        });
+        engine::PageFile::Instance().WriteWith(
+            [through = m_through, asked = m_asked](int descriptor, const std::uint8_t* bytes, std::size_t size,
+                                                   std::int64_t offset) {
+                ++*asked;
+                through.wait();
+                return pwrite(descriptor, bytes, size, offset) == static_cast<ssize_t>(size);
+            });
     }
     ~HeldWrites()
     {

@@ -20,6 +20,8 @@ namespace {
 /// Thousands of streams move into the file when the market opens: a stream that moves then makes no system call.
 constexpr std::size_t kStretchesPerBlock = 256;
 constexpr std::size_t kBlock = kStretch * kStretchesPerBlock;
+/// A stream moves into the file at 4 KB, and its records go on into the page after.
+constexpr std::size_t kReadyAtClaim = 8 << 10;
 
 bool PunchHole(int descriptor, std::int64_t offset, std::size_t size)
 {
@@ -74,8 +76,7 @@ PageFile& PageFile::Instance()
     return file;
 }
 
-PageFile::PageFile()
-    : m_descriptor(OpenPageFile()), m_makeHole(PunchHole), m_write(WriteAt)
+PageFile::PageFile() : m_descriptor(OpenPageFile()), m_makeHole(PunchHole), m_write(WriteAt)
 {
     const Block first = MapBlock(0);
     m_next = first.data;
@@ -87,7 +88,24 @@ Stretch PageFile::Claim()
 {
     if (m_descriptor < 0)
         return {};
-    const std::scoped_lock lock(m_mutex);
+    Stretch stretch;
+    std::uint8_t* following = nullptr;
+    {
+        const std::scoped_lock lock(m_mutex);
+        stretch = Take();
+        following = !m_free.empty() ? m_free.back().data : m_next != m_blockEnd ? m_next : nullptr;
+    }
+    // A stream that moves into a stretch copies its first pages there at once, under the engine's lock: the next
+    // stretch has them made ready meanwhile.
+    if (following) {
+        for (std::size_t page = 0; page < kReadyAtClaim; page += PageSize())
+            PageReadier::Instance().Ask(following + page);
+    }
+    return stretch;
+}
+
+Stretch PageFile::Take()
+{
     if (!m_free.empty()) {
         const Stretch stretch = m_free.back();
         m_free.pop_back();
@@ -187,12 +205,14 @@ void PageFile::FileNow(const Job& job)
         const std::scoped_lock lock(m_mutex);
         write = m_write;
     }
-    if (!write(m_descriptor, job.stretch.data + filed, job.to - filed, job.stretch.offset + static_cast<std::int64_t>(filed))) {
+    if (!write(m_descriptor, job.stretch.data + filed, job.to - filed,
+               job.stretch.offset + static_cast<std::int64_t>(filed))) {
         const int error = errno;
         m_refusing = true;
         static std::once_flag warned;
         std::call_once(warned, [error] {
-            LogWarning("行情分笔的页面文件不能再占用磁盘空间 (%s), 此后的分笔留在内存中", FromUtf8(std::strerror(error)));
+            LogWarning("行情分笔的页面文件不能再占用磁盘空间 (%s), 此后的分笔留在内存中",
+                       FromUtf8(std::strerror(error)));
         });
         return;
     }
@@ -214,8 +234,8 @@ void PageFile::ReleaseNow(Stretch stretch)
         const std::scoped_lock lock(m_mutex);
         makeHole = m_makeHole;
     }
-    // The hole first: a page that a late readier makes the stream's own meanwhile is then let go of as well, and one made
-    // after reads the hole's zeros.
+    // The hole first: a page that a late readier makes the stream's own meanwhile is then let go of as well, and one
+    // made after reads the hole's zeros.
     const bool emptied = makeHole(m_descriptor, stretch.offset, kStretch);
     madvise(stretch.data, kStretch, MADV_DONTNEED);
     if (!emptied)
@@ -227,7 +247,8 @@ void PageFile::ReleaseNow(Stretch stretch)
 
 PageFile::Block PageFile::MapBlock(std::int64_t offset)
 {
-    if (m_descriptor < 0 || ftruncate(m_descriptor, static_cast<off_t>(offset + static_cast<std::int64_t>(kBlock))) != 0)
+    if (m_descriptor < 0 ||
+        ftruncate(m_descriptor, static_cast<off_t>(offset + static_cast<std::int64_t>(kBlock))) != 0)
         return {};
     void* block = mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_NORESERVE, m_descriptor, offset);
     if (block == MAP_FAILED)

@@ -64,7 +64,8 @@ public:
     void MakeHolesWith(HoleMaker maker);
     /// What writes `size` bytes into the file at `offset`, true once all are written and false with errno set
     /// otherwise: the file system, or a test's stand-in for it. An empty one is the file system again.
-    using PageWriter = std::function<bool(int descriptor, const std::uint8_t* bytes, std::size_t size, std::int64_t offset)>;
+    using PageWriter =
+        std::function<bool(int descriptor, const std::uint8_t* bytes, std::size_t size, std::int64_t offset)>;
     void WriteWith(PageWriter writer);
 
 private:
@@ -80,6 +81,8 @@ private:
     };
 
     PageFile();
+    /// Under the lock.
+    Stretch Take();
     void Ask(Job job);
     void Run(std::stop_token stop);
     void FileNow(const Job& job);
