@@ -6,6 +6,7 @@
 #include "base/Text.h"
 #include "base/WriteBehind.h"
 #include "platform/quoteengine/State.h"
+#include "platform/quoteengine/packing/PageFile.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 #include "quotes/marketrules/api/TradeDataSet.h"
 
@@ -174,6 +175,8 @@ CVQTradeData::CVQTradeData(const Path& root, std::unique_ptr<State> state)
     : HistoryStore(root, state->settings), BaseDataStore(root), SideTables(root), m_state(std::move(state))
 {
     m_state->root = root;
+    // Opened here rather than by the first stream that moves into it, under the engine's lock.
+    engine::PageFile::Instance();
     for (int number = 0; MarketData & market : m_state->markets) {
         market.number = number++;
         marketrules::CVQTradeDataSet::GetMarketDefine(market.settings, market.tables, market.number);

@@ -228,7 +228,9 @@ TEST(DaySave, ShortStreamsLieInThePageFileAndLetGoOfItsPages)
     std::vector<DayStream> streams(kStreams);
     for (DayStream& stream : streams)
         AppendTicks(stream, 0, 10);
-    // As they grow, the heap holds no more than their bookkeeping.
+    // As they grow, the heap holds no more than their bookkeeping; the page file's worker is done with what streams
+    // before asked of it.
+    engine::PageFile::Instance().Settle();
     const std::size_t heapBefore = HeapInUse();
     for (DayStream& stream : streams)
         AppendTicks(stream, 10, 300);
@@ -288,30 +290,125 @@ bool Resident(const std::uint8_t* page)
     return present;
 }
 
-// A writer that holds the engine's lock has the pages that it writes next read in beforehand, where the file cache
-// has handed them back to the disk: a short stream's slot and a long stream's page alike.
-TEST(DaySave, TheNextPageOfAStreamIsReadInAgainBeforeItIsWritten)
+/// Whether the page lies in memory of the program's own, rather than in the file cache.
+bool OwnMemory(const std::uint8_t* page)
 {
-    DayStream empty, slotted, paged;
-    EXPECT_EQ(empty.NextPage(), nullptr);
+    const int pagemap = open("/proc/self/pagemap", O_RDONLY);
+    std::uint64_t entry = 0;
+    const auto at = static_cast<off_t>(std::uintptr_t(page) / 4096 * sizeof entry);
+    const bool own =
+        pread(pagemap, &entry, sizeof entry, at) == sizeof entry && (entry >> 63) != 0 && (entry >> 61 & 1) == 0;
+    close(pagemap);
+    return own;
+}
+
+const std::uint8_t* PageOf(const std::uint8_t* byte)
+{
+    return reinterpret_cast<const std::uint8_t*>(std::uintptr_t(byte) & ~4095ul);
+}
+
+// Streams are written under the engine's lock, and any write to a page of a file can wait in the file system for a
+// busy disk, whose writeback makes the pages read-only again however they were made writable before: what a stream
+// writes is its own memory, a short stream's slot and a long stream's last page alike, and only the long one's whole
+// pages go into the file, on a worker.
+TEST(DaySave, StreamsWriteIntoMemoryOfTheirOwnAndTheirFullPagesGoToTheFileAside)
+{
+    DayStream slotted, paged;
     AppendTicks(slotted, 0, 10);
     AppendTicks(paged, 0, 3000);
-    const std::vector pages{slotted.NextPage(), paged.NextPage()};
-    for (const std::uint8_t* page : pages) {
-        ASSERT_NE(page, nullptr);
-        EXPECT_TRUE(InThePageFile(page));
-        // Written out and taken back, as the system does when memory runs short.
+    const ByteView content = paged.Content();
+    const std::vector<const std::uint8_t*> written{PageOf(slotted.Content().data()), PageOf(&content.back()),
+                                                   paged.NextPage()};
+    for (const std::uint8_t* page : written) {
+        ASSERT_TRUE(InThePageFile(page));
+        // Written out, as a busy disk's writeback does.
         msync(const_cast<std::uint8_t*>(page), 4096, MS_SYNC);
-        madvise(const_cast<std::uint8_t*>(page), 4096, MADV_PAGEOUT);
     }
-    if (std::ranges::any_of(pages, Resident))
-        GTEST_SKIP() << "the system keeps the pages";
-    engine::PageReadier::Instance().ReadyNow(pages);
-    EXPECT_TRUE(std::ranges::all_of(pages, Resident));
+    // The next page has been made the stream's own by the readier meanwhile.
+    for (int wait = 0; wait < 500 && !OwnMemory(written.back()); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (const std::uint8_t* page : written)
+        EXPECT_TRUE(OwnMemory(page));
+
+    engine::PageFile::Instance().Settle();
+    ASSERT_GT(content.size(), 3 * 4096u);
+    EXPECT_FALSE(OwnMemory(content.data()));
+    EXPECT_TRUE(paged.MayWaitForDisk());
+    const auto ticks = paged.Records<VQTickData_Packet>();
+    ASSERT_EQ(ticks.size(), 3000u);
+    for (int at = 0; at < 3000; ++at)
+        ASSERT_EQ(ticks[at].price, 100000 + at) << at;
+    // Read back from the file cache, not copied into the program's memory again.
+    EXPECT_TRUE(Resident(content.data()));
+    EXPECT_FALSE(OwnMemory(content.data()));
     AppendTicks(slotted, 10, 20);
     AppendTicks(paged, 3000, 3010);
     EXPECT_EQ(slotted.Records<VQTickData_Packet>().back().price, 100019);
     EXPECT_EQ(paged.Records<VQTickData_Packet>().back().price, 103009);
+}
+
+/// Stands in for the file system under the page file while it lives: each write waits until it is let through.
+class HeldWrites {
+public:
+    HeldWrites()
+    {
+        engine::PageFile::Instance().WriteWith(
+            [through = m_through, asked = m_asked](int descriptor, const std::uint8_t* bytes, std::size_t size,
+                                                   std::int64_t offset) {
+                ++*asked;
+                through.wait();
+                return pwrite(descriptor, bytes, size, offset) == static_cast<ssize_t>(size);
+            });
+    }
+    ~HeldWrites()
+    {
+        LetThrough();
+        engine::PageFile::Instance().Settle();
+        engine::PageFile::Instance().WriteWith({});
+    }
+    HeldWrites(const HeldWrites&) = delete;
+
+    void LetThrough()
+    {
+        if (!std::exchange(m_letThrough, true))
+            m_let.set_value();
+    }
+    int Asked() const { return *m_asked; }
+
+private:
+    std::promise<void> m_let;
+    std::shared_future<void> m_through = m_let.get_future().share();
+    std::shared_ptr<std::atomic<int>> m_asked = std::make_shared<std::atomic<int>>(0);
+    bool m_letThrough = false;
+};
+
+// While the disk takes the pages of the page file, ticks go on into the streams and every reader of the engine has
+// them at once: nothing under the engine's lock waits for the file.
+TEST(DaySave, TicksAndTheirReadersNeverWaitForThePageFile)
+{
+    Exchange engine(2);
+    const StockPosition at = engine.At("000001");
+    HeldWrites writes;
+    constexpr int kTicks = 3000;
+    auto traded = std::async(std::launch::async, [&] {
+        for (int i = 0; i < kTicks; ++i)
+            engine.Trade("000001", 93000 + i / 60 * 100 + i % 60, 10 + i % 7 * 0.01, 100 + i);
+        return engine.GetVQDynTickData(at).size();
+    });
+    ASSERT_EQ(traded.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(traded.get(), std::size_t{kTicks});
+    auto quoted = std::async(std::launch::async, [&] { return engine.Quote("000001").tickCount; });
+    ASSERT_EQ(quoted.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(quoted.get(), kTicks);
+    EXPECT_GT(writes.Asked(), 0) << "the ticks never reached the page file";
+
+    const Bytes before = engine.GetVQDynStream(StreamKind::Ticks, at).bytes;
+    writes.LetThrough();
+    engine::PageFile::Instance().Settle();
+    EXPECT_EQ(engine.GetVQDynStream(StreamKind::Ticks, at).bytes, before);
+    const auto ticks = engine.GetVQDynTickData(at);
+    ASSERT_EQ(ticks.size(), std::size_t{kTicks});
+    EXPECT_EQ(ticks.back().volume, ticks[kTicks - 2].volume + 100 + kTicks - 1);
 }
 
 /// Stands in for the file system's holes in the page file while it lives: each waits until it is let through, and
@@ -429,13 +526,9 @@ bool CanMountSmallDisks()
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-/// Streams that grow far beyond a disk of 1 MB that their page file lies on; 0 when every tick reads back.
-int WriteStreamsOnAFullDisk()
+/// Streams that grow far beyond the room that the page file has; 0 when every tick reads back.
+int WriteStreamsBeyondTheDisk(bool inTheFile)
 {
-    const std::filesystem::path disk = std::filesystem::temp_directory_path() / "tt-full-disk";
-    if (!MountSmallDisk(disk, "1m"))
-        return 2;
-    SetDataRoot(disk);
     constexpr int kStreams = 64;
     constexpr int kTicks = 12000;
     std::vector<DayStream> streams(kStreams);
@@ -443,11 +536,12 @@ int WriteStreamsOnAFullDisk()
     for (int ticks = 0; ticks < kTicks; ticks += 50) {
         for (DayStream& stream : streams) {
             AppendTicks(stream, ticks, ticks + 50);
-            someInTheFile = someInTheFile || stream.MayWaitForDisk();
+            someInTheFile = someInTheFile || InThePageFile(stream.Content().data());
         }
     }
-    if (!someInTheFile)
+    if (someInTheFile != inTheFile)
         return 3;
+    engine::PageFile::Instance().Settle();
     for (const DayStream& stream : streams) {
         const auto written = stream.Records<VQTickData_Packet>();
         if (std::ssize(written) != kTicks)
@@ -460,11 +554,36 @@ int WriteStreamsOnAFullDisk()
     return 0;
 }
 
-// A store into a page of the page file that has no disk block behind it would kill the program.
+/// The same on a disk that takes 1 MB of the page file's pages, and refuses the rest.
+int WriteStreamsOnAFullDisk()
+{
+    auto room = std::make_shared<std::atomic<std::size_t>>(1 << 20);
+    engine::PageFile::Instance().WriteWith(
+        [room](int descriptor, const std::uint8_t* bytes, std::size_t size, std::int64_t offset) {
+            if (room->load() < size) {
+                errno = ENOSPC;
+                return false;
+            }
+            *room -= size;
+            return pwrite(descriptor, bytes, size, offset) == static_cast<ssize_t>(size);
+        });
+    return WriteStreamsBeyondTheDisk(true);
+}
+
+/// The same with the data on a file system in memory of 1 MB.
+int WriteStreamsOnASmallMemoryDisk()
+{
+    const std::filesystem::path disk = std::filesystem::temp_directory_path() / "tt-full-disk";
+    if (!MountSmallDisk(disk, "1m"))
+        return 2;
+    SetDataRoot(disk);
+    return WriteStreamsBeyondTheDisk(false);
+}
+
+// Where the disk has no room, the pages stay the streams' own, and say so once; on a file system in memory, where a
+// page could be refused as it is first read, the streams stay in plain memory.
 TEST(DaySave, StreamsGoOnInMemoryWhenTheDiskIsFull)
 {
-    if (!CanMountSmallDisks())
-        GTEST_SKIP() << "no small file system can be mounted here";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The log is in UTF-8.
     const auto warnedOnce = [warning = ToUtf8("页面文件")](const std::string& errors) {
@@ -474,6 +593,9 @@ TEST(DaySave, StreamsGoOnInMemoryWhenTheDiskIsFull)
         return warnings == 1;
     };
     EXPECT_EXIT(std::_Exit(WriteStreamsOnAFullDisk()), testing::ExitedWithCode(0), testing::Truly(warnedOnce));
+    if (!CanMountSmallDisks())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    EXPECT_EXIT(std::_Exit(WriteStreamsOnASmallMemoryDisk()), testing::ExitedWithCode(0), testing::_);
 }
 
 TEST(DaySave, PiecesMakeTheFileThatOneBlockMakes)

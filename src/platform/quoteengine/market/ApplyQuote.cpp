@@ -246,9 +246,9 @@ void PackInBackground(std::stop_token stop, State& state)
     std::vector<std::uint8_t*> pages;
     std::unique_lock lock(state.mutex);
     while (state.ticksWaiting.wait(lock, stop, [&] { return !state.waitingSecurities.empty(); })) {
-        // The pages that the batch writes are made writable without the lock: the file cache may have handed a page
-        // back to the disk, and reading it in under the lock kept every reader of quotes, the window thread among
-        // them, waiting for the disk (113 ms in a soak, 28 pages read).
+        // The pages that the batch writes are made the streams' own without the lock: the first write to a page of the
+        // page file reads the file's page in, which can wait in the file system, and every reader of quotes, the window
+        // thread among them, would wait as long (113 ms in a soak, 28 pages read).
         pages.clear();
         for (const StockPosition position : batch()) {
             if (const Security security = state.At(position))

@@ -300,10 +300,9 @@ bool CVQTradeData::SaveDynVQTickData(StreamKind kind, StockPosition position, St
     Security security = WithStream(*m_state, position, kind);
     if (!security)
         return false;
-    // The pages that the piece goes to are made writable without the lock: the first write to a page of the page file
-    // waits in the file system, for the disk when it is busy (up to 28 ms a page beside a writer that filled its
-    // cache), a piece of a day may be many pages, and every reader of quotes would wait as long. What changes
-    // meanwhile is stored or refused as ever.
+    // The pages that the piece goes to are made the stream's own without the lock: the first write to a page of the
+    // page file reads the file's page in, which can wait in the file system, a piece of a day may be many pages, and
+    // every reader of quotes would wait as long. What changes meanwhile is stored or refused as ever.
     std::vector<std::uint8_t*> pages;
     security.Stream(kind).MakeRoomToStore(from, piece.size(), pages);
     if (!pages.empty()) {

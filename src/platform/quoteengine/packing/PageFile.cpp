@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/mman.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace tt::engine {
@@ -17,6 +19,9 @@ namespace {
 /// The page file is mapped in blocks of this many stretches, 16 GB of addresses that take no memory until written.
 /// Thousands of streams move into the file when the market opens: a stream that moves then makes no system call.
 constexpr std::size_t kStretchesPerBlock = 256;
+constexpr std::size_t kBlock = kStretch * kStretchesPerBlock;
+/// A stream moves into the file at 4 KB, and its records go on into the page after.
+constexpr std::size_t kReadyAtClaim = 8 << 10;
 
 bool PunchHole(int descriptor, std::int64_t offset, std::size_t size)
 {
@@ -26,6 +31,35 @@ bool PunchHole(int descriptor, std::int64_t offset, std::size_t size)
 int MakeWritable(std::uint8_t* page)
 {
     return madvise(page, PageSize(), MADV_POPULATE_WRITE) == 0 ? 0 : errno;
+}
+
+/// Writes all of `bytes` at `offset`; false at the first error, which errno then tells.
+bool WriteAt(int descriptor, const std::uint8_t* bytes, std::size_t size, std::int64_t offset)
+{
+    while (size > 0) {
+        const ssize_t written = pwrite(descriptor, bytes, size, static_cast<off_t>(offset));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+        offset += written;
+    }
+    return true;
+}
+
+/// The page file in the data's folder, where that is not in memory; -1 otherwise.
+int OpenPageFile()
+{
+    const int descriptor = open(DataRoot().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    struct statfs system {};
+    if (descriptor >= 0 && fstatfs(descriptor, &system) == 0 &&
+        (system.f_type == TMPFS_MAGIC || system.f_type == RAMFS_MAGIC)) {
+        close(descriptor);
+        return -1;
+    }
+    return descriptor;
 }
 
 }  // namespace
@@ -42,68 +76,86 @@ PageFile& PageFile::Instance()
     return file;
 }
 
-PageFile::PageFile()
-    : m_descriptor(open(DataRoot().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)), m_makeHole(PunchHole)
+PageFile::PageFile() : m_descriptor(OpenPageFile()), m_makeHole(PunchHole), m_write(WriteAt)
 {
+    const Block first = MapBlock(0);
+    m_next = first.data;
+    m_blockEnd = first.data ? first.data + kBlock : nullptr;
+    m_nextBlock = kBlock;
 }
 
-Stretch PageFile::Claim(std::size_t size)
+Stretch PageFile::Claim()
 {
-    if (m_descriptor < 0 || m_refusing)
+    if (m_descriptor < 0)
         return {};
-    const Stretch stretch = Take();
-    if (!stretch.data || Allocate(stretch.offset, size))
-        return stretch;
-    // Nothing was written into it: it needs no hole.
-    const std::scoped_lock lock(m_mutex);
-    m_free.push_back(stretch);
-    return {};
+    Stretch stretch;
+    std::uint8_t* following = nullptr;
+    {
+        const std::scoped_lock lock(m_mutex);
+        stretch = Take();
+        following = !m_free.empty() ? m_free.back().data : m_next != m_blockEnd ? m_next : nullptr;
+    }
+    // A stream that moves into a stretch copies its first pages there at once, under the engine's lock: the next
+    // stretch has them made ready meanwhile.
+    if (following) {
+        for (std::size_t page = 0; page < kReadyAtClaim; page += PageSize())
+            PageReadier::Instance().Ask(following + page);
+    }
+    return stretch;
 }
 
-bool PageFile::Allocate(std::int64_t offset, std::size_t size)
+Stretch PageFile::Take()
 {
-    if (m_descriptor < 0 || m_refusing)
-        return false;
-    if (fallocate(m_descriptor, FALLOC_FL_KEEP_SIZE, offset, static_cast<off_t>(size)) == 0)
-        return true;
-    const int error = errno;
-    // One that cannot give blocks ahead never will.
-    m_cannotPromise = error == EOPNOTSUPP || error == ENOSYS;
-    m_refusing = true;
-    static std::once_flag warned;
-    std::call_once(warned, [error] {
-        LogWarning("行情分笔的页面文件不能再占用磁盘空间 (%s), 此后的分笔留在内存中", FromUtf8(std::strerror(error)));
-    });
-    return false;
+    if (!m_free.empty()) {
+        const Stretch stretch = m_free.back();
+        m_free.pop_back();
+        return stretch;
+    }
+    if (m_next == m_blockEnd && m_spare.data) {
+        m_next = m_spare.data;
+        m_blockEnd = m_next + kBlock;
+        m_nextOffset = m_spare.offset;
+        m_spare = {};
+        m_spareAsked = false;
+    }
+    // The next block is mapped while this one is used; until it is, streams stay in plain memory.
+    if (!m_spareAsked && m_next) {
+        m_spareAsked = true;
+        m_jobs.push_back({.kind = Job::Kind::MapBlock, .stretch = {nullptr, m_nextBlock}});
+        m_nextBlock += kBlock;
+        m_wake.notify_one();
+    }
+    if (m_next == m_blockEnd)
+        return {};
+    const Stretch stretch{m_next, m_nextOffset};
+    m_next += kStretch;
+    m_nextOffset += kStretch;
+    return stretch;
+}
+
+void PageFile::File(Stretch stretch, std::size_t from, std::size_t to)
+{
+    Ask({.kind = Job::Kind::File, .stretch = stretch, .from = from, .to = to});
 }
 
 void PageFile::Release(Stretch stretch)
 {
-    // The next stream to claim the stretch must find it empty, and the disk gets its room back; the pages leave the
-    // mapping with it.
-    FreeAside(std::shared_ptr<void>(stretch.data, [this, stretch](void*) {
-        if (!Empty(stretch.offset, kStretch))
-            return;
-        const std::scoped_lock lock(m_mutex);
-        m_free.push_back(stretch);
-    }));
+    Ask({.kind = Job::Kind::Release, .stretch = stretch});
 }
 
-bool PageFile::Empty(std::int64_t offset, std::size_t size)
+void PageFile::Ask(Job job)
 {
-    // At the end of the program the file goes as a whole, at once: a hole for each of a day's streams took half a
-    // minute.
-    if (IsFreeingLeftToTheEnd())
-        return false;
-    HoleMaker makeHole;
     {
         const std::scoped_lock lock(m_mutex);
-        makeHole = m_makeHole;
+        m_jobs.push_back(job);
     }
-    if (!makeHole(m_descriptor, offset, size))
-        return false;
-    m_refusing = m_cannotPromise.load();
-    return true;
+    m_wake.notify_one();
+}
+
+void PageFile::Settle()
+{
+    std::unique_lock lock(m_mutex);
+    m_settled.wait(lock, [this] { return m_jobs.empty() && !m_working; });
 }
 
 void PageFile::MakeHolesWith(HoleMaker maker)
@@ -112,37 +164,99 @@ void PageFile::MakeHolesWith(HoleMaker maker)
     m_makeHole = maker ? std::move(maker) : PunchHole;
 }
 
-Stretch PageFile::Take()
+void PageFile::WriteWith(PageWriter writer)
 {
     const std::scoped_lock lock(m_mutex);
-    if (!m_free.empty()) {
-        const Stretch stretch = m_free.back();
-        m_free.pop_back();
-        return stretch;
-    }
-    if (m_next == m_blockEnd && !MapBlock())
-        return {};
-    const Stretch stretch{m_next, m_nextOffset};
-    m_next += kStretch;
-    m_nextOffset += kStretch;
-    return stretch;
+    m_write = writer ? std::move(writer) : WriteAt;
 }
 
-bool PageFile::MapBlock()
+void PageFile::Run(std::stop_token stop)
 {
-    constexpr std::size_t kBlock = kStretch * kStretchesPerBlock;
-    const std::int64_t offset = m_nextOffset;
-    if (ftruncate(m_descriptor, static_cast<off_t>(offset + kBlock)) != 0)
-        return false;
-    void* block = mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_NORESERVE, m_descriptor, offset);
+    std::unique_lock lock(m_mutex);
+    while (m_wake.wait(lock, stop, [this] { return !m_jobs.empty(); })) {
+        const Job job = m_jobs.front();
+        m_jobs.pop_front();
+        m_working = true;
+        lock.unlock();
+        Block mapped;
+        switch (job.kind) {
+        case Job::Kind::File: FileNow(job); break;
+        case Job::Kind::Release: ReleaseNow(job.stretch); break;
+        case Job::Kind::MapBlock: mapped = MapBlock(job.stretch.offset); break;
+        }
+        lock.lock();
+        // A block that the system refused is not asked for again.
+        if (mapped.data)
+            m_spare = mapped;
+        m_working = false;
+        if (m_jobs.empty())
+            m_settled.notify_all();
+    }
+}
+
+void PageFile::FileNow(const Job& job)
+{
+    // From where the file's copy ends, which is before the job's start where the disk had no room.
+    std::size_t& filed = m_filed[job.stretch.offset];
+    if (m_refusing || job.to <= filed)
+        return;
+    PageWriter write;
+    {
+        const std::scoped_lock lock(m_mutex);
+        write = m_write;
+    }
+    if (!write(m_descriptor, job.stretch.data + filed, job.to - filed,
+               job.stretch.offset + static_cast<std::int64_t>(filed))) {
+        const int error = errno;
+        m_refusing = true;
+        static std::once_flag warned;
+        std::call_once(warned, [error] {
+            LogWarning("行情分笔的页面文件不能再占用磁盘空间 (%s), 此后的分笔留在内存中",
+                       FromUtf8(std::strerror(error)));
+        });
+        return;
+    }
+    // The stream's own copies go, and the pages that readers brought back since the last time: the file cache holds the
+    // same bytes.
+    madvise(job.stretch.data, job.to, MADV_DONTNEED);
+    filed = job.to;
+}
+
+void PageFile::ReleaseNow(Stretch stretch)
+{
+    m_filed.erase(stretch.offset);
+    // At the end of the program the file goes as a whole, at once: a hole for each of a day's streams took half a
+    // minute.
+    if (IsFreeingLeftToTheEnd())
+        return;
+    HoleMaker makeHole;
+    {
+        const std::scoped_lock lock(m_mutex);
+        makeHole = m_makeHole;
+    }
+    // The hole first: a page that a late readier makes the stream's own meanwhile is then let go of as well, and one
+    // made after reads the hole's zeros.
+    const bool emptied = makeHole(m_descriptor, stretch.offset, kStretch);
+    madvise(stretch.data, kStretch, MADV_DONTNEED);
+    if (!emptied)
+        return;
+    m_refusing = false;
+    const std::scoped_lock lock(m_mutex);
+    m_free.push_back(stretch);
+}
+
+PageFile::Block PageFile::MapBlock(std::int64_t offset)
+{
+    if (m_descriptor < 0 ||
+        ftruncate(m_descriptor, static_cast<off_t>(offset + static_cast<std::int64_t>(kBlock))) != 0)
+        return {};
+    void* block = mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_NORESERVE, m_descriptor, offset);
     if (block == MAP_FAILED)
-        return false;
+        return {};
     // A stream writes its pages one after the other; reading ahead would fill the file cache with the zeros of the
     // holes behind each one that it begins.
     madvise(block, kBlock, MADV_RANDOM);
-    m_next = static_cast<std::uint8_t*>(block);
-    m_blockEnd = m_next + kBlock;
-    return true;
+    return {static_cast<std::uint8_t*>(block), offset};
 }
 
 PageReadier::PageReadier() : m_makeWritable(MakeWritable) {}

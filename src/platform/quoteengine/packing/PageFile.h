@@ -4,10 +4,12 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <span>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace tt::engine {
@@ -31,66 +33,99 @@ struct Stretch {
 
 /// The nameless file in which the day's streams keep their bytes: a long stream a stretch of its own, the short ones
 /// slots in stretches that they share (StreamSlots). It is sparse: only the pages written take disk room, and those
-/// of a freed stream are handed back at once. The system removes it when the program ends.
+/// of a freed stream are handed back. The system removes it when the program ends.
 ///
-/// A store into a page of the mapping that has no block on the disk behind it kills the program, so a stream writes
-/// only where the file system has promised blocks. When it promises none, the disk is full, or the file system cannot
-/// promise them at all: streams then stay in plain memory, or move back into it.
+/// The file is mapped privately: what a stream writes lies in the program's own memory, and never goes through the
+/// file system, which can wait for a busy disk on any write to a page of a file (29 ms a page in a soak), while the
+/// engine's lock is held. Each whole page that a long stream has written, which it writes no more, is then copied into
+/// the file on a worker, and the stream's own copy let go of: readers find the same bytes in the file cache, which
+/// writes them out when memory is short and reads them back when they are touched. Where the disk has no room, the
+/// pages stay the stream's own.
 class PageFile {
 public:
     /// Never closed: a stream freed late would otherwise punch holes into whatever file got the number next.
     static PageFile& Instance();
 
-    /// A free stretch with blocks for its first `size` bytes; none without a file or blocks.
-    Stretch Claim(std::size_t size);
-    /// Gives blocks on the disk to the bytes at `offset`, whatever they hold, without changing them. False when the
-    /// file system gives none, after which it is not asked again until a stream gives some back.
-    bool Allocate(std::int64_t offset, std::size_t size);
-    /// Empties a whole stretch and takes it back, on the worker that frees aside: streams are freed under the engine's
-    /// lock, and a hole can wait for a busy disk (1.3 s, where the disk discards what is freed and another program
-    /// writes much). The stretch is claimed again only once it is empty.
+    /// A free stretch, whose bytes are all 0; none without a file.
+    Stretch Claim();
+    /// Hands the whole pages of `stretch` from byte `from` to `to` to the file, on the worker. Its stream writes them
+    /// no more, nor the pages before.
+    void File(Stretch stretch, std::size_t from, std::size_t to);
+    /// Empties a whole stretch and takes it back, on the worker, after what was asked of it before: streams are freed
+    /// under the engine's lock, and a hole can wait for a busy disk (1.3 s, where the disk discards what is freed and
+    /// another program writes much). The stretch is claimed again only once it is empty.
     void Release(Stretch stretch);
-    /// Empties `size` bytes at `offset`, whose pages leave memory and the disk; false when they are left as they are.
-    bool Empty(std::int64_t offset, std::size_t size);
+    /// Waits until the worker has done what was asked of it so far.
+    void Settle();
 
     /// What makes a hole of `size` bytes at `offset` in the file, true once it is made: the file system, or a test's
     /// stand-in for it. An empty one is the file system again.
     using HoleMaker = std::function<bool(int descriptor, std::int64_t offset, std::size_t size)>;
     void MakeHolesWith(HoleMaker maker);
+    /// What writes `size` bytes into the file at `offset`, true once all are written and false with errno set
+    /// otherwise: the file system, or a test's stand-in for it. An empty one is the file system again.
+    using PageWriter =
+        std::function<bool(int descriptor, const std::uint8_t* bytes, std::size_t size, std::int64_t offset)>;
+    void WriteWith(PageWriter writer);
 
 private:
+    struct Job {
+        enum class Kind { File, Release, MapBlock } kind = Kind::File;
+        Stretch stretch;
+        std::size_t from = 0;
+        std::size_t to = 0;
+    };
+    struct Block {
+        std::uint8_t* data = nullptr;
+        std::int64_t offset = 0;
+    };
+
     PageFile();
+    /// Under the lock.
     Stretch Take();
-    /// Grows the file by a block and maps it; false when the system refuses either.
-    bool MapBlock();
+    void Ask(Job job);
+    void Run(std::stop_token stop);
+    void FileNow(const Job& job);
+    void ReleaseNow(Stretch stretch);
+    /// Grows the file by a block and maps it; none when the system refuses either.
+    Block MapBlock(std::int64_t offset);
 
     const int m_descriptor;
-    /// Set when the file system last gave no blocks, until the disk has room again.
+    /// Set when the disk last had no room, until a stream gives some back.
     std::atomic<bool> m_refusing = false;
-    std::atomic<bool> m_cannotPromise = false;
+
     std::mutex m_mutex;
     HoleMaker m_makeHole;
+    PageWriter m_write;
     std::uint8_t* m_next = nullptr;
     std::uint8_t* m_blockEnd = nullptr;
     std::int64_t m_nextOffset = 0;
+    /// The block that follows, mapped on the worker before the stretches before it run out: growing the file waits
+    /// for the file system.
+    Block m_spare;
+    bool m_spareAsked = false;
+    std::int64_t m_nextBlock = 0;
     std::vector<Stretch> m_free;
+    std::deque<Job> m_jobs;
+    bool m_working = false;
+    std::condition_variable_any m_wake;
+    std::condition_variable m_settled;
+
+    /// The worker's own: how far from its start each stretch has been written into the file.
+    std::unordered_map<std::int64_t, std::size_t> m_filed;
+    std::jthread m_worker{[this](std::stop_token stop) { Run(stop); }};
 };
 
-/// Makes pages of the page file writable before their streams reach them, on a worker. The first write to a page of a
-/// file goes through the file system, which can wait for the disk while it writes out much, and streams are written
-/// under the engine's lock: the window thread would wait too. The pages' bytes are left as they are, so a page whose
-/// stream has moved on or gone meanwhile is no harm.
-///
-/// Each page's block was given before, by the stream's call on the file: a write fault that has to give it holds the
-/// address space's lock while the file system waits for its own, which its writing out of the file holds as long as
-/// the disk takes (120 ms in a soak), and every thread that maps or unmaps memory meanwhile waits for the address
-/// space's lock, the window thread too.
+/// Makes pages of the page file the stream's own before their streams reach them, on a worker, so that the first
+/// write to a page, which first reads the file's page in, is not made under the engine's lock, where the window
+/// thread would wait for it too. The pages' bytes are left as they are, so a page whose stream has moved on or gone
+/// meanwhile is no harm; once made, a page stays the stream's own until the stream hands it to the file.
 class PageReadier {
 public:
     /// Never destroyed, like the page file.
     static PageReadier& Instance();
 
-    /// A page of the page file whose block has been given.
+    /// A page of the page file that a stream is about to write.
     void Ask(std::uint8_t* page);
     /// The same for each of `pages`, on the caller's thread, which waits meanwhile.
     void ReadyNow(std::span<std::uint8_t* const> pages);

@@ -24,10 +24,6 @@ constexpr std::size_t kLeastGrowth = 256;
 /// The heap keeps what streams leave when they grow or move into pages, in holes between those that stay; once they
 /// have left this much, it hands the holes back.
 constexpr std::size_t kReturnAfter = 4 << 20;
-/// A stream in the file has its blocks given this far beyond its bytes, so that it asks the file system for them once
-/// every few pages rather than on each.
-constexpr std::size_t kBlocksAhead = 16 << 10;
-
 /// Notes a block that a stream has left on the heap, by moving within it or out of it.
 void LeftOnHeap(std::size_t bytes)
 {
@@ -64,7 +60,7 @@ StreamBytes::~StreamBytes()
 std::size_t StreamBytes::Held() const
 {
     // A stream in the file also holds the page made writable ahead of it.
-    return m_paged ? WholePages(std::max(m_size, m_readied)) - m_letGo : m_room;
+    return m_paged ? WholePages(std::max(m_size, m_readied)) - m_filing : m_room;
 }
 
 void StreamBytes::FreePages()
@@ -74,7 +70,7 @@ void StreamBytes::FreePages()
     else
         munmap(m_data, m_room);
     m_fileOffset = -1;
-    m_letGo = 0;
+    m_filing = 0;
     m_readied = 0;
     m_paged = false;
 }
@@ -85,7 +81,7 @@ void StreamBytes::Reserve(std::size_t size)
         TakeOver(size);
         return;
     }
-    if (size <= m_room || GrowInFile(size))
+    if (size <= m_room)
         return;
     if (!m_paged && size >= kFiledFrom && ReserveInFile(size))
         return;
@@ -157,28 +153,21 @@ bool StreamBytes::ReserveInPages(std::size_t size)
     return true;
 }
 
-/// How much of its stretch a stream of `size` bytes has blocks for.
-std::size_t BlocksFor(std::size_t size)
-{
-    return std::min(kStretch, WholePages(size) + kBlocksAhead);
-}
-
 bool StreamBytes::ReserveInFile(std::size_t size)
 {
     if (m_fileOffset >= 0 || size > kStretch)
         return false;
-    const std::size_t room = BlocksFor(size);
-    const Stretch stretch = PageFile::Instance().Claim(room);
+    const Stretch stretch = PageFile::Instance().Claim();
     if (!stretch.data)
         return false;
     if (m_size > 0)
         std::memcpy(stretch.data, m_data, m_size);
     LetGoOfShortBytes();
     m_data = stretch.data;
-    m_room = room;
+    m_room = kStretch;
     m_paged = true;
     m_fileOffset = stretch.offset;
-    m_letGo = 0;
+    m_filing = 0;
     m_readied = WholePages(m_size);
     return true;
 }
@@ -208,17 +197,6 @@ void StreamBytes::LetGoOfShortBytes()
     }
 }
 
-bool StreamBytes::GrowInFile(std::size_t size)
-{
-    if (m_fileOffset < 0 || size > kStretch)
-        return false;
-    const std::size_t room = BlocksFor(size);
-    if (!PageFile::Instance().Allocate(m_fileOffset + static_cast<std::int64_t>(m_room), room - m_room))
-        return false;
-    m_room = room;
-    return true;
-}
-
 void StreamBytes::ReadyNextPage()
 {
     // Asked when a quarter of a page is left, so that few streams have a page ready that they do not write yet.
@@ -234,6 +212,8 @@ void StreamBytes::PagesBetween(std::size_t from, std::size_t to, std::vector<std
 {
     if ((m_fileOffset < 0 && !m_slotted) || m_lender)
         return;
+    // Before, the bytes move.
+    from = std::max(from, m_filing);
     const std::size_t page = PageSize();
     const std::uint8_t* end = m_data + std::min(to, m_room);
     for (std::uint8_t* at = m_data + from - reinterpret_cast<std::uintptr_t>(m_data + from) % page; at < end;
@@ -249,24 +229,48 @@ std::uint8_t* StreamBytes::NextPage() const
     return m_data + m_size - reinterpret_cast<std::uintptr_t>(m_data + m_size) % page;
 }
 
-void StreamBytes::LetGoOfFullPages()
+void StreamBytes::FileFullPages()
 {
     if (m_fileOffset < 0)
         return;
-    // Also the pages that readers or a rewrite brought back since the last time.
     const std::size_t full = m_size / PageSize() * PageSize();
-    if (full > m_letGo && madvise(m_data, full, MADV_DONTNEED) == 0)
-        m_letGo = full;
+    if (full <= m_filing)
+        return;
+    PageFile::Instance().File({m_data, m_fileOffset}, m_filing, full);
+    m_filing = full;
 }
 
 void StreamBytes::Resize(std::size_t size)
 {
+    if (size < m_filing)
+        MoveOut(size);
     if (size > m_size) {
         Reserve(size);
         std::memset(m_data + m_size, 0, size - m_size);
     }
     m_size = size;
-    m_letGo = std::min(m_letGo, size / PageSize() * PageSize());
+}
+
+void StreamBytes::MoveOut(std::size_t size)
+{
+    // The worker may be copying the pages handed to the file as they are: written again, the change could be lost.
+    StreamBytes moved;
+    moved.Reserve(size);
+    moved.Append(View().first(size));
+    Swap(moved);
+}
+
+void StreamBytes::Swap(StreamBytes& other) noexcept
+{
+    std::swap(m_data, other.m_data);
+    std::swap(m_size, other.m_size);
+    std::swap(m_room, other.m_room);
+    std::swap(m_paged, other.m_paged);
+    std::swap(m_slotted, other.m_slotted);
+    std::swap(m_fileOffset, other.m_fileOffset);
+    std::swap(m_filing, other.m_filing);
+    std::swap(m_readied, other.m_readied);
+    std::swap(m_lender, other.m_lender);
 }
 
 void StreamBytes::Append(ByteView bytes)
@@ -277,8 +281,8 @@ void StreamBytes::Append(ByteView bytes)
 
 std::span<std::uint8_t> StreamBytes::Extend(std::size_t size)
 {
-    // Before the caller fills the new bytes, so that their pages are not let go of unwritten.
-    LetGoOfFullPages();
+    // Before the caller fills the new bytes, which may go on into a page before them that is not full yet.
+    FileFullPages();
     Reserve(m_size + size);
     const std::span<std::uint8_t> added(m_data + m_size, size);
     m_size += size;

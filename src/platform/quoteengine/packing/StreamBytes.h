@@ -15,11 +15,12 @@ namespace tt::engine {
 /// beyond the bytes is never touched, so it takes no memory, and a long stream that grows leaves no holes behind on the
 /// heap.
 ///
-/// A long stream's pages are a stretch of a nameless file beside the data, mapped in: as it fills a page it lets go of
-/// those before, which then lie in the system's file cache, are written out when memory is short, and are read back
-/// when touched. So a day's streams take about a page each of the program's own memory, and readers see no difference.
-/// Its room is as far as the disk has blocks for it. Where no such file can be made, or the disk gives no more blocks,
-/// the pages are plain memory: a stream in the file then moves into them, with its bytes.
+/// A long stream's pages are a stretch of a nameless file beside the data, mapped in privately (PageFile): it writes
+/// into memory of its own, and as it fills a page hands those before to the file, on a worker, which then lie in the
+/// system's file cache, are written out when memory is short, and are read back when touched. So a day's streams take
+/// about a page each of the program's own memory, and readers see no difference. A page handed to the file is never
+/// written again: a change before it moves the stream's bytes. Where no such file can be made, the pages are plain
+/// memory; where the disk has no room, they stay the stream's own.
 ///
 /// A stream read from the saved day may instead be lent the bytes where the file lies in memory, until it first
 /// changes: most of a day's streams are read at the start, and many never change again.
@@ -35,22 +36,22 @@ public:
 
     ByteView View() const { return {m_data, m_size}; }
     std::size_t Size() const { return m_size; }
-    /// How many bytes fit without a move, or in the page file without asking for disk blocks.
+    /// How many bytes fit without a move.
     std::size_t Room() const { return m_room; }
     /// What the bytes take in the program's own memory, with the room that they were given (in the file, the page made
     /// writable ahead of them).
     std::size_t Held() const;
     /// Whether reading the bytes may wait for the disk: the full pages of a stream in the page file are given to the
     /// file cache, which writes them out when memory is short, and lent bytes lie in a file.
-    bool MayWaitForDisk() const { return m_letGo > 0 || m_lender; }
-    /// The page of the page file that the next byte goes to, where it already has its block; null otherwise.
+    bool MayWaitForDisk() const { return m_filing > 0 || m_lender; }
+    /// The page of the page file that the next byte goes to; null outside it.
     std::uint8_t* NextPage() const;
-    /// Adds the pages of the page file that the bytes from `from` to `to` lie in, as far as they have blocks.
+    /// Adds the pages of the page file that the bytes from `from` to `to` would be written to in place.
     void PagesBetween(std::size_t from, std::size_t to, std::vector<std::uint8_t*>& pages) const;
 
     /// Makes room for at least `size` bytes in all.
     void Reserve(std::size_t size);
-    /// Cuts the bytes, or adds zeros.
+    /// Cuts the bytes, or adds zeros. Cut into the pages handed to the file, the rest moves.
     void Resize(std::size_t size);
     void Append(ByteView bytes);
     /// Adds `size` bytes for the caller to fill, and gives them.
@@ -66,12 +67,13 @@ private:
     void LetGoOfShortBytes();
     /// False when the system has no more mappings to give.
     bool ReserveInPages(std::size_t size);
-    /// False when the stream's stretch of the file is full, there is no file, or the disk has no blocks for it.
+    /// False when the stream is too long for a stretch of the file, or there is no file.
     bool ReserveInFile(std::size_t size);
-    /// Gives a stream in the file blocks for `size` bytes; false otherwise.
-    bool GrowInFile(std::size_t size);
-    /// Gives the whole pages before the last one to the file cache.
-    void LetGoOfFullPages();
+    /// Hands the whole pages before the last one to the file.
+    void FileFullPages();
+    /// Moves the first `size` bytes into room of their own, and lets go of the rest.
+    void MoveOut(std::size_t size);
+    void Swap(StreamBytes& other) noexcept;
     /// Has the page after the last one made writable, ahead of the stream.
     void ReadyNextPage();
     void FreePages();
@@ -84,8 +86,8 @@ private:
     bool m_slotted = false;
     /// Where the pages lie in the file, or -1 when they are plain memory.
     std::int64_t m_fileOffset = -1;
-    /// The bytes before this are left to the file cache.
-    std::size_t m_letGo = 0;
+    /// The pages before this are handed to the file, and never written again.
+    std::size_t m_filing = 0;
     /// The pages before this were written, or made writable ahead of the stream.
     std::size_t m_readied = 0;
     /// Set while the bytes are lent; they must not be written then.

@@ -20,8 +20,6 @@ constexpr std::array<std::size_t, 11> kSlotSizes{128, 192, 256, 384, 512, 768, 1
 constexpr std::size_t kLargestSlot = kSlotSizes.back();
 /// A run's slots are told taken or free by the bits of one word.
 using SlotBits = std::uint64_t;
-/// Blocks on the disk are asked for this far ahead of the pages handed out, so that a size asks seldom.
-constexpr std::size_t kBlocksAhead = 16 << 10;
 
 std::size_t SizeIndexOf(std::size_t size)
 {
@@ -70,8 +68,7 @@ public:
         const auto run = static_cast<std::uint32_t>(at / slots.run);
         SlotBits& taken = slots.taken[run];
         taken &= ~(SlotBits(1) << (at % slots.run / slots.slot));
-        // An empty run's pages leave the program's memory, as a long stream's full ones do: they lie in the system's
-        // file cache until written out, and its blocks stay, so that it takes its next slot without a system call.
+        // An empty run's pages leave the program's memory, and read as zeros again.
         if (taken == 0)
             madvise(slots.stretch.data + run * slots.run, slots.run, MADV_DONTNEED);
         slots.open.insert(run);
@@ -84,9 +81,8 @@ private:
         std::size_t run = 0;
         /// Claimed with the first slot.
         Stretch stretch;
-        /// The runs from the stretch's start handed out so far, and the bytes from there that have blocks.
+        /// The runs from the stretch's start handed out so far.
         std::uint32_t runs = 0;
-        std::size_t blocks = 0;
         std::vector<SlotBits> taken;
         /// The runs with a free slot.
         std::set<std::uint32_t> open;
@@ -106,29 +102,18 @@ private:
         return perRun == std::numeric_limits<SlotBits>::digits ? ~SlotBits(0) : (SlotBits(1) << perRun) - 1;
     }
 
-    /// A run with no slot taken and with blocks; false when the file has none to give.
+    /// A run with no slot taken; false when there is no page file or the stretch is full.
     static bool NewRun(Size& slots, std::uint32_t& run)
     {
-        PageFile& file = PageFile::Instance();
-        if (!slots.stretch.data) {
-            slots.stretch = file.Claim(kBlocksAhead);
-            if (!slots.stretch.data)
-                return false;
-            slots.blocks = kBlocksAhead;
-        }
+        if (!slots.stretch.data)
+            slots.stretch = PageFile::Instance().Claim();
         const std::size_t end = (slots.runs + 1) * slots.run;
-        if (end > kStretch)
+        if (!slots.stretch.data || end > kStretch)
             return false;
-        if (end > slots.blocks) {
-            const std::size_t more = std::min(kBlocksAhead, kStretch - slots.blocks);
-            if (!file.Allocate(slots.stretch.offset + static_cast<std::int64_t>(slots.blocks), more))
-                return false;
-            slots.blocks += more;
-        }
         run = slots.runs++;
         slots.taken.push_back(0);
-        // The next run's first writes would otherwise wait in the file system under the engine's lock.
-        for (std::size_t page = end; page < end + slots.run && page + PageSize() <= slots.blocks; page += PageSize())
+        // The next run's first writes would otherwise read in the file's pages under the engine's lock.
+        for (std::size_t page = end; page < end + slots.run && page + PageSize() <= kStretch; page += PageSize())
             PageReadier::Instance().Ask(slots.stretch.data + page);
         return true;
     }
