@@ -2,7 +2,6 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
-#include "base/Workers.h"
 #include "frameworkapi/ui/Application.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 
@@ -160,24 +159,12 @@ void TLMgr::TearDown()
 
 void TLMgr::StartWorker()
 {
-    if (m_worker.joinable())
-        return;
-    m_worker = std::jthread([this](std::stop_token stop) {
-        std::unique_lock lock(m_wakeMutex);
-        while (!stop.stop_requested()) {
-            m_wake.wait_for(lock, stop, kPassPeriod, [] { return false; });
-            if (stop.stop_requested())
-                return;
-            lock.unlock();
-            RefreshAll();
-            lock.lock();
-        }
-    });
+    m_worker.Start(kPassPeriod, [this] { RefreshAll(); });
 }
 
 void TLMgr::StopWorker()
 {
-    StopAndJoin(m_worker, m_wake);
+    m_worker.Stop();
 }
 
 void TLMgr::RefreshAll()

@@ -6,6 +6,7 @@
 
 #include "trading/arbitrage/fundarbitrage/Position.h"
 #include "trading/core/api/Observer.h"
+#include "trading/core/api/PeriodicWorker.h"
 #include "trading/tickets/common/api/QueryList.h"
 
 #include <set>
@@ -115,9 +116,7 @@ private:
     /// stays, and no head written after its folder went makes the folder again.
     std::mutex m_savingMutex;
 
-    std::mutex m_wakeMutex;
-    std::condition_variable_any m_wake;
-    std::jthread m_worker;
+    PeriodicWorker m_worker;  ///< last: stopped before the rest goes
 };
 
 }  // namespace tt::trading::fundarbitrage

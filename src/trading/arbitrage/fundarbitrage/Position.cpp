@@ -7,6 +7,7 @@
 #include "base/WriteBehind.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
+#include "trading/core/api/DeskFiling.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeValues.h"
 
@@ -113,20 +114,9 @@ int SecondsOfDay(int hhmmss)
     return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
 }
 
-namespace {
-
-FiledSending FilingOf(const PositionSources& sources)
-{
-    if (sources.writeFiles && sources.post)
-        return FiledSending(sources.writeFiles, sources.post);
-    return FiledSending();
-}
-
-}  // namespace
-
 TLInterface::TLInterface(PositionSources sources, Path folder)
     : m_sources(std::move(sources)), m_folder(std::move(folder)), m_today(m_sources.now().date),
-      m_filing(FilingOf(m_sources))
+      m_filing(FilingThrough(m_sources.writeFiles, m_sources.post))
 {
 }
 

@@ -20,6 +20,7 @@
 #include "trading/core/api/RowsByText.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
 
+#include <array>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -30,7 +31,8 @@
 
 namespace tt::trading::fundarbitrage {
 
-/// The account's rows that a position keeps.
+/// The account's rows that a position keeps. Kept apart from `StockAccountRows`, what an account reports in one pass:
+/// a position keeps only its own rows, without the order reports, and its ETF orders apart.
 struct PositionRows {
     std::vector<tagAns_Fun1024> orders;
     std::vector<tagAns_Fun1027> deals;
@@ -127,11 +129,11 @@ public:
     void StopWorker() { m_worker.Stop(); }
     bool IsWorkerRunning() const { return m_worker.IsRunning(); }
 
-    // The three steps of the procedure, on the window thread. A step's orders go out once it is on file, after the
-    // step has returned.
-    virtual void DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) = 0;
-    virtual void DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) = 0;
-    virtual void DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) = 0;
+    // The three steps of the procedure, in the order of the direction, on the window thread. A step's orders go out
+    // once it is on file, after the step has returned. The first waits while settings are still being applied.
+    void DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm);
+    void DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm);
+    void DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm);
 
     // Estimates in yuan, which the worker stores in the legs.
     virtual double LegSubstCost(const TLLEG& leg, bool atMarket) const = 0;
@@ -192,6 +194,9 @@ protected:
     /// An order that the trading core left out: its leg tells why, as it tells a broker's refusal.
     void MarkUnsent(std::string_view code, UnsentReason reason);
     /// The three kinds of step; the head's direction tells the details.
+    using Step = void (TLInterface::*)(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm);
+    /// The kinds of step that the direction takes first, second and third.
+    virtual std::array<Step, 3> Procedure() const = 0;
     void RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm);
     void RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm);
     void RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm);
@@ -312,13 +317,16 @@ public:
     using TLInterface::TLInterface;
     // The worker calls the functions of the direction: it stops before they go.
     ~YJTLInterface() override { StopWorker(); }
-    void DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) override;
-    void DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) override;
-    void DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) override;
     double LegSubstCost(const TLLEG& leg, bool atMarket) const override;
     double LegBookCost(const TLLEG& leg, const KrvDynamicData_Packet& record) const override;
     double LegSubstPremium(const TLLEG& leg) const override;
     double LegFees(const TLLEG& leg, const FEERATEALLDATA& fees) const override;
+
+private:
+    std::array<Step, 3> Procedure() const override
+    {
+        return {&YJTLInterface::RunBasketStep, &YJTLInterface::RunCreationStep, &YJTLInterface::RunEtfStep};
+    }
 };
 
 /// Discount arbitrage: buy the ETF, redeem the units, sell the basket.
@@ -327,13 +335,16 @@ public:
     using TLInterface::TLInterface;
     // The worker calls the functions of the direction: it stops before they go.
     ~ZJTLInterface() override { StopWorker(); }
-    void DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) override;
-    void DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) override;
-    void DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm) override;
     double LegSubstCost(const TLLEG& leg, bool atMarket) const override;
     double LegBookCost(const TLLEG& leg, const KrvDynamicData_Packet& record) const override;
     double LegSubstPremium(const TLLEG& leg) const override;
     double LegFees(const TLLEG& leg, const FEERATEALLDATA& fees) const override;
+
+private:
+    std::array<Step, 3> Procedure() const override
+    {
+        return {&ZJTLInterface::RunEtfStep, &ZJTLInterface::RunCreationStep, &ZJTLInterface::RunBasketStep};
+    }
 };
 
 /// The object of a direction.

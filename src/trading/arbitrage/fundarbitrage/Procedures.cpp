@@ -437,36 +437,20 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
     });
 }
 
-void YJTLInterface::DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void TLInterface::DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
     if (!SettingsPending(owner))
-        RunBasketStep(owner, rows, noConfirm);
+        (this->*Procedure()[0])(owner, rows, noConfirm);
 }
 
-void YJTLInterface::DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void TLInterface::DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
-    RunCreationStep(owner, rows, noConfirm);
+    (this->*Procedure()[1])(owner, rows, noConfirm);
 }
 
-void YJTLInterface::DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
+void TLInterface::DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
 {
-    RunEtfStep(owner, rows, noConfirm);
-}
-
-void ZJTLInterface::DoStep1(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
-{
-    if (!SettingsPending(owner))
-        RunEtfStep(owner, rows, noConfirm);
-}
-
-void ZJTLInterface::DoStep2(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
-{
-    RunCreationStep(owner, rows, noConfirm);
-}
-
-void ZJTLInterface::DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfirm)
-{
-    RunBasketStep(owner, rows, noConfirm);
+    (this->*Procedure()[2])(owner, rows, noConfirm);
 }
 
 // Estimates.

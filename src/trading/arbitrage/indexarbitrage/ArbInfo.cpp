@@ -52,14 +52,7 @@ IArbInfo::~IArbInfo() = default;
 ArbSnapshot IArbInfo::Snapshot() const
 {
     const auto lock = Lock();
-    ArbSnapshot snapshot{.legs = m_legs,
-                         .details = m_details,
-                         .working = m_working,
-                         .deals = m_deals,
-                         .orders = m_orders,
-                         .futCancelRows = m_futCancelRows,
-                         .stockCancelRows = m_stockCancelRows,
-                         .units = m_units};
+    ArbSnapshot snapshot{m_rows, m_legs, {}, m_units};
     for (const LegBook& book : m_books)
         snapshot.items.push_back(book.items);
     return snapshot;
@@ -109,7 +102,7 @@ bool IArbInfo::RebuildLegs(const FUTROW* indexRow)
         return false;
     const auto lock = Lock();
     m_legs.clear();
-    for (const ARBDETAIL& row : m_details) {
+    for (const ARBDETAIL& row : m_rows.details) {
         ARBLEG leg;
         CopyLegFields(leg, row);
         leg.targetQty = row.sampleQty;
@@ -126,7 +119,7 @@ void IArbInfo::BuildDetails(int date, int time, bool atOpen)
     const auto lock = Lock();
     const ACCTINFO* futures = CFut2StockUserInfoMgr::GetInstance().GetCurAcctInfoByType(LEG_FUTURES);
     const ACCTINFO* stock = CFut2StockUserInfoMgr::GetInstance().GetCurAcctInfoByType(m_stockType);
-    m_details.clear();
+    m_rows.details.clear();
     for (const ARBLEG& leg : m_legs) {
         ARBDETAIL row;
         CopyLegFields(row, leg);
@@ -138,7 +131,7 @@ void IArbInfo::BuildDetails(int date, int time, bool atOpen)
         const ACCTINFO* account = leg.accountType == LEG_FUTURES ? futures : stock;
         if (account)
             row.fundAcct = account->szAcctNo;
-        m_details.push_back(row);
+        m_rows.details.push_back(row);
     }
 }
 
@@ -147,7 +140,7 @@ bool IArbInfo::SetDetails(std::span<const ARBDETAIL> rows)
     if (rows.empty())
         return false;
     const auto lock = Lock();
-    m_details.assign(rows.begin(), rows.end());
+    m_rows.details.assign(rows.begin(), rows.end());
     return true;
 }
 
@@ -155,10 +148,10 @@ bool IArbInfo::SetDeals(std::span<const ARBTRADEROW> rows)
 {
     const auto lock = Lock();
     if (!rows.empty()) {
-        m_deals.insert(m_deals.end(), rows.begin(), rows.end());
+        m_rows.deals.insert(m_rows.deals.end(), rows.begin(), rows.end());
         return true;
     }
-    m_deals.clear();
+    m_rows.deals.clear();
     for (const ARBLEG& leg : m_legs) {
         ARBTRADEROW row;
         row.code = leg.code;
@@ -168,7 +161,7 @@ bool IArbInfo::SetDeals(std::span<const ARBTRADEROW> rows)
         row.status = leg.remark;
         row.orderPrice = leg.orderPrice;
         row.orderQty = leg.orderQty;
-        m_deals.push_back(row);
+        m_rows.deals.push_back(row);
     }
     return true;
 }

@@ -455,20 +455,10 @@ int CArbSystemMgr::SaveAll()
     // that finds another under way waits for it too, and then writes what changed after that one took its copies.
     const std::scoped_lock writing(m_writeLock);
     // Copies are taken under the lock and written outside it: a position may be deleted meanwhile.
-    std::vector<PositionDue> due;
-    {
+    const std::vector<PositionDue> due = [this] {
         const std::scoped_lock lock(m_lock);
-        for (const ARBHEAD& head : m_heads) {
-            const auto found = m_current.find(head.id);
-            if (found == m_current.end() || found->second->GetSavedRevision() >= found->second->GetRevision())
-                continue;
-            const int revision = found->second->GetRevision();
-            ArbSnapshot snapshot = found->second->Snapshot();
-            due.push_back({revision,
-                           {head, std::move(snapshot.details), std::move(snapshot.deals), std::move(snapshot.legs),
-                            std::move(snapshot.items)}});
-        }
-    }
+        return DuePositions();
+    }();
     for (const PositionDue& entry : due)
         if (WriteFile(entry.position)) {
             const std::scoped_lock lock(m_lock);
@@ -478,22 +468,31 @@ int CArbSystemMgr::SaveAll()
     return due.empty() && GetHeadCount() == 0 ? 0 : 1;
 }
 
-std::vector<FileImage> CArbSystemMgr::DueFiles()
+std::vector<CArbSystemMgr::PositionDue> CArbSystemMgr::DuePositions() const
 {
-    std::vector<FileImage> files;
-    const std::scoped_lock lock(m_lock);
+    std::vector<PositionDue> due;
     for (const ARBHEAD& head : m_heads) {
         const auto found = m_current.find(head.id);
         if (found == m_current.end() || found->second->GetSavedRevision() >= found->second->GetRevision())
             continue;
         const int revision = found->second->GetRevision();
         ArbSnapshot snapshot = found->second->Snapshot();
-        const PositionFile position{head, std::move(snapshot.details), std::move(snapshot.deals),
-                                    std::move(snapshot.legs), std::move(snapshot.items)};
-        files.push_back({FileOf(head.id), MakePositionFile(position).Encode()});
+        due.push_back({revision,
+                       {head, std::move(snapshot.details), std::move(snapshot.deals), std::move(snapshot.legs),
+                        std::move(snapshot.items)}});
+    }
+    return due;
+}
+
+std::vector<FileImage> CArbSystemMgr::DueFiles()
+{
+    std::vector<FileImage> files;
+    const std::scoped_lock lock(m_lock);
+    for (const PositionDue& entry : DuePositions()) {
+        files.push_back({FileOf(entry.position.head.id), MakePositionFile(entry.position).Encode()});
         // A read of the file sees what waits to be written; one that fails is written again, as its legs are put
         // back.
-        found->second->SetSavedRevision(revision);
+        m_current.at(entry.position.head.id)->SetSavedRevision(entry.revision);
     }
     return files;
 }

@@ -1,6 +1,5 @@
 // The spot side: the baskets, the current basket's stocks, and their sizing against the futures contract.
 
-#include "frameworkapi/ui/WinThread.h"
 #include "quotes/hub/api/Requests.h"
 #include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/arbitrage/indexarbitrage/Sizing.h"
@@ -153,15 +152,12 @@ CCombMgr::~CCombMgr()
 
 void CCombMgr::StartThread()
 {
-    if (m_thread.joinable())
-        return;
-    m_thread = m_pause.Repeat(kCycle, [this] { Refresh(); });
+    m_worker.Start(kCycle, [this] { Refresh(); });
 }
 
 void CCombMgr::StopThread()
 {
-    if (m_thread.joinable())
-        StopAndJoin(m_thread);
+    m_worker.Stop();
 }
 
 void CCombMgr::Forget()
@@ -179,7 +175,7 @@ void CCombMgr::Forget()
 
 void CCombMgr::Wake()
 {
-    m_pause.Wake();
+    m_worker.Wake();
 }
 
 void CCombMgr::LoadCombList()

@@ -1,7 +1,6 @@
 // The index futures families with their contracts and quotes, and the plug-in's quote subscriptions.
 
 #include "frameworkapi/quoteengine/Quote.h"
-#include "frameworkapi/ui/WinThread.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
@@ -205,15 +204,12 @@ void CFutMgr::Forget()
 void CFutMgr::Init()
 {
     InitFamilies();
-    if (m_thread.joinable())
-        return;
-    m_thread = m_pause.Repeat(kCycle, [this] { Refresh(); });
+    m_worker.Start(kCycle, [this] { Refresh(); });
 }
 
 void CFutMgr::StopThread()
 {
-    if (m_thread.joinable())
-        StopAndJoin(m_thread);
+    m_worker.Stop();
 }
 
 void CFutMgr::Refresh()

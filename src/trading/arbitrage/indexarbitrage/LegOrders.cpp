@@ -33,6 +33,23 @@ bool IsEligible(const ARBLEG& leg)
     return leg.sendFlag == 1 && leg.orderStep != STEP_SENT && leg.orderQty > 0;
 }
 
+/// Takes the quantity of each selected candidate off the row of its code; `drop` removes a row that is left with none.
+template <class Row, class Drop>
+void TakeOffSelected(std::vector<Row>& rows, std::int32_t Row::*quantity, std::span<const STOPSTOCK> items, Drop drop)
+{
+    for (const STOPSTOCK& item : items) {
+        if (item.selected <= 0)
+            continue;
+        const auto found = FindCode(rows, item.code);
+        if (found == rows.end())
+            continue;
+        std::int32_t& left = (*found).*quantity;
+        left -= item.quantity;
+        if (left <= 0)
+            drop(found);
+    }
+}
+
 /// The futures price on the 0.2-point grid, as the exchange takes it.
 int FuturesPrice(int price)
 {
@@ -235,9 +252,9 @@ bool IArbInfo::MarkLegSent(std::string_view code, int step, int mode, int quanti
     const int slot = OpenSlotOf(leg.kind);
     if (slot >= 0)
         leg.tradeType = m_units.units[slot + (mode == WAVE_CLOSE ? kCloseSlots : 0)].tradeType;
-    if (index < m_details.size()) {
-        SetDetailState(m_details[index], state);
-        m_details[index].tradeType = leg.tradeType;
+    if (index < m_rows.details.size()) {
+        SetDetailState(m_rows.details[index], state);
+        m_rows.details[index].tradeType = leg.tradeType;
     }
     return true;
 }
@@ -273,8 +290,8 @@ void IArbInfo::SetLegsBatchAndState(int closeDate, int closeTime, std::string_vi
     const auto lock = Lock();
     const int state = mode == WAVE_CLOSE ? LEG_CLOSING : LEG_OPENING;
     const bool setsState = mode == WAVE_OPEN || mode == WAVE_REORDER || mode == WAVE_CLOSE;
-    for (std::size_t index = 0; index < m_details.size() && index < m_legs.size(); ++index) {
-        ARBDETAIL& row = m_details[index];
+    for (std::size_t index = 0; index < m_rows.details.size() && index < m_legs.size(); ++index) {
+        ARBDETAIL& row = m_rows.details[index];
         ARBLEG& leg = m_legs[index];
         row.closeDate = closeDate;
         row.closeTime = closeTime;
@@ -363,18 +380,10 @@ int IArbInfo::RemoveLegQuantities(std::span<const STOPSTOCK> items)
     if (items.empty())
         return -1;
     const auto lock = Lock();
-    for (const STOPSTOCK& item : items) {
-        if (item.selected <= 0)
-            continue;
-        const auto found = FindCode(m_legs, item.code);
-        if (found == m_legs.end())
-            continue;
-        found->targetQty -= item.quantity;
-        if (found->targetQty <= 0) {
-            m_books.erase(m_books.begin() + (found - m_legs.begin()));
-            m_legs.erase(found);
-        }
-    }
+    TakeOffSelected(m_legs, &ARBLEG::targetQty, items, [this](auto leg) {
+        m_books.erase(m_books.begin() + (leg - m_legs.begin()));
+        m_legs.erase(leg);
+    });
     return 0;
 }
 
@@ -383,18 +392,9 @@ int IArbInfo::RemoveQuantities(std::span<const STOPSTOCK> items)
     if (items.empty())
         return -1;
     const auto lock = Lock();
-    if (m_details.empty() || m_legs.empty())
+    if (m_rows.details.empty() || m_legs.empty())
         return -1;
-    for (const STOPSTOCK& item : items) {
-        if (item.selected <= 0)
-            continue;
-        const auto found = FindCode(m_details, item.code);
-        if (found == m_details.end())
-            continue;
-        found->sampleQty -= item.quantity;
-        if (found->sampleQty <= 0)
-            m_details.erase(found);
-    }
+    TakeOffSelected(m_rows.details, &ARBDETAIL::sampleQty, items, [this](auto row) { m_rows.details.erase(row); });
     return RemoveLegQuantities(items);
 }
 
@@ -459,10 +459,10 @@ int IArbInfo::AddQuantities(std::span<const REPSTOCK> items)
     const int direction = CTradeSetMgr::GetInstance().GetCurDirection();
     const std::string batchNo(CReplaceStopStockMgr::GetInstance().GetArbId());
     const auto lock = Lock();
-    if (m_details.empty() || m_legs.empty())
+    if (m_rows.details.empty() || m_legs.empty())
         return -1;
     for (const REPSTOCK& item : items) {
-        if (const auto found = FindCode(m_details, item.code); found != m_details.end()) {
+        if (const auto found = FindCode(m_rows.details, item.code); found != m_rows.details.end()) {
             found->sampleQty += item.quantity;
             continue;
         }
@@ -470,7 +470,7 @@ int IArbInfo::AddQuantities(std::span<const REPSTOCK> items)
         row.sampleQty = item.quantity;
         row.batchNo = batchNo;
         SetDetailState(row, LEG_OPENING);
-        m_details.push_back(row);
+        m_rows.details.push_back(row);
     }
     const std::size_t known = m_legs.size();
     AddLegQuantities(items);

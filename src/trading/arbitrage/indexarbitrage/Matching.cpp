@@ -294,9 +294,9 @@ void IArbInfo::RefreshProfit(std::span<const tagAns_Fun1115_1> futPositions,
         const double profit = Abs(row.leftQty) * last + row.closeAmount - row.openAmount;
         return row.side == SIDE_SELL ? -profit : profit;
     };
-    if (IsFutLeg(0) && !m_details.empty()) {
+    if (IsFutLeg(0) && !m_rows.details.empty()) {
         const ARBLEG& leg = m_legs[0];
-        ARBDETAIL& row = m_details[0];
+        ARBDETAIL& row = m_rows.details[0];
         if (const auto quote = GetStockQuote(leg.code, leg.market))
             row.last = quote->last;
         const auto held = std::ranges::find_if(futPositions, [&](const auto& p) { return p.szCode == leg.code; });
@@ -307,9 +307,9 @@ void IArbInfo::RefreshProfit(std::span<const tagAns_Fun1115_1> futPositions,
         }
     }
     const RowsByText<tagAns_Fun1023_1> byCode(positions, [](const tagAns_Fun1023_1& row) { return row.szCode.view(); });
-    for (std::size_t index = FirstStockLeg(); index < m_legs.size() && index < m_details.size(); ++index) {
+    for (std::size_t index = FirstStockLeg(); index < m_legs.size() && index < m_rows.details.size(); ++index) {
         const ARBLEG& leg = m_legs[index];
-        ARBDETAIL& row = m_details[index];
+        ARBDETAIL& row = m_rows.details[index];
         if (const auto quote = GetStockQuote(leg.code, leg.market))
             row.last = quote->last;
         const tagAns_Fun1023_1* held = byCode.First(leg.code.view());
@@ -365,11 +365,11 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
                           bool haveStock)
 {
     const auto lock = Lock();
-    if (m_legs.empty() || m_details.empty())
+    if (m_legs.empty() || m_rows.details.empty())
         return false;
-    m_revision -= static_cast<int>(m_deals.size());
-    m_deals.clear();
-    m_deals.reserve(futDeals.size() + stockDeals.size());
+    m_revision -= static_cast<int>(m_rows.deals.size());
+    m_rows.deals.clear();
+    m_rows.deals.reserve(futDeals.size() + stockDeals.size());
     const bool running = m_kind == KIND_RUNNING;
     const auto startOf = [&](const ARBDETAIL* row) {
         if (!running || !row)
@@ -401,7 +401,7 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
         }
     };
     const auto listDeal = [&](const ARBTRADEROW& row) {
-        m_deals.push_back(row);
+        m_rows.deals.push_back(row);
         ++m_revision;
     };
     const auto finishLeg = [&](std::size_t index, LegFill fill, ARBDETAIL* row, bool futuresPass) {
@@ -421,8 +421,8 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
     if (IsFutLeg(0)) {
         const auto byContract = ByContract(futDeals);
         ARBLEG& leg = m_legs[0];
-        ARBDETAIL* row = m_details[0].code == leg.code ? &m_details[0] : nullptr;
-        LegFill fill = startOf(&m_details[0]);
+        ARBDETAIL* row = m_rows.details[0].code == leg.code ? &m_rows.details[0] : nullptr;
+        LegFill fill = startOf(&m_rows.details[0]);
         const FixedText<32>& openText = m_units.units[SLOT_FUTURES_OPEN].tradeType;
         // A forward arbitrage sells the futures.
         const int sign = leg.direction == ARB_FORWARD ? -1 : 1;
@@ -439,8 +439,9 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
         finishLeg(0, fill, row, true);
         if (IsClosingState(leg.state) && Abs(leg.filledQty) >= Abs(leg.targetQty))
             SetLegState(leg, LEG_CLOSED);
-        if (IsClosingState(m_details[0].state) && Abs(m_details[0].closedQty) >= Abs(m_details[0].openedQty))
-            SetDetailState(m_details[0], LEG_CLOSED);
+        if (IsClosingState(m_rows.details[0].state) &&
+            Abs(m_rows.details[0].closedQty) >= Abs(m_rows.details[0].openedQty))
+            SetDetailState(m_rows.details[0], LEG_CLOSED);
     }
 
     if (!haveStock || stockDeals.empty())
@@ -448,16 +449,16 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
     const auto byContract = ByContract(stockDeals);
     // A running position's leg updates the first row of its code.
     std::unordered_map<std::string_view, std::size_t> rowOfCode;
-    for (std::size_t index = 0; index < m_details.size(); ++index)
-        rowOfCode.try_emplace(m_details[index].code.view(), index);
+    for (std::size_t index = 0; index < m_rows.details.size(); ++index)
+        rowOfCode.try_emplace(m_rows.details[index].code.view(), index);
     const FixedText<32>& openText = m_units.units[SLOT_STOCK_OPEN].tradeType;
     for (std::size_t index = FirstStockLeg(); index < m_legs.size(); ++index) {
         const ARBLEG& leg = m_legs[index];
         ARBDETAIL* row = nullptr;
         if (!running)
-            row = index < m_details.size() ? &m_details[index] : nullptr;
+            row = index < m_rows.details.size() ? &m_rows.details[index] : nullptr;
         else if (const auto found = rowOfCode.find(leg.code.view()); found != rowOfCode.end())
-            row = &m_details[found->second];
+            row = &m_rows.details[found->second];
         LegFill fill = startOf(row);
         const int sign = leg.direction == ARB_FORWARD ? 1 : -1;
         const char opens = leg.direction == ARB_FORWARD ? SIDE_BUY : SIDE_SELL;
@@ -482,9 +483,9 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
 void IArbInfo::RefreshWorkingOrders(std::span<const tagAns_Fun1120> futRows, std::span<const tagAns_Fun1025> stockRows)
 {
     const auto lock = Lock();
-    m_working.clear();
-    m_futCancelRows.clear();
-    m_stockCancelRows.clear();
+    m_rows.working.clear();
+    m_rows.futCancelRows.clear();
+    m_rows.stockCancelRows.clear();
     const auto workingOf = [](ARBORDERITEM& item, int ordered, int dealt) {
         item.workingQty = item.openQty < 1 ? 0 : ordered - dealt;
     };
@@ -497,8 +498,8 @@ void IArbInfo::RefreshWorkingOrders(std::span<const tagAns_Fun1120> futRows, std
             const tagAns_Fun1120& row = *found;
             if (row.szCode != item.report.szCode.view() || row.cMarket != item.report.cMarket)
                 continue;
-            m_working.push_back(OrderRowOf(row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
-            m_futCancelRows.push_back(row);
+            m_rows.working.push_back(OrderRowOf(row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
+            m_rows.futCancelRows.push_back(row);
             workingOf(item, row.nOrderQty, row.nDealQty);
         }
     }
@@ -511,8 +512,8 @@ void IArbInfo::RefreshWorkingOrders(std::span<const tagAns_Fun1120> futRows, std
             const tagAns_Fun1025& row = *found;
             if (row.szCode != item.report.szCode.view())
                 continue;
-            m_working.push_back(OrderRowOf(row, m_units.units[SLOT_STOCK_OPEN].tradeType));
-            m_stockCancelRows.push_back(row);
+            m_rows.working.push_back(OrderRowOf(row, m_units.units[SLOT_STOCK_OPEN].tradeType));
+            m_rows.stockCancelRows.push_back(row);
             workingOf(item, row.nOrderQty, row.nDealQty);
         }
     }
@@ -521,8 +522,8 @@ void IArbInfo::RefreshWorkingOrders(std::span<const tagAns_Fun1120> futRows, std
 void IArbInfo::RefreshOrders(std::span<const tagAns_Fun1113> futRows, std::span<const tagAns_Fun1024> stockRows)
 {
     const auto lock = Lock();
-    m_orders.clear();
-    m_orders.reserve(futRows.size() + stockRows.size());
+    m_rows.orders.clear();
+    m_rows.orders.reserve(futRows.size() + stockRows.size());
     if (IsFutLeg(0)) {
         const auto byContract = ByContract(futRows);
         for (const ARBORDERITEM& item : m_books[0].items) {
@@ -531,7 +532,7 @@ void IArbInfo::RefreshOrders(std::span<const tagAns_Fun1113> futRows, std::span<
                 continue;
             const tagAns_Fun1113& row = *found;
             if (row.szCode == item.report.szCode.view() && row.cMarket == item.report.cMarket)
-                m_orders.push_back(OrderRowOf(row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
+                m_rows.orders.push_back(OrderRowOf(row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
         }
     }
     const auto byContract = ByContract(stockRows);
@@ -546,7 +547,7 @@ void IArbInfo::RefreshOrders(std::span<const tagAns_Fun1113> futRows, std::span<
             const tagAns_Fun1024& row = *found;
             if (row.szCode != order.report.szCode.view())
                 continue;
-            m_orders.push_back(OrderRowOf(row, m_units.units[SLOT_STOCK_OPEN].tradeType));
+            m_rows.orders.push_back(OrderRowOf(row, m_units.units[SLOT_STOCK_OPEN].tradeType));
             if (row.cOrderCategory == CATEGORY_CANCEL || row.cOrderCategory == CATEGORY_REJECTED) {
                 book.fills[item].orderCancelled = row.nCancelQty;
                 cancelled = true;
@@ -583,7 +584,7 @@ bool IArbInfo::RefreshProfit()
 {
     const auto futures = GetFutDataMgr();
     const auto stock = GetStockDataMgr();
-    if (!futures || m_legs.empty() || m_details.empty())
+    if (!futures || m_legs.empty() || m_rows.details.empty())
         return false;
     RefreshProfit(futures->Rows<tagAns_Fun1115_1>(), RowsOf<tagAns_Fun1023_1>(stock));
     return stock != nullptr;

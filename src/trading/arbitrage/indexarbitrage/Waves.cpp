@@ -140,6 +140,24 @@ WaveWindow Shown(const WaveWindow& window)
             .nameFigures = {}};
 }
 
+/// Gives the legs the wave's batch number; a leg that a position already held covers is opening at once.
+void StampWave(std::vector<ARBLEG>& legs, const std::string& wave)
+{
+    for (ARBLEG& leg : legs) {
+        leg.batchNo = wave;
+        if (leg.prefilledQty >= Abs(leg.targetQty))
+            SetLegState(leg, LEG_OPENING);
+    }
+}
+
+/// The order being built takes the legs that a wave sent, and its position rows are made again from them.
+void BuildFromSent(std::span<const ARBLEG> legs, int date, int time, bool atOpen)
+{
+    CArbBuildInfo& build = CArbBuildInfo::GetInstance();
+    build.SetLegs(legs);
+    build.BuildDetails(date, time, atOpen);
+}
+
 /// The position the re-order and close windows act on: its head and its running order.
 std::pair<std::optional<ARBHEAD>, CArbitragyInfo*> SelectedPosition()
 {
@@ -165,10 +183,8 @@ bool ConfirmOpen(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent s
     const std::string wave = manager.MakeBatchNo(manager.MakeBatchNo());
     if (legs.empty())
         return false;
+    StampWave(legs, wave);
     for (ARBLEG& leg : legs) {
-        leg.batchNo = wave;
-        if (leg.prefilledQty >= Abs(leg.targetQty))
-            SetLegState(leg, LEG_OPENING);
         leg.plannedExposure = window.plannedExposure;
         leg.filledExposure = window.filledExposure;
     }
@@ -179,9 +195,7 @@ bool ConfirmOpen(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent s
                           LogWave("开仓 %s 账号：%s 卖出：%d只 %.2f万 账号：%s 买入：%d只 %.2f万 【下单%s】", shown,
                                   legs, wave, created);
                           BlockOrMark(legs, false, created, false);
-                          CArbBuildInfo& build = CArbBuildInfo::GetInstance();
-                          build.SetLegs(legs);
-                          build.BuildDetails(now.date, now.time, true);
+                          BuildFromSent(legs, now.date, now.time, true);
                           sent(created, std::move(legs));
                       });
     return true;
@@ -202,20 +216,14 @@ bool ConfirmReorder(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSen
     const std::string wave = manager.MakeBatchNo(head->batchNo);
     if (legs.empty())
         return false;
-    for (ARBLEG& leg : legs) {
-        leg.batchNo = wave;
-        if (leg.prefilledQty >= Abs(leg.targetQty))
-            SetLegState(leg, LEG_OPENING);
-    }
+    StampWave(legs, wave);
     order->SendOrders(legs, WAVE_REORDER,
                       [legs, shown = Shown(window), wave, head = *head, sent = std::move(sent)](bool went) mutable {
                           CArbSystemMgr::GetInstance().SaveAllBehind();
                           LogWave("补单 %s 账号：%s 卖出：%d只 %.2f万 账号:%s 买入：%d只 %.2f万 【下单%s】", shown,
                                   legs, wave, went);
                           BlockOrMark(legs, false, went, true);
-                          CArbBuildInfo& build = CArbBuildInfo::GetInstance();
-                          build.SetLegs(legs);
-                          build.BuildDetails(head.openDate, head.openTime, true);
+                          BuildFromSent(legs, head.openDate, head.openTime, true);
                           CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
                           if (replacement.GetReplaceState() == CReplaceStopStockMgr::REPLACE_RUNNING) {
                               replacement.SetArbId(wave);
@@ -262,9 +270,7 @@ bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent 
                           order->SetLegsBatchAndState(now.date, now.time, wave, WAVE_CLOSE);
                           CArbSystemMgr::GetInstance().SaveAllBehind();
                           BlockOrMark(legs, true, went, false);
-                          CArbBuildInfo& build = CArbBuildInfo::GetInstance();
-                          build.SetLegs(legs);
-                          build.BuildDetails(now.date, now.time, false);
+                          BuildFromSent(legs, now.date, now.time, false);
                           sent(went, std::move(legs));
                       });
     return true;

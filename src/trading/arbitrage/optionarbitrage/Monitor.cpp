@@ -16,6 +16,8 @@
 namespace tt::trading::optionarbitrage {
 namespace {
 
+/// The worker values one underlying after each wait.
+constexpr auto kStepPeriod = std::chrono::milliseconds(100);
 /// Below these a price counts as missing.
 constexpr double kNoOptionPrice = 0.00001;
 constexpr double kNoUnderlyingAsk = 0.0001;
@@ -553,67 +555,35 @@ void OPMonitorStore::Start()
         m_vertical.assign(kRowsPerTable, {});
         m_box.assign(kRowsPerTable, {});
     }
-    if (!IsRunning()) {
-        if (m_worker.joinable())
-            m_worker.join();
-        {
-            const std::scoped_lock lock(m_wakeMutex);
-            m_paused = false;
-        }
-        m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
-    }
+    m_worker.Start(kStepPeriod, [this] { Step(); });
     m_stopped = false;
 }
 
 void OPMonitorStore::Stop()
 {
     m_chains->ForgetSubscription();
-    if (m_worker.joinable()) {
-        m_worker.request_stop();
-        m_worker.join();
-    }
+    m_worker.Stop();
     m_stopped = true;
 }
 
 bool OPMonitorStore::IsRunning() const
 {
-    return m_worker.joinable() && !m_worker.get_stop_token().stop_requested();
+    return m_worker.IsRunning();
 }
 
 void OPMonitorStore::Pause()
 {
-    const std::scoped_lock lock(m_wakeMutex);
-    m_paused = true;
+    m_worker.Pause(true);
 }
 
 void OPMonitorStore::Resume()
 {
-    {
-        const std::scoped_lock lock(m_wakeMutex);
-        m_paused = false;
-    }
-    m_wake.notify_all();
+    m_worker.Pause(false);
 }
 
 void OPMonitorStore::Step()
 {
     m_calculator.Step(*m_chains, *this);
-}
-
-void OPMonitorStore::Run(std::stop_token stop)
-{
-    while (!stop.stop_requested()) {
-        bool paused = false;
-        {
-            std::unique_lock lock(m_wakeMutex);
-            m_wake.wait_for(lock, stop, std::chrono::milliseconds(100), [] { return false; });
-            paused = m_paused;
-        }
-        if (stop.stop_requested())
-            return;
-        if (!paused)
-            Step();
-    }
 }
 
 }  // namespace tt::trading::optionarbitrage

@@ -58,20 +58,15 @@ void MergeOrder(std::vector<Row>& cache, const Row& row, int passDate)
         *same = row;
 }
 
+/// Adds a row unless the cache keeps it: a row of the same order, and of a deal the same deal of it.
 template <class Row>
 void AddUnlessKept(std::vector<Row>& cache, const Row& row)
 {
-    const bool kept = std::ranges::any_of(
-        cache, [&](const Row& other) { return other.szCode == row.szCode && other.szContractNo == row.szContractNo; });
-    if (!kept)
-        cache.push_back(row);
-}
-
-template <class Deal>
-void AddDealUnlessKept(std::vector<Deal>& cache, const Deal& row)
-{
-    const bool kept = std::ranges::any_of(cache, [&](const Deal& other) {
-        return other.szCode == row.szCode && other.szContractNo == row.szContractNo && other.szDealNo == row.szDealNo;
+    const bool kept = std::ranges::any_of(cache, [&](const Row& other) {
+        if constexpr (requires { row.szDealNo; })
+            if (other.szDealNo != row.szDealNo)
+                return false;
+        return other.szCode == row.szCode && other.szContractNo == row.szContractNo;
     });
     if (!kept)
         cache.push_back(row);
@@ -427,7 +422,7 @@ DealSums SumDeals(Leg& leg, std::vector<Deal>& cache, const RowsByText<Deal>& to
             if (!SameCode(row.szCode.view(), code, codeWidth))
                 return;
             count(row);
-            AddDealUnlessKept(cache, row);
+            AddUnlessKept(cache, row);
             if (row.cOrderCategory == CATEGORY_CANCEL)
                 release(leg, slot, std::max(Magnitude(row.nCancelQty), Magnitude(row.nDealQty)));
             else if (row.cOrderCategory == CATEGORY_REJECTED)

@@ -58,27 +58,44 @@ enum StrategyColumn : int {
     kReturn
 };
 
+/// A figure coloured by its sign.
+template <class Row>
+auto BySign(double Row::*field)
+{
+    return [field](const Row& row, ListCell& cell) { cell.textColor = look::BySign(ReadMember(row, field)); };
+}
+
+/// A price coloured by where it stands against the previous close.
+template <class Row>
+auto ByPreviousClose(double Row::*field, double Row::*previousClose)
+{
+    return [field, previousClose](const Row& row, ListCell& cell) {
+        cell.textColor = look::BySign(ReadMember(row, field) - ReadMember(row, previousClose));
+    };
+}
+
 std::vector<ListColumn<OptionStrategy>> StrategyColumns()
 {
     using S = OptionStrategy;
     const auto number = [](int id, int decimals) { return ListColumnOptions{.id = id, .decimals = decimals}; };
+    const auto total = [](double S::*field) { return ByPreviousClose(field, &S::previousCloseTotal); };
     return {
         {"策略", 64, &S::kind, {.id = kKind}},
         {"名称", 200, &S::description, {.id = kName}},
-        {"现价", 64, &S::lastTotal, number(kLast, 4)},
-        {"挂单价", 56, &S::postingTotal, number(kPosting, 4)},
-        {"对手价", 56, &S::counterpartyTotal, number(kCounterparty, 4)},
+        {"现价", 64, &S::lastTotal, number(kLast, 4), total(&S::lastTotal)},
+        {"挂单价", 56, &S::postingTotal, number(kPosting, 4), total(&S::postingTotal)},
+        {"对手价", 56, &S::counterpartyTotal, number(kCounterparty, 4), total(&S::counterpartyTotal)},
         {"成交量", 56, &S::volume, number(kVolume, 0)},
         {"持仓量", 56, &S::openInterest, number(kOpenInterest, 0)},
-        {"期权金", 72, &S::premium, number(kPremium, 2)},
+        {"期权金", 72, &S::premium, number(kPremium, 2), BySign(&S::premium)},
         {"保证金", 72, &S::margin, number(kMargin, 2)},
-        {"Delta", 56, &S::delta, number(kDelta, 3)},
-        {"Gamma", 56, &S::gamma, number(kGamma, 3)},
-        {"Theta", 56, &S::theta, number(kTheta, 3)},
-        {"Vega", 56, &S::vega, number(kVega, 3)},
-        {"Rho", 56, &S::rho, number(kRho, 3)},
-        {"预期收益", 72, &S::expectedProfit, number(kExpected, 2)},
-        {"收益率%", 56, &S::returnPercent, number(kReturn, 2)},
+        {"Delta", 56, &S::delta, number(kDelta, 3), BySign(&S::delta)},
+        {"Gamma", 56, &S::gamma, number(kGamma, 3), BySign(&S::gamma)},
+        {"Theta", 56, &S::theta, number(kTheta, 3), BySign(&S::theta)},
+        {"Vega", 56, &S::vega, number(kVega, 3), BySign(&S::vega)},
+        {"Rho", 56, &S::rho, number(kRho, 3), BySign(&S::rho)},
+        {"预期收益", 72, &S::expectedProfit, number(kExpected, 2), BySign(&S::expectedProfit)},
+        {"收益率%", 56, &S::returnPercent, number(kReturn, 2), BySign(&S::returnPercent)},
     };
 }
 
@@ -114,27 +131,28 @@ std::vector<ListColumn<StrategyLeg>> LegColumns()
     using L = StrategyLeg;
     const auto number = [](int id, int decimals) { return ListColumnOptions{.id = id, .decimals = decimals}; };
     const auto letter = [](char L::*field) { return [field](const L& leg) { return std::string(1, leg.*field); }; };
+    const auto price = [](double L::*field) { return ByPreviousClose(field, &L::previousClose); };
     return {
         {"品种代码", 72, &L::code, {.id = kLegCode}},
         {"方向", 32, letter(&L::direction), {.id = kDirection}},
         {"数量", 32, &L::quantity32, number(kQuantity, 0)},
         {"权", 24, letter(&L::callOrPut), {.id = kCallPut}},
         {"行权价", 56, &L::strikeYuan, number(kStrike, 3)},
-        {"现价", 64, &L::price, number(kPrice, 4)},
-        {"买一价", 64, &L::bid, number(kBid, 4)},
-        {"卖一价", 64, &L::ask, number(kAsk, 4)},
-        {"涨幅", 64, &L::change, number(kChange, 3)},
+        {"现价", 64, &L::price, number(kPrice, 4), price(&L::price)},
+        {"买一价", 64, &L::bid, number(kBid, 4), price(&L::bid)},
+        {"卖一价", 64, &L::ask, number(kAsk, 4), price(&L::ask)},
+        {"涨幅", 64, &L::change, number(kChange, 3), BySign(&L::change)},
         {"成交量", 56, &L::volume, number(kLegVolume, 0)},
         {"持仓量", 56, &L::openInterest, number(kLegOpenInterest, 0)},
-        {"溢价率(%)", 72, &L::premiumRate, number(kPremiumRate, 3)},
+        {"溢价率(%)", 72, &L::premiumRate, number(kPremiumRate, 3), BySign(&L::premiumRate)},
         {"隐波IV", 64, &L::impliedVolatility, number(kVolatility, 3)},
         {"杠杆", 64, &L::leverage, number(kLeverage, 3)},
-        {"Delta", 56, &L::delta, number(kLegDelta, 3)},
-        {"Gamma", 56, &L::gamma, number(kLegGamma, 3)},
-        {"Theta", 56, &L::theta, number(kLegTheta, 3)},
-        {"Vega", 56, &L::vega, number(kLegVega, 3)},
-        {"Rho", 56, &L::rho, number(kLegRho, 3)},
-        {"期权金", 56, &L::premium, number(kLegPremium, 2)},
+        {"Delta", 56, &L::delta, number(kLegDelta, 3), BySign(&L::delta)},
+        {"Gamma", 56, &L::gamma, number(kLegGamma, 3), BySign(&L::gamma)},
+        {"Theta", 56, &L::theta, number(kLegTheta, 3), BySign(&L::theta)},
+        {"Vega", 56, &L::vega, number(kLegVega, 3), BySign(&L::vega)},
+        {"Rho", 56, &L::rho, number(kLegRho, 3), BySign(&L::rho)},
+        {"期权金", 56, &L::premium, number(kLegPremium, 2), BySign(&L::premium)},
         {"保证金", 56, &L::margin, number(kLegMargin, 2)},
         {"到期日", 64, &L::expiry, number(kExpiry, 0)},
         {"合约单位", 64, &L::unit, number(kUnit, 0)},
@@ -361,7 +379,6 @@ void CVQList_OptionLab::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int rec
     const OptionStrategy* row = GetRecordData<OptionStrategy>(record);
     if (!row)
         return;
-    const auto byPreviousClose = [&](double total) { return look::BySign(total - row->previousCloseTotal); };
     switch (head.id) {
     case kKind:
         if (const std::string_view name = StrategyKindNameOf(row->kind); !name.empty())
@@ -369,17 +386,6 @@ void CVQList_OptionLab::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int rec
         cell.textColor = kKindText;
         break;
     case kName: cell.textColor = kNameText; break;
-    case kLast: cell.textColor = byPreviousClose(row->lastTotal); break;
-    case kPosting: cell.textColor = byPreviousClose(row->postingTotal); break;
-    case kCounterparty: cell.textColor = byPreviousClose(row->counterpartyTotal); break;
-    case kPremium: cell.textColor = look::BySign(row->premium); break;
-    case kDelta: cell.textColor = look::BySign(row->delta); break;
-    case kGamma: cell.textColor = look::BySign(row->gamma); break;
-    case kTheta: cell.textColor = look::BySign(row->theta); break;
-    case kVega: cell.textColor = look::BySign(row->vega); break;
-    case kRho: cell.textColor = look::BySign(row->rho); break;
-    case kExpected: cell.textColor = look::BySign(row->expectedProfit); break;
-    case kReturn: cell.textColor = look::BySign(row->returnPercent); break;
     default: break;
     }
 }
@@ -617,7 +623,6 @@ void CVQList_OPDetail::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int reco
     const StrategyLeg* leg = GetRecordData<StrategyLeg>(record);
     if (!leg)
         return;
-    const auto byPreviousClose = [&](double price) { return look::BySign(price - leg->previousClose); };
     switch (head.id) {
     case kLegCode:
     case kStrike: cell.textColor = kCodeText; break;
@@ -629,17 +634,6 @@ void CVQList_OPDetail::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int reco
         cell.text = leg->callOrPut == 'C' ? "购" : "沽";
         cell.textColor = leg->callOrPut == 'C' ? look::Rise() : look::Fall();
         break;
-    case kPrice: cell.textColor = byPreviousClose(leg->price); break;
-    case kBid: cell.textColor = byPreviousClose(leg->bid); break;
-    case kAsk: cell.textColor = byPreviousClose(leg->ask); break;
-    case kChange: cell.textColor = look::BySign(leg->change); break;
-    case kPremiumRate: cell.textColor = look::BySign(leg->premiumRate); break;
-    case kLegDelta: cell.textColor = look::BySign(leg->delta); break;
-    case kLegGamma: cell.textColor = look::BySign(leg->gamma); break;
-    case kLegTheta: cell.textColor = look::BySign(leg->theta); break;
-    case kLegVega: cell.textColor = look::BySign(leg->vega); break;
-    case kLegRho: cell.textColor = look::BySign(leg->rho); break;
-    case kLegPremium: cell.textColor = look::BySign(leg->premium); break;
     default: break;
     }
 }

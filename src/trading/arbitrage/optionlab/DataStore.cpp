@@ -47,9 +47,7 @@ OptionDataStore::OptionDataStore() = default;
 
 OptionDataStore::~OptionDataStore()
 {
-    StopWorker();
-    if (m_worker.joinable())
-        m_worker.join();
+    m_worker.Stop();
 }
 
 void OptionDataStore::Reload()
@@ -72,33 +70,24 @@ void OptionDataStore::StartWorker()
         m_table.Load();
         m_table.BuildUnderlyings();
     }
-    if (!WorkerRunning()) {
-        if (m_worker.joinable())
-            m_worker.join();
-        m_workerEnded = false;
-        m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
-    }
+    m_worker.Start(kScanPause, [this] { ScanStep(); });
     restart = false;
 }
 
 void OptionDataStore::StopWorker()
 {
-    m_worker.request_stop();
+    m_worker.RequestStop();
 }
 
-void OptionDataStore::Run(std::stop_token stop)
+void OptionDataStore::ScanStep()
 {
-    while (!stop.stop_requested()) {
-        std::this_thread::sleep_for(kScanPause);
-        std::scoped_lock lock(m_tableLock);
-        const auto& underlyings = m_table.Underlyings();
-        if (underlyings.empty())
-            continue;
-        if (m_scanIndex >= underlyings.size())
-            m_scanIndex = 0;
-        ScanUnderlyingParity(underlyings[m_scanIndex++]);
-    }
-    m_workerEnded = true;
+    std::scoped_lock lock(m_tableLock);
+    const auto& underlyings = m_table.Underlyings();
+    if (underlyings.empty())
+        return;
+    if (m_scanIndex >= underlyings.size())
+        m_scanIndex = 0;
+    ScanUnderlyingParity(underlyings[m_scanIndex++]);
 }
 
 void OptionDataStore::ScanUnderlyingParity(const UnderlyingEntry& underlying)

@@ -5,12 +5,12 @@
 
 #include "trading/arbitrage/optionlab/Chain.h"
 #include "trading/arbitrage/optionlab/api/CodeTable.h"
+#include "trading/core/api/PeriodicWorker.h"
 
 #include <array>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace tt::optionlab {
 
@@ -48,7 +48,7 @@ public:
     /// Asks the worker to end; `restart` tells the host to start it again.
     void StopWorker();
     bool Ready() const { return m_ready; }
-    bool WorkerRunning() const { return m_worker.joinable() && !m_workerEnded; }
+    bool WorkerRunning() const { return m_worker.IsRunning(); }
     bool restart = false;
 
     OptionCodeTable& Table() { return m_table; }
@@ -82,7 +82,8 @@ public:
     void OnReload();
 
 private:
-    void Run(std::stop_token stop);
+    /// Scans the next underlying.
+    void ScanStep();
     void EnsureLoaded();
 
     std::mutex m_tableLock;  // a reload never overlaps a scan step
@@ -90,9 +91,8 @@ private:
     bool m_ready = false;
     std::mutex m_parityLock;
     std::map<std::string, std::map<int, ParityRecord>> m_parity;
-    std::jthread m_worker;
-    std::atomic<bool> m_workerEnded = false;
     std::size_t m_scanIndex = 0;
+    trading::PeriodicWorker m_worker;
 };
 
 /// The parity of one call and put at a strike, from the underlying's and the options' quotes.

@@ -5,6 +5,7 @@
 #include "base/Workers.h"
 #include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/Log.h"
+#include "trading/core/api/DeskFiling.h"
 
 namespace tt::trading::basketorders {
 namespace {
@@ -96,19 +97,9 @@ PassSchedule::Due PassSchedule::Take(Time now, bool shownNow)
     return due;
 }
 
-namespace {
-
-FiledSending FilingOf(const OrderSources& sources)
-{
-    if (sources.writeFiles && sources.post)
-        return FiledSending(sources.writeFiles, sources.post);
-    return FiledSending();
-}
-
-}  // namespace
-
 CCombOrderDataMgr::CCombOrderDataMgr(Path root, OrderSources sources)
-    : m_root(std::move(root)), m_sources(std::move(sources)), m_filing(FilingOf(m_sources))
+    : m_root(std::move(root)), m_sources(std::move(sources)),
+      m_filing(FilingThrough(m_sources.writeFiles, m_sources.post))
 {
 }
 

@@ -5,12 +5,12 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Paths.h"
-#include "base/Workers.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/tradesettings/SetMgr.h"
 #include "quotes/hub/api/Quotes.h"
 #include "tools/logbook/api/LogEntry.h"
+#include "trading/core/api/PeriodicWorker.h"
 #include "trading/strategy/engine/LegSubscription.h"
 #include "trading/strategy/engine/Rules.h"
 #include "trading/strategy/engine/TLInterface.h"
@@ -20,7 +20,6 @@
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <thread>
 
 namespace tt::strategy {
@@ -123,8 +122,8 @@ struct TLMgr::State {
     LegSubscription quotes;
 
     std::mutex openClose;
-    std::jthread loader, totals;
-    std::condition_variable_any wake;
+    std::jthread loader;
+    trading::PeriodicWorker totals;
 
     TLInterface* Find(std::int64_t id) const
     {
@@ -154,7 +153,7 @@ TLMgr::~TLMgr()
 void TLMgr::LoadAll()
 {
     State& state = *m_state;
-    if (state.loader.joinable() || state.totals.joinable())
+    if (state.loader.joinable() || state.totals.IsRunning())
         return;
     std::vector<std::string> folders;
     for (const Path& folder : ListFolders(DataPath(PositionsFolder())))
@@ -180,12 +179,7 @@ void TLMgr::LoadAll()
             m_state->positions.emplace(head->id, std::move(position));
         }
         MarkCurAcctTLHeads();
-        m_state->totals = std::jthread([this](std::stop_token stop) {
-            std::mutex idle;
-            std::unique_lock lock(idle);
-            while (!m_state->wake.wait_for(lock, stop, kTotalsPeriod, [] { return false; }), !stop.stop_requested())
-                RefreshTotals();
-        });
+        m_state->totals.Start(kTotalsPeriod, [this] { RefreshTotals(); });
     });
 }
 
@@ -445,7 +439,7 @@ void TLMgr::StopWorkers()
     state.loader.request_stop();
     if (state.loader.joinable())
         state.loader.join();
-    StopAndJoin(state.totals, state.wake);
+    state.totals.Stop();
     std::map<std::int64_t, std::unique_ptr<TLInterface>> positions;
     {
         const std::scoped_lock lock(state.lock);

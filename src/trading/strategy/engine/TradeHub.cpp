@@ -426,43 +426,36 @@ Record& RecordIn(std::vector<std::byte>& bytes, const tagFun_Block_Ext& entry)
 
 // The request records of the queries, as the broker expects them filled.
 
-bool FillFundsAndPositions(std::vector<std::byte>& bytes, const QueryParams&)
+/// An account-wide query: the current account's first entry names the account, and `more` fills what else the request
+/// takes of the entry.
+template <class Record>
+Query::Fill OfFirstEntry(std::function<void(Record&, const tagFun_Block_Ext&)> more = {})
 {
-    const auto entry = FirstEntry();
-    if (!entry)
-        return false;
-    RecordIn<tagReq_Fun1023>(bytes, *entry);
-    return true;
+    return [more](std::vector<std::byte>& bytes, const QueryParams&) {
+        const auto entry = FirstEntry();
+        if (!entry)
+            return false;
+        Record& record = RecordIn<Record>(bytes, *entry);
+        if (more)
+            more(record, *entry);
+        return true;
+    };
 }
 
-bool FillOrderList(std::vector<std::byte>& bytes, const QueryParams&)
+/// The day's orders, its cancellable orders and its deals, of the entry's shareholder account.
+Query::Fill FillOrderList()
 {
-    const auto entry = FirstEntry();
-    if (!entry)
-        return false;
-    auto& record = RecordIn<tagReq_Fun1024>(bytes, *entry);
-    record.szHolderAcct = entry->szHolderAcct;
-    return true;
+    return OfFirstEntry<tagReq_Fun1024>(
+        [](tagReq_Fun1024& record, const tagFun_Block_Ext& entry) { record.szHolderAcct = entry.szHolderAcct; });
 }
 
-bool FillCreditSummary(std::vector<std::byte>& bytes, const QueryParams&)
+/// The credit account's funds, and its assets and debts, in the currency of the entry's account.
+Query::Fill FillCreditSummary()
 {
-    const auto entry = FirstEntry();
-    if (!entry)
-        return false;
-    auto& record = RecordIn<tagReq_Fun1055>(bytes, *entry);
-    record.cCurrency = KindCharOf(entry->acct);
-    record.szHolderAcct = entry->szHolderAcct;
-    return true;
-}
-
-bool FillEligible(std::vector<std::byte>& bytes, const QueryParams&)
-{
-    const auto entry = FirstEntry();
-    if (!entry)
-        return false;
-    RecordIn<tagReq_Fun1060>(bytes, *entry);
-    return true;
+    return OfFirstEntry<tagReq_Fun1055>([](tagReq_Fun1055& record, const tagFun_Block_Ext& entry) {
+        record.cCurrency = KindCharOf(entry.acct);
+        record.szHolderAcct = entry.szHolderAcct;
+    });
 }
 
 bool FillMaxBuy(std::vector<std::byte>& bytes, const QueryParams& params)
@@ -629,20 +622,20 @@ CData2TradeMgr::CData2TradeMgr() : m_objects(std::make_unique<Objects>())
                     return BytesOf(rows.data(), rows.size() * sizeof(rows[0]));
                 }));
 
-    objects.AddQuery({FUN_CREDIT_FUNDS, 0, sizeof(tagReq_Fun1055), sizeof(tagAns_Fun1055), FillCreditSummary});
-    objects.AddQuery({FUN_TODAY_DEALS, 0, sizeof(tagReq_Fun1027), sizeof(tagAns_Fun1027), FillOrderList, Keep,
+    objects.AddQuery({FUN_CREDIT_FUNDS, 0, sizeof(tagReq_Fun1055), sizeof(tagAns_Fun1055), FillCreditSummary()});
+    objects.AddQuery({FUN_TODAY_DEALS, 0, sizeof(tagReq_Fun1027), sizeof(tagAns_Fun1027), FillOrderList(), Keep,
                       offsetof(StockDealRow, nDealTime)});
-    objects.AddQuery({FUN_CANCELLABLE_ORDERS, 0, sizeof(tagReq_Fun1025), sizeof(tagAns_Fun1025), FillOrderList, Keep,
+    objects.AddQuery({FUN_CANCELLABLE_ORDERS, 0, sizeof(tagReq_Fun1025), sizeof(tagAns_Fun1025), FillOrderList(), Keep,
                       offsetof(StockOrderRow, nOrderTime)});
-    objects.AddQuery({FUN_TODAY_ORDERS, 0, sizeof(tagReq_Fun1024), sizeof(tagAns_Fun1024), FillOrderList,
+    objects.AddQuery({FUN_TODAY_ORDERS, 0, sizeof(tagReq_Fun1024), sizeof(tagAns_Fun1024), FillOrderList(),
                       OnFailure::ClearRows, offsetof(StockOrderRow, nOrderTime)});
     objects.AddQuery({FUN_FUNDS_AND_POSITIONS, SUB_FUNDS, sizeof(tagReq_Fun1023), sizeof(tagAns_Fun1023_0),
-                      FillFundsAndPositions, Keep, -1, true});
+                      OfFirstEntry<tagReq_Fun1023>(), Keep, -1, true});
     objects.AddQuery({FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS, sizeof(tagReq_Fun1023), sizeof(tagAns_Fun1023_1),
-                      FillFundsAndPositions, Keep, -1, false, SUB_POSITIONS});
-    objects.AddQuery(
-        {FUN_CREDIT_ELIGIBLE_SECURITIES, 0, sizeof(tagReq_Fun1060), sizeof(tagAns_Fun1060), FillEligible, Keep});
-    objects.AddQuery({FUN_CREDIT_ASSET_DEBT, 0, sizeof(tagReq_Fun1056), sizeof(tagAns_Fun1056), FillCreditSummary});
+                      OfFirstEntry<tagReq_Fun1023>(), Keep, -1, false, SUB_POSITIONS});
+    objects.AddQuery({FUN_CREDIT_ELIGIBLE_SECURITIES, 0, sizeof(tagReq_Fun1060), sizeof(tagAns_Fun1060),
+                      OfFirstEntry<tagReq_Fun1060>(), Keep});
+    objects.AddQuery({FUN_CREDIT_ASSET_DEBT, 0, sizeof(tagReq_Fun1056), sizeof(tagAns_Fun1056), FillCreditSummary()});
     objects.AddQuery({FUN_CREDIT_MAX_QTY, SUB_SELL, sizeof(tagReq_Fun1051), sizeof(tagAns_Fun1051),
                       FillCreditMax(SIDE_SELL), OnFailure::ClearRows, -1, true, SUB_SELL});
     objects.AddQuery({FUN_CREDIT_MAX_QTY, SUB_BUY, sizeof(tagReq_Fun1051), sizeof(tagAns_Fun1051),

@@ -390,15 +390,24 @@ FuturesOrderParam CVQWnd_PairedTrade::OrderOf(const Leg& leg, std::string_view g
                              .cPriceType = leg.PriceType(m_priceType)};
 }
 
-void CVQWnd_PairedTrade::SendLeg(Leg& leg)
+bool CVQWnd_PairedTrade::TakeInput(std::span<Leg> legs)
 {
     if (!m_account.Current())
-        return;
+        return false;
     m_group.UpdateData(true);
-    if (leg.code.Text() != leg.quote.code.view())
-        LoadLeg(leg);
+    for (Leg& leg : legs) {
+        if (leg.code.Text() != leg.quote.code.view())
+            LoadLeg(leg);
+    }
     RefreshQuotes();
     ShowPricesOnTick();
+    return true;
+}
+
+void CVQWnd_PairedTrade::SendLeg(Leg& leg)
+{
+    if (!TakeInput(std::span(&leg, 1)))
+        return;
     // Taken before any question: quotes and logins go on while a box is open.
     const int link = m_account.Link();
     const std::string account = m_account.Current()->szAcctNo.str();
@@ -420,16 +429,8 @@ void CVQWnd_PairedTrade::SendLeg(Leg& leg)
 
 void CVQWnd_PairedTrade::SendPair()
 {
-    if (!m_account.Current())
+    if (!TakeInput(m_legs))
         return;
-    m_group.UpdateData(true);
-    for (Leg& leg : m_legs) {
-        if (leg.code.Text() != leg.quote.code.view())
-            LoadLeg(leg);
-    }
-    // Followed prices as they are now, not at the last tick of the timer.
-    RefreshQuotes();
-    ShowPricesOnTick();
     const int link = m_account.Link();
     const std::string account = m_account.Current()->szAcctNo.str();
     const Leg& buy = m_legs[0];

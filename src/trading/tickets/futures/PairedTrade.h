@@ -6,6 +6,8 @@
 #include "trading/tickets/common/api/TicketAccount.h"
 #include "trading/tickets/futures/api/TicketRules.h"
 
+#include <span>
+
 namespace tt::trading::futures {
 
 /// Two orders at once: a buy on one contract and a sell on another, typically two months of one index or two
@@ -83,6 +85,9 @@ private:
 
     bool Validate(Leg& leg);
     FuturesOrderParam OrderOf(const Leg& leg, std::string_view group) const;
+    /// Before a send: reads what the user typed, loads again a leg whose code was edited, and takes the followed
+    /// prices as they are now, not at the last tick of the timer; false without an account.
+    bool TakeInput(std::span<Leg> legs);
     void SendLeg(Leg& leg);
     void SendPair();
     void TrackPairResults();

@@ -52,20 +52,4 @@ std::string_view OrderSideText(char orderKind, char side)
     return SideText(side);
 }
 
-COLORREF SideColor(char side)
-{
-    constexpr COLORREF kTeal = 0x808000, kDarkTeal = 0x404000;
-    switch (side) {
-    case SIDE_BUY:
-    case SIDE_FINANCING_BUY:
-    case SIDE_BUY_TO_RETURN: return TradeColor::Red;
-    case SIDE_SELL:
-    case SIDE_LENDING_SELL:
-    case SIDE_SELL_TO_REPAY: return TradeColor::Blue;
-    case SIDE_ETF_CREATE: return kTeal;
-    case SIDE_ETF_REDEEM: return kDarkTeal;
-    default: return Color::Black;
-    }
-}
-
 }  // namespace tt::trading::option

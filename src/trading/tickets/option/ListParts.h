@@ -19,7 +19,6 @@ std::string_view CallPutText(char callPut, std::string_view other);
 std::string_view PositionKindText(char kind);
 /// A lock or unlock among today's orders is named as such.
 std::string_view OrderSideText(char orderKind, char side);
-COLORREF SideColor(char side);
 
 /// The quote of a row's contract.
 template <class Row>

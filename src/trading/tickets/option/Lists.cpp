@@ -166,7 +166,7 @@ void CVQList_KCD::LayOutBands(CDC& dc, CRect& area)
 
 std::optional<COLORREF> CVQList_KCD::ColorOf(const Working& order) const
 {
-    return SideColor(order.cDirection);
+    return TradeSideColor(order.cDirection);
 }
 
 /// "委托不确认" of the order window covers single cancels; all of them are always asked.
@@ -183,7 +183,7 @@ CVQList_Order::CVQList_Order(TicketAccount& account) : QueryList(account, kOrder
 
 std::optional<COLORREF> CVQList_Order::ColorOf(const Order& order) const
 {
-    return SideColor(order.cDirection);
+    return TradeSideColor(order.cDirection);
 }
 
 CVQList_Made::CVQList_Made(TicketAccount& account)
@@ -200,7 +200,7 @@ bool CVQList_Made::Shows(const tagAns_Fun1342& deal) const
 
 std::optional<COLORREF> CVQList_Made::ColorOf(const tagAns_Fun1342& deal) const
 {
-    return SideColor(deal.cDirection);
+    return TradeSideColor(deal.cDirection);
 }
 
 CVQList_HisMade::CVQList_HisMade(TicketAccount& account)

@@ -376,5 +376,34 @@ TEST_F(Matching, LegsRebuiltFromThePositionRowsKeepWhatTheRowsTookOfThem)
     EXPECT_EQ(order.GetLegs()[0].kind, OFFSET_OPEN);
 }
 
+TEST_F(Matching, ReplacedStocksComeOffTheLegsAndPositionRowsOfTheRunningOrder)
+{
+    const ARBLEG legs[] = {Leg("IF2603", LEG_FUTURES, -2), Leg("600000", LEG_STOCK, 1000),
+                           Leg("600036", LEG_STOCK, 500)};
+    order.SetLegs(legs);
+    order.BuildDetails(kToday, 100000, true);
+    const auto stop = [](std::string_view code, int quantity, int selected) {
+        STOPSTOCK stock;
+        stock.code = code;
+        stock.quantity = quantity;
+        stock.selected = selected;
+        return stock;
+    };
+    const STOPSTOCK stops[] = {stop("600000", 300, 1), stop("600036", 500, 1), stop("IF2603", 5, 0),
+                               stop("601988", 100, 1)};
+    EXPECT_EQ(order.RemoveQuantities(stops), 0);
+
+    const auto lock = order.Lock();
+    ASSERT_EQ(order.GetLegs().size(), 2U) << "a leg left with nothing goes";
+    ASSERT_EQ(order.GetDetails().size(), 2U);
+    EXPECT_EQ(+order.GetLegs()[0].targetQty, -2) << "a candidate that is not selected keeps its quantity";
+    EXPECT_EQ(+order.GetDetails()[0].sampleQty, -2);
+    EXPECT_EQ(order.GetLegs()[1].code, "600000");
+    EXPECT_EQ(+order.GetLegs()[1].targetQty, 700);
+    EXPECT_EQ(order.GetDetails()[1].code, "600000");
+    EXPECT_EQ(+order.GetDetails()[1].sampleQty, 700);
+    EXPECT_TRUE(order.GetItems(2).empty()) << "the gone leg's items go with it";
+}
+
 }  // namespace
 }  // namespace tt::trading::indexarbitrage

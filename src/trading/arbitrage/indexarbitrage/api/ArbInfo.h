@@ -37,16 +37,20 @@ enum ArbKind : int {
     KIND_BUILD = 11,   ///< only the wave being prepared counts
 };
 
-/// What a window reads of an order, copied under its lock.
-struct ArbSnapshot {
-    std::vector<ARBLEG> legs;
-    std::vector<std::vector<ARBORDERITEM>> items;  ///< of each leg
+/// The rows that an order keeps for its lists: the position of each leg, and what the accounts answered of its orders.
+struct ArbRows {
     std::vector<ARBDETAIL> details;
     std::vector<ARBTRADEROW> working;
     std::vector<ARBTRADEROW> deals;
     std::vector<ARBTRADEROW> orders;
     std::vector<tagAns_Fun1120> futCancelRows;
     std::vector<tagAns_Fun1025> stockCancelRows;
+};
+
+/// What a window reads of an order, copied under its lock.
+struct ArbSnapshot : ArbRows {
+    std::vector<ARBLEG> legs;
+    std::vector<std::vector<ARBORDERITEM>> items;  ///< of each leg
     TRADESETBLOCK units;
 };
 
@@ -70,12 +74,12 @@ public:
     /// The order items of a leg.
     std::span<const ARBORDERITEM> GetItems(int leg) const;
     std::span<const ARBLEG> GetReorderLegs() const { return m_reorderLegs; }
-    std::span<const ARBDETAIL> GetDetails() const { return m_details; }
-    std::span<const ARBTRADEROW> GetWorkingOrders() const { return m_working; }
-    std::span<const ARBTRADEROW> GetDeals() const { return m_deals; }
-    std::span<const ARBTRADEROW> GetOrders() const { return m_orders; }
-    std::span<const tagAns_Fun1120> GetFutCancelRows() const { return m_futCancelRows; }
-    std::span<const tagAns_Fun1025> GetStockCancelRows() const { return m_stockCancelRows; }
+    std::span<const ARBDETAIL> GetDetails() const { return m_rows.details; }
+    std::span<const ARBTRADEROW> GetWorkingOrders() const { return m_rows.working; }
+    std::span<const ARBTRADEROW> GetDeals() const { return m_rows.deals; }
+    std::span<const ARBTRADEROW> GetOrders() const { return m_rows.orders; }
+    std::span<const tagAns_Fun1120> GetFutCancelRows() const { return m_rows.futCancelRows; }
+    std::span<const tagAns_Fun1025> GetStockCancelRows() const { return m_rows.stockCancelRows; }
 
     /// Replaces the legs; each keeps the items given with it. False without legs.
     bool SetLegs(std::span<const ARBLEG> legs, std::span<const std::vector<ARBORDERITEM>> items = {});
@@ -210,12 +214,7 @@ protected:
     std::vector<ARBLEG> m_legs;
     std::vector<LegBook> m_books;  ///< one for each leg
     std::vector<ARBLEG> m_reorderLegs;
-    std::vector<ARBDETAIL> m_details;
-    std::vector<ARBTRADEROW> m_working;
-    std::vector<ARBTRADEROW> m_deals;
-    std::vector<ARBTRADEROW> m_orders;
-    std::vector<tagAns_Fun1120> m_futCancelRows;
-    std::vector<tagAns_Fun1025> m_stockCancelRows;
+    ArbRows m_rows;
     TRADESETBLOCK m_units;
     TRADESETBLOCK m_buildUnits;
     Path m_settingsFolder;

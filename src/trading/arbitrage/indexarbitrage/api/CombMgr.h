@@ -69,8 +69,7 @@ private:
     std::vector<SecurityKey> m_subscribed;
     GUID m_requestId = UuidCreate();
     std::atomic<bool> m_qtyReady = false;
-    PassWait m_pause;
-    std::jthread m_thread;
+    RepeatingWorker m_worker;  ///< last: it stops before the members that its passes read go
 };
 
 }  // namespace tt::trading::indexarbitrage

@@ -103,8 +103,7 @@ private:
     int m_arbKey = FAMILY_IF;
     int m_viewKey = FAMILY_IF;
     std::map<int, std::unique_ptr<IFutInfo>> m_families;
-    PassWait m_pause;
-    std::jthread m_thread;
+    RepeatingWorker m_worker;  ///< last: it stops before the members that its passes read go
 };
 
 /// The plug-in's one list of securities whose quotes it wants pushed. Every code added stays while the document is

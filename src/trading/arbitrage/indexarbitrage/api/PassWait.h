@@ -3,6 +3,8 @@
 // What a manager's worker sleeps on between its passes: the period runs out, the worker is woken for a pass now, or it
 // is asked to stop.
 
+#include "frameworkapi/ui/WinThread.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -46,6 +48,36 @@ private:
     std::mutex m_mutex;
     std::condition_variable_any m_wake;
     bool m_woken = false;
+};
+
+/// A manager's refresh thread: a pass each period, or at once when woken, from its start until it is stopped. Kept
+/// apart from the core's PeriodicWorker: a pass can be asked for now, and the passes tell the windows by SendMessage,
+/// so the stop, which the window thread calls, is the one that lets those sends return undelivered.
+class RepeatingWorker {
+public:
+    RepeatingWorker() = default;
+    ~RepeatingWorker() { Stop(); }
+    RepeatingWorker(const RepeatingWorker&) = delete;
+    RepeatingWorker& operator=(const RepeatingWorker&) = delete;
+
+    /// Starts the passes, unless they run already.
+    template <class Pass>
+    void Start(std::chrono::milliseconds period, Pass pass)
+    {
+        if (!m_thread.joinable())
+            m_thread = m_pause.Repeat(period, std::move(pass));
+    }
+    /// Returns once the thread has ended; at once when none runs.
+    void Stop()
+    {
+        if (m_thread.joinable())
+            StopAndJoin(m_thread);
+    }
+    void Wake() { m_pause.Wake(); }
+
+private:
+    PassWait m_pause;
+    std::jthread m_thread;
 };
 
 }  // namespace tt::trading::indexarbitrage

@@ -221,7 +221,8 @@ struct ARBORDERITEM {
 };
 TT_LAYOUT(ARBORDERITEM, 208, (openQty, 196), (workingQty, 204));
 
-/// The position of one leg.
+/// The position of one leg. Kept apart from the strategies' STRATEGYLEG: the 400- and 384-byte leg rows of their own
+/// desks' files.
 struct ARBDETAIL {
     FixedText<32> code;
     FixedText<24> name;
@@ -297,7 +298,8 @@ TT_LAYOUT(ARBTRADEROW, 320, (time, 4), (code, 8), (name, 40), (marketText, 64), 
           (flag, 105), (orderPrice, 108), (orderQty, 112), (dealPrice, 116), (dealQty, 120), (contractNo, 124),
           (status, 160), (fundAcct, 208), (holderAcct, 224));
 
-/// The head of one arbitrage position. Amounts in 万 yuan unless said.
+/// The head of one arbitrage position. Amounts in 万 yuan unless said. Kept apart from the basket orders' COMBORDERHEAD
+/// and the strategies' STRATEGYTLHEAD: each is the 11504-, 5784- or 648-byte head of its own desk's files.
 struct ARBHEAD {
     std::int64_t id = 0;    ///< the creation time as yyyymmddhhmmss; the file's name
     FixedText<16> batchNo;  ///< seven characters: "00D" and four digits

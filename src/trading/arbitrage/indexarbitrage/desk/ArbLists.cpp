@@ -47,11 +47,7 @@ std::vector<ListColumn<ARBHEAD>> HeadColumns()
         {"期货品种", 50, &H::futuresCode},
         {"现货组合", 110, &H::basketName},
         {"状态", 100, &H::statusText},
-        {"已开期货",
-         60,
-         &H::openedFutQty,
-         {},
-         [](const H& head, ListCell& cell) { cell.textColor = ReadMember(head, &H::openedFutQty) < 0 ? Blue : 0; }},
+        ShortInBlueColumn("已开期货", 60, &H::openedFutQty),
         {"已开现货", 60, &H::openedSpotAmount, money},
         {"开仓敞口", 60, &H::openExposure, money,
          [](const H& head, ListCell& cell) { SignColor(ReadMember(head, &H::openExposureYuan), cell); }},
@@ -91,11 +87,7 @@ std::vector<ListColumn<ARBDETAIL>> DetailColumns()
     return {
         {"代码", 50, &D::code},
         {"品种名称", 60, &D::name},
-        {"样本数量",
-         60,
-         &D::sampleQty,
-         {},
-         [](const D& row, ListCell& cell) { cell.textColor = ReadMember(row, &D::sampleQty) < 0 ? Blue : 0; }},
+        ShortInBlueColumn("样本数量", 60, &D::sampleQty),
         {"状态", 60, &D::stateText},
         {"委托方式", 60, &D::tradeType},
         {"已开仓量", 60, &D::openedQty},
@@ -245,12 +237,10 @@ void CVQList_ArbHead::MoveCursorTo(int record)
 void CVQList_ArbHead::OnChangedSelectItem(int line)
 {
     CVQList_Base::OnChangedSelectItem(line);
-    const int record = GetDataBufferRecord(line);
-    if (record < 0 || record == m_lastRecord)
+    if (!NewlyChosen<ARBHEAD>(*this, line, m_lastRecord))
         return;
-    m_lastRecord = record;
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
-    manager.Select(record);
+    manager.Select(m_lastRecord);
     manager.Notify(NOTICE_ARB_CHANGED, 0);
 }
 

@@ -8,6 +8,28 @@
 
 namespace tt::trading::indexarbitrage {
 
+/// The row on a line that the cursor has moved onto from another record, which `last` then keeps; null on the same
+/// record, or on a line without a row. A list tells its manager of each choice once.
+template <class Row>
+const Row* NewlyChosen(const CVQList_Base& list, int line, int& last)
+{
+    const int record = list.GetDataBufferRecord(line);
+    const Row* row = list.GetRecordData<Row>(record);
+    if (!row || record == last)
+        return nullptr;
+    last = record;
+    return row;
+}
+
+/// A signed quantity, in blue while it is short.
+template <class Row>
+ListColumn<Row> ShortInBlueColumn(std::string_view caption, int width, std::int32_t Row::*quantity)
+{
+    return {caption, width, quantity, {}, [quantity](const Row& row, ListCell& cell) {
+                cell.textColor = ReadMember(row, quantity) < 0 ? TradeColor::Blue : 0;
+            }};
+}
+
 /// One line per position of the current accounts; the cursor line is the plug-in's current position.
 class CVQList_ArbHead : public CVQList_Base {
 public:

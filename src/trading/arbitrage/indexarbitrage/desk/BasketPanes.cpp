@@ -36,6 +36,17 @@ constexpr int kChooserBand = 25, kColumnWidth = 200, kSummaryHeight = 22;
 /// The control column's settings, down to the matching switch, and its figures with "开仓", up from its bottom.
 constexpr int kSettingsHeight = 100, kFiguresHeight = 129;
 
+/// A control and its place, from the corner of the block that it stands in.
+struct Placement {
+    VQCtrlGroup_Item* item;
+    CRect rect;
+};
+void PlaceFrom(CPoint corner, std::initializer_list<Placement> placements)
+{
+    for (const Placement& placement : placements)
+        placement.item->Place(placement.rect.Moved(corner));
+}
+
 VQCOMBHEAD HeadOfKind(int kind)
 {
     VQCOMBHEAD head;
@@ -57,6 +68,20 @@ bool IsWeightKind(int kind)
 void SignedColor(double value, ListCell& cell)
 {
     cell.textColor = value > kNothing ? kRed : value < -kNothing ? kGreen : 0;
+}
+
+/// A count of the basket's stocks, blank at none; in its own colour, where it has one.
+ListColumn<COMBITEM> CountColumn(std::string_view caption, std::int32_t COMBITEM::*count,
+                                 std::optional<COLORREF> color = {})
+{
+    std::function<void(const COMBITEM&, ListCell&)> paint;
+    if (color)
+        paint = [color = *color](const COMBITEM&, ListCell& cell) { cell.textColor = color; };
+    return {caption,
+            32,
+            [count](const COMBITEM& item) { return item.*count > 0 ? std::to_string(item.*count) : std::string(); },
+            {},
+            std::move(paint)};
 }
 
 std::vector<ListColumn<COMBITEM>> CombHeadColumns()
@@ -107,17 +132,9 @@ std::vector<ListColumn<COMBITEM>> CombHeadColumns()
              cell.text = IsZero(amount) ? std::string() : Format("%0.2f", amount / 10000);
              SignedColor(amount, cell);
          }},
-        {"停牌", 32, [](const C& item) { return item.halted > 0 ? std::to_string(item.halted) : std::string(); }},
-        {"涨停",
-         32,
-         [](const C& item) { return item.atUpperLimit > 0 ? std::to_string(item.atUpperLimit) : std::string(); },
-         {},
-         [](const C&, ListCell& cell) { cell.textColor = kRed; }},
-        {"跌停",
-         32,
-         [](const C& item) { return item.atLowerLimit > 0 ? std::to_string(item.atLowerLimit) : std::string(); },
-         {},
-         [](const C&, ListCell& cell) { cell.textColor = kGreen; }},
+        CountColumn("停牌", &C::halted),
+        CountColumn("涨停", &C::atUpperLimit, kRed),
+        CountColumn("跌停", &C::atLowerLimit, kGreen),
     };
 }
 
@@ -159,11 +176,7 @@ std::vector<ListColumn<COMBSTOCK>> CombDetailColumns()
              const double weight = ReadMember(row, &S::weight);
              cell.text = IsZero(weight) ? std::string() : Format("%0.2f%%", weight * 100);
          }},
-        {"样本数量",
-         64,
-         &S::targetQty,
-         {},
-         [](const S& row, ListCell& cell) { cell.textColor = ReadMember(row, &S::targetQty) < 0 ? kBlue : 0; }},
+        ShortInBlueColumn("样本数量", 64, &S::targetQty),
         {"涨幅",
          50,
          &S::changeRatio,
@@ -220,23 +233,13 @@ CVQList_CombHead::CVQList_CombHead()
     EnableSort(false);
 }
 
-int CVQList_CombHead::OnCreate()
+void CVQList_CombHead::OnManagerChanged(LPARAM change)
 {
-    if (CVQList_Base::OnCreate() < 0)
-        return -1;
-    CCombMgr::GetInstance().RegObserver(GetSafeHwnd());
-    return 0;
-}
-
-void CVQList_CombHead::OnTradeNotify(WPARAM wParam, LPARAM lParam)
-{
-    if (wParam != NOTICE_COMB_CHANGED)
-        return;
     CCombMgr& baskets = CCombMgr::GetInstance();
     // The manager's refresh puts the current basket's figures into its entry, so the list takes the entries anew.
-    if (lParam == COMB_LIST_RELOADED || lParam == COMB_REFRESHED) {
+    if (change == COMB_LIST_RELOADED || change == COMB_REFRESHED) {
         SetListData(baskets.GetCombList());
-    } else if (lParam == COMB_SELECTED) {
+    } else if (change == COMB_SELECTED) {
         const auto current = baskets.GetCurComb();
         for (int record = 0; current && record < GetRecordCount(); ++record) {
             const COMBITEM* item = GetRecordData<COMBITEM>(record);
@@ -246,17 +249,12 @@ void CVQList_CombHead::OnTradeNotify(WPARAM wParam, LPARAM lParam)
             }
         }
     }
-    Invalidate();
 }
 
 void CVQList_CombHead::OnChangedSelectItem(int line)
 {
-    const int record = GetDataBufferRecord(line);
-    const COMBITEM* item = GetRecordData<COMBITEM>(record);
-    if (item && record != m_lastRecord) {
-        m_lastRecord = record;
+    if (const COMBITEM* item = NewlyChosen<COMBITEM>(*this, line, m_lastRecord))
         CCombMgr::GetInstance().SelectComb(item->key1, item->key2);
-    }
     CVQList_Base::OnChangedSelectItem(line);
 }
 
@@ -383,29 +381,18 @@ CVQList_CombDetail::CVQList_CombDetail()
     m_copyMenu = true;
 }
 
-int CVQList_CombDetail::OnCreate()
+void CVQList_CombDetail::OnManagerChanged(LPARAM change)
 {
-    if (CVQList_Base::OnCreate() < 0)
-        return -1;
-    CCombMgr::GetInstance().RegObserver(GetSafeHwnd());
-    return 0;
-}
-
-void CVQList_CombDetail::OnTradeNotify(WPARAM wParam, LPARAM lParam)
-{
-    if (wParam != NOTICE_COMB_CHANGED)
-        return;
     CCombMgr& baskets = CCombMgr::GetInstance();
-    if (lParam == COMB_REFRESHED) {
+    if (change == COMB_REFRESHED) {
         SetListData(baskets.GetCombStocks());
-    } else if (lParam == COMB_SELECTED) {
+    } else if (change == COMB_SELECTED) {
         const auto current = baskets.GetCurComb();
         const bool weights = current && IsWeightKind(current->kind);
         for (VQLISTCTRL_HEAD& head : GetHeads())
             if (head.title == "权重")
                 head.hidden = !weights;
     }
-    Invalidate();
 }
 
 // The new-order pane.
@@ -476,13 +463,13 @@ void CVQWnd_CombDetail::ResetCtrlPos(const CRect&)
     const int top = height - kSummaryHeight - 3 - kFiguresHeight >= wanted ? wanted : CVQWnd_AcctInfo::kOneRowHeight;
     m_accounts.MoveWindow({0, 0, width, top});
 
-    m_title->Place({5, top + 6, 75, top + 24});
-    m_basketChooser->Place({90, top + 3, 190, top + 23});
-    m_buyMark->Place({195, top + 6, 210, top + 24});
-    m_vs->Place({215, top + 6, 230, top + 24});
-    m_sellMark->Place({235, top + 6, 250, top + 24});
-    m_contractChooser->Place({255, top + 3, 325, top + 23});
-    m_reverseCheck->Place({340, top + 5, 390, top + 23});
+    PlaceFrom({0, top}, {{m_title, {5, 6, 75, 24}},
+                         {m_basketChooser, {90, 3, 190, 23}},
+                         {m_buyMark, {195, 6, 210, 24}},
+                         {m_vs, {215, 6, 230, 24}},
+                         {m_sellMark, {235, 6, 250, 24}},
+                         {m_contractChooser, {255, 3, 325, 23}},
+                         {m_reverseCheck, {340, 5, 390, 23}}});
 
     // The control column holds the order's settings at its top and the figures with "开仓" at its bottom; a pane too
     // low for the two, one above the other, sets them side by side, in two columns.
@@ -493,21 +480,20 @@ void CVQWnd_CombDetail::ResetCtrlPos(const CRect&)
 
     const int left = width - controls;
     // The captions take the width of their five characters in the group's font.
-    m_modeLabel->Place({left + 3, column + 6, left + 72, column + 24});
-    m_settings->Place({left + 75, column + 4, left + 140, column + 26});
-    m_lotsLabel->Place({left + 3, column + 32, left + 72, column + 50});
-    m_lotsEdit->Place({left + 75, column + 30, left + 140, column + 52});
-    m_lotsUnit->Place({left + 145, column + 32, left + 195, column + 50});
-    m_spotLabel->Place({left + 3, column + 58, left + 72, column + 76});
-    m_copiesEdit->Place({left + 75, column + 56, left + 140, column + 78});
-    m_amountEdit->Place({left + 75, column + 56, left + 140, column + 78});
-    m_spotUnit->Place({left + 145, column + 58, left + 195, column + 76});
-    if (m_autoMatch < 1) {
-        m_matchCheck->Place({left + 75, column + 82, left + 160, column + 100});
-    } else {
-        m_matchCheck->Place({left + 30, column + 82, left + 160, column + 100});
-        m_refresh->Place({left + 162, column + 82, left + 195, column + 100});
-    }
+    const CPoint settings{left, column};
+    PlaceFrom(settings, {{m_modeLabel, {3, 6, 72, 24}},
+                         {m_settings, {75, 4, 140, 26}},
+                         {m_lotsLabel, {3, 32, 72, 50}},
+                         {m_lotsEdit, {75, 30, 140, 52}},
+                         {m_lotsUnit, {145, 32, 195, 50}},
+                         {m_spotLabel, {3, 58, 72, 76}},
+                         {m_copiesEdit, {75, 56, 140, 78}},
+                         {m_amountEdit, {75, 56, 140, 78}},
+                         {m_spotUnit, {145, 58, 195, 76}}});
+    if (m_autoMatch < 1)
+        PlaceFrom(settings, {{m_matchCheck, {75, 82, 160, 100}}});
+    else
+        PlaceFrom(settings, {{m_matchCheck, {30, 82, 160, 100}}, {m_refresh, {162, 82, 195, 100}}});
     const int figures = width - kColumnWidth;
     m_open->Place({figures + 30, bottom - 66, figures + 173, bottom});
     const auto placeLine = [figures](const FigureLine& line, int lineTop) {

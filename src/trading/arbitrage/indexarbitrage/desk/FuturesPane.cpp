@@ -37,6 +37,14 @@ void MoveCell(double value, double change, double scale, ListCell& cell)
     cell.textColor = change < -kNothing ? kFall : kRise;
 }
 
+/// A price or change of the contract, times `scale`, coloured by the day's change.
+ListColumn<FUTROW> MoveColumn(std::string_view caption, int width, double FUTROW::*field, int decimals, double scale)
+{
+    return {caption, width, field, {.decimals = decimals}, [field, scale](const FUTROW& row, ListCell& cell) {
+                MoveCell(ReadMember(row, field), ReadMember(row, &FUTROW::change), scale, cell);
+            }};
+}
+
 /// Basis, premium and spread: by their sign, grey at zero.
 void SignCell(double value, ListCell& cell)
 {
@@ -57,27 +65,9 @@ std::vector<ListColumn<FUTROW>> FutColumns()
          },
          {},
          [](const F&, ListCell& cell) { cell.textColor = kYellow; }},
-        {"最新价",
-         76,
-         &F::last,
-         {.decimals = 3},
-         [](const F& row, ListCell& cell) {
-             MoveCell(ReadMember(row, &F::last), ReadMember(row, &F::change), 1, cell);
-         }},
-        {"升跌",
-         56,
-         &F::change,
-         {.decimals = 2},
-         [](const F& row, ListCell& cell) {
-             MoveCell(ReadMember(row, &F::change), ReadMember(row, &F::change), 1, cell);
-         }},
-        {"涨幅",
-         50,
-         &F::changeRatio,
-         {.decimals = 2},
-         [](const F& row, ListCell& cell) {
-             MoveCell(ReadMember(row, &F::changeRatio), ReadMember(row, &F::change), 100, cell);
-         }},
+        MoveColumn("最新价", 76, &F::last, 3, 1),
+        MoveColumn("升跌", 56, &F::change, 2, 1),
+        MoveColumn("涨幅", 50, &F::changeRatio, 2, 100),
         {"基差",
          56,
          &F::basis,
@@ -143,20 +133,16 @@ CVQList_IFInfo::CVQList_IFInfo(int family) : m_family(family)
 
 int CVQList_IFInfo::OnCreate()
 {
-    if (CVQList_Base::OnCreate() < 0)
+    if (CVQList_Managed::OnCreate() < 0)
         return -1;
-    CFutMgr::GetInstance().RegObserver(GetSafeHwnd());
     SetListData(CFutMgr::GetInstance().GetFutRows(m_family, true));
     return 0;
 }
 
-void CVQList_IFInfo::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+void CVQList_IFInfo::OnManagerChanged(LPARAM change)
 {
-    if (wParam != NOTICE_FUT_CHANGED)
-        return;
-    if (lParam == FUT_SELECTED || lParam == FUT_QUOTES)
+    if (change == FUT_SELECTED || change == FUT_QUOTES)
         SetListData(CFutMgr::GetInstance().GetFutRows(m_family, true));
-    Invalidate();
 }
 
 void CVQList_IFInfo::ViewCursorLine()
@@ -168,13 +154,9 @@ void CVQList_IFInfo::ViewCursorLine()
 
 void CVQList_IFInfo::OnChangedSelectItem(int line)
 {
-    const int record = GetDataBufferRecord(line);
-    const FUTROW* row = GetRecordData<FUTROW>(record);
-    if (row && record != m_lastRecord) {
-        m_lastRecord = record;
-        if (row->code.view() != kNeverPicked)
-            CFutMgr::GetInstance().SetViewFuture(FUTROW(*row), FUT_SELECTED);
-    }
+    const FUTROW* row = NewlyChosen<FUTROW>(*this, line, m_lastRecord);
+    if (row && row->code.view() != kNeverPicked)
+        CFutMgr::GetInstance().SetViewFuture(FUTROW(*row), FUT_SELECTED);
     CVQList_Base::OnChangedSelectItem(line);
 }
 

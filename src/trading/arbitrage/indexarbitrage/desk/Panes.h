@@ -6,6 +6,8 @@
 #include "charts/analysis/api/BoardSettings.h"
 #include "charts/analysis/api/RealChart.h"
 #include "frameworkapi/miniquote/MiniCompareMap.h"
+#include "trading/arbitrage/indexarbitrage/api/CombMgr.h"
+#include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/MainView.h"
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 #include "trading/arbitrage/indexarbitrage/desk/ArbLists.h"
@@ -24,8 +26,33 @@ namespace tt::trading::indexarbitrage {
 /// The ground of the futures, market and basket panes: a blue strip at the right and a framed pale field.
 void PaintPaneGround(CDC& dc, const CRect& client, bool stripAtBottom = false);
 
+/// A list of what one of the plug-in's managers holds: it registers with the manager once it is created, and hears
+/// only the manager's notice, whose lParam says what changed.
+template <class Manager, WPARAM kNotice>
+class CVQList_Managed : public CVQList_Base {
+protected:
+    int OnCreate() override
+    {
+        if (CVQList_Base::OnCreate() < 0)
+            return -1;
+        Manager::GetInstance().RegObserver(GetSafeHwnd());
+        return 0;
+    }
+    /// Takes what changed in the manager; the list is drawn again after it.
+    virtual void OnManagerChanged(LPARAM change) = 0;
+
+private:
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) final
+    {
+        if (wParam != kNotice)
+            return;
+        OnManagerChanged(lParam);
+        Invalidate();
+    }
+};
+
 /// One family's index and contracts.
-class CVQList_IFInfo : public CVQList_Base {
+class CVQList_IFInfo : public CVQList_Managed<CFutMgr, NOTICE_FUT_CHANGED> {
 public:
     explicit CVQList_IFInfo(int family);
     /// Makes the line under the cursor the viewed contract, whatever it shows.
@@ -33,7 +60,7 @@ public:
 
 private:
     int OnCreate() override;
-    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void OnManagerChanged(LPARAM change) override;
     void OnChangedSelectItem(int line) override;
     void OnLButtonDblClkOnListRecord(int line) override;
 
@@ -120,14 +147,13 @@ private:
 };
 
 /// The baskets of the basket store.
-class CVQList_CombHead : public CVQList_Base {
+class CVQList_CombHead : public CVQList_Managed<CCombMgr, NOTICE_COMB_CHANGED> {
 public:
     CVQList_CombHead();
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 
 private:
-    int OnCreate() override;
-    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void OnManagerChanged(LPARAM change) override;
     void OnChangedSelectItem(int line) override;
     void OnRButtonDown(UINT flags, CPoint point) override;
 
@@ -198,13 +224,12 @@ private:
 };
 
 /// The legs of the current basket, row 0 the futures contract.
-class CVQList_CombDetail : public CVQList_Base {
+class CVQList_CombDetail : public CVQList_Managed<CCombMgr, NOTICE_COMB_CHANGED> {
 public:
     CVQList_CombDetail();
 
 private:
-    int OnCreate() override;
-    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void OnManagerChanged(LPARAM change) override;
 };
 
 /// "组合明细": the basket against the arbitrage contract, its sizing and the "开仓" button.

@@ -2,7 +2,7 @@
 
 // The opportunity monitor: the option chains of Shanghai's underlyings, the calculator that values one underlying
 // per step (parity per strike and month, vertical and box spreads per pair of strikes), and the store that keeps
-// what it finds for the monitor window and automatic opening. The worker is a std::jthread, stopped and joined.
+// what it finds for the monitor window and automatic opening. The worker steps every 100 ms; it is stopped and joined.
 
 #include "base/Clock.h"
 #include "base/Export.h"
@@ -10,16 +10,15 @@
 #include "trading/arbitrage/optionarbitrage/api/Calculators.h"
 #include "trading/arbitrage/optionarbitrage/api/Records.h"
 #include "trading/arbitrage/optionlab/api/OptionRecords.h"
+#include "trading/core/api/PeriodicWorker.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <thread>
 
 namespace tt::optionlab {
 class OptionCodeTable;
@@ -169,7 +168,6 @@ private:
         std::string market;
         std::vector<OPSTRIKEROW> rows;  ///< by strike
     };
-    void Run(std::stop_token stop);
     void TableChanged(SpreadKind kind);
     std::vector<OPSPREADROW>& Table(SpreadKind kind);
 
@@ -187,10 +185,7 @@ private:
 
     std::atomic<bool> m_chainsBuilt = false;
     std::atomic<bool> m_stopped = false;
-    std::mutex m_wakeMutex;
-    std::condition_variable_any m_wake;
-    bool m_paused = false;
-    std::jthread m_worker;
+    PeriodicWorker m_worker;
 };
 
 }  // namespace tt::trading::optionarbitrage

@@ -272,64 +272,22 @@ TT_LAYOUT(STRATEGYTLHEAD, 33848, (strategyId, 8), (batch, 44), (sourceFlag, 48),
 /// Which account's orders a list row is (`rowKind`).
 enum OrderRowKind : std::int32_t { ROW_STOCK = 1, ROW_OPTION = 2 };
 
-/// One of today's orders of a position, as the order detail list shows it.
-struct TLORDERINFO {
+/// What the two order lists of a position show alike of one order, as its stock and option answers give it. The
+/// lists' rows live only in the position's processor: they are neither stored nor sent.
+struct PositionOrderRow {
     FixedText<36> positionStr;
     FixedText<16> customerNo;
     FixedText<16> fundAccount;
     char extraFlag = 0;
     std::uint8_t market = 0;  ///< "市场"
-    char side = 0;            ///< "类别"
+    char side = 0;            ///< "买卖", "类别"
     char stockFlags[3] = {};  ///< credit kind and order flags of a stock order
     char openClose = 0;       ///< 'K' "开", 'P' or 'p' "平", 'X' "行权"
-    std::uint8_t reserved75[1] = {};
-    char optionFlags[3] = {};  ///< covered flag and order kind of an option order
-    char status = 0;
-    FixedText<16> holderAccount;
-    FixedText<40> code;
-    FixedText<32> name;
-    FixedText<8> branch;
-    std::int32_t orderDate = 0;
-    std::int32_t orderTime = 0;
-    std::int32_t orderQty = 0;
-    std::int32_t orderPrice = 0;
-    std::int32_t dealQty = 0;
-    std::int32_t dealAvgPrice = 0;
-    std::int32_t cancelQty = 0;
-    std::int32_t orderExt = 0;
-    std::int32_t rowKind = 0;  ///< an OrderRowKind
-    FixedText<36> contractNo;
-    FixedText<16> batchNo;
-    FixedText<48> remark;
-    double dealAmount = 0;
-};
-TT_LAYOUT(TLORDERINFO, 320, (extraFlag, 68), (market, 69), (side, 70), (stockFlags, 71), (openClose, 74),
-          (optionFlags, 76), (status, 79), (holderAccount, 80), (code, 96), (name, 136), (branch, 168),
-          (orderDate, 176), (orderQty, 184), (orderPrice, 188), (dealQty, 192), (dealAvgPrice, 196), (cancelQty, 200),
-          (rowKind, 208), (contractNo, 212), (batchNo, 248), (remark, 264), (dealAmount, 312));
-
-/// One order of a position that can still be cancelled, as the cancel-and-chase list shows it and hands back. Kept
-/// apart from TLORDERINFO: the two agree on the first 176 bytes, but this one carries the order's ext8 text at 176,
-/// which moves every later field.
-struct TLCANCELINFO {
-    FixedText<36> positionStr;
-    FixedText<16> customerNo;
-    FixedText<16> fundAccount;
-    char extraFlag = 0;
-    std::uint8_t market = 0;  ///< "市场"
-    char side = 0;            ///< "买卖"
-    char stockFlags[3] = {};
-    char openClose = 0;  ///< "开平"
-    std::uint8_t reserved75[1] = {};
-    char covered = 0;
-    char category = 0;
-    char orderFlag = 0;
     char status = 0;
     FixedText<16> holderAccount;  ///< "股东代码"
     FixedText<40> code;           ///< "证券代码"
     FixedText<32> name;
     FixedText<8> branch;
-    FixedText<8> orderExt8;
     std::int32_t orderDate = 0;
     std::int32_t orderTime = 0;
     std::int32_t orderQty = 0;
@@ -340,19 +298,27 @@ struct TLCANCELINFO {
     std::int32_t orderExt = 0;
     std::int32_t rowKind = 0;  ///< an OrderRowKind
     FixedText<36> contractNo;
-    FixedText<16> batchTag;  ///< the position's
     FixedText<48> remark;
-    FixedText<12> orderExt12;
-    std::uint8_t reserved332[4] = {};
     double dealAmount = 0;
+};
+
+/// One of today's orders of a position, as the order detail list shows it.
+struct TLORDERINFO : PositionOrderRow {
+    char optionFlags[3] = {};  ///< covered flag and order kind of an option order
+    FixedText<16> batchNo;
+};
+
+/// One order of a position that can still be cancelled, as the cancel-and-chase list shows it and hands back.
+struct TLCANCELINFO : PositionOrderRow {
+    char covered = 0;
+    char category = 0;
+    char orderFlag = 0;
+    FixedText<8> orderExt8;
+    FixedText<12> orderExt12;
+    FixedText<16> batchTag;        ///< the position's
     std::int32_t accountType = 0;  ///< of the account whose order it is
     std::int32_t linkId = 0;
 };
-TT_LAYOUT(TLCANCELINFO, 352, (extraFlag, 68), (market, 69), (side, 70), (openClose, 74), (covered, 76), (category, 77),
-          (orderFlag, 78), (status, 79), (holderAccount, 80), (code, 96), (name, 136), (branch, 168), (orderExt8, 176),
-          (orderDate, 184), (orderQty, 192), (orderPrice, 196), (dealQty, 200), (dealAvgPrice, 204), (cancelQty, 208),
-          (orderExt, 212), (rowKind, 216), (contractNo, 220), (batchTag, 256), (remark, 272), (orderExt12, 320),
-          (dealAmount, 336), (accountType, 344), (linkId, 348));
 
 /// The contracts of one expiry month at a strike.
 struct OPMONTHSLOT {

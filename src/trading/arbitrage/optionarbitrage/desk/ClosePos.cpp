@@ -64,8 +64,8 @@ std::vector<ListColumn<Head>> Columns()
     const ListColumnOptions money{.decimals = 2};
     return {
         {"批号", 40, &Head::batch},
-        {"策略类型", 88, [](const Head& head) { return head.kindText.str(); }},
-        {"策略名称", 184, [](const Head& head) { return head.name.str(); }},
+        {"策略类型", 88, &Head::kindText},
+        {"策略名称", 184, &Head::name},
         {"开仓规模", 88, &Head::scale, money},
         {"交易状态", 120, [](const Head& head) { return PositionStateCell(head).first; }},
         {"开仓价差(元)", 88, &Head::longValue, money},

@@ -97,7 +97,7 @@ std::vector<ListColumn<OPENPOSPARAM>> StatusColumns()
         {"证券代码/证券名称", 184, [](const Leg& leg) { return Format("%s/%s", leg.code.view(), leg.name.view()); }},
         {"初始", 56, InitialText},
         {"样本数量", 56, &Leg::targetQty},
-        {"状态", 184, [](const Leg& leg) { return leg.statusText.str(); }},
+        {"状态", 184, &Leg::statusText},
         {"开仓数量", 72, &Leg::openedQty},
         {"待开仓", 56, &Leg::toOpenQty},
         {"待平仓", 56, &Leg::heldQty},
@@ -153,20 +153,20 @@ std::vector<ListColumn<TLCANCELINFO>> CancellableColumns()
     const ListColumnOptions right{.align = ListAlign::Right};
     return {
         {"时间", 72, &Order::orderTime, {.format = ListFormat::Time}},
-        {"证券代码", 56, [](const Order& order) { return order.code.str(); }},
-        {"证券名称", 184, [](const Order& order) { return order.name.str(); }},
+        {"证券代码", 56, &Order::code},
+        {"证券名称", 184, &Order::name},
         {"买卖", 72, Cells::Side},
         {"开平", 56, Cells::OpenClose},
         {"委托数量", 72, &Order::orderQty},
         {"委托价格", 64, Cells::Price(&Order::orderPrice), right},
         {"成交数量", 72, &Order::dealQty},
         {"成交均价", 64, Cells::Price(&Order::dealAvgPrice), right},
-        {"备注", 104, [](const Order& order) { return order.remark.str(); }},
-        {"合同号", 56, [](const Order& order) { return order.contractNo.str(); }},
+        {"备注", 104, &Order::remark},
+        {"合同号", 56, &Order::contractNo},
         {"撤单数量", 72, &Order::cancelQty},
         {"日期", 72, &Order::orderDate, {.format = ListFormat::Date}},
         {"市场", 40, [](const Order& order) { return GetMarketText(order.market); }},
-        {"股东代码", 88, [](const Order& order) { return order.holderAccount.str(); }},
+        {"股东代码", 88, &Order::holderAccount},
     };
 }
 
@@ -179,18 +179,18 @@ std::vector<ListColumn<TLORDERINFO>> TodayColumns()
         {"时间", 72, &Order::orderTime, {.format = ListFormat::Time}},
         {"类别", 72, Cells::Side},
         {"开平", 56, Cells::OpenClose},
-        {" 合同号", 56, [](const Order& order) { return order.contractNo.str(); }},
-        {"代码", 72, [](const Order& order) { return order.code.str(); }},
-        {"证券名称", 184, [](const Order& order) { return order.name.str(); }},
+        {" 合同号", 56, &Order::contractNo},
+        {"代码", 72, &Order::code},
+        {"证券名称", 184, &Order::name},
         {"委托数量", 72, &Order::orderQty},
         {"委托价格", 64, Cells::Price(&Order::orderPrice), right},
         {"成交数量", 72, &Order::dealQty},
         {"成交均价", 64, Cells::Price(&Order::dealAvgPrice), right},
         {"撤单数量", 72, &Order::cancelQty},
         {"委托日期", 72, &Order::orderDate, {.format = ListFormat::Date}},
-        {"备注", 104, [](const Order& order) { return order.remark.str(); }},
+        {"备注", 104, &Order::remark},
         {"市场", 40, [](const Order& order) { return GetMarketText(order.market); }},
-        {"批号", 88, [](const Order& order) { return order.batchNo.str(); }},
+        {"批号", 88, &Order::batchNo},
     };
 }
 

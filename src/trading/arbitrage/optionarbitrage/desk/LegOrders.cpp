@@ -162,7 +162,7 @@ CVQList_LegOrders::CVQList_LegOrders()
          {.align = ListAlign::Right}},
         {"委托方式",
          64,
-         [](const OPENPOSPARAM& row) { return row.tradeTypeText.str(); },
+         &OPENPOSPARAM::tradeTypeText,
          {},
          [](const OPENPOSPARAM& row, ListCell& cell) {
              cell.textColor = row.side == 'B' ? kRed : row.side == 'S' ? kGreen : 0;
@@ -192,7 +192,7 @@ CVQList_LegOrders::CVQList_LegOrders()
          },
          {.align = ListAlign::Right}},
         {"交易所", 48, [](const OPENPOSPARAM& row) { return std::string(GetMarketName(row.market.view())); }},
-        {"资金账号", 104, [](const OPENPOSPARAM& row) { return row.fundAccount.str(); }},
+        {"资金账号", 104, &OPENPOSPARAM::fundAccount},
     });
 }
 

@@ -14,6 +14,7 @@ namespace tt::trading::optionarbitrage {
 namespace {
 
 constexpr UINT kRefreshTimer = 1000;
+constexpr int kRefreshPeriod = 2000;
 constexpr int kTitleHeight = 20;
 constexpr int kStrikeColumn = 10, kFirstMonthColumn = 11, kMonthColumns = 4;
 constexpr std::size_t kMostSpreadLines = 10;
@@ -197,7 +198,7 @@ std::vector<OPSPREADROW> ShownSpreadRows(std::vector<OPSPREADROW> table)
     return table;
 }
 
-// The parity table
+// The lists of opportunities
 
 int TitledList::OnCreate()
 {
@@ -221,7 +222,56 @@ void TitledList::OnUpdateNoListRect(CDC& dc)
     DrawTitle(dc, m_title);
 }
 
-CVQList_OPDetailCal::CVQList_OPDetailCal() : TitledList(0x1C1C1C)
+void TitledList::StartRefreshing()
+{
+    SetTimer(kRefreshTimer, kRefreshPeriod);
+}
+
+void TitledList::OnTimer(UINT id)
+{
+    // A tick that comes while a refresh is still under way does not enter it again.
+    if (id == kRefreshTimer && !std::exchange(m_refreshing, true)) {
+        Refresh();
+        m_refreshing = false;
+    }
+    CVQList_Base::OnTimer(id);
+}
+
+void OpportunityList::Offer(bool openIfProfitable)
+{
+    const bool openNow = openIfProfitable && m_selected->profit > 0;
+    StrategyMgr::GetInstance().OnStrategyEvent(STRATEGY_EVENT_CUR_CHANGED, m_kinds.current, Table(), openNow ? 1 : 0);
+}
+
+void OpportunityList::OnLButtonDown(UINT flags, CPoint point)
+{
+    CVQList_Base::OnLButtonDown(flags, point);
+    if (SelectAt(point))
+        Offer(false);
+}
+
+void OpportunityList::OnRButtonUp(UINT flags, CPoint point)
+{
+    if (!GetListRect().PtInRect(point) || GetRecordCount() < 1) {
+        CVQList_Base::OnRButtonUp(flags, point);
+        return;
+    }
+    // The clicked opportunity becomes the strategy that the menu acts on.
+    OnLButtonDown(flags, point);
+    PopUpOpportunityMenu(*this, point, m_kinds.parity);
+}
+
+bool OpportunityList::OnVQProcessor(UINT command, CommandValue argument)
+{
+    return RunOpportunityMenu(command, m_kinds.asListed, m_kinds.reversed, m_kinds.saveEvent, Table()) ||
+           CVQList_Base::OnVQProcessor(command, argument);
+}
+
+// The parity table
+
+CVQList_OPDetailCal::CVQList_OPDetailCal()
+    : OpportunityList(0x1C1C1C, {CURRENT_PARITY, CURRENT_PARITY_AS_LISTED, CURRENT_PARITY_REVERSED,
+                                 STRATEGY_EVENT_SAVE_DETAIL, true})
 {
     EnableSort(false);
     RebuildMonthHeads({});
@@ -234,20 +284,11 @@ CVQList_OPDetailCal::~CVQList_OPDetailCal()
 
 int CVQList_OPDetailCal::OnCreate()
 {
-    if (TitledList::OnCreate() < 0)
+    if (OpportunityList::OnCreate() < 0)
         return -1;
     StrategyMgr::GetInstance().GetDetailTable().SetRowSource([this] { return m_selected; });
-    SetTimer(kRefreshTimer, 2000);
+    StartRefreshing();
     return 0;
-}
-
-void CVQList_OPDetailCal::OnTimer(UINT id)
-{
-    if (id == kRefreshTimer && !std::exchange(m_busy, true)) {
-        RefreshRows();
-        m_busy = false;
-    }
-    CVQList_Base::OnTimer(id);
 }
 
 void CVQList_OPDetailCal::SetUnderlying(std::string_view code, std::string_view market)
@@ -371,7 +412,7 @@ int CVQList_OPDetailCal::HitMonthColumn(CPoint point) const
     return -1;
 }
 
-bool CVQList_OPDetailCal::SelectCellAt(CPoint point)
+bool CVQList_OPDetailCal::SelectAt(CPoint point)
 {
     const OPSTRIKEROW* row = GetSelectedData<OPSTRIKEROW>();
     const int month = HitMonthColumn(point);
@@ -381,48 +422,22 @@ bool CVQList_OPDetailCal::SelectCellAt(CPoint point)
     return true;
 }
 
-void CVQList_OPDetailCal::OnLButtonDown(UINT flags, CPoint point)
-{
-    CVQList_Base::OnLButtonDown(flags, point);
-    if (SelectCellAt(point))
-        StrategyMgr::GetInstance().OnStrategyEvent(STRATEGY_EVENT_CUR_CHANGED, CURRENT_PARITY, 0, 0);
-}
-
 void CVQList_OPDetailCal::OnLButtonDblClkOnListRecord(int)
 {
-    const CPoint point = ScreenToClient(GetCursorPos());
-    if (!SelectCellAt(point))
-        return;
-    const bool openNow = m_selected->profit > 0;
-    StrategyMgr::GetInstance().OnStrategyEvent(STRATEGY_EVENT_CUR_CHANGED, CURRENT_PARITY, 0, openNow ? 1 : 0);
-}
-
-void CVQList_OPDetailCal::OnRButtonUp(UINT flags, CPoint point)
-{
-    if (!GetListRect().PtInRect(point) || GetRecordCount() < 1) {
-        CVQList_Base::OnRButtonUp(flags, point);
-        return;
-    }
-    // The clicked cell becomes the strategy that the menu acts on.
-    OnLButtonDown(flags, point);
-    PopUpOpportunityMenu(*this, point, true);
-}
-
-bool CVQList_OPDetailCal::OnVQProcessor(UINT command, CommandValue argument)
-{
-    return RunOpportunityMenu(command, CURRENT_PARITY_AS_LISTED, CURRENT_PARITY_REVERSED, STRATEGY_EVENT_SAVE_DETAIL,
-                              0) ||
-           CVQList_Base::OnVQProcessor(command, argument);
+    if (SelectAt(ScreenToClient(GetCursorPos())))
+        Offer(true);
 }
 
 // The spread lists
 
-CVQList_OPResultAlarm::CVQList_OPResultAlarm() : TitledList(0x171717)
+CVQList_OPResultAlarm::CVQList_OPResultAlarm()
+    : OpportunityList(0x171717, {CURRENT_SPREAD, CURRENT_SPREAD_AS_LISTED, CURRENT_SPREAD_REVERSED,
+                                 STRATEGY_EVENT_SAVE_RESULT, false})
 {
     EnableSort(false);
     // The three columns fit beside the scroll bar in the monitor's width, the longest names whole.
     SetHeadDef<OPSPREADROW>({
-        {"组合名称", 180, [](const OPSPREADROW& row) { return row.name.str(); }},
+        {"组合名称", 180, &OPSPREADROW::name},
         {"套利空间", 60, &OPSPREADROW::profit, {}, [](const OPSPREADROW&, ListCell& cell) { cell.textColor = kUp; }},
         {"年化R%",
          60,
@@ -474,29 +489,16 @@ bool CVQList_OPResultAlarm::SelectLine(int line)
     return true;
 }
 
-void CVQList_OPResultAlarm::OnLButtonDown(UINT flags, CPoint point)
+bool CVQList_OPResultAlarm::SelectAt(CPoint)
 {
-    CVQList_Base::OnLButtonDown(flags, point);
-    if (SelectLine(GetCursorLine()))
-        StrategyMgr::GetInstance().OnStrategyEvent(STRATEGY_EVENT_CUR_CHANGED, CURRENT_SPREAD, m_mode, 0);
+    return SelectLine(GetCursorLine());
 }
 
 void CVQList_OPResultAlarm::OnLButtonDblClkOnListRecord(int line)
 {
-    if (!SelectLine(line) && !m_selected)
-        return;
-    const bool openNow = m_selected->profit > 0;
-    StrategyMgr::GetInstance().OnStrategyEvent(STRATEGY_EVENT_CUR_CHANGED, CURRENT_SPREAD, m_mode, openNow ? 1 : 0);
-}
-
-void CVQList_OPResultAlarm::OnRButtonUp(UINT flags, CPoint point)
-{
-    if (!GetListRect().PtInRect(point) || GetRecordCount() < 1) {
-        CVQList_Base::OnRButtonUp(flags, point);
-        return;
-    }
-    OnLButtonDown(flags, point);
-    PopUpOpportunityMenu(*this, point, false);
+    // A line of no spread opens the one selected before.
+    if (SelectLine(line) || m_selected)
+        Offer(true);
 }
 
 bool CVQList_OPResultAlarm::OnVQProcessor(UINT command, CommandValue argument)
@@ -505,9 +507,7 @@ bool CVQList_OPResultAlarm::OnVQProcessor(UINT command, CommandValue argument)
         ReloadRows();
         return true;
     }
-    return RunOpportunityMenu(command, CURRENT_SPREAD_AS_LISTED, CURRENT_SPREAD_REVERSED, STRATEGY_EVENT_SAVE_RESULT,
-                              m_mode) ||
-           CVQList_Base::OnVQProcessor(command, argument);
+    return OpportunityList::OnVQProcessor(command, argument);
 }
 
 // The underlying list
@@ -516,11 +516,7 @@ CVQList_OPUnderlying::CVQList_OPUnderlying() : TitledList(0x191919)
 {
     EnableSort(false);
     SetHeadDef<Row>({
-        {"名称",
-         72,
-         [](const Row& row) { return row.name.str(); },
-         {},
-         [](const Row&, ListCell& cell) { cell.textColor = kWhite; }},
+        {"名称", 72, &Row::name, {}, [](const Row&, ListCell& cell) { cell.textColor = kWhite; }},
         {"现价", 64, [](const Row&) { return std::string(); }, {.align = ListAlign::Right}},
         {"涨幅", 56, [](const Row&) { return std::string(); }, {.align = ListAlign::Right}},
         {"标志",
@@ -536,18 +532,14 @@ int CVQList_OPUnderlying::OnCreate()
     if (TitledList::OnCreate() < 0)
         return -1;
     SetLockCols(1);
-    SetTimer(kRefreshTimer, 2000);
+    StartRefreshing();
     return 0;
 }
 
-void CVQList_OPUnderlying::OnTimer(UINT id)
+void CVQList_OPUnderlying::Refresh()
 {
-    if (id == kRefreshTimer && !std::exchange(m_busy, true)) {
-        ReloadRows();
-        Invalidate();
-        m_busy = false;
-    }
-    CVQList_Base::OnTimer(id);
+    ReloadRows();
+    Invalidate();
 }
 
 void CVQList_OPUnderlying::ReloadRows()

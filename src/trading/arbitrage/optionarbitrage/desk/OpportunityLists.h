@@ -33,44 +33,78 @@ protected:
     explicit TitledList(COLORREF stripFace) : m_stripFace(stripFace) {}
     /// Writes the title once the strip's face is drawn.
     virtual void DrawTitle(CDC& dc, const CRect& strip) = 0;
+    /// Every 2 s from `StartRefreshing` on: the rows again from the monitor's tables.
+    virtual void Refresh() {}
+    void StartRefreshing();
 
 private:
     void OnGetListRectPos(CDC& dc, CRect& rect) final;
     void OnUpdateNoListRect(CDC& dc) final;
+    void OnTimer(UINT id) final;
 
     COLORREF m_stripFace;
     CRect m_title;
+    bool m_refreshing = false;
+};
+
+/// A monitor list of opportunities: a click makes one the strategy waiting to be opened, and the right button offers
+/// to open it either way or to save it to the user's own strategies.
+class OpportunityList : public TitledList {
+public:
+    const std::optional<OPSELECTEDROW>& Selected() const { return m_selected; }
+
+protected:
+    /// How the strategy manager names this list's selection.
+    struct Kinds {
+        int current;    ///< as clicked
+        int asListed;   ///< as "正向套利" opens it
+        int reversed;   ///< as "反向套利" opens it
+        int saveEvent;  ///< saves it to the user's own strategies
+        bool parity;    ///< the menu names the underlying's side as well
+    };
+    OpportunityList(COLORREF stripFace, Kinds kinds) : TitledList(stripFace), m_kinds(kinds) {}
+    /// Makes the opportunity under a click the selection; false where the click is on none.
+    virtual bool SelectAt(CPoint point) = 0;
+    /// Which of the monitor's tables the list shows, as the strategy manager's events carry it.
+    virtual int Table() const { return 0; }
+    /// Hands the selection to the strategy manager; asked to open, it opens a profitable one at once.
+    void Offer(bool openIfProfitable);
+    bool OnVQProcessor(UINT command, CommandValue argument) override;
+
+    std::optional<OPSELECTEDROW> m_selected;
+
+private:
+    void OnLButtonDown(UINT flags, CPoint point) final;
+    void OnRButtonUp(UINT flags, CPoint point) final;
+
+    Kinds m_kinds;
 };
 
 /// One line per strike, one column per expiry month, each cell the parity profit with a bar of its annualised rate.
-class CVQList_OPDetailCal : public TitledList {
+class CVQList_OPDetailCal : public OpportunityList {
 public:
     CVQList_OPDetailCal();
     ~CVQList_OPDetailCal() override;
     /// The underlying whose table to show.
     void SetUnderlying(std::string_view code, std::string_view market);
-    const std::optional<OPSELECTEDROW>& Selected() const { return m_selected; }
     void RefreshRows();
 
 private:
     int OnCreate() override;
-    void OnTimer(UINT id) override;
+    void Refresh() override { RefreshRows(); }
     void DrawTitle(CDC& dc, const CRect& strip) override;
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell) override;
-    void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonDblClkOnListRecord(int line) override;
-    void OnRButtonUp(UINT flags, CPoint point) override;
-    bool OnVQProcessor(UINT command, CommandValue argument) override;
     /// The month columns keep their places: the cells find their month by it.
     void OnAdjustHeadOrder(int, int) override {}
+    /// Turns the cell at a point into the selected combination; false when the point is on no month cell.
+    bool SelectAt(CPoint point) override;
 
     void RebuildMonthHeads(std::span<const OPSTRIKEROW> rows);
     void ScrollToAtTheMoney(std::span<const OPSTRIKEROW> rows);
     /// The month slot (0 to 3) of a point, or -1 on the strike column or a divider.
     int HitMonthColumn(CPoint point) const;
-    /// Turns the cell at a point into the selected combination; false when the point is on no month cell.
-    bool SelectCellAt(CPoint point);
 
     stock_hq m_underlying;
     StockPosition m_lastUnderlying = kNoPosition;
@@ -79,29 +113,26 @@ private:
     std::array<std::string, 4> m_heads{std::string(kPlainMonthHeads[0]), std::string(kPlainMonthHeads[1]),
                                        std::string(kPlainMonthHeads[2]), std::string(kPlainMonthHeads[3])};
     std::size_t m_lastRowCount = 0;
-    std::optional<OPSELECTEDROW> m_selected;
-    bool m_busy = false;
 };
 
 /// The best vertical or box spreads of the monitor's table.
-class CVQList_OPResultAlarm : public TitledList {
+class CVQList_OPResultAlarm : public OpportunityList {
 public:
     CVQList_OPResultAlarm();
     void SetMode(SpreadKind mode) { m_mode = mode; }
-    const std::optional<OPSELECTEDROW>& Selected() const { return m_selected; }
     void ReloadRows();
 
 private:
     void DrawTitle(CDC& dc, const CRect& strip) override;
     void OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell) override;
-    void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonDblClkOnListRecord(int line) override;
-    void OnRButtonUp(UINT flags, CPoint point) override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;
+    /// The spread of the cursor line, wherever on the line the click is.
+    bool SelectAt(CPoint point) override;
+    int Table() const override { return m_mode; }
     bool SelectLine(int line);
 
     SpreadKind m_mode = SPREAD_VERTICAL;
-    std::optional<OPSELECTEDROW> m_selected;
 };
 
 /// The underlyings of the chains, with their price and a mark for each month that has an opportunity.
@@ -117,14 +148,13 @@ public:
 
 private:
     int OnCreate() override;
-    void OnTimer(UINT id) override;
+    void Refresh() override;
     void DrawTitle(CDC& dc, const CRect& strip) override;
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void OnDrawOwnerItem(CDC& dc, const CRect& rect, const ListCell& cell) override;
     void OnChangedSelectItem(int line) override;
 
     int m_lastLine = -1;
-    bool m_busy = false;
 };
 
 }  // namespace tt::trading::optionarbitrage

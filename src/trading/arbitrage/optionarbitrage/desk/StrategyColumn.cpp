@@ -60,8 +60,8 @@ CVQList_StrategyInfo::CVQList_StrategyInfo()
     EnableSort(false);
     SetHeadDef<STRATEGYHEAD>({
         {"策略类型", 64, [](const STRATEGYHEAD& head) { return StrategyKindCell(head.kind); }},
-        {"策略名称", 168, [](const STRATEGYHEAD& head) { return head.name.str(); }},
-        {"提示", 80, [](const STRATEGYHEAD& head) { return head.note.str(); }},
+        {"策略名称", 168, &STRATEGYHEAD::name},
+        {"提示", 80, &STRATEGYHEAD::note},
     });
 }
 

@@ -97,8 +97,8 @@ CVQList_NewTL::CVQList_NewTL()
     EnableSort(false);
     SetListItemOrder(true);
     SetHeadDef<STRATEGYLEG>({
-        {"品种代码", 88, [](const STRATEGYLEG& leg) { return leg.code.str(); }},
-        {"品种名称", 128, [](const STRATEGYLEG& leg) { return leg.name.str(); }},
+        {"品种代码", 88, &STRATEGYLEG::code},
+        {"品种名称", 128, &STRATEGYLEG::name},
         {"样本数量", 88, &STRATEGYLEG::quantity},
         {"方向",
          48,

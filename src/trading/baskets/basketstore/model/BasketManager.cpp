@@ -1,6 +1,5 @@
 #include "trading/baskets/basketstore/model/BasketManager.h"
 
-#include "base/Workers.h"
 #include "trading/baskets/basketstore/model/MemberUpload.h"
 #include "trading/core/api/AcctInfo.h"
 
@@ -39,13 +38,12 @@ void BasketManager::Start()
         if (m_setup.systemLoaded)
             m_setup.systemLoaded();
     });
-    if (!m_refresher.joinable())
-        m_refresher = std::jthread([this](std::stop_token stop) { RefreshLoop(stop); });
+    m_refresher.Start(m_setup.refreshInterval, [this] { RefreshPass(); });
 }
 
 void BasketManager::Stop()
 {
-    StopAndJoin(m_refresher, m_wake);
+    m_refresher.Stop();
 }
 
 void BasketManager::UseUserFolder(const Path& folder)
@@ -151,7 +149,7 @@ void BasketManager::RefreshPass()
         std::vector<VQCOMBHEAD> values;
         values.reserve(baskets[n].size());
         for (Basket& basket : baskets[n]) {
-            if (m_refresher.get_stop_token().stop_requested())
+            if (m_refresher.StopRequested())
                 return;
             RefreshBasketValues(basket.head, basket.rows, members);
             values.push_back(basket.head);
@@ -164,19 +162,6 @@ void BasketManager::RefreshPass()
 void BasketManager::Post(std::function<void()> action) const
 {
     m_postbox.Post(std::move(action));
-}
-
-void BasketManager::RefreshLoop(std::stop_token stop)
-{
-    while (!stop.stop_requested()) {
-        {
-            std::unique_lock lock(m_wakeMutex);
-            if (m_wake.wait_for(lock, stop, m_setup.refreshInterval, [] { return false; }))
-                return;
-        }
-        if (!stop.stop_requested())
-            RefreshPass();
-    }
 }
 
 }  // namespace tt::baskets

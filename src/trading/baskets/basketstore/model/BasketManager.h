@@ -5,8 +5,9 @@
 #include "frameworkapi/ui/Wnd.h"
 #include "trading/baskets/basketstore/model/CombStore.h"
 #include "trading/baskets/basketstore/model/Refresh.h"
+#include "trading/core/api/PeriodicWorker.h"
 
-#include <condition_variable>
+#include <mutex>
 
 namespace tt::baskets {
 
@@ -60,8 +61,6 @@ public:
     void Post(std::function<void()> action) const;
 
 private:
-    void RefreshLoop(std::stop_token stop);
-
     ManagerSetup m_setup;
     CWnd m_postbox;
     std::unique_ptr<CombStore> m_user;
@@ -70,9 +69,7 @@ private:
     int m_currentType = COMB_TYPE_USER;
     std::int64_t m_currentId = 0;
     std::atomic<std::size_t> m_lastLookups = 0;
-    std::mutex m_wakeMutex;
-    std::condition_variable_any m_wake;
-    std::jthread m_refresher;
+    trading::PeriodicWorker m_refresher;
 };
 
 }  // namespace tt::baskets
