@@ -225,6 +225,8 @@ public:
     static std::span<const quotes::VQLPARAM_STOCKCODE> GetOperateStockCode();
     /// Reads the bars as `m_nLastStockKey` says, and asks the servers for what is missing.
     void ReadKData();
+    /// Whether the bars of a security that the chart was just given are still being read, behind the window.
+    bool IsReadingBehind() const;
     /// Reads now, in a `ReadMode`, if the chart is visible; otherwise when it next is.
     void Reread(int mode = ReadMode::Full);
     /// Grows the bar tables.

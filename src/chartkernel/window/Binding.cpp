@@ -74,6 +74,11 @@ void CVQWndPLXBaseChart::ReadKData()
     m_reader->Read();
 }
 
+bool CVQWndPLXBaseChart::IsReadingBehind() const
+{
+    return m_reader->IsReadingBehind();
+}
+
 void CVQWndPLXBaseChart::Reread(int mode)
 {
     m_nLastStockKey = mode;

@@ -7,6 +7,7 @@
 #include "chartkernel/lists/KDataViews.h"
 #include "chartkernel/window/Layout.h"
 #include "frameworkapi/quoteengine/Sessions.h"
+#include "frameworkapi/ui/Application.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
@@ -159,7 +160,7 @@ void ChartReader::Refresh()
         SwapShownCount();
         if (sameBars)
             m_chart.m_nLastStockKey = ReadMode::NewTicks;
-        Read();
+        Read(NewInstrument::ReadBehind);
         if (std::exchange(m_chart.m_nLastCount, m_ctrl.count) != m_ctrl.count || otherSeries)
             AnnounceBars();
         m_chart.m_bRedrawPending = true;
@@ -203,7 +204,7 @@ void ChartReader::AnnounceBars()
         m_chart.OnSetSynStockData(m_chart, cursor.date, cursor.time);
 }
 
-void ChartReader::Read()
+void ChartReader::Read(NewInstrument newInstrument)
 {
     PrepareSettings();
     PrepareTables();
@@ -217,7 +218,22 @@ void ChartReader::Read()
 
     const int oldCount = m_ctrl.count;
     const bool hadSimulated = m_ctrl.realCount != m_ctrl.count;
-    Fetch(m_ctrl.Packet(), mode == ReadMode::NewTicks && !hadSimulated);
+    // The first read of a security waits for its files, which a busy disk can hold for most of a second; the chart
+    // shows it without bars meanwhile, and then as if they had been read here.
+    const bool whole = mode != ReadMode::NewTicks && mode != ReadMode::TradingDays && mode != ReadMode::ExRights;
+    const bool arrived = whole && m_answer && m_answer->key == CurrentKey();
+    const bool sendsBehind =
+        whole && !arrived && newInstrument == NewInstrument::ReadBehind && IsNewInstrument() && !m_chart.m_bHistoryMode;
+    if (arrived) {
+        TakeAnswer(*std::exchange(m_answer, nullptr));
+    } else if (sendsBehind) {
+        SendBehind();
+        Mb1900KDataPacket none = m_ctrl.Packet();
+        none.count = 0;
+        Keep(none);
+    } else {
+        Fetch(m_ctrl.Packet(), mode == ReadMode::NewTicks && !hadSimulated);
+    }
     const stock_hq& quote = m_chart.m_StockHQ = *m_chart.m_pStockHQ;
     if (m_chart.HasStyle(CreateStyle::Main | CreateStyle::Simulates)) {
         m_ctrl.count = m_chart.GetKDataSimulateData(m_ctrl.count);
@@ -225,17 +241,19 @@ void ChartReader::Read()
             m_chart.SetKDataSimulateList(false);
     }
 
-    PlaceView(mode, oldCount);
+    PlaceView(mode, oldCount, arrived);
     ResetLines(mode);
     m_LastRequest = CurrentKey();
     m_nLastMinutes = UpdateStamp(quote);
     m_chart.m_nLastStockKey = std::max(quote.position, 0);
-    if (mode != ReadMode::NewTicks)
+    // The servers are asked for what the chart lacks once it knows what it has.
+    if (mode != ReadMode::NewTicks && !sendsBehind)
         RequestMissing(mode);
 
     if (std::exchange(m_nNameLength, quote.name.size()) != quote.name.size())
         m_chart.SetWndKChartLinePos();
-    if (m_chart.HasStyle(CreateStyle::Main | CreateStyle::AnnouncesStock))
+    // Told once, as the security changes.
+    if (m_chart.HasStyle(CreateStyle::Main | CreateStyle::AnnouncesStock) && !arrived)
         m_chart.OnSetSynStockCode(
             quote.market == "MI" ? FormatIndexKey(quote.classId, quote.classPosition) : quote.code.str(), quote.market);
     if (m_chart.m_bGotoLast)
@@ -305,15 +323,80 @@ void ChartReader::PrepareCursor()
 
 void ChartReader::Fetch(Mb1900KDataPacket packet, bool newestOnly)
 {
-    const stock_hq& quote = *packet.quote;
     if (newestOnly) {
         packet.days = std::move(m_ctrl.days);
         packet.events = std::move(m_ctrl.events);
     }
-    // Read on the window thread.
+    // Read on the window thread; whatever a read behind it brings would be older.
+    m_nReadsTaken = ++m_nReadsBehind;
     packet.atOnce = true;
-    const int count = quotes::ReadKData(newestOnly ? quotes::KDataRead::Newest : quotes::KDataRead::Whole, packet);
-    m_ctrl.count = m_ctrl.realCount = std::clamp(count, 0, m_ctrl.SlotCount());
+    packet.count = quotes::ReadKData(newestOnly ? quotes::KDataRead::Newest : quotes::KDataRead::Whole, packet);
+    Keep(packet);
+}
+
+void ChartReader::SendBehind()
+{
+    auto answer = std::make_shared<Answer>();
+    answer->key = CurrentKey();
+    answer->number = ++m_nReadsBehind;
+    answer->quote = *m_ctrl.quote;
+    answer->packet = m_ctrl.Packet();
+    answer->bars.resize(answer->packet.bars.size());
+    answer->capital.resize(answer->packet.capital.size());
+    answer->reports.resize(answer->packet.reports.size());
+    answer->packet.quote = &answer->quote;
+    answer->packet.bars = answer->bars;
+    answer->packet.capital = answer->capital;
+    answer->packet.reports = answer->reports;
+    // The same figures as a read on the window thread gives.
+    answer->packet.atOnce = true;
+    if (!m_behind)
+        m_behind = std::make_unique<ReadBehind>();
+    m_behind->Run([answer, window = m_chart.GetSafeHwnd(), reader = this] {
+        answer->packet.count = quotes::ReadKData(quotes::KDataRead::Whole, answer->packet);
+        // The reader lives as long as its chart's window.
+        PostToUiThread([answer, window, reader] {
+            if (IsWindow(window))
+                reader->OnAnswer(answer);
+        });
+    });
+}
+
+void ChartReader::OnAnswer(const std::shared_ptr<Answer>& answer)
+{
+    // Another security, or other settings, asked for since: that read's answer is the one that counts.
+    if (answer->number != m_nReadsBehind)
+        return;
+    m_nReadsTaken = answer->number;
+    if (answer->key != CurrentKey())
+        return;
+    m_answer = answer;
+    m_chart.m_bForceTimerReflash = true;
+    m_chart.Reread(ReadMode::Full);
+    // Not taken, as by a chart that plays a day meanwhile: the next read is its own.
+    m_answer = nullptr;
+}
+
+void ChartReader::TakeAnswer(Answer& answer)
+{
+    Mb1900KDataPacket& packet = answer.packet;
+    const int count = std::clamp(packet.count, 0, std::min<int>(answer.bars.size(), m_ctrl.SlotCount()));
+    std::ranges::copy(std::span(answer.bars).first(count), m_ctrl.bars.begin());
+    const auto copySide = [count](const auto& from, auto& to) {
+        const std::size_t side = std::min({static_cast<std::size_t>(count), from.size(), to.size()});
+        std::copy_n(from.begin(), side, to.begin());
+    };
+    copySide(answer.capital, m_ctrl.capital);
+    copySide(answer.reports, m_ctrl.reports);
+    packet.count = count;
+    packet.quote = m_ctrl.quote;
+    Keep(packet);
+}
+
+void ChartReader::Keep(Mb1900KDataPacket& packet)
+{
+    const stock_hq& quote = *packet.quote;
+    m_ctrl.count = m_ctrl.realCount = std::clamp(packet.count, 0, m_ctrl.SlotCount());
     m_ctrl.days = std::move(packet.days);
     m_ctrl.events = std::move(packet.events);
     m_ctrl.volumeTimeFactor = packet.volumeTimeFactor;
@@ -331,10 +414,10 @@ void ChartReader::Fetch(Mb1900KDataPacket packet, bool newestOnly)
     DateFutureSlots(m_ctrl);
 }
 
-void ChartReader::PlaceView(int mode, int oldCount)
+void ChartReader::PlaceView(int mode, int oldCount, bool otherInstrument)
 {
     const stock_hq& quote = *m_ctrl.quote;
-    const bool otherInstrument = m_status.code != quote.code || m_status.market != quote.market;
+    otherInstrument |= m_status.code != quote.code || m_status.market != quote.market;
     const bool sameSeries = mode == ReadMode::TradingDays || mode == ReadMode::ExRights || mode == ReadMode::NewTicks;
     if (otherInstrument || (!m_chart.m_bRepositionOnRead && !sameSeries)) {
         m_chart.m_ZoomStack.clear();

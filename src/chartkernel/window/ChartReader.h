@@ -1,7 +1,10 @@
 #pragma once
 
 #include "chartkernel/api/BaseChart.h"
+#include "chartkernel/window/ReadBehind.h"
 #include "quotes/hub/api/Requests.h"
+
+#include <memory>
 
 namespace tt::chartkernel {
 
@@ -13,10 +16,16 @@ public:
 
     /// Reads and repaints if the instrument, its quote or the settings have changed.
     void Refresh();
-    /// Reads as the chart's `m_nLastStockKey` says.
-    void Read();
+    /// Where the bars of a security that the chart has just been given are read.
+    enum class NewInstrument { ReadHere, ReadBehind };
+
+    /// Reads as the chart's `m_nLastStockKey` says. With `ReadBehind`, another security's bars are read on a worker:
+    /// the chart shows none until they come, and then reads with them.
+    void Read(NewInstrument newInstrument = NewInstrument::ReadHere);
     /// Takes the result of a read into the control block.
     void Fetch(Mb1900KDataPacket packet, bool newestOnly = false);
+    /// Whether a read on the worker is out, whose answer the chart waits for.
+    bool IsReadingBehind() const { return m_nReadsBehind != m_nReadsTaken; }
     /// Discards the stored data of the instrument and fetches them again.
     void Reload();
     /// Asks for the ticks of a day that is played.
@@ -43,6 +52,17 @@ private:
         bool operator==(const RequestKey&) const = default;
     };
 
+    /// A read on the worker, with its own copy of the quote and its own tables.
+    struct Answer {
+        RequestKey key;
+        std::uint64_t number = 0;
+        stock_hq quote;
+        std::vector<analysisdata> bars;
+        std::vector<analysisdata_gb> capital;
+        std::vector<analysisdata_bb> reports;
+        Mb1900KDataPacket packet;
+    };
+
     RequestKey CurrentKey() const;
     bool IsNewInstrument() const;
     bool UpdateQuote();
@@ -51,7 +71,11 @@ private:
     void PrepareSettings();
     void PrepareTables();
     void PrepareCursor();
-    void PlaceView(int mode, int oldCount);
+    void SendBehind();
+    void OnAnswer(const std::shared_ptr<Answer>& answer);
+    void TakeAnswer(Answer& answer);
+    void Keep(Mb1900KDataPacket& packet);
+    void PlaceView(int mode, int oldCount, bool otherInstrument);
     void FollowNewBars(int oldCount);
     void ResetLines(int mode);
     void RequestMissing(int mode);
@@ -76,6 +100,11 @@ private:
     std::int64_t m_nLastReload = 0;
     bool m_bChannelClosed = false;
     bool m_bInTimerReflash = false;
+    /// Numbers the reads sent to the worker; an answer that is not the last one's is dropped.
+    std::uint64_t m_nReadsBehind = 0;
+    std::uint64_t m_nReadsTaken = 0;
+    std::shared_ptr<Answer> m_answer;
+    std::unique_ptr<ReadBehind> m_behind;
 };
 
 /// Gives the slots after the last bar the dates and times of the bars to come, so that drawings can reach there.

@@ -53,6 +53,8 @@ enum class StockIcon {
     Candles,
     Clock,
     Home,
+    Error,
+    Question,
 };
 
 /// A picture or icon, kept at the screen's pixel ratio. Copies share their pixels.
@@ -71,6 +73,8 @@ public:
     /// (centre and radii); a leading '*' fills the stroke, and "#RRGGBB" changes the colour from there on. A larger
     /// `size` draws the same strokes scaled, as sharply as the small one.
     static CBitmap Sketch(std::string_view strokes, COLORREF color, CSize size = {16, 16});
+    /// A stock icon drawn at another size, not shared.
+    static CBitmap Sketch(StockIcon icon, CSize size);
     /// A 16 x 16 icon of one character in white on a coloured tile.
     static CBitmap Badge(std::string_view character, COLORREF color);
     /// Reads a BMP, PNG, JPEG, GIF or ICO file; null when that fails.

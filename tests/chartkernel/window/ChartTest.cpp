@@ -21,8 +21,11 @@
 #include "quotes/hub/api/Requests.h"
 #include "support/chart/ChartInView.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 namespace tt::chartkernel {
@@ -64,15 +67,69 @@ TEST_F(Chart, ShowsTheNewestBarsAndReadsOnlyWhatChanged)
     StepTimers(500);
     EXPECT_EQ(std::pair(Status().cursorItem, Status().firstItem), std::pair(100, 70));
 
-    chart->SetKChartStockCode(market->Quote("SH"));
+    ShowSecurity(*chart, market->Quote("SH"));
     EXPECT_EQ(market->lastMarket, "SH");
     EXPECT_EQ(Status().cursorItem, kBars + 1);
+}
+
+TEST_F(Chart, AnotherSecuritysBarsAreReadBehindTheWindowAndOnlyTheLastOnesShown)
+{
+    // What a read on the window thread shows of the index.
+    chart->SetKChartStockCode(market->Quote("SH"));
+    ASSERT_TRUE(WaitUntil([&] { return chart->m_KChartCtrl.count == kBars; }));
+    const auto shown = [&] {
+        return std::tuple(chart->m_KChartCtrl.count, Status().firstItem, Status().cursorItem,
+                          chart->m_KChartCtrl.Bar(kBars - 1).close);
+    };
+    const auto asRead = shown();
+    chart->SetKChartStockCode(market->Quote());
+    ASSERT_TRUE(WaitUntil([&] { return chart->m_KChartCtrl.count == kBars; }));
+
+    // Each security's last close is its own, and the disk holds the first read.
+    std::mutex mutex;
+    std::condition_variable released;
+    int reading = 0, readsLet = 0;
+    market->onRead = [&](Mb1900KDataPacket& packet) {
+        std::unique_lock lock(mutex);
+        const int number = ++reading;
+        // A read on the window thread would wait for ever.
+        released.wait_for(lock, std::chrono::seconds(5), [&] { return readsLet >= number; });
+        packet.bars[packet.count - 1].close = packet.quote->market == "SH" ? 1111 : 2222;
+    };
+    const auto let = [&](int reads) {
+        const std::lock_guard lock(mutex);
+        readsLet = reads;
+        released.notify_all();
+    };
+    const auto lastClose = [&] { return chart->m_KChartCtrl.Bar(chart->m_KChartCtrl.count - 1).close; };
+
+    chart->SetKChartStockCode(market->Quote("SH"));
+    EXPECT_EQ(chart->m_KChartCtrl.count, 0) << "none of the bank's bars for the index";
+    EXPECT_EQ(chart->m_KChartCtrl.market, "SH");
+    // Back to the bank while the index is read: the index's answer is not shown.
+    ASSERT_TRUE(WaitUntil([&] { return std::lock_guard(mutex), reading == 1; }));
+    chart->SetKChartStockCode(market->Quote());
+    EXPECT_EQ(chart->m_KChartCtrl.count, 0);
+    let(1);
+    Pump();
+    StepTimers(100);
+    EXPECT_EQ(chart->m_KChartCtrl.count, 0);
+    let(2);
+    ASSERT_TRUE(WaitUntil([&] { return chart->m_KChartCtrl.count > 0; }));
+    EXPECT_EQ(lastClose(), 2222);
+    EXPECT_EQ(chart->m_KChartCtrl.market, "SZ");
+
+    let(100);
+    market->onRead = {};
+    chart->SetKChartStockCode(market->Quote("SH"));
+    ASSERT_TRUE(WaitUntil([&] { return chart->m_KChartCtrl.count > 0; }));
+    EXPECT_EQ(shown(), asRead);
 }
 
 TEST_F(Chart, HistoryThatArrivesLaterIsShownFromItsEnd)
 {
     const auto history = std::exchange(market->bars, {});
-    chart->SetKChartStockCode(market->Quote("SH"));
+    ShowSecurity(*chart, market->Quote("SH"));
     ASSERT_EQ(chart->m_KChartCtrl.count, 0);
     market->bars = history;
     const quotes::AnswerNotice notice{.code = "000001", .market = "SH", .period = Period::Day};
@@ -148,7 +205,7 @@ TEST_F(ChartWithOverlay, TheOverlayFollowsACursorThatTheArrivingHistoryMoves)
 {
     // Today's bar alone, as a chart has it before the history comes; the user's cursor stands on it.
     const auto history = std::exchange(market->bars, {market->bars.back()});
-    chart->SetKChartStockCode(market->Quote("SH"));
+    ShowSecurity(*chart, market->Quote("SH"));
     ASSERT_EQ(chart->m_KChartCtrl.count, 1);
     chart->OnVQProcessorEx(ChartCmd::SetCursorItem, 0);
     Pump();
@@ -303,7 +360,7 @@ TEST_F(Chart, ACopiedRangeIsLaidOverAnotherSecurityAsAPatternThatIsDraggedAndRem
     ASSERT_EQ(GetDataFromClipboard(kKDataClipboardFormat).size(), sizeof(quotes::VQLPARAM_KCHARTDATACOPY));
     EXPECT_NE(GetTextFromSysClipboard().find("Date\tTime"), std::string::npos) << "a table for other programs";
 
-    chart->SetKChartStockCode(market->Quote("SH"));
+    ShowSecurity(*chart, market->Quote("SH"));
     const int start = kBars - 40;
     chart->SetCursorPos(market->bars[start].date);
     Pump();
@@ -491,7 +548,7 @@ TEST_F(Chart, ALockedRangeOutlastsTheInstrument)
     Status().rangeBeginDate = market->bars[50].date;
     Status().rangeEndDate = market->bars[120].date;
     market->bars.erase(market->bars.begin(), market->bars.begin() + 10);
-    chart->SetKChartStockCode(market->Quote("SH"));
+    ShowSecurity(*chart, market->Quote("SH"));
     EXPECT_EQ(Status().firstItem, 40);
 }
 
@@ -545,7 +602,7 @@ TEST_F(Chart, TodaysPlaybackAsksForTheTicksOfEachInstrument)
     chart->ReadHistoryData(20240103, "000002", "SZ");
     chart->ReadHistoryData(20240103, "000002", "SZ");
     EXPECT_THAT(market->tickRequests, ElementsAre("000002"));
-    chart->SetKChartStockCode(market->Quote());
+    ShowSecurity(*chart, market->Quote());
 }
 
 TEST_F(Chart, SimulatedBarsAreAppendedOrCompared)
@@ -576,6 +633,7 @@ TEST_F(Chart, TakesADroppedInstrumentAndCopiesItsBars)
               DropEffect::None);
     EXPECT_EQ(chart->OnDragDropOver(drag, {}), DropEffect::Accept);
     chart->OnDragDrop(drag, {});
+    AwaitBars(*chart);
     EXPECT_EQ(market->lastMarket, "SH");
 
     chart->CopyDataToClipboard();
@@ -590,7 +648,7 @@ TEST_F(Chart, AnIntradayChartHasItsSummaryAndExtraArea)
     intraday->m_nCreateStyle = CreateStyle::ExtraArea | CreateStyle::Summary;
     intraday->Create("", &Host(), 70, {0, 0, 900, 700});
     intraday->ShowDataRect(true);
-    intraday->SetKChartStockCode(market->Quote("SH"));
+    ShowSecurity(*intraday, market->Quote("SH"));
     intraday->Show();
     Pump();
     EXPECT_EQ(market->lastPeriod.period, Period::MinuteMap);
@@ -620,7 +678,7 @@ TEST_F(Chart, AnIntradayChartsAverageIsThatOfTheDaySoFar)
     const auto intraday = MakeWnd<CVQWndPLXBaseChart>();
     intraday->m_bKLineMode = false;
     intraday->Create("", &Host(), 70, {0, 0, 900, 700});
-    intraday->SetKChartStockCode(market->Quote());
+    ShowSecurity(*intraday, market->Quote());
     intraday->Show();
     Pump();
     std::vector<double> averages;

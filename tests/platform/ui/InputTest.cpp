@@ -2,15 +2,22 @@
 #include "frameworkapi/controls/Controls.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/UserScript.h"
+#include "support/main/Scratch.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
+#include <fstream>
+#include <set>
+#include <unistd.h>
 
 namespace tt::test {
 namespace {
@@ -302,6 +309,47 @@ TEST_F(RealLoops, AMessageBoxAnswersItsButtonButNotForADeadWindow)
     EXPECT_EQ(answer(Qt::Key_Escape, MB_YESNO, {"是", "保存"}), IDCANCEL);
     child.Post([&] { Host().DestroyWindow(); });
     EXPECT_FALSE(AskYesNo(&child, "是否全部撤单？"));
+}
+
+TEST_F(RealLoops, AMessageBoxDrawsItsOwnPictureWithoutTheDesktopsIconTheme)
+{
+    // A theme whose every picture is one colour, which no picture of the box may show.
+    const QColor themed(255, 0, 255);
+    const Path themes = ScratchFolder(std::filesystem::temp_directory_path(), getpid()) / "icon-themes";
+    std::filesystem::create_directories(themes / "probe" / "48");
+    std::ofstream(themes / "probe" / "index.theme")
+        << "[Icon Theme]\nName=probe\nDirectories=48\n\n[48]\nSize=48\nType=Fixed\n";
+    QImage picture(48, 48, QImage::Format_ARGB32);
+    picture.fill(themed);
+    for (const char* name : {"dialog-information", "dialog-warning", "dialog-error", "dialog-question"})
+        ASSERT_TRUE(picture.save(platform::PathToQString(themes / "probe" / "48" / (std::string(name) + ".png"))));
+    const QStringList searched = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({platform::PathToQString(themes)});
+    QIcon::setThemeName("probe");
+
+    std::set<QRgb> middles;
+    for (const UINT icon : {MB_ICONINFORMATION, MB_ICONWARNING, MB_ICONERROR, MB_ICONQUESTION}) {
+        QImage shown;
+        Soon([&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box)
+                shown = box->iconPixmap().toImage();
+            Hit(QApplication::activeModalWidget(), Qt::Key_Return);
+        });
+        VQMessageBox(&child, "委托已发出", "提示", MB_OK | icon);
+        ASSERT_FALSE(shown.isNull()) << icon;
+        bool fromTheme = false;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                fromTheme |= shown.pixelColor(x, y).rgb() == themed.rgb();
+        EXPECT_FALSE(fromTheme) << icon;
+        middles.insert(shown.pixel(shown.width() / 2, shown.height() / 3));
+    }
+    QIcon::setThemeSearchPaths(searched);
+    QIcon::setThemeName(theme);
+    // Four pictures, not one.
+    EXPECT_GE(middles.size(), 3U);
 }
 
 TEST_F(RealLoops, LoopsEndWithTheCaptureOrTheResult)

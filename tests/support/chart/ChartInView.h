@@ -5,6 +5,7 @@
 #include "chartkernel/api/ChartResource.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
+#include "support/chart/AwaitBars.h"
 #include "support/chart/SampleBars.h"
 #include "support/ui/UiTest.h"
 
@@ -46,10 +47,18 @@ protected:
         ASSERT_TRUE(frame->OpenUserDocument({"张三"}));
         chart = static_cast<ChartView*>(ActiveVQView(kViewId))->chart.get();
         Pump();
-        chart->SetKChartStockCode(market->Quote());
+        ShowSecurity(*chart, market->Quote());
         chart->SetFocus();
         Pump();
     }
+
+    /// Gives the chart a security, and returns once its bars are shown.
+    void ShowSecurity(CVQWndPLXBaseChart& shown, const stock_hq& quote)
+    {
+        shown.SetKChartStockCode(quote);
+        AwaitBars(shown);
+    }
+    void AwaitBars(CVQWndPLXBaseChart& shown) { test::AwaitBars(*this, shown); }
 
     VQPRICE_KCHARTSTATUS& Status() { return chart->m_KChartStatus; }
     VQPRICE_KCHARTPARAMSET& Settings() { return chart->m_KChartParamSet; }

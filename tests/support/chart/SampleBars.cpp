@@ -52,7 +52,10 @@ SampleBars::SampleBars()
             const std::size_t held = packet.playedTicks.empty() ? bars.size() : packet.playedTicks.size();
             const auto given = std::span(bars).first(held).last(std::min(held, packet.bars.size()));
             std::ranges::copy(given, packet.bars.begin());
-            return packet.count = static_cast<int>(given.size());
+            packet.count = static_cast<int>(given.size());
+            if (onRead)
+                onRead(packet);
+            return packet.count;
         }),
         TranslateKDataCycle.Serve([](int, Mb1900KDataPacket& packet) { return packet.count; }),
         ReadPasteKData.Serve([this](const VQLPARAM_KCHARTDATACOPY& stretch) {

@@ -5,6 +5,7 @@
 #include "frameworkapi/quoteengine/Bars.h"
 #include "frameworkapi/quoteengine/Intraday.h"
 
+#include <functional>
 #include <map>
 
 namespace tt::test {
@@ -35,6 +36,8 @@ public:
     std::vector<int> released;                 ///< request ids
     std::vector<std::uint32_t> todayRequests;  ///< the commands that asked for today's streams
     std::vector<std::string> tickRequests;     ///< the codes whose ticks of today were asked for
+    /// Called by each read once its bars are in the packet, on the thread that reads.
+    std::function<void(Mb1900KDataPacket&)> onRead;
     bool servesToday = true;  ///< else a request for today's streams is refused, as before a market is served
 
 private:

@@ -1,10 +1,14 @@
 #include "frameworkapi/ui/Application.h"
+#include "frameworkapi/ui/Bitmap.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/UserScript.h"
 
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
+#include <optional>
 
 namespace tt {
 
@@ -35,15 +39,26 @@ std::vector<Button> ButtonsFor(UINT flags, const std::vector<std::string>& texts
     }
 }
 
-QMessageBox::Icon IconFor(UINT flags)
+std::optional<StockIcon> IconFor(UINT flags)
 {
     switch (flags & kIconBits) {
-    case MB_ICONERROR: return QMessageBox::Critical;
-    case MB_ICONQUESTION: return QMessageBox::Question;
-    case MB_ICONWARNING: return QMessageBox::Warning;
-    case MB_ICONINFORMATION: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case MB_ICONERROR: return StockIcon::Error;
+    case MB_ICONQUESTION: return StockIcon::Question;
+    case MB_ICONWARNING: return StockIcon::Warning;
+    case MB_ICONINFORMATION: return StockIcon::Information;
+    default: return std::nullopt;
     }
+}
+
+/// The program's own pictures: Qt's standard ones are looked for first in the desktop's icon theme, whose folders the
+/// first box would read on the window thread (648.7 ms beside a busy disk).
+void ShowIcon(QMessageBox& box, UINT flags)
+{
+    const std::optional<StockIcon> icon = IconFor(flags);
+    if (!icon)
+        return;
+    const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    box.setIconPixmap(QPixmap::fromImage(ToQImage(CBitmap::Sketch(*icon, {size, size}))));
 }
 
 int Ask(const CWnd* parent, std::string_view text, std::string_view caption, UINT flags,
@@ -53,7 +68,8 @@ int Ask(const CWnd* parent, std::string_view text, std::string_view caption, UIN
     const QString shown = ToQString(text)
                               .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                               .replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
-    QMessageBox box(IconFor(flags), ToQString(caption), shown, QMessageBox::NoButton, DialogParent(parent));
+    QMessageBox box(QMessageBox::NoIcon, ToQString(caption), shown, QMessageBox::NoButton, DialogParent(parent));
+    ShowIcon(box, flags);
     // Texts come from servers too; none of them is markup.
     box.setTextFormat(Qt::PlainText);
     QList<QPushButton*> widgets;

@@ -62,6 +62,9 @@ constexpr IconSketch kSketches[] = {
      "5,2 5,12; *3.5,4.5 6.5,4.5 6.5,9.5 3.5,9.5; #2EA462; 11,4 11,14; *9.5,7 12.5,7 12.5,11.5 9.5,11.5"},
     {StockIcon::Clock, kBlue, "o 8,8 6,6; 8,4.5 8,8 11,10"},
     {StockIcon::Home, kBlue, "1.5,8 8,2 14.5,8; 3.5,7 3.5,14 6.5,14 6.5,10 9.5,10 9.5,14 12.5,14 12.5,7"},
+    {StockIcon::Error, kRed, "*o 8,8 6,6; #FFFFFF; 5.6,5.6 10.4,10.4; 10.4,5.6 5.6,10.4"},
+    {StockIcon::Question, kBlue,
+     "*o 8,8 6,6; #FFFFFF; 6,6.2 6.6,4.8 8,4.2 9.4,4.8 10,6.2 9.4,7.4 8,8.4 8,9.6; *o 8,11.8 0.3,0.3"},
 };
 
 void DrawStroke(QPainter& painter, QString stroke, const QColor& color)
@@ -96,6 +99,12 @@ CBitmap::CBitmap(StockIcon icon)
     if (fresh)
         found->second = Sketch(sketch->strokes, sketch->color);
     *this = found->second;
+}
+
+CBitmap CBitmap::Sketch(StockIcon icon, CSize size)
+{
+    const auto sketch = std::ranges::find(kSketches, icon, &IconSketch::icon);
+    return sketch != std::end(kSketches) ? Sketch(sketch->strokes, sketch->color, size) : CBitmap();
 }
 
 CBitmap CBitmap::Sketch(std::string_view strokes, COLORREF color, CSize size)

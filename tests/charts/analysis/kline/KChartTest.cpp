@@ -21,6 +21,7 @@
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/chart/AwaitBars.h"
 #include "support/chart/ListedBars.h"
 #include "support/chart/ShownGrid.h"
 #include "support/ui/UiTest.h"
@@ -113,6 +114,7 @@ protected:
         chart = view->chart.get();
         Pump();
         chart->SetKChartStockCode(market->Quote());
+        test::AwaitBars(*this, *chart);
         chart->SetFocus();
         Pump();
     }
@@ -285,6 +287,7 @@ TEST_F(KChart, TheTitleStripOfAFloatingChartSwitchesTimeSynchronisation)
     follower->CreateDocked("同步分析①", *view, KChartWnd::FirstSynchronised);
     view->DockVQWnd(*follower, nullptr, DockSide::Floating, 0);
     follower->SetKChartStockCode(market->Quote());
+    test::AwaitBars(*this, *follower);
     follower->m_nSynFlags = 0;
     Pump();
     const CRect rect = follower->GetRectInParent();

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "chartkernel/api/BaseChart.h"
+#include "support/ui/UiTest.h"
+
+#include <chrono>
+#include <thread>
+
+namespace tt::test {
+
+/// Returns once the bars that the chart reads behind the window, for a security that it was just given, are shown.
+/// Timers do not run meanwhile.
+inline void AwaitBars(UiDriver& ui, const chartkernel::CVQWndPLXBaseChart& chart)
+{
+    for (int wait = 0; chart.IsReadingBehind() && wait < 10000; ++wait) {
+        ui.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(chart.IsReadingBehind());
+    ui.Pump();
+}
+
+}  // namespace tt::test
