@@ -1,5 +1,6 @@
 // A parity position opened, filled and closed through the trading core against the paper broker.
 
+#include "support/saves/RemoveFolder.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/PaperParity.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
@@ -14,11 +15,11 @@ namespace {
 
 class PaperPosition : public test::TradingTest {
 protected:
-    PaperPosition() { std::filesystem::remove_all(Root()); }
+    PaperPosition() { test::RemoveFolder(Root()); }
     ~PaperPosition() override
     {
         manager.reset();
-        std::filesystem::remove_all(Root());
+        test::RemoveFolder(Root());
     }
 
     static Path Root() { return DataRoot() / "paper-positions"; }

@@ -3,11 +3,11 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
-#include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/ui/Application.h"
 #include "support/saves/HeldWriter.h"
 #include "support/saves/KilledSaves.h"
+#include "support/saves/RemoveFolder.h"
 #include "support/trading/DayOrders.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/PaperParity.h"
@@ -31,7 +31,7 @@ class PositionsTest : public test::UiTest {
 protected:
     PositionsTest()
     {
-        std::filesystem::remove_all(Root());
+        test::RemoveFolder(Root());
         stockAccount.nAcctType = ACCT_TYPE_STOCK;
         stockAccount.nLinkId = kStockLink;
         stockAccount.szAcctNo = "100001";
@@ -46,9 +46,7 @@ protected:
     ~PositionsTest() override
     {
         manager.reset();
-        // What the positions handed to the writer behind lands first: it would write into a folder being removed.
-        WriteBehind::Shared().Flush();
-        std::filesystem::remove_all(Root());
+        test::RemoveFolder(Root());
     }
 
     static Path Root() { return DataRoot() / "positions"; }
@@ -677,7 +675,7 @@ TEST_F(PositionsTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARe
         onSend = nullptr;
     }
     manager.reset();
-    std::filesystem::remove_all(folder);
+    test::RemoveFolder(folder);
     std::filesystem::copy(killed, folder, std::filesystem::copy_options::recursive);
     {
         // The account holds the first wave's order alone; the reports died with the program.

@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/ui/Application.h"
+#include "support/saves/RemoveFolder.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/api/AutoOpen.h"
 #include "trading/arbitrage/optionlab/api/OptionRecords.h"
@@ -37,7 +38,7 @@ class StrategiesTest : public test::UiTest {
 protected:
     StrategiesTest()
     {
-        std::filesystem::remove_all(Folder());
+        test::RemoveFolder(Folder());
         Quote("510050", 0x23, "50ETF");
         Quote(kOption, 0x90, "50ETF购1月2500");
         OPTION_CONTRACT_INFO terms;
@@ -47,7 +48,7 @@ protected:
     ~StrategiesTest() override
     {
         manager.reset();
-        std::filesystem::remove_all(Folder());
+        test::RemoveFolder(Folder());
     }
 
     static Path Folder() { return DataRoot() / "strategies"; }

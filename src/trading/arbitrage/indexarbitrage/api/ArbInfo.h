@@ -11,12 +11,12 @@
 #include "frameworkapi/tradechannel/FuturesRecords.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
 #include "tools/logbook/api/LogEntry.h"
-#include "trading/arbitrage/indexarbitrage/api/PassWait.h"
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 #include "trading/core/api/AccountRows.h"
 #include "trading/core/api/DataMgr.h"
 #include "trading/core/api/FiledSending.h"
 #include "trading/core/api/Observer.h"
+#include "trading/core/api/PassWait.h"
 #include "trading/core/api/TradeMgr.h"
 
 #include <atomic>

@@ -8,8 +8,8 @@
 #include "base/Paths.h"
 #include "common/SaveDataFile.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
-#include "trading/arbitrage/indexarbitrage/api/PassWait.h"
 #include "trading/core/api/OrderGroups.h"
+#include "trading/core/api/PassWait.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
 
 #include <map>

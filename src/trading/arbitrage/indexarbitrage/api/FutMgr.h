@@ -6,8 +6,8 @@
 
 #include "frameworkapi/quoteengine/Security.h"
 #include "frameworkapi/ui/Guid.h"
-#include "trading/arbitrage/indexarbitrage/api/PassWait.h"
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
+#include "trading/arbitrage/indexarbitrage/api/RepeatingWorker.h"
 #include "trading/core/api/Observer.h"
 
 #include <map>

@@ -4,6 +4,7 @@
 #include "trading/arbitrage/optionarbitrage/desk/ExtendInfo.h"
 
 #include "base/Format.h"
+#include "support/saves/RemoveFolder.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/PaperParity.h"
@@ -22,7 +23,7 @@ class OrderChase : public test::TradingTest {
 protected:
     void SetUp() override
     {
-        std::filesystem::remove_all(Root());
+        test::RemoveFolder(Root());
         broker->SetMatching(true);
         STRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
         const std::vector<OPENPOSPARAM> legs = PaperParityLegs(10000);
@@ -39,7 +40,7 @@ protected:
     void TearDown() override
     {
         manager.reset();
-        std::filesystem::remove_all(Root());
+        test::RemoveFolder(Root());
     }
 
     static Path Root() { return DataRoot() / "chased-positions"; }

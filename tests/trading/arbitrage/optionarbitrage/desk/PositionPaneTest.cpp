@@ -2,6 +2,7 @@
 
 #include "OneLegPosition.h"
 #include "base/Format.h"
+#include "support/saves/RemoveFolder.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
@@ -19,7 +20,7 @@ protected:
     {
         OptionArbitrageEngine::Start(&owner);
         // Positions of its own: other tests leave theirs on file.
-        std::filesystem::remove_all(Root());
+        test::RemoveFolder(Root());
         TLMgr::GetInstance().UseRoot(Root());
     }
     ~PositionPane() override
