@@ -327,7 +327,21 @@ std::uint64_t RemoveAbandonedAsideFiles(const Path& folder)
 
 std::vector<Path> ListFiles(const Path& folder, std::string_view suffix)
 {
-    return ListEntries(folder, fs::file_type::regular, suffix);
+    std::vector<Path> files = ListEntries(folder, fs::file_type::regular, suffix);
+    // As a read does, the list sees what the writer behind holds: a file that waits to be written, and none that
+    // waits to be removed.
+    const auto waiting = pending::FilesIn(folder);
+    if (waiting.empty())
+        return files;
+    for (const auto& [path, written] : waiting) {
+        const auto listed = std::ranges::find(files, path);
+        if (!written && listed != files.end())
+            files.erase(listed);
+        else if (written && listed == files.end() && EndsWithNoCase(PathText(path.filename()), suffix))
+            files.push_back(path);
+    }
+    std::ranges::sort(files);
+    return files;
 }
 
 std::vector<Path> ListFolders(const Path& folder)

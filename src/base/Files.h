@@ -51,7 +51,8 @@ TT_API void SetDamagedFileTeller(std::function<void(const std::string&)> tell);
 /// cuts a replacement short before its rename). Returns how many bytes that freed.
 TT_API std::uint64_t RemoveAbandonedAsideFiles(const Path& folder);
 
-/// The files of a folder whose names end in `suffix` (in any case), sorted by name. None for a missing folder.
+/// The files of a folder whose names end in `suffix` (in any case), sorted by name, as the program's writer behind will
+/// leave them. None for a missing folder that nothing waits to be written into.
 TT_API std::vector<Path> ListFiles(const Path& folder, std::string_view suffix = {});
 TT_API std::vector<Path> ListFolders(const Path& folder);
 

@@ -5,12 +5,18 @@
 
 #include "base/WriteBehind.h"
 
+#include <utility>
+#include <vector>
+
 namespace tt::pending {
 
 /// The content that waits to be written, or is being written, for the file.
 std::shared_ptr<const Bytes> ContentOf(const Path& path);
 /// Whether the newest change handed over for the file removes it: the file is then not there.
 bool Removes(const Path& path);
+/// The files directly in the folder whose newest change waits or is being made: true for a content, false for a
+/// removal.
+std::vector<std::pair<Path, bool>> FilesIn(const Path& folder);
 /// Whom to tell about a content that was taken back.
 struct Superseded {
     WriteBehind::OnFailure failed;  ///< told when the caller's replacement fails, as the writer would have

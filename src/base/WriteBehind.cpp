@@ -280,6 +280,22 @@ bool Removes(const Path& path)
     return line->IsRemoving(path);
 }
 
+std::vector<std::pair<Path, bool>> FilesIn(const Path& folder)
+{
+    std::vector<std::pair<Path, bool>> files;
+    WriteBehind::Line* line = BusyLine();
+    if (!line)
+        return files;
+    const std::scoped_lock lock(line->mutex);
+    for (const auto& [path, job] : line->pending) {
+        if (path.parent_path() == folder)
+            files.emplace_back(path, job.content != nullptr);
+    }
+    if (line->writing && line->writing->parent_path() == folder && !line->pending.contains(*line->writing))
+        files.emplace_back(*line->writing, line->writingContent != nullptr);
+    return files;
+}
+
 void Superseded::Tell(const Status& replaced) const
 {
     if (!replaced && failed)

@@ -325,8 +325,16 @@ TEST(WriteBehind, ARemovalTakesItsPlaceAmongTheFilesAndIsSeenAtOnce)
     EXPECT_FALSE(FileSize(head));
     EXPECT_FALSE(ReadFile(detail));
     EXPECT_EQ(TextOf(kept), "again");
+    EXPECT_EQ(ListFiles(folder), std::vector<Path>()) << "nor listed";
+    // Nor one that waits to be written missing from its folder's list, though the folder is not yet made.
+    const Path fresh = DataPath("fresh") / "new.dat";
+    writer.Write(fresh, Text("new"));
+    EXPECT_EQ(ListFiles(fresh.parent_path(), ".DAT"), std::vector{fresh});
+    EXPECT_EQ(ListFiles(fresh.parent_path(), ".txt"), std::vector<Path>());
     failing.Release();
     writer.Flush();
+    EXPECT_EQ(ListFiles(fresh.parent_path()), std::vector{fresh});
+    std::filesystem::remove_all(fresh.parent_path());
     EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_EQ(failed.size(), 1u) << "a folder that still holds files stays, and says so";
     EXPECT_TRUE(std::filesystem::exists(full / "inside"));

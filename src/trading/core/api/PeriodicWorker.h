@@ -2,8 +2,8 @@
 
 // The thread of a manager that refreshes on a clock, or of a scan that takes a step after each short wait: it waits out
 // its period, runs a pass, and again, until it is stopped. Header only, so the strategy engine and the option lab,
-// which do not link the core, have it too. A worker woken for a pass before its period is out is `PositionWorker`'s
-// kind: each such loop keeps its own wait.
+// which do not link the core, have it too. A worker woken for a pass before its period is out sleeps on `PassWait`, or
+// is `PositionWorker`'s kind.
 
 #include "base/Workers.h"
 
