@@ -128,6 +128,25 @@ protected:
                 .ask = [](std::string_view, std::string_view, UINT) { return kAnswerOk; }};
     }
 
+    /// The window of a wave that keeps what it tells the user, each answered with yes.
+    WaveWindow TellingWindow(std::vector<std::string>& told) const
+    {
+        WaveWindow window = Window();
+        window.ask = [&told](std::string_view text, std::string_view, UINT) {
+            told.emplace_back(text);
+            return kAnswerOk;
+        };
+        return window;
+    }
+
+    /// Fresh answers taken into the order of the selected position.
+    void TakeAnswers(CArbitragyInfo& order)
+    {
+        CArbSystemMgr::GetInstance().RequestAnswers();
+        Pump();
+        order.Refresh();
+    }
+
     Path root;
 };
 
@@ -711,18 +730,12 @@ TEST_F(Positions, TheCheckedLegsWorkingOrdersAreCancelledThroughTheCancelService
         return std::pair(snapshot.futCancelRows.size(), snapshot.stockCancelRows.size());
     };
     ASSERT_TRUE(WaitUntil([&] {
-        manager.RequestAnswers();
-        Pump();
-        order.Refresh();
+        TakeAnswers(order);
         return working() == std::pair<std::size_t, std::size_t>(1, 1);
     })) << "both orders rest at the broker";
 
     std::vector<std::string> told;
-    WaveWindow window = Window();
-    window.ask = [&](std::string_view text, std::string_view, UINT) {
-        told.emplace_back(text);
-        return kAnswerOk;
-    };
+    const WaveWindow window = TellingWindow(told);
     std::vector<ARBLEG> legs = order.Snapshot().legs;
     for (ARBLEG& leg : legs)
         leg.sendFlag = 0;
@@ -734,9 +747,7 @@ TEST_F(Positions, TheCheckedLegsWorkingOrdersAreCancelledThroughTheCancelService
     ASSERT_TRUE(CancelOrders(legs, window));
     EXPECT_TRUE(told.empty());
     EXPECT_TRUE(WaitUntil([&] {
-        manager.RequestAnswers();
-        Pump();
-        order.Refresh();
+        TakeAnswers(order);
         return working() == std::pair<std::size_t, std::size_t>(1, 0);
     })) << "the stock order is cancelled, the futures order still works";
     EXPECT_FALSE(CancelOrders({}, window));
@@ -754,9 +765,7 @@ TEST_F(Positions, TheWorkingOrdersPageSaysSoWhenNothingIsChosenToCancel)
     detail.Show();
     ASSERT_TRUE(detail.ShowCancelPage());
     ASSERT_TRUE(WaitUntil([&] {
-        manager.RequestAnswers();
-        Pump();
-        order.Refresh();
+        TakeAnswers(order);
         StepTimers(1000);
         return Shows(detail, "600000");
     })) << "the stock order works at the broker";
@@ -776,18 +785,12 @@ TEST_F(Positions, AChaseCancelsWhatStillWorksAndOrdersItAgainInTheSameBatch)
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
     CArbitragyInfo& order = *manager.GetCurArbInfo();
     ASSERT_TRUE(WaitUntil([&] {
-        manager.RequestAnswers();
-        Pump();
-        order.Refresh();
+        TakeAnswers(order);
         const ArbSnapshot snapshot = order.Snapshot();
         return snapshot.legs[1].orderStep == STEP_REPORTED && snapshot.stockCancelRows.size() == 1;
     }));
     std::vector<std::string> told;
-    WaveWindow window = Window();
-    window.ask = [&](std::string_view text, std::string_view, UINT) {
-        told.emplace_back(text);
-        return kAnswerOk;
-    };
+    const WaveWindow window = TellingWindow(told);
     std::vector<ARBLEG> legs = order.Snapshot().legs;
     legs[0].sendFlag = 0;
     legs[1].sendFlag = 1;
@@ -809,9 +812,7 @@ TEST_F(Positions, AChaseCancelsWhatStillWorksAndOrdersItAgainInTheSameBatch)
     EXPECT_EQ(broker->Reports(Account(ACCT_TYPE_STOCK).szAcctNo.view()).size(), sent);
     EXPECT_TRUE(WaitUntil([&] {
         StepTimers(1000);
-        manager.RequestAnswers();
-        Pump();
-        order.Refresh();
+        TakeAnswers(order);
         return order.GetItems(1).size() == 2;
     })) << "the order again, answered in the position's batch";
 }

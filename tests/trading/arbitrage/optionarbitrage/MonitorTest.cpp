@@ -93,6 +93,15 @@ struct Market {
     }
 };
 
+/// Calls and puts of December at 2.25, where the forward parity earns, and at 2.30, where nothing does.
+void AddTwoDecemberStrikes(Market& market)
+{
+    market.Add('C', 2.25, kDecember, 0.09, 0.091);
+    market.Add('P', 2.25, kDecember, 0.009, 0.01);
+    market.Add('C', 2.30, kDecember, 0.03, 0.05);
+    market.Add('P', 2.30, kDecember, 0.02, 0.04);
+}
+
 std::vector<std::string> Names(const std::vector<OPSPREADROW>& table)
 {
     std::vector<std::string> names;
@@ -104,13 +113,10 @@ std::vector<std::string> Names(const std::vector<OPSPREADROW>& table)
 
 TEST(Monitor, ParityRowsPerStrikeAndMonth)
 {
+    // Forward parity at 2.25: K - S.ask - P.ask + C.bid = 2.25 - 2.301 - 0.01 + 0.09 = 0.029 a share, 290 a set
+    // before fees. At 2.30 the call is dear on the ask and cheap on the bid: nothing in either direction.
     Market market;
-    // Forward parity: K - S.ask - P.ask + C.bid = 2.25 - 2.301 - 0.01 + 0.09 = 0.029 a share, 290 a set before fees.
-    market.Add('C', 2.25, kDecember, 0.09, 0.091);
-    market.Add('P', 2.25, kDecember, 0.009, 0.01);
-    // At 2.30 the call is dear on the ask and cheap on the bid: nothing in either direction.
-    market.Add('C', 2.30, kDecember, 0.03, 0.05);
-    market.Add('P', 2.30, kDecember, 0.02, 0.04);
+    AddTwoDecemberStrikes(market);
     auto store = market.Store();
     store->Step();
 
@@ -175,10 +181,7 @@ TEST(Monitor, SixMonthsAtMost)
 TEST(Monitor, SpreadRowsAreNamedAndRanked)
 {
     Market market;
-    market.Add('C', 2.25, kDecember, 0.09, 0.091);
-    market.Add('P', 2.25, kDecember, 0.009, 0.01);
-    market.Add('C', 2.30, kDecember, 0.03, 0.05);
-    market.Add('P', 2.30, kDecember, 0.02, 0.04);
+    AddTwoDecemberStrikes(market);
     auto store = market.Store();
     store->Step();
     const auto vertical = store->GetSpreadRows(SPREAD_VERTICAL);

@@ -211,27 +211,20 @@ protected:
         (stockOrder ? stock.reports : option.reports).push_back(report);
         if (!filled)
             return;
-        if (stockOrder) {
-            tagAns_Fun1027 deal;
+        const auto fill = [&](auto deal, std::int64_t price) {
             deal.szCode = code;
             deal.szContractNo = contract;
             deal.szDealNo = contract + "-1";
             deal.nDealQty = deal.nOrderQty = quantity;
-            deal.nDealPrice = 25000;
+            deal.nDealPrice = price;
             deal.nDealDate = kToday;
             deal.cOrderCategory = CATEGORY_NORMAL;
-            stock.deals.push_back(deal);
-        } else {
-            tagAns_Fun1342 deal;
-            deal.szCode = code;
-            deal.szContractNo = contract;
-            deal.szDealNo = contract + "-1";
-            deal.nDealQty = deal.nOrderQty = quantity;
-            deal.nDealPrice = 550;
-            deal.nDealDate = kToday;
-            deal.cOrderCategory = CATEGORY_NORMAL;
-            option.deals.push_back(deal);
-        }
+            return deal;
+        };
+        if (stockOrder)
+            stock.deals.push_back(fill(tagAns_Fun1027{}, 25000));
+        else
+            option.deals.push_back(fill(tagAns_Fun1342{}, 550));
     }
 
     std::vector<int> Notices(WPARAM event)
