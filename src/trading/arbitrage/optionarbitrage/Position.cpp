@@ -236,13 +236,7 @@ int TLInterface::InitClose(const STRATEGYTLHEAD& head, std::span<const OPENPOSPA
             if (match == m_legs.end())
                 continue;
             OPENPOSPARAM& param = match->param;
-            param.tradeTypeText = given.tradeTypeText;
-            param.side = given.side;
-            param.tradeKind = given.tradeKind;
-            param.covered = given.covered;
-            param.orderPrice = given.orderPrice;
-            param.orderQty = given.orderQty;
-            param.priceMode = given.priceMode;
+            param.TakeNextOrder(given);
             param.batchTag = m_batchTag;
             param.closeDate = head.closeDate;
             param.closeTime = head.closeTime;
