@@ -39,3 +39,7 @@ pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 # Password hashes: Qt's key derivation takes ten times as long, and a start derives two of them. The library is in
 # every process of the program already, through the system's logging library that Qt links.
 pkg_check_modules(GCRYPT REQUIRED IMPORTED_TARGET libgcrypt)
+
+# The key compositions of the user's locale, which the window system's input reads at a field's first key: read ahead
+# of it, beside the start. The library is in every process of the program already, through Qt's window system.
+pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)

@@ -21,9 +21,12 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <xkbcommon/xkbcommon-compose.h>
+
 #include <algorithm>
 #include <atomic>
 #include <clocale>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -181,6 +184,22 @@ private:
     mutable std::optional<QIcon> m_horizontalExtension, m_verticalExtension;
 };
 
+/// Reads the key compositions of `locale` (a dead key and a letter: an accented letter), which the toolkit's own input
+/// reads as a field takes its first key, on the window thread: a file of some 500 KB, whose pages a busy disk gives
+/// back a page at a time (350 ms). The table made here is thrown away; the file's pages stay with the system for the
+/// input's own. Skipped where the user chose another input method, which reads no such file.
+void ReadKeyCompositions(const std::string& locale)
+{
+    const char* chosen = std::getenv("QT_IM_MODULE");
+    if (chosen && *chosen && std::string_view(chosen) != "compose")
+        return;
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    if (!context)
+        return;
+    xkb_compose_table_unref(xkb_compose_table_new_from_locale(context, locale.c_str(), XKB_COMPOSE_COMPILE_NO_FLAGS));
+    xkb_context_unref(context);
+}
+
 }  // namespace
 
 struct CWinApp::Toolkit {
@@ -189,7 +208,7 @@ struct CWinApp::Toolkit {
     QApplication application;
     QTranslator standardTexts;
     EventRouter router;
-    // The two workers are declared after the application, so that they end before the application does.
+    // The workers are declared after the application, so that they end before the application does.
     /// Connects to the session's message bus, which the accessibility bridge asks for as the first widget is named or
     /// shown. The connection has a thread of Qt's own, which, started while the libraries are being opened, would wait
     /// for each of them, and the window thread with it.
@@ -198,6 +217,8 @@ struct CWinApp::Toolkit {
     /// thread (the frame's status line, long before the first screen). Qt keeps one catalogue, under a lock, for all
     /// threads.
     std::jthread fontCatalogue{[] { QFontDatabase::families(); }};
+    /// The locale is the one that the application has just taken, read here: the window thread sets a part of it next.
+    std::jthread keyCompositions{ReadKeyCompositions, std::string(std::setlocale(LC_CTYPE, nullptr))};
 };
 
 CWinApp::CWinApp(int& argc, char** argv) : m_toolkit(std::make_unique<Toolkit>(argc, argv))
@@ -249,7 +270,7 @@ CWinApp::~CWinApp()
 
 void CWinApp::FinishReadying()
 {
-    for (std::jthread* worker : {&m_toolkit->messageBus, &m_toolkit->fontCatalogue}) {
+    for (std::jthread* worker : {&m_toolkit->messageBus, &m_toolkit->fontCatalogue, &m_toolkit->keyCompositions}) {
         if (worker->joinable())
             worker->join();
     }

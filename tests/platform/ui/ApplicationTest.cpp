@@ -6,10 +6,14 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tt::test {
@@ -58,6 +62,43 @@ TEST(Application, LeftToTheExitItEndsCleanlyWhileTheFontsAreStillBeingRead)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(EndWithTheApplicationLeftToTheExit(), testing::ExitedWithCode(0), "");
+}
+
+/// The key compositions come from a pipe, which its reader opens only once a writer has too: the application is made
+/// while nothing writes, so that a read on the constructing thread would never let it return, and a writer then finds
+/// whether anyone opened the pipe to read. Ends with 0 when a worker did.
+[[noreturn]] void ReadTheKeyCompositionsBesideTheStart()
+{
+    static const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / Format("tradeterm-compose-%d", getpid());
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path pipe = folder / "Compose";
+    mkfifo(pipe.c_str(), 0600);
+    setenv("XCOMPOSEFILE", pipe.c_str(), 1);
+    unsetenv("QT_IM_MODULE");
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "test", *argv[] = {name, nullptr};
+    auto* application = new CWinApp(argc, argv);
+    int writer = -1;
+    for (int tries = 0; writer < 0 && tries < 1000; ++tries) {
+        // Refused while no one has the pipe open to read.
+        writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const bool read = writer >= 0;
+    if (read)
+        close(writer);
+    application->FinishReadying();
+    std::filesystem::remove_all(folder);
+    std::exit(read ? 0 : 1);
+}
+
+TEST(Application, ReadsTheKeyCompositionsOnAWorkerBesideTheStart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReadTheKeyCompositionsBesideTheStart(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
