@@ -1,10 +1,20 @@
 // Placing the information marks on the visible bars.
 
+#include "TitleFiles.h"
 #include "info/infocenter/overlays/ChartInfo.h"
 
 #include "base/Clock.h"
+#include "base/Files.h"
+#include "info/infocenter/InfoFiles.h"
+#include "info/infocenter/NewsLevels.h"
+#include "info/infocenter/Settings.h"
+#include "support/ui/UiTest.h"
 
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 namespace tt::info {
 namespace {
@@ -223,6 +233,51 @@ TEST(ChartMarks, AnIntradayChartReadsItsItemsAgainAfterTenMinutesOnTheSameSecuri
     intraday.ExternDraw_SetSecurity({.market = "SZ", .code = "000001"});
     EXPECT_FALSE(intraday.IsStale());
     Clock::Reset();
+}
+
+class ChartMarksRead : public test::UiTest {};
+
+// A chart changes security on the window thread, which must not wait for the disk to read the security's files.
+TEST_F(ChartMarksRead, ASecuritysAnnouncementsAreReadBehindTheWindowAndMarkedWhenTheyCome)
+{
+    NewsSecurity security;
+    security.market = "SZ";
+    security.code = "000002";
+    const auto file = ResolveNewsPath(SecurityInfoTitles(security));
+    ASSERT_TRUE(file);
+    // A pipe, whose read waits until something is written into it, as a busy disk keeps a read waiting: it is written
+    // once the security is set, or after a while, so that a read on the window thread also ends.
+    std::filesystem::remove(*file);
+    ASSERT_EQ(mkfifo(file->c_str(), 0600), 0);
+    std::promise<void> set;
+    std::future<bool> writtenOnceSet = std::async(std::launch::async, [&file, set = set.get_future()] {
+        const bool inTime = set.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        std::ofstream{*file};
+        return inTime;
+    });
+    int repaints = 0;
+    CVQKChartInfo overlay(false, [] { return 1u << KLineNotices; });
+    overlay.ExternDraw_SetSecurity({.market = "SZ", .code = "000002", .repaint = [&] { ++repaints; }});
+    set.set_value();
+    EXPECT_TRUE(writtenOnceSet.get()) << "the window thread read the file";
+    EXPECT_TRUE(overlay.Items().empty());
+    ASSERT_TRUE(WaitUntil([&] { return repaints == 1; }));
+
+    // The announcement that comes into the file is marked once it is read, and the chart painted again.
+    std::filesystem::remove(*file);
+    ASSERT_TRUE(ReplaceFile(*file, TitleFileOf({Title(1, "a.txt", 7)}, {{7, "..\\news\\texts\\"}})));
+    overlay.ExternDraw_SetSecurity({.market = "SZ", .code = "000002", .repaint = [&] { ++repaints; }});
+    ASSERT_TRUE(WaitUntil([&] { return repaints == 2; }));
+    ASSERT_EQ(overlay.Items().size(), 1u);
+    EXPECT_EQ(overlay.Items()[0].title, "标题1");
+    // Another security shows none of them, and what is read for the one left is dropped.
+    overlay.ExternDraw_SetSecurity({.market = "SZ", .code = "000002", .repaint = [&] { ++repaints; }});
+    overlay.ExternDraw_SetSecurity({.market = "SZ", .code = "000003", .repaint = [&] { ++repaints; }});
+    EXPECT_TRUE(overlay.Items().empty());
+    ASSERT_TRUE(WaitUntil([&] { return repaints == 3; }));
+    Pump();
+    EXPECT_EQ(repaints, 3);
+    EXPECT_TRUE(overlay.Items().empty());
 }
 
 TEST(ChartMarks, ExRightsItemsTellThePlanAndTheCirculatingSharesBeforeAndAfter)

@@ -26,10 +26,6 @@ struct ChartInfoItem {
     InfoItem info;         ///< an announcement's or link's
 };
 
-/// The items of a security that the switches let through, oldest first.
-std::vector<ChartInfoItem> LoadChartInfoItems(std::string_view market, std::string_view code, bool intraday,
-                                              std::uint32_t markSwitches);
-
 /// Which of the information service's items a chart marks, when the current information is one of its kinds.
 struct ServiceMarks {
     int position = 0;       ///< the kind's information position, from `InfoSources::kFirstServerPosition`
@@ -127,6 +123,10 @@ private:
     void Reload();
     void ReloadIfStale();
     std::vector<ChartInfoItem> LoadItems(std::uint32_t switches) const;
+    /// Asks for the security's announcements and links from its files, which come to `TakeNotices` later.
+    void ReadNoticesBehind();
+    /// Takes the announcements and links read for `ticket`, if they are still the overlay's last read.
+    static void TakeNotices(std::uint64_t ticket, std::vector<ChartInfoItem> notices);
     /// Asks for the security's files that the marks read, which a fresh installation does not have yet.
     void RequestSecurityFiles() const;
     void DrawHits(CDC& dc) const;
@@ -164,9 +164,11 @@ private:
     chartkernel::ExternDrawSessions m_sessions;  ///< of that chart, as painted last
     std::vector<std::int32_t> m_dates;           ///< the days it showed
     int m_mainPane = -1;
-    CPoint m_mainPaneOrigin;              ///< on the screen, when it was painted last
-    std::vector<ChartInfoItem> m_loaded;  ///< from the files and the diary
-    std::vector<ChartInfoItem> m_items;   ///< with the ex-rights items, by date
+    CPoint m_mainPaneOrigin;               ///< on the screen, when it was painted last
+    std::vector<ChartInfoItem> m_notices;  ///< the security's, from its files, as they were read last
+    std::uint64_t m_noticeTicket = 0;      ///< the read of them under way, or 0
+    std::vector<ChartInfoItem> m_loaded;   ///< from the files and the diary
+    std::vector<ChartInfoItem> m_items;    ///< with the ex-rights items, by date
     std::pair<const BaseData_FP*, std::size_t> m_exRightsShown{};
     std::vector<ChartMarkHit> m_hits;
     bool m_exRightsMerged = false;
