@@ -40,6 +40,8 @@ pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 # every process of the program already, through the system's logging library that Qt links.
 pkg_check_modules(GCRYPT REQUIRED IMPORTED_TARGET libgcrypt)
 
-# The key compositions of the user's locale, which the window system's input reads at a field's first key: read ahead
-# of it, beside the start. The library is in every process of the program already, through Qt's window system.
+# The key compositions of the user's locale and the cursor theme's pictures, which the window system reads at a field's
+# first key and at a window's first cursor: read ahead of them, beside the start. Both libraries are in every process
+# of the program already, through Qt's window system.
 pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
+pkg_check_modules(XCURSOR REQUIRED IMPORTED_TARGET xcursor)

@@ -4,6 +4,7 @@
 #include "base/Paths.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "platform/ui/UserScript.h"
+#include "platform/ui/WindowSystemFiles.h"
 #include "platform/ui/draw/FontFace.h"
 #include "platform/ui/window/Input.h"
 
@@ -21,12 +22,9 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include <xkbcommon/xkbcommon-compose.h>
-
 #include <algorithm>
 #include <atomic>
 #include <clocale>
-#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -184,22 +182,6 @@ private:
     mutable std::optional<QIcon> m_horizontalExtension, m_verticalExtension;
 };
 
-/// Reads the key compositions of `locale` (a dead key and a letter: an accented letter), which the toolkit's own input
-/// reads as a field takes its first key, on the window thread: a file of some 500 KB, whose pages a busy disk gives
-/// back a page at a time (350 ms). The table made here is thrown away; the file's pages stay with the system for the
-/// input's own. Skipped where the user chose another input method, which reads no such file.
-void ReadKeyCompositions(const std::string& locale)
-{
-    const char* chosen = std::getenv("QT_IM_MODULE");
-    if (chosen && *chosen && std::string_view(chosen) != "compose")
-        return;
-    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    if (!context)
-        return;
-    xkb_compose_table_unref(xkb_compose_table_new_from_locale(context, locale.c_str(), XKB_COMPOSE_COMPILE_NO_FLAGS));
-    xkb_context_unref(context);
-}
-
 }  // namespace
 
 struct CWinApp::Toolkit {
@@ -219,6 +201,8 @@ struct CWinApp::Toolkit {
     std::jthread fontCatalogue{[] { QFontDatabase::families(); }};
     /// The locale is the one that the application has just taken, read here: the window thread sets a part of it next.
     std::jthread keyCompositions{ReadKeyCompositions, std::string(std::setlocale(LC_CTYPE, nullptr))};
+    /// The theme is asked for here: the window system's connection is the window thread's.
+    std::jthread cursors{ReadCursors, ChosenCursorTheme()};
 };
 
 CWinApp::CWinApp(int& argc, char** argv) : m_toolkit(std::make_unique<Toolkit>(argc, argv))
@@ -270,7 +254,8 @@ CWinApp::~CWinApp()
 
 void CWinApp::FinishReadying()
 {
-    for (std::jthread* worker : {&m_toolkit->messageBus, &m_toolkit->fontCatalogue, &m_toolkit->keyCompositions}) {
+    for (std::jthread* worker :
+         {&m_toolkit->messageBus, &m_toolkit->fontCatalogue, &m_toolkit->keyCompositions, &m_toolkit->cursors}) {
         if (worker->joinable())
             worker->join();
     }
