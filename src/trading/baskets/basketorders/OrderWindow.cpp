@@ -999,6 +999,19 @@ private:
     std::unique_ptr<CVQWnd_CombOrderBase> m_window;
 };
 
+/// A window over an order that the centre still follows, named after its basket, with the order's head; nothing once
+/// the order is gone.
+std::optional<std::pair<OrderWindowSubject, COMBORDERHEAD>> SubjectOfOrder(OrderWindowKind kind, std::int64_t orderId)
+{
+    CDataMgr& hub = CDataMgr::GetInstance();
+    const auto record = hub.orders.FindOrderInfo(orderId);
+    if (!record || !hub.orders.FindOrder(orderId))
+        return std::nullopt;
+    OrderWindowSubject subject{.kind = kind, .orderId = orderId};
+    subject.basket.name = record->head.name.view();
+    return std::pair(std::move(subject), record->head);
+}
+
 }  // namespace
 
 std::int64_t OpenOrderWindow(CWnd* owner, OrderWindowSubject subject)
@@ -1010,13 +1023,11 @@ std::int64_t OpenOrderWindow(CWnd* owner, OrderWindowSubject subject)
 
 bool OpenReorderWindow(CWnd* owner, std::int64_t orderId)
 {
-    CDataMgr& hub = CDataMgr::GetInstance();
-    const auto record = hub.orders.FindOrderInfo(orderId);
-    if (!record || !hub.orders.FindOrder(orderId))
+    auto found = SubjectOfOrder(OrderWindowKind::Reorder, orderId);
+    if (!found)
         return false;
-    OrderWindowSubject subject{.kind = OrderWindowKind::Reorder, .orderId = orderId};
-    subject.basket.name = record->head.name.view();
-    const COMBTRADERULE rules = record->head.settings.open;
+    auto& [subject, head] = *found;
+    const COMBTRADERULE rules = head.settings.open;
     subject.makeLegs = [orderId, rules](double) {
         const auto order = CDataMgr::GetInstance().orders.FindOrder(orderId);
         if (!order)
@@ -1035,13 +1046,11 @@ bool OpenReorderWindow(CWnd* owner, std::int64_t orderId)
 
 bool OpenCloseWindow(CWnd* owner, std::int64_t orderId)
 {
-    CDataMgr& hub = CDataMgr::GetInstance();
-    const auto record = hub.orders.FindOrderInfo(orderId);
-    if (!record || !hub.orders.FindOrder(orderId))
+    auto found = SubjectOfOrder(OrderWindowKind::Close, orderId);
+    if (!found)
         return false;
-    OrderWindowSubject subject{.kind = OrderWindowKind::Close, .orderId = orderId};
-    subject.basket.name = record->head.name.view();
-    const int acctType = record->head.account.nAcctType;
+    auto& [subject, head] = *found;
+    const int acctType = head.account.nAcctType;
     subject.makeLegs = [orderId, acctType](double part) {
         CDataMgr& hub = CDataMgr::GetInstance();
         const auto order = hub.orders.FindOrder(orderId);
