@@ -1012,6 +1012,18 @@ std::optional<std::pair<OrderWindowSubject, COMBORDERHEAD>> SubjectOfOrder(Order
     return std::pair(std::move(subject), record->head);
 }
 
+/// The legs that `make` gives of an order as the centre now holds it, priced by `rules`; none once it is gone.
+template <class Make>
+std::vector<COMBLEG> PricedLegsOf(std::int64_t orderId, const COMBTRADERULE& rules, Make make)
+{
+    const auto order = CDataMgr::GetInstance().orders.FindOrder(orderId);
+    if (!order)
+        return {};
+    std::vector<COMBLEG> legs = make(*order);
+    PriceLegs(legs, rules, ReadMemberMarket);
+    return legs;
+}
+
 }  // namespace
 
 std::int64_t OpenOrderWindow(CWnd* owner, OrderWindowSubject subject)
@@ -1029,12 +1041,9 @@ bool OpenReorderWindow(CWnd* owner, std::int64_t orderId)
     auto& [subject, head] = *found;
     const COMBTRADERULE rules = head.settings.open;
     subject.makeLegs = [orderId, rules](double) {
-        const auto order = CDataMgr::GetInstance().orders.FindOrder(orderId);
-        if (!order)
-            return std::vector<COMBLEG>();
-        std::vector<COMBLEG> legs = MakeReorderLegs(order->LegRows(), order->GetCancellable(), rules);
-        PriceLegs(legs, rules, ReadMemberMarket);
-        return legs;
+        return PricedLegsOf(orderId, rules, [&](const CCombOrderData& order) {
+            return MakeReorderLegs(order.LegRows(), order.GetCancellable(), rules);
+        });
     };
     if (subject.makeLegs(1).empty()) {
         VQMessageBox(owner, "无未完成品种！", "提示", MB_ICONINFORMATION);
@@ -1052,14 +1061,9 @@ bool OpenCloseWindow(CWnd* owner, std::int64_t orderId)
     auto& [subject, head] = *found;
     const int acctType = head.account.nAcctType;
     subject.makeLegs = [orderId, acctType](double part) {
-        CDataMgr& hub = CDataMgr::GetInstance();
-        const auto order = hub.orders.FindOrder(orderId);
-        if (!order)
-            return std::vector<COMBLEG>();
-        const COMBTRADERULE rules = hub.settings.Of(acctType).close;
-        std::vector<COMBLEG> legs = MakeCloseLegs(order->LegRows(), part, rules);
-        PriceLegs(legs, rules, ReadMemberMarket);
-        return legs;
+        const COMBTRADERULE rules = CDataMgr::GetInstance().settings.Of(acctType).close;
+        return PricedLegsOf(orderId, rules,
+                            [&](const CCombOrderData& order) { return MakeCloseLegs(order.LegRows(), part, rules); });
     };
     OpenOrderWindow(owner, std::move(subject));
     return true;
