@@ -36,12 +36,6 @@ constexpr int kAllHeadsEvery = 30;
 constexpr int kAskEvery = 3;
 constexpr auto kCycle = std::chrono::milliseconds(1000);
 
-std::unique_ptr<CArbSystemMgr>& Instance()
-{
-    static std::unique_ptr<CArbSystemMgr> instance;
-    return instance;
-}
-
 /// The batch number of a cancel-service entry, from its order row.
 std::string_view BatchOf(const KCDINFO& entry)
 {
@@ -69,15 +63,12 @@ CArbSystemMgr::~CArbSystemMgr()
 
 CArbSystemMgr& CArbSystemMgr::GetInstance()
 {
-    std::unique_ptr<CArbSystemMgr>& instance = Instance();
-    if (!instance)
-        instance.reset(new CArbSystemMgr);
-    return *instance;
+    return InstanceMadeBy<CArbSystemMgr>([] { return new CArbSystemMgr; });
 }
 
 void CArbSystemMgr::ReleaseInstance()
 {
-    std::unique_ptr<CArbSystemMgr>& instance = Instance();
+    std::unique_ptr<CArbSystemMgr>& instance = InstanceSlot<CArbSystemMgr>();
     if (!instance)
         return;
     // The worker writes what changed before it ends.
