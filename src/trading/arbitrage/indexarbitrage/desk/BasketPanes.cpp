@@ -324,27 +324,27 @@ void CVQWnd_CombHead::OnCtrlGroupCommand(UINT id)
     }
 }
 
-void CVQWnd_CombHead::ModifySelected()
+std::optional<COMBITEM> CVQWnd_CombHead::UserSelected(std::string_view refusal)
 {
     const auto item = Selected();
-    if (!item)
-        return;
-    if (IsSystemBasket(item->kind)) {
-        VQMessageBox(this, Format("%s,是系统组合无法修改!", item->name), "提示", MB_ICONWARNING);
-        return;
+    if (item && IsSystemBasket(item->kind)) {
+        VQMessageBox(this, Format(refusal, item->name), "提示", MB_ICONWARNING);
+        return std::nullopt;
     }
-    CCombMgr::GetInstance().ModifyComb(-1, -1);
+    return item;
+}
+
+void CVQWnd_CombHead::ModifySelected()
+{
+    if (UserSelected("%s,是系统组合无法修改!"))
+        CCombMgr::GetInstance().ModifyComb(-1, -1);
 }
 
 void CVQWnd_CombHead::DeleteSelected()
 {
-    const auto item = Selected();
+    const auto item = UserSelected("%s,是系统组合无法删除!");
     if (!item)
         return;
-    if (IsSystemBasket(item->kind)) {
-        VQMessageBox(this, Format("%s,是系统组合无法删除!", item->name), "提示", MB_ICONWARNING);
-        return;
-    }
     if (VQMessageBox(this, Format("%s,是否删除该组合？", item->name), "提示", MB_OKCANCEL | MB_ICONWARNING) == IDOK)
         CCombMgr::GetInstance().DeleteComb(-1, -1);
 }
