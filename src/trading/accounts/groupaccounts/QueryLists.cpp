@@ -108,8 +108,33 @@ CAccount*& SharedQueryChoice()
 
 // --- The header ---
 
+// --- The clock ---
+
+int CVQList_Refreshing::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    if (m_refreshMilliseconds > 0)
+        SetTimer(kRefreshTimer, m_refreshMilliseconds);
+    return 0;
+}
+
+void CVQList_Refreshing::OnDestroy()
+{
+    KillTimer(kRefreshTimer);
+    CVQList_Base::OnDestroy();
+}
+
+void CVQList_Refreshing::OnTimer(UINT id)
+{
+    if (id != kRefreshTimer)
+        return CVQList_Base::OnTimer(id);
+    if (IsWindowVisible() && MayRefresh())
+        Reload();
+}
+
 CVQList_AccountQuery::CVQList_AccountQuery(std::string title, int refreshMilliseconds)
-    : m_titleText(std::move(title)), m_refreshMilliseconds(refreshMilliseconds)
+    : CVQList_Refreshing(refreshMilliseconds), m_titleText(std::move(title))
 {
     SetListItemOrder(true, 32);
     EnableSort(true);
@@ -118,7 +143,7 @@ CVQList_AccountQuery::CVQList_AccountQuery(std::string title, int refreshMillise
 
 int CVQList_AccountQuery::OnCreate()
 {
-    if (CVQList_Base::OnCreate() < 0)
+    if (CVQList_Refreshing::OnCreate() < 0)
         return -1;
     m_label = &m_group.AddLabel("查询帐户");
     m_selector = &m_group.AddCombo({}, &m_choice).OnChange([this] {
@@ -128,23 +153,7 @@ int CVQList_AccountQuery::OnCreate()
     });
     m_title = &m_group.AddLabel(m_titleText);
     ReloadChoices();
-    if (m_refreshMilliseconds > 0)
-        SetTimer(kRefreshTimer, m_refreshMilliseconds);
     return 0;
-}
-
-void CVQList_AccountQuery::OnDestroy()
-{
-    KillTimer(kRefreshTimer);
-    CVQList_Base::OnDestroy();
-}
-
-void CVQList_AccountQuery::OnTimer(UINT id)
-{
-    if (id != kRefreshTimer)
-        return CVQList_Base::OnTimer(id);
-    if (IsWindowVisible())
-        Reload();
 }
 
 void CVQList_AccountQuery::OnShowWindow(bool shown)
