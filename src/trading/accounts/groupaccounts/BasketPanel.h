@@ -216,16 +216,13 @@ private:
 
     VQCtrlGroup_Item* m_accountItem = nullptr;
     VQCtrlGroup_Item* m_strategyItem = nullptr;
-    VQCtrlGroup_Item* m_paramLabel = nullptr;
-    VQCtrlGroup_Item* m_paramItem = nullptr;
-    VQCtrlGroup_Item* m_paramUnit = nullptr;
+    StrategyRows m_strategyRows;
     VQCtrlGroup_Item* m_priceLabel = nullptr;
     VQCtrlGroup_Item* m_priceItem = nullptr;
     VQCtrlGroup_Item* m_offsetItem = nullptr;
     VQCtrlGroup_Item* m_useHoldingsItem = nullptr;
     VQCtrlGroup_Item* m_noBuyItem = nullptr;
     VQCtrlGroup_Item* m_noSellItem = nullptr;
-    VQCtrlGroup_Item* m_orderButton = nullptr;
     std::vector<VQCtrlGroup_Item*> m_labels;
 };
 

@@ -110,6 +110,38 @@ bool ConfirmBatch(CWnd* owner, const CTask* task)
                                 MB_YESNO | MB_ICONINFORMATION) == IDYES;
 }
 
+std::string_view OrderButtonText(char side)
+{
+    return side == SIDE_BUY ? "多账户买入" : "多账户卖出";
+}
+
+void StrategyRows::AddParam(CVQCtrlGroup& group, double& value, double step)
+{
+    paramLabel = &group.AddLabel("");
+    paramItem = &group.AddNumber(&value, {0, 1e12, 0, step});
+    paramUnit = &group.AddLabel("");
+}
+
+void StrategyRows::AddOrderButton(CVQCtrlGroup& group, char side, UINT id, std::function<void()> onClick)
+{
+    orderButton = &group.AddButton(OrderButtonText(side), id)
+                       .SetTextColor(side == SIDE_BUY ? TradeColor::Red : TradeColor::Green)
+                       .OnChange(std::move(onClick));
+}
+
+void StrategyRows::ShowParam(const AllocParam& param, double step)
+{
+    paramLabel->SetText(param.label);
+    paramUnit->SetText(param.unit);
+    paramItem->Control<CNumberEdit>().SetFormat(
+        {param.minimum, param.maximum > 0 ? param.maximum : 1e12, param.decimals, step});
+}
+
+void StrategyRows::EnableOrder(const CAccount* target)
+{
+    orderButton->Enable(target && !(target->IsGroup() && target->GetAccountCount() < 1));
+}
+
 CVQList_AllocOrder::CVQList_AllocOrder()
 {
     SetHeadDef<CGroupOrder>(Columns(SIDE_BUY, false));
@@ -323,16 +355,12 @@ void CVQWnd_InputOrder::CreateCtrl()
     for (const char choice : kOpenCloseChoices)
         openClose.emplace_back(GetOpenCloseText(choice));
     m_openCloseItem = &m_group.AddCombo(openClose, &m_openCloseIndex);
-    m_paramLabel = &m_group.AddLabel("");
-    m_paramItem = &m_group.AddNumber(&m_params.emplace_back().value, {0, 1e12, 0, 100});
-    m_paramUnit = &m_group.AddLabel("");
+    m_strategyRows.AddParam(m_group, m_params.emplace_back().value, 100);
     m_priceLabel = &m_group.AddLabel("委托价格");
     m_priceItem = &m_group.AddNumber(&m_price, {0, kLargestPrice, 3, 0.001});
     m_randomItem = &m_group.AddCheck("随机", &m_random, IDC_RANDOM);
     m_otherPriceItem = &m_group.AddNumber(&m_otherPrice, {0, kLargestPrice, 3, 0.001});
-    m_orderButton = &m_group.AddButton(m_side == SIDE_BUY ? "多账户买入" : "多账户卖出", IDC_PLACE)
-                         .SetTextColor(m_side == SIDE_BUY ? TradeColor::Red : TradeColor::Green)
-                         .OnChange([this] { PlaceBatchOrder(); });
+    m_strategyRows.AddOrderButton(m_group, m_side, IDC_PLACE, [this] { PlaceBatchOrder(); });
     ReloadAccounts();
     OnStrategyChanged();
 }
@@ -354,16 +382,16 @@ void CVQWnd_InputOrder::ResetCtrlPos(const CRect& area)
     m_openCloseItem->Place({right - kOpenCloseWidth, t2, right, b2});
     m_openCloseItem->Show(futures);
     const int paramTop = t2 + kRowStep;
-    m_paramLabel->Place({5, paramTop, 5 + kLabelWidth, paramTop + 20});
-    m_paramItem->Place({kFieldLeft, paramTop, kFieldRight, paramTop + 20});
-    m_paramUnit->Place({kFieldRight + 4, paramTop, right, paramTop + 20});
+    m_strategyRows.paramLabel->Place({5, paramTop, 5 + kLabelWidth, paramTop + 20});
+    m_strategyRows.paramItem->Place({kFieldLeft, paramTop, kFieldRight, paramTop + 20});
+    m_strategyRows.paramUnit->Place({kFieldRight + 4, paramTop, right, paramTop + 20});
     const int priceTop = paramTop + 20 + 11;
     m_priceLabel->Place({5, priceTop, 5 + kLabelWidth, priceTop + 20});
     m_priceItem->Place({kFieldLeft, priceTop, kFieldRight, priceTop + 20});
     m_randomItem->Place({kFieldRight + 4, priceTop, right - 2, priceTop + 20});
     m_otherPriceItem->Place({kFieldLeft, priceTop + kRowStep, kFieldRight, priceTop + kRowStep + 20});
     m_otherPriceItem->Show(m_random != 0);
-    m_orderButton->Place({9, priceTop + 2 * kRowStep + 8, right - 10, priceTop + 2 * kRowStep + 54});
+    m_strategyRows.orderButton->Place({9, priceTop + 2 * kRowStep + 8, right - 10, priceTop + 2 * kRowStep + 54});
 }
 
 void CVQWnd_InputOrder::ReloadAccounts()
@@ -380,7 +408,7 @@ void CVQWnd_InputOrder::OnAccountChanged()
     LogUsagePoint("多账户切换委托账户", "922600620016");
     const bool chosen = m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts);
     const CAccount* account = chosen ? m_accounts[m_accountIndex].account : nullptr;
-    m_orderButton->Enable(account && !(account->IsGroup() && account->GetAccountCount() < 1));
+    m_strategyRows.EnableOrder(account);
     RecalcAllocation();
     m_allocation.CheckAll();
     Invalidate();
@@ -397,18 +425,15 @@ void CVQWnd_InputOrder::OnStrategyChanged()
     const auto params = allocator->GetParams(randomAllowed);
     const AllocParam param = params.empty() ? AllocParam{} : params.front();
     m_params.front() = param;
-    m_paramLabel->SetText(param.label);
     // Futures are counted in contracts.
     const bool contracts = m_quote && IsContract(m_quote->type);
     m_params.front().unit = contracts && param.unit == "股" ? "手" : param.unit;
-    m_paramUnit->SetText(m_params.front().unit);
     const int unit = m_quote && m_quote->lotSize > 0 ? m_quote->lotSize : 100;
-    m_paramItem->Control<CNumberEdit>().SetFormat({param.minimum, param.maximum > 0 ? param.maximum : 1e12,
-                                                   param.decimals, param.unit == "%" ? param.step : unit});
+    m_strategyRows.ShowParam(m_params.front(), param.unit == "%" ? param.step : unit);
     m_randomItem->Show(randomAllowed);
     if (!randomAllowed)
         m_random = 0;
-    m_orderButton->SetText(allocator->Name());
+    m_strategyRows.orderButton->SetText(allocator->Name());
     m_allocation.SetHint(allocator->Description());
     m_group.UpdateData(false);
     Invalidate();
@@ -497,7 +522,7 @@ void CVQWnd_InputOrder::RecalcAllocation()
     COrderAllocator* allocator = m_strategyIndex >= 0 && m_strategyIndex < std::ssize(m_strategies)
                                      ? m_strategies[m_strategyIndex].get()
                                      : nullptr;
-    if (!allocator || !m_paramItem)
+    if (!allocator || !m_strategyRows.paramItem)
         return;
     CAccount* account =
         m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account : nullptr;
@@ -681,7 +706,7 @@ bool CVQWnd_InputOrder::PreTranslateMessage(MSG& message)
 void CVQWnd_InputOrder::EnterCode()
 {
     TakeOrderCode();
-    m_group.SetFocusItem(m_paramItem);
+    m_group.SetFocusItem(m_strategyRows.paramItem);
 }
 
 bool CVQWnd_InputOrder::OnVQProcessor(UINT command, CommandValue argument)

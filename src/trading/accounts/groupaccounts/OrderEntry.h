@@ -28,6 +28,26 @@ TT_API int ReloadAccountChoices(std::vector<AccountChoice>& choices, VQCtrlGroup
 /// there is none ("没有生成订单") or the user does not go on.
 TT_API bool ConfirmBatch(CWnd* owner, const CTask* task);
 
+/// What both order windows show of the chosen strategy: the row of the number that it asks for (its caption, its box
+/// and its unit), and the order button of the window's side.
+struct StrategyRows {
+    /// Adds the number's row to a window's controls, its box bound to `value` and stepping by `step`.
+    void AddParam(CVQCtrlGroup& group, double& value, double step);
+    /// "多账户买入" in red or "多账户卖出" in green, which calls `onClick`.
+    void AddOrderButton(CVQCtrlGroup& group, char side, UINT id, std::function<void()> onClick);
+    /// Shows a strategy's number, its box stepping by `step`; one without a highest value goes to 1e12.
+    void ShowParam(const AllocParam& param, double step);
+    /// The order button goes to an account, or to a group that has a member.
+    void EnableOrder(const CAccount* target);
+
+    VQCtrlGroup_Item* paramLabel = nullptr;
+    VQCtrlGroup_Item* paramItem = nullptr;
+    VQCtrlGroup_Item* paramUnit = nullptr;
+    VQCtrlGroup_Item* orderButton = nullptr;
+};
+/// The order button's text before a strategy names it.
+TT_API std::string_view OrderButtonText(char side);
+
 /// The allocation: the rows that a strategy gave, each ticked unless the user unticked it.
 class TT_API CVQList_AllocOrder : public CVQList_Base {
 public:
@@ -160,14 +180,11 @@ private:
     VQCtrlGroup_Item* m_strategyItem = nullptr;
     VQCtrlGroup_Item* m_codeItem = nullptr;
     VQCtrlGroup_Item* m_openCloseItem = nullptr;
-    VQCtrlGroup_Item* m_paramLabel = nullptr;
-    VQCtrlGroup_Item* m_paramItem = nullptr;
-    VQCtrlGroup_Item* m_paramUnit = nullptr;
+    StrategyRows m_strategyRows;
     VQCtrlGroup_Item* m_priceLabel = nullptr;
     VQCtrlGroup_Item* m_priceItem = nullptr;
     VQCtrlGroup_Item* m_randomItem = nullptr;
     VQCtrlGroup_Item* m_otherPriceItem = nullptr;
-    VQCtrlGroup_Item* m_orderButton = nullptr;
     std::vector<VQCtrlGroup_Item*> m_labels;
     bool m_shownOnce = false;
 };
