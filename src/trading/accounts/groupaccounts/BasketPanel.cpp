@@ -461,7 +461,7 @@ void CVQWnd_InputCombinationOrder::CreateCtrl()
 {
     m_group.SetObserver(this);
     m_labels = {&m_group.AddLabel("组合名称"), &m_group.AddLabel("委托账户"), &m_group.AddLabel("分配策略")};
-    m_accountItem = &m_group.AddCombo({}, &m_accountIndex);
+    m_accountChoice.Add(m_group);
     m_strategyItem = &m_group.AddCombo({}, &m_strategyIndex);
     m_strategyRows.AddParam(m_group, m_params.front().value, 1);
     m_priceLabel = &m_group.AddLabel("委托价格");
@@ -580,7 +580,7 @@ bool CVQWnd_InputCombinationOrder::PreTranslateMessage(MSG& message)
     if (message.message != WM_KEYDOWN || !focus)
         return CVQWnd_Base::PreTranslateMessage(message);
     const auto key = static_cast<UINT>(message.wParam);
-    const bool inList = focus == m_accountItem || focus == m_strategyItem;
+    const bool inList = focus == m_accountChoice.Item() || focus == m_strategyItem;
     if (key == VK_TAB) {
         m_keyOrder.Move(!IsShiftDown());
         return true;
@@ -606,7 +606,7 @@ void CVQWnd_InputCombinationOrder::ResetCtrlPos(const CRect& area)
         if (row == 0)
             m_basketBox = {kFieldLeft, top, right, top + 20};
         else
-            (row == 1 ? m_accountItem : m_strategyItem)->Place({kFieldLeft, top, right, top + 20});
+            (row == 1 ? m_accountChoice.Item() : m_strategyItem)->Place({kFieldLeft, top, right, top + 20});
     }
     const int paramTop = area.top + 6 + 3 * kRowStep;
     m_strategyRows.paramLabel->Place({3, paramTop, kLabelRight, paramTop + 20});
@@ -625,7 +625,7 @@ void CVQWnd_InputCombinationOrder::ResetCtrlPos(const CRect& area)
 
 void CVQWnd_InputCombinationOrder::ReloadAccounts()
 {
-    m_accountIndex = ReloadAccountChoices(m_accounts, m_accountItem, Target());
+    m_accountChoice.Reload();
     m_group.UpdateData(false);
 }
 
@@ -651,8 +651,7 @@ const BasketEntry* CVQWnd_InputCombinationOrder::Basket() const
 
 CAccount* CVQWnd_InputCombinationOrder::Target() const
 {
-    return m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account
-                                                                          : nullptr;
+    return m_accountChoice.Chosen();
 }
 
 const CCombinationOrderAllocator* CVQWnd_InputCombinationOrder::Strategy() const
@@ -692,8 +691,8 @@ void CVQWnd_InputCombinationOrder::OnStrategyChosen()
         m_strategyRows.ShowParam(param, param.step);
         m_strategyRows.orderButton->SetText(strategy ? strategy->Name() : std::string(OrderButtonText(m_side)));
         m_allocation.SetDescription(strategy ? strategy->Description() : std::string());
-        m_keyOrder.SetItems(m_group,
-                            {m_accountItem, m_strategyItem, m_strategyRows.paramItem, m_strategyRows.orderButton});
+        m_keyOrder.SetItems(
+            m_group, {m_accountChoice.Item(), m_strategyItem, m_strategyRows.paramItem, m_strategyRows.orderButton});
     }
     m_group.UpdateData(false);
     Invalidate();
@@ -761,7 +760,7 @@ void CVQWnd_InputCombinationOrder::OnItemValueChanged(VQCtrlGroup_Item& item)
     m_group.UpdateData(true);
     if (&item == m_strategyItem)
         OnStrategyChosen();
-    else if (&item == m_accountItem) {
+    else if (&item == m_accountChoice.Item()) {
         LogUsagePoint("多账户切换委托账户", "922600620016");
         const CAccount* target = Target();
         m_strategyRows.EnableOrder(target);
@@ -780,7 +779,7 @@ void CVQWnd_InputCombinationOrder::ChooseBasket(int index)
 
 void CVQWnd_InputCombinationOrder::ChooseAccount(int index)
 {
-    m_accountIndex = index;
+    m_accountChoice.ChooseAt(index);
     m_group.UpdateData(false);
     Recalculate();
 }

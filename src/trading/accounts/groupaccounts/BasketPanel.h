@@ -203,8 +203,7 @@ private:
     std::vector<std::unique_ptr<CCombinationOrderAllocator>> m_strategies;
     int m_strategyIndex = 0;
     std::vector<AllocParam> m_params{AllocParam{}};
-    std::vector<AccountChoice> m_accounts;
-    int m_accountIndex = 0;
+    AccountChooser m_accountChoice;
     int m_priceChoice = 0;
     int m_offsetIndex = 7;  ///< "不浮动"
     int m_useHoldings = 0;
@@ -214,7 +213,6 @@ private:
     /// A change came while the entry was hidden, and waits for it to be shown.
     bool m_recalculateWhenShown = false;
 
-    VQCtrlGroup_Item* m_accountItem = nullptr;
     VQCtrlGroup_Item* m_strategyItem = nullptr;
     StrategyRows m_strategyRows;
     VQCtrlGroup_Item* m_priceLabel = nullptr;

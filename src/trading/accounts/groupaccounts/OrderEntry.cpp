@@ -85,17 +85,38 @@ std::vector<AccountChoice> AccountChoices(CAccount& all, const CAccountGroupMana
     return choices;
 }
 
-int ReloadAccountChoices(std::vector<AccountChoice>& choices, VQCtrlGroup_Item* combo, const CAccount* keep)
+VQCtrlGroup_Item& AccountChooser::Add(CVQCtrlGroup& group)
 {
+    m_item = &group.AddCombo({}, &m_index);
+    return *m_item;
+}
+
+void AccountChooser::Reload()
+{
+    const CAccount* keep = Chosen();
     CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
-    choices = AccountChoices(desk.All(), desk.Groups());
+    m_choices = AccountChoices(desk.All(), desk.Groups());
     std::vector<std::string> texts;
-    for (const AccountChoice& choice : choices)
+    for (const AccountChoice& choice : m_choices)
         texts.push_back(choice.text);
-    if (combo)
-        combo->Control<CComboBox>().SetItems(texts);
-    const auto found = std::ranges::find(choices, keep, &AccountChoice::account);
-    return found == choices.end() ? 0 : static_cast<int>(found - choices.begin());
+    if (m_item)
+        m_item->Control<CComboBox>().SetItems(texts);
+    const auto found = std::ranges::find(m_choices, keep, &AccountChoice::account);
+    m_index = found == m_choices.end() ? 0 : static_cast<int>(found - m_choices.begin());
+}
+
+CAccount* AccountChooser::Chosen() const
+{
+    return m_index >= 0 && m_index < std::ssize(m_choices) ? m_choices[m_index].account : nullptr;
+}
+
+bool AccountChooser::Choose(const CAccount* account)
+{
+    const auto found = std::ranges::find(m_choices, account, &AccountChoice::account);
+    if (found == m_choices.end())
+        return false;
+    m_index = static_cast<int>(found - m_choices.begin());
+    return true;
 }
 
 bool ConfirmBatch(CWnd* owner, const CTask* task)
@@ -348,7 +369,7 @@ void CVQWnd_InputOrder::CreateCtrl()
     for (const auto& strategy : m_strategies)
         strategies.push_back(strategy->Name());
     m_labels = {&m_group.AddLabel("委托账户"), &m_group.AddLabel("分配策略"), &m_group.AddLabel("证券代码")};
-    m_accountItem = &m_group.AddCombo({}, &m_accountIndex);
+    m_accountChoice.Add(m_group);
     m_strategyItem = &m_group.AddCombo(strategies, &m_strategyIndex);
     m_codeItem = &m_group.AddWindow(m_code.Create(*this));
     std::vector<std::string> openClose;
@@ -373,7 +394,7 @@ void CVQWnd_InputOrder::ResetCtrlPos(const CRect& area)
     const auto [t1, b1] = row(area.top + 37);
     const auto [t2, b2] = row(area.top + 68);
     m_labels[0]->Place({5, t0, 5 + kLabelWidth, b0});
-    m_accountItem->Place({kFieldLeft, t0, right, b0});
+    m_accountChoice.Item()->Place({kFieldLeft, t0, right, b0});
     m_labels[1]->Place({5, t1, 5 + kLabelWidth, b1});
     m_strategyItem->Place({kFieldLeft, t1, right, b1});
     m_labels[2]->Place({5, t2, 5 + kLabelWidth, b2});
@@ -396,9 +417,7 @@ void CVQWnd_InputOrder::ResetCtrlPos(const CRect& area)
 
 void CVQWnd_InputOrder::ReloadAccounts()
 {
-    const CAccount* chosen =
-        m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account : nullptr;
-    m_accountIndex = ReloadAccountChoices(m_accounts, m_accountItem, chosen);
+    m_accountChoice.Reload();
     m_group.UpdateData(false);
     RecalcAllocation();
 }
@@ -406,9 +425,7 @@ void CVQWnd_InputOrder::ReloadAccounts()
 void CVQWnd_InputOrder::OnAccountChanged()
 {
     LogUsagePoint("多账户切换委托账户", "922600620016");
-    const bool chosen = m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts);
-    const CAccount* account = chosen ? m_accounts[m_accountIndex].account : nullptr;
-    m_strategyRows.EnableOrder(account);
+    m_strategyRows.EnableOrder(m_accountChoice.Chosen());
     RecalcAllocation();
     m_allocation.CheckAll();
     Invalidate();
@@ -524,8 +541,7 @@ void CVQWnd_InputOrder::RecalcAllocation()
                                      : nullptr;
     if (!allocator || !m_strategyRows.paramItem)
         return;
-    CAccount* account =
-        m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account : nullptr;
+    CAccount* account = m_accountChoice.Chosen();
     // A volume edited in the list stays until one of the choices that the allocation comes from changes.
     const char openClose = OpenClose();
     const std::string inputs = Format(
@@ -562,8 +578,7 @@ void CVQWnd_InputOrder::RecalcAllocation()
 std::shared_ptr<CTask> CVQWnd_InputOrder::BuildBatch() const
 {
     const COrderAllocator* allocator = Allocator();
-    CAccount* account =
-        m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account : nullptr;
+    CAccount* account = m_accountChoice.Chosen();
     // Without a security there is nothing to order, whatever volume was typed into the allocation.
     if (!allocator || !account || !m_quote)
         return nullptr;
@@ -613,22 +628,22 @@ void CVQWnd_InputOrder::SetOrderCode(std::string_view code)
 
 void CVQWnd_InputOrder::ChooseAccount(int index)
 {
-    m_accountIndex = index;
+    m_accountChoice.ChooseAt(index);
     m_group.UpdateData(false);
     OnAccountChanged();
 }
 
 void CVQWnd_InputOrder::SelectAccountGroupByKey(const CAccount* account)
 {
-    const auto found = std::ranges::find(m_accounts, account, &AccountChoice::account);
-    if (account && found != m_accounts.end())
-        ChooseAccount(static_cast<int>(found - m_accounts.begin()));
+    if (m_accountChoice.Choose(account)) {
+        m_group.UpdateData(false);
+        OnAccountChanged();
+    }
 }
 
 CAccount* CVQWnd_InputOrder::ChosenAccount() const
 {
-    return m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account
-                                                                          : nullptr;
+    return m_accountChoice.Chosen();
 }
 
 void CVQWnd_InputOrder::CopyOrderInput(const CVQWnd_InputOrder& other)
@@ -663,7 +678,7 @@ void CVQWnd_InputOrder::SetPrice(double price)
 
 void CVQWnd_InputOrder::OnItemValueChanged(VQCtrlGroup_Item& item)
 {
-    if (&item == m_accountItem)
+    if (&item == m_accountChoice.Item())
         OnAccountChanged();
     else if (&item == m_strategyItem)
         OnStrategyChanged();

@@ -22,8 +22,27 @@ struct AccountChoice {
 };
 /// "全部", then the user's groups, then every logged-in account as its id with its name.
 TT_API std::vector<AccountChoice> AccountChoices(CAccount& all, const CAccountGroupManager& groups);
-/// Lists the choices anew in a combo box (none yet: only the choices) and gives the index of `keep`, 0 when it is gone.
-TT_API int ReloadAccountChoices(std::vector<AccountChoice>& choices, VQCtrlGroup_Item* combo, const CAccount* keep);
+
+/// The account or group that a window's combo box chooses among the desk's AccountChoices.
+class TT_API AccountChooser {
+public:
+    /// Adds the combo box to a window's controls; it lists the choices from the first Reload on.
+    VQCtrlGroup_Item& Add(CVQCtrlGroup& group);
+    /// Lists the choices anew, keeping the chosen one, or choosing the first where that went.
+    void Reload();
+    /// The account or group chosen, or null.
+    CAccount* Chosen() const;
+    /// Chooses the entry of an account or group; false, and nothing moves, when none is its.
+    bool Choose(const CAccount* account);
+    /// Chooses the entry at `index`, as the combo box does.
+    void ChooseAt(int index) { m_index = index; }
+    VQCtrlGroup_Item* Item() const { return m_item; }
+
+private:
+    std::vector<AccountChoice> m_choices;
+    int m_index = 0;
+    VQCtrlGroup_Item* m_item = nullptr;
+};
 /// The batch that an order window made, after "单笔委托数量超过100万股!" where a group order is that large; false when
 /// there is none ("没有生成订单") or the user does not go on.
 TT_API bool ConfirmBatch(CWnd* owner, const CTask* task);
@@ -163,8 +182,7 @@ private:
     CVQList_AllocOrder& m_allocation;
     CVQWnd_MiniBSHQ* m_book;
     std::vector<std::unique_ptr<COrderAllocator>> m_strategies;
-    std::vector<AccountChoice> m_accounts;
-    int m_accountIndex = 0;
+    AccountChooser m_accountChoice;
     int m_strategyIndex = 1;  ///< the total volume by the accounts' assets
     int m_openCloseIndex = 0;
     std::vector<AllocParam> m_params;
@@ -176,7 +194,6 @@ private:
     std::string m_lastKey;
     std::string m_lastInputs;  ///< of the allocation shown
 
-    VQCtrlGroup_Item* m_accountItem = nullptr;
     VQCtrlGroup_Item* m_strategyItem = nullptr;
     VQCtrlGroup_Item* m_codeItem = nullptr;
     VQCtrlGroup_Item* m_openCloseItem = nullptr;

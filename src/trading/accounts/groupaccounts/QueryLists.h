@@ -85,10 +85,8 @@ protected:
 
 private:
     std::string m_titleText;
-    std::vector<AccountChoice> m_choices;
-    int m_choice = 0;
+    AccountChooser m_accountChoice;
     VQCtrlGroup_Item* m_label = nullptr;
-    VQCtrlGroup_Item* m_selector = nullptr;
 };
 
 /// The rows of today's orders of the chosen accounts, by order time.
