@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/ReadBehind.h"
 #include "chartkernel/api/BaseChart.h"
-#include "chartkernel/window/ReadBehind.h"
 #include "quotes/hub/api/Requests.h"
 
 #include <memory>
