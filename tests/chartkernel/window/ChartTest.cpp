@@ -134,18 +134,18 @@ TEST_F(Chart, WhatArrivesWhileAnotherSecurityIsReadBehindIsReadAfterItsAnswerNot
     std::mutex mutex;
     std::condition_variable released;
     bool let = false;
-    int readsHere = 0;
+    int readsHere = 0, readsBehind = 0;
     market->onRead = [&](Mb1900KDataPacket&) {
         if (std::this_thread::get_id() == window) {
             ++readsHere;
             return;
         }
         std::unique_lock lock(mutex);
+        ++readsBehind;
         released.wait_for(lock, std::chrono::seconds(5), [&] { return let; });
     };
-    const int before = market->reads;
     chart->SetKChartStockCode(market->Quote("SH"));
-    ASSERT_TRUE(WaitUntil([&] { return market->reads > before; }));
+    ASSERT_TRUE(WaitUntil([&] { return std::lock_guard(mutex), readsBehind == 1; }));
 
     // The index's history comes, and its new ticks, while its first read is out.
     market->AddBar();
