@@ -2,7 +2,6 @@
 
 #include "info/infocenter/InfoFiles.h"
 #include "BroadcastPackets.h"
-#include "TitleFiles.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
@@ -25,6 +24,30 @@ namespace tt::info {
 namespace {
 
 using feed::TitleDirEntry, feed::TitleFileHead, feed::TitleRecord;
+
+TitleRecord Title(int serial, std::string_view file, std::uint32_t folder = 0)
+{
+    return {.stampDate = 20240101 + serial % 28,
+            .serial = serial,
+            .date = 20240101 + serial % 28,
+            .time = 93000,
+            .title = Format("标题%d", serial),
+            .file = file,
+            .folder = folder};
+}
+
+Bytes TitleFileOf(const std::vector<TitleRecord>& records, const std::vector<TitleDirEntry>& folders)
+{
+    const TitleFileHead head{.recordSize = sizeof(TitleRecord),
+                             .recordCount = static_cast<std::uint32_t>(records.size()),
+                             .directoryCount = static_cast<std::uint32_t>(folders.size()),
+                             .directoryCapacity = static_cast<std::uint32_t>(folders.size())};
+    ByteWriter out;
+    out.Write(head);
+    out.WriteArray(folders);
+    out.WriteArray(records);
+    return out.Take();
+}
 
 Path Write(std::string_view stored, ByteView content)
 {

@@ -4,7 +4,6 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Text.h"
-#include "base/Workers.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Application.h"
@@ -22,12 +21,8 @@
 #include "quotes/hub/api/Markets.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <map>
-#include <mutex>
 #include <numeric>
 #include <ranges>
-#include <thread>
 
 namespace tt::info {
 
@@ -195,57 +190,6 @@ void DrawMark(CDC& dc, MarkKind kind, const CRect& box)
     dc.SelectObject(oldBrush);
 }
 
-/// Reads the securities' announcements and links for the overlays, behind the window thread: a security's file is
-/// found by its folder's names, read again after each file that came into the folder, which waited for a busy disk
-/// (432 ms) as a chart changed security. An overlay's newer read takes the place of one that has not begun.
-class NoticeReader {
-public:
-    struct Read {
-        std::string market, code;
-        bool notices = false, links = false;
-        std::function<void(std::vector<ChartInfoItem>)> done;
-    };
-
-    static NoticeReader& Shared()
-    {
-        static NoticeReader reader;
-        return reader;
-    }
-    ~NoticeReader() { StopAndJoin(m_worker, m_wake); }
-
-    void Ask(const void* overlay, Read read)
-    {
-        {
-            const std::scoped_lock lock(m_mutex);
-            m_waiting.insert_or_assign(overlay, std::move(read));
-        }
-        m_wake.notify_one();
-    }
-
-private:
-    NoticeReader() = default;
-
-    void Work(const std::stop_token& stop)
-    {
-        for (;;) {
-            Read read;
-            {
-                std::unique_lock lock(m_mutex);
-                if (!m_wake.wait(lock, stop, [&] { return !m_waiting.empty(); }))
-                    return;
-                read = std::move(m_waiting.begin()->second);
-                m_waiting.erase(m_waiting.begin());
-            }
-            read.done(NoticeItems(read.market, read.code, read.notices, read.links));
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable_any m_wake;
-    std::map<const void*, Read> m_waiting;
-    std::jthread m_worker{[this](const std::stop_token& stop) { Work(stop); }};
-};
-
 /// The overlays alive, so that the service's late items reach their charts.
 std::vector<CVQKChartInfo*>& LiveOverlays()
 {
@@ -311,6 +255,16 @@ std::optional<int> ServiceMarkPosition()
     if (position < InfoSources::kFirstServerPosition || position > InfoSources::kLastServerPosition)
         return std::nullopt;
     return position;
+}
+
+std::vector<ChartInfoItem> LoadSecurityFileItems(std::string_view market, std::string_view code, bool intraday,
+                                                 std::uint32_t switches)
+{
+    const ChartMark notices = intraday ? IntradayNotices : KLineNotices;
+    const ChartMark links = intraday ? IntradayOtherInfo : KLineOtherInfo;
+    std::vector<ChartInfoItem> items = NoticeItems(market, code, switches & Bit(notices), switches & Bit(links));
+    SortByTime(items);
+    return items;
 }
 
 std::vector<ChartInfoItem> ExRightsItems(std::span<const BaseData_FP> events)
@@ -470,9 +424,6 @@ std::vector<std::size_t> MinuteCursorItems(std::span<const ChartInfoItem> items,
 
 void CVQKChartInfo::ExternDraw_SetSecurity(const chartkernel::ExternDrawSecurity& security)
 {
-    // Another security's announcements are not this one's while its own are read.
-    if (security.market != m_security.market || security.code != m_security.code)
-        m_notices.clear();
     m_security = security;
     Reload();
     // The list showed the items of the security before.
@@ -531,14 +482,20 @@ void CVQKChartInfo::RequestSecurityFiles() const
 
 std::vector<ChartInfoItem> CVQKChartInfo::LoadItems(std::uint32_t switches) const
 {
+    // The diary is in memory; the security's files come from `ReadFilesBehind`.
+    if (!m_loadedPosition) {
+        std::vector<ChartInfoItem> diary;
+        if (switches & Bit(m_intraday ? IntradayDiary : KLineDiary))
+            diary = DiaryItems(m_security.market, m_security.code, m_intraday);
+        SortByTime(diary);
+        return diary;
+    }
     // The service's items stand in for the files' announcements and links.
     const std::uint32_t information =
         m_intraday ? Bit(IntradayNotices) | Bit(IntradayOtherInfo) : Bit(KLineNotices) | Bit(KLineOtherInfo);
     std::vector<ChartInfoItem> items;
-    if (!m_loadedPosition)
-        items = m_notices;
-    else if (const std::optional<int> market = ServiceMarketIndex(m_security.market);
-             market && (switches & information))
+    const std::optional<int> market = ServiceMarketIndex(m_security.market);
+    if (market && (switches & information))
         items = LoadServiceChartItems(
             InfoResource()->Sources(), {.code = m_security.code, .market = m_security.market, .marketIndex = *market},
             {.position = *m_loadedPosition, .intraday = m_intraday, .date = quotes::GetMarketDate(m_security.market)});
@@ -550,65 +507,70 @@ std::vector<ChartInfoItem> CVQKChartInfo::LoadItems(std::uint32_t switches) cons
 
 void CVQKChartInfo::Reload()
 {
-    // Those read under other switches may hold what these leave out.
-    const std::uint32_t switches = Switches();
-    if (switches != m_loadedSwitches)
-        m_notices.clear();
-    m_loadedSwitches = switches;
+    m_loadedSwitches = Switches();
     m_loadedRevision = DiaryIndex::Shared().Revision();
     m_loadedAt = Clock::Ticks();
     m_loadedPosition = ServiceMarkPosition();
     m_loadedFilesRevision = FilesRevision();
-    m_noticeTicket = 0;
-    if (!m_loadedPosition) {
+    if (!m_loadedPosition)
         RequestSecurityFiles();
-        ReadNoticesBehind();
-    }
     m_loaded = LoadItems(m_loadedSwitches);
     // Read after the load, which may itself bring an index up to date.
     m_loadedServiceRevision = ServiceRevision();
+    m_filesRead = 0;
+    if (!m_loadedPosition) {
+        // A reload of the same security shows the files' items as last read until they come again.
+        const FilesKey key{m_security.market, m_security.code, m_loadedSwitches};
+        if (std::exchange(m_fileItemsOf, key) != key)
+            m_fileItems.clear();
+        m_diaryItems = std::move(m_loaded);
+        m_loaded = WithFileItems(m_diaryItems);
+        ReadFilesBehind();
+    }
     m_items = m_loaded;
     m_exRightsShown = {};
     m_hits.clear();
 }
 
-void CVQKChartInfo::ReadNoticesBehind()
+// In the order of a read of both on the window thread: the files' items, then the diary's, by time.
+std::vector<ChartInfoItem> CVQKChartInfo::WithFileItems(std::span<const ChartInfoItem> diary) const
 {
-    const bool notices = m_loadedSwitches & Bit(m_intraday ? IntradayNotices : KLineNotices);
-    const bool links = m_loadedSwitches & Bit(m_intraday ? IntradayOtherInfo : KLineOtherInfo);
-    if (!notices && !links) {
-        m_notices.clear();
-        return;
-    }
-    static std::uint64_t lastTicket = 0;
-    const std::uint64_t ticket = m_noticeTicket = ++lastTicket;
-    NoticeReader::Shared().Ask(this, {.market = m_security.market,
-                                      .code = m_security.code,
-                                      .notices = notices,
-                                      .links = links,
-                                      .done = [ticket](std::vector<ChartInfoItem> items) {
-                                          PostToUiThread([ticket, items = std::move(items)]() mutable {
-                                              TakeNotices(ticket, std::move(items));
-                                          });
-                                      }});
+    std::vector<ChartInfoItem> items = m_fileItems;
+    items.insert(items.end(), diary.begin(), diary.end());
+    SortByTime(items);
+    return items;
 }
 
-void CVQKChartInfo::TakeNotices(std::uint64_t ticket, std::vector<ChartInfoItem> notices)
+void CVQKChartInfo::ReadFilesBehind()
 {
-    // An overlay gone, or one that changed security or switches since, asked again or not at all.
-    const auto found = std::ranges::find(LiveOverlays(), ticket, &CVQKChartInfo::m_noticeTicket);
-    if (found == LiveOverlays().end())
-        return;
-    CVQKChartInfo& overlay = **found;
-    overlay.m_noticeTicket = 0;
-    overlay.m_notices = std::move(notices);
-    overlay.m_loaded = overlay.LoadItems(overlay.m_loadedSwitches);
-    overlay.m_items = overlay.m_loaded;
-    overlay.m_exRightsShown = {};
-    overlay.m_hits.clear();
-    overlay.m_relistCursor = overlay.m_cursorList && overlay.m_cursorList->IsWindowVisible();
-    if (overlay.m_security.repaint)
-        overlay.m_security.repaint();
+    // Numbered across the overlays: an answer finds its own even where another overlay took a closed one's place.
+    static std::uint64_t reads = 0;
+    m_filesRead = ++reads;
+    if (!m_filesReader)
+        m_filesReader = std::make_unique<ReadBehind>();
+    m_filesReader->Run([number = m_filesRead, market = m_security.market, code = m_security.code, intraday = m_intraday,
+                        switches = m_loadedSwitches] {
+        auto items =
+            std::make_shared<std::vector<ChartInfoItem>>(LoadSecurityFileItems(market, code, intraday, switches));
+        PostToUiThread([number, items] {
+            for (CVQKChartInfo* overlay : LiveOverlays())
+                if (overlay->m_filesRead == number)
+                    return overlay->TakeFileItems(std::move(*items));
+        });
+    });
+}
+
+void CVQKChartInfo::TakeFileItems(std::vector<ChartInfoItem> items)
+{
+    m_filesRead = 0;
+    m_fileItems = std::move(items);
+    m_loaded = WithFileItems(m_diaryItems);
+    m_items = m_loaded;
+    m_exRightsShown = {};
+    m_hits.clear();
+    m_relistCursor = m_cursorList && m_cursorList->IsWindowVisible();
+    if (m_security.repaint)
+        m_security.repaint();
 }
 
 bool CVQKChartInfo::IsStale() const

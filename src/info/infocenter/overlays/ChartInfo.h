@@ -3,12 +3,16 @@
 // The information marks on the charts: a security's announcements, links and diary entries, each at the first bar on
 // or after its date. One overlay for the K-line charts, one for the intraday charts.
 
+#include "base/ReadBehind.h"
 #include "chartkernel/api/ExternDraw.h"
 #include "frameworkapi/ui/Wnd.h"
 #include "info/infocenter/CursorList.h"
 #include "info/infocenter/InfoSources.h"
 #include "info/infocenter/api/InfoRecords.h"
 
+#include <memory>
+#include <span>
+#include <tuple>
 #include <vector>
 
 namespace tt::info {
@@ -25,6 +29,11 @@ struct ChartInfoItem {
     std::string fileName;  ///< a diary entry's
     InfoItem info;         ///< an announcement's or link's
 };
+
+/// The announcements and links of a security that the switches let through, from its files, oldest first. Any thread
+/// may read them.
+std::vector<ChartInfoItem> LoadSecurityFileItems(std::string_view market, std::string_view code, bool intraday,
+                                                 std::uint32_t markSwitches);
 
 /// Which of the information service's items a chart marks, when the current information is one of its kinds.
 struct ServiceMarks {
@@ -122,11 +131,11 @@ public:
 private:
     void Reload();
     void ReloadIfStale();
+    /// The security's files are read on a worker: a busy disk holds a first read for most of a second.
+    void ReadFilesBehind();
+    void TakeFileItems(std::vector<ChartInfoItem> items);
+    std::vector<ChartInfoItem> WithFileItems(std::span<const ChartInfoItem> diary) const;
     std::vector<ChartInfoItem> LoadItems(std::uint32_t switches) const;
-    /// Asks for the security's announcements and links from its files, which come to `TakeNotices` later.
-    void ReadNoticesBehind();
-    /// Takes the announcements and links read for `ticket`, if they are still the overlay's last read.
-    static void TakeNotices(std::uint64_t ticket, std::vector<ChartInfoItem> notices);
     /// Asks for the security's files that the marks read, which a fresh installation does not have yet.
     void RequestSecurityFiles() const;
     void DrawHits(CDC& dc) const;
@@ -164,15 +173,20 @@ private:
     chartkernel::ExternDrawSessions m_sessions;  ///< of that chart, as painted last
     std::vector<std::int32_t> m_dates;           ///< the days it showed
     int m_mainPane = -1;
-    CPoint m_mainPaneOrigin;               ///< on the screen, when it was painted last
-    std::vector<ChartInfoItem> m_notices;  ///< the security's, from its files, as they were read last
-    std::uint64_t m_noticeTicket = 0;      ///< the read of them under way, or 0
-    std::vector<ChartInfoItem> m_loaded;   ///< from the files and the diary
-    std::vector<ChartInfoItem> m_items;    ///< with the ex-rights items, by date
+    CPoint m_mainPaneOrigin;              ///< on the screen, when it was painted last
+    std::vector<ChartInfoItem> m_loaded;  ///< from the files and the diary
+    std::vector<ChartInfoItem> m_items;   ///< with the ex-rights items, by date
     std::pair<const BaseData_FP*, std::size_t> m_exRightsShown{};
     std::vector<ChartMarkHit> m_hits;
     bool m_exRightsMerged = false;
     OwnedWnd<CVQKrvNowCursor_MineList> m_cursorList;
+    std::unique_ptr<ReadBehind> m_filesReader;
+    std::uint64_t m_filesRead = 0;  ///< the read whose answer is awaited; none when 0
+    /// What the security's files gave, for the security and switches that they were read for.
+    using FilesKey = std::tuple<std::string, std::string, std::uint32_t>;
+    FilesKey m_fileItemsOf;
+    std::vector<ChartInfoItem> m_fileItems;
+    std::vector<ChartInfoItem> m_diaryItems;
 };
 
 /// Offers the overlays to the charts.
