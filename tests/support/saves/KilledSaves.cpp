@@ -282,7 +282,12 @@ Kills KillWhileSaving(const SavedVersions& versions, int rounds)
 
     int saved = 1;
     Kills kills;
-    for (int round = 0; round < rounds; ++round) {
+    // A save that writes for a small part of its time may see no kill of its rounds cut a write short: the rounds go
+    // on, up to four times as many, until one has.
+    const auto goesOn = [&](int round) {
+        return round < rounds || (versions.cutsWrites && kills.inWrites == 0 && round < 4 * rounds);
+    };
+    for (int round = 0; goesOn(round); ++round) {
         const std::optional<SavingChild> child = StartSaving(versions, saved + 1, 0);
         if (!child) {
             ADD_FAILURE() << "round " << round << ": no saving child";

@@ -61,7 +61,8 @@ struct Kills {
 /// Saves version 1, then kills `rounds` children at random moments while they save: each within one of its first
 /// saves, counted from the moment that the child begins it, so that a slow machine moves the kill no earlier. After
 /// each kill the version read back must be the last one saved, and after the clean-up of the program's start nothing
-/// may lie aside. Reports through GoogleTest, also when a child ends by itself or no kill cut a write short.
+/// may lie aside. When `cutsWrites` and no kill of the rounds cut a write short, the rounds go on, up to four times as
+/// many, until one has. Reports through GoogleTest, also when a child ends by itself or no kill cut a write short.
 Kills KillWhileSaving(const SavedVersions& versions, int rounds);
 
 }  // namespace tt::test
