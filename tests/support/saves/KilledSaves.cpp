@@ -136,11 +136,14 @@ std::optional<SavingChild> StartSaving(const SavedVersions& versions, int from, 
 
 /// The next word that the child tells; `Ended` once it has ended without telling one, `Hung` when it tells nothing
 /// within `limit`.
-Told NextTold(int report, std::chrono::milliseconds limit)
+Told NextTold(int report, std::chrono::microseconds limit)
 {
     pollfd waiting{.fd = report, .events = POLLIN};
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit);
+    const timespec wait{.tv_sec = seconds.count(),
+                        .tv_nsec = std::chrono::duration_cast<std::chrono::nanoseconds>(limit - seconds).count()};
     int ready = 0;
-    while ((ready = poll(&waiting, 1, static_cast<int>(limit.count()))) < 0 && errno == EINTR) {
+    while ((ready = ppoll(&waiting, 1, &wait, nullptr)) < 0 && errno == EINTR) {
     }
     if (ready == 0)
         return {Told::Hung};
@@ -175,13 +178,14 @@ Killed Kill(const SavingChild& child, int before, Told told, std::chrono::millis
 /// a later one took: kills fall within a part of that time from the start of a save, whatever the load on the machine.
 class SaveTimes {
 public:
-    explicit SaveTimes(std::chrono::microseconds first) : m_first(first), m_later(first) {}
+    /// A later save counts as short until one is seen whole: a kill that comes early in a save still comes in it.
+    explicit SaveTimes(std::chrono::microseconds first) : m_first(first) {}
 
     std::chrono::microseconds Of(bool first) const { return first ? m_first : m_later; }
     void Took(bool first, std::chrono::microseconds time) { (first ? m_first : m_later) = time; }
 
 private:
-    std::chrono::microseconds m_first, m_later;
+    std::chrono::microseconds m_first, m_later{100};
 };
 
 std::chrono::microseconds Since(std::chrono::steady_clock::time_point began)
@@ -298,18 +302,32 @@ Kills KillWhileSaving(const SavedVersions& versions, int rounds)
         const bool started = told.step == Told::Started;
         auto saveBegan = std::chrono::steady_clock::now();
         int lastSaved = saved;
-        while (started && told.step != Told::Ended && told.step != Told::Hung &&
-               (told.step != Told::Begun || told.version != cutVersion)) {
-            told = NextTold(child->report, versions.hungAfter);
+        const auto next = [&](std::chrono::microseconds limit) {
+            told = NextTold(child->report, limit);
             if (told.step == Told::Begun) {
                 saveBegan = std::chrono::steady_clock::now();
             } else if (told.step == Told::Saved) {
                 times.Took(told.version == saved + 1, Since(saveBegan));
                 lastSaved = told.version;
             }
+        };
+        while (started && told.step != Told::Ended && told.step != Told::Hung &&
+               (told.step != Told::Begun || told.version != cutVersion))
+            next(versions.hungAfter);
+        // The kill comes at its moment, or as the child begins a second save after the one it was meant for: a
+        // machine that is quicker than a moment ago lets a child save no more than a few versions, as a user's
+        // positions are few.
+        if (told.step == Told::Begun) {
+            const auto killAt = saveBegan + std::chrono::duration_cast<std::chrono::microseconds>(
+                                                partOfASave(dice) * times.Of(cutVersion == saved + 1));
+            while (told.step != Told::Ended && told.step != Told::Hung &&
+                   !(told.step == Told::Begun && told.version >= cutVersion + 2))
+                next(std::max(
+                    std::chrono::duration_cast<std::chrono::microseconds>(killAt - std::chrono::steady_clock::now()),
+                    std::chrono::microseconds(0)));
+            if (told.step == Told::Hung)
+                told = {Told::Begun, lastSaved + 1};  // the moment came within that save
         }
-        if (told.step == Told::Begun)
-            usleep(static_cast<useconds_t>(partOfASave(dice) * times.Of(cutVersion == saved + 1).count()));
         const Killed killed = Kill(*child, lastSaved, told, versions.hungAfter);
         if (told.step == Told::Hung) {
             ADD_FAILURE() << "round " << round << ": the saving child hung "
