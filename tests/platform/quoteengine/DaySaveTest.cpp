@@ -411,6 +411,51 @@ TEST(DaySave, TicksAndTheirReadersNeverWaitForThePageFile)
     EXPECT_EQ(ticks.back().volume, ticks[kTicks - 2].volume + 100 + kTicks - 1);
 }
 
+// A piece that begins before the end of a stream whose pages went to the file cache steps to its start from a
+// resume point: those pages are read in before the store takes the engine's lock, since every reader of quotes would
+// wait for the disk with it.
+TEST(DaySave, APieceThatBeginsBeforeTheEndReadsTheStreamInOutsideTheEnginesLock)
+{
+    Exchange engine(2);
+    const StockPosition at = engine.At("000001");
+    constexpr int kTicks = 3000;
+    for (int i = 0; i < kTicks; ++i)
+        engine.Trade("000001", 93000 + i / 60 * 100 + i % 60, 10 + i % 7 * 0.01, 100 + i);
+    const Bytes ticks = engine.GetVQDynStream(StreamKind::Ticks, at).bytes;
+    ASSERT_TRUE(engine.SaveDynVQTickData(StreamKind::Ticks, at, {}, kTicks, ticks));
+    // The next tick hands the full pages before it to the file.
+    engine.Trade("000001", 150000, 10, 100);
+    engine::PageFile::Instance().Settle();
+    StreamMark from{0, ticks.at(0)};
+    for (; from.records < 2000; ++from.records)
+        from.bytes += static_cast<std::int32_t>(StreamRecordLength(ticks, from.bytes));
+    const ByteView rest = ByteView(ticks).subspan(from.bytes);
+
+    std::promise<void> asked, let;
+    std::atomic<std::size_t> read = 0;
+    engine::PageReadier::Instance().ReadInWith([&, through = let.get_future().share()](ByteView bytes) {
+        if (bytes.empty())
+            return;
+        read = bytes.size();
+        asked.set_value();
+        through.wait();
+    });
+    auto stored = std::async(
+        std::launch::async, [&] { return engine.SaveDynVQTickData(StreamKind::Ticks, at, from, kTicks - 2000, rest); });
+    const bool reading = asked.get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    auto quoted = std::async(std::launch::async, [&] { return engine.Quote("000001").tickCount; });
+    const bool quotedMeanwhile = quoted.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    let.set_value();
+    EXPECT_TRUE(stored.get());
+    engine::PageReadier::Instance().ReadInWith({});
+    ASSERT_TRUE(reading) << "the stream was not read in before the store";
+    EXPECT_TRUE(quotedMeanwhile) << "the engine's lock was held as the stream was read in";
+    // From the resume point before the piece through the bytes that it is compared with.
+    EXPECT_GT(read, rest.size());
+    const Bytes after = engine.GetVQDynStream(StreamKind::Ticks, at).bytes;
+    EXPECT_TRUE(std::ranges::equal(ByteView(after).first(ticks.size()), ticks));
+}
+
 /// Stands in for the file system's holes in the page file while it lives: each waits until it is let through, and
 /// then is made.
 class HeldHoles {

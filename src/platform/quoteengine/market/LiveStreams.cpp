@@ -1,4 +1,5 @@
 // Today's streams: what the server sends of them, what is added here, and reading them back.
+#include "base/Memory.h"
 #include "platform/quoteengine/State.h"
 #include "platform/quoteengine/packing/PageFile.h"
 
@@ -300,14 +301,24 @@ bool CVQTradeData::SaveDynVQTickData(StreamKind kind, StockPosition position, St
     Security security = WithStream(*m_state, position, kind);
     if (!security)
         return false;
-    // The pages that the piece goes to are made the stream's own without the lock: the first write to a page of the
-    // page file reads the file's page in, which can wait in the file system, a piece of a day may be many pages, and
-    // every reader of quotes would wait as long. What changes meanwhile is stored or refused as ever.
+    // The pages that the piece goes to are made the stream's own, and those that the store reads are read in, without
+    // the lock: the first write to a page of the page file reads the file's page in, a piece that begins before the
+    // stream's end steps to it from a resume point through pages that the file cache may have given back to the disk,
+    // a piece of a day may be many pages, and every reader of quotes would wait as long. What changes meanwhile is
+    // stored or refused as ever.
     std::vector<std::uint8_t*> pages;
-    security.Stream(kind).MakeRoomToStore(from, piece.size(), pages);
-    if (!pages.empty()) {
+    DayStream& unready = security.Stream(kind);
+    unready.MakeRoomToStore(from, piece.size(), pages);
+    const ByteView read = unready.ReadToStore(from, piece.size());
+    if (!pages.empty() || !read.empty()) {
+        SharedBytes held = read.empty() ? SharedBytes{} : unready.Shared();
         lock.unlock();
         PageReadier::Instance().ReadyNow(pages);
+        PageReadier::Instance().ReadInNow(read);
+        // Let go of before the store, which would copy bytes that are shared. The stream may have replaced them
+        // meanwhile, and the last holder gives their pages back, which can wait for the disk.
+        if (held.owner)
+            FreeAside(std::const_pointer_cast<void>(std::move(held.owner)));
         lock.lock();
         security = WithStream(*m_state, position, kind);
         if (!security)

@@ -132,6 +132,11 @@ public:
     /// bytes stay as they are; so do bytes that a save holds, which a piece goes beside.
     void MakeRoomToStore(StreamMark from, std::size_t size, std::vector<std::uint8_t*>& pages);
 
+    /// What Store() reads of the stream before it changes it, for a piece of `size` bytes from `from`: from the
+    /// resume point before the piece through the bytes that it is compared with, and all before it where the change
+    /// moves them. Empty where none of them can wait for the disk.
+    ByteView ReadToStore(StreamMark from, std::size_t size) const;
+
     template <class Record>
     std::vector<Record> Records(std::size_t capacity = SIZE_MAX) const
     {
@@ -200,6 +205,8 @@ private:
     GenerationNumber m_generation;
 
     void TakeLead();
+    /// Where Store() begins to read on to `from`.
+    StreamCursor StoreFrom(StreamMark from) const;
     void KeepResumePoint(const StreamCursor& cursor);
     /// Where the confirmed part ends, with the row that it adds up to.
     const StreamCursor& Confirmed() const;
