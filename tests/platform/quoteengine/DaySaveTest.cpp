@@ -18,7 +18,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -411,10 +413,44 @@ TEST(DaySave, TicksAndTheirReadersNeverWaitForThePageFile)
     EXPECT_EQ(ticks.back().volume, ticks[kTicks - 2].volume + 100 + kTicks - 1);
 }
 
-// A piece that begins before the end of a stream whose pages went to the file cache steps to its start from a
-// resume point: those pages are read in before the store takes the engine's lock, since every reader of quotes would
-// wait for the disk with it.
-TEST(DaySave, APieceThatBeginsBeforeTheEndReadsTheStreamInOutsideTheEnginesLock)
+/// Holds each read of a stream's pages in, as a busy disk does, until `action` is done or five seconds have passed,
+/// and tells whether a reader of quotes on another thread had the engine meanwhile.
+struct ReadIn {
+    bool asked = false;
+    bool quotedMeanwhile = false;
+    std::size_t bytes = 0;  ///< of the first one
+};
+
+ReadIn HoldReadsIn(Exchange& engine, const std::function<void()>& action)
+{
+    std::promise<void> asked, let;
+    std::atomic<std::size_t> read = 0;
+    std::once_flag first;
+    engine::PageReadier::Instance().ReadInWith([&, through = let.get_future().share()](ByteView bytes) {
+        if (bytes.empty())
+            return;
+        std::call_once(first, [&] {
+            read = bytes.size();
+            asked.set_value();
+            through.wait();
+        });
+    });
+    auto done = std::async(std::launch::async, action);
+    ReadIn result;
+    result.asked = asked.get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    auto quoted = std::async(std::launch::async, [&] { return engine.Quote("000001").tickCount; });
+    result.quotedMeanwhile = quoted.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    let.set_value();
+    done.get();
+    engine::PageReadier::Instance().ReadInWith({});
+    result.bytes = read;
+    return result;
+}
+
+// Whoever reads a stream whose pages went to the file cache, or stores a piece into it that begins before its end
+// (stepping to its start from a resume point), has the pages read in before it takes the engine's lock: every reader
+// of quotes, the window thread among them, would otherwise wait for the disk with it.
+TEST(DaySave, AStreamsPagesAreReadInOutsideTheEnginesLock)
 {
     Exchange engine(2);
     const StockPosition at = engine.At("000001");
@@ -431,29 +467,26 @@ TEST(DaySave, APieceThatBeginsBeforeTheEndReadsTheStreamInOutsideTheEnginesLock)
         from.bytes += static_cast<std::int32_t>(StreamRecordLength(ticks, from.bytes));
     const ByteView rest = ByteView(ticks).subspan(from.bytes);
 
-    std::promise<void> asked, let;
-    std::atomic<std::size_t> read = 0;
-    engine::PageReadier::Instance().ReadInWith([&, through = let.get_future().share()](ByteView bytes) {
-        if (bytes.empty())
-            return;
-        read = bytes.size();
-        asked.set_value();
-        through.wait();
-    });
-    auto stored = std::async(
-        std::launch::async, [&] { return engine.SaveDynVQTickData(StreamKind::Ticks, at, from, kTicks - 2000, rest); });
-    const bool reading = asked.get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-    auto quoted = std::async(std::launch::async, [&] { return engine.Quote("000001").tickCount; });
-    const bool quotedMeanwhile = quoted.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-    let.set_value();
-    EXPECT_TRUE(stored.get());
-    engine::PageReadier::Instance().ReadInWith({});
-    ASSERT_TRUE(reading) << "the stream was not read in before the store";
-    EXPECT_TRUE(quotedMeanwhile) << "the engine's lock was held as the stream was read in";
+    const ReadIn stored = HoldReadsIn(
+        engine, [&] { EXPECT_TRUE(engine.SaveDynVQTickData(StreamKind::Ticks, at, from, kTicks - 2000, rest)); });
+    EXPECT_TRUE(stored.asked) << "the stream was not read in before the store";
+    EXPECT_TRUE(stored.quotedMeanwhile) << "the engine's lock was held as the stream was read in for the store";
     // From the resume point before the piece through the bytes that it is compared with.
-    EXPECT_GT(read, rest.size());
+    EXPECT_GT(stored.bytes, rest.size());
     const Bytes after = engine.GetVQDynStream(StreamKind::Ticks, at).bytes;
     EXPECT_TRUE(std::ranges::equal(ByteView(after).first(ticks.size()), ticks));
+
+    const std::pair<const char*, std::function<void()>> readers[] = {
+        {"stream", [&] { EXPECT_EQ(engine.GetVQDynStream(StreamKind::Ticks, at).bytes, after); }},
+        {"window", [&] { EXPECT_EQ(engine.GetVQDynTickWindow(at, 2500, 10).size(), 10u); }},
+        {"check", [&] { EXPECT_EQ(engine.CheckVQDynTickData(StreamKind::Ticks, at, from), from.records); }},
+        {"minutes", [&] { engine.SaveDynMinuteAndMatchData(at); }},
+    };
+    for (const auto& [name, read] : readers) {
+        const ReadIn reading = HoldReadsIn(engine, read);
+        EXPECT_TRUE(reading.asked) << name << ": the stream was not read in first";
+        EXPECT_TRUE(reading.quotedMeanwhile) << name << ": the engine's lock was held as the stream was read in";
+    }
 }
 
 /// Stands in for the file system's holes in the page file while it lives: each waits until it is let through, and
