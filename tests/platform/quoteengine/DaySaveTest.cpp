@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "platform/quoteengine/packing/DayStream.h"
 #include "platform/quoteengine/packing/PageFile.h"
+#include "platform/quoteengine/packing/TradeMinutes.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 
 #include <fcntl.h>
@@ -347,6 +348,38 @@ TEST(DaySave, StreamsWriteIntoMemoryOfTheirOwnAndTheirFullPagesGoToTheFileAside)
     AppendTicks(paged, 3000, 3010);
     EXPECT_EQ(slotted.Records<VQTickData_Packet>().back().price, 100019);
     EXPECT_EQ(paged.Records<VQTickData_Packet>().back().price, 103009);
+}
+
+// Minutes that carry on near the end of a long stream do not read its first page again: it went to the file cache
+// long ago, and a busy disk may have to give it back for each trade read on.
+TEST(DaySave, TradeMinutesCarryOnWithoutTheFirstPageOfTheirStream)
+{
+    Exchange engine;
+    const exchange_time sessions = engine.GetExchTime(Market::SZ);
+    DayStream trades;
+    const auto trade = [&](int n) {
+        trades.Append(StreamHead{.kind = StreamKind::Matches},
+                      VQTickData_Packet{.timeWord = 34200u + n, .price = 100000, .volume = 100.0 * (n + 1)});
+    };
+    for (int n = 0; n < 3000; ++n)
+        trade(n);
+    engine::TradeMinutes minutes;
+    minutes.Take(StreamKind::Matches, {}, 0, trades, sessions);
+    minutes.Minutes();
+    // The next trade hands the full pages before it to the file; the first is then given back, as memory runs short.
+    trade(3000);
+    engine::PageFile::Instance().Settle();
+    const std::uint8_t* first = PageOf(trades.Content().data());
+    ASSERT_TRUE(InThePageFile(first));
+    ASSERT_FALSE(OwnMemory(first));
+    madvise(const_cast<std::uint8_t*>(first), 4096, MADV_DONTNEED);
+    ASSERT_FALSE(Resident(first));
+
+    trade(3001);
+    minutes.Take(StreamKind::Matches, {}, 0, trades, sessions);
+    EXPECT_EQ(minutes.Minutes().back().volume, 300200);
+    EXPECT_EQ(minutes.TradesRead(), 3002);
+    EXPECT_FALSE(Resident(first)) << "the stream's first page was read again";
 }
 
 /// Stands in for the file system under the page file while it lives: each write waits until it is let through.

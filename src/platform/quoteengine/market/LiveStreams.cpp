@@ -440,7 +440,7 @@ std::vector<VQTickData_Packet> CVQTradeData::ReadTickWindow(StreamKind kind, Sto
         const std::size_t resume = std::max<std::size_t>(cursor.mark.bytes, sizeof(StreamHead));
         const std::size_t through =
             std::clamp<std::size_t>(static_cast<std::size_t>(stream.BytesThrough(end)), resume, content.size());
-        bytes = ToBytes(content.first(sizeof(StreamHead)));
+        bytes = ToBytes(BytesOf(stream.Head()));
         bytes.insert(bytes.end(), content.begin() + static_cast<std::ptrdiff_t>(resume),
                      content.begin() + static_cast<std::ptrdiff_t>(through));
         cursor.mark.bytes = sizeof(StreamHead);

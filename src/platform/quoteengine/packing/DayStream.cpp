@@ -108,6 +108,11 @@ bool StreamCursor::Next(ByteView stream)
     return head && StepOver(*this, *head, stream, 0);
 }
 
+bool StreamCursor::Next(ByteView stream, const StreamHead& head)
+{
+    return StepOver(*this, head, stream, 0);
+}
+
 StreamBytes& DayStream::Writable(std::size_t from, std::size_t added)
 {
     if (!m_bytes)
@@ -207,7 +212,7 @@ bool DayStream::Store(StreamKind kind, StreamMark from, int records, ByteView pi
     if (records <= 0 || from.bytes < 0 || from.bytes > m_confirmed.mark.bytes)
         return false;
     StreamCursor cursor = StoreFrom(from);
-    while (cursor.mark.records < from.records && cursor.Next(Content())) {
+    while (cursor.mark.records < from.records && cursor.Next(Content(), m_head)) {
     }
     if (cursor.mark != from)
         return false;

@@ -215,13 +215,12 @@ void StockRequests::OnLevel2StockData(const Packet& packet)
     const auto answer = std::make_shared<std::optional<Level2StockAnswer>>();
     m_client.StoreThenTell(
         [&decoder = m_client.Decoder(), body = ToBytes(packet.body), answer](const auto& turn) {
-            if (IsStillTaken(turn))
-                *answer = decoder.DecodeStockAnswer(body);
+            if (IsStillTaken(turn) && (*answer = decoder.DecodeStockAnswer(body)))
+                ++DataService().Counters().updates;
         },
         [this, head = packet.head, answer] {
             if (!*answer)
                 return;
-            ++DataService().Counters().updates;
             const RequestSlot* slot = m_client.Slots().FindAnswerSlot(head);
             if (!slot)
                 return;
@@ -249,13 +248,12 @@ void StockRequests::OnLevel2DynData(const Packet& packet)
     const auto answer = std::make_shared<std::optional<MinutesAnswer>>();
     m_client.StoreThenTell(
         [&decoder = m_client.Decoder(), body = ToBytes(packet.body), answer](const auto& turn) {
-            if (IsStillTaken(turn))
-                *answer = decoder.DecodeMinutesAnswer(body);
+            if (IsStillTaken(turn) && (*answer = decoder.DecodeMinutesAnswer(body)))
+                ++DataService().Counters().updates;
         },
         [this, head = packet.head, answer] {
             if (!*answer)
                 return;
-            ++DataService().Counters().updates;
             if (const RequestSlot* slot = m_client.Slots().FindAnswerSlot(head))
                 m_client.Slots().PostAnswerNotice(FEED_NOTICE_DONE, *slot, StreamNotice(**answer, (*answer)->piece));
         });
