@@ -194,7 +194,8 @@ struct TLLEGORDER {
 TT_LAYOUT(TLLEGORDER, 208, (accepted, 196));
 
 /// One leg of a position: a component stock, or the ETF itself. The `window…` fields are taken over from the leg
-/// that the creating window hands in, which leaves them zero, and written back unread.
+/// that the creating window hands in, which leaves them zero, and written back unread. Kept apart from the other
+/// desks' legs of like fields: each desk's file has its own layout.
 struct TLLEG {
     FixedText<32> code;
     std::uint8_t reserved32[8] = {};

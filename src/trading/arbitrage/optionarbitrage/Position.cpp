@@ -136,26 +136,45 @@ std::vector<FileImage> TLInterface::FilesNow()
     return {DetailFile().first, HeadFile().first};
 }
 
+std::pair<FileImage, bool> TLInterface::FileOnChange(std::string_view name, Bytes content, Bytes& written) const
+{
+    const bool changed = content != written;
+    written = content;
+    return {{m_root / std::to_string(m_head.id) / std::string(name), std::move(content)}, changed};
+}
+
+bool TLInterface::ReplaceIfChanged(const std::pair<FileImage, bool>& file, Bytes& written)
+{
+    const auto& [image, changed] = file;
+    if (!changed || ReplaceFile(image.path, image.content))
+        return true;
+    written.clear();
+    return false;
+}
+
 std::pair<FileImage, bool> TLInterface::HeadFile()
 {
     SaveDataFile file{.title = std::string(kFileTitle), .blocks = {}};
     file.blocks.Put(SaveDataBlock::FromValue(kHeadBlock, m_head));
-    Bytes image = file.Encode();
-    const bool changed = image != m_savedHead;
-    m_savedHead = image;
-    return {{m_root / std::to_string(m_head.id) / std::string(kHeadFileName), std::move(image)}, changed};
+    return FileOnChange(kHeadFileName, file.Encode(), m_savedHead);
+}
+
+std::pair<FileImage, bool> TLInterface::DetailFile()
+{
+    return FileOnChange(kDetailFileName, EncodeDetail(), m_savedDetail);
 }
 
 void TLInterface::SaveHead()
 {
-    const auto [file, changed] = HeadFile();
-    if (!changed)
-        return;
-    // Written again at the next pass.
-    if (!ReplaceFile(file.path, file.content)) {
-        m_savedHead.clear();
+    if (!ReplaceIfChanged(HeadFile(), m_savedHead))
         LogWarning("套利头寸无法保存: %lld", m_head.id);
-    }
+}
+
+void TLInterface::SaveDetail()
+{
+    const auto file = DetailFile();
+    if (!ReplaceIfChanged(file, m_savedDetail))
+        LogWarning("套利头寸明细无法保存: %s", PathText(file.first.path));
 }
 
 int TLInterface::InitOpen(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
@@ -217,13 +236,7 @@ int TLInterface::InitClose(const STRATEGYTLHEAD& head, std::span<const OPENPOSPA
             if (match == m_legs.end())
                 continue;
             OPENPOSPARAM& param = match->param;
-            param.tradeTypeText = given.tradeTypeText;
-            param.side = given.side;
-            param.tradeKind = given.tradeKind;
-            param.covered = given.covered;
-            param.orderPrice = given.orderPrice;
-            param.orderQty = given.orderQty;
-            param.priceMode = given.priceMode;
+            param.TakeNextOrder(given);
             param.batchTag = m_batchTag;
             param.closeDate = head.closeDate;
             param.closeTime = head.closeTime;

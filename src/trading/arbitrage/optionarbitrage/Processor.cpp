@@ -1,6 +1,4 @@
-#include "base/Files.h"
 #include "base/Format.h"
-#include "base/Log.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
@@ -588,7 +586,7 @@ void SPTLProcessor::BuildCancelInfoList()
         stamp(CancelInfoOf(row), m_head.optionAccount);
 }
 
-std::pair<FileImage, bool> SPTLProcessor::DetailFile()
+Bytes SPTLProcessor::EncodeDetail()
 {
     SaveDataFile file{.title = std::string(kFileTitle), .blocks = {}};
     std::vector<OPENPOSPARAM> legs;
@@ -608,22 +606,7 @@ std::pair<FileImage, bool> SPTLProcessor::DetailFile()
     for (const Leg& leg : m_legs)
         if (!leg.slots.empty())
             file.blocks.Put(SaveDataBlock::FromArray(block++, leg.slots, kMostSlots));
-    Bytes image = file.Encode();
-    const bool changed = image != m_savedDetail;
-    m_savedDetail = image;
-    return {{m_root / std::to_string(m_head.id) / std::string(kDetailFileName), std::move(image)}, changed};
-}
-
-void SPTLProcessor::SaveDetail()
-{
-    const auto [file, changed] = DetailFile();
-    if (!changed)
-        return;
-    // Written again at the next pass.
-    if (!ReplaceFile(file.path, file.content)) {
-        m_savedDetail.clear();
-        LogWarning("套利头寸明细无法保存: %s", PathText(file.path));
-    }
+    return file.Encode();
 }
 
 int SPTLProcessor::LoadDetail(const STRATEGYTLHEAD& head)

@@ -17,15 +17,10 @@ int TLInterface::Reorder(std::span<const OPENPOSPARAM> rows)
             param.orderQty = 0;
             continue;
         }
-        param.tradeTypeText = row->tradeTypeText;
+        param.TakeNextOrder(*row);
+        // The re-order panel's row also gives the account type and the price offset, which the leg keeps.
         param.tradeAccountType = row->tradeAccountType;
-        param.side = row->side;
-        param.tradeKind = row->tradeKind;
-        param.covered = row->covered;
-        param.priceMode = row->priceMode;
         param.priceOffset = row->priceOffset;
-        param.orderPrice = row->orderPrice;
-        param.orderQty = row->orderQty;
         ++applied;
     }
     SendLegOrders(m_legs);

@@ -74,28 +74,33 @@ auto ByPreviousClose(double Row::*field, double Row::*previousClose)
     };
 }
 
+/// A column of figures with this id and number of decimals.
+ListColumnOptions Number(int id, int decimals)
+{
+    return {.id = id, .decimals = decimals};
+}
+
 std::vector<ListColumn<OptionStrategy>> StrategyColumns()
 {
     using S = OptionStrategy;
-    const auto number = [](int id, int decimals) { return ListColumnOptions{.id = id, .decimals = decimals}; };
     const auto total = [](double S::*field) { return ByPreviousClose(field, &S::previousCloseTotal); };
     return {
         {"策略", 64, &S::kind, {.id = kKind}},
         {"名称", 200, &S::description, {.id = kName}},
-        {"现价", 64, &S::lastTotal, number(kLast, 4), total(&S::lastTotal)},
-        {"挂单价", 56, &S::postingTotal, number(kPosting, 4), total(&S::postingTotal)},
-        {"对手价", 56, &S::counterpartyTotal, number(kCounterparty, 4), total(&S::counterpartyTotal)},
-        {"成交量", 56, &S::volume, number(kVolume, 0)},
-        {"持仓量", 56, &S::openInterest, number(kOpenInterest, 0)},
-        {"期权金", 72, &S::premium, number(kPremium, 2), BySign(&S::premium)},
-        {"保证金", 72, &S::margin, number(kMargin, 2)},
-        {"Delta", 56, &S::delta, number(kDelta, 3), BySign(&S::delta)},
-        {"Gamma", 56, &S::gamma, number(kGamma, 3), BySign(&S::gamma)},
-        {"Theta", 56, &S::theta, number(kTheta, 3), BySign(&S::theta)},
-        {"Vega", 56, &S::vega, number(kVega, 3), BySign(&S::vega)},
-        {"Rho", 56, &S::rho, number(kRho, 3), BySign(&S::rho)},
-        {"预期收益", 72, &S::expectedProfit, number(kExpected, 2), BySign(&S::expectedProfit)},
-        {"收益率%", 56, &S::returnPercent, number(kReturn, 2), BySign(&S::returnPercent)},
+        {"现价", 64, &S::lastTotal, Number(kLast, 4), total(&S::lastTotal)},
+        {"挂单价", 56, &S::postingTotal, Number(kPosting, 4), total(&S::postingTotal)},
+        {"对手价", 56, &S::counterpartyTotal, Number(kCounterparty, 4), total(&S::counterpartyTotal)},
+        {"成交量", 56, &S::volume, Number(kVolume, 0)},
+        {"持仓量", 56, &S::openInterest, Number(kOpenInterest, 0)},
+        {"期权金", 72, &S::premium, Number(kPremium, 2), BySign(&S::premium)},
+        {"保证金", 72, &S::margin, Number(kMargin, 2)},
+        {"Delta", 56, &S::delta, Number(kDelta, 3), BySign(&S::delta)},
+        {"Gamma", 56, &S::gamma, Number(kGamma, 3), BySign(&S::gamma)},
+        {"Theta", 56, &S::theta, Number(kTheta, 3), BySign(&S::theta)},
+        {"Vega", 56, &S::vega, Number(kVega, 3), BySign(&S::vega)},
+        {"Rho", 56, &S::rho, Number(kRho, 3), BySign(&S::rho)},
+        {"预期收益", 72, &S::expectedProfit, Number(kExpected, 2), BySign(&S::expectedProfit)},
+        {"收益率%", 56, &S::returnPercent, Number(kReturn, 2), BySign(&S::returnPercent)},
     };
 }
 
@@ -129,33 +134,32 @@ enum LegColumn : int {
 std::vector<ListColumn<StrategyLeg>> LegColumns()
 {
     using L = StrategyLeg;
-    const auto number = [](int id, int decimals) { return ListColumnOptions{.id = id, .decimals = decimals}; };
     const auto letter = [](char L::*field) { return [field](const L& leg) { return std::string(1, leg.*field); }; };
     const auto price = [](double L::*field) { return ByPreviousClose(field, &L::previousClose); };
     return {
         {"品种代码", 72, &L::code, {.id = kLegCode}},
         {"方向", 32, letter(&L::direction), {.id = kDirection}},
-        {"数量", 32, &L::quantity32, number(kQuantity, 0)},
+        {"数量", 32, &L::quantity32, Number(kQuantity, 0)},
         {"权", 24, letter(&L::callOrPut), {.id = kCallPut}},
-        {"行权价", 56, &L::strikeYuan, number(kStrike, 3)},
-        {"现价", 64, &L::price, number(kPrice, 4), price(&L::price)},
-        {"买一价", 64, &L::bid, number(kBid, 4), price(&L::bid)},
-        {"卖一价", 64, &L::ask, number(kAsk, 4), price(&L::ask)},
-        {"涨幅", 64, &L::change, number(kChange, 3), BySign(&L::change)},
-        {"成交量", 56, &L::volume, number(kLegVolume, 0)},
-        {"持仓量", 56, &L::openInterest, number(kLegOpenInterest, 0)},
-        {"溢价率(%)", 72, &L::premiumRate, number(kPremiumRate, 3), BySign(&L::premiumRate)},
-        {"隐波IV", 64, &L::impliedVolatility, number(kVolatility, 3)},
-        {"杠杆", 64, &L::leverage, number(kLeverage, 3)},
-        {"Delta", 56, &L::delta, number(kLegDelta, 3), BySign(&L::delta)},
-        {"Gamma", 56, &L::gamma, number(kLegGamma, 3), BySign(&L::gamma)},
-        {"Theta", 56, &L::theta, number(kLegTheta, 3), BySign(&L::theta)},
-        {"Vega", 56, &L::vega, number(kLegVega, 3), BySign(&L::vega)},
-        {"Rho", 56, &L::rho, number(kLegRho, 3), BySign(&L::rho)},
-        {"期权金", 56, &L::premium, number(kLegPremium, 2), BySign(&L::premium)},
-        {"保证金", 56, &L::margin, number(kLegMargin, 2)},
-        {"到期日", 64, &L::expiry, number(kExpiry, 0)},
-        {"合约单位", 64, &L::unit, number(kUnit, 0)},
+        {"行权价", 56, &L::strikeYuan, Number(kStrike, 3)},
+        {"现价", 64, &L::price, Number(kPrice, 4), price(&L::price)},
+        {"买一价", 64, &L::bid, Number(kBid, 4), price(&L::bid)},
+        {"卖一价", 64, &L::ask, Number(kAsk, 4), price(&L::ask)},
+        {"涨幅", 64, &L::change, Number(kChange, 3), BySign(&L::change)},
+        {"成交量", 56, &L::volume, Number(kLegVolume, 0)},
+        {"持仓量", 56, &L::openInterest, Number(kLegOpenInterest, 0)},
+        {"溢价率(%)", 72, &L::premiumRate, Number(kPremiumRate, 3), BySign(&L::premiumRate)},
+        {"隐波IV", 64, &L::impliedVolatility, Number(kVolatility, 3)},
+        {"杠杆", 64, &L::leverage, Number(kLeverage, 3)},
+        {"Delta", 56, &L::delta, Number(kLegDelta, 3), BySign(&L::delta)},
+        {"Gamma", 56, &L::gamma, Number(kLegGamma, 3), BySign(&L::gamma)},
+        {"Theta", 56, &L::theta, Number(kLegTheta, 3), BySign(&L::theta)},
+        {"Vega", 56, &L::vega, Number(kLegVega, 3), BySign(&L::vega)},
+        {"Rho", 56, &L::rho, Number(kLegRho, 3), BySign(&L::rho)},
+        {"期权金", 56, &L::premium, Number(kLegPremium, 2), BySign(&L::premium)},
+        {"保证金", 56, &L::margin, Number(kLegMargin, 2)},
+        {"到期日", 64, &L::expiry, Number(kExpiry, 0)},
+        {"合约单位", 64, &L::unit, Number(kUnit, 0)},
     };
 }
 

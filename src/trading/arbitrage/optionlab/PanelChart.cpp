@@ -1,23 +1,12 @@
 #include "trading/arbitrage/optionlab/PanelChart.h"
 
 #include "charts/analysis/api/PanelLook.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/optionlab/api/CodeTable.h"
+#include "trading/core/api/ShownQuote.h"
 
 namespace tt::optionlab {
-namespace {
 
-stock_hq DefaultQuote()
-{
-    stock_hq quote{};
-    quote.code = kFirstUnderlying;
-    quote.market = kOptionMarket;
-    return quote;
-}
-
-}  // namespace
-
-CVQWnd_FSZS::CVQWnd_FSZS() : m_quote(DefaultQuote()) {}
+CVQWnd_FSZS::CVQWnd_FSZS() : m_quote(trading::BlankQuote(kFirstUnderlying, kOptionMarket)) {}
 
 int CVQWnd_FSZS::OnCreate()
 {
@@ -40,8 +29,7 @@ void CVQWnd_FSZS::MakeFieldColors()
 
 void CVQWnd_FSZS::SetCode(std::string_view code, std::string_view market)
 {
-    const auto quote = code.empty() ? std::nullopt : quotes::GetQuoteByCode(code, market);
-    m_quote = quote.value_or(quotes::GetQuoteByCode(kFirstUnderlying, kOptionMarket).value_or(DefaultQuote()));
+    m_quote = trading::QuoteOrFallback(code, market, kFirstUnderlying, kOptionMarket);
     SetStockHQ(&m_quote);
     StyleLines();
 }

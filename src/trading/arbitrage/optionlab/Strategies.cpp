@@ -133,31 +133,34 @@ void BuildBox(Builder& builder, const StrategyFilter& filter)
     });
 }
 
+/// How a combination of a call and a put trades each, and whether its name gives the put's strike too.
+struct CallAndPutLegs {
+    int kind;
+    char callDirection;
+    int callQuantity;
+    char putDirection;
+    int putQuantity;
+    bool namesBothStrikes;
+};
+constexpr CallAndPutLegs kCallAndPutLegs[] = {
+    {kStraddle, kBuy, 1, kBuy, 1, true}, {kStrangle, kBuy, 1, kBuy, 1, true}, {kRiskReversal, kSell, 1, kBuy, 1, false},
+    {kStrip, kBuy, 1, kBuy, 2, false},   {kStrap, kBuy, 2, kBuy, 1, false},
+};
+
 /// A call and a put of one expiry: the put at the call's strike, or (strangle) below it.
 void BuildCallAndPut(Builder& builder, const StrategyFilter& filter, int kind)
 {
+    const auto legs = std::ranges::find(kCallAndPutLegs, kind, &CallAndPutLegs::kind);
+    if (legs == std::ranges::end(kCallAndPutLegs))
+        return;
     const ContractIndex& index = builder.Index();
     builder.FirstLegs(kCall, filter, [&](const ContractEntry& c1) {
         const auto add = [&](const ContractEntry* p2) {
-            switch (kind) {
-            case kStraddle:
-            case kStrangle:
-                builder.Add(kind, Format("%s@%.3f/%.3f", builder.Stem(c1), Yuan(c1.strike), Yuan(p2->strike)),
-                            {{&c1, kBuy, 1}, {p2, kBuy, 1}});
-                break;
-            case kRiskReversal:
-                builder.Add(kind, Format("%s@%.3f", builder.Stem(c1), Yuan(c1.strike)),
-                            {{&c1, kSell, 1}, {p2, kBuy, 1}});
-                break;
-            case kStrip:
-                builder.Add(kind, Format("%s@%.3f", builder.Stem(c1), Yuan(c1.strike)),
-                            {{&c1, kBuy, 1}, {p2, kBuy, 2}});
-                break;
-            case kStrap:
-                builder.Add(kind, Format("%s@%.3f", builder.Stem(c1), Yuan(c1.strike)),
-                            {{&c1, kBuy, 2}, {p2, kBuy, 1}});
-                break;
-            }
+            const std::string name = legs->namesBothStrikes
+                                         ? Format("%s@%.3f/%.3f", builder.Stem(c1), Yuan(c1.strike), Yuan(p2->strike))
+                                         : Format("%s@%.3f", builder.Stem(c1), Yuan(c1.strike));
+            builder.Add(kind, name,
+                        {{&c1, legs->callDirection, legs->callQuantity}, {p2, legs->putDirection, legs->putQuantity}});
         };
         if (kind == kStrangle) {
             for (const ContractEntry* p2 : index.Series(kPut, c1.expiry))

@@ -72,6 +72,24 @@ void ForEachSentOrder(CombLeg& leg, Visit visit)
     }
 }
 
+/// The rows of one table of the account's answers that belong to the leg's sent orders and carry its code, each with
+/// the sent order it belongs to, found once for its contract and date (null when none is). `rowsOf` gives the table's
+/// rows of a contract and order date.
+template <class Row, class Visit>
+void ForEachAnswerOf(CombLeg& leg, const std::vector<Row>& table,
+                     std::span<const int> (AccountAnswers::*rowsOf)(std::string_view, int) const,
+                     const AccountAnswers& answers, Visit visit)
+{
+    ForEachSentOrder(leg, [&](std::string_view contract, int orderDate) {
+        LEGORDERREPORT* sent = SentOrderOf(leg, contract, orderDate);
+        for (const int index : (answers.*rowsOf)(contract, orderDate)) {
+            const Row& row = table[static_cast<std::size_t>(index)];
+            if (row.szCode == leg.row.code)
+                visit(row, sent);
+        }
+    });
+}
+
 /// The state and status of a leg from what its current round has dealt.
 void SetLegState(COMBLEG& l, std::int64_t dealt)
 {
@@ -281,21 +299,16 @@ void CCombOrderData::UpdateCancellable(const AccountAnswers& answers)
     m_cancellable.clear();
     for (CombLeg& leg : m_legs) {
         leg.row.openCancellableQty = 0;
-        ForEachSentOrder(leg, [&](std::string_view contract, int orderDate) {
-            LEGORDERREPORT* sent = SentOrderOf(leg, contract, orderDate);
-            for (const int index : answers.CancellableOf(contract, orderDate)) {
-                tagAns_Fun1025 row = answers.cancellable[static_cast<std::size_t>(index)];
-                if (row.szCode != leg.row.code)
-                    continue;
-                row.szOrderGroup = leg.row.orderGroup.view();
-                ParseRowDirection(row);
-                const int open = row.nOrderQty - row.nDealQty;
-                leg.row.openCancellableQty += open;
-                if (sent)
-                    sent->openCancellableQty = sent->openQty > 0 ? open : 0;
-                m_cancellable.push_back(row);
-            }
-        });
+        ForEachAnswerOf(leg, answers.cancellable, &AccountAnswers::CancellableOf, answers,
+                        [&](tagAns_Fun1025 row, LEGORDERREPORT* sent) {
+                            row.szOrderGroup = leg.row.orderGroup.view();
+                            ParseRowDirection(row);
+                            const int open = row.nOrderQty - row.nDealQty;
+                            leg.row.openCancellableQty += open;
+                            if (sent)
+                                sent->openCancellableQty = sent->openQty > 0 ? open : 0;
+                            m_cancellable.push_back(row);
+                        });
     }
 }
 
@@ -303,14 +316,10 @@ void CCombOrderData::UpdateOrders(const AccountAnswers& answers)
 {
     m_orders.clear();
     for (CombLeg& leg : m_legs) {
-        ForEachSentOrder(leg, [&](std::string_view contract, int orderDate) {
-            LEGORDERREPORT* sent = SentOrderOf(leg, contract, orderDate);
-            for (const int index : answers.OrdersOf(contract, orderDate)) {
-                tagAns_Fun1024 row = answers.orders[static_cast<std::size_t>(index)];
-                if (row.szCode != leg.row.code)
-                    continue;
-                // A withdrawal seen in the order row before its cancellation record: taken once, as the record
-                // then finds the order no longer open.
+        ForEachAnswerOf(
+            leg, answers.orders, &AccountAnswers::OrdersOf, answers, [&](tagAns_Fun1024 row, LEGORDERREPORT* sent) {
+                // A withdrawal seen in the order row before its cancellation record: taken once, as the
+                // record then finds the order no longer open.
                 const bool withdrawn = row.cOrderCategory == CATEGORY_CANCEL || row.cOrderCategory == CATEGORY_REJECTED;
                 if (leg.row.tracking == LEG_TRACK_WORKING && sent && sent->openQty > 0 && withdrawn &&
                     row.nCancelQty > 0) {
@@ -323,8 +332,7 @@ void CCombOrderData::UpdateOrders(const AccountAnswers& answers)
                 ParseRowDirection(row);
                 if (m_followers > 0)
                     m_orders.push_back(row);
-            }
-        });
+            });
     }
 }
 

@@ -38,6 +38,15 @@ std::string TenThousands(double yuan)
     return std::abs(yuan) > 0.00005 ? Format("%0.2f", yuan / 10000) : " ";
 }
 
+/// A column of an order's money, in ten-thousand yuan.
+ListColumn<COMBORDERINFO> MoneyColumn(std::string_view caption, int width, double COMBORDERHEAD::*money)
+{
+    return {caption,
+            width,
+            [money](const COMBORDERINFO& record) { return TenThousands(record.head.*money); },
+            {.align = ListAlign::Right}};
+}
+
 /// The open direction of an order, with the credit directions on a credit account: an order's side holds the credit
 /// direction itself.
 std::string OpenDirectionText(const COMBORDERINFO& record)
@@ -101,22 +110,10 @@ CVQList_CombOrder::CVQList_CombOrder()
          &OpenDirectionText,
          {},
          [](const Record& record, ListCell& cell) { cell.textColor = IsBuySide(record.head.side) ? Red : Green; }},
-        {"买入成交",
-         56,
-         [](const Record& record) { return TenThousands(record.head.buyAmount); },
-         {.align = ListAlign::Right}},
-        {"持买市值",
-         64,
-         [](const Record& record) { return TenThousands(record.head.buyValue); },
-         {.align = ListAlign::Right}},
-        {"卖出成交",
-         64,
-         [](const Record& record) { return TenThousands(record.head.sellAmount); },
-         {.align = ListAlign::Right}},
-        {"卖空市值",
-         64,
-         [](const Record& record) { return TenThousands(record.head.sellValue); },
-         {.align = ListAlign::Right}},
+        MoneyColumn("买入成交", 56, &COMBORDERHEAD::buyAmount),
+        MoneyColumn("持买市值", 64, &COMBORDERHEAD::buyValue),
+        MoneyColumn("卖出成交", 64, &COMBORDERHEAD::sellAmount),
+        MoneyColumn("卖空市值", 64, &COMBORDERHEAD::sellValue),
         {"浮动盈亏",
          64,
          [](const Record& record) { return record.head.profit; },

@@ -999,6 +999,31 @@ private:
     std::unique_ptr<CVQWnd_CombOrderBase> m_window;
 };
 
+/// A window over an order that the centre still follows, named after its basket, with the order's head; nothing once
+/// the order is gone.
+std::optional<std::pair<OrderWindowSubject, COMBORDERHEAD>> SubjectOfOrder(OrderWindowKind kind, std::int64_t orderId)
+{
+    CDataMgr& hub = CDataMgr::GetInstance();
+    const auto record = hub.orders.FindOrderInfo(orderId);
+    if (!record || !hub.orders.FindOrder(orderId))
+        return std::nullopt;
+    OrderWindowSubject subject{.kind = kind, .orderId = orderId};
+    subject.basket.name = record->head.name.view();
+    return std::pair(std::move(subject), record->head);
+}
+
+/// The legs that `make` gives of an order as the centre now holds it, priced by `rules`; none once it is gone.
+template <class Make>
+std::vector<COMBLEG> PricedLegsOf(std::int64_t orderId, const COMBTRADERULE& rules, Make make)
+{
+    const auto order = CDataMgr::GetInstance().orders.FindOrder(orderId);
+    if (!order)
+        return {};
+    std::vector<COMBLEG> legs = make(*order);
+    PriceLegs(legs, rules, ReadMemberMarket);
+    return legs;
+}
+
 }  // namespace
 
 std::int64_t OpenOrderWindow(CWnd* owner, OrderWindowSubject subject)
@@ -1010,20 +1035,15 @@ std::int64_t OpenOrderWindow(CWnd* owner, OrderWindowSubject subject)
 
 bool OpenReorderWindow(CWnd* owner, std::int64_t orderId)
 {
-    CDataMgr& hub = CDataMgr::GetInstance();
-    const auto record = hub.orders.FindOrderInfo(orderId);
-    if (!record || !hub.orders.FindOrder(orderId))
+    auto found = SubjectOfOrder(OrderWindowKind::Reorder, orderId);
+    if (!found)
         return false;
-    OrderWindowSubject subject{.kind = OrderWindowKind::Reorder, .orderId = orderId};
-    subject.basket.name = record->head.name.view();
-    const COMBTRADERULE rules = record->head.settings.open;
+    auto& [subject, head] = *found;
+    const COMBTRADERULE rules = head.settings.open;
     subject.makeLegs = [orderId, rules](double) {
-        const auto order = CDataMgr::GetInstance().orders.FindOrder(orderId);
-        if (!order)
-            return std::vector<COMBLEG>();
-        std::vector<COMBLEG> legs = MakeReorderLegs(order->LegRows(), order->GetCancellable(), rules);
-        PriceLegs(legs, rules, ReadMemberMarket);
-        return legs;
+        return PricedLegsOf(orderId, rules, [&](const CCombOrderData& order) {
+            return MakeReorderLegs(order.LegRows(), order.GetCancellable(), rules);
+        });
     };
     if (subject.makeLegs(1).empty()) {
         VQMessageBox(owner, "无未完成品种！", "提示", MB_ICONINFORMATION);
@@ -1035,22 +1055,15 @@ bool OpenReorderWindow(CWnd* owner, std::int64_t orderId)
 
 bool OpenCloseWindow(CWnd* owner, std::int64_t orderId)
 {
-    CDataMgr& hub = CDataMgr::GetInstance();
-    const auto record = hub.orders.FindOrderInfo(orderId);
-    if (!record || !hub.orders.FindOrder(orderId))
+    auto found = SubjectOfOrder(OrderWindowKind::Close, orderId);
+    if (!found)
         return false;
-    OrderWindowSubject subject{.kind = OrderWindowKind::Close, .orderId = orderId};
-    subject.basket.name = record->head.name.view();
-    const int acctType = record->head.account.nAcctType;
+    auto& [subject, head] = *found;
+    const int acctType = head.account.nAcctType;
     subject.makeLegs = [orderId, acctType](double part) {
-        CDataMgr& hub = CDataMgr::GetInstance();
-        const auto order = hub.orders.FindOrder(orderId);
-        if (!order)
-            return std::vector<COMBLEG>();
-        const COMBTRADERULE rules = hub.settings.Of(acctType).close;
-        std::vector<COMBLEG> legs = MakeCloseLegs(order->LegRows(), part, rules);
-        PriceLegs(legs, rules, ReadMemberMarket);
-        return legs;
+        const COMBTRADERULE rules = CDataMgr::GetInstance().settings.Of(acctType).close;
+        return PricedLegsOf(orderId, rules,
+                            [&](const CCombOrderData& order) { return MakeCloseLegs(order.LegRows(), part, rules); });
     };
     OpenOrderWindow(owner, std::move(subject));
     return true;

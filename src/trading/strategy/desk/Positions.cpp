@@ -517,7 +517,21 @@ int CVQList_TLHead::OnCreate()
     const auto ratio = [](const STRATEGYTLHEAD& head) {
         return head.openAmount > 0 ? head.profit / head.openAmount * 100 : 0.0;
     };
-    const std::vector<ListColumn<STRATEGYTLHEAD>> columns = {
+    using Column = ListColumn<STRATEGYTLHEAD>;
+    // Most columns show a field of the position as a text, grey on another account's row.
+    const auto figure = [greyOthers](std::string_view caption, double STRATEGYTLHEAD::*value,
+                                     std::string (*text)(double)) -> Column {
+        return {caption, 88, [value, text](const STRATEGYTLHEAD& head) { return text(head.*value); }, {}, greyOthers};
+    };
+    const auto moment = [greyOthers](std::string_view caption, std::int32_t STRATEGYTLHEAD::*date,
+                                     std::int32_t STRATEGYTLHEAD::*time) -> Column {
+        return {caption,
+                144,
+                [date, time](const STRATEGYTLHEAD& head) { return DateTimeText(head.*date, head.*time); },
+                {},
+                greyOthers};
+    };
+    const std::vector<Column> columns = {
         // Marks the positions whose strategy has its text shown beside them, as the strategy list marks its own.
         {"平",
          32,
@@ -526,7 +540,7 @@ int CVQList_TLHead::OnCreate()
          greyOthers},
         {"批号", 40, &STRATEGYTLHEAD::sequence, {}, greyOthers},
         {"策略名称", 152, [](const STRATEGYTLHEAD& head) { return head.strategyName.view(); }, {}, greyOthers},
-        {"开仓规模(万)", 88, [](const STRATEGYTLHEAD& head) { return InTenThousands(head.openScale); }, {}, greyOthers},
+        figure("开仓规模(万)", &STRATEGYTLHEAD::openScale, InTenThousands),
         {"交易状态",
          120,
          PhaseText,
@@ -536,12 +550,8 @@ int CVQList_TLHead::OnCreate()
              if (!cell.isCursor)
                  cell.textColor = head.phase == TL_OPENING ? kRed : head.phase == TL_CLOSING ? kBlue : 0;
          }},
-        {"多头市值(万)", 88, [](const STRATEGYTLHEAD& head) { return InTenThousands(head.longValue); }, {}, greyOthers},
-        {"空头市值(万)",
-         88,
-         [](const STRATEGYTLHEAD& head) { return InTenThousands(head.shortValue); },
-         {},
-         greyOthers},
+        figure("多头市值(万)", &STRATEGYTLHEAD::longValue, InTenThousands),
+        figure("空头市值(万)", &STRATEGYTLHEAD::shortValue, InTenThousands),
         {"操作提示",
          88,
          [](const STRATEGYTLHEAD& head) { return head.prompt.view(); },
@@ -561,34 +571,14 @@ int CVQList_TLHead::OnCreate()
          [ratio](const STRATEGYTLHEAD& head) { return SignedOrBlank(ratio(head)); },
          {},
          profit(ratio)},
-        {"多头盈亏", 88, [](const STRATEGYTLHEAD& head) { return SignedOrBlank(head.longProfit); }, {}, greyOthers},
-        {"空头盈亏", 88, [](const STRATEGYTLHEAD& head) { return SignedOrBlank(head.shortProfit); }, {}, greyOthers},
-        {"开仓金额(万)",
-         88,
-         [](const STRATEGYTLHEAD& head) { return InTenThousands(head.openAmount); },
-         {},
-         greyOthers},
-        {"开仓时间",
-         144,
-         [](const STRATEGYTLHEAD& head) { return DateTimeText(head.openDate, head.openTime); },
-         {},
-         greyOthers},
-        {"平仓金额(万)",
-         88,
-         [](const STRATEGYTLHEAD& head) { return InTenThousands(head.closeAmount); },
-         {},
-         greyOthers},
-        {"平仓时间",
-         144,
-         [](const STRATEGYTLHEAD& head) { return DateTimeText(head.closeDate, head.closeTime); },
-         {},
-         greyOthers},
+        figure("多头盈亏", &STRATEGYTLHEAD::longProfit, SignedOrBlank),
+        figure("空头盈亏", &STRATEGYTLHEAD::shortProfit, SignedOrBlank),
+        figure("开仓金额(万)", &STRATEGYTLHEAD::openAmount, InTenThousands),
+        moment("开仓时间", &STRATEGYTLHEAD::openDate, &STRATEGYTLHEAD::openTime),
+        figure("平仓金额(万)", &STRATEGYTLHEAD::closeAmount, InTenThousands),
+        moment("平仓时间", &STRATEGYTLHEAD::closeDate, &STRATEGYTLHEAD::closeTime),
         {"策略ID", 136, [](const STRATEGYTLHEAD& head) { return std::to_string(head.id); }, {}, greyOthers},
-        {"策略更新时间",
-         144,
-         [](const STRATEGYTLHEAD& head) { return DateTimeText(head.strategyDate, head.strategyTime); },
-         {},
-         greyOthers},
+        moment("策略更新时间", &STRATEGYTLHEAD::strategyDate, &STRATEGYTLHEAD::strategyTime),
         {"交易账号", 104, [](const STRATEGYTLHEAD& head) { return head.fundAccount.view(); }, {}, greyOthers},
         {"账号类型", 72, [](const STRATEGYTLHEAD& head) { return AccountTypeText(head.accountType); }, {}, greyOthers},
     };

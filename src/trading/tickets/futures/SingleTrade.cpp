@@ -51,26 +51,21 @@ void CVQWnd_SingleTrade::CreateCtrl()
         ShowPrices();
     });
     m_modeLabel = &m_group.AddLabel({}).Place({52, 85, 162, 105}).Show(false);
-    m_buyOpen = &m_group.AddButton("买入开仓\n0.0", 0)
-                     .SetFont(kTwoLineFont)
-                     .SetTextColor(Red)
-                     .Place({10, 113, 87, 150})
-                     .OnChange([this] { SendOrder(SIDE_BUY, OFFSET_OPEN); });
-    m_buyClose = &m_group.AddButton("买入平仓 ", 0).SetTextColor(Red).Place({10, 160, 87, 185}).OnChange([this] {
-        SendOrder(SIDE_BUY, CloseFlag());
-    });
-    m_sellOpen = &m_group.AddButton("卖出开仓\n0.0", 0)
-                      .SetFont(kTwoLineFont)
-                      .SetTextColor(Green)
-                      .Place({97, 113, 174, 150})
-                      .OnChange([this] { SendOrder(SIDE_SELL, OFFSET_OPEN); });
-    m_sellClose = &m_group.AddButton("卖出平仓 ", 0).SetTextColor(Green).Place({97, 160, 174, 185}).OnChange([this] {
-        SendOrder(SIDE_SELL, CloseFlag());
-    });
-    m_orderActions = {{m_buyOpen, [this] { SendOrder(SIDE_BUY, OFFSET_OPEN); }},
-                      {m_buyClose, [this] { SendOrder(SIDE_BUY, CloseFlag()); }},
-                      {m_sellOpen, [this] { SendOrder(SIDE_SELL, OFFSET_OPEN); }},
-                      {m_sellClose, [this] { SendOrder(SIDE_SELL, CloseFlag()); }}};
+    // Enter on an order button orders as a click on it does.
+    const auto orderButton = [this](std::string_view caption, COLORREF color, CRect place,
+                                    std::function<void()> press) -> VQCtrlGroup_Item& {
+        VQCtrlGroup_Item& button = m_group.AddButton(caption, 0).SetTextColor(color).Place(place).OnChange(press);
+        m_orderActions.insert_or_assign(&button, std::move(press));
+        return button;
+    };
+    m_buyOpen = &orderButton("买入开仓\n0.0", Red, {10, 113, 87, 150}, [this] { SendOrder(SIDE_BUY, OFFSET_OPEN); });
+    m_buyClose = &orderButton("买入平仓 ", Red, {10, 160, 87, 185}, [this] { SendOrder(SIDE_BUY, CloseFlag()); });
+    m_sellOpen =
+        &orderButton("卖出开仓\n0.0", Green, {97, 113, 174, 150}, [this] { SendOrder(SIDE_SELL, OFFSET_OPEN); });
+    m_sellClose = &orderButton("卖出平仓 ", Green, {97, 160, 174, 185}, [this] { SendOrder(SIDE_SELL, CloseFlag()); });
+    // The open buttons show their price on a second line.
+    for (VQCtrlGroup_Item* open : {m_buyOpen, m_sellOpen})
+        open->SetFont(kTwoLineFont);
     const auto figure = [this](std::string_view caption, CRect captionPlace, CRect valuePlace) {
         m_group.AddLabel(caption).Place(captionPlace);
         VQCtrlGroup_Item& item = m_group.AddLink("0", 0).SetTextColor(Blue).Place(valuePlace);

@@ -239,6 +239,12 @@ TEST_F(Board, PanelChartTakesThePanelsFieldColoursAndPens)
     EXPECT_EQ(board.Panel().Places().title, CRect(client.right - 350, 4, client.right, 20));
     EXPECT_EQ(board.Panel().Places().rows[2][7], CRect(client.right - 350 + 284, 74, client.right - 350 + 342, 90));
     EXPECT_EQ(chart.GetClientRect().Width(), client.Width() - 360);
+
+    // A code that the quotes do not know, or none, shows the first underlying.
+    for (const std::string_view unknown : {"NOSUCH", ""}) {
+        chart.SetCode(unknown, "SH");
+        EXPECT_EQ(chart.ShownCode(), "510050") << unknown;
+    }
 }
 
 TEST_F(Board, TitleWorksTheVolatilityOutOncePerUnderlyingAndBars)

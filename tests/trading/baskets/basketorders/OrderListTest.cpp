@@ -100,5 +100,20 @@ TEST_F(OrderListTest, AnOrderIsNamedByItsCreditDirectionAndAnOlderOneByItsSide)
     }
 }
 
+TEST_F(OrderListTest, TheMoneyColumnsShowTenThousandYuanAndABlankForNone)
+{
+    COMBORDERINFO record;
+    record.head.buyAmount = 123456;
+    record.head.sellAmount = 5000;
+    record.head.sellValue = 200000;
+    list.SetListData(std::vector{record});
+    Pump();
+    const struct {
+        std::string_view column, shown;
+    } cases[] = {{"买入成交", "12.35"}, {"持买市值", " "}, {"卖出成交", "0.50"}, {"卖空市值", "20.00"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(list.GetItemText(0, ColumnTitled(list, c.column)), c.shown) << c.column;
+}
+
 }  // namespace
 }  // namespace tt::trading::basketorders

@@ -217,6 +217,37 @@ TEST_F(FuturesTicket, CloseAllKeepsEachPositionsHedgeFlagAndAsksWhenAnyOrderIsBi
     EXPECT_EQ(closed, (std::map<std::string, char>{{"IF2603", HEDGE_SPECULATION}, {"IH2603", HEDGE_HEDGING}}));
 }
 
+TEST_F(FuturesTicket, EnterOnEachOrderButtonOrdersAsItsClickDoes)
+{
+    Place("IF2603", SIDE_BUY, 1, HEDGE_SPECULATION, 3600);
+    Place("IF2603", SIDE_SELL, 1, HEDGE_SPECULATION, 3600);
+    const struct {
+        int downs;  ///< from the first button, 买入开仓
+        char side, offset;
+    } buttons[] = {
+        {0, SIDE_BUY, OFFSET_OPEN},
+        {1, SIDE_BUY, OFFSET_CLOSE},
+        {2, SIDE_SELL, OFFSET_OPEN},
+        {3, SIDE_SELL, OFFSET_CLOSE},
+    };
+    for (const auto& button : buttons) {
+        SCOPED_TRACE(button.downs);
+        const std::size_t before = BrokersOrders().size();
+        EnterContract("IF2603");
+        Type("1");
+        TypeInto("价格", "3600");
+        Press(VK_RETURN);
+        for (int down = 0; down < button.downs; ++down)
+            Press(VK_DOWN);
+        AnswerBox(IDYES);
+        Press(VK_RETURN);
+        const auto orders = BrokersOrders();
+        ASSERT_EQ(orders.size(), before + 1);
+        EXPECT_EQ(orders.back().cDirection, button.side);
+        EXPECT_EQ(orders.back().cOpenClose, button.offset);
+    }
+}
+
 /// A Shanghai contract held since yesterday, three long, and two more opened today.
 class ShanghaiFutures : public FuturesTicket {
 protected:

@@ -182,7 +182,8 @@ protected:
     virtual void RefreshFromAccounts(const std::optional<StockSideRows>& stock,
                                      const std::optional<OptionSideRows>& option) = 0;
     virtual void PrepareCaches() = 0;
-    virtual void SaveDetail() = 0;
+    /// The detail file's bytes as the position stands now.
+    virtual Bytes EncodeDetail() = 0;
     virtual void BuildOrderInfoList() = 0;
     virtual void BuildCancelInfoList() = 0;
 
@@ -217,8 +218,8 @@ protected:
     /// sent, so that a program ended during the send finds those orders named in the files, to take them up from the
     /// account's orders of the day, and never sends them again.
     std::vector<FileImage> FilesNow();
-    /// The detail file as it is now, and whether it differs from the one last written; taken as written.
-    virtual std::pair<FileImage, bool> DetailFile() = 0;
+    /// Replaces the detail file when it changed; a failed write is tried again at the next pass.
+    void SaveDetail();
 
     PositionSources m_sources;
     Path m_root;
@@ -232,12 +233,20 @@ protected:
     std::optional<std::pair<int, int>> m_readFromFile;  ///< date and time the position was read from its files
 
     FiledSending m_filing;
+    Bytes m_savedDetail;  ///< as the detail file holds it: written only on change
 
 private:
     void Run(std::stop_token stop);
     void SaveHead();
     /// The head file as it is now, and whether it differs from the one last written; taken as written.
     std::pair<FileImage, bool> HeadFile();
+    /// The same of the detail file.
+    std::pair<FileImage, bool> DetailFile();
+    /// The position's file `name` with `content`, and whether that differs from `written`, which takes it.
+    std::pair<FileImage, bool> FileOnChange(std::string_view name, Bytes content, Bytes& written) const;
+    /// Replaces a file that changed, at once; false when that failed, which forgets `written`, so that the next
+    /// pass writes the file again.
+    static bool ReplaceIfChanged(const std::pair<FileImage, bool>& file, Bytes& written);
 
     Bytes m_savedHead;  ///< as the head file holds it: written only on change
 
@@ -264,8 +273,7 @@ protected:
     void RefreshFromAccounts(const std::optional<StockSideRows>& stock,
                              const std::optional<OptionSideRows>& option) override;
     void PrepareCaches() override;
-    void SaveDetail() override;
-    std::pair<FileImage, bool> DetailFile() override;
+    Bytes EncodeDetail() override;
     void BuildOrderInfoList() override;
     void BuildCancelInfoList() override;
 
@@ -301,7 +309,6 @@ private:
     std::vector<tagAns_Fun1340> m_optionCancellable;
     std::vector<tagAns_Fun1336> m_optionOrders;
     std::vector<tagAns_Fun1342> m_optionDeals;
-    Bytes m_savedDetail;  ///< as the file holds it: written only on change
 };
 
 /// What `TLMgr::MatchOrderAnswers` does with the legs of the records handed back.

@@ -199,6 +199,19 @@ struct OPENPOSPARAM {
     std::int32_t sentQty = 0;  ///< sent and not yet dealt, cancelled or refused
     std::int32_t sendState = SEND_FREE;
     std::int32_t sentTime = 0;
+
+    /// Takes the next order that a panel's row of this leg asks: its trade type, side, kind, covered flag, price mode,
+    /// price and quantity.
+    void TakeNextOrder(const OPENPOSPARAM& row)
+    {
+        tradeTypeText = row.tradeTypeText;
+        side = row.side;
+        tradeKind = row.tradeKind;
+        covered = row.covered;
+        priceMode = row.priceMode;
+        orderPrice = row.orderPrice;
+        orderQty = row.orderQty;
+    }
 };
 TT_LAYOUT(OPENPOSPARAM, 880, (name, 40), (market, 72), (securityType, 76), (targetQty, 80), (orderQty, 84),
           (orderPrice, 92), (phaseDealtQty, 96), (phaseOrderedQty, 100), (toOpenQty, 108), (heldQty, 112),

@@ -20,9 +20,6 @@
 namespace tt::trading::optionarbitrage {
 namespace {
 
-/// From a list to its window: its rows changed.
-inline constexpr UINT WM_ORDERLIST_CHANGED = 0x5244;
-
 enum : UINT { ID_STATUS_ALL = 40000, ID_STATUS_UNFINISHED = 40001, ID_STATUS_REORDER = 40002 };
 enum : UINT {
     ID_DETAIL_CANCELLABLE = 40001,

@@ -17,9 +17,6 @@
 namespace tt::trading::optionarbitrage {
 namespace {
 
-/// From an order list to its panel: the rows changed.
-inline constexpr UINT WM_ORDERLIST_CHANGED = 0x5244;
-
 enum : UINT {
     ID_PANEL_CANCEL = 40003,
     ID_PANEL_CONFIRM = 40004,

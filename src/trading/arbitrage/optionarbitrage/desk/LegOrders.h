@@ -9,6 +9,9 @@
 
 namespace tt::trading::optionarbitrage {
 
+/// From an order list of the desk to the panel or pane that holds it: the rows changed.
+inline constexpr UINT WM_ORDERLIST_CHANGED = 0x5244;
+
 /// How many of the rows stand at the upper limit, at the lower limit, or do not trade.
 struct LimitCounts {
     int up = 0, down = 0, halted = 0;

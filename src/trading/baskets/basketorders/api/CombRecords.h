@@ -78,7 +78,8 @@ inline bool IsBuySide(char side)
     return side == SIDE_BUY || side == CREDIT_FINANCING_BUY || side == CREDIT_BUY_TO_RETURN;
 }
 
-/// The head of a combination order: the whole of "CombOrderHead.head".
+/// The head of a combination order: the whole of "CombOrderHead.head". Kept apart from the arbitrage and strategy
+/// positions' heads of like fields: each file has its own layout.
 struct COMBORDERHEAD {
     FixedText<32> name;        ///< of the basket
     FixedText<16> orderGroup;  ///< "00A" and four characters; the log's "批号"
@@ -125,7 +126,8 @@ struct COMBORDERINFO {
 };
 TT_LAYOUT(COMBORDERINFO, 5808, (viewNumber, 8), (totalTarget, 16), (totalFilled, 20), (head, 24));
 
-/// One member security of a combination order, as "BasketOrders.Detail" stores it.
+/// One member security of a combination order, as "BasketOrders.Detail" stores it. Kept apart from the arbitrage and
+/// strategy legs of like fields: each file has its own layout.
 struct COMBLEG {
     FixedText<32> code;
     FixedText<24> name;

@@ -1,25 +1,13 @@
 #include "trading/baskets/basketstore/view/BasketCharts.h"
 
-#include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/AcctInfo.h"
+#include "trading/core/api/ShownQuote.h"
 
 namespace tt::baskets {
-namespace {
-
-stock_hq ReferenceQuote()
-{
-    stock_hq quote{};
-    quote.code = kReferenceCode;
-    quote.market = kReferenceMarket;
-    return quote;
-}
-
-}  // namespace
 
 stock_hq BasketQuote(std::string_view market, std::string_view code)
 {
-    const auto quote = code.empty() ? std::nullopt : quotes::GetQuoteByCode(code, market);
-    return quote.value_or(quotes::GetQuoteByCode(kReferenceCode, kReferenceMarket).value_or(ReferenceQuote()));
+    return trading::QuoteOrFallback(code, market, kReferenceCode, kReferenceMarket);
 }
 
 void CVQWnd_ShowCharts::CreateCtrl()

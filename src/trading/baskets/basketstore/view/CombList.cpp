@@ -37,6 +37,14 @@ std::vector<Column> CombColumns()
     const auto icon = [](StockIcon picture) {
         return [bitmap = CBitmap(picture)](const VQCOMBHEAD&, ListCell& cell) { cell.icon = &bitmap; };
     };
+    // A figure of the basket's own quote, 0 while it has none.
+    const auto ownQuoteColumn = [blank](std::string_view caption, int field,
+                                        void (*show)(double figure, ListCell& cell)) -> Column {
+        return {caption, 88, blank, {.align = ListAlign::Right}, [field, show](const VQCOMBHEAD& head, ListCell& cell) {
+                    const auto quote = OwnQuote(head);
+                    show(quote ? (*quote)[field] : 0, cell);
+                }};
+    };
     return {
         {"组合名称", 88, &VQCOMBHEAD::name},
         {"类别", 40, GroupText},
@@ -46,27 +54,15 @@ std::vector<Column> CombColumns()
         {"修改日期", 72, &VQCOMBHEAD::modifiedDate, {.format = ListFormat::Date}},
         {"修改", 32, blank, {.id = CVQList_CombInfo::kModify, .align = ListAlign::Center}, icon(StockIcon::Edit)},
         {"删除", 32, blank, {.id = CVQList_CombInfo::kDelete, .align = ListAlign::Center}, icon(StockIcon::Delete)},
-        {"市值",
-         88,
-         blank,
-         {.align = ListAlign::Right},
-         [](const VQCOMBHEAD& head, ListCell& cell) {
-             const auto quote = OwnQuote(head);
-             const double value = quote ? (*quote)[Field::BasketValue] : 0;
-             cell.text = value > kTiny ? Format("%0.2f", value) : " ";
-         }},
-        {"涨幅%%",
-         88,
-         blank,
-         {.align = ListAlign::Right},
-         [](const VQCOMBHEAD& head, ListCell& cell) {
-             const auto quote = OwnQuote(head);
-             const double change = quote ? (*quote)[Field::ChangePercent] : 0;
-             cell.text = std::abs(change) > kTiny ? Format("%0.2f%%", change) : " ";
-             cell.textColor = change > kTiny    ? trading::TradeColor::Red
-                              : change < -kTiny ? trading::TradeColor::Green
-                                                : 0;
-         }},
+        ownQuoteColumn("市值", Field::BasketValue,
+                       [](double value, ListCell& cell) { cell.text = value > kTiny ? Format("%0.2f", value) : " "; }),
+        ownQuoteColumn("涨幅%%", Field::ChangePercent,
+                       [](double change, ListCell& cell) {
+                           cell.text = std::abs(change) > kTiny ? Format("%0.2f%%", change) : " ";
+                           cell.textColor = change > kTiny    ? trading::TradeColor::Red
+                                            : change < -kTiny ? trading::TradeColor::Green
+                                                              : 0;
+                       }),
         {"备注", 88, blank},
     };
 }
