@@ -207,6 +207,8 @@ void ChartReader::AnnounceBars()
 void ChartReader::Read(NewInstrument newInstrument)
 {
     PrepareSettings();
+    if (newInstrument == NewInstrument::ReadBehind && DefersToAnswer())
+        return;
     PrepareTables();
     PrepareCursor();
 
@@ -258,6 +260,30 @@ void ChartReader::Read(NewInstrument newInstrument)
             quote.market == "MI" ? FormatIndexKey(quote.classId, quote.classPosition) : quote.code.str(), quote.market);
     if (m_chart.m_bGotoLast)
         m_chart.MoveToEnd();
+}
+
+// A notice or a key that would read these bars again while their first read is out would read the files here, before
+// the worker has: the answer brings them, and the widest of what was asked meanwhile is read after it.
+bool ChartReader::DefersToAnswer()
+{
+    if (!IsReadingBehind() || m_chart.m_bHistoryMode || CurrentKey() != m_LastRequest)
+        return false;
+    const auto width = [](int mode) {
+        switch (mode) {
+        case ReadMode::NewTicks: return 0;
+        case ReadMode::ExRights: return 1;
+        case ReadMode::TradingDays: return 2;
+        case ReadMode::KeepLines: return 4;
+        case ReadMode::Full: return 5;
+        default: return 3;
+        }
+    };
+    const int mode = m_chart.m_nLastStockKey;
+    if (!m_nDeferredMode || width(mode) > width(*m_nDeferredMode))
+        m_nDeferredMode = mode;
+    m_chart.m_nLastStockKey = std::max(m_chart.m_pStockHQ->position, 0);
+    m_nLastMinutes = UpdateStamp(*m_chart.m_pStockHQ);
+    return true;
 }
 
 void ChartReader::PrepareSettings()
@@ -329,6 +355,7 @@ void ChartReader::Fetch(Mb1900KDataPacket packet, bool newestOnly)
     }
     // Read on the window thread; whatever a read behind it brings would be older.
     m_nReadsTaken = ++m_nReadsBehind;
+    m_nDeferredMode.reset();
     packet.atOnce = true;
     packet.count = quotes::ReadKData(newestOnly ? quotes::KDataRead::Newest : quotes::KDataRead::Whole, packet);
     Keep(packet);
@@ -339,6 +366,7 @@ void ChartReader::SendBehind()
     auto answer = std::make_shared<Answer>();
     answer->key = CurrentKey();
     answer->number = ++m_nReadsBehind;
+    m_nDeferredMode.reset();
     answer->quote = *m_ctrl.quote;
     answer->packet = m_ctrl.Packet();
     answer->bars.resize(answer->packet.bars.size());
@@ -375,6 +403,11 @@ void ChartReader::OnAnswer(const std::shared_ptr<Answer>& answer)
     m_chart.Reread(ReadMode::Full);
     // Not taken, as by a chart that plays a day meanwhile: the next read is its own.
     m_answer = nullptr;
+    // The files are the worker's now, in the system's cache.
+    if (const auto deferred = std::exchange(m_nDeferredMode, std::nullopt); deferred && !m_chart.m_bHistoryMode) {
+        m_chart.m_bForceTimerReflash = true;
+        m_chart.Reread(*deferred);
+    }
 }
 
 void ChartReader::TakeAnswer(Answer& answer)

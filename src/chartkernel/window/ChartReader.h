@@ -1,10 +1,11 @@
 #pragma once
 
+#include "base/ReadBehind.h"
 #include "chartkernel/api/BaseChart.h"
-#include "chartkernel/window/ReadBehind.h"
 #include "quotes/hub/api/Requests.h"
 
 #include <memory>
+#include <optional>
 
 namespace tt::chartkernel {
 
@@ -68,6 +69,7 @@ private:
     bool UpdateQuote();
     void SwapShownCount();
     void AnnounceBars();
+    bool DefersToAnswer();
     void PrepareSettings();
     void PrepareTables();
     void PrepareCursor();
@@ -104,6 +106,8 @@ private:
     std::uint64_t m_nReadsBehind = 0;
     std::uint64_t m_nReadsTaken = 0;
     std::shared_ptr<Answer> m_answer;
+    /// What was asked to be read while the answer was out, to be read once it is taken.
+    std::optional<int> m_nDeferredMode;
     std::unique_ptr<ReadBehind> m_behind;
 };
 

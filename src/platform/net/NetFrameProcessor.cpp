@@ -3,8 +3,8 @@
 #include "base/Clock.h"
 #include "base/Text.h"
 #include "frameworkapi/ui/Application.h"
-#include "platform/net/Proxies.h"
 #include "platform/net/Socks4.h"
+#include "platform/sockets/Proxies.h"
 
 #include <QNetworkProxy>
 #include <QTcpSocket>
@@ -24,13 +24,6 @@ constexpr qint64 kMostUnread = 8 << 20;
 constexpr qint64 kMostUnwritten = 16 << 10;
 
 }  // namespace
-
-QNetworkProxy QtProxy(const LinkProxy& proxy)
-{
-    const auto text = [](const std::string& gbk) { return QString::fromStdString(ToUtf8(gbk)); };
-    return {proxy.kind == LinkProxy::Kind::Http ? QNetworkProxy::HttpProxy : QNetworkProxy::Socks5Proxy,
-            text(proxy.host), static_cast<quint16>(proxy.port), text(proxy.user), text(proxy.password)};
-}
 
 struct CVQNetFrameProcessor::Link {
     struct Message {

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <tuple>
 
 namespace tt::chartkernel {
@@ -124,6 +125,47 @@ TEST_F(Chart, AnotherSecuritysBarsAreReadBehindTheWindowAndOnlyTheLastOnesShown)
     chart->SetKChartStockCode(market->Quote("SH"));
     ASSERT_TRUE(WaitUntil([&] { return chart->m_KChartCtrl.count > 0; }));
     EXPECT_EQ(shown(), asRead);
+}
+
+TEST_F(Chart, WhatArrivesWhileAnotherSecurityIsReadBehindIsReadAfterItsAnswerNotOnTheWindow)
+{
+    // The disk holds the reads behind the window until they are let go; one on the window thread is only counted.
+    const std::thread::id window = std::this_thread::get_id();
+    std::mutex mutex;
+    std::condition_variable released;
+    bool let = false;
+    int readsHere = 0, readsBehind = 0;
+    market->onRead = [&](Mb1900KDataPacket&) {
+        if (std::this_thread::get_id() == window) {
+            ++readsHere;
+            return;
+        }
+        std::unique_lock lock(mutex);
+        ++readsBehind;
+        released.wait_for(lock, std::chrono::seconds(5), [&] { return let; });
+    };
+    chart->SetKChartStockCode(market->Quote("SH"));
+    ASSERT_TRUE(WaitUntil([&] { return std::lock_guard(mutex), readsBehind == 1; }));
+
+    // The index's history comes, and its new ticks, while its first read is out.
+    market->AddBar();
+    const quotes::AnswerNotice history{.code = "000001", .market = "SH", .period = Period::Day};
+    chart->OnVQProcessor(quotes::FEED_NOTICE_DONE, &history);
+    const quotes::AnswerNotice minutes{.code = "000001", .market = "SH", .period = Period::MinuteMap};
+    chart->OnVQProcessor(quotes::FEED_NOTICE_TODAY_MINUTES, &minutes);
+    StepTimers(500);
+    EXPECT_EQ(readsHere, 0);
+    EXPECT_EQ(chart->m_KChartCtrl.count, 0);
+
+    {
+        const std::lock_guard lock(mutex);
+        let = true;
+        released.notify_all();
+    }
+    AwaitBars(*chart);
+    market->onRead = {};
+    EXPECT_EQ(chart->m_KChartCtrl.count, kBars + 1) << "the bar that came while the index was read";
+    EXPECT_EQ(chart->m_KChartCtrl.market, "SH");
 }
 
 TEST_F(Chart, HistoryThatArrivesLaterIsShownFromItsEnd)

@@ -2,9 +2,22 @@
 
 #include "info/infocenter/overlays/ChartInfo.h"
 
+#include "base/Bytes.h"
 #include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "info/infocenter/Settings.h"
+#include "quotes/feedwire/api/TitleFile.h"
+#include "support/ui/UiTest.h"
 
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace tt::info {
 namespace {
@@ -236,6 +249,83 @@ TEST(ChartMarks, ExRightsItemsTellThePlanAndTheCirculatingSharesBeforeAndAfter)
     EXPECT_EQ(items[1].title, "变更内容:股本变动 流通股本:1000→1500");
     EXPECT_EQ(ChartInfoTip(items[0]), "除权日期:20230601\n分配方案:10派2.5送3 流通股本:0→1000");
     EXPECT_EQ(ChartInfoTip({.kind = MarkKind::Diary, .date = 20240105, .title = "中报"}), "日志:20240105\n标题:中报");
+}
+
+/// A security's title file of one announcement, in the folder `info_sz`, `link_sh` and so on.
+Path SecurityTitleFile(std::string_view folder, std::string_view name, std::string_view title)
+{
+    const Path path = DataPath(Format("basedata\\info\\%s\\%s", folder, name));
+    EXPECT_TRUE(CreateFolder(path.parent_path()));
+    std::filesystem::remove(path);
+    if (title.empty())
+        return path;
+    const feed::TitleRecord record{.date = 20240105, .time = 93000, .title = title, .file = "a.txt", .folder = 1};
+    const std::vector<feed::TitleDirEntry> folders{{1, "x\\"}};
+    ByteWriter out;
+    out.Write(feed::TitleFileHead{
+        .recordSize = sizeof record, .recordCount = 1, .directoryCount = 1, .directoryCapacity = 1});
+    out.WriteArray(folders);
+    out.Write(record);
+    EXPECT_TRUE(ReplaceFile(path, out.Take()));
+    return path;
+}
+
+// Whether a thread of this process waits in the opening of a pipe, for a writer.
+bool WaitsForAPipe()
+{
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream wchan(task.path() / "wchan");
+        if (std::string where; std::getline(wchan, where) && where == "wait_for_partner")
+            return true;
+    }
+    return false;
+}
+
+class ChartMarksBehind : public test::UiTest {};
+
+TEST_F(ChartMarksBehind, ASecuritysFilesAreReadBehindTheWindowAndOnlyTheLastSecuritysShown)
+{
+    using namespace std::chrono_literals;
+    SecurityTitleFile("info_sz", "SZ000917.hti", "银行公告");
+    SecurityTitleFile("info_sh", "SH600917.hti", "钢铁公告");
+    // The bank's links are a pipe: a read of them waits for a writer, as a read waits for a busy disk.
+    const Path links = SecurityTitleFile("link_sz", "SZ000917.hlk", "");
+    ASSERT_EQ(mkfifo(links.c_str(), 0600), 0);
+    std::promise<void> go;
+    std::jthread writer([&links, let = go.get_future()] {
+        // At the latest after a while, so that a read on the window thread ends too.
+        let.wait_for(2s);
+        for (int tries = 0; tries < 500; ++tries) {
+            if (const int pipe = open(links.c_str(), O_WRONLY | O_NONBLOCK); pipe >= 0)
+                return (void)close(pipe);
+            std::this_thread::sleep_for(10ms);
+        }
+    });
+
+    CVQKChartInfo overlay(false, [] { return std::uint32_t{1u << KLineNotices | 1u << KLineOtherInfo}; });
+    int repaints = 0;
+    const auto repaint = [&] { ++repaints; };
+    const auto asked = std::chrono::steady_clock::now();
+    overlay.ExternDraw_SetSecurity({.market = "SZ", .code = "000917", .repaint = repaint});
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "the window waited for the file";
+    EXPECT_TRUE(overlay.Items().empty());
+    ASSERT_TRUE(WaitUntil(WaitsForAPipe, 5000));
+    // Another security while the bank's read is out: the bank's answer is not shown.
+    overlay.ExternDraw_SetSecurity({.market = "SH", .code = "600917", .repaint = repaint});
+    go.set_value();
+    ASSERT_TRUE(WaitUntil([&] { return !overlay.Items().empty(); }, 5000));
+    Pump();
+    ASSERT_EQ(overlay.Items().size(), 1u);
+    EXPECT_EQ(overlay.Items().front().title, "钢铁公告");
+    EXPECT_EQ(repaints, 1);
+
+    // Read again for the same security: its marks stay while its files are read.
+    overlay.ExternDraw_SetSecurity({.market = "SH", .code = "600917", .repaint = repaint});
+    EXPECT_EQ(overlay.Items().size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return repaints == 2; }, 5000));
+    EXPECT_EQ(overlay.Items().size(), 1u);
+    writer.join();
+    std::filesystem::remove(links);
 }
 
 }  // namespace

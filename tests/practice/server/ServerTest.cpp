@@ -4,6 +4,7 @@
 #include "quotes/feedwire/api/LinkMessages.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QThread>
@@ -100,6 +101,20 @@ TEST_F(PracticeServer, EndsWithItsInputAlsoWhileItsDayIsBeingMade)
     EXPECT_TRUE(server.waitForFinished(kTerminalsPatience));
     EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(server.exitCode(), 0);
+}
+
+TEST_F(PracticeServer, ListensWithoutLoadingTheWindowLibraries)
+{
+    // A terminal launches it as it starts, and both open their libraries at once: the window libraries would double
+    // the server's start, which the terminal then waits for.
+    Start({}, "practice");
+    ASSERT_TRUE(NextLine().starts_with("port ")) << server.errorString().toStdString();
+    QFile maps(QString("/proc/%1/maps").arg(server.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    for (const char* library : {"libFramework.so", "libQt6Gui.so", "libQt6Widgets.so"})
+        EXPECT_FALSE(mapped.contains(library)) << library;
+    EXPECT_TRUE(Stop());
 }
 
 TEST_F(PracticeServer, ANewDayOnWhichHongKongStaysShutIsAnnouncedWithItsLastDay)

@@ -29,6 +29,16 @@ TEST(Lots, RoundToWholeLotsAndTellTheOddLot)
     EXPECT_EQ(RoundUpToLot(std::int64_t{5'000'000'001}), 5'000'000'100);
 }
 
+TEST(Lots, AQuoteOfAnotherUnitRoundsToItsOwnUnit)
+{
+    // A futures contract trades one at a time; a quote may give a lot other than a hundred.
+    EXPECT_EQ(RoundUpToUnit(7, 1), 7);
+    EXPECT_EQ(RoundDownToUnit(7, 1), 7);
+    EXPECT_EQ(RoundUpToUnit<std::int64_t>(1201, 200), 1400);
+    EXPECT_EQ(RoundDownToUnit<std::int64_t>(1399, 200), 1200);
+    EXPECT_EQ(RoundDownToUnit(150, 200), 0);
+}
+
 TEST(OrderPieces, ALargeOrderGoesAsTheLargestPiecesThenTheRest)
 {
     EXPECT_EQ(OrderPieces(2'500'000), (std::vector<int>{1'000'000, 1'000'000, 500'000}));

@@ -6,6 +6,7 @@
 #include "base/Text.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/infocenter/BrowseView.h"
@@ -256,15 +257,12 @@ std::optional<int> ServiceMarkPosition()
     return position;
 }
 
-std::vector<ChartInfoItem> LoadChartInfoItems(std::string_view market, std::string_view code, bool intraday,
-                                              std::uint32_t switches)
+std::vector<ChartInfoItem> LoadSecurityFileItems(std::string_view market, std::string_view code, bool intraday,
+                                                 std::uint32_t switches)
 {
     const ChartMark notices = intraday ? IntradayNotices : KLineNotices;
     const ChartMark links = intraday ? IntradayOtherInfo : KLineOtherInfo;
-    const ChartMark diary = intraday ? IntradayDiary : KLineDiary;
     std::vector<ChartInfoItem> items = NoticeItems(market, code, switches & Bit(notices), switches & Bit(links));
-    if (switches & Bit(diary))
-        std::ranges::move(DiaryItems(market, code, intraday), std::back_inserter(items));
     SortByTime(items);
     return items;
 }
@@ -484,8 +482,14 @@ void CVQKChartInfo::RequestSecurityFiles() const
 
 std::vector<ChartInfoItem> CVQKChartInfo::LoadItems(std::uint32_t switches) const
 {
-    if (!m_loadedPosition)
-        return LoadChartInfoItems(m_security.market, m_security.code, m_intraday, switches);
+    // The diary is in memory; the security's files come from `ReadFilesBehind`.
+    if (!m_loadedPosition) {
+        std::vector<ChartInfoItem> diary;
+        if (switches & Bit(m_intraday ? IntradayDiary : KLineDiary))
+            diary = DiaryItems(m_security.market, m_security.code, m_intraday);
+        SortByTime(diary);
+        return diary;
+    }
     // The service's items stand in for the files' announcements and links.
     const std::uint32_t information =
         m_intraday ? Bit(IntradayNotices) | Bit(IntradayOtherInfo) : Bit(KLineNotices) | Bit(KLineOtherInfo);
@@ -513,9 +517,60 @@ void CVQKChartInfo::Reload()
     m_loaded = LoadItems(m_loadedSwitches);
     // Read after the load, which may itself bring an index up to date.
     m_loadedServiceRevision = ServiceRevision();
+    m_filesRead = 0;
+    if (!m_loadedPosition) {
+        // A reload of the same security shows the files' items as last read until they come again.
+        const FilesKey key{m_security.market, m_security.code, m_loadedSwitches};
+        if (std::exchange(m_fileItemsOf, key) != key)
+            m_fileItems.clear();
+        m_diaryItems = std::move(m_loaded);
+        m_loaded = WithFileItems(m_diaryItems);
+        ReadFilesBehind();
+    }
     m_items = m_loaded;
     m_exRightsShown = {};
     m_hits.clear();
+}
+
+// In the order of a read of both on the window thread: the files' items, then the diary's, by time.
+std::vector<ChartInfoItem> CVQKChartInfo::WithFileItems(std::span<const ChartInfoItem> diary) const
+{
+    std::vector<ChartInfoItem> items = m_fileItems;
+    items.insert(items.end(), diary.begin(), diary.end());
+    SortByTime(items);
+    return items;
+}
+
+void CVQKChartInfo::ReadFilesBehind()
+{
+    // Numbered across the overlays: an answer finds its own even where another overlay took a closed one's place.
+    static std::uint64_t reads = 0;
+    m_filesRead = ++reads;
+    if (!m_filesReader)
+        m_filesReader = std::make_unique<ReadBehind>();
+    m_filesReader->Run([number = m_filesRead, market = m_security.market, code = m_security.code, intraday = m_intraday,
+                        switches = m_loadedSwitches] {
+        auto items =
+            std::make_shared<std::vector<ChartInfoItem>>(LoadSecurityFileItems(market, code, intraday, switches));
+        PostToUiThread([number, items] {
+            for (CVQKChartInfo* overlay : LiveOverlays())
+                if (overlay->m_filesRead == number)
+                    return overlay->TakeFileItems(std::move(*items));
+        });
+    });
+}
+
+void CVQKChartInfo::TakeFileItems(std::vector<ChartInfoItem> items)
+{
+    m_filesRead = 0;
+    m_fileItems = std::move(items);
+    m_loaded = WithFileItems(m_diaryItems);
+    m_items = m_loaded;
+    m_exRightsShown = {};
+    m_hits.clear();
+    m_relistCursor = m_cursorList && m_cursorList->IsWindowVisible();
+    if (m_security.repaint)
+        m_security.repaint();
 }
 
 bool CVQKChartInfo::IsStale() const

@@ -3,12 +3,16 @@
 // The information marks on the charts: a security's announcements, links and diary entries, each at the first bar on
 // or after its date. One overlay for the K-line charts, one for the intraday charts.
 
+#include "base/ReadBehind.h"
 #include "chartkernel/api/ExternDraw.h"
 #include "frameworkapi/ui/Wnd.h"
 #include "info/infocenter/CursorList.h"
 #include "info/infocenter/InfoSources.h"
 #include "info/infocenter/api/InfoRecords.h"
 
+#include <memory>
+#include <span>
+#include <tuple>
 #include <vector>
 
 namespace tt::info {
@@ -26,9 +30,10 @@ struct ChartInfoItem {
     InfoItem info;         ///< an announcement's or link's
 };
 
-/// The items of a security that the switches let through, oldest first.
-std::vector<ChartInfoItem> LoadChartInfoItems(std::string_view market, std::string_view code, bool intraday,
-                                              std::uint32_t markSwitches);
+/// The announcements and links of a security that the switches let through, from its files, oldest first. Any thread
+/// may read them.
+std::vector<ChartInfoItem> LoadSecurityFileItems(std::string_view market, std::string_view code, bool intraday,
+                                                 std::uint32_t markSwitches);
 
 /// Which of the information service's items a chart marks, when the current information is one of its kinds.
 struct ServiceMarks {
@@ -126,6 +131,10 @@ public:
 private:
     void Reload();
     void ReloadIfStale();
+    /// The security's files are read on a worker: a busy disk holds a first read for most of a second.
+    void ReadFilesBehind();
+    void TakeFileItems(std::vector<ChartInfoItem> items);
+    std::vector<ChartInfoItem> WithFileItems(std::span<const ChartInfoItem> diary) const;
     std::vector<ChartInfoItem> LoadItems(std::uint32_t switches) const;
     /// Asks for the security's files that the marks read, which a fresh installation does not have yet.
     void RequestSecurityFiles() const;
@@ -171,6 +180,13 @@ private:
     std::vector<ChartMarkHit> m_hits;
     bool m_exRightsMerged = false;
     OwnedWnd<CVQKrvNowCursor_MineList> m_cursorList;
+    std::unique_ptr<ReadBehind> m_filesReader;
+    std::uint64_t m_filesRead = 0;  ///< the read whose answer is awaited; none when 0
+    /// What the security's files gave, for the security and switches that they were read for.
+    using FilesKey = std::tuple<std::string, std::string, std::uint32_t>;
+    FilesKey m_fileItemsOf;
+    std::vector<ChartInfoItem> m_fileItems;
+    std::vector<ChartInfoItem> m_diaryItems;
 };
 
 /// Offers the overlays to the charts.

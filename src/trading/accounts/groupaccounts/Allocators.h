@@ -80,7 +80,7 @@ protected:
     static std::int64_t Sellable(const CGroupOrder& order);
     /// Why an order got less than it asked for: short of funds or shares, or of a futures position to close.
     static std::string_view ShortRemark(const CGroupOrder& order);
-    std::int64_t RoundToUnit(std::int64_t volume) const { return volume / m_unit * m_unit; }
+    std::int64_t RoundToUnit(std::int64_t volume) const { return RoundDownToUnit<std::int64_t>(volume, m_unit); }
     /// Orders what `worth` buys or sells at the order's price in whole units, at most `cap`; nothing when it is 0 or
     /// less.
     void OrderWorth(CGroupOrder& order, double worth, std::int64_t cap) const;

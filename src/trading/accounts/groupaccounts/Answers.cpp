@@ -150,7 +150,7 @@ bool MatchOrderReport(const struExchangeOrderInfo& report, COrderItem& order)
 {
     if (!order.chOrderNumber.empty() || order.chStatus != ORDER_NEW)
         return false;
-    const int price = static_cast<int>((order.dOrderPrice + 0.00005) * 10000);
+    const int price = PriceToInt(order.dOrderPrice);
     if (report.cDirection != order.chSide || std::int64_t{report.nOrderQty} != order.iOrderVolumn ||
         report.nOrderPrice != price || !EqualsNoCase(GetMarketCode(report.cMarket), order.chMarket.view()) ||
         report.szCode.view() != order.chCode.view())

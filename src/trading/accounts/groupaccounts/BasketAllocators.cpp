@@ -311,14 +311,14 @@ void CCombinationOrderAllocator::AllocateForAccount(CAccount& account, std::vect
                     0, static_cast<std::int64_t>(lot * (static_cast<double>(volume - order.iHoldVolumn) / lot + 0.5)));
             if (m_noBuyAtLimitDown && order.bAtLimitDown)
                 volume = 0;
-            volume = volume / lot * lot;
+            volume = RoundDownToUnit(volume, lot);
         } else {
             volume = std::min(volume, order.iAvailVolumn);
             if (m_noSellAtLimitUp && order.bAtLimitUp)
                 volume = 0;
             // Only a sale of all that is available may leave an odd lot.
             if (volume != order.iAvailVolumn)
-                volume = volume / lot * lot;
+                volume = RoundDownToUnit(volume, lot);
         }
         // The broker would refuse it: the row says why, and nothing goes out for it.
         if (!account.HasShareholderAccount(member.code, member.market)) {

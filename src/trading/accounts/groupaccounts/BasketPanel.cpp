@@ -461,20 +461,16 @@ void CVQWnd_InputCombinationOrder::CreateCtrl()
 {
     m_group.SetObserver(this);
     m_labels = {&m_group.AddLabel("组合名称"), &m_group.AddLabel("委托账户"), &m_group.AddLabel("分配策略")};
-    m_accountItem = &m_group.AddCombo({}, &m_accountIndex);
+    m_accountChoice.Add(m_group);
     m_strategyItem = &m_group.AddCombo({}, &m_strategyIndex);
-    m_paramLabel = &m_group.AddLabel("");
-    m_paramItem = &m_group.AddNumber(&m_params.front().value, {0, 1e12, 0, 1});
-    m_paramUnit = &m_group.AddLabel("");
+    m_strategyRows.AddParam(m_group, m_params.front().value, 1);
     m_priceLabel = &m_group.AddLabel("委托价格");
     m_priceItem = &m_group.AddCombo(GetPriceModeList(PRICE_TABLE_PLAIN), &m_priceChoice);
     m_offsetItem = &m_group.AddCombo(GetPriceOffsetList(OFFSET_TABLE_ADD), &m_offsetIndex);
     m_useHoldingsItem = &m_group.AddCheck("使用库存", &m_useHoldings, IDC_USE_HOLDINGS);
     m_noBuyItem = &m_group.AddCheck("跌停不买", &m_noBuyAtLimitDown, IDC_NO_BUY);
     m_noSellItem = &m_group.AddCheck("涨停不卖", &m_noSellAtLimitUp, IDC_NO_SELL);
-    m_orderButton = &m_group.AddButton(m_side == SIDE_BUY ? "多账户买入" : "多账户卖出", IDC_ORDER)
-                         .SetTextColor(m_side == SIDE_BUY ? TradeColor::Red : TradeColor::Green)
-                         .OnChange([this] { PlaceBasketOrder(); });
+    m_strategyRows.AddOrderButton(m_group, m_side, IDC_ORDER, [this] { PlaceBasketOrder(); });
     m_useHoldingsItem->Show(m_side == SIDE_BUY);
     m_noBuyItem->Show(m_side == SIDE_BUY);
     m_noSellItem->Show(m_side == SIDE_SELL);
@@ -584,13 +580,13 @@ bool CVQWnd_InputCombinationOrder::PreTranslateMessage(MSG& message)
     if (message.message != WM_KEYDOWN || !focus)
         return CVQWnd_Base::PreTranslateMessage(message);
     const auto key = static_cast<UINT>(message.wParam);
-    const bool inList = focus == m_accountItem || focus == m_strategyItem;
+    const bool inList = focus == m_accountChoice.Item() || focus == m_strategyItem;
     if (key == VK_TAB) {
         m_keyOrder.Move(!IsShiftDown());
         return true;
     }
     if (key == VK_RETURN) {
-        if (focus == m_orderButton || m_keyOrder.Move(true) == m_orderButton)
+        if (focus == m_strategyRows.orderButton || m_keyOrder.Move(true) == m_strategyRows.orderButton)
             PlaceBasketOrder();
         return true;
     }
@@ -610,12 +606,12 @@ void CVQWnd_InputCombinationOrder::ResetCtrlPos(const CRect& area)
         if (row == 0)
             m_basketBox = {kFieldLeft, top, right, top + 20};
         else
-            (row == 1 ? m_accountItem : m_strategyItem)->Place({kFieldLeft, top, right, top + 20});
+            (row == 1 ? m_accountChoice.Item() : m_strategyItem)->Place({kFieldLeft, top, right, top + 20});
     }
     const int paramTop = area.top + 6 + 3 * kRowStep;
-    m_paramLabel->Place({3, paramTop, kLabelRight, paramTop + 20});
-    m_paramItem->Place({kFieldLeft, paramTop, kFieldLeft + 106, paramTop + 20});
-    m_paramUnit->Place({kFieldLeft + 117, paramTop, right, paramTop + 20});
+    m_strategyRows.paramLabel->Place({3, paramTop, kLabelRight, paramTop + 20});
+    m_strategyRows.paramItem->Place({kFieldLeft, paramTop, kFieldLeft + 106, paramTop + 20});
+    m_strategyRows.paramUnit->Place({kFieldLeft + 117, paramTop, right, paramTop + 20});
     const int bottom = paramTop + 20;
     m_priceLabel->Place({3, bottom + 11, kLabelRight, bottom + 31});
     // The price source and the offset share the row, room enough for "自动盘口" and "不浮动".
@@ -624,12 +620,12 @@ void CVQWnd_InputCombinationOrder::ResetCtrlPos(const CRect& area)
     m_useHoldingsItem->Place({35, bottom + 42, 105, bottom + 62});
     m_noBuyItem->Place({109, bottom + 42, 185, bottom + 62});
     m_noSellItem->Place({35, bottom + 42, 105, bottom + 62});
-    m_orderButton->Place({7, bottom + 70, right - 10, std::max(bottom + 110, area.bottom - 2)});
+    m_strategyRows.orderButton->Place({7, bottom + 70, right - 10, std::max(bottom + 110, area.bottom - 2)});
 }
 
 void CVQWnd_InputCombinationOrder::ReloadAccounts()
 {
-    m_accountIndex = ReloadAccountChoices(m_accounts, m_accountItem, Target());
+    m_accountChoice.Reload();
     m_group.UpdateData(false);
 }
 
@@ -655,8 +651,7 @@ const BasketEntry* CVQWnd_InputCombinationOrder::Basket() const
 
 CAccount* CVQWnd_InputCombinationOrder::Target() const
 {
-    return m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account
-                                                                          : nullptr;
+    return m_accountChoice.Chosen();
 }
 
 const CCombinationOrderAllocator* CVQWnd_InputCombinationOrder::Strategy() const
@@ -692,14 +687,12 @@ void CVQWnd_InputCombinationOrder::OnStrategyChosen()
     const CCombinationOrderAllocator* strategy = Strategy();
     const AllocParam param = strategy ? strategy->GetParamDefs().front() : AllocParam{};
     m_params.front() = param;
-    if (m_paramItem) {
-        m_paramLabel->SetText(param.label);
-        m_paramUnit->SetText(param.unit);
-        m_paramItem->Control<CNumberEdit>().SetFormat(
-            {param.minimum, param.maximum > 0 ? param.maximum : 1e12, param.decimals, param.step});
-        m_orderButton->SetText(strategy ? strategy->Name() : m_side == SIDE_BUY ? "多账户买入" : "多账户卖出");
+    if (m_strategyRows.paramItem) {
+        m_strategyRows.ShowParam(param, param.step);
+        m_strategyRows.orderButton->SetText(strategy ? strategy->Name() : std::string(OrderButtonText(m_side)));
         m_allocation.SetDescription(strategy ? strategy->Description() : std::string());
-        m_keyOrder.SetItems(m_group, {m_accountItem, m_strategyItem, m_paramItem, m_orderButton});
+        m_keyOrder.SetItems(
+            m_group, {m_accountChoice.Item(), m_strategyItem, m_strategyRows.paramItem, m_strategyRows.orderButton});
     }
     m_group.UpdateData(false);
     Invalidate();
@@ -767,10 +760,10 @@ void CVQWnd_InputCombinationOrder::OnItemValueChanged(VQCtrlGroup_Item& item)
     m_group.UpdateData(true);
     if (&item == m_strategyItem)
         OnStrategyChosen();
-    else if (&item == m_accountItem) {
+    else if (&item == m_accountChoice.Item()) {
         LogUsagePoint("多账户切换委托账户", "922600620016");
         const CAccount* target = Target();
-        m_orderButton->Enable(target && !(target->IsGroup() && target->GetAccountCount() < 1));
+        m_strategyRows.EnableOrder(target);
         Recalculate();
     } else
         Recalculate();
@@ -786,7 +779,7 @@ void CVQWnd_InputCombinationOrder::ChooseBasket(int index)
 
 void CVQWnd_InputCombinationOrder::ChooseAccount(int index)
 {
-    m_accountIndex = index;
+    m_accountChoice.ChooseAt(index);
     m_group.UpdateData(false);
     Recalculate();
 }

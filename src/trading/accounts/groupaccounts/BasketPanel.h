@@ -203,8 +203,7 @@ private:
     std::vector<std::unique_ptr<CCombinationOrderAllocator>> m_strategies;
     int m_strategyIndex = 0;
     std::vector<AllocParam> m_params{AllocParam{}};
-    std::vector<AccountChoice> m_accounts;
-    int m_accountIndex = 0;
+    AccountChooser m_accountChoice;
     int m_priceChoice = 0;
     int m_offsetIndex = 7;  ///< "不浮动"
     int m_useHoldings = 0;
@@ -214,18 +213,14 @@ private:
     /// A change came while the entry was hidden, and waits for it to be shown.
     bool m_recalculateWhenShown = false;
 
-    VQCtrlGroup_Item* m_accountItem = nullptr;
     VQCtrlGroup_Item* m_strategyItem = nullptr;
-    VQCtrlGroup_Item* m_paramLabel = nullptr;
-    VQCtrlGroup_Item* m_paramItem = nullptr;
-    VQCtrlGroup_Item* m_paramUnit = nullptr;
+    StrategyRows m_strategyRows;
     VQCtrlGroup_Item* m_priceLabel = nullptr;
     VQCtrlGroup_Item* m_priceItem = nullptr;
     VQCtrlGroup_Item* m_offsetItem = nullptr;
     VQCtrlGroup_Item* m_useHoldingsItem = nullptr;
     VQCtrlGroup_Item* m_noBuyItem = nullptr;
     VQCtrlGroup_Item* m_noSellItem = nullptr;
-    VQCtrlGroup_Item* m_orderButton = nullptr;
     std::vector<VQCtrlGroup_Item*> m_labels;
 };
 

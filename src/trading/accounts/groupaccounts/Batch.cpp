@@ -220,7 +220,7 @@ void CTask::SetVolumeFraction(double fraction)
         const auto quote = QuoteOf(order.chCode, order.chMarket);
         const std::int64_t unit = quote && quote->lotSize > 0 ? quote->lotSize : 1;
         const auto share = static_cast<std::int64_t>(fraction * static_cast<double>(order.iAvailVolumn));
-        order.iOrderVolumn = share / unit * unit;
+        order.iOrderVolumn = RoundDownToUnit(share, unit);
     }
 }
 

@@ -222,11 +222,11 @@ CGroupOrder ReverseOf(const CGroupOrder& source, int sn)
     }
     const std::int64_t unit = std::max(order.nVolumnUnit, 1);
     if (IsBuySide(order.chSide)) {
-        order.iOrderVolumn = (order.iOrderVolumn + unit - 1) / unit * unit;
+        order.iOrderVolumn = RoundUpToUnit(order.iOrderVolumn, unit);
     } else {
         order.RefreshAccountFigures();
         order.iOrderVolumn =
-            order.iOrderVolumn >= order.iAvailVolumn ? order.iAvailVolumn : order.iOrderVolumn / unit * unit;
+            order.iOrderVolumn >= order.iAvailVolumn ? order.iAvailVolumn : RoundDownToUnit(order.iOrderVolumn, unit);
     }
     return order;
 }

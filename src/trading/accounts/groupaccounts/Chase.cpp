@@ -233,7 +233,7 @@ void CGroupOrder::Chase()
     const auto choice = task ? FindChaseSetting(KindFlag(), task->chaseSettings, chSide) : std::nullopt;
     const double price = choice ? GetChasePrice(choice->mode, rest, choice->units) : 0;
     RefreshAccountFigures();
-    rest = (rest + unit - 1) / unit * unit;
+    rest = RoundUpToUnit(rest, unit);
     // A futures close, a buy-back too, is bounded by what its part of the position has, as a sale is; an open by
     // the margin, which the broker checks.
     const bool opensFutures = chOCFlag == OFFSET_OPEN;

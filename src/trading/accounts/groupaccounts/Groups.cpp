@@ -143,8 +143,6 @@ Path CAccountGroupDataBase::DefaultFile()
 
 bool CAccountGroupDataBase::Open(const Path& file)
 {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
     return m_db.Open(file);
 }
 

@@ -85,17 +85,38 @@ std::vector<AccountChoice> AccountChoices(CAccount& all, const CAccountGroupMana
     return choices;
 }
 
-int ReloadAccountChoices(std::vector<AccountChoice>& choices, VQCtrlGroup_Item* combo, const CAccount* keep)
+VQCtrlGroup_Item& AccountChooser::Add(CVQCtrlGroup& group)
 {
+    m_item = &group.AddCombo({}, &m_index);
+    return *m_item;
+}
+
+void AccountChooser::Reload()
+{
+    const CAccount* keep = Chosen();
     CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
-    choices = AccountChoices(desk.All(), desk.Groups());
+    m_choices = AccountChoices(desk.All(), desk.Groups());
     std::vector<std::string> texts;
-    for (const AccountChoice& choice : choices)
+    for (const AccountChoice& choice : m_choices)
         texts.push_back(choice.text);
-    if (combo)
-        combo->Control<CComboBox>().SetItems(texts);
-    const auto found = std::ranges::find(choices, keep, &AccountChoice::account);
-    return found == choices.end() ? 0 : static_cast<int>(found - choices.begin());
+    if (m_item)
+        m_item->Control<CComboBox>().SetItems(texts);
+    const auto found = std::ranges::find(m_choices, keep, &AccountChoice::account);
+    m_index = found == m_choices.end() ? 0 : static_cast<int>(found - m_choices.begin());
+}
+
+CAccount* AccountChooser::Chosen() const
+{
+    return m_index >= 0 && m_index < std::ssize(m_choices) ? m_choices[m_index].account : nullptr;
+}
+
+bool AccountChooser::Choose(const CAccount* account)
+{
+    const auto found = std::ranges::find(m_choices, account, &AccountChoice::account);
+    if (found == m_choices.end())
+        return false;
+    m_index = static_cast<int>(found - m_choices.begin());
+    return true;
 }
 
 bool ConfirmBatch(CWnd* owner, const CTask* task)
@@ -108,6 +129,38 @@ bool ConfirmBatch(CWnd* owner, const CTask* task)
         task->groupOrders, [](const CGroupOrder& order) { return order.iOrderVolumn > kLargestStockOrder; });
     return !big || VQMessageBox(owner, "单笔委托数量超过100万股!\r\n\r\n已自动拆单\r\n\r\n是否继续？", "提示",
                                 MB_YESNO | MB_ICONINFORMATION) == IDYES;
+}
+
+std::string_view OrderButtonText(char side)
+{
+    return side == SIDE_BUY ? "多账户买入" : "多账户卖出";
+}
+
+void StrategyRows::AddParam(CVQCtrlGroup& group, double& value, double step)
+{
+    paramLabel = &group.AddLabel("");
+    paramItem = &group.AddNumber(&value, {0, 1e12, 0, step});
+    paramUnit = &group.AddLabel("");
+}
+
+void StrategyRows::AddOrderButton(CVQCtrlGroup& group, char side, UINT id, std::function<void()> onClick)
+{
+    orderButton = &group.AddButton(OrderButtonText(side), id)
+                       .SetTextColor(side == SIDE_BUY ? TradeColor::Red : TradeColor::Green)
+                       .OnChange(std::move(onClick));
+}
+
+void StrategyRows::ShowParam(const AllocParam& param, double step)
+{
+    paramLabel->SetText(param.label);
+    paramUnit->SetText(param.unit);
+    paramItem->Control<CNumberEdit>().SetFormat(
+        {param.minimum, param.maximum > 0 ? param.maximum : 1e12, param.decimals, step});
+}
+
+void StrategyRows::EnableOrder(const CAccount* target)
+{
+    orderButton->Enable(target && !(target->IsGroup() && target->GetAccountCount() < 1));
 }
 
 CVQList_AllocOrder::CVQList_AllocOrder()
@@ -316,23 +369,19 @@ void CVQWnd_InputOrder::CreateCtrl()
     for (const auto& strategy : m_strategies)
         strategies.push_back(strategy->Name());
     m_labels = {&m_group.AddLabel("委托账户"), &m_group.AddLabel("分配策略"), &m_group.AddLabel("证券代码")};
-    m_accountItem = &m_group.AddCombo({}, &m_accountIndex);
+    m_accountChoice.Add(m_group);
     m_strategyItem = &m_group.AddCombo(strategies, &m_strategyIndex);
     m_codeItem = &m_group.AddWindow(m_code.Create(*this));
     std::vector<std::string> openClose;
     for (const char choice : kOpenCloseChoices)
         openClose.emplace_back(GetOpenCloseText(choice));
     m_openCloseItem = &m_group.AddCombo(openClose, &m_openCloseIndex);
-    m_paramLabel = &m_group.AddLabel("");
-    m_paramItem = &m_group.AddNumber(&m_params.emplace_back().value, {0, 1e12, 0, 100});
-    m_paramUnit = &m_group.AddLabel("");
+    m_strategyRows.AddParam(m_group, m_params.emplace_back().value, 100);
     m_priceLabel = &m_group.AddLabel("委托价格");
     m_priceItem = &m_group.AddNumber(&m_price, {0, kLargestPrice, 3, 0.001});
     m_randomItem = &m_group.AddCheck("随机", &m_random, IDC_RANDOM);
     m_otherPriceItem = &m_group.AddNumber(&m_otherPrice, {0, kLargestPrice, 3, 0.001});
-    m_orderButton = &m_group.AddButton(m_side == SIDE_BUY ? "多账户买入" : "多账户卖出", IDC_PLACE)
-                         .SetTextColor(m_side == SIDE_BUY ? TradeColor::Red : TradeColor::Green)
-                         .OnChange([this] { PlaceBatchOrder(); });
+    m_strategyRows.AddOrderButton(m_group, m_side, IDC_PLACE, [this] { PlaceBatchOrder(); });
     ReloadAccounts();
     OnStrategyChanged();
 }
@@ -345,7 +394,7 @@ void CVQWnd_InputOrder::ResetCtrlPos(const CRect& area)
     const auto [t1, b1] = row(area.top + 37);
     const auto [t2, b2] = row(area.top + 68);
     m_labels[0]->Place({5, t0, 5 + kLabelWidth, b0});
-    m_accountItem->Place({kFieldLeft, t0, right, b0});
+    m_accountChoice.Item()->Place({kFieldLeft, t0, right, b0});
     m_labels[1]->Place({5, t1, 5 + kLabelWidth, b1});
     m_strategyItem->Place({kFieldLeft, t1, right, b1});
     m_labels[2]->Place({5, t2, 5 + kLabelWidth, b2});
@@ -354,23 +403,21 @@ void CVQWnd_InputOrder::ResetCtrlPos(const CRect& area)
     m_openCloseItem->Place({right - kOpenCloseWidth, t2, right, b2});
     m_openCloseItem->Show(futures);
     const int paramTop = t2 + kRowStep;
-    m_paramLabel->Place({5, paramTop, 5 + kLabelWidth, paramTop + 20});
-    m_paramItem->Place({kFieldLeft, paramTop, kFieldRight, paramTop + 20});
-    m_paramUnit->Place({kFieldRight + 4, paramTop, right, paramTop + 20});
+    m_strategyRows.paramLabel->Place({5, paramTop, 5 + kLabelWidth, paramTop + 20});
+    m_strategyRows.paramItem->Place({kFieldLeft, paramTop, kFieldRight, paramTop + 20});
+    m_strategyRows.paramUnit->Place({kFieldRight + 4, paramTop, right, paramTop + 20});
     const int priceTop = paramTop + 20 + 11;
     m_priceLabel->Place({5, priceTop, 5 + kLabelWidth, priceTop + 20});
     m_priceItem->Place({kFieldLeft, priceTop, kFieldRight, priceTop + 20});
     m_randomItem->Place({kFieldRight + 4, priceTop, right - 2, priceTop + 20});
     m_otherPriceItem->Place({kFieldLeft, priceTop + kRowStep, kFieldRight, priceTop + kRowStep + 20});
     m_otherPriceItem->Show(m_random != 0);
-    m_orderButton->Place({9, priceTop + 2 * kRowStep + 8, right - 10, priceTop + 2 * kRowStep + 54});
+    m_strategyRows.orderButton->Place({9, priceTop + 2 * kRowStep + 8, right - 10, priceTop + 2 * kRowStep + 54});
 }
 
 void CVQWnd_InputOrder::ReloadAccounts()
 {
-    const CAccount* chosen =
-        m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account : nullptr;
-    m_accountIndex = ReloadAccountChoices(m_accounts, m_accountItem, chosen);
+    m_accountChoice.Reload();
     m_group.UpdateData(false);
     RecalcAllocation();
 }
@@ -378,9 +425,7 @@ void CVQWnd_InputOrder::ReloadAccounts()
 void CVQWnd_InputOrder::OnAccountChanged()
 {
     LogUsagePoint("多账户切换委托账户", "922600620016");
-    const bool chosen = m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts);
-    const CAccount* account = chosen ? m_accounts[m_accountIndex].account : nullptr;
-    m_orderButton->Enable(account && !(account->IsGroup() && account->GetAccountCount() < 1));
+    m_strategyRows.EnableOrder(m_accountChoice.Chosen());
     RecalcAllocation();
     m_allocation.CheckAll();
     Invalidate();
@@ -397,18 +442,15 @@ void CVQWnd_InputOrder::OnStrategyChanged()
     const auto params = allocator->GetParams(randomAllowed);
     const AllocParam param = params.empty() ? AllocParam{} : params.front();
     m_params.front() = param;
-    m_paramLabel->SetText(param.label);
     // Futures are counted in contracts.
     const bool contracts = m_quote && IsContract(m_quote->type);
     m_params.front().unit = contracts && param.unit == "股" ? "手" : param.unit;
-    m_paramUnit->SetText(m_params.front().unit);
     const int unit = m_quote && m_quote->lotSize > 0 ? m_quote->lotSize : 100;
-    m_paramItem->Control<CNumberEdit>().SetFormat({param.minimum, param.maximum > 0 ? param.maximum : 1e12,
-                                                   param.decimals, param.unit == "%" ? param.step : unit});
+    m_strategyRows.ShowParam(m_params.front(), param.unit == "%" ? param.step : unit);
     m_randomItem->Show(randomAllowed);
     if (!randomAllowed)
         m_random = 0;
-    m_orderButton->SetText(allocator->Name());
+    m_strategyRows.orderButton->SetText(allocator->Name());
     m_allocation.SetHint(allocator->Description());
     m_group.UpdateData(false);
     Invalidate();
@@ -497,10 +539,9 @@ void CVQWnd_InputOrder::RecalcAllocation()
     COrderAllocator* allocator = m_strategyIndex >= 0 && m_strategyIndex < std::ssize(m_strategies)
                                      ? m_strategies[m_strategyIndex].get()
                                      : nullptr;
-    if (!allocator || !m_paramItem)
+    if (!allocator || !m_strategyRows.paramItem)
         return;
-    CAccount* account =
-        m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account : nullptr;
+    CAccount* account = m_accountChoice.Chosen();
     // A volume edited in the list stays until one of the choices that the allocation comes from changes.
     const char openClose = OpenClose();
     const std::string inputs = Format(
@@ -537,8 +578,7 @@ void CVQWnd_InputOrder::RecalcAllocation()
 std::shared_ptr<CTask> CVQWnd_InputOrder::BuildBatch() const
 {
     const COrderAllocator* allocator = Allocator();
-    CAccount* account =
-        m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account : nullptr;
+    CAccount* account = m_accountChoice.Chosen();
     // Without a security there is nothing to order, whatever volume was typed into the allocation.
     if (!allocator || !account || !m_quote)
         return nullptr;
@@ -588,22 +628,22 @@ void CVQWnd_InputOrder::SetOrderCode(std::string_view code)
 
 void CVQWnd_InputOrder::ChooseAccount(int index)
 {
-    m_accountIndex = index;
+    m_accountChoice.ChooseAt(index);
     m_group.UpdateData(false);
     OnAccountChanged();
 }
 
 void CVQWnd_InputOrder::SelectAccountGroupByKey(const CAccount* account)
 {
-    const auto found = std::ranges::find(m_accounts, account, &AccountChoice::account);
-    if (account && found != m_accounts.end())
-        ChooseAccount(static_cast<int>(found - m_accounts.begin()));
+    if (m_accountChoice.Choose(account)) {
+        m_group.UpdateData(false);
+        OnAccountChanged();
+    }
 }
 
 CAccount* CVQWnd_InputOrder::ChosenAccount() const
 {
-    return m_accountIndex >= 0 && m_accountIndex < std::ssize(m_accounts) ? m_accounts[m_accountIndex].account
-                                                                          : nullptr;
+    return m_accountChoice.Chosen();
 }
 
 void CVQWnd_InputOrder::CopyOrderInput(const CVQWnd_InputOrder& other)
@@ -638,7 +678,7 @@ void CVQWnd_InputOrder::SetPrice(double price)
 
 void CVQWnd_InputOrder::OnItemValueChanged(VQCtrlGroup_Item& item)
 {
-    if (&item == m_accountItem)
+    if (&item == m_accountChoice.Item())
         OnAccountChanged();
     else if (&item == m_strategyItem)
         OnStrategyChanged();
@@ -681,7 +721,7 @@ bool CVQWnd_InputOrder::PreTranslateMessage(MSG& message)
 void CVQWnd_InputOrder::EnterCode()
 {
     TakeOrderCode();
-    m_group.SetFocusItem(m_paramItem);
+    m_group.SetFocusItem(m_strategyRows.paramItem);
 }
 
 bool CVQWnd_InputOrder::OnVQProcessor(UINT command, CommandValue argument)

@@ -22,11 +22,50 @@ struct AccountChoice {
 };
 /// "全部", then the user's groups, then every logged-in account as its id with its name.
 TT_API std::vector<AccountChoice> AccountChoices(CAccount& all, const CAccountGroupManager& groups);
-/// Lists the choices anew in a combo box (none yet: only the choices) and gives the index of `keep`, 0 when it is gone.
-TT_API int ReloadAccountChoices(std::vector<AccountChoice>& choices, VQCtrlGroup_Item* combo, const CAccount* keep);
+
+/// The account or group that a window's combo box chooses among the desk's AccountChoices.
+class TT_API AccountChooser {
+public:
+    /// Adds the combo box to a window's controls; it lists the choices from the first Reload on.
+    VQCtrlGroup_Item& Add(CVQCtrlGroup& group);
+    /// Lists the choices anew, keeping the chosen one, or choosing the first where that went.
+    void Reload();
+    /// The account or group chosen, or null.
+    CAccount* Chosen() const;
+    /// Chooses the entry of an account or group; false, and nothing moves, when none is its.
+    bool Choose(const CAccount* account);
+    /// Chooses the entry at `index`, as the combo box does.
+    void ChooseAt(int index) { m_index = index; }
+    VQCtrlGroup_Item* Item() const { return m_item; }
+
+private:
+    std::vector<AccountChoice> m_choices;
+    int m_index = 0;
+    VQCtrlGroup_Item* m_item = nullptr;
+};
 /// The batch that an order window made, after "单笔委托数量超过100万股!" where a group order is that large; false when
 /// there is none ("没有生成订单") or the user does not go on.
 TT_API bool ConfirmBatch(CWnd* owner, const CTask* task);
+
+/// What both order windows show of the chosen strategy: the row of the number that it asks for (its caption, its box
+/// and its unit), and the order button of the window's side.
+struct StrategyRows {
+    /// Adds the number's row to a window's controls, its box bound to `value` and stepping by `step`.
+    void AddParam(CVQCtrlGroup& group, double& value, double step);
+    /// "多账户买入" in red or "多账户卖出" in green, which calls `onClick`.
+    void AddOrderButton(CVQCtrlGroup& group, char side, UINT id, std::function<void()> onClick);
+    /// Shows a strategy's number, its box stepping by `step`; one without a highest value goes to 1e12.
+    void ShowParam(const AllocParam& param, double step);
+    /// The order button goes to an account, or to a group that has a member.
+    void EnableOrder(const CAccount* target);
+
+    VQCtrlGroup_Item* paramLabel = nullptr;
+    VQCtrlGroup_Item* paramItem = nullptr;
+    VQCtrlGroup_Item* paramUnit = nullptr;
+    VQCtrlGroup_Item* orderButton = nullptr;
+};
+/// The order button's text before a strategy names it.
+TT_API std::string_view OrderButtonText(char side);
 
 /// The allocation: the rows that a strategy gave, each ticked unless the user unticked it.
 class TT_API CVQList_AllocOrder : public CVQList_Base {
@@ -143,8 +182,7 @@ private:
     CVQList_AllocOrder& m_allocation;
     CVQWnd_MiniBSHQ* m_book;
     std::vector<std::unique_ptr<COrderAllocator>> m_strategies;
-    std::vector<AccountChoice> m_accounts;
-    int m_accountIndex = 0;
+    AccountChooser m_accountChoice;
     int m_strategyIndex = 1;  ///< the total volume by the accounts' assets
     int m_openCloseIndex = 0;
     std::vector<AllocParam> m_params;
@@ -156,18 +194,14 @@ private:
     std::string m_lastKey;
     std::string m_lastInputs;  ///< of the allocation shown
 
-    VQCtrlGroup_Item* m_accountItem = nullptr;
     VQCtrlGroup_Item* m_strategyItem = nullptr;
     VQCtrlGroup_Item* m_codeItem = nullptr;
     VQCtrlGroup_Item* m_openCloseItem = nullptr;
-    VQCtrlGroup_Item* m_paramLabel = nullptr;
-    VQCtrlGroup_Item* m_paramItem = nullptr;
-    VQCtrlGroup_Item* m_paramUnit = nullptr;
+    StrategyRows m_strategyRows;
     VQCtrlGroup_Item* m_priceLabel = nullptr;
     VQCtrlGroup_Item* m_priceItem = nullptr;
     VQCtrlGroup_Item* m_randomItem = nullptr;
     VQCtrlGroup_Item* m_otherPriceItem = nullptr;
-    VQCtrlGroup_Item* m_orderButton = nullptr;
     std::vector<VQCtrlGroup_Item*> m_labels;
     bool m_shownOnce = false;
 };

@@ -120,8 +120,6 @@ Path CPresetDataBase::DefaultFile()
 
 bool CPresetDataBase::Open(const Path& file)
 {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
     if (!m_db.Open(file))
         return false;
     if (m_db.Execute(kCreatePresets) && m_db.Execute(kCreateOrders))

@@ -108,8 +108,33 @@ CAccount*& SharedQueryChoice()
 
 // --- The header ---
 
+// --- The clock ---
+
+int CVQList_Refreshing::OnCreate()
+{
+    if (CVQList_Base::OnCreate() < 0)
+        return -1;
+    if (m_refreshMilliseconds > 0)
+        SetTimer(kRefreshTimer, m_refreshMilliseconds);
+    return 0;
+}
+
+void CVQList_Refreshing::OnDestroy()
+{
+    KillTimer(kRefreshTimer);
+    CVQList_Base::OnDestroy();
+}
+
+void CVQList_Refreshing::OnTimer(UINT id)
+{
+    if (id != kRefreshTimer)
+        return CVQList_Base::OnTimer(id);
+    if (IsWindowVisible() && MayRefresh())
+        Reload();
+}
+
 CVQList_AccountQuery::CVQList_AccountQuery(std::string title, int refreshMilliseconds)
-    : m_titleText(std::move(title)), m_refreshMilliseconds(refreshMilliseconds)
+    : CVQList_Refreshing(refreshMilliseconds), m_titleText(std::move(title))
 {
     SetListItemOrder(true, 32);
     EnableSort(true);
@@ -118,68 +143,45 @@ CVQList_AccountQuery::CVQList_AccountQuery(std::string title, int refreshMillise
 
 int CVQList_AccountQuery::OnCreate()
 {
-    if (CVQList_Base::OnCreate() < 0)
+    if (CVQList_Refreshing::OnCreate() < 0)
         return -1;
     m_label = &m_group.AddLabel("查询帐户");
-    m_selector = &m_group.AddCombo({}, &m_choice).OnChange([this] {
+    m_accountChoice.Add(m_group).OnChange([this] {
         LogUsagePoint("多账户切换查询账户", "922600620017");
         SharedQueryChoice() = Chosen();
         OnChosen();
     });
     m_title = &m_group.AddLabel(m_titleText);
     ReloadChoices();
-    if (m_refreshMilliseconds > 0)
-        SetTimer(kRefreshTimer, m_refreshMilliseconds);
     return 0;
-}
-
-void CVQList_AccountQuery::OnDestroy()
-{
-    KillTimer(kRefreshTimer);
-    CVQList_Base::OnDestroy();
-}
-
-void CVQList_AccountQuery::OnTimer(UINT id)
-{
-    if (id != kRefreshTimer)
-        return CVQList_Base::OnTimer(id);
-    if (IsWindowVisible())
-        Reload();
 }
 
 void CVQList_AccountQuery::OnShowWindow(bool shown)
 {
     CVQList_Base::OnShowWindow(shown);
     // The choice of the list shown last comes along.
-    if (shown && SharedQueryChoice() && SharedQueryChoice() != Chosen()) {
-        const auto found = std::ranges::find(m_choices, SharedQueryChoice(), &AccountChoice::account);
-        if (found != m_choices.end()) {
-            m_choice = static_cast<int>(found - m_choices.begin());
-            m_group.UpdateData(false);
-        }
-    }
+    if (shown && SharedQueryChoice() && SharedQueryChoice() != Chosen() && m_accountChoice.Choose(SharedQueryChoice()))
+        m_group.UpdateData(false);
     if (shown)
         Reload();
 }
 
 void CVQList_AccountQuery::ReloadChoices()
 {
-    m_choice = ReloadAccountChoices(m_choices, m_selector, Chosen());
+    m_accountChoice.Reload();
     m_group.UpdateData(false);
     Reload();
 }
 
 CAccount* CVQList_AccountQuery::Chosen() const
 {
-    return m_choice >= 0 && m_choice < std::ssize(m_choices) ? m_choices[m_choice].account : nullptr;
+    return m_accountChoice.Chosen();
 }
 
 void CVQList_AccountQuery::Choose(CAccount* account)
 {
-    const auto found = std::ranges::find(m_choices, account, &AccountChoice::account);
-    if (found == m_choices.end())
+    if (!m_accountChoice.Choose(account))
         return;
-    m_choice = static_cast<int>(found - m_choices.begin());
     m_group.UpdateData(false);
     SharedQueryChoice() = account;
     OnChosen();
@@ -210,7 +212,7 @@ void CVQList_AccountQuery::LayOutBands(CDC& dc, CRect& area)
     int x = area.left + 2;
     m_label->Place({x, top, x + 60, bottom});
     x += 60;
-    m_selector->Place({x, top, x + 154, bottom});
+    m_accountChoice.Item()->Place({x, top, x + 154, bottom});
     m_title->Show(!m_titleText.empty());
     PlaceHeaderItems(x + 154, top, bottom, area.right);
     area.top += kHeaderHeight;

@@ -24,11 +24,29 @@ TT_API std::string TimeText(int time);
 /// The account or group that a query list chose last: the next list to be shown takes it.
 TT_API CAccount*& SharedQueryChoice();
 
-/// A list under a header with "查询帐户" and the accounts and groups to choose from.
-class TT_API CVQList_AccountQuery : public CVQList_Base {
+/// A list that shows its rows again on a clock while it is visible.
+class TT_API CVQList_Refreshing : public CVQList_Base {
 public:
-    /// Shows what the choice has now.
+    /// Shows what its accounts have now.
     virtual void Reload() = 0;
+
+protected:
+    /// Reloads every so many milliseconds; never for 0.
+    explicit CVQList_Refreshing(int refreshMilliseconds) : m_refreshMilliseconds(refreshMilliseconds) {}
+    /// Whether the clock may reload it now: a list in the midst of building a batch from its lines waits.
+    virtual bool MayRefresh() const { return true; }
+
+    int OnCreate() override;
+    void OnDestroy() override;
+    void OnTimer(UINT id) override;
+
+private:
+    int m_refreshMilliseconds;
+};
+
+/// A list under a header with "查询帐户" and the accounts and groups to choose from.
+class TT_API CVQList_AccountQuery : public CVQList_Refreshing {
+public:
     /// Lists the accounts and groups again, keeping the choice.
     void ReloadChoices();
     CAccount* Chosen() const;
@@ -60,20 +78,15 @@ protected:
     void QueryChosen();
 
     int OnCreate() override;
-    void OnDestroy() override;
     void OnShowWindow(bool shown) override;
-    void OnTimer(UINT id) override;
     void LayOutBands(CDC& dc, CRect& area) override;
 
     VQCtrlGroup_Item* m_title = nullptr;
 
 private:
     std::string m_titleText;
-    int m_refreshMilliseconds;
-    std::vector<AccountChoice> m_choices;
-    int m_choice = 0;
+    AccountChooser m_accountChoice;
     VQCtrlGroup_Item* m_label = nullptr;
-    VQCtrlGroup_Item* m_selector = nullptr;
 };
 
 /// The rows of today's orders of the chosen accounts, by order time.

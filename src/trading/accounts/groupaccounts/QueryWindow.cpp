@@ -34,7 +34,6 @@ enum FundsColumn : int { COLUMN_TYPE = 1 };
 enum PositionColumn : int { COLUMN_COST = 2, COLUMN_LAST, COLUMN_RATIO, COLUMN_DIRECTION };
 enum PositionCommand : UINT { ID_CLOSE_SELECTED = 90001, ID_CLOSE_ALL = 90002, ID_COPY = 90000 };
 enum QueryCommand : UINT { IDC_UNIT = 2526, IDC_REFRESH = 10001 };
-constexpr UINT kRefreshTimer = 1001;
 constexpr int kRefreshMilliseconds = 2000, kBandHeight = 28;
 constexpr COLORREF kBand = 0xF3EEDB, kProfit = 0x0000FF, kLoss = 0xFF0000, kFutures = 0x038103, kCredit = 0x1AA2F9;
 constexpr COLORREF kUnitColor = 0x16159F, kLongColor = 0x0000FF, kShortColor = 0xFF0000;
@@ -159,7 +158,7 @@ std::vector<PositionLine> PositionLines(CAccount* shown, bool summed)
     return lines;
 }
 
-CVQList_Position::CVQList_Position()
+CVQList_Position::CVQList_Position() : CVQList_Refreshing(kRefreshMilliseconds)
 {
     SetHeadDef<PositionLine>(PositionColumns());
     SetListItemOrder(true, 32);
@@ -169,7 +168,7 @@ CVQList_Position::CVQList_Position()
 
 int CVQList_Position::OnCreate()
 {
-    if (CVQList_Base::OnCreate() < 0)
+    if (CVQList_Refreshing::OnCreate() < 0)
         return -1;
     m_title = &m_group.AddLabel("持仓明细");
     m_summedItem = &m_group.AddCheck("按股票汇总", &m_summed).OnChange([this] {
@@ -179,22 +178,7 @@ int CVQList_Position::OnCreate()
     });
     m_closeAllItem = &AddBarButton(m_group, "全部平仓", TradeColor::Green, [this] { CloseAll(); });
     m_summary = &m_group.AddLabel("品种:0只  市值:0.00万");
-    SetTimer(kRefreshTimer, kRefreshMilliseconds);
     return 0;
-}
-
-void CVQList_Position::OnDestroy()
-{
-    KillTimer(kRefreshTimer);
-    CVQList_Base::OnDestroy();
-}
-
-void CVQList_Position::OnTimer(UINT id)
-{
-    if (id != kRefreshTimer)
-        return CVQList_Base::OnTimer(id);
-    if (IsWindowVisible() && !m_busy)
-        Reload();
 }
 
 void CVQList_Position::ShowAccount(CAccount* account)

@@ -40,13 +40,13 @@ TT_API std::vector<PositionLine> PositionLines(CAccount* shown, bool summed);
 
 /// The positions of what the funds list shows, with "平仓" of the chosen lines and "全部平仓", which open the execute
 /// window on a close batch.
-class TT_API CVQList_Position : public CVQList_Base {
+class TT_API CVQList_Position : public CVQList_Refreshing {
 public:
     CVQList_Position();
     /// Shows the positions of an account, or of every member of a group.
     void ShowAccount(CAccount* account);
     CAccount* Shown() const { return m_account; }
-    void Reload();
+    void Reload() override;
     void SetSummed(bool summed);
 
     /// The close batch of the chosen lines, one group order per account that holds a chosen security.
@@ -62,9 +62,8 @@ public:
     std::function<void(const PositionRow& position, CAccount* account)> onCloseFrom;
 
 protected:
+    bool MayRefresh() const override { return !m_busy; }
     int OnCreate() override;
-    void OnDestroy() override;
-    void OnTimer(UINT id) override;
     void LayOutBands(CDC& dc, CRect& area) override;
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void OnLButtonDown(UINT flags, CPoint point) override;

@@ -29,6 +29,7 @@ public:
     CSQLiteDataBase(const CSQLiteDataBase&) = delete;
     CSQLiteDataBase& operator=(const CSQLiteDataBase&) = delete;
 
+    /// Opens the file, or makes it, and its folder first where that is missing.
     bool Open(const Path& file);
     void Close();
     bool IsOpen() const { return m_db != nullptr; }

@@ -156,27 +156,32 @@ bool CTaskManager::Execute(std::shared_ptr<CTask> task)
     return true;
 }
 
-void CTaskManager::SendBatch(CTask& task)
+void CTaskManager::ChangeBatch(CTask& task, const std::function<void()>& change)
 {
     CTaskData row;
     {
         std::scoped_lock guard(task.lock);
-        SendAccountOrders(task);
-        UpdateProgress(task);
+        change();
         row = task;
-        // What the send said of each order ("下单失败", the trading core's reasons) comes back after a restart.
-        StoreOrders(task);
     }
     if (TradeStoreQueue* store = m_store.load())
         store->UpdateTask(row);
     Notify();
 }
 
+void CTaskManager::SendBatch(CTask& task)
+{
+    ChangeBatch(task, [&] {
+        SendAccountOrders(task);
+        UpdateProgress(task);
+        // What the send said of each order ("下单失败", the trading core's reasons) comes back after a restart.
+        StoreOrders(task);
+    });
+}
+
 void CTaskManager::RefuseUnfiled(CTask& task, std::string_view reason)
 {
-    CTaskData row;
-    {
-        std::scoped_lock guard(task.lock);
+    ChangeBatch(task, [&] {
         LogBatch(UnstoredNotice(reason), task.chBatchNO, true);
         for (CGroupOrder& order : task.groupOrders) {
             if (!order.bIsSelected || order.orders.empty())
@@ -190,12 +195,8 @@ void CTaskManager::RefuseUnfiled(CTask& task, std::string_view reason)
             }
         }
         UpdateProgress(task);
-        row = task;
         StoreOrders(task);
-    }
-    if (TradeStoreQueue* store = m_store.load())
-        store->UpdateTask(row);
-    Notify();
+    });
 }
 
 void CTaskManager::StoreOrders(const CTask& task) const
@@ -271,34 +272,22 @@ void CTaskManager::SendAccountOrders(CTask& task)
 int CTaskManager::CancelBatch(CTask& task)
 {
     int sent = 0;
-    CTaskData row;
-    {
-        std::scoped_lock guard(task.lock);
+    ChangeBatch(task, [&] {
         sent = task.CancelBatch(CANCEL_BY_USER, false);
-        row = task;
         StoreOrders(task);
-    }
-    if (TradeStoreQueue* store = m_store.load())
-        store->UpdateTask(row);
-    Notify();
+    });
     return sent;
 }
 
 void CTaskManager::ChaseBatch(CTask& task, std::vector<PriceModeRecord> settings)
 {
-    CTaskData row;
-    {
-        std::scoped_lock guard(task.lock);
+    ChangeBatch(task, [&] {
         task.ChaseBatch(std::move(settings));
         UpdateProgress(task);
-        row = task;
         if (TradeStoreQueue* store = m_store.load())
             for (const CGroupOrder& order : task.groupOrders)
                 store->UpdateGroupOrder(order);
-    }
-    if (TradeStoreQueue* store = m_store.load())
-        store->UpdateTask(row);
-    Notify();
+    });
 }
 
 void CTaskManager::SendChaseOnceStored(CTask& task, CGroupOrder& group, std::size_t first, double price,
@@ -323,11 +312,10 @@ void CTaskManager::SendChaseOnceStored(CTask& task, CGroupOrder& group, std::siz
 void CTaskManager::SendStoredChase(CTask& task, int group, std::size_t first, double price,
                                    const std::optional<ChaseChoice>& choice, const Status& stored)
 {
-    CTaskData row;
-    {
-        std::scoped_lock guard(task.lock);
-        if (group < 0 || static_cast<std::size_t>(group) >= task.groupOrders.size())
-            return;
+    // The group orders are all in place before a batch is registered.
+    if (group < 0 || static_cast<std::size_t>(group) >= task.groupOrders.size())
+        return;
+    ChangeBatch(task, [&] {
         CGroupOrder& order = task.groupOrders[group];
         if (!stored)
             LogBatch(UnstoredNotice(stored.Reason()), task.chBatchNO, true);
@@ -338,13 +326,9 @@ void CTaskManager::SendStoredChase(CTask& task, int group, std::size_t first, do
             order.DropChase(first);
         order.Refresh(TradingDate(order.chCode, order.chMarket));
         UpdateProgress(task, false);
-        row = task;
         if (TradeStoreQueue* store = m_store.load())
             store->UpdateGroupOrder(order);
-    }
-    if (TradeStoreQueue* store = m_store.load())
-        store->UpdateTask(row);
-    Notify();
+    });
 }
 
 void CTaskManager::AddTask(const std::shared_ptr<CTask>& task, bool store)

@@ -99,6 +99,8 @@ public:
 
 private:
     void AddTask(const std::shared_ptr<CTask>& task, bool store);
+    /// Changes a registered batch under its lock; its row is then stored and the lists told, outside the lock.
+    void ChangeBatch(CTask& task, const std::function<void()>& change);
     std::string NextBatchNumber();
     /// Sends what a registered batch has ticked, and keeps what became of it.
     void SendBatch(CTask& task);

@@ -339,8 +339,6 @@ void CGroupAccountsTradeDataBase::StampOrderDate(int date)
 bool CGroupAccountsTradeDataBase::Open(const Path& file)
 {
     Close();
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
     if (!m_db.Open(file))
         return false;
     if (!CreateTradeTables())

@@ -35,12 +35,8 @@ constexpr int kAllHeadsEvery = 30;
 /// How often, in cycles, the selected position's answers are asked for anew.
 constexpr int kAskEvery = 3;
 constexpr auto kCycle = std::chrono::milliseconds(1000);
-
-std::unique_ptr<CArbSystemMgr>& Instance()
-{
-    static std::unique_ptr<CArbSystemMgr> instance;
-    return instance;
-}
+/// What the worker rests beyond its cycle while no position is selected.
+constexpr auto kIdleRest = std::chrono::milliseconds(100);
 
 /// The batch number of a cancel-service entry, from its order row.
 std::string_view BatchOf(const KCDINFO& entry)
@@ -69,15 +65,12 @@ CArbSystemMgr::~CArbSystemMgr()
 
 CArbSystemMgr& CArbSystemMgr::GetInstance()
 {
-    std::unique_ptr<CArbSystemMgr>& instance = Instance();
-    if (!instance)
-        instance.reset(new CArbSystemMgr);
-    return *instance;
+    return InstanceMadeBy<CArbSystemMgr>([] { return new CArbSystemMgr; });
 }
 
 void CArbSystemMgr::ReleaseInstance()
 {
-    std::unique_ptr<CArbSystemMgr>& instance = Instance();
+    std::unique_ptr<CArbSystemMgr>& instance = InstanceSlot<CArbSystemMgr>();
     if (!instance)
         return;
     // The worker writes what changed before it ends.
@@ -124,8 +117,9 @@ void CArbSystemMgr::Run(std::stop_token stop)
 {
     LoadAll();
     while (!stop.stop_requested()) {
-        Step();
-        m_pause.Wait(stop, kCycle);
+        // The rest is waited with the lock free, and a wake or the stop ends it.
+        const bool stepped = Step();
+        m_pause.Wait(stop, stepped ? kCycle : kCycle + kIdleRest);
     }
     SaveAll();
 }
@@ -619,10 +613,8 @@ bool CArbSystemMgr::Step()
 {
     {
         const std::scoped_lock lock(m_lock);
-        if (m_selected < 0 || m_selected >= static_cast<int>(m_heads.size())) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (m_selected < 0 || m_selected >= static_cast<int>(m_heads.size()))
             return false;
-        }
         if (++m_cycle % kAllHeadsEvery != 0)
             CalcSummary(m_selected);
         else

@@ -42,6 +42,17 @@ void FillListRow(ARBTRADEROW& row, const Answer& answer, char side, char flag, c
     row.tradeType = tradeType;
 }
 
+/// The account's row of an order item: the first of its contract number, when it is of the item's security; null for
+/// an item that has no contract number yet. `sameMarket` also asks for the item's market.
+template <class Row>
+const Row* RowOfItem(const RowsByText<Row>& byContract, const ARBORDERITEM& item, bool sameMarket)
+{
+    const Row* row = byContract.First(item.report.szContractNo.view());
+    if (item.report.szContractNo.empty() || !row || row->szCode != item.report.szCode.view())
+        return nullptr;
+    return !sameMarket || row->cMarket == item.report.cMarket ? row : nullptr;
+}
+
 template <class OrderRow>
 ARBTRADEROW OrderRowOf(const OrderRow& order, const FixedText<32>& tradeType)
 {
@@ -486,37 +497,22 @@ void IArbInfo::RefreshWorkingOrders(std::span<const tagAns_Fun1120> futRows, std
     m_rows.working.clear();
     m_rows.futCancelRows.clear();
     m_rows.stockCancelRows.clear();
-    const auto workingOf = [](ARBORDERITEM& item, int ordered, int dealt) {
-        item.workingQty = item.openQty < 1 ? 0 : ordered - dealt;
+    // Each working order of the legs from `first` to `end` gives its list row and its cancel row, and what of its item
+    // still works.
+    const auto takeWorking = [this](std::size_t first, std::size_t end, const auto& byContract, bool futures,
+                                    auto& cancelRows) {
+        const FixedText<32>& tradeType = m_units.units[futures ? SLOT_FUTURES_OPEN : SLOT_STOCK_OPEN].tradeType;
+        for (std::size_t index = first; index < end; ++index)
+            for (ARBORDERITEM& item : m_books[index].items)
+                if (const auto* row = RowOfItem(byContract, item, futures)) {
+                    m_rows.working.push_back(OrderRowOf(*row, tradeType));
+                    cancelRows.push_back(*row);
+                    item.workingQty = item.openQty < 1 ? 0 : row->nOrderQty - row->nDealQty;
+                }
     };
-    if (IsFutLeg(0)) {
-        const auto byContract = ByContract(futRows);
-        for (ARBORDERITEM& item : m_books[0].items) {
-            const tagAns_Fun1120* found = byContract.First(item.report.szContractNo.view());
-            if (item.report.szContractNo.empty() || !found)
-                continue;
-            const tagAns_Fun1120& row = *found;
-            if (row.szCode != item.report.szCode.view() || row.cMarket != item.report.cMarket)
-                continue;
-            m_rows.working.push_back(OrderRowOf(row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
-            m_rows.futCancelRows.push_back(row);
-            workingOf(item, row.nOrderQty, row.nDealQty);
-        }
-    }
-    const auto byContract = ByContract(stockRows);
-    for (std::size_t index = FirstStockLeg(); index < m_legs.size(); ++index) {
-        for (ARBORDERITEM& item : m_books[index].items) {
-            const tagAns_Fun1025* found = byContract.First(item.report.szContractNo.view());
-            if (item.report.szContractNo.empty() || !found)
-                continue;
-            const tagAns_Fun1025& row = *found;
-            if (row.szCode != item.report.szCode.view())
-                continue;
-            m_rows.working.push_back(OrderRowOf(row, m_units.units[SLOT_STOCK_OPEN].tradeType));
-            m_rows.stockCancelRows.push_back(row);
-            workingOf(item, row.nOrderQty, row.nDealQty);
-        }
-    }
+    if (IsFutLeg(0))
+        takeWorking(0, 1, ByContract(futRows), true, m_rows.futCancelRows);
+    takeWorking(FirstStockLeg(), m_legs.size(), ByContract(stockRows), false, m_rows.stockCancelRows);
 }
 
 void IArbInfo::RefreshOrders(std::span<const tagAns_Fun1113> futRows, std::span<const tagAns_Fun1024> stockRows)
@@ -526,30 +522,21 @@ void IArbInfo::RefreshOrders(std::span<const tagAns_Fun1113> futRows, std::span<
     m_rows.orders.reserve(futRows.size() + stockRows.size());
     if (IsFutLeg(0)) {
         const auto byContract = ByContract(futRows);
-        for (const ARBORDERITEM& item : m_books[0].items) {
-            const tagAns_Fun1113* found = byContract.First(item.report.szContractNo.view());
-            if (item.report.szContractNo.empty() || !found)
-                continue;
-            const tagAns_Fun1113& row = *found;
-            if (row.szCode == item.report.szCode.view() && row.cMarket == item.report.cMarket)
-                m_rows.orders.push_back(OrderRowOf(row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
-        }
+        for (const ARBORDERITEM& item : m_books[0].items)
+            if (const tagAns_Fun1113* row = RowOfItem(byContract, item, true))
+                m_rows.orders.push_back(OrderRowOf(*row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
     }
     const auto byContract = ByContract(stockRows);
     for (std::size_t index = FirstStockLeg(); index < m_legs.size(); ++index) {
         LegBook& book = m_books[index];
         bool cancelled = false;
         for (std::size_t item = 0; item < book.items.size(); ++item) {
-            const ARBORDERITEM& order = book.items[item];
-            const tagAns_Fun1024* found = byContract.First(order.report.szContractNo.view());
-            if (order.report.szContractNo.empty() || !found)
+            const tagAns_Fun1024* row = RowOfItem(byContract, book.items[item], false);
+            if (!row)
                 continue;
-            const tagAns_Fun1024& row = *found;
-            if (row.szCode != order.report.szCode.view())
-                continue;
-            m_rows.orders.push_back(OrderRowOf(row, m_units.units[SLOT_STOCK_OPEN].tradeType));
-            if (row.cOrderCategory == CATEGORY_CANCEL || row.cOrderCategory == CATEGORY_REJECTED) {
-                book.fills[item].orderCancelled = row.nCancelQty;
+            m_rows.orders.push_back(OrderRowOf(*row, m_units.units[SLOT_STOCK_OPEN].tradeType));
+            if (row->cOrderCategory == CATEGORY_CANCEL || row->cOrderCategory == CATEGORY_REJECTED) {
+                book.fills[item].orderCancelled = row->nCancelQty;
                 cancelled = true;
             }
         }
@@ -599,24 +586,25 @@ bool IArbInfo::MatchDeals()
     return MatchDeals(futures->Rows<tagAns_Fun1121>(), RowsOf<tagAns_Fun1027>(stock), stock != nullptr);
 }
 
-bool IArbInfo::RefreshWorkingOrders()
+template <class FutRow, class StockRow>
+bool IArbInfo::PassOverCaches(void (IArbInfo::*pass)(std::span<const FutRow>, std::span<const StockRow>))
 {
     const auto futures = GetFutDataMgr();
     if (!futures || m_legs.empty())
         return false;
-    const auto stockRows = RowsOf<tagAns_Fun1025>(GetStockDataMgr());
-    RefreshWorkingOrders(futures->Rows<tagAns_Fun1120>(), stockRows);
+    const auto stockRows = RowsOf<StockRow>(GetStockDataMgr());
+    (this->*pass)(futures->template Rows<FutRow>(), stockRows);
     return !stockRows.empty();
+}
+
+bool IArbInfo::RefreshWorkingOrders()
+{
+    return PassOverCaches<tagAns_Fun1120, tagAns_Fun1025>(&IArbInfo::RefreshWorkingOrders);
 }
 
 bool IArbInfo::RefreshOrders()
 {
-    const auto futures = GetFutDataMgr();
-    if (!futures || m_legs.empty())
-        return false;
-    const auto stockRows = RowsOf<tagAns_Fun1024>(GetStockDataMgr());
-    RefreshOrders(futures->Rows<tagAns_Fun1113>(), stockRows);
-    return !stockRows.empty();
+    return PassOverCaches<tagAns_Fun1113, tagAns_Fun1024>(&IArbInfo::RefreshOrders);
 }
 
 }  // namespace tt::trading::indexarbitrage

@@ -13,12 +13,6 @@
 namespace tt::trading::indexarbitrage {
 namespace {
 
-std::unique_ptr<CArbBuildInfo>& BuildInstance()
-{
-    static std::unique_ptr<CArbBuildInfo> instance;
-    return instance;
-}
-
 /// The price text of a leg: the mode's name and its offset.
 std::string PriceText(std::string_view mode, int steps)
 {
@@ -149,15 +143,12 @@ CArbBuildInfo::CArbBuildInfo() : IArbInfo(KIND_BUILD) {}
 
 CArbBuildInfo& CArbBuildInfo::GetInstance()
 {
-    std::unique_ptr<CArbBuildInfo>& instance = BuildInstance();
-    if (!instance)
-        instance = std::make_unique<CArbBuildInfo>();
-    return *instance;
+    return InstanceMadeBy<CArbBuildInfo>([] { return new CArbBuildInfo; });
 }
 
 void CArbBuildInfo::ReleaseInstance()
 {
-    BuildInstance().reset();
+    InstanceSlot<CArbBuildInfo>().reset();
 }
 
 bool CArbBuildInfo::RefreshLegs(bool keepPrices)

@@ -12,12 +12,6 @@ namespace {
 
 constexpr std::size_t kRoomAhead = 500;
 
-std::unique_ptr<CReplaceStopStockMgr>& Instance()
-{
-    static std::unique_ptr<CReplaceStopStockMgr> instance;
-    return instance;
-}
-
 /// To the nearest lot: half a lot or more goes up.
 int RoundToLot(int quantity)
 {
@@ -33,15 +27,12 @@ double PriceOf(const REPSTOCK& row, bool useLast)
 
 CReplaceStopStockMgr& CReplaceStopStockMgr::GetInstance()
 {
-    std::unique_ptr<CReplaceStopStockMgr>& instance = Instance();
-    if (!instance)
-        instance.reset(new CReplaceStopStockMgr);
-    return *instance;
+    return InstanceMadeBy<CReplaceStopStockMgr>([] { return new CReplaceStopStockMgr; });
 }
 
 void CReplaceStopStockMgr::ReleaseInstance()
 {
-    Instance().reset();
+    InstanceSlot<CReplaceStopStockMgr>().reset();
 }
 
 bool CReplaceStopStockMgr::Init()
@@ -101,9 +92,7 @@ int CReplaceStopStockMgr::SetRepStocks(std::span<const REPSTOCK> rows)
     m_reps.assign(rows.begin(), rows.end());
     if (m_mode != MODE_OTHER_STOCKS)
         RefreshHeld();
-    NotifyObservers(NOTICE_REP_LIST, 0);
-    Recalc(m_target);
-    return 0;
+    return RepListTaken(NOTICE_REP_LIST);
 }
 
 int CReplaceStopStockMgr::AddRepStocks(std::span<const REPSTOCK> rows)
@@ -112,9 +101,7 @@ int CReplaceStopStockMgr::AddRepStocks(std::span<const REPSTOCK> rows)
         return EmptyRepList();
     m_reps.insert(m_reps.end(), rows.begin(), rows.end());
     RefreshHeld();
-    NotifyObservers(NOTICE_REP_LIST, 0);
-    Recalc(m_target);
-    return 0;
+    return RepListTaken(NOTICE_REP_LIST);
 }
 
 int CReplaceStopStockMgr::RemoveRepStocks(std::span<const REPSTOCK> rows)
@@ -127,7 +114,12 @@ int CReplaceStopStockMgr::RemoveRepStocks(std::span<const REPSTOCK> rows)
             m_reps.erase(found);
     }
     RefreshHeld();
-    NotifyObservers(NOTICE_REP_REMOVED, 0);
+    return RepListTaken(NOTICE_REP_REMOVED);
+}
+
+int CReplaceStopStockMgr::RepListTaken(WPARAM notice)
+{
+    NotifyObservers(notice, 0);
     Recalc(m_target);
     return 0;
 }

@@ -23,6 +23,21 @@ inline constexpr double kLargestPrice = 214748;
 /// What is taken as no price or no quantity: less than half a unit of price.
 inline constexpr double kNothing = 0.00005;
 
+/// The quantity raised to whole trading units, where a unit is the lot of the security's quote (one contract of a
+/// future); `unit` is positive.
+template <std::integral Quantity>
+constexpr Quantity RoundUpToUnit(Quantity quantity, Quantity unit)
+{
+    return (quantity + unit - 1) / unit * unit;
+}
+
+/// The whole trading units in a quantity; `unit` is positive.
+template <std::integral Quantity>
+constexpr Quantity RoundDownToUnit(Quantity quantity, Quantity unit)
+{
+    return quantity / unit * unit;
+}
+
 /// The shares of one lot (一手): a stock or fund is bought in whole lots; a sale may also end in an odd lot.
 inline constexpr int kLot = 100;
 
@@ -30,14 +45,14 @@ inline constexpr int kLot = 100;
 template <std::integral Quantity>
 constexpr Quantity RoundUpToLot(Quantity quantity)
 {
-    return (quantity + kLot - 1) / kLot * kLot;
+    return RoundUpToUnit(quantity, Quantity{kLot});
 }
 
 /// The whole lots in a quantity.
 template <std::integral Quantity>
 constexpr Quantity RoundDownToLot(Quantity quantity)
 {
-    return quantity / kLot * kLot;
+    return RoundDownToUnit(quantity, Quantity{kLot});
 }
 
 /// The quantity to the nearest whole lot: half a lot or more goes up.

@@ -59,48 +59,62 @@ ListColumn<Row> Shares(std::string_view title, int width, double (*value)(const 
     return {title, width, value, {}, [value](const Row& row, ListCell& cell) { BlankBelow(cell, value(row), 0.5); }};
 }
 
+constexpr ListColumnOptions kPrice{.decimals = 3, .divisor = 10000};
+
+/// The columns that each side of the basket has, of its own plan: how its price is chosen, the price, and its book.
+ListColumn<Row> ChoiceColumn(std::string_view caption, SidePricing Row::*side, int BasketRules::*basketChoice,
+                             COLORREF color)
+{
+    return {caption,
+            54,
+            [=](const Row& row) { return ChoiceText(row.*side, CGlobalData::GetInstance().Rules().*basketChoice); },
+            {},
+            [color](const Row&, ListCell& cell) { cell.textColor = color; }};
+}
+
+ListColumn<Row> PriceColumn(std::string_view caption, SidePricing Row::*side)
+{
+    return {caption, 54, [side](const Row& row) { return (row.*side).orderPrice; }, kPrice,
+            [side](const Row& row, ListCell& cell) { BlankBelow(cell, (row.*side).orderPrice, 1); }};
+}
+
+/// As wide as the other two-line heads, whose first line it shares: narrower, it would show cut.
+ListColumn<Row> DepthColumn(std::string_view caption, SidePricing Row::*side, RowLimit limit,
+                            std::string_view limitText, COLORREF limitColor)
+{
+    return {caption,
+            54,
+            [=](const Row& row) { return DepthText(row, row.*side, limit, limitText); },
+            {},
+            [limitColor](const Row& row, ListCell& cell) { cell.textColor = DepthColor(row, limitColor); }};
+}
+
 std::vector<ListColumn<Row>> Columns()
 {
-    const ListColumnOptions price{.decimals = 3, .divisor = 10000};
     return {
         {" 代码", 42, [](const Row& row) { return row.code.view(); }},
         {" 名称", 54, [](const Row& row) { return row.name.view(); }},
         {"样本数量", 54, [](const Row& row) { return std::trunc(row.unitQuantity * TenthsOfUnits()); }},
-        {"  现价", 54, &Row::last, price,
+        {"  现价", 54, &Row::last, kPrice,
          [](const Row& row, ListCell& cell) {
              BlankBelow(cell, row.last, 1);
              cell.textColor = row.last > row.previousClose ? Red : row.last < row.previousClose ? Green : Blue;
          }},
-        {"买入篮子\n取价方式",
-         54,
-         [](const Row& row) { return ChoiceText(row.buy, CGlobalData::GetInstance().Rules().buyChoice); },
-         {},
-         [](const Row&, ListCell& cell) { cell.textColor = kChoiceBuy; }},
-        {"买入篮子\n委托价格", 54, [](const Row& row) { return row.buy.orderPrice; }, price,
-         [](const Row& row, ListCell& cell) { BlankBelow(cell, row.buy.orderPrice, 1); }},
+        ChoiceColumn("买入篮子\n取价方式", &Row::buy, &BasketRules::buyChoice, kChoiceBuy),
+        PriceColumn("买入篮子\n委托价格", &Row::buy),
         {"买入篮子\n委托数量",
          54,
          [](const Row& row) { return RoundUpToLot(row.buy.quantity); },
          {},
          [](const Row& row, ListCell& cell) { BlankBelow(cell, static_cast<double>(row.buy.quantity), 1); }},
-        // As wide as the other two-line heads, whose first line these share: narrower, it would show cut.
-        {"买入篮子\n盘口",
-         54,
-         [](const Row& row) { return DepthText(row, row.buy, RowLimit::AtUpperLimit, "涨停"); },
-         {},
-         [](const Row& row, ListCell& cell) { cell.textColor = DepthColor(row, Red); }},
+        DepthColumn("买入篮子\n盘口", &Row::buy, RowLimit::AtUpperLimit, "涨停", Red),
         {"买入篮子\n  替代",
          54,
          &Row::substituted,
          {},
          [](const Row& row, ListCell& cell) { BlankBelow(cell, row.substituted, 1); }},
-        {"卖出篮子\n取价方式",
-         54,
-         [](const Row& row) { return ChoiceText(row.sell, CGlobalData::GetInstance().Rules().sellChoice); },
-         {},
-         [](const Row&, ListCell& cell) { cell.textColor = Green; }},
-        {"卖出篮子\n委托价格", 54, [](const Row& row) { return row.sell.orderPrice; }, price,
-         [](const Row& row, ListCell& cell) { BlankBelow(cell, row.sell.orderPrice, 1); }},
+        ChoiceColumn("卖出篮子\n取价方式", &Row::sell, &BasketRules::sellChoice, Green),
+        PriceColumn("卖出篮子\n委托价格", &Row::sell),
         {"卖出篮子\n委托数量",
          54,
          [](const Row& row) {
@@ -109,11 +123,7 @@ std::vector<ListColumn<Row>> Columns()
          },
          {},
          [](const Row& row, ListCell& cell) { BlankBelow(cell, static_cast<double>(row.sell.quantity), 1); }},
-        {"卖出篮子\n盘口",
-         54,
-         [](const Row& row) { return DepthText(row, row.sell, RowLimit::AtLowerLimit, "跌停"); },
-         {},
-         [](const Row& row, ListCell& cell) { cell.textColor = DepthColor(row, Green); }},
+        DepthColumn("卖出篮子\n盘口", &Row::sell, RowLimit::AtLowerLimit, "跌停", Green),
         {"卖出篮子\n  保留", 54, &Row::kept, {}, [](const Row& row, ListCell& cell) { BlankBelow(cell, row.kept, 1); }},
         Shares("拥股数量", 54, [](const Row& row) { return row.holding; }),
         Shares("可用数量", 54, [](const Row& row) { return row.available; }),

@@ -150,7 +150,7 @@ int CGlobalData::CreateRedeemETF(CWnd& owner, char kind)
                               m_definition.creationCode,
                               current.market.view(),
                               static_cast<int>(m_definition.unit * units),
-                              static_cast<int>(price * 10000),
+                              PriceToInt(price),
                               kind,
                               GetEtfOrderKind(GetEtfCodeKind(current.code.view()))};
 

@@ -74,7 +74,7 @@ void StoreChoice(std::optional<int> code, int& field, bool& own)
 void DescribeSecurity(Form& form, const ETFBASKETITEM& row, bool labelled)
 {
     const std::string unit = std::to_string(row.unitQuantity), premium = Format("%.3f", row.premiumRatio),
-                      amount = Format("%.2f", row.substitutionAmount), last = Format("%.3f", row.last / 10000.0);
+                      amount = Format("%.2f", row.substitutionAmount), last = Format("%.3f", PriceFromInt(row.last));
     const std::string flag(SubstitutionName(row.flag));
     Form& info = form.Group("个股信息");
     info.Row("样本数量:").Label(unit).Label(labelled ? "溢价比例:" : "").Label(premium);

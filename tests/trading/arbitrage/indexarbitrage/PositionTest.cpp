@@ -637,6 +637,23 @@ TEST_F(Positions, DeletingTheLastPositionRemovesItsFileAndTheSelection)
     EXPECT_EQ(manager.GetCurIndex(), -1);
 }
 
+TEST_F(Positions, WithNothingSelectedTheWorkerRestsWithTheManagerFree)
+{
+    using namespace std::chrono_literals;
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    ASSERT_EQ(manager.GetCurIndex(), -1);
+    // Each of the worker's cycles rests a little longer without a position; the window thread that asks the manager
+    // meanwhile must not wait for that rest.
+    int heldUp = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < 3500ms) {
+        const auto asked = std::chrono::steady_clock::now();
+        EXPECT_FALSE(manager.GetCurHead().has_value());
+        heldUp += std::chrono::steady_clock::now() - asked >= 80ms;
+    }
+    EXPECT_LE(heldUp, 1) << "the manager was held while its worker rested";
+}
+
 TEST_F(Positions, AFuturesPriceGoesOutOnTheExchangesGrid)
 {
     struct Case {

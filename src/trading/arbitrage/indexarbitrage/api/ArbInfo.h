@@ -189,6 +189,10 @@ protected:
     }
     bool IsFutLeg(std::size_t index) const;
     std::size_t FirstStockLeg() const;
+    /// A pass over rows of one kind from both accounts' caches; false without the futures manager or legs, and while
+    /// the stock side has none of them.
+    template <class FutRow, class StockRow>
+    bool PassOverCaches(void (IArbInfo::*pass)(std::span<const FutRow>, std::span<const StockRow>));
 
     /// What of an order item's quantity the rows have settled; worked out afresh in every pass.
     struct ItemFill {

@@ -100,7 +100,7 @@ public:
     bool LoadAll();
     void CalcSummary(int index);
     void CalcAllSummaries();
-    /// One cycle of the worker.
+    /// One cycle of the worker; false, having done nothing, while no position is selected.
     bool Step();
     /// Asks the selected position's accounts for the deals, orders and positions that its passes read.
     void RequestAnswers();

@@ -358,7 +358,8 @@ struct ARBCLOSEPRICES {
     std::int32_t closeTime = 0;
 };
 
-/// One entry of the basket list.
+/// One entry of the basket list. Kept apart from the basket store's head that fills it: the entry adds the figures of
+/// the arbitrage against the current contract (spread, fees, the two sides' values, basis).
 struct COMBITEM {
     std::int32_t key1 = 0;
     std::int32_t key2 = 0;

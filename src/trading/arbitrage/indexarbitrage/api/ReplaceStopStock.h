@@ -73,6 +73,9 @@ private:
     static double ValueOf(const STOPSTOCK& stock);
     /// What the list setters do without rows: the list empties, the windows hear of it, and -1.
     int EmptyRepList();
+    /// What the list setters do with rows, once the list holds them: `notice` tells the windows, and the target is
+    /// spread again; 0.
+    int RepListTaken(WPARAM notice);
 
     int m_life = 0;
     int m_mode = MODE_OWN_STOCKS;

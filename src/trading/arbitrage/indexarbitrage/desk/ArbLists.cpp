@@ -153,6 +153,26 @@ std::vector<ListColumn<ARBTRADEROW>> RowColumns(CVQList_ArbRows::Kind kind)
 
 }  // namespace
 
+std::string InTenThousands(double yuan)
+{
+    return Format("%0.2f", yuan / 10000);
+}
+
+std::string AsPercent(double fraction)
+{
+    return Format("%0.2f%%", fraction * 100);
+}
+
+std::string InHundredths(double fraction)
+{
+    return Format("%0.2f", fraction * 100);
+}
+
+std::string TwoDecimals(double value)
+{
+    return Format("%0.2f", value);
+}
+
 std::string_view WorkingSideText(const ARBTRADEROW& row)
 {
     switch (row.flag) {

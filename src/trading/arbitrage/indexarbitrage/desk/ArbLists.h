@@ -3,6 +3,7 @@
 // The lists of the arbitrage positions: the heads, the legs of the selected position, and its working orders, deals
 // and orders. They show copies that the panels hand them after every notice.
 
+#include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 #include "trading/tickets/common/api/WndBase.h"
 
@@ -27,6 +28,30 @@ ListColumn<Row> ShortInBlueColumn(std::string_view caption, int width, std::int3
 {
     return {caption, width, quantity, {}, [quantity](const Row& row, ListCell& cell) {
                 cell.textColor = ReadMember(row, quantity) < 0 ? TradeColor::Blue : 0;
+            }};
+}
+
+/// How a figure reads, from its value as the row holds it.
+using FigureText = std::string (*)(double value);
+/// Yuan in 万, with two decimals: "123.45".
+std::string InTenThousands(double yuan);
+/// A fraction as a percentage, with two decimals and the sign: "12.34%".
+std::string AsPercent(double fraction);
+/// A fraction in hundredths, with two decimals and no sign: "12.34".
+std::string InHundredths(double fraction);
+/// A figure as it is, with two decimals.
+std::string TwoDecimals(double value);
+
+/// A figure of the row, blank while it is zero, else in its `text`; `paint` may then colour the cell by the figure.
+template <class Row>
+ListColumn<Row> FigureColumn(std::string_view caption, int width, double Row::*figure, int decimals, FigureText text,
+                             void (*paint)(double figure, ListCell& cell) = nullptr)
+{
+    return {caption, width, figure, {.decimals = decimals}, [figure, text, paint](const Row& row, ListCell& cell) {
+                const double value = ReadMember(row, figure);
+                cell.text = IsZero(value) ? std::string() : text(value);
+                if (paint)
+                    paint(value, cell);
             }};
 }
 

@@ -106,14 +106,7 @@ std::vector<ListColumn<COMBITEM>> CombHeadColumns()
          }},
         {"组合名称", 120, &C::name},
         {"品种", 45, &C::stockCount},
-        {"市值(万)",
-         64,
-         &C::marketValue,
-         {.decimals = 2},
-         [](const C& item, ListCell& cell) {
-             const double value = ReadMember(item, &C::marketValue);
-             cell.text = IsZero(value) ? std::string() : Format("%0.2f", value / 10000);
-         }},
+        FigureColumn("市值(万)", 64, &C::marketValue, 2, InTenThousands),
         {"涨幅",
          56,
          &C::changeRatio,
@@ -123,15 +116,7 @@ std::vector<ListColumn<COMBITEM>> CombHeadColumns()
              cell.text = IsZero(percent) ? std::string() : Format("%0.2f%%", percent);
              SignedColor(percent, cell);
          }},
-        {"升跌",
-         56,
-         &C::dayChangeAmount,
-         {.decimals = 2},
-         [](const C& item, ListCell& cell) {
-             const double amount = ReadMember(item, &C::dayChangeAmount);
-             cell.text = IsZero(amount) ? std::string() : Format("%0.2f", amount / 10000);
-             SignedColor(amount, cell);
-         }},
+        FigureColumn("升跌", 56, &C::dayChangeAmount, 2, InTenThousands, SignedColor),
         CountColumn("停牌", &C::halted),
         CountColumn("涨停", &C::atUpperLimit, kRed),
         CountColumn("跌停", &C::atLowerLimit, kGreen),
@@ -168,14 +153,7 @@ std::vector<ListColumn<COMBSTOCK>> CombDetailColumns()
     return {
         {"代码", 64, &S::code},
         {"名称", 64, &S::name},
-        {"权重",
-         48,
-         &S::weight,
-         {.decimals = 3},
-         [](const S& row, ListCell& cell) {
-             const double weight = ReadMember(row, &S::weight);
-             cell.text = IsZero(weight) ? std::string() : Format("%0.2f%%", weight * 100);
-         }},
+        FigureColumn("权重", 48, &S::weight, 3, AsPercent),
         ShortInBlueColumn("样本数量", 64, &S::targetQty),
         {"涨幅",
          50,
@@ -185,7 +163,7 @@ std::vector<ListColumn<COMBSTOCK>> CombDetailColumns()
              const double ratio = ReadMember(row, &S::changeRatio);
              switch (ReadMember(row, &S::limitState)) {
              case -1:
-                 cell.text = IsZero(ratio) ? std::string() : Format("%0.2f%%", ratio * 100);
+                 cell.text = IsZero(ratio) ? std::string() : AsPercent(ratio);
                  cell.textColor = ratio < 0 ? kGreen : kPriceRed;
                  break;
              case 0: cell.text = "涨停", cell.textColor = kRed; break;
@@ -346,27 +324,27 @@ void CVQWnd_CombHead::OnCtrlGroupCommand(UINT id)
     }
 }
 
-void CVQWnd_CombHead::ModifySelected()
+std::optional<COMBITEM> CVQWnd_CombHead::UserSelected(std::string_view refusal)
 {
     const auto item = Selected();
-    if (!item)
-        return;
-    if (IsSystemBasket(item->kind)) {
-        VQMessageBox(this, Format("%s,是系统组合无法修改!", item->name), "提示", MB_ICONWARNING);
-        return;
+    if (item && IsSystemBasket(item->kind)) {
+        VQMessageBox(this, Format(refusal, item->name), "提示", MB_ICONWARNING);
+        return std::nullopt;
     }
-    CCombMgr::GetInstance().ModifyComb(-1, -1);
+    return item;
+}
+
+void CVQWnd_CombHead::ModifySelected()
+{
+    if (UserSelected("%s,是系统组合无法修改!"))
+        CCombMgr::GetInstance().ModifyComb(-1, -1);
 }
 
 void CVQWnd_CombHead::DeleteSelected()
 {
-    const auto item = Selected();
+    const auto item = UserSelected("%s,是系统组合无法删除!");
     if (!item)
         return;
-    if (IsSystemBasket(item->kind)) {
-        VQMessageBox(this, Format("%s,是系统组合无法删除!", item->name), "提示", MB_ICONWARNING);
-        return;
-    }
     if (VQMessageBox(this, Format("%s,是否删除该组合？", item->name), "提示", MB_OKCANCEL | MB_ICONWARNING) == IDOK)
         CCombMgr::GetInstance().DeleteComb(-1, -1);
 }

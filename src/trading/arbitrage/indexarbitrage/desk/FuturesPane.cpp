@@ -30,18 +30,13 @@ struct FamilyTab {
 constexpr FamilyTab kFamilyTabs[] = {
     {FAMILY_IF, "IF报价", 4000}, {FAMILY_IH, "IH报价", 4001}, {FAMILY_IC, "IC报价", 4002}};
 
-/// A price or change in the dark list: blank when zero, light green when the change is negative.
-void MoveCell(double value, double change, double scale, ListCell& cell)
+/// A price or change of the contract in the dark list: blank when zero, light green when the day's change is negative.
+ListColumn<FUTROW> MoveColumn(std::string_view caption, int width, double FUTROW::*field, int decimals, FigureText text)
 {
-    cell.text = IsZero(value) ? std::string() : Format("%0.2f", value * scale);
-    cell.textColor = change < -kNothing ? kFall : kRise;
-}
-
-/// A price or change of the contract, times `scale`, coloured by the day's change.
-ListColumn<FUTROW> MoveColumn(std::string_view caption, int width, double FUTROW::*field, int decimals, double scale)
-{
-    return {caption, width, field, {.decimals = decimals}, [field, scale](const FUTROW& row, ListCell& cell) {
-                MoveCell(ReadMember(row, field), ReadMember(row, &FUTROW::change), scale, cell);
+    return {caption, width, field, {.decimals = decimals}, [field, text](const FUTROW& row, ListCell& cell) {
+                const double value = ReadMember(row, field);
+                cell.text = IsZero(value) ? std::string() : text(value);
+                cell.textColor = ReadMember(row, &FUTROW::change) < -kNothing ? kFall : kRise;
             }};
 }
 
@@ -65,23 +60,15 @@ std::vector<ListColumn<FUTROW>> FutColumns()
          },
          {},
          [](const F&, ListCell& cell) { cell.textColor = kYellow; }},
-        MoveColumn("最新价", 76, &F::last, 3, 1),
-        MoveColumn("升跌", 56, &F::change, 2, 1),
-        MoveColumn("涨幅", 50, &F::changeRatio, 2, 100),
+        MoveColumn("最新价", 76, &F::last, 3, TwoDecimals),
+        MoveColumn("升跌", 56, &F::change, 2, TwoDecimals),
+        MoveColumn("涨幅", 50, &F::changeRatio, 2, InHundredths),
         {"基差",
          56,
          &F::basis,
          {.decimals = 2},
          [](const F& row, ListCell& cell) { SignCell(ReadMember(row, &F::basis), cell); }},
-        {"溢价%",
-         50,
-         &F::basisRatio,
-         {.decimals = 3},
-         [](const F& row, ListCell& cell) {
-             const double ratio = ReadMember(row, &F::basisRatio);
-             cell.text = IsZero(ratio) ? std::string() : Format("%0.2f", ratio * 100);
-             SignCell(ratio, cell);
-         }},
+        FigureColumn("溢价%", 50, &F::basisRatio, 3, InHundredths, SignCell),
         {"跨期",
          56,
          &F::calendarSpread,

@@ -170,6 +170,8 @@ private:
     void OnDraw(CDC& dc) override;
 
     std::optional<COMBITEM> Selected() const;
+    /// The selected basket, which the user may change; a system basket is refused with `refusal` of its name.
+    std::optional<COMBITEM> UserSelected(std::string_view refusal);
     void ModifySelected();
     void DeleteSelected();
 

@@ -557,8 +557,13 @@ void CVQWnd_TradeBase::OnTimer(UINT id)
     m_guard = true;
 }
 
-int CVQWnd_TradeBase::ShowPosition(const ARBHEAD& head, int direction)
+bool CVQWnd_TradeBase::TradeOnSelected(LegMaker makeLegs, bool closing)
 {
+    const auto position = Selected();
+    if (!position)
+        return false;
+    const ARBHEAD& head = position->head;
+    const int direction = position->details.front().direction;
     const std::string_view batch = head.batchNo.view();
     m_labels[LABEL_TITLE]->SetText(Format("%s：", batch.substr(std::min<std::size_t>(3, batch.size()))));
     m_title = Format("%s VS %s", head.futuresCode, head.basketName);
@@ -566,14 +571,12 @@ int CVQWnd_TradeBase::ShowPosition(const ARBHEAD& head, int direction)
     m_labels[LABEL_ACCOUNTS]->SetText(AccountsText(head.futuresAccount.szAcctNo, head.stockAccount.szAcctNo));
     if (const auto block = CTradeSetMgr::GetInstance().GetTradeSet(direction))
         Build().SetTradeUnits(*block);
-    return direction;
-}
-
-void CVQWnd_TradeBase::TradeOnPosition(const IArbInfo& order, std::vector<ARBLEG> legs)
-{
-    m_legs = std::move(legs);
+    // Closing trades each side the other way.
+    ShowSides(direction == (closing ? ARB_FORWARD : ARB_REVERSE));
+    m_legs = makeLegs(position->details, head.indexRow);
     if (m_legs.empty())
-        return;
+        return true;
+    const IArbInfo& order = *position->order;
     CArbBuildInfo& build = Build();
     build.SetStockAccountType(order.StockAccountType());
     build.SetDataMgrs(order.GetFutDataMgr(), order.GetStockDataMgr());
@@ -581,6 +584,7 @@ void CVQWnd_TradeBase::TradeOnPosition(const IArbInfo& order, std::vector<ARBLEG
     build.SetLegs(m_legs);
     m_list.ShowLegs(m_legs, true);
     StartRefresh();
+    return true;
 }
 
 // Opening.
@@ -632,12 +636,8 @@ CVQWnd_TradeResend::CVQWnd_TradeResend() : CVQWnd_TradeBase(WAVE_REORDER, "补�
 
 bool CVQWnd_TradeResend::PrepareLegs()
 {
-    const auto position = Selected();
-    if (!position)
+    if (!TradeOnSelected(MakeReorderLegs, false))
         return false;
-    const int direction = ShowPosition(position->head, position->details.front().direction);
-    ShowSides(direction == ARB_REVERSE);
-    TradeOnPosition(*position->order, MakeReorderLegs(position->details, position->head.indexRow));
     CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
     replacement.AddObserver(GetSafeHwnd());
     replacement.SetOrigin(CReplaceStopStockMgr::ORIGIN_REORDER);
@@ -656,14 +656,7 @@ CVQWnd_TradeClose::CVQWnd_TradeClose() : CVQWnd_TradeBase(WAVE_CLOSE, "平仓数
 
 bool CVQWnd_TradeClose::PrepareLegs()
 {
-    const auto position = Selected();
-    if (!position)
-        return false;
-    const int direction = ShowPosition(position->head, position->details.front().direction);
-    // Closing trades each side the other way.
-    ShowSides(direction == ARB_FORWARD);
-    TradeOnPosition(*position->order, MakeCloseLegs(position->details, position->head.indexRow));
-    return true;
+    return TradeOnSelected(MakeCloseLegs, true);
 }
 
 bool CVQWnd_TradeClose::ConfirmOrders(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)

@@ -69,10 +69,11 @@ protected:
     /// Shows the labels of the sides by the direction: the futures side sells in a forward opening.
     void ShowSides(bool futuresBuys);
     void StartRefresh();
-    /// The labels of the selected position, and the settings of its direction; returns the direction.
-    int ShowPosition(const ARBHEAD& head, int direction);
-    /// Prepares a further wave of a running position with these legs.
-    void TradeOnPosition(const IArbInfo& order, std::vector<ARBLEG> legs);
+    /// What a further wave of a position sends, from the position's rows and its index.
+    using LegMaker = std::vector<ARBLEG> (*)(std::span<const ARBDETAIL> rows, const FUTROW& index);
+    /// Prepares a further wave of the selected position: its labels, the settings of its direction, the sides as the
+    /// wave trades them (a close the other way) and the legs that `makeLegs` gives; false without a selected position.
+    bool TradeOnSelected(LegMaker makeLegs, bool closing);
     void ChaseOrders();
     void CancelOrders();
     /// Every futures line, or every line of the stock side, takes the check of its box.

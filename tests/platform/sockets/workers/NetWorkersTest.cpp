@@ -1,6 +1,6 @@
 // The transport's callback workers.
 
-#include "platform/net/NetWorkers.h"
+#include "platform/sockets/NetWorkers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Export.h"
+
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -7,11 +9,11 @@
 #include <stop_token>
 #include <thread>
 
-namespace tt::chartkernel {
+namespace tt {
 
-/// A worker of one chart that reads what the window thread must not wait for: the files of a security that the
-/// chart has just been given. A read that is asked for before the one waiting has begun takes its place.
-class ReadBehind {
+/// A worker of one window that reads what the window thread must not wait for: the files of a security that the
+/// window has just been given. A read that is asked for before the one waiting has begun takes its place.
+class TT_API ReadBehind {
 public:
     ReadBehind();
     ReadBehind(const ReadBehind&) = delete;
@@ -30,4 +32,4 @@ private:
     std::jthread m_worker;
 };
 
-}  // namespace tt::chartkernel
+}  // namespace tt

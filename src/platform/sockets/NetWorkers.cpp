@@ -1,4 +1,4 @@
-#include "platform/net/NetWorkers.h"
+#include "platform/sockets/NetWorkers.h"
 
 #include <QEventLoop>
 #include <QSocketNotifier>

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+class QEventLoop;
+
 namespace tt::net {
 
 class CallbackPool;
@@ -81,7 +83,7 @@ private:
 
     std::thread::id m_id;
     QObject* m_context = nullptr;
-    class QEventLoop* m_loop = nullptr;
+    QEventLoop* m_loop = nullptr;
     /// The tasks wait here rather than in the event loop's queue, whose lock the thread checker cannot see: this
     /// lock is what orders a task's making before its running. The loop is woken through a counter of the kernel,
     /// which carries no memory from thread to thread.

@@ -1,7 +1,7 @@
 #include "frameworkapi/net/VZNetWork.h"
 
-#include "platform/net/NetWorkers.h"
-#include "platform/net/Proxies.h"
+#include "platform/sockets/NetWorkers.h"
+#include "platform/sockets/Proxies.h"
 
 #include <QHostAddress>
 #include <QNetworkProxy>

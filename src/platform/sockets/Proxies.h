@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Export.h"
 #include "frameworkapi/net/LinkProxy.h"
 
 #include <QNetworkProxy>
@@ -7,6 +8,6 @@
 namespace tt {
 
 /// A link's own proxy as the sockets take it; its texts are GBK.
-QNetworkProxy QtProxy(const LinkProxy& proxy);
+TT_API QNetworkProxy QtProxy(const LinkProxy& proxy);
 
 }  // namespace tt

@@ -1,8 +1,8 @@
-#include "chartkernel/window/ReadBehind.h"
+#include "base/ReadBehind.h"
 
 #include "base/Workers.h"
 
-namespace tt::chartkernel {
+namespace tt {
 
 ReadBehind::ReadBehind() : m_worker([this](const std::stop_token& stop) { Work(stop); }) {}
 
@@ -34,4 +34,4 @@ void ReadBehind::Work(const std::stop_token& stop)
     }
 }
 
-}  // namespace tt::chartkernel
+}  // namespace tt
