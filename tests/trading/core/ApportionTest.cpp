@@ -47,5 +47,18 @@ TEST(SpreadByFractions, ARowWithoutAFractionKeepsWhatItHasAndTakesNoShare)
     EXPECT_EQ(over.shares, (std::vector<int>{200, 0}));
 }
 
+TEST(FractionOfSum, AGivenQuantityWeighsWhatItsAmountIsOfTheWhole)
+{
+    struct Row {
+        double amount;
+    };
+    const std::vector<Row> rows{{30'000}, {10'000}, {0}};
+    EXPECT_DOUBLE_EQ(FractionOfSum(rows[0], rows, &Row::amount).value(), 0.75);
+    EXPECT_DOUBLE_EQ(FractionOfSum(rows[2], rows, &Row::amount).value(), 0);
+    // Before any stock has a price nothing is weighed: the weight stays as it was.
+    const std::vector<Row> unpriced{{0}, {0}};
+    EXPECT_FALSE(FractionOfSum(unpriced[0], unpriced, &Row::amount));
+}
+
 }  // namespace
 }  // namespace tt::trading

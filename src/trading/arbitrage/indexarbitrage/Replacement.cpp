@@ -143,12 +143,9 @@ void CReplaceStopStockMgr::SelectStopStock(int index, int selected)
             // A stock taken back keeps its own quantity among the replacements.
             found->quantity = stock.quantity;
             found->amount = found->quantity * (found->last >= 0.00005 ? found->last : found->referencePrice);
-            double total = 0;
-            for (const REPSTOCK& rep : m_reps)
-                total += rep.amount;
-            if (total > 0) {
-                found->weightRatio = found->amount / total;
-                found->weightPct = found->weightRatio * 100;
+            if (const auto weight = FractionOfSum(*found, m_reps, &REPSTOCK::amount)) {
+                found->weightRatio = *weight;
+                found->weightPct = *weight * 100;
             }
             found->fixed = 1;
         }

@@ -86,12 +86,9 @@ void Replacement::CheckMember(std::size_t index, bool checked)
     same->replaceQty = member.quantity;
     same->amount = member.quantity * (same->latest >= kLeast ? same->latest : same->previousClose);
     same->fixed = 1;
-    double sum = 0;
-    for (const REPSTOCK& stock : stocks)
-        sum += stock.amount;
-    if (sum > 0) {
-        same->weight = same->amount / sum;
-        same->weightPercent = same->weight * 100;
+    if (const auto weight = FractionOfSum(*same, stocks, &REPSTOCK::amount)) {
+        same->weight = *weight;
+        same->weightPercent = *weight * 100;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <optional>
 #include <span>
 
 namespace tt::trading {
@@ -28,6 +29,19 @@ double SpreadByFractions(double value, std::span<const double> fractions, Place&
         given += fraction;
     }
     return placed;
+}
+
+/// A row's amount as a fraction of the sum of the amounts of all rows, its own among them: the weight of a stock
+/// whose quantity was given rather than spread. Nothing while that sum is not positive.
+template <class Rows, class Row>
+std::optional<double> FractionOfSum(const Row& row, const Rows& rows, double Row::*amount)
+{
+    double sum = 0;
+    for (const Row& each : rows)
+        sum += each.*amount;
+    if (sum <= 0)
+        return std::nullopt;
+    return row.*amount / sum;
 }
 
 }  // namespace tt::trading
