@@ -448,18 +448,47 @@ int CArbSystemMgr::SaveAll()
     // A deletion waits for the files being written, so that none is written again after its position went. A save
     // that finds another under way waits for it too, and then writes what changed after that one took its copies.
     const std::scoped_lock writing(m_writeLock);
-    // Copies are taken under the lock and written outside it: a position may be deleted meanwhile.
-    const std::vector<PositionDue> due = [this] {
+    // Copies are taken and handed to the writer under the lock under which a wave's files are taken too, and written
+    // outside it: a copy taken before a wave's is never written after it, which would leave on disk a file that does
+    // not name orders that went out once the wave's was there.
+    struct Handed {
+        std::int64_t id;
+        std::string batchNo;
+        int revision;
+        Path path;
+        std::shared_ptr<Status> written = std::make_shared<Status>();
+    };
+    std::vector<Handed> handed;
+    bool any = false;
+    {
         const std::scoped_lock lock(m_lock);
-        return DuePositions();
-    }();
-    for (const PositionDue& entry : due)
-        if (WriteFile(entry.position)) {
-            const std::scoped_lock lock(m_lock);
-            if (const auto found = m_current.find(entry.position.head.id); found != m_current.end())
-                found->second->SetSavedRevision(entry.revision);
+        for (const PositionDue& entry : DuePositions()) {
+            const ARBHEAD& head = entry.position.head;
+            Handed& file =
+                handed.emplace_back(Handed{head.id, std::string(head.batchNo.view()), entry.revision, FileOf(head.id)});
+            WriteBehind::Shared().Write(file.path, MakePositionFile(entry.position).Encode(), Durability::Synced, {},
+                                        [written = file.written](const Status& status) { *written = status; });
         }
-    return due.empty() && GetHeadCount() == 0 ? 0 : 1;
+        any = !handed.empty() || !m_heads.empty();
+    }
+    for (const Handed& file : handed) {
+        WriteBehind::Shared().WaitFor(file.path);
+        if (!*file.written) {
+            // Tried again in the next cycle; the user hears of it once.
+            if (m_failedWrites.insert(file.id).second) {
+                const logbook::LOGENTRY line = LogLine(
+                    logbook::LOG_LEVEL_ERROR, Format("头寸文件写入失败：%s", file.written->Reason()), file.batchNo);
+                WriteLog(std::span(&line, 1));
+            }
+            continue;
+        }
+        m_failedWrites.erase(file.id);
+        // A wave's files handed over since were taken as written already.
+        const std::scoped_lock lock(m_lock);
+        if (const auto found = m_current.find(file.id); found != m_current.end())
+            found->second->SetSavedRevision(std::max(found->second->GetSavedRevision(), file.revision));
+    }
+    return any ? 1 : 0;
 }
 
 std::vector<CArbSystemMgr::PositionDue> CArbSystemMgr::DuePositions() const
@@ -496,23 +525,6 @@ void CArbSystemMgr::SaveAllBehind()
     for (FileImage& file : DueFiles())
         WriteBehind::Shared().Write(file.path, std::move(file.content), Durability::Synced,
                                     [](const Failure& failure) { LogWarning("头寸文件写入失败：%s", failure.reason); });
-}
-
-bool CArbSystemMgr::WriteFile(const PositionFile& position)
-{
-    const ARBHEAD& head = position.head;
-    const Status written = MakePositionFile(position).Save(FileOf(head.id));
-    if (!written) {
-        // Tried again in the next cycle; the user hears of it once.
-        if (m_failedWrites.insert(head.id).second) {
-            const logbook::LOGENTRY line =
-                LogLine(logbook::LOG_LEVEL_ERROR, Format("头寸文件写入失败：%s", written.Reason()), head.batchNo);
-            WriteLog(std::span(&line, 1));
-        }
-        return false;
-    }
-    m_failedWrites.erase(head.id);
-    return true;
 }
 
 bool CArbSystemMgr::LoadFile(const Path& path)

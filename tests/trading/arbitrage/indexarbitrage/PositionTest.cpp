@@ -4,6 +4,7 @@
 #include "DeskAccounts.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Application.h"
 #include "quotes/hub/api/Quotes.h"
@@ -616,6 +617,43 @@ TEST_F(Positions, ASaveAskedForWhileAnotherIsUnderWayWritesWhatChangedSince)
         order.SetRevision(changed);
         manager.SaveAll();
         ASSERT_GE(order.GetSavedRevision(), changed) << "change " << change;
+    }
+}
+
+TEST_F(Positions, ASaveUnderWayNeverPutsBackAFileOlderThanAWavesOnceTheWaveCouldGo)
+{
+    CArbitragyInfo* held = OpenHeld();
+    ASSERT_NE(held, nullptr);
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    CArbitragyInfo& order = *held;
+    const Path file = manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
+    constexpr int kBase = 5'000'000;
+    const auto onDisk = [&]() -> int {
+        const auto read = SaveDataFile::Load(file);
+        const auto position = read ? ReadPositionFile(*read) : std::nullopt;
+        if (position)
+            for (const ARBLEG& leg : position->legs)
+                if (leg.code.view() == "600000")
+                    return leg.orderPrice - kBase;
+        return -1;
+    };
+    order.SetLegPrice("600000", kBase);
+    order.SetRevision(order.GetRevision() + 1);
+    manager.SaveAll();
+    // The worker saves all the while; a wave's files are handed over as the desk does, and the wave could go once they
+    // are written: from then on no file on disk may be older.
+    std::jthread worker([&](std::stop_token stop) {
+        while (!stop.stop_requested())
+            manager.SaveAll();
+    });
+    for (int version = 1; version <= 300; ++version) {
+        ASSERT_GE(onDisk(), version - 1) << "a save put back an older file after version " << version - 1
+                                         << " was on disk";
+        order.SetLegPrice("600000", kBase + version);
+        order.SetRevision(order.GetRevision() + 1);
+        manager.SaveAllBehind();
+        WriteBehind::Shared().WaitFor(file);
+        ASSERT_GE(onDisk(), version);
     }
 }
 

@@ -124,7 +124,6 @@ private:
     };
     /// The copies of the current heads whose order's revision rose since its last save; under m_lock.
     std::vector<PositionDue> DuePositions() const;
-    bool WriteFile(const PositionFile& position);
     /// The files that SaveAll would write, taken as written.
     std::vector<FileImage> DueFiles();
     CArbitragyInfo* FindByBatch(std::string_view batchNo) const;
