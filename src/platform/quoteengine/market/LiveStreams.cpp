@@ -2,6 +2,8 @@
 #include "platform/quoteengine/State.h"
 #include "platform/quoteengine/packing/PageFile.h"
 
+#include "base/Memory.h"
+
 namespace tt {
 using namespace engine;
 
@@ -21,6 +23,32 @@ struct ServerRecordHead {
 Security WithStream(State& state, StockPosition position, StreamKind kind)
 {
     return kind <= StreamKind::Orders ? state.At(position) : Security{};
+}
+
+/// The head of `stream` and its bytes from `from` to `to`, copied for a reader that unpacks them outside the lock.
+/// Where pages may have to come back from the disk, the bytes are held and `lock` let go first: a busy disk takes
+/// hundreds of milliseconds for a day's pages, and every reader of quotes would wait as long for the lock.
+Bytes CopyOut(std::unique_lock<std::recursive_mutex>& lock, const DayStream& stream, std::size_t from, std::size_t to)
+{
+    SharedBytes shared{nullptr, stream.Content()};
+    const std::size_t onDisk = stream.BytesOnDisk();
+    if (onDisk > 0) {
+        shared = stream.Shared();
+        lock.unlock();
+    }
+    const ByteView content = shared.bytes;
+    const std::size_t head = std::min(sizeof(StreamHead), content.size());
+    from = std::clamp(from, head, content.size());
+    to = std::clamp(to, from, content.size());
+    PageReadier::Instance().ReadIn(content.first(std::min(head, onDisk)));
+    PageReadier::Instance().ReadIn(content.subspan(from, std::min(to, std::max(onDisk, from)) - from));
+    Bytes bytes = ToBytes(content.first(head));
+    bytes.insert(bytes.end(), content.begin() + static_cast<std::ptrdiff_t>(from),
+                 content.begin() + static_cast<std::ptrdiff_t>(to));
+    // The stream may have replaced the bytes meanwhile: the last holder's free would wait for the page file.
+    if (shared.owner)
+        FreeAside(std::const_pointer_cast<void>(std::move(shared.owner)));
+    return bytes;
 }
 
 /// The stream is copied under the lock and unpacked outside it.
@@ -266,10 +294,13 @@ bool CVQTradeData::DecompressKrvDynTickData_LastMatchs(StockPosition position, B
 
 PackedStream CVQTradeData::GetVQDynStream(StreamKind kind, StockPosition position) const
 {
-    const auto lock = Lock();
+    auto lock = Lock();
     const Security security = WithStream(*m_state, position, kind);
-    return security ? PackedStream{security.Stream(kind).Count(), ToBytes(security.Stream(kind).Content())}
-                    : PackedStream{};
+    if (!security)
+        return {};
+    const DayStream& stream = security.Stream(kind);
+    const int records = stream.Count();
+    return {records, CopyOut(lock, stream, 0, stream.Content().size())};
 }
 
 StreamCounters CVQTradeData::GetStreamCounters(StreamKind kind, StockPosition position) const
@@ -385,7 +416,7 @@ std::vector<VQTickData_Packet> CVQTradeData::ReadTickWindow(StreamKind kind, Sto
     StreamCursor cursor;
     Bytes bytes;
     {
-        const auto lock = Lock();
+        auto lock = Lock();
         const Security security = WithStream(*m_state, position, kind);
         if (!security)
             return {};
@@ -398,11 +429,8 @@ std::vector<VQTickData_Packet> CVQTradeData::ReadTickWindow(StreamKind kind, Sto
         // reader that goes through a long day window by window copies each record about once.
         cursor = stream.ResumeAt(from);
         const std::size_t resume = std::max<std::size_t>(cursor.mark.bytes, sizeof(StreamHead));
-        const std::size_t through =
-            std::clamp<std::size_t>(static_cast<std::size_t>(stream.BytesThrough(end)), resume, content.size());
-        bytes = ToBytes(content.first(sizeof(StreamHead)));
-        bytes.insert(bytes.end(), content.begin() + static_cast<std::ptrdiff_t>(resume),
-                     content.begin() + static_cast<std::ptrdiff_t>(through));
+        const auto through = static_cast<std::size_t>(stream.BytesThrough(end));
+        bytes = CopyOut(lock, stream, resume, through);
         cursor.mark.bytes = sizeof(StreamHead);
     }
     std::vector<VQTickData_Packet> ticks;

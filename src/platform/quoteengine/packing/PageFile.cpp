@@ -33,6 +33,13 @@ int MakeWritable(std::uint8_t* page)
     return madvise(page, PageSize(), MADV_POPULATE_WRITE) == 0 ? 0 : errno;
 }
 
+void ReadInPages(const std::uint8_t* first, std::size_t size)
+{
+    // The pages come into the file cache together; the reader then waits for the disk once.
+    madvise(const_cast<std::uint8_t*>(first), size, MADV_WILLNEED);
+    madvise(const_cast<std::uint8_t*>(first), size, MADV_POPULATE_READ);
+}
+
 /// Writes all of `bytes` at `offset`; false at the first error, which errno then tells.
 bool WriteAt(int descriptor, const std::uint8_t* bytes, std::size_t size, std::int64_t offset)
 {
@@ -259,7 +266,7 @@ PageFile::Block PageFile::MapBlock(std::int64_t offset)
     return {static_cast<std::uint8_t*>(block), offset};
 }
 
-PageReadier::PageReadier() : m_makeWritable(MakeWritable) {}
+PageReadier::PageReadier() : m_makeWritable(MakeWritable), m_readIn(ReadInPages) {}
 
 PageReadier& PageReadier::Instance()
 {
@@ -298,6 +305,27 @@ void PageReadier::ReadyWith(PageMaker maker)
 {
     const std::scoped_lock lock(m_mutex);
     m_makeWritable = maker ? std::move(maker) : MakeWritable;
+}
+
+void PageReadier::ReadIn(ByteView bytes)
+{
+    if (bytes.empty())
+        return;
+    PageReader readIn;
+    {
+        const std::scoped_lock lock(m_mutex);
+        readIn = m_readIn;
+    }
+    const std::size_t page = PageSize();
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data()) / page * page;
+    const auto end = reinterpret_cast<std::uintptr_t>(bytes.data() + bytes.size());
+    readIn(reinterpret_cast<const std::uint8_t*>(start), WholePages(end - start));
+}
+
+void PageReadier::ReadInWith(PageReader reader)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_readIn = reader ? std::move(reader) : ReadInPages;
 }
 
 void PageReadier::Run(std::stop_token stop)

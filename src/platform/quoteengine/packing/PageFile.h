@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Bytes.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -135,6 +137,15 @@ public:
     using PageMaker = std::function<int(std::uint8_t* page)>;
     void ReadyWith(PageMaker maker);
 
+    /// Has the pages that `bytes` lie in read back from the disk where the file cache has handed them back, in one
+    /// request rather than a page at a time as a reader would fault them in (the page file is read at random, without
+    /// reading ahead). A reader asks with the engine's lock let go, holding the bytes, and reads them after.
+    void ReadIn(ByteView bytes);
+    /// What asks for the pages from `first` on, `size` bytes of whole pages: the system, or a test's stand-in for the
+    /// file system under it. An empty one is the system again.
+    using PageReader = std::function<void(const std::uint8_t* first, std::size_t size)>;
+    void ReadInWith(PageReader reader);
+
 private:
     PageReadier();
     void Run(std::stop_token stop);
@@ -142,6 +153,7 @@ private:
     std::atomic<bool> m_unsupported = false;
     std::mutex m_mutex;
     PageMaker m_makeWritable;
+    PageReader m_readIn;
     std::condition_variable_any m_wake;
     std::vector<std::uint8_t*> m_pages;
     std::jthread m_worker{[this](std::stop_token stop) { Run(stop); }};
