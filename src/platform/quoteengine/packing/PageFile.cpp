@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "base/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -38,6 +39,14 @@ void ReadInPages(const std::uint8_t* first, std::size_t size)
     // The pages come into the file cache together; the reader then waits for the disk once.
     madvise(const_cast<std::uint8_t*>(first), size, MADV_WILLNEED);
     madvise(const_cast<std::uint8_t*>(first), size, MADV_POPULATE_READ);
+}
+
+bool PagesInMemory(const std::uint8_t* first, std::size_t size)
+{
+    std::vector<unsigned char> pages(size / PageSize());
+    if (mincore(const_cast<std::uint8_t*>(first), size, pages.data()) != 0)
+        return false;
+    return std::ranges::all_of(pages, [](unsigned char page) { return (page & 1) != 0; });
 }
 
 /// Writes all of `bytes` at `offset`; false at the first error, which errno then tells.
@@ -266,7 +275,7 @@ PageFile::Block PageFile::MapBlock(std::int64_t offset)
     return {static_cast<std::uint8_t*>(block), offset};
 }
 
-PageReadier::PageReadier() : m_makeWritable(MakeWritable), m_readIn(ReadInPages) {}
+PageReadier::PageReadier() : m_makeWritable(MakeWritable), m_readIn(ReadInPages), m_inMemory(PagesInMemory) {}
 
 PageReadier& PageReadier::Instance()
 {
@@ -320,6 +329,27 @@ void PageReadier::ReadIn(ByteView bytes)
     const auto start = reinterpret_cast<std::uintptr_t>(bytes.data()) / page * page;
     const auto end = reinterpret_cast<std::uintptr_t>(bytes.data() + bytes.size());
     readIn(reinterpret_cast<const std::uint8_t*>(start), WholePages(end - start));
+}
+
+bool PageReadier::InMemory(ByteView bytes) const
+{
+    if (bytes.empty())
+        return true;
+    PageCounter inMemory;
+    {
+        const std::scoped_lock lock(m_mutex);
+        inMemory = m_inMemory;
+    }
+    const std::size_t page = PageSize();
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data()) / page * page;
+    const auto end = reinterpret_cast<std::uintptr_t>(bytes.data() + bytes.size());
+    return inMemory(reinterpret_cast<const std::uint8_t*>(start), WholePages(end - start));
+}
+
+void PageReadier::InMemoryWith(PageCounter counter)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_inMemory = counter ? std::move(counter) : PagesInMemory;
 }
 
 void PageReadier::ReadInWith(PageReader reader)
