@@ -56,6 +56,14 @@ struct Streams : testing::Test {
         });
     }
 
+    /// Where the page file's block is used up, long streams stay in plain memory until the next is mapped.
+    static void LongStreamsGoIntoThePageFile()
+    {
+        if (const engine::Stretch stretch = engine::PageFile::Instance().Claim(); stretch.data)
+            engine::PageFile::Instance().Release(stretch);
+        engine::PageFile::Instance().Settle();
+    }
+
     /// Sends the records from `from` on, and returns where they end.
     StreamMark Send(StreamKind kind, StreamMark from, int records, bool accepted = true)
     {
@@ -143,6 +151,7 @@ TEST_F(Streams, ThePagesOfAPieceAreMadeWritableWhileReadersCanTakeTheEnginesLock
 // takes, by whoever reads the stream: each reader has them read in with the engine's lock let go, and reads the same.
 TEST_F(Streams, ReadersHaveThePagesOnDiskReadInWhileOthersCanTakeTheEnginesLock)
 {
+    LongStreamsGoIntoThePageFile();
     for (int number = 0; number < 3000; ++number)
         server.Trade("000001", 100000 + number / 60 * 100 + number % 60, 10 + number % 7 * 0.01, 100 + number);
     engine::PageFile::Instance().Settle();
@@ -304,6 +313,7 @@ TEST_F(Streams, TradesThatMayLieOnDiskReachTheChartOnceWhole)
 // until the trade reader has them in memory, it keeps the minutes that it had.
 TEST_F(Streams, AChartReadsOnFromItsLastReadOnlyWhereTheTradesSinceAreInMemory)
 {
+    LongStreamsGoIntoThePageFile();
     std::promise<void> first;
     std::atomic<int> heard = 0;
     TradeTheMorningAndListen(first, heard);
