@@ -39,3 +39,9 @@ pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 # Password hashes: Qt's key derivation takes ten times as long, and a start derives two of them. The library is in
 # every process of the program already, through the system's logging library that Qt links.
 pkg_check_modules(GCRYPT REQUIRED IMPORTED_TARGET libgcrypt)
+
+# The key compositions of the user's locale and the cursor theme's pictures, which the window system reads at a field's
+# first key and at a window's first cursor: read ahead of them, beside the start. Both libraries are in every process
+# of the program already, through Qt's window system.
+pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
+pkg_check_modules(XCURSOR REQUIRED IMPORTED_TARGET xcursor)

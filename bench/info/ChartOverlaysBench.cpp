@@ -9,7 +9,9 @@
 #include "info/infocenter/overlays/ChartInfo.h"
 #include "support/chart/SampleBars.h"
 
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace tt::info {
 namespace {
@@ -19,10 +21,11 @@ constexpr int kShown = 300;
 constexpr int kItems = 1500;
 constexpr CSize kScreen{1600, 900};
 
-/// Diary entries of the sample bank, spread over the loaded bars' dates.
-void WriteDiaryItems(std::span<const analysisdata> bars)
+/// Diary entries of the sample bank, spread over the loaded bars' dates; their dates, which the chart marks.
+std::vector<std::int32_t> WriteDiaryItems(std::span<const analysisdata> bars)
 {
     std::vector<DiaryIndexRecord> records;
+    std::vector<std::int32_t> dates;
     for (int n = 0; n < kItems; ++n) {
         const analysisdata& bar = bars[static_cast<std::size_t>(n) * bars.size() / kItems];
         records.push_back({.date = bar.date,
@@ -31,8 +34,10 @@ void WriteDiaryItems(std::span<const analysisdata> bars)
                            .title = "日志",
                            .time = 150000,
                            .fileName = std::to_string(n)});
+        dates.push_back(bar.date);
     }
     DiaryIndex::Shared().Replace(std::move(records));
+    return dates;
 }
 
 class Scene {
@@ -71,12 +76,12 @@ private:
     int m_step = 0;
 };
 
-/// For each item, the x of the first bar of its date or after it, by a search per item.
-int PlainPlacement(std::span<const analysisdata> bars, std::span<const ChartInfoItem> items)
+/// For each item's date, the x of the first bar of that date or after it, by a search per item.
+int PlainPlacement(std::span<const analysisdata> bars, std::span<const std::int32_t> dates)
 {
     int sum = 0;
-    for (const ChartInfoItem& item : items) {
-        const auto bar = std::ranges::lower_bound(bars, item.date, {}, &analysisdata::date);
+    for (const std::int32_t date : dates) {
+        const auto bar = std::ranges::lower_bound(bars, date, {}, &analysisdata::date);
         if (bar != bars.end())
             sum += static_cast<int>(bar - bars.begin()) * 5;
     }
@@ -88,8 +93,7 @@ const bench::Benchmark chartOverlays("chart-overlays", [] {
     chartkernel::RegistExternDrawTemplate(chartkernel::kKLineOverlayTemplate,
                                           [] { return std::make_unique<CVQKChartInfo>(false, [] { return ~0u; }); });
     Scene marked(true), plain(false);
-    WriteDiaryItems(marked.Bars());
-    const auto items = LoadChartInfoItems("SZ", "000001", false, ~0u);
+    const auto items = WriteDiaryItems(marked.Bars());
     const auto shown = marked.Bars().subspan(kLoaded - kShown - 20, kShown);
     marked.Repaint();
     // A repaint that drew no marks would time nothing of them.

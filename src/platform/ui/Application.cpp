@@ -4,6 +4,7 @@
 #include "base/Paths.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "platform/ui/UserScript.h"
+#include "platform/ui/WindowSystemFiles.h"
 #include "platform/ui/draw/FontFace.h"
 #include "platform/ui/window/Input.h"
 
@@ -189,7 +190,7 @@ struct CWinApp::Toolkit {
     QApplication application;
     QTranslator standardTexts;
     EventRouter router;
-    // The two workers are declared after the application, so that they end before the application does.
+    // The workers are declared after the application, so that they end before the application does.
     /// Connects to the session's message bus, which the accessibility bridge asks for as the first widget is named or
     /// shown. The connection has a thread of Qt's own, which, started while the libraries are being opened, would wait
     /// for each of them, and the window thread with it.
@@ -198,6 +199,10 @@ struct CWinApp::Toolkit {
     /// thread (the frame's status line, long before the first screen). Qt keeps one catalogue, under a lock, for all
     /// threads.
     std::jthread fontCatalogue{[] { QFontDatabase::families(); }};
+    /// The locale is the one that the application has just taken, read here: the window thread sets a part of it next.
+    std::jthread keyCompositions{ReadKeyCompositions, std::string(std::setlocale(LC_CTYPE, nullptr))};
+    /// The theme is asked for here: the window system's connection is the window thread's.
+    std::jthread cursors{ReadCursors, ChosenCursorTheme()};
 };
 
 CWinApp::CWinApp(int& argc, char** argv) : m_toolkit(std::make_unique<Toolkit>(argc, argv))
@@ -249,7 +254,8 @@ CWinApp::~CWinApp()
 
 void CWinApp::FinishReadying()
 {
-    for (std::jthread* worker : {&m_toolkit->messageBus, &m_toolkit->fontCatalogue}) {
+    for (std::jthread* worker :
+         {&m_toolkit->messageBus, &m_toolkit->fontCatalogue, &m_toolkit->keyCompositions, &m_toolkit->cursors}) {
         if (worker->joinable())
             worker->join();
     }

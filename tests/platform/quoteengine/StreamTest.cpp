@@ -147,54 +147,6 @@ TEST_F(Streams, ThePagesOfAPieceAreMadeWritableWhileReadersCanTakeTheEnginesLock
     EXPECT_EQ(client.GetVQDynStream(StreamKind::Ticks, at).bytes, ticks.bytes);
 }
 
-// The pages of a day's stream that the file cache has handed back to the disk are read back, as long as a busy disk
-// takes, by whoever reads the stream: each reader has them read in with the engine's lock let go, and reads the same.
-TEST_F(Streams, ReadersHaveThePagesOnDiskReadInWhileOthersCanTakeTheEnginesLock)
-{
-    LongStreamsGoIntoThePageFile();
-    for (int number = 0; number < 3000; ++number)
-        server.Trade("000001", 100000 + number / 60 * 100 + number % 60, 10 + number % 7 * 0.01, 100 + number);
-    engine::PageFile::Instance().Settle();
-    const std::vector<VQTickData_Packet> before = server.GetVQDynTickData(at);
-    ASSERT_EQ(before.size(), 3010u);
-
-    const std::thread::id reader = std::this_thread::get_id();
-    std::atomic<int> asked = 0, whileFree = 0;
-    std::atomic<std::size_t> bytesAsked = 0;
-    engine::PageReadier::Instance().ReadInWith([&](const std::uint8_t* first, std::size_t size) {
-        if (std::this_thread::get_id() != reader)
-            return;
-        ++asked;
-        bytesAsked += size;
-        auto read = std::async(std::launch::async, [&] { return server.GetStreamCounters(StreamKind::Ticks, at); });
-        whileFree += read.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
-        madvise(const_cast<std::uint8_t*>(first), size, MADV_POPULATE_READ);
-    });
-    const PackedStream stream = server.GetVQDynStream(StreamKind::Ticks, at);
-    const int wholeAsks = asked;
-    const std::size_t wholeBytes = bytesAsked;
-    const auto ticks = server.GetVQDynTickData(at);
-    const auto matches = server.GetVQDynMatchData(at);
-    std::vector<VQTickData_Packet> windows;
-    for (int first = 0; first < stream.records; first += 700) {
-        const auto window = server.GetVQDynTickWindow(at, first, 700);
-        windows.insert(windows.end(), window.begin(), window.end());
-    }
-    const auto last = server.GetVQDynMatchWindow(at, stream.records - 5, 5);
-    engine::PageReadier::Instance().ReadInWith({});
-
-    // The whole stream's filed pages, in one request and its head's.
-    EXPECT_GE(wholeBytes, stream.bytes.size() / 4096 * 4096 / 2);
-    EXPECT_LE(wholeAsks, 2);
-    EXPECT_GT(asked, wholeAsks + 3);
-    EXPECT_EQ(whileFree, asked);
-    EXPECT_EQ(stream.records, 3010);
-    EXPECT_EQ(ToBytes(BytesOfAll(ticks)), ToBytes(BytesOfAll(before)));
-    EXPECT_EQ(ToBytes(BytesOfAll(matches)), ToBytes(BytesOfAll(before)));
-    EXPECT_EQ(ToBytes(BytesOfAll(windows)), ToBytes(BytesOfAll(before)));
-    EXPECT_EQ(ToBytes(BytesOfAll(last)), ToBytes(BytesOfAll(std::span(before).last(5))));
-}
-
 TEST(LiveTicks, ArePackedInTheBackgroundAsAReaderWouldHaveThem)
 {
     Exchange read{2, "read"}, left{2, "left"};

@@ -1,8 +1,7 @@
 // Today's streams: what the server sends of them, what is added here, and reading them back.
+#include "base/Memory.h"
 #include "platform/quoteengine/State.h"
 #include "platform/quoteengine/packing/PageFile.h"
-
-#include "base/Memory.h"
 
 namespace tt {
 using namespace engine;
@@ -25,30 +24,30 @@ Security WithStream(State& state, StockPosition position, StreamKind kind)
     return kind <= StreamKind::Orders ? state.At(position) : Security{};
 }
 
-/// The head of `stream` and its bytes from `from` to `to`, copied for a reader that unpacks them outside the lock.
-/// Where pages may have to come back from the disk, the bytes are held and `lock` let go first: a busy disk takes
-/// hundreds of milliseconds for a day's pages, and every reader of quotes would wait as long for the lock.
-Bytes CopyOut(std::unique_lock<std::recursive_mutex>& lock, const DayStream& stream, std::size_t from, std::size_t to)
+/// Lets go of shared bytes: the stream may have replaced them meanwhile, and the last holder gives their pages back,
+/// which can wait for the disk.
+void LetGo(SharedBytes& held)
 {
-    SharedBytes shared{nullptr, stream.Content()};
-    const std::size_t onDisk = stream.BytesOnDisk();
-    if (onDisk > 0) {
-        shared = stream.Shared();
-        lock.unlock();
-    }
-    const ByteView content = shared.bytes;
-    const std::size_t head = std::min(sizeof(StreamHead), content.size());
-    from = std::clamp(from, head, content.size());
-    to = std::clamp(to, from, content.size());
-    PageReadier::Instance().ReadIn(content.first(std::min(head, onDisk)));
-    PageReadier::Instance().ReadIn(content.subspan(from, std::min(to, std::max(onDisk, from)) - from));
-    Bytes bytes = ToBytes(content.first(head));
-    bytes.insert(bytes.end(), content.begin() + static_cast<std::ptrdiff_t>(from),
-                 content.begin() + static_cast<std::ptrdiff_t>(to));
-    // The stream may have replaced the bytes meanwhile: the last holder's free would wait for the page file.
-    if (shared.owner)
-        FreeAside(std::const_pointer_cast<void>(std::move(shared.owner)));
-    return bytes;
+    if (held.owner)
+        FreeAside(std::const_pointer_cast<void>(std::move(held.owner)));
+    held = {};
+}
+
+/// Reads the stream's pages in without the engine's lock, from byte `from` on, where they may have to come back from
+/// the disk: a reader that steps through them under the lock would have every reader of quotes wait for the disk with
+/// it. The security as it is once the lock is taken again; none where it has gone meanwhile.
+Security ReadInFirst(State& state, std::unique_lock<std::recursive_mutex>& lock, StockPosition position,
+                     StreamKind kind, std::size_t from = 0)
+{
+    const Security security = WithStream(state, position, kind);
+    if (!security || !security.Stream(kind).MayWaitForDisk())
+        return security;
+    SharedBytes held = security.Stream(kind).Shared();
+    lock.unlock();
+    PageReadier::Instance().ReadInNow(held.bytes.subspan(std::min(from, held.bytes.size())));
+    LetGo(held);
+    lock.lock();
+    return WithStream(state, position, kind);
 }
 
 /// The stream is copied under the lock and unpacked outside it.
@@ -97,8 +96,9 @@ void AppendQueues(Security security, const KrvDynamicData_AB200data& queues)
 template <class Record>
 Bytes PackLast(const CVQTradeData& engine, StreamKind kind, StockPosition position, int& sent)
 {
-    const auto lock = engine.Lock();
-    const int total = engine.GetStreamCounters(kind, position).held.records;
+    // The count and the records of one copy.
+    const PackedStream stream = engine.GetVQDynStream(kind, position);
+    const int total = stream.records;
     const int count = std::min(total - std::max(sent, 0), kMaxLastRecords);
     sent = total;
     if (count <= 0)
@@ -106,7 +106,7 @@ Bytes PackLast(const CVQTradeData& engine, StreamKind kind, StockPosition positi
     ByteWriter out;
     WriteNumber(out, total - count);
     WriteNumber(out, count);
-    WriteSeries<Record>(out, Read<Record>(engine, kind, position, count));
+    WriteSeries<Record>(out, ReadRecords<Record>(stream.bytes, stream.records, count));
     return out.Take();
 }
 
@@ -295,12 +295,9 @@ bool CVQTradeData::DecompressKrvDynTickData_LastMatchs(StockPosition position, B
 PackedStream CVQTradeData::GetVQDynStream(StreamKind kind, StockPosition position) const
 {
     auto lock = Lock();
-    const Security security = WithStream(*m_state, position, kind);
-    if (!security)
-        return {};
-    const DayStream& stream = security.Stream(kind);
-    const int records = stream.Count();
-    return {records, CopyOut(lock, stream, 0, stream.Content().size())};
+    const Security security = ReadInFirst(*m_state, lock, position, kind);
+    return security ? PackedStream{security.Stream(kind).Count(), ToBytes(security.Stream(kind).Content())}
+                    : PackedStream{};
 }
 
 StreamCounters CVQTradeData::GetStreamCounters(StreamKind kind, StockPosition position) const
@@ -331,14 +328,22 @@ bool CVQTradeData::SaveDynVQTickData(StreamKind kind, StockPosition position, St
     Security security = WithStream(*m_state, position, kind);
     if (!security)
         return false;
-    // The pages that the piece goes to are made the stream's own without the lock: the first write to a page of the
-    // page file reads the file's page in, which can wait in the file system, a piece of a day may be many pages, and
-    // every reader of quotes would wait as long. What changes meanwhile is stored or refused as ever.
+    // The pages that the piece goes to are made the stream's own, and those that the store reads are read in, without
+    // the lock: the first write to a page of the page file reads the file's page in, a piece that begins before the
+    // stream's end steps to it from a resume point through pages that the file cache may have given back to the disk,
+    // a piece of a day may be many pages, and every reader of quotes would wait as long. What changes meanwhile is
+    // stored or refused as ever.
     std::vector<std::uint8_t*> pages;
-    security.Stream(kind).MakeRoomToStore(from, piece.size(), pages);
-    if (!pages.empty()) {
+    DayStream& unready = security.Stream(kind);
+    unready.MakeRoomToStore(from, piece.size(), pages);
+    const ByteView read = unready.ReadToStore(from, piece.size());
+    if (!pages.empty() || !read.empty()) {
+        SharedBytes held = read.empty() ? SharedBytes{} : unready.Shared();
         lock.unlock();
         PageReadier::Instance().ReadyNow(pages);
+        PageReadier::Instance().ReadInNow(read);
+        // Before the store, which would copy bytes that are shared.
+        LetGo(held);
         lock.lock();
         security = WithStream(*m_state, position, kind);
         if (!security)
@@ -356,8 +361,8 @@ bool CVQTradeData::SaveDynVQTickData(StreamKind kind, StockPosition position, St
 
 int CVQTradeData::CheckVQDynTickData(StreamKind kind, StockPosition position, StreamMark mark) const
 {
-    const auto lock = Lock();
-    const Security security = WithStream(*m_state, position, kind);
+    auto lock = Lock();
+    const Security security = ReadInFirst(*m_state, lock, position, kind);
     if (!security)
         return -1;
     const StreamMark confirmed = security.Stream(kind).Counters().confirmed;
@@ -379,8 +384,8 @@ void CVQTradeData::DeleteVQDynTickData(StreamKind kind, StockPosition position)
 
 void CVQTradeData::SaveDynMinuteAndMatchData(StockPosition position)
 {
-    const auto lock = Lock();
-    const Security security = m_state->At(position);
+    auto lock = Lock();
+    const Security security = ReadInFirst(*m_state, lock, position, StreamKind::Ticks);
     if (!security || security.market->level == 0)
         return;
     security.Stream(StreamKind::Matches) = {};
@@ -417,7 +422,11 @@ std::vector<VQTickData_Packet> CVQTradeData::ReadTickWindow(StreamKind kind, Sto
     Bytes bytes;
     {
         auto lock = Lock();
-        const Security security = WithStream(*m_state, position, kind);
+        const Security found = WithStream(*m_state, position, kind);
+        if (!found)
+            return {};
+        const auto resumeAt = static_cast<std::size_t>(std::max(found.Stream(kind).ResumeAt(from).mark.bytes, 0));
+        const Security security = ReadInFirst(*m_state, lock, position, kind, resumeAt);
         if (!security)
             return {};
         const DayStream& stream = security.Stream(kind);
@@ -429,8 +438,11 @@ std::vector<VQTickData_Packet> CVQTradeData::ReadTickWindow(StreamKind kind, Sto
         // reader that goes through a long day window by window copies each record about once.
         cursor = stream.ResumeAt(from);
         const std::size_t resume = std::max<std::size_t>(cursor.mark.bytes, sizeof(StreamHead));
-        const auto through = static_cast<std::size_t>(stream.BytesThrough(end));
-        bytes = CopyOut(lock, stream, resume, through);
+        const std::size_t through =
+            std::clamp<std::size_t>(static_cast<std::size_t>(stream.BytesThrough(end)), resume, content.size());
+        bytes = ToBytes(BytesOf(stream.Head()));
+        bytes.insert(bytes.end(), content.begin() + static_cast<std::ptrdiff_t>(resume),
+                     content.begin() + static_cast<std::ptrdiff_t>(through));
         cursor.mark.bytes = sizeof(StreamHead);
     }
     std::vector<VQTickData_Packet> ticks;

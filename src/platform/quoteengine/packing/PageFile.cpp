@@ -34,19 +34,25 @@ int MakeWritable(std::uint8_t* page)
     return madvise(page, PageSize(), MADV_POPULATE_WRITE) == 0 ? 0 : errno;
 }
 
-void ReadInPages(const std::uint8_t* first, std::size_t size)
-{
-    // The pages come into the file cache together; the reader then waits for the disk once.
-    madvise(const_cast<std::uint8_t*>(first), size, MADV_WILLNEED);
-    madvise(const_cast<std::uint8_t*>(first), size, MADV_POPULATE_READ);
-}
-
 bool PagesInMemory(const std::uint8_t* first, std::size_t size)
 {
     std::vector<unsigned char> pages(size / PageSize());
     if (mincore(const_cast<std::uint8_t*>(first), size, pages.data()) != 0)
         return false;
     return std::ranges::all_of(pages, [](unsigned char page) { return (page & 1) != 0; });
+}
+
+void ReadIn(ByteView bytes)
+{
+    if (bytes.empty())
+        return;
+    const std::size_t page = PageSize();
+    const auto first = reinterpret_cast<std::uintptr_t>(bytes.data()) / page * page;
+    const auto end = reinterpret_cast<std::uintptr_t>(bytes.data() + bytes.size());
+    // The pages are mapped for reading at random, one at a time: the range is asked for at once.
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_WILLNEED);
+    for (std::uintptr_t at = reinterpret_cast<std::uintptr_t>(bytes.data()); at < end; at = (at / page + 1) * page)
+        static_cast<void>(*reinterpret_cast<const volatile std::uint8_t*>(at));
 }
 
 /// Writes all of `bytes` at `offset`; false at the first error, which errno then tells.
@@ -275,7 +281,7 @@ PageFile::Block PageFile::MapBlock(std::int64_t offset)
     return {static_cast<std::uint8_t*>(block), offset};
 }
 
-PageReadier::PageReadier() : m_makeWritable(MakeWritable), m_readIn(ReadInPages), m_inMemory(PagesInMemory) {}
+PageReadier::PageReadier() : m_makeWritable(MakeWritable), m_readIn(ReadIn), m_inMemory(PagesInMemory) {}
 
 PageReadier& PageReadier::Instance()
 {
@@ -310,25 +316,14 @@ void PageReadier::ReadyNow(std::span<std::uint8_t* const> pages)
     }
 }
 
-void PageReadier::ReadyWith(PageMaker maker)
+void PageReadier::ReadInNow(ByteView bytes)
 {
-    const std::scoped_lock lock(m_mutex);
-    m_makeWritable = maker ? std::move(maker) : MakeWritable;
-}
-
-void PageReadier::ReadIn(ByteView bytes)
-{
-    if (bytes.empty())
-        return;
     PageReader readIn;
     {
         const std::scoped_lock lock(m_mutex);
         readIn = m_readIn;
     }
-    const std::size_t page = PageSize();
-    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data()) / page * page;
-    const auto end = reinterpret_cast<std::uintptr_t>(bytes.data() + bytes.size());
-    readIn(reinterpret_cast<const std::uint8_t*>(start), WholePages(end - start));
+    readIn(bytes);
 }
 
 bool PageReadier::InMemory(ByteView bytes) const
@@ -355,7 +350,13 @@ void PageReadier::InMemoryWith(PageCounter counter)
 void PageReadier::ReadInWith(PageReader reader)
 {
     const std::scoped_lock lock(m_mutex);
-    m_readIn = reader ? std::move(reader) : ReadInPages;
+    m_readIn = reader ? std::move(reader) : ReadIn;
+}
+
+void PageReadier::ReadyWith(PageMaker maker)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_makeWritable = maker ? std::move(maker) : MakeWritable;
 }
 
 void PageReadier::Run(std::stop_token stop)

@@ -132,18 +132,17 @@ public:
     /// The same for each of `pages`, on the caller's thread, which waits meanwhile.
     void ReadyNow(std::span<std::uint8_t* const> pages);
 
+    /// Brings the pages of `bytes` into memory on the caller's thread, which waits meanwhile: those that the file
+    /// cache gave back to the disk are read back all at once, where a reader that steps through them would wait for
+    /// each in turn.
+    void ReadInNow(ByteView bytes);
+
     /// What makes a page writable, giving 0 or the error: the system, or a test's stand-in for the file system under
     /// it. An empty one is the system again.
     using PageMaker = std::function<int(std::uint8_t* page)>;
     void ReadyWith(PageMaker maker);
-
-    /// Has the pages that `bytes` lie in read back from the disk where the file cache has handed them back, in one
-    /// request rather than a page at a time as a reader would fault them in (the page file is read at random, without
-    /// reading ahead). A reader asks with the engine's lock let go, holding the bytes, and reads them after.
-    void ReadIn(ByteView bytes);
-    /// What asks for the pages from `first` on, `size` bytes of whole pages: the system, or a test's stand-in for the
-    /// file system under it. An empty one is the system again.
-    using PageReader = std::function<void(const std::uint8_t* first, std::size_t size)>;
+    /// What reads bytes in: the system, or a test's stand-in for it. An empty one is the system again.
+    using PageReader = std::function<void(ByteView bytes)>;
     void ReadInWith(PageReader reader);
     /// Whether the pages that `bytes` lie in are all in memory, so that a reader that must not wait for the disk can
     /// read them; without the system's answer, false.

@@ -48,6 +48,8 @@ public:
     /// How many bytes from the start may have to be read back from the disk: those handed to the file, or all that are
     /// lent.
     std::size_t OnDisk() const { return m_lender ? m_size : std::min(m_filing, m_size); }
+    /// Whether cutting the bytes to `size` moves those before it into room of their own, which reads them all.
+    bool MovesWhenCutTo(std::size_t size) const { return m_lender || size < m_filing; }
     /// The page of the page file that the next byte goes to; null outside it.
     std::uint8_t* NextPage() const;
     /// Adds the pages of the page file that the bytes from `from` to `to` would be written to in place.
