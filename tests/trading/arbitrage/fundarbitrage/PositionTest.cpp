@@ -2,6 +2,7 @@
 #include "base/Files.h"
 #include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
+#include "support/saves/HeldFile.h"
 #include "support/saves/HeldWriter.h"
 #include "support/saves/KilledSaves.h"
 #include "support/trading/BookedRecords.h"
@@ -724,15 +725,7 @@ TEST_F(PositionTest, AStepWaitsForNoSaveOfTheWorkerAndGoesOnceItsFilesAreOnDisk)
     };
 
     // A busy disk: the writer hangs in a write of the detail itself, which a direct save of the detail waits for.
-    std::filesystem::remove(detailPath);
-    std::filesystem::create_directory(detailPath);
-    std::promise<void> holding, release;
-    WriteBehind::Shared().Write(detailPath, Bytes{}, Durability::Synced,
-                                [&, opened = release.get_future().share()](const Failure&) {
-                                    holding.set_value();
-                                    opened.wait();
-                                });
-    holding.get_future().wait();
+    test::HeldFile held(detailPath);
     Quote("600000", 100100);  // the worker's pass has a detail to save
     auto pass = std::async(std::launch::async, [&] { position->Pass(); });
     const bool passed = pass.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
@@ -743,8 +736,7 @@ TEST_F(PositionTest, AStepWaitsForNoSaveOfTheWorkerAndGoesOnceItsFilesAreOnDisk)
     EXPECT_TRUE(sent.empty()) << "nothing goes while the files wait for the disk";
     EXPECT_TRUE(position->IsSending());
 
-    std::filesystem::remove(detailPath);
-    release.set_value();
+    held.Release();
     step.wait();
     pass.wait();
     WriteBehind::Shared().Flush();
