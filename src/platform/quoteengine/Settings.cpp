@@ -219,13 +219,16 @@ Path CVQTradeData::GetMDFPath_Config() const
 
 Status CVQTradeData::ReadSystemSet()
 {
-    const auto lock = Lock();
+    // The file is read, set aside and written without the engine's lock, which every reader of quotes waits for.
     if (const Path file = SettingsFile(Root()); FileExists(file)) {
         const auto bytes = ReadFile(file);
         if (!bytes)
             return Failure{bytes.Reason()};
-        if (ParseSettings(*bytes, *m_state))
-            return {};
+        {
+            const auto lock = Lock();
+            if (ParseSettings(*bytes, *m_state))
+                return {};
+        }
         if (const auto aside = KeepAside(file); !aside)
             return Failure{aside.Reason()};
     }
@@ -234,7 +237,7 @@ Status CVQTradeData::ReadSystemSet()
 
 Status CVQTradeData::_SaveSystemSet()
 {
-    const auto lock = Lock();
+    auto lock = Lock();
     const VQKrvSystemSet_Head& head = m_state->settings;
     ByteWriter out;
     out.Write(head);
@@ -243,7 +246,10 @@ Status CVQTradeData::_SaveSystemSet()
         out.WriteZeros(offset - out.Size());
         out.Write(market.settings);
     }
-    return ReplaceFile(SettingsFile(Root()), out.View());
+    const std::uint64_t place = m_state->settingsWrites.Take();
+    // Quotes and their readers go on while the disk works.
+    lock.unlock();
+    return m_state->settingsWrites.Land(place, [&] { return ReplaceFile(SettingsFile(Root()), out.View()); });
 }
 
 VQKrvSystemSet_Head& CVQTradeData::SystemSet()

@@ -131,9 +131,9 @@ struct SecurityExtras {
     BasketFundamentals basketFigures;  ///< of a basket: its members' company figures
 };
 
-/// Keeps a file of a market, its day or its code table, from going back to an older state. Several threads may write
-/// the same file at once, each taking what it writes under the engine's lock and writing it to the disk outside it.
-/// The writes land one at a time, and one whose content was taken before that of a write already landed is dropped:
+/// Keeps a file, a market's day or code table or the settings, from going back to an older state. Several threads may
+/// write the same file at once, each taking what it writes under the engine's lock and writing it to the disk outside
+/// it. The writes land one at a time, and one whose content was taken before that of a write already landed is dropped:
 /// the file only goes forward.
 class OrderedWrites {
 public:
@@ -269,6 +269,7 @@ struct State {
     mutable std::atomic<int> lockWaiters = 0;
     Path root;
     VQKrvSystemSet_Head settings;
+    OrderedWrites settingsWrites;
     std::array<MarketData, kMarketCount> markets;
 
     std::function<void(StockPosition)> quoteListener;

@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "platform/quoteengine/packing/DayStream.h"
 #include "platform/quoteengine/packing/PageFile.h"
+#include "platform/quoteengine/packing/TradeMinutes.h"
 #include "platform/quoteengine/store/CheckedFile.h"
 
 #include <fcntl.h>
@@ -18,7 +19,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -202,9 +205,10 @@ TEST(DaySave, ALongStreamFindsItsNextPageReady)
         ASSERT_EQ(written[at].price, 100000 + at) << at;
 }
 
-std::size_t HeapInUse()
+/// The bytes in use on the heap, signed: what a test frees as it goes can take more off than it adds.
+std::ptrdiff_t HeapInUse()
 {
-    return mallinfo2().uordblks;
+    return static_cast<std::ptrdiff_t>(mallinfo2().uordblks);
 }
 
 /// Whether the bytes lie in a mapping of a file that has no name: the page file.
@@ -231,12 +235,12 @@ TEST(DaySave, ShortStreamsLieInThePageFileAndLetGoOfItsPages)
     // As they grow, the heap holds no more than their bookkeeping; the page file's worker is done with what streams
     // before asked of it.
     engine::PageFile::Instance().Settle();
-    const std::size_t heapBefore = HeapInUse();
+    const std::ptrdiff_t heapBefore = HeapInUse();
     for (DayStream& stream : streams)
         AppendTicks(stream, 10, 300);
     ASSERT_GT(streams.front().Content().size(), 2048);
     ASSERT_LT(streams.front().Content().size(), 4096);
-    EXPECT_LT(HeapInUse() - heapBefore, kStreams * 64u);
+    EXPECT_LT(HeapInUse() - heapBefore, kStreams * 64);
     std::set<const std::uint8_t*> pages;
     for (const DayStream& stream : streams) {
         EXPECT_TRUE(InThePageFile(stream.Content().data()));
@@ -347,6 +351,38 @@ TEST(DaySave, StreamsWriteIntoMemoryOfTheirOwnAndTheirFullPagesGoToTheFileAside)
     EXPECT_EQ(paged.Records<VQTickData_Packet>().back().price, 103009);
 }
 
+// Minutes that carry on near the end of a long stream do not read its first page again: it went to the file cache
+// long ago, and a busy disk may have to give it back for each trade read on.
+TEST(DaySave, TradeMinutesCarryOnWithoutTheFirstPageOfTheirStream)
+{
+    Exchange engine;
+    const exchange_time sessions = engine.GetExchTime(Market::SZ);
+    DayStream trades;
+    const auto trade = [&](int n) {
+        trades.Append(StreamHead{.kind = StreamKind::Matches},
+                      VQTickData_Packet{.timeWord = 34200u + n, .price = 100000, .volume = 100.0 * (n + 1)});
+    };
+    for (int n = 0; n < 3000; ++n)
+        trade(n);
+    engine::TradeMinutes minutes;
+    minutes.Take(StreamKind::Matches, {}, 0, trades, sessions);
+    minutes.Minutes();
+    // The next trade hands the full pages before it to the file; the first is then given back, as memory runs short.
+    trade(3000);
+    engine::PageFile::Instance().Settle();
+    const std::uint8_t* first = PageOf(trades.Content().data());
+    ASSERT_TRUE(InThePageFile(first));
+    ASSERT_FALSE(OwnMemory(first));
+    madvise(const_cast<std::uint8_t*>(first), 4096, MADV_DONTNEED);
+    ASSERT_FALSE(Resident(first));
+
+    trade(3001);
+    minutes.Take(StreamKind::Matches, {}, 0, trades, sessions);
+    EXPECT_EQ(minutes.Minutes().back().volume, 300200);
+    EXPECT_EQ(minutes.TradesRead(), 3002);
+    EXPECT_FALSE(Resident(first)) << "the stream's first page was read again";
+}
+
 /// Stands in for the file system under the page file while it lives: each write waits until it is let through.
 class HeldWrites {
 public:
@@ -409,6 +445,82 @@ TEST(DaySave, TicksAndTheirReadersNeverWaitForThePageFile)
     const auto ticks = engine.GetVQDynTickData(at);
     ASSERT_EQ(ticks.size(), std::size_t{kTicks});
     EXPECT_EQ(ticks.back().volume, ticks[kTicks - 2].volume + 100 + kTicks - 1);
+}
+
+/// Holds each read of a stream's pages in, as a busy disk does, until `action` is done or five seconds have passed,
+/// and tells whether a reader of quotes on another thread had the engine meanwhile.
+struct ReadIn {
+    bool asked = false;
+    bool quotedMeanwhile = false;
+    std::size_t bytes = 0;  ///< of the first one
+};
+
+ReadIn HoldReadsIn(Exchange& engine, const std::function<void()>& action)
+{
+    std::promise<void> asked, let;
+    std::atomic<std::size_t> read = 0;
+    std::once_flag first;
+    engine::PageReadier::Instance().ReadInWith([&, through = let.get_future().share()](ByteView bytes) {
+        if (bytes.empty())
+            return;
+        std::call_once(first, [&] {
+            read = bytes.size();
+            asked.set_value();
+            through.wait();
+        });
+    });
+    auto done = std::async(std::launch::async, action);
+    ReadIn result;
+    result.asked = asked.get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    auto quoted = std::async(std::launch::async, [&] { return engine.Quote("000001").tickCount; });
+    result.quotedMeanwhile = quoted.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    let.set_value();
+    done.get();
+    engine::PageReadier::Instance().ReadInWith({});
+    result.bytes = read;
+    return result;
+}
+
+// Whoever reads a stream whose pages went to the file cache, or stores a piece into it that begins before its end
+// (stepping to its start from a resume point), has the pages read in before it takes the engine's lock: every reader
+// of quotes, the window thread among them, would otherwise wait for the disk with it.
+TEST(DaySave, AStreamsPagesAreReadInOutsideTheEnginesLock)
+{
+    Exchange engine(2);
+    const StockPosition at = engine.At("000001");
+    constexpr int kTicks = 3000;
+    for (int i = 0; i < kTicks; ++i)
+        engine.Trade("000001", 93000 + i / 60 * 100 + i % 60, 10 + i % 7 * 0.01, 100 + i);
+    const Bytes ticks = engine.GetVQDynStream(StreamKind::Ticks, at).bytes;
+    ASSERT_TRUE(engine.SaveDynVQTickData(StreamKind::Ticks, at, {}, kTicks, ticks));
+    // The next tick hands the full pages before it to the file.
+    engine.Trade("000001", 150000, 10, 100);
+    engine::PageFile::Instance().Settle();
+    StreamMark from{0, ticks.at(0)};
+    for (; from.records < 2000; ++from.records)
+        from.bytes += static_cast<std::int32_t>(StreamRecordLength(ticks, from.bytes));
+    const ByteView rest = ByteView(ticks).subspan(from.bytes);
+
+    const ReadIn stored = HoldReadsIn(
+        engine, [&] { EXPECT_TRUE(engine.SaveDynVQTickData(StreamKind::Ticks, at, from, kTicks - 2000, rest)); });
+    EXPECT_TRUE(stored.asked) << "the stream was not read in before the store";
+    EXPECT_TRUE(stored.quotedMeanwhile) << "the engine's lock was held as the stream was read in for the store";
+    // From the resume point before the piece through the bytes that it is compared with.
+    EXPECT_GT(stored.bytes, rest.size());
+    const Bytes after = engine.GetVQDynStream(StreamKind::Ticks, at).bytes;
+    EXPECT_TRUE(std::ranges::equal(ByteView(after).first(ticks.size()), ticks));
+
+    const std::pair<const char*, std::function<void()>> readers[] = {
+        {"stream", [&] { EXPECT_EQ(engine.GetVQDynStream(StreamKind::Ticks, at).bytes, after); }},
+        {"window", [&] { EXPECT_EQ(engine.GetVQDynTickWindow(at, 2500, 10).size(), 10u); }},
+        {"check", [&] { EXPECT_EQ(engine.CheckVQDynTickData(StreamKind::Ticks, at, from), from.records); }},
+        {"minutes", [&] { engine.SaveDynMinuteAndMatchData(at); }},
+    };
+    for (const auto& [name, read] : readers) {
+        const ReadIn reading = HoldReadsIn(engine, read);
+        EXPECT_TRUE(reading.asked) << name << ": the stream was not read in first";
+        EXPECT_TRUE(reading.quotedMeanwhile) << name << ": the engine's lock was held as the stream was read in";
+    }
 }
 
 /// Stands in for the file system's holes in the page file while it lives: each waits until it is let through, and

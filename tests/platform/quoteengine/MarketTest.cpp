@@ -5,6 +5,8 @@
 #include "base/WriteBehind.h"
 #include "frameworkapi/quoteengine/Sessions.h"
 
+#include <future>
+
 namespace tt {
 namespace {
 
@@ -28,6 +30,45 @@ TEST(Settings, AreCreatedKeptAndRecovered)
     std::filesystem::resize_file(file, 5000);
     ASSERT_TRUE(CVQTradeData().ReadSystemSet());
     EXPECT_EQ(ListFiles(file.parent_path(), ".damaged").size(), 1);
+}
+
+// The settings are written outside the engine's lock, and two saves reach the file in their order however their
+// writes meet: every reader of quotes, the window thread among them, would wait for the disk with the lock.
+TEST(Settings, AreWrittenWithoutTheEnginesLockAndTheLastSavedLast)
+{
+    const Path file = DataPath("vqconfig\\VQKrvSet.set");
+    CVQTradeData engine;
+    ASSERT_TRUE(engine.ReadSystemSet());
+    // The program's writer is busy with the file, as a write of it that waits for the disk would be, until let go: a
+    // folder in its place fails its replacement, and the failure waits.
+    ASSERT_TRUE(RemoveFile(file));
+    ASSERT_TRUE(CreateFolder(file / "in the way"));
+    std::promise<void> letGo;
+    WriteBehind::Shared().Write(file, Bytes{1}, Durability::Unsynced,
+                                [held = letGo.get_future().share()](const Failure&) { held.wait(); });
+    engine.SystemSet().tickDaysKept = 7;
+    auto first = std::async(std::launch::async, [&] { return engine._SaveSystemSet(); });
+    // Time enough for the write to reach the file.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto changed = std::async(std::launch::async, [&] {
+        const auto lock = engine.Lock();
+        engine.SystemSet().tickDaysKept = 9;
+    });
+    const auto changedInTime = changed.wait_for(std::chrono::seconds(2));
+    auto second = std::async(std::launch::async, [&] { return engine._SaveSystemSet(); });
+    const auto savedMeanwhile = first.wait_for(std::chrono::milliseconds(0));
+    // Out of the way behind the writer's back, which lets both saves through.
+    std::filesystem::remove_all(file);
+    letGo.set_value();
+    EXPECT_EQ(changedInTime, std::future_status::ready);
+    EXPECT_NE(savedMeanwhile, std::future_status::ready) << "the save did not wait for the file";
+    EXPECT_TRUE(first.get());
+    EXPECT_TRUE(second.get());
+    WriteBehind::Shared().Flush();
+
+    CVQTradeData reread;
+    ASSERT_TRUE(reread.ReadSystemSet());
+    EXPECT_EQ(reread.SystemSet().tickDaysKept, 9);
 }
 
 TEST(CodeRules, GiveTypesUnlessTheFeedDoes)

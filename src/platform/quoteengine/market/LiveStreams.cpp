@@ -1,4 +1,5 @@
 // Today's streams: what the server sends of them, what is added here, and reading them back.
+#include "base/Memory.h"
 #include "platform/quoteengine/State.h"
 #include "platform/quoteengine/packing/PageFile.h"
 
@@ -21,6 +22,32 @@ struct ServerRecordHead {
 Security WithStream(State& state, StockPosition position, StreamKind kind)
 {
     return kind <= StreamKind::Orders ? state.At(position) : Security{};
+}
+
+/// Lets go of shared bytes: the stream may have replaced them meanwhile, and the last holder gives their pages back,
+/// which can wait for the disk.
+void LetGo(SharedBytes& held)
+{
+    if (held.owner)
+        FreeAside(std::const_pointer_cast<void>(std::move(held.owner)));
+    held = {};
+}
+
+/// Reads the stream's pages in without the engine's lock, from byte `from` on, where they may have to come back from
+/// the disk: a reader that steps through them under the lock would have every reader of quotes wait for the disk with
+/// it. The security as it is once the lock is taken again; none where it has gone meanwhile.
+Security ReadInFirst(State& state, std::unique_lock<std::recursive_mutex>& lock, StockPosition position,
+                     StreamKind kind, std::size_t from = 0)
+{
+    const Security security = WithStream(state, position, kind);
+    if (!security || !security.Stream(kind).MayWaitForDisk())
+        return security;
+    SharedBytes held = security.Stream(kind).Shared();
+    lock.unlock();
+    PageReadier::Instance().ReadInNow(held.bytes.subspan(std::min(from, held.bytes.size())));
+    LetGo(held);
+    lock.lock();
+    return WithStream(state, position, kind);
 }
 
 /// The stream is copied under the lock and unpacked outside it.
@@ -69,8 +96,9 @@ void AppendQueues(Security security, const KrvDynamicData_AB200data& queues)
 template <class Record>
 Bytes PackLast(const CVQTradeData& engine, StreamKind kind, StockPosition position, int& sent)
 {
-    const auto lock = engine.Lock();
-    const int total = engine.GetStreamCounters(kind, position).held.records;
+    // The count and the records of one copy.
+    const PackedStream stream = engine.GetVQDynStream(kind, position);
+    const int total = stream.records;
     const int count = std::min(total - std::max(sent, 0), kMaxLastRecords);
     sent = total;
     if (count <= 0)
@@ -78,7 +106,7 @@ Bytes PackLast(const CVQTradeData& engine, StreamKind kind, StockPosition positi
     ByteWriter out;
     WriteNumber(out, total - count);
     WriteNumber(out, count);
-    WriteSeries<Record>(out, Read<Record>(engine, kind, position, count));
+    WriteSeries<Record>(out, ReadRecords<Record>(stream.bytes, stream.records, count));
     return out.Take();
 }
 
@@ -266,8 +294,8 @@ bool CVQTradeData::DecompressKrvDynTickData_LastMatchs(StockPosition position, B
 
 PackedStream CVQTradeData::GetVQDynStream(StreamKind kind, StockPosition position) const
 {
-    const auto lock = Lock();
-    const Security security = WithStream(*m_state, position, kind);
+    auto lock = Lock();
+    const Security security = ReadInFirst(*m_state, lock, position, kind);
     return security ? PackedStream{security.Stream(kind).Count(), ToBytes(security.Stream(kind).Content())}
                     : PackedStream{};
 }
@@ -300,14 +328,22 @@ bool CVQTradeData::SaveDynVQTickData(StreamKind kind, StockPosition position, St
     Security security = WithStream(*m_state, position, kind);
     if (!security)
         return false;
-    // The pages that the piece goes to are made the stream's own without the lock: the first write to a page of the
-    // page file reads the file's page in, which can wait in the file system, a piece of a day may be many pages, and
-    // every reader of quotes would wait as long. What changes meanwhile is stored or refused as ever.
+    // The pages that the piece goes to are made the stream's own, and those that the store reads are read in, without
+    // the lock: the first write to a page of the page file reads the file's page in, a piece that begins before the
+    // stream's end steps to it from a resume point through pages that the file cache may have given back to the disk,
+    // a piece of a day may be many pages, and every reader of quotes would wait as long. What changes meanwhile is
+    // stored or refused as ever.
     std::vector<std::uint8_t*> pages;
-    security.Stream(kind).MakeRoomToStore(from, piece.size(), pages);
-    if (!pages.empty()) {
+    DayStream& unready = security.Stream(kind);
+    unready.MakeRoomToStore(from, piece.size(), pages);
+    const ByteView read = unready.ReadToStore(from, piece.size());
+    if (!pages.empty() || !read.empty()) {
+        SharedBytes held = read.empty() ? SharedBytes{} : unready.Shared();
         lock.unlock();
         PageReadier::Instance().ReadyNow(pages);
+        PageReadier::Instance().ReadInNow(read);
+        // Before the store, which would copy bytes that are shared.
+        LetGo(held);
         lock.lock();
         security = WithStream(*m_state, position, kind);
         if (!security)
@@ -325,8 +361,8 @@ bool CVQTradeData::SaveDynVQTickData(StreamKind kind, StockPosition position, St
 
 int CVQTradeData::CheckVQDynTickData(StreamKind kind, StockPosition position, StreamMark mark) const
 {
-    const auto lock = Lock();
-    const Security security = WithStream(*m_state, position, kind);
+    auto lock = Lock();
+    const Security security = ReadInFirst(*m_state, lock, position, kind);
     if (!security)
         return -1;
     const StreamMark confirmed = security.Stream(kind).Counters().confirmed;
@@ -348,8 +384,8 @@ void CVQTradeData::DeleteVQDynTickData(StreamKind kind, StockPosition position)
 
 void CVQTradeData::SaveDynMinuteAndMatchData(StockPosition position)
 {
-    const auto lock = Lock();
-    const Security security = m_state->At(position);
+    auto lock = Lock();
+    const Security security = ReadInFirst(*m_state, lock, position, StreamKind::Ticks);
     if (!security || security.market->level == 0)
         return;
     security.Stream(StreamKind::Matches) = {};
@@ -385,8 +421,12 @@ std::vector<VQTickData_Packet> CVQTradeData::ReadTickWindow(StreamKind kind, Sto
     StreamCursor cursor;
     Bytes bytes;
     {
-        const auto lock = Lock();
-        const Security security = WithStream(*m_state, position, kind);
+        auto lock = Lock();
+        const Security found = WithStream(*m_state, position, kind);
+        if (!found)
+            return {};
+        const auto resumeAt = static_cast<std::size_t>(std::max(found.Stream(kind).ResumeAt(from).mark.bytes, 0));
+        const Security security = ReadInFirst(*m_state, lock, position, kind, resumeAt);
         if (!security)
             return {};
         const DayStream& stream = security.Stream(kind);
@@ -400,7 +440,7 @@ std::vector<VQTickData_Packet> CVQTradeData::ReadTickWindow(StreamKind kind, Sto
         const std::size_t resume = std::max<std::size_t>(cursor.mark.bytes, sizeof(StreamHead));
         const std::size_t through =
             std::clamp<std::size_t>(static_cast<std::size_t>(stream.BytesThrough(end)), resume, content.size());
-        bytes = ToBytes(content.first(sizeof(StreamHead)));
+        bytes = ToBytes(BytesOf(stream.Head()));
         bytes.insert(bytes.end(), content.begin() + static_cast<std::ptrdiff_t>(resume),
                      content.begin() + static_cast<std::ptrdiff_t>(through));
         cursor.mark.bytes = sizeof(StreamHead);

@@ -108,6 +108,11 @@ bool StreamCursor::Next(ByteView stream)
     return head && StepOver(*this, *head, stream, 0);
 }
 
+bool StreamCursor::Next(ByteView stream, const StreamHead& head)
+{
+    return StepOver(*this, head, stream, 0);
+}
+
 StreamBytes& DayStream::Writable(std::size_t from, std::size_t added)
 {
     if (!m_bytes)
@@ -185,12 +190,29 @@ void DayStream::TakeLead()
     std::copy_n(m_end.row.begin(), std::min(m_end.row.size(), m_lead.size()), m_lead.begin());
 }
 
+StreamCursor DayStream::StoreFrom(StreamMark from) const
+{
+    return from == m_confirmed.mark ? Confirmed() : ResumeAt(from.records);
+}
+
+ByteView DayStream::ReadToStore(StreamMark from, std::size_t size) const
+{
+    if (!MayWaitForDisk() || from.bytes < 0 || from.bytes > m_confirmed.mark.bytes)
+        return {};
+    const auto at = static_cast<std::size_t>(from.bytes);
+    const std::size_t compared = size <= m_confirmed.mark.bytes - at ? size : 0;
+    const bool moves = m_bytes.use_count() > 1 || m_bytes->MovesWhenCutTo(at);
+    const std::size_t begin =
+        moves ? 0 : std::min(at, static_cast<std::size_t>(std::max<std::int32_t>(StoreFrom(from).mark.bytes, 0)));
+    return Content().subspan(begin, at + compared - begin);
+}
+
 bool DayStream::Store(StreamKind kind, StreamMark from, int records, ByteView piece)
 {
     if (records <= 0 || from.bytes < 0 || from.bytes > m_confirmed.mark.bytes)
         return false;
-    StreamCursor cursor = from == m_confirmed.mark ? Confirmed() : ResumeAt(from.records);
-    while (cursor.mark.records < from.records && cursor.Next(Content())) {
+    StreamCursor cursor = StoreFrom(from);
+    while (cursor.mark.records < from.records && cursor.Next(Content(), m_head)) {
     }
     if (cursor.mark != from)
         return false;

@@ -36,6 +36,9 @@ struct StreamCursor {
 
     /// Steps over the next record, and over the head first. False at the end and at damage.
     bool Next(ByteView stream);
+    /// The same in a stream whose head is known, whose first bytes are then not read again: a reader that carries on
+    /// near the end of a long stream would otherwise have its first page back from the disk for each record.
+    bool Next(ByteView stream, const StreamHead& head);
 };
 
 /// Points of a stream from which it can be read on without reading it from its start: cursors with their rows, each
@@ -123,6 +126,8 @@ public:
     void AppendRow(StreamHead head, std::span<const std::int64_t> row);
     /// What the last record adds up to; empty before the first.
     const Row& LastRow() const { return m_end.row; }
+    /// The head of the bytes; that of an empty stream before they begin.
+    const StreamHead& Head() const { return m_head; }
     /// Its first columns, which order the records; all 0 before the first.
     std::span<const std::int64_t> LastLead() const { return m_lead; }
     /// Stores a piece from the server; see CVQTradeData::SaveDynVQTickData().
@@ -131,6 +136,11 @@ public:
     /// that it will be written to, for a writer under the engine's lock to have them made writable beforehand. The
     /// bytes stay as they are; so do bytes that a save holds, which a piece goes beside.
     void MakeRoomToStore(StreamMark from, std::size_t size, std::vector<std::uint8_t*>& pages);
+
+    /// What Store() reads of the stream before it changes it, for a piece of `size` bytes from `from`: from the
+    /// resume point before the piece through the bytes that it is compared with, and all before it where the change
+    /// moves them. Empty where none of them can wait for the disk.
+    ByteView ReadToStore(StreamMark from, std::size_t size) const;
 
     template <class Record>
     std::vector<Record> Records(std::size_t capacity = SIZE_MAX) const
@@ -200,6 +210,8 @@ private:
     GenerationNumber m_generation;
 
     void TakeLead();
+    /// Where Store() begins to read on to `from`.
+    StreamCursor StoreFrom(StreamMark from) const;
     void KeepResumePoint(const StreamCursor& cursor);
     /// Where the confirmed part ends, with the row that it adds up to.
     const StreamCursor& Confirmed() const;

@@ -33,6 +33,19 @@ int MakeWritable(std::uint8_t* page)
     return madvise(page, PageSize(), MADV_POPULATE_WRITE) == 0 ? 0 : errno;
 }
 
+void ReadIn(ByteView bytes)
+{
+    if (bytes.empty())
+        return;
+    const std::size_t page = PageSize();
+    const auto first = reinterpret_cast<std::uintptr_t>(bytes.data()) / page * page;
+    const auto end = reinterpret_cast<std::uintptr_t>(bytes.data() + bytes.size());
+    // The pages are mapped for reading at random, one at a time: the range is asked for at once.
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_WILLNEED);
+    for (std::uintptr_t at = reinterpret_cast<std::uintptr_t>(bytes.data()); at < end; at = (at / page + 1) * page)
+        static_cast<void>(*reinterpret_cast<const volatile std::uint8_t*>(at));
+}
+
 /// Writes all of `bytes` at `offset`; false at the first error, which errno then tells.
 bool WriteAt(int descriptor, const std::uint8_t* bytes, std::size_t size, std::int64_t offset)
 {
@@ -259,7 +272,7 @@ PageFile::Block PageFile::MapBlock(std::int64_t offset)
     return {static_cast<std::uint8_t*>(block), offset};
 }
 
-PageReadier::PageReadier() : m_makeWritable(MakeWritable) {}
+PageReadier::PageReadier() : m_makeWritable(MakeWritable), m_readIn(ReadIn) {}
 
 PageReadier& PageReadier::Instance()
 {
@@ -292,6 +305,22 @@ void PageReadier::ReadyNow(std::span<std::uint8_t* const> pages)
         if (makeWritable(page) == EINVAL)
             m_unsupported = true;
     }
+}
+
+void PageReadier::ReadInNow(ByteView bytes)
+{
+    PageReader readIn;
+    {
+        const std::scoped_lock lock(m_mutex);
+        readIn = m_readIn;
+    }
+    readIn(bytes);
+}
+
+void PageReadier::ReadInWith(PageReader reader)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_readIn = reader ? std::move(reader) : ReadIn;
 }
 
 void PageReadier::ReadyWith(PageMaker maker)

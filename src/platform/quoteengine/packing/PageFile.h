@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Bytes.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -130,10 +132,18 @@ public:
     /// The same for each of `pages`, on the caller's thread, which waits meanwhile.
     void ReadyNow(std::span<std::uint8_t* const> pages);
 
+    /// Brings the pages of `bytes` into memory on the caller's thread, which waits meanwhile: those that the file
+    /// cache gave back to the disk are read back all at once, where a reader that steps through them would wait for
+    /// each in turn.
+    void ReadInNow(ByteView bytes);
+
     /// What makes a page writable, giving 0 or the error: the system, or a test's stand-in for the file system under
     /// it. An empty one is the system again.
     using PageMaker = std::function<int(std::uint8_t* page)>;
     void ReadyWith(PageMaker maker);
+    /// What reads bytes in: the system, or a test's stand-in for it. An empty one is the system again.
+    using PageReader = std::function<void(ByteView bytes)>;
+    void ReadInWith(PageReader reader);
 
 private:
     PageReadier();
@@ -142,6 +152,7 @@ private:
     std::atomic<bool> m_unsupported = false;
     std::mutex m_mutex;
     PageMaker m_makeWritable;
+    PageReader m_readIn;
     std::condition_variable_any m_wake;
     std::vector<std::uint8_t*> m_pages;
     std::jthread m_worker{[this](std::stop_token stop) { Run(stop); }};

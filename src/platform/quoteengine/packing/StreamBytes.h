@@ -44,6 +44,8 @@ public:
     /// Whether reading the bytes may wait for the disk: the full pages of a stream in the page file are given to the
     /// file cache, which writes them out when memory is short, and lent bytes lie in a file.
     bool MayWaitForDisk() const { return m_filing > 0 || m_lender; }
+    /// Whether cutting the bytes to `size` moves those before it into room of their own, which reads them all.
+    bool MovesWhenCutTo(std::size_t size) const { return m_lender || size < m_filing; }
     /// The page of the page file that the next byte goes to; null outside it.
     std::uint8_t* NextPage() const;
     /// Adds the pages of the page file that the bytes from `from` to `to` would be written to in place.

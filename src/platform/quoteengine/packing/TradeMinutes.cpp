@@ -33,12 +33,13 @@ void TradeMinutes::Take(StreamKind kind, ByteView serverMinutes, int serverCount
         m_serverVolume = m_minutes.empty() ? 0 : m_minutes.back().volume;
     }
     m_taken = trades.Shared();
+    m_head = trades.Head();
 }
 
 const std::vector<VQOneMinuteData>& TradeMinutes::Minutes()
 {
     // The server's minutes are whole; the trades carry on from there.
-    while (m_cursor.Next(m_taken.bytes)) {
+    while (m_cursor.Next(m_taken.bytes, m_head)) {
         VQTickData_Packet tick;
         ApplyRow(m_cursor.row, tick);
         ++m_tradesRead;

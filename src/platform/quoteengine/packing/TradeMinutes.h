@@ -31,6 +31,7 @@ private:
     /// Where the trades were unpacked to, in the stream of that generation.
     std::uint64_t m_generation = 0;
     StreamCursor m_cursor;
+    StreamHead m_head;
     /// The trades' bytes as they were taken, until Minutes() has read them: held longer, they would have the stream
     /// copy itself whenever it rewrites its end.
     SharedBytes m_taken;

@@ -18,6 +18,7 @@
 #include "quotes/hub/feed/relay/RelayClient.h"
 
 #include <latch>
+#include <semaphore>
 #include <thread>
 
 namespace tt::quotes {
@@ -84,6 +85,8 @@ public:
     }
 
     StockPosition Share() const { return m_engine.SearchStockCode("000001", "SZ"); }
+    /// The share's ticks so far, as a stream answer carries them.
+    PackedStream Ticks() const { return m_engine.GetVQDynStream(StreamKind::Ticks, Share()); }
 
     /// The body of the push that follows a trade at `price`.
     Bytes Trade(std::int32_t price) { return Trades(price, 1); }
@@ -159,6 +162,28 @@ private:
         const auto lock = Engine().Lock();
         m_locked.count_down();
         m_release.wait();
+    }};
+};
+
+/// The engine's lock, held by a reader on another thread until it is released, or for two seconds: a window thread
+/// that waits for it is then seen waiting, rather than held for good.
+class LockedAWhile {
+public:
+    LockedAWhile() { m_locked.wait(); }
+    ~LockedAWhile() { Release(); }
+
+    void Release() { m_release.release(); }
+    bool Released() const { return m_released; }
+
+private:
+    std::latch m_locked{1};
+    std::binary_semaphore m_release{0};
+    std::atomic<bool> m_released = false;
+    std::jthread m_reader{[this] {
+        const auto lock = Engine().Lock();
+        m_locked.count_down();
+        static_cast<void>(m_release.try_acquire_for(std::chrono::seconds(2)));
+        m_released = true;
     }};
 };
 
@@ -392,6 +417,45 @@ TEST_F(ScriptedServer, ALongPushLetsOthersHaveTheEngineNowAndThenAndStopsAtATurn
         m_client.reset();
         Engine().ClearVQDynData(Market::SZ);
     }
+}
+
+TEST_F(ScriptedServer, AStreamsPiecesAreStoredBehindTheWindowThreadAndEachNoticeFollowsItsPiece)
+{
+    Connect();
+    QuoteSource source;
+    source.Trades(100000, 6);
+    const PackedStream ticks = source.Ticks();
+    ASSERT_EQ(ticks.records, 6);
+    ASSERT_EQ(Engine().GetStreamCounters(StreamKind::Ticks, Stock(0).position).held, StreamMark{});
+    // The server's stream in two pieces: its head and first three ticks, and the rest.
+    StreamMark middle{0, ticks.bytes.at(0)};
+    for (; middle.records < 3; ++middle.records)
+        middle.bytes += static_cast<std::int32_t>(StreamRecordLength(ticks.bytes, middle.bytes));
+    const StreamMark whole{ticks.records, static_cast<std::int32_t>(ticks.bytes.size())};
+    const auto piece = [&](StreamMark from, StreamMark to) {
+        Level2StockAnswer answer;
+        SetCode(answer, "000001", "SZ");
+        answer.piece = {from, {to.records - from.records, to.bytes - from.bytes}, whole};
+        return MakeBody(answer, ByteView(ticks.bytes).subspan(from.bytes, to.bytes - from.bytes));
+    };
+    const RequestId id = RequestTodayTicks(m_window, kNoRequest, Stock(0), false);
+    m_window.notices.clear();
+    // Made as the first push comes, which reads the engine.
+    m_client->Decoder();
+    {
+        // The window thread takes both answers while a reader elsewhere holds the engine.
+        LockedAWhile reader;
+        m_client->Receive(TELEPACKET_L2_STOCK_DATA, id, piece({}, middle));
+        m_client->Receive(TELEPACKET_L2_STOCK_DATA, id, piece(middle, whole));
+        EXPECT_FALSE(reader.Released()) << "the window thread waited for the engine";
+    }
+    ASSERT_TRUE(WaitUntil([&] { return m_window.Got(FEED_NOTICE_DONE); }));
+    ASSERT_EQ(m_window.notices.size(), 2u);
+    EXPECT_EQ(m_window.notices[0].first, FEED_NOTICE_PARTIAL);
+    EXPECT_EQ(m_window.notices[0].second.first, 0);
+    EXPECT_EQ(m_window.notices[1].second.first, 3);
+    EXPECT_EQ(Engine().GetStreamCounters(StreamKind::Ticks, Stock(0).position).confirmed, whole);
+    EXPECT_EQ(Engine().GetVQDynStream(StreamKind::Ticks, Stock(0).position).bytes, ticks.bytes);
 }
 
 TEST_F(ScriptedServer, SystemAlarmsReachTheirViewOnlyWhole)

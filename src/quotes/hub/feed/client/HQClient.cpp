@@ -238,6 +238,17 @@ bool HQClient::ServesMarket(std::string_view market) const
     return IsMarket(number) && ServesMarketMask(MarketBit(number));
 }
 
+void HQClient::StoreThenTell(std::function<void(const CVQLevel2Decoder::Turn& turn)> store, std::function<void()> tell)
+{
+    m_pushes.Decode(std::move(store));
+    m_pushes.TellAfter([this, tell = std::move(tell)] {
+        if (m_closing)
+            return;
+        const auto lock = LockFeed();
+        tell();
+    });
+}
+
 CVQLevel2Decoder& HQClient::Decoder()
 {
     if (!m_decoder) {

@@ -107,6 +107,9 @@ public:
     {
         m_pushes.Decode(std::move(decode));
     }
+    /// Runs `store` so, and then `tell` on the window thread, under the lock, before the messages that came after the
+    /// one in hand: what a message writes into the engine may have to wait for the disk, which the window never does.
+    void StoreThenTell(std::function<void(const feed::CVQLevel2Decoder::Turn& turn)> store, std::function<void()> tell);
     /// The decoder of the Level-2 records. While a push is being decoded, only Decode()'s jobs are dealt it.
     feed::CVQLevel2Decoder& Decoder();
 

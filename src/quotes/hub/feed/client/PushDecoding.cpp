@@ -77,6 +77,19 @@ void PushDecoding::Decode(std::function<void(const CVQLevel2Decoder::Turn&)> dec
     });
 }
 
+void PushDecoding::TellAfter(std::function<void()> tell)
+{
+    if (m_stopped)
+        return;
+    const auto at = m_delivering > 0 ? m_held.begin() + static_cast<std::ptrdiff_t>(m_toldInHand++) : m_held.end();
+    m_held.insert(at, {std::move(tell), true});
+    m_waiting = true;
+    // A worker that finished before the flag was set wakes no one. Inside a message, what is held is delivered after
+    // it, never within it.
+    if (!Decoding())
+        m_wake();
+}
+
 void PushDecoding::DeliverHeld()
 {
     while (!m_held.empty() && !m_stopped) {
@@ -94,7 +107,9 @@ void PushDecoding::DeliverHeld()
 void PushDecoding::Deliver(const std::function<void()>& deliver)
 {
     ++m_delivering;
+    const std::size_t told = std::exchange(m_toldInHand, 0);
     deliver();
+    m_toldInHand = told;
     --m_delivering;
 }
 

@@ -32,6 +32,9 @@ public:
     /// turn first and every few records, so that the window thread never waits for a whole push: it stops when the
     /// turn says so.
     void Decode(std::function<void(const feed::CVQLevel2Decoder::Turn& turn)> decode);
+    /// Runs `tell` on the window thread once what was given to Decode() so far is done, before the messages that came
+    /// after the one in hand; called outside a message, after those held so far.
+    void TellAfter(std::function<void()> tell);
     /// Delivers what was held, as far as the pushes that are still being decoded allow.
     void DeliverHeld();
     /// Drops what is held and the pushes not yet decoded: nothing more reaches the engine or is delivered.
@@ -53,6 +56,8 @@ private:
     std::function<void()> m_wake;
     std::deque<Held> m_held;
     int m_delivering = 0;
+    /// What TellAfter() has held so far for the message in hand, which goes before those that came after it.
+    std::size_t m_toldInHand = 0;
     std::atomic<int> m_decoding = 0;
     /// Set while something is held: the worker then wakes the window thread when it has decoded all it was given.
     std::atomic<bool> m_waiting = false;

@@ -69,6 +69,44 @@ void StoreHongKongExtras(StockPosition position, const HongKongExtras& extras)
     Engine()._PutDynHKData(position, data);
 }
 
+/// Whether the link still takes what it receives, asked under the engine's lock as a push asks it: a link closed for
+/// a market's clearing stores nothing more.
+bool IsStillTaken(const CVQLevel2Decoder::Turn& turn)
+{
+    auto lock = Engine().Lock();
+    return turn(lock);
+}
+
+/// Stores what a tick answer brings; none when its security is not listed, else whether the stream is whole now.
+std::optional<bool> StoreTicks(ByteView body)
+{
+    const auto answer = ReadHeaded<TickAnswer>(body);
+    if (!answer)
+        return std::nullopt;
+    const TickAnswer& head = answer->head;
+    const StockPosition position = Engine().SearchStockCode(CodeOf(head), head.market);
+    const StreamPiece piece = head.Piece();
+    ByteReader in(answer->data);
+    const ByteView quote = in.ReadBytes(head.quoteLength);
+    const ByteView extras = in.ReadBytes(static_cast<std::uint32_t>(head.hongKongLength));
+    const ByteView ticks = in.ReadBytes(head.bytes);
+    if (!in.Ok() || position == kNoPosition)
+        return std::nullopt;
+
+    if (!quote.empty())
+        DecodeDynRecordBlock(Engine(), quote, MarketOf(position));
+    if (!extras.empty() && MarketOf(position) == Market::HK)
+        StoreHongKongExtras(position, ReadHongKongExtras(extras));
+    const bool fitted = ticks.empty() ||
+                        Engine().SaveDynVQTickData(StreamKind::Ticks, position, piece.start, piece.size.records, ticks);
+    const bool done = !fitted || ticks.empty() || piece.IsLast();
+    // This level has no minutes of its own.
+    if (done && !ticks.empty())
+        Engine().SaveDynMinuteAndMatchData(position);
+    ++DataService().Counters().updates;
+    return done;
+}
+
 }  // namespace
 
 /// A stream that is open is not asked for again, neither by its own window nor by one that turns to it.
@@ -158,58 +196,67 @@ void StockRequests::OnStockTicks(const Packet& packet)
     const auto answer = ReadHeaded<TickAnswer>(packet.body);
     if (!answer || !m_client.ServesMarket(answer->head.market))
         return;
-    const TickAnswer& head = answer->head;
-    const StockPosition position = Engine().SearchStockCode(CodeOf(head), head.market);
-    const StreamPiece piece = head.Piece();
-    ByteReader in(answer->data);
-    const ByteView quote = in.ReadBytes(head.quoteLength);
-    const ByteView extras = in.ReadBytes(static_cast<std::uint32_t>(head.hongKongLength));
-    const ByteView ticks = in.ReadBytes(head.bytes);
-    if (!in.Ok() || position == kNoPosition)
-        return;
-
-    if (!quote.empty())
-        DecodeDynRecordBlock(Engine(), quote, MarketOf(position));
-    if (!extras.empty() && MarketOf(position) == Market::HK)
-        StoreHongKongExtras(position, ReadHongKongExtras(extras));
-    const bool fitted = ticks.empty() ||
-                        Engine().SaveDynVQTickData(StreamKind::Ticks, position, piece.start, piece.size.records, ticks);
-    const bool done = !fitted || ticks.empty() || piece.IsLast();
-    // This level has no minutes of its own.
-    if (done && !ticks.empty())
-        Engine().SaveDynMinuteAndMatchData(position);
-    ++DataService().Counters().updates;
-
-    const RequestSlot* slot = m_client.Slots().FindAnswerSlot(packet.head);
-    if (slot && (done || packet.head.type != TELEPACKET_STOCK_TICK))
-        m_client.Slots().PostAnswerNotice(done ? FEED_NOTICE_DONE : FEED_NOTICE_PARTIAL, *slot,
-                                          StreamNotice(head, piece));
+    const auto done = std::make_shared<std::optional<bool>>();
+    m_client.StoreThenTell(
+        [body = ToBytes(packet.body), done](const auto& turn) {
+            if (IsStillTaken(turn))
+                *done = StoreTicks(body);
+        },
+        [this, head = packet.head, answer = answer->head, done] {
+            const RequestSlot* slot = m_client.Slots().FindAnswerSlot(head);
+            if (*done && slot && (**done || head.type != TELEPACKET_STOCK_TICK))
+                m_client.Slots().PostAnswerNotice(**done ? FEED_NOTICE_DONE : FEED_NOTICE_PARTIAL, *slot,
+                                                  StreamNotice(answer, answer.Piece()));
+        });
 }
 
 void StockRequests::OnLevel2StockData(const Packet& packet)
 {
-    const auto answer = m_client.Decoder().DecodeStockAnswer(packet.body);
-    if (!answer)
-        return;
-    ++DataService().Counters().updates;
-    const RequestSlot* slot = m_client.Slots().FindAnswerSlot(packet.head);
-    if (!slot)
-        return;
-    AnswerNotice notice = StreamNotice(*answer, answer->piece);
-    notice.complete = answer->piece.IsLast();
-    if (notice.complete && answer->kind == StreamKind::Ticks && packet.head.type == TELEPACKET_L2_STOCK_DATA_DEMAND)
-        Engine().SaveDynMinuteAndMatchData(Engine().SearchStockCode(notice.code, notice.market));
-    m_client.Slots().PostAnswerNotice(notice.complete ? FEED_NOTICE_DONE : FEED_NOTICE_PARTIAL, *slot, notice);
+    const auto answer = std::make_shared<std::optional<Level2StockAnswer>>();
+    m_client.StoreThenTell(
+        [&decoder = m_client.Decoder(), body = ToBytes(packet.body), answer](const auto& turn) {
+            if (IsStillTaken(turn) && (*answer = decoder.DecodeStockAnswer(body)))
+                ++DataService().Counters().updates;
+        },
+        [this, head = packet.head, answer] {
+            if (!*answer)
+                return;
+            const RequestSlot* slot = m_client.Slots().FindAnswerSlot(head);
+            if (!slot)
+                return;
+            AnswerNotice notice = StreamNotice(**answer, (*answer)->piece);
+            notice.complete = (*answer)->piece.IsLast();
+            if (!notice.complete || (*answer)->kind != StreamKind::Ticks ||
+                head.type != TELEPACKET_L2_STOCK_DATA_DEMAND)
+                return m_client.Slots().PostAnswerNotice(notice.complete ? FEED_NOTICE_DONE : FEED_NOTICE_PARTIAL,
+                                                         *slot, notice);
+            // The day's trades are read again whole to make its minutes, behind the window as well.
+            m_client.StoreThenTell(
+                [position = Engine().SearchStockCode(notice.code, notice.market)](const auto& turn) {
+                    if (IsStillTaken(turn))
+                        Engine().SaveDynMinuteAndMatchData(position);
+                },
+                [this, head, notice] {
+                    if (const RequestSlot* slot = m_client.Slots().FindAnswerSlot(head))
+                        m_client.Slots().PostAnswerNotice(FEED_NOTICE_DONE, *slot, notice);
+                });
+        });
 }
 
 void StockRequests::OnLevel2DynData(const Packet& packet)
 {
-    const auto answer = m_client.Decoder().DecodeMinutesAnswer(packet.body);
-    if (!answer)
-        return;
-    ++DataService().Counters().updates;
-    if (const RequestSlot* slot = m_client.Slots().FindAnswerSlot(packet.head))
-        m_client.Slots().PostAnswerNotice(FEED_NOTICE_DONE, *slot, StreamNotice(*answer, answer->piece));
+    const auto answer = std::make_shared<std::optional<MinutesAnswer>>();
+    m_client.StoreThenTell(
+        [&decoder = m_client.Decoder(), body = ToBytes(packet.body), answer](const auto& turn) {
+            if (IsStillTaken(turn) && (*answer = decoder.DecodeMinutesAnswer(body)))
+                ++DataService().Counters().updates;
+        },
+        [this, head = packet.head, answer] {
+            if (!*answer)
+                return;
+            if (const RequestSlot* slot = m_client.Slots().FindAnswerSlot(head))
+                m_client.Slots().PostAnswerNotice(FEED_NOTICE_DONE, *slot, StreamNotice(**answer, (*answer)->piece));
+        });
 }
 
 }  // namespace tt::quotes
