@@ -340,8 +340,8 @@ void CArbSystemMgr::CreateArb(int date, int time, std::span<const ARBLEG> legs, 
 
 void CArbSystemMgr::ForgetUnsent(std::int64_t id)
 {
-    // Saves hand their files over under the same lock: one handed over before is removed after it is written, and
-    // none after finds the position.
+    // A save under way ends first, so that it cannot bring the file back.
+    const std::scoped_lock writing(m_writeLock);
     const std::scoped_lock lock(m_lock);
     std::erase_if(m_heads, [&](const ARBHEAD& head) { return head.id == id; });
     std::erase_if(m_allHeads, [&](const ARBHEAD& head) { return head.id == id; });
@@ -355,8 +355,8 @@ void CArbSystemMgr::ForgetUnsent(std::int64_t id)
 bool CArbSystemMgr::DeleteArb(int index, bool deleteFile)
 {
     {
-        // Saves hand their files over under the same lock: the file is removed after what was handed over before,
-        // and no save after finds the order.
+        // A write that is under way ends first; none starts before the order and its file are gone.
+        const std::scoped_lock writing(m_writeLock);
         const std::scoped_lock lock(m_lock);
         if (index < 0 || index >= static_cast<int>(m_heads.size()) || !m_worker.joinable())
             return false;
@@ -445,8 +445,21 @@ Path CArbSystemMgr::FileOf(std::int64_t id) const
 
 int CArbSystemMgr::SaveAll()
 {
-    SaveAllBehind();
-    return GetHeadCount() == 0 ? 0 : 1;
+    // A deletion waits for the files being written, so that none is written again after its position went. A save
+    // that finds another under way waits for it too, and then writes what changed after that one took its copies.
+    const std::scoped_lock writing(m_writeLock);
+    // Copies are taken under the lock and written outside it: a position may be deleted meanwhile.
+    const std::vector<PositionDue> due = [this] {
+        const std::scoped_lock lock(m_lock);
+        return DuePositions();
+    }();
+    for (const PositionDue& entry : due)
+        if (WriteFile(entry.position)) {
+            const std::scoped_lock lock(m_lock);
+            if (const auto found = m_current.find(entry.position.head.id); found != m_current.end())
+                found->second->SetSavedRevision(entry.revision);
+        }
+    return due.empty() && GetHeadCount() == 0 ? 0 : 1;
 }
 
 std::vector<CArbSystemMgr::PositionDue> CArbSystemMgr::DuePositions() const
@@ -480,54 +493,26 @@ std::vector<FileImage> CArbSystemMgr::DueFiles()
 
 void CArbSystemMgr::SaveAllBehind()
 {
-    // Handed over under the lock, in the order in which they were made; the writer tells on its own thread.
-    const std::scoped_lock lock(m_lock);
-    TakeWriteOutcomes();
-    for (FileImage& file : DueFiles()) {
-        const std::int64_t id = IdOf(file.path);
-        WriteBehind::Shared().Write(
-            file.path, std::move(file.content), Durability::Synced,
-            [outcomes = m_writeOutcomes, id](const Failure& failure) {
-                const std::scoped_lock told(outcomes->mutex);
-                outcomes->failed.insert_or_assign(id, failure.reason);
-            },
-            [outcomes = m_writeOutcomes, id](const Status& written) {
-                if (!written)
-                    return;
-                const std::scoped_lock told(outcomes->mutex);
-                outcomes->written.insert(id);
-            });
-    }
+    for (FileImage& file : DueFiles())
+        WriteBehind::Shared().Write(file.path, std::move(file.content), Durability::Synced,
+                                    [](const Failure& failure) { LogWarning("头寸文件写入失败：%s", failure.reason); });
 }
 
-void CArbSystemMgr::TakeWriteOutcomes()
+bool CArbSystemMgr::WriteFile(const PositionFile& position)
 {
-    std::map<std::int64_t, std::string> failed;
-    std::set<std::int64_t> written;
-    {
-        const std::scoped_lock told(m_writeOutcomes->mutex);
-        failed = std::exchange(m_writeOutcomes->failed, {});
-        written = std::exchange(m_writeOutcomes->written, {});
-    }
-    for (const std::int64_t id : written)
-        m_failedWrites.erase(id);
-    for (const auto& [id, reason] : failed) {
-        // Written again with this save; the user hears of it once.
-        if (const auto found = m_current.find(id); found != m_current.end())
-            found->second->SetSavedRevision(
-                std::min(found->second->GetSavedRevision(), found->second->GetRevision() - 1));
-        const auto head = std::ranges::find(m_heads, id, &ARBHEAD::id);
-        if (head != m_heads.end() && m_failedWrites.insert(id).second) {
+    const ARBHEAD& head = position.head;
+    const Status written = MakePositionFile(position).Save(FileOf(head.id));
+    if (!written) {
+        // Tried again in the next cycle; the user hears of it once.
+        if (m_failedWrites.insert(head.id).second) {
             const logbook::LOGENTRY line =
-                LogLine(logbook::LOG_LEVEL_ERROR, Format("头寸文件写入失败：%s", reason), head->batchNo);
+                LogLine(logbook::LOG_LEVEL_ERROR, Format("头寸文件写入失败：%s", written.Reason()), head.batchNo);
             WriteLog(std::span(&line, 1));
         }
+        return false;
     }
-}
-
-std::int64_t CArbSystemMgr::IdOf(const Path& file)
-{
-    return std::stoll(file.stem().string());
+    m_failedWrites.erase(head.id);
+    return true;
 }
 
 bool CArbSystemMgr::LoadFile(const Path& path)

@@ -1,7 +1,6 @@
 #include "DeskAccounts.h"
 #include "base/Files.h"
 #include "base/Format.h"
-#include "base/WriteBehind.h"
 #include "support/saves/KilledSaves.h"
 #include "support/trading/PaperTrading.h"
 #include "support/ui/UiTest.h"
@@ -144,8 +143,6 @@ TEST(PositionSaveKills, ASaveAfterASaveUnderWayThatIsKilledLeavesTheLastChangeWh
         order->SetLegPrice(SavingDesk::kStock, SavingDesk::kPrice + version);
         order->SetRevision(order->GetRevision() + 1);
         CArbSystemMgr::GetInstance().SaveAll();
-        // The save hands the file to the writer behind: the version is saved once it is on disk.
-        WriteBehind::Shared().Flush();
     };
     test::KillWhileSaving({.save = save, .readBack = SavingDesk::ReadBack, .startsThreads = true}, 100);
 }

@@ -4,12 +4,10 @@
 #include "DeskAccounts.h"
 #include "base/Files.h"
 #include "base/Format.h"
-#include "base/WriteBehind.h"
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Application.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/main/Pace.h"
-#include "support/saves/HeldFile.h"
 #include "support/saves/HeldWriter.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
@@ -575,13 +573,11 @@ TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
     }
     order.SetRevision(order.GetRevision() + 1);
     manager.SaveAll();
-    WriteBehind::Shared().Flush();
-    EXPECT_TRUE(std::filesystem::is_directory(file));
+    EXPECT_LT(order.GetSavedRevision(), order.GetRevision());
     std::filesystem::remove(file);
-    manager.SaveAll();  // nothing changed since: the failure makes it due again
-    WriteBehind::Shared().Flush();
+    manager.SaveAll();
     EXPECT_EQ(order.GetSavedRevision(), order.GetRevision());
-    ASSERT_TRUE(std::filesystem::is_regular_file(file));
+    ASSERT_TRUE(FileExists(file));
 
     // Torn, and with a name that is not a position's: the first is reported, the second left alone.
     const Bytes whole = *ReadFile(file);
@@ -639,27 +635,6 @@ TEST_F(Positions, DeletingTheLastPositionRemovesItsFileAndTheSelection)
     EXPECT_FALSE(test::HeldWriter::OnDisk(file));
     EXPECT_EQ(manager.GetHeadCount(), 0);
     EXPECT_EQ(manager.GetCurIndex(), -1);
-}
-
-TEST_F(Positions, ADeleteWaitsForNoSaveOfTheWorker)
-{
-    CArbitragyInfo* order = OpenHeld();
-    ASSERT_NE(order, nullptr);
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
-    manager.SaveAll();
-    const Path file = manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
-    // A busy disk, which hangs in a write of the position's file, and a change of the position to save.
-    test::HeldFile held(file);
-    order->SetRevision(order->GetRevision() + 1);
-    auto saving = std::async(std::launch::async, [&] { manager.SaveAll(); });
-    const bool saved = saving.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
-    auto deleting = std::async(std::launch::async, [&] { return manager.DeleteArb(0, true); });
-    const bool deleted = deleting.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
-    EXPECT_TRUE(saved) << "the worker's save hands the file to the writer";
-    EXPECT_TRUE(deleted) << "the window thread's delete waits for no write";
-    held.Release();
-    EXPECT_TRUE(deleting.get());
-    EXPECT_FALSE(test::HeldWriter::OnDisk(file)) << "removed after the save that was handed over before";
 }
 
 TEST_F(Positions, WithNothingSelectedTheWorkerRestsWithTheManagerFree)

@@ -13,8 +13,6 @@
 #include "trading/core/cancelchase/api/KCDMgr.h"
 
 #include <map>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 
@@ -93,10 +91,10 @@ public:
     /// Shows the positions of the accounts now current; 0 when nothing changed.
     int OnAccountChanged();
 
-    /// Hands the file of every current head whose order's revision rose to the writer behind the window thread; 0
-    /// when there is no position. A file that could not be written is handed over again by the next save.
+    /// Writes the file of every current head whose order's revision rose, after a save that is under way; 0 when
+    /// there is no position.
     int SaveAll();
-    /// The same, for whoever needs no count: nothing waits for the files.
+    /// The same files handed to the writer behind the window thread: nothing waits for them.
     void SaveAllBehind();
     bool LoadFile(const Path& path);
     bool LoadAll();
@@ -126,9 +124,7 @@ private:
     };
     /// The copies of the current heads whose order's revision rose since its last save; under m_lock.
     std::vector<PositionDue> DuePositions() const;
-    /// Makes the positions whose files could not be written due again, and forgets the failures of those written.
-    void TakeWriteOutcomes();
-    static std::int64_t IdOf(const Path& file);
+    bool WriteFile(const PositionFile& position);
     /// The files that SaveAll would write, taken as written.
     std::vector<FileImage> DueFiles();
     CArbitragyInfo* FindByBatch(std::string_view batchNo) const;
@@ -154,13 +150,8 @@ private:
     std::unique_ptr<CKCDMgr> m_kcd;
     PassWait m_pause;
     std::jthread m_worker;
-    /// What the writer told of the files handed to it, by position, until the next save takes it up.
-    struct WriteOutcomes {
-        std::mutex mutex;
-        std::map<std::int64_t, std::string> failed;  ///< with why
-        std::set<std::int64_t> written;
-    };
-    std::shared_ptr<WriteOutcomes> m_writeOutcomes = std::make_shared<WriteOutcomes>();
+    /// Held while files are written, and by a deletion: an order is never written after, or while, it goes.
+    std::mutex m_writeLock;
 };
 
 }  // namespace tt::trading::indexarbitrage
