@@ -56,6 +56,14 @@ struct Streams : testing::Test {
         });
     }
 
+    /// Where the page file's block is used up, long streams stay in plain memory until the next is mapped.
+    static void LongStreamsGoIntoThePageFile()
+    {
+        if (const engine::Stretch stretch = engine::PageFile::Instance().Claim(); stretch.data)
+            engine::PageFile::Instance().Release(stretch);
+        engine::PageFile::Instance().Settle();
+    }
+
     /// Sends the records from `from` on, and returns where they end.
     StreamMark Send(StreamKind kind, StreamMark from, int records, bool accepted = true)
     {
@@ -251,6 +259,42 @@ TEST_F(Streams, TradesThatMayLieOnDiskReachTheChartOnceWhole)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(heard, 1);
     server.SetTradeMinutesListener({});
+}
+
+// A chart that has read its trades reads on from there at once, but the trades that came since may lie on disk too:
+// until the trade reader has them in memory, it keeps the minutes that it had.
+TEST_F(Streams, AChartReadsOnFromItsLastReadOnlyWhereTheTradesSinceAreInMemory)
+{
+    LongStreamsGoIntoThePageFile();
+    std::promise<void> first;
+    std::atomic<int> heard = 0;
+    TradeTheMorningAndListen(first, heard);
+    bool whole = true;
+    server.GetVQDynMinuteDataAtOnce(at, whole);
+    ASSERT_EQ(first.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const auto before = server.GetVQDynMinuteDataAtOnce(at, whole);
+    ASSERT_TRUE(whole);
+
+    for (int number = 0; number < 2000; ++number)
+        server.Trade("000001", 103000 + number / 60 * 100 + number % 60, 10 + number % 5 * 0.01, 100);
+    engine::PageFile::Instance().Settle();
+    const auto after = TranslateRTTickTo1Minute(server.GetVQDynMatchData(at), server.GetExchTime(Market::SZ));
+    std::atomic<bool> handedBack = true;
+    engine::PageReadier::Instance().InMemoryWith([&](const std::uint8_t*, std::size_t) { return !handedBack; });
+    const auto meanwhile = server.GetVQDynMinuteDataAtOnce(at, whole);
+    const bool wholeMeanwhile = whole;
+    for (int waited = 0; heard < 2 && waited < 1000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    handedBack = false;
+    const auto read = server.GetVQDynMinuteDataAtOnce(at, whole);
+    engine::PageReadier::Instance().InMemoryWith({});
+    server.SetTradeMinutesListener({});
+
+    EXPECT_FALSE(wholeMeanwhile);
+    EXPECT_EQ(ToBytes(BytesOfAll(meanwhile)), ToBytes(BytesOfAll(before)));
+    EXPECT_EQ(heard, 2);
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(ToBytes(BytesOfAll(read)), ToBytes(BytesOfAll(after)));
 }
 
 // A chart of minute bars reads on the window thread too: while the trades may lie on disk it is given the bars of the

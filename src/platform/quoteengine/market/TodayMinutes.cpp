@@ -1,5 +1,6 @@
 // Today's minutes as the trades make them, for readers that may wait for the disk and for charts that may not.
 #include "platform/quoteengine/State.h"
+#include "platform/quoteengine/packing/PageFile.h"
 
 namespace tt {
 using namespace engine;
@@ -84,14 +85,23 @@ std::vector<VQOneMinuteData> CVQTradeData::GetVQDynMinuteDataAtOnce(StockPositio
     KeptTradeMinutes& kept = m_state->tradeMinutes;
     const auto found = std::ranges::find(kept, position, &KeptTradeMinutes::value_type::first);
     const StreamKind trades = TradesOf(security);
-    const bool readsOn = found != kept.end() && found->second.LeadsOn(trades, ServerMinutesOf(security),
-                                                                      security.Stream(trades), security.Sessions());
+    const DayStream& tradeStream = security.Stream(trades);
+    const bool readsOn = found != kept.end() &&
+                         found->second.LeadsOn(trades, ServerMinutesOf(security), tradeStream, security.Sessions());
+    // A read that leads on unpacks the trades that came since, whose pages the file cache may have handed back to the
+    // disk as well: it then waits for the trade reader too.
+    const auto inMemory = [&] {
+        const ByteView content = tradeStream.Content();
+        const std::size_t from = std::min(found->second.BytesRead(), content.size());
+        const std::size_t onDisk = std::max(std::min(tradeStream.BytesOnDisk(), content.size()), from);
+        return PageReadier::Instance().InMemory(content.subspan(from, onDisk - from));
+    };
     // What a chart has meanwhile, whole up to its last minute: those of the last read, where only the server's minutes
     // have grown since, else the server's.
-    if (!readsOn && security.Stream(trades).MayWaitForDisk()) {
+    if (tradeStream.MayWaitForDisk() && (!readsOn || !inMemory())) {
         whole = false;
         ReadTradesAhead(position);
-        if (found != kept.end() && found->second.ReadsOnInTrades(trades, security.Stream(trades), security.Sessions()))
+        if (found != kept.end() && found->second.ReadsOnInTrades(trades, tradeStream, security.Sessions()))
             return found->second.MinutesRead();
         const DayStream& minutes = security.Stream(StreamKind::Minutes);
         return ReadRecords<VQOneMinuteData>(ServerMinutesOf(security), minutes.Counters().confirmed.records);

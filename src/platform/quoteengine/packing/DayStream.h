@@ -174,6 +174,8 @@ public:
     SharedBytes Shared() const { return {m_bytes, Content()}; }
     /// Whether reading the bytes may wait for the disk: some were given to the file cache, or lie in a saved file.
     bool MayWaitForDisk() const { return m_bytes && m_bytes->MayWaitForDisk(); }
+    /// How many bytes from the start may have to be read back from the disk.
+    std::size_t BytesOnDisk() const { return m_bytes ? m_bytes->OnDisk() : 0; }
     /// The page of the page file that the next record is written into, if it is known yet.
     std::uint8_t* NextPage() const { return m_bytes ? m_bytes->NextPage() : nullptr; }
     /// With a `lender`, which holds the stored bytes, the stream borrows them. False when they are not whole records.

@@ -5,6 +5,7 @@
 #include "base/Paths.h"
 #include "base/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -31,6 +32,14 @@ bool PunchHole(int descriptor, std::int64_t offset, std::size_t size)
 int MakeWritable(std::uint8_t* page)
 {
     return madvise(page, PageSize(), MADV_POPULATE_WRITE) == 0 ? 0 : errno;
+}
+
+bool PagesInMemory(const std::uint8_t* first, std::size_t size)
+{
+    std::vector<unsigned char> pages(size / PageSize());
+    if (mincore(const_cast<std::uint8_t*>(first), size, pages.data()) != 0)
+        return false;
+    return std::ranges::all_of(pages, [](unsigned char page) { return (page & 1) != 0; });
 }
 
 void ReadIn(ByteView bytes)
@@ -272,7 +281,7 @@ PageFile::Block PageFile::MapBlock(std::int64_t offset)
     return {static_cast<std::uint8_t*>(block), offset};
 }
 
-PageReadier::PageReadier() : m_makeWritable(MakeWritable), m_readIn(ReadIn) {}
+PageReadier::PageReadier() : m_makeWritable(MakeWritable), m_readIn(ReadIn), m_inMemory(PagesInMemory) {}
 
 PageReadier& PageReadier::Instance()
 {
@@ -315,6 +324,27 @@ void PageReadier::ReadInNow(ByteView bytes)
         readIn = m_readIn;
     }
     readIn(bytes);
+}
+
+bool PageReadier::InMemory(ByteView bytes) const
+{
+    if (bytes.empty())
+        return true;
+    PageCounter inMemory;
+    {
+        const std::scoped_lock lock(m_mutex);
+        inMemory = m_inMemory;
+    }
+    const std::size_t page = PageSize();
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data()) / page * page;
+    const auto end = reinterpret_cast<std::uintptr_t>(bytes.data() + bytes.size());
+    return inMemory(reinterpret_cast<const std::uint8_t*>(start), WholePages(end - start));
+}
+
+void PageReadier::InMemoryWith(PageCounter counter)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_inMemory = counter ? std::move(counter) : PagesInMemory;
 }
 
 void PageReadier::ReadInWith(PageReader reader)

@@ -144,15 +144,23 @@ public:
     /// What reads bytes in: the system, or a test's stand-in for it. An empty one is the system again.
     using PageReader = std::function<void(ByteView bytes)>;
     void ReadInWith(PageReader reader);
+    /// Whether the pages that `bytes` lie in are all in memory, so that a reader that must not wait for the disk can
+    /// read them; without the system's answer, false.
+    bool InMemory(ByteView bytes) const;
+    /// What tells it of the pages from `first` on, `size` bytes of whole pages: the system, or a test's stand-in. An
+    /// empty one is the system again.
+    using PageCounter = std::function<bool(const std::uint8_t* first, std::size_t size)>;
+    void InMemoryWith(PageCounter counter);
 
 private:
     PageReadier();
     void Run(std::stop_token stop);
 
     std::atomic<bool> m_unsupported = false;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     PageMaker m_makeWritable;
     PageReader m_readIn;
+    PageCounter m_inMemory;
     std::condition_variable_any m_wake;
     std::vector<std::uint8_t*> m_pages;
     std::jthread m_worker{[this](std::stop_token stop) { Run(stop); }};

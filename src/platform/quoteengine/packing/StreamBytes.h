@@ -2,6 +2,7 @@
 
 #include "base/Bytes.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
     /// Whether reading the bytes may wait for the disk: the full pages of a stream in the page file are given to the
     /// file cache, which writes them out when memory is short, and lent bytes lie in a file.
     bool MayWaitForDisk() const { return m_filing > 0 || m_lender; }
+    /// How many bytes from the start may have to be read back from the disk: those handed to the file, or all that are
+    /// lent.
+    std::size_t OnDisk() const { return m_lender ? m_size : std::min(m_filing, m_size); }
     /// Whether cutting the bytes to `size` moves those before it into room of their own, which reads them all.
     bool MovesWhenCutTo(std::size_t size) const { return m_lender || size < m_filing; }
     /// The page of the page file that the next byte goes to; null outside it.

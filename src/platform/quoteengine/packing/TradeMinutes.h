@@ -19,6 +19,8 @@ public:
     /// The minutes up to the last trade taken, which is unpacked now, outside the lock. The trades' bytes may have to
     /// come back from the disk first.
     const std::vector<VQOneMinuteData>& Minutes();
+    /// Where the trades' bytes were unpacked to: a Take() that leads on reads them from there.
+    std::size_t BytesRead() const { return static_cast<std::size_t>(m_cursor.mark.bytes); }
     /// The minutes as the last Minutes() left them, whole up to the trades taken then.
     const std::vector<VQOneMinuteData>& MinutesRead() const { return m_minutes; }
     /// Every trade unpacked so far, to show that none is unpacked twice.

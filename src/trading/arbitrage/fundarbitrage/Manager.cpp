@@ -24,10 +24,7 @@ TLMgr& TLMgr::GetInstance()
     return manager;
 }
 
-TLMgr::TLMgr()
-{
-    PositionsFolder();
-}
+TLMgr::TLMgr() = default;
 
 TLMgr::~TLMgr()
 {
@@ -287,14 +284,11 @@ std::int64_t TLMgr::CreateTL(const STRATEGYTLHEAD& templateHead, std::span<const
     std::ranges::fill(head.stepStatus, STEP_NOT_STARTED);
     if (head.chaseInterval <= 0)
         head.chaseInterval = kDefaultChaseInterval;
-    const Path folder = GetTLFolder(head.id);
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    auto position = NewPosition(head.direction, folder);
-    if (!position->Init(head, legs)) {
-        RemovePositionFolder(folder);
+    // The folder is made by the writer behind the window thread with the position's first file, before any order
+    // of the position goes.
+    auto position = NewPosition(head.direction, GetTLFolder(head.id));
+    if (!position->Init(head, legs))
         return 0;
-    }
     const STRATEGYTLHEAD live = position->Head();
     AddTLHead(std::move(position), live);
     NotifyObservers(TL_EVENT_HEAD_CHANGED, 0);

@@ -383,20 +383,21 @@ std::vector<FileImage> TLInterface::SentStepFiles()
     return {{m_folder / kHeadFileName, HeadFileImage(head)}, {m_folder / kDetailFileName, detail.Encode()}};
 }
 
-namespace {
-
-void WriteBehindTheWindow(FileImage file)
+void TLInterface::HandOver(std::vector<FileImage> files)
 {
-    WriteBehind::Shared().Write(file.path, std::move(file.content), Durability::Synced,
-                                [](const Failure& failure) { LogWarning("套利头寸无法保存：%s", failure.reason); });
+    const std::scoped_lock saving(m_savingMutex);
+    for (FileImage& file : files)
+        WriteBehind::Shared().Write(file.path, std::move(file.content), Durability::Synced,
+                                    [unsaved = m_unsaved](const Failure& failure) {
+                                        LogWarning("套利头寸无法保存：%s", failure.reason);
+                                        unsaved->head = unsaved->detail = true;
+                                    });
 }
-
-}  // namespace
 
 void TLInterface::WriteStepFilesBehind()
 {
-    for (FileImage& file : SentStepFiles())
-        WriteBehindTheWindow(std::move(file));
+    const std::scoped_lock saving(m_savingMutex);
+    HandOver(SentStepFiles());
 }
 
 void TLInterface::SaveHead()
@@ -404,13 +405,15 @@ void TLInterface::SaveHead()
     if (m_folder.empty())
         return;
     const std::scoped_lock saving(m_savingMutex);
+    if (m_unsaved->head.exchange(false))
+        m_savedHead.clear();
     // Read under the saving lock: whichever comes later hands over the later head.
     const STRATEGYTLHEAD head = Head();
     Bytes image = ToBytes(BytesOf(head));
     if (image == m_savedHead)
         return;
     m_savedHead = std::move(image);
-    WriteBehindTheWindow({m_folder / kHeadFileName, HeadFileImage(head)});
+    HandOver({{m_folder / kHeadFileName, HeadFileImage(head)}});
 }
 
 void TLInterface::SaveDetail()
@@ -418,6 +421,9 @@ void TLInterface::SaveDetail()
     if (m_folder.empty())
         return;
     const std::scoped_lock saving(m_savingMutex);
+    // A position whose file could not be written goes on trading; this pass writes it again.
+    if (m_unsaved->detail.exchange(false))
+        m_saved.reset();
     SaveDataFile file;
     {
         // Compared as the records stand: encoding a file of some hundred legs every second only to find it unchanged
@@ -429,9 +435,9 @@ void TLInterface::SaveDetail()
         file = MakeDetailFile(m_legs, m_rows.orders, m_rows.deals);
         m_saved = Detail{m_legs, m_rows.orders, m_rows.deals};
     }
-    // A position whose file cannot be written goes on trading; the next pass tries again.
-    if (!file.Save(m_folder / kDetailFileName))
-        m_saved.reset();
+    // Behind the worker too, through the program's writer, which writes a step's files: a step's send waits for no
+    // synced write of the worker, and the writer keeps the order in which the two were handed over.
+    HandOver({{m_folder / kDetailFileName, file.Encode()}});
 }
 
 void TLInterface::ApplyPendingLegs()

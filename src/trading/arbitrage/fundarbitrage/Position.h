@@ -21,6 +21,7 @@
 #include "trading/core/cancelchase/api/KCDMgr.h"
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -267,10 +268,14 @@ private:
     };
     /// Puts back the legs of the orders that did not go, and the head when none went; whether anything was.
     bool PutBack(const StepMarks& marks, const Before& before, const std::vector<bool>& went);
-    /// The head and the detail as they are now, known as saved from here on.
+    /// The head and the detail as they are now, known as saved from here on; under the saving lock, so that whoever
+    /// hands them over there hands them over in the order in which they were made.
     std::vector<FileImage> SentStepFiles();
     /// The same, handed to the writer behind, after a step: nothing waits for them.
     void WriteStepFilesBehind();
+    /// Hands files to the program's writer behind, under the saving lock; a file that cannot be written is handed
+    /// over again by the next save of its kind.
+    void HandOver(std::vector<FileImage> files);
     Leg* FindLeg(std::string_view code);
     /// The leg that an order of a step is for: of its code, or of the creation code that it shares.
     Leg* FindSentLeg(const Sent& order);
@@ -295,9 +300,17 @@ private:
     } m_kept;
     void IndexKeptRows();
 
-    std::mutex m_savingMutex;       ///< the workers' saves and a step's, one at a time: the last made lands last
+    /// The workers' saves and a step's, each made and handed to the writer in one hold, so that the last made lands
+    /// last; no file is written under it. Recursive: a step whose writer and poster answer at once (as a test's do)
+    /// sends, and hands its files over again, inside its own hand-over.
+    std::recursive_mutex m_savingMutex;
     std::optional<Detail> m_saved;  ///< as the detail file holds it; under the saving lock
     Bytes m_savedHead;              ///< as the head file holds it; under the saving lock
+    /// Set by the writer when a file of the position could not be written: the next save of each kind writes anew.
+    struct Unsaved {
+        std::atomic<bool> head = false, detail = false;
+    };
+    std::shared_ptr<Unsaved> m_unsaved = std::make_shared<Unsaved>();
     /// When the position was read from its files (date, time); nothing for one made in this run.
     std::optional<std::pair<int, int>> m_storedBefore;
 

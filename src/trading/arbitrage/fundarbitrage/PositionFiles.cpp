@@ -22,10 +22,8 @@ std::vector<Row> Rows(const SaveDataFile& file, std::uint32_t id, std::size_t mo
 
 Path PositionsFolder()
 {
-    const Path folder = DataPath(Format("%s\\FundArbitrageV1\\TLInfo", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    return folder;
+    // Made by the writer with the first position's files; until then there is nothing to list.
+    return DataPath(Format("%s\\FundArbitrageV1\\TLInfo", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
 }
 
 Path GetTLFolder(std::int64_t id)

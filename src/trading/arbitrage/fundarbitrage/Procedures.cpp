@@ -119,7 +119,9 @@ bool TLInterface::SendStep(const StepMarks& marks, std::function<std::vector<boo
         live.stepStatus[marks.step] = STEP_SENT;
     });
     // A program ended in the next moment must find the step sent and its legs waiting for their orders, which the
-    // account's orders of the day then give back: the orders go once that is on disk.
+    // account's orders of the day then give back: the orders go once that is on disk. Handed over as they are made,
+    // so that no detail of the worker made after them lands before them.
+    const std::scoped_lock saving(m_savingMutex);
     m_filing.Send(
         SentStepFiles(),
         [this, marks, before, send = std::move(send)] {

@@ -124,11 +124,8 @@ void TLInterface::Log(std::vector<EngineLogLine> lines) const
 
 void TLInterface::KeepOnFile()
 {
-    for (auto [file, changed] : {DetailFile(), HeadFile()})
-        if (changed)
-            WriteBehind::Shared().Write(
-                file.path, std::move(file.content), Durability::Synced,
-                [](const Failure& failure) { LogWarning("套利头寸无法保存: %s", failure.reason); });
+    WriteIfChanged(DetailFile());
+    WriteIfChanged(HeadFile());
 }
 
 std::vector<FileImage> TLInterface::FilesNow()
@@ -143,17 +140,22 @@ std::pair<FileImage, bool> TLInterface::FileOnChange(std::string_view name, Byte
     return {{m_root / std::to_string(m_head.id) / std::string(name), std::move(content)}, changed};
 }
 
-bool TLInterface::ReplaceIfChanged(const std::pair<FileImage, bool>& file, Bytes& written)
+void TLInterface::WriteIfChanged(std::pair<FileImage, bool> file) const
 {
-    const auto& [image, changed] = file;
-    if (!changed || ReplaceFile(image.path, image.content))
-        return true;
-    written.clear();
-    return false;
+    auto& [image, changed] = file;
+    if (!changed)
+        return;
+    WriteBehind::Shared().Write(image.path, std::move(image.content), Durability::Synced,
+                                [unsaved = m_unsaved](const Failure& failure) {
+                                    LogWarning("套利头寸无法保存: %s", failure.reason);
+                                    unsaved->head = unsaved->detail = true;
+                                });
 }
 
 std::pair<FileImage, bool> TLInterface::HeadFile()
 {
+    if (m_unsaved->head.exchange(false))
+        m_savedHead.clear();
     SaveDataFile file{.title = std::string(kFileTitle), .blocks = {}};
     file.blocks.Put(SaveDataBlock::FromValue(kHeadBlock, m_head));
     return FileOnChange(kHeadFileName, file.Encode(), m_savedHead);
@@ -161,20 +163,19 @@ std::pair<FileImage, bool> TLInterface::HeadFile()
 
 std::pair<FileImage, bool> TLInterface::DetailFile()
 {
+    if (m_unsaved->detail.exchange(false))
+        m_savedDetail.clear();
     return FileOnChange(kDetailFileName, EncodeDetail(), m_savedDetail);
 }
 
 void TLInterface::SaveHead()
 {
-    if (!ReplaceIfChanged(HeadFile(), m_savedHead))
-        LogWarning("套利头寸无法保存: %lld", m_head.id);
+    WriteIfChanged(HeadFile());
 }
 
 void TLInterface::SaveDetail()
 {
-    const auto file = DetailFile();
-    if (!ReplaceIfChanged(file, m_savedDetail))
-        LogWarning("套利头寸明细无法保存: %s", PathText(file.first.path));
+    WriteIfChanged(DetailFile());
 }
 
 int TLInterface::InitOpen(const STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)

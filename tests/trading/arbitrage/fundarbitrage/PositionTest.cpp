@@ -2,6 +2,7 @@
 #include "base/Files.h"
 #include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
+#include "support/saves/HeldFile.h"
 #include "support/saves/HeldWriter.h"
 #include "support/saves/KilledSaves.h"
 #include "support/trading/BookedRecords.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <map>
 #include <thread>
 
@@ -99,7 +101,27 @@ protected:
                 write();
         };
         sources.post = [](std::function<void()> action) { action(); };
+        if (behindTheWindow) {
+            // As the program has it: the writer behind the window thread, and sends posted back to the test's thread.
+            sources.writeFiles = WriteFilesBehind;
+            sources.post = [this](std::function<void()> action) {
+                const std::scoped_lock lock(postedMutex);
+                posted.push_back(std::move(action));
+            };
+        }
         return sources;
+    }
+
+    /// What was posted to the window thread, run there.
+    void RunPosted()
+    {
+        std::vector<std::function<void()>> actions;
+        {
+            const std::scoped_lock lock(postedMutex);
+            actions = std::exchange(posted, {});
+        }
+        for (const auto& action : actions)
+            action();
     }
 
     /// The writes that waited for a held disk, done.
@@ -230,6 +252,9 @@ protected:
     bool diskHeld = false;
     std::optional<std::string> diskFailure;  ///< why the disk writes nothing
     std::vector<std::function<void()>> heldWrites;
+    bool behindTheWindow = false;  ///< the program's writer and a posting window thread in place of the test's disk
+    std::mutex postedMutex;
+    std::vector<std::function<void()>> posted;
     /// Codes whose orders the trading core leaves out, and why.
     std::map<std::string, UnsentReason> leftOut;
     std::vector<std::string> asked;
@@ -679,6 +704,69 @@ TEST_F(PositionTest, AStepGoesOnceItsFilesAreOnDiskAndNoSecondPressSendsItsLegsM
         << "waited for once";
 }
 
+TEST_F(PositionTest, AStepWaitsForNoSaveOfTheWorkerAndGoesOnceItsFilesAreOnDisk)
+{
+    behindTheWindow = true;
+    const Path folder = DataRoot() / "slow detail";
+    const Path detailPath = folder / kDetailFileName;
+    std::filesystem::remove_all(folder);
+    auto position = Make(DIRECTION_PREMIUM, {}, folder);
+    position->Pass();
+    WriteBehind::Shared().Flush();
+    ASSERT_TRUE(ReadDetailFile(folder)) << "the worker's detail is written behind it";
+    std::vector<TLLEG> basket;
+    for (const Leg& leg : position->GetLegs())
+        if (!leg.record.IsEtf())
+            basket.push_back(leg.record);
+    int statusOnFile = -1;
+    onSend = [&](std::span<const TRADEPARAM>) {
+        if (const auto detail = ReadDetailFile(folder))
+            statusOnFile = detail->legs.front().record.status;
+    };
+
+    // A busy disk: the writer hangs in a write of the detail itself, which a direct save of the detail waits for.
+    test::HeldFile held(detailPath);
+    Quote("600000", 100100);  // the worker's pass has a detail to save
+    auto pass = std::async(std::launch::async, [&] { position->Pass(); });
+    const bool passed = pass.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    auto step = std::async(std::launch::async, [&] { position->DoStep1(nullptr, basket, true); });
+    const bool stepped = step.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    EXPECT_TRUE(passed) << "the worker hands its detail to the writer";
+    EXPECT_TRUE(stepped) << "the window thread's step waits for no save of the worker";
+    EXPECT_TRUE(sent.empty()) << "nothing goes while the files wait for the disk";
+    EXPECT_TRUE(position->IsSending());
+
+    held.Release();
+    step.wait();
+    pass.wait();
+    WriteBehind::Shared().Flush();
+    RunPosted();
+    EXPECT_FALSE(position->IsSending());
+    ASSERT_EQ(sent.size(), 2u) << "the step goes once its files are on disk";
+    EXPECT_EQ(statusOnFile, LEG_ORDERING) << "on disk as it went";
+    const auto detail = ReadDetailFile(folder);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->legs.front().record.last, 100100) << "the step's detail, made after the worker's, lands last";
+}
+
+TEST_F(PositionTest, ADetailThatCouldNotBeWrittenIsWrittenAtTheNextPass)
+{
+    const Path folder = DataRoot() / "blocked detail";
+    std::filesystem::remove_all(folder);
+    static_cast<void>(ReplaceFile(folder, ByteView{}));  // a file where the folder goes
+    auto position = Make(DIRECTION_PREMIUM, {}, folder);
+    position->Pass();
+    WriteBehind::Shared().Flush();
+    ASSERT_FALSE(std::filesystem::is_directory(folder));
+
+    std::filesystem::remove(folder);
+    position->Pass();  // nothing changed since the last
+    WriteBehind::Shared().Flush();
+    const auto detail = ReadDetailFile(folder);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->legs.size(), position->GetLegs().size());
+}
+
 TEST_F(PositionTest, AStepWhoseFilesCannotBeWrittenSendsNothingAndSaysSo)
 {
     auto position = Make(DIRECTION_PREMIUM, {}, DataRoot() / "full disk");
@@ -973,8 +1061,13 @@ TEST_F(PositionTest, AStopHandsTheHeadToTheWriterBehindTheWindowAndADeleteItsFil
     TLMgr& manager = setUp.manager;
     const auto [head, legs] = NewPremiumPosition();
     manager.LoadAllTL();
-    const std::int64_t id = manager.CreateTL(head, legs);
-    ASSERT_NE(id, 0);
+    std::int64_t id = 0;
+    {
+        test::HeldWriter held;
+        id = manager.CreateTL(head, legs);
+        ASSERT_NE(id, 0);
+        EXPECT_FALSE(std::filesystem::exists(GetTLFolder(id))) << "the writer makes the folder with its first file";
+    }
     manager.SetCurTL(id);
     const Path folder = GetTLFolder(id);
     {

@@ -5,6 +5,7 @@
 #include "base/Text.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/ui/Application.h"
+#include "support/saves/HeldFile.h"
 #include "support/saves/HeldWriter.h"
 #include "support/saves/KilledSaves.h"
 #include "support/saves/RemoveFolder.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <thread>
 
@@ -757,21 +759,51 @@ TEST_F(PositionsTest, FilesAreWrittenOnlyOnChange)
     const Path head = Root() / std::to_string(id) / "StrategyTLHead.head";
     position->Pass();
     Manager().RefreshTLHeads();
+    WriteBehind::Shared().Flush();
     const auto detailWritten = std::filesystem::last_write_time(detail);
     const auto headWritten = std::filesystem::last_write_time(head);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     position->Pass();
     Manager().RefreshTLHeads();
+    WriteBehind::Shared().Flush();
     EXPECT_EQ(std::filesystem::last_write_time(detail), detailWritten);
     EXPECT_EQ(std::filesystem::last_write_time(head), headWritten);
     // A fill changes both; each is replaced whole, and nothing is left aside.
     Report("510050", 'B', 10000, "S1", true, position->Head().batchTag.view());
     position->Pass();
     Manager().RefreshTLHeads();
+    WriteBehind::Shared().Flush();
     EXPECT_NE(std::filesystem::last_write_time(detail), detailWritten);
     EXPECT_NE(std::filesystem::last_write_time(head), headWritten);
     for (const auto& entry : std::filesystem::directory_iterator(Root() / std::to_string(id)))
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+TEST_F(PositionsTest, APassAndTheHeadsTotalsWriteNothingUnderTheLocksThatTheWindowTakes)
+{
+    const std::int64_t id = Open();
+    const auto position = Manager().Find(id);
+    position->Pass();
+    Manager().RefreshTLHeads();
+    const Path folder = Root() / std::to_string(id);
+    // Each save with a fill to write, beside a disk that hangs in a write of its file: a direct write waits for it
+    // under the position's lock, or the manager's.
+    const std::string tag = position->Head().batchTag.str();
+    const auto saves = std::to_array<std::tuple<std::string_view, std::string_view, std::function<void()>>>({
+        {"a pass", kDetailFileName, [&] { position->Pass(); }},
+        {"the heads' totals", kHeadFileName, [&] { Manager().RefreshTLHeads(); }},
+    });
+    Report("510050", 'B', 10000, "S1", true, tag);
+    for (const auto& [what, name, save] : saves) {
+        test::HeldFile held(folder / std::string(name));
+        auto saving = std::async(std::launch::async, save);
+        auto reading = std::async(std::launch::async, [&] { return position->Head(); });
+        EXPECT_EQ(saving.wait_for(std::chrono::seconds(2)), std::future_status::ready) << what;
+        EXPECT_EQ(reading.wait_for(std::chrono::seconds(2)), std::future_status::ready) << what;
+        held.Release();
+        saving.wait();
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / std::string(name))) << what << ": written behind";
+    }
 }
 
 TEST_F(PositionsTest, ADamagedDetailIsKeptAndNotLoaded)
@@ -993,6 +1025,8 @@ TEST_F(PositionsTest, AKilledSaveLeavesTheLastHeadAndAWholeDetail)
         if (heads.size() == 1 && loaded.Find(heads[0].id)->GetLegList().size() == ParityLegs().size())
             version = ParseInt(heads[0].name.view().substr(heads[0].name.view().find('@') + 1));
         loaded.StopThreads();
+        // What the program that read them wrote behind is on disk once it has ended, before the next one saves.
+        WriteBehind::Shared().Flush();
         return version ? std::optional(static_cast<int>(*version)) : std::nullopt;
     };
     test::KillWhileSaving({.save = save, .readBack = readBack}, 100);

@@ -218,7 +218,7 @@ protected:
     /// sent, so that a program ended during the send finds those orders named in the files, to take them up from the
     /// account's orders of the day, and never sends them again.
     std::vector<FileImage> FilesNow();
-    /// Replaces the detail file when it changed; a failed write is tried again at the next pass.
+    /// Hands the detail file to the writer behind when it changed; a failed write is tried again at the next pass.
     void SaveDetail();
 
     PositionSources m_sources;
@@ -244,11 +244,16 @@ private:
     std::pair<FileImage, bool> DetailFile();
     /// The position's file `name` with `content`, and whether that differs from `written`, which takes it.
     std::pair<FileImage, bool> FileOnChange(std::string_view name, Bytes content, Bytes& written) const;
-    /// Replaces a file that changed, at once; false when that failed, which forgets `written`, so that the next
-    /// pass writes the file again.
-    static bool ReplaceIfChanged(const std::pair<FileImage, bool>& file, Bytes& written);
+    /// Hands a file that changed to the writer behind: the worker and the manager write nothing under a lock that
+    /// the window thread takes. One that cannot be written is handed over again by the next save of its kind.
+    void WriteIfChanged(std::pair<FileImage, bool> file) const;
 
     Bytes m_savedHead;  ///< as the head file holds it: written only on change
+    /// Set by the writer when a file of the position could not be written: the next of each kind is written anew.
+    struct Unsaved {
+        std::atomic<bool> head = false, detail = false;
+    };
+    std::shared_ptr<Unsaved> m_unsaved = std::make_shared<Unsaved>();
 
     mutable std::mutex m_wakeMutex;
     std::condition_variable_any m_wake;
