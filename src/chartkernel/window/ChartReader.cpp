@@ -152,16 +152,22 @@ void ChartReader::Refresh()
         m_set.period = static_cast<std::int16_t>(std::exchange(m_chart.m_nPendingPeriod, -1));
 
     const bool newTicks = UpdateQuote();
-    const bool sameBars = m_chart.m_nLastStockKey >= 0 && CurrentKey() == m_LastRequest;
+    // Another period that is read behind the window counts as read until its answer comes.
+    const bool awaited = IsAwaitingPeriod() && CurrentKey() == m_SentKey;
+    const bool sameBars = m_chart.m_nLastStockKey >= 0 && (CurrentKey() == m_LastRequest || awaited);
     if (newTicks || !sameBars) {
         const bool otherSeries = IsNewInstrument() || m_set.period != m_LastRequest.period;
         if (IsNewInstrument())
             CWnd::HideToolTip();
+        const int shownItems = m_status.showItems;
         SwapShownCount();
         if (sameBars)
             m_chart.m_nLastStockKey = ReadMode::NewTicks;
         Read(NewInstrument::ReadBehind);
-        if (std::exchange(m_chart.m_nLastCount, m_ctrl.count) != m_ctrl.count || otherSeries)
+        // The bars of the period left are still shown, as they were, until the answer places the new one.
+        if (IsAwaitingPeriod())
+            m_status.showItems = shownItems;
+        else if (std::exchange(m_chart.m_nLastCount, m_ctrl.count) != m_ctrl.count || otherSeries)
             AnnounceBars();
         m_chart.m_bRedrawPending = true;
     }
@@ -207,7 +213,7 @@ void ChartReader::AnnounceBars()
 void ChartReader::Read(NewInstrument newInstrument)
 {
     PrepareSettings();
-    if (newInstrument == NewInstrument::ReadBehind && DefersToAnswer())
+    if (newInstrument == NewInstrument::ReadBehind && (DefersToAnswer() || SendsPeriodBehind()))
         return;
     PrepareTables();
     PrepareCursor();
@@ -224,12 +230,13 @@ void ChartReader::Read(NewInstrument newInstrument)
     // shows it without bars meanwhile, and then as if they had been read here.
     const bool whole = mode != ReadMode::NewTicks && mode != ReadMode::TradingDays && mode != ReadMode::ExRights;
     const bool arrived = whole && m_answer && m_answer->key == CurrentKey();
+    const bool arrivedOther = arrived && m_answer->otherInstrument;
     const bool sendsBehind =
         whole && !arrived && newInstrument == NewInstrument::ReadBehind && IsNewInstrument() && !m_chart.m_bHistoryMode;
     if (arrived) {
         TakeAnswer(*std::exchange(m_answer, nullptr));
     } else if (sendsBehind) {
-        SendBehind();
+        SendBehind(ReadMode::Full);
         Mb1900KDataPacket none = m_ctrl.Packet();
         none.count = 0;
         Keep(none);
@@ -243,7 +250,7 @@ void ChartReader::Read(NewInstrument newInstrument)
             m_chart.SetKDataSimulateList(false);
     }
 
-    PlaceView(mode, oldCount, arrived);
+    PlaceView(mode, oldCount, arrivedOther);
     ResetLines(mode);
     m_LastRequest = CurrentKey();
     m_nLastMinutes = UpdateStamp(quote);
@@ -255,7 +262,7 @@ void ChartReader::Read(NewInstrument newInstrument)
     if (std::exchange(m_nNameLength, quote.name.size()) != quote.name.size())
         m_chart.SetWndKChartLinePos();
     // Told once, as the security changes.
-    if (m_chart.HasStyle(CreateStyle::Main | CreateStyle::AnnouncesStock) && !arrived)
+    if (m_chart.HasStyle(CreateStyle::Main | CreateStyle::AnnouncesStock) && !arrivedOther)
         m_chart.OnSetSynStockCode(
             quote.market == "MI" ? FormatIndexKey(quote.classId, quote.classPosition) : quote.code.str(), quote.market);
     if (m_chart.m_bGotoLast)
@@ -266,7 +273,7 @@ void ChartReader::Read(NewInstrument newInstrument)
 // the worker has: the answer brings them, and the widest of what was asked meanwhile is read after it.
 bool ChartReader::DefersToAnswer()
 {
-    if (!IsReadingBehind() || m_chart.m_bHistoryMode || CurrentKey() != m_LastRequest)
+    if (!IsReadingBehind() || m_chart.m_bHistoryMode || CurrentKey() != m_SentKey)
         return false;
     const auto width = [](int mode) {
         switch (mode) {
@@ -281,6 +288,24 @@ bool ChartReader::DefersToAnswer()
     const int mode = m_chart.m_nLastStockKey;
     if (!m_nDeferredMode || width(mode) > width(*m_nDeferredMode))
         m_nDeferredMode = mode;
+    m_chart.m_nLastStockKey = std::max(m_chart.m_pStockHQ->position, 0);
+    m_nLastMinutes = UpdateStamp(*m_chart.m_pStockHQ);
+    return true;
+}
+
+// Another period of the security shown: its file is read on the worker, and the chart shows what it showed until the
+// answer comes, to be read and placed then as at once. An intraday chart's periods lay out other tables.
+bool ChartReader::SendsPeriodBehind()
+{
+    const RequestKey key = CurrentKey();
+    const bool otherPeriod = key.period != m_LastRequest.period || key.multiple != m_LastRequest.multiple;
+    if (!otherPeriod || !m_chart.m_bKLineMode || m_chart.m_bHistoryMode || IsNewInstrument() ||
+        m_ctrl.SlotCount() != m_ctrl.capacity || (m_answer && m_answer->key == key))
+        return false;
+    int mode = m_chart.m_nLastStockKey;
+    if (mode >= 0 || mode == ReadMode::NewTicks || mode == ReadMode::TradingDays || mode == ReadMode::ExRights)
+        mode = ReadMode::Full;
+    SendBehind(mode);
     m_chart.m_nLastStockKey = std::max(m_chart.m_pStockHQ->position, 0);
     m_nLastMinutes = UpdateStamp(*m_chart.m_pStockHQ);
     return true;
@@ -361,10 +386,12 @@ void ChartReader::Fetch(Mb1900KDataPacket packet, bool newestOnly)
     Keep(packet);
 }
 
-void ChartReader::SendBehind()
+void ChartReader::SendBehind(int mode)
 {
     auto answer = std::make_shared<Answer>();
-    answer->key = CurrentKey();
+    answer->key = m_SentKey = CurrentKey();
+    answer->otherInstrument = IsNewInstrument();
+    answer->mode = mode;
     answer->number = ++m_nReadsBehind;
     m_nDeferredMode.reset();
     answer->quote = *m_ctrl.quote;
@@ -400,7 +427,7 @@ void ChartReader::OnAnswer(const std::shared_ptr<Answer>& answer)
         return;
     m_answer = answer;
     m_chart.m_bForceTimerReflash = true;
-    m_chart.Reread(ReadMode::Full);
+    m_chart.Reread(answer->mode);
     // Not taken, as by a chart that plays a day meanwhile: the next read is its own.
     m_answer = nullptr;
     // The files are the worker's now, in the system's cache.

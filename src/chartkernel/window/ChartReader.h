@@ -27,6 +27,8 @@ public:
     void Fetch(Mb1900KDataPacket packet, bool newestOnly = false);
     /// Whether a read on the worker is out, whose answer the chart waits for.
     bool IsReadingBehind() const { return m_nReadsBehind != m_nReadsTaken; }
+    /// Whether the bars of another period are read on the worker, the chart still showing those it showed.
+    bool IsAwaitingPeriod() const { return IsReadingBehind() && m_SentKey != m_LastRequest; }
     /// Discards the stored data of the instrument and fetches them again.
     void Reload();
     /// Asks for the ticks of a day that is played.
@@ -56,6 +58,10 @@ private:
     /// A read on the worker, with its own copy of the quote and its own tables.
     struct Answer {
         RequestKey key;
+        /// Whether the chart showed another security as it was sent, or another period of this one.
+        bool otherInstrument = false;
+        /// How the chart reads as the answer comes.
+        int mode = 0;
         std::uint64_t number = 0;
         stock_hq quote;
         std::vector<analysisdata> bars;
@@ -70,10 +76,11 @@ private:
     void SwapShownCount();
     void AnnounceBars();
     bool DefersToAnswer();
+    bool SendsPeriodBehind();
     void PrepareSettings();
     void PrepareTables();
     void PrepareCursor();
-    void SendBehind();
+    void SendBehind(int mode);
     void OnAnswer(const std::shared_ptr<Answer>& answer);
     void TakeAnswer(Answer& answer);
     void Keep(Mb1900KDataPacket& packet);
@@ -93,6 +100,8 @@ private:
     VQPRICE_KCHARTSTATUS& m_status;
     VQPRICE_KCHARTPARAMSET& m_set;
     RequestKey m_LastRequest;
+    /// What the last read on the worker was sent for.
+    RequestKey m_SentKey;
     int m_nLastMinutes = -1;
     std::size_t m_nNameLength = 0;
     quotes::RequestId m_nKDataRequest = quotes::kNoRequest;

@@ -168,6 +168,71 @@ TEST_F(Chart, WhatArrivesWhileAnotherSecurityIsReadBehindIsReadAfterItsAnswerNot
     EXPECT_EQ(chart->m_KChartCtrl.market, "SH");
 }
 
+TEST_F(Chart, AnotherPeriodIsReadBehindTheWindowAndPlacedAtTheCursorsDateAsIfReadAtOnce)
+{
+    // A week's bars are each fifth day's and a month's each twentieth; the disk holds what is read behind the window
+    // while asked, and a read on the window thread is only counted.
+    const std::thread::id window = std::this_thread::get_id();
+    std::mutex mutex;
+    std::condition_variable released;
+    bool held = false;
+    int readsHere = 0, readsBehind = 0;
+    market->onRead = [&](Mb1900KDataPacket& packet) {
+        const int days = packet.period.period == Period::Week ? 5 : packet.period.period == Period::Month ? 20 : 1;
+        packet.count /= days;
+        for (int bar = 0; bar < packet.count; ++bar)
+            packet.bars[bar] = packet.bars[(bar + 1) * days - 1];
+        if (std::this_thread::get_id() == window) {
+            ++readsHere;
+            return;
+        }
+        std::unique_lock lock(mutex);
+        ++readsBehind;
+        released.wait_for(lock, std::chrono::seconds(5), [&] { return !held; });
+    };
+    const auto hold = [&](bool holds) {
+        const std::lock_guard lock(mutex);
+        held = holds;
+        released.notify_all();
+    };
+    const auto placed = [&] {
+        const VQPRICE_KCHARTCTRL& bars = chart->m_KChartCtrl;
+        return std::tuple(bars.count, Status().firstItem, Status().showItems, Status().cursorItem,
+                          bars.Bar(Status().cursorItem).date);
+    };
+    Settings().lockMode = LockMode::KeepDates;
+    chart->SetCursorPos(market->bars[300].date);
+    const auto onDays = placed();
+    ASSERT_EQ(std::get<4>(onDays), market->bars[300].date);
+
+    // The month, as a read that the disk does not hold gives it.
+    chart->ChangePeriod(Period::Month);
+    AwaitBars(*chart);
+    const auto asRead = placed();
+    EXPECT_EQ(std::get<0>(asRead), kBars / 20);
+    chart->ChangePeriod(Period::Day);
+    AwaitBars(*chart);
+    chart->SetCursorPos(market->bars[300].date);
+    ASSERT_EQ(placed(), onDays);
+
+    // The week and then the month while the disk holds the week: the days stay as they were until the month comes.
+    hold(true);
+    chart->ChangePeriod(Period::Week);
+    ASSERT_EQ(readsHere, 0) << "the week read on the window thread";
+    ASSERT_TRUE(WaitUntil([&] { return std::lock_guard(mutex), readsBehind == 3; }));
+    chart->ChangePeriod(Period::Month);
+    StepTimers(500);
+    EXPECT_EQ(readsHere, 0);
+    EXPECT_EQ(placed(), onDays);
+    EXPECT_TRUE(chart->IsReadingBehind());
+    hold(false);
+    AwaitBars(*chart);
+    market->onRead = {};
+    EXPECT_EQ(readsHere, 0);
+    EXPECT_EQ(readsBehind, 4);
+    EXPECT_EQ(placed(), asRead) << "the week's answer is not shown";
+}
+
 TEST_F(Chart, HistoryThatArrivesLaterIsShownFromItsEnd)
 {
     const auto history = std::exchange(market->bars, {});
@@ -474,6 +539,7 @@ TEST_F(Chart, EveryPeriodIsRead)
 {
     for (int period = Period::Tick; period <= Period::NSeconds; ++period) {
         chart->SendCommand(CommandOfPeriod(period));
+        AwaitBars(*chart);
         EXPECT_EQ(market->lastPeriod.period, period);
     }
     chart->SendCommand(ChartCmd::Period1Minute);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "base/ReadBehind.h"
 #include "chartkernel/api/ChartCtrl.h"
 #include "chartkernel/api/ChartLook.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "quotes/hub/api/Requests.h"
+
+#include <memory>
 
 namespace tt {
 class CMenu;
@@ -69,6 +72,8 @@ public:
     void SetPropertyInfoData(PropertyPage& page);
     /// The period, as the date axis names it.
     std::string GetPeriodText() const;
+    /// Whether the bars of a security or settings just given are read on the worker, the window showing none yet.
+    bool IsReadingBehind() const { return m_readsSent != m_readsTaken; }
 
     void TimerReflash() override;
     void OnDraw(CDC& dc) override;
@@ -102,6 +107,14 @@ private:
         bool operator==(const LoadKey&) const = default;
     };
 
+    /// A read on the worker, with its own copy of the quote and its own table.
+    struct Answer {
+        std::uint64_t number = 0;
+        stock_hq quote;
+        std::vector<analysisdata> bars;
+        Mb1900KDataPacket packet;
+    };
+
     /// A press of the left button, for the drags that follow it.
     struct Press {
         CPoint point;
@@ -112,6 +125,8 @@ private:
 
     LoadKey CurrentKey() const;
     void LoadKData(bool keepView);
+    void SendBehind();
+    void TakeAnswer(Answer& answer);
     void RequestData(quotes::KDataRequestMode mode);
     void ReleaseDataRequests();
     void OnAnswer(const quotes::AnswerNotice* notice);
@@ -139,6 +154,12 @@ private:
     bool m_scrolled = false;  ///< since the right button went down
     std::optional<MiniKChartHooks> m_grid;
     std::optional<Press> m_press;
+    /// Numbers the reads sent to the worker; an answer that is not the last one's is dropped.
+    std::uint64_t m_readsSent = 0;
+    std::uint64_t m_readsTaken = 0;
+    /// Something arrived while the answer was out, to be read once it is taken.
+    bool m_rereadAfterAnswer = false;
+    std::unique_ptr<ReadBehind> m_behind;
 };
 
 }  // namespace tt::charts

@@ -4,6 +4,7 @@
 #include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
+#include "trading/core/api/Apportion.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeValues.h"
 
@@ -142,12 +143,9 @@ void CReplaceStopStockMgr::SelectStopStock(int index, int selected)
             // A stock taken back keeps its own quantity among the replacements.
             found->quantity = stock.quantity;
             found->amount = found->quantity * (found->last >= 0.00005 ? found->last : found->referencePrice);
-            double total = 0;
-            for (const REPSTOCK& rep : m_reps)
-                total += rep.amount;
-            if (total > 0) {
-                found->weightRatio = found->amount / total;
-                found->weightPct = found->weightRatio * 100;
+            if (const auto weight = FractionOfSum(*found, m_reps, &REPSTOCK::amount)) {
+                found->weightRatio = *weight;
+                found->weightPct = *weight * 100;
             }
             found->fixed = 1;
         }
@@ -234,26 +232,16 @@ int CReplaceStopStockMgr::Recalc(double amount)
                 m_reps[index].weightPct = ratios[index] * 100;
             }
     }
-    double share = 0;
-    m_repTotal = 0;
-    for (std::size_t index = 0; index < m_reps.size(); ++index) {
-        if (ratios[index] < 0)
-            continue;
+    m_repTotal = SpreadByFractions(amount, ratios, [&](std::size_t index, double target) {
         REPSTOCK& row = m_reps[index];
-        const double ratio = ratios[index];
-        // What the rows before missed by rounding is spread over the share still to come.
-        double target = amount * ratio + (share < 1 ? ratio * (amount * share - m_repTotal) / (1 - share) : 0);
-        if (target < 0.00005)
-            target = 0;
         quote(row);
         const double price = PriceOf(row, m_useLast);
         if (price > 0.00005)
             row.quantity = static_cast<int>(target / price);
         row.quantity = RoundToLot(row.quantity);
         row.amount = row.quantity * price;
-        m_repTotal += row.amount;
-        share += ratio;
-    }
+        return row.amount;
+    });
     NotifyObservers(NOTICE_REP_CALC, 0);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "base/IniFile.h"
 #include "common/SaveDataFile.h"
+#include "trading/core/api/Apportion.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeValues.h"
 
@@ -85,12 +86,9 @@ void Replacement::CheckMember(std::size_t index, bool checked)
     same->replaceQty = member.quantity;
     same->amount = member.quantity * (same->latest >= kLeast ? same->latest : same->previousClose);
     same->fixed = 1;
-    double sum = 0;
-    for (const REPSTOCK& stock : stocks)
-        sum += stock.amount;
-    if (sum > 0) {
-        same->weight = same->amount / sum;
-        same->weightPercent = same->weight * 100;
+    if (const auto weight = FractionOfSum(*same, stocks, &REPSTOCK::amount)) {
+        same->weight = *weight;
+        same->weightPercent = *weight * 100;
     }
 }
 
@@ -131,24 +129,15 @@ void Replacement::Recalc(double value, const LegQuoteReader& quotes)
             stocks[i].weightPercent = fractions[i] * 100;
         }
     }
-    // Each allotment also makes up what the lots of the stocks before it left over or took too much.
-    double given = 0, total = 0;
-    for (std::size_t i = 0; i < stocks.size(); ++i) {
-        const double f = fractions[i];
-        if (f < 0)
-            continue;
-        REPSTOCK& stock = stocks[i];
-        stock.weight = f;
-        double allotment = f * value + (given < 1 ? (given * value - total) * f / (1 - given) : 0);
-        if (allotment < kLeast)
-            allotment = 0;
+    SpreadByFractions(value, fractions, [&](std::size_t index, double allotment) {
+        REPSTOCK& stock = stocks[index];
+        stock.weight = fractions[index];
         const double price = priceOf(stock);
         if (price > kLeast)
             stock.replaceQty = ReplacementShares(allotment, price);
         stock.amount = stock.replaceQty * price;
-        total += stock.amount;
-        given += f;
-    }
+        return stock.amount;
+    });
 }
 
 Replacement ReplacementFor(const STOPREPHEAD& head, std::span<const REPSTOCK> saved, std::span<const COMBLEG> legs,

@@ -173,8 +173,7 @@ void PairTicket::ResetCtrlPos(const CRect& area)
 
 void PairTicket::OnDestroy()
 {
-    if (m_quoteRequest != quotes::kNoRequest)
-        quotes::QueueRelease(0, std::exchange(m_quoteRequest, quotes::kNoRequest));
+    quotes::ReleaseRequest(m_quoteRequest);
 }
 
 void PairTicket::SetCode()

@@ -105,8 +105,7 @@ void OrderPanel::CreateCtrl()
 
 void OrderPanel::OnDestroy()
 {
-    if (m_quoteRequest != quotes::kNoRequest)
-        quotes::QueueRelease(0, std::exchange(m_quoteRequest, quotes::kNoRequest));
+    quotes::ReleaseRequest(m_quoteRequest);
 }
 
 void OrderPanel::PlaceSharedControls(const Grid& grid)

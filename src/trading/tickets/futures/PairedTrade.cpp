@@ -138,10 +138,8 @@ void CVQWnd_PairedTrade::ResetCtrlPos(const CRect&)
 
 void CVQWnd_PairedTrade::OnDestroy()
 {
-    for (Leg& leg : m_legs) {
-        if (leg.quoteRequest != quotes::kNoRequest)
-            quotes::QueueRelease(0, std::exchange(leg.quoteRequest, quotes::kNoRequest));
-    }
+    for (Leg& leg : m_legs)
+        quotes::ReleaseRequest(leg.quoteRequest);
 }
 
 void CVQWnd_PairedTrade::StartFollowing(bool on)

@@ -100,8 +100,7 @@ void CVQWnd_SingleTrade::ResetCtrlPos(const CRect&)
 
 void CVQWnd_SingleTrade::OnDestroy()
 {
-    if (m_quoteRequest != quotes::kNoRequest)
-        quotes::QueueRelease(0, std::exchange(m_quoteRequest, quotes::kNoRequest));
+    quotes::ReleaseRequest(m_quoteRequest);
 }
 
 void CVQWnd_SingleTrade::StartFollowing(bool on)

@@ -194,8 +194,7 @@ void CVQWnd_BuySale::ResetCtrlPos(const CRect& area)
 
 void CVQWnd_BuySale::OnDestroy()
 {
-    if (m_quoteRequest != quotes::kNoRequest)
-        quotes::QueueRelease(0, std::exchange(m_quoteRequest, quotes::kNoRequest));
+    quotes::ReleaseRequest(m_quoteRequest);
 }
 
 void CVQWnd_BuySale::OnDraw(CDC& dc)

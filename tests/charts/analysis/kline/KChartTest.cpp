@@ -26,6 +26,10 @@
 #include "support/chart/ShownGrid.h"
 #include "support/ui/UiTest.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace tt::charts {
 namespace {
 
@@ -407,6 +411,7 @@ TEST_F(KChart, SmallWindowReadsOnlyWhatChangedAndReleasesWhenHidden)
     small->SetStockHQ(market->Quote());
     EXPECT_EQ(market->reads, reads);
     small->SetStockHQ(market->Quote("SH"));
+    ASSERT_TRUE(WaitUntil([&] { return !small->IsReadingBehind(); }));
     EXPECT_EQ(market->lastMarket, "SH");
 
     small->SendCommand(CommandOfPeriod(Period::Month));
@@ -417,6 +422,61 @@ TEST_F(KChart, SmallWindowReadsOnlyWhatChangedAndReleasesWhenHidden)
     market->released.clear();
     small->ShowWindow(false);
     EXPECT_EQ(market->released.size(), 2u);
+}
+
+TEST_F(KChart, SmallWindowReadsAnotherSecurityBehindTheWindowAndShowsOnlyTheLastOnesBars)
+{
+    const auto small = MakeWnd<CVQWndKChart_Mini>();
+    small->Create("K线", &Host(), 1, {0, 0, 400, 300});
+    small->ShowWindow();
+    const MiniKChartSettings settings;
+    const auto shown = [&] {
+        const VQPRICE_KCHARTSTATUS& status = small->Settings().status;
+        return std::tuple(status.firstItem, status.endItem, status.cursorItem,
+                          CountPixels(*small, settings.colors.candles.rise),
+                          CountPixels(*small, settings.colors.candles.fall));
+    };
+    const auto settle = [&] {
+        EXPECT_TRUE(WaitUntil([&] { return !small->IsReadingBehind(); }));
+        Pump();
+    };
+    small->SetStockHQ(market->Quote());
+    settle();
+    const auto asRead = shown();
+    EXPECT_GT(std::get<3>(asRead), 100);
+
+    // The index's file is held by the disk, and it has few bars; a read on the window thread is only counted.
+    const std::thread::id window = std::this_thread::get_id();
+    std::mutex mutex;
+    std::condition_variable released;
+    bool held = true;
+    int readsHere = 0;
+    market->onRead = [&](Mb1900KDataPacket& packet) {
+        if (packet.quote->market == "SH")
+            packet.count = 20;
+        if (std::this_thread::get_id() == window) {
+            ++readsHere;
+            return;
+        }
+        std::unique_lock lock(mutex);
+        released.wait_for(lock, std::chrono::seconds(5), [&] { return !held; });
+    };
+    small->SetStockHQ(market->Quote("SH"));
+    EXPECT_EQ(readsHere, 0) << "the index read on the window thread";
+    Pump();
+    EXPECT_TRUE(small->IsReadingBehind());
+    EXPECT_EQ(std::get<3>(shown()), 0) << "none of the bank's bars under the index's name";
+    // Back to the bank before the index's answer: that answer is not shown, and the bank is as read at once.
+    small->SetStockHQ(market->Quote());
+    {
+        const std::lock_guard lock(mutex);
+        held = false;
+        released.notify_all();
+    }
+    settle();
+    market->onRead = {};
+    EXPECT_EQ(readsHere, 0);
+    EXPECT_EQ(shown(), asRead);
 }
 
 TEST_F(KChart, GridPagesAroundAndSharesSettings)

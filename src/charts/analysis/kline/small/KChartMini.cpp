@@ -3,6 +3,7 @@
 #include "charts/analysis/api/KChartMini.h"
 
 #include "base/Format.h"
+#include "frameworkapi/ui/Application.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
@@ -111,13 +112,21 @@ void CVQWndKChart_Mini::TimerReflash()
         return;
     const bool onlyNewTicks = m_loaded && m_loaded->security == key.security && m_loaded->settings == key.settings;
     m_loaded = key;
-    LoadKData(onlyNewTicks);
-    if (!onlyNewTicks)
-        RequestData(quotes::KDataRequestMode::First);
+    if (onlyNewTicks) {
+        LoadKData(true);
+        return;
+    }
+    SendBehind();
+    RequestData(quotes::KDataRequestMode::First);
 }
 
 void CVQWndKChart_Mini::LoadKData(bool keepView)
 {
+    // The files are the worker's until its answer comes; then they are in the system's cache.
+    if (IsReadingBehind()) {
+        m_rereadAfterAnswer = true;
+        return;
+    }
     m_data.capacity = kCapacity;
     m_data.bars.resize(kCapacity);
     const bool showedLatest = m_set.status.endItem >= m_data.count;
@@ -127,6 +136,49 @@ void CVQWndKChart_Mini::LoadKData(bool keepView)
     if (!keepView || m_followLatest || (showedLatest && m_data.count != before))
         ShowLatest();
     Invalidate();
+}
+
+// Another security's or another period's file may wait for a busy disk: the window shows no bars until the worker
+// has read them, and then as if they had been read at once.
+void CVQWndKChart_Mini::SendBehind()
+{
+    auto answer = std::make_shared<Answer>();
+    answer->number = ++m_readsSent;
+    answer->quote = m_quote;
+    answer->bars.resize(kCapacity);
+    answer->packet = m_data.Packet();
+    answer->packet.quote = &answer->quote;
+    answer->packet.bars = answer->bars;
+    m_rereadAfterAnswer = false;
+    m_data.capacity = kCapacity;
+    m_data.bars.resize(kCapacity);
+    m_data.count = m_data.realCount = 0;
+    ShowLatest();
+    if (!m_behind)
+        m_behind = std::make_unique<ReadBehind>();
+    m_behind->Run([answer, window = GetSafeHwnd(), chart = this] {
+        answer->packet.count = quotes::ReadKData(quotes::KDataRead::Whole, answer->packet);
+        // The chart lives as long as its window.
+        PostToUiThread([answer, window, chart] {
+            if (IsWindow(window))
+                chart->TakeAnswer(*answer);
+        });
+    });
+}
+
+void CVQWndKChart_Mini::TakeAnswer(Answer& answer)
+{
+    // Another security, or other settings, asked for since: that read's answer is the one that counts.
+    if (answer.number != m_readsSent)
+        return;
+    m_readsTaken = answer.number;
+    const int count = std::clamp(answer.packet.count, 0, kCapacity);
+    std::copy_n(answer.bars.begin(), count, m_data.bars.begin());
+    m_data.count = m_data.realCount = count;
+    ShowLatest();
+    Invalidate();
+    if (std::exchange(m_rereadAfterAnswer, false))
+        LoadKData(true);
 }
 
 void CVQWndKChart_Mini::ShowLatest()
