@@ -127,12 +127,6 @@ public:
     /// Saves the market's day and its history code table. `progress`, when given, hears how far the day's file has
     /// come, on the caller's thread, as a part of a total.
     Status WriteHQDataToFile(int market, const std::function<void(int done, int total)>& progress = {});
-    /// Saves the markets' days and code tables, then the settings, as WriteHQDataToFile() and _SaveSystemSet() do, on
-    /// the engine's saver: returns at once, and the saves are done one after another in the order handed over. A
-    /// failure is logged. The engine's end waits for them.
-    void SaveMarketsBehind(std::vector<int> markets);
-    /// Waits until every save handed to SaveMarketsBehind() is done.
-    void WaitForSavesBehind();
     /// True when the day has changed since it was saved.
     bool HasDynDataInTerminalBuffer(int market) const;
     /// The head of the saved day, which another process may have written.

@@ -185,7 +185,6 @@ CVQTradeData::CVQTradeData(const Path& root, std::unique_ptr<State> state)
 
 CVQTradeData::~CVQTradeData()
 {
-    m_state->saves.Flush();
     StopMyDynIndexThread();
     // It reads with the engine's own calls.
     m_state->tradeReader = {};

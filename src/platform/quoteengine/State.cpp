@@ -253,36 +253,6 @@ Status OrderedWrites::Land(std::uint64_t place, const std::function<Status()>& w
     return written;
 }
 
-void SavesBehind::Run(std::function<void()> save)
-{
-    const std::scoped_lock lock(m_mutex);
-    m_waiting.push_back(std::move(save));
-    if (!m_worker.joinable())
-        m_worker = std::jthread([this](const std::stop_token& stop) { Work(stop); });
-    m_wake.notify_all();
-}
-
-void SavesBehind::Flush()
-{
-    std::unique_lock lock(m_mutex);
-    m_wake.wait(lock, [this] { return m_waiting.empty() && !m_saving; });
-}
-
-void SavesBehind::Work(const std::stop_token& stop)
-{
-    std::unique_lock lock(m_mutex);
-    while (m_wake.wait(lock, stop, [this] { return !m_waiting.empty(); })) {
-        const std::function<void()> save = std::move(m_waiting.front());
-        m_waiting.pop_front();
-        m_saving = true;
-        lock.unlock();
-        save();
-        lock.lock();
-        m_saving = false;
-        m_wake.notify_all();
-    }
-}
-
 void MarketData::EmptyDay(std::size_t expectedSize)
 {
     const auto restart = [](auto& array, std::size_t capacity) {

@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -149,30 +148,6 @@ private:
     std::uint64_t m_landed = 0;
 };
 
-/// Work that a caller hands over and does not wait for, done one job after another on a worker of its own in the order
-/// handed over: the saves that the window thread must not wait for the disk for.
-class SavesBehind {
-public:
-    SavesBehind() = default;
-    /// Waits for what was handed over.
-    ~SavesBehind() { Flush(); }
-    SavesBehind(const SavesBehind&) = delete;
-    SavesBehind& operator=(const SavesBehind&) = delete;
-
-    void Run(std::function<void()> save);
-    /// Waits until everything handed over is done.
-    void Flush();
-
-private:
-    void Work(const std::stop_token& stop);
-
-    std::mutex m_mutex;
-    std::condition_variable_any m_wake;
-    std::deque<std::function<void()>> m_waiting;
-    bool m_saving = false;
-    std::jthread m_worker;
-};
-
 struct MarketData;
 class SavedStreams;
 
@@ -295,8 +270,6 @@ struct State {
     Path root;
     VQKrvSystemSet_Head settings;
     OrderedWrites settingsWrites;
-    /// Flushed first as the engine ends: its saves use the rest.
-    SavesBehind saves;
     std::array<MarketData, kMarketCount> markets;
 
     std::function<void(StockPosition)> quoteListener;

@@ -125,47 +125,6 @@ TEST(Summaries, AreReadWithoutWaitingForTheDisk)
     EXPECT_EQ(engine.GetBaseData_HZ("001234", "SZ")->code, "001234");
 }
 
-// The code tables' handler hands their saves over and goes on, as the window thread must not wait for the disk; the
-// saves land in their order, the last handed over last.
-TEST(Settings, SavesHandedOverLandBehindTheCallerInTheirOrder)
-{
-    const Path file = DataPath("vqconfig\\VQKrvSet.set");
-    CVQTradeData engine;
-    ASSERT_TRUE(engine.ReadSystemSet());
-    ASSERT_TRUE(engine._CreateVQDynDataFromVQCode(Market::SZ, kToday, Exchange::Listings()));
-    // The settings' write waits, as one that waits for the disk would, until let go.
-    ASSERT_TRUE(RemoveFile(file));
-    ASSERT_TRUE(CreateFolder(file / "in the way"));
-    std::promise<void> letGo;
-    WriteBehind::Shared().Write(file, Bytes{1}, Durability::Unsynced,
-                                [held = letGo.get_future().share()](const Failure&) { held.wait(); });
-    const auto began = std::chrono::steady_clock::now();
-    engine.SystemSet().tickDaysKept = 7;
-    engine.SaveMarketsBehind({Market::SZ});
-    {
-        const auto lock = engine.Lock();
-        engine.SystemSet().tickDaysKept = 9;
-    }
-    engine.SaveMarketsBehind({});
-    const auto handedOver = std::chrono::steady_clock::now() - began;
-    // The day goes before the settings.
-    bool dayWritten = false;
-    for (int tries = 0; tries < 500 && !dayWritten; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        dayWritten = engine.ReadStoredHead(Market::SZ).has_value();
-    }
-    std::filesystem::remove_all(file);
-    letGo.set_value();
-    engine.WaitForSavesBehind();
-    WriteBehind::Shared().Flush();
-    EXPECT_LT(handedOver, std::chrono::milliseconds(100));
-    EXPECT_TRUE(dayWritten);
-
-    CVQTradeData reread;
-    ASSERT_TRUE(reread.ReadSystemSet());
-    EXPECT_EQ(reread.SystemSet().tickDaysKept, 9);
-}
-
 TEST(CodeRules, GiveTypesUnlessTheFeedDoes)
 {
     const std::pair<VQStockCode_Receive, std::uint32_t> cases[] = {{{"399001"}, 1},

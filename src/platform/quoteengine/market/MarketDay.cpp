@@ -447,23 +447,6 @@ Status CVQTradeData::WriteHQDataToFile(int number, const std::function<void(int 
     return written;
 }
 
-void CVQTradeData::SaveMarketsBehind(std::vector<int> markets)
-{
-    m_state->saves.Run([this, markets = std::move(markets)] {
-        for (const int market : markets) {
-            if (const Status written = WriteHQDataToFile(market); !written)
-                LogError("%s", written.Reason());
-        }
-        if (const Status saved = _SaveSystemSet(); !saved)
-            LogError("%s", saved.Reason());
-    });
-}
-
-void CVQTradeData::WaitForSavesBehind()
-{
-    m_state->saves.Flush();
-}
-
 std::optional<VQHQDynamic_Head> CVQTradeData::ReadStoredHead(int number) const
 {
     const MarketData* market = m_state->Market(number);

@@ -145,8 +145,15 @@ void ApplyMarketCodeTables(std::map<int, Level2CodeTable> tables)
         apply(Market::HZ, blockIndexes.mapped());
         Engine().SetVQIndexStockCodeRecordTable(Market::HZ, GetIndexClasses(Market::HZ));
     }
-    // The window thread goes on while the disk takes the days, the code tables and the settings.
-    Engine().SaveMarketsBehind(std::move(toSave));
+    // The window thread goes on while the disk takes the days, the code tables and the settings, in this order.
+    Feed().Stores().Add([toSave = std::move(toSave)] {
+        for (const int market : toSave) {
+            if (const Status written = Engine().WriteHQDataToFile(market); !written)
+                LogError("%s", written.Reason());
+        }
+        if (const Status saved = Engine()._SaveSystemSet(); !saved)
+            LogError("%s", saved.Reason());
+    });
     ++DataService().Counters().updates;
     NotifyCodeTablesChanged(positionsChanged);
     // The streams of the day before are gone.
