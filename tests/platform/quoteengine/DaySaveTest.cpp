@@ -205,9 +205,10 @@ TEST(DaySave, ALongStreamFindsItsNextPageReady)
         ASSERT_EQ(written[at].price, 100000 + at) << at;
 }
 
-std::size_t HeapInUse()
+/// The bytes in use on the heap, signed: what a test frees as it goes can take more off than it adds.
+std::ptrdiff_t HeapInUse()
 {
-    return mallinfo2().uordblks;
+    return static_cast<std::ptrdiff_t>(mallinfo2().uordblks);
 }
 
 /// Whether the bytes lie in a mapping of a file that has no name: the page file.
@@ -234,12 +235,12 @@ TEST(DaySave, ShortStreamsLieInThePageFileAndLetGoOfItsPages)
     // As they grow, the heap holds no more than their bookkeeping; the page file's worker is done with what streams
     // before asked of it.
     engine::PageFile::Instance().Settle();
-    const std::size_t heapBefore = HeapInUse();
+    const std::ptrdiff_t heapBefore = HeapInUse();
     for (DayStream& stream : streams)
         AppendTicks(stream, 10, 300);
     ASSERT_GT(streams.front().Content().size(), 2048);
     ASSERT_LT(streams.front().Content().size(), 4096);
-    EXPECT_LT(HeapInUse() - heapBefore, kStreams * 64u);
+    EXPECT_LT(HeapInUse() - heapBefore, kStreams * 64);
     std::set<const std::uint8_t*> pages;
     for (const DayStream& stream : streams) {
         EXPECT_TRUE(InThePageFile(stream.Content().data()));

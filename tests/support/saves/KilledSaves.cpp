@@ -20,10 +20,14 @@
 namespace tt::test {
 namespace {
 
-/// The child tells the parent, through a pipe, that it has started and which versions it has saved.
-constexpr int kStarted = 0;
-/// What the parent reads instead when the child has ended without telling more, or has told nothing in time.
-constexpr int kEnded = -1, kHung = -2;
+/// What a saving child tells the parent through a pipe: that it has started, and the start and the end of each save.
+/// What the parent reads instead when the child has ended without telling more, or has told nothing in time, is
+/// `Ended` or `Hung`.
+struct Told {
+    enum Step : int { Started, Begun, Saved, Ended, Hung };
+    Step step = Ended;
+    int version = 0;
+};
 /// In a test program started anew to save: "from last pipe", the versions to save and where to tell of them.
 constexpr const char* kSavingTask = "TT_SAVING_CHILD";
 
@@ -34,11 +38,16 @@ constexpr const char* kSavingTask = "TT_SAVING_CHILD";
 {
     // A parent that fails in the middle of a round takes its child with it.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    const auto tell = [report](int version) { static_cast<void>(write(report, &version, sizeof version)); };
-    tell(kStarted);
+    // One word a write, far below what a pipe writes whole.
+    const auto tell = [report](Told::Step step, int version) {
+        const Told told{step, version};
+        static_cast<void>(write(report, &told, sizeof told));
+    };
+    tell(Told::Started, 0);
     for (int version = from;; ++version) {
+        tell(Told::Begun, version);
         versions.save(version);
-        tell(version);
+        tell(Told::Saved, version);
         if (version == last)
             raise(SIGKILL);
     }
@@ -125,36 +134,63 @@ std::optional<SavingChild> StartSaving(const SavedVersions& versions, int from, 
     return SavingChild{child, pipeEnds[0]};
 }
 
-/// The next number that the child tells; `kEnded` once it has ended without telling one, `kHung` when it tells
-/// nothing within `limit`.
-int NextTold(int report, std::chrono::milliseconds limit)
+/// The next word that the child tells; `Ended` once it has ended without telling one, `Hung` when it tells nothing
+/// within `limit`.
+Told NextTold(int report, std::chrono::microseconds limit)
 {
     pollfd waiting{.fd = report, .events = POLLIN};
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit);
+    const timespec wait{.tv_sec = seconds.count(),
+                        .tv_nsec = std::chrono::duration_cast<std::chrono::nanoseconds>(limit - seconds).count()};
     int ready = 0;
-    while ((ready = poll(&waiting, 1, static_cast<int>(limit.count()))) < 0 && errno == EINTR) {
+    while ((ready = ppoll(&waiting, 1, &wait, nullptr)) < 0 && errno == EINTR) {
     }
     if (ready == 0)
-        return kHung;
-    int told = kEnded;
-    return ready > 0 && read(report, &told, sizeof told) == sizeof told ? told : kEnded;
+        return {Told::Hung};
+    Told told;
+    return ready > 0 && read(report, &told, sizeof told) == sizeof told ? told : Told{Told::Ended};
 }
 
-/// The last version that a killed child reported saved, or `before` when it saved none.
-int LastReported(int report, int before, std::chrono::milliseconds limit)
-{
-    int last = before;
-    for (int version = 0; (version = NextTold(report, limit)) >= 0;)
-        if (version != kStarted)
-            last = version;
-    return last;
-}
+/// A child killed, and what it told until then.
+struct Killed {
+    int lastSaved = 0;      ///< the last version that it told saved, or the one before its first when it saved none
+    bool inSave = false;    ///< whether it had begun a save that it did not tell done
+    bool byItself = false;  ///< whether it ended of its own, by another signal or an exit, rather than by the kill
+};
 
-/// Ends a child and waits for it.
-void Kill(const SavingChild& child)
+/// Kills a child and reads what it told after `told`, the last word that the parent read.
+Killed Kill(const SavingChild& child, int before, Told told, std::chrono::milliseconds limit)
 {
     kill(child.pid, SIGKILL);
-    waitpid(child.pid, nullptr, 0);
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    Killed killed{.lastSaved = before, .byItself = !WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL};
+    for (; told.step != Told::Ended && told.step != Told::Hung; told = NextTold(child.report, limit)) {
+        if (told.step == Told::Saved)
+            killed.lastSaved = told.version;
+        killed.inSave = told.step == Told::Begun;
+    }
     close(child.report);
+    return killed;
+}
+
+/// How long a child's first save took when it was last seen whole, which may set the module up as well, and how long
+/// a later one took: kills fall within a part of that time from the start of a save, whatever the load on the machine.
+class SaveTimes {
+public:
+    /// A later save counts as short until one is seen whole: a kill that comes early in a save still comes in it.
+    explicit SaveTimes(std::chrono::microseconds first) : m_first(first) {}
+
+    std::chrono::microseconds Of(bool first) const { return first ? m_first : m_later; }
+    void Took(bool first, std::chrono::microseconds time) { (first ? m_first : m_later) = time; }
+
+private:
+    std::chrono::microseconds m_first, m_later{100};
+};
+
+std::chrono::microseconds Since(std::chrono::steady_clock::time_point began)
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
 }
 
 /// What lies aside under the data root: a replacement that a kill cut short, or the journal of a database
@@ -205,92 +241,133 @@ Path KilledFolder()
     return DataRoot() / "KilledSaves";
 }
 
-void KillWhileSaving(const SavedVersions& versions, int rounds)
+Kills KillWhileSaving(const SavedVersions& versions, int rounds)
 {
     if (const char* task = std::getenv(kSavingTask)) {
         int from = 0, last = 0, report = -1;
         if (std::sscanf(task, "%d %d %d", &from, &last, &report) == 3)
             Save(versions, from, last, report);
         ADD_FAILURE() << "a saving child cannot read its task " << task;
-        return;
+        return {};
     }
     // The first version too is saved by a child, which then ends: the test's own process keeps no open file or store
-    // that a child would share. The time of that save is counted from the moment the child is ready to save.
+    // that a child would share.
     const std::optional<SavingChild> first = StartSaving(versions, 1, 1);
     if (!first) {
         ADD_FAILURE() << "no saving child";
-        return;
+        return {};
     }
-    const int firstStart = NextTold(first->report, versions.hungAfter);
+    const Told firstStart = NextTold(first->report, versions.hungAfter);
+    const Told firstBegun = firstStart.step == Told::Started ? NextTold(first->report, versions.hungAfter) : firstStart;
     const auto began = std::chrono::steady_clock::now();
-    const int firstSave = firstStart == kStarted ? NextTold(first->report, versions.hungAfter) : kEnded;
-    const auto once = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
-    Kill(*first);
-    if (firstStart == kHung || firstSave == kHung) {
-        ADD_FAILURE() << "the first saving child hung " << (firstStart == kHung ? "before it started" : "in its save")
-                      << ", told nothing for " << versions.hungAfter.count() << " ms, and was killed";
-        return;
+    const Told firstSave = firstBegun.step == Told::Begun ? NextTold(first->report, versions.hungAfter) : firstBegun;
+    SaveTimes times(std::max(Since(began), std::chrono::microseconds(100)));
+    Kill(*first, 0, {Told::Ended}, versions.hungAfter);
+    if (firstSave.step == Told::Hung) {
+        ADD_FAILURE() << "the first saving child hung "
+                      << (firstStart.step == Told::Hung ? "before it started" : "in its save") << ", told nothing for "
+                      << versions.hungAfter.count() << " ms, and was killed";
+        return {};
     }
-    if (firstSave != 1) {
-        ADD_FAILURE() << (firstStart == kStarted ? "the first saving child ended before its save"
-                                                 : "no saving child started");
-        return;
+    if (firstSave.step != Told::Saved) {
+        ADD_FAILURE() << (firstStart.step == Told::Started ? "the first saving child ended before its save"
+                                                           : "no saving child started");
+        return {};
     }
     if (versions.readBack() != 1) {
         ADD_FAILURE() << "the first version does not read back";
-        return;
+        return {};
     }
-    // Kills fall anywhere within the first few saves of each child.
+    // Each kill falls in one of the first three saves of its child, at a moment after that save began of up to a
+    // little more than such a save took last, the save of its first version setting the module up as well.
     std::mt19937 dice(rounds);
-    std::uniform_int_distribution<std::int64_t> delay(0, 3 * std::max<std::int64_t>(once.count(), 100));
+    std::uniform_int_distribution<int> savesBefore(0, 2);
+    std::uniform_real_distribution<double> partOfASave(0, 1.25);
 
     int saved = 1;
-    int cutShort = 0;
-    for (int round = 0; round < rounds; ++round) {
+    Kills kills;
+    // A save that writes for a small part of its time may see no kill of its rounds cut a write short: the rounds go
+    // on, up to four times as many, until one has.
+    const auto goesOn = [&](int round) {
+        return round < rounds || (versions.cutsWrites && kills.inWrites == 0 && round < 4 * rounds);
+    };
+    for (int round = 0; goesOn(round); ++round) {
         const std::optional<SavingChild> child = StartSaving(versions, saved + 1, 0);
         if (!child) {
-            ADD_FAILURE() << "no saving child";
-            return;
+            ADD_FAILURE() << "round " << round << ": no saving child";
+            return kills;
         }
-        const int start = NextTold(child->report, versions.hungAfter);
-        if (start == kStarted)
-            usleep(static_cast<useconds_t>(delay(dice)));
-        kill(child->pid, SIGKILL);
-        waitpid(child->pid, nullptr, 0);
-        const int reported = LastReported(child->report, saved, versions.hungAfter);
-        close(child->report);
-        if (start == kHung) {
-            ADD_FAILURE() << "round " << round << ": the saving child hung before it started, told nothing for "
-                          << versions.hungAfter.count() << " ms, and was killed";
-            return;
+        const int cutVersion = saved + 1 + savesBefore(dice);
+        Told told = NextTold(child->report, versions.hungAfter);
+        const bool started = told.step == Told::Started;
+        auto saveBegan = std::chrono::steady_clock::now();
+        int lastSaved = saved;
+        const auto next = [&](std::chrono::microseconds limit) {
+            told = NextTold(child->report, limit);
+            if (told.step == Told::Begun) {
+                saveBegan = std::chrono::steady_clock::now();
+            } else if (told.step == Told::Saved) {
+                times.Took(told.version == saved + 1, Since(saveBegan));
+                lastSaved = told.version;
+            }
+        };
+        while (started && told.step != Told::Ended && told.step != Told::Hung &&
+               (told.step != Told::Begun || told.version != cutVersion))
+            next(versions.hungAfter);
+        // The kill comes at its moment, or as the child begins a second save after the one it was meant for: a
+        // machine that is quicker than a moment ago lets a child save no more than a few versions, as a user's
+        // positions are few.
+        if (told.step == Told::Begun) {
+            const auto killAt = saveBegan + std::chrono::duration_cast<std::chrono::microseconds>(
+                                                partOfASave(dice) * times.Of(cutVersion == saved + 1));
+            while (told.step != Told::Ended && told.step != Told::Hung &&
+                   !(told.step == Told::Begun && told.version >= cutVersion + 2))
+                next(std::max(
+                    std::chrono::duration_cast<std::chrono::microseconds>(killAt - std::chrono::steady_clock::now()),
+                    std::chrono::microseconds(0)));
+            if (told.step == Told::Hung)
+                told = {Told::Begun, lastSaved + 1};  // the moment came within that save
         }
-        if (start != kStarted) {
-            ADD_FAILURE() << "round " << round << ": the saving child did not start";
-            return;
+        const Killed killed = Kill(*child, lastSaved, told, versions.hungAfter);
+        if (told.step == Told::Hung) {
+            ADD_FAILURE() << "round " << round << ": the saving child hung "
+                          << (started ? Format("in its save of version %d", killed.lastSaved + 1)
+                                      : std::string("before it started"))
+                          << ", told nothing for " << versions.hungAfter.count() << " ms, and was killed";
+            return kills;
         }
-        cutShort += !AsideFiles().empty();
+        if (!started || killed.byItself) {
+            ADD_FAILURE() << "round " << round << ": the saving child "
+                          << (started ? Format("ended by itself after version %d", killed.lastSaved)
+                                      : std::string("did not start"));
+            return kills;
+        }
+        kills.inWrites += !AsideFiles().empty();
+        kills.inLaterSaves += killed.inSave && killed.lastSaved > saved;
 
         // The last version reported saved, or the next one when the kill came between its save and its report.
+        const int reported = killed.lastSaved;
         const std::optional<int> found = versions.readBack();
         if (!found || *found < reported || *found > reported + 1) {
             ADD_FAILURE() << "round " << round << ": read back version " << (found ? std::to_string(*found) : "none")
                           << " where " << reported << " was saved last";
-            return;
+            return kills;
         }
         saved = *found;
         RemoveAbandonedAsideFiles(DataRoot());
         if (const std::size_t left = LeftAfterCleanUp()) {
             ADD_FAILURE() << "round " << round << ": the clean-up left " << left << " files aside";
-            return;
+            return kills;
         }
         if (const std::optional<int> again = versions.readBack(); again != found) {
             ADD_FAILURE() << "round " << round << ": the clean-up lost version " << saved;
-            return;
+            return kills;
         }
     }
     if (versions.cutsWrites) {
-        EXPECT_GT(cutShort, 0) << "no kill came in the middle of a save";
+        EXPECT_GT(kills.inWrites, 0) << "no kill came in the middle of a save";
     }
+    return kills;
 }
 
 }  // namespace tt::test

@@ -49,9 +49,20 @@ bool SameRecords(std::span<const Record> read, std::span<const Record> saved)
     return read.size() == saved.size() && std::memcmp(read.data(), saved.data(), saved.size_bytes()) == 0;
 }
 
-/// Saves version 1, then kills `rounds` children at random moments while they save. After each kill the version read
-/// back must be the last one saved, and after the clean-up of the program's start nothing may lie aside. Reports
-/// through GoogleTest, also when no kill cut a save short.
-void KillWhileSaving(const SavedVersions& versions, int rounds);
+/// Where the kills of `KillWhileSaving` fell.
+struct Kills {
+    /// Kills that fell in the middle of a write and left a file aside.
+    int inWrites = 0;
+    /// Kills that fell while a child that had saved before saved once more: one whose module was up, past the load of
+    /// what the child before it left.
+    int inLaterSaves = 0;
+};
+
+/// Saves version 1, then kills `rounds` children at random moments while they save: each within one of its first
+/// saves, counted from the moment that the child begins it, so that a slow machine moves the kill no earlier. After
+/// each kill the version read back must be the last one saved, and after the clean-up of the program's start nothing
+/// may lie aside. When `cutsWrites` and no kill of the rounds cut a write short, the rounds go on, up to four times as
+/// many, until one has. Reports through GoogleTest, also when a child ends by itself or no kill cut a write short.
+Kills KillWhileSaving(const SavedVersions& versions, int rounds);
 
 }  // namespace tt::test

@@ -224,11 +224,11 @@ TEST(PositionSendKills, AWaveKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanThePos
     test::SentAgainstLedger readBack = ReadBackWaves();
     ASSERT_TRUE(CreateFolder(test::KilledFolder()));
     // A wave goes only once its file is on disk, and its send and the broker's answer take longer than the write: the
-    // kills must come among the waves, each round's child sending some before it is killed.
+    // kills must come among the waves, a good part of them as a child that has sent some sends one more.
     constexpr int kRounds = 15;
-    test::KillWhileSaving({.save = save, .readBack = std::ref(readBack), .startsThreads = true, .cutsWrites = false},
-                          kRounds);
-    EXPECT_GE(readBack().value_or(0), kRounds) << "the kills came before the waves";
+    const test::Kills kills = test::KillWhileSaving(
+        {.save = save, .readBack = std::ref(readBack), .startsThreads = true, .cutsWrites = false}, kRounds);
+    EXPECT_GE(kills.inLaterSaves, kRounds / 3) << "the kills came before the waves";
 }
 
 }  // namespace

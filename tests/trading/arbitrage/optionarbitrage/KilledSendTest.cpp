@@ -134,11 +134,11 @@ TEST(PositionSendKills, AReorderKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanThe
     test::SentAgainstLedger readBack = SentOfTheStock([] { return std::vector{SavingDesk::Root()}; });
     ASSERT_TRUE(CreateFolder(SavingDesk::Root()));
     // A re-order writes little beside its send, and under the thread checker a child spends most of its life
-    // starting: the kills must come among the waves, each round's child sending some before it is killed.
+    // starting: the kills must come among the waves, a good part of them as a child that has sent some sends one more.
     constexpr int kRounds = 15;
-    test::KillWhileSaving({.save = save, .readBack = std::ref(readBack), .startsThreads = true, .cutsWrites = false},
-                          kRounds);
-    EXPECT_GE(readBack().value_or(0), kRounds) << "the kills came before the waves";
+    const test::Kills kills = test::KillWhileSaving(
+        {.save = save, .readBack = std::ref(readBack), .startsThreads = true, .cutsWrites = false}, kRounds);
+    EXPECT_GE(kills.inLaterSaves, kRounds / 3) << "the kills came before the waves";
 }
 
 }  // namespace
