@@ -81,12 +81,11 @@ public:
     void SetVQBaseDataFieldDefine(std::vector<BaseDataFieldDefine> fields, std::vector<BaseDataGradeDefine> grades);
 
 protected:
-    /// Reads a market's summaries again.
+    /// Reads a market's summaries again: outside the engine's lock, which every reader of quotes waits for.
     void LoadSummaries(std::string_view market);
 
 private:
-    /// A market's summaries as read: where their file was in order, they are used where it lies mapped, which
-    /// `holder` keeps.
+    /// A market's summaries as read, in memory that `holder` keeps.
     struct Summaries {
         std::shared_ptr<const void> holder;
         std::span<const BaseData_HZ> records;

@@ -2,8 +2,14 @@
 
 #include "base/Clock.h"
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/WriteBehind.h"
 #include "frameworkapi/quoteengine/Sessions.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <future>
 
@@ -69,6 +75,54 @@ TEST(Settings, AreWrittenWithoutTheEnginesLockAndTheLastSavedLast)
     CVQTradeData reread;
     ASSERT_TRUE(reread.ReadSystemSet());
     EXPECT_EQ(reread.SystemSet().tickDaysKept, 9);
+}
+
+long MajorFaultsOfThisThread()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_majflt;
+}
+
+/// Has the system hand the range's pages and the file's back to the disk, as it does to clean pages beside a busy disk.
+void HandBackToTheDisk(ByteView range, const Path& file)
+{
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(range.data()) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(range.data() + range.size());
+    // Memory of the program's own stays: there is no swap to hand it to.
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_PAGEOUT);
+    const int fd = open(file.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    fsync(fd);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    close(fd);
+}
+
+// A quote list reads the summaries of a whole market under the engine's lock, on the window thread: none of their
+// pages may have to come back from the disk there, however long ago they were loaded.
+TEST(Summaries, AreReadWithoutWaitingForTheDisk)
+{
+    Exchange engine;
+    std::vector<BaseData_HZ> written(2000);
+    for (int i = 0; i < std::ssize(written); ++i) {
+        written[i].code = Format("%06d", i);
+        written[i].item(Field::CirculatingShares) = i;
+    }
+    ASSERT_TRUE(engine.WriteBaseData("SZ", std::span<const BaseData_HZ>(written)));
+    engine.ReadBaseData(Market::SZ);
+    const std::span<const BaseData_HZ> summaries = engine.GetBaseDataBuffer("SZ");
+    ASSERT_EQ(summaries.size(), written.size());
+    HandBackToTheDisk(BytesOfAll(summaries),
+                      DataRoot() / "terminal" / "basedata" / BaseDataStore::SummaryFileName("SZ"));
+
+    const long faultsBefore = MajorFaultsOfThisThread();
+    double shares = 0;
+    for (const BaseData_HZ& summary : summaries)
+        shares += summary[Field::CirculatingShares];
+    EXPECT_EQ(MajorFaultsOfThisThread() - faultsBefore, 0);
+    EXPECT_EQ(shares, 1999.0 * 2000 / 2);
+    EXPECT_EQ(engine.GetBaseData_HZ("001234", "SZ")->code, "001234");
 }
 
 TEST(CodeRules, GiveTypesUnlessTheFeedDoes)

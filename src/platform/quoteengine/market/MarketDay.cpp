@@ -458,6 +458,8 @@ std::optional<VQHQDynamic_Head> CVQTradeData::ReadStoredHead(int number) const
 
 void CVQTradeData::CreateMb1900RTFileFromCodeTable(int number)
 {
+    if (IsMarket(number))
+        LoadSummaries(GetExchangeFileFlag(number));
     const auto lock = Lock();
     MarketData* market = m_state->Market(number);
     if (!market)
@@ -469,12 +471,14 @@ void CVQTradeData::CreateMb1900RTFileFromCodeTable(int number)
     for (const VQStockCode_Packet& code : market->history.View())
         market->Add(code);
     market->hasDay = true;
-    ReadBaseData(number);
+    AttachSummaries(*market, *this);
 }
 
 bool CVQTradeData::_CreateVQDynDataFromVQCode(int number, int date, std::span<const VQStockCode_Receive> codes,
                                               const DayPeriods& dayPeriods)
 {
+    if (IsMarket(number))
+        LoadSummaries(GetExchangeFileFlag(number));
     const auto lock = Lock();
     MarketData* market = m_state->Market(number);
     if (!market)
@@ -516,7 +520,7 @@ bool CVQTradeData::_CreateVQDynDataFromVQCode(int number, int date, std::span<co
     market->builtLocally = false;
     market->indexDefinitions.clear();
     ++market->loadTimes;
-    ReadBaseData(number);
+    AttachSummaries(*market, *this);
     return !sameOrder;
 }
 
@@ -592,8 +596,9 @@ void CVQTradeData::ReadBaseData(int number)
 {
     if (!IsMarket(number))
         return;
-    const auto lock = Lock();
+    // The file is read before the lock: every reader of quotes waits for it.
     LoadSummaries(GetExchangeFileFlag(number));
+    const auto lock = Lock();
     AttachSummaries(m_state->markets[number], *this);
 }
 

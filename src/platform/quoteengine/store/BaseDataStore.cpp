@@ -70,15 +70,18 @@ Path BaseDataStore::SecurityFile(std::string_view code, std::string_view market,
 
 BaseDataStore::Summaries BaseDataStore::ReadSummaries(std::string_view market) const
 {
-    // A market's summaries are some megabytes, which a copy would take again in memory of the program's own.
-    auto [holder, records] = MapRecordFile<BaseData_HZ>(FileIn(m_folder, SummaryFileName(market)));
-    // They are stored in order, and a record is large to move.
-    const auto code = [](const BaseData_HZ& summary) { return summary.code.view(); };
-    if (std::ranges::is_sorted(records, {}, code))
-        return {std::move(holder), records};
-    auto sorted = std::make_shared<std::vector<BaseData_HZ>>(records.begin(), records.end());
-    std::ranges::sort(*sorted, {}, code);
-    return {sorted, *sorted};
+    // Read into memory of the program's own: a quote list reads a whole market's summaries under the engine's lock,
+    // and the pages of a mapped file that the system has handed back to a busy disk would be read in there one at a
+    // time. A mapped file's pages count as the program's as well while they are in, so this takes little more.
+    auto summaries = std::make_shared<const std::vector<BaseData_HZ>>([&] {
+        auto records = ReadRecordFile<BaseData_HZ>(FileIn(m_folder, SummaryFileName(market)));
+        // They are stored in order, and a record is large to move.
+        const auto code = [](const BaseData_HZ& summary) { return summary.code.view(); };
+        if (!std::ranges::is_sorted(records, {}, code))
+            std::ranges::sort(records, {}, code);
+        return records;
+    }());
+    return {summaries, *summaries};
 }
 
 void BaseDataStore::LoadSummaries(std::string_view market)

@@ -6,6 +6,7 @@
 #include "base/Format.h"
 #include "base/Process.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/alarms/AlarmDocument.h"
 #include "quotes/hub/api/Codes.h"
@@ -13,9 +14,11 @@
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/feed/client/MarketSync.h"
 #include "quotes/hub/service/MarketLevels.h"
 
 #include <csignal>
+#include <future>
 
 namespace tt::quotes {
 namespace {
@@ -101,6 +104,35 @@ TEST_P(EveryLevel, QuotesMoveAndAChartGetsItsDayAndItsHistory)
 }
 
 INSTANTIATE_TEST_SUITE_P(Level, EveryLevel, testing::Values(0, 1, 2));
+
+// The code tables' handler runs on the window thread, which hands the saves of the days, the code tables and the
+// settings over and goes on while the disk takes them.
+TEST_F(LiveFeed, TheCodeTablesHandlerLeavesItsSavesBehind)
+{
+    Connect(0);
+    Feed().Stores().Finish();
+    const Path settings = ResolvePath(Engine().Root(), "vqconfig\\VQKrvSet.set").value();
+    // The settings' write waits, as one that waits for a busy disk would, for two seconds: a folder in its place
+    // fails the writer's replacement, and the failure waits.
+    ASSERT_TRUE(RemoveFile(settings));
+    ASSERT_TRUE(CreateFolder(settings / "in the way"));
+    auto letGo = std::async(std::launch::async, [&] {
+        std::this_thread::sleep_for(2s);
+        std::filesystem::remove_all(settings);
+    });
+    WriteBehind::Shared().Write(settings, Bytes{1}, Durability::Unsynced, [&](const Failure&) { letGo.wait(); });
+    Level2CodeTable table = Engine().MakeCodeTable(Market::SZ);
+    table.writeMarketFile = true;
+    const std::int32_t count = Engine().GetDynDataHead(Market::SZ)->count;
+    const auto began = std::chrono::steady_clock::now();
+    ApplyMarketCodeTables({{Market::SZ, table}});
+    const auto took = std::chrono::steady_clock::now() - began;
+    Feed().Stores().Finish();
+    WriteBehind::Shared().Flush();
+    EXPECT_LT(took, 1s);
+    EXPECT_TRUE(FileExists(settings) && !std::filesystem::is_directory(settings));
+    EXPECT_EQ(Engine().ReadStoredHead(Market::SZ)->count, count);
+}
 
 TEST_F(LiveFeed, Level2GivesTenLevelsQueuesStepsAndOrders)
 {

@@ -95,7 +95,7 @@ VQStockCode_Receive ToReceivedCode(const PlainCode& plain)
     return code;
 }
 
-/// True when securities came or went.
+/// True when securities came or went. The market's files are saved by the caller.
 bool ApplyMarketCodeTable(int market, Level2CodeTable& table)
 {
     CVQTradeData& engine = Engine();
@@ -107,8 +107,6 @@ bool ApplyMarketCodeTable(int market, Level2CodeTable& table)
     engine.SetClearDataFlag(market, true);
     const bool positionsChanged = engine.ApplyCodeTable(market, table);
     engine.SetClearDataFlag(market, false);
-    if (const Status written = table.writeMarketFile ? engine.WriteHQDataToFile(market) : Status(); !written)
-        LogError("%s", written.Reason());
     return positionsChanged;
 }
 
@@ -133,16 +131,29 @@ void ApplyMarketCodeTables(std::map<int, Level2CodeTable> tables)
     auto blockIndexes = tables.extract(Market::HZ);
     bool positionsChanged = false;
     bool newDay = false;
+    std::vector<int> toSave;
+    const auto apply = [&](int market, Level2CodeTable& table) {
+        positionsChanged |= ApplyMarketCodeTable(market, table);
+        if (table.writeMarketFile)
+            toSave.push_back(market);
+    };
     for (auto& [market, table] : tables) {
         newDay |= Engine().GetDataDate(market) != table.date;
-        positionsChanged |= ApplyMarketCodeTable(market, table);
+        apply(market, table);
     }
     if (blockIndexes) {
-        positionsChanged |= ApplyMarketCodeTable(Market::HZ, blockIndexes.mapped());
+        apply(Market::HZ, blockIndexes.mapped());
         Engine().SetVQIndexStockCodeRecordTable(Market::HZ, GetIndexClasses(Market::HZ));
     }
-    if (const Status saved = Engine()._SaveSystemSet(); !saved)
-        LogError("%s", saved.Reason());
+    // The window thread goes on while the disk takes the days, the code tables and the settings, in this order.
+    Feed().Stores().Add([toSave = std::move(toSave)] {
+        for (const int market : toSave) {
+            if (const Status written = Engine().WriteHQDataToFile(market); !written)
+                LogError("%s", written.Reason());
+        }
+        if (const Status saved = Engine()._SaveSystemSet(); !saved)
+            LogError("%s", saved.Reason());
+    });
     ++DataService().Counters().updates;
     NotifyCodeTablesChanged(positionsChanged);
     // The streams of the day before are gone.
