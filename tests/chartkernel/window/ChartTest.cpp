@@ -544,10 +544,12 @@ TEST_F(Chart, EveryPeriodIsRead)
     }
     chart->SendCommand(ChartCmd::Period1Minute);
     chart->SendCommand(ChartCmd::MultipleDown);
+    AwaitBars(*chart);
     EXPECT_EQ(market->lastPeriod.count, 1);
     chart->m_nPeriodLock = kDayWeekMonthOnly;
     chart->ChangePeriod(Period::Month);
     chart->SendCommand(ChartCmd::NextPeriod);
+    AwaitBars(*chart);
     EXPECT_EQ(market->lastPeriod.period, Period::Day);
 }
 
@@ -562,6 +564,7 @@ TEST_F(Chart, PeriodsOutsideTheTablesHaveNoComposedBarsAndKeepTheirZoom)
     const int dayCount = Status().showItems;
     chart->SendCommand(CommandOfPeriod(Period::Second5));
     chart->SendCommand(CommandOfPeriod(Period::Day));
+    AwaitBars(*chart);
     EXPECT_EQ(Status().showItems, dayCount);
     EXPECT_EQ(market->lastPeriod.period, Period::Day);
 }

@@ -17,6 +17,8 @@ public:
     /// The writer hangs in a write of `path` (which cannot be made while a folder stands there) until `Release`.
     explicit HeldFile(Path path) : m_path(std::move(path))
     {
+        // A write of the file handed over before would otherwise land between the removal and the folder.
+        WriteBehind::Shared().Flush();
         std::filesystem::remove(m_path);
         std::filesystem::create_directories(m_path);
         const auto holding = std::make_shared<std::promise<void>>();
