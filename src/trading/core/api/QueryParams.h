@@ -110,8 +110,8 @@ struct OptionHistoryParam {
     int nEndDate = 0;
 };
 
-/// FUN_OPT_QUERY_1344. Its fields lead as those of `CoverLockParam` do; kept apart: the lock goes on with the quantity and
-/// the stock account, and is an order.
+/// FUN_OPT_QUERY_1344. Its fields lead as those of `CoverLockParam` do; kept apart: the lock goes on with the quantity
+/// and the stock account, and is an order.
 struct LockQueryParam {
     std::uint8_t cMarket = 0;
     char cLockKind = 0;
