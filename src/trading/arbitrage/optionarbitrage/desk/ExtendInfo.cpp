@@ -459,23 +459,18 @@ LRESULT CVQList_StrategyStatus::OnMessage(UINT message, WPARAM wParam, LPARAM lP
 
 void CVQList_StrategyStatus::Reorder()
 {
-    TLMgr& positions = TLMgr::GetInstance();
-    const auto head = positions.GetCurTLHead();
-    const auto position = positions.GetCurTL();
+    const auto position = PositionWithoutWorkingOrders(this, "有可撤单时无法进行补单，请先撤单！", "无法补单", MB_OK);
     if (!position)
         return;
-    if (!position->GetOrderList().empty()) {
-        VQMessageBox(this, "有可撤单时无法进行补单，请先撤单！", "无法补单", MB_OK);
-        return;
-    }
-    if (!head || head->state == TL_STATE_OPENED || head->state == TL_STATE_CLOSED)
+    const STRATEGYTLHEAD head = position->Head();
+    if (head.state == TL_STATE_OPENED || head.state == TL_STATE_CLOSED)
         return;
     for (const OPENPOSPARAM& leg : position->GetLegList())
         if (position->CanCloseLeg(leg.code.view()) != 0) {
             VQMessageBox(this, "部分委托信息未返回，请稍后再试！", "警告", MB_OK | MB_ICONWARNING);
             return;
         }
-    if (RunReorder(this, head->state == TL_STATE_OPENING))
+    if (RunReorder(this, head.state == TL_STATE_OPENING))
         if (auto* host = FindAncestor<CVQWnd_ExtendInfo>())
             host->ShowOrderDetail();
 }

@@ -9,6 +9,8 @@
 
 namespace tt::trading::optionarbitrage {
 
+class TLInterface;
+
 /// From an order list of the desk to the panel or pane that holds it: the rows changed.
 inline constexpr UINT WM_ORDERLIST_CHANGED = 0x5244;
 
@@ -55,6 +57,14 @@ protected:
     void ShowRows(std::vector<OPENPOSPARAM> rows, const SideTotals& totals, std::string marginText = {});
     /// Ticks every row: once, when the legs first come.
     void TickAll();
+
+    /// The current position's head and legs, as the panels recompute from them.
+    struct PositionLegs {
+        STRATEGYTLHEAD head;
+        std::vector<OPENPOSPARAM> rows;
+    };
+    /// Nothing while no position is current.
+    static std::optional<PositionLegs> CurrentLegs();
 
     bool m_includeUp = true, m_includeDown = true;
     bool m_withMargin = false, m_checkable = true;
@@ -121,5 +131,9 @@ private:
 bool RunCloseConfirm(CWnd* owner, const STRATEGYTLHEAD& head);
 /// Runs the re-order of the current position's phase; true when it was sent.
 bool RunReorder(CWnd* owner, bool opening);
+/// The current position, for a close or a re-order, which take over the legs' order slots: while one of its orders
+/// still works, the user is told so (`text`, `caption`, `flags`) and nothing is given.
+std::shared_ptr<TLInterface> PositionWithoutWorkingOrders(CWnd* owner, std::string_view text, std::string_view caption,
+                                                          UINT flags);
 
 }  // namespace tt::trading::optionarbitrage

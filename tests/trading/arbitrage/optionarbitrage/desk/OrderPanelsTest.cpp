@@ -140,6 +140,16 @@ TEST_F(HalfOpenedPosition, TheClosingReorderNamesTheProfitItShows)
     EXPECT_FALSE(Look([&] { RunReorder(&owner, true); })("盈亏：")) << "the opening one shows no profit";
 }
 
+TEST_F(HalfOpenedPosition, ACloseOrAReorderIsRefusedWhileAnOrderOfThePositionStillWorks)
+{
+    ASSERT_TRUE(WaitUntil([] { return TLMgr::GetInstance().GetCurTL()->GetOrderList().size() == 1; }));
+    const std::size_t before = Boxes().size();
+    EXPECT_EQ(PositionWithoutWorkingOrders(&owner, "请先撤单", "无法补单", MB_OK), nullptr);
+    ASSERT_EQ(Boxes().size(), before + 1);
+    EXPECT_EQ(Boxes().back().text, "请先撤单");
+    EXPECT_EQ(Boxes().back().caption, "无法补单");
+}
+
 TEST_F(HalfOpenedPosition, ATickedOrderStaysTickedWhenThePositionHandsItsOrdersOverAgain)
 {
     ASSERT_TRUE(WaitUntil([] { return TLMgr::GetInstance().GetCurTL()->GetOrderList().size() == 1; }));
