@@ -344,17 +344,15 @@ void CVQList_StrategyStatus::SetFilter(int filter)
 
 void CVQList_StrategyStatus::Reload()
 {
-    TLMgr& positions = TLMgr::GetInstance();
-    const auto head = positions.GetCurTLHead();
-    const auto position = positions.GetCurTL();
-    if (!head || !position) {
+    auto current = CurrentLegs();
+    if (!current) {
         ClearListData();
         return;
     }
-    std::vector<OPENPOSPARAM> legs = position->GetLegList();
+    const int state = current->head.state;
     if (m_filter == 1)
-        std::erase_if(legs, [&](const OPENPOSPARAM& leg) { return !IsUnfinishedLeg(leg, head->state); });
-    SetListData(std::move(legs));
+        std::erase_if(current->rows, [&](const OPENPOSPARAM& leg) { return !IsUnfinishedLeg(leg, state); });
+    SetListData(std::move(current->rows));
 }
 
 void CVQList_StrategyStatus::FollowHead()

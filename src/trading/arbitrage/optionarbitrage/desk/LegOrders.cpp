@@ -79,6 +79,14 @@ std::pair<const LEGKINDSET*, int> SettingsOf(const OPENPOSPARAM& row, const LEGT
 
 }  // namespace
 
+std::optional<PositionLegs> CurrentLegs()
+{
+    const auto position = TLMgr::GetInstance().GetCurTL();
+    if (!position)
+        return std::nullopt;
+    return PositionLegs{position->Head(), position->GetLegList()};
+}
+
 LimitCounts CountLimits(std::span<const OPENPOSPARAM> rows)
 {
     LimitCounts counts;
@@ -278,14 +286,6 @@ void CVQList_LegOrders::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int rec
         return;
     const double last = (*quote)[Field::Last], reference = (*quote)[Field::PreviousClose];
     cell.textColor = cell.isCursor ? kWhite : last > reference ? kRed : last < reference ? kGreen : 0;
-}
-
-std::optional<CVQList_LegOrders::PositionLegs> CVQList_LegOrders::CurrentLegs()
-{
-    const auto position = TLMgr::GetInstance().GetCurTL();
-    if (!position)
-        return std::nullopt;
-    return PositionLegs{position->Head(), position->GetLegList()};
 }
 
 void CVQList_ClosePosPanel::Recompute()

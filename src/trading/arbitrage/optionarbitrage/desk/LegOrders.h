@@ -35,6 +35,14 @@ bool ApplyLegSettings(OPENPOSPARAM& row, const LEGKINDSET& settings, int account
 /// The row's price from the live book: its mode, offset and side, deep enough for `depth`.
 void PriceRow(OPENPOSPARAM& row, int depth);
 
+/// The current position's head and legs, as the panels and the status list show them.
+struct PositionLegs {
+    STRATEGYTLHEAD head;
+    std::vector<OPENPOSPARAM> rows;
+};
+/// Nothing while no position is current.
+std::optional<PositionLegs> CurrentLegs();
+
 /// The list of a confirmation panel: the rows, their totals and the limit choices.
 class CVQList_LegOrders : public CVQList_Base {
 public:
@@ -57,14 +65,6 @@ protected:
     void ShowRows(std::vector<OPENPOSPARAM> rows, const SideTotals& totals, std::string marginText = {});
     /// Ticks every row: once, when the legs first come.
     void TickAll();
-
-    /// The current position's head and legs, as the panels recompute from them.
-    struct PositionLegs {
-        STRATEGYTLHEAD head;
-        std::vector<OPENPOSPARAM> rows;
-    };
-    /// Nothing while no position is current.
-    static std::optional<PositionLegs> CurrentLegs();
 
     bool m_includeUp = true, m_includeDown = true;
     bool m_withMargin = false, m_checkable = true;
