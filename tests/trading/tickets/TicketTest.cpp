@@ -6,6 +6,7 @@
 #include "trading/tickets/common/api/Amounts.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
 #include "trading/tickets/common/api/TicketAccount.h"
+#include "trading/tickets/common/api/TicketWindow.h"
 #include "trading/tickets/credit/api/CreditTicket.h"
 #include "trading/tickets/stock/api/StockTicket.h"
 
@@ -61,6 +62,7 @@ protected:
     Window m_ticket;
 };
 
+using TradingTestFixture = test::TradingTest;
 using StockTicket = TicketTest<stock::CVQWnd_StockTicket, ACCT_TYPE_STOCK>;
 class CreditTicket : public TicketTest<credit::CVQWnd_CreditTicket, ACCT_TYPE_CREDIT> {
 protected:
@@ -85,6 +87,28 @@ class AccountPanelTicket : public credit::CVQWnd_CreditTicket {
 };
 
 using AccountPanel = TicketTest<AccountPanelTicket, ACCT_TYPE_CREDIT>;
+
+/// A ticket's view, shown and hidden by hand.
+class ShownView : public TicketView<credit::CVQWnd_CreditTicket> {
+public:
+    explicit ShownView(UsagePoint usage) : TicketView(usage) {}
+    using TicketView::OnShowWindow;
+};
+
+TEST_F(TradingTestFixture, ATicketsViewLogsTheUsagePointItNamesEachTimeItIsShown)
+{
+    const auto logged = test::CaptureLogTexts();
+    ShownView named({"证券交易", "922600620002"});
+    named.OnShowWindow(true);
+    named.OnShowWindow(false);
+    named.OnShowWindow(true);
+    EXPECT_EQ(*logged, (std::vector<std::string>{"功能点:证券交易", "功能点:证券交易"}));
+
+    logged->clear();
+    ShownView unnamed({});
+    unnamed.OnShowWindow(true);
+    EXPECT_TRUE(logged->empty()) << "a view that names no usage point logs none";
+}
 
 TEST(TenThousandYuan, RoundsToHundredthsAndShowsNoughtWithoutASign)
 {
