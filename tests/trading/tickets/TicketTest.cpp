@@ -110,6 +110,54 @@ TEST_F(TradingTestFixture, ATicketsViewLogsTheUsagePointItNamesEachTimeItIsShown
     EXPECT_TRUE(logged->empty()) << "a view that names no usage point logs none";
 }
 
+/// A list of working orders with check marks and a "全选" box on its bar.
+class CheckedList : public CVQList_Base {
+public:
+    CheckedList()
+    {
+        SetHeadDef(std::vector<ListColumn<tagAns_Fun1025>>{{"合同号", 72, &tagAns_Fun1025::szContractNo}});
+        EnableCheck(true);
+    }
+
+    CheckAllBox box;
+    VQCtrlGroup_Item* boxItem = nullptr;
+
+private:
+    int OnCreate() override
+    {
+        boxItem = &box.Add(m_group, *this, "全选");
+        return CVQList_Base::OnCreate();
+    }
+    void LayOutBands(CDC& dc, CRect& area) override
+    {
+        CRect bar = BottomBar(dc, area);
+        PlaceFromLeft(bar, {{10, boxItem, 80, BarItem::FixedWidth}});
+    }
+};
+
+TEST_F(TradingTestFixture, TheCheckAllBoxTicksEveryLineAndShowsItUntilCleared)
+{
+    CheckedList list;
+    list.Create({}, &Host(), 1, {0, 0, 400, 200});
+    list.SetListData(std::vector<tagAns_Fun1025>(3));
+    list.Show();
+    Pump();
+    const std::vector<int> every{0, 1, 2};
+
+    ClickText(list, "全选");
+    EXPECT_EQ(list.GetCheckedRecords(), every);
+    ClickText(list, "全选");
+    EXPECT_TRUE(list.GetCheckedRecords().empty()) << "a ticked box unticks them all";
+
+    list.box.CheckAll(true);
+    EXPECT_EQ(list.GetCheckedRecords(), every);
+    list.SetCheck(1, false);
+    list.box.Clear();
+    EXPECT_EQ(list.GetCheckedRecords(), (std::vector<int>{0, 2})) << "clearing the box leaves the lines as they are";
+    ClickText(list, "全选");
+    EXPECT_EQ(list.GetCheckedRecords(), every) << "the cleared box ticks them all again";
+}
+
 TEST(TenThousandYuan, RoundsToHundredthsAndShowsNoughtWithoutASign)
 {
     const std::pair<double, std::string_view> cases[] = {
