@@ -119,13 +119,13 @@ public:
         EnableCheck(true);
     }
 
-    CheckAllBox box;
+    CheckAllBox box{m_group, *this};
     VQCtrlGroup_Item* boxItem = nullptr;
 
 private:
     int OnCreate() override
     {
-        boxItem = &box.Add(m_group, *this, "全选");
+        boxItem = &box.Add("全选");
         return CVQList_Base::OnCreate();
     }
     void LayOutBands(CDC& dc, CRect& area) override

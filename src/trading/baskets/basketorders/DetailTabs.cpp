@@ -141,7 +141,7 @@ CVQList_CombKCD::CVQList_CombKCD()
 
 int CVQList_CombKCD::OnCreate()
 {
-    m_checkAllItem = &m_checkAll.Add(m_group, *this, "全选");
+    m_checkAllItem = &m_checkAll.Add("全选");
     m_reorder = &AddBarButton(m_group, "撤单补单", Blue, [this] { CancelAndReorderChecked(); });
     m_cancel = &AddBarButton(m_group, "撤单", Blue, [this] { CancelChecked(); });
     return CVQList_Base::OnCreate();

@@ -80,7 +80,7 @@ private:
     /// The order's working rows of the checked lines, by contract number and order date.
     std::vector<tagAns_Fun1025> CheckedRows(const CCombOrderData& order) const;
 
-    CheckAllBox m_checkAll;
+    CheckAllBox m_checkAll{m_group, *this};
     bool m_cancelling = false;  ///< while a cancel runs, new rows wait
     VQCtrlGroup_Item *m_checkAllItem = nullptr, *m_reorder = nullptr, *m_cancel = nullptr;
 };

@@ -72,7 +72,7 @@ int CVQList_EtfKCD::OnCreate()
     m_directionLabel = &m_group.AddLabel("买卖方向:");
     m_directionItem = &m_group.AddCombo(kDirections, &m_direction).OnChange([this] { Reload(); });
     m_refreshItem = &m_group.AddLink("刷新", 0).OnChange([this] { Request(); });
-    m_checkAllItem = &m_checkAll.Add(m_group, *this, "全部选中");
+    m_checkAllItem = &m_checkAll.Add("全部选中");
     m_cancel = &AddBarButton(m_group, "撤  单", Color::Black, [this] { CancelChecked(); });
     m_priceLabel = &m_group.AddLabel("取价");
     m_priceItem = &m_group.AddCombo(GetPriceModeList(PRICE_TABLE_PLAIN), &m_priceChoice);

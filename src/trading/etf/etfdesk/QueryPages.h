@@ -54,7 +54,7 @@ private:
     std::string m_code;
     int m_direction = ALL_DIRECTIONS;
     int m_priceChoice = 0;
-    CheckAllBox m_checkAll;
+    CheckAllBox m_checkAll{m_group, *this};
     VQCtrlGroup_Item *m_codeLabel = nullptr, *m_codeItem = nullptr, *m_directionLabel = nullptr,
                      *m_directionItem = nullptr, *m_refreshItem = nullptr;
     VQCtrlGroup_Item *m_checkAllItem = nullptr, *m_cancel = nullptr, *m_priceLabel = nullptr, *m_priceItem = nullptr,

@@ -51,16 +51,19 @@ TT_API CRect BottomBar(CDC& dc, CRect& area, int height = 26);
 /// ticked them all, until it is cleared.
 class TT_API CheckAllBox {
 public:
-    /// Adds the box to the list's group under `caption`; the list holds the group, and outlives the box.
-    VQCtrlGroup_Item& Add(CVQCtrlGroup& group, CVQSelectList& list, std::string_view caption);
+    /// The box of `list`, in `group`, which the list holds; both outlive the box.
+    CheckAllBox(CVQCtrlGroup& group, CVQSelectList& list) : m_group(group), m_list(list) {}
+
+    /// Adds the box to the group under `caption`, once the list's window exists.
+    VQCtrlGroup_Item& Add(std::string_view caption);
     /// Ticks or unticks every line, and the box with them.
     void CheckAll(bool checked);
     /// Unticks the box, leaving the lines as they are.
     void Clear();
 
 private:
-    CVQCtrlGroup* m_group = nullptr;
-    CVQSelectList* m_list = nullptr;
+    CVQCtrlGroup& m_group;
+    CVQSelectList& m_list;
     int m_checked = 0;
 };
 
