@@ -94,8 +94,18 @@ long CVQWnd_FuturesTicket::ReUpLoadStock()
         contracts.push_back({"CF", code});
     if (contracts.empty())
         return -1;
-    m_served = quotes::SubscribeQuotes(contracts, m_subscriber, m_served);
+    // Sent anew each time: the feed passes over a connection that already serves the markets of the last answer, and
+    // the list of today's contracts may have changed since.
+    m_served = quotes::SubscribeQuotes(contracts, m_subscriber, 0);
     return static_cast<long>(m_served);
+}
+
+void CVQWnd_FuturesTicket::OnDestroy()
+{
+    // The feed keeps pushing a subscription until it is replaced or ended, also for a window that is gone.
+    if (std::exchange(m_served, 0) != 0)
+        quotes::SubscribeQuotes({}, m_subscriber, 0);
+    TicketWindow::OnDestroy();
 }
 
 void CVQWnd_FuturesTicket::ReloadLists()

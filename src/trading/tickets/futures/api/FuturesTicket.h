@@ -22,6 +22,7 @@ public:
 
 private:
     int OnCreate() override;
+    void OnDestroy() override;
     OwnedWnd<OrderSide> MakeOrderWindow() override;
 
     GUID m_subscriber = UuidCreate();
