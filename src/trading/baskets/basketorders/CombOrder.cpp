@@ -466,7 +466,7 @@ void CCombOrderData::UpdateLegs(const std::function<void(std::vector<CombLeg>&)>
 std::optional<FileImage> CCombOrderData::LegFile() const
 {
     std::lock_guard lock(m_mutex);
-    if (m_legs.empty() || m_folder.empty())
+    if (m_legs.empty() || m_folder.empty() || m_filesEnded)
         return std::nullopt;
     std::vector<COMBLEG> rows;
     for (const CombLeg& leg : m_legs) {
@@ -495,8 +495,15 @@ std::optional<FileImage> CCombOrderData::LegFile() const
 
 Status CCombOrderData::Save() const
 {
+    const std::lock_guard files(m_filesMutex);
     const std::optional<FileImage> file = LegFile();
     return file ? ReplaceFile(file->path, file->content) : Status();
+}
+
+void CCombOrderData::EndFiles()
+{
+    const std::scoped_lock lock(m_filesMutex, m_mutex);
+    m_filesEnded = true;
 }
 
 bool CCombOrderData::Load(const COMBORDERHEAD& head)

@@ -51,10 +51,13 @@ public:
     bool SetOrder(std::int64_t id, int notifyTarget, std::vector<CombLeg> legs);
     /// Reads the leg file of a stored order; false when it holds no legs or the head was never opened.
     bool Load(const COMBORDERHEAD& head);
-    /// Writes the leg file, when there are legs.
+    /// Writes the leg file, when there are legs, unless the order was deleted.
     Status Save() const;
-    /// The leg file's content as `Save` writes it; nothing without legs.
+    /// The leg file's content as `Save` writes it; nothing without legs or once the order was deleted.
     std::optional<FileImage> LegFile() const;
+    /// Ends the order's own writes before its files are removed: a `Save` under way finishes first, and none follows,
+    /// so that no pass that still holds the order brings its folder back.
+    void EndFiles();
     /// Takes a stored order whose leg file is missing or damaged: it has no legs until a refresh finds the orders of
     /// its group among its account's orders of the day and makes its legs from them.
     void AwaitLegs(const COMBORDERHEAD& head);
@@ -101,7 +104,9 @@ private:
     void IndexLegs();
     CombLeg* FindLeg(std::string_view code);
 
-    mutable std::mutex m_mutex;  ///< over the legs and the stores
+    mutable std::mutex m_mutex;       ///< over the legs and the stores
+    mutable std::mutex m_filesMutex;  ///< over a direct write of the leg file and the end of the files
+    bool m_filesEnded = false;        ///< under both locks
     Path m_folder;
     std::int64_t m_orderId = 0;
     int m_notifyTarget = 0;

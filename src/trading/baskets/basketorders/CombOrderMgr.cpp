@@ -286,9 +286,10 @@ void CCombOrderDataMgr::DeleteOrder(std::int64_t id)
     }
     if (!order)
         return;
-    // The pass that may hold it keeps its own reference; only the files go now, behind the window thread, after what
-    // was handed over for them before.
+    // The pass that may hold it keeps its own reference, and writes no more of it; only the files go now, behind the
+    // window thread, after what was handed over for them before.
     order->SetActive(false);
+    order->EndFiles();
     for (const Path& path : {order->Folder() / kHeadFile, order->Folder() / kLegFile, order->Folder()})
         WriteBehind::Shared().Remove(path);
 }

@@ -443,6 +443,28 @@ TEST_F(OrderManagerTest, OrdersComeBackFromTheirFoldersAndADeletedOneTakesItsFil
     EXPECT_EQ(kept->LegRows().size(), 1u);  // whoever still holds it reads what it held
 }
 
+TEST_F(OrderManagerTest, AnOrderDeletedAfterAPassRefreshedItWritesNothingMoreAndItsFolderGoes)
+{
+    CCombOrderDataMgr manager(root, sources);
+    ASSERT_TRUE(manager.AddOrder(Record(1), Order(manager, 1), 1, true));
+    const Path folder = manager.FolderOf(1);
+    const auto order = manager.FindOrder(1);
+    ASSERT_TRUE(order->Save());
+    ASSERT_TRUE(SaveHead(folder, Record(1).head));
+
+    // The pass's two steps on an order that it took in hand, with the delete in between, while the writer still holds
+    // the removals.
+    answers.Report("600000", "C1", 500);
+    ASSERT_TRUE(order->Refresh(answers.Built(), kQuotes));
+    {
+        test::HeldWriter held;
+        manager.DeleteOrder(1);
+        EXPECT_FALSE(order->LegFile());
+        EXPECT_TRUE(order->Save());
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder)) << "the folder stayed with a leg file and no head";
+}
+
 TEST_F(OrderManagerTest, AnOrderEndedWithTheProgramRightAfterItsSendingComesBackAndFindsItsFills)
 {
     {
