@@ -11,9 +11,10 @@
 namespace tt {
 namespace {
 
-/// The files that `IniFile::Kept` has read, by their path in its plain form.
+/// The files that `IniFile::Kept` has read, by their path in its plain form. A change made where a file is kept may
+/// read the kept files again, on the same thread.
 struct KeptFiles {
-    std::mutex mutex;
+    std::recursive_mutex mutex;
     std::map<Path, IniFile> files;
 };
 

@@ -43,7 +43,8 @@ public:
     static void UpdateBehind(const Path& path, std::string_view section, std::string_view key, std::string_view value,
                              WriteBehind::OnFailure failed = {});
     /// Any change, made the same way: a kept file is changed where it is kept, without a read of the disk, and any file
-    /// is written only when the change changed it.
+    /// is written only when the change changed it. `change` runs while the kept files are held: it may read them, and
+    /// takes no lock that another holds while it reads them.
     static void ChangeBehind(const Path& path, const std::function<void(IniFile&)>& change,
                              WriteBehind::OnFailure failed = {});
     Status Save(const Path& path) const;

@@ -202,12 +202,14 @@ TEST(WriteBehind, AKeptSettingsFileChangedBehindIsNotReadAgain)
     ASSERT_TRUE(waiting.Made());
     const auto asked = std::chrono::steady_clock::now();
     IniFile::UpdateBehind(path, "S", "k", "2");
-    IniFile::ChangeBehind(path, [](IniFile& file) { file.Set("T", "j", "3"); });
+    // A change may read the kept files, as the settings' readers do.
+    IniFile::ChangeBehind(path,
+                          [&](IniFile& file) { file.Set("T", "j", IniFile::Kept(path).GetText("S", "k") + "3"); });
     EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "the change waited for a read of the file";
     EXPECT_EQ(IniFile::Kept(path).GetText("S", "k"), "2");
     waiting.Release();
     WriteBehind::Shared().Flush();
-    EXPECT_EQ(TextOf(path), "[S]\r\nk=2\r\n[T]\r\nj=3\r\n");
+    EXPECT_EQ(TextOf(path), "[S]\r\nk=2\r\n[T]\r\nj=23\r\n");
 }
 
 TEST(WriteBehind, ASupersedingWriteThatFailsIsToldToWhoeverHandedTheOldContentOver)

@@ -43,7 +43,9 @@ void LearnCrossMarket(std::string_view code, const quotes::VQETFCreationRedempti
     // file that cannot be read is left alone rather than written over.
     IniFile::ChangeBehind(
         DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI)),
-        [&](IniFile& settings) { CKSKJEtfMgr::GetInstance().LearnCrossMarket(code, markets, settings); },
+        [&, &kinds = CKSKJEtfMgr::GetInstance()](IniFile& settings) {
+            kinds.LearnCrossMarket(code, markets, settings);
+        },
         [code = std::string(code)](const Failure& failure) {
             LogWarning("Cannot keep the cross-market ETF %s: %s", code, failure.reason);
         });
