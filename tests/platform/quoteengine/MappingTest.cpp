@@ -121,5 +121,28 @@ TEST(Mappings, ASecuritysDividendsAreReadOnceAndNotMapped)
     EXPECT_TRUE(std::ranges::equal(BytesOfAll(second), BytesOfAll(events)));
 }
 
+TEST(Mappings, TodaysStreamReadWholeAgainTakesNoNewLargeBlock)
+{
+    Exchange engine;
+    for (int trade = 0; trade < 9000; ++trade)
+        engine.Trade("000001", SecondsToTime(TimeToSeconds(93000) + trade / 3), 10 + trade % 50 * 0.01, 100 + trade);
+    const StockPosition at = engine.At("000001");
+    const std::vector<VQTickData_Packet> expected = engine.GetVQDynTickData(at);
+    ASSERT_GE(expected.size() * sizeof(VQTickData_Packet), 2 * kLargeBlock) << "a day of the allocator's own blocks";
+    ASSERT_GE(engine.GetVQDynStream(StreamKind::Ticks, at).bytes.size(), kLargeBlock);
+
+    std::vector<VQTickData_Packet> ticks;
+    engine.GetVQDynTickData(at, ticks);
+    const VQTickData_Packet* room = ticks.data();
+    using ReadInto = void (CVQTradeData::*)(StockPosition, std::vector<VQTickData_Packet>&) const;
+    for (const ReadInto read : {ReadInto{&CVQTradeData::GetVQDynTickData}, ReadInto{&CVQTradeData::GetVQDynMatchData}}) {
+        const Counted counted = CountWhile([&] { (engine.*read)(at, ticks); });
+        EXPECT_EQ(counted.largeBlocks, 0);
+        EXPECT_EQ(counted.mappings, 0);
+        EXPECT_EQ(ticks.data(), room);
+        EXPECT_TRUE(std::ranges::equal(BytesOfAll(ticks), BytesOfAll(expected)));
+    }
+}
+
 }  // namespace
 }  // namespace tt

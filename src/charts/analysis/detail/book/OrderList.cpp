@@ -83,7 +83,7 @@ void CVQWndOrderList::ReadOrders(bool sameSecurity)
     const int count = m_quote->orderCount;
     const int held = static_cast<int>(m_orders.size());
     if (!sameSecurity || count < held || held == 0) {
-        m_orders = quotes::GetTodayOrders(m_quote->position);
+        quotes::GetTodayOrders(m_quote->position, m_orders);
         m_orders.reserve(std::max<std::size_t>(m_orders.size() + kHeadroom, kFirstRoom));
         return;
     }
