@@ -135,7 +135,8 @@ TEST(Mappings, TodaysStreamReadWholeAgainTakesNoNewLargeBlock)
     engine.GetVQDynTickData(at, ticks);
     const VQTickData_Packet* room = ticks.data();
     using ReadInto = void (CVQTradeData::*)(StockPosition, std::vector<VQTickData_Packet>&) const;
-    for (const ReadInto read : {ReadInto{&CVQTradeData::GetVQDynTickData}, ReadInto{&CVQTradeData::GetVQDynMatchData}}) {
+    for (const ReadInto read :
+         {ReadInto{&CVQTradeData::GetVQDynTickData}, ReadInto{&CVQTradeData::GetVQDynMatchData}}) {
         const Counted counted = CountWhile([&] { (engine.*read)(at, ticks); });
         EXPECT_EQ(counted.largeBlocks, 0);
         EXPECT_EQ(counted.mappings, 0);

@@ -55,7 +55,8 @@ protected:
             const double traded = ticks[n].volume - ticks[n - 1].volume;
             ASSERT_TRUE(traded == 0 || traded == ticks[n].lastVolume) << n;
         }
-        EXPECT_TRUE(WaitUntil([&] { return WholeDay(GetTodayTicks, m_stock.position).back().volume == Record().volume; }));
+        EXPECT_TRUE(
+            WaitUntil([&] { return WholeDay(GetTodayTicks, m_stock.position).back().volume == Record().volume; }));
     }
 
     Listener m_window;
