@@ -223,6 +223,8 @@ public:
 
     /// A copy of a live stream, with its head. A server sends it in pieces of whole records.
     PackedStream GetVQDynStream(StreamKind kind, StockPosition position) const;
+    /// The same into `stream`, whose room is kept.
+    void GetVQDynStream(StreamKind kind, StockPosition position, PackedStream& stream) const;
     StreamCounters GetStreamCounters(StreamKind kind, StockPosition position) const;
     /// The memory that the streams of all of today's securities hold in the program. The pages that long streams have
     /// filled lie in the file cache and are not counted.
@@ -246,6 +248,14 @@ public:
     std::vector<VQStepData_Packet> GetVQDynStepData(StockPosition position, std::size_t capacity = SIZE_MAX) const;
     std::vector<VQAB50Data_Packet> GetVQDynAB50Data(StockPosition position, std::size_t capacity = SIZE_MAX) const;
     std::vector<VQOrderData_Packet> GetVQDynOrderData(StockPosition position, std::size_t capacity = SIZE_MAX) const;
+    /// All of today's records in place of what `records` held, whose room is kept: a window that reads a day whole
+    /// again and again would otherwise have a block of that size each time, which the allocator maps and unmaps, and
+    /// either waits for the lock of the address space while another thread's page fault holds it.
+    void GetVQDynTickData(StockPosition position, std::vector<VQTickData_Packet>& records) const;
+    void GetVQDynMatchData(StockPosition position, std::vector<VQTickData_Packet>& records) const;
+    void GetVQDynStepData(StockPosition position, std::vector<VQStepData_Packet>& records) const;
+    void GetVQDynAB50Data(StockPosition position, std::vector<VQAB50Data_Packet>& records) const;
+    void GetVQDynOrderData(StockPosition position, std::vector<VQOrderData_Packet>& records) const;
     std::vector<VQOneMinuteData> GetVQDynMinuteData(StockPosition position) const;
     /// The same for a reader that must not wait for the disk, as a chart on the window thread: while the trades may
     /// lie on disk, only the server's minutes, with `whole` false, and the trades are read on a worker, after which

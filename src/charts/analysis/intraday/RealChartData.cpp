@@ -102,9 +102,9 @@ void CVQWndRealChart::ReadTrades()
     if (count == held || IndexOf(quote.position) < kFirstStockIndex)
         return;
     if (HasMatches(quote)) {
-        m_trades = quotes::GetTodayMatches(quote.position);
+        quotes::GetTodayMatches(quote.position, m_trades);
     } else if (count < held) {
-        m_trades = quotes::GetTodayTicks(quote.position);
+        quotes::GetTodayTicks(quote.position, m_trades);
     } else {
         const auto fresh = quotes::GetTodayTicksWindow(quote.position, held, count - held);
         m_trades.insert(m_trades.end(), fresh.begin(), fresh.end());

@@ -58,12 +58,36 @@ std::vector<Record> Read(const CVQTradeData& engine, StreamKind kind, StockPosit
     return ReadRecords<Record>(stream.bytes, stream.records, capacity);
 }
 
+/// The same into `records`. The copy, like the records, keeps its room from one read to the next: on the window
+/// thread both are as large as a liquid day, a block that the allocator would map and unmap at each read.
+template <class Record>
+void Read(const CVQTradeData& engine, StreamKind kind, StockPosition position, std::vector<Record>& records)
+{
+    thread_local PackedStream stream;
+    engine.GetVQDynStream(kind, position, stream);
+    ReadRecords(stream.bytes, stream.records, SIZE_MAX, records);
+}
+
 std::vector<VQTickData_Packet> ReadTicks(const CVQTradeData& engine, StreamKind kind, StockPosition position,
                                          std::size_t capacity)
 {
     auto ticks = Read<VQTickData_Packet>(engine, kind, position, capacity);
     CompleteTicks(ticks);
     return ticks;
+}
+
+void ReadTicks(const CVQTradeData& engine, StreamKind kind, StockPosition position,
+               std::vector<VQTickData_Packet>& ticks)
+{
+    Read(engine, kind, position, ticks);
+    CompleteTicks(ticks);
+}
+
+/// Every tick is a trade, so whichever stream was received further serves for the trades.
+StreamKind FurtherTradeStream(const CVQTradeData& engine, StockPosition position)
+{
+    const auto held = [&](StreamKind kind) { return engine.GetStreamCounters(kind, position).held.records; };
+    return held(StreamKind::Matches) > held(StreamKind::Ticks) ? StreamKind::Matches : StreamKind::Ticks;
 }
 
 OrderQueue BestQueue(const QueueWords& words)
@@ -294,10 +318,18 @@ bool CVQTradeData::DecompressKrvDynTickData_LastMatchs(StockPosition position, B
 
 PackedStream CVQTradeData::GetVQDynStream(StreamKind kind, StockPosition position) const
 {
+    PackedStream stream;
+    GetVQDynStream(kind, position, stream);
+    return stream;
+}
+
+void CVQTradeData::GetVQDynStream(StreamKind kind, StockPosition position, PackedStream& stream) const
+{
     auto lock = Lock();
     const Security security = ReadInFirst(*m_state, lock, position, kind);
-    return security ? PackedStream{security.Stream(kind).Count(), ToBytes(security.Stream(kind).Content())}
-                    : PackedStream{};
+    const ByteView content = security ? security.Stream(kind).Content() : ByteView();
+    stream.records = security ? security.Stream(kind).Count() : 0;
+    stream.bytes.assign(content.begin(), content.end());
 }
 
 StreamCounters CVQTradeData::GetStreamCounters(StreamKind kind, StockPosition position) const
@@ -403,11 +435,17 @@ std::vector<VQTickData_Packet> CVQTradeData::GetVQDynTickData(StockPosition posi
 
 std::vector<VQTickData_Packet> CVQTradeData::GetVQDynMatchData(StockPosition position, std::size_t capacity) const
 {
-    // Every tick is a trade, so whichever stream was received further serves.
-    const auto held = [&](StreamKind kind) { return GetStreamCounters(kind, position).held.records; };
-    return ReadTicks(*this,
-                     held(StreamKind::Matches) > held(StreamKind::Ticks) ? StreamKind::Matches : StreamKind::Ticks,
-                     position, capacity);
+    return ReadTicks(*this, FurtherTradeStream(*this, position), position, capacity);
+}
+
+void CVQTradeData::GetVQDynTickData(StockPosition position, std::vector<VQTickData_Packet>& records) const
+{
+    ReadTicks(*this, StreamKind::Ticks, position, records);
+}
+
+void CVQTradeData::GetVQDynMatchData(StockPosition position, std::vector<VQTickData_Packet>& records) const
+{
+    ReadTicks(*this, FurtherTradeStream(*this, position), position, records);
 }
 
 std::vector<VQTickData_Packet> CVQTradeData::ReadTickWindow(StreamKind kind, StockPosition position, int first,
@@ -464,9 +502,7 @@ std::vector<VQTickData_Packet> CVQTradeData::GetVQDynTickWindow(StockPosition po
 
 std::vector<VQTickData_Packet> CVQTradeData::GetVQDynMatchWindow(StockPosition position, int first, int count) const
 {
-    const auto held = [&](StreamKind kind) { return GetStreamCounters(kind, position).held.records; };
-    return ReadTickWindow(held(StreamKind::Matches) > held(StreamKind::Ticks) ? StreamKind::Matches : StreamKind::Ticks,
-                          position, first, count);
+    return ReadTickWindow(FurtherTradeStream(*this, position), position, first, count);
 }
 
 std::vector<VQStepData_Packet> CVQTradeData::GetVQDynStepData(StockPosition position, std::size_t capacity) const
@@ -482,6 +518,21 @@ std::vector<VQAB50Data_Packet> CVQTradeData::GetVQDynAB50Data(StockPosition posi
 std::vector<VQOrderData_Packet> CVQTradeData::GetVQDynOrderData(StockPosition position, std::size_t capacity) const
 {
     return Read<VQOrderData_Packet>(*this, StreamKind::Orders, position, capacity);
+}
+
+void CVQTradeData::GetVQDynStepData(StockPosition position, std::vector<VQStepData_Packet>& records) const
+{
+    Read(*this, StreamKind::Steps, position, records);
+}
+
+void CVQTradeData::GetVQDynAB50Data(StockPosition position, std::vector<VQAB50Data_Packet>& records) const
+{
+    Read(*this, StreamKind::Queues, position, records);
+}
+
+void CVQTradeData::GetVQDynOrderData(StockPosition position, std::vector<VQOrderData_Packet>& records) const
+{
+    Read(*this, StreamKind::Orders, position, records);
 }
 
 }  // namespace tt

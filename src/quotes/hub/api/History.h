@@ -64,9 +64,10 @@ inline constexpr DataCommand<std::vector<analysisdata>(const VQLPARAM_KCHARTDATA
 /// Fills the intraday chart's data of a date (0: today); false when nothing is held of it.
 inline constexpr DataCommand<bool(StockPosition, int date, VQONEMINUTEMAP_DATA&)> ReadMinuteMap{DATA_READ_MINUTE_MAP};
 
-/// Today's stream of a security, oldest first.
+/// Today's stream of a security, oldest first, in place of what the vector held. A window that reads a day whole
+/// again and again keeps the vector, whose room is kept too.
 template <class Record>
-using TodayStream = DataCommand<std::vector<Record>(StockPosition)>;
+using TodayStream = DataCommand<void(StockPosition, std::vector<Record>&)>;
 
 /// Today's ticks.
 inline constexpr TodayStream<VQTickData_Packet> GetTodayTicks{DATA_GET_TODAY_TICKS};

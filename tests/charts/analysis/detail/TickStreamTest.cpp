@@ -71,6 +71,25 @@ TEST_F(TickStreamOfAWindow, CopiesOnlyWhatIsNewOfEitherStream)
     }
 }
 
+TEST_F(TickStreamOfAWindow, ReadsADayWholeAgainIntoTheRoomThatItHas)
+{
+    // A liquid day is a block that the allocator maps on its own, and unmaps as it is freed: each takes the lock of
+    // the address space, which another thread's page fault in a mapped file can hold for a second.
+    Hold(Ticks(4000, 1000), {});
+    Follow();
+    const VQTickData_Packet* room = stream.Ticks().data();
+    EXPECT_TRUE(stream.OnNotice(quotes::DATA_NOTIFY_RELOAD, nullptr));
+    Follow();
+    EXPECT_EQ(stream.Ticks().data(), room) << "a reload";
+    quote.position = 13;
+    Hold(Ticks(3000, 2000), {});
+    Follow();
+    EXPECT_EQ(stream.Ticks().data(), room) << "another security";
+    ASSERT_EQ(stream.Ticks().size(), 3000u);
+    EXPECT_EQ(stream.Ticks().back().price, 2000);
+    EXPECT_EQ(feed.wholeReads, 3);
+}
+
 TEST_F(TickStreamOfAWindow, ReadsTheTradesWholeOnceTheyOvertakeTheTicks)
 {
     kind = TickStream::Kind::Matches;

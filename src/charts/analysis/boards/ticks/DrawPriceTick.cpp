@@ -213,7 +213,7 @@ void CVQDrawPriceTick::SetVQData(std::string_view command, CommandValue code, Co
     } else {
         return;
     }
-    m_ownTicks = quotes::GetTodayTicks(m_quote->position);
+    quotes::GetTodayTicks(m_quote->position, m_ownTicks);
     SetStockHQ(m_quote, m_ownTicks);
     m_host.Invalidate();
 }

@@ -35,9 +35,10 @@ TickStream::Reading TickStream::Read(const stock_hq& quote)
     const bool sameStream = std::exchange(m_fromMatches, fromMatches) == fromMatches;
     if (count == before && sameStream)
         return {};
-    // A liquid day holds tens of thousands of them: a window that follows it copies only what is new.
+    // A liquid day holds tens of thousands of them: a window that follows it copies only what is new, and one that
+    // reads it whole again reads into the room that it has.
     if (before < 0 || count < before || !sameStream) {
-        m_ticks = (matches ? quotes::GetTodayMatches : quotes::GetTodayTicks)(quote.position);
+        (matches ? quotes::GetTodayMatches : quotes::GetTodayTicks)(quote.position, m_ticks);
         return {m_ticks, true};
     }
     const auto& window = matches ? quotes::GetTodayMatchesWindow : quotes::GetTodayTicksWindow;

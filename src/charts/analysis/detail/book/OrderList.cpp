@@ -83,8 +83,9 @@ void CVQWndOrderList::ReadOrders(bool sameSecurity)
     const int count = m_quote->orderCount;
     const int held = static_cast<int>(m_orders.size());
     if (!sameSecurity || count < held || held == 0) {
-        m_orders = quotes::GetTodayOrders(m_quote->position);
-        m_orders.reserve(std::max<std::size_t>(m_orders.size() + kHeadroom, kFirstRoom));
+        // The room first: the read keeps what the list has.
+        m_orders.reserve(std::max(static_cast<std::size_t>(std::max(count, 0)) + kHeadroom, kFirstRoom));
+        quotes::GetTodayOrders(m_quote->position, m_orders);
         return;
     }
     if (m_orders.capacity() < static_cast<std::size_t>(count))

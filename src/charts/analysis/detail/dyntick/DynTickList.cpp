@@ -191,7 +191,7 @@ void CVQWndDynTickList::LoadQueues(bool newSecurity)
         return;
     const int held = static_cast<int>(m_ownQueues.size());
     if (newSecurity || m_quote->queueCount < held || held == 0) {
-        m_ownQueues = quotes::GetTodayQueues(m_quote->position);
+        quotes::GetTodayQueues(m_quote->position, m_ownQueues);
     } else {
         const auto added = quotes::GetTodayQueuesWindow(m_quote->position, held, m_quote->queueCount - held);
         m_ownQueues.insert(m_ownQueues.end(), added.begin(), added.end());

@@ -206,10 +206,9 @@ void CVQWndStepList::ReadTodaySteps(bool sameSecurity)
     const int held = static_cast<int>(m_steps.size());
     // Only what is new is copied; a day that shrank or another security is read whole.
     if (!sameSecurity || count < held || held == 0) {
-        m_steps.clear();
-        m_steps.reserve(std::max<std::size_t>(count + kHeadroom, kFirstRoom));
-        auto all = quotes::GetTodaySteps(m_quote->position);
-        m_steps.insert(m_steps.end(), all.begin(), all.end());
+        // The room first: the read keeps what the list has.
+        m_steps.reserve(std::max(static_cast<std::size_t>(std::max(count, 0)) + kHeadroom, kFirstRoom));
+        quotes::GetTodaySteps(m_quote->position, m_steps);
         return;
     }
     if (m_steps.capacity() < static_cast<std::size_t>(count))

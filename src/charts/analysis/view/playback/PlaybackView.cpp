@@ -361,7 +361,7 @@ void CVQHistoryRChartView::ReadDayQueues(bool fromNotice)
                 m_queueRequest = quotes::RequestTodayQueues(GetSafeHwnd(), m_queueRequest, *record, false);
         m_reloadByNotice = false;
         if (const auto quote = quotes::GetQuoteByCode(m_code.view(), m_market.view()))
-            m_queues = quotes::GetTodayQueues(quote->position);
+            quotes::GetTodayQueues(quote->position, m_queues);
         return;
     }
     m_queues = quotes::GetHistoryQueues(m_code.view(), m_market.view(), m_at.date).records;

@@ -8,15 +8,17 @@
 namespace tt::quotes {
 namespace {
 
-auto Today(auto read)
+template <class Record>
+auto Today(void (CVQTradeData::*read)(StockPosition, std::vector<Record>&) const)
 {
-    return [read](StockPosition position) { return (Engine().*read)(position, SIZE_MAX); };
+    return [read](StockPosition position, std::vector<Record>& records) { (Engine().*read)(position, records); };
 }
 
-auto WindowOfToday(auto read)
+template <class Record>
+auto WindowOfToday(std::vector<Record> (CVQTradeData::*read)(StockPosition, std::size_t) const)
 {
     return [read](StockPosition position, int first, int count) {
-        auto records = Today(read)(position);
+        auto records = (Engine().*read)(position, SIZE_MAX);
         records.erase(records.begin(), records.begin() + std::clamp<std::ptrdiff_t>(first, 0, std::ssize(records)));
         records.resize(std::clamp<std::ptrdiff_t>(count, 0, std::ssize(records)));
         return records;
