@@ -50,7 +50,7 @@ bool FillMinuteMap(StockPosition position, int date, VQONEMINUTEMAP_DATA& map)
 }
 
 /// The windows of the other streams read them whole.
-bool TodayStreamOnDisk(StockPosition position, StreamKind kind, int first)
+bool StreamOnDisk(StockPosition position, StreamKind kind, int first)
 {
     const bool readOn = kind == StreamKind::Ticks || kind == StreamKind::Matches;
     return !Engine().TodayStreamAtHand(kind, position, readOn ? first : 0);
@@ -106,7 +106,7 @@ void AddStreamCommands(CommandTable& commands)
         GetTodayStepsWindow.Serve(WindowOfToday(&CVQTradeData::GetVQDynStepData)),
         GetTodayQueuesWindow.Serve(WindowOfToday(&CVQTradeData::GetVQDynAB50Data)),
         GetTodayOrdersWindow.Serve(WindowOfToday(&CVQTradeData::GetVQDynOrderData)),
-        quotes::TodayStreamOnDisk.Serve(TodayStreamOnDisk),
+        TodayStreamOnDisk.Serve(StreamOnDisk),
         GetDynCounter.Serve(TickCount),
 
         ReadTickFile.Serve(AnyDay(&CVQTradeData::ReadVQTickData)),
