@@ -1,4 +1,5 @@
 #include "trading/core/api/FuturesOrders.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@ TEST(FutPriceToTicks, SnapsToTheTwoTenthTick)
     };
     for (const auto& [price, ticks] : cases)
         EXPECT_EQ(FutPriceToTicks(price), ticks) << price;
+    // Beyond what a record carries there is no price, as for any price of the family.
+    EXPECT_EQ(FutPriceToTicks(2 * kLargestPrice), 0);
 }
 
 TEST(FuturesRiskDegree, FallsBackToTheSecondEquity)

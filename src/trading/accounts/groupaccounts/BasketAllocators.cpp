@@ -308,7 +308,7 @@ void CCombinationOrderAllocator::AllocateForAccount(CAccount& account, std::vect
         if (m_side == SIDE_BUY) {
             if (m_useHoldings)
                 volume = std::max<std::int64_t>(
-                    0, static_cast<std::int64_t>(lot * (static_cast<double>(volume - order.iHoldVolumn) / lot + 0.5)));
+                    0, NearestLot(static_cast<double>(volume - order.iHoldVolumn), static_cast<int>(lot)));
             if (m_noBuyAtLimitDown && order.bAtLimitDown)
                 volume = 0;
             volume = RoundDownToUnit(volume, lot);

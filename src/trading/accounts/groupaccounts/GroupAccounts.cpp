@@ -6,7 +6,6 @@
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/TypedCommand.h"
 #include "frameworkapi/framework/View.h"
-#include "frameworkapi/tradechannel/TradeChannel.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/accounts/groupaccounts/BatchList.h"
@@ -14,6 +13,7 @@
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/QueryWindow.h"
 #include "trading/accounts/groupaccounts/TradePanel.h"
+#include "trading/core/api/DeskResource.h"
 #include "trading/core/api/GroupAccounts.h"
 #include "trading/core/api/TradeTexts.h"
 
@@ -90,17 +90,16 @@ private:
     OwnedWnd<CVQWnd_QueryInfo> m_query = MakeWnd<CVQWnd_QueryInfo>();
 };
 
-class CVQResource_GroupAccounts : public CVQResource {
+class CVQResource_GroupAccounts : public DeskResource {
 public:
-    void OnInitResource() override
+    CVQResource_GroupAccounts()
+        : DeskResource({.id = kViewId,
+                        .title = kCaption,
+                        .viewClass = RuntimeClassOf<CVQView_GroupAccounts>(),
+                        .size = {1400, 700}},
+                       kCaption)
     {
-        LoadDockView({.id = kViewId,
-                      .title = kCaption,
-                      .viewClass = RuntimeClassOf<CVQView_GroupAccounts>(),
-                      .size = {1400, 700}});
     }
-
-    void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
 
     void OnCloseUserDocument() override { CGroupAccountsDesk::Instance().Stop(); }
 

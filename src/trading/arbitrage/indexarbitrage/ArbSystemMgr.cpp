@@ -197,6 +197,16 @@ CArbitragyInfo* CArbSystemMgr::GetCurArbInfo() const
     return GetArbInfo(m_selected);
 }
 
+std::optional<CurrentPosition> CArbSystemMgr::GetCurPosition() const
+{
+    const std::scoped_lock lock(m_lock);
+    const auto head = GetHead(m_selected);
+    CArbitragyInfo* order = GetArbInfo(m_selected);
+    if (!head || !order)
+        return std::nullopt;
+    return CurrentPosition{*head, order};
+}
+
 bool CArbSystemMgr::Select(int index)
 {
     const std::scoped_lock lock(m_lock);

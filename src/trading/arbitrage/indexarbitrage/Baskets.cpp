@@ -31,9 +31,7 @@ COMBITEM ListEntryOf(const baskets::VQCOMBHEAD& head)
     COMBITEM item;
     item.key1 = static_cast<std::int32_t>(head.id & 0xFFFFFFFF);
     item.key2 = static_cast<std::int32_t>(head.id >> 32);
-    item.code = head.code.view();
-    item.market = head.market.view();
-    item.name = head.name;
+    CopySecurity(item, head);
     item.kind = head.kind;
     item.stockCount = head.memberCount;
     item.dayChangeAmount = head.changeAmount;

@@ -158,13 +158,6 @@ void BuildFromSent(std::span<const ARBLEG> legs, int date, int time, bool atOpen
     build.BuildDetails(date, time, atOpen);
 }
 
-/// The position the re-order and close windows act on: its head and its running order.
-std::pair<std::optional<ARBHEAD>, CArbitragyInfo*> SelectedPosition()
-{
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
-    return {manager.GetCurHead(), manager.GetCurArbInfo()};
-}
-
 }  // namespace
 
 bool ConfirmOpen(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
@@ -204,43 +197,44 @@ bool ConfirmOpen(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent s
 bool ConfirmReorder(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
 {
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
-    const auto [head, order] = SelectedPosition();
-    if (!head || !order)
+    const auto position = manager.GetCurPosition();
+    if (!position)
         return false;
+    const ARBHEAD& head = position->head;
+    CArbitragyInfo* order = position->order;
     CArbBuildInfo& build = CArbBuildInfo::GetInstance();
     build.SetDataMgrs(order->GetFutDataMgr(), order->GetStockDataMgr());
     if (!FundsAgreed(window, AvailableFunds(order->GetFutDataMgr().get(), order->GetStockDataMgr().get()), true))
         return false;
     if (window.nameFigures)
         window.nameFigures("开仓敞口：", "开仓价差：");
-    const std::string wave = manager.MakeBatchNo(head->batchNo);
+    const std::string wave = manager.MakeBatchNo(head.batchNo);
     if (legs.empty())
         return false;
     StampWave(legs, wave);
-    order->SendOrders(legs, WAVE_REORDER,
-                      [legs, shown = Shown(window), wave, head = *head, sent = std::move(sent)](bool went) mutable {
-                          CArbSystemMgr::GetInstance().SaveAllBehind();
-                          LogWave("补单 %s 账号：%s 卖出：%d只 %.2f万 账号:%s 买入：%d只 %.2f万 【下单%s】", shown,
-                                  legs, wave, went);
-                          BlockOrMark(legs, false, went, true);
-                          BuildFromSent(legs, head.openDate, head.openTime, true);
-                          CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
-                          if (replacement.GetReplaceState() == CReplaceStopStockMgr::REPLACE_RUNNING) {
-                              replacement.SetArbId(wave);
-                              replacement.EndReplace();
-                          }
-                          sent(went, std::move(legs));
-                      });
+    order->SendOrders(
+        legs, WAVE_REORDER, [legs, shown = Shown(window), wave, head, sent = std::move(sent)](bool went) mutable {
+            CArbSystemMgr::GetInstance().SaveAllBehind();
+            LogWave("补单 %s 账号：%s 卖出：%d只 %.2f万 账号:%s 买入：%d只 %.2f万 【下单%s】", shown, legs, wave, went);
+            BlockOrMark(legs, false, went, true);
+            BuildFromSent(legs, head.openDate, head.openTime, true);
+            CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
+            if (replacement.GetReplaceState() == CReplaceStopStockMgr::REPLACE_RUNNING) {
+                replacement.SetArbId(wave);
+                replacement.EndReplace();
+            }
+            sent(went, std::move(legs));
+        });
     return true;
 }
 
 bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent sent)
 {
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
-    const auto [head, order] = SelectedPosition();
-    if (!head || !order)
+    const auto position = manager.GetCurPosition();
+    if (!position)
         return false;
-    const std::string wave = manager.MakeBatchNo(head->batchNo);
+    const std::string wave = manager.MakeBatchNo(position->head.batchNo);
     if (legs.empty() || !ShortCloseAgreed(legs, window))
         return false;
     const TRADESETUNIT closeUnit = CArbBuildInfo::GetInstance().GetTradeUnits().units[SLOT_STOCK_CLOSE];
@@ -257,22 +251,23 @@ bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent 
     const DateTime now = Now();
     ARBCLOSEPRICES prices{.state = LEG_CLOSING, .closeDate = now.date, .closeTime = now.time};
     if (legs[0].accountType == LEG_FUTURES)
-        if (const auto index = GetStockQuote(head->indexRow.code, head->indexRow.marketText)) {
+        if (const auto index = GetStockQuote(position->head.indexRow.code, position->head.indexRow.marketText)) {
             prices.closeIndex = index->last < 5e-6 ? index->previousClose : index->last;
             if (const auto contract = GetStockQuote(legs[0].code, legs[0].market))
                 prices.closeBasis = contract->last - prices.closeIndex;
         }
     manager.SetCurHeadPrices(prices);
-    order->SendOrders(legs, WAVE_CLOSE,
-                      [order, legs, shown = Shown(window), wave, now, sent = std::move(sent)](bool went) mutable {
-                          LogWave("平仓 %s 账号：%s 买入：%d只 %.2f万 账号：%s 卖出：%d只 %.2f万 【下单%s】", shown,
-                                  legs, wave, went);
-                          order->SetLegsBatchAndState(now.date, now.time, wave, WAVE_CLOSE);
-                          CArbSystemMgr::GetInstance().SaveAllBehind();
-                          BlockOrMark(legs, true, went, false);
-                          BuildFromSent(legs, now.date, now.time, false);
-                          sent(went, std::move(legs));
-                      });
+    position->order->SendOrders(
+        legs, WAVE_CLOSE,
+        [order = position->order, legs, shown = Shown(window), wave, now, sent = std::move(sent)](bool went) mutable {
+            LogWave("平仓 %s 账号：%s 买入：%d只 %.2f万 账号：%s 卖出：%d只 %.2f万 【下单%s】", shown, legs, wave,
+                    went);
+            order->SetLegsBatchAndState(now.date, now.time, wave, WAVE_CLOSE);
+            CArbSystemMgr::GetInstance().SaveAllBehind();
+            BlockOrMark(legs, true, went, false);
+            BuildFromSent(legs, now.date, now.time, false);
+            sent(went, std::move(legs));
+        });
     return true;
 }
 
@@ -401,8 +396,8 @@ std::span<const ARBORDERITEM> ItemsOfLeg(const ArbSnapshot& running, const ARBLE
 bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& window, const ChaseDialog& dialog)
 {
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
-    const auto [head, order] = SelectedPosition();
-    if (!head || !order || legs.empty())
+    const auto position = manager.GetCurPosition();
+    if (!position || legs.empty())
         return false;
     std::vector<ARBLEG> ticked;
     std::ranges::copy_if(legs, std::back_inserter(ticked), [](const ARBLEG& leg) { return leg.sendFlag == 1; });
@@ -412,7 +407,7 @@ bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& win
         return false;
     }
     const bool closing = buildMode == CArbBuildInfo::BUILD_CLOSE;
-    const int stockType = order->StockAccountType();
+    const int stockType = position->order->StockAccountType();
     CArbBuildInfo& build = CArbBuildInfo::GetInstance();
     const auto choice = ChoosePrices(build, closing, stockType, checked, dialog);
     if (!choice)
@@ -422,8 +417,8 @@ bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& win
     const PRICEMODEITEM futMode = GetPriceModeText(choice->futMode, PRICE_TABLE_PLAIN);
     const int futSteps = GetPriceOffsetText(choice->futOffset, OFFSET_TABLE_FLOAT).nCode;
 
-    const TRADESETBLOCK inUse = order->GetTradeUnits();
-    const ArbSnapshot running = order->Snapshot();
+    const TRADESETBLOCK inUse = position->order->GetTradeUnits();
+    const ArbSnapshot running = position->order->Snapshot();
     std::vector<KCDINFO> futEntries, stockEntries;
     int counted = 0;
     for (ARBLEG& leg : legs) {
@@ -441,7 +436,7 @@ bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& win
         const int steps = futures ? futSteps : stockSteps;
         const PriceChoice price{.side = leg.side, .mode = mode.nCode, .offsetSteps = steps, .quantity = rest.quantity};
         leg.orderPrice = CalcOrderPriceByMode(leg.code, leg.market, price);
-        const int link = futures ? head->futuresAccount.nLinkId : head->stockAccount.nLinkId;
+        const int link = futures ? position->head.futuresAccount.nLinkId : position->head.stockAccount.nLinkId;
         (futures ? futEntries : stockEntries)
             .push_back(ChaseEntry(leg, rest.quantity, leg.orderPrice, futures ? LEG_FUTURES : stockType, link,
                                   mode.nCode, steps, ItemsOfLeg(running, leg)));
@@ -456,15 +451,15 @@ bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& win
     const auto followUp = [&](int accountType) {
         for (const CDZDINFO& step : service->GetCDZDInfo(accountType)) {
             build.MarkLegSent(step.szCode.view(), STEP_SENT, sendMode, step.nQty);
-            order->MarkLegSent(step.szCode.view(), STEP_SENT, sendMode, step.nQty);
+            position->order->MarkLegSent(step.szCode.view(), STEP_SENT, sendMode, step.nQty);
         }
         for (const ARBLEG& leg : legs) {
             build.SetLegPrice(leg.code, leg.orderPrice);
-            order->SetLegPrice(leg.code, leg.orderPrice);
+            position->order->SetLegPrice(leg.code, leg.orderPrice);
         }
         for (const CDZDINFO& step : service->GetBDInfo(accountType)) {
             build.MarkLegSent(step.szCode.view(), STEP_SENT, sendMode, step.nQty);
-            order->MarkLegSent(step.szCode.view(), STEP_SENT, sendMode, step.nQty);
+            position->order->MarkLegSent(step.szCode.view(), STEP_SENT, sendMode, step.nQty);
         }
     };
     const auto hand = [&](std::vector<KCDINFO>& batch, int accountType, std::string_view failure) {
@@ -493,10 +488,10 @@ bool CancelOrders(std::span<const ARBLEG> legs, const WaveWindow& window)
         return false;
     }
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
-    const auto [head, order] = SelectedPosition();
-    if (!head || !order)
+    const auto position = manager.GetCurPosition();
+    if (!position)
         return false;
-    const ArbSnapshot running = order->Snapshot();
+    const ArbSnapshot running = position->order->Snapshot();
     if (running.futCancelRows.empty() && running.stockCancelRows.empty()) {
         Tell(window, "无可撤单！", ASK_INFO);
         return false;
@@ -514,13 +509,13 @@ bool CancelOrders(std::span<const ARBLEG> legs, const WaveWindow& window)
             if (row.szCode == leg.code.view())
                 futures.push_back({.szOrderRow = row,
                                    .nAcctType = LEG_FUTURES,
-                                   .nLinkId = head->futuresAccount.nLinkId,
+                                   .nLinkId = position->head.futuresAccount.nLinkId,
                                    .nPriceMode = 0});
         for (const tagAns_Fun1025& row : running.stockCancelRows)
             if (row.szCode == leg.code)
                 stocks.push_back({.szOrderRow = row,
-                                  .nAcctType = order->StockAccountType(),
-                                  .nLinkId = head->stockAccount.nLinkId,
+                                  .nAcctType = position->order->StockAccountType(),
+                                  .nLinkId = position->head.stockAccount.nLinkId,
                                   .nPriceMode = 0});
     }
     CKCDMgr* service = manager.KCDMgr();

@@ -11,6 +11,9 @@
 
 namespace tt::trading {
 
+// Each query's parameters are a record of their own, kept apart from those of the same fields, the orders' among them:
+// the query objects keep each in the layout of their own function's parameters.
+
 /// FUN_STOCK_MAX_QTY. The buy side is not asked without a price.
 struct StockMaxQtyParam {
     FixedText<32> szCode;
@@ -107,7 +110,8 @@ struct OptionHistoryParam {
     int nEndDate = 0;
 };
 
-/// FUN_OPT_QUERY_1344.
+/// FUN_OPT_QUERY_1344. Its fields lead as those of `CoverLockParam` do; kept apart: the lock goes on with the quantity
+/// and the stock account, and is an order.
 struct LockQueryParam {
     std::uint8_t cMarket = 0;
     char cLockKind = 0;

@@ -1,10 +1,9 @@
 // "ETF清单": the creation and redemption list of an ETF, and what the other trading plug-ins ask of ETF lists.
 
 #include "frameworkapi/framework/Environment.h"
-#include "frameworkapi/framework/FirstScreen.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/View.h"
-#include "frameworkapi/tradechannel/TradeChannel.h"
+#include "trading/core/api/DeskResource.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/core/fundbaskets/Accounts.h"
 #include "trading/core/fundbaskets/BasketWnd.h"
@@ -113,32 +112,27 @@ EtfCodeKind KindOf(quotes::Code code)
     return code.empty() ? ETF_KIND_ORDINARY : CKSKJEtfMgr::GetInstance().Classify(code);
 }
 
-class CVQResource_FundBaskets : public CVQResource {
+class CVQResource_FundBaskets : public DeskResource {
 public:
-    void OnInitResource() override
+    CVQResource_FundBaskets()
+        : DeskResource({.id = kViewId,
+                        .title = "ETF清单",
+                        .viewClass = RuntimeClassOf<CVQView_FundBaskets>(),
+                        .size = {600, 560}},
+                       kCaption)
     {
-        LoadDockView({.id = kViewId,
-                      .title = "ETF清单",
-                      .viewClass = RuntimeClassOf<CVQView_FundBaskets>(),
-                      .size = {600, 560}});
     }
 
     void OnOpenUserDocument() override
     {
-        tradechannel::RegisterModule(kViewId, kCaption);
+        DeskResource::OnOpenUserDocument();
         if (!m_details->GetSafeHwnd())
             m_details->CreateMessageWindow();
     }
 
-    void OnAfterOpenUserDocument() override
-    {
-        // The view hears of the logins, and so of each broker's ETFs, also while it is hidden; the first screen does
-        // not show it.
-        AfterFirstScreen([] {
-            if (IsUserDocumentOpened())
-                GetVQView(kViewId);
-        });
-    }
+    // The view hears of the logins, and so of each broker's ETFs, also while it is hidden; the first screen does not
+    // show it.
+    void OnAfterOpenUserDocument() override { MakeViewAfterFirstScreen(); }
 
     // The next user may have other instruments, and another data folder: nothing of this one's lists is kept.
     void OnCloseUserDocument() override

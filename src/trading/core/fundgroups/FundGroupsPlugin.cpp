@@ -2,7 +2,7 @@
 
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/View.h"
-#include "frameworkapi/tradechannel/TradeChannel.h"
+#include "trading/core/api/DeskResource.h"
 #include "trading/core/fundgroups/api/FundGroups.h"
 
 namespace tt::trading::fundgroups {
@@ -28,15 +28,14 @@ private:
     CVQWnd_FundGroupsMgr m_panel;
 };
 
-class CVQResource_FundGroups : public CVQResource {
+class CVQResource_FundGroups : public DeskResource {
 public:
-    void OnInitResource() override
+    CVQResource_FundGroups()
+        : DeskResource(
+              {.id = kViewId, .title = kCaption, .viewClass = RuntimeClassOf<CVQView_FundGroups>(), .size = {640, 420}},
+              kCaption)
     {
-        LoadDockView(
-            {.id = kViewId, .title = kCaption, .viewClass = RuntimeClassOf<CVQView_FundGroups>(), .size = {640, 420}});
     }
-
-    void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
 
     // A window that outlives the login would keep the refresh asking the quote service of the next one while it is
     // made again: the groups and their worker end with the login whoever still holds them.

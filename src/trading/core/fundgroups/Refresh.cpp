@@ -1,18 +1,19 @@
 #include "trading/core/fundgroups/Refresh.h"
 
+#include "trading/core/api/TradeValues.h"
+
 namespace tt::trading::fundgroups {
 namespace {
 
-constexpr double kPriceUnit = 10000;
 constexpr double kTiny = 0.000001;
 
 }  // namespace
 
 void ApplyLevel2(struFundGroups& record, const KrvDynamicData_Packet& level2)
 {
-    record.iopv = level2.extension[Extension::Iopv] / kPriceUnit;
-    record.last = level2.last / kPriceUnit;
-    record.previousClose = level2.previousClose / kPriceUnit;
+    record.iopv = PriceFromInt(level2.extension[Extension::Iopv]);
+    record.last = PriceFromInt(level2.last);
+    record.previousClose = PriceFromInt(level2.previousClose);
     if (record.iopv > 0)
         record.premiumRate = (record.last - record.iopv) / record.iopv;
     record.change = record.last - record.previousClose;

@@ -1,5 +1,7 @@
 #include "trading/core/api/FuturesOrders.h"
 
+#include "trading/core/api/TradeValues.h"
+
 #include <algorithm>
 
 namespace tt::trading {
@@ -7,7 +9,7 @@ namespace tt::trading {
 int FutPriceToTicks(double price)
 {
     constexpr int kTenth = 1000;  // of a point, in 1/10000
-    const int exact = static_cast<int>((price + 0.00005) * 10000);
+    const int exact = PriceToInt(price);
     const int tenths = exact / kTenth;
     if (tenths % 2 == 1)
         return (tenths + 1) * kTenth;

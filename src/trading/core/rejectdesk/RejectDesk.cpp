@@ -1,13 +1,12 @@
 // "未处理废单": watches the credit accounts for rejected orders, and offers to place them again.
 
 #include "frameworkapi/framework/Environment.h"
-#include "frameworkapi/framework/FirstScreen.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/View.h"
-#include "frameworkapi/tradechannel/TradeChannel.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/DeskResource.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/core/rejectdesk/RejectedOrders.h"
@@ -174,26 +173,20 @@ class CVQView_RejectDesk : public CVQView {
     CVZRejectDeskWnd m_window;
 };
 
-class CVQResource_RejectDesk : public CVQResource {
+class CVQResource_RejectDesk : public DeskResource {
 public:
-    void OnInitResource() override
+    CVQResource_RejectDesk()
+        : DeskResource({.id = kViewId,
+                        .title = "未处理废单",
+                        .viewClass = RuntimeClassOf<CVQView_RejectDesk>(),
+                        .size = FirstViewSize()},
+                       kCaption)
     {
-        LoadDockView({.id = kViewId,
-                      .title = "未处理废单",
-                      .viewClass = RuntimeClassOf<CVQView_RejectDesk>(),
-                      .size = FirstViewSize()});
     }
 
-    void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
     /// The view watches while it is hidden. It is made after the first screen has been drawn; its first look at the
     /// orders comes later still.
-    void OnAfterOpenUserDocument() override
-    {
-        AfterFirstScreen([] {
-            if (IsUserDocumentOpened())
-                GetVQView(kViewId);
-        });
-    }
+    void OnAfterOpenUserDocument() override { MakeViewAfterFirstScreen(); }
 };
 
 }  // namespace

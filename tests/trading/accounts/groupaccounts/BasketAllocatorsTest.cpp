@@ -128,6 +128,30 @@ TEST_F(BasketAllocatorsTest, WeightBasketsBuyTheNearestLotOfTheirShare)
     }
 }
 
+TEST_F(BasketAllocatorsTest, ABuyThatCountsTheHoldingsOrdersTheNearestLotOfWhatTheyLack)
+{
+    // The basket asks 1,000 shares; what is held already is not bought again.
+    const struct {
+        std::int64_t held;
+        std::int64_t volume;
+    } cases[] = {{250, 800}, {260, 700}, {1000, 0}, {1200, 0}};
+    for (const auto& entry : cases) {
+        one.positions["600000"].iHoldVolumn = entry.held;
+        auto allocators = MakeBasketAllocators('B', BASKET_QUANTITY);
+        CCombinationOrderAllocator& equal = *allocators[0];
+        ASSERT_EQ(equal.Name(), "等量买入");
+        equal.SetBasket(BASKET_QUANTITY, {Member(1000)});
+        equal.SetPrice(PRICE_MODE_LAST, 0);
+        equal.SetOptions(true, false, false);
+        auto params = equal.GetParamDefs();
+        params.front().value = 1;
+        std::vector<CGroupOrder> orders;
+        ASSERT_TRUE(equal.Allocate(params, &one, orders));
+        ASSERT_EQ(orders.size(), 1u);
+        EXPECT_EQ(orders[0].iOrderVolumn, entry.volume) << entry.held;
+    }
+}
+
 TEST_F(BasketAllocatorsTest, SalesStayWithinWhatIsAvailableAndKeepTheUnitsAsked)
 {
     one.positions["600000"].iHoldVolumn = 900;

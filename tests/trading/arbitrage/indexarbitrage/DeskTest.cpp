@@ -4,10 +4,12 @@
 #include "chartkernel/api/ChartCommands.h"
 #include "charts/analysis/api/StockCodeEdit.h"
 #include "support/ui/UiTest.h"
+#include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
 #include "trading/arbitrage/indexarbitrage/desk/ArbLists.h"
 #include "trading/arbitrage/indexarbitrage/desk/EditBoxes.h"
 #include "trading/arbitrage/indexarbitrage/desk/PanelOrders.h"
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
+#include "trading/arbitrage/indexarbitrage/desk/ReplaceWindow.h"
 #include "trading/arbitrage/indexarbitrage/desk/TradeLegs.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +271,78 @@ TEST_F(ReplacementCodes, ACodePickedFromTheSuggestionsIsTaken)
     edit.SendMessage(WM_VQPROCESSOR, charts::CODE_EDIT_TAKEN, 0);
     EXPECT_EQ(entered, 2);
     EXPECT_FALSE(edit.GetCodeRecord());
+}
+
+class ReplacementCandidates : public test::UiTest {
+protected:
+    ~ReplacementCandidates() override
+    {
+        CReplaceStopStockMgr::ReleaseInstance();
+        CArbBuildInfo::ReleaseInstance();
+    }
+
+    static ARBLEG StockLeg(std::string_view code, std::string_view change)
+    {
+        ARBLEG leg;
+        leg.code = code;
+        leg.market = "SH";
+        leg.accountType = LEG_STOCK;
+        leg.targetQty = 100;
+        leg.changeText = change;
+        return leg;
+    }
+
+    static std::vector<std::string> Codes(std::span<const auto> rows)
+    {
+        std::vector<std::string> codes;
+        for (const auto& row : rows)
+            codes.push_back(row.code.str());
+        return codes;
+    }
+
+    /// Turns "替代方式" to "分配给其余品种" by a key, as the user does in the closed list.
+    void ShareAmongTheOthers(const CWnd& window)
+    {
+        for (CWnd* child : window.GetChildren())
+            if (auto* combo = dynamic_cast<CComboBox*>(child)) {
+                combo->SetFocus();
+                Press(VK_DOWN);
+                return;
+            }
+        ADD_FAILURE() << "no choice of the way to replace";
+    }
+};
+
+TEST_F(ReplacementCandidates, TheCheckedStatesChooseTheCandidatesAndTheOtherStocksTakeTheirShare)
+{
+    ARBLEG futures;
+    futures.code = "IF2603";
+    futures.market = "CF";
+    futures.accountType = LEG_FUTURES;
+    const std::vector<ARBLEG> legs{futures, StockLeg("600001", "停牌"), StockLeg("600002", "涨停"),
+                                   StockLeg("600003", "跌停"), StockLeg("600004", "1.00")};
+    CArbBuildInfo::GetInstance().SetLegs(legs);
+    CReplaceStopStockMgr& replacement = CReplaceStopStockMgr::GetInstance();
+    ASSERT_TRUE(replacement.Init());
+    replacement.SetOrigin(CReplaceStopStockMgr::ORIGIN_NEW_ORDER);
+
+    CVQWnd_ReplaceStopStock window;
+    ASSERT_TRUE(window.Create(&Host(), {0, 0, 960, 470}));
+    Pump();
+    // Only "停牌" is checked at first.
+    ASSERT_EQ(Codes(replacement.GetStopStocks()), std::vector<std::string>{"600001"});
+    const STOPSTOCK& halted = replacement.GetStopStocks()[0];
+    EXPECT_EQ(halted.state, orderpricing::LIMIT_STATE_HALTED);
+    EXPECT_EQ(halted.statusText.view(), "停牌");
+    EXPECT_EQ(halted.market.view(), "SH");
+
+    ClickText(window, "跌停");
+    EXPECT_EQ(Codes(replacement.GetStopStocks()), (std::vector<std::string>{"600001", "600003"}));
+    EXPECT_EQ(replacement.GetStopStocks()[1].state, orderpricing::LIMIT_STATE_DOWN);
+
+    // Shared among the other stocks: neither the futures contract nor a candidate takes a share.
+    ShareAmongTheOthers(window);
+    EXPECT_EQ(Codes(replacement.GetRepStocks()), (std::vector<std::string>{"600002", "600004"}));
 }
 
 class MarketChart : public test::UiTest {};

@@ -211,6 +211,11 @@ TEST_F(Position, OpensReplacesClosesAndComesBackAfterARestart)
     EXPECT_EQ(created.batchNo.size(), kPositionBatchLength);
     EXPECT_EQ(created.futuresCode.view(), kContract);
     EXPECT_TRUE(created.batchNo.view().starts_with(kBatchPrefix));
+    // The windows act on the head and its running order as one.
+    const auto current = manager.GetCurPosition();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->head.id, created.id);
+    EXPECT_EQ(current->order, manager.GetCurArbInfo());
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }))
         << manager.GetCurHead()->statusText.view();
     {
@@ -673,6 +678,7 @@ TEST_F(Positions, DeletingTheLastPositionRemovesItsFileAndTheSelection)
     EXPECT_FALSE(test::HeldWriter::OnDisk(file));
     EXPECT_EQ(manager.GetHeadCount(), 0);
     EXPECT_EQ(manager.GetCurIndex(), -1);
+    EXPECT_FALSE(manager.GetCurPosition());
 }
 
 TEST_F(Positions, WithNothingSelectedTheWorkerRestsWithTheManagerFree)

@@ -47,6 +47,12 @@ void RecomputeBases(std::vector<ARBDETAIL>& details, int today);
 /// Whether a file name is one of a position: the 14-digit id and ".arbsys".
 bool IsPositionFileName(std::string_view name);
 
+/// The position that the windows act on: its head and the order that runs it.
+struct CurrentPosition {
+    ARBHEAD head;
+    CArbitragyInfo* order = nullptr;
+};
+
 class CArbSystemMgr {
 public:
     static CArbSystemMgr& GetInstance();
@@ -73,6 +79,8 @@ public:
     int GetHeadCount() const;
     CArbitragyInfo* GetArbInfo(int index) const;
     CArbitragyInfo* GetCurArbInfo() const;
+    /// The current head with the order that runs it, read together; nothing while either is missing.
+    std::optional<CurrentPosition> GetCurPosition() const;
     /// Makes a head current: its order is refreshed every second, the one before every 30 s.
     bool Select(int index);
     bool SetHeadPrices(int index, const ARBCLOSEPRICES& prices);

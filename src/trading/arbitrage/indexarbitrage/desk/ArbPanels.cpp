@@ -57,19 +57,15 @@ void Tell(CWnd* owner, std::string_view text, UINT icon)
 }
 
 /// The selected position with its order's rows, or nothing.
-struct Selection {
-    ARBHEAD head;
-    CArbitragyInfo* order = nullptr;
+struct Selection : CurrentPosition {
     ArbSnapshot rows;
 };
 std::optional<Selection> CurrentSelection()
 {
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
-    const auto head = manager.GetCurHead();
-    CArbitragyInfo* order = manager.GetCurArbInfo();
-    if (!head || manager.GetCurIndex() < 0 || !order)
+    const auto position = CArbSystemMgr::GetInstance().GetCurPosition();
+    if (!position)
         return std::nullopt;
-    return Selection{*head, order, order->Snapshot()};
+    return Selection{*position, position->order->Snapshot()};
 }
 
 }  // namespace

@@ -47,9 +47,8 @@ private:
 /// Whether a position is selected with its running order and rows: re-orders and closes need one.
 bool HasSelectedPosition()
 {
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
-    CArbitragyInfo* order = manager.GetCurArbInfo();
-    return manager.GetCurHead() && order && !order->Snapshot().details.empty();
+    const auto position = CArbSystemMgr::GetInstance().GetCurPosition();
+    return position && !position->order->Snapshot().details.empty();
 }
 
 std::unique_ptr<CVQWnd_TradeBase> MakeTradeWindow(int mode)

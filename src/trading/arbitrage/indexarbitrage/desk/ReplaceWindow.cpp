@@ -4,6 +4,7 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Messages.h"
+#include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
@@ -389,6 +390,17 @@ void CVQWnd_ReplaceStopStock::LoadMode(bool initial)
         BuildCandidates();
 }
 
+int CVQWnd_ReplaceStopStock::CheckedStopState(std::string_view change) const
+{
+    if (change == "停牌" && m_halted)
+        return LIMIT_STATE_HALTED;
+    if (change == "涨停" && m_upper)
+        return LIMIT_STATE_UP;
+    if (change == "跌停" && m_lower)
+        return LIMIT_STATE_DOWN;
+    return -1;
+}
+
 void CVQWnd_ReplaceStopStock::BuildCandidates()
 {
     const std::vector<ARBLEG> legs = CArbBuildInfo::GetInstance().Snapshot().legs;
@@ -396,21 +408,12 @@ void CVQWnd_ReplaceStopStock::BuildCandidates()
         return;
     std::vector<STOPSTOCK> candidates;
     for (const ARBLEG& leg : legs) {
-        const std::string_view change = leg.changeText.view();
-        int state = -1;
-        if (change == "停牌" && m_halted)
-            state = LIMIT_STATE_HALTED;
-        else if (change == "涨停" && m_upper)
-            state = LIMIT_STATE_UP;
-        else if (change == "跌停" && m_lower)
-            state = LIMIT_STATE_DOWN;
+        const int state = CheckedStopState(leg.changeText.view());
         if (state < 0)
             continue;
         STOPSTOCK candidate;
-        candidate.code = leg.code.view();
-        candidate.name = leg.name.view();
-        candidate.market = leg.market.view().substr(0, 4);
-        candidate.statusText = change;
+        CopySecurity(candidate, leg);
+        candidate.statusText = leg.changeText;
         candidate.state = state;
         candidate.quantity = leg.targetQty;
         candidate.firstPrice = leg.last;
@@ -433,10 +436,7 @@ void CVQWnd_ReplaceStopStock::TakeBasketStocks()
     std::vector<REPSTOCK> rows;
     for (std::size_t index = first; index < legs.size(); ++index) {
         const ARBLEG& leg = legs[index];
-        const std::string_view change = leg.changeText.view();
-        const bool candidate =
-            (change == "停牌" && m_halted) || (change == "涨停" && m_upper) || (change == "跌停" && m_lower);
-        if (candidate)
+        if (CheckedStopState(leg.changeText.view()) >= 0)
             continue;
         REPSTOCK row;
         row.code = leg.code.view();

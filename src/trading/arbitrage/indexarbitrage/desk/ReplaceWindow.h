@@ -60,6 +60,9 @@ private:
     void OnDraw(CDC& dc) override;
 
     void LoadMode(bool initial);
+    /// The limit state that a leg's change text names while its box ("停牌", "涨停", "跌停") is checked; else -1: the
+    /// leg is then no candidate for replacement.
+    int CheckedStopState(std::string_view change) const;
     void BuildCandidates();
     void TakeBasketStocks();
 

@@ -67,22 +67,18 @@ double IndexPriceOf(const FUTROW& index)
 }
 
 /// The selected position with its order and rows; nothing when any is missing.
-struct SelectedPosition {
-    ARBHEAD head;
-    CArbitragyInfo* order;
+struct SelectedPosition : CurrentPosition {
     std::vector<ARBDETAIL> details;
 };
 std::optional<SelectedPosition> Selected()
 {
-    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
-    const auto head = manager.GetCurHead();
-    CArbitragyInfo* order = manager.GetCurArbInfo();
-    if (!head || !order)
+    const auto position = CArbSystemMgr::GetInstance().GetCurPosition();
+    if (!position)
         return std::nullopt;
-    std::vector<ARBDETAIL> details = order->Snapshot().details;
+    std::vector<ARBDETAIL> details = position->order->Snapshot().details;
     if (details.empty())
         return std::nullopt;
-    return SelectedPosition{*head, order, std::move(details)};
+    return SelectedPosition{*position, std::move(details)};
 }
 
 std::vector<ListColumn<ARBLEG>> LegColumns(std::string_view quantityTitle)

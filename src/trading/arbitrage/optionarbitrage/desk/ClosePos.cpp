@@ -370,14 +370,10 @@ void CVQWnd_ClosePos::OnCtrlGroupCommand(UINT id)
 
 void CVQWnd_ClosePos::Close()
 {
-    const auto position = TLMgr::GetInstance().GetCurTL();
-    if (!position)
-        return;
     // Closing takes over the legs' order slots: an order still working would no longer be followed.
-    if (!position->GetOrderList().empty()) {
-        VQMessageBox(this, "当前策略的委托单未撤销，请先撤单后才能平仓!", "平仓失败", MB_OK | MB_ICONINFORMATION);
+    if (!PositionWithoutWorkingOrders(this, "当前策略的委托单未撤销，请先撤单后才能平仓!", "平仓失败",
+                                      MB_OK | MB_ICONINFORMATION))
         return;
-    }
     const auto head = m_list.Selected();
     if (!head || head->state >= TL_STATE_CLOSING) {
         VQMessageBox(this, "平仓失败，不存在可平仓记录或者记录已经开始平仓！", "平仓失败", MB_OK | MB_ICONINFORMATION);

@@ -344,17 +344,15 @@ void CVQList_StrategyStatus::SetFilter(int filter)
 
 void CVQList_StrategyStatus::Reload()
 {
-    TLMgr& positions = TLMgr::GetInstance();
-    const auto head = positions.GetCurTLHead();
-    const auto position = positions.GetCurTL();
-    if (!head || !position) {
+    auto current = CurrentLegs();
+    if (!current) {
         ClearListData();
         return;
     }
-    std::vector<OPENPOSPARAM> legs = position->GetLegList();
+    const int state = current->head.state;
     if (m_filter == 1)
-        std::erase_if(legs, [&](const OPENPOSPARAM& leg) { return !IsUnfinishedLeg(leg, head->state); });
-    SetListData(std::move(legs));
+        std::erase_if(current->rows, [&](const OPENPOSPARAM& leg) { return !IsUnfinishedLeg(leg, state); });
+    SetListData(std::move(current->rows));
 }
 
 void CVQList_StrategyStatus::FollowHead()
@@ -459,23 +457,18 @@ LRESULT CVQList_StrategyStatus::OnMessage(UINT message, WPARAM wParam, LPARAM lP
 
 void CVQList_StrategyStatus::Reorder()
 {
-    TLMgr& positions = TLMgr::GetInstance();
-    const auto head = positions.GetCurTLHead();
-    const auto position = positions.GetCurTL();
+    const auto position = PositionWithoutWorkingOrders(this, "有可撤单时无法进行补单，请先撤单！", "无法补单", MB_OK);
     if (!position)
         return;
-    if (!position->GetOrderList().empty()) {
-        VQMessageBox(this, "有可撤单时无法进行补单，请先撤单！", "无法补单", MB_OK);
-        return;
-    }
-    if (!head || head->state == TL_STATE_OPENED || head->state == TL_STATE_CLOSED)
+    const STRATEGYTLHEAD head = position->Head();
+    if (head.state == TL_STATE_OPENED || head.state == TL_STATE_CLOSED)
         return;
     for (const OPENPOSPARAM& leg : position->GetLegList())
         if (position->CanCloseLeg(leg.code.view()) != 0) {
             VQMessageBox(this, "部分委托信息未返回，请稍后再试！", "警告", MB_OK | MB_ICONWARNING);
             return;
         }
-    if (RunReorder(this, head->state == TL_STATE_OPENING))
+    if (RunReorder(this, head.state == TL_STATE_OPENING))
         if (auto* host = FindAncestor<CVQWnd_ExtendInfo>())
             host->ShowOrderDetail();
 }

@@ -79,6 +79,14 @@ std::pair<const LEGKINDSET*, int> SettingsOf(const OPENPOSPARAM& row, const LEGT
 
 }  // namespace
 
+std::optional<PositionLegs> CurrentLegs()
+{
+    const auto position = TLMgr::GetInstance().GetCurTL();
+    if (!position)
+        return std::nullopt;
+    return PositionLegs{position->Head(), position->GetLegList()};
+}
+
 LimitCounts CountLimits(std::span<const OPENPOSPARAM> rows)
 {
     LimitCounts counts;
@@ -282,13 +290,11 @@ void CVQList_LegOrders::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int rec
 
 void CVQList_ClosePosPanel::Recompute()
 {
-    const auto position = TLMgr::GetInstance().GetCurTL();
-    const auto head = TLMgr::GetInstance().GetCurTLHead();
-    if (!position || !head)
+    auto current = CurrentLegs();
+    if (!current || current->rows.empty())
         return;
-    std::vector<OPENPOSPARAM> rows = position->GetLegList();
-    if (rows.empty())
-        return;
+    const STRATEGYTLHEAD& head = current->head;
+    std::vector<OPENPOSPARAM>& rows = current->rows;
     const bool first = GetRecordCount() == 0;
     const LEGTRADESET& closing = CTradeSetMgr::GetInstance().GetTradeSet().close;
     SideTotals totals;
@@ -298,7 +304,7 @@ void CVQList_ClosePosPanel::Recompute()
         const bool ticked = first || GetCheck(record);
         row.orderQty = OrdersAtLimit(row.limitState, m_includeUp, m_includeDown) && ticked ? row.heldQty : 0;
         row.limitState = GetLimitState(row.code.view(), row.market.view());
-        const auto [settings, kind] = SettingsOf(row, closing, *head);
+        const auto [settings, kind] = SettingsOf(row, closing, head);
         if (!settings)
             continue;
         const bool typed =
@@ -320,11 +326,11 @@ CVQList_RebuyPanel::CVQList_RebuyPanel(bool opening) : m_opening(opening)
 
 void CVQList_RebuyPanel::Recompute()
 {
-    const auto position = TLMgr::GetInstance().GetCurTL();
-    const auto head = TLMgr::GetInstance().GetCurTLHead();
-    if (!position || !head)
+    auto current = CurrentLegs();
+    if (!current)
         return;
-    std::vector<OPENPOSPARAM> rows = position->GetLegList();
+    const STRATEGYTLHEAD& head = current->head;
+    std::vector<OPENPOSPARAM>& rows = current->rows;
     if (rows.empty()) {
         ClearListData();
         return;
@@ -338,7 +344,7 @@ void CVQList_RebuyPanel::Recompute()
         const int missing = m_opening ? row.toOpenQty : row.heldQty;
         row.orderQty = OrdersAtLimit(row.limitState, m_includeUp, m_includeDown) && ticked ? missing : 0;
         row.limitState = GetLimitState(row.code.view(), row.market.view());
-        const auto [settings, kind] = SettingsOf(row, m_set, *head);
+        const auto [settings, kind] = SettingsOf(row, m_set, head);
         if (settings && ApplyLegSettings(row, *settings, kind, PRICE_TABLE_PLAIN))
             PriceRow(row, missing);
         totals.Add(row, ContractUnit(row));
@@ -566,13 +572,10 @@ private:
 
     void Confirm() override
     {
-        const auto position = TLMgr::GetInstance().GetCurTL();
+        const auto position = PositionWithoutWorkingOrders(this, "有新的可撤单产生无法进行补单，请先撤单！", "无法补单",
+                                                           MB_OK | MB_ICONERROR);
         if (!position)
             return;
-        if (!position->GetOrderList().empty()) {
-            VQMessageBox(this, "有新的可撤单产生无法进行补单，请先撤单！", "无法补单", MB_OK | MB_ICONERROR);
-            return;
-        }
         m_list.SetSending(true);
         std::vector<OPENPOSPARAM> rows;
         const std::vector<OPENPOSPARAM> shown = m_list.Rows<OPENPOSPARAM>();
@@ -595,6 +598,17 @@ bool RunCloseConfirm(CWnd* owner, const STRATEGYTLHEAD& head)
 {
     CVQWnd_ClosePosPanel panel(head);
     return RunPanelDialog(owner, "平仓确认", panel, kPanelSize) == IDOK;
+}
+
+std::shared_ptr<TLInterface> PositionWithoutWorkingOrders(CWnd* owner, std::string_view text, std::string_view caption,
+                                                          UINT flags)
+{
+    auto position = TLMgr::GetInstance().GetCurTL();
+    if (position && !position->GetOrderList().empty()) {
+        VQMessageBox(owner, text, caption, flags);
+        return nullptr;
+    }
+    return position;
 }
 
 bool RunReorder(CWnd* owner, bool opening)

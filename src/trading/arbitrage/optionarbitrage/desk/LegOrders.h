@@ -9,6 +9,8 @@
 
 namespace tt::trading::optionarbitrage {
 
+class TLInterface;
+
 /// From an order list of the desk to the panel or pane that holds it: the rows changed.
 inline constexpr UINT WM_ORDERLIST_CHANGED = 0x5244;
 
@@ -32,6 +34,14 @@ struct SideTotals {
 bool ApplyLegSettings(OPENPOSPARAM& row, const LEGKINDSET& settings, int accountKind, int modeTable);
 /// The row's price from the live book: its mode, offset and side, deep enough for `depth`.
 void PriceRow(OPENPOSPARAM& row, int depth);
+
+/// The current position's head and legs, as the panels and the status list show them.
+struct PositionLegs {
+    STRATEGYTLHEAD head;
+    std::vector<OPENPOSPARAM> rows;
+};
+/// Nothing while no position is current.
+std::optional<PositionLegs> CurrentLegs();
 
 /// The list of a confirmation panel: the rows, their totals and the limit choices.
 class CVQList_LegOrders : public CVQList_Base {
@@ -121,5 +131,9 @@ private:
 bool RunCloseConfirm(CWnd* owner, const STRATEGYTLHEAD& head);
 /// Runs the re-order of the current position's phase; true when it was sent.
 bool RunReorder(CWnd* owner, bool opening);
+/// The current position, for a close or a re-order, which take over the legs' order slots: while one of its orders
+/// still works, the user is told so (`text`, `caption`, `flags`) and nothing is given.
+std::shared_ptr<TLInterface> PositionWithoutWorkingOrders(CWnd* owner, std::string_view text, std::string_view caption,
+                                                          UINT flags);
 
 }  // namespace tt::trading::optionarbitrage

@@ -140,6 +140,28 @@ TEST_F(HalfOpenedPosition, TheClosingReorderNamesTheProfitItShows)
     EXPECT_FALSE(Look([&] { RunReorder(&owner, true); })("盈亏：")) << "the opening one shows no profit";
 }
 
+TEST_F(HalfOpenedPosition, ACloseOrAReorderIsRefusedWhileAnOrderOfThePositionStillWorks)
+{
+    ASSERT_TRUE(WaitUntil([] { return TLMgr::GetInstance().GetCurTL()->GetOrderList().size() == 1; }));
+    const std::size_t before = Boxes().size();
+    EXPECT_EQ(PositionWithoutWorkingOrders(&owner, "请先撤单", "无法补单", MB_OK), nullptr);
+    ASSERT_EQ(Boxes().size(), before + 1);
+    EXPECT_EQ(Boxes().back().text, "请先撤单");
+    EXPECT_EQ(Boxes().back().caption, "无法补单");
+}
+
+TEST_F(HalfOpenedPosition, TheStatusListShowsEveryLegOrOnlyTheOnesStillToOpen)
+{
+    CVQList_StrategyStatus status;
+    status.Create(&owner, {0, 0, 900, 300}, WS_CHILD | WS_VISIBLE, 0);
+    status.SetFilter(0);
+    EXPECT_EQ(status.GetRecordCount(), 3);
+    status.SetFilter(1);
+    ASSERT_EQ(status.GetRecordCount(), 1) << "the options opened at once";
+    EXPECT_EQ(status.GetRecordData<OPENPOSPARAM>(0)->toOpenQty, 3000);
+    status.DestroyWindow();
+}
+
 TEST_F(HalfOpenedPosition, ATickedOrderStaysTickedWhenThePositionHandsItsOrdersOverAgain)
 {
     ASSERT_TRUE(WaitUntil([] { return TLMgr::GetInstance().GetCurTL()->GetOrderList().size() == 1; }));

@@ -1,0 +1,40 @@
+#pragma once
+
+// The resource of a trading plug-in that offers one dock view: the view is on offer from the start, and the trade
+// channel learns of the module each time a user's document opens. A plug-in derives from it and adds its commands.
+
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/FirstScreen.h"
+#include "frameworkapi/framework/Resource.h"
+#include "frameworkapi/framework/View.h"
+#include "frameworkapi/tradechannel/TradeChannel.h"
+
+#include <utility>
+
+namespace tt::trading {
+
+class DeskResource : public CVQResource {
+public:
+    void OnInitResource() override { LoadDockView(m_view); }
+    void OnOpenUserDocument() override { tradechannel::RegisterModule(m_view.id, m_caption); }
+
+protected:
+    /// `caption`: how the trade channel names the module, which the view's title need not match.
+    DeskResource(DockViewInfo view, const char* caption) : m_view(std::move(view)), m_caption(caption) {}
+
+    /// For a view that watches while it is hidden: it is made once the first screen has been drawn, unless the
+    /// document has closed by then.
+    void MakeViewAfterFirstScreen() const
+    {
+        AfterFirstScreen([id = m_view.id] {
+            if (IsUserDocumentOpened())
+                GetVQView(id);
+        });
+    }
+
+private:
+    DockViewInfo m_view;
+    const char* m_caption;
+};
+
+}  // namespace tt::trading
