@@ -350,6 +350,7 @@ TEST_F(Chart, KeysChangeTheLayoutPeriodAndPricesAndAllIsKept)
     EXPECT_TRUE(chart->IsKChartLineShow(1, {IndicatorKey::MA}));
     EXPECT_NE(Status().showItems, dayCount);
     Type(";");
+    AwaitBars(*chart);
     EXPECT_EQ(Status().showItems, dayCount);
 }
 
@@ -562,7 +563,10 @@ TEST_F(Chart, PeriodsOutsideTheTablesHaveNoComposedBarsAndKeepTheirZoom)
         EXPECT_FALSE(chart->IsComposedPeriod(period)) << period;
 
     const int dayCount = Status().showItems;
+    // Each period's bars are shown before the next is chosen: a read behind that the window overtakes still lands in
+    // the market afterwards.
     chart->SendCommand(CommandOfPeriod(Period::Second5));
+    AwaitBars(*chart);
     chart->SendCommand(CommandOfPeriod(Period::Day));
     AwaitBars(*chart);
     EXPECT_EQ(Status().showItems, dayCount);
@@ -791,7 +795,7 @@ TEST_F(Chart, AnIntradayChartsAverageIsThatOfTheDaySoFar)
     intraday->Create("", &Host(), 70, {0, 0, 900, 700});
     ShowSecurity(*intraday, market->Quote());
     intraday->Show();
-    Pump();
+    AwaitBars(*intraday);
     std::vector<double> averages;
     for (const analysisdata& bar : intraday->m_KChartCtrl.Bars())
         averages.push_back(bar.average);

@@ -1,8 +1,8 @@
 #include "Exchange.h"
 
 #include "base/Format.h"
-#include "base/WriteBehind.h"
 #include "platform/quoteengine/State.h"
+#include "support/saves/HeldFile.h"
 
 #include <future>
 
@@ -50,26 +50,19 @@ TEST(CodeTable, AWriteOfTheCodeTableKeepsNoReaderOfTheEngineWaiting)
     const std::vector<Path> files = ListFiles(engine.GetMDFPath_Code("SZ"), ".code");
     ASSERT_EQ(files.size(), 1u);
 
-    // The program's writer is busy with the file, as a write of it that waits for the disk would be, until let go: a
-    // folder in its place fails its replacement, and the failure waits.
-    const Path& file = files.front();
-    ASSERT_TRUE(RemoveFile(file));
-    ASSERT_TRUE(CreateFolder(file / "in the way"));
-    std::promise<void> letGo;
-    WriteBehind::Shared().Write(file, Bytes{1}, Durability::Unsynced,
-                                [held = letGo.get_future().share()](const Failure&) { held.wait(); });
+    // The program's writer is busy with the file, as a write of it that waits for the disk would be, until let go.
+    test::HeldFile held(files.front());
     auto written = std::async(std::launch::async, [&] { return engine.UpdateCodeTable(Market::SZ); });
     // Time enough for the write to reach the file.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     auto read = std::async(std::launch::async, [&] { return engine.SearchStockCodeLS("000002", "SZ"); });
     const auto readInTime = read.wait_for(std::chrono::seconds(2));
     const auto writtenMeanwhile = written.wait_for(std::chrono::milliseconds(0));
-    letGo.set_value();
+    held.Release();
     EXPECT_EQ(readInTime, std::future_status::ready);
     EXPECT_NE(writtenMeanwhile, std::future_status::ready) << "the write did not wait for the file";
     EXPECT_NE(read.get(), kNoPosition);
-    static_cast<void>(written.get());
-    WriteBehind::Shared().Flush();
+    EXPECT_TRUE(written.get());
 }
 
 TEST(CodeTable, CodesOfEveryLengthAreFoundAndToldApartFromTheirPrefixes)

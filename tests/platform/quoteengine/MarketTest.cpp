@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/WriteBehind.h"
 #include "frameworkapi/quoteengine/Sessions.h"
+#include "support/saves/HeldFile.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -45,13 +46,8 @@ TEST(Settings, AreWrittenWithoutTheEnginesLockAndTheLastSavedLast)
     const Path file = DataPath("vqconfig\\VQKrvSet.set");
     CVQTradeData engine;
     ASSERT_TRUE(engine.ReadSystemSet());
-    // The program's writer is busy with the file, as a write of it that waits for the disk would be, until let go: a
-    // folder in its place fails its replacement, and the failure waits.
-    ASSERT_TRUE(RemoveFile(file));
-    ASSERT_TRUE(CreateFolder(file / "in the way"));
-    std::promise<void> letGo;
-    WriteBehind::Shared().Write(file, Bytes{1}, Durability::Unsynced,
-                                [held = letGo.get_future().share()](const Failure&) { held.wait(); });
+    // The program's writer is busy with the file, as a write of it that waits for the disk would be, until let go.
+    test::HeldFile held(file);
     engine.SystemSet().tickDaysKept = 7;
     auto first = std::async(std::launch::async, [&] { return engine._SaveSystemSet(); });
     // Time enough for the write to reach the file.
@@ -63,14 +59,11 @@ TEST(Settings, AreWrittenWithoutTheEnginesLockAndTheLastSavedLast)
     const auto changedInTime = changed.wait_for(std::chrono::seconds(2));
     auto second = std::async(std::launch::async, [&] { return engine._SaveSystemSet(); });
     const auto savedMeanwhile = first.wait_for(std::chrono::milliseconds(0));
-    // Out of the way behind the writer's back, which lets both saves through.
-    std::filesystem::remove_all(file);
-    letGo.set_value();
+    held.Release();
     EXPECT_EQ(changedInTime, std::future_status::ready);
     EXPECT_NE(savedMeanwhile, std::future_status::ready) << "the save did not wait for the file";
     EXPECT_TRUE(first.get());
     EXPECT_TRUE(second.get());
-    WriteBehind::Shared().Flush();
 
     CVQTradeData reread;
     ASSERT_TRUE(reread.ReadSystemSet());

@@ -12,6 +12,8 @@ namespace tt::test {
 /// Timers do not run meanwhile.
 inline void AwaitBars(UiDriver& ui, const chartkernel::CVQWndPLXBaseChart& chart)
 {
+    // A chart that was just shown asks for its bars as it paints, which is work posted to the window thread.
+    ui.Pump();
     for (int wait = 0; chart.IsReadingBehind() && wait < 10000; ++wait) {
         ui.Pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -4,39 +4,20 @@
 // to it: the files that it hands over are not on disk until the test lets the writer go.
 
 #include "base/Files.h"
-#include "base/WriteBehind.h"
+#include "base/Paths.h"
+#include "support/saves/HeldFile.h"
 
-#include <filesystem>
 #include <fstream>
-#include <future>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace tt::test {
 
-class HeldWriter {
+/// The writer is busy with a file of its own, which cannot be made, until `Release`.
+class HeldWriter : public HeldFile {
 public:
-    /// The writer is busy with a file that cannot be made, below a file, until `Release`.
-    HeldWriter()
-    {
-        const Path blocker = DataPath("held-writer");
-        static_cast<void>(ReplaceFile(blocker, ByteView{}));
-        WriteBehind::Shared().Write(blocker / "held", Bytes{}, Durability::Synced,
-                                    [opened = m_opened.get_future().share()](const Failure&) { opened.wait(); });
-    }
-    ~HeldWriter() { Release(); }
-    HeldWriter(const HeldWriter&) = delete;
-    HeldWriter& operator=(const HeldWriter&) = delete;
-
-    /// Lets the writer go, and waits until it has written all that was handed over.
-    void Release()
-    {
-        if (m_released)
-            return;
-        m_released = true;
-        m_opened.set_value();
-        WriteBehind::Shared().Flush();
-    }
+    HeldWriter() : HeldFile(DataPath("held-writer")) {}
 
     /// What the disk itself holds, past what waits to be written: none for a file that is not there.
     static std::optional<std::string> OnDisk(const Path& path)
@@ -46,10 +27,6 @@ public:
             return std::nullopt;
         return std::string(std::istreambuf_iterator<char>(file), {});
     }
-
-private:
-    std::promise<void> m_opened;
-    bool m_released = false;
 };
 
 }  // namespace tt::test

@@ -8,6 +8,7 @@
 #include "support/trading/TradingTest.h"
 
 #include <atomic>
+#include <cstring>
 #include <gmock/gmock.h>
 #include <thread>
 
@@ -138,6 +139,46 @@ TEST_F(EngineTrading, APositionsWorkerSendsAQueryWhileItsPushesComeToTheWindowTh
     worker.join();
     EXPECT_TRUE(WaitUntil([&] { return hub.SendRequest(FUN_TODAY_ORDERS, link, 0, 0) == 1; }))
         << "the query goes out again once its answer is in";
+}
+
+TEST_F(EngineTrading, AMaximumQueryNamesTheSecurityOfTheEntryThatTradesItAtItsPrice)
+{
+    const auto shanghai = accounts.GetShareholderAcct(TRADE_KIND_RMB, TRADE_MARKET_SH);
+    ASSERT_TRUE(shanghai);
+    const auto sent = [&]<class Record>(int function, int sub, char kind) {
+        hub.SetQueryParams(function, sub, {.code = "600000", .market = "SH", .price = 101200, .kind = kind});
+        EXPECT_EQ(hub.SendRequest(function, CurrentLink(), sub, 0), 1);
+        Pump();
+        for (const auto& request : TakeRequests())
+            if (request.function == static_cast<unsigned>(function) && request.records.size() == sizeof(Record)) {
+                Record record;
+                std::memcpy(&record, request.records.data(), sizeof record);
+                EXPECT_EQ(record.acct.szFundAcct.view(), shanghai->acct.szFundAcct.view());
+                EXPECT_EQ(record.cMarket, shanghai->cMarket);
+                EXPECT_EQ(record.szHolderAcct.view(), shanghai->szHolderAcct.view());
+                EXPECT_EQ(record.szCode.view(), "600000");
+                EXPECT_EQ(record.nPrice, 101200);
+                return std::optional(record);
+            }
+        ADD_FAILURE() << function << " was not sent";
+        return std::optional<Record>();
+    };
+
+    const auto buy = sent.operator()<tagReq_Fun1014>(FUN_STOCK_MAX_QTY, 0, 0);
+    ASSERT_TRUE(buy);
+    EXPECT_EQ(buy->cDirection, SIDE_BUY);
+
+    struct Case {
+        int sub;
+        char kind, direction;
+    };
+    for (const Case& c : {Case{SUB_BUY, CREDIT_FINANCING_BUY, SIDE_BUY}, Case{SUB_SELL, CREDIT_LENDING_SELL, SIDE_SELL},
+                          Case{SUB_BUY, CREDIT_DIRECT_RETURN, '\0'}}) {
+        const auto credit = sent.operator()<tagReq_Fun1051>(FUN_CREDIT_MAX_QTY, c.sub, c.kind);
+        ASSERT_TRUE(credit) << c.kind;
+        EXPECT_EQ(credit->cDirection, c.direction) << c.kind << ": a direct return has no side";
+        EXPECT_EQ(credit->cCreditKind, c.kind);
+    }
 }
 
 TEST_F(EngineTrading, ABatchGoesInRequestsOfFiftyOrders)

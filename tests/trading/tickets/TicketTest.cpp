@@ -6,6 +6,7 @@
 #include "trading/tickets/common/api/Amounts.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
 #include "trading/tickets/common/api/TicketAccount.h"
+#include "trading/tickets/common/api/TicketWindow.h"
 #include "trading/tickets/credit/api/CreditTicket.h"
 #include "trading/tickets/stock/api/StockTicket.h"
 
@@ -61,6 +62,7 @@ protected:
     Window m_ticket;
 };
 
+using TradingTestFixture = test::TradingTest;
 using StockTicket = TicketTest<stock::CVQWnd_StockTicket, ACCT_TYPE_STOCK>;
 class CreditTicket : public TicketTest<credit::CVQWnd_CreditTicket, ACCT_TYPE_CREDIT> {
 protected:
@@ -85,6 +87,76 @@ class AccountPanelTicket : public credit::CVQWnd_CreditTicket {
 };
 
 using AccountPanel = TicketTest<AccountPanelTicket, ACCT_TYPE_CREDIT>;
+
+/// A ticket's view, shown and hidden by hand.
+class ShownView : public TicketView<credit::CVQWnd_CreditTicket> {
+public:
+    explicit ShownView(UsagePoint usage) : TicketView(usage) {}
+    using TicketView::OnShowWindow;
+};
+
+TEST_F(TradingTestFixture, ATicketsViewLogsTheUsagePointItNamesEachTimeItIsShown)
+{
+    const auto logged = test::CaptureLogTexts();
+    ShownView named({"证券交易", "922600620002"});
+    named.OnShowWindow(true);
+    named.OnShowWindow(false);
+    named.OnShowWindow(true);
+    EXPECT_EQ(*logged, (std::vector<std::string>{"功能点:证券交易", "功能点:证券交易"}));
+
+    logged->clear();
+    ShownView unnamed({});
+    unnamed.OnShowWindow(true);
+    EXPECT_TRUE(logged->empty()) << "a view that names no usage point logs none";
+}
+
+/// A list of working orders with check marks and a "全选" box on its bar.
+class CheckedList : public CVQList_Base {
+public:
+    CheckedList()
+    {
+        SetHeadDef(std::vector<ListColumn<tagAns_Fun1025>>{{"合同号", 72, &tagAns_Fun1025::szContractNo}});
+        EnableCheck(true);
+    }
+
+    CheckAllBox box{m_group, *this};
+    VQCtrlGroup_Item* boxItem = nullptr;
+
+private:
+    int OnCreate() override
+    {
+        boxItem = &box.Add("全选");
+        return CVQList_Base::OnCreate();
+    }
+    void LayOutBands(CDC& dc, CRect& area) override
+    {
+        CRect bar = BottomBar(dc, area);
+        PlaceFromLeft(bar, {{10, boxItem, 80, BarItem::FixedWidth}});
+    }
+};
+
+TEST_F(TradingTestFixture, TheCheckAllBoxTicksEveryLineAndShowsItUntilCleared)
+{
+    CheckedList list;
+    list.Create({}, &Host(), 1, {0, 0, 400, 200});
+    list.SetListData(std::vector<tagAns_Fun1025>(3));
+    list.Show();
+    Pump();
+    const std::vector<int> every{0, 1, 2};
+
+    ClickText(list, "全选");
+    EXPECT_EQ(list.GetCheckedRecords(), every);
+    ClickText(list, "全选");
+    EXPECT_TRUE(list.GetCheckedRecords().empty()) << "a ticked box unticks them all";
+
+    list.box.CheckAll(true);
+    EXPECT_EQ(list.GetCheckedRecords(), every);
+    list.SetCheck(1, false);
+    list.box.Clear();
+    EXPECT_EQ(list.GetCheckedRecords(), (std::vector<int>{0, 2})) << "clearing the box leaves the lines as they are";
+    ClickText(list, "全选");
+    EXPECT_EQ(list.GetCheckedRecords(), every) << "the cleared box ticks them all again";
+}
 
 TEST(TenThousandYuan, RoundsToHundredthsAndShowsNoughtWithoutASign)
 {

@@ -17,6 +17,14 @@
 namespace tt::engine {
 namespace {
 
+/// A test's stand-in for one of the file's hooks, or the real one where it gives none.
+template <class Hook, class Real>
+void SetHook(std::mutex& mutex, Hook& hook, Hook given, Real real)
+{
+    const std::scoped_lock lock(mutex);
+    hook = given ? std::move(given) : Hook(real);
+}
+
 /// The page file is mapped in blocks of this many stretches, 16 GB of addresses that take no memory until written.
 /// Thousands of streams move into the file when the market opens: a stream that moves then makes no system call.
 constexpr std::size_t kStretchesPerBlock = 256;
@@ -182,14 +190,12 @@ void PageFile::Settle()
 
 void PageFile::MakeHolesWith(HoleMaker maker)
 {
-    const std::scoped_lock lock(m_mutex);
-    m_makeHole = maker ? std::move(maker) : PunchHole;
+    SetHook(m_mutex, m_makeHole, std::move(maker), PunchHole);
 }
 
 void PageFile::WriteWith(PageWriter writer)
 {
-    const std::scoped_lock lock(m_mutex);
-    m_write = writer ? std::move(writer) : WriteAt;
+    SetHook(m_mutex, m_write, std::move(writer), WriteAt);
 }
 
 void PageFile::Run(std::stop_token stop)
@@ -343,20 +349,17 @@ bool PageReadier::InMemory(ByteView bytes) const
 
 void PageReadier::InMemoryWith(PageCounter counter)
 {
-    const std::scoped_lock lock(m_mutex);
-    m_inMemory = counter ? std::move(counter) : PagesInMemory;
+    SetHook(m_mutex, m_inMemory, std::move(counter), PagesInMemory);
 }
 
 void PageReadier::ReadInWith(PageReader reader)
 {
-    const std::scoped_lock lock(m_mutex);
-    m_readIn = reader ? std::move(reader) : ReadIn;
+    SetHook(m_mutex, m_readIn, std::move(reader), ReadIn);
 }
 
 void PageReadier::ReadyWith(PageMaker maker)
 {
-    const std::scoped_lock lock(m_mutex);
-    m_makeWritable = maker ? std::move(maker) : MakeWritable;
+    SetHook(m_mutex, m_makeWritable, std::move(maker), MakeWritable);
 }
 
 void PageReadier::Run(std::stop_token stop)

@@ -141,7 +141,7 @@ CVQList_CombKCD::CVQList_CombKCD()
 
 int CVQList_CombKCD::OnCreate()
 {
-    m_checkAllItem = &m_group.AddCheck("全选", &m_checkAll).OnChange([this] { CheckAll(m_checkAll != 0); });
+    m_checkAllItem = &m_checkAll.Add("全选");
     m_reorder = &AddBarButton(m_group, "撤单补单", Blue, [this] { CancelAndReorderChecked(); });
     m_cancel = &AddBarButton(m_group, "撤单", Blue, [this] { CancelChecked(); });
     return CVQList_Base::OnCreate();
@@ -173,20 +173,6 @@ void CVQList_CombKCD::Show(std::vector<Working> rows)
             SetCheck(record, std::ranges::find(checked, std::pair{row->szContractNo.str(), int{row->nOrderDate}}) !=
                                  checked.end());
     Invalidate();
-}
-
-void CVQList_CombKCD::CheckAll(bool on)
-{
-    m_checkAll = on;
-    for (int record = 0; record < GetRecordCount(); ++record)
-        SetCheck(record, on);
-    m_group.UpdateData(false);
-    Invalidate();
-}
-
-void CVQList_CombKCD::ClearChecks()
-{
-    CheckAll(false);
 }
 
 std::vector<Working> CVQList_CombKCD::CheckedRows(const CCombOrderData& order) const
@@ -235,7 +221,7 @@ void CVQList_CombKCD::CancelChecked()
     if (!taken)
         VQMessageBox(this, kCancelFailed, "提示", MB_ICONINFORMATION);
     else
-        ClearChecks();
+        CheckAll(false);
     Invalidate();
 }
 
@@ -263,7 +249,7 @@ void CVQList_CombKCD::CancelAndReorderChecked()
     if (!taken)
         VQMessageBox(this, kCancelFailed, "提示", MB_ICONINFORMATION);
     else
-        ClearChecks();
+        CheckAll(false);
     Invalidate();
 }
 

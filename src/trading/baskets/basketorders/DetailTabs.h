@@ -61,7 +61,7 @@ public:
     CVQList_CombKCD();
 
     void Show(std::vector<tagAns_Fun1025> rows);
-    void CheckAll(bool on);
+    void CheckAll(bool on) { m_checkAll.CheckAll(on); }
     /// What the order list's "撤单" does too: every line, after one question.
     void CancelAll();
 
@@ -79,9 +79,8 @@ private:
     std::shared_ptr<CCombOrderData> OrderToCancel();
     /// The order's working rows of the checked lines, by contract number and order date.
     std::vector<tagAns_Fun1025> CheckedRows(const CCombOrderData& order) const;
-    void ClearChecks();
 
-    int m_checkAll = 0;
+    CheckAllBox m_checkAll{m_group, *this};
     bool m_cancelling = false;  ///< while a cancel runs, new rows wait
     VQCtrlGroup_Item *m_checkAllItem = nullptr, *m_reorder = nullptr, *m_cancel = nullptr;
 };

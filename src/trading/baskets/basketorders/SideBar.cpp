@@ -8,6 +8,7 @@ using namespace TradeColor;
 
 void CVQWnd_CombBuildAndDisplayMgr::CreateCtrl()
 {
+    TimeWhileShown(kValuesTimer, kValuesPeriod);
     m_fold = &m_group.AddButton("<<", kFoldButton);
     m_open = &m_group.AddButton(">>", kOpenButton).Show(false);
     m_list.Create({}, this, 0);
@@ -59,15 +60,6 @@ void CVQWnd_CombBuildAndDisplayMgr::OnCtrlGroupCommand(UINT id)
 {
     if (id == kFoldButton || id == kOpenButton)
         Fold(id == kFoldButton);
-}
-
-void CVQWnd_CombBuildAndDisplayMgr::OnShowWindow(bool shown)
-{
-    CVQWnd_Base::OnShowWindow(shown);
-    if (shown)
-        SetTimer(kValuesTimer, kValuesPeriod);
-    else
-        KillTimer(kValuesTimer);
 }
 
 void CVQWnd_CombBuildAndDisplayMgr::OnTimer(UINT id)

@@ -26,8 +26,8 @@ private:
     void OnDraw(CDC& dc) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnCtrlGroupCommand(UINT id) override;
-    /// The store tells of new figures of the user's baskets only; those of the system's are read again on a timer.
-    void OnShowWindow(bool shown) override;
+    /// The store tells of new figures of the user's baskets only; those of the system's are read again on a timer
+    /// while the bar shows.
     void OnTimer(UINT id) override;
     void Fold(bool folded);
 

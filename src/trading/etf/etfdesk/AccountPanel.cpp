@@ -49,6 +49,7 @@ bool CVQWnd_ETFAccount::FetchAcctETFCodes()
 
 void CVQWnd_ETFAccount::CreateCtrl()
 {
+    TimeWhileShown(kLinkTimer, kLinkPeriod);
     const FontSetting bold{15, 1, 0, "宋体"};
     m_label = &m_group.AddLabel("证券账号");
     m_selector = &m_group.AddCombo({}, &m_selected).OnChange([this] {
@@ -105,15 +106,6 @@ void CVQWnd_ETFAccount::OnDraw(CDC& dc)
     const CRect& selector = m_selector->GetRect();
     const CRect mark{selector.right + 20, selector.top + 4, selector.right + 34, selector.top + 18};
     dc.FillSolidRect(mark, m_linkStatus == LINK_STATUS_LOGGED_IN ? kLinked : kUnlinked);
-}
-
-void CVQWnd_ETFAccount::OnShowWindow(bool shown)
-{
-    CVQWnd_Base::OnShowWindow(shown);
-    if (shown)
-        SetTimer(kLinkTimer, kLinkPeriod);
-    else
-        KillTimer(kLinkTimer);
 }
 
 void CVQWnd_ETFAccount::StartRetries()

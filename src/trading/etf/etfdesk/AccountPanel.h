@@ -24,7 +24,6 @@ private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
     void OnDraw(CDC& dc) override;
-    void OnShowWindow(bool shown) override;
     void OnTimer(UINT id) override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
 

@@ -72,7 +72,7 @@ int CVQList_EtfKCD::OnCreate()
     m_directionLabel = &m_group.AddLabel("买卖方向:");
     m_directionItem = &m_group.AddCombo(kDirections, &m_direction).OnChange([this] { Reload(); });
     m_refreshItem = &m_group.AddLink("刷新", 0).OnChange([this] { Request(); });
-    m_checkAllItem = &m_group.AddCheck("全部选中", &m_checkAll).OnChange([this] { CheckAll(m_checkAll != 0); });
+    m_checkAllItem = &m_checkAll.Add("全部选中");
     m_cancel = &AddBarButton(m_group, "撤  单", Color::Black, [this] { CancelChecked(); });
     m_priceLabel = &m_group.AddLabel("取价");
     m_priceItem = &m_group.AddCombo(GetPriceModeList(PRICE_TABLE_PLAIN), &m_priceChoice);
@@ -112,7 +112,7 @@ void CVQList_EtfKCD::Reload()
         m_client.emplace(m_account);
     CancelPage::Reload();
     m_client.reset();
-    ResetCheckAll();
+    m_checkAll.Clear();
     Invalidate();
 }
 
@@ -145,21 +145,6 @@ void CVQList_EtfKCD::SetFilter(std::string_view code, DirectionFilter direction)
 void CVQList_EtfKCD::SetPriceChoice(int index)
 {
     m_priceChoice = index;
-    m_group.UpdateData(false);
-}
-
-void CVQList_EtfKCD::CheckAll(bool checked)
-{
-    m_checkAll = checked;
-    for (int record = 0; record < GetRecordCount(); ++record)
-        SetCheck(record, checked);
-    m_group.UpdateData(false);
-    Invalidate();
-}
-
-void CVQList_EtfKCD::ResetCheckAll()
-{
-    m_checkAll = 0;
     m_group.UpdateData(false);
 }
 
@@ -212,7 +197,7 @@ void CVQList_EtfKCD::CancelAndReorder()
             LogCancel("撤单补单]：撤单补单执行失败！");
         }
     }
-    ResetCheckAll();
+    m_checkAll.Clear();
     Invalidate();
 }
 

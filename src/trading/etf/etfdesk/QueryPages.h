@@ -36,7 +36,7 @@ public:
     void CancelChecked();
     void CancelAndReorder();
     /// Checks or unchecks every line, as "全部选中" does; the account panel clears it when the account changes.
-    void CheckAll(bool checked);
+    void CheckAll(bool checked) { m_checkAll.CheckAll(checked); }
     void SetFilter(std::string_view code, DirectionFilter direction);
     void SetPriceChoice(int index);
 
@@ -49,14 +49,12 @@ private:
     bool SkipsQuestion(bool all) const override;
     CancelQuestion QuestionFor(const tagAns_Fun1025& order) const override { return StockCancelQuestion(order); }
 
-    void ResetCheckAll();
-
     CKCDMgr m_chase;
     std::optional<ClientOrders> m_client;  ///< while rows are shown with the setting on
     std::string m_code;
     int m_direction = ALL_DIRECTIONS;
     int m_priceChoice = 0;
-    int m_checkAll = 0;
+    CheckAllBox m_checkAll{m_group, *this};
     VQCtrlGroup_Item *m_codeLabel = nullptr, *m_codeItem = nullptr, *m_directionLabel = nullptr,
                      *m_directionItem = nullptr, *m_refreshItem = nullptr;
     VQCtrlGroup_Item *m_checkAllItem = nullptr, *m_cancel = nullptr, *m_priceLabel = nullptr, *m_priceItem = nullptr,

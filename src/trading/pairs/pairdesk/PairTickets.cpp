@@ -336,9 +336,22 @@ void PairTicket::TakeOrderAnswer(const TRADEANSINFO& answer)
         SetFocus();
 }
 
+void PairTicket::QueryMaxQty()
+{
+    m_maximumKnown = false;
+    if (!m_quote.code.empty())
+        AskMaxQty();
+}
+
 void PairTicket::SetFigure(int figure, std::string_view text, double sign)
 {
     m_figures[figure]->SetText(text).SetTextColor(SignColor(sign));
+}
+
+void PairTicket::ShowPremiumOver(double reference)
+{
+    const double premium = PremiumPercent(m_quote[Field::Last], reference);
+    SetFigure(1, Format("%0.2f%%", premium), premium);
 }
 
 std::string PairTicket::Reference()
@@ -517,16 +530,12 @@ void CVQWnd_FuturesTrade::ShowFigures()
 {
     const double index = IndexPrice();
     const double basis = m_quote[Field::Last] - index;
-    const double premium = PremiumPercent(m_quote[Field::Last], index);
     SetFigure(0, Format("%0.2f", basis), basis);
-    SetFigure(1, Format("%0.2f%%", premium), premium);
+    ShowPremiumOver(index);
 }
 
-void CVQWnd_FuturesTrade::QueryMaxQty()
+void CVQWnd_FuturesTrade::AskMaxQty()
 {
-    m_maximumKnown = false;
-    if (m_quote.code.empty())
-        return;
     m_account.Ask({FUN_FUT_MAX_QTY, 0},
                   FuturesMaxQtyParam{.cDirection = Buys() ? SIDE_BUY : SIDE_SELL,
                                      .cOpenClose = Direction() % 2 == 0 ? OFFSET_OPEN : OFFSET_CLOSE,
@@ -660,16 +669,12 @@ void CVQWnd_StockTrade::ShowFigures()
         m_figures[figure]->Show(fund);
     }
     const double iopv = Iopv();
-    const double premium = PremiumPercent(m_quote[Field::Last], iopv);
     SetFigure(0, Format("%0.4f", iopv), iopv);
-    SetFigure(1, Format("%0.2f%%", premium), premium);
+    ShowPremiumOver(iopv);
 }
 
-void CVQWnd_StockTrade::QueryMaxQty()
+void CVQWnd_StockTrade::AskMaxQty()
 {
-    m_maximumKnown = false;
-    if (m_quote.code.empty())
-        return;
     const int price = PriceToInt(m_price);
     const int direction = Direction();
     if (direction == 2 || direction == 3) {

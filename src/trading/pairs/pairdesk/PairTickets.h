@@ -94,7 +94,8 @@ protected:
     /// The step of the quantity keys.
     virtual double QuantityUnit() const = 0;
     virtual TicketAccount& Account() const = 0;
-    virtual void QueryMaxQty() = 0;
+    /// The ticket's own question of what it may order of the security in the box.
+    virtual void AskMaxQty() = 0;
     virtual void QueryPositions() = 0;
     /// The two figures below the book: IOPV and premium, or basis and premium.
     virtual void ShowFigures() = 0;
@@ -123,7 +124,11 @@ protected:
     void TakeOrderAnswer(const TRADEANSINFO& answer);
     /// A single order, from the order button: the checks, the question, the order and the log.
     void OrderOnce();
+    /// Asks again what may be ordered, once the last answer is forgotten; nothing without a security.
+    void QueryMaxQty();
     void SetFigure(int figure, std::string_view text, double sign);
+    /// The second figure: how far the last price stands above `reference`, in percent of it.
+    void ShowPremiumOver(double reference);
     static std::string Reference();
 
     Shape m_shape;
@@ -182,7 +187,7 @@ private:
     double QuantityUnit() const override { return std::max(m_quote.lotSize, 1); }
     TicketAccount& Account() const override { return m_account; }
     std::string_view AccountKind() const override { return "期货"; }
-    void QueryMaxQty() override;
+    void AskMaxQty() override;
     void QueryPositions() override;
     void ShowFigures() override;
     void CreateOwnCtrl() override;
@@ -226,7 +231,7 @@ private:
     double QuantityUnit() const override { return 100; }
     TicketAccount& Account() const override { return m_credit ? m_creditAccount : m_stockAccount; }
     void CreateOwnCtrl() override;
-    void QueryMaxQty() override;
+    void AskMaxQty() override;
     void QueryPositions() override;
     void ShowFigures() override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;

@@ -458,36 +458,38 @@ Query::Fill FillCreditSummary()
     });
 }
 
-bool FillMaxBuy(std::vector<std::byte>& bytes, const QueryParams& params)
+/// The most that may be ordered of one security at a price: the entry that trades the code names the account, and the
+/// request names its market, shareholder account, code and price; `more` fills what else the request takes.
+template <class Record>
+Query::Fill MaxOfSecurity(std::function<void(Record&, const QueryParams&)> more)
 {
-    const auto entry = EntryOfCode(params.code, params.market);
-    if (!entry)
-        return false;
-    auto& record = RecordIn<tagReq_Fun1014>(bytes, *entry);
-    record.cMarket = entry->cMarket;
-    record.szHolderAcct = entry->szHolderAcct;
-    record.szCode = params.code;
-    record.cDirection = SIDE_BUY;
-    record.nPrice = params.price;
-    return true;
-}
-
-Query::Fill FillCreditMax(char side)
-{
-    return [side](std::vector<std::byte>& bytes, const QueryParams& params) {
+    return [more](std::vector<std::byte>& bytes, const QueryParams& params) {
         const auto entry = EntryOfCode(params.code, params.market);
         if (!entry)
             return false;
-        auto& record = RecordIn<tagReq_Fun1051>(bytes, *entry);
+        Record& record = RecordIn<Record>(bytes, *entry);
         record.cMarket = entry->cMarket;
         record.szHolderAcct = entry->szHolderAcct;
         record.szCode = params.code;
         record.nPrice = params.price;
+        more(record, params);
+        return true;
+    };
+}
+
+Query::Fill FillMaxBuy()
+{
+    return MaxOfSecurity<tagReq_Fun1014>(
+        [](tagReq_Fun1014& record, const QueryParams&) { record.cDirection = SIDE_BUY; });
+}
+
+Query::Fill FillCreditMax(char side)
+{
+    return MaxOfSecurity<tagReq_Fun1051>([side](tagReq_Fun1051& record, const QueryParams& params) {
         // A direct return has no side.
         record.cDirection = side == SIDE_BUY && params.kind == CREDIT_DIRECT_RETURN ? '\0' : side;
         record.cCreditKind = params.kind;
-        return true;
-    };
+    });
 }
 
 bool FillRepayable(std::vector<std::byte>& bytes, const QueryParams& params)
@@ -646,7 +648,7 @@ CData2TradeMgr::CData2TradeMgr() : m_objects(std::make_unique<Objects>())
                       OnFailure::ClearRows, -1, false, 1});
     objects.AddQuery({FUN_CREDIT_CONTRACTS, 0, sizeof(tagReq_Fun1067), sizeof(tagAns_Fun1067), FillContracts});
     objects.AddQuery({FUN_CREDIT_REPAY_AMOUNT, 0, sizeof(tagReq_Fun1057), sizeof(tagAns_Fun1057), FillRepayable});
-    objects.AddQuery({FUN_STOCK_MAX_QTY, 0, sizeof(tagReq_Fun1014), sizeof(tagAns_Fun1014), FillMaxBuy,
+    objects.AddQuery({FUN_STOCK_MAX_QTY, 0, sizeof(tagReq_Fun1014), sizeof(tagAns_Fun1014), FillMaxBuy(),
                       OnFailure::ClearRows, -1, true});
 
     const auto orders = [&](OrderObject::Shape shape) {

@@ -99,6 +99,26 @@ CRect BottomBar(CDC& dc, CRect& area, int height)
     return bar.Deflated(10, 3);
 }
 
+VQCtrlGroup_Item& CheckAllBox::Add(std::string_view caption)
+{
+    return m_group.AddCheck(caption, &m_checked).OnChange([this] { CheckAll(m_checked != 0); });
+}
+
+void CheckAllBox::CheckAll(bool checked)
+{
+    m_checked = checked;
+    for (int record = 0; record < m_list.GetRecordCount(); ++record)
+        m_list.SetCheck(record, checked);
+    m_group.UpdateData(false);
+    m_list.Invalidate();
+}
+
+void CheckAllBox::Clear()
+{
+    m_checked = 0;
+    m_group.UpdateData(false);
+}
+
 namespace {
 
 int WidthOnBar(const BarItem& placed)

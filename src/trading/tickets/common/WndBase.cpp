@@ -82,6 +82,17 @@ void CVQWnd_Base::OnSize(CSize)
     RelayoutCtrls();
 }
 
+void CVQWnd_Base::OnShowWindow(bool shown)
+{
+    CVQWnd::OnShowWindow(shown);
+    if (!m_shownTimer)
+        return;
+    if (shown)
+        SetTimer(m_shownTimer->id, m_shownTimer->period);
+    else
+        KillTimer(m_shownTimer->id);
+}
+
 void CVQWnd_Base::RelayoutCtrls()
 {
     const CRect area = GetClientRect().Deflated(1, 1);

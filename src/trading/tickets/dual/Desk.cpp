@@ -394,6 +394,7 @@ void VQWnd_ZazorovEraviBase::ResetCtrlPos(const CRect& area)
 
 void VQWnd_AccountInfo::CreateCtrl()
 {
+    TimeWhileShown(kLinkTimer, kLinkInterval);
     m_typeLabel = &m_group.AddLabel("衍生品账户");
     m_list = &m_group.AddCombo({}, &m_selected).OnChange([this] {
         SelectAccount(m_selected);
@@ -450,14 +451,6 @@ void VQWnd_AccountInfo::OnDraw(CDC& dc)
                     {rect.left + kOffsets[index], rect.top, rect.right + 40, rect.bottom}, DT_CELL_LEFT,
                     m_values[index] > 0 ? TradeColor::Red : TradeColor::Green);
     }
-}
-
-void VQWnd_AccountInfo::OnShowWindow(bool shown)
-{
-    if (shown)
-        SetTimer(kLinkTimer, kLinkInterval);
-    else
-        KillTimer(kLinkTimer);
 }
 
 void VQWnd_AccountInfo::OnTimer(UINT id)

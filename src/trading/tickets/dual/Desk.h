@@ -157,7 +157,6 @@ private:
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
     void OnDraw(CDC& dc) override;
     void OnTimer(UINT id) override;
-    void OnShowWindow(bool shown) override;
     void Rebuild(bool added);
     void ShowFunds();
 

@@ -5,7 +5,6 @@
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "quotes/hub/api/Requests.h"
 #include "trading/core/api/SettingsPages.h"
-#include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/futures/FundPages.h"
 #include "trading/tickets/futures/Lists.h"
 #include "trading/tickets/futures/Settings.h"
@@ -17,17 +16,15 @@ namespace {
 constexpr const char* kCaption = "快速交易(期货账户)";
 
 class CVQView_FuturesTicket : public TicketView<CVQWnd_FuturesTicket> {
+public:
+    CVQView_FuturesTicket() : TicketView({"股指期货交易", "922600620004"}) {}
+
+private:
     int OnCreate() override
     {
         GetFuturesTicketSetMgr().Init(this);
         Ticket().onSettings = [this] { ActivePropertyPage(); };
         return TicketView::OnCreate();
-    }
-
-    void OnShowWindow(bool shown) override
-    {
-        if (shown)
-            LogUsagePoint("股指期货交易", "922600620004");
     }
 
     bool OnSetPropertyInfo(PropertyPages& pages) override

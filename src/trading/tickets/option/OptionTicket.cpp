@@ -3,7 +3,6 @@
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "quotes/hub/api/DataCommands.h"
-#include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/option/BuySale.h"
 #include "trading/tickets/option/api/OptionPages.h"
 
@@ -15,11 +14,8 @@ constexpr const char* kCaption = "快速交易(衍生品账户)";
 constexpr int kLowerHeight = 330;
 
 class CVQView_OptionTicket : public TicketView<CVQWnd_QuikTradeSP> {
-    void OnShowWindow(bool shown) override
-    {
-        if (shown)
-            LogUsagePoint("个股期权交易", "922600620005");
-    }
+public:
+    CVQView_OptionTicket() : TicketView({"个股期权交易", "922600620005"}) {}
 };
 
 class CVQResource_OptionTicket : public TicketResource<CVQView_OptionTicket, kViewId> {

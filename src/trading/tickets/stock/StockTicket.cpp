@@ -11,12 +11,10 @@ constexpr const char* kCaption = "快速交易(证券账户)";
 constexpr int kFirstExtraViewId = 40001;
 
 class CVQView_StockTicket : public TicketView<CVQWnd_StockTicket> {
-    void OnShowWindow(bool shown) override
-    {
-        if (shown)
-            LogUsagePoint("证券交易", "922600620002");
-    }
+public:
+    CVQView_StockTicket() : TicketView({"证券交易", "922600620002"}) {}
 
+private:
     /// The home page knows only the first view, which passes its events on to the further ones.
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
     {

@@ -146,6 +146,7 @@ TEST_F(KChart, MenuChangesThePeriodAndHidesTheTabs)
     ChooseMenu(CommandOfPeriod(Period::Week));
     chart->OnPopupRMenu_Chart(chart, 0, {});
     StepTimers(CVQWnd::kReflashPeriod);
+    test::AwaitBars(*this, *chart);
     EXPECT_EQ(market->lastPeriod.period, Period::Week);
 
     ChooseMenu("自用指标标签");
@@ -239,7 +240,7 @@ TEST_F(KChart, ACopiedRangeIsOfferedAsAPatternOnlyOverTheCandles)
 TEST_F(KChart, TextCommandsChooseSecurityAndIndicators)
 {
     EXPECT_TRUE(chart->SetVQData("SET_KXT", "000001", "SH"));
-    Pump();
+    test::AwaitBars(*this, *chart);
     EXPECT_EQ(market->lastMarket, "SH");
     EXPECT_EQ(chart->GetChartLine(0, 0)->kind, formula::IndicatorKey::CloseLine);
 

@@ -16,6 +16,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/feed/client/MarketSync.h"
 #include "quotes/hub/service/MarketLevels.h"
+#include "support/saves/HeldFile.h"
 
 #include <csignal>
 #include <future>
@@ -112,21 +113,19 @@ TEST_F(LiveFeed, TheCodeTablesHandlerLeavesItsSavesBehind)
     Connect(0);
     Feed().Stores().Finish();
     const Path settings = ResolvePath(Engine().Root(), "vqconfig\\VQKrvSet.set").value();
-    // The settings' write waits, as one that waits for a busy disk would, for two seconds: a folder in its place
-    // fails the writer's replacement, and the failure waits.
-    ASSERT_TRUE(RemoveFile(settings));
-    ASSERT_TRUE(CreateFolder(settings / "in the way"));
+    // The settings' write waits, as one that waits for a busy disk would, for two seconds.
+    test::HeldFile held(settings);
     auto letGo = std::async(std::launch::async, [&] {
         std::this_thread::sleep_for(2s);
-        std::filesystem::remove_all(settings);
+        held.Release();
     });
-    WriteBehind::Shared().Write(settings, Bytes{1}, Durability::Unsynced, [&](const Failure&) { letGo.wait(); });
     Level2CodeTable table = Engine().MakeCodeTable(Market::SZ);
     table.writeMarketFile = true;
     const std::int32_t count = Engine().GetDynDataHead(Market::SZ)->count;
     const auto began = std::chrono::steady_clock::now();
     ApplyMarketCodeTables({{Market::SZ, table}});
     const auto took = std::chrono::steady_clock::now() - began;
+    letGo.wait();
     Feed().Stores().Finish();
     WriteBehind::Shared().Flush();
     EXPECT_LT(took, 1s);

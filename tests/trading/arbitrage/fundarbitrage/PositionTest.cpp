@@ -910,18 +910,21 @@ TEST_F(PositionTest, WhatAKilledWorkerLeavesReadsBackWhole)
         basket.push_back(Member(code, 100 * (1 + n % 9)));
     }
     const Path folder = DataRoot() / "killed";
-    // The child works the position as its worker does, each pass at a new price, so that every pass replaces the
-    // detail; and writes the head after it as the manager's worker does, with the version as its sequence.
+    // The child works the position as its worker does, each pass at a new price, so that every pass hands a new
+    // detail to the program's writer; and hands the head over after it as the manager's worker does, with the version
+    // as its sequence. The version is saved once the writer has written both.
     std::unique_ptr<TLInterface> working;
     const auto save = [&](int version) {
         if (!working)
             working = Make(DIRECTION_PREMIUM, basket, folder);
         Quote("510050", 28000 + version);
         working->Pass();
-        STRATEGYTLHEAD head = working->Head();
-        head.startDate = now.date;
-        head.sequence = version;
-        ASSERT_TRUE(ReplaceFile(folder / kHeadFileName, HeadFileImage(head)));
+        working->EditHead([&](STRATEGYTLHEAD& head) {
+            head.startDate = now.date;
+            head.sequence = version;
+        });
+        working->SaveHead();
+        WriteBehind::Shared().Flush();
     };
     // A fresh position loads what the killed one left, as the manager does at start.
     const auto readBack = [&]() -> std::optional<int> {

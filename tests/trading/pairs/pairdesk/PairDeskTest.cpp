@@ -158,6 +158,20 @@ TEST_F(PairDesk, TemplateOneFillsBothTicketsAndThePanelShowsThePair)
     EXPECT_TRUE(Shows(desk, Trim(Format("%10.2f点", *figures.basis))));
 }
 
+TEST_F(PairDesk, UnderEachBookStandItsReferenceAndThePremiumOverIt)
+{
+    ClickText(desk, "①");
+    const auto premium = [](double last, double reference) {
+        return Format("%0.2f%%", (last - reference) * 100 / reference);
+    };
+    const double etf = Price("510300", Field::Last), contract = Price("IF2603", Field::Last);
+    const double index = Price("000300", Field::Last);
+    EXPECT_TRUE(Shows(desk.StockTicket(), "3.4950")) << "the fund's IOPV";
+    EXPECT_TRUE(Shows(desk.StockTicket(), premium(etf, 3.495)));
+    EXPECT_TRUE(Shows(desk.FuturesTicket(), Format("%0.2f", contract - index))) << "the basis";
+    EXPECT_TRUE(Shows(desk.FuturesTicket(), premium(contract, index)));
+}
+
 TEST_F(PairDesk, AnIcContractCountsTwoHundredAPointAndTheIndexFallsBackToItsClose)
 {
     EXPECT_EQ(FuturesMultiplier("IC2603"), 200);

@@ -47,6 +47,26 @@ TT_API int BarButtonWidth(const VQCtrlGroup_Item& button, int least);
 /// Draws the bottom bar of a page, takes it out of `area` and returns where its items go.
 TT_API CRect BottomBar(CDC& dc, CRect& area, int height = 26);
 
+/// The box of a bar that ticks or unticks every line of a list with check marks ("全选"). It shows ticked after it
+/// ticked them all, until it is cleared.
+class TT_API CheckAllBox {
+public:
+    /// The box of `list`, in `group`, which the list holds; both outlive the box.
+    CheckAllBox(CVQCtrlGroup& group, CVQSelectList& list) : m_group(group), m_list(list) {}
+
+    /// Adds the box to the group under `caption`, once the list's window exists.
+    VQCtrlGroup_Item& Add(std::string_view caption);
+    /// Ticks or unticks every line, and the box with them.
+    void CheckAll(bool checked);
+    /// Unticks the box, leaving the lines as they are.
+    void Clear();
+
+private:
+    CVQCtrlGroup& m_group;
+    CVQSelectList& m_list;
+    int m_checked = 0;
+};
+
 /// An item of a bottom bar, `gap` after the one before it: a button as wide as its caption and at least `width`, or
 /// another item (a check, a label) of just `width`.
 struct BarItem {

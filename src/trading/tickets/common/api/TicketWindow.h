@@ -2,6 +2,7 @@
 
 #include "frameworkapi/framework/TypedCommand.h"
 #include "frameworkapi/framework/View.h"
+#include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/common/api/OrderPanel.h"
 #include "trading/tickets/common/api/StockLists.h"
 
@@ -138,14 +139,27 @@ private:
     int m_alsoServed = 0;
 };
 
+/// A point of use that the log counts: what was used, and its id.
+struct UsagePoint {
+    std::string_view name, id;
+};
+
 /// A dock view that a ticket's main window fills.
 template <class Window>
 class TicketView : public CVQView {
 public:
+    /// `shownUsage`, where the ticket names one, is logged each time the view is shown.
+    explicit TicketView(UsagePoint shownUsage = {}) : m_shownUsage(shownUsage) {}
+
     Window& Ticket() { return m_ticket; }
 
 protected:
     int OnCreate() override { return m_ticket.CreateDocked({}, *this) ? 0 : -1; }
+    void OnShowWindow(bool shown) override
+    {
+        if (shown && !m_shownUsage.id.empty())
+            LogUsagePoint(m_shownUsage.name, m_shownUsage.id);
+    }
     // Opening a ticket is for typing an order.
     void OnActivateVQView(bool active) override
     {
@@ -162,6 +176,7 @@ protected:
     }
 
 private:
+    UsagePoint m_shownUsage;
     Window m_ticket;
 };
 

@@ -7,6 +7,7 @@
 #include "frameworkapi/controls/TabStrip.h"
 
 #include <initializer_list>
+#include <optional>
 #include <span>
 
 namespace tt::trading {
@@ -86,6 +87,8 @@ protected:
 
     /// Places everything again, as a change of size does.
     void RelayoutCtrls();
+    /// Keeps timer `id` running every `period` milliseconds while the window shows, and stopped while it is hidden.
+    void TimeWhileShown(UINT id, int period) { m_shownTimer = {id, period}; }
     /// A title band: a top-to-bottom gradient with the title in bold at its left.
     static void DrawBackground(CDC& dc, const CRect& band, std::string_view title, COLORREF top, COLORREF bottom,
                                COLORREF textColor = 0);
@@ -96,6 +99,7 @@ protected:
 
     int OnCreate() override;
     void OnSize(CSize size) override;
+    void OnShowWindow(bool shown) override;
     void OnDraw(CDC& dc) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
@@ -103,6 +107,13 @@ protected:
 
     CVQZRTCtrlGroup m_group{*this};
     CDockViewTabCtrl m_tabBar{this};
+
+private:
+    struct ShownTimer {
+        UINT id = 0;
+        int period = 0;
+    };
+    std::optional<ShownTimer> m_shownTimer;
 };
 
 /// A list in the trading colours, with a group of controls around its lines.
