@@ -262,6 +262,12 @@ public:
     /// the trade minutes listener hears of the security, on that worker.
     std::vector<VQOneMinuteData> GetVQDynMinuteDataAtOnce(StockPosition position, bool& whole) const;
     void SetTradeMinutesListener(std::function<void(StockPosition)> listener);
+    /// Whether a reader that must not wait for the disk, as a window on the window thread, can read the stream from
+    /// record `first` on now (of the matches, the stream that GetVQDynMatchData() reads): false where some of its
+    /// pages lie on disk. They are then read in on the trade reader, after which the stream listener hears of the
+    /// security, on that worker.
+    bool TodayStreamAtHand(StreamKind kind, StockPosition position, int first) const;
+    void SetStreamListener(std::function<void(StockPosition)> listener);
 
     /// The records of any day: today's for a date of 0 or the market's own, else the saved ones.
     DayRecords<VQTickData_Packet> ReadVQTickData(std::string_view code, std::string_view market, int date) const;
@@ -392,6 +398,11 @@ private:
     /// Asks the trade reader for the security's minutes; under the trade minutes' mutex.
     void ReadTradesAhead(StockPosition position) const;
     void ReadTradesInBackground(std::stop_token stop) const;
+    /// Reads in the stream's pages from record `first` on, outside the engine's lock.
+    void ReadStreamIn(StreamKind kind, StockPosition position, int first) const;
+    /// Calls the listener, if there is one, without the trade minutes' mutex.
+    void Tell(std::unique_lock<std::mutex>& keeping, const std::function<void(StockPosition)>& listener,
+              StockPosition position) const;
     /// At once where `whole` is given.
     DayRecords<VQOneMinuteData> ReadOneMinuteData(std::string_view code, std::string_view market, int date,
                                                   bool* whole) const;

@@ -45,6 +45,9 @@ public:
     std::vector<std::uint32_t> requests;  ///< by command id
     std::vector<int> released;
     int wholeReads = 0;
+    /// Whether a window's read of the streams would wait for the disk, and how often a window asked.
+    bool onDisk = false;
+    int diskAsks = 0;
 
 private:
     Level2Ranking Ranking(RankingKind kind, char side) const
@@ -142,6 +145,10 @@ private:
         }),
         quotes::GetTodayStepsWindow.Serve(
             [this](StockPosition, int first, int count) { return Window(steps, first, count); }),
+        quotes::TodayStreamOnDisk.Serve([this](StockPosition, StreamKind, int) {
+            ++diskAsks;
+            return onDisk;
+        }),
         quotes::GetTodayTicks.Serve([this](StockPosition, std::vector<VQTickData_Packet>& read) {
             ++wholeReads;
             read = ticks;

@@ -101,6 +101,10 @@ void CVQWndRealChart::ReadTrades()
     const int count = HasMatches(quote) ? quote.matchCount : quote.tickCount;
     if (count == held || IndexOf(quote.position) < kFirstStockIndex)
         return;
+    // Where the pages lie on disk, they are read in behind the window, which reads once told (OnVQProcessor).
+    const StreamKind kind = HasMatches(quote) ? StreamKind::Matches : StreamKind::Ticks;
+    if (quotes::TodayStreamOnDisk(quote.position, kind, HasMatches(quote) || count < held ? 0 : held))
+        return;
     if (HasMatches(quote)) {
         quotes::GetTodayMatches(quote.position, m_trades);
     } else if (count < held) {

@@ -50,6 +50,32 @@ Security ReadInFirst(State& state, std::unique_lock<std::recursive_mutex>& lock,
     return WithStream(state, position, kind);
 }
 
+/// Where a reader of the records from `first` on begins to read the stream's bytes: a read of them all at the start,
+/// one that carries on at the resume point before the record before `first` (see ReadTickWindow()).
+std::size_t BytesReadFrom(const DayStream& stream, int first)
+{
+    return first <= 0 ? 0 : static_cast<std::size_t>(std::max(stream.ResumeAt(first - 1).mark.bytes, 0));
+}
+
+/// The stream of `kind` that a reader of it reads: of the matches, the trades.
+StreamKind ReadKind(State& state, StockPosition position, StreamKind kind)
+{
+    const Security security = state.At(position);
+    return security && kind == StreamKind::Matches ? TradesOf(security) : kind;
+}
+
+/// The stream asked for once, from the first record that any reader asked; under the trade minutes' mutex.
+void AskToReadIn(State& state, State::StreamToRead stream)
+{
+    const auto same = [&](const State::StreamToRead& each) {
+        return each.position == stream.position && each.kind == stream.kind;
+    };
+    if (const auto found = std::ranges::find_if(state.streamsToRead, same); found != state.streamsToRead.end())
+        found->first = std::min(found->first, stream.first);
+    else
+        state.streamsToRead.push_back(stream);
+}
+
 /// The stream is copied under the lock and unpacked outside it.
 template <class Record>
 std::vector<Record> Read(const CVQTradeData& engine, StreamKind kind, StockPosition position, std::size_t capacity)
@@ -332,6 +358,42 @@ void CVQTradeData::GetVQDynStream(StreamKind kind, StockPosition position, Packe
     stream.bytes.assign(content.begin(), content.end());
 }
 
+bool CVQTradeData::TodayStreamAtHand(StreamKind kind, StockPosition position, int first) const
+{
+    const auto lock = Lock();
+    kind = ReadKind(*m_state, position, kind);
+    const Security security = WithStream(*m_state, position, kind);
+    if (!security || !security.Stream(kind).MayWaitForDisk())
+        return true;
+    // The pages beyond those handed to the file are the stream's own.
+    const DayStream& stream = security.Stream(kind);
+    const ByteView content = stream.Content();
+    const std::size_t from = std::min(BytesReadFrom(stream, first), content.size());
+    const std::size_t onDisk = std::max(std::min(stream.BytesOnDisk(), content.size()), from);
+    if (PageReadier::Instance().InMemory(content.subspan(from, onDisk - from)))
+        return true;
+    State& state = *m_state;
+    const std::lock_guard keeping(state.tradeMinutesMutex);
+    AskToReadIn(state, {position, kind, std::max(first, 0)});
+    if (!state.tradeReader.joinable())
+        state.tradeReader = std::jthread([this](std::stop_token stop) { ReadTradesInBackground(stop); });
+    state.tradesWaiting.notify_one();
+    return false;
+}
+
+void CVQTradeData::SetStreamListener(std::function<void(StockPosition)> listener)
+{
+    const std::lock_guard keeping(m_state->tradeMinutesMutex);
+    m_state->streamListener = std::move(listener);
+}
+
+void CVQTradeData::ReadStreamIn(StreamKind kind, StockPosition position, int first) const
+{
+    auto lock = Lock();
+    if (const Security security = WithStream(*m_state, position, kind))
+        ReadInFirst(*m_state, lock, position, kind, BytesReadFrom(security.Stream(kind), first));
+}
+
 StreamCounters CVQTradeData::GetStreamCounters(StreamKind kind, StockPosition position) const
 {
     const auto lock = Lock();
@@ -463,8 +525,7 @@ std::vector<VQTickData_Packet> CVQTradeData::ReadTickWindow(StreamKind kind, Sto
         const Security found = WithStream(*m_state, position, kind);
         if (!found)
             return {};
-        const auto resumeAt = static_cast<std::size_t>(std::max(found.Stream(kind).ResumeAt(from).mark.bytes, 0));
-        const Security security = ReadInFirst(*m_state, lock, position, kind, resumeAt);
+        const Security security = ReadInFirst(*m_state, lock, position, kind, BytesReadFrom(found.Stream(kind), first));
         if (!security)
             return {};
         const DayStream& stream = security.Stream(kind);

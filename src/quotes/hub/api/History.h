@@ -123,6 +123,11 @@ inline constexpr StreamWindow<VQAB50Data_Packet> GetTodayQueuesWindow{DATA_GET_T
 /// Of the orders.
 inline constexpr StreamWindow<VQOrderData_Packet> GetTodayOrdersWindow{DATA_GET_TODAY_ORDERS_WINDOW};
 
+/// Whether a window's read of today's stream of `kind` from record `first` on (0: all of it), as the readers above
+/// read it, would wait for the disk. Where it would, the stream is read in behind the window, and every visible
+/// window gets `FEED_NOTICE_TODAY_STREAMS` for the security once it can be read at once.
+inline constexpr DataCommand<bool(StockPosition, StreamKind, int first)> TodayStreamOnDisk{DATA_TODAY_STREAM_ON_DISK};
+
 /// Makes the last day of an intraday chart from played ticks.
 inline constexpr DataCommand<void(std::span<const VQTickData_Packet>, VQONEMINUTEMAP_DATA&)> TicksToMinuteMap{
     DATA_TICKS_TO_MINUTE_MAP};

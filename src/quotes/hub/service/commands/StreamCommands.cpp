@@ -51,6 +51,13 @@ bool FillMinuteMap(StockPosition position, int date, VQONEMINUTEMAP_DATA& map)
     return Engine().ReadVQMinuteMapData(map, std::max(date, 0));
 }
 
+/// The windows of the other streams read them whole.
+bool StreamOnDisk(StockPosition position, StreamKind kind, int first)
+{
+    const bool readOn = kind == StreamKind::Ticks || kind == StreamKind::Matches;
+    return !Engine().TodayStreamAtHand(kind, position, readOn ? first : 0);
+}
+
 int TickCount(Code code, MarketText market)
 {
     return Engine().GetStreamCounters(StreamKind::Ticks, Engine().SearchStockCode(code, market)).held.records;
@@ -101,6 +108,7 @@ void AddStreamCommands(CommandTable& commands)
         GetTodayStepsWindow.Serve(WindowOfToday(&CVQTradeData::GetVQDynStepData)),
         GetTodayQueuesWindow.Serve(WindowOfToday(&CVQTradeData::GetVQDynAB50Data)),
         GetTodayOrdersWindow.Serve(WindowOfToday(&CVQTradeData::GetVQDynOrderData)),
+        TodayStreamOnDisk.Serve(StreamOnDisk),
         GetDynCounter.Serve(TickCount),
 
         ReadTickFile.Serve(AnyDay(&CVQTradeData::ReadVQTickData)),
