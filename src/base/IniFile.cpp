@@ -11,9 +11,10 @@
 namespace tt {
 namespace {
 
-/// The files that `IniFile::Kept` has read, by their path in its plain form.
+/// The files that `IniFile::Kept` has read, by their path in its plain form. A change made where a file is kept may
+/// read the kept files again, on the same thread.
 struct KeptFiles {
-    std::mutex mutex;
+    std::recursive_mutex mutex;
     std::map<Path, IniFile> files;
 };
 
@@ -188,27 +189,57 @@ Status IniFile::Update(const Path& path, std::string_view section, std::string_v
 void IniFile::UpdateBehind(const Path& path, std::string_view section, std::string_view key, std::string_view value,
                            WriteBehind::OnFailure failed)
 {
-    // What waits to be written is read, so that changes handed over one after another all stay.
+    ChangeBehind(
+        path,
+        [&](IniFile& file) {
+            if (file.Find(section, key) != Trim(OneLine(value)))
+                file.Set(section, key, value);
+        },
+        std::move(failed));
+}
+
+void IniFile::ChangeBehind(const Path& path, const std::function<void(IniFile&)>& change, WriteBehind::OnFailure failed)
+{
+    KeptFiles& kept = Keeping();
+    {
+        // A kept file is what waits to be written, so it is changed where it is kept: the caller never reads the disk,
+        // and changes handed over one after another, from any thread, all stay.
+        const std::lock_guard lock(kept.mutex);
+        if (const auto found = kept.files.find(path.lexically_normal()); found != kept.files.end()) {
+            IniFile& file = found->second;
+            const std::string before = file.Text();
+            change(file);
+            if (std::string text = file.Text(); text != before)
+                HandOver(path, std::move(text), std::move(failed));
+            return;
+        }
+    }
+    // Another file is read with what waits to be written, for the same reason.
     auto file = Load(path);
     if (!file) {
         if (failed)
             failed(Failure{file.Reason()});
         return;
     }
-    if (file->Find(section, key) == Trim(OneLine(value)))
-        return;
-    file->Set(section, key, value);
-    file->SaveBehind(path, std::move(failed));
+    const std::string before = file->Text();
+    change(*file);
+    if (file->Text() != before)
+        file->SaveBehind(path, std::move(failed));
 }
 
 void IniFile::SaveBehind(const Path& path, WriteBehind::OnFailure failed) const
 {
-    const std::string text = Text();
+    std::string text = Text();
     KeptFiles& kept = Keeping();
     // Handed over under the lock, so that the kept copy and the disk end with the same one of two changes at once.
     const std::lock_guard lock(kept.mutex);
     if (const auto found = kept.files.find(path.lexically_normal()); found != kept.files.end())
         found->second = *this;
+    HandOver(path, std::move(text), std::move(failed));
+}
+
+void IniFile::HandOver(const Path& path, std::string text, WriteBehind::OnFailure failed)
+{
     WriteBehind::Shared().Write(path, Bytes(text.begin(), text.end()), Durability::Synced, std::move(failed));
     WriteBehind::Shared().Write(LastGoodCopyOf(path), Bytes(text.begin(), text.end()), Durability::Unsynced,
                                 [path](const Failure& failure) {

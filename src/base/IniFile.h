@@ -4,6 +4,7 @@
 #include "base/Result.h"
 #include "base/WriteBehind.h"
 
+#include <functional>
 #include <vector>
 
 namespace tt {
@@ -36,9 +37,15 @@ public:
     /// written.
     static Status Update(const Path& path, std::string_view section, std::string_view key, std::string_view value);
     /// The same, but the file is replaced later by the program's writer (see `WriteBehind`), so that the caller never
-    /// waits for the disk; a kept copy has the value at once. `failed` is told on the writer, or at once when the file
-    /// cannot be read. For a value that a user would not miss after a crash, such as the order of a list.
+    /// waits for the disk: a kept file is changed where it is kept, and has the value at once, without a read. `failed`
+    /// is told on the writer, or at once when the file cannot be read. For a value that a user would not miss after a
+    /// crash, such as the order of a list.
     static void UpdateBehind(const Path& path, std::string_view section, std::string_view key, std::string_view value,
+                             WriteBehind::OnFailure failed = {});
+    /// Any change, made the same way: a kept file is changed where it is kept, without a read of the disk, and any file
+    /// is written only when the change changed it. `change` runs while the kept files are held: it may read them, and
+    /// takes no lock that another holds while it reads them.
+    static void ChangeBehind(const Path& path, const std::function<void(IniFile&)>& change,
                              WriteBehind::OnFailure failed = {});
     Status Save(const Path& path) const;
     /// The same, by the program's writer (see `UpdateBehind`).
@@ -61,6 +68,8 @@ private:
     struct Read;
     static Result<Read> ReadSettings(const Path& path);
     static Result<IniFile> Mend(const Path& path);
+    /// Gives the text of the file to the program's writer, and that of its last good copy.
+    static void HandOver(const Path& path, std::string text, WriteBehind::OnFailure failed);
 
     struct Section {
         std::string name;  ///< empty for the lines before the first heading

@@ -1,6 +1,7 @@
 #include "base/WriteBehind.h"
 #include "base/Format.h"
 #include "base/IniFile.h"
+#include "support/saves/WaitingFile.h"
 
 #include <csignal>
 #include <future>
@@ -188,6 +189,27 @@ TEST(WriteBehind, ASettingChangedBehindIsReadAtOnceAndWrittenLater)
     IniFile::UpdateBehind(DataPath("file\\below.ini"), "S", "k", "1", noted);
     writer.Flush();
     EXPECT_EQ(reasons.size(), 1U) << "the same value writes nothing; a file below a file cannot be written";
+}
+
+TEST(WriteBehind, AKeptSettingsFileChangedBehindIsNotReadAgain)
+{
+    using namespace std::chrono_literals;
+    const Path path = DataPath("kept.ini");
+    ASSERT_TRUE(ReplaceFile(path, Text("[S]\r\nk=1\r\n")));
+    ASSERT_EQ(IniFile::Kept(path).GetText("S", "k"), "1");
+    // Whoever read the file now would wait, as for a busy disk.
+    test::WaitingFile waiting(path);
+    ASSERT_TRUE(waiting.Made());
+    const auto asked = std::chrono::steady_clock::now();
+    IniFile::UpdateBehind(path, "S", "k", "2");
+    // A change may read the kept files, as the settings' readers do.
+    IniFile::ChangeBehind(path,
+                          [&](IniFile& file) { file.Set("T", "j", IniFile::Kept(path).GetText("S", "k") + "3"); });
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "the change waited for a read of the file";
+    EXPECT_EQ(IniFile::Kept(path).GetText("S", "k"), "2");
+    waiting.Release();
+    WriteBehind::Shared().Flush();
+    EXPECT_EQ(TextOf(path), "[S]\r\nk=2\r\n[T]\r\nj=23\r\n");
 }
 
 TEST(WriteBehind, ASupersedingWriteThatFailsIsToldToWhoeverHandedTheOldContentOver)

@@ -41,17 +41,32 @@ stock_hq FindQuote(std::string_view code, std::string_view market)
     return {.code = code, .market = market, .decimals = 3};
 }
 
-std::vector<analysisdata> ReadBars(LineState& state)
+const std::vector<analysisdata>& ReadBars(LineState& state)
 {
+    ComparedInstrument& compared = state.compared;
     Mb1900KDataPacket packet = state.chart.m_KChartCtrl.Packet();
     const int count = packet.period.count;
     // Where a bar of N days begins depends on the security's own history: such bars are merged on the chart's dates.
     const bool merges = packet.period.period >= Period::NDays && packet.period.period <= Period::NMonths;
     if (merges)
         packet.period = {.period = packet.period.period - Period::NDays + Period::Day};
-    std::vector<analysisdata> bars(std::min(state.data.count * (merges ? std::max(count, 1) : 1), kMaxBars) +
-                                   kSpareBars);
-    packet.quote = &state.compared.quote;
+    const auto capacity =
+        static_cast<std::size_t>(std::min(state.data.count * (merges ? std::max(count, 1) : 1), kMaxBars) + kSpareBars);
+    ComparedRead wanted{.code = compared.quote.code.str(),
+                        .market = compared.quote.market.str(),
+                        .period = packet.period,
+                        .exRights = packet.exRights,
+                        .exRightsDate = packet.exRightsDate,
+                        .historyDate = packet.historyDate,
+                        .cleanPrice = packet.cleanPrice,
+                        .rawUnits = packet.rawUnits,
+                        .withToday = packet.withToday,
+                        .atOnce = packet.atOnce,
+                        .capacity = capacity};
+    if (compared.readFor == wanted)
+        return compared.read;
+    std::vector<analysisdata> bars(capacity);
+    packet.quote = &compared.quote;
     packet.playedTicks = {};
     packet.bars = bars;
     packet.capital = {};
@@ -60,8 +75,10 @@ std::vector<analysisdata> ReadBars(LineState& state)
     packet.days.clear();
     packet.events.clear();
     bars.resize(std::clamp(quotes::ReadKData(quotes::KDataRead::Whole, packet), 0, static_cast<int>(bars.size())));
-    state.compared.days = std::move(packet.days);
-    return bars;
+    compared.days = std::move(packet.days);
+    compared.read = std::move(bars);
+    compared.readFor = std::move(wanted);
+    return compared.read;
 }
 
 /// One bar for each of the chart's: those of `other` since the chart's previous bar, merged.
@@ -153,7 +170,7 @@ void LoadComparedData(CVQChartLine& line)
     LineState& state = line.State();
     ComparedInstrument& compared = state.compared;
     compared.quote = FindQuote(state.feed.code, state.feed.market);
-    const std::vector<analysisdata> read = ReadBars(state);
+    const std::vector<analysisdata>& read = ReadBars(state);
     compared.bars.clear();
     if (read.empty()) {
         state.calc.outputLineCount = 0;
@@ -240,8 +257,10 @@ bool CVQChartLine::MatchStock(const quotes::AnswerNotice& notice)
 {
     InstrumentFeed& feed = m_state->feed;
     bool matches = notice.code == feed.code && notice.market == feed.market && !notice.code.empty();
-    if (matches)
+    if (matches) {
+        m_state->compared.readFor.reset();
         MarkForRecalculation();
+    }
     // Past days come one an answer: each asks for the next that the line lacks. A request whose held days did not
     // change is not sent again, so the last answer ends the round.
     if (matches && notice.request == feed.history && feed.history != quotes::kNoRequest && !notice.complete &&

@@ -98,10 +98,26 @@ struct InstrumentFeed {
 };
 
 /// The other instrument of a comparison line.
+/// What a read of a compared instrument's bars is made for.
+struct ComparedRead {
+    std::string code, market;
+    datetypedef period;
+    ExRightsMode exRights = ExRightsMode::None;
+    std::int32_t exRightsDate = 0, historyDate = 0;
+    bool cleanPrice = false, rawUnits = false, withToday = true, atOnce = false;
+    std::size_t capacity = 0;
+
+    bool operator==(const ComparedRead&) const = default;
+};
+
 struct ComparedInstrument {
     stock_hq quote;
     std::vector<analysisdata> bars;  ///< one for each of the chart's; `slot` is negative where it has none
     std::vector<analysisdata_ex> days;
+    /// The instrument's own bars, read once for each security and period and kept until the instrument's notice of a
+    /// change: a calculation of the chart, at each of its own ticks, reads nothing.
+    std::vector<analysisdata> read;
+    std::optional<ComparedRead> readFor;  ///< nothing until read, and after such a notice
 };
 
 /// Bars that are not the chart's, drawn on the scale of its main line.

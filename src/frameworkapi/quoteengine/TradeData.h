@@ -223,6 +223,8 @@ public:
 
     /// A copy of a live stream, with its head. A server sends it in pieces of whole records.
     PackedStream GetVQDynStream(StreamKind kind, StockPosition position) const;
+    /// The same into `stream`, whose room is kept.
+    void GetVQDynStream(StreamKind kind, StockPosition position, PackedStream& stream) const;
     StreamCounters GetStreamCounters(StreamKind kind, StockPosition position) const;
     /// The memory that the streams of all of today's securities hold in the program. The pages that long streams have
     /// filled lie in the file cache and are not counted.
@@ -246,12 +248,26 @@ public:
     std::vector<VQStepData_Packet> GetVQDynStepData(StockPosition position, std::size_t capacity = SIZE_MAX) const;
     std::vector<VQAB50Data_Packet> GetVQDynAB50Data(StockPosition position, std::size_t capacity = SIZE_MAX) const;
     std::vector<VQOrderData_Packet> GetVQDynOrderData(StockPosition position, std::size_t capacity = SIZE_MAX) const;
+    /// All of today's records in place of what `records` held, whose room is kept: a window that reads a day whole
+    /// again and again would otherwise have a block of that size each time, which the allocator maps and unmaps, and
+    /// either waits for the lock of the address space while another thread's page fault holds it.
+    void GetVQDynTickData(StockPosition position, std::vector<VQTickData_Packet>& records) const;
+    void GetVQDynMatchData(StockPosition position, std::vector<VQTickData_Packet>& records) const;
+    void GetVQDynStepData(StockPosition position, std::vector<VQStepData_Packet>& records) const;
+    void GetVQDynAB50Data(StockPosition position, std::vector<VQAB50Data_Packet>& records) const;
+    void GetVQDynOrderData(StockPosition position, std::vector<VQOrderData_Packet>& records) const;
     std::vector<VQOneMinuteData> GetVQDynMinuteData(StockPosition position) const;
     /// The same for a reader that must not wait for the disk, as a chart on the window thread: while the trades may
     /// lie on disk, only the server's minutes, with `whole` false, and the trades are read on a worker, after which
     /// the trade minutes listener hears of the security, on that worker.
     std::vector<VQOneMinuteData> GetVQDynMinuteDataAtOnce(StockPosition position, bool& whole) const;
     void SetTradeMinutesListener(std::function<void(StockPosition)> listener);
+    /// Whether a reader that must not wait for the disk, as a window on the window thread, can read the stream from
+    /// record `first` on now (of the matches, the stream that GetVQDynMatchData() reads): false where some of its
+    /// pages lie on disk. They are then read in on the trade reader, after which the stream listener hears of the
+    /// security, on that worker.
+    bool TodayStreamAtHand(StreamKind kind, StockPosition position, int first) const;
+    void SetStreamListener(std::function<void(StockPosition)> listener);
 
     /// The records of any day: today's for a date of 0 or the market's own, else the saved ones.
     DayRecords<VQTickData_Packet> ReadVQTickData(std::string_view code, std::string_view market, int date) const;
@@ -382,6 +398,11 @@ private:
     /// Asks the trade reader for the security's minutes; under the trade minutes' mutex.
     void ReadTradesAhead(StockPosition position) const;
     void ReadTradesInBackground(std::stop_token stop) const;
+    /// Reads in the stream's pages from record `first` on, outside the engine's lock.
+    void ReadStreamIn(StreamKind kind, StockPosition position, int first) const;
+    /// Calls the listener, if there is one, without the trade minutes' mutex.
+    void Tell(std::unique_lock<std::mutex>& keeping, const std::function<void(StockPosition)>& listener,
+              StockPosition position) const;
     /// At once where `whole` is given.
     DayRecords<VQOneMinuteData> ReadOneMinuteData(std::string_view code, std::string_view market, int date,
                                                   bool* whole) const;

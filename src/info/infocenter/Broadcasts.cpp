@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/WriteBehind.h"
 #include "frameworkapi/quoteengine/History.h"
+#include "frameworkapi/ui/Application.h"
 
 #include <algorithm>
 
@@ -51,20 +52,7 @@ std::string_view TextPart(const MemInfoPacket& packet)
     return packet.path;
 }
 
-/// Hands the file to the program's writer: broadcasts arrive on the window thread, and a replacement can wait for a
-/// busy disk (160 ms in a soak). The next append and every reader read what waits; a write that fails is logged, and
-/// the file stays as it was.
-AppendResult StoreBehind(const Path& file, std::span<const ByteView> pieces)
-{
-    Bytes content;
-    for (const ByteView piece : pieces)
-        content.insert(content.end(), piece.begin(), piece.end());
-    WriteBehind::Shared().Write(file, std::move(content), Durability::Unsynced,
-                                [](const Failure& failure) { LogWarning("%s", failure.reason); });
-    return AppendResult::Stored;
-}
-
-AppendResult StartFile(const Path& file, int date, ByteView packet)
+AppendResult StartFile(Bytes& content, int date, ByteView packet)
 {
     const BroadcastHead head{.date = date,
                              .slotCount = 1,
@@ -72,8 +60,10 @@ AppendResult StartFile(const Path& file, int date, ByteView packet)
                              .bodiesOffset = sizeof(BroadcastHead) + sizeof(BroadcastSlot),
                              .bodiesLength = static_cast<std::int32_t>(packet.size())};
     const BroadcastSlot slot{head.bodiesOffset, head.bodiesLength};
-    const ByteView pieces[] = {BytesOf(head), BytesOf(slot), packet};
-    return StoreBehind(file, pieces);
+    content.clear();
+    for (const ByteView piece : {BytesOf(head), BytesOf(slot), packet})
+        content.insert(content.end(), piece.begin(), piece.end());
+    return AppendResult::Stored;
 }
 
 }  // namespace
@@ -128,22 +118,21 @@ std::string MemInfoPacket::MessageText() const
                   head.date % 100, head.time / 10000, head.time / 100 % 100);
 }
 
-AppendResult AppendBroadcastInfo(const Path& file, int date, ByteView packet, int today)
+AppendResult AppendBroadcastInfo(Bytes& content, int date, ByteView packet, int today)
 {
     const auto parsed = MemInfoPacket::Parse(packet);
     if (!parsed)
         return AppendResult::Unwritable;
-    const auto bytes = ReadFile(file);
-    ByteReader in(bytes ? ByteView(*bytes) : ByteView());
+    ByteReader in(content);
     BroadcastHead head = in.Read<BroadcastHead>();
-    if (!in.Ok() || !head.Valid() || std::size_t(head.bodiesOffset) + std::size_t(head.bodiesLength) > bytes->size())
-        return StartFile(file, std::min(date, today), packet);
+    if (!in.Ok() || !head.Valid() || std::size_t(head.bodiesOffset) + std::size_t(head.bodiesLength) > content.size())
+        return StartFile(content, std::min(date, today), packet);
     if (head.date > date)
         return AppendResult::Older;
     if (head.date < date && head.date != today)
-        return StartFile(file, std::min(date, today), packet);
+        return StartFile(content, std::min(date, today), packet);
 
-    const ByteView bodies = ByteView(*bytes).subspan(head.bodiesOffset, head.bodiesLength);
+    const ByteView bodies = ByteView(content).subspan(head.bodiesOffset, head.bodiesLength);
     // A packet without a text says nothing that another could repeat.
     if (const std::string_view text = TextPart(*parsed); !text.empty() && TextOf(bodies).find(text) != text.npos)
         return AppendResult::Duplicate;
@@ -151,7 +140,7 @@ AppendResult AppendBroadcastInfo(const Path& file, int date, ByteView packet, in
     in.Seek(head.slotOffset);
     std::vector<BroadcastSlot> slots = in.ReadArray<BroadcastSlot>(head.slotCount);
     if (!in.Ok())
-        return StartFile(file, std::min(date, today), packet);
+        return StartFile(content, std::min(date, today), packet);
     std::int32_t capacity = head.slotCapacity;
     if (head.slotCount >= capacity) {
         capacity += kSlotsGrowth;
@@ -166,32 +155,115 @@ AppendResult AppendBroadcastInfo(const Path& file, int date, ByteView packet, in
     head.bodiesLength += static_cast<std::int32_t>(packet.size());
     slots.resize(capacity);
 
-    const ByteView pieces[] = {BytesOf(head), BytesOfAll(slots), bodies, packet};
-    return StoreBehind(file, pieces);
+    Bytes appended;
+    appended.reserve(sizeof head + slots.size() * sizeof(BroadcastSlot) + bodies.size() + packet.size());
+    for (const ByteView piece : {BytesOf(head), BytesOfAll(slots), bodies, packet})
+        appended.insert(appended.end(), piece.begin(), piece.end());
+    content = std::move(appended);
+    return AppendResult::Stored;
 }
 
-std::optional<BroadcastDay> ReadBroadcastFile(const Path& file)
+std::optional<BroadcastDay> ReadBroadcastDay(ByteView content)
 {
-    const auto bytes = ReadFile(file);
-    if (!bytes)
-        return std::nullopt;
-    ByteReader in(*bytes);
+    ByteReader in(content);
     const auto head = in.Read<BroadcastHead>();
     if (!in.Ok() || !head.Valid())
         return std::nullopt;
     in.Seek(head.slotOffset);
     const auto slots = in.ReadArray<BroadcastSlot>(head.slotCount);
     const std::size_t bodiesEnd =
-        std::min<std::size_t>(bytes->size(), std::size_t(head.bodiesOffset) + head.bodiesLength);
+        std::min<std::size_t>(content.size(), std::size_t(head.bodiesOffset) + head.bodiesLength);
     BroadcastDay day{.date = head.date};
     for (const BroadcastSlot& slot : slots) {
         if (slot.offset < head.bodiesOffset || slot.length < 0 || std::size_t(slot.offset) + slot.length > bodiesEnd)
             break;
-        const auto packet = MemInfoPacket::Parse(ByteView(*bytes).subspan(slot.offset, slot.length));
+        const auto packet = MemInfoPacket::Parse(content.subspan(slot.offset, slot.length));
         if (packet && packet->head.textLength > 0 && packet->head.date > kFirstDate && packet->head.date < kLastDate)
             day.items.push_back(packet->MemInfoMakeToPack());
     }
     return day;
+}
+
+std::optional<BroadcastDay> ReadBroadcastFile(const Path& file)
+{
+    const auto bytes = ReadFile(file);
+    return bytes ? ReadBroadcastDay(*bytes) : std::nullopt;
+}
+
+/// What the window thread keeps of the file, and what it asked while the file was being read.
+struct BroadcastFile::Kept {
+    Path file;
+    std::optional<Bytes> content;  ///< nothing until read
+    std::uint64_t reading = 0;     ///< the number of the read that is out
+    std::vector<std::function<void()>> waiting;
+};
+
+BroadcastFile::BroadcastFile() : m_kept(std::make_shared<Kept>()) {}
+
+BroadcastFile::~BroadcastFile() = default;
+
+void BroadcastFile::Append(const Path& file, int date, ByteView packet, int today, OnStored stored)
+{
+    Read(file);
+    if (!m_kept->content) {
+        m_kept->waiting.push_back([this, file, date, today, packet = Bytes(packet.begin(), packet.end()),
+                                   stored = std::move(stored)] { Store(file, date, packet, today, stored); });
+        return;
+    }
+    Store(file, date, packet, today, stored);
+}
+
+std::optional<BroadcastDay> BroadcastFile::Day(const Path& file, std::function<void()> loaded)
+{
+    Read(file);
+    if (m_kept->content)
+        return ReadBroadcastDay(*m_kept->content);
+    if (loaded)
+        m_kept->waiting.push_back(std::move(loaded));
+    return std::nullopt;
+}
+
+void BroadcastFile::Read(const Path& file)
+{
+    Kept& kept = *m_kept;
+    if (kept.file == file && (kept.content || kept.reading))
+        return;
+    // Another data root: what waited for the old file's read is done in the new one.
+    kept.file = file;
+    kept.content.reset();
+    static std::uint64_t reads = 0;
+    kept.reading = ++reads;
+    if (!m_reader)
+        m_reader = std::make_unique<ReadBehind>();
+    m_reader->Run([kept = std::weak_ptr(m_kept), number = kept.reading, file] {
+        // One that cannot be read is started anew at the next packet, as it always was.
+        auto read = ReadFile(file);
+        auto content = std::make_shared<Bytes>(read ? std::move(*read) : Bytes());
+        PostToUiThread([kept, number, content] {
+            if (const auto alive = kept.lock(); alive && alive->reading == number) {
+                alive->reading = 0;
+                alive->content = std::move(*content);
+                for (const auto& asked : std::exchange(alive->waiting, {}))
+                    asked();
+            }
+        });
+    });
+}
+
+void BroadcastFile::Store(const Path& file, int date, ByteView packet, int today, const OnStored& stored)
+{
+    Kept& kept = *m_kept;
+    // A packet that waited for another file's read, before a change of data root, is dropped with that file.
+    if (kept.file != file || !kept.content)
+        return;
+    if (AppendBroadcastInfo(*kept.content, date, packet, today) != AppendResult::Stored)
+        return;
+    // A replacement can wait for a busy disk (160 ms in a soak). Every reader reads what waits; a write that fails is
+    // logged, and the file stays as it was.
+    WriteBehind::Shared().Write(file, *kept.content, Durability::Unsynced,
+                                [](const Failure& failure) { LogWarning("%s", failure.reason); });
+    if (stored)
+        stored();
 }
 
 }  // namespace tt::info

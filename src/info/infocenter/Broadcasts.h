@@ -4,8 +4,11 @@
 
 #include "base/Bytes.h"
 #include "base/Paths.h"
+#include "base/ReadBehind.h"
 #include "info/infocenter/api/InfoRecords.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,16 +42,48 @@ inline constexpr std::string_view kBroadcastBanner = "澄岚KRV播报信息文�
 /// Why a packet was not stored.
 enum class AppendResult { Stored, Older, Duplicate, Unwritable };
 
-/// Keeps a packet dated `date` in the broadcast file; `today` decides when a file of an earlier day is started anew.
-/// The file is written behind (see WriteBehind): it returns at once, and a write that fails later is logged.
-AppendResult AppendBroadcastInfo(const Path& file, int date, ByteView packet, int today);
+/// Keeps a packet dated `date` in the content of a broadcast file; `today` decides when a file of an earlier day is
+/// started anew.
+AppendResult AppendBroadcastInfo(Bytes& content, int date, ByteView packet, int today);
 
 /// The content of a broadcast file.
 struct BroadcastDay {
     int date = 0;
     std::vector<InfoItem> items;  ///< in arrival order; `typeCode` holds the count of codes
 };
-/// Nothing when the file is missing or its head is not a broadcast file's.
+/// Nothing when the content's head is not a broadcast file's.
+std::optional<BroadcastDay> ReadBroadcastDay(ByteView content);
+/// The same of a file; nothing when it is missing.
 std::optional<BroadcastDay> ReadBroadcastFile(const Path& file);
+
+/// The day's broadcast file as this program keeps it, on the window thread, which must not wait for a busy disk
+/// (a read of it took 297 ms in a soak): read once on a worker, then kept, and each packet stored in what is kept and
+/// handed to the program's writer. What is asked while the read is out is done in its turn once the file has come,
+/// as if it had been read at once.
+class BroadcastFile {
+public:
+    /// Told when the packet has been stored.
+    using OnStored = std::function<void()>;
+
+    BroadcastFile();
+    ~BroadcastFile();
+    BroadcastFile(const BroadcastFile&) = delete;
+    BroadcastFile& operator=(const BroadcastFile&) = delete;
+
+    /// Keeps the packet as `AppendBroadcastInfo` does, and tells `stored` if it was kept.
+    void Append(const Path& file, int date, ByteView packet, int today, OnStored stored);
+    /// The broadcasts of the file, or nothing while it is being read, after which `loaded` is told.
+    std::optional<BroadcastDay> Day(const Path& file, std::function<void()> loaded = {});
+
+private:
+    struct Kept;
+
+    /// Starts the read of the file, unless it is kept or out.
+    void Read(const Path& file);
+    void Store(const Path& file, int date, ByteView packet, int today, const OnStored& stored);
+
+    std::shared_ptr<Kept> m_kept;
+    std::unique_ptr<ReadBehind> m_reader;  ///< made at the first read
+};
 
 }  // namespace tt::info

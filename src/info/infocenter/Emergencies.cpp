@@ -52,16 +52,24 @@ int CVQView_Emergencies::TitleHeight() const
 void CVQView_Emergencies::OnShowWindow(bool shown)
 {
     CVQView::OnShowWindow(shown);
-    if (shown && std::exchange(m_firstShow, false) && !Items().empty()) {
-        if (m_index < 0)
-            m_index = static_cast<int>(Items().size()) - 1;
-        ShowCurrent();
-    }
+    if (shown)
+        ShowFirst();
+}
+
+void CVQView_Emergencies::ShowFirst()
+{
+    if (Items().empty() || !std::exchange(m_firstShow, false))
+        return;
+    if (m_index < 0)
+        m_index = static_cast<int>(Items().size()) - 1;
+    ShowCurrent();
 }
 
 void CVQView_Emergencies::ShowUnasked()
 {
     ShowVQView(*this);
+    // Shown already, as the last run left it, before the day's broadcasts had been read.
+    ShowFirst();
     SetTimer(kUnaskedStayTimer, kUnaskedStay);
 }
 

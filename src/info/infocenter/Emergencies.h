@@ -43,6 +43,8 @@ private:
     /// Where "n/m" stands, as far from the bar's right edge as the title from its left.
     CRect PlaceArea() const;
     void ShowCurrent();
+    /// The newest, the first time that the view is shown with any.
+    void ShowFirst();
     /// The next title starts at its beginning.
     void RestartRoll();
     /// Whether the user reads the notice: the pointer is over it, or the keyboard in it.

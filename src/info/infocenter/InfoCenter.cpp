@@ -610,14 +610,29 @@ void CVQInfoCenterResource::SetUserMemInfoDefaultKind()
 
 void CVQInfoCenterResource::PushMemInfo(int date, ByteView bytes)
 {
+    if (!MemInfoPacket::Parse(bytes))
+        return;
+    if (IsSharedDataMode())
+        return ShowMemInfo(bytes);
+    if (const auto file = ResolveNewsPath(kBroadcastFile))
+        m_broadcasts.Append(*file, date, bytes, Clock::Today(),
+                            [this, packet = ToBytes(bytes)] { ShowMemInfo(packet); });
+}
+
+std::optional<BroadcastDay> CVQInfoCenterResource::TodaysBroadcasts(std::function<void()> loaded)
+{
+    const auto file = ResolveNewsPath(kBroadcastFile);
+    if (!file)
+        return std::nullopt;
+    // Another program keeps the shared file: it is read where it lies.
+    return IsSharedDataMode() ? ReadBroadcastFile(*file) : m_broadcasts.Day(*file, std::move(loaded));
+}
+
+void CVQInfoCenterResource::ShowMemInfo(ByteView bytes)
+{
     const auto packet = MemInfoPacket::Parse(bytes);
     if (!packet)
         return;
-    if (!IsSharedDataMode()) {
-        const auto file = ResolveNewsPath(kBroadcastFile);
-        if (!file || AppendBroadcastInfo(*file, date, bytes, Clock::Today()) != AppendResult::Stored)
-            return;
-    }
     ++m_packets;
     if (CVQWnd_MiniInfo* monitor = Monitor())
         monitor->AddPacket(*packet);

@@ -79,6 +79,8 @@ public:
 
     /// A broadcast packet that the quote service pushed.
     void PushMemInfo(int date, ByteView packet);
+    /// The day's broadcasts, or nothing while their file is first read, after which `loaded` is told.
+    std::optional<BroadcastDay> TodaysBroadcasts(std::function<void()> loaded = {});
     /// Whether a packet passes the user's broadcast settings.
     bool CheckUserSetMemInfo(const MemInfoPacket& packet) const;
     /// The categories whose broadcasts raise a message; the user's choice is kept from then on.
@@ -109,6 +111,8 @@ private:
     bool SetRegisttSaveData(bool save);
     void ResetInformation(std::uint32_t flags);
     std::vector<InfoItem> KindItems(const KindItemsQuery& query);
+    /// What a stored broadcast brings: the monitor's line and the messages it raises.
+    void ShowMemInfo(ByteView packet);
 
     InfoSettings m_settings;
     NewsMenu m_menu;
@@ -119,6 +123,7 @@ private:
     int m_today = 0, m_cutOff = 0;
     bool m_categoriesChosen = false;
     int m_packets = 0;
+    BroadcastFile m_broadcasts;
     /// The requests of the chart marks' files, by path; the paths of the last few securities only.
     std::map<std::string, quotes::RequestId> m_markRequests;
     int m_markFilesRevision = 0;

@@ -40,9 +40,12 @@ int CVQWnd_MiniInfo::OnCreate()
 
 void CVQWnd_MiniInfo::LoadContent()
 {
-    CVQInfoCenterResource::Instance().Settings().monitor.loaded = 1;
-    const auto file = ResolveNewsPath(kBroadcastFile);
-    const auto day = file ? ReadBroadcastFile(*file) : std::nullopt;
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    resource.Settings().monitor.loaded = 1;
+    const auto day = resource.TodaysBroadcasts([monitor = WndRef(this)] {
+        if (monitor)
+            monitor->LoadContent();
+    });
     m_reload = false;
     if (!day)
         return;

@@ -314,9 +314,14 @@ void CVQView_SeeMine::LoadLinkItems(bool refresh)
 
 void CVQView_SeeMine::LoadTodayItems()
 {
-    m_packetsSeen = CVQInfoCenterResource::Instance().PacketCount();
-    const auto file = ResolveNewsPath(kBroadcastFile);
-    const auto day = file ? ReadBroadcastFile(*file) : std::nullopt;
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    m_packetsSeen = resource.PacketCount();
+    const auto day = resource.TodaysBroadcasts([view = WndRef(this)] {
+        if (view && view->ViewMode() == Mode::Today) {
+            view->LoadTodayItems();
+            view->ShowItems(nullptr);
+        }
+    });
     m_items = day ? day->items : std::vector<InfoItem>{};
     std::ranges::reverse(m_items);
     for (InfoItem& item : m_items) {

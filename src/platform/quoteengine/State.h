@@ -290,6 +290,16 @@ struct State {
     std::vector<StockPosition> tradesToRead;
     std::condition_variable_any tradesWaiting;
     std::function<void(StockPosition)> tradeMinutesListener;
+    /// Under the same mutex: the streams that a reader on the window thread could not read at once, which the same
+    /// reader reads in, each from the first record asked of it, and who hears when they are in; see
+    /// TodayStreamAtHand().
+    struct StreamToRead {
+        StockPosition position = kNoPosition;
+        StreamKind kind = StreamKind::Ticks;
+        int first = 0;
+    };
+    std::vector<StreamToRead> streamsToRead;
+    std::function<void(StockPosition)> streamListener;
     /// Earlier days' minutes by the saved bytes that they were unpacked from, newest last; see GetVQOneMinuteData().
     std::mutex savedMinutesMutex;
     std::vector<std::pair<Bytes, std::optional<DayRecords<VQOneMinuteData>>>> savedMinutes;
@@ -454,6 +464,8 @@ void AddToDerivedStreams(Security security, const VQTickData_Packet& tick);
 void AddToDerivedStreams(Security security, const VQTickData_Packet& tick, std::span<const std::int64_t> row);
 /// Continues only the minutes, with a tick that is newer than the trade stream.
 void AddToMinutes(Security security, const VQTickData_Packet& tick);
+/// The stream that the day's trades are read from: whichever was received further, as every tick is a trade.
+StreamKind TradesOf(const Security& security);
 /// What a future, option or warrant is written on.
 Security UnderlyingOf(State& state, const KrvDynamicData_Packet& record);
 VQHQDynamic_Packet Level1Form(const KrvDynamicData_Packet& record);

@@ -184,6 +184,10 @@ bool CVQWnd_MiniMap::OnVQProcessor(std::uint32_t command, CommandValue argument)
         if (Refresh())
             Invalidate();
         return true;
+    case FEED_NOTICE_TODAY_STREAMS:
+        if (NoticeIsOf(argument, m_quote) && Refresh())
+            Invalidate();
+        return true;
     case DATA_NOTIFY_RELOAD: OpenChannels(); return true;
     case FEED_NOTICE_CLOSED:
         // The connection's ids are void: nothing is to be released.

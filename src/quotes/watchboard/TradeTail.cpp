@@ -4,8 +4,13 @@
 
 namespace tt::quotes::watchboard {
 
+// Where the pages lie on disk, nothing is read: they are read in behind the window, which follows once told.
 TradeTail::TradeTail()
-    : m_read([](StockPosition position, int first, int count) { return GetTodayMatchesWindow(position, first, count); })
+    : m_read([](StockPosition position, int first, int count) {
+          return TodayStreamOnDisk(position, StreamKind::Matches, first)
+                     ? std::vector<VQTickData_Packet>()
+                     : GetTodayMatchesWindow(position, first, count);
+      })
 {
 }
 

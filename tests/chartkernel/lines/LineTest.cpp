@@ -217,6 +217,36 @@ TEST_F(Lines, AComparedInstrumentIsLaidOnTheChartsDates)
     EXPECT_EQ(line->Results().series[0].values[281], data.bars[281].close);
 }
 
+TEST_F(Lines, AComparedInstrumentIsReadOnceUntilItsNoticeOfAChange)
+{
+    const auto line = Line(K::PriceComparison);
+    line->SetLineName("SH000001");
+    Calculate(*line);
+    const int reads = market->reads;
+    // The chart's own ticks calculate it again and again.
+    for (int tick = 0; tick < 3; ++tick) {
+        line->MarkForRecalculation();
+        Calculate(*line);
+    }
+    EXPECT_EQ(market->reads, reads);
+
+    market->bars.back().close += 1;
+    quotes::AnswerNotice notice{.code = "000001", .market = "SZ"};
+    line->MatchStock(notice);
+    Calculate(*line);
+    EXPECT_EQ(market->reads, reads) << "another instrument's notice";
+    notice.market = "SH";
+    EXPECT_TRUE(line->MatchStock(notice));
+    Calculate(*line);
+    EXPECT_EQ(market->reads, reads + 1);
+    EXPECT_EQ(line->Results().series[0].values[kBars - 1], market->bars.back().close);
+
+    chart.m_KChartParamSet.exRights = static_cast<std::uint8_t>(ExRightsMode::Forward);
+    line->MarkForRecalculation();
+    Calculate(*line);
+    EXPECT_EQ(market->reads, reads + 2) << "bars of another kind";
+}
+
 TEST_F(Lines, AComparedInstrumentFollowsItsTicksOnlyOnATickChart)
 {
     for (const auto& [period, request] : {std::pair(Period::Tick, quotes::DATA_REQ_TODAY_TICKS),

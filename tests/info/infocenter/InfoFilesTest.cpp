@@ -5,7 +5,6 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
-#include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
 #include "info/infocenter/Broadcasts.h"
 #include "info/infocenter/NavigationTree.h"
@@ -17,7 +16,6 @@
 #include "quotes/feedwire/api/TitleFile.h"
 
 #include <filesystem>
-#include <future>
 #include <gtest/gtest.h>
 
 namespace tt::info {
@@ -296,37 +294,9 @@ TEST(Broadcast, APacketIsReadOnlyWhenAllItsLengthsFit)
     EXPECT_FALSE(MemInfoPacket::Parse(ByteView(good).first(31)));
 }
 
-// Broadcasts arrive on the window thread, which must not wait for a busy disk.
-TEST(Broadcast, AnAppendReturnsWhileTheDiskIsBusyAndTheNextReadsWhatWaits)
-{
-    const Path file = DataPath("news\\busy\\NMemInfo.htb");
-    // The program's writer is kept busy by a write that cannot land, until it is let go.
-    const Path blocker = DataPath("broadcast-blocker");
-    ASSERT_TRUE(ReplaceFile(blocker, {}));
-    std::promise<void> letGo;
-    WriteBehind::Shared().Write(blocker / "held", {}, Durability::Synced,
-                                [held = letGo.get_future().share()](const Failure&) { held.wait(); });
-
-    const int today = 20240105;
-    EXPECT_EQ(AppendBroadcastInfo(file, today, Packet("一", "..\\news\\a.txt"), today), AppendResult::Stored);
-    EXPECT_FALSE(std::filesystem::exists(file)) << "the append waited for the disk";
-    EXPECT_EQ(AppendBroadcastInfo(file, today, Packet("二", "..\\news\\a.txt"), today), AppendResult::Duplicate);
-    EXPECT_EQ(AppendBroadcastInfo(file, today, Packet("三", "..\\news\\b.txt"), today), AppendResult::Stored);
-    ASSERT_EQ(ReadBroadcastFile(file)->items.size(), 2u);
-
-    letGo.set_value();
-    WriteBehind::Shared().WaitFor(file);
-    ASSERT_TRUE(std::filesystem::exists(file));
-    const auto day = ReadBroadcastFile(file);
-    ASSERT_TRUE(day);
-    ASSERT_EQ(day->items.size(), 2u);
-    EXPECT_EQ(day->items[1].title, "三");
-}
-
 TEST(Broadcast, TheFileKeepsEachTextOnceAndRefusesOlderPackets)
 {
-    const Path file = DataPath("news\\NMemInfo.htb");
-    ASSERT_TRUE(CreateFolder(file.parent_path()));
+    Bytes file;
     const int today = 20240105;
     EXPECT_EQ(AppendBroadcastInfo(file, today, Packet("一", "..\\news\\a.txt"), today), AppendResult::Stored);
     EXPECT_EQ(AppendBroadcastInfo(file, today, Packet("二", "..\\news\\a.txt"), today), AppendResult::Duplicate);
@@ -335,7 +305,7 @@ TEST(Broadcast, TheFileKeepsEachTextOnceAndRefusesOlderPackets)
     EXPECT_EQ(AppendBroadcastInfo(file, today, Packet("四", ""), today), AppendResult::Stored);
     EXPECT_EQ(AppendBroadcastInfo(file, today, Packet("五", ""), today), AppendResult::Stored);
 
-    const auto day = ReadBroadcastFile(file);
+    const auto day = ReadBroadcastDay(file);
     ASSERT_TRUE(day);
     EXPECT_EQ(day->date, today);
     ASSERT_EQ(day->items.size(), 3u);
@@ -345,25 +315,22 @@ TEST(Broadcast, TheFileKeepsEachTextOnceAndRefusesOlderPackets)
     // The first packet of a later day starts the file anew.
     EXPECT_EQ(AppendBroadcastInfo(file, 20240106, Packet("六", "..\\news\\a.txt", 20240106), 20240106),
               AppendResult::Stored);
-    ASSERT_EQ(ReadBroadcastFile(file)->items.size(), 1u);
+    ASSERT_EQ(ReadBroadcastDay(file)->items.size(), 1u);
 }
 
 TEST(Broadcast, AFullSlotTableGrowsBy100AndMovesTheBodies)
 {
-    const Path file = DataPath("news\\NMemInfo.htb");
-    ASSERT_TRUE(CreateFolder(file.parent_path()));
+    Bytes file;
     const Bytes first = Packet("一", "..\\news\\a.txt");
     ASSERT_EQ(AppendBroadcastInfo(file, 20240105, first, 20240105), AppendResult::Stored);
-    EXPECT_EQ(FileSize(file), 88 + first.size());
+    EXPECT_EQ(file.size(), 88 + first.size());
     ASSERT_EQ(AppendBroadcastInfo(file, 20240105, Packet("二", "..\\news\\b.txt"), 20240105), AppendResult::Stored);
-    const auto bytes = ReadFile(file);
-    ASSERT_TRUE(bytes);
     std::int32_t firstOffset = 0, capacity = 0;
-    std::memcpy(&capacity, bytes->data() + 64, sizeof capacity);
-    std::memcpy(&firstOffset, bytes->data() + 80, sizeof firstOffset);
+    std::memcpy(&capacity, file.data() + 64, sizeof capacity);
+    std::memcpy(&firstOffset, file.data() + 80, sizeof firstOffset);
     EXPECT_EQ(capacity, 101);
     EXPECT_EQ(firstOffset, 888);
-    EXPECT_EQ(ReadBroadcastFile(file)->items.size(), 2u);
+    EXPECT_EQ(ReadBroadcastDay(file)->items.size(), 2u);
 }
 
 TEST(LinkMarks, TheSwitchesChooseByTypeAndTheDateByStampOrStart)

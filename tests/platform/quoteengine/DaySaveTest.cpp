@@ -771,12 +771,15 @@ TEST(DaySave, KeptReadsHoldNoMoreThanTheirBytesOfFiles)
     EXPECT_EQ(missesOf(files[0]), 0u);
 }
 
+/// A file as large as a day's, which is mapped rather than read.
+constexpr std::size_t kMappedSize = 256 << 10;
+
 TEST(DaySave, AFileReadOnAWorkerLeavesNothingBehindWhereItWasMapped)
 {
     // The libraries that the start loads beside the workers that read the day's files are mapped by the loader where a
     // file was, and their initialisers write there. The two threads never meet.
     const Path file = DataPath("day.dyn");
-    ASSERT_TRUE(engine::WriteCheckedFile(file, 42, Bytes(100, 7)));
+    ASSERT_TRUE(engine::WriteCheckedFile(file, 42, Bytes(kMappedSize, 7)));
     std::atomic<const std::uint8_t*> where = nullptr;
     std::jthread reader([&] {
         const std::uint8_t* was = engine::ReadCheckedFile(file)->file->View().data();
@@ -806,8 +809,8 @@ TEST(DaySave, TheLastMappingOfAReplacedFileGoesOnAWorker)
         return listed.find(std::filesystem::canonical(file.parent_path()) / file.filename()) != std::string::npos;
     };
     const Path kept = DataPath("kept.dyn"), replaced = DataPath("replaced.dyn");
-    ASSERT_TRUE(engine::WriteCheckedFile(kept, 42, Bytes(100, 7)));
-    ASSERT_TRUE(engine::WriteCheckedFile(replaced, 42, Bytes(100, 7)));
+    ASSERT_TRUE(engine::WriteCheckedFile(kept, 42, Bytes(kMappedSize, 7)));
+    ASSERT_TRUE(engine::WriteCheckedFile(replaced, 42, Bytes(kMappedSize, 7)));
     auto keptContent = engine::ReadCheckedFile(kept);
     auto replacedContent = engine::ReadCheckedFile(replaced);
     ASSERT_TRUE(mapped(kept) && mapped(replaced));

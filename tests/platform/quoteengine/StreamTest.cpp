@@ -297,6 +297,69 @@ TEST_F(Streams, AChartReadsOnFromItsLastReadOnlyWhereTheTradesSinceAreInMemory)
     EXPECT_EQ(ToBytes(BytesOfAll(read)), ToBytes(BytesOfAll(after)));
 }
 
+// A window on the window thread never waits for the disk: where a stream's pages went back to it, it is told to read
+// later, the pages are read in on the trade reader, which waits for the disk in its place, and the window is told once
+// it can read. Asked again meanwhile, the stream is read in once, from the furthest back that was asked.
+TEST_F(Streams, AWindowReadsAStreamAtOnceOnlyWhereItsPagesAreInMemory)
+{
+    LongStreamsGoIntoThePageFile();
+    for (int number = 0; number < 3000; ++number)
+        server.Trade("000001", 100000 + number / 60 * 100 + number % 60, 10 + number % 7 * 0.01, 100);
+    engine::PageFile::Instance().Settle();
+    const auto ticks = server.GetVQDynTickData(at);
+    const int count = static_cast<int>(ticks.size());
+    ASSERT_GT(count, 3000);
+
+    std::atomic<bool> handedBack = true;
+    std::promise<void> diskAnswers;
+    std::shared_future<void> answered = diskAnswers.get_future().share();
+    std::mutex readMutex;
+    std::vector<std::size_t> readSizes;
+    std::atomic<int> heard = 0;
+    engine::PageReadier::Instance().InMemoryWith([&](const std::uint8_t*, std::size_t) { return !handedBack; });
+    engine::PageReadier::Instance().ReadInWith([&](ByteView bytes) {
+        answered.wait();
+        const std::lock_guard keeping(readMutex);
+        readSizes.push_back(bytes.size());
+    });
+    server.SetStreamListener([&](StockPosition position) {
+        EXPECT_EQ(position, at);
+        ++heard;
+    });
+    const auto atOnce = [&](StreamKind kind, int first) {
+        auto asked = std::async(std::launch::async, [&] { return server.TodayStreamAtHand(kind, at, first); });
+        const bool returned = asked.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        EXPECT_TRUE(returned) << "waited for the disk";
+        return returned && asked.get();
+    };
+
+    EXPECT_FALSE(atOnce(StreamKind::Ticks, count - 10));
+    EXPECT_FALSE(atOnce(StreamKind::Ticks, 0));
+    EXPECT_FALSE(atOnce(StreamKind::Ticks, count - 5));
+    // A stream that is the program's own memory, or a security without one, is read at once.
+    EXPECT_TRUE(atOnce(StreamKind::Orders, 0));
+    EXPECT_TRUE(server.TodayStreamAtHand(StreamKind::Ticks, kNoPosition, 0));
+    EXPECT_EQ(heard, 0);
+    diskAnswers.set_value();
+    handedBack = false;
+    for (int waited = 0; heard < 1 && waited < 1000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    engine::PageReadier::Instance().ReadInWith({});
+    engine::PageReadier::Instance().InMemoryWith({});
+    server.SetStreamListener({});
+
+    EXPECT_EQ(heard, 1);
+    {
+        const std::lock_guard keeping(readMutex);
+        // The first read in may have begun from near the end before the whole was asked; the whole was read then.
+        ASSERT_FALSE(readSizes.empty());
+        EXPECT_EQ(*std::ranges::max_element(readSizes), server.GetVQDynStream(StreamKind::Ticks, at).bytes.size());
+    }
+    EXPECT_TRUE(server.TodayStreamAtHand(StreamKind::Ticks, at, 0));
+    EXPECT_EQ(ToBytes(BytesOfAll(server.GetVQDynTickData(at))), ToBytes(BytesOfAll(ticks)));
+}
+
 // A chart of minute bars reads on the window thread too: while the trades may lie on disk it is given the bars of the
 // server's minutes, and once it has heard that they are whole, the bars of a read that waited for them.
 TEST_F(Streams, MinuteBarsOfAChartComeFromTheWholeTradesOnceTheyHaveBeenRead)

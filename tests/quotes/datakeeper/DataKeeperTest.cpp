@@ -450,7 +450,10 @@ TEST_F(DataKeeperTest, AClearingEmptiesTodayOfTheChosenMarketAloneWhichComesAgai
 {
     const auto ticksOf = [](std::string_view code, std::string_view market) {
         const StockPosition position = quotes::FillQuoteByCode(code, market, nullptr);
-        return position == kNoPosition ? std::size_t{0} : quotes::GetTodayTicks(position).size();
+        std::vector<VQTickData_Packet> ticks;
+        if (position != kNoPosition)
+            quotes::GetTodayTicks(position, ticks);
+        return ticks.size();
     };
     ASSERT_TRUE(WaitUntil([&] { return ticksOf(kCode, kMarket) > 0 && ticksOf("600000", "SH") > 0; }, 30000));
     const std::size_t shanghai = ticksOf("600000", "SH");

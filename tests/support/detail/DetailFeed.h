@@ -45,6 +45,9 @@ public:
     std::vector<std::uint32_t> requests;  ///< by command id
     std::vector<int> released;
     int wholeReads = 0;
+    /// Whether a window's read of the streams would wait for the disk, and how often a window asked.
+    bool onDisk = false;
+    int diskAsks = 0;
 
 private:
     Level2Ranking Ranking(RankingKind kind, char side) const
@@ -127,31 +130,35 @@ private:
             return Ask(quotes::DATA_REQ_L2_T129);
         }),
         quotes::GetMarketKind.Serve([this](int) { return marketLevels; }),
-        quotes::GetTodayOrders.Serve([this](StockPosition) {
+        quotes::GetTodayOrders.Serve([this](StockPosition, std::vector<VQOrderData_Packet>& read) {
             ++wholeReads;
-            return orders;
+            read = orders;
         }),
         quotes::GetTodayOrdersWindow.Serve(
             [this](StockPosition, int first, int count) { return Window(orders, first, count); }),
         quotes::RequestTodayOrders.Serve([this](HWND, quotes::RequestId, const VQStockCode_Packet&, bool) {
             return Ask(quotes::DATA_REQ_TODAY_ORDERS);
         }),
-        quotes::GetTodaySteps.Serve([this](StockPosition) {
+        quotes::GetTodaySteps.Serve([this](StockPosition, std::vector<VQStepData_Packet>& read) {
             ++wholeReads;
-            return steps;
+            read = steps;
         }),
         quotes::GetTodayStepsWindow.Serve(
             [this](StockPosition, int first, int count) { return Window(steps, first, count); }),
-        quotes::GetTodayTicks.Serve([this](StockPosition) {
+        quotes::TodayStreamOnDisk.Serve([this](StockPosition, StreamKind, int) {
+            ++diskAsks;
+            return onDisk;
+        }),
+        quotes::GetTodayTicks.Serve([this](StockPosition, std::vector<VQTickData_Packet>& read) {
             ++wholeReads;
-            return ticks;
+            read = ticks;
         }),
         quotes::GetTodayTicksWindow.Serve(
             [this](StockPosition, int first, int count) { return Window(ticks, first, count); }),
         // Like the server, the trades come from whichever stream holds more.
-        quotes::GetTodayMatches.Serve([this](StockPosition) {
+        quotes::GetTodayMatches.Serve([this](StockPosition, std::vector<VQTickData_Packet>& read) {
             ++wholeReads;
-            return matches.size() > ticks.size() ? matches : ticks;
+            read = matches.size() > ticks.size() ? matches : ticks;
         }),
         quotes::GetTodayMatchesWindow.Serve([this](StockPosition, int first, int count) {
             return Window(matches.size() > ticks.size() ? matches : ticks, first, count);
@@ -171,9 +178,9 @@ private:
         quotes::RequestTodayTicks.Serve([this](HWND, quotes::RequestId, const VQStockCode_Packet&, bool) {
             return Ask(quotes::DATA_REQ_TODAY_TICKS);
         }),
-        quotes::GetTodayQueues.Serve([this](StockPosition) {
+        quotes::GetTodayQueues.Serve([this](StockPosition, std::vector<VQAB50Data_Packet>& read) {
             ++wholeReads;
-            return queues;
+            read = queues;
         }),
         quotes::GetTodayQueuesWindow.Serve(
             [this](StockPosition, int first, int count) { return Window(queues, first, count); }),

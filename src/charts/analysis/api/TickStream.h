@@ -3,6 +3,9 @@
 #include "base/Export.h"
 #include "quotes/hub/api/Requests.h"
 
+#include <optional>
+#include <utility>
+
 namespace tt::charts {
 
 /// Today's ticks of one security at a time, as a window follows them. A window that works out figures from them
@@ -31,6 +34,7 @@ public:
     /// Ends the request; the next `Follow` makes a new one.
     void Close();
     /// Takes a notice of the feed, with the answer that it tells of where there is one; false for any other command.
+    /// True for the notice that the stream that it waits for can be read: the window reads then.
     bool OnNotice(UINT notice, const quotes::AnswerNotice* answer);
 
     std::span<const VQTickData_Packet> Ticks() const { return m_ticks; }
@@ -45,6 +49,11 @@ private:
     int m_readCount = -1;        // the quote's count at the last read; -1 reads all again
     bool m_fromMatches = false;  // whether the last read was of the trade-by-trade records
     std::vector<VQTickData_Packet> m_ticks;
+    /// Whose the ticks held are.
+    StockPosition m_heldPosition = kNoPosition;
+    Kind m_heldKind = Kind::Ticks;
+    /// The security whose stream could not be read at once, until it is read.
+    std::optional<std::pair<FixedText<20>, FixedText<4>>> m_waitingFor;
 };
 
 }  // namespace tt::charts

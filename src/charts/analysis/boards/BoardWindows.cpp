@@ -125,6 +125,11 @@ CommandValue CVQWndPriceTick::SetVQData(std::string_view command, CommandValue c
 
 bool CVQWndPriceTick::OnVQProcessor(UINT command, CommandValue argument)
 {
+    if (command == quotes::FEED_NOTICE_TODAY_STREAMS) {
+        if (m_stream.OnNotice(command, quotes::AnswerNotice::From(argument)))
+            TimerReflash();
+        return true;
+    }
     return m_stream.OnNotice(command, quotes::AnswerNotice::From(argument)) || m_painter->OnVQProcessor(command);
 }
 

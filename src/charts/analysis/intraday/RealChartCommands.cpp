@@ -76,6 +76,12 @@ bool CVQWndRealChart::OnVQProcessor(UINT command, CommandValue argument)
             notice && notice->code == Quote().code.view() && notice->market == Quote().market.view())
             OnFeedNotice(command);
         break;
+    case quotes::FEED_NOTICE_TODAY_STREAMS:
+        if (const auto* notice = quotes::AnswerNotice::From(argument); notice && notice->code == Quote().code.view() &&
+                                                                       notice->market == Quote().market.view() &&
+                                                                       !m_bHistoryMode && ShowsList())
+            ReadRChartData();
+        break;
     case quotes::FEED_NOTICE_CLOSED:
     case quotes::DATA_NOTIFY_RELOAD: OnFeedNotice(command); break;
     case ChartCmd::AddMyLine:

@@ -101,10 +101,14 @@ void CVQWndRealChart::ReadTrades()
     const int count = HasMatches(quote) ? quote.matchCount : quote.tickCount;
     if (count == held || IndexOf(quote.position) < kFirstStockIndex)
         return;
+    // Where the pages lie on disk, they are read in behind the window, which reads once told (OnVQProcessor).
+    const StreamKind kind = HasMatches(quote) ? StreamKind::Matches : StreamKind::Ticks;
+    if (quotes::TodayStreamOnDisk(quote.position, kind, HasMatches(quote) || count < held ? 0 : held))
+        return;
     if (HasMatches(quote)) {
-        m_trades = quotes::GetTodayMatches(quote.position);
+        quotes::GetTodayMatches(quote.position, m_trades);
     } else if (count < held) {
-        m_trades = quotes::GetTodayTicks(quote.position);
+        quotes::GetTodayTicks(quote.position, m_trades);
     } else {
         const auto fresh = quotes::GetTodayTicksWindow(quote.position, held, count - held);
         m_trades.insert(m_trades.end(), fresh.begin(), fresh.end());

@@ -78,8 +78,11 @@ struct PanPainter {
     {
         // Ticks that only moved the book lie between the trades.
         constexpr int kSearched = 64;
-        const auto ticks =
-            quotes::GetTodayTicksWindow(quote.position, std::max(0, quote.tickCount - kSearched), kSearched);
+        const int first = std::max(0, quote.tickCount - kSearched);
+        // Where the pages lie on disk, they are read in behind the list, which draws them at its next refresh.
+        if (quotes::TodayStreamOnDisk(quote.position, StreamKind::Ticks, first))
+            return;
+        const auto ticks = quotes::GetTodayTicksWindow(quote.position, first, kSearched);
         std::vector<std::size_t> trades;
         for (std::size_t index = 1; index < ticks.size(); ++index) {
             if (ticks[index].volume > ticks[index - 1].volume)

@@ -50,6 +50,32 @@ Security ReadInFirst(State& state, std::unique_lock<std::recursive_mutex>& lock,
     return WithStream(state, position, kind);
 }
 
+/// Where a reader of the records from `first` on begins to read the stream's bytes: a read of them all at the start,
+/// one that carries on at the resume point before the record before `first` (see ReadTickWindow()).
+std::size_t BytesReadFrom(const DayStream& stream, int first)
+{
+    return first <= 0 ? 0 : static_cast<std::size_t>(std::max(stream.ResumeAt(first - 1).mark.bytes, 0));
+}
+
+/// The stream of `kind` that a reader of it reads: of the matches, the trades.
+StreamKind ReadKind(State& state, StockPosition position, StreamKind kind)
+{
+    const Security security = state.At(position);
+    return security && kind == StreamKind::Matches ? TradesOf(security) : kind;
+}
+
+/// The stream asked for once, from the first record that any reader asked; under the trade minutes' mutex.
+void AskToReadIn(State& state, State::StreamToRead stream)
+{
+    const auto same = [&](const State::StreamToRead& each) {
+        return each.position == stream.position && each.kind == stream.kind;
+    };
+    if (const auto found = std::ranges::find_if(state.streamsToRead, same); found != state.streamsToRead.end())
+        found->first = std::min(found->first, stream.first);
+    else
+        state.streamsToRead.push_back(stream);
+}
+
 /// The stream is copied under the lock and unpacked outside it.
 template <class Record>
 std::vector<Record> Read(const CVQTradeData& engine, StreamKind kind, StockPosition position, std::size_t capacity)
@@ -58,12 +84,36 @@ std::vector<Record> Read(const CVQTradeData& engine, StreamKind kind, StockPosit
     return ReadRecords<Record>(stream.bytes, stream.records, capacity);
 }
 
+/// The same into `records`. The copy, like the records, keeps its room from one read to the next: on the window
+/// thread both are as large as a liquid day, a block that the allocator would map and unmap at each read.
+template <class Record>
+void Read(const CVQTradeData& engine, StreamKind kind, StockPosition position, std::vector<Record>& records)
+{
+    thread_local PackedStream stream;
+    engine.GetVQDynStream(kind, position, stream);
+    ReadRecords(stream.bytes, stream.records, SIZE_MAX, records);
+}
+
 std::vector<VQTickData_Packet> ReadTicks(const CVQTradeData& engine, StreamKind kind, StockPosition position,
                                          std::size_t capacity)
 {
     auto ticks = Read<VQTickData_Packet>(engine, kind, position, capacity);
     CompleteTicks(ticks);
     return ticks;
+}
+
+void ReadTicks(const CVQTradeData& engine, StreamKind kind, StockPosition position,
+               std::vector<VQTickData_Packet>& ticks)
+{
+    Read(engine, kind, position, ticks);
+    CompleteTicks(ticks);
+}
+
+/// Every tick is a trade, so whichever stream was received further serves for the trades.
+StreamKind FurtherTradeStream(const CVQTradeData& engine, StockPosition position)
+{
+    const auto held = [&](StreamKind kind) { return engine.GetStreamCounters(kind, position).held.records; };
+    return held(StreamKind::Matches) > held(StreamKind::Ticks) ? StreamKind::Matches : StreamKind::Ticks;
 }
 
 OrderQueue BestQueue(const QueueWords& words)
@@ -294,10 +344,54 @@ bool CVQTradeData::DecompressKrvDynTickData_LastMatchs(StockPosition position, B
 
 PackedStream CVQTradeData::GetVQDynStream(StreamKind kind, StockPosition position) const
 {
+    PackedStream stream;
+    GetVQDynStream(kind, position, stream);
+    return stream;
+}
+
+void CVQTradeData::GetVQDynStream(StreamKind kind, StockPosition position, PackedStream& stream) const
+{
     auto lock = Lock();
     const Security security = ReadInFirst(*m_state, lock, position, kind);
-    return security ? PackedStream{security.Stream(kind).Count(), ToBytes(security.Stream(kind).Content())}
-                    : PackedStream{};
+    const ByteView content = security ? security.Stream(kind).Content() : ByteView();
+    stream.records = security ? security.Stream(kind).Count() : 0;
+    stream.bytes.assign(content.begin(), content.end());
+}
+
+bool CVQTradeData::TodayStreamAtHand(StreamKind kind, StockPosition position, int first) const
+{
+    const auto lock = Lock();
+    kind = ReadKind(*m_state, position, kind);
+    const Security security = WithStream(*m_state, position, kind);
+    if (!security || !security.Stream(kind).MayWaitForDisk())
+        return true;
+    // The pages beyond those handed to the file are the stream's own.
+    const DayStream& stream = security.Stream(kind);
+    const ByteView content = stream.Content();
+    const std::size_t from = std::min(BytesReadFrom(stream, first), content.size());
+    const std::size_t onDisk = std::max(std::min(stream.BytesOnDisk(), content.size()), from);
+    if (PageReadier::Instance().InMemory(content.subspan(from, onDisk - from)))
+        return true;
+    State& state = *m_state;
+    const std::lock_guard keeping(state.tradeMinutesMutex);
+    AskToReadIn(state, {position, kind, std::max(first, 0)});
+    if (!state.tradeReader.joinable())
+        state.tradeReader = std::jthread([this](std::stop_token stop) { ReadTradesInBackground(stop); });
+    state.tradesWaiting.notify_one();
+    return false;
+}
+
+void CVQTradeData::SetStreamListener(std::function<void(StockPosition)> listener)
+{
+    const std::lock_guard keeping(m_state->tradeMinutesMutex);
+    m_state->streamListener = std::move(listener);
+}
+
+void CVQTradeData::ReadStreamIn(StreamKind kind, StockPosition position, int first) const
+{
+    auto lock = Lock();
+    if (const Security security = WithStream(*m_state, position, kind))
+        ReadInFirst(*m_state, lock, position, kind, BytesReadFrom(security.Stream(kind), first));
 }
 
 StreamCounters CVQTradeData::GetStreamCounters(StreamKind kind, StockPosition position) const
@@ -403,11 +497,17 @@ std::vector<VQTickData_Packet> CVQTradeData::GetVQDynTickData(StockPosition posi
 
 std::vector<VQTickData_Packet> CVQTradeData::GetVQDynMatchData(StockPosition position, std::size_t capacity) const
 {
-    // Every tick is a trade, so whichever stream was received further serves.
-    const auto held = [&](StreamKind kind) { return GetStreamCounters(kind, position).held.records; };
-    return ReadTicks(*this,
-                     held(StreamKind::Matches) > held(StreamKind::Ticks) ? StreamKind::Matches : StreamKind::Ticks,
-                     position, capacity);
+    return ReadTicks(*this, FurtherTradeStream(*this, position), position, capacity);
+}
+
+void CVQTradeData::GetVQDynTickData(StockPosition position, std::vector<VQTickData_Packet>& records) const
+{
+    ReadTicks(*this, StreamKind::Ticks, position, records);
+}
+
+void CVQTradeData::GetVQDynMatchData(StockPosition position, std::vector<VQTickData_Packet>& records) const
+{
+    ReadTicks(*this, FurtherTradeStream(*this, position), position, records);
 }
 
 std::vector<VQTickData_Packet> CVQTradeData::ReadTickWindow(StreamKind kind, StockPosition position, int first,
@@ -425,8 +525,7 @@ std::vector<VQTickData_Packet> CVQTradeData::ReadTickWindow(StreamKind kind, Sto
         const Security found = WithStream(*m_state, position, kind);
         if (!found)
             return {};
-        const auto resumeAt = static_cast<std::size_t>(std::max(found.Stream(kind).ResumeAt(from).mark.bytes, 0));
-        const Security security = ReadInFirst(*m_state, lock, position, kind, resumeAt);
+        const Security security = ReadInFirst(*m_state, lock, position, kind, BytesReadFrom(found.Stream(kind), first));
         if (!security)
             return {};
         const DayStream& stream = security.Stream(kind);
@@ -464,9 +563,7 @@ std::vector<VQTickData_Packet> CVQTradeData::GetVQDynTickWindow(StockPosition po
 
 std::vector<VQTickData_Packet> CVQTradeData::GetVQDynMatchWindow(StockPosition position, int first, int count) const
 {
-    const auto held = [&](StreamKind kind) { return GetStreamCounters(kind, position).held.records; };
-    return ReadTickWindow(held(StreamKind::Matches) > held(StreamKind::Ticks) ? StreamKind::Matches : StreamKind::Ticks,
-                          position, first, count);
+    return ReadTickWindow(FurtherTradeStream(*this, position), position, first, count);
 }
 
 std::vector<VQStepData_Packet> CVQTradeData::GetVQDynStepData(StockPosition position, std::size_t capacity) const
@@ -482,6 +579,21 @@ std::vector<VQAB50Data_Packet> CVQTradeData::GetVQDynAB50Data(StockPosition posi
 std::vector<VQOrderData_Packet> CVQTradeData::GetVQDynOrderData(StockPosition position, std::size_t capacity) const
 {
     return Read<VQOrderData_Packet>(*this, StreamKind::Orders, position, capacity);
+}
+
+void CVQTradeData::GetVQDynStepData(StockPosition position, std::vector<VQStepData_Packet>& records) const
+{
+    Read(*this, StreamKind::Steps, position, records);
+}
+
+void CVQTradeData::GetVQDynAB50Data(StockPosition position, std::vector<VQAB50Data_Packet>& records) const
+{
+    Read(*this, StreamKind::Queues, position, records);
+}
+
+void CVQTradeData::GetVQDynOrderData(StockPosition position, std::vector<VQOrderData_Packet>& records) const
+{
+    Read(*this, StreamKind::Orders, position, records);
 }
 
 }  // namespace tt

@@ -14,13 +14,6 @@ constexpr int kKeptTradeMinutes = 64;
 
 using KeptTradeMinutes = std::vector<std::pair<StockPosition, TradeMinutes>>;
 
-/// Whichever stream was received further serves, as every tick is a trade.
-StreamKind TradesOf(const Security& security)
-{
-    const auto held = [&](StreamKind kind) { return security.Stream(kind).Counters().held.records; };
-    return held(StreamKind::Matches) > held(StreamKind::Ticks) ? StreamKind::Matches : StreamKind::Ticks;
-}
-
 ByteView ServerMinutesOf(const Security& security)
 {
     const DayStream& minutes = security.Stream(StreamKind::Minutes);
@@ -52,6 +45,12 @@ void Keep(KeptTradeMinutes& kept, StockPosition position, TradeMinutes made)
 }
 
 }  // namespace
+
+StreamKind engine::TradesOf(const Security& security)
+{
+    const auto held = [&](StreamKind kind) { return security.Stream(kind).Counters().held.records; };
+    return held(StreamKind::Matches) > held(StreamKind::Ticks) ? StreamKind::Matches : StreamKind::Ticks;
+}
 
 std::vector<VQOneMinuteData> CVQTradeData::GetVQDynMinuteData(StockPosition position) const
 {
@@ -135,19 +134,40 @@ void CVQTradeData::ReadTradesInBackground(std::stop_token stop) const
 {
     State& state = *m_state;
     std::unique_lock keeping(state.tradeMinutesMutex);
-    while (state.tradesWaiting.wait(keeping, stop, [&] { return !state.tradesToRead.empty(); })) {
-        const StockPosition position = state.tradesToRead.front();
+    const auto asked = [&] { return !state.tradesToRead.empty() || !state.streamsToRead.empty(); };
+    while (state.tradesWaiting.wait(keeping, stop, asked)) {
+        // Each is left in its queue while it is read, so that those who ask meanwhile are told with the rest.
+        if (!state.tradesToRead.empty()) {
+            const StockPosition position = state.tradesToRead.front();
+            keeping.unlock();
+            // The same steps as a reader that may wait: the engine's lock is held only to share the bytes.
+            GetVQDynMinuteData(position);
+            keeping.lock();
+            std::erase(state.tradesToRead, position);
+            Tell(keeping, state.tradeMinutesListener, position);
+            continue;
+        }
+        const State::StreamToRead stream = state.streamsToRead.front();
         keeping.unlock();
-        // The same steps as a reader that may wait: the engine's lock is held only to share the bytes.
-        GetVQDynMinuteData(position);
+        ReadStreamIn(stream.kind, stream.position, stream.first);
         keeping.lock();
-        std::erase(state.tradesToRead, position);
-        const auto listener = state.tradeMinutesListener;
-        keeping.unlock();
-        if (listener)
-            listener(position);
-        keeping.lock();
+        // One asked meanwhile from further back is read again, and told of then.
+        const auto read = std::erase_if(state.streamsToRead, [&](const State::StreamToRead& each) {
+            return each.position == stream.position && each.kind == stream.kind && each.first >= stream.first;
+        });
+        if (read > 0)
+            Tell(keeping, state.streamListener, stream.position);
     }
+}
+
+void CVQTradeData::Tell(std::unique_lock<std::mutex>& keeping, const std::function<void(StockPosition)>& listener,
+                        StockPosition position) const
+{
+    const auto told = listener;
+    keeping.unlock();
+    if (told)
+        told(position);
+    keeping.lock();
 }
 
 }  // namespace tt

@@ -80,17 +80,24 @@ bool IsFramedWhole(ByteView stream);
 /// The ticks of a source that leaves out what follows from their totals get it here.
 void CompleteTicks(std::span<VQTickData_Packet> ticks);
 
-/// The newest `capacity` of a stream's `count` records.
+/// The newest `capacity` of a stream's `count` records, in place of what `records` held; the room that it had is kept.
 template <class Record>
-std::vector<Record> ReadRecords(ByteView stream, std::size_t count, std::size_t capacity = SIZE_MAX)
+void ReadRecords(ByteView stream, std::size_t count, std::size_t capacity, std::vector<Record>& records)
 {
     const std::size_t skipped = count - std::min(count, capacity);
-    std::vector<Record> records;
+    records.clear();
     records.reserve(count - skipped);
     for (StreamCursor cursor; cursor.Next(stream);) {
         if (static_cast<std::size_t>(cursor.mark.records) > skipped)
             ApplyRow(cursor.row, records.emplace_back());
     }
+}
+
+template <class Record>
+std::vector<Record> ReadRecords(ByteView stream, std::size_t count, std::size_t capacity = SIZE_MAX)
+{
+    std::vector<Record> records;
+    ReadRecords(stream, count, capacity, records);
     return records;
 }
 

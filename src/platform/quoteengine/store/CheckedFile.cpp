@@ -56,6 +56,31 @@ bool IsSettled(const FileStamp& stamp)
 
 std::atomic<std::uint64_t> misses = 0;
 
+/// Files smaller than this are read into the program's memory rather than mapped. A block of this size comes from the
+/// allocator's heap, whose room is used again, while a mapping, and its end, take the lock of the address space for
+/// writing, which waits for as long as another thread's page fault in a mapped file holds it: beside a busy disk, a
+/// second and more on the window thread as a chart read a security's dividends. From this size up the allocator maps
+/// a block of its own anyway.
+constexpr off_t kMappedFrom = 128 << 10;
+
+/// Reads `size` bytes from the start of the file into `bytes`; the error, or 0.
+int ReadWhole(int descriptor, std::size_t size, Bytes& bytes)
+{
+    bytes.resize(size);
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t got = pread(descriptor, bytes.data() + done, size - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        // The engine replaces its files whole: one that ends early is not the file that was opened.
+        if (got == 0)
+            return EIO;
+        done += static_cast<std::size_t>(got);
+    }
+    return 0;
+}
+
 /// Hears of every change to the files of some folders, so that a file read before is known unchanged without a look
 /// at it: a look up in a folder whose block the system has let go waits for the disk.
 class FolderWatch {
@@ -437,15 +462,25 @@ KeptReads<Result<CheckedContent>> keptFiles;
 
 Result<std::shared_ptr<const FileBytes>> FileBytes::Read(const Path& path)
 {
+    const auto failure = [&](int error) {
+        return Failure{Format("无法读取“%s”：%s", PathText(path), FromUtf8(std::generic_category().message(error)))};
+    };
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat status {};
     if (descriptor < 0 || fstat(descriptor, &status) != 0) {
         const int error = errno;
         if (descriptor >= 0)
             close(descriptor);
-        return Failure{Format("无法读取“%s”：%s", PathText(path), FromUtf8(std::generic_category().message(error)))};
+        return failure(error);
     }
     std::unique_ptr<FileBytes> bytes(new FileBytes);
+    if (status.st_size > 0 && status.st_size < kMappedFrom) {
+        const int error = ReadWhole(descriptor, static_cast<std::size_t>(status.st_size), bytes->m_read);
+        close(descriptor);
+        if (error != 0)
+            return failure(error);
+        return std::shared_ptr<const FileBytes>(std::move(bytes));
+    }
     if (status.st_size > 0) {
         // Read ahead, but not filled in at once: that would hold the address space's lock for as long, and every
         // other thread's mapping with it (the libraries being opened, new threads' stacks, the heaps).

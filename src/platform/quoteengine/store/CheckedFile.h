@@ -8,9 +8,9 @@
 
 namespace tt::engine {
 
-/// A file's bytes for as long as some content refers to them: mapped read-only where the file system allows, which
-/// spares copying a day of quotes, else read. The engine's files are replaced, never written over in place, so the
-/// bytes stay as they were read.
+/// A file's bytes for as long as some content refers to them: a large one mapped read-only where the file system
+/// allows, which spares copying a day of quotes, else read; a small one read. The engine's files are replaced, never
+/// written over in place, so the bytes stay as they were read.
 ///
 /// A file that was replaced since it was mapped goes from the disk when its last mapping does, and the system may wait
 /// for the disk to take its blocks back (57 ms on the window thread of a soak, where the disk discards what is freed):

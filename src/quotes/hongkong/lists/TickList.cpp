@@ -183,20 +183,21 @@ bool CVQWndHKTickList::Refresh()
     m_shown = host.position;
     m_stream = StreamOfQuote(m_quote);
     const auto code = CodeOfQuote(m_quote);
-    std::vector<VQTickData_Packet> trades;
     switch (m_stream) {
-    case TradeStream::Steps:
-        m_request = RequestTodaySteps(GetSafeHwnd(), m_request, code, false);
-        trades = TradesOfSteps(GetTodayStepsWindow(m_quote.position, m_read, kTradesPerRead), m_stepTotals);
-        break;
-    case TradeStream::Matches:
-        m_request = RequestTodayMatches(GetSafeHwnd(), m_request, code, false);
-        trades = GetTodayMatchesWindow(m_quote.position, m_read, kTradesPerRead);
-        break;
-    case TradeStream::Ticks:
-        m_request = RequestTodayTicks(GetSafeHwnd(), m_request, code, false);
-        trades = GetTodayTicksWindow(m_quote.position, m_read, kTradesPerRead);
-        break;
+    case TradeStream::Steps: m_request = RequestTodaySteps(GetSafeHwnd(), m_request, code, false); break;
+    case TradeStream::Matches: m_request = RequestTodayMatches(GetSafeHwnd(), m_request, code, false); break;
+    case TradeStream::Ticks: m_request = RequestTodayTicks(GetSafeHwnd(), m_request, code, false); break;
+    }
+    // Where the pages lie on disk, they are read in behind the window, which reads once told (OnVQProcessor).
+    std::vector<VQTickData_Packet> trades;
+    if (!TodayStreamOnDisk(m_quote.position, KindOf(m_stream), m_read)) {
+        switch (m_stream) {
+        case TradeStream::Steps:
+            trades = TradesOfSteps(GetTodayStepsWindow(m_quote.position, m_read, kTradesPerRead), m_stepTotals);
+            break;
+        case TradeStream::Matches: trades = GetTodayMatchesWindow(m_quote.position, m_read, kTradesPerRead); break;
+        case TradeStream::Ticks: trades = GetTodayTicksWindow(m_quote.position, m_read, kTradesPerRead); break;
+        }
     }
     m_read += static_cast<int>(trades.size());
     KeepTrades(trades);
@@ -222,6 +223,10 @@ bool CVQWndHKTickList::OnVQProcessor(UINT command, CommandValue argument)
             Refresh();
         }
         m_list.OnVQProcessor(command, argument);
+        return true;
+    case FEED_NOTICE_TODAY_STREAMS:
+        if (IsWindowVisible() && m_hostQuote && NoticeIsOf(argument, m_quote))
+            Refresh();
         return true;
     case charts::CVQWndRealChartList::kDoubleClicked: OpenSingleSecurity(); return true;
     case kProperties: ActivePropertyPage(); return true;

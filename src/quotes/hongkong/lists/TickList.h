@@ -13,6 +13,14 @@ namespace tt::quotes::hongkong {
 /// Which of today's streams holds a security's trades.
 enum class TradeStream { Ticks, Matches, Steps };
 
+/// The day stream that it is read from.
+inline StreamKind KindOf(TradeStream stream)
+{
+    return stream == TradeStream::Steps     ? StreamKind::Steps
+           : stream == TradeStream::Matches ? StreamKind::Matches
+                                            : StreamKind::Ticks;
+}
+
 /// The stream of a quote's data kind: the single trades at Level 2, the matches at level 1, else the ticks.
 TradeStream StreamOfQuote(const stock_hq& quote);
 

@@ -44,6 +44,10 @@ bool DayTrades::Follow(HWND window, const stock_hq& quote)
         Restart(quote);
     if (count == m_read)
         return false;
+    // Where the pages lie on disk, they are read in behind the window, which reads once told (OnNotice).
+    m_waiting = TodayStreamOnDisk(m_position, KindOf(m_stream), m_read);
+    if (m_waiting)
+        return false;
     const int wanted = count - m_read;
     std::size_t got = 0;
     switch (m_stream) {
@@ -87,6 +91,7 @@ bool DayTrades::OnNotice(UINT notice)
         m_request = kNoRequest;
         m_requested = false;
         return true;
+    case FEED_NOTICE_TODAY_STREAMS: return m_waiting;
     default: return false;
     }
 }

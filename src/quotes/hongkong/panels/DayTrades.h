@@ -25,7 +25,8 @@ public:
     bool Follow(HWND window, const stock_hq& quote);
     /// Hands back the request; the next `Follow` asks again.
     void Close();
-    /// Takes a notice of the feed; false for any other command.
+    /// Takes a notice of the feed; false for any other command. True for the notice that a security's streams can be
+    /// read at once while a read waits for them: the window follows then.
     bool OnNotice(UINT notice);
 
     std::span<const VQTickData_Packet> Trades() const { return m_trades; }
@@ -37,7 +38,8 @@ private:
     StockPosition m_position = kNoPosition;
     TradeStream m_stream = TradeStream::Ticks;
     bool m_requested = false;
-    int m_read = 0;  ///< records of the stream taken so far
+    int m_read = 0;          ///< records of the stream taken so far
+    bool m_waiting = false;  ///< for the stream's pages to come back from the disk
     StepTotals m_stepTotals;
     std::vector<VQTickData_Packet> m_trades;
 };

@@ -509,6 +509,12 @@ bool CVQWndHKHLS::OnVQProcessor(UINT command, CommandValue argument)
             Invalidate();
         }
         return true;
+    case FEED_NOTICE_TODAY_STREAMS:
+        if (m_chart)
+            m_chart->OnVQProcessor(command, argument);
+        if (m_trades.OnNotice(command))
+            TimerReflash();
+        return true;
     case FEED_NOTICE_PARTIAL:
     case FEED_NOTICE_DONE:
     case FEED_NOTICE_CLOSED:

@@ -64,9 +64,10 @@ inline constexpr DataCommand<std::vector<analysisdata>(const VQLPARAM_KCHARTDATA
 /// Fills the intraday chart's data of a date (0: today); false when nothing is held of it.
 inline constexpr DataCommand<bool(StockPosition, int date, VQONEMINUTEMAP_DATA&)> ReadMinuteMap{DATA_READ_MINUTE_MAP};
 
-/// Today's stream of a security, oldest first.
+/// Today's stream of a security, oldest first, in place of what the vector held. A window that reads a day whole
+/// again and again keeps the vector, whose room is kept too.
 template <class Record>
-using TodayStream = DataCommand<std::vector<Record>(StockPosition)>;
+using TodayStream = DataCommand<void(StockPosition, std::vector<Record>&)>;
 
 /// Today's ticks.
 inline constexpr TodayStream<VQTickData_Packet> GetTodayTicks{DATA_GET_TODAY_TICKS};
@@ -121,6 +122,11 @@ inline constexpr StreamWindow<VQStepData_Packet> GetTodayStepsWindow{DATA_GET_TO
 inline constexpr StreamWindow<VQAB50Data_Packet> GetTodayQueuesWindow{DATA_GET_TODAY_QUEUE50_WINDOW};
 /// Of the orders.
 inline constexpr StreamWindow<VQOrderData_Packet> GetTodayOrdersWindow{DATA_GET_TODAY_ORDERS_WINDOW};
+
+/// Whether a window's read of today's stream of `kind` from record `first` on (0: all of it), as the readers above
+/// read it, would wait for the disk. Where it would, the stream is read in behind the window, and every visible
+/// window gets `FEED_NOTICE_TODAY_STREAMS` for the security once it can be read at once.
+inline constexpr DataCommand<bool(StockPosition, StreamKind, int first)> TodayStreamOnDisk{DATA_TODAY_STREAM_ON_DISK};
 
 /// Makes the last day of an intraday chart from played ticks.
 inline constexpr DataCommand<void(std::span<const VQTickData_Packet>, VQONEMINUTEMAP_DATA&)> TicksToMinuteMap{

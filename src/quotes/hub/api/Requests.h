@@ -33,6 +33,9 @@ enum FeedNotice : std::uint32_t {
     /// Today's minutes of the notice's security are whole: those that a chart read were only the server's while its
     /// trades came back from the disk. Sent to every visible window, with no request.
     FEED_NOTICE_TODAY_MINUTES = 0xF666FFF9,
+    /// Today's streams of the notice's security can be read at once: a window whose read would have waited for it
+    /// reads them now. Sent to every visible window, with no request.
+    FEED_NOTICE_TODAY_STREAMS = 0xF666FFF8,
 };
 
 /// Which request was answered.
@@ -51,6 +54,13 @@ struct AnswerNotice {
     /// The notice that a notice's parameter points to, or null.
     static const AnswerNotice* From(CommandValue parameter) { return parameter.As<const AnswerNotice*>(); }
 };
+
+/// Whether a notice that is sent to every visible window tells of the quote's security.
+inline bool NoticeIsOf(CommandValue parameter, const stock_hq& quote)
+{
+    const AnswerNotice* notice = AnswerNotice::From(parameter);
+    return notice && notice->code == quote.code.view() && notice->market == quote.market.view();
+}
 
 /// Ends a request; the first argument is not used.
 inline constexpr DataCommand<void(HWND, RequestId)> QueueRelease{DATA_REQ_PRIORITY};

@@ -19,6 +19,32 @@ constexpr std::uint32_t MINE_PUSH_MEMINFO = 110, MINE_RESET = 999;
 constexpr std::string_view kVendorLists = "VQTJZ", kVendorIndicators = formula::server::kResourceName;
 constexpr std::uint32_t kVendorMarketsReady = 999, kVendorTablesChanged = 0x10009998;
 
+/// Sends a notice of the security to every visible window, on the window thread.
+void AnnounceToVisibleWindows(std::uint32_t code, StockPosition position, int period)
+{
+    PostToUiThread([code, position, period] {
+        stock_hq quote;
+        if (Engine().GetVQStockDynData(quote, position) == kNoPosition)
+            return;
+        const AnswerNotice notice{.code = quote.code, .market = quote.market, .period = period, .request = kNoRequest};
+        // The charts and lists of a screen or a grid may lie a few windows deep. All are listed first: a window may
+        // close others as it reads, and a message to a closed one is dropped.
+        const std::vector<CVQView*> views = GetVQViewRegistList();
+        std::vector<const CWnd*> unseen(views.begin(), views.end());
+        std::vector<HWND> shown;
+        while (!unseen.empty()) {
+            const CWnd* window = unseen.back();
+            unseen.pop_back();
+            if (!window->IsWindowVisible())
+                continue;
+            shown.push_back(window->GetSafeHwnd());
+            std::ranges::copy(window->GetChildren(), std::back_inserter(unseen));
+        }
+        for (const HWND window : shown)
+            SendMessage(window, WM_VQPROCESSOR, code, reinterpret_cast<LPARAM>(&notice));
+    });
+}
+
 }  // namespace
 
 std::string FeedText(std::string_view text)
@@ -60,28 +86,12 @@ void ReqAllSaveClientMsg(std::uint32_t markets)
 
 void AnnounceTodayMinutes(StockPosition position)
 {
-    PostToUiThread([position] {
-        stock_hq quote;
-        if (Engine().GetVQStockDynData(quote, position) == kNoPosition)
-            return;
-        const AnswerNotice notice{
-            .code = quote.code, .market = quote.market, .period = Period::MinuteMap, .request = kNoRequest};
-        // The charts of a screen or a grid may lie a few windows deep. All are listed first: a window may close
-        // others as it reads, and a message to a closed one is dropped.
-        const std::vector<CVQView*> views = GetVQViewRegistList();
-        std::vector<const CWnd*> unseen(views.begin(), views.end());
-        std::vector<HWND> shown;
-        while (!unseen.empty()) {
-            const CWnd* window = unseen.back();
-            unseen.pop_back();
-            if (!window->IsWindowVisible())
-                continue;
-            shown.push_back(window->GetSafeHwnd());
-            std::ranges::copy(window->GetChildren(), std::back_inserter(unseen));
-        }
-        for (const HWND window : shown)
-            SendMessage(window, WM_VQPROCESSOR, FEED_NOTICE_TODAY_MINUTES, reinterpret_cast<LPARAM>(&notice));
-    });
+    AnnounceToVisibleWindows(FEED_NOTICE_TODAY_MINUTES, position, Period::MinuteMap);
+}
+
+void AnnounceTodayStreams(StockPosition position)
+{
+    AnnounceToVisibleWindows(FEED_NOTICE_TODAY_STREAMS, position, -1);
 }
 
 void AnnounceHongKongRights(std::uint32_t markets, const HongKongRights& rights)

@@ -19,6 +19,9 @@ void ReqAllSaveClientMsg(std::uint32_t markets);
 /// Tells every visible window, on the window thread, that today's minutes of the security are whole. Any thread may
 /// call.
 void AnnounceTodayMinutes(StockPosition position);
+/// Tells every visible window, on the window thread, that today's streams of the security can be read at once. Any
+/// thread may call.
+void AnnounceTodayStreams(StockPosition position);
 
 /// What a Hong Kong server lets the user see.
 struct HongKongRights {

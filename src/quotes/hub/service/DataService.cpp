@@ -113,6 +113,7 @@ CROZUVUver::~CROZUVUver()
     m_counters.closing = true;
     m_engine->StopMyDynIndexThread();
     m_engine->SetTradeMinutesListener({});
+    m_engine->SetStreamListener({});
     while (!m_parts.empty()) {
         const auto last = std::move(m_parts.back());
         m_parts.pop_back();
@@ -134,6 +135,8 @@ bool CROZUVUver::OnCreate()
         days = TakeInSavedDays(*m_engine, m_setup);
     // A chart that was shown only the server's minutes while its trades came back from the disk reads them again.
     m_engine->SetTradeMinutesListener(AnnounceTodayMinutes);
+    // A window that could not read a stream at once, as its pages came back from the disk, reads it then.
+    m_engine->SetStreamListener(AnnounceTodayStreams);
     if (const Status opened = OpenVQKRVDataClass(m_setup, std::move(*days)); !opened) {
         LogError("%s", opened.Reason());
         VQMessageBox(GetVQMainFrame(), opened.Reason(), "Error", MB_ICONERROR);

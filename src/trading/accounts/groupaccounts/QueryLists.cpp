@@ -243,10 +243,7 @@ int CVQList_CanCancel::OnCreate()
 {
     if (CVQList_AccountQuery::OnCreate() < 0)
         return -1;
-    m_selectAllItem = &m_group.AddCheck("全选", &m_selectAll).OnChange([this] {
-        m_group.UpdateData(true);
-        CheckAll(m_selectAll != 0);
-    });
+    m_checkAllItem = &m_checkAll.Add("全选");
     m_noConfirmItem = &m_group.AddCheck("撤单不确认", &m_noConfirm);
     m_cancelItem = &AddBarButton(m_group, "撤单", kBuyColor, [this] { CancelTicked(); });
     m_cancelAllItem = &AddBarButton(m_group, "全部撤单 /", kBuyColor, [this] { CancelAll(); });
@@ -310,13 +307,6 @@ void CVQList_CanCancel::Reload()
     Invalidate();
 }
 
-void CVQList_CanCancel::CheckAll(bool checked)
-{
-    for (int record = 0; record < GetRecordCount(); ++record)
-        SetCheck(record, checked);
-    Invalidate();
-}
-
 void CVQList_CanCancel::CancelTicked()
 {
     LogUsagePoint("多账户撤单", "922600620019");
@@ -353,7 +343,10 @@ void CVQList_CanCancel::Cancel(const std::vector<COrderItem>& orders, const std:
         return;
     for (COrderItem order : orders)
         order.Cancel(CANCEL_BY_USER);
-    CheckAll(false);
+    // The lines are unticked; the "全选" box stays as the user left it.
+    for (int record = 0; record < GetRecordCount(); ++record)
+        SetCheck(record, false);
+    Invalidate();
 }
 
 void CVQList_CanCancel::OnLButtonDblClkOnListRecord(int line)
@@ -386,7 +379,7 @@ void CVQList_CanCancel::LayOutFooter(CDC& dc, CRect& area)
     m_batchLabel->Place({area.left + 4, area.top + 6, area.right, area.top + 24});
     area.top += 30;
     const CRect bar = BottomBar(dc, area, 28);
-    m_selectAllItem->Place({bar.left, bar.top, bar.left + 48, bar.bottom});
+    m_checkAllItem->Place({bar.left, bar.top, bar.left + 48, bar.bottom});
     m_noConfirmItem->Place({bar.left + 58, bar.top, bar.left + 158, bar.bottom});
     m_cancelItem->Place({bar.right - 230, bar.top, bar.right - 150, bar.bottom});
     m_cancelAllItem->Place({bar.right - 130, bar.top, bar.right - 30, bar.bottom});

@@ -8,6 +8,7 @@
 #include "trading/accounts/groupaccounts/OrderEntry.h"
 #include "trading/accounts/groupaccounts/ScalablePane.h"
 #include "trading/accounts/groupaccounts/TradeAccount.h"
+#include "trading/tickets/common/api/QueryList.h"
 
 #include <set>
 
@@ -121,7 +122,6 @@ public:
     void CancelTicked();
     /// Cancels every listed order, likewise.
     void CancelAll();
-    void CheckAll(bool checked);
 
 protected:
     int OnCreate() override;
@@ -141,8 +141,8 @@ private:
 
     std::set<std::string> m_tickedKeys;
     int m_noConfirm = 0;
-    int m_selectAll = 0;
-    VQCtrlGroup_Item* m_selectAllItem = nullptr;
+    CheckAllBox m_checkAll{m_group, *this};
+    VQCtrlGroup_Item* m_checkAllItem = nullptr;
     VQCtrlGroup_Item* m_noConfirmItem = nullptr;
     VQCtrlGroup_Item* m_cancelItem = nullptr;
     VQCtrlGroup_Item* m_cancelAllItem = nullptr;

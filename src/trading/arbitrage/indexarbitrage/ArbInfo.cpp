@@ -92,6 +92,10 @@ bool IArbInfo::SetLegs(std::span<const ARBLEG> legs, std::span<const std::vector
         leg.itemCount = static_cast<int>(book.items.size());
         leg.itemCapacity = std::max({leg.itemCapacity < 1 ? 100 : leg.itemCapacity, leg.itemCount});
         leg.itemSlot = 0;
+        // Read back with its items: what the leg sent beyond what they count went out with no report that reached
+        // the program before it ended, and counts until the account's orders of the day tell what became of it.
+        if (!items.empty())
+            book.pending = std::max(0, leg.sentQty - ItemsSent(index));
     }
     return true;
 }

@@ -163,23 +163,26 @@ void IArbInfo::RecountLeg(std::size_t index)
 {
     ARBLEG& leg = m_legs[index];
     LegBook& book = m_books[index];
-    int sent = book.pending;
     for (std::size_t item = 0; item < book.items.size(); ++item) {
         ARBORDERITEM& order = book.items[item];
         const ItemFill& fill = book.fills[item];
-        if (IsRefused(order)) {
-            order.openQty = 0;
-            continue;
-        }
-        // A cancellation shows among the deals and among today's orders: it counts once.
-        const int cancelled = std::max(fill.dealCancelled, fill.orderCancelled);
-        order.openQty = std::max(0, order.report.nOrderQty - fill.filled - cancelled);
+        order.openQty = IsRefused(order) ? 0 : std::max(0, order.report.nOrderQty - fill.filled - fill.Cancelled());
         if (order.openQty < 1)
             order.workingQty = 0;
-        if (SameBatch(order.report.szOrderGroup, leg.batchNo, m_kind))
-            sent += order.report.nOrderQty - cancelled;
     }
-    leg.sentQty = sent;
+    leg.sentQty = book.pending + ItemsSent(index);
+}
+
+int IArbInfo::ItemsSent(std::size_t index) const
+{
+    const LegBook& book = m_books[index];
+    int sent = 0;
+    for (std::size_t item = 0; item < book.items.size(); ++item) {
+        const ARBORDERITEM& order = book.items[item];
+        if (!IsRefused(order) && SameBatch(order.report.szOrderGroup, m_legs[index].batchNo, m_kind))
+            sent += order.report.nOrderQty - book.fills[item].Cancelled();
+    }
+    return sent;
 }
 
 void IArbInfo::MatchOrderReports(std::span<const struExchangeOrderInfo> reports)

@@ -1,10 +1,9 @@
 #include "trading/arbitrage/optionarbitrage/api/Calculators.h"
 
 #include "frameworkapi/tradechannel/TradeCodes.h"
-#include "trading/arbitrage/optionlab/api/OptionRecords.h"
+#include "trading/arbitrage/optionlab/api/CodeTable.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace tt::trading::optionarbitrage {
@@ -116,14 +115,7 @@ double CalcOptionMargin(const LegQuote& underlying, const LegQuote& option, cons
 
 int GetDaysToExpiry(const LegQuote& option, int today)
 {
-    if (!option.contract || option.contract->expiryDate < today)
-        return 1;
-    // Calendar days by day numbers: the monitor asks for every leg of every pair.
-    const auto day = [](int date) {
-        return std::chrono::sys_days{std::chrono::year{date / 10000} / (date / 100 % 100) / (date % 100)};
-    };
-    const auto days = (day(option.contract->expiryDate) - day(today)).count();
-    return static_cast<int>(std::clamp<std::int64_t>(days, 1, optionlab::kMostDaysToExpiry));
+    return option.contract ? std::max(optionlab::DaysToExpiry(today, option.contract->expiryDate), 1) : 1;
 }
 
 Estimate CalcParityValue(const LegQuote& underlying, const LegQuote& call, const LegQuote& put,

@@ -4,6 +4,8 @@
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/optionlab/api/Pricing.h"
 
+#include <algorithm>
+#include <chrono>
 #include <unordered_set>
 
 namespace tt::optionlab {
@@ -75,13 +77,12 @@ int DaysToExpiry(int today, int expiry)
 {
     if (expiry < today)
         return -1;
-    int days = 0;
-    for (int date = expiry; days < kMostDaysToExpiry; ++days) {
-        date = PrevCalendarDay(date);
-        if (date < today)
-            break;
-    }
-    return days;
+    // By day numbers rather than a walk back over the calendar: the arbitrage monitor asks for every leg of every pair.
+    const auto day = [](int date) {
+        return std::chrono::sys_days{std::chrono::year{date / 10000} / (date / 100 % 100) / (date % 100)};
+    };
+    const auto days = (day(expiry) - day(today)).count();
+    return static_cast<int>(std::min<std::int64_t>(days, kMostDaysToExpiry));
 }
 
 }  // namespace tt::optionlab

@@ -38,16 +38,17 @@ std::vector<std::string> ComponentMarkets(const quotes::VQETFCreationRedemptionL
 
 void LearnCrossMarket(std::string_view code, const quotes::VQETFCreationRedemptionList& list)
 {
-    const Path path = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
-    // A settings file that cannot be read is left alone rather than written over.
-    auto settings = IniFile::Load(path);
-    if (!settings)
-        return;
-    const std::string before = settings->Text();
-    if (CKSKJEtfMgr::GetInstance().LearnCrossMarket(code, ComponentMarkets(list), *settings) &&
-        settings->Text() != before)
-        if (const Status saved = settings->Save(path); !saved)
-            LogWarning("Cannot keep the cross-market ETF %s: %s", code, saved.Reason());
+    const std::vector<std::string> markets = ComponentMarkets(list);
+    // Learnt where the settings are kept and written behind, since a download lands on the window thread; a settings
+    // file that cannot be read is left alone rather than written over.
+    IniFile::ChangeBehind(
+        DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI)),
+        [&, &kinds = CKSKJEtfMgr::GetInstance()](IniFile& settings) {
+            kinds.LearnCrossMarket(code, markets, settings);
+        },
+        [code = std::string(code)](const Failure& failure) {
+            LogWarning("Cannot keep the cross-market ETF %s: %s", code, failure.reason);
+        });
 }
 
 }  // namespace

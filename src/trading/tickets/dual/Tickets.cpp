@@ -516,6 +516,11 @@ void CVQWnd_BaseTrade::OnTimer(UINT id)
 
 // --- Security entry ---
 
+void CVQWnd_BaseTrade::OnDestroy()
+{
+    quotes::ReleaseRequest(m_quoteRequest);
+}
+
 void CVQWnd_BaseTrade::SetCode(std::string_view code)
 {
     const std::string old = m_code.Text();

@@ -178,6 +178,7 @@ protected:
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
     void OnDraw(CDC& dc) override;
     void OnTimer(UINT id) override;
+    void OnDestroy() override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     bool PreTranslateMessage(MSG& message) override;
     bool OnVQProcessor(UINT command, CommandValue argument) override;

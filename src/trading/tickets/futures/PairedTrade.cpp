@@ -13,7 +13,7 @@ namespace tt::trading::futures {
 namespace {
 
 constexpr UINT kFollowTimer = 1032, kPairTimer = 1105;
-constexpr int kFollowInterval = 300, kPairInterval = 1000;
+constexpr int kPairInterval = 1000;
 /// Where the fields of each leg begin, and how wide they are.
 constexpr int kLegLefts[] = {52, 214};
 constexpr int kLegWidth = 110;
@@ -27,7 +27,7 @@ int SubOf(char side)
 }  // namespace
 
 CVQWnd_PairedTrade::CVQWnd_PairedTrade(TicketAccount& account, bool& noConfirm)
-    : m_account(account), m_noConfirm(noConfirm)
+    : FuturesOrderWindow(account, noConfirm, kFollowTimer)
 {
 }
 
@@ -43,11 +43,7 @@ void CVQWnd_PairedTrade::CreateCtrl()
     m_group.SetObserver(this);
     Leg& buy = m_legs[0];
     Leg& sell = m_legs[1];
-    m_group.AddLabel("账号").Place({10, 10, 42, 30});
-    m_accountItem = &m_group.AddCombo({}, &m_accountIndex).Place({52, 10, 162, 30}).OnChange([this] {
-        m_account.Registry().SetCurAcctInfo(m_account.Type(), m_accountIndex);
-        AskAvailable();
-    });
+    AddAccountBox([this] { AskAvailable(); });
     m_hedgeItem =
         &m_group.AddCombo(kHedges, &m_hedgeIndex).Place({214, 10, 324, 30}).OnChange([this] { AskAvailable(); });
     m_group.AddLabel("方式").Place({10, 35, 42, 55});
@@ -140,14 +136,6 @@ void CVQWnd_PairedTrade::OnDestroy()
 {
     for (Leg& leg : m_legs)
         quotes::ReleaseRequest(leg.quoteRequest);
-}
-
-void CVQWnd_PairedTrade::StartFollowing(bool on)
-{
-    if (on)
-        SetTimer(kFollowTimer, kFollowInterval);
-    else
-        KillTimer(kFollowTimer);
 }
 
 void CVQWnd_PairedTrade::SetStockCode(const SecurityKey& security)
@@ -487,28 +475,20 @@ void CVQWnd_PairedTrade::TrackPairResults()
 
 void CVQWnd_PairedTrade::OnTimer(UINT id)
 {
-    if (id == kFollowTimer && IsWindowVisible())
-        RefreshQuotes();
-    else if (id == kPairTimer)
+    if (id == kPairTimer)
         TrackPairResults();
+    else
+        FuturesOrderWindow::OnTimer(id);
 }
 
-void CVQWnd_PairedTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+void CVQWnd_PairedTrade::OnFuturesAnswer(WPARAM wParam, LPARAM lParam)
 {
-    if (TicketAccount::ChangesAccount(wParam)) {
-        m_accountIndex = m_account.ShowAccounts(*m_accountItem);
-        AskAvailable();
-    } else if (wParam == FUN_FUT_ORDER) {
-        if (!TakeOrderAnswer(
-                *this, OrderAnswer(lParam), [this] { AskAvailable(); }, onOrderAnswered))
-            return;
-    } else if (wParam == FUN_FUT_MAX_QTY && (lParam == SUB_BUY || lParam == SUB_SELL)) {
+    if (wParam == FUN_FUT_MAX_QTY && (lParam == SUB_BUY || lParam == SUB_SELL)) {
         Leg& leg = m_legs[lParam == SUB_BUY ? 0 : 1];
         const auto row = m_account.FirstRow<tagAns_Fun1104>(static_cast<int>(lParam));
         leg.available = row && !leg.quote.market.empty() ? row->nMaxQty : 0;
         ShowAvailable(leg);
     }
-    Invalidate();
 }
 
 void CVQWnd_PairedTrade::OnSetFocusItem(VQCtrlGroup_Item& item)

@@ -2,9 +2,7 @@
 
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/tickets/common/api/CodeBox.h"
-#include "trading/tickets/common/api/CodeTicket.h"
-#include "trading/tickets/common/api/TicketAccount.h"
-#include "trading/tickets/futures/api/TicketRules.h"
+#include "trading/tickets/futures/OrderWindow.h"
 
 #include <span>
 
@@ -12,17 +10,14 @@ namespace tt::trading::futures {
 
 /// Two orders at once: a buy on one contract and a sell on another, typically two months of one index or two
 /// indexes, priced by the single ticket's modes, with the spread between them.
-class CVQWnd_PairedTrade : public CodeTicket, private CVQZRTCtrlGroup_Observer {
+class CVQWnd_PairedTrade : public FuturesOrderWindow, private CVQZRTCtrlGroup_Observer {
 public:
     CVQWnd_PairedTrade(TicketAccount& account, bool& noConfirm);
     ~CVQWnd_PairedTrade() override;
 
     /// Loads a contract into the leg that the user last worked on.
     void SetStockCode(const SecurityKey& security);
-    void StartFollowing(bool on);
     void FocusCode() { m_group.SetFocusItem(m_legs[0].codeItem); }
-    /// Told after the window has taken the broker's answer to an order.
-    std::function<void()> onOrderAnswered = [] {};
 
 private:
     /// One order of the pair: the first buys, the second sells.
@@ -57,7 +52,9 @@ private:
     void ResetCtrlPos(const CRect& area) override;
     void OnDestroy() override;
     void OnTimer(UINT id) override;
-    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void OnAccountsShown() override { AskAvailable(); }
+    void AskAgain() override { AskAvailable(); }
+    void OnFuturesAnswer(WPARAM wParam, LPARAM lParam) override;
     bool OnKey(UINT key) override;
     void OnQuotesPushed() override { RefreshQuotes(); }
     void OnSetFocusItem(VQCtrlGroup_Item& item) override;
@@ -93,20 +90,12 @@ private:
     void TrackPairResults();
 
     Leg* LegOf(const VQCtrlGroup_Item* item);
-    void MoveFocus(VQCtrlGroup_Item* to) { m_group.SetFocusItem(to); }
 
-    TicketAccount& m_account;
-    bool& m_noConfirm;
     Leg m_legs[2] = {{.side = SIDE_BUY}, {.side = SIDE_SELL}};
-    int m_accountIndex = 0;
-    int m_hedgeIndex = 0;
-    FuturesPriceMode m_mode = PRICE_FIXED;
-    char m_priceType = PRICE_TYPE_LIMIT;
     Leg* m_activeLeg = &m_legs[0];
     OrderReportTracker m_pair;
 
-    VQCtrlGroup_Item *m_accountItem = nullptr, *m_hedgeItem = nullptr, *m_lockItem = nullptr, *m_priceButton = nullptr,
-                     *m_bothButton = nullptr, *m_spreadItem = nullptr;
+    VQCtrlGroup_Item *m_bothButton = nullptr, *m_spreadItem = nullptr;
 };
 
 }  // namespace tt::trading::futures

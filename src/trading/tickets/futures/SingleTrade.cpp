@@ -15,25 +15,21 @@ namespace tt::trading::futures {
 namespace {
 
 constexpr UINT kFollowTimer = 1031, kFundsTimer = 1106;
-constexpr int kFollowInterval = 300, kFundsInterval = 3000;
+constexpr int kFundsInterval = 3000;
 constexpr int kSingleTab = 1901, kPairedTab = 1902;
 constexpr int kStatusLineHeight = 20, kTallEnoughForStatus = 284;
 
 }  // namespace
 
 CVQWnd_SingleTrade::CVQWnd_SingleTrade(TicketAccount& account, bool& noConfirm)
-    : m_account(account), m_noConfirm(noConfirm)
+    : FuturesOrderWindow(account, noConfirm, kFollowTimer)
 {
 }
 
 void CVQWnd_SingleTrade::CreateCtrl()
 {
     using namespace TradeColor;
-    m_group.AddLabel("账号").Place({10, 10, 42, 30});
-    m_accountItem = &m_group.AddCombo({}, &m_accountIndex).Place({52, 10, 162, 30}).OnChange([this] {
-        m_account.Registry().SetCurAcctInfo(m_account.Type(), m_accountIndex);
-        LoadContract();
-    });
+    AddAccountBox([this] { LoadContract(); });
     m_hedgeItem = &m_group.AddCombo(kHedges, &m_hedgeIndex).Place({182, 10, 242, 30});
     m_nameItem = &m_group.AddLabel("期货名称").Place({252, 10, 362, 30});
     m_group.AddLabel("代码").Place({10, 35, 42, 55});
@@ -101,14 +97,6 @@ void CVQWnd_SingleTrade::ResetCtrlPos(const CRect&)
 void CVQWnd_SingleTrade::OnDestroy()
 {
     quotes::ReleaseRequest(m_quoteRequest);
-}
-
-void CVQWnd_SingleTrade::StartFollowing(bool on)
-{
-    if (on)
-        SetTimer(kFollowTimer, kFollowInterval);
-    else
-        KillTimer(kFollowTimer);
 }
 
 void CVQWnd_SingleTrade::SetStockCode(const SecurityKey& security)
@@ -319,29 +307,15 @@ void CVQWnd_SingleTrade::AskOpenable()
                   this);
 }
 
-void CVQWnd_SingleTrade::OnTimer(UINT id)
+void CVQWnd_SingleTrade::OnFuturesAnswer(WPARAM wParam, LPARAM lParam)
 {
-    if (id == kFollowTimer && IsWindowVisible())
-        RefreshQuote();
-}
-
-void CVQWnd_SingleTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
-{
-    if (TicketAccount::ChangesAccount(wParam)) {
-        m_accountIndex = m_account.ShowAccounts(*m_accountItem);
-        RefreshFigures();
-    } else if (wParam == FUN_FUT_ORDER) {
-        if (!TakeOrderAnswer(
-                *this, OrderAnswer(lParam), [this] { AskOpenable(); }, onOrderAnswered))
-            return;
-    } else if (wParam == FUN_FUT_MAX_QTY && lParam == SUB_BUY) {
+    if (wParam == FUN_FUT_MAX_QTY && lParam == SUB_BUY) {
         const auto row = m_account.FirstRow<tagAns_Fun1104>(SUB_BUY);
         m_openable = row ? row->nMaxQty : 0;
         RefreshFigures();
     } else if (wParam == FUN_FUT_FUNDS_AND_POSITIONS) {
         RefreshFigures();
     }
-    Invalidate();
 }
 
 LRESULT CVQWnd_SingleTrade::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)

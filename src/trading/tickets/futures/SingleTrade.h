@@ -3,31 +3,29 @@
 #include "frameworkapi/miniquote/MiniBSHQ.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/tickets/common/api/CodeBox.h"
-#include "trading/tickets/common/api/CodeTicket.h"
 #include "trading/tickets/common/api/OrderPanel.h"
 #include "trading/tickets/common/api/TicketAccount.h"
+#include "trading/tickets/futures/OrderWindow.h"
 #include "trading/tickets/futures/PairedTrade.h"
 #include "trading/tickets/futures/api/TicketRules.h"
 
 namespace tt::trading::futures {
 
 /// One order for one contract: buy or sell, to open or to close, at a typed or a followed price.
-class CVQWnd_SingleTrade : public CodeTicket {
+class CVQWnd_SingleTrade : public FuturesOrderWindow {
 public:
     CVQWnd_SingleTrade(TicketAccount& account, bool& noConfirm);
 
     void SetStockCode(const SecurityKey& security);
-    void StartFollowing(bool on);
     void FocusCode() { m_group.SetFocusItem(m_codeItem); }
-    /// Told after the window has taken the broker's answer to an order.
-    std::function<void()> onOrderAnswered = [] {};
 
 private:
     void CreateCtrl() override;
     void ResetCtrlPos(const CRect& area) override;
     void OnDestroy() override;
-    void OnTimer(UINT id) override;
-    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+    void OnAccountsShown() override { RefreshFigures(); }
+    void AskAgain() override { AskOpenable(); }
+    void OnFuturesAnswer(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnKey(UINT key) override;
     void OnQuotesPushed() override { RefreshQuote(); }
@@ -52,27 +50,19 @@ private:
     void AskOpenable();
     void StepQuantityKey(bool up);
     void StepPriceKey(bool up);
-    void MoveFocus(VQCtrlGroup_Item* to) { m_group.SetFocusItem(to); }
 
-    TicketAccount& m_account;
-    bool& m_noConfirm;
     CodeBox m_code;
     CVQWnd_MiniBSHQ m_book;
     stock_hq m_quote;
     int m_quoteRequest = -1;
-    int m_accountIndex = 0;
-    int m_hedgeIndex = 0;
     double m_price = 0;
     double m_quantity = 0;
-    FuturesPriceMode m_mode = PRICE_FIXED;
-    char m_priceType = PRICE_TYPE_LIMIT;
     SidePrices m_prices;
     /// Nothing while the broker has not yet answered for the contract shown.
     std::optional<int> m_openable;
     bool m_closeToday = false;
 
-    VQCtrlGroup_Item *m_accountItem = nullptr, *m_hedgeItem = nullptr, *m_nameItem = nullptr, *m_codeItem = nullptr,
-                     *m_menuItem = nullptr, *m_quantityItem = nullptr, *m_lockItem = nullptr, *m_priceButton = nullptr,
+    VQCtrlGroup_Item *m_nameItem = nullptr, *m_codeItem = nullptr, *m_menuItem = nullptr, *m_quantityItem = nullptr,
                      *m_priceItem = nullptr, *m_modeLabel = nullptr;
     VQCtrlGroup_Item *m_buyOpen = nullptr, *m_buyClose = nullptr, *m_sellOpen = nullptr, *m_sellClose = nullptr;
     std::map<VQCtrlGroup_Item*, std::function<void()>> m_orderActions;

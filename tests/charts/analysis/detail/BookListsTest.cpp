@@ -108,5 +108,43 @@ TEST_F(OrderListWindow, FollowsNewOrdersAndEndsItsRequest)
     EXPECT_EQ(feed.released, std::vector<int>{1});
 }
 
+// As the trade lists: another security whose orders lie on disk shows none of the one before until told.
+TEST_F(OrderListWindow, AnotherSecurityOnDiskIsShownOnceItsOrdersAreInMemory)
+{
+    test::DetailFeed& feed = test::DetailFeed::Install();
+    stock_hq quote = Traded();
+    const auto hold = [&](int count, std::int32_t price) {
+        feed.orders.clear();
+        for (int order = 0; order < count; ++order)
+            feed.orders.push_back({.timeWord = 34200u + order, .price = price, .volume = 500, .sequence = order});
+        quote.orderCount = count;
+        feed.quote = quote;
+    };
+    auto window = MakeWnd<CVQWndOrderList>();
+    window->SetStockHQ(&quote);
+    window->Create("逐笔委托", &Host(), 26, {0, 0, 300, 300});
+    window->ShowWindow();
+    hold(5, 100300);
+    window->TimerReflash();
+    Pump();
+    ASSERT_TRUE(Shows(*window, "10.03"));
+
+    quote.position = 9;
+    quote.code = "600004";
+    hold(3, 123400);
+    feed.onDisk = true;
+    window->TimerReflash();
+    Pump();
+    EXPECT_EQ(window->GetRecordCount(), 0);
+    EXPECT_FALSE(Shows(*window, "10.03"));
+
+    feed.onDisk = false;
+    const quotes::AnswerNotice inMemory{.code = quote.code, .market = quote.market, .request = quotes::kNoRequest};
+    window->OnVQProcessor(quotes::FEED_NOTICE_TODAY_STREAMS, &inMemory);
+    Pump();
+    EXPECT_EQ(window->GetRecordCount(), 3);
+    EXPECT_TRUE(Shows(*window, "12.34"));
+}
+
 }  // namespace
 }  // namespace tt::charts

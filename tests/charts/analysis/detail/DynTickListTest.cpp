@@ -266,5 +266,49 @@ TEST_F(DynTickWindow, FollowsTodaysQueuesBesideTheTicks)
     EXPECT_EQ(window->HistoryQueues().size(), 31u);
 }
 
+// A change of security whose day lies on disk shows none of the security before and waits for nothing; once told that
+// the day is in memory, the list shows its rows and queues as a read at once would have.
+TEST_F(DynTickWindow, ShowsTheNextSecuritysRowsOnceItsDayIsInMemory)
+{
+    test::DetailFeed& feed = test::DetailFeed::Install();
+    auto window = ListWithQueues();
+    stock_hq quote = Security(SecurityType::AShare);
+    quote.dataLevel = 2;
+    const auto hold = [&](int count, std::int32_t price) {
+        feed.ticks.clear();
+        feed.queues.assign(count, {});
+        for (int tick = 0; tick < count; ++tick) {
+            feed.ticks.push_back(Tick(34200 + 3 * tick, price, 100.0 * (tick + 1), 1e4 * (tick + 1)));
+            feed.queues[tick].bidTime = 34200 + 3 * tick;
+        }
+        quote.tickCount = quote.queueCount = count;
+    };
+    hold(10, 100000);
+    window->SetListData(&quote);
+    ASSERT_EQ(window->GetRecordCount(), 10);
+    const int wholeReads = feed.wholeReads;
+
+    quote.position = 13;
+    quote.code = "600004";
+    hold(5, 123400);
+    feed.onDisk = true;
+    window->SetListData(&quote);
+    window->TimerReflash();
+    Pump();
+    EXPECT_EQ(feed.wholeReads, wholeReads);
+    EXPECT_EQ(window->GetRecordCount(), 0);
+    EXPECT_TRUE(window->HistoryQueues().empty());
+    EXPECT_FALSE(Shows(*window, "10.00"));
+
+    feed.onDisk = false;
+    const quotes::AnswerNotice inMemory{.code = quote.code, .market = quote.market, .request = quotes::kNoRequest};
+    window->OnVQProcessor(quotes::FEED_NOTICE_TODAY_STREAMS, &inMemory);
+    Pump();
+    EXPECT_EQ(feed.wholeReads, wholeReads + 2) << "the ticks and the queues";
+    EXPECT_EQ(window->GetRecordCount(), 5);
+    EXPECT_EQ(window->HistoryQueues().size(), 5u);
+    EXPECT_TRUE(Shows(*window, "12.34"));
+}
+
 }  // namespace
 }  // namespace tt::charts

@@ -173,6 +173,32 @@ TEST_F(StepListWindow, AnotherSecurityClearsTheMarksAndAsksAgain)
     EXPECT_EQ(feed.released, std::vector<int>{2});
 }
 
+// Another security whose day lies on disk: none of the one before is shown, nothing waits, and once told that the day
+// is in memory, the list shows its trades and counts them as a read at once would have.
+TEST_F(StepListWindow, AnotherSecurityOnDiskIsShownOnceItsDayIsInMemory)
+{
+    Arrive({Trade(34200, 100000, 100, kBuy), Trade(34202, 100100, 100, kSell)});
+    ASSERT_TRUE(Shows(*window, "10.01"));
+    const int wholeReads = feed.wholeReads;
+
+    quote.position = 8;
+    quote.code = "600004";
+    feed.steps.clear();
+    feed.onDisk = true;
+    Arrive({Trade(34203, 123400, 300, kBuy), Trade(34204, 123500, 200, kSell), Trade(34205, 123600, 100, kBuy)});
+    EXPECT_EQ(feed.wholeReads, wholeReads);
+    EXPECT_EQ(window->GetRecordCount(), 0);
+    EXPECT_FALSE(Shows(*window, "10.01"));
+
+    feed.onDisk = false;
+    const quotes::AnswerNotice inMemory{.code = quote.code, .market = quote.market, .request = quotes::kNoRequest};
+    window->OnVQProcessor(quotes::FEED_NOTICE_TODAY_STREAMS, &inMemory);
+    Pump();
+    EXPECT_EQ(window->GetRecordCount(), 3);
+    EXPECT_TRUE(Shows(*window, "12.36"));
+    EXPECT_EQ(window->Statistics(), CalcStepStat(feed.steps, StepStatRuleOf(set, quote)));
+}
+
 TEST_F(StepListWindow, AReloadThatCameTooSoonIsTakenASecondLater)
 {
     Arrive({Trade(34200, 100000, 100, kBuy)});

@@ -71,6 +71,25 @@ TEST_F(TickStreamOfAWindow, CopiesOnlyWhatIsNewOfEitherStream)
     }
 }
 
+TEST_F(TickStreamOfAWindow, ReadsADayWholeAgainIntoTheRoomThatItHas)
+{
+    // A liquid day is a block that the allocator maps on its own, and unmaps as it is freed: each takes the lock of
+    // the address space, which another thread's page fault in a mapped file can hold for a second.
+    Hold(Ticks(4000, 1000), {});
+    Follow();
+    const VQTickData_Packet* room = stream.Ticks().data();
+    EXPECT_TRUE(stream.OnNotice(quotes::DATA_NOTIFY_RELOAD, nullptr));
+    Follow();
+    EXPECT_EQ(stream.Ticks().data(), room) << "a reload";
+    quote.position = 13;
+    Hold(Ticks(3000, 2000), {});
+    Follow();
+    EXPECT_EQ(stream.Ticks().data(), room) << "another security";
+    ASSERT_EQ(stream.Ticks().size(), 3000u);
+    EXPECT_EQ(stream.Ticks().back().price, 2000);
+    EXPECT_EQ(feed.wholeReads, 3);
+}
+
 TEST_F(TickStreamOfAWindow, ReadsTheTradesWholeOnceTheyOvertakeTheTicks)
 {
     kind = TickStream::Kind::Matches;
@@ -126,6 +145,57 @@ TEST_F(TickStreamOfAWindow, ReadsAgainOnlyWhatAnAnswerFilledIn)
     EXPECT_TRUE(stream.OnNotice(quotes::FEED_NOTICE_DONE, nullptr));
     Follow();
     EXPECT_EQ(feed.wholeReads, 3);
+}
+
+// A window never waits for the disk: while the pages of a stream would have to come back from it, the window keeps
+// what it held of the security and shows none of another's, and once told that the stream is in memory it reads it.
+TEST_F(TickStreamOfAWindow, ReadsNothingThatWouldWaitForTheDiskUntilTold)
+{
+    const auto read = [&] {
+        const TickStream::Reading reading = stream.Follow(Host().GetSafeHwnd(), quote, kind);
+        return std::pair(std::vector(reading.ticks.begin(), reading.ticks.end()), reading.whole);
+    };
+    const auto prices = [](std::span<const VQTickData_Packet> ticks) {
+        std::vector<std::int32_t> shown;
+        for (const VQTickData_Packet& tick : ticks)
+            shown.push_back(tick.price);
+        return shown;
+    };
+    Hold(Ticks(5, 1000), {});
+    read();
+    quotes::AnswerNotice inMemory{.code = quote.code, .market = quote.market, .request = quotes::kNoRequest};
+    EXPECT_FALSE(stream.OnNotice(quotes::FEED_NOTICE_TODAY_STREAMS, &inMemory)) << "nothing waits";
+
+    // More of the same day, on disk: nothing is read, and what was held stays.
+    auto ticks = Ticks(5, 1000);
+    ticks.push_back(Tick(40000, 1100));
+    Hold(ticks, {});
+    feed.onDisk = true;
+    EXPECT_TRUE(read().first.empty());
+    EXPECT_THAT(prices(stream.Ticks()), testing::ElementsAre(1000, 1000, 1000, 1000, 1000));
+    feed.onDisk = false;
+    EXPECT_TRUE(stream.OnNotice(quotes::FEED_NOTICE_TODAY_STREAMS, &inMemory));
+    EXPECT_THAT(prices(read().first), testing::ElementsAre(1100));
+
+    // Another security on disk: the window is given none of the one before, and reads the new one once told.
+    const int wholeReads = feed.wholeReads;
+    quote.position = 13;
+    quote.code = "600004";
+    Hold(Ticks(3, 2000), {});
+    feed.onDisk = true;
+    const auto [meanwhile, whole] = read();
+    EXPECT_TRUE(meanwhile.empty());
+    EXPECT_TRUE(whole) << "what was shown of the security before is void";
+    EXPECT_TRUE(read().first.empty());
+    EXPECT_EQ(feed.wholeReads, wholeReads);
+    EXPECT_FALSE(stream.OnNotice(quotes::FEED_NOTICE_TODAY_STREAMS, &inMemory)) << "of the security before";
+    inMemory.code = quote.code;
+    EXPECT_TRUE(stream.OnNotice(quotes::FEED_NOTICE_TODAY_STREAMS, &inMemory));
+    feed.onDisk = false;
+    const auto [told, wholeOnceTold] = read();
+    EXPECT_TRUE(wholeOnceTold);
+    EXPECT_THAT(prices(told), testing::ElementsAre(2000, 2000, 2000));
+    EXPECT_FALSE(stream.OnNotice(quotes::FEED_NOTICE_TODAY_STREAMS, &inMemory)) << "read already";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quotes/hub/api/Codes.h"
+#include "quotes/hub/api/History.h"
 #include "quotes/hub/feed/FeedService.h"
 #include "quotes/hub/service/DataService.h"
 #include "support/terminal/LiveTerminal.h"
@@ -65,5 +66,14 @@ protected:
     std::optional<test::LiveTerminal> m_terminal;
     VQStockCode_Packet m_stock;
 };
+
+/// The whole of today's stream, as a fresh copy.
+template <class Record>
+std::vector<Record> WholeDay(const TodayStream<Record>& read, StockPosition position)
+{
+    std::vector<Record> records;
+    read(position, records);
+    return records;
+}
 
 }  // namespace tt::quotes

@@ -180,8 +180,8 @@ TEST_F(HongKongFeed, ShanghaiAtLevel2GivesTheWatchBoardsTenLevelsQueuesAndMatche
         request(list, kNoRequest, m_stock, false);
         ASSERT_TRUE(WaitFor(list));
     }
-    EXPECT_FALSE(GetTodayMatches(m_stock.position).empty());
-    EXPECT_FALSE(GetTodayQueues(m_stock.position).empty());
+    EXPECT_FALSE(WholeDay(GetTodayMatches, m_stock.position).empty());
+    EXPECT_FALSE(WholeDay(GetTodayQueues, m_stock.position).empty());
     EXPECT_GT(Engine().GetDynRecord(m_stock.position)->book.ask.prices[9], 0);
 }
 

@@ -48,7 +48,7 @@ protected:
     /// Each tick adds its own volume to the one before, up to the quote's.
     void ExpectWholeDayOfTicks()
     {
-        const auto ticks = GetTodayTicks(m_stock.position);
+        const auto ticks = WholeDay(GetTodayTicks, m_stock.position);
         ASSERT_GT(ticks.size(), 20u);
         EXPECT_LT(ticks.front().seconds(), TimeToSeconds(93200));
         for (std::size_t n = 1; n < ticks.size(); ++n) {
@@ -56,7 +56,8 @@ protected:
             const double traded = ticks[n].volume - ticks[n - 1].volume;
             ASSERT_TRUE(traded == 0 || traded == ticks[n].lastVolume) << n;
         }
-        EXPECT_TRUE(WaitUntil([&] { return GetTodayTicks(m_stock.position).back().volume == Record().volume; }));
+        EXPECT_TRUE(
+            WaitUntil([&] { return WholeDay(GetTodayTicks, m_stock.position).back().volume == Record().volume; }));
     }
 
     Listener m_window;
@@ -141,9 +142,9 @@ TEST_F(LiveFeed, Level2GivesTenLevelsQueuesStepsAndOrders)
         request(list, kNoRequest, m_stock, false);
         ASSERT_TRUE(WaitFor(list));
     }
-    EXPECT_FALSE(GetTodaySteps(m_stock.position).empty());
-    EXPECT_FALSE(GetTodayQueues(m_stock.position).empty());
-    EXPECT_FALSE(GetTodayOrders(m_stock.position).empty());
+    EXPECT_FALSE(WholeDay(GetTodaySteps, m_stock.position).empty());
+    EXPECT_FALSE(WholeDay(GetTodayQueues, m_stock.position).empty());
+    EXPECT_FALSE(WholeDay(GetTodayOrders, m_stock.position).empty());
     EXPECT_GT(Record().book.bid.prices[9], 0);
 }
 

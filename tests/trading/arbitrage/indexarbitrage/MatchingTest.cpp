@@ -345,6 +345,45 @@ TEST(MatchingWaves, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARest
     EXPECT_EQ(+restarted.GetLegs()[0].orderStep, STEP_SENT);
 }
 
+TEST(MatchingWaves, AWaveReadBackUnreportedStillCountsWhenTheReportOfALaterWaveComesFirst)
+{
+    // A first wave of 500 went and was reported; the position was written with a second of 500 marked as going out,
+    // and the program was ended before its report came.
+    const ARBLEG legs[] = {Leg("600000", LEG_STOCK, 1500)};
+    CArbitragyInfo running;
+    running.SetLegs(legs);
+    running.BuildDetails(kToday, 100000, true);
+    FuturesAccountRows futures;
+    StockAccountRows stock;
+    stock.reports = {Report("600000", "S1", 500)};
+    running.MatchAll(futures, stock);
+    ASSERT_TRUE(running.MarkLegSent("600000", STEP_SENT, WAVE_REORDER, 500));
+    const ArbSnapshot written = running.Snapshot();
+
+    CArbitragyInfo restarted;
+    restarted.SetDetails(written.details);
+    restarted.SetLegs(written.legs, written.items);
+    restarted.SetReadFromFile(kToday, 110000);
+    ASSERT_EQ(+restarted.GetLegs()[0].sentQty, 1000);
+    // A third wave goes, and its report comes before the account's orders of the day are read.
+    ASSERT_TRUE(restarted.MarkLegSent("600000", STEP_SENT, WAVE_REORDER, 500));
+    stock.reports = {Report("600000", "S3", 500)};
+    restarted.MatchAll(futures, stock);
+    EXPECT_EQ(+restarted.GetLegs()[0].sentQty, 1500) << "the second wave may be at the broker: the leg still counts it";
+
+    // Once the account lists the second wave's order, it counts once.
+    stock.orders = {test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                    .contract = "S2",
+                                                    .group = kWave,
+                                                    .side = SIDE_BUY,
+                                                    .quantity = 500,
+                                                    .date = kToday,
+                                                    .time = 100000,
+                                                    .market = TRADE_MARKET_SH})};
+    restarted.MatchAll(futures, stock);
+    EXPECT_EQ(+restarted.GetLegs()[0].sentQty, 1500);
+}
+
 TEST_F(Matching, LegsRebuiltFromThePositionRowsKeepWhatTheRowsTookOfThem)
 {
     ARBLEG hedged = Leg("600000", LEG_CREDIT, 1000);

@@ -1,5 +1,6 @@
 #include "base/Format.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/tickets/dual/Desk.h"
@@ -7,6 +8,8 @@
 #include "trading/tickets/dual/Pages.h"
 #include "trading/tickets/dual/PriceEntry.h"
 #include "trading/tickets/dual/Settings.h"
+
+#include <set>
 
 namespace tt::trading::dual {
 namespace {
@@ -365,6 +368,29 @@ TEST_F(DualTicket, ARefusedOrderIsLoggedAsAnErrorAfterTheLineOfItsRequest)
     EXPECT_TRUE(request->text.ends_with("请求已发送!")) << request->text;
     EXPECT_EQ(request->level, logbook::LOG_LEVEL_INFO);
     EXPECT_TRUE(logged->back().text.starts_with("委托失败！")) << logged->back().text;
+}
+
+TEST_F(DualTicket, ClosingThePanelEndsTheQuoteRequestsOfItsTickets)
+{
+    // The feed keeps each request open until it is replaced by the next of its window or ended.
+    std::set<quotes::RequestId> open;
+    quotes::RequestId next = 1;
+    quotes.service.handlers.insert(
+        quotes::RequestDynData.Serve([&](HWND, quotes::RequestId previous, const VQStockCode_Packet&, bool) {
+            open.erase(previous);
+            open.insert(next);
+            return next++;
+        }));
+    quotes.service.handlers.insert(
+        quotes::QueueRelease.Serve([&](HWND, quotes::RequestId request) { open.erase(request); }));
+
+    FillTicket(0, "600000", "100", "10.00");
+    FillTicket(1, "000001", "100", "20.00");
+    Pump();
+    ASSERT_FALSE(open.empty());
+    m_desk.DestroyWindow();
+    Pump();
+    EXPECT_TRUE(open.empty()) << open.size() << " requests still open";
 }
 
 TEST_F(DualTicket, TheQuestionOfTheMostThatMayBeBoughtIsLoggedWithItsCodeAndPrice)

@@ -213,7 +213,17 @@ void CVQDrawPriceTick::SetVQData(std::string_view command, CommandValue code, Co
     } else {
         return;
     }
-    m_ownTicks = quotes::GetTodayTicks(m_quote->position);
+    // Where the pages lie on disk, they are read in behind the window and read at the next update; meanwhile none of
+    // another security's are shown.
+    if (quotes::TodayStreamOnDisk(m_quote->position, StreamKind::Ticks, 0)) {
+        if (command == "显示分笔成交") {
+            m_ownTicks.clear();
+            SetStockHQ(m_quote, m_ownTicks);
+            m_host.Invalidate();
+        }
+        return;
+    }
+    quotes::GetTodayTicks(m_quote->position, m_ownTicks);
     SetStockHQ(m_quote, m_ownTicks);
     m_host.Invalidate();
 }

@@ -31,17 +31,35 @@ TickStream::Reading TickStream::Read(const stock_hq& quote)
     // The server gives the trades from whichever of its two streams holds more: once the trade-by-trade records
     // overtake the ticks, what was read of the ticks is no start for them.
     const bool fromMatches = matches && quote.matchCount > quote.tickCount;
-    const int before = std::exchange(m_readCount, count);
-    const bool sameStream = std::exchange(m_fromMatches, fromMatches) == fromMatches;
-    if (count == before && sameStream)
+    const bool sameStream = m_fromMatches == fromMatches;
+    if (count == m_readCount && sameStream)
         return {};
-    // A liquid day holds tens of thousands of them: a window that follows it copies only what is new.
-    if (before < 0 || count < before || !sameStream) {
-        m_ticks = (matches ? quotes::GetTodayMatches : quotes::GetTodayTicks)(quote.position);
+    // A liquid day holds tens of thousands of them: a window that follows it copies only what is new, and one that
+    // reads it whole again reads into the room that it has.
+    const bool whole = m_readCount < 0 || count < m_readCount || !sameStream;
+    const std::size_t held = m_ticks.size();
+    // Where the file cache has handed the pages back to the disk, they are read in behind the window, which is told
+    // once they are in, and reads then; meanwhile it keeps what it held of the security, and none of another's.
+    const StreamKind kind = matches ? StreamKind::Matches : StreamKind::Ticks;
+    if (quotes::TodayStreamOnDisk(quote.position, kind, whole ? 0 : static_cast<int>(held))) {
+        m_waitingFor.emplace(quote.code, quote.market);
+        if (m_heldPosition == quote.position && m_heldKind == m_kind)
+            return {};
+        m_ticks.clear();
+        m_heldPosition = quote.position;
+        m_heldKind = m_kind;
+        return {m_ticks, true};
+    }
+    m_waitingFor.reset();
+    m_readCount = count;
+    m_fromMatches = fromMatches;
+    m_heldPosition = quote.position;
+    m_heldKind = m_kind;
+    if (whole) {
+        (matches ? quotes::GetTodayMatches : quotes::GetTodayTicks)(quote.position, m_ticks);
         return {m_ticks, true};
     }
     const auto& window = matches ? quotes::GetTodayMatchesWindow : quotes::GetTodayTicksWindow;
-    const std::size_t held = m_ticks.size();
     const auto added = window(quote.position, static_cast<int>(held), count);
     m_ticks.insert(m_ticks.end(), added.begin(), added.end());
     return {std::span(m_ticks).subspan(held), false};
@@ -71,6 +89,8 @@ bool TickStream::OnNotice(UINT notice, const quotes::AnswerNotice* answer)
         m_requested = false;
         return true;
     case quotes::FEED_NOTICE_CLOSED: quotes::ReleaseRequest(m_request); return true;
+    case quotes::FEED_NOTICE_TODAY_STREAMS:
+        return answer && m_waitingFor && m_waitingFor->first == answer->code && m_waitingFor->second == answer->market;
     default: return false;
     }
 }

@@ -82,9 +82,17 @@ void CVQWndOrderList::ReadOrders(bool sameSecurity)
 {
     const int count = m_quote->orderCount;
     const int held = static_cast<int>(m_orders.size());
+    // Where the pages lie on disk, they are read in behind the window, which reads once told; meanwhile it shows
+    // none of another security's.
+    if (quotes::TodayStreamOnDisk(m_quote->position, StreamKind::Orders, 0)) {
+        if (!sameSecurity)
+            m_orders.clear();
+        return;
+    }
     if (!sameSecurity || count < held || held == 0) {
-        m_orders = quotes::GetTodayOrders(m_quote->position);
-        m_orders.reserve(std::max<std::size_t>(m_orders.size() + kHeadroom, kFirstRoom));
+        // The room first: the read keeps what the list has.
+        m_orders.reserve(std::max(static_cast<std::size_t>(std::max(count, 0)) + kHeadroom, kFirstRoom));
+        quotes::GetTodayOrders(m_quote->position, m_orders);
         return;
     }
     if (m_orders.capacity() < static_cast<std::size_t>(count))
@@ -100,6 +108,10 @@ bool CVQWndOrderList::OnVQProcessor(UINT command, CommandValue argument)
     case quotes::FEED_NOTICE_PARTIAL:
         m_lastPosition = kReadAgain;
         TimerReflash();
+        return true;
+    case quotes::FEED_NOTICE_TODAY_STREAMS:
+        if (m_quote && quotes::NoticeIsOf(argument, *m_quote))
+            TimerReflash();
         return true;
     case quotes::FEED_NOTICE_CLOSED: quotes::ReleaseRequest(m_request); return true;
     case quotes::DATA_NOTIFY_RELOAD:

@@ -356,6 +356,10 @@ bool CVQWndCancelList::OnVQProcessor(UINT command, CommandValue argument)
         m_stream.OnNotice(command, quotes::AnswerNotice::From(argument));
         TimerReflash();
         return true;
+    case quotes::FEED_NOTICE_TODAY_STREAMS:
+        if (m_stream.OnNotice(command, quotes::AnswerNotice::From(argument)))
+            TimerReflash();
+        return true;
     default: return CVQSelectList::OnVQProcessor(command, argument);
     }
 }

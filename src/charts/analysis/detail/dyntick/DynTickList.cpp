@@ -189,9 +189,15 @@ void CVQWndDynTickList::LoadQueues(bool newSecurity)
     }
     if (!newSecurity && std::ssize(m_ownQueues) == m_quote->queueCount)
         return;
+    // As the ticks: read once they are in memory, and meanwhile none of another security's shown.
+    if (quotes::TodayStreamOnDisk(m_quote->position, StreamKind::Queues, 0)) {
+        if (newSecurity)
+            ForgetQueues();
+        return;
+    }
     const int held = static_cast<int>(m_ownQueues.size());
     if (newSecurity || m_quote->queueCount < held || held == 0) {
-        m_ownQueues = quotes::GetTodayQueues(m_quote->position);
+        quotes::GetTodayQueues(m_quote->position, m_ownQueues);
     } else {
         const auto added = quotes::GetTodayQueuesWindow(m_quote->position, held, m_quote->queueCount - held);
         m_ownQueues.insert(m_ownQueues.end(), added.begin(), added.end());
@@ -378,6 +384,10 @@ bool CVQWndDynTickList::OnVQProcessor(UINT command, CommandValue argument)
             m_ticks.OnNotice(command, nullptr);
             TimerReflash();
         }
+        return true;
+    case quotes::FEED_NOTICE_TODAY_STREAMS:
+        if (m_quote && !m_history && quotes::NoticeIsOf(argument, *m_quote))
+            TimerReflash();
         return true;
     case quotes::FEED_NOTICE_CLOSED: CloseRequests(); return true;
     case quotes::FEED_NOTICE_DONE:

@@ -204,12 +204,18 @@ void CVQWndStepList::ReadTodaySteps(bool sameSecurity)
 {
     const int count = m_quote->stepCount;
     const int held = static_cast<int>(m_steps.size());
+    // Where the pages lie on disk, they are read in behind the window, which reads once told; meanwhile it shows
+    // none of another security's.
+    if (quotes::TodayStreamOnDisk(m_quote->position, StreamKind::Steps, 0)) {
+        if (!sameSecurity)
+            m_steps.clear();
+        return;
+    }
     // Only what is new is copied; a day that shrank or another security is read whole.
     if (!sameSecurity || count < held || held == 0) {
-        m_steps.clear();
-        m_steps.reserve(std::max<std::size_t>(count + kHeadroom, kFirstRoom));
-        auto all = quotes::GetTodaySteps(m_quote->position);
-        m_steps.insert(m_steps.end(), all.begin(), all.end());
+        // The room first: the read keeps what the list has.
+        m_steps.reserve(std::max(static_cast<std::size_t>(std::max(count, 0)) + kHeadroom, kFirstRoom));
+        quotes::GetTodaySteps(m_quote->position, m_steps);
         return;
     }
     if (m_steps.capacity() < static_cast<std::size_t>(count))
@@ -467,6 +473,10 @@ bool CVQWndStepList::OnVQProcessor(UINT command, CommandValue argument)
         m_lastPosition = kReadAgain;
         m_loadedMarket.clear();
         TimerReflash();
+        return true;
+    case quotes::FEED_NOTICE_TODAY_STREAMS:
+        if (m_quote && !m_history && quotes::NoticeIsOf(argument, *m_quote))
+            TimerReflash();
         return true;
     case quotes::FEED_NOTICE_CLOSED: CloseTeleChannel(); return true;
     default: return CVQSelectList::OnVQProcessor(command, argument);

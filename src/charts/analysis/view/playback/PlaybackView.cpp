@@ -360,8 +360,10 @@ void CVQHistoryRChartView::ReadDayQueues(bool fromNotice)
             if (const auto record = quotes::SearchHistoryCode(m_code.view(), m_market.view()))
                 m_queueRequest = quotes::RequestTodayQueues(GetSafeHwnd(), m_queueRequest, *record, false);
         m_reloadByNotice = false;
-        if (const auto quote = quotes::GetQuoteByCode(m_code.view(), m_market.view()))
-            m_queues = quotes::GetTodayQueues(quote->position);
+        // Where the pages lie on disk, they are read in behind the window, which reads once told (OnVQProcessor).
+        if (const auto quote = quotes::GetQuoteByCode(m_code.view(), m_market.view());
+            quote && !quotes::TodayStreamOnDisk(quote->position, StreamKind::Queues, 0))
+            quotes::GetTodayQueues(quote->position, m_queues);
         return;
     }
     m_queues = quotes::GetHistoryQueues(m_code.view(), m_market.view(), m_at.date).records;
@@ -632,6 +634,11 @@ bool CVQHistoryRChartView::OnVQProcessor(UINT command, CommandValue argument)
     case quotes::FEED_NOTICE_DONE:
         if (const auto* notice = quotes::AnswerNotice::From(argument))
             OnDataNotice(*notice);
+        return true;
+    case quotes::FEED_NOTICE_TODAY_STREAMS:
+        if (const auto* notice = quotes::AnswerNotice::From(argument);
+            notice && m_queues.empty() && notice->code == m_code.view() && notice->market == m_market.view())
+            ReadDayQueues(true);
         return true;
     default: return CVQPLXChartView::OnVQProcessor(command, argument);
     }

@@ -8,15 +8,17 @@
 namespace tt::quotes {
 namespace {
 
-auto Today(auto read)
+template <class Record>
+auto Today(void (CVQTradeData::*read)(StockPosition, std::vector<Record>&) const)
 {
-    return [read](StockPosition position) { return (Engine().*read)(position, SIZE_MAX); };
+    return [read](StockPosition position, std::vector<Record>& records) { (Engine().*read)(position, records); };
 }
 
-auto WindowOfToday(auto read)
+template <class Record>
+auto WindowOfToday(std::vector<Record> (CVQTradeData::*read)(StockPosition, std::size_t) const)
 {
     return [read](StockPosition position, int first, int count) {
-        auto records = Today(read)(position);
+        auto records = (Engine().*read)(position, SIZE_MAX);
         records.erase(records.begin(), records.begin() + std::clamp<std::ptrdiff_t>(first, 0, std::ssize(records)));
         records.resize(std::clamp<std::ptrdiff_t>(count, 0, std::ssize(records)));
         return records;
@@ -47,6 +49,13 @@ bool FillMinuteMap(StockPosition position, int date, VQONEMINUTEMAP_DATA& map)
     if (map.quote.code.empty())
         Engine().GetVQStockDynData(map.quote, position);
     return Engine().ReadVQMinuteMapData(map, std::max(date, 0));
+}
+
+/// The windows of the other streams read them whole.
+bool StreamOnDisk(StockPosition position, StreamKind kind, int first)
+{
+    const bool readOn = kind == StreamKind::Ticks || kind == StreamKind::Matches;
+    return !Engine().TodayStreamAtHand(kind, position, readOn ? first : 0);
 }
 
 int TickCount(Code code, MarketText market)
@@ -99,6 +108,7 @@ void AddStreamCommands(CommandTable& commands)
         GetTodayStepsWindow.Serve(WindowOfToday(&CVQTradeData::GetVQDynStepData)),
         GetTodayQueuesWindow.Serve(WindowOfToday(&CVQTradeData::GetVQDynAB50Data)),
         GetTodayOrdersWindow.Serve(WindowOfToday(&CVQTradeData::GetVQDynOrderData)),
+        TodayStreamOnDisk.Serve(StreamOnDisk),
         GetDynCounter.Serve(TickCount),
 
         ReadTickFile.Serve(AnyDay(&CVQTradeData::ReadVQTickData)),

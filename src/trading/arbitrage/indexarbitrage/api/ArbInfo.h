@@ -19,6 +19,7 @@
 #include "trading/core/api/PassWait.h"
 #include "trading/core/api/TradeMgr.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -81,7 +82,8 @@ public:
     std::span<const tagAns_Fun1120> GetFutCancelRows() const { return m_rows.futCancelRows; }
     std::span<const tagAns_Fun1025> GetStockCancelRows() const { return m_rows.stockCancelRows; }
 
-    /// Replaces the legs; each keeps the items given with it. False without legs.
+    /// Replaces the legs; each keeps the items given with it, as a position read from its file does, and what it sent
+    /// beyond them waits for its report. False without legs.
     bool SetLegs(std::span<const ARBLEG> legs, std::span<const std::vector<ARBORDERITEM>> items = {});
     /// One leg for each position row, with the index row; no items. False without a row.
     bool RebuildLegs(const FUTROW* indexRow);
@@ -199,6 +201,8 @@ protected:
         int filled = 0;
         int dealCancelled = 0;   ///< from the cancellation rows among the deals
         int orderCancelled = 0;  ///< from today's orders
+        /// A cancellation shows among the deals and among today's orders: it counts once.
+        int Cancelled() const { return std::max(dealCancelled, orderCancelled); }
     };
     /// The orders of one leg, beside it.
     struct LegBook {
@@ -211,6 +215,8 @@ protected:
     };
     /// The items and the quantities sent of a leg, from what its items and the pending orders say.
     void RecountLeg(std::size_t leg);
+    /// What a leg's items count as sent: those of its batch, less what was cancelled of them.
+    int ItemsSent(std::size_t leg) const;
     /// Takes a report into a leg as a new item; its log line, if any, goes to `lines`.
     void TakeReport(std::size_t leg, const struExchangeOrderInfo& report, std::vector<logbook::LOGENTRY>& lines);
 

@@ -227,7 +227,12 @@ HistorySources LiveHistorySources()
                       std::string_view market) { return quotes::ReadDayBars(code, market, kMaxBars); },
         .events = [](std::string_view code,
                      std::string_view market) { return quotes::ReadDividends(code, market, kMaxEvents); },
-        .todayTrades = [](StockPosition position) { return quotes::GetTodayMatches(position); },
+        .todayTrades =
+            [](StockPosition position) {
+                std::vector<VQTickData_Packet> trades;
+                quotes::GetTodayMatches(position, trades);
+                return trades;
+            },
         .marketDate = [](std::string_view market) { return quotes::GetMarketDate(market); },
         .previousTradingDate =
             [] {
