@@ -39,7 +39,6 @@ void HongKongPresenter::Show()
     const std::optional<std::string> address = HongKongPageAddress(site, kind, language, m_in.security.code);
     if (site.empty() || !address) {
         ++m_fetch;
-        m_fetching = false;
         m_address.clear();
         m_kindPage.clear();
         m_page.HongKongView().SetPage(EmptyPage(m_in.security, HongKongPageCaption(kind, language),
@@ -47,12 +46,9 @@ void HongKongPresenter::Show()
         return;
     }
     // The same kind's page shown again, as the data's reload notice does, keeps the page that the user has followed
-    // from it: that page is fetched anew, unless it is still coming.
-    if (*address == m_kindPage && !m_address.empty()) {
-        if (!m_fetching)
-            Fetch(m_address);
+    // from it, or the one on its way: the notice tells of the market's files, not of the site's pages.
+    if (*address == m_kindPage && !m_address.empty())
         return;
-    }
     m_kindPage = *address;
     Fetch(*address);
 }
@@ -61,13 +57,11 @@ void HongKongPresenter::Fetch(const std::string& address)
 {
     m_address = address;
     const int fetch = ++m_fetch;
-    m_fetching = true;
     m_page.HongKongView().SetPage(EmptyPage(m_in.security, "港股资料", "正在打开网页..."));
     // The view may have moved on to another page by the time that this one comes.
     FetchWebPage(address, m_in.window(), [this, fetch](Result<WebPage> page) {
         if (fetch != m_fetch)
             return;
-        m_fetching = false;
         if (!page) {
             m_page.HongKongView().SetPage(EmptyPage(m_in.security, "港股资料", "无法打开网页：" + page.Reason()));
             return;

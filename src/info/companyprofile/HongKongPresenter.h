@@ -35,7 +35,6 @@ private:
     std::string m_address;    ///< of the page asked for last
     std::string m_kindPage;   ///< of the kind's own page, from which the user's links led to the one shown
     int m_fetch = 0;          ///< counts the fetches: an answer to one before the last is not shown
-    bool m_fetching = false;  ///< while the last one has no answer
 };
 
 }  // namespace tt::profile

@@ -1077,11 +1077,10 @@ TEST_F(ProfileWalk, AHongKongPageComesFromTheSiteThatTheSettingsNameAndOpensOnly
     EXPECT_EQ(view.HongKongAddress(), ReplaceAll(summary, "/sum/chi/su00001.php", "/lr/chi/lr00001.php"));
     EXPECT_TRUE(WaitUntil([] { return Shows("每股盈利"); }));
     const std::string results = view.HongKongAddress();
-    // The data's reload shows the section again, on the page followed: fetched anew, not the summary.
+    // The data's reload shows the section again, on the page followed as it stands: not the summary, nor fetched anew.
     view.Pane().SendMessage(WM_VQPROCESSOR, quotes::DATA_NOTIFY_RELOAD);
     EXPECT_EQ(view.HongKongAddress(), results);
-    EXPECT_TRUE(WaitUntil([] { return Shows("每股盈利"); }));
-    EXPECT_FALSE(Shows("已发行股份"));
+    EXPECT_TRUE(Shows("每股盈利"));
     // An address off the site is not opened, nor one that only starts like the site's.
     const std::string site = results.substr(0, results.find("/quorvanexasim/"));
     for (const std::string& elsewhere :
