@@ -1,6 +1,7 @@
 #include "RawLink.h"
 #include "harness/Bench.h"
 #include "net/linkframe/api/ServerProcessor.h"
+#include "support/net/RawPeer.h"
 
 #include <QCoreApplication>
 #include <condition_variable>
@@ -90,7 +91,7 @@ const bench::Benchmark linkFrame("link-frame", [] {
     CVZClientNetFrameProcessor::Register<Counter>(kBenchKey, 1, "bench");
     CVZServerNetFrameProcessor::Register<Echo>(kBenchKey, 1, "bench");
     CVZClientNetFrameProcessor::Init();
-    const unsigned short port = bench::FreePort();
+    const unsigned short port = test::FreePort();
     CVZServerNetFrameProcessor::Listen(port);
     auto* counter = static_cast<Counter*>(CVZClientNetFrameProcessor::Create(kBenchKey, 1));
     counter->Connect("127.0.0.1", port);

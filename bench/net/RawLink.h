@@ -81,9 +81,4 @@ private:
     int m_fd = -1;
 };
 
-inline unsigned short FreePort()
-{
-    return RawSocket().Listen();
-}
-
 }  // namespace tt::bench

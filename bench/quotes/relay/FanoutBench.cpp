@@ -9,6 +9,7 @@
 #include "quotes/feedwire/api/SendCache.h"
 #include "quotes/hub/api/RelayRegistry.h"
 #include "quotes/hub/service/relay/RelaySession.h"
+#include "support/net/RawPeer.h"
 
 #include <QCoreApplication>
 #include <poll.h>
@@ -216,7 +217,7 @@ public:
         return {(ProcessorTime() - used) / kClients, delay};
     }
 
-    const unsigned short port = bench::FreePort();
+    const unsigned short port = test::FreePort();
 
 private:
     CVQTradeData& m_engine;

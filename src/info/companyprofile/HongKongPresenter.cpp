@@ -40,10 +40,16 @@ void HongKongPresenter::Show()
     if (site.empty() || !address) {
         ++m_fetch;
         m_address.clear();
+        m_kindPage.clear();
         m_page.HongKongView().SetPage(EmptyPage(m_in.security, HongKongPageCaption(kind, language),
                                                 site.empty() ? "没有港股资料网站。" : "本栏目暂无资料。"));
         return;
     }
+    // The same kind's page shown again, as the data's reload notice does, keeps the page that the user has followed
+    // from it, or the one on its way: the notice tells of the market's files, not of the site's pages.
+    if (*address == m_kindPage && !m_address.empty())
+        return;
+    m_kindPage = *address;
     Fetch(*address);
 }
 

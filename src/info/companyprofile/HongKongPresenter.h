@@ -16,7 +16,8 @@ class HongKongPresenter {
 public:
     HongKongPresenter(const PresenterSources& sources, PagePane& page) : m_in(sources), m_page(page) {}
 
-    /// Shows the tabs over the page of the chosen kind and language, and fetches it.
+    /// Shows the tabs over the page of the chosen kind and language, and fetches it; when that kind's page is shown
+    /// already, the page that the user followed from it is kept.
     void Show();
     /// Opens a link of the page shown when it stays on the site.
     void FollowLink(std::string_view link);
@@ -32,6 +33,7 @@ private:
     PagePane& m_page;
     std::string m_namedSite;  ///< by the login service, asked for once
     std::string m_address;    ///< of the page asked for last
+    std::string m_kindPage;   ///< of the kind's own page, from which the user's links led to the one shown
     int m_fetch = 0;          ///< counts the fetches: an answer to one before the last is not shown
 };
 

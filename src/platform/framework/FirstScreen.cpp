@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <deque>
 
@@ -56,7 +55,7 @@ public:
         if (m_drawn)
             RunSoon();
         else
-            QTimer::singleShot(kPatienceMs, this, [this] { RunSoon(); });
+            m_patience.StartOnce(kPatienceMs, [this] { RunSoon(); });
     }
 
     void RunAll()
@@ -118,6 +117,7 @@ private:
     }
 
     std::deque<std::function<void()>> m_waiting;
+    Timer m_patience;
     bool m_drawn = false;
     bool m_scheduled = false;
 };

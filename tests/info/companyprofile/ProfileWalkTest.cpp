@@ -1076,8 +1076,12 @@ TEST_F(ProfileWalk, AHongKongPageComesFromTheSiteThatTheSettingsNameAndOpensOnly
     page.onNavigate("../../lr/chi/lr00001.php");
     EXPECT_EQ(view.HongKongAddress(), ReplaceAll(summary, "/sum/chi/su00001.php", "/lr/chi/lr00001.php"));
     EXPECT_TRUE(WaitUntil([] { return Shows("每股盈利"); }));
-    // An address off the site is not opened, nor one that only starts like the site's.
     const std::string results = view.HongKongAddress();
+    // The data's reload shows the section again, on the page followed as it stands: not the summary, nor fetched anew.
+    view.Pane().SendMessage(WM_VQPROCESSOR, quotes::DATA_NOTIFY_RELOAD);
+    EXPECT_EQ(view.HongKongAddress(), results);
+    EXPECT_TRUE(Shows("每股盈利"));
+    // An address off the site is not opened, nor one that only starts like the site's.
     const std::string site = results.substr(0, results.find("/quorvanexasim/"));
     for (const std::string& elsewhere :
          {std::string("http://127.0.0.2/hkinfo/quorvanexasim/product/sum/chi/su00001.php"),

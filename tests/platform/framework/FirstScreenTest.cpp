@@ -67,9 +67,10 @@ TEST_F(FirstScreen, AWindowThatIsNeverDrawnLetsItsStepsGoAfterAWhile)
     Reopen(*frame);
     bool ran = false;
     AfterFirstScreen([&] { ran = true; });
-    Pump();
+    StepTimers(499);
     EXPECT_FALSE(ran);
-    EXPECT_TRUE(PumpMessagesUntil([&] { return ran; }, 2000));
+    StepTimers(1);
+    EXPECT_TRUE(ran);
 }
 
 }  // namespace

@@ -25,6 +25,14 @@ auto Failed(const char* plugin)
     return Field(&PluginFailure::plugin, plugin);
 }
 
+/// What the sample libraries journal as they are prepared: only the first opening in the process prepares them, as they
+/// stay mapped, whichever test opens them first.
+std::string PreparingSamples()
+{
+    static bool prepared = false;
+    return std::exchange(prepared, true) ? "" : "prepare ";
+}
+
 TEST(Resources, PluginsOfBothKindsStartInOrderAndFailuresSpareTheRest)
 {
     const Path folder = DataPath("plugins");
@@ -34,10 +42,8 @@ TEST(Resources, PluginsOfBothKindsStartInOrderAndFailuresSpareTheRest)
     std::ofstream(folder / "plugins.list") << "libSampleConvention.so\nlibGone.so\n../libEvil.so\nlibBase.so\n"
                                               "libSampleExtension.so\n";
 
-    // Opened twice, first ahead of the loading: a library is prepared once, before any resource is made. The
-    // libraries stay mapped, so that this test repeated in the same process finds them prepared already.
-    static bool prepared = false;
-    const std::string preparing = std::exchange(prepared, true) ? "" : "prepare ";
+    // Opened twice, first ahead of the loading: a library is prepared once, before any resource is made.
+    const std::string preparing = PreparingSamples();
     PreloadResourceLibrarys(folder / "plugins.list");
     EXPECT_THAT(LoadResourceLibrarys(folder / "plugins.list"),
                 ElementsAre(Failed("libGone.so"), Failed("../libEvil.so"), Failed("libBase.so")));
@@ -91,6 +97,7 @@ std::string Start(const Path& list)
 
 TEST(Resources, AMarkedPluginThatTheLastStartDescribedWaitsUntilItsResourceIsAskedForUnlessItsLibraryChanged)
 {
+    PreparingSamples();
     const Path folder = DataPath("waiting");
     ASSERT_TRUE(CreateFolder(folder));
     for (const char* library : {"libSampleConvention.so", "libSampleExtension.so"})
@@ -130,6 +137,7 @@ TEST(Resources, AMarkedPluginThatTheLastStartDescribedWaitsUntilItsResourceIsAsk
 
 TEST(Resources, AMarkedExtensionPluginWaitsAsAConventionOneDoes)
 {
+    PreparingSamples();
     const Path folder = DataPath("waitingExtension");
     ASSERT_TRUE(CreateFolder(folder));
     for (const char* library : {"libSampleConvention.so", "libSampleExtension.so"})

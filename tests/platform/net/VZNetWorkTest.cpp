@@ -2,6 +2,7 @@
 #include "base/Format.h"
 #include "frameworkapi/login/LoginFrame.h"
 #include "frameworkapi/net/NetFrameProcessor.h"
+#include "support/net/RawPeer.h"
 #include "support/ui/UiTest.h"
 
 #include <arpa/inet.h>
@@ -95,10 +96,7 @@ struct RawSocket {
     }
 };
 
-unsigned short FreePort()
-{
-    return RawSocket().Listen();
-}
+using test::FreePort;
 
 /// What the accepted links of a test saw.
 struct Seen {

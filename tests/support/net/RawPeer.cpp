@@ -1,10 +1,14 @@
 #include "support/net/RawPeer.h"
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <deque>
+#include <mutex>
 
 namespace tt::test {
 namespace {
@@ -98,7 +102,29 @@ bool RawPeer::Closed()
 
 unsigned short FreePort()
 {
-    return RawPeer().Listen();
+    // A port given by the system and let go at once may be given again, to another program's link or server, before
+    // the caller listens on it. So it stays bound here, listening on nothing: the system gives it to no other socket
+    // meanwhile, while a server that reuses addresses, as every server here does, listens on it. The last ones asked
+    // for are held, long past the moment that their servers listen.
+    constexpr std::size_t kHeld = 64;
+    static std::mutex mutex;
+    static std::deque<RawPeer> held;
+    // Bound on every address of both families, as the servers listen: the port is then free on each of them.
+    RawPeer port(::socket(AF_INET6, SOCK_STREAM, 0));
+    const int reuse = 1, bothFamilies = 0;
+    ::setsockopt(port.m_fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    ::setsockopt(port.m_fd, IPPROTO_IPV6, IPV6_V6ONLY, &bothFamilies, sizeof bothFamilies);
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_any;
+    socklen_t size = sizeof address;
+    ::bind(port.m_fd, reinterpret_cast<const sockaddr*>(&address), size);
+    ::getsockname(port.m_fd, reinterpret_cast<sockaddr*>(&address), &size);
+    const std::lock_guard lock(mutex);
+    held.push_back(std::move(port));
+    if (held.size() > kHeld)
+        held.pop_front();
+    return ntohs(address.sin6_port);
 }
 
 }  // namespace tt::test

@@ -45,10 +45,13 @@ public:
     bool Closed();
 
 private:
+    friend unsigned short FreePort();
+
     int m_fd = -1;
 };
 
-/// A port that nothing listens on.
+/// A port that nothing listens on, and that the system gives no other socket for a while: a server that reuses
+/// addresses can listen on it.
 unsigned short FreePort();
 
 }  // namespace tt::test
