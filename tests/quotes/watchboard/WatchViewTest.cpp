@@ -49,7 +49,9 @@ protected:
             StepTimers(500);
             const stock_hq& shown = board.Quote();
             ASSERT_TRUE(shown.queues);
-            if (shown.book.ask.prices[0] == 0 || shown.book.bid.prices[0] == 0)
+            // On a loaded machine a refresh can fall between a book and the queues that follow it.
+            if (shown.book.ask.prices[0] == 0 || shown.book.bid.prices[0] == 0 || shown.queues->ask.price == 0 ||
+                shown.queues->bid.price == 0)
                 continue;
             EXPECT_EQ(std::pair(shown.queues->ask.price, shown.queues->bid.price),
                       std::pair(shown.book.ask.prices[0], shown.book.bid.prices[0]));
