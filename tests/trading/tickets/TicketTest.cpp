@@ -1,10 +1,12 @@
 #include "base/Format.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "support/trading/FeedSubscriptions.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/tickets/common/api/Amounts.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
+#include "trading/tickets/common/api/QueryList.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 #include "trading/tickets/common/api/TicketWindow.h"
 #include "trading/tickets/credit/api/CreditTicket.h"
@@ -134,6 +136,20 @@ private:
         PlaceFromLeft(bar, {{10, boxItem, 80, BarItem::FixedWidth}});
     }
 };
+
+TEST_F(TradingTestFixture, AListsQuoteSubscriptionReachesTheFeedAsItGrowsAndEndsThere)
+{
+    test::FeedSubscriptions feed(quotes.service, MarketBit(Market::SH) | MarketBit(Market::SZ));
+    {
+        QuoteSubscription subscription;
+        subscription.Add(std::vector<SecurityKey>{{.market = "SH", .code = "600000"}});
+        ASSERT_TRUE(feed.Pushes("600000"));
+        subscription.Add(std::vector<SecurityKey>{{.market = "SZ", .code = "000001"}});
+        EXPECT_TRUE(feed.Pushes("000001")) << "a code added to a list that is pushed already";
+        EXPECT_TRUE(feed.Pushes("600000"));
+    }
+    EXPECT_TRUE(feed.open.empty()) << "the list's end reaches the feed";
+}
 
 TEST_F(TradingTestFixture, TheCheckAllBoxTicksEveryLineAndShowsItUntilCleared)
 {

@@ -264,14 +264,14 @@ void CVQList_AHTable::Subscribe()
     std::vector<SecurityKey> keys;
     for (const AHTABLE_PAIR& pair : m_table.pairs)
         keys.push_back({.market = "HK", .code = pair.hCode.view()});
-    m_served = quotes::SubscribeQuotes(keys, m_subscriber, m_served);
+    m_served = quotes::SubscribeQuotes(keys, m_subscriber, 0);
 }
 
 void CVQList_AHTable::OnDestroy()
 {
     quotes::ReleaseRequest(m_request);
     if (m_served)
-        quotes::SubscribeQuotes({}, m_subscriber, m_served);
+        quotes::SubscribeQuotes({}, m_subscriber, 0);
     CVQSelectList::OnDestroy();
 }
 

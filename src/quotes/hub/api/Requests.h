@@ -165,8 +165,9 @@ inline constexpr DataCommand<std::optional<std::vector<sort_Table>>(const winInf
 inline constexpr DataCommand<std::uint32_t(const VQTradeData_StockClassType&, RequestId,
                                            const VQTradeData_RecordTable* members)>
     SubscribeClass{DATA_REQ_CLASS_CODES};
-/// Replaces the quotes that `subscriber` is pushed; an empty list ends them. `served` is what the last call returned,
-/// or 0 to send anew. Returns the markets asked, as a mask.
+/// Replaces the quotes that `subscriber` is pushed; an empty list ends them. The connections serving a market of
+/// `served` are passed over: what an earlier call returned reaches only those that came since, and a changed or an
+/// empty list goes with 0 to all. Returns the markets asked, as a mask.
 inline constexpr DataCommand<std::uint32_t(std::span<const SecurityKey>, const GUID& subscriber, std::uint32_t served)>
     SubscribeQuotes{DATA_REQ_SUBSCRIBE};
 /// Subscribes to the quotes of the securities with attention marks; 0 when nothing was sent.

@@ -34,7 +34,7 @@ OptionCodeTable::OptionCodeTable() : m_today(Clock::Today()), m_key(UuidCreate()
 OptionCodeTable::~OptionCodeTable()
 {
     if (m_served)
-        quotes::SubscribeQuotes({}, m_key, m_served);
+        quotes::SubscribeQuotes({}, m_key, 0);
 }
 
 int OptionCodeTable::Load()

@@ -163,7 +163,7 @@ CVQList_TOP::CVQList_TOP() : m_key(UuidCreate()) {}
 CVQList_TOP::~CVQList_TOP()
 {
     if (m_served)
-        quotes::SubscribeQuotes({}, m_key, m_served);
+        quotes::SubscribeQuotes({}, m_key, 0);
 }
 
 int CVQList_TOP::OnCreate()

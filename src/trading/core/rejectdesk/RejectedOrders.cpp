@@ -176,7 +176,7 @@ void CDataMgr::SubscribeQuotes()
     std::vector<SecurityKey> securities;
     for (const REJECTINFO& order : m_rejected)
         securities.push_back({GetQuoteMarketCode(order.cMarket), order.szCode});
-    m_served = quotes::SubscribeQuotes(securities, m_subscriber, m_served);
+    m_served = quotes::SubscribeQuotes(securities, m_subscriber, 0);
 }
 
 Status CDataMgr::SendOrder(const REJECTINFO& order, int price)

@@ -173,7 +173,7 @@ long CPairSetMgr::RefreshContracts()
     const bool none = m_securities.empty();
     for (const IndexOfPrefix& row : kIndexes)
         m_securities.push_back({kIndexMarket, row.index});
-    m_served = quotes::SubscribeQuotes(m_securities, m_subscriber, m_served);
+    m_served = quotes::SubscribeQuotes(m_securities, m_subscriber, 0);
     return none ? -1 : static_cast<long>(m_served);
 }
 

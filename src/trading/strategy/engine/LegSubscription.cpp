@@ -12,7 +12,7 @@ void LegSubscription::End()
 {
     const std::scoped_lock lock(m_lock);
     if (m_served != 0)
-        quotes::SubscribeQuotes({}, m_id, m_served);
+        quotes::SubscribeQuotes({}, m_id, 0);
     m_served = 0;
     m_keys.clear();
 }
@@ -45,7 +45,8 @@ void LegSubscription::Resubscribe()
 
 void LegSubscription::Send()
 {
-    m_served = quotes::SubscribeQuotes(m_keys, m_id, m_served);
+    // Always the whole list anew: with the last answer as `served`, the feed would send nothing.
+    m_served = quotes::SubscribeQuotes(m_keys, m_id, 0);
 }
 
 }  // namespace tt::strategy

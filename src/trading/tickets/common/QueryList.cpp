@@ -61,14 +61,16 @@ void QuoteSubscription::Add(std::span<const SecurityKey> securities)
         if (std::ranges::none_of(m_subscribed, [&](const SecurityKey& key) { return key.code == security.code; }))
             m_subscribed.push_back(security);
     }
+    // The whole list goes anew: with the last answer as `served`, the feed would pass over the connection that
+    // serves it, and the new codes would never be pushed.
     if (m_subscribed.size() > known)
-        m_served = quotes::SubscribeQuotes(m_subscribed, m_subscriber, m_served);
+        m_served = quotes::SubscribeQuotes(m_subscribed, m_subscriber, 0);
 }
 
 void QuoteSubscription::Clear()
 {
     if (!m_subscribed.empty())
-        quotes::SubscribeQuotes({}, m_subscriber, m_served);
+        quotes::SubscribeQuotes({}, m_subscriber, 0);
     m_subscribed.clear();
     m_served = 0;
 }

@@ -3,6 +3,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
+#include "support/trading/FeedSubscriptions.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "support/ui/ShownCells.h"
@@ -489,38 +490,18 @@ TEST_F(FuturesTicket, WithoutItsOrderTicketTheWindowStillFollowsTheFunds)
 TEST_F(FuturesTicket, TheContractsQuotesAreSubscribedAnewOnAReloadAndEndWithTheWindow)
 {
     m_ticket.DestroyWindow();
-    // As the feed does: a subscriber's list stands until it is replaced or emptied, and a connection that already
-    // serves the markets of the last answer is passed over.
-    std::map<std::string, std::vector<std::string>> open;
-    quotes.service.handlers.insert(quotes::SubscribeQuotes.Serve(
-        [&](std::span<const SecurityKey> securities, const GUID& subscriber, std::uint32_t served) {
-            constexpr std::uint32_t kFuturesMarket = 0b100;
-            if (served & kFuturesMarket)
-                return served;
-            const std::string key(reinterpret_cast<const char*>(&subscriber), sizeof subscriber);
-            std::vector<std::string> codes;
-            for (const SecurityKey& security : securities)
-                codes.emplace_back(security.code.view());
-            if (codes.empty())
-                open.erase(key);
-            else
-                open[key] = codes;
-            return codes.empty() ? std::uint32_t{0} : kFuturesMarket;
-        }));
-    const auto subscribed = [&](std::string_view code) {
-        return open.size() == 1 && std::ranges::find(open.begin()->second, code) != open.begin()->second.end();
-    };
+    test::FeedSubscriptions feed(quotes.service, 0b100);
 
     CVQWnd_FuturesTicket ticket;
     ticket.Create({}, &Host(), 2, {0, 0, 1020, 338});
     Pump();
-    ASSERT_TRUE(subscribed("IH2603"));
+    ASSERT_TRUE(feed.Pushes("IH2603"));
     quotes.Add("CF", "IF2609", "沪深2609", SecurityType::IndexFuture, 3700);
     ticket.ReUpLoadStock();
-    EXPECT_TRUE(subscribed("IF2609"));
+    EXPECT_TRUE(feed.Pushes("IF2609"));
     ticket.DestroyWindow();
     Pump();
-    EXPECT_TRUE(open.empty()) << open.size() << " subscriptions still open";
+    EXPECT_TRUE(feed.open.empty()) << feed.open.size() << " subscriptions still open";
 }
 
 TEST_F(FuturesTicket, ChoosingTheStatementsDateTellsOfItAndOnlyTheQueryAsks)
