@@ -54,6 +54,9 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// The compiler, seeing `free` in a replaced `delete`, takes the pair for a mismatch; `new` above uses `malloc`.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* block) noexcept
 {
     std::free(block);
@@ -63,6 +66,7 @@ void operator delete(void* block, std::size_t) noexcept
 {
     std::free(block);
 }
+#pragma GCC diagnostic pop
 
 namespace tt {
 namespace {
