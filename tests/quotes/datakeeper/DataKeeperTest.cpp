@@ -223,8 +223,12 @@ TEST_F(DataKeeperTest, ADownloadedHistoryIsExportedDeletedAndImportedBackWhole)
     EXPECT_TRUE(restore.Rows().empty());
     const std::vector<analysisdata> after = DayBars();
     ASSERT_EQ(after.size(), before.size());
-    for (std::size_t n = 0; n < before.size(); ++n)
+    // Today's bar follows the market, which may have moved meanwhile.
+    for (std::size_t n = 0; n < before.size(); ++n) {
+        if (before[n].date == Clock::Today())
+            continue;
         EXPECT_EQ(after[n].close, before[n].close) << after[n].date;
+    }
 }
 
 TEST_F(DataKeeperTest, TheImportListsEachKindByItsHeadAndStoresADayViewFile)
