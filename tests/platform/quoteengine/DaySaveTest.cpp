@@ -597,6 +597,37 @@ TEST(DaySave, AStreamsPagesAreReadInOutsideTheEnginesLock)
     }
 }
 
+// A request asks whether the engine holds a stream through to its end on the window thread, as a chart follows a
+// security: the counters answer that, and no byte of the stream is read, which may have to come back from the disk.
+TEST(DaySave, AStreamsEndIsCheckedWithoutReadingItIn)
+{
+    Exchange engine(2);
+    const StockPosition at = engine.At("000001");
+    constexpr int kTicks = 3000;
+    for (int i = 0; i < kTicks; ++i)
+        engine.Trade("000001", 93000 + i / 60 * 100 + i % 60, 10 + i % 7 * 0.01, 100 + i);
+    const Bytes ticks = engine.GetVQDynStream(StreamKind::Ticks, at).bytes;
+    ASSERT_TRUE(engine.SaveDynVQTickData(StreamKind::Ticks, at, {}, kTicks, ticks));
+    engine.Trade("000001", 150000, 10, 100);
+    engine::PageFile::Instance().Settle();
+    const StreamMark end = engine.GetStreamCounters(StreamKind::Ticks, at).confirmed;
+    ASSERT_EQ(end.records, kTicks);
+
+    std::atomic<int> reads = 0;
+    engine::PageReadier::Instance().ReadInWith([&](ByteView bytes) { reads += !bytes.empty(); });
+    EXPECT_EQ(engine.CheckVQDynTickData(StreamKind::Ticks, at, end), kTicks);
+    EXPECT_EQ(engine.CheckVQDynTickData(StreamKind::Ticks, at, {kTicks + 1, end.bytes + 4}), -1);
+    EXPECT_EQ(reads, 0) << "the stream was read for its end";
+    // A mark inside it is checked against its bytes, which are read in.
+    StreamMark inside{0, ticks.at(0)};
+    for (; inside.records < 2000; ++inside.records)
+        inside.bytes += static_cast<std::int32_t>(StreamRecordLength(ticks, inside.bytes));
+    EXPECT_EQ(engine.CheckVQDynTickData(StreamKind::Ticks, at, inside), 2000);
+    EXPECT_EQ(engine.CheckVQDynTickData(StreamKind::Ticks, at, {2000, inside.bytes + 1}), -1);
+    EXPECT_GT(reads, 0);
+    engine::PageReadier::Instance().ReadInWith({});
+}
+
 /// Stands in for the file system's holes in the page file while it lives: each waits until it is let through, and
 /// then is made.
 class HeldHoles {
