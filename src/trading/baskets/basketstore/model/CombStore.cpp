@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "trading/core/api/LockedCopy.h"
 
 namespace tt::baskets {
 namespace {
@@ -224,8 +225,7 @@ std::vector<VQCOMBDETAIL> CombStore::Rows(std::int64_t id) const
 
 std::vector<Basket> CombStore::All() const
 {
-    std::scoped_lock lock(m_mutex);
-    return m_baskets;
+    return trading::CopyUnder(m_mutex, m_baskets);
 }
 
 void CombStore::SetLimitCounts(const VQCOMBHEAD& values)
