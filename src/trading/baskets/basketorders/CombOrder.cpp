@@ -409,12 +409,7 @@ std::vector<CombLeg> CCombOrderData::GetLegs(bool withReports) const
 
 std::vector<COMBLEG> CCombOrderData::LegRows() const
 {
-    std::lock_guard lock(m_mutex);
-    std::vector<COMBLEG> rows;
-    rows.reserve(m_legs.size());
-    for (const CombLeg& leg : m_legs)
-        rows.push_back(leg.row);
-    return rows;
+    return MembersUnder(m_mutex, m_legs, &CombLeg::row);
 }
 
 std::vector<tagAns_Fun1027> CCombOrderData::Deals() const

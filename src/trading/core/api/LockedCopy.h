@@ -4,6 +4,7 @@
 // reads it at leisure. Header only.
 
 #include <mutex>
+#include <vector>
 
 namespace tt::trading {
 
@@ -13,6 +14,18 @@ T CopyUnder(Mutex& mutex, const T& value)
 {
     const std::scoped_lock lock(mutex);
     return value;
+}
+
+/// The `member` of each of `rows`, copied while `mutex` is held: the heads of the baskets, the rows of the legs.
+template <class Mutex, class Row, class Member>
+std::vector<Member> MembersUnder(Mutex& mutex, const std::vector<Row>& rows, Member Row::*member)
+{
+    const std::scoped_lock lock(mutex);
+    std::vector<Member> members;
+    members.reserve(rows.size());
+    for (const Row& row : rows)
+        members.push_back(row.*member);
+    return members;
 }
 
 }  // namespace tt::trading

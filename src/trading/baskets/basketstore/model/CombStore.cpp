@@ -201,12 +201,7 @@ void CombStore::RequestDetail(std::int64_t id)
 
 std::vector<VQCOMBHEAD> CombStore::Heads() const
 {
-    std::scoped_lock lock(m_mutex);
-    std::vector<VQCOMBHEAD> heads;
-    heads.reserve(m_baskets.size());
-    for (const Basket& basket : m_baskets)
-        heads.push_back(basket.head);
-    return heads;
+    return trading::MembersUnder(m_mutex, m_baskets, &Basket::head);
 }
 
 std::optional<VQCOMBHEAD> CombStore::Find(std::int64_t id) const
