@@ -51,9 +51,10 @@ bool PagesInMemory(const std::uint8_t* first, std::size_t size)
     return std::ranges::all_of(pages, [](unsigned char page) { return (page & 1) != 0; });
 }
 
-/// The most that is read from the file at once, a step at a time; what is read in is brought into the file cache and
-/// touched so much at a time, so that the cache keeps the first pages until they are touched.
+/// The most that one read of the page file takes.
 constexpr std::size_t kReadStep = 64 << 10;
+/// What is read in is brought into the file cache and touched so much at a time, so that the cache still holds the
+/// first pages of a step when they are touched.
 constexpr std::size_t kReadInStep = 1 << 20;
 
 /// The whole pages that `bytes` lie in.
