@@ -384,21 +384,24 @@ TEST(DaySave, TradeMinutesCarryOnWithoutTheFirstPageOfTheirStream)
 }
 
 /// How long a thread of its own takes to map 64 MB and give them back, as the window thread does with a large block or
-/// a window's picture: it waits for any thread that holds the lock of the address space.
+/// a window's picture: it waits for any thread that holds the lock of the address space. The shortest of three, which
+/// a loaded machine's scheduler does not stretch, while a held lock would stretch them all.
 std::chrono::microseconds TimeALargeMapping()
 {
-    return std::async(std::launch::async,
-                      [] {
-                          constexpr std::size_t kSize = 64 << 20;
-                          const auto start = std::chrono::steady_clock::now();
-                          void* block =
-                              mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-                          EXPECT_NE(block, MAP_FAILED);
-                          munmap(block, kSize);
-                          return std::chrono::duration_cast<std::chrono::microseconds>(
-                              std::chrono::steady_clock::now() - start);
-                      })
-        .get();
+    const auto map = [] {
+        constexpr std::size_t kSize = 64 << 20;
+        auto shortest = std::chrono::microseconds::max();
+        for (int time = 0; time < 3; ++time) {
+            const auto start = std::chrono::steady_clock::now();
+            void* block = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            EXPECT_NE(block, MAP_FAILED);
+            munmap(block, kSize);
+            const auto took = std::chrono::steady_clock::now() - start;
+            shortest = std::min(shortest, std::chrono::duration_cast<std::chrono::microseconds>(took));
+        }
+        return shortest;
+    };
+    return std::async(std::launch::async, map).get();
 }
 
 // A thread that waits for the disk in a fault of the page file, or in making one of its pages writable, holds the lock
