@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/Text.h"
 #include "frameworkapi/ui/Guid.h"
+#include "trading/core/api/LockedCopy.h"
 
 #include <algorithm>
 
@@ -48,14 +49,12 @@ void CAccountGroup::SetName(std::string name)
 
 std::string CAccountGroup::GetAccountID() const
 {
-    std::scoped_lock guard(m_mutex);
-    return m_id;
+    return LockedCopy(m_mutex, m_id);
 }
 
 std::string CAccountGroup::GetAccountName() const
 {
-    std::scoped_lock guard(m_mutex);
-    return m_name;
+    return LockedCopy(m_mutex, m_name);
 }
 
 void CAccountGroup::AddAccount(CAccount* account)
@@ -114,8 +113,7 @@ void CAccountGroup::SetPercent(const CAccount* account, double percent)
 
 std::vector<CAccount*> CAccountGroup::Members() const
 {
-    std::scoped_lock guard(m_mutex);
-    return m_members;
+    return LockedCopy(m_mutex, m_members);
 }
 
 int CAccountGroup::GetAccountCount() const
