@@ -10,10 +10,12 @@
 namespace tt::trading::groupaccounts {
 namespace {
 
-constexpr std::string_view kCreateGroups =
-    "create table IF NOT EXISTS AccountGroup\t\t(\t\tid                   varchar(64) not null,\t\tname                 varchar(256) not null,\t\tprimary key (id)\t\t);";
-constexpr std::string_view kCreateMembers =
-    "create table  IF NOT EXISTS  GroupDetail\t\t(\t\tgroup_id             varchar(64) not null,\t\taccountID            varchar(64) not null,\t\tbrokerID             national varchar(16) not null,\t\taccountType\t\t\t int not null,\t\tnOrder               int not null,\t\tprimary key (group_id, accountID, brokerID)\t\t);";
+constexpr std::string_view kCreateTables[] = {
+    "create table IF NOT EXISTS AccountGroup\t\t(\t\tid                   varchar(64) not null,\t\tname                 varchar(256) not null,\t\tprimary key (id)\t\t);",
+    "create table  IF NOT EXISTS  GroupDetail\t\t(\t\tgroup_id             varchar(64) not null,\t\taccountID            varchar(64) not null,\t\tbrokerID             national varchar(16) not null,\t\taccountType\t\t\t int not null,\t\tnOrder               int not null,\t\tprimary key (group_id, accountID, brokerID)\t\t);",
+};
+/// Files written before the percentages existed gain their column.
+constexpr LaterColumn kLaterColumns[] = {{"GroupDetail", "UserPercent", "NUMBER(32,2)"}};
 constexpr std::string_view kInsertMember =
     "insert into GroupDetail(\t\t\t\t   group_id,\t\t\t\t   accountID,\t\t\t\t   brokerID,\t\t\t\t   accountType,\t\t\t\t   nOrder) values(?,?,?,?,?)";
 /// A stored account id is matched by its first characters, as the login records keep them.
@@ -151,11 +153,7 @@ void CAccountGroupDataBase::Close()
 
 bool CAccountGroupDataBase::CreateTables()
 {
-    if (!m_db.Execute(kCreateGroups) || !m_db.Execute(kCreateMembers))
-        return false;
-    // Files written before the percentages existed gain their column.
-    m_db.AddColumnIfMissing("GroupDetail", "UserPercent", "NUMBER(32,2)");
-    return true;
+    return m_db.MakeTables(kCreateTables, kLaterColumns);
 }
 
 bool CAccountGroupDataBase::InsertGroup(const CAccountGroup& group)

@@ -26,13 +26,13 @@ constexpr PresetKind kKinds[] = {
     {SIDE_SELL, OFFSET_CLOSE_TODAY, "卖出平今仓", true},
 };
 
-constexpr std::string_view kCreatePresets = "create table if not exists PresetTask (id TEXT primary key, "
-                                            "name TEXT, nOrder INTEGER)";
-constexpr std::string_view kCreateOrders =
+constexpr std::string_view kCreateTables[] = {
+    "create table if not exists PresetTask (id TEXT primary key, name TEXT, nOrder INTEGER)",
     "create table if not exists PresetOrder (preset_id TEXT, nSN INTEGER, chBrokerID TEXT, chAccountID TEXT, "
     "chCode TEXT, chMarket TEXT, chObjectName TEXT, chSide INTEGER, chOCFlag INTEGER, chAdditionFlag INTEGER, "
     "iOrderVolumn INTEGER, nPriceMode INTEGER, nPriceUnits INTEGER, dOrderPrice REAL, nDec INTEGER, "
-    "nObjectType INTEGER, primary key (preset_id, nSN))";
+    "nObjectType INTEGER, primary key (preset_id, nSN))",
+};
 constexpr std::string_view kInsertOrder =
     "insert into PresetOrder (preset_id, nSN, chBrokerID, chAccountID, chCode, chMarket, chObjectName, chSide, "
     "chOCFlag, chAdditionFlag, iOrderVolumn, nPriceMode, nPriceUnits, dOrderPrice, nDec, nObjectType) "
@@ -122,7 +122,7 @@ bool CPresetDataBase::Open(const Path& file)
 {
     if (!m_db.Open(file))
         return false;
-    if (m_db.Execute(kCreatePresets) && m_db.Execute(kCreateOrders))
+    if (m_db.MakeTables(kCreateTables))
         return true;
     m_db.Close();
     return false;

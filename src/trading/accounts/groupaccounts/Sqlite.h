@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,11 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace tt::trading::groupaccounts {
+
+/// A column that a later version added to a table; a file written before gains it at its first opening.
+struct LaterColumn {
+    std::string_view table, column, type;
+};
 
 /// One connection. Statements run on whichever thread calls; `Lock()` serialises them, as the connection is opened
 /// without SQLite's own locking.
@@ -39,6 +45,10 @@ public:
     bool InTransaction(const std::function<bool()>& write);
     /// Adds a column to a table whose text lacks its name; older files so gain the later columns.
     void AddColumnIfMissing(std::string_view table, std::string_view column, std::string_view type);
+    /// A store's schema: runs the statements that make its tables, each while the one before it succeeded, then adds
+    /// the later columns, in one transaction, so that a new file costs one sync, not one for each table and column.
+    /// False when a table could not be made.
+    bool MakeTables(std::span<const std::string_view> tables, std::span<const LaterColumn> later = {});
 
     /// What SQLite said of the last statement that failed.
     std::string LastError() const;
