@@ -141,16 +141,6 @@ Path CAccountGroupDataBase::DefaultFile()
     return DataPath("vqkvs_accountgroup.db");
 }
 
-bool CAccountGroupDataBase::Open(const Path& file)
-{
-    return m_db.Open(file);
-}
-
-void CAccountGroupDataBase::Close()
-{
-    m_db.Close();
-}
-
 bool CAccountGroupDataBase::CreateTables()
 {
     return m_db.MakeTables(kCreateTables, kLaterColumns);

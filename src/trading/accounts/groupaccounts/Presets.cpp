@@ -118,19 +118,9 @@ Path CPresetDataBase::DefaultFile()
     return DataPath("GroupAccounts/PresetBatches.db");
 }
 
-bool CPresetDataBase::Open(const Path& file)
+bool CPresetDataBase::CreateTables()
 {
-    if (!m_db.Open(file))
-        return false;
-    if (m_db.MakeTables(kCreateTables))
-        return true;
-    m_db.Close();
-    return false;
-}
-
-void CPresetDataBase::Close()
-{
-    m_db.Close();
+    return m_db.MakeTables(kCreateTables);
 }
 
 bool CPresetDataBase::Save(const CPreInstallTask& preset, int place)
@@ -214,6 +204,10 @@ bool CPresetBatches::Open(const Path& file)
     m_presets.clear();
     if (!m_store.Open(file))
         return false;
+    if (!m_store.CreateTables()) {
+        m_store.Close();
+        return false;
+    }
     if (auto loaded = m_store.Load())
         m_presets = std::move(*loaded);
     return true;

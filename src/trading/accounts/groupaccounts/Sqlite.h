@@ -73,6 +73,19 @@ private:
     std::map<std::string, std::vector<sqlite3_stmt*>, std::less<>> m_statements;
 };
 
+/// A store of the module over one connection: what its owner opens and closes. Its statements, and the step that
+/// makes its tables, are the store's own.
+class CSQLiteStore {
+public:
+    /// Opens the file, or makes it, and its folder first where that is missing.
+    bool Open(const Path& file) { return m_db.Open(file); }
+    void Close() { m_db.Close(); }
+    bool IsOpen() const { return m_db.IsOpen(); }
+
+protected:
+    CSQLiteDataBase m_db;
+};
+
 /// A prepared statement. Bind() and the readers count the positions themselves: a row is written and read as the
 /// list of its columns.
 class CSQLiteQuery {
