@@ -69,7 +69,7 @@ CAccount* AccountDirectory::Find(int brokerId, std::string_view accountId) const
 
 std::vector<CAccount*> AccountDirectory::All() const
 {
-    return LockedCopy(m_mutex, m_accounts);
+    return CopyUnder(m_mutex, m_accounts);
 }
 
 }  // namespace tt::trading::groupaccounts

@@ -51,12 +51,12 @@ void CAccountGroup::SetName(std::string name)
 
 std::string CAccountGroup::GetAccountID() const
 {
-    return LockedCopy(m_mutex, m_id);
+    return CopyUnder(m_mutex, m_id);
 }
 
 std::string CAccountGroup::GetAccountName() const
 {
-    return LockedCopy(m_mutex, m_name);
+    return CopyUnder(m_mutex, m_name);
 }
 
 void CAccountGroup::AddAccount(CAccount* account)
@@ -115,7 +115,7 @@ void CAccountGroup::SetPercent(const CAccount* account, double percent)
 
 std::vector<CAccount*> CAccountGroup::Members() const
 {
-    return LockedCopy(m_mutex, m_members);
+    return CopyUnder(m_mutex, m_members);
 }
 
 int CAccountGroup::GetAccountCount() const

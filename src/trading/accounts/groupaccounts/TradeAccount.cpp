@@ -196,43 +196,43 @@ void CTradeAccount::Unbind()
 
 int CTradeAccount::LinkId() const
 {
-    return LockedCopy(m_mutex, m_info.nLinkId);
+    return CopyUnder(m_mutex, m_info.nLinkId);
 }
 
 std::shared_ptr<IDataMgr> CTradeAccount::Queries() const
 {
-    return LockedCopy(m_mutex, m_queries);
+    return CopyUnder(m_mutex, m_queries);
 }
 
 std::shared_ptr<ITradeMgr> CTradeAccount::Orders() const
 {
-    return LockedCopy(m_mutex, m_orders);
+    return CopyUnder(m_mutex, m_orders);
 }
 
 int CTradeAccount::GetAccountType() const
 {
-    return LockedCopy(m_mutex, m_info.nAcctType);
+    return CopyUnder(m_mutex, m_info.nAcctType);
 }
 
 std::string CTradeAccount::GetAccountID() const
 {
-    return LockedCopy(m_mutex, m_info.szAcctNo).str();
+    return CopyUnder(m_mutex, m_info.szAcctNo).str();
 }
 
 std::string CTradeAccount::GetAccountName() const
 {
-    const auto name = LockedCopy(m_mutex, m_info.szHolderName);
+    const auto name = CopyUnder(m_mutex, m_info.szHolderName);
     return name.empty() ? std::string("账户未命名") : name.str();
 }
 
 int CTradeAccount::GetBrokerID() const
 {
-    return LockedCopy(m_mutex, m_info.nBrokerId);
+    return CopyUnder(m_mutex, m_info.nBrokerId);
 }
 
 std::string CTradeAccount::GetBrokerName() const
 {
-    const auto name = LockedCopy(m_mutex, m_info.szLoginText);
+    const auto name = CopyUnder(m_mutex, m_info.szLoginText);
     return name.empty() ? std::string("经纪商未命名") : name.str();
 }
 

@@ -225,7 +225,7 @@ std::vector<VQStockCode_Packet> CFundBasketsMgr::GetLinkETFs(int link)
 
 std::vector<VQStockCode_Packet> CFundBasketsMgr::GetAllETFs() const
 {
-    return LockedCopy(m_mutex, m_all);
+    return CopyUnder(m_mutex, m_all);
 }
 
 CKSKJEtfMgr::CKSKJEtfMgr(const IniFile& settings)

@@ -122,7 +122,7 @@ bool CETFDetailMgr::IsBusy() const
 
 std::string CETFDetailMgr::GetDetailText() const
 {
-    return LockedCopy(m_mutex, m_detail);
+    return CopyUnder(m_mutex, m_detail);
 }
 
 bool CETFDetailMgr::DeleteListFile(std::string_view code, std::string_view market)
