@@ -113,6 +113,7 @@ template <class Record>
 using StoredColumns = std::vector<StoredColumn<Record>>;
 
 // The columns of each record, in the order of the tables' columns.
+/// Kept apart from OrderColumns: the Task table holds some of the order's fields, in a column order of its own.
 const StoredColumns<CTaskData>& TaskColumns()
 {
     using T = CTaskData;
