@@ -93,7 +93,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t kKept = 36;
+    // A few series at most: a chart's formulas refer to one or two others.
+    static constexpr std::size_t kKept = 8;
     struct Read {
         KDataRequest request;
         KData data;
