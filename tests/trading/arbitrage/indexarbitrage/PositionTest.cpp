@@ -335,6 +335,13 @@ protected:
         return order && WaitForReports(*order) ? order : nullptr;
     }
 
+    /// Where the manager writes the current position.
+    static Path CurrentFile()
+    {
+        CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+        return manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
+    }
+
     static int Sent(unsigned function, const std::vector<Request>& requests)
     {
         return static_cast<int>(
@@ -571,7 +578,7 @@ TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
     CArbitragyInfo& order = *held;
     // A folder where the file belongs stands for a disk that refuses it, when the position has a change to write.
-    const Path file = manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
+    const Path file = CurrentFile();
     std::error_code ignored;
     while (!std::filesystem::is_directory(file)) {
         std::filesystem::remove(file, ignored);
@@ -631,7 +638,7 @@ TEST_F(Positions, ASaveUnderWayNeverPutsBackAFileOlderThanAWavesOnceTheWaveCould
     ASSERT_NE(held, nullptr);
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
     CArbitragyInfo& order = *held;
-    const Path file = manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
+    const Path file = CurrentFile();
     constexpr int kBase = 5'000'000;
     const auto onDisk = [&]() -> int {
         const auto read = SaveDataFile::Load(file);
@@ -667,7 +674,7 @@ TEST_F(Positions, DeletingTheLastPositionRemovesItsFileAndTheSelection)
     ASSERT_NE(OpenHeld(), nullptr);
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
     manager.SaveAll();
-    const Path file = manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
+    const Path file = CurrentFile();
     ASSERT_TRUE(FileExists(file));
     {
         test::HeldWriter held;
