@@ -172,11 +172,6 @@ CFutMgr& CFutMgr::GetInstance()
     return *manager;
 }
 
-CFutMgr::~CFutMgr()
-{
-    StopThread();
-}
-
 void CFutMgr::InitFamilies()
 {
     {
