@@ -10,6 +10,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "support/main/Pace.h"
 #include "support/saves/HeldWriter.h"
+#include "support/trading/HeldDisk.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/indexarbitrage/SendAndWait.h"
@@ -374,26 +375,11 @@ TEST_F(Positions, NothingIsSentWhileTheStockSideCannotFollow)
 
 TEST_F(Positions, AWaveGoesOnceItsFileIsOnDiskAndOneThatCannotBeWrittenSendsNothing)
 {
-    // The disk as the test holds it: the position's file waits until the test ends its write, or makes it fail.
-    std::vector<std::function<void()>> held;
-    std::optional<std::string> failure;
+    // The position's file waits until the test ends its write, or makes it fail.
+    test::HeldDisk disk;
     const auto slowDisk = [&](CArbitragyInfo& order) {
         order.SetFiles([&] { return std::vector<FileImage>{{root / "slow.arbsys", Bytes(16, 1)}}; });
-        order.SetFiling(
-            [&](std::vector<FileImage> files, std::function<void(const Status&)> done) {
-                held.push_back([&failure, files = std::move(files), done = std::move(done)] {
-                    if (failure)
-                        return done(Failure{*failure});
-                    for (const FileImage& file : files)
-                        EXPECT_TRUE(ReplaceFile(file.path, file.content));
-                    done(Status());
-                });
-            },
-            PostToUiThread);
-    };
-    const auto release = [&] {
-        for (auto& write : std::exchange(held, {}))
-            write();
+        order.SetFiling(disk.Writer(), PostToUiThread);
     };
     const std::vector<ARBLEG> legs = SmallLegs();
     CArbitragyInfo order;
@@ -410,8 +396,8 @@ TEST_F(Positions, AWaveGoesOnceItsFileIsOnDiskAndOneThatCannotBeWrittenSendsNoth
     order.SendLegOrders(legs, WAVE_OPEN, [&](bool went) { twice = went; });
     ASSERT_TRUE(twice);
     EXPECT_FALSE(*twice);
-    EXPECT_EQ(held.size(), 1u);
-    release();
+    EXPECT_EQ(disk.Waiting(), 1u);
+    disk.Release();
     ASSERT_TRUE(WaitUntil([&] { return sent.has_value(); }));
     EXPECT_TRUE(*sent);
     Pump();
@@ -423,10 +409,10 @@ TEST_F(Positions, AWaveGoesOnceItsFileIsOnDiskAndOneThatCannotBeWrittenSendsNoth
     CArbitragyInfo unfiled;
     unfiled.SetLegs(legs);
     slowDisk(unfiled);
-    failure = "磁盘已满";
+    disk.failure = "磁盘已满";
     sent.reset();
     unfiled.SendLegOrders(legs, WAVE_OPEN, [&](bool went) { sent = went; });
-    release();
+    disk.Release();
     ASSERT_TRUE(WaitUntil([&] { return sent.has_value(); }));
     EXPECT_FALSE(*sent);
     Pump();
