@@ -353,7 +353,7 @@ private:
 };
 using YJTLInterface = DirectedTLInterface<DIRECTION_PREMIUM>;
 using ZJTLInterface = DirectedTLInterface<DIRECTION_DISCOUNT>;
-// The estimates are made with the procedures.
+// Their estimates are defined beside the steps that they estimate.
 extern template class DirectedTLInterface<DIRECTION_PREMIUM>;
 extern template class DirectedTLInterface<DIRECTION_DISCOUNT>;
 
