@@ -77,6 +77,15 @@ tagAns_Fun1121 FuturesDeal(std::string_view code, std::string_view contract, int
     return deal;
 }
 
+/// The order of a position written as `written` stood, read back from its file at 11:00 of the same day.
+std::unique_ptr<CArbitragyInfo> ReadBack(const ArbSnapshot& written)
+{
+    const PositionFile position{.details = written.details, .legs = written.legs, .items = written.items};
+    std::optional<PositionFile> read = ReadPositionFile(MakePositionFile(position));
+    EXPECT_TRUE(read);
+    return read ? ReadBackOrder(*read, kToday * 1000000LL + 110000) : nullptr;
+}
+
 /// A running position of one IF leg and one stock, opened in the wave kWave.
 class Matching : public ::testing::Test {
 protected:
@@ -265,10 +274,12 @@ TEST_F(Matching, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     std::vector<ARBLEG> legs = {Leg("IF2603", LEG_FUTURES, -2), Leg("600000", LEG_STOCK, 1000)};
     for (ARBLEG& leg : legs)
         leg.orderStep = STEP_SENT;
-    CArbitragyInfo restarted;
-    restarted.SetLegs(legs);
-    restarted.BuildDetails(kToday, 100000, true);
-    restarted.SetReadFromFile(kToday, 110000);
+    CArbitragyInfo running;
+    running.SetLegs(legs);
+    running.BuildDetails(kToday, 100000, true);
+    const std::unique_ptr<CArbitragyInfo> readBack = ReadBack(running.Snapshot());
+    ASSERT_TRUE(readBack);
+    CArbitragyInfo& restarted = *readBack;
     futures.reports.clear();
     stock.reports.clear();
     tagAns_Fun1113 sold = test::DayOrder<tagAns_Fun1113>({.code = "IF2603",
@@ -314,10 +325,9 @@ TEST(MatchingWaves, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARest
     ASSERT_TRUE(running.MarkLegSent("600000", STEP_SENT, WAVE_REORDER, 500));
     const ArbSnapshot written = running.Snapshot();
 
-    CArbitragyInfo restarted;
-    restarted.SetDetails(written.details);
-    restarted.SetLegs(written.legs, written.items);
-    restarted.SetReadFromFile(kToday, 110000);
+    const std::unique_ptr<CArbitragyInfo> readBack = ReadBack(written);
+    ASSERT_TRUE(readBack);
+    CArbitragyInfo& restarted = *readBack;
     ASSERT_EQ(+restarted.GetLegs()[0].orderStep, STEP_SENT) << "as the file was written";
     ASSERT_EQ(+restarted.GetLegs()[0].sentQty, 1000);
     // The account holds the first wave's order alone.
@@ -360,10 +370,9 @@ TEST(MatchingWaves, AWaveReadBackUnreportedStillCountsWhenTheReportOfALaterWaveC
     ASSERT_TRUE(running.MarkLegSent("600000", STEP_SENT, WAVE_REORDER, 500));
     const ArbSnapshot written = running.Snapshot();
 
-    CArbitragyInfo restarted;
-    restarted.SetDetails(written.details);
-    restarted.SetLegs(written.legs, written.items);
-    restarted.SetReadFromFile(kToday, 110000);
+    const std::unique_ptr<CArbitragyInfo> readBack = ReadBack(written);
+    ASSERT_TRUE(readBack);
+    CArbitragyInfo& restarted = *readBack;
     ASSERT_EQ(+restarted.GetLegs()[0].sentQty, 1000);
     // A third wave goes, and its report comes before the account's orders of the day are read.
     ASSERT_TRUE(restarted.MarkLegSent("600000", STEP_SENT, WAVE_REORDER, 500));
@@ -382,6 +391,60 @@ TEST(MatchingWaves, AWaveReadBackUnreportedStillCountsWhenTheReportOfALaterWaveC
                                                     .market = TRADE_MARKET_SH})};
     restarted.MatchAll(futures, stock);
     EXPECT_EQ(+restarted.GetLegs()[0].sentQty, 1500);
+}
+
+TEST(MatchingWaves, AChaseReadBackUnreportedStillCountsWhatItOrderedAgainOnceTheCancelOfItsOrderIsMatched)
+{
+    // A first order of 300 went, nothing of it filled and the whole of it was cancelled; the chase ordered the 300
+    // again, the position was written with it marked as going out, and the program was ended before its report came.
+    const ARBLEG legs[] = {Leg("600000", LEG_STOCK, 300)};
+    CArbitragyInfo running;
+    running.SetLegs(legs);
+    running.BuildDetails(kToday, 100000, true);
+    FuturesAccountRows futures;
+    StockAccountRows stock;
+    stock.reports = {Report("600000", "S1", 300)};
+    stock.deals = {StockDeal("600000", "S1", 300, CATEGORY_CANCEL)};
+    running.MatchAll(futures, stock);
+    ASSERT_EQ(+running.GetLegs()[0].sentQty, 0);
+    ASSERT_TRUE(running.MarkLegSent("600000", STEP_SENT, WAVE_REORDER, 300));
+
+    const std::unique_ptr<CArbitragyInfo> restarted = ReadBack(running.Snapshot());
+    ASSERT_TRUE(restarted);
+    // The same deals come again, the account does not list the day's orders yet.
+    stock.reports.clear();
+    for (int pass = 0; pass < 2; ++pass) {
+        restarted->MatchAll(futures, stock);
+        const ARBLEG leg = restarted->GetLegs()[0];
+        EXPECT_EQ(+leg.sentQty, 300) << "the chase's order may be at the broker";
+        EXPECT_EQ(+leg.orderStep, STEP_SENT) << "not free to be ordered again";
+    }
+    // Written again and read back once more, it still counts the chase.
+    const std::unique_ptr<CArbitragyInfo> again = ReadBack(restarted->Snapshot());
+    ASSERT_TRUE(again);
+    again->MatchAll(futures, stock);
+    EXPECT_EQ(+again->GetLegs()[0].sentQty, 300);
+
+    // Once the account lists the chase's order, it counts as its item.
+    stock.orders = {test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                    .contract = "S1",
+                                                    .group = kWave,
+                                                    .side = SIDE_BUY,
+                                                    .quantity = 300,
+                                                    .date = kToday,
+                                                    .time = 100000,
+                                                    .market = TRADE_MARKET_SH}),
+                    test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                    .contract = "S2",
+                                                    .group = kWave,
+                                                    .side = SIDE_BUY,
+                                                    .quantity = 300,
+                                                    .date = kToday,
+                                                    .time = 103000,
+                                                    .market = TRADE_MARKET_SH})};
+    again->MatchAll(futures, stock);
+    EXPECT_EQ(again->GetItems(0).size(), 2u);
+    EXPECT_EQ(+again->GetLegs()[0].sentQty, 300);
 }
 
 TEST_F(Matching, LegsRebuiltFromThePositionRowsKeepWhatTheRowsTookOfThem)
