@@ -248,6 +248,33 @@ TEST_F(Matching, ARestartOnTheSameDayCountsTodaysDealsOnce)
     }
 }
 
+TEST_F(Matching, AClosePutOnFileAsItGoesAndReadBackTakesNothingThatTheOpeningTookForClosed)
+{
+    futures.deals = {FuturesDeal("IF2603", "F1", 2)};
+    stock.deals = {StockDeal("600000", "S1", 1000)};
+    Pass();
+    // The close of the futures is marked and written as it goes; the program ends before a pass follows it.
+    order.SetLegsBatchAndState(kToday, 103000, kWave, WAVE_CLOSE);
+    ASSERT_TRUE(order.MarkLegSent("IF2603", STEP_SENT, WAVE_CLOSE, 2));
+    const std::unique_ptr<CArbitragyInfo> restarted = ReadBack(order.Snapshot());
+    ASSERT_TRUE(restarted);
+    for (int pass = 0; pass < 2; ++pass)
+        restarted->MatchAll(futures, stock);
+    for (const int index : {0, 1}) {
+        SCOPED_TRACE(index);
+        const ARBDETAIL row = restarted->GetDetails()[index];
+        EXPECT_EQ(+row.closedQty, 0) << "nothing is closed yet";
+        EXPECT_EQ(+row.leftQty, index == 0 ? -2 : 1000);
+    }
+
+    // The close fills: the futures are closed whole.
+    futures.reports = {Report("IF2603", "F2", 2)};
+    futures.deals.push_back(FuturesDeal("IF2603", "F2", 2, SIDE_BUY));
+    restarted->MatchAll(futures, stock);
+    EXPECT_EQ(+restarted->GetDetails()[0].closedQty, -2);
+    EXPECT_EQ(+restarted->GetDetails()[0].leftQty, 0);
+}
+
 TEST(PositionBases, FiguresThatNoCountCanHoldStayAtTheNearestOne)
 {
     // A spoilt file's figures, whose differences lie beyond an int.
