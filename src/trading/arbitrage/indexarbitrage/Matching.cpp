@@ -136,16 +136,17 @@ RowsByText<OrderRow> ByCode(std::span<const OrderRow> rows)
     return RowsByText<OrderRow>(rows, [](const OrderRow& row) { return row.szCode.view(); });
 }
 
-/// The orders of the day of a leg's position batch, code and side that went out before `before` (date, time); those
-/// that no item knows are added to `untaken`. How many were found.
+/// The orders of the day of a leg's position batch and code that went out before `before` (date, time), of either
+/// side, as its reports are taken: the leg keeps the side of its opening, and its close goes the other way. Those that
+/// no item knows are added to `untaken`. How many were found.
 template <class OrderRow>
 int FindDayOrders(const RowsByText<OrderRow>& orders, const ARBLEG& leg, std::span<const ARBORDERITEM> items,
                   std::pair<int, int> before, unsigned function, std::vector<struExchangeOrderInfo>& untaken)
 {
     int found = 0;
     orders.ForEach(leg.code.view(), [&](const OrderRow& order) {
-        if (!SameBatch(order.szOrderGroup, leg.batchNo, kPositionBatchLength) || SideOfDayOrder(order) != leg.side ||
-            order.szContractNo.empty() || std::pair(+order.nOrderDate, +order.nOrderTime) > before)
+        if (!SameBatch(order.szOrderGroup, leg.batchNo, kPositionBatchLength) || order.szContractNo.empty() ||
+            std::pair(+order.nOrderDate, +order.nOrderTime) > before)
             return;
         ++found;
         const bool known = std::ranges::any_of(items, [&](const ARBORDERITEM& item) {

@@ -275,6 +275,43 @@ TEST_F(Matching, AClosePutOnFileAsItGoesAndReadBackTakesNothingThatTheOpeningToo
     EXPECT_EQ(+restarted->GetDetails()[0].leftQty, 0);
 }
 
+TEST_F(Matching, ACloseThatWentAsTheProgramEndedIsTakenUpFromTheDaysOrdersAfterARestart)
+{
+    futures.deals = {FuturesDeal("IF2603", "F1", 2)};
+    stock.deals = {StockDeal("600000", "S1", 1000)};
+    Pass();
+    order.SetLegsBatchAndState(kToday, 103000, kWave, WAVE_CLOSE);
+    ASSERT_TRUE(order.MarkLegSent("IF2603", STEP_SENT, WAVE_CLOSE, 2));
+    const std::unique_ptr<CArbitragyInfo> restarted = ReadBack(order.Snapshot());
+    ASSERT_TRUE(restarted);
+
+    // The close went out and filled; its report died with the program, and the account lists it among the day's
+    // orders beside the opening.
+    const auto dayOrder = [](std::string_view contract, char side, char offset, int time) {
+        tagAns_Fun1113 row = test::DayOrder<tagAns_Fun1113>({.code = "IF2603",
+                                                             .contract = contract,
+                                                             .group = kWave,
+                                                             .side = side,
+                                                             .quantity = 2,
+                                                             .date = kToday,
+                                                             .time = time,
+                                                             .market = TRADE_MARKET_FUTURES});
+        row.cOpenClose = offset;
+        return row;
+    };
+    futures.reports.clear();
+    futures.orders = {dayOrder("F1", SIDE_SELL, OFFSET_OPEN, 100000), dayOrder("F2", SIDE_BUY, OFFSET_CLOSE, 103000)};
+    futures.deals.push_back(FuturesDeal("IF2603", "F2", 2, SIDE_BUY));
+    for (int pass = 0; pass < 2; ++pass)
+        restarted->MatchAll(futures, stock);
+    const auto lock = restarted->Lock();
+    ASSERT_EQ(restarted->GetItems(0).size(), 2u) << "the close is the leg's order";
+    EXPECT_EQ(restarted->GetItems(0)[1].report.szContractNo.view(), "F2");
+    EXPECT_NE(restarted->GetLegs()[0].remark.view(), "委托结果未知，请查当日委托") << "it went: its outcome is known";
+    EXPECT_EQ(+restarted->GetDetails()[0].closedQty, -2);
+    EXPECT_EQ(+restarted->GetDetails()[0].leftQty, 0);
+}
+
 TEST(PositionBases, FiguresThatNoCountCanHoldStayAtTheNearestOne)
 {
     // A spoilt file's figures, whose differences lie beyond an int.

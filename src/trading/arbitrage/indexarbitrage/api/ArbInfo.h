@@ -169,9 +169,9 @@ public:
     /// A position read from its file at this moment of its day: its reports died with the program that sent its
     /// orders, so its passes also take up the account's orders of the day of its batch that went out before then.
     void SetReadFromFile(int date, int time);
-    /// The orders of the day of the position's batch, code and side that no item knows, each taken as the report that
-    /// it stands for; a leg that was sent and is found nowhere says that its outcome is unknown. Only for a position
-    /// read from its file.
+    /// The orders of the day of the position's batch and code, of either side, that no item knows, each taken as the
+    /// report that it stands for; a leg that was sent and is found nowhere says that its outcome is unknown. Only for a
+    /// position read from its file.
     void TakeUpDayOrders(std::span<const tagAns_Fun1113> futRows, std::span<const tagAns_Fun1024> stockRows);
 
 protected:
