@@ -20,7 +20,7 @@ constexpr int kUsualHeapStep = 128 << 10;
 /// (a list's table, a chart's series, a window's image and its backing store) are taken from the heap's free room:
 /// every mapping and unmapping takes the address space's lock for writing, and waits behind any thread that reads a
 /// mapped file's page in from the disk under that lock.
-constexpr int kMappedBlockFrom = 16 << 20;
+constexpr int kMappedBlockFrom = 4 << 20;
 /// The free room at a heap's top from which it is given back as a block is freed: twice the block mapped on its own,
 /// as the allocator itself keeps it, so that a block freed and made again does not shrink and grow the heap each time.
 constexpr int kHeapTrimFrom = 2 * kMappedBlockFrom;

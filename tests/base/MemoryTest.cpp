@@ -44,14 +44,14 @@ void* Made(std::size_t size)
     return const_cast<char*>(block);
 }
 
-// The blocks that a window makes afresh at each refresh: a list's table, a chart's series, a full screen's image.
+// The blocks that a window makes afresh at each refresh: a list's table, a chart's series, a window's image.
 // Mapping and unmapping them, or growing and shrinking the heap for them, takes the address space's lock for writing.
 TEST(Memory, AfterTheStartAWindowsLargeBlocksComeFromTheHeapAndStayThereWhenFreed)
 {
     {
         const LargeHeapSteps starting;
     }
-    for (const std::size_t size : {std::size_t{256} << 10, std::size_t{1} << 20, std::size_t{9} << 20}) {
+    for (const std::size_t size : {std::size_t{256} << 10, std::size_t{1} << 20, std::size_t{3} << 20}) {
         SCOPED_TRACE(size);
         const std::size_t mappedBefore = mallinfo2().hblks;
         void* first = Made(size);
