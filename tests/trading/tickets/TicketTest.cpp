@@ -289,9 +289,15 @@ TEST_F(StockTicket, KeysTheBookAndTheFollowModesSetWhatIsSent)
     StepTimers(1000);
     Confirm("买入\n10.51");
 
+    // A price taken from the book ends the following: the order goes at it.
+    ClickText(m_ticket, "买二");
+    quotes.SetPrice("600000", 10.60);
+    StepTimers(1000);
+    Confirm("买入\n10.48");
+
     const auto orders = BrokersOrders();
-    ASSERT_EQ(orders.size(), 3u);
-    for (const auto& [index, price] : {std::pair{0, 110000}, {1, 99800}, {2, 105100}}) {
+    ASSERT_EQ(orders.size(), 4u);
+    for (const auto& [index, price] : {std::pair{0, 110000}, {1, 99800}, {2, 105100}, {3, 104800}}) {
         EXPECT_EQ(int{orders[index].nOrderPrice}, price);
         EXPECT_EQ(int{orders[index].nOrderQty}, 900);
     }

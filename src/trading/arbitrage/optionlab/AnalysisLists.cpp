@@ -11,6 +11,7 @@
 #include "trading/arbitrage/optionlab/Strategies.h"
 #include "trading/arbitrage/optionlab/api/Pricing.h"
 #include "trading/arbitrage/optionlab/api/TShapePriceReport.h"
+#include "trading/core/api/LockedCopy.h"
 
 #include <charconv>
 #include <cmath>
@@ -408,8 +409,7 @@ void CVQList_OptionLab::ReplaceRows(std::vector<OptionStrategy> rows)
 
 std::vector<OptionStrategy> CVQList_OptionLab::RowsNow() const
 {
-    std::lock_guard lock(m_rowsLock);
-    return m_rows;
+    return trading::CopyUnder(m_rowsLock, m_rows);
 }
 
 void CVQList_OptionLab::PauseRefresh()

@@ -9,6 +9,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "trading/baskets/basketorders/Log.h"
 #include "trading/core/api/DayOrders.h"
+#include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
@@ -408,36 +409,27 @@ std::vector<CombLeg> CCombOrderData::GetLegs(bool withReports) const
 
 std::vector<COMBLEG> CCombOrderData::LegRows() const
 {
-    std::lock_guard lock(m_mutex);
-    std::vector<COMBLEG> rows;
-    rows.reserve(m_legs.size());
-    for (const CombLeg& leg : m_legs)
-        rows.push_back(leg.row);
-    return rows;
+    return MembersUnder(m_mutex, m_legs, &CombLeg::row);
 }
 
 std::vector<tagAns_Fun1027> CCombOrderData::Deals() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_deals;
+    return CopyUnder(m_mutex, m_deals);
 }
 
 std::vector<tagAns_Fun1025> CCombOrderData::GetCancellable() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_cancellable;
+    return CopyUnder(m_mutex, m_cancellable);
 }
 
 std::vector<tagAns_Fun1024> CCombOrderData::Orders() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_orders;
+    return CopyUnder(m_mutex, m_orders);
 }
 
 int CCombOrderData::ReportsAdded() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_reportsAdded;
+    return CopyUnder(m_mutex, m_reportsAdded);
 }
 
 void CCombOrderData::AdjustOutstanding(std::string_view code, std::int32_t quantity, int kind)

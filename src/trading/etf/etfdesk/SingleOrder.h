@@ -30,7 +30,6 @@ private:
     void OnDraw(CDC& dc) override;
     void OnOrderInputChanged() override;
     void QueryMaxQuantity() override;
-    void OnPricePicked() override { SetPriceFollow(PriceFollow::Limit); }
     void OnOrderAccepted(unsigned function) override;
     void OnFiguresChanged(std::optional<QueryId> query) override;
     bool OnNavigationKey(UINT key) override;

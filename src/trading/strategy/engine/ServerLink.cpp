@@ -1,6 +1,7 @@
 #include "trading/strategy/engine/ServerLink.h"
 
 #include "base/Workers.h"
+#include "trading/core/api/LockedCopy.h"
 
 #include <algorithm>
 
@@ -81,14 +82,12 @@ void ServerLink::Reconnect()
 
 LinkState ServerLink::State() const
 {
-    const std::scoped_lock lock(m_lock);
-    return m_state;
+    return trading::CopyUnder(m_lock, m_state);
 }
 
 int ServerLink::Attempts() const
 {
-    const std::scoped_lock lock(m_lock);
-    return m_tries;
+    return trading::CopyUnder(m_lock, m_tries);
 }
 
 void ServerLink::Run(std::stop_token stop)

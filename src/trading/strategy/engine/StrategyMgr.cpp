@@ -10,6 +10,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/LockedCopy.h"
 #include "trading/strategy/engine/LegSubscription.h"
 #include "trading/strategy/engine/Rules.h"
 #include "trading/strategy/engine/ServerLink.h"
@@ -326,8 +327,7 @@ LinkState StrategyMgr::GetLinkState() const
 
 std::vector<std::string> StrategyMgr::AccountsCopy() const
 {
-    const std::scoped_lock lock(m_state->lock);
-    return m_state->accounts;
+    return trading::CopyUnder(m_state->lock, m_state->accounts);
 }
 
 void StrategyMgr::SendAccounts(UserOperation operation, const std::vector<std::string>& accounts) const
@@ -368,8 +368,7 @@ void StrategyMgr::Resubscribe()
 
 STRATEGYHEAD StrategyMgr::GetSelfStrategyInfo() const
 {
-    const std::scoped_lock lock(m_state->lock);
-    return m_state->selected;
+    return trading::CopyUnder(m_state->lock, m_state->selected);
 }
 
 void StrategyMgr::SetCurStrategy(const STRATEGYHEAD& head)
@@ -380,32 +379,27 @@ void StrategyMgr::SetCurStrategy(const STRATEGYHEAD& head)
 
 std::vector<STRATEGYLEG> StrategyMgr::GetLongLegs() const
 {
-    const std::scoped_lock lock(m_state->lock);
-    return m_state->current.longLegs;
+    return trading::CopyUnder(m_state->lock, m_state->current.longLegs);
 }
 
 std::vector<STRATEGYLEG> StrategyMgr::GetShortLegs() const
 {
-    const std::scoped_lock lock(m_state->lock);
-    return m_state->current.shortLegs;
+    return trading::CopyUnder(m_state->lock, m_state->current.shortLegs);
 }
 
 std::vector<STRATEGYHEAD> StrategyMgr::GetMessages() const
 {
-    const std::scoped_lock lock(m_state->lock);
-    return m_state->messages;
+    return trading::CopyUnder(m_state->lock, m_state->messages);
 }
 
 std::vector<STRATEGYHEAD> StrategyMgr::GetNotifications() const
 {
-    const std::scoped_lock lock(m_state->lock);
-    return m_state->notifications;
+    return trading::CopyUnder(m_state->lock, m_state->notifications);
 }
 
 StrategyMgr::Notice StrategyMgr::GetNotice() const
 {
-    const std::scoped_lock lock(m_state->lock);
-    return m_state->notice;
+    return trading::CopyUnder(m_state->lock, m_state->notice);
 }
 
 void StrategyMgr::MarkNoticesShown(std::span<const Rqt_stra_id> ids)

@@ -6,6 +6,7 @@
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/ui/Application.h"
 #include "trading/core/api/DayOrders.h"
+#include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/strategy/engine/Rules.h"
@@ -832,14 +833,12 @@ void TLInterface::UpdateLegStatus()
 
 STRATEGYTLHEAD TLInterface::Head() const
 {
-    const std::scoped_lock lock(m_lock);
-    return m_head;
+    return trading::CopyUnder(m_lock, m_head);
 }
 
 std::vector<TLLeg> TLInterface::Legs() const
 {
-    const std::scoped_lock lock(m_lock);
-    return m_legs;
+    return trading::CopyUnder(m_lock, m_legs);
 }
 
 std::vector<TLLeg> TLInterface::Legs(LegList list) const
@@ -852,14 +851,12 @@ std::vector<TLLeg> TLInterface::Legs(LegList list) const
 
 std::vector<tagAns_Fun1025> TLInterface::CancellableOrders() const
 {
-    const std::scoped_lock lock(m_lock);
-    return m_cancellable;
+    return trading::CopyUnder(m_lock, m_cancellable);
 }
 
 std::vector<tagAns_Fun1024> TLInterface::TodayOrders() const
 {
-    const std::scoped_lock lock(m_lock);
-    return m_todayOrders;
+    return trading::CopyUnder(m_lock, m_todayOrders);
 }
 
 void TLInterface::UpdateHead(const std::function<void(STRATEGYTLHEAD&)>& change)

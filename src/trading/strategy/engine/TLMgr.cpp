@@ -10,6 +10,7 @@
 #include "frameworkapi/tradesettings/SetMgr.h"
 #include "quotes/hub/api/Quotes.h"
 #include "tools/logbook/api/LogEntry.h"
+#include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/PeriodicWorker.h"
 #include "trading/strategy/engine/LegSubscription.h"
 #include "trading/strategy/engine/Rules.h"
@@ -299,8 +300,7 @@ void TLMgr::SetCurTL(std::int64_t id)
 
 std::int64_t TLMgr::GetCurTLId() const
 {
-    const std::scoped_lock lock(m_state->lock);
-    return m_state->current;
+    return trading::CopyUnder(m_state->lock, m_state->current);
 }
 
 void TLMgr::SetShown(bool shown)

@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Environment.h"
+#include "trading/core/api/LockedCopy.h"
 
 namespace tt::strategy {
 
@@ -31,8 +32,7 @@ void CTradeSetMgr::Load()
 
 TRADESET_RECORD CTradeSetMgr::GetTradeSet() const
 {
-    const std::scoped_lock lock(m_lock);
-    return m_record;
+    return trading::CopyUnder(m_lock, m_record);
 }
 
 void CTradeSetMgr::SetTradeSet(const TRADESET_RECORD& record)

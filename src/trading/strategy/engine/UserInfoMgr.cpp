@@ -3,6 +3,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "trading/core/api/AccountLogin.h"
+#include "trading/core/api/LockedCopy.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
 #include "trading/strategy/engine/api/TradeHub.h"
 
@@ -163,8 +164,7 @@ void CUserInfoMgr::RemoveAccount(const ACCTLINKINFO& link)
 
 std::vector<ACCTINFO> CUserInfoMgr::GetAccounts() const
 {
-    const std::scoped_lock lock(m_state->lock);
-    return m_state->accounts;
+    return trading::CopyUnder(m_state->lock, m_state->accounts);
 }
 
 std::optional<ACCTINFO> CUserInfoMgr::GetCurAcctInfo() const
@@ -210,8 +210,7 @@ int CUserInfoMgr::GetCurLinkStatus() const
 
 std::optional<startpage::BrokerRecord> CUserInfoMgr::GetStrategyServerAddr() const
 {
-    const std::scoped_lock lock(m_state->lock);
-    return m_state->broker;
+    return trading::CopyUnder(m_state->lock, m_state->broker);
 }
 
 void CUserInfoMgr::SetStrategyServerAddr(std::string_view host, int port)
@@ -230,8 +229,7 @@ void CUserInfoMgr::SetStrategyServerAddr(std::string_view host, int port)
 
 TRADEUSERENTRY CUserInfoMgr::GetUserEntry() const
 {
-    const std::scoped_lock lock(m_state->lock);
-    return m_state->userEntry;
+    return trading::CopyUnder(m_state->lock, m_state->userEntry);
 }
 
 }  // namespace tt::strategy

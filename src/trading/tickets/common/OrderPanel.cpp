@@ -257,7 +257,9 @@ LRESULT OrderPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     if (message != WM_MINIQUOTE_PRICE)
         return CVQWnd_Base::OnMessage(message, wParam, lParam);
     m_price = reinterpret_cast<const stock_hq*>(wParam)->price(static_cast<int>(lParam));
-    OnPricePicked();
+    // A price taken from the book is the order's price: a window that may follow the book stops following.
+    if (m_followLabel)
+        SetPriceFollow(PriceFollow::Limit);
     ShowInput();
     m_group.SetFocusItem(m_priceItem);
     // The focus stays in the price box, whose leaving would otherwise be the first to ask at the new price.

@@ -15,7 +15,6 @@ private:
     void ResetCtrlPos(const CRect& area) override;
     void OnOrderInputChanged() override;
     void QueryMaxQuantity() override;
-    void OnPricePicked() override { SetPriceFollow(PriceFollow::Limit); }
     void OnOrderAccepted(unsigned function) override;
     void OnFiguresChanged(std::optional<QueryId> query) override;
     bool OnNavigationKey(UINT key) override;

@@ -3,6 +3,7 @@
 #include "base/Calendar.h"
 #include "quotes/hub/api/Baskets.h"
 #include "quotes/hub/api/Codes.h"
+#include "trading/core/api/LockedCopy.h"
 
 namespace tt::baskets {
 namespace {
@@ -74,8 +75,7 @@ std::size_t CombIndexTable::Size() const
 
 std::vector<CombIndexRecord> CombIndexTable::CopyIndexTable() const
 {
-    std::scoped_lock lock(m_mutex);
-    return m_records;
+    return trading::CopyUnder(m_mutex, m_records);
 }
 
 void CombIndexTable::WriteBackIndexTable(std::span<const CombIndexRecord> computed)

@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "trading/core/api/LockedCopy.h"
 
 namespace tt::baskets {
 namespace {
@@ -200,12 +201,7 @@ void CombStore::RequestDetail(std::int64_t id)
 
 std::vector<VQCOMBHEAD> CombStore::Heads() const
 {
-    std::scoped_lock lock(m_mutex);
-    std::vector<VQCOMBHEAD> heads;
-    heads.reserve(m_baskets.size());
-    for (const Basket& basket : m_baskets)
-        heads.push_back(basket.head);
-    return heads;
+    return trading::MembersUnder(m_mutex, m_baskets, &Basket::head);
 }
 
 std::optional<VQCOMBHEAD> CombStore::Find(std::int64_t id) const
@@ -224,8 +220,7 @@ std::vector<VQCOMBDETAIL> CombStore::Rows(std::int64_t id) const
 
 std::vector<Basket> CombStore::All() const
 {
-    std::scoped_lock lock(m_mutex);
-    return m_baskets;
+    return trading::CopyUnder(m_mutex, m_baskets);
 }
 
 void CombStore::SetLimitCounts(const VQCOMBHEAD& values)

@@ -72,7 +72,6 @@ protected:
     /// Brings the buttons and figures that depend on the security or the price up to date.
     virtual void OnOrderInputChanged() {}
     virtual void QueryMaxQuantity() = 0;
-    virtual void OnPricePicked() {}
     /// The broker took an order.
     virtual void OnOrderAccepted(unsigned function) = 0;
     /// An answer or a push of a query, or, without one, a change of account.
