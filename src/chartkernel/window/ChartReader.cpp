@@ -6,6 +6,7 @@
 #include "chartkernel/api/Periods.h"
 #include "chartkernel/lists/KDataViews.h"
 #include "chartkernel/window/Layout.h"
+#include "formula/api/KData.h"
 #include "frameworkapi/quoteengine/Sessions.h"
 #include "frameworkapi/ui/Application.h"
 #include "quotes/hub/api/Codes.h"
@@ -618,6 +619,10 @@ bool ChartReader::OnNotice(UINT command, const quotes::AnswerNotice* notice)
         if (notice)
             OnTodayMinutes(*notice);
         return true;
+    case quotes::FEED_NOTICE_TODAY_STREAMS:
+        if (notice)
+            OnTodayStreams(*notice);
+        return true;
     default: return false;
     }
 }
@@ -684,6 +689,16 @@ void ChartReader::OnTodayMinutes(const quotes::AnswerNotice& notice)
     // Today's minutes were read as far as the server's went; a wider read that is already due covers this one.
     if (m_chart.m_nLastStockKey >= 0 || m_chart.m_nLastStockKey == ReadMode::NewTicks)
         m_chart.m_nLastStockKey = ReadMode::TradingDays;
+    m_chart.TimerReflash();
+}
+
+void ChartReader::OnTodayStreams(const quotes::AnswerNotice& notice)
+{
+    if (m_chart.m_bHistoryMode || !formula::IsTodayReadHeldBack(notice.code, notice.market))
+        return;
+    // As at a new tick: the newest bars read, and the lines worked out again.
+    if (m_chart.m_nLastStockKey >= 0)
+        m_chart.m_nLastStockKey = ReadMode::NewTicks;
     m_chart.TimerReflash();
 }
 

@@ -94,6 +94,9 @@ private:
     void OnArrival(UINT command, const quotes::AnswerNotice& notice);
     /// Today's minutes of a security are whole, of which a chart made from them read only the server's.
     void OnTodayMinutes(const quotes::AnswerNotice& notice);
+    /// A formula of the chart that read an instrument's ticks or trades of today while they lay on disk showed what it
+    /// showed before; it is worked out again once they are in memory.
+    void OnTodayStreams(const quotes::AnswerNotice& notice);
 
     CVQWndPLXBaseChart& m_chart;
     VQPRICE_KCHARTCTRL& m_ctrl;

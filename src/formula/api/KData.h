@@ -33,10 +33,19 @@ struct KData {
     std::vector<analysisdata_gb> capital;
     std::vector<analysisdata_bb> reports;
     std::vector<analysisdata_ex> dayRecords;
+    /// On the window thread, where today's stream that the bars are made from lies on disk: the bars are those that the
+    /// window thread read last of the series (none before a first read), and the stream is read in behind.
+    bool heldBack = false;
 };
 
 /// Reads bars; there are none for an unknown instrument. The day bars of indexes are cached until their next tick.
+/// The window thread does not wait for the disk: where today's ticks or trades of an intraday period are not in
+/// memory, it gets what it read last (`heldBack`), and the visible windows hear `FEED_NOTICE_TODAY_STREAMS` of the
+/// instrument once they are, when `IsTodayReadHeldBack` tells them to work their formulas out again.
 TT_API KData read_KData(const KDataRequest& request);
+/// Whether a read of the instrument's bars was held back on the window thread since its last whole read there, and
+/// until the notices of that read have been handled.
+TT_API bool IsTodayReadHeldBack(std::string_view code, std::string_view market);
 /// Fills the capital table of bars that the caller holds, one record per bar.
 TT_API void read_KData_GB(std::string_view code, std::string_view market, KData& data, int option = 0);
 /// Fills the report table of bars that the caller holds, one record per bar.

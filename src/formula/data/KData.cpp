@@ -2,17 +2,108 @@
 
 #include "formula/api/Dates.h"
 #include "formula/data/KDataCache.h"
+#include "frameworkapi/ui/Application.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Quotes.h"
 
 #include <algorithm>
 #include <atomic>
+#include <list>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 namespace tt::formula {
 namespace {
 
 KDataCache cache;
 std::atomic<bool> released = false;
+
+/// The stream of today that the bars of a period are made from: the ticks for ticks and seconds, the trades for
+/// minutes. The service reads a minute map's at once itself.
+std::optional<StreamKind> TodayStreamOf(int period)
+{
+    if (period == Period::MinuteMap || IsDayBased(period))
+        return std::nullopt;
+    return period == Period::Tick || period >= Period::Second5 ? StreamKind::Ticks : StreamKind::Matches;
+}
+
+auto SeriesOf(const KDataRequest& r)
+{
+    return std::tie(r.code, r.market, r.period, r.periodCount, r.readOption1, r.readParameter, r.readOption2, r.count,
+                    r.withCapital, r.withReports, r.withDayRecords);
+}
+
+/// What the window thread read last of the series of intraday periods, which it is given again while today's stream
+/// is read in behind it; and the instruments whose reads it held back.
+class HeldBackReads {
+public:
+    void Keep(const KDataRequest& request, const KData& data)
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_lastRead.remove_if([&](const Read& read) { return SeriesOf(read.request) == SeriesOf(request); });
+        m_lastRead.push_front({request, data});
+        if (m_lastRead.size() > kKept)
+            m_lastRead.pop_back();
+    }
+
+    KData LastRead(const KDataRequest& request)
+    {
+        const std::scoped_lock lock(m_mutex);
+        const auto read = std::ranges::find_if(
+            m_lastRead, [&](const Read& each) { return SeriesOf(each.request) == SeriesOf(request); });
+        KData data = read == m_lastRead.end() ? KData{} : read->data;
+        data.heldBack = true;
+        ++m_heldBack[{request.code, request.market}];
+        return data;
+    }
+
+    /// After a whole read the instrument counts as held back until the notices being handled have been: every window
+    /// that hears of it works its formulas out again, not only the first.
+    void ReadWhole(const KDataRequest& request)
+    {
+        std::pair<std::string, std::string> instrument{request.code, request.market};
+        int holds = 0;
+        {
+            const std::scoped_lock lock(m_mutex);
+            const auto found = m_heldBack.find(instrument);
+            if (found == m_heldBack.end())
+                return;
+            holds = found->second;
+        }
+        PostToUiThread([this, instrument = std::move(instrument), holds] {
+            const std::scoped_lock lock(m_mutex);
+            if (const auto found = m_heldBack.find(instrument); found != m_heldBack.end() && found->second == holds)
+                m_heldBack.erase(found);
+        });
+    }
+
+    bool IsHeldBack(std::string_view code, std::string_view market)
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_heldBack.contains({std::string(code), std::string(market)});
+    }
+
+    void Clear()
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_lastRead.clear();
+        m_heldBack.clear();
+    }
+
+private:
+    // A few series at most: a chart's formulas refer to one or two others.
+    static constexpr std::size_t kKept = 8;
+    struct Read {
+        KDataRequest request;
+        KData data;
+    };
+    std::mutex m_mutex;
+    std::list<Read> m_lastRead;  // the most recent first
+    std::map<std::pair<std::string, std::string>, int> m_heldBack;
+};
+
+HeldBackReads heldBack;
 
 /// Indicators need a run-up, so a small wish is raised; a tiny one means that the caller does not care.
 int CapacityFor(int wanted)
@@ -71,6 +162,16 @@ KData read_KData(const KDataRequest& request)
     KDataCache::Key key{request, quote.tickCount};
     key.request.market = quote.market;
     key.request.count = CapacityFor(request.count);
+    if (const std::optional<StreamKind> stream = TodayStreamOf(request.period);
+        stream && found->listedToday && IsUiThread()) {
+        // Asking whether it is in memory has it read in where it is not.
+        if (quotes::TodayStreamOnDisk(quote.position, *stream, 0))
+            return heldBack.LastRead(key.request);
+        KData data = ReadFromService(key.request, quote, found->listedToday);
+        heldBack.Keep(key.request, data);
+        heldBack.ReadWhole(key.request);
+        return data;
+    }
     if (!IsCacheable(quote, request.period))
         return ReadFromService(key.request, quote, found->listedToday);
     if (auto cached = cache.Find(key))
@@ -125,10 +226,16 @@ void reset_KData_DataBuffer(std::string_view code, std::string_view market, int 
         cache.Drop(code, market);
 }
 
+bool IsTodayReadHeldBack(std::string_view code, std::string_view market)
+{
+    return heldBack.IsHeldBack(code, market);
+}
+
 void ReleaseKBuffer()
 {
     released = true;
     cache.Clear();
+    heldBack.Clear();
 }
 
 void OpenKBuffer()

@@ -83,7 +83,8 @@ void Comparison::ReadOther(std::string_view marketAndCode)
         m_barsPerOwnBar = std::exchange(m_request.periodCount, 0);
     }
     m_other = read_KData(m_request);
-    if (m_other.bars.empty()) {
+    // Held back, the instrument is known: another market's of the same code is not it.
+    if (m_other.bars.empty() && !m_other.heldBack) {
         KDataRequest anyMarket = m_request;
         anyMarket.market.clear();
         m_other = read_KData(anyMarket);

@@ -12,6 +12,7 @@
 #include "chartkernel/lists/Localizer.h"
 #include "chartkernel/schemes/SimulateScheme.h"
 #include "formula/api/IndicatorKeys.h"
+#include "formula/api/KData.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -166,6 +167,26 @@ TEST_F(Chart, WhatArrivesWhileAnotherSecurityIsReadBehindIsReadAfterItsAnswerNot
     market->onRead = {};
     EXPECT_EQ(chart->m_KChartCtrl.count, kBars + 1) << "the bar that came while the index was read";
     EXPECT_EQ(chart->m_KChartCtrl.market, "SH");
+}
+
+TEST_F(Chart, AFormulaThatWasGivenItsLastReadIsWorkedOutAgainOnceTodaysStreamIsIn)
+{
+    // A formula of the chart reads the index's minutes while they lie on disk, and is given what it read last.
+    market->streamsOnDisk = true;
+    ASSERT_TRUE(formula::read_KData({.code = "000001", .market = "SH", .period = Period::Minute5}).heldBack);
+    market->streamsOnDisk = false;
+    StepTimers(500);
+    const int reads = market->reads;
+    const quotes::AnswerNotice other{.code = "600000", .market = "SH", .period = -1};
+    chart->OnVQProcessor(quotes::FEED_NOTICE_TODAY_STREAMS, &other);
+    StepTimers(500);
+    EXPECT_EQ(market->reads, reads) << "worked out again for a notice of an instrument that nothing waited for";
+
+    const quotes::AnswerNotice index{.code = "000001", .market = "SH", .period = -1};
+    chart->OnVQProcessor(quotes::FEED_NOTICE_TODAY_STREAMS, &index);
+    StepTimers(500);
+    EXPECT_EQ(market->reads, reads + 1) << "the lines were not worked out again";
+    EXPECT_EQ(market->partialReads, 1);
 }
 
 TEST_F(Chart, AnotherPeriodIsReadBehindTheWindowAndPlacedAtTheCursorsDateAsIfReadAtOnce)

@@ -9,6 +9,10 @@
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/ui/UiTest.h"
+
+#include <gmock/gmock.h>
+#include <thread>
 
 namespace tt::formula {
 namespace {
@@ -105,6 +109,51 @@ TEST_F(Readers, TheCacheNeverServesLessThanWasAskedOrWhatWentStale)
         Misses({std::to_string(code), "SH"});
     EXPECT_FALSE(Misses({"100", "SH"}));
     EXPECT_TRUE(Misses({"000002", "SH"}));
+}
+
+TEST_F(Readers, TheWindowThreadGetsItsLastReadWhileTodaysStreamIsReadInBehindAndTodaysOnceItIsIn)
+{
+    test::UiDriver windows;
+    quote.position = 7;
+    std::vector<std::pair<StockPosition, StreamKind>> asked;
+    bool onDisk = false;
+    Answer(quotes::TodayStreamOnDisk, [&](StockPosition position, StreamKind kind, int) {
+        asked.emplace_back(position, kind);
+        return onDisk;
+    });
+    const KDataRequest minutes{.code = "600001", .market = "SH", .period = Period::Minute5};
+    const KData before = read_KData(minutes);
+    ASSERT_EQ(reads, 1);
+    EXPECT_FALSE(before.heldBack);
+    EXPECT_THAT(asked, testing::ElementsAre(std::pair{StockPosition{7}, StreamKind::Matches}));
+
+    // The trades are on disk, and the service's read would wait for them.
+    const std::vector<analysisdata> today = BarsOf(std::vector(500, 11.0));
+    bars = today;
+    onDisk = true;
+    const KData held = read_KData(minutes);
+    EXPECT_EQ(reads, 1) << "the window thread read a stream on disk";
+    EXPECT_TRUE(held.heldBack);
+    EXPECT_EQ(held.bars.size(), before.bars.size());
+    EXPECT_EQ(held.bars.back().close, before.bars.back().close) << "not the value shown before";
+    EXPECT_TRUE(IsTodayReadHeldBack("600001", "SH"));
+    // A series never read before has nothing to show yet; the ticks are asked after for the tick period.
+    const KData first = read_KData({.code = "600001", .market = "SH", .period = Period::Tick});
+    EXPECT_TRUE(first.heldBack && first.bars.empty());
+    EXPECT_EQ(asked.back().second, StreamKind::Ticks);
+    // Day bars and other threads read as they did.
+    EXPECT_FALSE(read_KData({.code = "600001", .market = "SH"}).heldBack);
+    std::thread([&] { EXPECT_FALSE(read_KData(minutes).heldBack); }).join();
+    EXPECT_EQ(reads, 3);
+
+    // Read in: today's bars, and the windows that hear of it all work their formulas out first.
+    onDisk = false;
+    const KData after = read_KData(minutes);
+    EXPECT_FALSE(after.heldBack);
+    EXPECT_EQ(after.bars.back().close, today.back().close);
+    EXPECT_TRUE(IsTodayReadHeldBack("600001", "SH"));
+    windows.Pump();
+    EXPECT_FALSE(IsTodayReadHeldBack("600001", "SH"));
 }
 
 TEST_F(Readers, DelistedCodesAreReadFromTheHistoryTable)

@@ -283,7 +283,7 @@ bool WaitsForAPipe()
 
 class ChartMarksBehind : public test::UiTest {};
 
-TEST_F(ChartMarksBehind, ASecuritysFilesAreReadBehindTheWindowAndOnlyTheLastSecuritysShown)
+TEST_F(ChartMarksBehind, ASecuritysFilesAreReadAndAskedForBehindTheWindowAndOnlyTheLastSecuritysShown)
 {
     using namespace std::chrono_literals;
     SecurityTitleFile("info_sz", "SZ000917.hti", "银行公告");
@@ -302,7 +302,11 @@ TEST_F(ChartMarksBehind, ASecuritysFilesAreReadBehindTheWindowAndOnlyTheLastSecu
         }
     });
 
-    CVQKChartInfo overlay(false, [] { return std::uint32_t{1u << KLineNotices | 1u << KLineOtherInfo}; });
+    // The request for a file looks it up and reads it where it is made: it waits for the read behind the window.
+    std::vector<std::string> requested;
+    CVQKChartInfo overlay(
+        false, [] { return std::uint32_t{1u << KLineNotices | 1u << KLineOtherInfo}; },
+        [&](std::string_view path) { requested.emplace_back(path); });
     int repaints = 0;
     const auto repaint = [&] { ++repaints; };
     const auto asked = std::chrono::steady_clock::now();
@@ -310,14 +314,17 @@ TEST_F(ChartMarksBehind, ASecuritysFilesAreReadBehindTheWindowAndOnlyTheLastSecu
     EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "the window waited for the file";
     EXPECT_TRUE(overlay.Items().empty());
     ASSERT_TRUE(WaitUntil(WaitsForAPipe, 5000));
-    // Another security while the bank's read is out: the bank's answer is not shown.
+    // Another security while the bank's read is out: the bank's answer is not shown, nor are its files asked for.
     overlay.ExternDraw_SetSecurity({.market = "SH", .code = "600917", .repaint = repaint});
+    EXPECT_THAT(requested, testing::IsEmpty()) << "asked for before the files were read in";
     go.set_value();
     ASSERT_TRUE(WaitUntil([&] { return !overlay.Items().empty(); }, 5000));
     Pump();
     ASSERT_EQ(overlay.Items().size(), 1u);
     EXPECT_EQ(overlay.Items().front().title, "钢铁公告");
     EXPECT_EQ(repaints, 1);
+    EXPECT_THAT(requested, testing::ElementsAre("..\\basedata\\info\\info_sh\\SH600917.hti",
+                                                "..\\basedata\\info\\link_sh\\SH600917.hlk"));
 
     // Read again for the same security: its marks stay while its files are read.
     overlay.ExternDraw_SetSecurity({.market = "SH", .code = "600917", .repaint = repaint});

@@ -28,6 +28,7 @@ SampleBars& SampleBars::Install(int barCount)
 SampleBars::SampleBars()
 {
     m_handlers = {
+        TodayStreamOnDisk.Serve([this](StockPosition, StreamKind, int) { return streamsOnDisk; }),
         FillQuoteByCode.Serve([this](Code code, MarketText market, stock_hq* quote) {
             if (code != "000001")
                 return kNoPosition;

@@ -38,7 +38,8 @@ public:
     std::vector<std::string> tickRequests;     ///< the codes whose ticks of today were asked for
     /// Called by each read once its bars are in the packet, on the thread that reads.
     std::function<void(Mb1900KDataPacket&)> onRead;
-    bool servesToday = true;  ///< else a request for today's streams is refused, as before a market is served
+    bool servesToday = true;     ///< else a request for today's streams is refused, as before a market is served
+    bool streamsOnDisk = false;  ///< today's streams lie on disk: a window's read of them would wait
 
 private:
     std::map<std::uint32_t, CommandHandler> m_handlers;

@@ -108,7 +108,8 @@ void SystemData::LoadContextBars(originalData& block) const
     block.bars = std::move(data.bars);
     block.barsEx = std::move(data.dayRecords);
     block.barCapacity = std::max(block.barCapacity, block.barCount());
-    if (block.bars.empty())
+    // Bars held back until today's stream is read in are not missing: the formula is worked out again then.
+    if (block.bars.empty() && !data.heldBack)
         block.message = Format("%s%s没有K线数据!", block.market, block.code);
 }
 

@@ -109,7 +109,8 @@ std::vector<analysisdata> ReadComparedBars(const originalData& block, const Inst
         request.periodCount = 0;
     }
     KData data = read_KData(request);
-    if (data.bars.empty()) {
+    // Held back, the instrument is known: another market's of the same code is not it.
+    if (data.bars.empty() && !data.heldBack) {
         request.market.clear();
         data = read_KData(request);
     }

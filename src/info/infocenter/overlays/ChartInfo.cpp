@@ -57,21 +57,24 @@ std::vector<ChartInfoItem> NoticeItems(std::string_view market, std::string_view
     security.market = market;
     security.code = code;
     std::vector<ChartInfoItem> items;
-    const auto add = [&](const std::string& stored, MarkKind kind) {
+    // Both are read, shown or not: the request for them, which follows on the window thread, looks them up and reads
+    // what they hold, and finds them in memory.
+    const auto add = [&](const std::string& stored, MarkKind kind, bool shown) {
         const auto local = ResolveNewsPath(stored);
         if (!local)
             return;
-        for (const InfoItem& info : LoadInfoItems(*local, stored))
+        const std::vector<InfoItem> read = LoadInfoItems(*local, stored);
+        if (!shown)
+            return;
+        for (const InfoItem& info : read)
             items.push_back({.kind = kind,
                              .date = info.date,
                              .time = info.time,
                              .title = std::string(info.title.view()),
                              .info = info});
     };
-    if (notices)
-        add(SecurityInfoTitles(security), MarkKind::Notice);
-    if (links)
-        add(SecurityLinks(security), MarkKind::Link);
+    add(SecurityInfoTitles(security), MarkKind::Notice, notices);
+    add(SecurityLinks(security), MarkKind::Link, links);
     return items;
 }
 
@@ -444,14 +447,14 @@ bool CVQKChartInfo::ExternDraw_IsShown() const
     return (switches & mine) != 0;
 }
 
-CVQKChartInfo::CVQKChartInfo(bool intraday, std::function<std::uint32_t()> switches)
-    : m_intraday(intraday), m_switches(std::move(switches))
+CVQKChartInfo::CVQKChartInfo(bool intraday, std::function<std::uint32_t()> switches, MarkFileRequest request)
+    : m_intraday(intraday), m_switches(std::move(switches)), m_requestFile(std::move(request))
 {
     LiveOverlays().push_back(this);
 }
 
-CVQKChartInfo::CVQKChartInfo(ByMinute, std::function<std::uint32_t()> switches)
-    : m_intraday(true), m_byMinute(true), m_switches(std::move(switches))
+CVQKChartInfo::CVQKChartInfo(ByMinute, std::function<std::uint32_t()> switches, MarkFileRequest request)
+    : m_intraday(true), m_byMinute(true), m_switches(std::move(switches)), m_requestFile(std::move(request))
 {
     LiveOverlays().push_back(this);
 }
@@ -470,14 +473,17 @@ void CVQKChartInfo::RepaintLateMarks()
 
 void CVQKChartInfo::RequestSecurityFiles() const
 {
-    CVQInfoCenterResource* resource = InfoResource();
-    if (!resource || m_security.code.empty())
+    if (m_security.code.empty())
         return;
     NewsSecurity security;
     security.market = m_security.market;
     security.code = m_security.code;
-    resource->RequestMarkFile(SecurityInfoTitles(security));
-    resource->RequestMarkFile(SecurityLinks(security));
+    for (const std::string& path : {SecurityInfoTitles(security), SecurityLinks(security)}) {
+        if (m_requestFile)
+            m_requestFile(path);
+        else if (CVQInfoCenterResource* resource = InfoResource())
+            resource->RequestMarkFile(path);
+    }
 }
 
 std::vector<ChartInfoItem> CVQKChartInfo::LoadItems(std::uint32_t switches) const
@@ -512,8 +518,6 @@ void CVQKChartInfo::Reload()
     m_loadedAt = Clock::Ticks();
     m_loadedPosition = ServiceMarkPosition();
     m_loadedFilesRevision = FilesRevision();
-    if (!m_loadedPosition)
-        RequestSecurityFiles();
     m_loaded = LoadItems(m_loadedSwitches);
     // Read after the load, which may itself bring an index up to date.
     m_loadedServiceRevision = ServiceRevision();
@@ -553,9 +557,13 @@ void CVQKChartInfo::ReadFilesBehind()
         auto items =
             std::make_shared<std::vector<ChartInfoItem>>(LoadSecurityFileItems(market, code, intraday, switches));
         PostToUiThread([number, items] {
-            for (CVQKChartInfo* overlay : LiveOverlays())
-                if (overlay->m_filesRead == number)
+            for (CVQKChartInfo* overlay : LiveOverlays()) {
+                if (overlay->m_filesRead == number) {
+                    // Once the files are in memory: the request looks them up and reads them where it is made.
+                    overlay->RequestSecurityFiles();
                     return overlay->TakeFileItems(std::move(*items));
+                }
+            }
         });
     });
 }

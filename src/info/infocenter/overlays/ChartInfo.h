@@ -31,7 +31,7 @@ struct ChartInfoItem {
 };
 
 /// The announcements and links of a security that the switches let through, from its files, oldest first. Any thread
-/// may read them.
+/// may read them; both files are read, shown or not.
 std::vector<ChartInfoItem> LoadSecurityFileItems(std::string_view market, std::string_view code, bool intraday,
                                                  std::uint32_t markSwitches);
 
@@ -103,11 +103,14 @@ public:
     /// Paints the charts whose items may have come since they read them: a file of the security's, or a kind or an
     /// index of the information service.
     static void RepaintLateMarks();
-    /// The switches are the module's chart-mark settings unless `switches` gives them.
-    explicit CVQKChartInfo(bool intraday, std::function<std::uint32_t()> switches = {});
+    /// Asks the server for a security's file that the marks read, by its stored path.
+    using MarkFileRequest = std::function<void(std::string_view path)>;
+    /// The switches are the module's chart-mark settings unless `switches` gives them; the files are asked for
+    /// through the module's status window unless `request` asks for them.
+    explicit CVQKChartInfo(bool intraday, std::function<std::uint32_t()> switches = {}, MarkFileRequest request = {});
     /// The overlay of the small intraday chart, which is drawn by day and minute.
     struct ByMinute {};
-    explicit CVQKChartInfo(ByMinute, std::function<std::uint32_t()> switches = {});
+    explicit CVQKChartInfo(ByMinute, std::function<std::uint32_t()> switches = {}, MarkFileRequest request = {});
 
     void ExternDraw_SetSecurity(const chartkernel::ExternDrawSecurity& security) override;
     void ExternDraw_Draw(CDC& dc, const chartkernel::ExternDrawPane& pane) override;
@@ -136,7 +139,8 @@ private:
     void TakeFileItems(std::vector<ChartInfoItem> items);
     std::vector<ChartInfoItem> WithFileItems(std::span<const ChartInfoItem> diary) const;
     std::vector<ChartInfoItem> LoadItems(std::uint32_t switches) const;
-    /// Asks for the security's files that the marks read, which a fresh installation does not have yet.
+    /// Asks for the security's files that the marks read, which a fresh installation does not have yet. The request
+    /// looks them up and reads them, so it is made once the read behind the window has brought them into memory.
     void RequestSecurityFiles() const;
     void DrawHits(CDC& dc) const;
     void ShowCursorList(std::span<const std::size_t> chosen, CPoint below, CVQKrvNowCursor_MineList::Showing showing);
@@ -159,6 +163,7 @@ private:
     bool m_intraday = false;
     bool m_byMinute = false;
     std::function<std::uint32_t()> m_switches;
+    MarkFileRequest m_requestFile;
     chartkernel::ExternDrawSecurity m_security;
     std::uint32_t m_loadedSwitches = 0;
     int m_loadedRevision = -1;

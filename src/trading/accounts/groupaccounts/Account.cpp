@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
+#include "trading/core/api/LockedCopy.h"
 
 #include <algorithm>
 
@@ -68,8 +69,7 @@ CAccount* AccountDirectory::Find(int brokerId, std::string_view accountId) const
 
 std::vector<CAccount*> AccountDirectory::All() const
 {
-    std::scoped_lock guard(m_mutex);
-    return m_accounts;
+    return CopyUnder(m_mutex, m_accounts);
 }
 
 }  // namespace tt::trading::groupaccounts

@@ -462,7 +462,7 @@ void CVQWnd_InputCombinationOrder::CreateCtrl()
     m_group.SetObserver(this);
     m_labels = {&m_group.AddLabel("组合名称"), &m_group.AddLabel("委托账户"), &m_group.AddLabel("分配策略")};
     m_accountChoice.Add(m_group);
-    m_strategyItem = &m_group.AddCombo({}, &m_strategyIndex);
+    m_strategyItem = &m_group.AddCombo({}, &m_strategy.index);
     m_strategyRows.AddParam(m_group, m_params.front().value, 1);
     m_priceLabel = &m_group.AddLabel("委托价格");
     m_priceItem = &m_group.AddCombo(GetPriceModeList(PRICE_TABLE_PLAIN), &m_priceChoice);
@@ -656,8 +656,7 @@ CAccount* CVQWnd_InputCombinationOrder::Target() const
 
 const CCombinationOrderAllocator* CVQWnd_InputCombinationOrder::Strategy() const
 {
-    return m_strategyIndex >= 0 && m_strategyIndex < std::ssize(m_strategies) ? m_strategies[m_strategyIndex].get()
-                                                                              : nullptr;
+    return m_strategy.Chosen();
 }
 
 void CVQWnd_InputCombinationOrder::OnBasketChosen()
@@ -666,15 +665,12 @@ void CVQWnd_InputCombinationOrder::OnBasketChosen()
     m_membersList.ShowMembers(basket ? basket->members : std::vector<ComponentEntry>(), basket ? basket->kind : -1);
     const int kind = basket ? basket->kind : -1;
     // Another kind of basket has other strategies; the same kind keeps the strategy and its number.
-    if (kind != m_kind || m_strategies.empty()) {
+    if (kind != m_kind || m_strategy.strategies.empty()) {
         m_kind = kind;
-        m_strategies = MakeBasketAllocators(m_side, kind);
-        std::vector<std::string> names;
-        for (const auto& strategy : m_strategies)
-            names.push_back(strategy->Name());
+        m_strategy.strategies = MakeBasketAllocators(m_side, kind);
         if (m_strategyItem)
-            m_strategyItem->Control<CComboBox>().SetItems(names);
-        m_strategyIndex = 0;
+            m_strategyItem->Control<CComboBox>().SetItems(m_strategy.Names());
+        m_strategy.index = 0;
         m_group.UpdateData(false);
         OnStrategyChosen();
         return;
@@ -708,9 +704,7 @@ void CVQWnd_InputCombinationOrder::Recalculate()
         return;
     }
     m_recalculateWhenShown = false;
-    auto* strategy = m_strategyIndex >= 0 && m_strategyIndex < std::ssize(m_strategies)
-                         ? m_strategies[m_strategyIndex].get()
-                         : nullptr;
+    CCombinationOrderAllocator* strategy = m_strategy.Chosen();
     const BasketEntry* basket = Basket();
     if (!strategy || !basket)
         return;
@@ -786,7 +780,7 @@ void CVQWnd_InputCombinationOrder::ChooseAccount(int index)
 
 void CVQWnd_InputCombinationOrder::ChooseStrategy(int index)
 {
-    m_strategyIndex = index;
+    m_strategy.index = index;
     m_group.UpdateData(false);
     OnStrategyChosen();
 }

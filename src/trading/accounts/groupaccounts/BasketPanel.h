@@ -200,8 +200,7 @@ private:
     std::vector<BasketEntry> m_baskets;
     int m_basketIndex = 0;
     int m_kind = -1;  ///< of the strategies made
-    std::vector<std::unique_ptr<CCombinationOrderAllocator>> m_strategies;
-    int m_strategyIndex = 0;
+    StrategyChoice<CCombinationOrderAllocator> m_strategy;
     std::vector<AllocParam> m_params{AllocParam{}};
     AccountChooser m_accountChoice;
     int m_priceChoice = 0;

@@ -247,11 +247,10 @@ CVQWnd_ExecuteTask::CVQWnd_ExecuteTask(std::shared_ptr<CTask> task) : m_task(std
 CVQWnd_ExecuteTask::CVQWnd_ExecuteTask(std::shared_ptr<CTask> task, CAccount* account)
     : m_task(std::move(task)), m_list(*m_task), m_closeAll(true)
 {
-    CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
-    m_accounts = AccountChoices(desk.All(), desk.Groups());
-    const auto found = std::ranges::find(m_accounts, account, &AccountChoice::account);
+    m_accountChoice.Reload();
     // An account that is not among the choices is refused by the caller; the whole group is never put in its place.
-    m_accountIndex = found == m_accounts.end() ? -1 : static_cast<int>(found - m_accounts.begin());
+    if (!m_accountChoice.Choose(account))
+        m_accountChoice.ChooseAt(-1);
     std::scoped_lock guard(m_task->lock);
     if (account)
         FillCloseOutBatch(*m_task, *account);
@@ -359,10 +358,7 @@ void CVQWnd_ExecuteTask::CreateCtrl()
         RefreshCycle(true);
     });
     m_accountCaption = &m_group.AddLabel("委托账户");
-    std::vector<std::string> accounts;
-    for (const AccountChoice& choice : m_accounts)
-        accounts.push_back(choice.text);
-    m_accountItem = &m_group.AddCombo(accounts, &m_accountIndex).OnChange([this] {
+    m_accountChoice.Add(m_group).OnChange([this] {
         m_group.UpdateData(true);
         AccountChosen();
     });
@@ -383,7 +379,7 @@ void CVQWnd_ExecuteTask::CreateCtrl()
     m_closeCaption->Show(close);
     m_closeItem->Show(close);
     m_accountCaption->Show(m_closeAll);
-    m_accountItem->Show(m_closeAll);
+    m_accountChoice.Item()->Show(m_closeAll);
     if (m_closeAll)
         for (VQCtrlGroup_Item* item : {m_allocName, m_allocParam, m_accountLabel})
             item->Show(false);
@@ -426,7 +422,7 @@ void CVQWnd_ExecuteTask::ResetCtrlPos(const CRect& area)
     };
     if (m_closeAll) {
         next(m_accountCaption, 60, 2);
-        next(m_accountItem, 200, 10);
+        next(m_accountChoice.Item(), 200, 10);
     } else {
         next(m_allocName, 150, 0);
         if (!InCloseMode())
@@ -483,7 +479,7 @@ void CVQWnd_ExecuteTask::OnTimer(UINT id)
         return;
     }
     // Positions may not have come at the first attempt.
-    if (m_closeAll && IsNew() && m_accountIndex >= 0) {
+    if (m_closeAll && IsNew() && m_accountChoice.Chosen()) {
         bool empty = false;
         {
             std::scoped_lock guard(m_task->lock);
@@ -827,9 +823,9 @@ void CVQWnd_ExecuteTask::UnifiedPrice()
 
 void CVQWnd_ExecuteTask::AccountChosen()
 {
-    if (m_accountIndex < 0 || m_accountIndex >= std::ssize(m_accounts))
+    CAccount* account = m_accountChoice.Chosen();
+    if (!account)
         return;
-    CAccount* account = m_accounts[m_accountIndex].account;
     {
         std::scoped_lock guard(m_task->lock);
         if (m_task->nTaskStatus != TASK_NEW)

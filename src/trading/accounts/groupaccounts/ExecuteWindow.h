@@ -118,8 +118,8 @@ private:
     int m_floatUnits = 0;
     int m_selectAll = 1;
     int m_closeFraction = 0;
-    std::vector<AccountChoice> m_accounts;
-    int m_accountIndex = 0;
+    /// Of "一键平仓": the account or group whose positions are closed.
+    AccountChooser m_accountChoice;
     bool m_noMarket = false;
     bool m_editingLocked = false;
 
@@ -146,7 +146,6 @@ private:
     VQCtrlGroup_Item* m_closeCaption = nullptr;
     VQCtrlGroup_Item* m_closeItem = nullptr;
     VQCtrlGroup_Item* m_accountCaption = nullptr;
-    VQCtrlGroup_Item* m_accountItem = nullptr;
 };
 
 /// The dialog around the window. Enter goes to the window, which sends when its confirm button has the focus.

@@ -3,16 +3,19 @@
 #include "base/Format.h"
 #include "base/Text.h"
 #include "frameworkapi/ui/Guid.h"
+#include "trading/core/api/LockedCopy.h"
 
 #include <algorithm>
 
 namespace tt::trading::groupaccounts {
 namespace {
 
-constexpr std::string_view kCreateGroups =
-    "create table IF NOT EXISTS AccountGroup\t\t(\t\tid                   varchar(64) not null,\t\tname                 varchar(256) not null,\t\tprimary key (id)\t\t);";
-constexpr std::string_view kCreateMembers =
-    "create table  IF NOT EXISTS  GroupDetail\t\t(\t\tgroup_id             varchar(64) not null,\t\taccountID            varchar(64) not null,\t\tbrokerID             national varchar(16) not null,\t\taccountType\t\t\t int not null,\t\tnOrder               int not null,\t\tprimary key (group_id, accountID, brokerID)\t\t);";
+constexpr std::string_view kCreateTables[] = {
+    "create table IF NOT EXISTS AccountGroup\t\t(\t\tid                   varchar(64) not null,\t\tname                 varchar(256) not null,\t\tprimary key (id)\t\t);",
+    "create table  IF NOT EXISTS  GroupDetail\t\t(\t\tgroup_id             varchar(64) not null,\t\taccountID            varchar(64) not null,\t\tbrokerID             national varchar(16) not null,\t\taccountType\t\t\t int not null,\t\tnOrder               int not null,\t\tprimary key (group_id, accountID, brokerID)\t\t);",
+};
+/// Files written before the percentages existed gain their column.
+constexpr LaterColumn kLaterColumns[] = {{"GroupDetail", "UserPercent", "NUMBER(32,2)"}};
 constexpr std::string_view kInsertMember =
     "insert into GroupDetail(\t\t\t\t   group_id,\t\t\t\t   accountID,\t\t\t\t   brokerID,\t\t\t\t   accountType,\t\t\t\t   nOrder) values(?,?,?,?,?)";
 /// A stored account id is matched by its first characters, as the login records keep them.
@@ -48,14 +51,12 @@ void CAccountGroup::SetName(std::string name)
 
 std::string CAccountGroup::GetAccountID() const
 {
-    std::scoped_lock guard(m_mutex);
-    return m_id;
+    return CopyUnder(m_mutex, m_id);
 }
 
 std::string CAccountGroup::GetAccountName() const
 {
-    std::scoped_lock guard(m_mutex);
-    return m_name;
+    return CopyUnder(m_mutex, m_name);
 }
 
 void CAccountGroup::AddAccount(CAccount* account)
@@ -114,8 +115,7 @@ void CAccountGroup::SetPercent(const CAccount* account, double percent)
 
 std::vector<CAccount*> CAccountGroup::Members() const
 {
-    std::scoped_lock guard(m_mutex);
-    return m_members;
+    return CopyUnder(m_mutex, m_members);
 }
 
 int CAccountGroup::GetAccountCount() const
@@ -141,23 +141,9 @@ Path CAccountGroupDataBase::DefaultFile()
     return DataPath("vqkvs_accountgroup.db");
 }
 
-bool CAccountGroupDataBase::Open(const Path& file)
-{
-    return m_db.Open(file);
-}
-
-void CAccountGroupDataBase::Close()
-{
-    m_db.Close();
-}
-
 bool CAccountGroupDataBase::CreateTables()
 {
-    if (!m_db.Execute(kCreateGroups) || !m_db.Execute(kCreateMembers))
-        return false;
-    // Files written before the percentages existed gain their column.
-    m_db.AddColumnIfMissing("GroupDetail", "UserPercent", "NUMBER(32,2)");
-    return true;
+    return m_db.MakeTables(kCreateTables, kLaterColumns);
 }
 
 bool CAccountGroupDataBase::InsertGroup(const CAccountGroup& group)

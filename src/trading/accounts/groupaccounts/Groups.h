@@ -80,14 +80,10 @@ struct StoredMember {
 };
 
 /// "vqkvs_accountgroup.db": the groups and their members. Every value is bound as a parameter.
-class TT_API CAccountGroupDataBase {
+class TT_API CAccountGroupDataBase : public CSQLiteStore {
 public:
     /// The store's file in the data root.
     static Path DefaultFile();
-
-    bool Open(const Path& file);
-    void Close();
-    bool IsOpen() const { return m_db.IsOpen(); }
 
     bool CreateTables();
     bool InsertGroup(const CAccountGroup& group);
@@ -105,9 +101,6 @@ public:
         std::vector<StoredMember> members;
     };
     std::optional<std::vector<LoadedGroup>> LoadGroups();
-
-private:
-    CSQLiteDataBase m_db;
 };
 
 /// The account object of a stored member row: the known one, else a new one that is not logged in. Null for a type

@@ -87,8 +87,16 @@ std::vector<AccountChoice> AccountChoices(CAccount& all, const CAccountGroupMana
 
 VQCtrlGroup_Item& AccountChooser::Add(CVQCtrlGroup& group)
 {
-    m_item = &group.AddCombo({}, &m_index);
+    m_item = &group.AddCombo(Texts(), &m_index);
     return *m_item;
+}
+
+std::vector<std::string> AccountChooser::Texts() const
+{
+    std::vector<std::string> texts;
+    for (const AccountChoice& choice : m_choices)
+        texts.push_back(choice.text);
+    return texts;
 }
 
 void AccountChooser::Reload()
@@ -96,11 +104,8 @@ void AccountChooser::Reload()
     const CAccount* keep = Chosen();
     CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
     m_choices = AccountChoices(desk.All(), desk.Groups());
-    std::vector<std::string> texts;
-    for (const AccountChoice& choice : m_choices)
-        texts.push_back(choice.text);
     if (m_item)
-        m_item->Control<CComboBox>().SetItems(texts);
+        m_item->Control<CComboBox>().SetItems(Texts());
     const auto found = std::ranges::find(m_choices, keep, &AccountChoice::account);
     m_index = found == m_choices.end() ? 0 : static_cast<int>(found - m_choices.begin());
 }
@@ -350,7 +355,7 @@ void CVQList_AllocOrder::LayOutBands(CDC& dc, CRect& area)
 }
 
 CVQWnd_InputOrder::CVQWnd_InputOrder(char side, CVQList_AllocOrder& allocation, CVQWnd_MiniBSHQ* book)
-    : m_side(side), m_allocation(allocation), m_book(book), m_strategies(MakeAllocators(side))
+    : m_side(side), m_allocation(allocation), m_book(book), m_strategy{MakeAllocators(side), 1}
 {
 }
 
@@ -358,19 +363,15 @@ CVQWnd_InputOrder::~CVQWnd_InputOrder() = default;
 
 const COrderAllocator* CVQWnd_InputOrder::Allocator() const
 {
-    return m_strategyIndex >= 0 && m_strategyIndex < std::ssize(m_strategies) ? m_strategies[m_strategyIndex].get()
-                                                                              : nullptr;
+    return m_strategy.Chosen();
 }
 
 void CVQWnd_InputOrder::CreateCtrl()
 {
     m_group.SetObserver(this);
-    std::vector<std::string> strategies;
-    for (const auto& strategy : m_strategies)
-        strategies.push_back(strategy->Name());
     m_labels = {&m_group.AddLabel("委托账户"), &m_group.AddLabel("分配策略"), &m_group.AddLabel("证券代码")};
     m_accountChoice.Add(m_group);
-    m_strategyItem = &m_group.AddCombo(strategies, &m_strategyIndex);
+    m_strategyItem = &m_group.AddCombo(m_strategy.Names(), &m_strategy.index);
     m_codeItem = &m_group.AddWindow(m_code.Create(*this));
     std::vector<std::string> openClose;
     for (const char choice : kOpenCloseChoices)
@@ -433,9 +434,7 @@ void CVQWnd_InputOrder::OnAccountChanged()
 
 void CVQWnd_InputOrder::OnStrategyChanged()
 {
-    COrderAllocator* allocator = m_strategyIndex >= 0 && m_strategyIndex < std::ssize(m_strategies)
-                                     ? m_strategies[m_strategyIndex].get()
-                                     : nullptr;
+    COrderAllocator* allocator = m_strategy.Chosen();
     if (!allocator)
         return;
     bool randomAllowed = false;
@@ -536,9 +535,7 @@ void CVQWnd_InputOrder::StepPrice(bool up)
 
 void CVQWnd_InputOrder::RecalcAllocation()
 {
-    COrderAllocator* allocator = m_strategyIndex >= 0 && m_strategyIndex < std::ssize(m_strategies)
-                                     ? m_strategies[m_strategyIndex].get()
-                                     : nullptr;
+    COrderAllocator* allocator = m_strategy.Chosen();
     if (!allocator || !m_strategyRows.paramItem)
         return;
     CAccount* account = m_accountChoice.Chosen();
@@ -546,7 +543,7 @@ void CVQWnd_InputOrder::RecalcAllocation()
     const char openClose = OpenClose();
     const std::string inputs = Format(
         "%lld|%d|%d|%0.6f|%0.6f|%d|%0.6f|%s|%c", static_cast<long long>(reinterpret_cast<std::uintptr_t>(account)),
-        account ? static_cast<int>(AccountsOf(account).size()) : 0, m_strategyIndex, m_params.front().value, m_price,
+        account ? static_cast<int>(AccountsOf(account).size()) : 0, m_strategy.index, m_params.front().value, m_price,
         m_random, m_otherPrice, m_quote ? m_quote->code.view() : "", openClose);
     if (std::exchange(m_lastInputs, inputs) == inputs && m_allocation.GetRecordCount() > 0)
         return;
@@ -657,7 +654,7 @@ void CVQWnd_InputOrder::CopyOrderInput(const CVQWnd_InputOrder& other)
 
 void CVQWnd_InputOrder::ChooseStrategy(int index)
 {
-    m_strategyIndex = index;
+    m_strategy.index = index;
     m_group.UpdateData(false);
     OnStrategyChanged();
 }

@@ -26,7 +26,8 @@ TT_API std::vector<AccountChoice> AccountChoices(CAccount& all, const CAccountGr
 /// The account or group that a window's combo box chooses among the desk's AccountChoices.
 class TT_API AccountChooser {
 public:
-    /// Adds the combo box to a window's controls; it lists the choices from the first Reload on.
+    /// Adds the combo box to a window's controls; it lists the choices that the chooser holds, and those of each
+    /// Reload.
     VQCtrlGroup_Item& Add(CVQCtrlGroup& group);
     /// Lists the choices anew, keeping the chosen one, or choosing the first where that went.
     void Reload();
@@ -39,6 +40,8 @@ public:
     VQCtrlGroup_Item* Item() const { return m_item; }
 
 private:
+    std::vector<std::string> Texts() const;
+
     std::vector<AccountChoice> m_choices;
     int m_index = 0;
     VQCtrlGroup_Item* m_item = nullptr;
@@ -46,6 +49,27 @@ private:
 /// The batch that an order window made, after "单笔委托数量超过100万股!" where a group order is that large; false when
 /// there is none ("没有生成订单") or the user does not go on.
 TT_API bool ConfirmBatch(CWnd* owner, const CTask* task);
+
+/// The strategies that an order window offers, and the one that its box chooses.
+template <class Strategy>
+struct StrategyChoice {
+    std::vector<std::unique_ptr<Strategy>> strategies;
+    int index = 0;
+
+    /// The chosen strategy; null while the box chooses none.
+    Strategy* Chosen() const
+    {
+        return index >= 0 && index < std::ssize(strategies) ? strategies[index].get() : nullptr;
+    }
+    /// The box's lines.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& strategy : strategies)
+            names.push_back(strategy->Name());
+        return names;
+    }
+};
 
 /// What both order windows show of the chosen strategy: the row of the number that it asks for (its caption, its box
 /// and its unit), and the order button of the window's side.
@@ -181,9 +205,9 @@ private:
     char m_side;
     CVQList_AllocOrder& m_allocation;
     CVQWnd_MiniBSHQ* m_book;
-    std::vector<std::unique_ptr<COrderAllocator>> m_strategies;
+    /// First the total volume by the accounts' assets.
+    StrategyChoice<COrderAllocator> m_strategy;
     AccountChooser m_accountChoice;
-    int m_strategyIndex = 1;  ///< the total volume by the accounts' assets
     int m_openCloseIndex = 0;
     std::vector<AllocParam> m_params;
     double m_price = 0;

@@ -26,13 +26,13 @@ constexpr PresetKind kKinds[] = {
     {SIDE_SELL, OFFSET_CLOSE_TODAY, "卖出平今仓", true},
 };
 
-constexpr std::string_view kCreatePresets = "create table if not exists PresetTask (id TEXT primary key, "
-                                            "name TEXT, nOrder INTEGER)";
-constexpr std::string_view kCreateOrders =
+constexpr std::string_view kCreateTables[] = {
+    "create table if not exists PresetTask (id TEXT primary key, name TEXT, nOrder INTEGER)",
     "create table if not exists PresetOrder (preset_id TEXT, nSN INTEGER, chBrokerID TEXT, chAccountID TEXT, "
     "chCode TEXT, chMarket TEXT, chObjectName TEXT, chSide INTEGER, chOCFlag INTEGER, chAdditionFlag INTEGER, "
     "iOrderVolumn INTEGER, nPriceMode INTEGER, nPriceUnits INTEGER, dOrderPrice REAL, nDec INTEGER, "
-    "nObjectType INTEGER, primary key (preset_id, nSN))";
+    "nObjectType INTEGER, primary key (preset_id, nSN))",
+};
 constexpr std::string_view kInsertOrder =
     "insert into PresetOrder (preset_id, nSN, chBrokerID, chAccountID, chCode, chMarket, chObjectName, chSide, "
     "chOCFlag, chAdditionFlag, iOrderVolumn, nPriceMode, nPriceUnits, dOrderPrice, nDec, nObjectType) "
@@ -118,19 +118,9 @@ Path CPresetDataBase::DefaultFile()
     return DataPath("GroupAccounts/PresetBatches.db");
 }
 
-bool CPresetDataBase::Open(const Path& file)
+bool CPresetDataBase::CreateTables()
 {
-    if (!m_db.Open(file))
-        return false;
-    if (m_db.Execute(kCreatePresets) && m_db.Execute(kCreateOrders))
-        return true;
-    m_db.Close();
-    return false;
-}
-
-void CPresetDataBase::Close()
-{
-    m_db.Close();
+    return m_db.MakeTables(kCreateTables);
 }
 
 bool CPresetDataBase::Save(const CPreInstallTask& preset, int place)
@@ -214,6 +204,10 @@ bool CPresetBatches::Open(const Path& file)
     m_presets.clear();
     if (!m_store.Open(file))
         return false;
+    if (!m_store.CreateTables()) {
+        m_store.Close();
+        return false;
+    }
     if (auto loaded = m_store.Load())
         m_presets = std::move(*loaded);
     return true;

@@ -51,22 +51,17 @@ TT_API double PresetOrderAmount(const CGroupOrder& order);
 TT_API void RefreshPresetOrder(CGroupOrder& order);
 
 /// The store of the presets: a table of presets and one of their orders. Values are bound as parameters.
-class TT_API CPresetDataBase {
+class TT_API CPresetDataBase : public CSQLiteStore {
 public:
     static Path DefaultFile();
 
-    bool Open(const Path& file);
-    void Close();
-    bool IsOpen() const { return m_db.IsOpen(); }
+    bool CreateTables();
 
     /// Its rows anew, in one transaction; false, and the old rows kept, when one fails.
     bool Save(const CPreInstallTask& preset, int place);
     bool Delete(const CPreInstallTask& preset);
     /// Every preset in its place, with its orders; nothing when the store cannot be read.
     std::optional<std::vector<CPreInstallTask>> Load();
-
-private:
-    CSQLiteDataBase m_db;
 };
 
 /// The user's presets, in their order, with their store.

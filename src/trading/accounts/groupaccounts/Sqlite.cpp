@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/Text.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sqlite3.h>
 
@@ -92,6 +93,18 @@ void CSQLiteDataBase::AddColumnIfMissing(std::string_view table, std::string_vie
         return;
     // Names and types are the module's own, never a user's.
     Execute(std::string("ALTER TABLE ") + std::string(table) + " ADD " + std::string(column) + " " + std::string(type));
+}
+
+bool CSQLiteDataBase::MakeTables(std::span<const std::string_view> tables, std::span<const LaterColumn> later)
+{
+    std::scoped_lock guard(m_mutex);
+    const bool grouped = Execute("BEGIN TRANSACTION");
+    const bool made = std::ranges::all_of(tables, [this](std::string_view sql) { return Execute(sql); });
+    for (const LaterColumn& column : later)
+        AddColumnIfMissing(column.table, column.column, column.type);
+    if (grouped)
+        Execute("COMMIT");
+    return made;
 }
 
 sqlite3_stmt* CSQLiteDataBase::Take(std::string_view sql)

@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,11 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace tt::trading::groupaccounts {
+
+/// A column that a later version added to a table; a file written before gains it at its first opening.
+struct LaterColumn {
+    std::string_view table, column, type;
+};
 
 /// One connection. Statements run on whichever thread calls; `Lock()` serialises them, as the connection is opened
 /// without SQLite's own locking.
@@ -39,6 +45,10 @@ public:
     bool InTransaction(const std::function<bool()>& write);
     /// Adds a column to a table whose text lacks its name; older files so gain the later columns.
     void AddColumnIfMissing(std::string_view table, std::string_view column, std::string_view type);
+    /// A store's schema: runs the statements that make its tables, each while the one before it succeeded, then adds
+    /// the later columns, in one transaction, so that a new file costs one sync, not one for each table and column.
+    /// False when a table could not be made.
+    bool MakeTables(std::span<const std::string_view> tables, std::span<const LaterColumn> later = {});
 
     /// What SQLite said of the last statement that failed.
     std::string LastError() const;
@@ -61,6 +71,19 @@ private:
     /// Statements are prepared once: a store writes the same few thousands of times. Each text keeps its idle
     /// statements, several when queries of one text are open at once.
     std::map<std::string, std::vector<sqlite3_stmt*>, std::less<>> m_statements;
+};
+
+/// A store of the module over one connection: what its owner opens and closes. Its statements, and the step that
+/// makes its tables, are the store's own.
+class CSQLiteStore {
+public:
+    /// Opens the file, or makes it, and its folder first where that is missing.
+    bool Open(const Path& file) { return m_db.Open(file); }
+    void Close() { m_db.Close(); }
+    bool IsOpen() const { return m_db.IsOpen(); }
+
+protected:
+    CSQLiteDataBase m_db;
 };
 
 /// A prepared statement. Bind() and the readers count the positions themselves: a row is written and read as the

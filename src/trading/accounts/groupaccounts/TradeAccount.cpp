@@ -5,6 +5,7 @@
 #include "trading/accounts/groupaccounts/Records.h"
 #include "trading/accounts/groupaccounts/TradeStore.h"
 #include "trading/core/api/FuturesOrders.h"
+#include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/core/api/UserInfoMgr.h"
@@ -195,50 +196,44 @@ void CTradeAccount::Unbind()
 
 int CTradeAccount::LinkId() const
 {
-    std::scoped_lock guard(m_mutex);
-    return m_info.nLinkId;
+    return CopyUnder(m_mutex, m_info.nLinkId);
 }
 
 std::shared_ptr<IDataMgr> CTradeAccount::Queries() const
 {
-    std::scoped_lock guard(m_mutex);
-    return m_queries;
+    return CopyUnder(m_mutex, m_queries);
 }
 
 std::shared_ptr<ITradeMgr> CTradeAccount::Orders() const
 {
-    std::scoped_lock guard(m_mutex);
-    return m_orders;
+    return CopyUnder(m_mutex, m_orders);
 }
 
 int CTradeAccount::GetAccountType() const
 {
-    std::scoped_lock guard(m_mutex);
-    return m_info.nAcctType;
+    return CopyUnder(m_mutex, m_info.nAcctType);
 }
 
 std::string CTradeAccount::GetAccountID() const
 {
-    std::scoped_lock guard(m_mutex);
-    return m_info.szAcctNo.str();
+    return CopyUnder(m_mutex, m_info.szAcctNo).str();
 }
 
 std::string CTradeAccount::GetAccountName() const
 {
-    std::scoped_lock guard(m_mutex);
-    return m_info.szHolderName.empty() ? std::string("账户未命名") : m_info.szHolderName.str();
+    const auto name = CopyUnder(m_mutex, m_info.szHolderName);
+    return name.empty() ? std::string("账户未命名") : name.str();
 }
 
 int CTradeAccount::GetBrokerID() const
 {
-    std::scoped_lock guard(m_mutex);
-    return m_info.nBrokerId;
+    return CopyUnder(m_mutex, m_info.nBrokerId);
 }
 
 std::string CTradeAccount::GetBrokerName() const
 {
-    std::scoped_lock guard(m_mutex);
-    return m_info.szLoginText.empty() ? std::string("经纪商未命名") : m_info.szLoginText.str();
+    const auto name = CopyUnder(m_mutex, m_info.szLoginText);
+    return name.empty() ? std::string("经纪商未命名") : name.str();
 }
 
 int CTradeAccount::GetLoginState() const

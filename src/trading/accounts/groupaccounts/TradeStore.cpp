@@ -49,10 +49,6 @@ constexpr std::string_view kCreateTables[] = {
     "nSN int not null, chMadeNumber varchar(64) not null, primary key (chBatchNo, nGroupSN, nSN, chMadeNumber));",
 };
 
-/// Columns that later versions added; older files gain them at their first opening.
-struct LaterColumn {
-    std::string_view table, column, type;
-};
 constexpr LaterColumn kLaterColumns[] = {{"Task", "szCombinationName", "varchar(64)"},
                                          {"Task", "nFirstOrderDate", "int"},
                                          {"TrueOrder", "nOrderDate", "int"},
@@ -117,6 +113,7 @@ template <class Record>
 using StoredColumns = std::vector<StoredColumn<Record>>;
 
 // The columns of each record, in the order of the tables' columns.
+/// Kept apart from OrderColumns: the Task table holds some of the order's fields, in a column order of its own.
 const StoredColumns<CTaskData>& TaskColumns()
 {
     using T = CTaskData;
@@ -359,18 +356,7 @@ void CGroupAccountsTradeDataBase::Close()
 
 bool CGroupAccountsTradeDataBase::CreateTradeTables()
 {
-    // One transaction for the whole schema: a new file costs one sync, not one for each table and column.
-    std::scoped_lock guard(m_db.Lock());
-    const bool grouped = m_db.Execute("BEGIN TRANSACTION");
-    bool created = true;
-    for (std::string_view sql : kCreateTables)
-        if (created && !m_db.Execute(sql))
-            created = false;
-    for (const LaterColumn& later : kLaterColumns)
-        m_db.AddColumnIfMissing(later.table, later.column, later.type);
-    if (grouped)
-        m_db.Execute("COMMIT");
-    return created;
+    return m_db.MakeTables(kCreateTables, kLaterColumns);
 }
 
 void CGroupAccountsTradeDataBase::Post(Job job)

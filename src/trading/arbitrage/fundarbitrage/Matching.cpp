@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "trading/arbitrage/fundarbitrage/Position.h"
 #include "trading/core/api/DayOrders.h"
+#include "trading/core/api/LockedCopy.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
 namespace tt::trading::fundarbitrage {
@@ -478,8 +479,7 @@ bool TLInterface::HasNoWorkingOrder(std::string_view code) const
 
 std::vector<tagAns_Fun1025> TLInterface::Cancellable() const
 {
-    const std::scoped_lock lock(m_mutex);
-    return m_rows.cancellable;
+    return CopyUnder(m_mutex, m_rows.cancellable);
 }
 
 std::vector<KCDINFO> TLInterface::CancelAllWorking()

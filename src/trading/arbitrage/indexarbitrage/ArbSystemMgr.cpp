@@ -14,6 +14,7 @@
 #include "trading/arbitrage/indexarbitrage/api/CombMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+#include "trading/core/api/LockedCopy.h"
 
 #include <filesystem>
 
@@ -146,14 +147,12 @@ std::string CArbSystemMgr::MakeBatchNo(std::string_view prefix)
 
 std::string CArbSystemMgr::BatchNo() const
 {
-    const std::scoped_lock lock(m_lock);
-    return m_batchNo;
+    return CopyUnder(m_lock, m_batchNo);
 }
 
 std::vector<ARBHEAD> CArbSystemMgr::GetHeads() const
 {
-    const std::scoped_lock lock(m_lock);
-    return m_heads;
+    return CopyUnder(m_lock, m_heads);
 }
 
 std::optional<ARBHEAD> CArbSystemMgr::GetHead(int index) const
@@ -172,8 +171,7 @@ std::optional<ARBHEAD> CArbSystemMgr::GetCurHead() const
 
 int CArbSystemMgr::GetCurIndex() const
 {
-    const std::scoped_lock lock(m_lock);
-    return m_selected;
+    return CopyUnder(m_lock, m_selected);
 }
 
 int CArbSystemMgr::GetHeadCount() const

@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/Text.h"
 #include "quotes/hub/api/Codes.h"
+#include "trading/core/api/LockedCopy.h"
 
 #include <algorithm>
 #include <cctype>
@@ -224,8 +225,7 @@ std::vector<VQStockCode_Packet> CFundBasketsMgr::GetLinkETFs(int link)
 
 std::vector<VQStockCode_Packet> CFundBasketsMgr::GetAllETFs() const
 {
-    std::scoped_lock lock(m_mutex);
-    return m_all;
+    return CopyUnder(m_mutex, m_all);
 }
 
 CKSKJEtfMgr::CKSKJEtfMgr(const IniFile& settings)

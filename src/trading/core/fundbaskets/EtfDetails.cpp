@@ -11,6 +11,7 @@
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/LockedCopy.h"
 
 namespace tt::trading::fundbaskets {
 namespace {
@@ -121,8 +122,7 @@ bool CETFDetailMgr::IsBusy() const
 
 std::string CETFDetailMgr::GetDetailText() const
 {
-    std::scoped_lock lock(m_mutex);
-    return m_detail;
+    return CopyUnder(m_mutex, m_detail);
 }
 
 bool CETFDetailMgr::DeleteListFile(std::string_view code, std::string_view market)

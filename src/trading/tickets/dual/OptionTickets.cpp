@@ -183,9 +183,7 @@ void CVQWnd_OptionTrade::CreateCtrl()
 
 void CVQWnd_OptionTrade::OnQueryQty()
 {
-    m_group.UpdateData(true);
-    if (m_mode < 0 || m_mode > 3)
-        m_mode = 0;
+    ReadBoxes();
     const SideWays& ways = kSides[m_side];
     std::string caption;
     switch (m_mode) {

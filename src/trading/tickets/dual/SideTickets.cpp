@@ -39,9 +39,7 @@ void CVQWnd_StockTrade::CreateCtrl()
 
 void CVQWnd_StockTrade::OnQueryQty()
 {
-    m_group.UpdateData(true);
-    if (m_mode < 0 || m_mode > 1)
-        m_mode = 0;
+    ReadBoxes();
     const bool buys = m_mode == 0;
     if (m_priceType == (buys ? PT_STK_ASK1 : PT_STK_BID1))
         SetPriceType(buys ? PT_STK_BID1 : PT_STK_ASK1, true);
@@ -113,6 +111,12 @@ constexpr CreditWay kCreditWays[] = {
     {"卖券还款", SIDE_SELL, CREDIT_SELL_TO_REPAY, "可卖"},
 };
 
+/// The way of a mode, the nearest one for a mode out of range.
+const CreditWay& WayOf(int mode)
+{
+    return kCreditWays[std::clamp(mode, 0, static_cast<int>(std::size(kCreditWays)) - 1)];
+}
+
 }  // namespace
 
 CVQWnd_CreditTrade::CVQWnd_CreditTrade(TicketAccount& account, int side) : CVQWnd_BaseTrade(account, side)
@@ -134,15 +138,13 @@ void CVQWnd_CreditTrade::CreateCtrl()
 
 char CVQWnd_CreditTrade::GetDirection() const
 {
-    return kCreditWays[std::clamp(m_mode, 0, 5)].side;
+    return WayOf(m_mode).side;
 }
 
 void CVQWnd_CreditTrade::OnQueryQty()
 {
-    m_group.UpdateData(true);
-    if (m_mode < 0 || m_mode > 5)
-        m_mode = 0;
-    const CreditWay& way = kCreditWays[m_mode];
+    ReadBoxes();
+    const CreditWay& way = WayOf(m_mode);
     const bool buys = way.side == SIDE_BUY;
     m_sendItem->SetText(way.caption).SetTextColor(buys ? TradeColor::Red : TradeColor::Green);
     m_positionCaptions[0]->SetText("持仓");
@@ -158,7 +160,7 @@ void CVQWnd_CreditTrade::OnQueryQty()
 
 bool CVQWnd_CreditTrade::OnOrderCommand()
 {
-    const CreditWay& way = kCreditWays[std::clamp(m_mode, 0, 5)];
+    const CreditWay& way = WayOf(m_mode);
     return way.kind ? SendCreditOrder(way.side, way.kind, way.Sub()) : SendStockOrder(way.side);
 }
 
@@ -182,7 +184,7 @@ void CVQWnd_CreditTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         ShowOrderAnswer(OrderAnswer(lParam));
     } else if (wParam == FUN_CREDIT_MAX_QTY || wParam == FUN_STOCK_MAX_QTY) {
         // Only the answer to the way now chosen.
-        if (kCreditWays[std::clamp(m_mode, 0, 5)].CreditLimit() != (wParam == FUN_CREDIT_MAX_QTY))
+        if (WayOf(m_mode).CreditLimit() != (wParam == FUN_CREDIT_MAX_QTY))
             return;
         const auto sub = static_cast<int>(lParam);
         const auto credit = m_account.FirstRow<tagAns_Fun1051>(sub);

@@ -277,6 +277,13 @@ void CVQWnd_BaseTrade::ResetCtrlPos(const CRect& area)
     ShowMarketText(IsMarketPriceType(m_priceType) ? FindPriceType(m_priceType)->marketText : std::string_view());
 }
 
+void CVQWnd_BaseTrade::ReadBoxes()
+{
+    m_group.UpdateData(true);
+    if (m_mode < 0 || m_mode >= m_modeItem->Control<CComboBox>().GetCount())
+        m_mode = 0;
+}
+
 /// Each caption and value as wide as its text, within the row before the book.
 void CVQWnd_BaseTrade::PlacePositionRow()
 {

@@ -124,6 +124,8 @@ protected:
 
     /// The mode box's choices and the caption of the order button follow the direction.
     virtual void OnQueryQty() {}
+    /// Reads the boxes into the ticket; a mode that the mode box does not offer is its first.
+    void ReadBoxes();
     /// A code that the user applied; the code synchronisation passes it on.
     virtual void OnCodeApplied(std::string_view code);
     /// Configures the code box.

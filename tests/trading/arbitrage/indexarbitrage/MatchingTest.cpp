@@ -296,28 +296,42 @@ TEST_F(Matching, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
         << "sent, and found nowhere: not an order that did nothing";
 }
 
-TEST(MatchingWaves, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARestart)
+/// A position of one stock leg whose first wave of 500 was reported as "S1", and what a restart reads back of it.
+class WavesReadBack : public ::testing::Test {
+protected:
+    void OpenFirstWave(int target)
+    {
+        const ARBLEG legs[] = {Leg("600000", LEG_STOCK, target)};
+        running.SetLegs(legs);
+        running.BuildDetails(kToday, 100000, true);
+        stock.reports = {Report("600000", "S1", 500)};
+        running.MatchAll(futures, stock);
+    }
+
+    /// As the manager reads back at a restart what `running` had written.
+    void ReadBack()
+    {
+        const ArbSnapshot written = running.Snapshot();
+        restarted.SetDetails(written.details);
+        restarted.SetLegs(written.legs, written.items);
+        restarted.SetReadFromFile(kToday, 110000);
+    }
+
+    CArbitragyInfo running, restarted;
+    FuturesAccountRows futures;
+    StockAccountRows stock;
+};
+
+TEST_F(WavesReadBack, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARestart)
 {
     // A first wave of 500 went and filled; the position was written with a second wave of the leg marked as going out,
     // and the program was ended before its request went.
-    const ARBLEG legs[] = {Leg("600000", LEG_STOCK, 1000)};
-    CArbitragyInfo running;
-    running.SetLegs(legs);
-    running.BuildDetails(kToday, 100000, true);
-    FuturesAccountRows futures;
-    StockAccountRows stock;
-    stock.reports = {Report("600000", "S1", 500)};
     stock.deals = {StockDeal("600000", "S1", 500)};
-    running.MatchAll(futures, stock);
+    OpenFirstWave(1000);
     const std::string_view secondWave = "00D0001A0B2";
     running.SetLegsBatchAndState(kToday, 103000, secondWave, WAVE_REORDER);
     ASSERT_TRUE(running.MarkLegSent("600000", STEP_SENT, WAVE_REORDER, 500));
-    const ArbSnapshot written = running.Snapshot();
-
-    CArbitragyInfo restarted;
-    restarted.SetDetails(written.details);
-    restarted.SetLegs(written.legs, written.items);
-    restarted.SetReadFromFile(kToday, 110000);
+    ReadBack();
     ASSERT_EQ(+restarted.GetLegs()[0].orderStep, STEP_SENT) << "as the file was written";
     ASSERT_EQ(+restarted.GetLegs()[0].sentQty, 1000);
     // The account holds the first wave's order alone.
@@ -345,25 +359,13 @@ TEST(MatchingWaves, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARest
     EXPECT_EQ(+restarted.GetLegs()[0].orderStep, STEP_SENT);
 }
 
-TEST(MatchingWaves, AWaveReadBackUnreportedStillCountsWhenTheReportOfALaterWaveComesFirst)
+TEST_F(WavesReadBack, AWaveReadBackUnreportedStillCountsWhenTheReportOfALaterWaveComesFirst)
 {
     // A first wave of 500 went and was reported; the position was written with a second of 500 marked as going out,
     // and the program was ended before its report came.
-    const ARBLEG legs[] = {Leg("600000", LEG_STOCK, 1500)};
-    CArbitragyInfo running;
-    running.SetLegs(legs);
-    running.BuildDetails(kToday, 100000, true);
-    FuturesAccountRows futures;
-    StockAccountRows stock;
-    stock.reports = {Report("600000", "S1", 500)};
-    running.MatchAll(futures, stock);
+    OpenFirstWave(1500);
     ASSERT_TRUE(running.MarkLegSent("600000", STEP_SENT, WAVE_REORDER, 500));
-    const ArbSnapshot written = running.Snapshot();
-
-    CArbitragyInfo restarted;
-    restarted.SetDetails(written.details);
-    restarted.SetLegs(written.legs, written.items);
-    restarted.SetReadFromFile(kToday, 110000);
+    ReadBack();
     ASSERT_EQ(+restarted.GetLegs()[0].sentQty, 1000);
     // A third wave goes, and its report comes before the account's orders of the day are read.
     ASSERT_TRUE(restarted.MarkLegSent("600000", STEP_SENT, WAVE_REORDER, 500));
