@@ -308,7 +308,8 @@ void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std:
     if (accepted) {
         entry.accepted = report.nOrderQty;
     } else {
-        record.pendingQty = record.filled;
+        // Only this order comes off: another of the leg may still work at the broker.
+        record.pendingQty = std::max<int>(record.filled, record.pendingQty - report.nOrderQty);
         record.pendingSince = 0;
     }
     if (record.status == LEG_CHASING || record.status == LEG_REORDERING)

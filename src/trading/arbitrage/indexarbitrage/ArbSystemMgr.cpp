@@ -535,6 +535,22 @@ void CArbSystemMgr::SaveAllBehind()
                                     [](const Failure& failure) { LogWarning("头寸文件写入失败：%s", failure.reason); });
 }
 
+std::unique_ptr<CArbitragyInfo> ReadBackOrder(PositionFile& position, std::int64_t now)
+{
+    const int today = static_cast<int>(now / 1000000);
+    RecomputeBases(position.details, today);
+    auto order = std::make_unique<CArbitragyInfo>();
+    order->SetReadFromFile(today, static_cast<int>(now % 1000000));
+    order->SetStockAccountType(CurStockAcctType);
+    order->SetDetails(position.details);
+    order->SetDeals(position.deals);
+    order->RebuildLegs(&position.head.indexRow);
+    order->SetLegs(position.legs, position.items);
+    order->SetRevision(static_cast<int>(position.deals.size()));
+    order->SetSavedRevision(0);
+    return order;
+}
+
 bool CArbSystemMgr::LoadFile(const Path& path)
 {
     const auto file = SaveDataFile::Load(path);
@@ -547,17 +563,7 @@ bool CArbSystemMgr::LoadFile(const Path& path)
         m_unread.push_back(name);
         return false;
     }
-    const std::int64_t now = m_now ? m_now() : Clock::Now().Stamp();
-    RecomputeBases(position->details, static_cast<int>(now / 1000000));
-    auto order = std::make_unique<CArbitragyInfo>();
-    order->SetReadFromFile(static_cast<int>(now / 1000000), static_cast<int>(now % 1000000));
-    order->SetStockAccountType(CurStockAcctType);
-    order->SetDetails(position->details);
-    order->SetDeals(position->deals);
-    order->RebuildLegs(&position->head.indexRow);
-    order->SetLegs(position->legs, position->items);
-    order->SetRevision(static_cast<int>(position->deals.size()));
-    order->SetSavedRevision(0);
+    std::unique_ptr<CArbitragyInfo> order = ReadBackOrder(*position, m_now ? m_now() : Clock::Now().Stamp());
     order->SetFiles([this] { return DueFiles(); });
 
     const std::scoped_lock lock(m_lock);

@@ -526,8 +526,8 @@ void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std:
     if (accepted)
         slot.pendingQty = report.nOrderQty;
     if (refused) {
-        param.sendState = SEND_FREE;
-        param.sentQty = param.phaseDealtQty;
+        param.sentQty = std::max(param.phaseDealtQty, param.sentQty - report.nOrderQty);
+        param.sendState = param.FreeUnlessWorking();
         param.sentTime = 0;
     }
     param.lastReport = report;

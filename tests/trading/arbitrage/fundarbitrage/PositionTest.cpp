@@ -375,6 +375,37 @@ TEST_F(PositionTest, AStepEndedWithTheProgramBeforeItsReportsComesBackWithItsOrd
         << "sent, and found nowhere: not an order that did nothing";
 }
 
+TEST_F(PositionTest, AChaseRefusedBesideAnOrderStillWorkingTakesOffOnlyItsOwnQuantity)
+{
+    auto position = Make();
+    BuyBasket(*position);
+    rows.reports = {Report("600000", 1300, "7001")};
+    rows.deals = {Deal("600000", 300, 100100, "7001", "1")};
+    position->Pass();
+    // A further order of 1000 goes beside the first, whose rest still works, and the broker refuses it.
+    position->AddPendingQty("600000", 1000);
+    struExchangeOrderInfo refused = Report("600000", 1000, "7002");
+    refused.szResult = TRADE_RESULT_REFUSED;
+    refused.szErrorText = "资金不足";
+    rows.reports.push_back(refused);
+    position->Pass();
+    EXPECT_EQ(+LegOf(*position, "600000").pendingQty, 1300) << "the first order's rest is still at the broker";
+    EXPECT_EQ(+LegOf(*position, "600000").reportState, REPORT_RECEIVED);
+    EXPECT_EQ(LegOf(*position, "600000").orderInfo.view(), "资金不足");
+
+    // Once the rest of the first is cancelled, the leg has nothing out.
+    tagAns_Fun1024 cancelled;
+    cancelled.szCode = "600000";
+    cancelled.szContractNo = "7001";
+    cancelled.cOrderCategory = CATEGORY_CANCEL;
+    cancelled.nCancelQty = 1000;
+    cancelled.nOrderDate = 20261229;
+    rows.orders = {cancelled};
+    position->Pass();
+    EXPECT_EQ(+LegOf(*position, "600000").pendingQty, 300);
+    EXPECT_EQ(+LegOf(*position, "600000").reportState, REPORT_NONE);
+}
+
 TEST_F(PositionTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARestart)
 {
     const Path folder = DataRoot() / "wave";

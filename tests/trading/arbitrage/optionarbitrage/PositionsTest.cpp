@@ -442,6 +442,32 @@ TEST_F(PositionsTest, AnOrderThatTheTradingCoreLeftOutShowsRefusedWithTheReasonA
     }));
 }
 
+TEST_F(PositionsTest, AReorderLeftOutBesideAnOrderStillWorkingKeepsThatOrderFollowed)
+{
+    const std::int64_t id = Open();
+    const auto position = Manager().Find(id);
+    Report("510050", 'B', 10000, "S1", false, position->Head().batchTag.view());
+    {
+        const std::scoped_lock lock(mutex);
+        tagAns_Fun1025& working = stock.cancellable.emplace_back();
+        working.szCode = "510050";
+        working.szContractNo = "S1";
+        working.cBsType = 'B';
+        working.nOrderQty = 10000;
+    }
+    position->Pass();
+    ASSERT_EQ(position->CanCloseLeg("510050"), 0);
+
+    resultOf[FUN_STOCK_ORDER] = {.sent = 0, .unsent = {{0, UnsentReason::NoHolder}}};
+    OPENPOSPARAM again = StockLeg();
+    ASSERT_EQ(position->Reorder(std::span(&again, 1)), 1);
+    Filed(*position);
+    const OPENPOSPARAM leg = position->GetLegList()[0];
+    EXPECT_EQ(+leg.sentQty, 10000);
+    EXPECT_EQ(+leg.sendState, SEND_REPORTED) << "the first order's cancels and deals still count";
+    EXPECT_EQ(leg.lastReport.szErrorText.view(), "无该市场股东账户");
+}
+
 TEST_F(PositionsTest, ALegPricedBeforeItsQuoteCameIsToldAndStaysFreeForAReorder)
 {
     // The put was priced while its quote had not come; the stock leg was not ticked.
