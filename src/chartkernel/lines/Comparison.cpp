@@ -33,11 +33,8 @@ int HistoryPeriodOf(const VQPRICE_KCHARTPARAMSET& settings)
 
 stock_hq FindQuote(std::string_view code, std::string_view market)
 {
-    stock_hq quote;
-    if (quotes::FillQuoteByCode(code, market, &quote) != kNoPosition)
-        return quote;
-    if (const auto record = quotes::SearchHistoryCode(code, market))
-        return QuoteOfCode(*record);
+    if (auto found = quotes::FindQuoteOrListing(code, market))
+        return std::move(found->quote);
     return {.code = code, .market = market, .decimals = 3};
 }
 

@@ -10,7 +10,6 @@
 #include "formula/api/IndicatorKeys.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/quoteengine/Classes.h"
-#include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
 
 namespace tt::chartkernel {
@@ -198,10 +197,8 @@ void CVQWndPLXBaseChart::BindFixedLine(const FixedLineRequest& request)
     m_pParamete->m_colors.cursorBack = Color::Yellow;
     m_pParamete->m_colors.cursorBack2 = 0x006480;
     if (!request.code.empty() && !request.market.empty()) {
-        if (const auto quote = quotes::GetQuoteByCode(request.code, request.market))
-            *m_pStockHQ = *quote;
-        else if (const auto code = quotes::SearchHistoryCode(request.code, request.market))
-            *m_pStockHQ = QuoteOfCode(*code);
+        if (const auto found = quotes::FindQuoteOrListing(request.code, request.market))
+            *m_pStockHQ = found->quote;
     }
     ShowFixedLine();
 }

@@ -3,7 +3,6 @@
 #include "base/Calendar.h"
 #include "chartkernel/window/ChartReader.h"
 #include "chartkernel/window/PlayedQuote.h"
-#include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
@@ -66,9 +65,8 @@ void CVQWndPLXBaseChart::ReadHistoryData(int date, std::string_view code, std::s
     const auto names = [&](const stock_hq& quote) { return quote.code == code && quote.market == market; };
     const bool otherInstrument = !code.empty() && !(names(m_StockHQ) && names(*m_pStockHQ));
     if (otherInstrument) {
-        stock_hq named{.code = code, .market = market};
-        const auto listed = quotes::SearchHistoryCode(code, market);
-        *m_pStockHQ = quotes::GetQuoteByCode(code, market).value_or(listed ? QuoteOfCode(*listed) : named);
+        const auto found = quotes::FindQuoteOrListing(code, market);
+        *m_pStockHQ = found ? found->quote : stock_hq{.code = code, .market = market};
         m_StockHQ = *m_pStockHQ;
     }
     if (date != m_nHistoryDate || otherInstrument || reread || m_bQuoteChanged || !m_pHistoryTick) {

@@ -3,7 +3,6 @@
 #include "formula/api/Dates.h"
 #include "formula/data/KDataCache.h"
 #include "frameworkapi/ui/Application.h"
-#include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Quotes.h"
 
@@ -155,33 +154,30 @@ KData read_KData(const KDataRequest& request)
 {
     if (released)
         return {};
-    std::optional<stock_hq> quote = quotes::GetQuoteByCode(request.code, request.market);
-    const bool listedToday = quote.has_value();
-    if (!listedToday) {
-        const auto record = quotes::SearchHistoryCode(request.code, request.market);
-        if (!record)
-            return {};
-        quote = QuoteOfCode(*record);
-    }
+    const auto found = quotes::FindQuoteOrListing(request.code, request.market);
+    if (!found)
+        return {};
+    const stock_hq& quote = found->quote;
 
-    KDataCache::Key key{request, quote->tickCount};
-    key.request.market = quote->market;
+    KDataCache::Key key{request, quote.tickCount};
+    key.request.market = quote.market;
     key.request.count = CapacityFor(request.count);
-    if (const std::optional<StreamKind> stream = TodayStreamOf(request.period); stream && listedToday && IsUiThread()) {
+    if (const std::optional<StreamKind> stream = TodayStreamOf(request.period);
+        stream && found->listedToday && IsUiThread()) {
         // Asking whether it is in memory has it read in where it is not.
-        if (quotes::TodayStreamOnDisk(quote->position, *stream, 0))
+        if (quotes::TodayStreamOnDisk(quote.position, *stream, 0))
             return heldBack.LastRead(key.request);
-        KData data = ReadFromService(key.request, *quote, listedToday);
+        KData data = ReadFromService(key.request, quote, found->listedToday);
         heldBack.Keep(key.request, data);
         heldBack.ReadWhole(key.request);
         return data;
     }
-    if (!IsCacheable(*quote, request.period))
-        return ReadFromService(key.request, *quote, listedToday);
+    if (!IsCacheable(quote, request.period))
+        return ReadFromService(key.request, quote, found->listedToday);
     if (auto cached = cache.Find(key))
         return std::move(*cached);
     const std::uint64_t generation = cache.Generation();
-    KData data = ReadFromService(key.request, *quote, listedToday);
+    KData data = ReadFromService(key.request, quote, found->listedToday);
     if (!data.bars.empty())
         cache.Store(key, data, generation);
     return data;

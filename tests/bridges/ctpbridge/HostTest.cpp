@@ -1,6 +1,7 @@
 // The tests play the host program: they load the library by its exports, as a trading program outside the terminal
 // does, and trade through it against the practice front.
 
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
@@ -38,6 +39,8 @@ using namespace std::chrono_literals;
 
 constexpr const char* kInvestor = "88020001";
 constexpr const char* kBroker = "PAPER";
+/// The day on which each test begins.
+constexpr int kFirstDay = 20260302;
 constexpr int kSlotCount = 3;
 /// The time-out that the tests of the time-out itself are made for, in seconds.
 constexpr int kTestedTimeOut = 2;
@@ -153,7 +156,8 @@ protected:
         std::filesystem::remove_all(s_root);
         std::filesystem::create_directories(s_root / "CtpBridge");
         SetDataRoot(s_root);
-        Clock::Set({.date = 20260302, .time = 100000});
+        Clock::Set({.date = kFirstDay, .time = 100000});
+        s_booksDay = kFirstDay;
         // A port that the system gave can be taken by another program before the front listens: try another.
         Status started = Failure{"no port tried"};
         for (int attempt = 0; attempt < 5 && !started; ++attempt) {
@@ -209,7 +213,17 @@ protected:
     void SetUp() override
     {
         SetDataRoot(s_root);
-        Clock::Set({.date = 20260302, .time = 100000});
+        Clock::Set({.date = kFirstDay, .time = 100000});
+    }
+
+    /// The front's books never go back a day, even when the clock does, and the tests before may have moved them on:
+    /// a test that trades across days begins on their latest day.
+    static void BeginOnTheBooksDay() { Clock::Set({.date = s_booksDay, .time = 100000}); }
+    /// The books' next day.
+    static void StepToTheNextDay()
+    {
+        s_booksDay = NextWeekday(s_booksDay);
+        BeginOnTheBooksDay();
     }
 
     template <class Body>
@@ -331,11 +345,12 @@ protected:
 
     static std::string FirstIndexFuture() { return IndexFutureQuote().instrument.str(); }
 
-    static MidQuoteRow IndexFutureQuote()
+    /// The first index future, or with `skipped` the one after so many others.
+    static MidQuoteRow IndexFutureQuote(int skipped = 0)
     {
         const Answer quotes = Ask(1119, Account<MidQuoteQueryBody>());
         for (std::uint32_t n = 0; n < quotes.head.rowCounts[0]; ++n)
-            if (quotes.At<MidQuoteRow>(0, n).market == 10)
+            if (quotes.At<MidQuoteRow>(0, n).market == 10 && skipped-- == 0)
                 return quotes.At<MidQuoteRow>(0, n);
         return {};
     }
@@ -393,6 +408,7 @@ protected:
 
     static inline test::UiDriver* s_driver = nullptr;
     static inline Path s_root;
+    static inline int s_booksDay = kFirstDay;
     static inline unsigned short s_port = 0;
     static inline practice::ctp::CtpFront* s_front = nullptr;
     static inline SharedLibrary* s_library = nullptr;
@@ -778,16 +794,18 @@ TEST_F(CtpHost, TransfersMoveMoneyAndAreListedWithBankNames)
     transfer.bankId = "1";
     transfer.bankPassword = "123456";
     transfer.amount = 5000;
+    const double before = BankBalance();
     const Answer in = Ask(1132, transfer);
     ASSERT_EQ(in.head.result, kResultOk) << in.head.message;
     EXPECT_FALSE(std::string_view(reinterpret_cast<const char*>(in.rows[0].data())).empty());
 
-    EXPECT_DOUBLE_EQ(BankBalance(), 1'000'000 - 5000);
+    EXPECT_DOUBLE_EQ(BankBalance(), before - 5000);
 
+    // The day's transfers, the refused ones too, oldest first: this one is the last.
     const Answer history = Ask(1134, Account());
     ASSERT_EQ(history.head.result, kResultOk) << history.head.message;
     ASSERT_GE(history.head.rowCounts[0], 1u);
-    const auto& row = history.At<MidTransferRow>(0, 0);
+    const auto& row = history.At<MidTransferRow>(0, history.head.rowCounts[0] - 1);
     EXPECT_EQ(row.direction, 'I');
     EXPECT_EQ(row.bankName, "工商银行");
     EXPECT_DOUBLE_EQ(row.amount, 5000);
@@ -1014,7 +1032,8 @@ TEST_F(CtpHost, ThePushHubHandsOnTheReportsOfAnOrder)
 TEST_F(CtpHost, TheSettingsDialogSavesWhatIsTypedAndItActsFromTheNextRequest)
 {
     // An order of its own numbers a session's slot, whatever ran before; the dialog's save keeps every count.
-    ASSERT_EQ(Trade('B', 'K').head.result, kResultOk);
+    const Answer ordered = Trade('B', 'K');
+    ASSERT_EQ(ordered.head.result, kResultOk) << ordered.head.message;
     const auto counters = [] {
         const IniFile saved = SavedSettings();
         return std::pair{saved.GetInt("委托序号", "线程0计数", 1), saved.GetInt("委托序号", "线程1计数", 1)};
@@ -1203,6 +1222,7 @@ TEST_F(CtpHost, AfterTheCommodityExchangesCloseTheirOrdersAreRefusedWhileTheInde
 
 TEST_F(CtpHost, YesterdaysAndTodaysShanghaiRowsComeBackAsOneRow)
 {
+    BeginOnTheBooksDay();
     const auto copper = QuoteOf("cu");
     ASSERT_TRUE(copper);
     const std::string code(copper->instrument.view());
@@ -1215,7 +1235,7 @@ TEST_F(CtpHost, YesterdaysAndTodaysShanghaiRowsComeBackAsOneRow)
     EXPECT_EQ(+rows[0].ydPosition, 0);
 
     // The next day the front answers yesterday's and today's holding in two rows; the host still sees one.
-    Clock::Set({.date = 20260303, .time = 100000});
+    StepToTheNextDay();
     const auto nextDay = QuoteOf("cu");
     ASSERT_TRUE(nextDay);
     ASSERT_EQ(Trade('B', 'K', nextDay).head.result, kResultOk);
@@ -1233,7 +1253,10 @@ TEST_F(CtpHost, YesterdaysAndTodaysShanghaiRowsComeBackAsOneRow)
 
 TEST_F(CtpHost, AHedgeAndASpeculationInOneContractAreRowsOfTheirOwnEachWithItsOwnDays)
 {
-    const MidQuoteRow future = IndexFutureQuote();
+    BeginOnTheBooksDay();
+    // A contract that the other tests leave alone: what 1103 answers of the first is their speculation.
+    const MidQuoteRow future = IndexFutureQuote(1);
+    ASSERT_FALSE(future.instrument.view().empty()) << "a second index future";
     const std::string code = future.instrument.str();
     constexpr char kHedge = '1';
     ASSERT_EQ(Trade('B', 'K', future, 0, kHedge).head.result, kResultOk);
@@ -1246,8 +1269,8 @@ TEST_F(CtpHost, AHedgeAndASpeculationInOneContractAreRowsOfTheirOwnEachWithItsOw
     EXPECT_EQ(std::tuple(+hedgeRow().position, +hedgeRow().todayPosition), std::tuple(2, 2));
 
     // The next day's speculative open is not today's part of the hedge.
-    Clock::Set({.date = 20260304, .time = 100000});
-    ASSERT_EQ(Trade('B', 'K', IndexFutureQuote()).head.result, kResultOk);
+    StepToTheNextDay();
+    ASSERT_EQ(Trade('B', 'K', IndexFutureQuote(1)).head.result, kResultOk);
     const MidPositionRow hedge = hedgeRow();
     EXPECT_EQ(std::tuple(+hedge.position, +hedge.ydPosition, +hedge.todayPosition), std::tuple(2, 2, 0));
     EXPECT_GE(PositionsOf(code).size(), 2u) << "the speculation has a row of its own";

@@ -383,6 +383,83 @@ TEST(DaySave, TradeMinutesCarryOnWithoutTheFirstPageOfTheirStream)
     EXPECT_FALSE(Resident(first)) << "the stream's first page was read again";
 }
 
+/// How long a thread of its own takes to map 64 MB and give them back, as the window thread does with a large block or
+/// a window's picture: it waits for any thread that holds the lock of the address space. The shortest of three, which
+/// a loaded machine's scheduler does not stretch, while a held lock would stretch them all.
+std::chrono::microseconds TimeALargeMapping()
+{
+    const auto map = [] {
+        constexpr std::size_t kSize = 64 << 20;
+        auto shortest = std::chrono::microseconds::max();
+        for (int time = 0; time < 3; ++time) {
+            const auto start = std::chrono::steady_clock::now();
+            void* block = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            EXPECT_NE(block, MAP_FAILED);
+            munmap(block, kSize);
+            const auto took = std::chrono::steady_clock::now() - start;
+            shortest = std::min(shortest, std::chrono::duration_cast<std::chrono::microseconds>(took));
+        }
+        return shortest;
+    };
+    return std::async(std::launch::async, map).get();
+}
+
+// A thread that waits for the disk in a fault of the page file, or in making one of its pages writable, holds the lock
+// of the address space meanwhile, and the window thread waits as long for each block that it maps or gives back: the
+// readier reads the pages from the file first, with no such lock, and touches them only once they are at hand.
+TEST(DaySave, ThePageFileIsReadWithoutTheAddressSpacesLock)
+{
+    DayStream stream;
+    AppendTicks(stream, 0, 3000);
+    AppendTicks(stream, 3000, 3001);
+    engine::PageFile::Instance().Settle();
+    const ByteView content = stream.Content();
+    std::uint8_t* const ahead = const_cast<std::uint8_t*>(stream.NextPage()) + 16 * 4096;
+    const std::uint8_t* const filed = PageOf(content.data());
+    ASSERT_TRUE(InThePageFile(ahead));
+    ASSERT_FALSE(OwnMemory(filed));
+    // Given back from the program's memory to the file cache, as when memory runs short.
+    madvise(const_cast<std::uint8_t*>(filed), 4096, MADV_DONTNEED);
+    ASSERT_FALSE(Resident(filed));
+    ASSERT_FALSE(Resident(ahead));
+
+    const struct {
+        const char* name;
+        const std::uint8_t* page;
+        std::function<void()> read;
+    } readers[] = {
+        {"made writable", ahead, [&] { engine::PageReadier::Instance().ReadyNow(std::span(&ahead, 1)); }},
+        {"read in", filed, [&] { engine::PageReadier::Instance().ReadInNow(content.first(4096)); }},
+    };
+    for (const auto& [name, page, read] : readers) {
+        std::promise<void> asked, let;
+        std::once_flag first;
+        engine::PageReadier::Instance().FillCacheWith([&, through = let.get_future().share()](ByteView bytes) {
+            std::call_once(first, [&] {
+                asked.set_value();
+                through.wait();
+            });
+            EXPECT_TRUE(engine::PageFile::Instance().ReadIntoCache(bytes)) << name;
+        });
+        auto done = std::async(std::launch::async, read);
+        const bool reading = asked.get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        const std::chrono::microseconds mapping = TimeALargeMapping();
+        const bool touched = Resident(page);
+        let.set_value();
+        done.get();
+        engine::PageReadier::Instance().FillCacheWith({});
+        EXPECT_TRUE(reading) << name << ": the file was not read first";
+        EXPECT_LT(mapping.count(), 5000) << name;
+        EXPECT_FALSE(touched) << name << ": a page was touched before the file was read";
+    }
+    EXPECT_TRUE(OwnMemory(ahead));
+    EXPECT_TRUE(std::all_of(ahead, ahead + 4096, [](std::uint8_t byte) { return byte == 0; }));
+    EXPECT_TRUE(Resident(filed));
+    EXPECT_EQ(stream.Records<VQTickData_Packet>().front().price, 100000);
+    const std::vector<std::uint8_t> heap(4096);
+    EXPECT_FALSE(engine::PageFile::Instance().ReadIntoCache(heap));
+}
+
 /// Stands in for the file system under the page file while it lives: each write waits until it is let through.
 class HeldWrites {
 public:
@@ -521,6 +598,37 @@ TEST(DaySave, AStreamsPagesAreReadInOutsideTheEnginesLock)
         EXPECT_TRUE(reading.asked) << name << ": the stream was not read in first";
         EXPECT_TRUE(reading.quotedMeanwhile) << name << ": the engine's lock was held as the stream was read in";
     }
+}
+
+// A request asks whether the engine holds a stream through to its end on the window thread, as a chart follows a
+// security: the counters answer that, and no byte of the stream is read, which may have to come back from the disk.
+TEST(DaySave, AStreamsEndIsCheckedWithoutReadingItIn)
+{
+    Exchange engine(2);
+    const StockPosition at = engine.At("000001");
+    constexpr int kTicks = 3000;
+    for (int i = 0; i < kTicks; ++i)
+        engine.Trade("000001", 93000 + i / 60 * 100 + i % 60, 10 + i % 7 * 0.01, 100 + i);
+    const Bytes ticks = engine.GetVQDynStream(StreamKind::Ticks, at).bytes;
+    ASSERT_TRUE(engine.SaveDynVQTickData(StreamKind::Ticks, at, {}, kTicks, ticks));
+    engine.Trade("000001", 150000, 10, 100);
+    engine::PageFile::Instance().Settle();
+    const StreamMark end = engine.GetStreamCounters(StreamKind::Ticks, at).confirmed;
+    ASSERT_EQ(end.records, kTicks);
+
+    std::atomic<int> reads = 0;
+    engine::PageReadier::Instance().ReadInWith([&](ByteView bytes) { reads += !bytes.empty(); });
+    EXPECT_EQ(engine.CheckVQDynTickData(StreamKind::Ticks, at, end), kTicks);
+    EXPECT_EQ(engine.CheckVQDynTickData(StreamKind::Ticks, at, {kTicks + 1, end.bytes + 4}), -1);
+    EXPECT_EQ(reads, 0) << "the stream was read for its end";
+    // A mark inside it is checked against its bytes, which are read in.
+    StreamMark inside{0, ticks.at(0)};
+    for (; inside.records < 2000; ++inside.records)
+        inside.bytes += static_cast<std::int32_t>(StreamRecordLength(ticks, inside.bytes));
+    EXPECT_EQ(engine.CheckVQDynTickData(StreamKind::Ticks, at, inside), 2000);
+    EXPECT_EQ(engine.CheckVQDynTickData(StreamKind::Ticks, at, {2000, inside.bytes + 1}), -1);
+    EXPECT_GT(reads, 0);
+    engine::PageReadier::Instance().ReadInWith({});
 }
 
 /// Stands in for the file system's holes in the page file while it lives: each waits until it is let through, and

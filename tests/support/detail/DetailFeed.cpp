@@ -35,4 +35,11 @@ CommandValue DetailFeed::ResourceData(const ResourceCommand& command)
     return ServeCommand(m_handlers, command);
 }
 
+void DetailFeed::BringDayIntoMemory(CVQDataChannelCtrl& window, const stock_hq& quote)
+{
+    onDisk = false;
+    const quotes::AnswerNotice inMemory{.code = quote.code, .market = quote.market, .request = quotes::kNoRequest};
+    window.OnVQProcessor(quotes::FEED_NOTICE_TODAY_STREAMS, &inMemory);
+}
+
 }  // namespace tt::test

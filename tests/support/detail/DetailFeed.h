@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/framework/TypedCommand.h"
 #include "quotes/hub/api/Codes.h"
@@ -20,6 +21,9 @@ public:
     static DetailFeed& Install();
 
     CommandValue ResourceData(const ResourceCommand& command) override;
+
+    /// The day of `quote`, which lay on disk, is in memory again, and the window is told so as the service tells it.
+    void BringDayIntoMemory(CVQDataChannelCtrl& window, const stock_hq& quote);
 
     int today = 20261228;
     /// What the service holds of the security that windows ask for by code.

@@ -71,8 +71,11 @@ quotes::VQETFCreationRedemptionList EtfListOf(std::string_view code, std::string
 
 ScriptedResource& ScriptedResource::Register(std::string_view name)
 {
-    return dynamic_cast<ScriptedResource&>(
+    auto& resource = dynamic_cast<ScriptedResource&>(
         *RegistVQExtResource({0, std::string(name), "", RuntimeClassOf<ScriptedResource>()}));
+    // A name that is taken keeps its resource, which holds the answers of the test before.
+    resource.handlers.clear();
+    return resource;
 }
 
 CommandValue ScriptedResource::ResourceData(const ResourceCommand& command)
@@ -93,9 +96,15 @@ TestQuotes::TestQuotes() : service(ScriptedResource::Register(quotes::kDataServi
 
 TestQuotes::~TestQuotes()
 {
-    // Found again by name: the resources may have been released, and the stand-in with them.
-    if (auto* current = dynamic_cast<ScriptedResource*>(GetResourceClass(quotes::kDataService)))
-        current->handlers.clear();
+    // Found again by name: the resources may have been released, and the stand-in with them. What stays knows no
+    // security: a command without a handler would answer 0, which is a position, and a quote of nothing.
+    if (auto* current = dynamic_cast<ScriptedResource*>(GetResourceClass(quotes::kDataService))) {
+        current->handlers = {
+            quotes::FillQuoteByCode.Serve([](std::string_view, std::string_view, stock_hq*) { return kNoPosition; }),
+            quotes::ReadQuoteFields.Serve(
+                [](std::string_view, std::string_view, quotes::QuoteFieldRead) { return kNoPosition; }),
+        };
+    }
 }
 
 void TestQuotes::Serve()

@@ -18,7 +18,7 @@ namespace tt::test {
 
 /// A resource that answers from a table, which a test fills with `handlers.insert(Command.Serve(...))`.
 struct ScriptedResource : CVQResource {
-    /// Registers one under a name.
+    /// Registers one under a name, or empties the one registered there: each test answers with a table of its own.
     static ScriptedResource& Register(std::string_view name);
 
     CommandValue ResourceData(const ResourceCommand& command) override;

@@ -284,6 +284,40 @@ TEST_F(Position, ARefusedReportFreesTheLegOnceAndShowsTheBrokersError)
     EXPECT_EQ(position.Refresh(answers, LINK_STATUS_DOWN), 2);
 }
 
+TEST_F(Position, ARefusedOrderBesideOneStillWorkingTakesOffOnlyItsOwnQuantity)
+{
+    TLInterface position(head, std::string(kFolder), Services());
+    ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
+    Filed(position);
+    tagAns_Fun1025 working;
+    working.szCode = "600000";
+    working.szContractNo = "C1";
+    working.cBsType = SIDE_BUY;
+    working.nOrderQty = 100;
+    BrokerAnswers answers{.reports = {Report("600000", "000", "C1")}};
+    answers.cancellable = {working};
+    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    ASSERT_FALSE(position.IsLegBusy("600000")) << "its order works on the book: the leg may be sent again";
+
+    // The second order is refused; the first still works.
+    position.SendLegs(std::vector{position.Legs()[0].row});
+    Filed(position);
+    ASSERT_EQ(+position.Legs()[0].row.onOrderQty, 200);
+    struExchangeOrderInfo refused = Report("600000", "111", "C2");
+    refused.nTime = 100500;
+    answers.reports.push_back(refused);
+    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    EXPECT_EQ(+position.Legs()[0].row.onOrderQty, 100);
+    EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_ACCEPTED) << "the first order's cancels and deals still count";
+
+    // Its cancel settles it, and the leg is free.
+    answers.deals = {Deal("600000", "C1", CATEGORY_CANCEL, -100)};
+    answers.cancellable.clear();
+    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    EXPECT_EQ(+position.Legs()[0].row.onOrderQty, 0);
+    EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_FREE);
+}
+
 TEST_F(Position, EachLegGoesAsTheBusinessOfItsKindForItsOwnQuantity)
 {
     // Each leg in its list, as it opens, closes and is re-ordered, and the function that the business goes by.
@@ -330,6 +364,7 @@ TEST_F(Position, EachLegGoesAsTheBusinessOfItsKindForItsOwnQuantity)
             refused.reports.push_back(Report(leg.row.code.view(), "111", ""));
             refused.reports.back().szOrderGroup = position.Head().orderTag;
             refused.reports.back().cDirection = leg.row.side;
+            refused.reports.back().nOrderQty = leg.row.orderQty;
         }
         position.Refresh(refused, LINK_STATUS_LOGGED_IN);
     };

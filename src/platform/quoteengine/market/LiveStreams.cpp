@@ -456,7 +456,17 @@ bool CVQTradeData::SaveDynVQTickData(StreamKind kind, StockPosition position, St
 int CVQTradeData::CheckVQDynTickData(StreamKind kind, StockPosition position, StreamMark mark) const
 {
     auto lock = Lock();
-    const Security security = ReadInFirst(*m_state, lock, position, kind);
+    Security security = WithStream(*m_state, position, kind);
+    // The stream's end is answered from its counters, as a request asks it of the window thread while a chart follows a
+    // security; only a mark inside the stream has the bytes before it read, which may have to come back from the disk.
+    if (security) {
+        const StreamMark confirmed = security.Stream(kind).Counters().confirmed;
+        if (mark == confirmed)
+            return mark.records;
+        if (mark.bytes >= confirmed.bytes)
+            return -1;
+        security = ReadInFirst(*m_state, lock, position, kind);
+    }
     if (!security)
         return -1;
     const StreamMark confirmed = security.Stream(kind).Counters().confirmed;

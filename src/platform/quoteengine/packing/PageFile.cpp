@@ -6,6 +6,7 @@
 #include "base/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -50,17 +51,49 @@ bool PagesInMemory(const std::uint8_t* first, std::size_t size)
     return std::ranges::all_of(pages, [](unsigned char page) { return (page & 1) != 0; });
 }
 
-void ReadIn(ByteView bytes)
+/// The most that one read of the page file takes.
+constexpr std::size_t kReadStep = 64 << 10;
+/// What is read in is brought into the file cache and touched so much at a time, so that the cache still holds the
+/// first pages of a step when they are touched.
+constexpr std::size_t kReadInStep = 1 << 20;
+
+/// The whole pages that `bytes` lie in.
+ByteView WholePagesOf(ByteView bytes)
 {
-    if (bytes.empty())
-        return;
     const std::size_t page = PageSize();
     const auto first = reinterpret_cast<std::uintptr_t>(bytes.data()) / page * page;
     const auto end = reinterpret_cast<std::uintptr_t>(bytes.data() + bytes.size());
-    // The pages are mapped for reading at random, one at a time: the range is asked for at once.
-    madvise(reinterpret_cast<void*>(first), end - first, MADV_WILLNEED);
-    for (std::uintptr_t at = reinterpret_cast<std::uintptr_t>(bytes.data()); at < end; at = (at / page + 1) * page)
-        static_cast<void>(*reinterpret_cast<const volatile std::uint8_t*>(at));
+    return {reinterpret_cast<const std::uint8_t*>(first), WholePages(end - first)};
+}
+
+/// Reads the pages of `bytes` that are not in memory into the file cache: those of the page file from the file, the
+/// others asked of the system at once.
+void FillCache(ByteView bytes)
+{
+    const std::size_t page = PageSize();
+    std::array<unsigned char, kReadInStep / 4096> resident{};
+    for (ByteView rest = WholePagesOf(bytes); !rest.empty();) {
+        const ByteView step = rest.first(std::min(rest.size(), resident.size() * page));
+        rest = rest.subspan(step.size());
+        const std::size_t pages = step.size() / page;
+        if (mincore(const_cast<std::uint8_t*>(step.data()), step.size(), resident.data()) != 0)
+            std::fill_n(resident.begin(), pages, 0);
+        for (std::size_t from = 0; from < pages;) {
+            if ((resident[from] & 1) != 0) {
+                ++from;
+                continue;
+            }
+            std::size_t to = from + 1;
+            while (to < pages && (resident[to] & 1) == 0)
+                ++to;
+            const ByteView missing = step.subspan(from * page, (to - from) * page);
+            // The system reads another file's pages in without the address space's lock, and its faults let go of it
+            // while the disk reads.
+            if (!PageFile::Instance().ReadIntoCache(missing))
+                madvise(const_cast<std::uint8_t*>(missing.data()), missing.size(), MADV_WILLNEED);
+            from = to;
+        }
+    }
 }
 
 /// Writes all of `bytes` at `offset`; false at the first error, which errno then tells.
@@ -109,6 +142,8 @@ PageFile& PageFile::Instance()
 PageFile::PageFile() : m_descriptor(OpenPageFile()), m_makeHole(PunchHole), m_write(WriteAt)
 {
     const Block first = MapBlock(0);
+    if (first.data)
+        m_blocks.push_back(first);
     m_next = first.data;
     m_blockEnd = first.data ? first.data + kBlock : nullptr;
     m_nextBlock = kBlock;
@@ -214,8 +249,10 @@ void PageFile::Run(std::stop_token stop)
         }
         lock.lock();
         // A block that the system refused is not asked for again.
-        if (mapped.data)
+        if (mapped.data) {
             m_spare = mapped;
+            m_blocks.push_back(mapped);
+        }
         m_working = false;
         if (m_jobs.empty())
             m_settled.notify_all();
@@ -287,7 +324,47 @@ PageFile::Block PageFile::MapBlock(std::int64_t offset)
     return {static_cast<std::uint8_t*>(block), offset};
 }
 
-PageReadier::PageReadier() : m_makeWritable(MakeWritable), m_readIn(ReadIn), m_inMemory(PagesInMemory) {}
+std::int64_t PageFile::OffsetOf(const std::uint8_t* address)
+{
+    const std::scoped_lock lock(m_mutex);
+    for (const Block& block : m_blocks) {
+        if (address >= block.data && address < block.data + kBlock)
+            return block.offset + (address - block.data);
+    }
+    return -1;
+}
+
+bool PageFile::ReadIntoCache(ByteView bytes)
+{
+    if (bytes.empty())
+        return true;
+    const ByteView pages = WholePagesOf(bytes);
+    const std::int64_t offset = OffsetOf(pages.data());
+    if (offset < 0 || OffsetOf(pages.data() + pages.size() - 1) != offset + std::ssize(pages) - 1)
+        return false;
+    // A long read is asked of the disk at once, and waited for a step at a time.
+    if (pages.size() > kReadStep)
+        readahead(m_descriptor, offset, pages.size());
+    thread_local std::vector<std::uint8_t> buffer;
+    buffer.resize(std::min(pages.size(), kReadStep));
+    for (std::size_t done = 0; done < pages.size();) {
+        const ssize_t read = pread(m_descriptor, buffer.data(), std::min(pages.size() - done, kReadStep),
+                                   offset + static_cast<std::int64_t>(done));
+        if (read < 0 && errno == EINTR)
+            continue;
+        // Where the file cannot be read, the faults read what there is, as before.
+        if (read <= 0)
+            break;
+        done += static_cast<std::size_t>(read);
+    }
+    return true;
+}
+
+PageReadier::PageReadier()
+    : m_makeWritable(MakeWritable), m_readIn([this](ByteView bytes) { ReadIn(bytes); }), m_fillCache(FillCache),
+      m_inMemory(PagesInMemory)
+{
+}
 
 PageReadier& PageReadier::Instance()
 {
@@ -309,13 +386,16 @@ void PageReadier::Ask(std::uint8_t* page)
 void PageReadier::ReadyNow(std::span<std::uint8_t* const> pages)
 {
     PageMaker makeWritable;
+    CacheFiller fill;
     {
         const std::scoped_lock lock(m_mutex);
         makeWritable = m_makeWritable;
+        fill = m_fillCache;
     }
     for (std::uint8_t* page : pages) {
         if (m_unsupported)
             return;
+        fill(ByteView(page, PageSize()));
         // Systems before Linux 5.14 know no such advice; the streams then fault in their pages themselves.
         if (makeWritable(page) == EINVAL)
             m_unsupported = true;
@@ -347,6 +427,29 @@ bool PageReadier::InMemory(ByteView bytes) const
     return inMemory(reinterpret_cast<const std::uint8_t*>(start), WholePages(end - start));
 }
 
+void PageReadier::ReadIn(ByteView bytes)
+{
+    CacheFiller fill;
+    {
+        const std::scoped_lock lock(m_mutex);
+        fill = m_fillCache;
+    }
+    const std::size_t page = PageSize();
+    for (ByteView rest = bytes; !rest.empty();) {
+        const ByteView step = rest.first(std::min(rest.size(), kReadInStep));
+        rest = rest.subspan(step.size());
+        fill(step);
+        const auto end = reinterpret_cast<std::uintptr_t>(step.data() + step.size());
+        for (auto at = reinterpret_cast<std::uintptr_t>(step.data()); at < end; at = (at / page + 1) * page)
+            static_cast<void>(*reinterpret_cast<const volatile std::uint8_t*>(at));
+    }
+}
+
+void PageReadier::FillCacheWith(CacheFiller filler)
+{
+    SetHook(m_mutex, m_fillCache, std::move(filler), FillCache);
+}
+
 void PageReadier::InMemoryWith(PageCounter counter)
 {
     SetHook(m_mutex, m_inMemory, std::move(counter), PagesInMemory);
@@ -354,7 +457,7 @@ void PageReadier::InMemoryWith(PageCounter counter)
 
 void PageReadier::ReadInWith(PageReader reader)
 {
-    SetHook(m_mutex, m_readIn, std::move(reader), ReadIn);
+    SetHook(m_mutex, m_readIn, std::move(reader), [this](ByteView bytes) { ReadIn(bytes); });
 }
 
 void PageReadier::ReadyWith(PageMaker maker)

@@ -70,6 +70,12 @@ public:
         std::function<bool(int descriptor, const std::uint8_t* bytes, std::size_t size, std::int64_t offset)>;
     void WriteWith(PageWriter writer);
 
+    /// Reads what the file holds under the whole pages of `bytes` into the file cache, on the caller's thread, which
+    /// waits meanwhile; false where they do not lie in the file. A thread that waits for the disk in a fault or in
+    /// making a page writable holds the lock of the address space, and the window thread's every mapping of memory
+    /// waits for it; one that reads the file waits with no such lock, and its faults then find the pages at hand.
+    bool ReadIntoCache(ByteView bytes);
+
 private:
     struct Job {
         enum class Kind { File, Release, MapBlock } kind = Kind::File;
@@ -91,6 +97,8 @@ private:
     void ReleaseNow(Stretch stretch);
     /// Grows the file by a block and maps it; none when the system refuses either.
     Block MapBlock(std::int64_t offset);
+    /// Where `address` lies in the file; -1 outside it.
+    std::int64_t OffsetOf(const std::uint8_t* address);
 
     const int m_descriptor;
     /// Set when the disk last had no room, until a stream gives some back.
@@ -107,6 +115,8 @@ private:
     Block m_spare;
     bool m_spareAsked = false;
     std::int64_t m_nextBlock = 0;
+    /// Every block mapped so far, in the order of their addresses.
+    std::vector<Block> m_blocks;
     std::vector<Stretch> m_free;
     std::deque<Job> m_jobs;
     bool m_working = false;
@@ -122,6 +132,12 @@ private:
 /// write to a page, which first reads the file's page in, is not made under the engine's lock, where the window
 /// thread would wait for it too. The pages' bytes are left as they are, so a page whose stream has moved on or gone
 /// meanwhile is no harm; once made, a page stays the stream's own until the stream hands it to the file.
+///
+/// Whatever it makes writable or reads in is first read from the file into the file cache where it is not in memory:
+/// the disk is waited for there, with no lock of the address space held, and making the page writable or touching it
+/// then finds it at hand. Made writable at once, a page of a busy disk held that lock for as long as the disk took
+/// (near a second in a soak), and the window thread waited as long for each block of memory that it mapped or gave
+/// back, and for each window's picture.
 class PageReadier {
 public:
     /// Never destroyed, like the page file.
@@ -144,6 +160,11 @@ public:
     /// What reads bytes in: the system, or a test's stand-in for it. An empty one is the system again.
     using PageReader = std::function<void(ByteView bytes)>;
     void ReadInWith(PageReader reader);
+    /// What brings the pages that `bytes` lie in into memory without the lock of the address space, waiting for them,
+    /// before they are made writable or read in: the system, or a test's stand-in for it. An empty one is the system
+    /// again.
+    using CacheFiller = std::function<void(ByteView bytes)>;
+    void FillCacheWith(CacheFiller filler);
     /// Whether the pages that `bytes` lie in are all in memory, so that a reader that must not wait for the disk can
     /// read them; without the system's answer, false.
     bool InMemory(ByteView bytes) const;
@@ -155,11 +176,14 @@ public:
 private:
     PageReadier();
     void Run(std::stop_token stop);
+    /// The system's read of `bytes`: a step at a time, each first brought into the file cache, then touched.
+    void ReadIn(ByteView bytes);
 
     std::atomic<bool> m_unsupported = false;
     mutable std::mutex m_mutex;
     PageMaker m_makeWritable;
     PageReader m_readIn;
+    CacheFiller m_fillCache;
     PageCounter m_inMemory;
     std::condition_variable_any m_wake;
     std::vector<std::uint8_t*> m_pages;

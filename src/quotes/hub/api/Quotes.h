@@ -4,6 +4,7 @@
 
 #include "frameworkapi/quoteengine/Classes.h"
 #include "frameworkapi/quoteengine/DynamicData.h"
+#include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/DataCommands.h"
 
 #include <mutex>
@@ -28,6 +29,23 @@ inline std::optional<stock_hq> GetQuoteByCode(Code code, MarketText market)
     if (FillQuoteByCode(code, market, &*quote) == kNoPosition)
         quote.reset();
     return quote;
+}
+
+/// A security as a read of its bars starts from: today's quote, or for one that is no longer listed a quote without
+/// prices that names it as the history table does.
+struct FoundQuote {
+    stock_hq quote;
+    bool listedToday = false;
+};
+
+/// Nothing for a code that neither table knows.
+inline std::optional<FoundQuote> FindQuoteOrListing(Code code, MarketText market)
+{
+    if (auto quote = GetQuoteByCode(code, market))
+        return FoundQuote{.quote = std::move(*quote), .listedToday = true};
+    if (const auto record = SearchHistoryCode(code, market))
+        return FoundQuote{.quote = QuoteOfCode(*record)};
+    return std::nullopt;
 }
 
 /// What a list cell asks: some fields of one security, each as the whole quote would hold it, without filling one.

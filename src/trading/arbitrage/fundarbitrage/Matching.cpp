@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "trading/arbitrage/fundarbitrage/Position.h"
 #include "trading/core/api/DayOrders.h"
+#include "trading/core/api/LockedCopy.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
 namespace tt::trading::fundarbitrage {
@@ -307,7 +308,8 @@ void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std:
     if (accepted) {
         entry.accepted = report.nOrderQty;
     } else {
-        record.pendingQty = record.filled;
+        // Only this order comes off: another of the leg may still work at the broker.
+        record.pendingQty = std::max<int>(record.filled, record.pendingQty - report.nOrderQty);
         record.pendingSince = 0;
     }
     if (record.status == LEG_CHASING || record.status == LEG_REORDERING)
@@ -478,8 +480,7 @@ bool TLInterface::HasNoWorkingOrder(std::string_view code) const
 
 std::vector<tagAns_Fun1025> TLInterface::Cancellable() const
 {
-    const std::scoped_lock lock(m_mutex);
-    return m_rows.cancellable;
+    return CopyUnder(m_mutex, m_rows.cancellable);
 }
 
 std::vector<KCDINFO> TLInterface::CancelAllWorking()

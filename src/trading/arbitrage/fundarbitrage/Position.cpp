@@ -8,6 +8,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/core/api/DeskFiling.h"
+#include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeValues.h"
 
@@ -208,20 +209,17 @@ void TLInterface::Run(std::stop_token stop)
 
 STRATEGYTLHEAD TLInterface::Head() const
 {
-    const std::scoped_lock lock(m_mutex);
-    return m_head;
+    return CopyUnder(m_mutex, m_head);
 }
 
 std::vector<Leg> TLInterface::GetLegs() const
 {
-    const std::scoped_lock lock(m_mutex);
-    return m_legs;
+    return CopyUnder(m_mutex, m_legs);
 }
 
 PositionRows TLInterface::Rows() const
 {
-    const std::scoped_lock lock(m_mutex);
-    return m_rows;
+    return CopyUnder(m_mutex, m_rows);
 }
 
 PositionSnapshot TLInterface::Snapshot() const
@@ -232,8 +230,7 @@ PositionSnapshot TLInterface::Snapshot() const
 
 std::int64_t TLInterface::Id() const
 {
-    const std::scoped_lock lock(m_mutex);
-    return m_head.id;
+    return CopyUnder(m_mutex, m_head.id);
 }
 
 bool TLInterface::SetPendingLegs(const STRATEGYTLHEAD& head, std::span<const TLLEG> legs)
@@ -276,8 +273,7 @@ void TLInterface::SetCurrent(bool current)
 
 bool TLInterface::IsCurrent() const
 {
-    const std::scoped_lock lock(m_mutex);
-    return m_current;
+    return CopyUnder(m_mutex, m_current);
 }
 
 void TLInterface::SetAccount(const ACCTINFO& account, bool loggedIn)

@@ -324,41 +324,38 @@ private:
     PositionWorker m_worker{m_wake};
 };
 
-/// Premium arbitrage: buy the basket, create ETF units, sell the ETF.
-class YJTLInterface final : public TLInterface {
+/// A position of one direction, whose procedure and estimates mirror the other's: premium arbitrage (`YJTLInterface`)
+/// buys the basket, creates ETF units and sells the ETF; discount arbitrage (`ZJTLInterface`) buys the ETF, redeems
+/// the units and sells the basket.
+template <Direction D>
+class DirectedTLInterface final : public TLInterface {
 public:
     using TLInterface::TLInterface;
     // The worker calls the functions of the direction: it stops before they go.
-    ~YJTLInterface() override { StopWorker(); }
+    ~DirectedTLInterface() override { StopWorker(); }
     double LegSubstCost(const TLLEG& leg, bool atMarket) const override;
     double LegBookCost(const TLLEG& leg, const KrvDynamicData_Packet& record) const override;
     double LegSubstPremium(const TLLEG& leg) const override;
     double LegFees(const TLLEG& leg, const FEERATEALLDATA& fees) const override;
 
 private:
+    static constexpr bool kPremium = D == DIRECTION_PREMIUM;
+
     std::array<Step, 3> Procedure() const override
     {
-        return {&YJTLInterface::RunBasketStep, &YJTLInterface::RunCreationStep, &YJTLInterface::RunEtfStep};
+        if constexpr (kPremium)
+            return {&DirectedTLInterface::RunBasketStep, &DirectedTLInterface::RunCreationStep,
+                    &DirectedTLInterface::RunEtfStep};
+        else
+            return {&DirectedTLInterface::RunEtfStep, &DirectedTLInterface::RunCreationStep,
+                    &DirectedTLInterface::RunBasketStep};
     }
 };
-
-/// Discount arbitrage: buy the ETF, redeem the units, sell the basket.
-class ZJTLInterface final : public TLInterface {
-public:
-    using TLInterface::TLInterface;
-    // The worker calls the functions of the direction: it stops before they go.
-    ~ZJTLInterface() override { StopWorker(); }
-    double LegSubstCost(const TLLEG& leg, bool atMarket) const override;
-    double LegBookCost(const TLLEG& leg, const KrvDynamicData_Packet& record) const override;
-    double LegSubstPremium(const TLLEG& leg) const override;
-    double LegFees(const TLLEG& leg, const FEERATEALLDATA& fees) const override;
-
-private:
-    std::array<Step, 3> Procedure() const override
-    {
-        return {&ZJTLInterface::RunEtfStep, &ZJTLInterface::RunCreationStep, &ZJTLInterface::RunBasketStep};
-    }
-};
+using YJTLInterface = DirectedTLInterface<DIRECTION_PREMIUM>;
+using ZJTLInterface = DirectedTLInterface<DIRECTION_DISCOUNT>;
+// Their estimates are defined beside the steps that they estimate.
+extern template class DirectedTLInterface<DIRECTION_PREMIUM>;
+extern template class DirectedTLInterface<DIRECTION_DISCOUNT>;
 
 /// The object of a direction.
 std::unique_ptr<TLInterface> MakePosition(int direction, PositionSources sources, Path folder);

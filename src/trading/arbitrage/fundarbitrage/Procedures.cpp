@@ -457,26 +457,6 @@ void TLInterface::DoStep3(CWnd* owner, std::span<const TLLEG> rows, bool noConfi
 
 // Estimates.
 
-double YJTLInterface::LegSubstCost(const TLLEG& leg, bool atMarket) const
-{
-    const int units = static_cast<int>(m_head.units);
-    double cost = leg.IsMustSubstitute() ? leg.mustAmount * units : leg.substAmount > 0 ? leg.substAmount : 0;
-    const double need = leg.target - leg.filled;
-    if (leg.filled < leg.target && leg.available < need) {
-        const double price = atMarket ? PriceFromInt(leg.last > 0 ? leg.last : leg.previousClose) : leg.substPrice;
-        cost += (need - leg.available) * price;
-    }
-    return cost;
-}
-
-double ZJTLInterface::LegSubstCost(const TLLEG& leg, bool) const
-{
-    const double units = m_head.units;
-    if (leg.IsEtf())
-        return units * m_head.cashComponent;
-    return leg.mustAmount > 0 ? leg.mustAmount * units : 0;
-}
-
 namespace {
 
 /// What the book asks for the rest of a leg on the side its orders take; a leg with nothing left is valued at what
@@ -489,43 +469,6 @@ double RestOnBook(const TLLEG& leg, const KrvDynamicData_Packet& record, const B
     return leg.marketStatus == LIMIT_STATE_HALTED ? leg.target * record.previousClose / 10000.0
                                                   : leg.target * leg.averagePrice;
 }
-
-}  // namespace
-
-double YJTLInterface::LegBookCost(const TLLEG& leg, const KrvDynamicData_Packet& record) const
-{
-    double cost = leg.IsMustSubstitute() ? 0 : RestOnBook(leg, record, record.book.ask) + leg.substAmount;
-    cost += leg.inventoryShares * ValuePrice(leg);
-    if (leg.mustAmount > 0)
-        cost += leg.mustAmount * m_head.units;
-    return std::max(0.0, cost);
-}
-
-double ZJTLInterface::LegBookCost(const TLLEG& leg, const KrvDynamicData_Packet& record) const
-{
-    double cost = leg.IsMustSubstitute() ? 0 : RestOnBook(leg, record, record.book.bid) + leg.reservedValue;
-    if (leg.mustAmount > 0)
-        cost += leg.mustAmount * m_head.units;
-    return std::max(0.0, cost);
-}
-
-double YJTLInterface::LegSubstPremium(const TLLEG& leg) const
-{
-    const int price = leg.marketStatus == LIMIT_STATE_HALTED ? leg.previousClose : leg.last;
-    if (leg.substituted <= 0 || leg.substPrice <= 0 || price <= 0)
-        return 0;
-    return leg.substituted * (leg.substPrice * 10000 - price) / 10000;
-}
-
-double ZJTLInterface::LegSubstPremium(const TLLEG& leg) const
-{
-    const int price = leg.marketStatus == LIMIT_STATE_HALTED ? leg.previousClose : leg.last;
-    if (leg.reservedShares <= 0 || leg.bookPrice <= 0 || price <= 0)
-        return 0;
-    return leg.reservedShares * static_cast<double>(leg.bookPrice - price) / 10000;
-}
-
-namespace {
 
 /// The fee of a component leg's orders, and of the ETF leg's order with its creation or redemption.
 double StockLegFees(const TLLEG& leg, const StockFeeRates& rates, bool buys)
@@ -556,16 +499,66 @@ double EtfLegFees(const TLLEG& leg, const StockFeeRates& rates, const STRATEGYTL
 
 }  // namespace
 
-double YJTLInterface::LegFees(const TLLEG& leg, const FEERATEALLDATA& fees) const
+template <Direction D>
+double DirectedTLInterface<D>::LegSubstCost(const TLLEG& leg, bool atMarket) const
 {
-    const StockFeeRates& rates = RatesOf(fees, leg);
-    return leg.IsEtf() ? EtfLegFees(leg, rates, m_head) : StockLegFees(leg, rates, true);
+    if constexpr (kPremium) {
+        const int units = static_cast<int>(m_head.units);
+        double cost = leg.IsMustSubstitute() ? leg.mustAmount * units : leg.substAmount > 0 ? leg.substAmount : 0;
+        const double need = leg.target - leg.filled;
+        if (leg.filled < leg.target && leg.available < need) {
+            const double price = atMarket ? PriceFromInt(leg.last > 0 ? leg.last : leg.previousClose) : leg.substPrice;
+            cost += (need - leg.available) * price;
+        }
+        return cost;
+    } else {
+        const double units = m_head.units;
+        if (leg.IsEtf())
+            return units * m_head.cashComponent;
+        return leg.mustAmount > 0 ? leg.mustAmount * units : 0;
+    }
 }
 
-double ZJTLInterface::LegFees(const TLLEG& leg, const FEERATEALLDATA& fees) const
+template <Direction D>
+double DirectedTLInterface<D>::LegBookCost(const TLLEG& leg, const KrvDynamicData_Packet& record) const
+{
+    // The premium buys on the asks and adds what it holds, the discount sells on the bids and adds what it reserved.
+    double cost = 0;
+    if constexpr (kPremium) {
+        cost = leg.IsMustSubstitute() ? 0 : RestOnBook(leg, record, record.book.ask) + leg.substAmount;
+        cost += leg.inventoryShares * ValuePrice(leg);
+    } else {
+        cost = leg.IsMustSubstitute() ? 0 : RestOnBook(leg, record, record.book.bid) + leg.reservedValue;
+    }
+    if (leg.mustAmount > 0)
+        cost += leg.mustAmount * m_head.units;
+    return std::max(0.0, cost);
+}
+
+template <Direction D>
+double DirectedTLInterface<D>::LegSubstPremium(const TLLEG& leg) const
+{
+    const int price = leg.marketStatus == LIMIT_STATE_HALTED ? leg.previousClose : leg.last;
+    if constexpr (kPremium) {
+        if (leg.substituted <= 0 || leg.substPrice <= 0 || price <= 0)
+            return 0;
+        return leg.substituted * (leg.substPrice * 10000 - price) / 10000;
+    } else {
+        if (leg.reservedShares <= 0 || leg.bookPrice <= 0 || price <= 0)
+            return 0;
+        return leg.reservedShares * static_cast<double>(leg.bookPrice - price) / 10000;
+    }
+}
+
+template <Direction D>
+double DirectedTLInterface<D>::LegFees(const TLLEG& leg, const FEERATEALLDATA& fees) const
 {
     const StockFeeRates& rates = RatesOf(fees, leg);
-    return leg.IsEtf() ? EtfLegFees(leg, rates, m_head) : StockLegFees(leg, rates, false);
+    // The premium buys the basket, the discount sells it.
+    return leg.IsEtf() ? EtfLegFees(leg, rates, m_head) : StockLegFees(leg, rates, kPremium);
 }
+
+template class DirectedTLInterface<DIRECTION_PREMIUM>;
+template class DirectedTLInterface<DIRECTION_DISCOUNT>;
 
 }  // namespace tt::trading::fundarbitrage

@@ -13,14 +13,6 @@
 namespace tt::trading::fundarbitrage {
 namespace {
 
-std::vector<std::string> Texts(std::span<const PRICEMODEITEM> items)
-{
-    std::vector<std::string> texts;
-    for (const PRICEMODEITEM& item : items)
-        texts.emplace_back(item.szText);
-    return texts;
-}
-
 std::string TitleOf(const TLLEG& leg)
 {
     return Format("%s     %s", leg.code, leg.name);
@@ -52,8 +44,8 @@ struct PriceChoice {
     /// The mode's row under `caption`, and the offset's beside the automatic chase.
     void Rows(Form& rules, std::string_view caption, std::string_view chaseText, int& chase)
     {
-        rules.Row(caption).Combo(Texts(GetPriceModes(PRICE_TABLE_PLAIN)), &mode).Focus();
-        rules.Row().Combo(Texts(GetPriceOffsets(OFFSET_TABLE_FLOAT)), &offset).Check(chaseText, &chase);
+        rules.Row(caption).Combo(GetPriceModeList(PRICE_TABLE_PLAIN), &mode).Focus();
+        rules.Row().Combo(GetPriceOffsetList(OFFSET_TABLE_FLOAT), &offset).Check(chaseText, &chase);
     }
 
     int mode, offset;
@@ -238,8 +230,8 @@ std::optional<PriceRule> AskReorderPrice(CWnd& owner, const TLLEG& leg)
     PriceChoice price(leg);
     CVQDialog dialog("追单价格设置", [&](Form& form) {
         form.Row("追单价格:")
-            .Combo(Texts(GetPriceModes(PRICE_TABLE_PLAIN)), &price.mode)
-            .Combo(Texts(GetPriceOffsets(OFFSET_TABLE_FLOAT)), &price.offset);
+            .Combo(GetPriceModeList(PRICE_TABLE_PLAIN), &price.mode)
+            .Combo(GetPriceOffsetList(OFFSET_TABLE_FLOAT), &price.offset);
     });
     if (dialog.DoModal(&owner) != IDOK)
         return std::nullopt;

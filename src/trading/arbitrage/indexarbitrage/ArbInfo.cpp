@@ -94,8 +94,11 @@ bool IArbInfo::SetLegs(std::span<const ARBLEG> legs, std::span<const std::vector
         leg.itemSlot = 0;
         // Read back with its items: what the leg sent beyond what they count went out with no report that reached
         // the program before it ended, and counts until the account's orders of the day tell what became of it.
-        if (!items.empty())
-            book.pending = std::max(0, leg.sentQty - ItemsSent(index));
+        if (!items.empty()) {
+            book.sentAsRead = +leg.sentQty;
+            book.itemsRead = book.items.size();
+        }
+        book.sentBeforeRead = m_readFromFile && leg.orderStep == STEP_SENT;
     }
     return true;
 }

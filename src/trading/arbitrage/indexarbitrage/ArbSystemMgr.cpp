@@ -14,6 +14,7 @@
 #include "trading/arbitrage/indexarbitrage/api/CombMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+#include "trading/core/api/LockedCopy.h"
 
 #include <filesystem>
 
@@ -146,14 +147,12 @@ std::string CArbSystemMgr::MakeBatchNo(std::string_view prefix)
 
 std::string CArbSystemMgr::BatchNo() const
 {
-    const std::scoped_lock lock(m_lock);
-    return m_batchNo;
+    return CopyUnder(m_lock, m_batchNo);
 }
 
 std::vector<ARBHEAD> CArbSystemMgr::GetHeads() const
 {
-    const std::scoped_lock lock(m_lock);
-    return m_heads;
+    return CopyUnder(m_lock, m_heads);
 }
 
 std::optional<ARBHEAD> CArbSystemMgr::GetHead(int index) const
@@ -172,8 +171,7 @@ std::optional<ARBHEAD> CArbSystemMgr::GetCurHead() const
 
 int CArbSystemMgr::GetCurIndex() const
 {
-    const std::scoped_lock lock(m_lock);
-    return m_selected;
+    return CopyUnder(m_lock, m_selected);
 }
 
 int CArbSystemMgr::GetHeadCount() const
@@ -537,6 +535,22 @@ void CArbSystemMgr::SaveAllBehind()
                                     [](const Failure& failure) { LogWarning("头寸文件写入失败：%s", failure.reason); });
 }
 
+std::unique_ptr<CArbitragyInfo> ReadBackOrder(PositionFile& position, std::int64_t now)
+{
+    const int today = static_cast<int>(now / 1000000);
+    RecomputeBases(position.details, today);
+    auto order = std::make_unique<CArbitragyInfo>();
+    order->SetReadFromFile(today, static_cast<int>(now % 1000000));
+    order->SetStockAccountType(CurStockAcctType);
+    order->SetDetails(position.details);
+    order->SetDeals(position.deals);
+    order->RebuildLegs(&position.head.indexRow);
+    order->SetLegs(position.legs, position.items);
+    order->SetRevision(static_cast<int>(position.deals.size()));
+    order->SetSavedRevision(0);
+    return order;
+}
+
 bool CArbSystemMgr::LoadFile(const Path& path)
 {
     const auto file = SaveDataFile::Load(path);
@@ -549,17 +563,7 @@ bool CArbSystemMgr::LoadFile(const Path& path)
         m_unread.push_back(name);
         return false;
     }
-    const std::int64_t now = m_now ? m_now() : Clock::Now().Stamp();
-    RecomputeBases(position->details, static_cast<int>(now / 1000000));
-    auto order = std::make_unique<CArbitragyInfo>();
-    order->SetReadFromFile(static_cast<int>(now / 1000000), static_cast<int>(now % 1000000));
-    order->SetStockAccountType(CurStockAcctType);
-    order->SetDetails(position->details);
-    order->SetDeals(position->deals);
-    order->RebuildLegs(&position->head.indexRow);
-    order->SetLegs(position->legs, position->items);
-    order->SetRevision(static_cast<int>(position->deals.size()));
-    order->SetSavedRevision(0);
+    std::unique_ptr<CArbitragyInfo> order = ReadBackOrder(*position, m_now ? m_now() : Clock::Now().Stamp());
     order->SetFiles([this] { return DueFiles(); });
 
     const std::scoped_lock lock(m_lock);

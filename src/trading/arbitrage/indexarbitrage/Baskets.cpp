@@ -143,11 +143,6 @@ CCombMgr& CCombMgr::GetInstance()
     return *manager;
 }
 
-CCombMgr::~CCombMgr()
-{
-    StopThread();
-}
-
 void CCombMgr::StartThread()
 {
     m_worker.Start(kCycle, [this] { Refresh(); });

@@ -6,6 +6,7 @@
 #include "quotes/hub/api/Requests.h"
 #include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
+#include "trading/core/api/LockedCopy.h"
 
 namespace tt::trading::indexarbitrage {
 namespace {
@@ -172,11 +173,6 @@ CFutMgr& CFutMgr::GetInstance()
     return *manager;
 }
 
-CFutMgr::~CFutMgr()
-{
-    StopThread();
-}
-
 void CFutMgr::InitFamilies()
 {
     {
@@ -316,8 +312,7 @@ int CVQUploadStocks::Resubscribe()
 
 std::vector<SecurityKey> CVQUploadStocks::Kept() const
 {
-    const std::scoped_lock lock(m_lock);
-    return m_kept;
+    return CopyUnder(m_lock, m_kept);
 }
 
 void CVQUploadStocks::Forget()

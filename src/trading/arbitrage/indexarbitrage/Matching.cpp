@@ -136,16 +136,17 @@ RowsByText<OrderRow> ByCode(std::span<const OrderRow> rows)
     return RowsByText<OrderRow>(rows, [](const OrderRow& row) { return row.szCode.view(); });
 }
 
-/// The orders of the day of a leg's position batch, code and side that went out before `before` (date, time); those
-/// that no item knows are added to `untaken`. How many were found.
+/// The orders of the day of a leg's position batch and code that went out before `before` (date, time), of either
+/// side, as its reports are taken: the leg keeps the side of its opening, and its close goes the other way. Those that
+/// no item knows are added to `untaken`. How many were found.
 template <class OrderRow>
 int FindDayOrders(const RowsByText<OrderRow>& orders, const ARBLEG& leg, std::span<const ARBORDERITEM> items,
                   std::pair<int, int> before, unsigned function, std::vector<struExchangeOrderInfo>& untaken)
 {
     int found = 0;
     orders.ForEach(leg.code.view(), [&](const OrderRow& order) {
-        if (!SameBatch(order.szOrderGroup, leg.batchNo, kPositionBatchLength) || SideOfDayOrder(order) != leg.side ||
-            order.szContractNo.empty() || std::pair(+order.nOrderDate, +order.nOrderTime) > before)
+        if (!SameBatch(order.szOrderGroup, leg.batchNo, kPositionBatchLength) || order.szContractNo.empty() ||
+            std::pair(+order.nOrderDate, +order.nOrderTime) > before)
             return;
         ++found;
         const bool known = std::ranges::any_of(items, [&](const ARBORDERITEM& item) {
@@ -170,19 +171,25 @@ void IArbInfo::RecountLeg(std::size_t index)
         if (order.openQty < 1)
             order.workingQty = 0;
     }
-    leg.sentQty = book.pending + ItemsSent(index);
+    leg.sentQty = book.pending + AwaitedSinceRead(index) + ItemsSent(index);
 }
 
-int IArbInfo::ItemsSent(std::size_t index) const
+int IArbInfo::ItemsSent(std::size_t index, std::size_t count) const
 {
     const LegBook& book = m_books[index];
     int sent = 0;
-    for (std::size_t item = 0; item < book.items.size(); ++item) {
+    for (std::size_t item = 0; item < std::min(count, book.items.size()); ++item) {
         const ARBORDERITEM& order = book.items[item];
         if (!IsRefused(order) && SameBatch(order.report.szOrderGroup, m_legs[index].batchNo, m_kind))
             sent += order.report.nOrderQty - book.fills[item].Cancelled();
     }
     return sent;
+}
+
+int IArbInfo::AwaitedSinceRead(std::size_t index) const
+{
+    const LegBook& book = m_books[index];
+    return book.sentAsRead ? std::max(0, *book.sentAsRead - ItemsSent(index, book.itemsRead)) : 0;
 }
 
 void IArbInfo::MatchOrderReports(std::span<const struExchangeOrderInfo> reports)
@@ -206,6 +213,9 @@ void IArbInfo::MatchOrderReports(std::span<const struExchangeOrderInfo> reports)
                 if (known)
                     return;
                 TakeReport(index, report, lines);
+                // A report reaches only the run that sent its order.
+                if (SameBatch(report.szOrderGroup, leg.batchNo, m_kind))
+                    book.pending = std::max(0, book.pending - report.nOrderQty);
                 changed = true;
             });
             if (changed)
@@ -226,8 +236,6 @@ void IArbInfo::TakeReport(std::size_t index, const struExchangeOrderInfo& report
     leg.itemCount = static_cast<int>(book.items.size());
     if (leg.itemCount > leg.itemCapacity)
         leg.itemCapacity += 50;
-    if (SameBatch(report.szOrderGroup, leg.batchNo, m_kind))
-        book.pending = std::max(0, book.pending - report.nOrderQty);
     if (leg.sendFlag == 1)
         leg.orderStep = STEP_REPORTED;
     leg.remark.clear();
@@ -275,6 +283,11 @@ void IArbInfo::TakeUpDayOrders(std::span<const tagAns_Fun1113> futRows, std::spa
             const int found = IsFutLeg(index)
                                   ? FindDayOrders(futures, leg, book.items, *m_readFromFile, FUN_FUT_ORDER, untaken)
                                   : FindDayOrders(stocks, leg, book.items, *m_readFromFile, FUN_STOCK_ORDER, untaken);
+            // The account lists the leg's orders that went before the read: each of them is an item now.
+            if (found > 0 && book.sentAsRead) {
+                book.sentAsRead.reset();
+                RecountLeg(index);
+            }
             for (const struExchangeOrderInfo& report : untaken)
                 TakeReport(index, report, lines);
             if (!untaken.empty())
@@ -289,7 +302,6 @@ void IArbInfo::TakeUpDayOrders(std::span<const tagAns_Fun1113> futRows, std::spa
             // never went out. The leg counts what its orders sent, says so until its next report, and may go again.
             if (outcome == MarkedSend::NeverWent && book.sentBeforeRead) {
                 book.sentBeforeRead = false;
-                book.pending = 0;
                 leg.orderStep = STEP_IDLE;
                 leg.remark = kOutcomeUnknown;
                 RecountLeg(index);

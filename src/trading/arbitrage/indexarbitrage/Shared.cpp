@@ -55,6 +55,12 @@ void SetLegState(ARBLEG& leg, int state)
 
 void SetDetailState(ARBDETAIL& row, int state)
 {
+    // What today's deals took in belongs to the side that the row leaves: a file written before the next pass must
+    // not give the opening's to the closing, from which a restart would take it.
+    if (IsClosingState(state) != IsClosingState(row.state)) {
+        row.takenQty = 0;
+        row.takenAmount = 0;
+    }
     row.state = state;
     row.stateText = StateText(state);
 }

@@ -6,6 +6,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Monitor.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
+#include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/OrderGroups.h"
 
 #include <filesystem>
@@ -251,8 +252,7 @@ void TLMgr::SetCurTL(std::int64_t id)
 
 std::int64_t TLMgr::GetCurTLId() const
 {
-    const std::scoped_lock lock(m_mutex);
-    return m_currentId;
+    return CopyUnder(m_mutex, m_currentId);
 }
 
 void TLMgr::ShowCurTL(bool active)
@@ -388,8 +388,7 @@ void TLMgr::LoadTL(const Path& folder)
 
 bool TLMgr::IsLoaded() const
 {
-    const std::scoped_lock lock(m_mutex);
-    return m_loaded;
+    return CopyUnder(m_mutex, m_loaded);
 }
 
 void TLMgr::SubscribeLegCodes(std::span<const OPENPOSPARAM> legs)

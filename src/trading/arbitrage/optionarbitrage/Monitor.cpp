@@ -7,6 +7,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
 #include "trading/arbitrage/optionlab/api/CodeTable.h"
+#include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
@@ -133,8 +134,7 @@ int OPChainInfo::BuildUnderlyings()
 
 bool OPChainInfo::IsChainComplete() const
 {
-    const std::scoped_lock lock(m_mutex);
-    return m_complete;
+    return CopyUnder(m_mutex, m_complete);
 }
 
 void OPChainInfo::ForgetSubscription()
@@ -145,8 +145,7 @@ void OPChainInfo::ForgetSubscription()
 
 std::vector<OPUNDERLYINGINFO> OPChainInfo::GetUnderlyings() const
 {
-    const std::scoped_lock lock(m_mutex);
-    return m_rows;
+    return CopyUnder(m_mutex, m_rows);
 }
 
 std::optional<OPUNDERLYINGINFO> OPChainInfo::Underlying(std::size_t index) const

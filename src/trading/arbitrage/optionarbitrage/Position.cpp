@@ -9,6 +9,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/core/api/DayOrders.h"
+#include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
@@ -259,14 +260,12 @@ int TLInterface::InitClose(const STRATEGYTLHEAD& head, std::span<const OPENPOSPA
 
 STRATEGYTLHEAD TLInterface::Head() const
 {
-    const std::scoped_lock lock(m_mutex);
-    return m_head;
+    return CopyUnder(m_mutex, m_head);
 }
 
 std::int64_t TLInterface::Id() const
 {
-    const std::scoped_lock lock(m_mutex);
-    return m_head.id;
+    return CopyUnder(m_mutex, m_head.id);
 }
 
 void TLInterface::EditHead(const std::function<void(STRATEGYTLHEAD&)>& edit)
@@ -277,29 +276,22 @@ void TLInterface::EditHead(const std::function<void(STRATEGYTLHEAD&)>& edit)
 
 std::vector<Leg> TLInterface::GetLegs() const
 {
-    const std::scoped_lock lock(m_mutex);
-    return m_legs;
+    return CopyUnder(m_mutex, m_legs);
 }
 
 std::vector<OPENPOSPARAM> TLInterface::GetLegList() const
 {
-    const std::scoped_lock lock(m_mutex);
-    std::vector<OPENPOSPARAM> legs;
-    for (const Leg& leg : m_legs)
-        legs.push_back(leg.param);
-    return legs;
+    return MembersUnder(m_mutex, m_legs, &Leg::param);
 }
 
 std::vector<TLCANCELINFO> TLInterface::GetOrderList() const
 {
-    const std::scoped_lock lock(m_mutex);
-    return m_cancelInfos;
+    return CopyUnder(m_mutex, m_cancelInfos);
 }
 
 std::vector<TLORDERINFO> TLInterface::GetOrder1024List() const
 {
-    const std::scoped_lock lock(m_mutex);
-    return m_orderInfos;
+    return CopyUnder(m_mutex, m_orderInfos);
 }
 
 Leg* TLInterface::FindLeg(std::string_view code)
@@ -411,8 +403,7 @@ void TLInterface::SetActive(bool active)
 
 bool TLInterface::IsActive() const
 {
-    const std::scoped_lock lock(m_wakeMutex);
-    return m_active;
+    return CopyUnder(m_wakeMutex, m_active);
 }
 
 void TLInterface::Run(std::stop_token stop)
@@ -535,8 +526,8 @@ void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std:
     if (accepted)
         slot.pendingQty = report.nOrderQty;
     if (refused) {
-        param.sendState = SEND_FREE;
-        param.sentQty = param.phaseDealtQty;
+        param.sentQty = std::max(param.phaseDealtQty, param.sentQty - report.nOrderQty);
+        param.sendState = param.FreeUnlessWorking();
         param.sentTime = 0;
     }
     param.lastReport = report;

@@ -245,7 +245,7 @@ EngineLogLine RefuseUnsent(OPENPOSPARAM& param, unsigned function, UnsentReason 
     refusal.szErrorText = UnsentText(reason);
     refusal.szOrderGroup = param.batchTag.view();
     param.lastReport = refusal;
-    param.sendState = SEND_FREE;
+    param.sendState = param.FreeUnlessWorking();
     return {.report = false,
             .text =
                 Format(function == FUN_OPT_ORDER ? "期权[代码:%s, 错误:%s]委托失败" : "证券[代码:%s, 错误:%s]委托失败",

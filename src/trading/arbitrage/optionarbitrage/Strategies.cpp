@@ -7,6 +7,7 @@
 #include "common/SaveDataFile.h"
 #include "frameworkapi/controls/Choosers.h"
 #include "frameworkapi/framework/Environment.h"
+#include "trading/core/api/LockedCopy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -339,17 +340,12 @@ void SelfStrategyInfo::LoadStrategy(std::string_view idText)
 
 std::vector<StrategyEntry> SelfStrategyInfo::GetStrategies() const
 {
-    const std::scoped_lock lock(m_mutex);
-    return m_strategies;
+    return CopyUnder(m_mutex, m_strategies);
 }
 
 std::vector<STRATEGYHEAD> SelfStrategyInfo::GetHeads() const
 {
-    const std::scoped_lock lock(m_mutex);
-    std::vector<STRATEGYHEAD> heads;
-    for (const StrategyEntry& entry : m_strategies)
-        heads.push_back(entry.head);
-    return heads;
+    return MembersUnder(m_mutex, m_strategies, &StrategyEntry::head);
 }
 
 std::optional<Path> SelfStrategyInfo::SelectImportFile(CWnd* parent)

@@ -132,6 +132,9 @@ void CCombOrderDataMgr::Release()
     if (!m_initialised)
         return;
     m_initialised = false;
+    // Before the orders are written and let go: the withdrawn order goes with its files.
+    if (const auto withdraw = std::exchange(m_withdraw, {}))
+        withdraw();
     // Joined first: nothing below may be read by a pass that is still running.
     StopAndJoin(m_worker, m_wake);
     std::lock_guard lock(m_mutex);
@@ -144,6 +147,33 @@ void CCombOrderDataMgr::Release()
     m_orders.clear();
     m_records.clear();
     m_savedReports.clear();
+}
+
+bool CCombOrderDataMgr::SendFiled(std::vector<FileImage> files, std::function<void()> send,
+                                  std::function<void(const std::string& reason)> unfiled,
+                                  std::function<void()> withdrawn)
+{
+    if (m_filing.Waiting())
+        return false;
+    const auto gone = std::make_shared<bool>(false);
+    m_withdraw = [gone, withdrawn = std::move(withdrawn)] {
+        *gone = true;
+        withdrawn();
+    };
+    return m_filing.Send(
+        std::move(files),
+        [this, gone, send = std::move(send)] {
+            if (*gone)
+                return;
+            m_withdraw = {};
+            send();
+        },
+        [this, gone, unfiled = std::move(unfiled)](const std::string& reason) {
+            if (*gone)
+                return;
+            m_withdraw = {};
+            unfiled(reason);
+        });
 }
 
 void CCombOrderDataMgr::Run(std::stop_token stop)

@@ -66,7 +66,7 @@ public:
     void Init();
     /// Loads them from another folder of orders' folders from now on: a document opened after another's.
     void Init(Path root);
-    /// Stops and joins the worker, then writes every order.
+    /// Withdraws a new order whose files are still written, stops and joins the worker, then writes every order.
     void Release();
 
     /// A new id that no order has.
@@ -96,6 +96,11 @@ public:
 
     /// Sends new orders once their files are on disk, one at a time.
     FiledSending& Filing() { return m_filing; }
+    /// Hands a new order's files over, as `Filing().Send` does. A release while they are written withdraws it: no
+    /// manager would follow its reports, so it never goes out and `withdrawn` runs, within the release, in place of
+    /// `send` or `unfiled`. False, with nothing written, while another sending waits for its files.
+    bool SendFiled(std::vector<FileImage> files, std::function<void()> send,
+                   std::function<void(const std::string& reason)> unfiled, std::function<void()> withdrawn);
 
     /// While off, the background pass neither refreshes nor saves (a re-order or close is recording).
     void SetRefreshSwitch(bool on) { m_refreshOn = on; }
@@ -117,6 +122,8 @@ private:
     Path m_root;
     const OrderSources m_sources;
     FiledSending m_filing;
+    /// Withdraws the sending that waits for its files; on the window thread.
+    std::function<void()> m_withdraw;
     mutable std::mutex m_mutex;  ///< over the records, the orders and the listener
     std::map<std::int64_t, COMBORDERINFO> m_records;
     std::map<std::int64_t, std::shared_ptr<CCombOrderData>> m_orders;

@@ -189,7 +189,7 @@ void SendNewOrder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, std::shar
     for (auto file : {order->LegFile(), HeadFile(order->Folder(), record.head)})
         if (file)
             files.push_back(std::move(*file));
-    orders.Filing().Send(
+    orders.SendFiled(
         std::move(files),
         [&orders, trade, replyTo, batch = std::move(batch), request, record, order, id, now, sent]() mutable {
             const RefreshPause pause(orders, order.get());
@@ -222,6 +222,14 @@ void SendNewOrder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, std::shar
             LogBasket(notice, groupCode, true);
             SendOutcome outcome;
             outcome.message = notice;
+            sent(std::move(outcome));
+        },
+        // The user's document closed before the files were on disk: nothing went out, and the order is not kept.
+        [&orders, id, groupCode, sent] {
+            orders.DeleteOrder(id);
+            LogBasket(kClosedBeforeSent, groupCode, true);
+            SendOutcome outcome;
+            outcome.message = kClosedBeforeSent;
             sent(std::move(outcome));
         });
 }

@@ -18,6 +18,8 @@ inline constexpr const char* kUnsentLegs = "%d只成份股%s，委托未发送�
 inline constexpr std::string_view kNothingTicked = "未选择委托品种，请重新选择！";
 /// A new order while the files of the one before are still being written.
 inline constexpr std::string_view kStillFiling = "上一组合单正在发出，请稍候再试！";
+/// A new order whose files were still being written as the user's document closed: it never went out.
+inline constexpr std::string_view kClosedBeforeSent = "用户文档已关闭，组合单委托未发出！";
 
 inline constexpr std::string_view kStillWorking = "当前组合还有可撤单委托。\n请先完成撤单！";
 inline constexpr std::string_view kNothingToClose = "无可平单！";
@@ -49,7 +51,8 @@ struct SendOutcome {
 /// Refused when the account has its most orders, no leg is ticked or the order before still waits for its files:
 /// `sent` hears that before the return. Otherwise the order is listed and its files handed over, and once they are
 /// on disk its legs go out; `sent` hears then, on the window thread, of the order, of a sending of which no order went
-/// out, or of files that could not be written (and nothing went out).
+/// out, or of files that could not be written (and nothing went out). A release of the manager before they are on
+/// disk withdraws the order: `sent` hears of it within the release, and nothing goes out.
 void SendNewOrder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, std::shared_ptr<ITradeMgr> trade, HWND replyTo,
                   NewOrderRequest request, std::function<void(SendOutcome)> sent);
 

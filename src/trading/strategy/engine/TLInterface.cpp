@@ -561,8 +561,9 @@ void TLInterface::TakeReport(TLLeg& leg, const struExchangeOrderInfo& report)
                               orderpricing::OrderPriceText(report.nOrderPrice, report.szCode.view())),
                        report.szOrderGroup.view(), false);
     } else if (report.szResult == TRADE_RESULT_REFUSED) {
-        row.orderState = LEG_FREE;
-        row.onOrderQty = row.filledQty;
+        // Only this order comes off: another of the leg may still work at the broker, and is followed on.
+        row.onOrderQty = std::max<int>(row.filledQty, row.onOrderQty - report.nOrderQty);
+        row.orderState = row.onOrderQty > row.filledQty ? LEG_ACCEPTED : LEG_FREE;
         row.sendTime = 0;
         m_services.log(Format("证券[代码:%s, 错误:%s]委托失败", report.szCode.view(), report.szErrorText.view()),
                        report.szOrderGroup.view(), true);

@@ -300,9 +300,7 @@ TEST_F(DynTickWindow, ShowsTheNextSecuritysRowsOnceItsDayIsInMemory)
     EXPECT_TRUE(window->HistoryQueues().empty());
     EXPECT_FALSE(Shows(*window, "10.00"));
 
-    feed.onDisk = false;
-    const quotes::AnswerNotice inMemory{.code = quote.code, .market = quote.market, .request = quotes::kNoRequest};
-    window->OnVQProcessor(quotes::FEED_NOTICE_TODAY_STREAMS, &inMemory);
+    feed.BringDayIntoMemory(*window, quote);
     Pump();
     EXPECT_EQ(feed.wholeReads, wholeReads + 2) << "the ticks and the queues";
     EXPECT_EQ(window->GetRecordCount(), 5);

@@ -190,9 +190,7 @@ TEST_F(StepListWindow, AnotherSecurityOnDiskIsShownOnceItsDayIsInMemory)
     EXPECT_EQ(window->GetRecordCount(), 0);
     EXPECT_FALSE(Shows(*window, "10.01"));
 
-    feed.onDisk = false;
-    const quotes::AnswerNotice inMemory{.code = quote.code, .market = quote.market, .request = quotes::kNoRequest};
-    window->OnVQProcessor(quotes::FEED_NOTICE_TODAY_STREAMS, &inMemory);
+    feed.BringDayIntoMemory(*window, quote);
     Pump();
     EXPECT_EQ(window->GetRecordCount(), 3);
     EXPECT_TRUE(Shows(*window, "12.36"));

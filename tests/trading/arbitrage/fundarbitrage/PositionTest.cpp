@@ -7,6 +7,7 @@
 #include "support/saves/KilledSaves.h"
 #include "support/trading/BookedRecords.h"
 #include "support/trading/DayOrders.h"
+#include "support/trading/HeldDisk.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/core/api/QuoteHelpers.h"
@@ -84,22 +85,7 @@ protected:
             asked.emplace_back(text);
             return IDYES;
         };
-        // The disk as the test has it: the files of a step written at once, unless the test holds it or makes it fail.
-        sources.writeFiles = [this](std::vector<FileImage> files, std::function<void(const Status&)> done) {
-            auto write = [this, files = std::move(files), done = std::move(done)] {
-                if (diskFailure)
-                    return done(Failure{*diskFailure});
-                Status outcome;
-                for (const FileImage& file : files)
-                    if (Status written = ReplaceFile(file.path, file.content); !written && outcome)
-                        outcome = written;
-                done(outcome);
-            };
-            if (diskHeld)
-                heldWrites.push_back(std::move(write));
-            else
-                write();
-        };
+        sources.writeFiles = disk.Writer();
         sources.post = [](std::function<void()> action) { action(); };
         if (behindTheWindow) {
             // As the program has it: the writer behind the window thread, and sends posted back to the test's thread.
@@ -122,14 +108,6 @@ protected:
         }
         for (const auto& action : actions)
             action();
-    }
-
-    /// The writes that waited for a held disk, done.
-    void ReleaseDisk()
-    {
-        diskHeld = false;
-        for (auto& write : std::exchange(heldWrites, {}))
-            write();
     }
 
     static TLLEG Member(std::string_view code, int quantity, CashFlag cashFlag = CASH_ALLOWED, double must = 0)
@@ -249,9 +227,8 @@ protected:
     /// Runs as each request goes out.
     std::function<void(std::span<const TRADEPARAM>)> onSend;
     int failingSend = -1;
-    bool diskHeld = false;
-    std::optional<std::string> diskFailure;  ///< why the disk writes nothing
-    std::vector<std::function<void()>> heldWrites;
+    /// The files of a step written at once, unless the test holds the disk or makes it fail.
+    test::HeldDisk disk{false};
     bool behindTheWindow = false;  ///< the program's writer and a posting window thread in place of the test's disk
     std::mutex postedMutex;
     std::vector<std::function<void()>> posted;
@@ -396,6 +373,37 @@ TEST_F(PositionTest, AStepEndedWithTheProgramBeforeItsReportsComesBackWithItsOrd
     EXPECT_EQ(leg->record.orderInfo.view(), "委托成功");
     EXPECT_EQ(LegOf(*loaded, "600001").orderInfo.view(), "委托结果未知，请查当日委托")
         << "sent, and found nowhere: not an order that did nothing";
+}
+
+TEST_F(PositionTest, AChaseRefusedBesideAnOrderStillWorkingTakesOffOnlyItsOwnQuantity)
+{
+    auto position = Make();
+    BuyBasket(*position);
+    rows.reports = {Report("600000", 1300, "7001")};
+    rows.deals = {Deal("600000", 300, 100100, "7001", "1")};
+    position->Pass();
+    // A further order of 1000 goes beside the first, whose rest still works, and the broker refuses it.
+    position->AddPendingQty("600000", 1000);
+    struExchangeOrderInfo refused = Report("600000", 1000, "7002");
+    refused.szResult = TRADE_RESULT_REFUSED;
+    refused.szErrorText = "资金不足";
+    rows.reports.push_back(refused);
+    position->Pass();
+    EXPECT_EQ(+LegOf(*position, "600000").pendingQty, 1300) << "the first order's rest is still at the broker";
+    EXPECT_EQ(+LegOf(*position, "600000").reportState, REPORT_RECEIVED);
+    EXPECT_EQ(LegOf(*position, "600000").orderInfo.view(), "资金不足");
+
+    // Once the rest of the first is cancelled, the leg has nothing out.
+    tagAns_Fun1024 cancelled;
+    cancelled.szCode = "600000";
+    cancelled.szContractNo = "7001";
+    cancelled.cOrderCategory = CATEGORY_CANCEL;
+    cancelled.nCancelQty = 1000;
+    cancelled.nOrderDate = 20261229;
+    rows.orders = {cancelled};
+    position->Pass();
+    EXPECT_EQ(+LegOf(*position, "600000").pendingQty, 300);
+    EXPECT_EQ(+LegOf(*position, "600000").reportState, REPORT_NONE);
 }
 
 TEST_F(PositionTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARestart)
@@ -686,17 +694,18 @@ TEST_F(PositionTest, AStepGoesOnceItsFilesAreOnDiskAndNoSecondPressSendsItsLegsM
                 if (leg.record.code.view() == std::get<StockOrderParam>(order).szCode.view())
                     statusOnFile.push_back(leg.record.status);
     };
-    diskHeld = true;
+    disk.held = true;
     position->DoStep1(nullptr, basket, true);
     EXPECT_TRUE(sent.empty()) << "nothing goes while the files wait for the disk";
     EXPECT_TRUE(position->IsSending());
     EXPECT_EQ(+position->Head().state, STATE_STEP1) << "the window shows the step going out";
     // Pressed again, and a chase of the same legs: neither is marked or sent a second time.
     position->DoStep1(nullptr, basket, true);
-    EXPECT_EQ(heldWrites.size(), 1u);
+    EXPECT_EQ(disk.Waiting(), 1u);
     position->Pass();
 
-    ReleaseDisk();
+    disk.held = false;
+    disk.Release();
     EXPECT_FALSE(position->IsSending());
     ASSERT_EQ(sent.size(), 2u) << "the members of the step once each (the third has nothing to buy)";
     EXPECT_EQ(statusOnFile, std::vector<int>(2, LEG_ORDERING)) << "on disk as they went";
@@ -775,7 +784,7 @@ TEST_F(PositionTest, AStepWhoseFilesCannotBeWrittenSendsNothingAndSaysSo)
     for (const Leg& leg : position->GetLegs())
         if (!leg.record.IsEtf())
             basket.push_back(leg.record);
-    diskFailure = "磁盘已满";
+    disk.failure = "磁盘已满";
     position->DoStep1(nullptr, basket, true);
 
     EXPECT_TRUE(sent.empty());
@@ -788,7 +797,7 @@ TEST_F(PositionTest, AStepWhoseFilesCannotBeWrittenSendsNothingAndSaysSo)
     EXPECT_EQ(+LegOf(*position, "600000").pendingQty, 0);
 
     // The legs are free again: once the disk takes the files, the step goes.
-    diskFailure.reset();
+    disk.failure.reset();
     position->DoStep1(nullptr, basket, true);
     EXPECT_EQ(sent.size(), 2u);
     EXPECT_EQ(+position->Head().state, STATE_STEP1);

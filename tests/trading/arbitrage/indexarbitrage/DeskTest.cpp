@@ -11,6 +11,7 @@
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
 #include "trading/arbitrage/indexarbitrage/desk/ReplaceWindow.h"
 #include "trading/arbitrage/indexarbitrage/desk/TradeLegs.h"
+#include "trading/core/api/RecordTimes.h"
 
 #include <gtest/gtest.h>
 

@@ -77,6 +77,15 @@ tagAns_Fun1121 FuturesDeal(std::string_view code, std::string_view contract, int
     return deal;
 }
 
+/// The order of a position written as `written` stood, read back from its file at 11:00 of the same day.
+std::unique_ptr<CArbitragyInfo> ReadBack(const ArbSnapshot& written)
+{
+    const PositionFile position{.details = written.details, .legs = written.legs, .items = written.items};
+    std::optional<PositionFile> read = ReadPositionFile(MakePositionFile(position));
+    EXPECT_TRUE(read);
+    return read ? ReadBackOrder(*read, kToday * 1000000LL + 110000) : nullptr;
+}
+
 /// A running position of one IF leg and one stock, opened in the wave kWave.
 class Matching : public ::testing::Test {
 protected:
@@ -239,6 +248,70 @@ TEST_F(Matching, ARestartOnTheSameDayCountsTodaysDealsOnce)
     }
 }
 
+TEST_F(Matching, AClosePutOnFileAsItGoesAndReadBackTakesNothingThatTheOpeningTookForClosed)
+{
+    futures.deals = {FuturesDeal("IF2603", "F1", 2)};
+    stock.deals = {StockDeal("600000", "S1", 1000)};
+    Pass();
+    // The close of the futures is marked and written as it goes; the program ends before a pass follows it.
+    order.SetLegsBatchAndState(kToday, 103000, kWave, WAVE_CLOSE);
+    ASSERT_TRUE(order.MarkLegSent("IF2603", STEP_SENT, WAVE_CLOSE, 2));
+    const std::unique_ptr<CArbitragyInfo> restarted = ReadBack(order.Snapshot());
+    ASSERT_TRUE(restarted);
+    for (int pass = 0; pass < 2; ++pass)
+        restarted->MatchAll(futures, stock);
+    for (const int index : {0, 1}) {
+        SCOPED_TRACE(index);
+        const ARBDETAIL row = restarted->GetDetails()[index];
+        EXPECT_EQ(+row.closedQty, 0) << "nothing is closed yet";
+        EXPECT_EQ(+row.leftQty, index == 0 ? -2 : 1000);
+    }
+
+    // The close fills: the futures are closed whole.
+    futures.reports = {Report("IF2603", "F2", 2)};
+    futures.deals.push_back(FuturesDeal("IF2603", "F2", 2, SIDE_BUY));
+    restarted->MatchAll(futures, stock);
+    EXPECT_EQ(+restarted->GetDetails()[0].closedQty, -2);
+    EXPECT_EQ(+restarted->GetDetails()[0].leftQty, 0);
+}
+
+TEST_F(Matching, ACloseThatWentAsTheProgramEndedIsTakenUpFromTheDaysOrdersAfterARestart)
+{
+    futures.deals = {FuturesDeal("IF2603", "F1", 2)};
+    stock.deals = {StockDeal("600000", "S1", 1000)};
+    Pass();
+    order.SetLegsBatchAndState(kToday, 103000, kWave, WAVE_CLOSE);
+    ASSERT_TRUE(order.MarkLegSent("IF2603", STEP_SENT, WAVE_CLOSE, 2));
+    const std::unique_ptr<CArbitragyInfo> restarted = ReadBack(order.Snapshot());
+    ASSERT_TRUE(restarted);
+
+    // The close went out and filled; its report died with the program, and the account lists it among the day's
+    // orders beside the opening.
+    const auto dayOrder = [](std::string_view contract, char side, char offset, int time) {
+        tagAns_Fun1113 row = test::DayOrder<tagAns_Fun1113>({.code = "IF2603",
+                                                             .contract = contract,
+                                                             .group = kWave,
+                                                             .side = side,
+                                                             .quantity = 2,
+                                                             .date = kToday,
+                                                             .time = time,
+                                                             .market = TRADE_MARKET_FUTURES});
+        row.cOpenClose = offset;
+        return row;
+    };
+    futures.reports.clear();
+    futures.orders = {dayOrder("F1", SIDE_SELL, OFFSET_OPEN, 100000), dayOrder("F2", SIDE_BUY, OFFSET_CLOSE, 103000)};
+    futures.deals.push_back(FuturesDeal("IF2603", "F2", 2, SIDE_BUY));
+    for (int pass = 0; pass < 2; ++pass)
+        restarted->MatchAll(futures, stock);
+    const auto lock = restarted->Lock();
+    ASSERT_EQ(restarted->GetItems(0).size(), 2u) << "the close is the leg's order";
+    EXPECT_EQ(restarted->GetItems(0)[1].report.szContractNo.view(), "F2");
+    EXPECT_NE(restarted->GetLegs()[0].remark.view(), "委托结果未知，请查当日委托") << "it went: its outcome is known";
+    EXPECT_EQ(+restarted->GetDetails()[0].closedQty, -2);
+    EXPECT_EQ(+restarted->GetDetails()[0].leftQty, 0);
+}
+
 TEST(PositionBases, FiguresThatNoCountCanHoldStayAtTheNearestOne)
 {
     // A spoilt file's figures, whose differences lie beyond an int.
@@ -265,10 +338,12 @@ TEST_F(Matching, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     std::vector<ARBLEG> legs = {Leg("IF2603", LEG_FUTURES, -2), Leg("600000", LEG_STOCK, 1000)};
     for (ARBLEG& leg : legs)
         leg.orderStep = STEP_SENT;
-    CArbitragyInfo restarted;
-    restarted.SetLegs(legs);
-    restarted.BuildDetails(kToday, 100000, true);
-    restarted.SetReadFromFile(kToday, 110000);
+    CArbitragyInfo running;
+    running.SetLegs(legs);
+    running.BuildDetails(kToday, 100000, true);
+    const std::unique_ptr<CArbitragyInfo> readBack = ReadBack(running.Snapshot());
+    ASSERT_TRUE(readBack);
+    CArbitragyInfo& restarted = *readBack;
     futures.reports.clear();
     stock.reports.clear();
     tagAns_Fun1113 sold = test::DayOrder<tagAns_Fun1113>({.code = "IF2603",
@@ -296,28 +371,42 @@ TEST_F(Matching, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
         << "sent, and found nowhere: not an order that did nothing";
 }
 
-TEST(MatchingWaves, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARestart)
+/// A position of one stock leg whose first wave of 500 was reported as "S1", and what a restart reads back of it.
+class WavesReadBack : public ::testing::Test {
+protected:
+    void OpenFirstWave(int target)
+    {
+        const ARBLEG legs[] = {Leg("600000", LEG_STOCK, target)};
+        running.SetLegs(legs);
+        running.BuildDetails(kToday, 100000, true);
+        stock.reports = {Report("600000", "S1", 500)};
+        running.MatchAll(futures, stock);
+    }
+
+    /// Reads back, as the manager does at a restart, what `running` had written.
+    void Restart()
+    {
+        read = ReadBack(running.Snapshot());
+        ASSERT_TRUE(read);
+    }
+
+    CArbitragyInfo running;
+    std::unique_ptr<CArbitragyInfo> read;
+    FuturesAccountRows futures;
+    StockAccountRows stock;
+};
+
+TEST_F(WavesReadBack, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARestart)
 {
     // A first wave of 500 went and filled; the position was written with a second wave of the leg marked as going out,
     // and the program was ended before its request went.
-    const ARBLEG legs[] = {Leg("600000", LEG_STOCK, 1000)};
-    CArbitragyInfo running;
-    running.SetLegs(legs);
-    running.BuildDetails(kToday, 100000, true);
-    FuturesAccountRows futures;
-    StockAccountRows stock;
-    stock.reports = {Report("600000", "S1", 500)};
     stock.deals = {StockDeal("600000", "S1", 500)};
-    running.MatchAll(futures, stock);
+    OpenFirstWave(1000);
     const std::string_view secondWave = "00D0001A0B2";
     running.SetLegsBatchAndState(kToday, 103000, secondWave, WAVE_REORDER);
     ASSERT_TRUE(running.MarkLegSent("600000", STEP_SENT, WAVE_REORDER, 500));
-    const ArbSnapshot written = running.Snapshot();
-
-    CArbitragyInfo restarted;
-    restarted.SetDetails(written.details);
-    restarted.SetLegs(written.legs, written.items);
-    restarted.SetReadFromFile(kToday, 110000);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    CArbitragyInfo& restarted = *read;
     ASSERT_EQ(+restarted.GetLegs()[0].orderStep, STEP_SENT) << "as the file was written";
     ASSERT_EQ(+restarted.GetLegs()[0].sentQty, 1000);
     // The account holds the first wave's order alone.
@@ -345,25 +434,14 @@ TEST(MatchingWaves, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARest
     EXPECT_EQ(+restarted.GetLegs()[0].orderStep, STEP_SENT);
 }
 
-TEST(MatchingWaves, AWaveReadBackUnreportedStillCountsWhenTheReportOfALaterWaveComesFirst)
+TEST_F(WavesReadBack, AWaveReadBackUnreportedStillCountsWhenTheReportOfALaterWaveComesFirst)
 {
     // A first wave of 500 went and was reported; the position was written with a second of 500 marked as going out,
     // and the program was ended before its report came.
-    const ARBLEG legs[] = {Leg("600000", LEG_STOCK, 1500)};
-    CArbitragyInfo running;
-    running.SetLegs(legs);
-    running.BuildDetails(kToday, 100000, true);
-    FuturesAccountRows futures;
-    StockAccountRows stock;
-    stock.reports = {Report("600000", "S1", 500)};
-    running.MatchAll(futures, stock);
+    OpenFirstWave(1500);
     ASSERT_TRUE(running.MarkLegSent("600000", STEP_SENT, WAVE_REORDER, 500));
-    const ArbSnapshot written = running.Snapshot();
-
-    CArbitragyInfo restarted;
-    restarted.SetDetails(written.details);
-    restarted.SetLegs(written.legs, written.items);
-    restarted.SetReadFromFile(kToday, 110000);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    CArbitragyInfo& restarted = *read;
     ASSERT_EQ(+restarted.GetLegs()[0].sentQty, 1000);
     // A third wave goes, and its report comes before the account's orders of the day are read.
     ASSERT_TRUE(restarted.MarkLegSent("600000", STEP_SENT, WAVE_REORDER, 500));
@@ -382,6 +460,60 @@ TEST(MatchingWaves, AWaveReadBackUnreportedStillCountsWhenTheReportOfALaterWaveC
                                                     .market = TRADE_MARKET_SH})};
     restarted.MatchAll(futures, stock);
     EXPECT_EQ(+restarted.GetLegs()[0].sentQty, 1500);
+}
+
+TEST(MatchingWaves, AChaseReadBackUnreportedStillCountsWhatItOrderedAgainOnceTheCancelOfItsOrderIsMatched)
+{
+    // A first order of 300 went, nothing of it filled and the whole of it was cancelled; the chase ordered the 300
+    // again, the position was written with it marked as going out, and the program was ended before its report came.
+    const ARBLEG legs[] = {Leg("600000", LEG_STOCK, 300)};
+    CArbitragyInfo running;
+    running.SetLegs(legs);
+    running.BuildDetails(kToday, 100000, true);
+    FuturesAccountRows futures;
+    StockAccountRows stock;
+    stock.reports = {Report("600000", "S1", 300)};
+    stock.deals = {StockDeal("600000", "S1", 300, CATEGORY_CANCEL)};
+    running.MatchAll(futures, stock);
+    ASSERT_EQ(+running.GetLegs()[0].sentQty, 0);
+    ASSERT_TRUE(running.MarkLegSent("600000", STEP_SENT, WAVE_REORDER, 300));
+
+    const std::unique_ptr<CArbitragyInfo> restarted = ReadBack(running.Snapshot());
+    ASSERT_TRUE(restarted);
+    // The same deals come again, the account does not list the day's orders yet.
+    stock.reports.clear();
+    for (int pass = 0; pass < 2; ++pass) {
+        restarted->MatchAll(futures, stock);
+        const ARBLEG leg = restarted->GetLegs()[0];
+        EXPECT_EQ(+leg.sentQty, 300) << "the chase's order may be at the broker";
+        EXPECT_EQ(+leg.orderStep, STEP_SENT) << "not free to be ordered again";
+    }
+    // Written again and read back once more, it still counts the chase.
+    const std::unique_ptr<CArbitragyInfo> again = ReadBack(restarted->Snapshot());
+    ASSERT_TRUE(again);
+    again->MatchAll(futures, stock);
+    EXPECT_EQ(+again->GetLegs()[0].sentQty, 300);
+
+    // Once the account lists the chase's order, it counts as its item.
+    stock.orders = {test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                    .contract = "S1",
+                                                    .group = kWave,
+                                                    .side = SIDE_BUY,
+                                                    .quantity = 300,
+                                                    .date = kToday,
+                                                    .time = 100000,
+                                                    .market = TRADE_MARKET_SH}),
+                    test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                    .contract = "S2",
+                                                    .group = kWave,
+                                                    .side = SIDE_BUY,
+                                                    .quantity = 300,
+                                                    .date = kToday,
+                                                    .time = 103000,
+                                                    .market = TRADE_MARKET_SH})};
+    again->MatchAll(futures, stock);
+    EXPECT_EQ(again->GetItems(0).size(), 2u);
+    EXPECT_EQ(+again->GetLegs()[0].sentQty, 300);
 }
 
 TEST_F(Matching, LegsRebuiltFromThePositionRowsKeepWhatTheRowsTookOfThem)

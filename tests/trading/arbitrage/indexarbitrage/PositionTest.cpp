@@ -10,6 +10,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "support/main/Pace.h"
 #include "support/saves/HeldWriter.h"
+#include "support/trading/HeldDisk.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/indexarbitrage/SendAndWait.h"
@@ -335,6 +336,13 @@ protected:
         return order && WaitForReports(*order) ? order : nullptr;
     }
 
+    /// Where the manager writes the current position.
+    static Path CurrentFile()
+    {
+        CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+        return manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
+    }
+
     static int Sent(unsigned function, const std::vector<Request>& requests)
     {
         return static_cast<int>(
@@ -367,26 +375,11 @@ TEST_F(Positions, NothingIsSentWhileTheStockSideCannotFollow)
 
 TEST_F(Positions, AWaveGoesOnceItsFileIsOnDiskAndOneThatCannotBeWrittenSendsNothing)
 {
-    // The disk as the test holds it: the position's file waits until the test ends its write, or makes it fail.
-    std::vector<std::function<void()>> held;
-    std::optional<std::string> failure;
+    // The position's file waits until the test ends its write, or makes it fail.
+    test::HeldDisk disk;
     const auto slowDisk = [&](CArbitragyInfo& order) {
         order.SetFiles([&] { return std::vector<FileImage>{{root / "slow.arbsys", Bytes(16, 1)}}; });
-        order.SetFiling(
-            [&](std::vector<FileImage> files, std::function<void(const Status&)> done) {
-                held.push_back([&failure, files = std::move(files), done = std::move(done)] {
-                    if (failure)
-                        return done(Failure{*failure});
-                    for (const FileImage& file : files)
-                        EXPECT_TRUE(ReplaceFile(file.path, file.content));
-                    done(Status());
-                });
-            },
-            PostToUiThread);
-    };
-    const auto release = [&] {
-        for (auto& write : std::exchange(held, {}))
-            write();
+        order.SetFiling(disk.Writer(), PostToUiThread);
     };
     const std::vector<ARBLEG> legs = SmallLegs();
     CArbitragyInfo order;
@@ -403,8 +396,8 @@ TEST_F(Positions, AWaveGoesOnceItsFileIsOnDiskAndOneThatCannotBeWrittenSendsNoth
     order.SendLegOrders(legs, WAVE_OPEN, [&](bool went) { twice = went; });
     ASSERT_TRUE(twice);
     EXPECT_FALSE(*twice);
-    EXPECT_EQ(held.size(), 1u);
-    release();
+    EXPECT_EQ(disk.Waiting(), 1u);
+    disk.Release();
     ASSERT_TRUE(WaitUntil([&] { return sent.has_value(); }));
     EXPECT_TRUE(*sent);
     Pump();
@@ -416,10 +409,10 @@ TEST_F(Positions, AWaveGoesOnceItsFileIsOnDiskAndOneThatCannotBeWrittenSendsNoth
     CArbitragyInfo unfiled;
     unfiled.SetLegs(legs);
     slowDisk(unfiled);
-    failure = "磁盘已满";
+    disk.failure = "磁盘已满";
     sent.reset();
     unfiled.SendLegOrders(legs, WAVE_OPEN, [&](bool went) { sent = went; });
-    release();
+    disk.Release();
     ASSERT_TRUE(WaitUntil([&] { return sent.has_value(); }));
     EXPECT_FALSE(*sent);
     Pump();
@@ -571,7 +564,7 @@ TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
     CArbitragyInfo& order = *held;
     // A folder where the file belongs stands for a disk that refuses it, when the position has a change to write.
-    const Path file = manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
+    const Path file = CurrentFile();
     std::error_code ignored;
     while (!std::filesystem::is_directory(file)) {
         std::filesystem::remove(file, ignored);
@@ -631,7 +624,7 @@ TEST_F(Positions, ASaveUnderWayNeverPutsBackAFileOlderThanAWavesOnceTheWaveCould
     ASSERT_NE(held, nullptr);
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
     CArbitragyInfo& order = *held;
-    const Path file = manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
+    const Path file = CurrentFile();
     constexpr int kBase = 5'000'000;
     const auto onDisk = [&]() -> int {
         const auto read = SaveDataFile::Load(file);
@@ -667,7 +660,7 @@ TEST_F(Positions, DeletingTheLastPositionRemovesItsFileAndTheSelection)
     ASSERT_NE(OpenHeld(), nullptr);
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
     manager.SaveAll();
-    const Path file = manager.PositionFolder() / (std::to_string(manager.GetCurHead()->id) + ".arbsys");
+    const Path file = CurrentFile();
     ASSERT_TRUE(FileExists(file));
     {
         test::HeldWriter held;

@@ -103,5 +103,32 @@ TEST_F(PaperPosition, OpensAndFillsInPartThroughTheBroker)
     }
 }
 
+TEST_F(PaperPosition, AReorderThatTheBrokerRefusesLeavesTheLegsWorkingOrderCounted)
+{
+    broker->SetMatching(true);
+    STRATEGYTLHEAD head = PaperParityHead(Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
+    ASSERT_EQ(Manager().OpenTL(head, PaperParityLegs(10000)), 1);
+    const auto position = Manager().Find(head.id);
+    ASSERT_TRUE(position && WaitUntil([&] { return !position->IsSending(); }));
+    // Half of the ETF's order fills and the rest works on; the leg may take another order beside it.
+    ASSERT_TRUE(PassUntil(*position, [&] {
+        return position->GetLegList()[0].openedQty == 5000 && position->GetOrderList().size() == 1;
+    }));
+    ASSERT_EQ(position->CanCloseLeg("510050"), 0);
+
+    // A re-order far beyond the account's funds: the broker refuses it.
+    OPENPOSPARAM again = PaperParityLegs(10000)[0];
+    again.orderQty = 100'000'000;
+    ASSERT_EQ(position->Reorder(std::span(&again, 1)), 1);
+    ASSERT_TRUE(WaitUntil([&] { return !position->IsSending(); }));
+    ASSERT_TRUE(
+        PassUntil(*position, [&] { return position->GetLegList()[0].lastReport.szResult == TRADE_RESULT_REFUSED; }));
+    position->Pass();
+    const OPENPOSPARAM leg = position->GetLegList()[0];
+    EXPECT_EQ(+leg.sentQty, 10000) << "the first order's rest still works at the broker";
+    EXPECT_EQ(+leg.sendState, SEND_REPORTED);
+    EXPECT_EQ(position->GetOrderList().size(), 1u);
+}
+
 }  // namespace
 }  // namespace tt::trading::optionarbitrage

@@ -10,6 +10,7 @@
 #include "support/saves/KilledSaves.h"
 #include "support/saves/RemoveFolder.h"
 #include "support/trading/DayOrders.h"
+#include "support/trading/HeldDisk.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/PaperParity.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
@@ -308,23 +309,10 @@ TEST_F(PositionsTest, OpeningSendsOneRequestPerFunction)
 
 TEST_F(PositionsTest, AWaveGoesOnceItsFilesAreOnDiskAndOneThatCannotBeWrittenSendsNothing)
 {
-    // The disk as the test holds it: each wave's files wait until the test ends their write, or make it fail.
-    std::vector<std::function<void()>> held;
-    std::optional<std::string> failure;
+    // Each wave's files wait until the test ends their write, or make it fail.
+    test::HeldDisk disk;
     PositionSources sources = Sources();
-    sources.writeFiles = [&](std::vector<FileImage> files, std::function<void(const Status&)> done) {
-        held.push_back([&failure, files = std::move(files), done = std::move(done)] {
-            if (failure)
-                return done(Failure{*failure});
-            for (const FileImage& file : files)
-                EXPECT_TRUE(ReplaceFile(file.path, file.content));
-            done(Status());
-        });
-    };
-    const auto release = [&] {
-        for (auto& write : std::exchange(held, {}))
-            write();
-    };
+    sources.writeFiles = disk.Writer();
     manager = std::make_unique<TLMgr>(sources, Root());
     STRATEGYTLHEAD head = NewHead();
     ASSERT_EQ(Manager().OpenTL(head, ParityLegs()), 1);
@@ -337,26 +325,26 @@ TEST_F(PositionsTest, AWaveGoesOnceItsFilesAreOnDiskAndOneThatCannotBeWrittenSen
     OPENPOSPARAM again = OptionLeg(kPut, 'B', 'P');
     again.orderQty = 1;
     position->Reorder(std::span(&again, 1));
-    EXPECT_EQ(held.size(), 1u);
-    release();
+    EXPECT_EQ(disk.Waiting(), 1u);
+    disk.Release();
     Filed(*position);
     ASSERT_EQ(sent.size(), 2u) << "the opening once: a stock request and an option request";
 
     // A wave whose files cannot be written: nothing goes, its leg is free again, and the user reads why.
     position->UnmarkLegSent(kPut, 1);
     sent.clear();
-    failure = "磁盘已满";
+    disk.failure = "磁盘已满";
     position->Reorder(std::span(&again, 1));
-    release();
+    disk.Release();
     Filed(*position);
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(position->CanCloseLeg(kPut), 0) << "free for another order";
     const auto told = std::ranges::find(log, UnfiledNotice("磁盘已满"), &EngineLogLine::text);
     ASSERT_NE(told, log.end());
     EXPECT_TRUE(told->report) << "shown, as a broker's refusal is";
-    failure.reset();
+    disk.failure.reset();
     position->Reorder(std::span(&again, 1));
-    release();
+    disk.Release();
     Filed(*position);
     EXPECT_EQ(sent.size(), 1u);
 }
@@ -452,6 +440,32 @@ TEST_F(PositionsTest, AnOrderThatTheTradingCoreLeftOutShowsRefusedWithTheReasonA
     EXPECT_TRUE(std::ranges::any_of(log, [](const EngineLogLine& line) {
         return line.text == "期权[代码:10001002, 错误:无该市场股东账户]委托失败";
     }));
+}
+
+TEST_F(PositionsTest, AReorderLeftOutBesideAnOrderStillWorkingKeepsThatOrderFollowed)
+{
+    const std::int64_t id = Open();
+    const auto position = Manager().Find(id);
+    Report("510050", 'B', 10000, "S1", false, position->Head().batchTag.view());
+    {
+        const std::scoped_lock lock(mutex);
+        tagAns_Fun1025& working = stock.cancellable.emplace_back();
+        working.szCode = "510050";
+        working.szContractNo = "S1";
+        working.cBsType = 'B';
+        working.nOrderQty = 10000;
+    }
+    position->Pass();
+    ASSERT_EQ(position->CanCloseLeg("510050"), 0);
+
+    resultOf[FUN_STOCK_ORDER] = {.sent = 0, .unsent = {{0, UnsentReason::NoHolder}}};
+    OPENPOSPARAM again = StockLeg();
+    ASSERT_EQ(position->Reorder(std::span(&again, 1)), 1);
+    Filed(*position);
+    const OPENPOSPARAM leg = position->GetLegList()[0];
+    EXPECT_EQ(+leg.sentQty, 10000);
+    EXPECT_EQ(+leg.sendState, SEND_REPORTED) << "the first order's cancels and deals still count";
+    EXPECT_EQ(leg.lastReport.szErrorText.view(), "无该市场股东账户");
 }
 
 TEST_F(PositionsTest, ALegPricedBeforeItsQuoteCameIsToldAndStaysFreeForAReorder)

@@ -7,6 +7,7 @@
 #include "trading/baskets/basketorders/SendAndWait.h"
 #include "trading/baskets/basketorders/Sending.h"
 
+#include "support/saves/HeldWriter.h"
 #include "support/terminal/DropDowns.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
@@ -163,6 +164,45 @@ TEST_F(PaperBasketTest, ANewOrderWhoseFilesCannotBeWrittenSendsNothingAndSaysSo)
     desk.Release();
     ASSERT_TRUE(WaitUntil([&] { return sent.has_value(); }));
     EXPECT_TRUE(*sent) << sent->message;
+    EXPECT_NE(LastOrder(ACCT_TYPE_STOCK), "");
+}
+
+TEST_F(PaperBasketTest, ANewOrderWhoseFilesAreStillWrittenAsTheDocumentClosesNeverGoesOut)
+{
+    manager.Init();
+    NewOrderRequest request;
+    request.name = "测试组合";
+    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    request.legs = {Leg("600000", "SH", 1000, 10.00)};
+    std::optional<SendOutcome> sent;
+    std::int64_t listed = 0;
+    {
+        test::HeldWriter held;
+        SendNewOrder(manager, codes, registry.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK), 0, request,
+                     [&](SendOutcome outcome) { sent = std::move(outcome); });
+        Pump();
+        ASSERT_FALSE(sent);
+        const auto orders = manager.AccountOrders(request.account.szAcctNo.view());
+        ASSERT_EQ(orders.size(), 1u);
+        listed = orders.front().head.orderId;
+        // The user's document closes: no manager is left to follow the order's reports.
+        manager.Release();
+        ASSERT_TRUE(sent) << "told within the close";
+        EXPECT_FALSE(*sent);
+        EXPECT_EQ(sent->message, kClosedBeforeSent);
+    }
+    // The files reach the disk, and what was posted for them runs.
+    EXPECT_TRUE(WaitUntil([&] { return !manager.Filing().Waiting(); }));
+    Pump();
+    EXPECT_EQ(LastOrder(ACCT_TYPE_STOCK), "") << "nothing is at the broker";
+    WriteBehind::Shared().Flush();
+    EXPECT_FALSE(std::filesystem::exists(manager.FolderOf(listed))) << "nor on file";
+
+    // The next document's manager finds no such order, and sends its own.
+    manager.Init();
+    EXPECT_EQ(manager.CountAccountOrders(request.account.szAcctNo.view()), 0);
+    const SendOutcome next = SendNew(ACCT_TYPE_STOCK, request);
+    EXPECT_TRUE(next) << next.message;
     EXPECT_NE(LastOrder(ACCT_TYPE_STOCK), "");
 }
 

@@ -169,9 +169,9 @@ public:
     /// A position read from its file at this moment of its day: its reports died with the program that sent its
     /// orders, so its passes also take up the account's orders of the day of its batch that went out before then.
     void SetReadFromFile(int date, int time);
-    /// The orders of the day of the position's batch, code and side that no item knows, each taken as the report that
-    /// it stands for; a leg that was sent and is found nowhere says that its outcome is unknown. Only for a position
-    /// read from its file.
+    /// The orders of the day of the position's batch and code, of either side, that no item knows, each taken as the
+    /// report that it stands for; a leg that was sent and is found nowhere says that its outcome is unknown. Only for a
+    /// position read from its file.
     void TakeUpDayOrders(std::span<const tagAns_Fun1113> futRows, std::span<const tagAns_Fun1024> stockRows);
 
 protected:
@@ -208,15 +208,23 @@ protected:
     struct LegBook {
         std::vector<ARBORDERITEM> items;
         std::vector<ItemFill> fills;  ///< one for each item
-        int pending = 0;              ///< sent, with no report yet
+        int pending = 0;              ///< sent in this run, with no report yet
         /// Of a position read from its file: the leg was marked as sending when it was written, and no report of that
         /// order has come since.
         bool sentBeforeRead = false;
+        /// Of a position read from its file, until the account's orders of the day name those that went before the
+        /// read: what the file counts as sent, and how many items it was read with. The file keeps no cancelled
+        /// quantity of an item; what it sent beyond those items is known once the passes have matched their cancels.
+        std::optional<int> sentAsRead;
+        std::size_t itemsRead = 0;
     };
     /// The items and the quantities sent of a leg, from what its items and the pending orders say.
     void RecountLeg(std::size_t leg);
-    /// What a leg's items count as sent: those of its batch, less what was cancelled of them.
-    int ItemsSent(std::size_t leg) const;
+    /// What a leg's first `count` items count as sent: those of its batch, less what was cancelled of them.
+    int ItemsSent(std::size_t leg, std::size_t count = SIZE_MAX) const;
+    /// What a leg read from its file sent before the read beyond the items it was read with: orders whose report died
+    /// with the program, awaited until the account's orders of the day name them.
+    int AwaitedSinceRead(std::size_t leg) const;
     /// Takes a report into a leg as a new item; its log line, if any, goes to `lines`.
     void TakeReport(std::size_t leg, const struExchangeOrderInfo& report, std::vector<logbook::LOGENTRY>& lines);
 

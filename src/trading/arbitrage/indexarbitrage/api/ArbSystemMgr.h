@@ -46,6 +46,9 @@ std::optional<PositionFile> ReadPositionFile(const SaveDataFile& file);
 void RecomputeBases(std::vector<ARBDETAIL>& details, int today);
 /// Whether a file name is one of a position: the 14-digit id and ".arbsys".
 bool IsPositionFileName(std::string_view name);
+/// The running order of a position read from its file at `now` (yyyymmddhhmmss), its rows' bases recomputed for that
+/// day: it takes up the account's orders of the day that went out before then.
+std::unique_ptr<CArbitragyInfo> ReadBackOrder(PositionFile& position, std::int64_t now);
 
 /// The position that the windows act on: its head and the order that runs it.
 struct CurrentPosition {

@@ -21,7 +21,6 @@ namespace tt::trading::indexarbitrage {
 class CCombMgr : public Observer {
 public:
     static CCombMgr& GetInstance();
-    ~CCombMgr() override;
 
     /// Starts the refresh thread; the view does, tests call Refresh() instead.
     void StartThread();

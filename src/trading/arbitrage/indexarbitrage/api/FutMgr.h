@@ -68,7 +68,6 @@ private:
 class CFutMgr : public Observer {
 public:
     static CFutMgr& GetInstance();
-    ~CFutMgr() override;
 
     /// Makes the families once, selects the first IF contract and starts the refresh thread unless it runs.
     void Init();

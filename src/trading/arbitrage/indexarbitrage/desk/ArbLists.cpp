@@ -4,6 +4,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
+#include "trading/core/api/RecordTimes.h"
 #include "trading/core/api/TradeValues.h"
 
 namespace tt::trading::indexarbitrage {
@@ -221,14 +222,6 @@ COLORREF SideColor(char side)
     case SIDE_ETF_REDEEM: return 0x404000;
     default: return 0;
     }
-}
-
-std::string DateTimeText(int date, int time)
-{
-    if (date <= 0)
-        return {};
-    return Format("%04d-%02d-%02d %02d:%02d:%02d", date / 10000, date / 100 % 100, date % 100, time / 10000,
-                  time / 100 % 100, time % 100);
 }
 
 CVQList_ArbHead::CVQList_ArbHead()

@@ -108,7 +108,5 @@ std::string_view OrderSideText(const ARBTRADEROW& row);
 std::string_view OpenCloseText(char flag);
 /// The colour of a whole order row, by its side code.
 COLORREF SideColor(char side);
-/// yyyymmdd and hhmmss as one text; empty without a date.
-std::string DateTimeText(int date, int time);
 
 }  // namespace tt::trading::indexarbitrage

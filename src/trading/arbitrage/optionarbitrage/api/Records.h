@@ -212,6 +212,9 @@ struct OPENPOSPARAM {
         orderPrice = row.orderPrice;
         orderQty = row.orderQty;
     }
+    /// The send state once an order of the leg came to nothing: free, unless another of its orders still works, whose
+    /// cancels and deals the leg follows on.
+    std::int32_t FreeUnlessWorking() const { return sentQty > phaseDealtQty ? SEND_REPORTED : SEND_FREE; }
 };
 TT_LAYOUT(OPENPOSPARAM, 880, (name, 40), (market, 72), (securityType, 76), (targetQty, 80), (orderQty, 84),
           (orderPrice, 92), (phaseDealtQty, 96), (phaseOrderedQty, 100), (toOpenQty, 108), (heldQty, 112),

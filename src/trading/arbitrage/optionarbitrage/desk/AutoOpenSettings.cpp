@@ -25,14 +25,6 @@ constexpr LegRow kLegRows[] = {{"证券买入", false, SIDE_BUY},
                                {"期权买入", true, SIDE_BUY},
                                {"期权卖出", true, SIDE_SELL}};
 
-std::vector<std::string> ModeTexts(int table)
-{
-    std::vector<std::string> texts;
-    for (const PRICEMODEITEM& mode : GetPriceModes(table))
-        texts.emplace_back(mode.szText);
-    return texts;
-}
-
 /// The rectangles of the window, in the order in which `CreateCtrl` adds what they hold. Each box is as wide as the
 /// largest value it takes, or the longest choice it offers.
 constexpr CRect kPlaces[] = {
@@ -92,8 +84,8 @@ void CVQWnd_AutoOpenPosSet::CreateCtrl()
         LegChoice& choice = m_legs[leg];
         choice.label = &m_group.AddLabel(kLegRows[leg].label);
         choice.methods = &m_group.AddCombo({}, &choice.method);
-        choice.modes = &m_group.AddCombo(ModeTexts(kLegRows[leg].option ? PRICE_TABLE_WITH_MARKET : PRICE_TABLE_PLAIN),
-                                         &choice.priceMode);
+        choice.modes = &m_group.AddCombo(
+            GetPriceModeList(kLegRows[leg].option ? PRICE_TABLE_WITH_MARKET : PRICE_TABLE_PLAIN), &choice.priceMode);
         choice.offsets = &m_group.AddCombo(GetPriceOffsetList(OFFSET_TABLE_FLOAT), &choice.priceOffset);
     }
 }

@@ -8,6 +8,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
+#include "trading/core/api/RecordTimes.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
 
@@ -40,13 +41,6 @@ std::string AccountOfType(const Head& head, int type)
     if (head.optionAccount.nAcctType == type)
         return head.optionAccount.szAcctNo.str();
     return " ";
-}
-
-std::string TimeStamp(int date, int time)
-{
-    return date > 0 ? Format("%04d-%02d-%02d %02d:%02d:%02d", date / 10000, date / 100 % 100, date % 100, time / 10000,
-                             time / 100 % 100, time % 100)
-                    : std::string(" ");
 }
 
 double Ratio(const Head& head)
@@ -87,8 +81,8 @@ std::vector<ListColumn<Head>> Columns()
          [](const Head& head) { return TenThousands(head.closeAmount); },
          {.align = ListAlign::Right}},
         {"策略ID", 136, [](const Head& head) { return std::to_string(head.id); }},
-        {"开仓时间", 168, [](const Head& head) { return TimeStamp(head.openDate, head.openTime); }},
-        {"平仓时间", 168, [](const Head& head) { return TimeStamp(head.closeDate, head.closeTime); }},
+        {"开仓时间", 168, [](const Head& head) { return DateTimeText(head.openDate, head.openTime, " "); }},
+        {"平仓时间", 168, [](const Head& head) { return DateTimeText(head.closeDate, head.closeTime, " "); }},
         {"衍生品账号", 104, [](const Head& head) { return AccountOfType(head, ACCT_TYPE_OPTION); }},
         {"证券账号", 104, [](const Head& head) { return AccountOfType(head, ACCT_TYPE_STOCK); }},
         {"信用账号", 104, [](const Head& head) { return AccountOfType(head, ACCT_TYPE_CREDIT); }},

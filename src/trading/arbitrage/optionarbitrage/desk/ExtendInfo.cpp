@@ -11,6 +11,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/RecordTimes.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
 
@@ -42,13 +43,6 @@ constexpr COLORREF kFooterTop = 0xFFE8D7, kFooterBottom = 0xFFF6F0;
 std::string Blank(double value, std::string text)
 {
     return value > 0.00005 ? text : std::string(" ");
-}
-
-std::string TimeStamp(int date, int time)
-{
-    return date > 0 ? Format("%04d-%02d-%02d %02d:%02d:%02d", date / 10000, date / 100 % 100, date % 100, time / 10000,
-                             time / 100 % 100, time % 100)
-                    : std::string(" ");
 }
 
 int Decimals(std::string_view code, std::string_view market)
@@ -120,8 +114,8 @@ std::vector<ListColumn<OPENPOSPARAM>> StatusColumns()
         {"平仓金额", 88, [](const Leg& leg) { return Blank(leg.closedAmount, Format("%0.3f", leg.closedAmount)); },
          right},
         {"平仓均价", 72, price(&Leg::avgClosePrice), right},
-        {"开仓时间", 168, [](const Leg& leg) { return TimeStamp(leg.lastOrderDate, leg.lastOrderTime); }},
-        {"平仓时间", 168, [](const Leg& leg) { return TimeStamp(leg.closeDate, leg.closeTime); }},
+        {"开仓时间", 168, [](const Leg& leg) { return DateTimeText(leg.lastOrderDate, leg.lastOrderTime, " "); }},
+        {"平仓时间", 168, [](const Leg& leg) { return DateTimeText(leg.closeDate, leg.closeTime, " "); }},
         {"交易所", 72, [](const Leg& leg) { return std::string(GetMarketName(leg.market.view())); }},
     };
 }

@@ -14,14 +14,6 @@ enum : UINT { ID_TRADESET_CANCEL = 40003, ID_TRADESET_OK = 40004 };
 constexpr CSize kWindowSize{510, 350};
 constexpr COLORREF kBuyHeading = 0x0000FF, kSellHeading = 0x007D00;
 
-std::vector<std::string> ModeTexts(int table)
-{
-    std::vector<std::string> texts;
-    for (const PRICEMODEITEM& mode : GetPriceModes(table))
-        texts.emplace_back(mode.szText);
-    return texts;
-}
-
 std::string_view CaptionOf(TradeSetKind kind)
 {
     switch (kind) {
@@ -77,7 +69,7 @@ void CVQWnd_TradeSet::FillLists(LegColumn& column, bool option)
     const int modes = option && !IsReorder() ? PRICE_TABLE_WITH_MARKET : PRICE_TABLE_PLAIN;
     const int offsets = option ? OFFSET_TABLE_FLOAT : OFFSET_TABLE_ADD;
     for (SideChoice* side : {&column.buy, &column.sell}) {
-        side->modes->Control<CComboBox>().SetItems(ModeTexts(modes));
+        side->modes->Control<CComboBox>().SetItems(GetPriceModeList(modes));
         side->offsets->Control<CComboBox>().SetItems(GetPriceOffsetList(offsets));
     }
 }

@@ -1,9 +1,8 @@
 // The pane of opened positions shows one of them from the start, not only once a row was clicked.
 
 #include "OneLegPosition.h"
+#include "OwnPositions.h"
 #include "base/Format.h"
-#include "support/saves/RemoveFolder.h"
-#include "support/trading/TradingTest.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/desk/ClosePos.h"
@@ -14,22 +13,9 @@
 namespace tt::trading::optionarbitrage {
 namespace {
 
-class PositionPane : public test::TradingTest {
+class PositionPane : public OwnPositionsTest {
 protected:
-    PositionPane()
-    {
-        OptionArbitrageEngine::Start(&owner);
-        // Positions of its own: other tests leave theirs on file.
-        test::RemoveFolder(Root());
-        TLMgr::GetInstance().UseRoot(Root());
-    }
-    ~PositionPane() override
-    {
-        OptionArbitrageEngine::Stop();
-        TLMgr::GetInstance().UseRoot(TLMgr::DefaultRoot());
-    }
-
-    static Path Root() { return TLMgr::DefaultRoot().parent_path() / "PositionPane"; }
+    PositionPane() : OwnPositionsTest("PositionPane") {}
 
     /// A position of one bought stock leg.
     std::int64_t Opened(std::string_view name)
@@ -38,8 +24,6 @@ protected:
         EXPECT_EQ(TLMgr::GetInstance().OpenTL(position.head, {&position.leg, 1}), 1);
         return position.head.id;
     }
-
-    test::NoticeWindow owner;
 };
 
 TEST_F(PositionPane, PositionsFoundAtStartShowTheirAmountsBeforeAnyClick)
