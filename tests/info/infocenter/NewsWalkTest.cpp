@@ -791,6 +791,50 @@ TEST_F(NewsWalk, TheTextPaneReadsAnItemsFileBehindTheWindowAndShowsOnlyTheLastIt
     EXPECT_EQ(pane.Text(), heldText);
 }
 
+TEST_F(NewsWalk, TheBrowseViewsRefreshDeletesTheCopyBehindTheWindowAndShowsTheTextFetchedAgain)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("今日提示") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowInfoPage(EntryOf("今日提示"));
+    ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1; }));
+    const InfoItem item = news.LevelItems()[0], other = news.LevelItems()[1];
+    auto* browse = dynamic_cast<CVQViewHisLog*>(ActiveVQView(kBrowseViewId));
+    ASSERT_TRUE(browse);
+    ContentPane& pane = browse->Content();
+    browse->ShowItem(item, 0, false);
+    ASSERT_TRUE(WaitUntil([&] { return !pane.Reading() && !browse->ShownText().empty(); }));
+    const std::string text = browse->ShownText();
+    const auto local = ResolveNewsPath(item.filePath.view()), otherFile = ResolveNewsPath(other.filePath.view());
+    ASSERT_TRUE(local && otherFile && *local != *otherFile);
+    const Result<Bytes> before = ReadFile(*local);
+    ASSERT_TRUE(before);
+
+    // While the reader waits for another item's file, the refresh's read is taken the place of before it began: the
+    // read that does carries out its deletion.
+    const Path kept = Path(*otherFile).concat(".kept");
+    std::filesystem::rename(*otherFile, kept);
+    {
+        test::WaitingFile held(*otherFile);
+        ASSERT_TRUE(held.Made());
+        pane.ShowItem(&other);
+        ASSERT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
+        pane.ShowItem(&item);
+        browse->OnVQProcessor(CVQViewHisLog::Refresh, {});
+        pane.ShowItem(&item);
+        held.Release();
+        ASSERT_TRUE(WaitUntil([&] { return !test::WaitingFile::SomeoneWaits() && !pane.Reading(); }, 5000));
+        EXPECT_EQ(browse->ShownText(), "") << "the copy was read, not deleted";
+    }
+    std::filesystem::remove(*otherFile);
+    std::filesystem::rename(kept, *otherFile);
+    ASSERT_TRUE(WaitUntil([&] { return !browse->ShownText().empty(); }, 20000)) << "the text was not fetched again";
+    EXPECT_EQ(browse->ShownText(), text);
+    const Result<Bytes> after = ReadFile(*local);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(*after, *before);
+}
+
 TEST_F(NewsWalk, AnUrgentBroadcastShownAtTheStartGetsItsTextOnceTheMarketsAreReady)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
