@@ -321,8 +321,9 @@ void TLInterface::UnmarkLegSent(std::string_view code, int quantity)
 {
     const std::scoped_lock lock(m_mutex);
     if (Leg* leg = FindLeg(code)) {
-        leg->param.sendState = SEND_FREE;
+        // Only the withdrawn quantity comes off: the chased order, or another of the leg, may still work.
         leg->param.sentQty = std::max(leg->param.sentQty - quantity, 0);
+        leg->param.sendState = leg->param.FreeUnlessWorking();
         leg->param.sentTime = 0;
     }
 }
