@@ -595,7 +595,7 @@ void TLInterface::TakeBackUnsent(Leg& leg)
             }))
             working += std::max(row.orderQty - row.dealQty - row.cancelQty, 0);
     param.sentQty = param.phaseDealtQty + working;
-    param.sendState = working > 0 ? SEND_REPORTED : SEND_FREE;
+    param.sendState = param.FreeUnlessWorking();
     param.sentTime = 0;
 }
 
