@@ -16,6 +16,14 @@ namespace {
 constexpr int kStartingHeapStep = 4 << 20;
 /// The allocator's own step.
 constexpr int kUsualHeapStep = 128 << 10;
+/// From this size up a block is mapped on its own. Below it, the blocks that the windows make afresh at each refresh
+/// (a list's table, a chart's series, a window's image and its backing store) are taken from the heap's free room:
+/// every mapping and unmapping takes the address space's lock for writing, and waits behind any thread that reads a
+/// mapped file's page in from the disk under that lock.
+constexpr int kMappedBlockFrom = 4 << 20;
+/// The free room at a heap's top from which it is given back as a block is freed: twice the block mapped on its own,
+/// as the allocator itself keeps it, so that a block freed and made again does not shrink and grow the heap each time.
+constexpr int kHeapTrimFrom = 2 * kMappedBlockFrom;
 
 /// Set as the releaser goes with the program's other objects of static duration, some of which may still free aside
 /// as they go: from then on that is done at once.
@@ -103,6 +111,8 @@ LargeHeapSteps::LargeHeapSteps()
 LargeHeapSteps::~LargeHeapSteps()
 {
     mallopt(M_TOP_PAD, kUsualHeapStep);
+    mallopt(M_MMAP_THRESHOLD, kMappedBlockFrom);
+    mallopt(M_TRIM_THRESHOLD, kHeapTrimFrom);
 }
 
 }  // namespace tt

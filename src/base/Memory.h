@@ -28,9 +28,10 @@ TT_API bool IsFreeingLeftToTheEnd();
 /// For the start of a program, while its workers take in files beside the libraries that it opens: every step by which
 /// the allocator grows a heap takes the lock of the address space, which opening a library takes too, and a worker's
 /// heap would grow a page at a time. Within this scope heaps grow, and are first made, some megabytes at once; after
-/// it, by the allocator's usual step again, and what they hold beyond their use goes back as ever. Blocks from the
-/// allocator's usual threshold (128 KB) up are mapped on their own from then on, rather than from a threshold that
-/// follows the largest block freed, so that they go back to the system as soon as they are freed.
+/// it, by the allocator's usual step again. From then on only blocks of 4 MB and more are mapped on their own, and a
+/// heap gives its top back once 8 MB of it are free (and whenever ReturnFreeMemory trims): the blocks that a window
+/// makes afresh at each refresh come from the heaps' free room, so that the window thread seldom maps or unmaps
+/// memory, which takes the address space's lock for writing.
 class TT_API LargeHeapSteps {
 public:
     LargeHeapSteps();

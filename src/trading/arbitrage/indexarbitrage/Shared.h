@@ -6,6 +6,7 @@
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 #include "trading/core/api/DataMgr.h"
+#include "trading/core/api/RecordSecurity.h"
 #include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
@@ -53,15 +54,6 @@ template <class Rows>
 auto FindCode(Rows& rows, std::string_view code)
 {
     return std::ranges::find_if(rows, [code](const auto& row) { return row.code == code; });
-}
-
-/// The security of a row, given to a record of another kind: its code, name and market.
-template <class To, class From>
-void CopySecurity(To& to, const From& from)
-{
-    to.code = from.code.view();
-    to.name = from.name.view();
-    to.market = from.market.view();
 }
 
 /// A leg's futures order as the account's cancellable orders list one: the leg's contract, name, market, wave batch

@@ -6,6 +6,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/RecordSecurity.h"
 
 #include <algorithm>
 
@@ -143,9 +144,7 @@ namespace {
 OPENPOSPARAM LegOf(const LegQuote& quote, char side, int quantity)
 {
     OPENPOSPARAM leg;
-    leg.code = quote.code.view();
-    leg.name = quote.name.view();
-    leg.market = quote.market.view().substr(0, 3);
+    CopySecurity(leg, quote, kMarketChars);
     const bool option = quote.IsOption();
     leg.securityType = option ? ACCT_TYPE_OPTION : ACCT_TYPE_STOCK;
     leg.legKind = option ? LEG_KIND_OPTION : LEG_KIND_STOCK;

@@ -24,14 +24,6 @@ constexpr std::chrono::milliseconds kActivePace{800};
 constexpr std::chrono::milliseconds kIdlePace{10000};
 /// Reports are matched to a leg by the first characters of the batch tag.
 constexpr std::size_t kTagPrefix = 12;
-/// Stock codes are compared over this many characters.
-constexpr std::size_t kStockCode = 32;
-
-bool SameCode(std::string_view a, std::string_view b, std::size_t width = kStockCode)
-{
-    return a.substr(0, width) == b.substr(0, width);
-}
-
 bool SamePrefix(std::string_view a, std::string_view b)
 {
     return a.substr(0, kTagPrefix) == b.substr(0, kTagPrefix);

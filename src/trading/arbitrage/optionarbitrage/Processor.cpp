@@ -31,14 +31,6 @@ enum DetailBlock : std::uint32_t {
 /// as a long position's deals can, must not lose rows at a restart.
 constexpr std::uint32_t kMostLegs = 2000, kMostRows = 1000, kMostSlots = 1000;
 
-constexpr std::size_t kStockCode = 32;
-constexpr std::size_t kOptionCode = 40;
-
-bool SameCode(std::string_view a, std::string_view b, std::size_t width)
-{
-    return a.substr(0, width) == b.substr(0, width);
-}
-
 int Magnitude(std::int64_t quantity)
 {
     return static_cast<int>(std::llabs(quantity));

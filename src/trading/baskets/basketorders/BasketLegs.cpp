@@ -1,6 +1,7 @@
 #include "trading/baskets/basketorders/BasketLegs.h"
 
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/RecordSecurity.h"
 
 namespace tt::trading::basketorders {
 namespace {
@@ -14,9 +15,7 @@ bool IsLongShort(const baskets::VQCOMBHEAD& head)
 COMBLEG LegOf(const baskets::VQCOMBDETAIL& member, char side)
 {
     COMBLEG leg;
-    leg.code = member.code.view();
-    leg.name = member.name.view();
-    leg.market = member.market.view();
+    CopySecurity(leg, member);
     leg.weight = member.weightRatio;
     leg.side = side;
     return leg;

@@ -9,6 +9,7 @@
 #include "trading/baskets/basketorders/Log.h"
 #include "trading/baskets/basketorders/Sending.h"
 #include "trading/baskets/basketorders/SettingsDialogs.h"
+#include "trading/core/api/RecordTimes.h"
 
 namespace tt::trading::basketorders {
 namespace {
@@ -72,14 +73,6 @@ void ProfitCell(const COMBORDERINFO& record, double value, bool percent, ListCel
         cell.textColor = shown > 0 ? Red : Green;
 }
 
-std::string DateTimeText(std::int32_t date, std::int32_t time)
-{
-    if (date <= 0)
-        return " ";
-    return Format("%04d-%02d-%02d %02d:%02d:%02d", date / 10000, date / 100 % 100, date % 100, time / 10000,
-                  time / 100 % 100, time % 100);
-}
-
 /// "已执行组合单": the combination orders of the current account. The icon cells delete an order, chase it and cancel
 
 }  // namespace
@@ -129,9 +122,9 @@ CVQList_CombOrder::CVQList_CombOrder()
         {"卖出成交数量", 96, &Record::secondQty},
         {"批号", 64, [](const Record& record) { return record.head.orderGroup.str(); }},
         {"开仓时间", 140,
-         [](const Record& record) { return DateTimeText(record.head.openDate, record.head.openTime); }},
+         [](const Record& record) { return DateTimeText(record.head.openDate, record.head.openTime, " "); }},
         {"平仓时间", 140,
-         [](const Record& record) { return DateTimeText(record.head.closeDate, record.head.closeTime); }},
+         [](const Record& record) { return DateTimeText(record.head.closeDate, record.head.closeTime, " "); }},
         {"索引号", 120, [](const Record& record) { return record.head.orderId; }},
     });
     SetListItemOrder(true, 24);

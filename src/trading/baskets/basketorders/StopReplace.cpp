@@ -4,6 +4,7 @@
 #include "common/SaveDataFile.h"
 #include "trading/core/api/Apportion.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/RecordSecurity.h"
 #include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
@@ -28,9 +29,7 @@ bool IsChosen(const STOPREPHEAD& head, int limitState)
 REPSTOCK StockOf(const COMBLEG& leg)
 {
     REPSTOCK stock;
-    stock.code = leg.code.view();
-    stock.name = leg.name.view();
-    stock.market = leg.market.view().substr(0, 3);
+    CopySecurity(stock, leg, kMarketChars);
     stock.currentQty = leg.target;
     return stock;
 }
@@ -73,9 +72,7 @@ void Replacement::CheckMember(std::size_t index, bool checked)
             stocks.erase(same);
         else if (!checked && same == stocks.end()) {
             REPSTOCK stock;
-            stock.code = member.code.view();
-            stock.name = member.name.view();
-            stock.market = member.market.view().substr(0, 3);
+            CopySecurity(stock, member, kMarketChars);
             stock.currentQty = member.quantity;
             stocks.push_back(stock);
         }
@@ -153,9 +150,7 @@ Replacement ReplacementFor(const STOPREPHEAD& head, std::span<const REPSTOCK> sa
             continue;
         }
         PREREPSTOCK member;
-        member.code = leg.code.view();
-        member.name = leg.name.view();
-        member.market = leg.market.view();
+        CopySecurity(member, leg);
         member.state = leg.limitState;
         member.quantity = leg.target;
         member.latest = leg.latest;
@@ -196,9 +191,7 @@ std::vector<COMBLEG> ApplyReplacement(std::vector<COMBLEG> legs, const Replaceme
             continue;
         }
         COMBLEG added;
-        added.code = stock.code.view();
-        added.name = stock.name.view();
-        added.market = stock.market.view().substr(0, 3);
+        CopySecurity(added, stock, kMarketChars);
         added.target = stock.replaceQty;
         added.latest = stock.latest;
         added.previousClose = stock.previousClose;

@@ -83,6 +83,13 @@ std::vector<Quantity> OrderPieces(Quantity quantity, Quantity largest = kLargest
     return pieces;
 }
 
+/// The prices that a way of pricing gives a buy and a sell, in yuan: each order ticket takes them from the quote for
+/// the way the user chose, or the typed price for both.
+struct SidePrices {
+    double buy = 0;
+    double sell = 0;
+};
+
 /// Where a walk down one side of the book stopped.
 struct BookWalkEnd {
     double rest = 0;         ///< what the levels did not cover

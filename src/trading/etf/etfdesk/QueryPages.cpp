@@ -17,8 +17,6 @@ namespace {
 
 using Working = tagAns_Fun1025;
 
-constexpr ListColumnOptions kTime{.format = ListFormat::Time, .align = ListAlign::Left};
-constexpr ListColumnOptions kDate{.format = ListFormat::Date, .align = ListAlign::Left};
 /// The order group of the desk's basket orders, which the orders placed again carry too.
 constexpr std::string_view kBasketGroup = "008";
 
@@ -31,8 +29,8 @@ const CVQList_EtfKCD::Columns kWorkingColumns = {
     PriceColumn<Working>("成交均价", 72, &Working::nDealAvgPrice),
     {"撤单数量", 72, &Working::nCancelQty},
     {"类别", 56, [](const Working& order) { return GetBusinessTypeText(order.cBsType, order.cBsSubType); }},
-    {"时间", 72, &Working::nOrderTime, kTime},
-    {"日期", 72, &Working::nOrderDate, kDate},
+    {"时间", 72, &Working::nOrderTime, kTimeCol},
+    {"日期", 72, &Working::nOrderDate, kDateCol},
     {"股东代码", 88, &Working::szHolderAcct},
     {"市场", 40, [](const Working& order) { return GetMarketText(order.cMarket); }},
     {"备注", 88, &Working::szRemark},

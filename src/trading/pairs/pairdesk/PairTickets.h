@@ -141,7 +141,7 @@ protected:
     double m_price = 0;
     bool m_noConfirm = false;
     FuturesPriceMode m_mode = futures::PRICE_FIXED;
-    futures::SidePrices m_prices;
+    SidePrices m_prices;
     std::int64_t m_maximum = 0;
     /// Whether m_maximum is the broker's answer for the code and direction shown; until then the broker decides.
     bool m_maximumKnown = false;

@@ -2,6 +2,7 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/RecordTimes.h"
 #include "trading/strategy/desk/Windows.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
@@ -18,14 +19,6 @@ constexpr COLORREF kFooterTop = 0xFFE8D7, kFooterBottom = 0xFFF6F0;
 std::string AmountOrBlank(double value, const char* format)
 {
     return value > kNoAmount ? Format(format, value) : std::string(" ");
-}
-
-std::string TimeStamp(int date, int time)
-{
-    if (date <= 0)
-        return " ";
-    return Format("%04d-%02d-%02d %02d:%02d:%02d", date / 10000, date / 100 % 100, date % 100, time / 10000,
-                  time / 100 % 100, time % 100);
 }
 
 void OnCursorWhite(ListCell& cell)
@@ -87,8 +80,8 @@ std::vector<ListColumn<STRATEGYTLLEG>> StatusColumns()
          [](const Leg& leg) { return leg.closedQty != 0 ? std::to_string(leg.closedQty) : std::string(" "); }, right},
         {"平仓金额", 88, [](const Leg& leg) { return AmountOrBlank(leg.closeAmount, "%0.3f"); }, right},
         {"平仓均价", 72, [](const Leg& leg) { return AmountOrBlank(leg.closeAvgPrice, "%0.2f"); }, right},
-        {"开仓时间", 168, [](const Leg& leg) { return TimeStamp(leg.openDate, leg.openTime); }},
-        {"平仓时间", 168, [](const Leg& leg) { return TimeStamp(leg.closeDate, leg.closeTime); }},
+        {"开仓时间", 168, [](const Leg& leg) { return trading::DateTimeText(leg.openDate, leg.openTime, " "); }},
+        {"平仓时间", 168, [](const Leg& leg) { return trading::DateTimeText(leg.closeDate, leg.closeTime, " "); }},
     };
 }
 

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
 #include "frameworkapi/ui/Wnd.h"
+#include "trading/core/api/LockedCopy.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 
@@ -158,11 +159,7 @@ protected:
 
     int Function() const { return m_function; }
     int Sub() const { return m_sub; }
-    tagREQ_HEAD Head() const
-    {
-        const std::scoped_lock lock(m_headLock);
-        return m_head;
-    }
+    tagREQ_HEAD Head() const { return trading::CopyUnder(m_headLock, m_head); }
 
 private:
     const int m_function, m_sub;

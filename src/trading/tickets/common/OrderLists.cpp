@@ -10,20 +10,17 @@
 namespace tt::trading {
 namespace {
 
-constexpr ListColumnOptions kTime{.format = ListFormat::Time, .align = ListAlign::Left};
-constexpr ListColumnOptions kDate{.format = ListFormat::Date, .align = ListAlign::Left};
-
 constexpr auto Business = [](const auto& row) { return GetBusinessTypeText(row.cBsType, row.cBsSubType); };
 constexpr auto MarketName = [](const auto& row) { return GetMarketText(row.cMarket); };
 
 using Working = tagAns_Fun1025;
 const CVQList_KCD::Columns kWorkingColumns = {
-    {"时间", 72, &Working::nOrderTime, kTime}, {"日期", 80, &Working::nOrderDate, kDate},
-    {"合同号", 72, &Working::szContractNo},    {"证券代码", 60, &Working::szCode},
-    {"证券名称", 72, &Working::szName},        {"类别", 60, Business},
-    {"委托数量", 72, &Working::nOrderQty},     PriceColumn<Working>("委托价格", 72, &Working::nOrderPrice),
-    {"成交数量", 72, &Working::nDealQty},      PriceColumn<Working>("成交均价", 72, &Working::nDealAvgPrice),
-    {"撤单数量", 72, &Working::nCancelQty},    {"市场", 40, MarketName},
+    {"时间", 72, &Working::nOrderTime, kTimeCol}, {"日期", 80, &Working::nOrderDate, kDateCol},
+    {"合同号", 72, &Working::szContractNo},       {"证券代码", 60, &Working::szCode},
+    {"证券名称", 72, &Working::szName},           {"类别", 60, Business},
+    {"委托数量", 72, &Working::nOrderQty},        PriceColumn<Working>("委托价格", 72, &Working::nOrderPrice),
+    {"成交数量", 72, &Working::nDealQty},         PriceColumn<Working>("成交均价", 72, &Working::nDealAvgPrice),
+    {"撤单数量", 72, &Working::nCancelQty},       {"市场", 40, MarketName},
     {"股东代码", 88, &Working::szHolderAcct},
 };
 
@@ -50,7 +47,7 @@ const CVQList_Order::Columns kMoreOrderColumns = {
 };
 
 const CVQList_Order::Columns kOrderColumns = {
-    {"时间", 72, &Order::nOrderTime, kTime},
+    {"时间", 72, &Order::nOrderTime, kTimeCol},
     {"代码", 60, &Order::szCode},
     {"证券名称", 72, &Order::szName},
     {"类别", 88, OrderKind},
@@ -60,7 +57,7 @@ const CVQList_Order::Columns kOrderColumns = {
     PriceColumn<Order>("成交均价", 60, &Order::nDealAvgPrice),
     {" 合同号", 72, &Order::szContractNo},
     {"撤单数量", 60, &Order::nCancelQty},
-    {"委托日期", 80, &Order::nOrderDate, kDate},
+    {"委托日期", 80, &Order::nOrderDate, kDateCol},
     {"备注", 88, &Order::szRemark},
     {"市场", 56, MarketName},
     {"批号", 88, &Order::szOrderGroup},
@@ -73,7 +70,7 @@ std::string DealMoment(const Deal& deal)
 }
 
 const CVQList_Made::Columns kMoreDealColumns = {
-    {"成交时间", 72, &Deal::nDealTime, kTime,
+    {"成交时间", 72, &Deal::nDealTime, kTimeCol,
      [](const Deal& deal, ListCell& cell) {
          if (deal.nDealTime < 0)
              cell.text.clear();
@@ -104,8 +101,8 @@ using PastDeal = tagAns_Fun1031;
 CVQList_HisMade::Columns PastDealColumns(bool credit)
 {
     return {
-        {"成交日期", 80, &PastDeal::nDealDate, kDate},
-        {"成交时间", 72, &PastDeal::nDealTime, kTime},
+        {"成交日期", 80, &PastDeal::nDealDate, kDateCol},
+        {"成交时间", 72, &PastDeal::nDealTime, kTimeCol},
         {"证券代码", 60, &PastDeal::szCode},
         {"证券名称", 72, &PastDeal::szName},
         {"类别", 60, Business},

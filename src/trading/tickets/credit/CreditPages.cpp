@@ -8,7 +8,6 @@ namespace tt::trading::credit {
 namespace {
 
 constexpr UINT kPollTimer = 1000;
-constexpr ListColumnOptions kDate{.format = ListFormat::Date, .align = ListAlign::Left};
 
 using Contract = tagAns_Fun1067;
 
@@ -34,8 +33,8 @@ ContractList::Columns ContractColumns(bool financing)
         financing ? AmountColumn<Contract>("已还金额", 72, &Contract::dRepaidAmount)
                   : Column("已还数量", 72, &Contract::llReturnedQty),
         {"委托编号", 72, &Contract::szContractNo},
-        {"发生日期", 80, &Contract::nDate, kDate},
-        {"合约到期日", 80, &Contract::nExpiryDate, kDate},
+        {"发生日期", 80, &Contract::nDate, kDateCol},
+        {"合约到期日", 80, &Contract::nExpiryDate, kDateCol},
         {"备注", 88, &Contract::szRemark},
     };
 }

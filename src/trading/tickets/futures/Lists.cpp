@@ -19,8 +19,6 @@
 namespace tt::trading::futures {
 namespace {
 
-constexpr ListColumnOptions kTime{.format = ListFormat::Time, .align = ListAlign::Left};
-constexpr ListColumnOptions kDate{.format = ListFormat::Date, .align = ListAlign::Left};
 /// A status may be the broker's whole reason for a refusal, which a cut would leave unread.
 constexpr ListColumnOptions kWholeText{.growsToText = true};
 constexpr UINT kCloseAllTimer = 1105;
@@ -47,7 +45,7 @@ constexpr auto Status = [](const auto& row) { return row.szStatus.view(); };
 
 using Working = tagAns_Fun1120;
 const CVQList_KCD::Columns kWorkingColumns = {
-    {"时间", 64, &Working::nOrderTime, kTime},
+    {"时间", 64, &Working::nOrderTime, kTimeCol},
     {"合同号", 64, &Working::szContractNo},
     {"合约代码", 72, &Working::szCode},
     {"买卖", 48, Direction},
@@ -60,12 +58,12 @@ const CVQList_KCD::Columns kWorkingColumns = {
     {"委托编号", 64, &Working::szContractNo},
     {"投保", 48, Hedge},
     {"合约账户", 88, &Working::szFundAcct},
-    {"日期", 80, &Working::nOrderDate, kDate},
+    {"日期", 80, &Working::nOrderDate, kDateCol},
 };
 
 using Order = tagAns_Fun1113;
 const CVQList_Order::Columns kOrderColumns = {
-    {"委托时间", 64, &Order::nOrderTime, kTime},
+    {"委托时间", 64, &Order::nOrderTime, kTimeCol},
     {"合约代码", 72, &Order::szCode},
     {"买卖", 48, Direction},
     {"开平", 48, OpenClose},
@@ -78,12 +76,12 @@ const CVQList_Order::Columns kOrderColumns = {
     {"委托编号", 72, &Order::szContractNo},
     {"投保", 48, Hedge},
     {"合约账户", 88, &Order::szFundAcct},
-    {"委托日期", 80, &Order::nOrderDate, kDate},
+    {"委托日期", 80, &Order::nOrderDate, kDateCol},
 };
 
 using Deal = tagAns_Fun1121;
 const CVQList_Made::Columns kDealColumns = {
-    {"成交时间", 64, &Deal::nDealTime, kTime},
+    {"成交时间", 64, &Deal::nDealTime, kTimeCol},
     {"合约代码", 72, &Deal::szCode},
     {"买卖", 48, Direction},
     {"开平", 48, OpenClose},
@@ -94,7 +92,7 @@ const CVQList_Made::Columns kDealColumns = {
     {"成交编号", 72, &Deal::szDealNo},
     {"投保", 48, Hedge},
     {"合约账户", 88, &Deal::szFundAcct},
-    {"成交日期", 80, &Deal::nDealDate, kDate},
+    {"成交日期", 80, &Deal::nDealDate, kDateCol},
 };
 
 /// Where the contract of a row is quoted. Fills do not say which commodity exchange they come from: their code alone

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frameworkapi/miniquote/MiniBSHQ.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/tickets/common/api/CodeBox.h"
 #include "trading/tickets/common/api/OrderPanel.h"
 
@@ -23,10 +24,6 @@ enum OptionPriceChoice : UINT {
 enum OptionOrderSub { SUB_BUY_OPEN, SUB_SELL_OPEN, SUB_COVERED_OPEN, SUB_COVERED_CLOSE, SUB_BUY_CLOSE, SUB_SELL_CLOSE };
 
 /// The prices that a choice gives the buying and the selling kinds, from the quote; the typed price otherwise.
-struct SidePrices {
-    double buy = 0;
-    double sell = 0;
-};
 SidePrices PricesOfChoice(OptionPriceChoice choice, const stock_hq& quote, double typed);
 
 /// The order window of the option ticket: a contract, a quantity, a price or a way of pricing, and the six kinds of

@@ -16,8 +16,6 @@
 namespace tt::trading::option {
 namespace {
 
-constexpr ListColumnOptions kTime{.format = ListFormat::Time, .align = ListAlign::Left};
-constexpr ListColumnOptions kDate{.format = ListFormat::Date, .align = ListAlign::Left};
 constexpr int kFundsPanelHeight = 48;
 
 constexpr auto Direction = [](const auto& row) { return SideText(row.cDirection); };
@@ -41,8 +39,8 @@ ListColumn<Row> ContractPrice(std::string_view caption, int width, std::int32_t 
 
 using Working = tagAns_Fun1340;
 const CVQList_KCD::Columns kWorkingColumns = {
-    {"时间", 56, &Working::nOrderTime, kTime},
-    {"日期", 72, &Working::nOrderDate, kDate},
+    {"时间", 56, &Working::nOrderTime, kTimeCol},
+    {"日期", 72, &Working::nOrderDate, kDateCol},
     {"合同号", 56, &Working::szContractNo},
     {"合约代码", 72, &Working::szCode},
     {"合约名称", 184, &Working::szName},
@@ -60,8 +58,8 @@ const CVQList_KCD::Columns kWorkingColumns = {
 
 using Order = tagAns_Fun1336;
 const CVQList_Order::Columns kOrderColumns = {
-    {"委托日期", 72, &Order::nOrderDate, kDate},
-    {"委托时间", 56, &Order::nOrderTime, kTime},
+    {"委托日期", 72, &Order::nOrderDate, kDateCol},
+    {"委托时间", 56, &Order::nOrderTime, kTimeCol},
     {"合约代码", 72, &Order::szCode},
     {"合约名称", 184, &Order::szName},
     {"买卖", 56, [](const Order& order) { return OrderSideText(order.cOrderKind, order.cDirection); }},
@@ -81,8 +79,8 @@ template <class Deal>
 typename QueryList<Deal>::Columns DealColumns(bool history)
 {
     return {
-        {history ? "成交日期" : "日期日期", 72, &Deal::nDealDate, kDate},
-        {history ? "成交时间" : "日期时间", 56, &Deal::nDealTime, kTime},
+        {history ? "成交日期" : "日期日期", 72, &Deal::nDealDate, kDateCol},
+        {history ? "成交时间" : "日期时间", 56, &Deal::nDealTime, kTimeCol},
         {"合约代码", 72, &Deal::szCode},
         {"合约名称", 184, &Deal::szName},
         {"买卖", 56, Direction},

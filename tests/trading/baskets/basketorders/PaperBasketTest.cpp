@@ -9,13 +9,13 @@
 
 #include "support/saves/HeldWriter.h"
 #include "support/terminal/DropDowns.h"
+#include "support/trading/HeldDisk.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/AccountLogin.h"
 
 #include "base/Bytes.h"
 #include "base/Clock.h"
-#include "base/Files.h"
 #include "base/Format.h"
 #include "base/WriteBehind.h"
 #include "frameworkapi/ui/Application.h"
@@ -83,27 +83,12 @@ protected:
 struct SlowDiskDesk {
     explicit SlowDiskDesk(OrderSources sources)
     {
-        sources.writeFiles = [this](std::vector<FileImage> files, std::function<void(const Status&)> done) {
-            held.push_back([this, files = std::move(files), done = std::move(done)] {
-                if (failure)
-                    return done(Failure{*failure});
-                for (const FileImage& file : files)
-                    EXPECT_TRUE(ReplaceFile(file.path, file.content));
-                done(Status());
-            });
-        };
+        sources.writeFiles = disk.Writer();
         sources.post = PostToUiThread;
         orders.emplace(DataRoot() / "BasketOrders" / "SlowDisk", std::move(sources));
     }
-    /// The disk ends the writes that waited.
-    void Release()
-    {
-        for (auto& write : std::exchange(held, {}))
-            write();
-    }
 
-    std::vector<std::function<void()>> held;
-    std::optional<std::string> failure;
+    test::HeldDisk disk;
     std::optional<CCombOrderDataMgr> orders;
 };
 
@@ -120,15 +105,15 @@ TEST_F(PaperBasketTest, ANewOrderGoesOnceItsFilesAreOnDiskAndNoSecondGoesMeanwhi
     Pump();
     EXPECT_FALSE(sent) << "the window goes on while the disk is busy";
     EXPECT_EQ(LastOrder(ACCT_TYPE_STOCK), "") << "and nothing is at the broker";
-    ASSERT_EQ(desk.held.size(), 1u);
+    ASSERT_EQ(desk.disk.Waiting(), 1u);
     SendNewOrder(*desk.orders, codes, registry.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK), 0, request,
                  [&](SendOutcome outcome) { second = std::move(outcome); });
     ASSERT_TRUE(second) << "a second press is answered at once";
     EXPECT_FALSE(*second);
     EXPECT_EQ(second->message, kStillFiling);
-    EXPECT_EQ(desk.held.size(), 1u) << "and writes nothing";
+    EXPECT_EQ(desk.disk.Waiting(), 1u) << "and writes nothing";
 
-    desk.Release();
+    desk.disk.Release();
     ASSERT_TRUE(WaitUntil([&] { return sent.has_value(); }));
     ASSERT_TRUE(*sent) << sent->message;
     Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
@@ -141,7 +126,7 @@ TEST_F(PaperBasketTest, ANewOrderGoesOnceItsFilesAreOnDiskAndNoSecondGoesMeanwhi
 TEST_F(PaperBasketTest, ANewOrderWhoseFilesCannotBeWrittenSendsNothingAndSaysSo)
 {
     SlowDiskDesk desk(Sources());
-    desk.failure = "磁盘已满";
+    desk.disk.failure = "磁盘已满";
     NewOrderRequest request;
     request.name = "测试组合";
     request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
@@ -149,7 +134,7 @@ TEST_F(PaperBasketTest, ANewOrderWhoseFilesCannotBeWrittenSendsNothingAndSaysSo)
     std::optional<SendOutcome> sent;
     SendNewOrder(*desk.orders, codes, registry.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK), 0, request,
                  [&](SendOutcome outcome) { sent = std::move(outcome); });
-    desk.Release();
+    desk.disk.Release();
     ASSERT_TRUE(WaitUntil([&] { return sent.has_value(); }));
     EXPECT_FALSE(*sent);
     EXPECT_EQ(sent->message, UnfiledNotice("磁盘已满"));
@@ -157,11 +142,11 @@ TEST_F(PaperBasketTest, ANewOrderWhoseFilesCannotBeWrittenSendsNothingAndSaysSo)
     EXPECT_EQ(desk.orders->CountAccountOrders(request.account.szAcctNo.view()), 0) << "no order is listed";
 
     // The desk is free again: once the disk takes the files, the order goes.
-    desk.failure.reset();
+    desk.disk.failure.reset();
     sent.reset();
     SendNewOrder(*desk.orders, codes, registry.GetCurTradeMgrByUserType(ACCT_TYPE_STOCK), 0, request,
                  [&](SendOutcome outcome) { sent = std::move(outcome); });
-    desk.Release();
+    desk.disk.Release();
     ASSERT_TRUE(WaitUntil([&] { return sent.has_value(); }));
     EXPECT_TRUE(*sent) << sent->message;
     EXPECT_NE(LastOrder(ACCT_TYPE_STOCK), "");

@@ -439,9 +439,7 @@ void CVQWnd_ReplaceStopStock::TakeBasketStocks()
         if (CheckedStopState(leg.changeText.view()) >= 0)
             continue;
         REPSTOCK row;
-        row.code = leg.code.view();
-        row.name = leg.name.view();
-        row.market = leg.market.view().substr(0, 3);
+        CopySecurity(row, leg, kMarketChars);
         row.holdQty = leg.targetQty;
         rows.push_back(row);
     }

@@ -8,8 +8,10 @@
 #include "frameworkapi/tradechannel/RecordLayout.h"
 #include "trading/core/api/AcctInfo.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tt::trading::optionarbitrage {
@@ -136,6 +138,16 @@ struct LEGORDERINFO {
     std::uint8_t reserved200[8] = {};
 };
 TT_LAYOUT(LEGORDERINFO, 208, (pendingQty, 196));
+
+/// How many characters of a code a leg's orders and reports are matched by: a stock code's first 32, an option
+/// code's whole 40.
+inline constexpr std::size_t kStockCode = 32, kOptionCode = 40;
+
+/// Whether two codes agree over their first `width` characters.
+inline bool SameCode(std::string_view a, std::string_view b, std::size_t width = kStockCode)
+{
+    return a.substr(0, width) == b.substr(0, width);
+}
 
 /// One leg of a position: block 0 of the detail file, and what the open and close panels hand to the manager.
 struct OPENPOSPARAM {

@@ -11,6 +11,7 @@
 #include "trading/arbitrage/optionarbitrage/desk/Estimates.h"
 #include "trading/arbitrage/optionarbitrage/desk/OrderSettings.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/RecordSecurity.h"
 #include "trading/core/api/TradeValues.h"
 
 namespace tt::trading::optionarbitrage {
@@ -96,9 +97,7 @@ CVQList_OpenPosPanel::CVQList_OpenPosPanel(bool automatic) : m_automatic(automat
 OPENPOSPARAM CVQList_OpenPosPanel::RowOf(const STRATEGYLEG& leg)
 {
     OPENPOSPARAM row;
-    row.code = leg.code.view();
-    row.name = leg.name.view();
-    row.market = leg.market.view();
+    CopySecurity(row, leg);
     row.optionKind = leg.callPut;
     row.targetQty = leg.quantity;
     row.orderQty = leg.quantityCopy;

@@ -186,6 +186,10 @@ protected:
     }
 };
 
+/// The options of a time or a date column: a number shown as text, which stands left as the texts do.
+inline constexpr ListColumnOptions kTimeCol{.format = ListFormat::Time, .align = ListAlign::Left};
+inline constexpr ListColumnOptions kDateCol{.format = ListFormat::Date, .align = ListAlign::Left};
+
 /// A price in ten-thousandths, blank where it is below `lowest`.
 template <class Row, class Owner>
 ListColumn<Row> PriceColumn(std::string_view caption, int width, std::int32_t Owner::*price, int lowest = 0,

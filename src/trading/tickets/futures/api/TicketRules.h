@@ -34,10 +34,6 @@ enum FuturesPriceMode : UINT {
 };
 
 /// The prices that a mode gives a buy and a sell, from the quote; the typed price for PRICE_FIXED.
-struct SidePrices {
-    double buy = 0;
-    double sell = 0;
-};
 TT_API SidePrices PricesOfMode(FuturesPriceMode mode, const stock_hq& quote, double typed);
 /// The same with another price step than the contract's tick: a stock moves by its smallest unit.
 TT_API SidePrices PricesOfMode(FuturesPriceMode mode, const stock_hq& quote, double typed, double tick);
