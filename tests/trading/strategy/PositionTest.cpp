@@ -318,6 +318,34 @@ TEST_F(Position, ARefusedOrderBesideOneStillWorkingTakesOffOnlyItsOwnQuantity)
     EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_FREE);
 }
 
+TEST_F(Position, AChaseGivenUpWhileTheChasedOrderStillWorksKeepsItFollowed)
+{
+    TLInterface position(head, std::string(kFolder), Services());
+    ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
+    Filed(position);
+    tagAns_Fun1025 working;
+    working.szCode = "600000";
+    working.szContractNo = "C1";
+    working.cBsType = SIDE_BUY;
+    working.nOrderQty = 100;
+    BrokerAnswers answers{.reports = {Report("600000", "000", "C1")}};
+    answers.cancellable = {working};
+    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+
+    // The order detail chases C1, then gives the chase up: no cancel showed, so C1 still works.
+    position.MarkLegSent("600000", 100);
+    position.MarkLegFailed("600000", 100);
+    EXPECT_EQ(+position.Legs()[0].row.onOrderQty, 100);
+    EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_ACCEPTED) << "C1's cancels and deals still count";
+
+    // C1 is cancelled later: its quantity comes back, and only then is the leg free.
+    answers.deals = {Deal("600000", "C1", CATEGORY_CANCEL, -100)};
+    answers.cancellable.clear();
+    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    EXPECT_EQ(+position.Legs()[0].row.onOrderQty, 0);
+    EXPECT_EQ(+position.Legs()[0].row.orderState, LEG_FREE);
+}
+
 TEST_F(Position, EachLegGoesAsTheBusinessOfItsKindForItsOwnQuantity)
 {
     // Each leg in its list, as it opens, closes and is re-ordered, and the function that the business goes by.

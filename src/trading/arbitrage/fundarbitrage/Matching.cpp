@@ -394,7 +394,7 @@ void TLInterface::TakeBackUnsent(Leg& leg)
             }))
             working += std::max(row.nOrderQty - row.nDealQty - row.nCancelQty, 0);
     record.pendingQty = record.filled + working;
-    record.reportState = working > 0 ? REPORT_RECEIVED : REPORT_NONE;
+    record.reportState = record.FreeUnlessWorking();
     record.pendingSince = 0;
 }
 
@@ -447,9 +447,11 @@ void TLInterface::RemovePendingQty(std::string_view code, int quantity)
 {
     const std::scoped_lock lock(m_mutex);
     if (Leg* leg = FindLeg(code)) {
-        leg->record.reportState = REPORT_NONE;
-        leg->record.pendingQty -= quantity;
-        leg->record.pendingSince = 0;
+        // Only the withdrawn quantity comes off: the chased order, or another of the leg, may still work.
+        TLLEG& record = leg->record;
+        record.pendingQty = std::max<int>(record.filled, record.pendingQty - quantity);
+        record.reportState = record.FreeUnlessWorking();
+        record.pendingSince = 0;
     }
 }
 

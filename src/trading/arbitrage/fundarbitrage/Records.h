@@ -290,6 +290,10 @@ struct TLLEG {
     std::int32_t pendingSince = 0;  ///< hhmmss of the send that awaits its report
     std::uint8_t reserved1068[4] = {};
 
+    /// The report state once an order of the leg came to nothing: nothing outstanding, unless another of its orders
+    /// still works, whose cancels and deals the leg follows on.
+    std::int32_t FreeUnlessWorking() const { return pendingQty > filled ? REPORT_RECEIVED : REPORT_NONE; }
+
     bool IsEtf() const { return kind == LEG_KIND_ETF; }
     bool IsMustSubstitute() const { return cashFlag >= CASH_REQUIRED && cashFlag <= CASH_ABROAD_REQUIRED; }
     bool IsComplete() const { return status == LEG_COMPLETE; }

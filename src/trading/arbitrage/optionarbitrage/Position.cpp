@@ -313,8 +313,9 @@ void TLInterface::UnmarkLegSent(std::string_view code, int quantity)
 {
     const std::scoped_lock lock(m_mutex);
     if (Leg* leg = FindLeg(code)) {
-        leg->param.sendState = SEND_FREE;
+        // Only the withdrawn quantity comes off: the chased order, or another of the leg, may still work.
         leg->param.sentQty = std::max(leg->param.sentQty - quantity, 0);
+        leg->param.sendState = leg->param.FreeUnlessWorking();
         leg->param.sentTime = 0;
     }
 }
@@ -586,7 +587,7 @@ void TLInterface::TakeBackUnsent(Leg& leg)
             }))
             working += std::max(row.orderQty - row.dealQty - row.cancelQty, 0);
     param.sentQty = param.phaseDealtQty + working;
-    param.sendState = working > 0 ? SEND_REPORTED : SEND_FREE;
+    param.sendState = param.FreeUnlessWorking();
     param.sentTime = 0;
 }
 

@@ -406,6 +406,32 @@ TEST_F(PositionTest, AChaseRefusedBesideAnOrderStillWorkingTakesOffOnlyItsOwnQua
     EXPECT_EQ(+LegOf(*position, "600000").reportState, REPORT_NONE);
 }
 
+TEST_F(PositionTest, AChaseGivenUpWhileTheChasedOrderStillWorksKeepsItFollowed)
+{
+    auto position = Make();
+    BuyBasket(*position);
+    rows.reports = {Report("600000", 1300, "7001")};
+    rows.deals = {Deal("600000", 300, 100100, "7001", "1")};
+    position->Pass();
+    // The rest of 7001 is handed to chasing, and the chase is given up: no cancel showed, so the rest still works.
+    position->AddPendingQty("600000", 1000);
+    position->RemovePendingQty("600000", 1000);
+    EXPECT_EQ(+LegOf(*position, "600000").pendingQty, 1300);
+    EXPECT_EQ(+LegOf(*position, "600000").reportState, REPORT_RECEIVED) << "7001's cancels and deals still count";
+
+    // Its rest is cancelled later: the quantity comes back, and only then has the leg nothing out.
+    tagAns_Fun1024 cancelled;
+    cancelled.szCode = "600000";
+    cancelled.szContractNo = "7001";
+    cancelled.cOrderCategory = CATEGORY_CANCEL;
+    cancelled.nCancelQty = 1000;
+    cancelled.nOrderDate = 20261229;
+    rows.orders = {cancelled};
+    position->Pass();
+    EXPECT_EQ(+LegOf(*position, "600000").pendingQty, 300);
+    EXPECT_EQ(+LegOf(*position, "600000").reportState, REPORT_NONE);
+}
+
 TEST_F(PositionTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARestart)
 {
     const Path folder = DataRoot() / "wave";

@@ -19,7 +19,7 @@ namespace tt::trading::optionarbitrage {
 namespace {
 
 constexpr std::string_view kStock = "600000";
-/// Each wave is one order of 1,000 shares of the stock.
+/// Each wave is one order, and adds 1,000 shares of the stock to what the files name.
 constexpr int kWave = 1000;
 
 /// What a saving child needs to trade on the paper broker, whose file only one process may hold: the test's own
@@ -111,9 +111,9 @@ TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanIt
 
 TEST(PositionSendKills, AReorderKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanTheFilesSay)
 {
-    // Version n is the opening and n - 1 re-orders of the stock leg, each of 1,000 shares. Each wave frees the leg
-    // first, as the order detail does when an order is withdrawn, without taking its quantity off: the waves follow
-    // one another without waiting for the reports.
+    // Version n is the opening and n - 1 re-orders of the stock leg, the leg naming n times 1,000 shares. Each wave
+    // first withdraws what the leg has out, as the order detail does when it gives its chases up, and orders it again
+    // with 1,000 shares more: the waves follow one another without waiting for the reports.
     const auto save = [](int version) {
         static SavingDesk& desk = *new SavingDesk(SavingDesk::Root());  // one for each child, which is killed
         if (version == 1) {
@@ -124,9 +124,9 @@ TEST(PositionSendKills, AReorderKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanThe
         const auto position = heads.size() == 1 ? desk.manager.Find(heads[0].id) : nullptr;
         if (!position)
             std::abort();
-        position->UnmarkLegSent(kStock, 0);
         OPENPOSPARAM again = position->GetLegList().front();
-        again.orderQty = kWave;
+        position->UnmarkLegSent(kStock, again.sentQty);
+        again.orderQty = version * kWave;
         if (position->Reorder(std::span(&again, 1)) != 1)
             std::abort();
         desk.Sent(*position);

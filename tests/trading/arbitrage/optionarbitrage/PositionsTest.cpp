@@ -468,6 +468,39 @@ TEST_F(PositionsTest, AReorderLeftOutBesideAnOrderStillWorkingKeepsThatOrderFoll
     EXPECT_EQ(leg.lastReport.szErrorText.view(), "无该市场股东账户");
 }
 
+TEST_F(PositionsTest, AChaseGivenUpWhileTheChasedOrderStillWorksKeepsItFollowed)
+{
+    const std::int64_t id = Open();
+    const auto position = Manager().Find(id);
+    const std::string tag = position->Head().batchTag.str();
+    Report("510050", 'B', 10000, "S1", false, tag);
+    position->Pass();
+    ASSERT_EQ(+position->GetLegList()[0].sendState, SEND_REPORTED);
+
+    // The order detail chases S1, then gives the chase up: no cancel showed, so S1 still works.
+    TLCANCELINFO chase;
+    chase.batchTag = tag;
+    chase.code = "510050";
+    chase.orderQty = 10000;
+    Manager().MatchOrderAnswers(std::span(&chase, 1), ANSWER_RESENT);
+    Manager().MatchOrderAnswers(std::span(&chase, 1), ANSWER_WITHDRAWN);
+    OPENPOSPARAM leg = position->GetLegList()[0];
+    EXPECT_EQ(+leg.sentQty, 10000);
+    EXPECT_EQ(+leg.sendState, SEND_REPORTED) << "S1's cancels and deals still count";
+
+    // S1 is cancelled later: its quantity comes back, and only then is the leg free.
+    {
+        const std::scoped_lock lock(mutex);
+        tagAns_Fun1024& order = stock.orders.emplace_back(test::DayOrderOf<tagAns_Fun1024>(stock.reports[0], tag));
+        order.cOrderCategory = CATEGORY_CANCEL;
+        order.nCancelQty = -10000;
+    }
+    position->Pass();
+    leg = position->GetLegList()[0];
+    EXPECT_EQ(+leg.sentQty, 0);
+    EXPECT_EQ(+leg.sendState, SEND_FREE);
+}
+
 TEST_F(PositionsTest, ALegPricedBeforeItsQuoteCameIsToldAndStaysFreeForAReorder)
 {
     // The put was priced while its quote had not come; the stock leg was not ticked.

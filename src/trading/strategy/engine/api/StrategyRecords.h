@@ -240,6 +240,10 @@ struct STRATEGYTLLEG {
     std::uint32_t orderArray = 0;  ///< a pointer slot: written 0, never read
     struExchangeOrderInfo lastReport;
     std::uint8_t reserved785[7] = {};
+
+    /// The order state once an order of the leg came to nothing: free, unless another of its orders still works,
+    /// whose cancels and deals the leg follows on.
+    std::int32_t FreeUnlessWorking() const { return onOrderQty > filledQty ? LEG_ACCEPTED : LEG_FREE; }
 };
 TT_LAYOUT(STRATEGYTLLEG, 792, (name, 32), (market, 56), (targetQty, 60), (orderQty, 64), (orderState, 68),
           (orderPrice, 72), (filledQty, 76), (onOrderQty, 80), (sendTime, 84), (toOpenQty, 88), (toCloseQty, 92),
