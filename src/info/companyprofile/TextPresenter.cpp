@@ -70,20 +70,15 @@ void TextPresenter::Prepare(int section)
         RequestCompanyDocuments();
 }
 
-TextIndexes ReadTextIndexes(const ShownSecurity& security, bool fund)
+void TextPresenter::ReadIndexes(bool fund)
 {
-    if (!NamesFiles(security))
-        return {};
-    TextIndexes indexes{.textItems = info::ReadInfoFile('\0', "..\\" + TextIndexFile(security))};
+    m_textItems.clear();
+    m_documents.clear();
+    if (!NamesFiles(m_in.security))
+        return;
+    m_textItems = info::ReadInfoFile('\0', "..\\" + TextIndexFile(m_in.security));
     if (!fund)
-        indexes.documents = info::ReadInfoFile(kDocumentsFileKind, "..\\" + CompanyDocumentsFile(security));
-    return indexes;
-}
-
-void TextPresenter::TakeIndexes(TextIndexes indexes)
-{
-    m_textItems = std::move(indexes.textItems);
-    m_documents = std::move(indexes.documents);
+        m_documents = info::ReadInfoFile(kDocumentsFileKind, "..\\" + CompanyDocumentsFile(m_in.security));
 }
 
 std::optional<std::string> TextPresenter::ReadText() const
