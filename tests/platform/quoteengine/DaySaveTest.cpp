@@ -558,6 +558,19 @@ ReadIn HoldReadsIn(Exchange& engine, const std::function<void()>& action)
     return result;
 }
 
+/// A day of `count` ticks of 000001, stored as a server's stream, and one tick after them, which hands the full pages
+/// before it to the file; the bytes stored.
+Bytes StoreTicks(Exchange& engine, const StockPosition& at, int count)
+{
+    for (int i = 0; i < count; ++i)
+        engine.Trade("000001", 93000 + i / 60 * 100 + i % 60, 10 + i % 7 * 0.01, 100 + i);
+    Bytes ticks = engine.GetVQDynStream(StreamKind::Ticks, at).bytes;
+    EXPECT_TRUE(engine.SaveDynVQTickData(StreamKind::Ticks, at, {}, count, ticks));
+    engine.Trade("000001", 150000, 10, 100);
+    engine::PageFile::Instance().Settle();
+    return ticks;
+}
+
 // Whoever reads a stream whose pages went to the file cache, or stores a piece into it that begins before its end
 // (stepping to its start from a resume point), has the pages read in before it takes the engine's lock: every reader
 // of quotes, the window thread among them, would otherwise wait for the disk with it.
@@ -566,13 +579,7 @@ TEST(DaySave, AStreamsPagesAreReadInOutsideTheEnginesLock)
     Exchange engine(2);
     const StockPosition at = engine.At("000001");
     constexpr int kTicks = 3000;
-    for (int i = 0; i < kTicks; ++i)
-        engine.Trade("000001", 93000 + i / 60 * 100 + i % 60, 10 + i % 7 * 0.01, 100 + i);
-    const Bytes ticks = engine.GetVQDynStream(StreamKind::Ticks, at).bytes;
-    ASSERT_TRUE(engine.SaveDynVQTickData(StreamKind::Ticks, at, {}, kTicks, ticks));
-    // The next tick hands the full pages before it to the file.
-    engine.Trade("000001", 150000, 10, 100);
-    engine::PageFile::Instance().Settle();
+    const Bytes ticks = StoreTicks(engine, at, kTicks);
     StreamMark from{0, ticks.at(0)};
     for (; from.records < 2000; ++from.records)
         from.bytes += static_cast<std::int32_t>(StreamRecordLength(ticks, from.bytes));
@@ -607,12 +614,7 @@ TEST(DaySave, AStreamsEndIsCheckedWithoutReadingItIn)
     Exchange engine(2);
     const StockPosition at = engine.At("000001");
     constexpr int kTicks = 3000;
-    for (int i = 0; i < kTicks; ++i)
-        engine.Trade("000001", 93000 + i / 60 * 100 + i % 60, 10 + i % 7 * 0.01, 100 + i);
-    const Bytes ticks = engine.GetVQDynStream(StreamKind::Ticks, at).bytes;
-    ASSERT_TRUE(engine.SaveDynVQTickData(StreamKind::Ticks, at, {}, kTicks, ticks));
-    engine.Trade("000001", 150000, 10, 100);
-    engine::PageFile::Instance().Settle();
+    const Bytes ticks = StoreTicks(engine, at, kTicks);
     const StreamMark end = engine.GetStreamCounters(StreamKind::Ticks, at).confirmed;
     ASSERT_EQ(end.records, kTicks);
 

@@ -38,6 +38,22 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return !position.IsSending(); }));
     }
 
+    /// Opens `position` on 600000 and lets its order C1 of 100 go on the book; what the broker answers then.
+    BrokerAnswers OpenWithAnOrderWorking(TLInterface& position)
+    {
+        EXPECT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
+        Filed(position);
+        tagAns_Fun1025 working;
+        working.szCode = "600000";
+        working.szContractNo = "C1";
+        working.cBsType = SIDE_BUY;
+        working.nOrderQty = 100;
+        BrokerAnswers answers{.reports = {Report("600000", "000", "C1")}};
+        answers.cancellable = {working};
+        position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+        return answers;
+    }
+
     PositionServices Services()
     {
         return {.addOrder =
@@ -287,16 +303,7 @@ TEST_F(Position, ARefusedReportFreesTheLegOnceAndShowsTheBrokersError)
 TEST_F(Position, ARefusedOrderBesideOneStillWorkingTakesOffOnlyItsOwnQuantity)
 {
     TLInterface position(head, std::string(kFolder), Services());
-    ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
-    Filed(position);
-    tagAns_Fun1025 working;
-    working.szCode = "600000";
-    working.szContractNo = "C1";
-    working.cBsType = SIDE_BUY;
-    working.nOrderQty = 100;
-    BrokerAnswers answers{.reports = {Report("600000", "000", "C1")}};
-    answers.cancellable = {working};
-    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    BrokerAnswers answers = OpenWithAnOrderWorking(position);
     ASSERT_FALSE(position.IsLegBusy("600000")) << "its order works on the book: the leg may be sent again";
 
     // The second order is refused; the first still works.
@@ -321,16 +328,7 @@ TEST_F(Position, ARefusedOrderBesideOneStillWorkingTakesOffOnlyItsOwnQuantity)
 TEST_F(Position, AChaseGivenUpWhileTheChasedOrderStillWorksKeepsItFollowed)
 {
     TLInterface position(head, std::string(kFolder), Services());
-    ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
-    Filed(position);
-    tagAns_Fun1025 working;
-    working.szCode = "600000";
-    working.szContractNo = "C1";
-    working.cBsType = SIDE_BUY;
-    working.nOrderQty = 100;
-    BrokerAnswers answers{.reports = {Report("600000", "000", "C1")}};
-    answers.cancellable = {working};
-    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    BrokerAnswers answers = OpenWithAnOrderWorking(position);
 
     // The order detail chases C1, then gives the chase up: no cancel showed, so C1 still works.
     position.MarkLegSent("600000", 100);

@@ -177,6 +177,18 @@ protected:
     }
 
     /// An accepted report of the position's order, with its contract number.
+    /// The day's order `contract` of the stock 600000 as the account lists it once `quantity` of it is cancelled.
+    static tagAns_Fun1024 Cancelled(std::string_view contract, int quantity)
+    {
+        tagAns_Fun1024 order;
+        order.szCode = "600000";
+        order.szContractNo = contract;
+        order.cOrderCategory = CATEGORY_CANCEL;
+        order.nCancelQty = quantity;
+        order.nOrderDate = 20261229;
+        return order;
+    }
+
     static struExchangeOrderInfo Report(std::string_view code, int quantity, std::string_view contract, char side = 'B')
     {
         struExchangeOrderInfo report;
@@ -321,13 +333,7 @@ TEST_F(PositionTest, DealsCountOnlyForTheLegsOwnOrders)
     // A cancel after the partial fill: the pending quantity drops and a cancelling leg becomes cancelled.
     const std::string code = "600000";
     position->SetLegStatusByCode(std::span(&code, 1), LEG_CANCELLING);
-    tagAns_Fun1024 order;
-    order.szCode = "600000";
-    order.szContractNo = "7001";
-    order.cOrderCategory = CATEGORY_CANCEL;
-    order.nCancelQty = 1000;
-    order.nOrderDate = 20261229;
-    rows.orders = {order};
+    rows.orders = {Cancelled("7001", 1000)};
     position->Pass();
     EXPECT_EQ(+LegOf(*position, "600000").pendingQty, 300);
     EXPECT_EQ(+LegOf(*position, "600000").status, LEG_CANCELLED);
@@ -394,13 +400,7 @@ TEST_F(PositionTest, AChaseRefusedBesideAnOrderStillWorkingTakesOffOnlyItsOwnQua
     EXPECT_EQ(LegOf(*position, "600000").orderInfo.view(), "资金不足");
 
     // Once the rest of the first is cancelled, the leg has nothing out.
-    tagAns_Fun1024 cancelled;
-    cancelled.szCode = "600000";
-    cancelled.szContractNo = "7001";
-    cancelled.cOrderCategory = CATEGORY_CANCEL;
-    cancelled.nCancelQty = 1000;
-    cancelled.nOrderDate = 20261229;
-    rows.orders = {cancelled};
+    rows.orders = {Cancelled("7001", 1000)};
     position->Pass();
     EXPECT_EQ(+LegOf(*position, "600000").pendingQty, 300);
     EXPECT_EQ(+LegOf(*position, "600000").reportState, REPORT_NONE);
@@ -420,13 +420,7 @@ TEST_F(PositionTest, AChaseGivenUpWhileTheChasedOrderStillWorksKeepsItFollowed)
     EXPECT_EQ(+LegOf(*position, "600000").reportState, REPORT_RECEIVED) << "7001's cancels and deals still count";
 
     // Its rest is cancelled later: the quantity comes back, and only then has the leg nothing out.
-    tagAns_Fun1024 cancelled;
-    cancelled.szCode = "600000";
-    cancelled.szContractNo = "7001";
-    cancelled.cOrderCategory = CATEGORY_CANCEL;
-    cancelled.nCancelQty = 1000;
-    cancelled.nOrderDate = 20261229;
-    rows.orders = {cancelled};
+    rows.orders = {Cancelled("7001", 1000)};
     position->Pass();
     EXPECT_EQ(+LegOf(*position, "600000").pendingQty, 300);
     EXPECT_EQ(+LegOf(*position, "600000").reportState, REPORT_NONE);

@@ -98,6 +98,18 @@ protected:
         stock.reports = {Report("600000", "S1", 1000)};
     }
 
+    /// Opened whole, then the futures' close marked and written as it goes, read back as a restart reads it: the
+    /// program ended before a pass followed the close.
+    std::unique_ptr<CArbitragyInfo> ReadBackAsTheCloseGoes()
+    {
+        futures.deals = {FuturesDeal("IF2603", "F1", 2)};
+        stock.deals = {StockDeal("600000", "S1", 1000)};
+        Pass();
+        order.SetLegsBatchAndState(kToday, 103000, kWave, WAVE_CLOSE);
+        EXPECT_TRUE(order.MarkLegSent("IF2603", STEP_SENT, WAVE_CLOSE, 2));
+        return ReadBack(order.Snapshot());
+    }
+
     void Pass(int times = 1)
     {
         for (int i = 0; i < times; ++i)
@@ -250,13 +262,7 @@ TEST_F(Matching, ARestartOnTheSameDayCountsTodaysDealsOnce)
 
 TEST_F(Matching, AClosePutOnFileAsItGoesAndReadBackTakesNothingThatTheOpeningTookForClosed)
 {
-    futures.deals = {FuturesDeal("IF2603", "F1", 2)};
-    stock.deals = {StockDeal("600000", "S1", 1000)};
-    Pass();
-    // The close of the futures is marked and written as it goes; the program ends before a pass follows it.
-    order.SetLegsBatchAndState(kToday, 103000, kWave, WAVE_CLOSE);
-    ASSERT_TRUE(order.MarkLegSent("IF2603", STEP_SENT, WAVE_CLOSE, 2));
-    const std::unique_ptr<CArbitragyInfo> restarted = ReadBack(order.Snapshot());
+    const std::unique_ptr<CArbitragyInfo> restarted = ReadBackAsTheCloseGoes();
     ASSERT_TRUE(restarted);
     for (int pass = 0; pass < 2; ++pass)
         restarted->MatchAll(futures, stock);
@@ -277,12 +283,7 @@ TEST_F(Matching, AClosePutOnFileAsItGoesAndReadBackTakesNothingThatTheOpeningToo
 
 TEST_F(Matching, ACloseThatWentAsTheProgramEndedIsTakenUpFromTheDaysOrdersAfterARestart)
 {
-    futures.deals = {FuturesDeal("IF2603", "F1", 2)};
-    stock.deals = {StockDeal("600000", "S1", 1000)};
-    Pass();
-    order.SetLegsBatchAndState(kToday, 103000, kWave, WAVE_CLOSE);
-    ASSERT_TRUE(order.MarkLegSent("IF2603", STEP_SENT, WAVE_CLOSE, 2));
-    const std::unique_ptr<CArbitragyInfo> restarted = ReadBack(order.Snapshot());
+    const std::unique_ptr<CArbitragyInfo> restarted = ReadBackAsTheCloseGoes();
     ASSERT_TRUE(restarted);
 
     // The close went out and filled; its report died with the program, and the account lists it among the day's
