@@ -515,8 +515,8 @@ TEST_F(ScriptedServer, WindowsShareAStreamUntilItsOwnerLeaves)
     Level2StockAnswer answer;
     SetCode(answer, "000001", "SZ");
     m_client->Receive(TELEPACKET_L2_STOCK_DATA, own, BytesOf(answer));
-    Pump();
-    ASSERT_TRUE(m_window.Got(FEED_NOTICE_DONE) && other.Got(FEED_NOTICE_DONE));
+    // The stream is stored on the connection's worker; its notices follow on the window thread.
+    ASSERT_TRUE(WaitUntil([&] { return m_window.Got(FEED_NOTICE_DONE) && other.Got(FEED_NOTICE_DONE); }));
     EXPECT_EQ(other.Last().request, shared);
 
     ReleaseRequest(own);
