@@ -509,6 +509,46 @@ TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedA
     EXPECT_EQ(row.stateText.view(), kClosedText) << "after its deals were matched again";
 }
 
+TEST_F(Positions, AChaseOfALegFilledInPartsThenCancelledOrdersAgainOnlyWhatDidNotFill)
+{
+    CArbitragyInfo* held = OpenHeld();
+    ASSERT_NE(held, nullptr);
+    CArbitragyInfo& order = *held;
+    const std::string account(Account(ACCT_TYPE_STOCK).szAcctNo.view());
+    const std::string contract = order.Snapshot().items[1].at(0).report.szContractNo.str();
+    // 300 of the 1,000 shares fill, and the rest is cancelled.
+    ASSERT_EQ(broker->Fill(contract, 300), 300);
+    ASSERT_TRUE(WaitUntil([&] {
+        TakeAnswers(order);
+        return order.Snapshot().stockCancelRows.size() == 1;
+    }));
+    std::vector<std::string> told;
+    const WaveWindow window = TellingWindow(told);
+    std::vector<ARBLEG> legs = order.Snapshot().legs;
+    legs[0].sendFlag = 0;
+    ASSERT_TRUE(CancelOrders(legs, window));
+    ASSERT_TRUE(WaitUntil([&] {
+        StepTimers(1000);
+        TakeAnswers(order);
+        return order.Snapshot().stockCancelRows.empty() && order.Snapshot().details[1].openedQty == 300;
+    }));
+    EXPECT_TRUE(WaitUntil([&] {
+        TakeAnswers(order);
+        return order.Snapshot().legs[1].orderStep == STEP_IDLE;
+    })) << "free once none of its orders works";
+    EXPECT_EQ(+order.Snapshot().legs[1].filledQty, 300);
+
+    // The chase orders the 700 that did not fill, never the 300 that did.
+    const std::size_t sent = broker->Reports(account).size();
+    ASSERT_TRUE(ChaseOrders(legs, CArbBuildInfo::BUILD_REORDER, window,
+                            [](const ChaseChoice& shown, int, int) { return std::optional(shown); }));
+    EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
+    const std::vector<struExchangeOrderInfo> reports = broker->Reports(account);
+    ASSERT_EQ(reports.size(), sent + 1);
+    EXPECT_EQ(reports.back().szCode.view(), "600000");
+    EXPECT_EQ(+reports.back().nOrderQty, 700);
+}
+
 TEST_F(Positions, AChaseResultChangesThePositionOfItsOwnBatch)
 {
     broker->SetMatching(false);
