@@ -605,8 +605,7 @@ bool CVQWnd_BaseTrade::OnVQProcessor(UINT command, CommandValue argument)
         return OnEnter();
     if (command != quotes::FEED_NOTICE_PARTIAL && command != quotes::FEED_NOTICE_DONE)
         return CVQWnd_Base::OnVQProcessor(command, argument);
-    if (const auto quote = m_quote.market.empty() ? std::nullopt : quotes::GetQuoteByCode(m_quote.code, m_quote.market))
-        m_quote = *quote;
+    ReadQuoteAgain(m_quote);
     Invalidate();
     return true;
 }
