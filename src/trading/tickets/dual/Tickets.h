@@ -280,13 +280,13 @@ public:
 protected:
     CVQWnd_SecuritiesTrade(TicketAccount& account, int side, std::span<const TradeWay> ways);
 
-    /// The way chosen; the nearest one for a mode out of range.
-    const TradeWay& Way() const;
-    void OnQueryQty() override;
     /// After the boxes were read for a new way, before the ticket shows it.
     virtual void OnWayChosen(const TradeWay&) {}
 
 private:
+    /// The way chosen; the nearest one for a mode out of range.
+    const TradeWay& Way() const;
+    void OnQueryQty() override;
     void CreateCtrl() override;
     bool OnOrderCommand() override;
     void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
