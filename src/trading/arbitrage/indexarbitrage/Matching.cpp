@@ -584,8 +584,13 @@ void IArbInfo::RefreshOrders(std::span<const tagAns_Fun1113> futRows, std::span<
                 cancelled = true;
             }
         }
-        if (cancelled)
-            RecountLeg(index);
+        if (!cancelled)
+            continue;
+        RecountLeg(index);
+        // A cancel may show among today's orders alone, before any deal of the day: the leg is free once it settles
+        // the last of its orders.
+        if (StepOnceEnded(index, STEP_IDLE) == STEP_IDLE)
+            m_legs[index].orderStep = STEP_IDLE;
     }
 }
 

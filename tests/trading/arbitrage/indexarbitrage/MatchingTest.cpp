@@ -216,6 +216,22 @@ TEST_F(Matching, ALegFilledInPartsThenCancelledIsFreeWithWhatItFilled)
     EXPECT_DOUBLE_EQ(LegAt(1).avgFillPrice, 10);
 }
 
+TEST_F(Matching, AnOrderCancelledWholeIsSettledFromTodaysOrdersBeforeAnyDealOfTheDay)
+{
+    order.MarkLegSent("600000", STEP_SENT, WAVE_OPEN, 1000);
+    Pass();
+    ASSERT_EQ(+LegAt(1).orderStep, STEP_REPORTED);
+    tagAns_Fun1024 cancelled;
+    cancelled.szCode = "600000";
+    cancelled.szContractNo = "S1";
+    cancelled.cOrderCategory = CATEGORY_CANCEL;
+    cancelled.nCancelQty = 1000;
+    stock.orders = {cancelled};
+    Pass();
+    EXPECT_EQ(+LegAt(1).sentQty, 0);
+    EXPECT_EQ(+LegAt(1).orderStep, STEP_IDLE);
+}
+
 TEST_F(Matching, AClosingLegFillsWhatItsCloseTookAndNotWhatItOpened)
 {
     futures.deals = {FuturesDeal("IF2603", "F1", 2)};
