@@ -6,6 +6,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/HoldingText.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/desk/LegOrders.h"
@@ -23,6 +24,8 @@
 
 namespace tt::strategy::desk {
 namespace {
+
+using trading::HoldingText;
 
 constexpr UINT kRefreshTimer = 1000, kFiguresTimer = 1001;
 constexpr int kFiguresPeriod = 5000;
@@ -679,11 +682,6 @@ void CVQList_TLHead::Delete()
 }
 
 // --- The close pane ---
-
-std::string HoldingText(std::string_view side, double value)
-{
-    return Format("%s %0.2f万元", side, value / 10000);
-}
 
 void CVQWnd_ClosePos::CreateCtrl()
 {
