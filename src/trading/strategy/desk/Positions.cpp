@@ -26,6 +26,7 @@ namespace tt::strategy::desk {
 namespace {
 
 using trading::HoldingText;
+using trading::ShowHoldings;
 
 constexpr UINT kRefreshTimer = 1000, kFiguresTimer = 1001;
 constexpr int kFiguresPeriod = 5000;
@@ -720,16 +721,13 @@ void CVQWnd_ClosePos::ResetCtrlPos(const CRect& r)
 
 void CVQWnd_ClosePos::ShowSelectedPosition()
 {
-    if (const auto head = m_heads.SelectedHead()) {
+    // Without a chosen position the name and the button stay as they were until one is chosen again.
+    const auto head = m_heads.SelectedHead();
+    if (head) {
         m_close->Enable(CanClose(*head));
         m_name->SetText(head->strategyName.view());
-        m_long->SetText(HoldingText("持多", head->longValue));
-        m_short->SetText(HoldingText("持空", head->shortValue));
-    } else {
-        // The name and the button stay as they were until a position is chosen again.
-        m_long->SetText(HoldingText("持多", 0));
-        m_short->SetText(HoldingText("持空", 0));
     }
+    ShowHoldings(*m_long, *m_short, head);
     Invalidate();
 }
 

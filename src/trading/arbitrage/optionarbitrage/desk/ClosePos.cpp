@@ -344,15 +344,12 @@ void CVQWnd_ClosePos::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 
 void CVQWnd_ClosePos::ShowChosen()
 {
-    if (const auto head = m_list.Selected()) {
+    const auto head = m_list.Selected();
+    if (head) {
         m_close->Enable(head->state < TL_STATE_CLOSING && head->accountsFound);
         m_name->SetText(head->name.view());
-        m_long->SetText(HoldingText("持多", head->longValue));
-        m_short->SetText(HoldingText("持空", head->shortValue));
-    } else {
-        m_long->SetText(HoldingText("持多", 0));
-        m_short->SetText(HoldingText("持空", 0));
     }
+    ShowHoldings(*m_long, *m_short, head);
     Invalidate();
 }
 
