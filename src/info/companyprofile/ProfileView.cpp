@@ -490,6 +490,16 @@ void CVQView_BaseView::Present()
     FollowKinds();
     if (!m_revisiting)
         m_visits.Add({m_section, m_security.market, m_security.code});
+    // Shown once the figures read meanwhile have come.
+    if (m_figuresRead != 0) {
+        m_presentHeld = true;
+        return;
+    }
+    PresentPage();
+}
+
+void CVQView_BaseView::PresentPage()
+{
     m_shownClasses = ClassesOfSecurity();
     UpdateTitleBar();
     m_presenter.ShowNote(m_section);

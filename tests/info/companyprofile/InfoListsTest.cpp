@@ -256,10 +256,12 @@ TEST_F(InfoSectionWalk, AFundListsItsOwnDocumentsAndTheCursorOfEveryFundsTablesC
     CVQSeleList_SpecBB& list = view.Pane().SpecList();
     view.ShowSecurity("SH", "500001", SectionNo::FundShares);
     ASSERT_EQ(view.Section(), SectionNo::FundShares);
-    ASSERT_TRUE(WaitUntil([&] { return view.Fund().values.size() > 1; }));
-    view.ShowSection(SectionNo::FundShares);
+    // The fund's own files are asked for once its profile has been read, and read again as each comes.
+    ASSERT_TRUE(WaitUntil([&] {
+        view.ShowSection(SectionNo::FundShares);
+        return view.Fund().values.size() > 1 && list.GetLineCount() == std::ssize(view.Fund().values);
+    }));
     EXPECT_EQ(list.ReportKind(), SectionNo::FundShares);
-    ASSERT_EQ(list.GetLineCount(), std::ssize(view.Fund().values));
     const FundValueRecord newest = *std::ranges::max_element(view.Fund().values, {}, &FundValueRecord::date);
     EXPECT_EQ(CellOf(list, 0, "日期"),
               Format("%04d/%02d/%02d", newest.date / 10000, newest.date / 100 % 100, newest.date % 100));

@@ -37,6 +37,7 @@
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/saves/WaitingFile.h"
 #include "support/terminal/LiveTerminal.h"
 
 #include <set>
@@ -300,6 +301,48 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     module.DoResourceAppStudioMenu(kSectionCommandBase + SectionNo::TopHolders);
     EXPECT_FALSE(view.ShowsFund());
     EXPECT_EQ(view.Section(), SectionNo::TopHolders);
+}
+
+TEST_F(ProfileWalk, ASecuritysFilesAreReadBehindTheWindowAndOnlyTheLastSecurityAskedIsShown)
+{
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() && GetActiveVQView() == Profile(); }));
+    CVQView_BaseView& view = *Profile();
+    view.ShowSection(SectionNo::TopHolders);
+    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计:"); }));
+    const std::string shown = view.ShownText();
+    const std::vector<BaseData_10Holder> holders = view.Figures().holders;
+
+    // The other security's text index is a pipe: a read of it waits for a writer, as a read waits for a busy disk.
+    const Path index = DataRoot() / "basedata" / "SZtxt" / "000002.F10";
+    const Path kept = Path(index).concat(".kept");
+    const bool had = std::filesystem::exists(index);
+    if (had)
+        std::filesystem::rename(index, kept);
+    {
+        test::WaitingFile held(index);
+        ASSERT_TRUE(held.Made());
+        const auto asked = std::chrono::steady_clock::now();
+        view.ShowSecurity("SZ", "000002");
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "the window waited for the file";
+        ASSERT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
+        EXPECT_EQ(view.ShownText(), shown) << "the page changed before the files were read";
+        // A tab and a section taken meanwhile wait for the read; then back to the bank, whose page alone is shown.
+        view.ShowSection(SectionNo::Summary);
+        view.ShowSecurity("SZ", "000001", SectionNo::TopHolders);
+        EXPECT_EQ(view.ShownText(), shown);
+        held.Release();
+        ASSERT_TRUE(WaitUntil([] { return !test::WaitingFile::SomeoneWaits(); }, 5000));
+    }
+    std::filesystem::remove(index);
+    if (had)
+        std::filesystem::rename(kept, index);
+    ASSERT_TRUE(WaitUntil([&] { return view.ShownText() == shown; }));
+    EXPECT_EQ(view.Security().code, "000001");
+    EXPECT_EQ(view.Section(), SectionNo::TopHolders);
+    EXPECT_EQ(view.Figures().holders.size(), holders.size());
 }
 
 TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndFiltersTheReports)
@@ -1009,7 +1052,7 @@ TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
               view.Fund().portfolio.empty() ? PagePane::Shows::Page : PagePane::Shows::PageAndList);
 
     view.ShowSection(SectionNo::FundProfiles);
-    EXPECT_EQ(list.ReportKind(), SectionNo::FundProfiles);
+    ASSERT_TRUE(WaitUntil([&] { return list.ReportKind() == SectionNo::FundProfiles; }));
     EXPECT_EQ(list.GetLineCount(), std::ssize(view.Fund().funds));
     // The companies: the page of the one on the cursor line over the list of all.
     view.ShowSection(SectionNo::FundCompanies);
@@ -1040,7 +1083,9 @@ TEST_F(ProfileWalk, AHongKongCompanyShowsItsPagesOfTheSiteInEachLanguage)
     EXPECT_EQ(view.Section(), SectionNo::HongKongPages);
     EXPECT_EQ(view.Sections().size(), HongKongSections().size());
     // The page comes from the practice market's site, which the login service names.
-    EXPECT_NE(view.HongKongAddress().find("/hkinfo/quorvanexasim/product/sum/chi/su00001.php"), std::string::npos);
+    EXPECT_TRUE(WaitUntil([&] {
+        return view.HongKongAddress().find("/hkinfo/quorvanexasim/product/sum/chi/su00001.php") != std::string::npos;
+    }));
     ASSERT_TRUE(WaitUntil([] { return Shows("已发行股份"); }));
     EXPECT_EQ(view.StatusLine().ShownText(), CVQWnd_Status::kDisclaimer);
     // Another tab, then the English pages.
@@ -1102,7 +1147,9 @@ TEST_F(ProfileWalk, AHongKongPageComesFromTheSiteThatTheSettingsNameAndOpensOnly
         ASSERT_TRUE(address);
         address->text.Set(setting);
         view.OnChangePropertyItemInfo({});
-        EXPECT_EQ(view.HongKongAddress(), used + "/quorvanexasim/product/sum/chi/su00001.php") << setting;
+        EXPECT_TRUE(WaitUntil([&] {
+            return view.HongKongAddress() == used + "/quorvanexasim/product/sum/chi/su00001.php";
+        })) << setting;
         EXPECT_TRUE(WaitUntil([] { return Shows("已发行股份"); })) << setting;
     }
 }
@@ -1161,7 +1208,7 @@ TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
         return section.number == SectionNo::FirstFund + kFirstUserSource + 2;
     }));
     view.ShowSection(SectionNo::FirstFund + kFirstUserSource + 2);
-    EXPECT_TRUE(Shows("本栏目暂无资料。"));
+    EXPECT_TRUE(WaitUntil([] { return Shows("本栏目暂无资料。"); }));
 }
 
 /// The cell of a settings page that has that label, in the row after the row that starts with `row`.
