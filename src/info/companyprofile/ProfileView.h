@@ -249,6 +249,7 @@ private:
     std::optional<stock_hq> m_quote;
     std::uint64_t m_figuresRead = 0;  ///< the read of the figures whose answer is awaited; none when 0
     bool m_presentHeld = false;       ///< a section was to be shown while the figures were read
+    ShownSecurity m_pageSecurity;     ///< the security whose page the pane shows
     bool m_fundFilesHeld = false;     ///< the shown fund's own files are asked for once its profile is read
     FileRequestTracker m_files;
     SectionPresenter m_presenter{

@@ -328,11 +328,12 @@ TEST_F(ProfileWalk, ASecuritysFilesAreReadBehindTheWindowAndOnlyTheLastSecurityA
         view.ShowSecurity("SZ", "000002");
         EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "the window waited for the file";
         ASSERT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
-        EXPECT_EQ(view.ShownText(), shown) << "the page changed before the files were read";
+        EXPECT_EQ(view.ShownText().find("持股合计:"), std::string::npos)
+            << "the bank's page stood under the other security's title";
         // A tab and a section taken meanwhile wait for the read; then back to the bank, whose page alone is shown.
         view.ShowSection(SectionNo::Summary);
         view.ShowSecurity("SZ", "000001", SectionNo::TopHolders);
-        EXPECT_EQ(view.ShownText(), shown);
+        EXPECT_EQ(view.ShownText().find("持股合计:"), std::string::npos) << "shown before its files were read again";
         held.Release();
         ASSERT_TRUE(WaitUntil([] { return !test::WaitingFile::SomeoneWaits(); }, 5000));
     }
