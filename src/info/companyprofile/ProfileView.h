@@ -47,6 +47,9 @@ public:
     const ShownSecurity& Security() const { return m_security; }
     const CompanyFigures& Figures() const { return m_figures; }
     const FundFigures& Fund() const { return m_fundFigures; }
+    /// Whether the security's figures are being read behind the window; a page asked for meanwhile is shown once
+    /// they are in.
+    bool IsReadingFigures() const { return m_figuresRead != 0; }
     /// Whether a fund is shown, with the fund's tree of sections.
     bool ShowsFund() const { return m_showsFund; }
     /// Whether a Hong Kong company is shown, with the tree of its pages.
