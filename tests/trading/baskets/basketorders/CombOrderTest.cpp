@@ -271,6 +271,17 @@ TEST_F(TwoOrdersOfALeg, ARefusalTakesOffOnlyItsOwnQuantityAndTheOrderBesideItIsF
     EXPECT_DOUBLE_EQ(record.head.progress, 0.3);
 }
 
+TEST_F(TwoOrdersOfALeg, AnOrderRefusedAfterItWasAcceptedIsTakenOffOnce)
+{
+    Answers refused = FirstWorking();
+    refused.Report("600000", "C2", 500, "000", kBatch, 100100).Report("600000", "C2", 500, "111", kBatch, 100105);
+    refused.Withdrawn("600000", "C2", 500, 500, CATEGORY_REJECTED);
+    order.Refresh(refused.Built(), kQuotes);
+    const COMBLEG leg = Leg();
+    EXPECT_EQ(+leg.outstandingQty, 500);
+    EXPECT_EQ(+leg.tracking, LEG_TRACK_WORKING);
+}
+
 TEST_F(TwoOrdersOfALeg, AChaseGivenUpTakesOffOnlyItsQuantityAndTheOrdersItLeftAreFollowedOn)
 {
     const auto withSecond = [](Answers answers) {
