@@ -327,10 +327,10 @@ std::uint64_t RemoveAbandonedAsideFiles(const Path& folder)
 
 std::vector<Path> ListFiles(const Path& folder, std::string_view suffix)
 {
-    std::vector<Path> files = ListEntries(folder, fs::file_type::regular, suffix);
     // As a read does, the list sees what the writer behind holds: a file that waits to be written, and none that
     // waits to be removed.
-    const auto waiting = pending::FilesIn(folder);
+    auto [files, waiting] =
+        pending::ListWith(folder, [&] { return ListEntries(folder, fs::file_type::regular, suffix); });
     if (waiting.empty())
         return files;
     for (const auto& [path, written] : waiting) {

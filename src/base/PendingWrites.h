@@ -5,6 +5,7 @@
 
 #include "base/WriteBehind.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -14,9 +15,13 @@ namespace tt::pending {
 std::shared_ptr<const Bytes> ContentOf(const Path& path);
 /// Whether the newest change handed over for the file removes it: the file is then not there.
 bool Removes(const Path& path);
-/// The files directly in the folder whose newest change waits or is being made: true for a content, false for a
-/// removal.
-std::vector<std::pair<Path, bool>> FilesIn(const Path& folder);
+/// What `list` finds of a folder on disk, and the files directly in it whose newest change waits or is being made:
+/// true for a content, false for a removal. Taken so that a change handed over before is in one or the other.
+struct Listing {
+    std::vector<Path> onDisk;
+    std::vector<std::pair<Path, bool>> waiting;
+};
+Listing ListWith(const Path& folder, const std::function<std::vector<Path>()>& list);
 /// Whom to tell about a content that was taken back.
 struct Superseded {
     WriteBehind::OnFailure failed;  ///< told when the caller's replacement fails, as the writer would have

@@ -83,6 +83,7 @@ struct WriteBehind::Line {
             lock.lock();
             writing.reset();
             writingContent.reset();
+            ++ended;
             Count();
             done.notify_all();
         }
@@ -95,9 +96,10 @@ struct WriteBehind::Line {
     std::deque<Path> order;  ///< of the paths in `pending`
     std::optional<Path> writing;
     std::shared_ptr<const Bytes> writingContent;
-    std::atomic<std::size_t> busy = 0;  ///< files that wait or are being written
-    bool paused = false;                ///< while the process forks
-    bool atOnce = g_forked;             ///< in a forked child
+    std::atomic<std::size_t> busy = 0;     ///< files that wait or are being written
+    std::atomic<std::uint64_t> ended = 0;  ///< changes made or taken back, so that a list of a folder sees them
+    bool paused = false;                   ///< while the process forks
+    bool atOnce = g_forked;                ///< in a forked child
     std::atomic<std::thread::id> writerId;
     /// Last, so that it ends first.
     std::jthread writer;
@@ -280,20 +282,42 @@ bool Removes(const Path& path)
     return line->IsRemoving(path);
 }
 
-std::vector<std::pair<Path, bool>> FilesIn(const Path& folder)
+namespace {
+
+/// Under the line's lock.
+std::vector<std::pair<Path, bool>> FilesIn(const WriteBehind::Line& line, const Path& folder)
 {
     std::vector<std::pair<Path, bool>> files;
-    WriteBehind::Line* line = BusyLine();
-    if (!line)
-        return files;
-    const std::scoped_lock lock(line->mutex);
-    for (const auto& [path, job] : line->pending) {
+    for (const auto& [path, job] : line.pending) {
         if (path.parent_path() == folder)
             files.emplace_back(path, job.content != nullptr);
     }
-    if (line->writing && line->writing->parent_path() == folder && !line->pending.contains(*line->writing))
-        files.emplace_back(*line->writing, line->writingContent != nullptr);
+    if (line.writing && line.writing->parent_path() == folder && !line.pending.contains(*line.writing))
+        files.emplace_back(*line.writing, line.writingContent != nullptr);
     return files;
+}
+
+/// Lists left to the writer before the folder is read with it held.
+constexpr int kFreeLists = 3;
+
+}  // namespace
+
+Listing ListWith(const Path& folder, const std::function<std::vector<Path>()>& list)
+{
+    WriteBehind::Line* line = BusyLine();
+    if (!line)
+        return {list(), {}};
+    // A change that the writer ends while the disk is read is neither in the disk's list nor among those that wait:
+    // the folder is read again. The writer is held only when it keeps ending changes meanwhile.
+    for (int tries = 0; tries < kFreeLists; ++tries) {
+        const std::uint64_t before = line->ended;
+        std::vector<Path> files = list();
+        const std::scoped_lock lock(line->mutex);
+        if (line->ended == before)
+            return {std::move(files), FilesIn(*line, folder)};
+    }
+    const std::scoped_lock lock(line->mutex);
+    return {list(), FilesIn(*line, folder)};
 }
 
 void Superseded::Tell(const Status& replaced) const
@@ -324,6 +348,7 @@ Superseded Supersede(const Path& path)
     if (node.empty())
         return {};
     std::erase(line->order, path);
+    ++line->ended;
     line->Count();
     // Whoever waits for the file goes on: what waited is not to be written now.
     line->done.notify_all();

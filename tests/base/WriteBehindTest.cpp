@@ -4,10 +4,33 @@
 #include "support/saves/WaitingFile.h"
 
 #include <csignal>
+#include <dirent.h>
+#include <dlfcn.h>
 #include <future>
 #include <gmock/gmock.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+
+namespace {
+
+/// Run once on the thread that set it, when that thread has read a folder to its end and before it goes on: there a
+/// test lets the writer end what it holds.
+std::function<void()> g_folderRead;
+std::thread::id g_reader;
+
+}  // namespace
+
+// Seen by the standard library, which reads folders through it.
+extern "C" __attribute__((visibility("default"))) dirent* readdir(DIR* folder)
+{
+    using Read = dirent* (*)(DIR*);
+    static const auto next = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "readdir"));
+    dirent* entry = next(folder);
+    if (!entry && g_reader == std::this_thread::get_id() && g_folderRead)
+        std::exchange(g_folderRead, {})();
+    return entry;
+}
 
 namespace tt {
 namespace {
@@ -361,6 +384,27 @@ TEST(WriteBehind, ARemovalTakesItsPlaceAmongTheFilesAndIsSeenAtOnce)
     EXPECT_EQ(failed.size(), 1u) << "a folder that still holds files stays, and says so";
     EXPECT_TRUE(std::filesystem::exists(full / "inside"));
     std::filesystem::remove_all(full);
+}
+
+TEST(WriteBehind, AListSeesWhatTheWriterEndsWhileTheFolderIsRead)
+{
+    // A removal and a write handed over before the list end just after the disk's folder was read.
+    WriteBehind& writer = WriteBehind::Shared();
+    const Path folder = DataPath("listed"), gone = folder / "gone.dat", come = folder / "come.dat";
+    ASSERT_TRUE(ReplaceFile(gone, Text("old")));
+    Failing failing;
+    failing.Hold(writer);
+    writer.Remove(gone);
+    writer.Write(come, Text("new"));
+    g_reader = std::this_thread::get_id();
+    g_folderRead = [&] {
+        failing.Release();
+        writer.Flush();
+    };
+    EXPECT_EQ(ListFiles(folder), std::vector{come});
+    EXPECT_FALSE(g_folderRead) << "the writer was let go inside the list";
+    g_folderRead = {};
+    std::filesystem::remove_all(folder);
 }
 
 TEST(WriteBehind, AChildForkedWhileTheWriterWritesWritesItsOwnFiles)
