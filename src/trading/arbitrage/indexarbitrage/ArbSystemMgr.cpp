@@ -110,6 +110,8 @@ bool CArbSystemMgr::Init(const Path& root, std::function<std::int64_t()> now)
         m_futAccount = futures ? std::optional(*futures) : std::nullopt;
         m_stockAccount = stock ? std::optional(*stock) : std::nullopt;
     }
+    // Listed before any position can be made, so that none made since is read back as one of them.
+    m_saved = SavedFiles(m_folder);
     m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
     return true;
 }
@@ -591,18 +593,21 @@ bool CArbSystemMgr::LoadFile(const Path& path)
     return true;
 }
 
+std::vector<Path> CArbSystemMgr::SavedFiles(const Path& folder)
+{
+    std::vector<Path> files = ListFiles(folder, kPositionExtension);
+    std::erase_if(files, [](const Path& file) {
+        const std::string name = PathText(file.filename());
+        return name.starts_with('.') || !IsPositionFileName(name);
+    });
+    return files;
+}
+
 bool CArbSystemMgr::LoadAll()
 {
-    std::vector<Path> files;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(m_folder, error)) {
-        const std::string name = PathText(entry.path().filename());
-        if (!entry.is_directory() && !name.starts_with('.') && IsPositionFileName(name))
-            files.push_back(entry.path());
-    }
+    const std::vector<Path> files = std::exchange(m_saved, {});
     if (files.empty())
         return false;
-    std::ranges::sort(files);
     for (const Path& file : files)
         LoadFile(file);
     Notify(NOTICE_ARB_CHANGED);

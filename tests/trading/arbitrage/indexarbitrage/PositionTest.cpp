@@ -21,12 +21,79 @@
 #include "trading/arbitrage/indexarbitrage/api/Waves.h"
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
 
+#include <condition_variable>
+#include <dirent.h>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <string>
 #include <thread>
+
+namespace {
+
+/// While a folder is held, any thread but the one that holds it waits before it reads that folder.
+struct FolderHold {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<std::filesystem::path> folder;
+    std::thread::id holder;
+    bool waited = false;  ///< a reader came while the folder was held
+};
+
+FolderHold& Hold()
+{
+    static FolderHold hold;
+    return hold;
+}
+
+}  // namespace
+
+// Seen by the standard library, which opens each folder that it reads through it.
+extern "C" __attribute__((visibility("default"))) DIR* fdopendir(int descriptor)
+{
+    using Open = DIR* (*)(int);
+    static const auto next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "fdopendir"));
+    FolderHold& hold = Hold();
+    std::unique_lock lock(hold.mutex);
+    if (hold.folder && hold.holder != std::this_thread::get_id()) {
+        std::error_code unknown;
+        if (std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor), unknown) == *hold.folder) {
+            hold.waited = true;
+            hold.changed.wait(lock, [&] { return !hold.folder; });
+        }
+    }
+    lock.unlock();
+    return next(descriptor);
+}
 
 namespace tt::trading::indexarbitrage {
 namespace {
+
+/// Holds the reads of a folder by other threads until `Release`, which tells whether one waited.
+class HeldFolderRead {
+public:
+    explicit HeldFolderRead(const Path& folder)
+    {
+        FolderHold& hold = Hold();
+        const std::scoped_lock lock(hold.mutex);
+        hold.folder = std::filesystem::canonical(folder);
+        hold.holder = std::this_thread::get_id();
+        hold.waited = false;
+    }
+    ~HeldFolderRead() { Release(); }
+    HeldFolderRead(const HeldFolderRead&) = delete;
+    HeldFolderRead& operator=(const HeldFolderRead&) = delete;
+
+    bool Release()
+    {
+        FolderHold& hold = Hold();
+        const std::scoped_lock lock(hold.mutex);
+        hold.folder.reset();
+        hold.changed.notify_all();
+        return hold.waited;
+    }
+};
 
 constexpr int kMembers = 300;
 constexpr std::string_view kContract = "IF2603";
@@ -455,6 +522,31 @@ TEST_F(Positions, AnOpeningWaveOfWhichNothingGoesOutLeavesNeitherAPositionNorIts
     EXPECT_TRUE(ListFiles(root / "FutStockArbInfo", kPositionExtension).empty());
     ASSERT_TRUE(Open(SmallLegs())) << "a later wave opens as ever";
     EXPECT_EQ(CArbSystemMgr::GetInstance().GetHeadCount(), 1);
+}
+
+TEST_F(Positions, PositionsMadeBeforeTheSavedOnesAreReadAreNeitherReadBackNorReported)
+{
+    // The worker comes to the folder only after two waves: one of which nothing went out, and one that opened.
+    CArbSystemMgr::ReleaseInstance();
+    const Path folder = root / "FutStockArbInfo";
+    HeldFolderRead held(folder);
+    Start();
+    EXPECT_FALSE(Open({SmallLegs("699999")[1]}));
+    ASSERT_TRUE(Open(SmallLegs()));
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    const Path opened = CurrentFile();
+    std::vector<std::string> unread;
+    if (held.Release()) {
+        // A late reader has the folder now: whatever it reports, it reports before it ends.
+        static_cast<void>(WaitUntil([&] {
+            std::ranges::copy(manager.TakeUnreadFiles(), std::back_inserter(unread));
+            return !unread.empty();
+        }));
+    }
+    EXPECT_EQ(unread, std::vector<std::string>()) << "live or gone, none is a file that could not be read";
+    EXPECT_EQ(manager.GetHeadCount(), 1);
+    WriteBehind::Shared().Flush();
+    EXPECT_EQ(ListFiles(folder, kPositionExtension), std::vector{opened});
 }
 
 TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedAfterARestart)

@@ -108,6 +108,7 @@ public:
     /// The same files handed to the writer behind the window thread: nothing waits for them.
     void SaveAllBehind();
     bool LoadFile(const Path& path);
+    /// Reads the position files that were in the folder when the manager started, in the order of their names.
     bool LoadAll();
     void CalcSummary(int index);
     void CalcAllSummaries();
@@ -135,6 +136,8 @@ private:
     };
     /// The copies of the current heads whose order's revision rose since its last save; under m_lock.
     std::vector<PositionDue> DuePositions() const;
+    /// The position files in the folder, sorted by name, as the program sees them with what waits to be written.
+    static std::vector<Path> SavedFiles(const Path& folder);
     /// The files that SaveAll would write, taken as written.
     std::vector<FileImage> DueFiles();
     CArbitragyInfo* FindByBatch(std::string_view batchNo) const;
@@ -151,6 +154,7 @@ private:
     std::vector<ARBHEAD> m_allHeads;
     std::map<std::int64_t, std::unique_ptr<CArbitragyInfo>> m_all;
     Path m_folder;
+    std::vector<Path> m_saved;  ///< found at start, until the worker reads them
     int m_cycle = 0;
     Observer m_observers;                                  ///< which every order tells too
     std::optional<ACCTINFO> m_futAccount, m_stockAccount;  ///< the current accounts, as last seen on the window thread
