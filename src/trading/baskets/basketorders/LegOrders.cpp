@@ -403,7 +403,9 @@ ChaseOutcome ReorderUnfilled(CKCDMgr& service, CCombOrderData& order, std::span<
     }
     // Only what the service ordered is expected now, and only its legs are chased.
     const std::vector<std::string> taken = ExpectWhatTheServiceTook(service, order, account.nAcctType);
-    const auto chased = [&](const CombLeg& leg) { return std::ranges::find(taken, leg.row.code.view()) != taken.end(); };
+    const auto chased = [&](const CombLeg& leg) {
+        return std::ranges::find(taken, leg.row.code.view()) != taken.end();
+    };
     order.UpdateLegs([&](std::vector<CombLeg>& own) {
         for (CombLeg& leg : own)
             if (chased(leg)) {

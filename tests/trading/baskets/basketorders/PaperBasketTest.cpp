@@ -396,8 +396,8 @@ TEST_F(PaperBasketTest, AChaseThatOrdersNothingLeavesItsLegAsItWas)
     Pass();
     EXPECT_EQ(+order->LegRows().front().outstandingQty, 1000);
     EXPECT_EQ(broker->Fill(placed, 400), 400);
-    ASSERT_TRUE(ChaseLegs(service, *order, MakeChaseEntries(order->GetCancellable(), request.account, {}),
-                          KCD_MODE_CANCEL));
+    ASSERT_TRUE(
+        ChaseLegs(service, *order, MakeChaseEntries(order->GetCancellable(), request.account, {}), KCD_MODE_CANCEL));
     Pump();
     Pass();
     const COMBLEG ended = order->LegRows().front();
@@ -431,8 +431,8 @@ TEST_F(PaperBasketTest, ARefusedLegOrderedAgainShowsItsFillsAndReachesItsEnd)
             std::vector<COMBLEG> legs = MakeReorderLegs(order->LegRows(), order->GetCancellable(), {});
             ASSERT_EQ(legs.size(), 1u);
             legs[0].orderPrice = PriceToInt(10.00);
-            ASSERT_TRUE(
-                SendReorder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, {sent.orderId, SendingSide(SIDE_BUY), {}, legs}));
+            ASSERT_TRUE(SendReorder(manager, codes, Orders(ACCT_TYPE_STOCK), 0,
+                                    {sent.orderId, SendingSide(SIDE_BUY), {}, legs}));
         }
         Pump();
         Pass();
