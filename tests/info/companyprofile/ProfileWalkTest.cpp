@@ -9,6 +9,7 @@
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/login/KrvClient.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/companyprofile/CompanyLibraries.h"
@@ -66,6 +67,15 @@ protected:
     {
         AwaitPage();
         return Profile() && Profile()->ShownText().find(text) != std::string::npos;
+    }
+    /// Where the login service says that the Hong Kong company pages lie.
+    static std::string NamedHongKongSite()
+    {
+        CClntRequest request{.name = "Service!QueryList", .body = CKrvNode("Business")};
+        request.body.AddNode("Service").SetValue("Type", kHongKongPageService);
+        std::string error;
+        EXPECT_GE(krv::SendRequest(request, error), 0) << error;
+        return request.answer ? request.answer->node.GetValue("Services/Service/Url") : std::string();
     }
     /// Keeps the user's source "笔记" at `place`, whose Shenzhen texts lie below the data root, in "mytexts"; none for
     /// Shanghai. 000001's text is `text`.
@@ -1176,6 +1186,30 @@ TEST_F(ProfileWalk, AHongKongPageComesFromTheSiteThatTheSettingsNameAndOpensOnly
         })) << setting;
         EXPECT_TRUE(WaitUntil([this] { return Shows("已发行股份"); })) << setting;
     }
+}
+
+TEST_F(ProfileWalk, AHongKongPageThatARestartBringsBackIsAskedForOnceAtTheSiteOfThatStart)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("00001", "HK").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    Profile()->ShowSecurity("HK", "00001");
+    Profile()->Pane().HongKongTitle().SendMessage(WM_KEYDOWN, VK_RIGHT);
+    ASSERT_TRUE(WaitUntil([this] { return Shows("每股盈利"); }));
+    // The market starts again with the terminal, its site on a port of its own, and makes its day while the view
+    // that the restart brings back asks for its page.
+    terminal.Restart({}, test::LiveTerminal::Settle::No);
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    CVQView_BaseView& view = *Profile();
+    const std::string page = NamedHongKongSite() + "/quorvanexasim/product/lr/chi/lr00001.php";
+    EXPECT_EQ(view.HongKongAddress(), page);
+    bool failed = false;
+    EXPECT_TRUE(WaitUntil([&] {
+        failed |= view.ShownText().find("无法打开网页") != std::string::npos;
+        return Shows("每股盈利");
+    })) << view.ShownText();
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(view.HongKongAddress(), page);
 }
 
 TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
