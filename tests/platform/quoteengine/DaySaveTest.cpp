@@ -720,8 +720,9 @@ TEST(DaySave, AStreamFreedFromThePageFileKeepsNoReaderOfTheEngineWaitingForItsHo
     EXPECT_EQ(asked, 0) << "a hole was made while the day's streams were written";
 }
 
-// A stretch taken back is emptied, and claimed again, once those taken back outnumber those in use, as when a day's
-// streams are cleared; until then, and while its hole is made, the next stream to claim a stretch takes another.
+// A stretch taken back from the file is emptied, and claimed again, once those taken back outnumber those in use, as
+// when a day's streams are cleared; until then, and while its hole is made, the next stream to claim a stretch takes
+// another. One whose pages never went into the file holds nothing on the disk, and is claimed again at once.
 TEST(DaySave, AStretchOfThePageFileIsClaimedAgainOnlyOnceItIsEmpty)
 {
     engine::PageFile& file = engine::PageFile::Instance();
@@ -731,22 +732,24 @@ TEST(DaySave, AStretchOfThePageFileIsClaimedAgainOnlyOnceItIsEmpty)
     const std::uint8_t* stretch = freed->Content().data();
     ASSERT_TRUE(InThePageFile(stretch));
     // Among a hundred in use: those taken back before, by any test, never outnumber those in use.
-    std::vector<engine::Stretch> inUse(100);
-    for (engine::Stretch& each : inUse) {
-        each = file.Claim();
-        ASSERT_NE(each.data, nullptr);
-    }
+    std::vector<DayStream> inUse(100);
+    for (DayStream& each : inUse)
+        AppendTicks(each, 0, 6000);
     auto gone = std::async(std::launch::async, [&] { freed.reset(); });
     const auto goneInTime = gone.wait_for(std::chrono::seconds(2));
     std::vector<DayStream> claimed(1);
     AppendTicks(claimed.back(), 0, 3000);
     EXPECT_NE(claimed.back().Content().data(), stretch);
     EXPECT_EQ(goneInTime, std::future_status::ready);
+    const engine::Stretch unwritten = file.Claim();
+    ASSERT_NE(unwritten.data, nullptr);
+    file.Release(unwritten);
     ASSERT_TRUE(holes.Settles());
     EXPECT_EQ(holes.AskedSoFar(), 0) << "a stretch was emptied while a hundred were in use";
+    EXPECT_EQ(file.Claim().data, unwritten.data) << "a stretch that held nothing on the disk waited for a hole";
+    file.Release(unwritten);
 
-    for (const engine::Stretch& each : inUse)
-        file.Release(each);
+    inUse.clear();
     ASSERT_TRUE(holes.Asked(1));
     AppendTicks(claimed.emplace_back(), 0, 3000);
     EXPECT_NE(claimed.back().Content().data(), stretch);

@@ -291,14 +291,20 @@ void PageFile::FileNow(const Job& job)
 
 void PageFile::ReleaseNow(Stretch stretch)
 {
-    m_filed.erase(stretch.offset);
+    const bool inTheFile = m_filed.erase(stretch.offset) > 0;
     madvise(stretch.data, kStretch, MADV_DONTNEED);
-    m_released.push_back(stretch);
     std::size_t inUse = 0;
     {
         const std::scoped_lock lock(m_mutex);
         inUse = --m_inUse;
+        // None of its pages went into the file, which holds only the zeros of its hole there: a page that a late
+        // readier makes the stream's own reads them too.
+        if (!inTheFile) {
+            m_free.push_back(stretch);
+            return;
+        }
     }
+    m_released.push_back(stretch);
     if (m_released.size() > inUse)
         EmptyReleased();
 }

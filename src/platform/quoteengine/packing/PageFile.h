@@ -55,12 +55,13 @@ public:
     /// no more, nor the pages before.
     void File(Stretch stretch, std::size_t from, std::size_t to);
     /// Takes a whole stretch back, on the worker, after what was asked of it before: its pages leave the program's
-    /// memory at once, and it is emptied and claimed again once the stretches taken back outnumber those in use, as
-    /// after a day's streams are cleared. While a hole is made the file system holds every first touch of a page of the
-    /// file that is not in memory, and a hole can wait for a busy disk (60 to 140 ms in a soak, 1.3 s where another
-    /// program writes much): a stream that moves into the file, or writes a page that was not made ready in time, does
-    /// so under the engine's lock, which every reader of quotes waits for. So while the day's streams are written no
-    /// hole is made, and a freed stream keeps its room on the disk until then.
+    /// memory at once, and it is claimed again at once where none of them went into the file, else once it is emptied,
+    /// when the stretches taken back from the file outnumber those in use, as after a day's streams are cleared. While
+    /// a hole is made the file system holds every first touch of a page of the file that is not in memory, and a hole
+    /// can wait for a busy disk (60 to 140 ms in a soak, 1.3 s where another program writes much): a stream that moves
+    /// into the file, or writes a page that was not made ready in time, does so under the engine's lock, which every
+    /// reader of quotes waits for. So while the day's streams are written no hole is made, and a freed stream keeps its
+    /// room on the disk until then.
     void Release(Stretch stretch);
     /// Waits until the worker has done what was asked of it so far.
     void Settle();
@@ -125,7 +126,8 @@ private:
     /// Every block mapped so far, in the order of their addresses.
     std::vector<Block> m_blocks;
     std::vector<Stretch> m_free;
-    /// Claimed and not taken back yet; the stretches taken back that wait to be emptied are the worker's own.
+    /// Claimed and not taken back yet; the stretches taken back from the file that wait to be emptied are the worker's
+    /// own.
     std::size_t m_inUse = 0;
     std::vector<Stretch> m_released;
     std::deque<Job> m_jobs;
