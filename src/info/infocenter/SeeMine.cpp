@@ -8,6 +8,7 @@
 #include "charts/analysis/api/WizardKeys.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/ToolBar.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/BroadcastSettings.h"
@@ -90,21 +91,45 @@ std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security, bool r
     return items;
 }
 
-void AddPositionItems(std::vector<InfoItem>& items, const NewsSecurity& security, DateFilter filter, HWND window,
-                      quotes::RequestId& request)
+SecurityItemsRead ReadSecurityItems(const NewsSecurity& security, bool refresh,
+                                    const CVQInfoCenterResource::LinkInfoRead& position)
 {
+    SecurityItemsRead read{.items = LoadSecurityLinkItems(security, refresh)};
+    if (!position)
+        return read;
     // At the links' position the same link file gives the same texts: they are listed already.
     const auto textOf = [](const InfoItem& item) {
         return std::tuple(ToUpper(item.filePath.view()), +item.textOffset, +item.textLength);
     };
     std::set<std::tuple<std::string, int, int>> listed;
-    for (const InfoItem& item : items)
+    for (const InfoItem& item : read.items)
         listed.insert(textOf(item));
-    for (const InfoItem& item :
-         CVQInfoCenterResource::Instance().LoadLinkInfoItems(security, filter, true, window, &request)) {
+    const auto named = [&read](std::string_view path, bool titleFile) {
+        read.positionFiles.emplace_back(path, titleFile);
+    };
+    for (const InfoItem& item : position(named)) {
         if (listed.insert(textOf(item)).second)
-            items.push_back(item);
+            read.items.push_back(item);
     }
+    return read;
+}
+
+void SecurityItemRequests::Ask(HWND window, const NewsSecurity& security, const SecurityItemsRead& read)
+{
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    for (const auto& [path, titleFile] : read.positionFiles)
+        resource.RequestLinkInfoFile(security, path, titleFile, window, position);
+    if (resource.IsSharedDataMode())
+        return;
+    links = quotes::RequestTitleFile(window, links, SecurityLinks(security));
+    titles = quotes::RequestTitleFile(window, titles, SecurityInfoTitles(security));
+}
+
+void SecurityItemRequests::Release()
+{
+    quotes::ReleaseRequest(position);
+    quotes::ReleaseRequest(links);
+    quotes::ReleaseRequest(titles);
 }
 
 CVQView_SeeMine::Mode CVQView_SeeMine::ViewMode() const
@@ -251,10 +276,8 @@ void CVQView_SeeMine::OnShowWindow(bool shown)
 
 void CVQView_SeeMine::ReleaseRequests()
 {
-    quotes::ReleaseRequest(m_linkRequest);
-    quotes::ReleaseRequest(m_titleRequest);
+    m_requests.Release();
     quotes::ReleaseRequest(m_newsRequest);
-    quotes::ReleaseRequest(m_positionRequest);
     m_content.ReleaseRequest();
 }
 
@@ -302,14 +325,35 @@ void CVQView_SeeMine::LoadLinkItems(bool refresh)
     m_security.tradingDate = quotes::GetMarketDate(m_security.market.view());
     m_title = Format("%s %s 信息链接", m_security.code.view(), m_security.name.view());
     SetVQViewTitle(m_title);
-    const std::string links = SecurityLinks(m_security), titles = SecurityInfoTitles(m_security);
-    m_items = LoadSecurityLinkItems(m_security, refresh);
-    AddPositionItems(m_items, m_security, {}, GetSafeHwnd(), m_positionRequest);
-    SortInfoItemsByTime(m_items, false);
-    if (!CVQInfoCenterResource::Instance().IsSharedDataMode()) {
-        m_linkRequest = quotes::RequestTitleFile(GetSafeHwnd(), m_linkRequest, links);
-        m_titleRequest = quotes::RequestTitleFile(GetSafeHwnd(), m_titleRequest, titles);
-    }
+    // The list stays empty until the files come again; a deletion that a later read takes the place of before it
+    // began is made by that read.
+    if (refresh)
+        m_items.clear();
+    m_removeAsked = refresh || (m_linksRead != 0 && m_removeAsked);
+    static std::uint64_t reads = 0;
+    m_linksRead = ++reads;
+    if (!m_reader)
+        m_reader = std::make_unique<ReadBehind>();
+    m_reader->Run([view = WndRef(this), number = m_linksRead, security = m_security, refresh = m_removeAsked,
+                   position = CVQInfoCenterResource::Instance().LinkInfoReader(m_security, {}, true)] {
+        auto read = std::make_shared<SecurityItemsRead>(ReadSecurityItems(security, refresh, position));
+        SortInfoItemsByTime(read->items, false);
+        PostToUiThread([view, number, read] {
+            if (view && view->m_linksRead == number)
+                view->TakeLinkItems(std::move(*read));
+        });
+    });
+}
+
+void CVQView_SeeMine::TakeLinkItems(SecurityItemsRead read)
+{
+    m_linksRead = 0;
+    m_removeAsked = false;
+    m_items = std::move(read.items);
+    // Once the files are in memory: a request looks its file up and reads it where it is made.
+    m_requests.Ask(GetSafeHwnd(), m_security, read);
+    const std::optional<InfoItem> keep = std::exchange(m_keepAfterRead, std::nullopt);
+    ShowItems(keep ? &*keep : nullptr);
 }
 
 void CVQView_SeeMine::LoadTodayItems()
@@ -332,6 +376,8 @@ void CVQView_SeeMine::LoadTodayItems()
 
 void CVQView_SeeMine::ShowItems(const InfoItem* keep)
 {
+    if (m_linksRead != 0)
+        m_keepAfterRead = keep ? std::optional(*keep) : std::nullopt;
     m_list.SetListDataPointer(m_items);
     const auto kept = keep ? std::ranges::find_if(m_items, [&](const InfoItem& item) { return SameItem(item, *keep); })
                            : m_items.end();
@@ -350,8 +396,12 @@ void CVQView_SeeMine::ShowBroadcast(const InfoItem& item)
 
 void CVQView_SeeMine::ShowSecurity(std::string_view market, std::string_view code, std::string_view name)
 {
-    if (code.empty() || (m_security.code == code && m_security.market == market && !m_items.empty()))
+    const bool same = m_security.code == code && m_security.market == market;
+    if (code.empty() || (same && (!m_items.empty() || m_linksRead != 0)))
         return;
+    // Another security's items do not stand under this one's title while its files are read.
+    if (!same)
+        m_items.clear();
     m_security.market = market;
     m_security.code = code;
     m_security.name = name;

@@ -4,13 +4,18 @@
 // today's broadcasts, and the Hong Kong exchange's news in its categories. Each is a list of items beside the chosen
 // one's text.
 
+#include "base/ReadBehind.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/ContentPane.h"
+#include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/NewsLevels.h"
 #include "info/infocenter/SeeMineTab.h"
 #include "info/infocenter/api/InfoCommands.h"
+
+#include <memory>
+#include <optional>
 
 namespace tt::info {
 
@@ -20,10 +25,23 @@ inline constexpr std::string_view kHongKongNewsFolder = "\\BASEDATA\\INFO\\HKNW"
 /// The information linked to a security: its link file, then the items of its information titles that name another
 /// file. With `refresh` the local copies are deleted instead, and nothing is read.
 std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security, bool refresh);
-/// Adds the security's information at the current information position ("其它信息") to its list, each text once;
-/// the position's file is asked for for `window`, as `request`.
-void AddPositionItems(std::vector<InfoItem>& items, const NewsSecurity& security, DateFilter filter, HWND window,
-                      quotes::RequestId& request);
+/// A security's items as a window reads them behind itself: its linked items, then its information at the current
+/// information position ("其它信息"), each text once; and the files of the position that the read named, which the
+/// window asks for once it takes the items.
+struct SecurityItemsRead {
+    std::vector<InfoItem> items;
+    std::vector<std::pair<std::string, bool>> positionFiles;  ///< the stored path, and whether it is a title file
+};
+/// Any thread may read them; `position` is the resource's reader of the position, none where it shows nothing.
+SecurityItemsRead ReadSecurityItems(const NewsSecurity& security, bool refresh,
+                                    const CVQInfoCenterResource::LinkInfoRead& position);
+/// Asks for the files that a window's read of a security's items needs once it has taken them: the position's,
+/// as `positionRequest`, and the security's link and information titles.
+struct SecurityItemRequests {
+    quotes::RequestId position = quotes::kNoRequest, links = quotes::kNoRequest, titles = quotes::kNoRequest;
+    void Ask(HWND window, const NewsSecurity& security, const SecurityItemsRead& read);
+    void Release();
+};
 
 /// A category of the Hong Kong exchange's news: its index file.
 struct HongKongNewsCategory {
@@ -103,7 +121,9 @@ protected:
 
 private:
     void Reload(bool refresh);
+    /// The link view reads its security's files on a worker: a busy disk holds a first read for most of a second.
     void LoadLinkItems(bool refresh);
+    void TakeLinkItems(SecurityItemsRead read);
     void LoadTodayItems();
     void LoadHkNewsItems(bool refresh);
     /// Shows the list again, the cursor on the item of that date, time and title if it is still there.
@@ -119,9 +139,14 @@ private:
     std::vector<InfoItem> m_items;
     NewsSecurity m_security;
     std::string m_title;
-    quotes::RequestId m_linkRequest = quotes::kNoRequest, m_titleRequest = quotes::kNoRequest;
-    quotes::RequestId m_newsRequest = quotes::kNoRequest, m_positionRequest = quotes::kNoRequest;
+    SecurityItemRequests m_requests;
+    quotes::RequestId m_newsRequest = quotes::kNoRequest;
     int m_packetsSeen = -1;
+    std::unique_ptr<ReadBehind> m_reader;
+    std::uint64_t m_linksRead = 0;  ///< the read whose answer is awaited; none when 0
+    bool m_removeAsked = false;     ///< the awaited read deletes the local copies first
+    /// The item that the cursor goes to once the awaited read's items show.
+    std::optional<InfoItem> m_keepAfterRead;
 };
 
 /// Today's information, wherever it is hosted.

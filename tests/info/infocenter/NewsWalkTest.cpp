@@ -28,6 +28,7 @@
 #include "info/infocenter/SeeMine.h"
 #include "info/infocenter/TodayList.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/saves/WaitingFile.h"
 #include "support/terminal/LiveTerminal.h"
 
 namespace tt::info {
@@ -402,6 +403,22 @@ TEST_F(NewsWalk, TheResourceHandsOtherModulesTheServicesKindsItemsTextsAndIndexS
     EXPECT_TRUE(listed(items.front().ref));
 }
 
+/// What a security's read at the current information position gives, its file asked for for `window` as a window
+/// asks for it once it has the items.
+std::vector<InfoItem> LinkInfoItems(const NewsSecurity& security, HWND window = 0, quotes::RequestId* request = nullptr)
+{
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    const CVQInfoCenterResource::LinkInfoRead read = resource.LinkInfoReader(security, {}, false);
+    std::vector<std::pair<std::string, bool>> named;
+    std::vector<InfoItem> items =
+        read ? read([&](std::string_view path, bool titleFile) { named.emplace_back(path, titleFile); })
+             : std::vector<InfoItem>{};
+    for (const auto& [path, titleFile] : named)
+        if (request)
+            resource.RequestLinkInfoFile(security, path, titleFile, window, *request);
+    return items;
+}
+
 TEST_F(NewsWalk, TheChartsGetASecuritysLinksOnlyAtTheLinksPositionUnlessTheOverlayShowsThem)
 {
     ASSERT_TRUE(OpenNews());
@@ -413,12 +430,12 @@ TEST_F(NewsWalk, TheChartsGetASecuritysLinksOnlyAtTheLinksPositionUnlessTheOverl
     quotes::RequestId request = quotes::kNoRequest;
     resource.Settings().currentKind = kLinkPosition;
     ASSERT_EQ(resource.Settings().overlayKind, 25);
-    EXPECT_TRUE(resource.LoadLinkInfoItems(security, {}, false).empty());
+    EXPECT_TRUE(LinkInfoItems(security).empty());
 
     resource.Settings().overlayKind = 0;
     std::vector<InfoItem> links;
     ASSERT_TRUE(WaitUntil([&] {
-        links = resource.LoadLinkInfoItems(security, {}, false, News()->GetSafeHwnd(), &request);
+        links = LinkInfoItems(security, News()->GetSafeHwnd(), &request);
         return !links.empty();
     }));
     EXPECT_TRUE(std::ranges::all_of(links, [](const InfoItem& item) { return item.typeCode == kLinkItemType; }));
@@ -426,7 +443,7 @@ TEST_F(NewsWalk, TheChartsGetASecuritysLinksOnlyAtTheLinksPositionUnlessTheOverl
         std::ranges::is_sorted(links, {}, [](const InfoItem& item) { return std::pair(+item.date, +item.time); }));
     // Beyond the installation's information sources no position gives items.
     resource.Settings().currentKind = static_cast<int>(resource.InfoSourceTable().size()) + 1;
-    EXPECT_TRUE(resource.LoadLinkInfoItems(security, {}, false).empty());
+    EXPECT_TRUE(LinkInfoItems(security).empty());
 }
 
 TEST_F(NewsWalk, TheInformationSourcesGiveTheirItemsAtTheirPositions)
@@ -445,7 +462,7 @@ TEST_F(NewsWalk, TheInformationSourcesGiveTheirItemsAtTheirPositions)
     quotes::RequestId request = quotes::kNoRequest;
     std::vector<InfoItem> items;
     ASSERT_TRUE(WaitUntil([&] {
-        items = resource.LoadLinkInfoItems(security, {}, false, News()->GetSafeHwnd(), &request);
+        items = LinkInfoItems(security, News()->GetSafeHwnd(), &request);
         return !items.empty();
     }));
     for (const InfoItem& item : items) {
@@ -454,7 +471,7 @@ TEST_F(NewsWalk, TheInformationSourcesGiveTheirItemsAtTheirPositions)
     }
     // The overlay that shows the source already gets nothing more.
     resource.Settings().overlayKind = 0;
-    EXPECT_TRUE(resource.LoadLinkInfoItems(security, {}, false).empty());
+    EXPECT_TRUE(LinkInfoItems(security).empty());
     resource.Settings().overlayKind = kOverlayKind;
 }
 
@@ -1227,6 +1244,84 @@ TEST_F(NewsWalk, TodaysListShowsASecuritysItemsFromItsDayAndOpensThemInTheLinkVi
     EXPECT_FALSE(list->IsWindowVisible());
 }
 
+/// A list's rows: each item's date and title, in their order.
+std::vector<std::string> RowsOf(std::span<const InfoItem> items)
+{
+    std::vector<std::string> rows;
+    for (const InfoItem& item : items)
+        rows.push_back(Format("%d %s", item.date, item.title.view()));
+    return rows;
+}
+
+/// The rows once they have stayed the same for a while: the security's files have come and been read again.
+template <class Rows>
+std::vector<std::string> SettledRows(test::UiTest& test, const Rows& rows)
+{
+    std::vector<std::string> last;
+    for (int looks = 0; looks < 40; ++looks) {
+        const auto looked = std::chrono::steady_clock::now();
+        (void)test.WaitUntil(
+            [&] { return std::chrono::steady_clock::now() - looked > std::chrono::milliseconds(500); });
+        if (std::vector<std::string> now = rows(); !now.empty() && std::exchange(last, now) == now)
+            break;
+    }
+    return last;
+}
+
+TEST_F(NewsWalk, TheLinkViewAndTodaysListReadASecuritysFilesBehindTheWindowAndShowOnlyTheLastSecurityAsked)
+{
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    const quotes::VQLPARAM_STOCKCODE bank = quotes::GetCodeInfo("000001", "SZ");
+    const quotes::VQLPARAM_STOCKCODE other = quotes::GetCodeInfo("000002", "SZ");
+    ASSERT_FALSE(other.code.empty());
+    // The other security's links are a pipe: a read of them waits for a writer, as a read waits for a busy disk.
+    const Path otherLinks = DataRoot() / "basedata" / "info" / "link_sz" / "SZ000002.hlk";
+    const auto heldRead = [&](auto show, auto rows) {
+        test::WaitingFile held(otherLinks);
+        ASSERT_TRUE(held.Made());
+        const auto asked = std::chrono::steady_clock::now();
+        show(other);
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "the window waited for the file";
+        EXPECT_THAT(rows(), testing::IsEmpty()) << "another security's rows stand under this one";
+        ASSERT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
+        // Back to the bank while the other's read is out: its answer is not shown.
+        show(bank);
+        held.Release();
+        ASSERT_TRUE(WaitUntil([] { return !test::WaitingFile::SomeoneWaits(); }, 5000));
+    };
+
+    auto* links = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId));
+    ASSERT_TRUE(links);
+    const auto showLinks = [&](const quotes::VQLPARAM_STOCKCODE& stock) {
+        links->OnVQProcessor(charts::ViewCmd::ShowStock, &stock);
+    };
+    const auto linkRows = [&] { return RowsOf(links->Items()); };
+    showLinks(bank);
+    const std::vector<std::string> bankLinks = SettledRows(*this, linkRows);
+    ASSERT_THAT(bankLinks, testing::Not(testing::IsEmpty()));
+    heldRead(showLinks, linkRows);
+    EXPECT_EQ(SettledRows(*this, linkRows), bankLinks);
+    std::filesystem::remove(otherLinks);
+
+    CVQMainFrame* frame = GetVQMainFrame();
+    TodayInfoRequest request{.parent = frame, .at = {200, 150}, .startDate = SubtractDays(Clock::Today(), 120)};
+    const auto showToday = [&](const quotes::VQLPARAM_STOCKCODE& stock) {
+        request.market = stock.market.view();
+        request.code = stock.code.view();
+        ShowTodayInfo(request);
+    };
+    showToday(bank);
+    CVQKrvPrice_MineList* list = CVQInfoCenterResource::Instance().TodayList();
+    ASSERT_TRUE(list);
+    const auto todayRows = [&] { return RowsOf(list->Shown()); };
+    const std::vector<std::string> bankToday = SettledRows(*this, todayRows);
+    ASSERT_THAT(bankToday, testing::Not(testing::IsEmpty()));
+    heldRead(showToday, todayRows);
+    EXPECT_EQ(SettledRows(*this, todayRows), bankToday);
+    std::filesystem::remove(otherLinks);
+}
+
 TEST_F(NewsWalk, TheTickerScrollsTheWeeksHeadlinesRestingEachAtTheTopAndStartsAgain)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
@@ -1283,6 +1378,37 @@ TEST_F(NewsWalk, TheTickerScrollsTheWeeksHeadlinesRestingEachAtTheTopAndStartsAg
     ticker->OnVQProcessor(CVQView_ScrollInfo::RefreshData, {});
     EXPECT_TRUE(ticker->Items().empty());
     ASSERT_TRUE(WaitUntil([&] { return !ticker->Items().empty(); }));
+}
+
+TEST_F(NewsWalk, TheTickerReadsItsHeadlinesBehindTheWindowAndKeepsThemMeanwhile)
+{
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    const auto made = CreateCVQWndObject(GetVQWndRuntimeClassFromTemplate("CVQView_ScrollInfo"), *GetVQMainFrame(),
+                                         4083, {0, 0, 300, 40});
+    auto* ticker = dynamic_cast<CVQView_ScrollInfo*>(made.get());
+    ASSERT_TRUE(ticker);
+    ticker->Scroll();
+    const auto rows = [&] { return RowsOf(ticker->Items()); };
+    const std::vector<std::string> shown = SettledRows(*this, rows);
+    ASSERT_THAT(shown, testing::Not(testing::IsEmpty()));
+
+    // The headlines are a pipe while a read waits for it, as a read waits for a busy disk; then the file again.
+    const Path file = DataRoot() / "basedata" / "info" / "info_048.hti";
+    const Path kept = Path(file).concat(".kept");
+    std::filesystem::rename(file, kept);
+    test::WaitingFile held(file);
+    ASSERT_TRUE(held.Made());
+    const auto asked = std::chrono::steady_clock::now();
+    ticker->Reload(false, false);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "the window waited for the file";
+    ASSERT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
+    EXPECT_EQ(rows(), shown) << "the headlines are kept while they are read";
+    held.Release();
+    ASSERT_TRUE(WaitUntil([] { return !test::WaitingFile::SomeoneWaits(); }, 5000));
+    std::filesystem::rename(kept, file);
+    ticker->Reload(false, false);
+    EXPECT_EQ(SettledRows(*this, rows), shown);
 }
 
 TEST_F(NewsWalk, TheBrokersTransferListsStandBetweenTheNewsSetsAndTheTopics)
