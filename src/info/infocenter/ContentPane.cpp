@@ -1,10 +1,12 @@
 #include "info/infocenter/ContentPane.h"
 
 #include "base/Chinese.h"
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "frameworkapi/framework/Language.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/InfoCenter.h"
@@ -75,32 +77,81 @@ void ContentPane::ShowItem(const InfoItem* item)
     m_item = item ? std::optional(*item) : std::nullopt;
     m_text.clear();
     m_currentMark = 0;
-    if (m_item && m_item->kind == kServerItem) {
-        m_text = ServerText(*m_item);
-    } else if (m_item) {
-        const auto local = ResolveNewsPath(m_item->filePath);
-        if (local)
-            m_text = ReadItemText(*local, *m_item);
-        if (m_text.empty() && !CVQInfoCenterResource::Instance().IsSharedDataMode()) {
-            const std::string key = Format("%s@%d+%d", m_item->filePath.view(), m_item->textOffset, m_item->textLength);
-            if (key != m_requested) {
-                m_request = m_item->WholeFile() ? quotes::RequestFileIfNewer(GetSafeHwnd(), m_request, m_item->filePath)
-                                                : quotes::RequestMarketFile(GetSafeHwnd(), m_request,
-                                                                            {m_item->filePath, m_item->textOffset,
-                                                                             m_item->textOffset + m_item->textLength});
-                // Before the connection nothing is asked: the next showing, or the markets' reload, asks again.
-                m_requested = m_request >= 0 ? key : std::string();
-            }
-        }
+    if (m_item && m_item->kind != kServerItem) {
+        // Another item's text does not stand under this one's title while its file is read.
+        Present();
+        Read(*m_item, false);
+        return;
     }
+    m_reading = 0;
+    m_removeAsked = false;
+    m_text = m_item ? ServerText(*m_item) : std::string();
     if (m_big5 && !m_text.empty())
         m_text = HongKongText(m_text);
     Present();
 }
 
+void ContentPane::FetchAgain()
+{
+    if (!m_item || m_item->kind == kServerItem)
+        return;
+    // A copy that is not there is fetched all the same.
+    ReleaseRequest();
+    m_text.clear();
+    m_currentMark = 0;
+    Present();
+    Read(*m_item, true);
+}
+
+void ContentPane::Read(const InfoItem& item, bool remove)
+{
+    // A deletion that a later read takes the place of before it began is made by that read.
+    m_removeAsked = remove || (m_reading != 0 && m_removeAsked);
+    static std::uint64_t reads = 0;
+    m_reading = ++reads;
+    if (!m_reader)
+        m_reader = std::make_unique<ReadBehind>();
+    m_reader->Run([pane = WndRef(this), number = m_reading, item, remove = m_removeAsked] {
+        auto text = std::make_shared<std::string>();
+        const auto local = ResolveNewsPath(item.filePath);
+        if (local && remove)
+            (void)RemoveFile(*local);
+        else if (local)
+            *text = ReadItemText(*local, item);
+        PostToUiThread([pane, number, text] {
+            if (pane && pane->m_reading == number)
+                pane->TakeText(std::move(*text));
+        });
+    });
+}
+
+void ContentPane::TakeText(std::string text)
+{
+    m_reading = 0;
+    m_removeAsked = false;
+    m_text = std::move(text);
+    if (m_text.empty() && !CVQInfoCenterResource::Instance().IsSharedDataMode()) {
+        const std::string key = Format("%s@%d+%d", m_item->filePath.view(), m_item->textOffset, m_item->textLength);
+        if (key != m_requested) {
+            m_request = m_item->WholeFile() ? quotes::RequestFileIfNewer(GetSafeHwnd(), m_request, m_item->filePath)
+                                            : quotes::RequestMarketFile(GetSafeHwnd(), m_request,
+                                                                        {m_item->filePath, m_item->textOffset,
+                                                                         m_item->textOffset + m_item->textLength});
+            // Before the connection nothing is asked: the next showing, or the markets' reload, asks again.
+            m_requested = m_request >= 0 ? key : std::string();
+        }
+    }
+    if (m_big5 && !m_text.empty())
+        m_text = HongKongText(m_text);
+    Present();
+    if (onTextShown)
+        onTextShown();
+}
+
 void ContentPane::ShowText(std::string_view text, bool page)
 {
     ReleaseRequest();
+    m_reading = 0;
     m_item.reset();
     m_text = std::string(text);
     m_currentMark = 0;

@@ -698,6 +698,7 @@ TEST_F(NewsWalk, AnAnswerToARequestThatTheNextItemReplacedLeavesThatItemsTextToC
     const InfoItem second{.title = "盘中快讯", .filePath = "..\\news\\market\\b1.txt"};
     pane.ShowItem(&first);
     pane.ShowItem(&second);
+    ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }));
     ASSERT_EQ(pane.Text(), "") << "the second item's file is not here yet";
     const quotes::AnswerNotice late{.request = 1 << 30};
     pane.OnVQProcessor(quotes::FEED_NOTICE_DONE, &late);
@@ -729,12 +730,109 @@ TEST_F(NewsWalk, AnItemShownBeforeItsFileCameShowsItsTextWhenTheFileArrives)
     for (const auto& [arrival, arrive] : arrivals) {
         ASSERT_TRUE(RemoveFile(*local));
         pane.ShowItem(&item);
+        ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }));
         ASSERT_EQ(pane.Text(), "") << arrival;
         ASSERT_TRUE(ReplaceFile(*local, *file));
         arrive();
+        ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }));
         EXPECT_EQ(pane.Text(), text) << arrival;
         EXPECT_EQ(news.LevelItems().front().title, item.title) << arrival;
     }
+}
+
+TEST_F(NewsWalk, TheTextPaneReadsAnItemsFileBehindTheWindowAndShowsOnlyTheLastItemAsked)
+{
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("今日提示") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    // Each of the day's tips is a file of its own.
+    news.ShowInfoPage(EntryOf("今日提示"));
+    ContentPane& pane = news.Content();
+    ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1 && !pane.Text().empty(); }));
+    const InfoItem held = news.LevelItems()[0];
+    const auto heldFile = ResolveNewsPath(held.filePath.view());
+    ASSERT_TRUE(heldFile);
+    // Another item, in another file: its text as the pane shows it at once.
+    const auto other = std::ranges::find_if(
+        news.LevelItems(), [&](const InfoItem& item) { return ResolveNewsPath(item.filePath.view()) != heldFile; });
+    ASSERT_NE(other, news.LevelItems().end());
+    const InfoItem last = *other;
+    pane.ShowItem(&last);
+    ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }));
+    const std::string lastText = pane.Text(), lastPage = pane.Page();
+    ASSERT_FALSE(lastText.empty());
+    pane.ShowItem(&held);
+    ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }));
+    const std::string heldText = pane.Text();
+
+    // The first item's file is a pipe while a read waits for it, as a read waits for a busy disk; then the file again.
+    const Path kept = Path(*heldFile).concat(".kept");
+    std::filesystem::rename(*heldFile, kept);
+    {
+        test::WaitingFile pipe(*heldFile);
+        ASSERT_TRUE(pipe.Made());
+        const auto asked = std::chrono::steady_clock::now();
+        pane.ShowItem(&held);
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "the window waited for the file";
+        EXPECT_EQ(pane.Text(), "") << "another item's text stands under this one's title";
+        ASSERT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
+        // The next item is asked for while the first one's read is out: only its text shows.
+        pane.ShowItem(&last);
+        pipe.Release();
+        ASSERT_TRUE(WaitUntil([&] { return !test::WaitingFile::SomeoneWaits() && !pane.Reading(); }, 5000));
+        EXPECT_EQ(pane.Text(), lastText);
+        EXPECT_EQ(pane.Page(), lastPage);
+    }
+    std::filesystem::remove(*heldFile);
+    std::filesystem::rename(kept, *heldFile);
+    pane.ShowItem(&held);
+    ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }));
+    EXPECT_EQ(pane.Text(), heldText);
+}
+
+TEST_F(NewsWalk, TheBrowseViewsRefreshDeletesTheCopyBehindTheWindowAndShowsTheTextFetchedAgain)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("今日提示") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowInfoPage(EntryOf("今日提示"));
+    ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1; }));
+    const InfoItem item = news.LevelItems()[0], other = news.LevelItems()[1];
+    auto* browse = dynamic_cast<CVQViewHisLog*>(ActiveVQView(kBrowseViewId));
+    ASSERT_TRUE(browse);
+    ContentPane& pane = browse->Content();
+    browse->ShowItem(item, 0, false);
+    ASSERT_TRUE(WaitUntil([&] { return !pane.Reading() && !browse->ShownText().empty(); }));
+    const std::string text = browse->ShownText();
+    const auto local = ResolveNewsPath(item.filePath.view()), otherFile = ResolveNewsPath(other.filePath.view());
+    ASSERT_TRUE(local && otherFile && *local != *otherFile);
+    const Result<Bytes> before = ReadFile(*local);
+    ASSERT_TRUE(before);
+
+    // While the reader waits for another item's file, the refresh's read is taken the place of before it began: the
+    // read that does carries out its deletion.
+    const Path kept = Path(*otherFile).concat(".kept");
+    std::filesystem::rename(*otherFile, kept);
+    {
+        test::WaitingFile held(*otherFile);
+        ASSERT_TRUE(held.Made());
+        pane.ShowItem(&other);
+        ASSERT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
+        pane.ShowItem(&item);
+        browse->OnVQProcessor(CVQViewHisLog::Refresh, {});
+        pane.ShowItem(&item);
+        held.Release();
+        ASSERT_TRUE(WaitUntil([&] { return !test::WaitingFile::SomeoneWaits() && !pane.Reading(); }, 5000));
+        EXPECT_EQ(browse->ShownText(), "") << "the copy was read, not deleted";
+    }
+    std::filesystem::remove(*otherFile);
+    std::filesystem::rename(kept, *otherFile);
+    ASSERT_TRUE(WaitUntil([&] { return !browse->ShownText().empty(); }, 20000)) << "the text was not fetched again";
+    EXPECT_EQ(browse->ShownText(), text);
+    const Result<Bytes> after = ReadFile(*local);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(*after, *before);
 }
 
 TEST_F(NewsWalk, AnUrgentBroadcastShownAtTheStartGetsItsTextOnceTheMarketsAreReady)
@@ -1689,6 +1787,7 @@ TEST_F(NewsWalk, TodaysTipsReadAgainKeepTheCursorOnTheItemThatTheTextShows)
     ASSERT_EQ(news.List().GetItemData<InfoItem>(0)->title, "盘中快讯：新到的一条");
     EXPECT_EQ(news.List().GetCursorLine(), 2);
     EXPECT_EQ(news.List().GetItemData<InfoItem>(news.List().GetCursorLine())->title, title);
+    ASSERT_TRUE(WaitUntil([&] { return !news.Content().Reading(); }));
     EXPECT_EQ(news.Content().Text(), text);
 
     // The item under the cursor gone, the cursor stays at its line and the text follows it.
