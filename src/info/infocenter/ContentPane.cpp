@@ -24,6 +24,14 @@ namespace {
 constexpr std::string_view kPageMarks[] = {"&nbsp;",  "<title>", "<tr>", "<TR>",     "</FONT>",
                                            "</font>", "<IMG",    "</P>", "<A href=", "<STRONG>"};
 constexpr std::string_view kNoFileTitle = "未发现相关文件";
+
+/// Whether two items show one text: the same item of a list read again.
+bool SameText(const InfoItem& one, const InfoItem& other)
+{
+    return one.kind == other.kind && one.title == other.title && one.filePath == other.filePath &&
+           one.textOffset == other.textOffset && one.textLength == other.textLength;
+}
+
 }  // namespace
 
 std::string HongKongText(std::string_view big5)
@@ -74,15 +82,21 @@ void ContentPane::OnSize(CSize size)
 
 void ContentPane::ShowItem(const InfoItem* item)
 {
+    const bool same = item && m_item && SameText(*item, *m_item);
     m_item = item ? std::optional(*item) : std::nullopt;
-    m_text.clear();
-    m_currentMark = 0;
     if (m_item && m_item->kind != kServerItem) {
-        // Another item's text does not stand under this one's title while its file is read.
-        Present();
+        // Another item's text does not stand under this one's title while its file is read; the same item's stays
+        // while it is read again, as its list is.
+        if (!same) {
+            m_text.clear();
+            m_currentMark = 0;
+            Present();
+        }
         Read(*m_item, false);
         return;
     }
+    m_text.clear();
+    m_currentMark = 0;
     m_reading = 0;
     m_removeAsked = false;
     m_text = m_item ? ServerText(*m_item) : std::string();

@@ -41,8 +41,8 @@ public:
     enum Command : UINT { CopyText = 17441, HtmlMode = 17448 };
 
     /// Shows an item's text, and asks for its file when it is not here yet; none empties the pane. The file is read
-    /// behind the window: the text shows once it is read, and only the last item's; what showed before stays till
-    /// then.
+    /// behind the window: the text shows once it is read, and only the last item's; meanwhile the pane is empty, but
+    /// for the item shown already, whose text stays.
     void ShowItem(const InfoItem* item);
     /// Deletes the local copy of the item shown, and shows it again: its file is asked for anew.
     void FetchAgain();

@@ -42,6 +42,8 @@ public:
     void Scroll();
 
     const std::vector<InfoItem>& Items() const { return m_items; }
+    /// Whether the headlines are being read.
+    bool Reading() const { return m_read != 0; }
     int FirstLine() const { return m_first; }
     int Top() const { return m_top; }
     Look& Settings() { return m_look; }

@@ -47,11 +47,6 @@ constexpr std::pair<UINT, ContentMode> kModeButtons[] = {
     {CVQView_SeeMine::HtmlButton, ContentMode::Html},
 };
 
-bool SameItem(const InfoItem& left, const InfoItem& right)
-{
-    return left.date == right.date && left.time == right.time && left.title == right.title;
-}
-
 }  // namespace
 
 const std::vector<ToolButton>& HongKongLanguageButtons()
@@ -62,6 +57,11 @@ const std::vector<ToolButton>& HongKongLanguageButtons()
         {.id = kFirstLanguageButton + 2, .caption = "English", .tip = "Use English Code Display", .checkable = true},
     };
     return buttons;
+}
+
+bool SameListedItem(const InfoItem& left, const InfoItem& right)
+{
+    return left.date == right.date && left.time == right.time && left.title == right.title;
 }
 
 std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security, bool refresh)
@@ -114,15 +114,22 @@ SecurityItemsRead ReadSecurityItems(const NewsSecurity& security, bool refresh,
     return read;
 }
 
-void SecurityItemRequests::Ask(HWND window, const NewsSecurity& security, const SecurityItemsRead& read)
+void SecurityItemRequests::Ask(HWND window, const NewsSecurity& security, const SecurityItemsRead& read, bool again)
 {
     CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
     for (const auto& [path, titleFile] : read.positionFiles)
         resource.RequestLinkInfoFile(security, path, titleFile, window, position);
     if (resource.IsSharedDataMode())
         return;
-    links = quotes::RequestTitleFile(window, links, SecurityLinks(security));
-    titles = quotes::RequestTitleFile(window, titles, SecurityInfoTitles(security));
+    const auto ask = [&](quotes::RequestId& request, std::string& asked, std::string path) {
+        if (again || path != asked) {
+            request = quotes::RequestTitleFile(window, request, path);
+            // Before the connection nothing is asked: the next read asks again.
+            asked = request >= 0 ? std::move(path) : std::string();
+        }
+    };
+    ask(links, linksAsked, SecurityLinks(security));
+    ask(titles, titlesAsked, SecurityInfoTitles(security));
 }
 
 void SecurityItemRequests::Release()
@@ -130,6 +137,14 @@ void SecurityItemRequests::Release()
     quotes::ReleaseRequest(position);
     quotes::ReleaseRequest(links);
     quotes::ReleaseRequest(titles);
+    linksAsked.clear();
+    titlesAsked.clear();
+}
+
+bool SecurityItemRequests::Answers(const quotes::AnswerNotice* notice) const
+{
+    return notice && notice->request >= 0 &&
+           (notice->request == position || notice->request == links || notice->request == titles);
 }
 
 CVQView_SeeMine::Mode CVQView_SeeMine::ViewMode() const
@@ -246,6 +261,9 @@ int CVQView_SeeMine::OnCreate()
     ShowConversion();
     m_list.onSelect = [this](int line) {
         const InfoItem* item = m_list.GetItemData<InfoItem>(line);
+        // A key pressed while the files are read again: the cursor stays where it took it.
+        if (item && m_linksRead != 0)
+            m_keepAfterRead = *item;
         m_content.ShowItem(item);
         if (item)
             FollowInBrowseView(*item, m_security);
@@ -347,13 +365,13 @@ void CVQView_SeeMine::LoadLinkItems(bool refresh)
 
 void CVQView_SeeMine::TakeLinkItems(SecurityItemsRead read)
 {
+    const bool refreshed = std::exchange(m_removeAsked, false);
     m_linksRead = 0;
-    m_removeAsked = false;
     m_items = std::move(read.items);
-    // Once the files are in memory: a request looks its file up and reads it where it is made.
-    m_requests.Ask(GetSafeHwnd(), m_security, read);
     const std::optional<InfoItem> keep = std::exchange(m_keepAfterRead, std::nullopt);
     ShowItems(keep ? &*keep : nullptr);
+    // Once the files are in memory: a request looks its file up and reads it where it is made.
+    m_requests.Ask(GetSafeHwnd(), m_security, read, refreshed);
 }
 
 void CVQView_SeeMine::LoadTodayItems()
@@ -376,20 +394,24 @@ void CVQView_SeeMine::LoadTodayItems()
 
 void CVQView_SeeMine::ShowItems(const InfoItem* keep)
 {
-    if (m_linksRead != 0)
-        m_keepAfterRead = keep ? std::optional(*keep) : std::nullopt;
+    // Copied first: `keep` may be a row of the list.
+    const std::optional<InfoItem> kept = keep ? std::optional(*keep) : std::nullopt;
     m_list.SetListDataPointer(m_items);
-    const auto kept = keep ? std::ranges::find_if(m_items, [&](const InfoItem& item) { return SameItem(item, *keep); })
-                           : m_items.end();
-    const int record = kept == m_items.end() ? 0 : static_cast<int>(kept - m_items.begin());
+    const auto found =
+        kept ? std::ranges::find_if(m_items, [&](const InfoItem& item) { return SameListedItem(item, *kept); })
+             : m_items.end();
+    const int record = found == m_items.end() ? 0 : static_cast<int>(found - m_items.begin());
     m_list.SetCursorLine(std::max(0, m_list.GetListRecord(record)));
     m_content.ShowItem(m_list.GetSelectedData<InfoItem>());
+    // The read under way puts the cursor there too, unless the user moves it meanwhile.
+    if (m_linksRead != 0)
+        m_keepAfterRead = kept;
 }
 
 void CVQView_SeeMine::ShowBroadcast(const InfoItem& item)
 {
     LoadTodayItems();
-    if (std::ranges::none_of(m_items, [&](const InfoItem& each) { return SameItem(each, item); }))
+    if (std::ranges::none_of(m_items, [&](const InfoItem& each) { return SameListedItem(each, item); }))
         m_items.insert(m_items.begin(), item);
     ShowItems(&item);
 }
@@ -493,16 +515,27 @@ bool CVQView_SeeMine::OnVQProcessor(UINT command, CommandValue argument)
     }
     case Hide:
     case HideToo: HideVQView(*this); return true;
-    case quotes::FEED_NOTICE_DONE: {
-        // A file arrived: the list is read again, the cursor on the item it was on.
-        const InfoItem* cursor = m_list.GetSelectedData<InfoItem>();
+    case quotes::FEED_NOTICE_DONE: FileArrived(quotes::AnswerNotice::From(argument)); return true;
+    default: return CVQView::OnVQProcessor(command, argument);
+    }
+}
+
+void CVQView_SeeMine::FileArrived(const quotes::AnswerNotice* notice)
+{
+    const InfoItem* cursor = m_list.GetSelectedData<InfoItem>();
+    if (ViewMode() != Mode::Links) {
         const auto keep = cursor ? std::optional(*cursor) : std::nullopt;
         Reload(false);
         ShowItems(keep ? &*keep : nullptr);
-        return true;
+        return;
     }
-    default: return CVQView::OnVQProcessor(command, argument);
-    }
+    // Only the answers to the list's own requests: one to a request that it gave up tells nothing new of its files.
+    if (!m_requests.Answers(notice))
+        return;
+    // Read again behind the window, the cursor on its item: also where a key moves it meanwhile.
+    if (m_linksRead == 0)
+        m_keepAfterRead = cursor ? std::optional(*cursor) : std::nullopt;
+    LoadLinkItems(false);
 }
 
 void CVQView_SeeMine::OnContextMenu(CPoint screenPoint)

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "base/Text.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/DC.h"
@@ -29,6 +30,8 @@ constexpr int kTitleMargin = 2, kFrameWidth = 2;
 constexpr int kPointGap = 20;
 /// How far back the diary entries and the items of the information position in the list go.
 constexpr int kListDays = 21;
+/// Where the securities' link files lie among the information files (upper case).
+constexpr std::string_view kLinkFolder = "\\BASEDATA\\INFO\\LINK_";
 
 }  // namespace
 
@@ -94,8 +97,8 @@ void CVQKrvPrice_MineList::LoadSecurityItems(std::string_view code, std::string_
 
 void CVQKrvPrice_MineList::TakeSecurityItems(SecurityItemsRead read)
 {
+    const bool refreshed = std::exchange(m_removeAsked, false);
     m_itemsRead = 0;
-    m_removeAsked = false;
     m_items = std::move(read.items);
     // The user's diary entries on the security join them while the intraday charts mark the diary.
     if (CVQInfoCenterResource::Instance().Settings().chartMarks[IntradayDiary] == 1)
@@ -104,9 +107,9 @@ void CVQKrvPrice_MineList::TakeSecurityItems(SecurityItemsRead read)
                                          m_startDate, kListDays),
                           std::back_inserter(m_items));
     SortInfoItemsByTime(m_items, true);
-    // Once the files are in memory: a request looks its file up and reads it where it is made.
-    m_requests.Ask(GetSafeHwnd(), m_security, read);
     ShowItems();
+    // Once the files are in memory: a request looks its file up and reads it where it is made.
+    m_requests.Ask(GetSafeHwnd(), m_security, read, refreshed);
 }
 
 void CVQKrvPrice_MineList::Refresh()
@@ -117,12 +120,19 @@ void CVQKrvPrice_MineList::Refresh()
 
 void CVQKrvPrice_MineList::ShowItems()
 {
+    // Read again, the list keeps its cursor on the item that it is on.
+    const InfoItem* cursor = GetSelectedData<InfoItem>();
+    const std::optional<InfoItem> kept = cursor ? std::optional(*cursor) : std::nullopt;
     m_shown.clear();
     for (const InfoItem& item : m_items) {
         if (item.date >= m_startDate && m_shown.size() < kMostShown)
             m_shown.push_back(item);
     }
     SetListDataPointer(m_shown);
+    const auto found =
+        std::ranges::find_if(m_shown, [&](const InfoItem& item) { return kept && SameListedItem(item, *kept); });
+    if (found != m_shown.end())
+        SetCursorLine(GetListRecord(static_cast<int>(found - m_shown.begin())), false);
     Place();
 }
 
@@ -169,12 +179,22 @@ bool CVQKrvPrice_MineList::OnVQProcessor(UINT command, CommandValue argument)
         ShowItems();
         return true;
     case quotes::FEED_NOTICE_DONE:
-        // A file of the security arrived: read it again.
-        m_loadedCode.clear();
-        Refresh();
+        if (Counts(quotes::AnswerNotice::From(argument))) {
+            // A file of the security arrived: read it again.
+            m_loadedCode.clear();
+            Refresh();
+        }
         return true;
     default: return CVQKrvNowCursor_MineList::OnVQProcessor(command, argument);
     }
+}
+
+bool CVQKrvPrice_MineList::Counts(const quotes::AnswerNotice* notice) const
+{
+    if (!m_requests.Answers(notice))
+        return false;
+    // The links' title file comes in parts: the list is read again once the last has been merged.
+    return notice->complete || ToUpper(notice->text).find(kLinkFolder) == std::string::npos;
 }
 
 void CVQKrvPrice_MineList::OnContextMenu(CPoint screenPoint)

@@ -29,6 +29,9 @@ public:
     void Refresh();
 
     int StartDate() const { return m_startDate; }
+    /// Whether the security's files are being read.
+    bool Reading() const { return m_itemsRead != 0; }
+    const SecurityItemRequests& Requests() const { return m_requests; }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 
@@ -41,7 +44,10 @@ private:
     /// the list shows what it showed of the same security, and nothing of another.
     void LoadSecurityItems(std::string_view code, std::string_view market, bool remove = false);
     void TakeSecurityItems(SecurityItemsRead read);
+    /// Shows the items from the start date on, the cursor on the item that it was on.
     void ShowItems();
+    /// Whether a notice of an arrived file reads the list again: only for its own requests, the links once whole.
+    bool Counts(const quotes::AnswerNotice* notice) const;
     void Place();
     void ReleaseRequests();
 

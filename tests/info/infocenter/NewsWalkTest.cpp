@@ -27,6 +27,7 @@
 #include "info/infocenter/ScrollInfo.h"
 #include "info/infocenter/SeeMine.h"
 #include "info/infocenter/TodayList.h"
+#include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/saves/WaitingFile.h"
 #include "support/terminal/LiveTerminal.h"
@@ -57,6 +58,38 @@ protected:
         Press(VK_F9);
         // The menu is built again as its files arrive, the broker's index last: its places move until then.
         return WaitUntil([] { return News() && GetActiveVQView() == News() && EntryOf("晨会纪要") >= 0; });
+    }
+
+    /// Brings title files here whole, as the windows ask for them: a read of them then gives the same rows whenever
+    /// it comes, and the answers to the windows' own requests bring nothing new.
+    [[nodiscard]] bool FetchTitleFiles(const std::vector<std::string>& paths)
+    {
+        struct Listener : CVQWnd {
+            Listener() { CreateMessageWindow(); }
+            bool OnVQProcessor(std::uint32_t command, CommandValue argument) override
+            {
+                const auto* notice = quotes::AnswerNotice::From(argument);
+                if (notice && (command == quotes::FEED_NOTICE_NOT_FOUND ||
+                               (command == quotes::FEED_NOTICE_DONE && notice->complete)))
+                    answered.insert(notice->request);
+                return true;
+            }
+            std::set<quotes::RequestId> answered;
+        } listener;
+        std::vector<quotes::RequestId> asked;
+        for (const std::string& path : paths)
+            asked.push_back(quotes::RequestTitleFile(listener.GetSafeHwnd(), quotes::kNoRequest, path));
+        return std::ranges::none_of(asked, [](quotes::RequestId request) { return request < 0; }) && WaitUntil([&] {
+                   return std::ranges::all_of(asked, [&](auto id) { return listener.answered.contains(id); });
+               });
+    }
+    /// A security's link and title files, as the link views ask for them.
+    [[nodiscard]] bool FetchSecurityFiles(std::string_view market, std::string_view code)
+    {
+        NewsSecurity security;
+        security.market = market;
+        security.code = code;
+        return FetchTitleFiles({SecurityLinks(security), SecurityInfoTitles(security)});
     }
 
     test::LiveTerminal terminal{*this,
@@ -256,14 +289,19 @@ TEST_F(NewsWalk, TheBrowseViewFollowsTheCursorOfTheNewsListAndOfTheLinkViewWhile
     const std::string path(news.LevelItems().front().filePath.view());
     const quotes::VQLPARAM_STOCKCODE stock =
         quotes::GetCodeInfo(path.substr(path.rfind('\\') + 1, 6), ToUpper(path.substr(path.rfind('\\') - 2, 2)));
+    ASSERT_TRUE(FetchSecurityFiles(stock.market.view(), stock.code.view()));
     auto* links = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId));
     ASSERT_TRUE(links);
     links->OnVQProcessor(charts::ViewCmd::ShowStock, &stock);
-    ASSERT_TRUE(WaitUntil([&] { return links->Items().size() > 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return !links->Reading() && links->Items().size() > 1; }));
     links->List().SetFocus();
     links->List().SetCursorLine(0);
     Press(VK_DOWN);
-    EXPECT_TRUE(WaitUntil([&] { return browse->Title() == titleOfLine(links->List(), 1); })) << browse->Title();
+    // The answers to the view's own requests read its list again meanwhile: the cursor stays on its item.
+    const std::string chosen = titleOfLine(links->List(), 1);
+    EXPECT_TRUE(WaitUntil([&] { return browse->Title() == chosen; })) << browse->Title();
+    ASSERT_TRUE(links->List().GetSelectedData<InfoItem>());
+    EXPECT_EQ(links->List().GetSelectedData<InfoItem>()->title, chosen);
 }
 
 TEST_F(NewsWalk, LeftAndRightInTheListGoRoundTheTabs)
@@ -772,6 +810,13 @@ TEST_F(NewsWalk, TheTextPaneReadsAnItemsFileBehindTheWindowAndShowsOnlyTheLastIt
     {
         test::WaitingFile pipe(*heldFile);
         ASSERT_TRUE(pipe.Made());
+        // The item shown read again, as its list is: its text stays meanwhile.
+        pane.ShowItem(&held);
+        ASSERT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
+        EXPECT_EQ(pane.Text(), heldText) << "the item's own text went while it was read again";
+        pane.ShowItem(&last);
+        ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }, 5000));
+        ASSERT_EQ(pane.Text(), lastText);
         const auto asked = std::chrono::steady_clock::now();
         pane.ShowItem(&held);
         EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "the window waited for the file";
@@ -1245,9 +1290,11 @@ TEST_F(NewsWalk, TheLinkViewListsTheInformationOfTheChosenPositionBesideTheLinks
     auto* links = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId));
     ASSERT_TRUE(links);
     const quotes::VQLPARAM_STOCKCODE stock = quotes::GetCodeInfo("000001", "SZ");
+    // The position is read once the security's files have been fetched again.
     const auto show = [&](int position) {
         resource.Settings().currentKind = position;
         links->OnVQProcessor(charts::ViewCmd::ShowStock, &stock);
+        links->RefreshItems();
     };
     const auto fromPosition = [&] {
         return std::ranges::count(links->Items(), +kLinkItemType, [](const InfoItem& item) { return +item.typeCode; });
@@ -1260,15 +1307,15 @@ TEST_F(NewsWalk, TheLinkViewListsTheInformationOfTheChosenPositionBesideTheLinks
     // "其它信息" chooses the installation's "个股资讯": its news of the company joins the list, newest first.
     show(1);
     ASSERT_TRUE(WaitUntil([&] {
-        links->OnVQProcessor(quotes::FEED_NOTICE_DONE, nullptr);
-        return fromPosition() > 0;
+        return !links->Reading() && fromPosition() > 0 &&
+               links->Items().size() >= linked + static_cast<std::size_t>(fromPosition());
     }));
-    EXPECT_GE(links->Items().size(), linked + fromPosition());
     EXPECT_TRUE(std::ranges::is_sorted(links->Items(), std::ranges::greater{},
                                        [](const InfoItem& item) { return std::pair(+item.date, +item.time); }));
     // The links' own position gives texts of the link file, which the list holds already: none shows twice.
     resource.Settings().overlayKind = kOverlayKind;
     show(kLinkPosition);
+    ASSERT_TRUE(WaitUntil([&] { return !links->Reading() && links->Items().size() >= linked; }));
     std::set<std::string> texts;
     for (const InfoItem& item : links->Items())
         EXPECT_TRUE(
@@ -1351,25 +1398,11 @@ std::vector<std::string> RowsOf(std::span<const InfoItem> items)
     return rows;
 }
 
-/// The rows once they have stayed the same for a while: the security's files have come and been read again.
-template <class Rows>
-std::vector<std::string> SettledRows(test::UiTest& test, const Rows& rows)
-{
-    std::vector<std::string> last;
-    for (int looks = 0; looks < 40; ++looks) {
-        const auto looked = std::chrono::steady_clock::now();
-        (void)test.WaitUntil(
-            [&] { return std::chrono::steady_clock::now() - looked > std::chrono::milliseconds(500); });
-        if (std::vector<std::string> now = rows(); !now.empty() && std::exchange(last, now) == now)
-            break;
-    }
-    return last;
-}
-
 TEST_F(NewsWalk, TheLinkViewAndTodaysListReadASecuritysFilesBehindTheWindowAndShowOnlyTheLastSecurityAsked)
 {
     using namespace std::chrono_literals;
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    ASSERT_TRUE(FetchSecurityFiles("SZ", "000001"));
     const quotes::VQLPARAM_STOCKCODE bank = quotes::GetCodeInfo("000001", "SZ");
     const quotes::VQLPARAM_STOCKCODE other = quotes::GetCodeInfo("000002", "SZ");
     ASSERT_FALSE(other.code.empty());
@@ -1396,10 +1429,11 @@ TEST_F(NewsWalk, TheLinkViewAndTodaysListReadASecuritysFilesBehindTheWindowAndSh
     };
     const auto linkRows = [&] { return RowsOf(links->Items()); };
     showLinks(bank);
-    const std::vector<std::string> bankLinks = SettledRows(*this, linkRows);
-    ASSERT_THAT(bankLinks, testing::Not(testing::IsEmpty()));
+    ASSERT_TRUE(WaitUntil([&] { return !links->Reading() && !links->Items().empty(); }));
+    const std::vector<std::string> bankLinks = linkRows();
     heldRead(showLinks, linkRows);
-    EXPECT_EQ(SettledRows(*this, linkRows), bankLinks);
+    EXPECT_TRUE(WaitUntil([&] { return !links->Reading(); }));
+    EXPECT_EQ(linkRows(), bankLinks);
     std::filesystem::remove(otherLinks);
 
     CVQMainFrame* frame = GetVQMainFrame();
@@ -1413,11 +1447,133 @@ TEST_F(NewsWalk, TheLinkViewAndTodaysListReadASecuritysFilesBehindTheWindowAndSh
     CVQKrvPrice_MineList* list = CVQInfoCenterResource::Instance().TodayList();
     ASSERT_TRUE(list);
     const auto todayRows = [&] { return RowsOf(list->Shown()); };
-    const std::vector<std::string> bankToday = SettledRows(*this, todayRows);
-    ASSERT_THAT(bankToday, testing::Not(testing::IsEmpty()));
+    ASSERT_TRUE(WaitUntil([&] { return !list->Reading() && !list->Shown().empty(); }));
+    const std::vector<std::string> bankToday = todayRows();
     heldRead(showToday, todayRows);
-    EXPECT_EQ(SettledRows(*this, todayRows), bankToday);
+    EXPECT_TRUE(WaitUntil([&] { return !list->Reading(); }));
+    EXPECT_EQ(todayRows(), bankToday);
     std::filesystem::remove(otherLinks);
+}
+
+TEST_F(NewsWalk, AFileThatArrivesReadsTheLinkViewAndTodaysListAgainWithTheCursorOnItsItemWhereAKeyMovesIt)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    ASSERT_TRUE(FetchSecurityFiles("SZ", "000001"));
+    NewsSecurity bank;
+    const Path titles = *ResolveNewsPath(SecurityInfoTitles(bank));
+    const Path kept = Path(titles).concat(".kept");
+    // The items of the link file, which a read without the title index still gives.
+    const auto linkFile = ResolveNewsPath(SecurityLinks(bank));
+    ASSERT_TRUE(linkFile);
+    std::set<std::string> linked;
+    for (const InfoItem& item : LoadInfoItems(*linkFile, SecurityLinks(bank)))
+        linked.insert(item.title.str());
+    // The title index is a pipe while the list is read again, as a read waits for a busy disk: a key moves the cursor
+    // meanwhile, to an item of the link file.
+    const auto readAgainUnderAKey = [&](CVQSelectList& list, const quotes::AnswerNotice& arrival, auto arrive,
+                                        auto reading) -> std::string {
+        int line = 1;
+        while (line < list.GetLineCount() && !linked.contains(list.GetItemData<InfoItem>(line)->title.str()))
+            ++line;
+        EXPECT_LT(line, list.GetLineCount()) << "no item of the link file below the first line";
+        if (line >= list.GetLineCount())
+            return {};
+        list.SetFocus();
+        list.SetCursorLine(line - 1);
+        std::filesystem::rename(titles, kept);
+        test::WaitingFile held(titles);
+        EXPECT_TRUE(held.Made());
+        arrive(arrival);
+        EXPECT_TRUE(reading());
+        EXPECT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
+        Press(VK_DOWN);
+        const std::string chosen = list.GetItemData<InfoItem>(line)->title.str();
+        EXPECT_EQ(list.GetSelectedData<InfoItem>()->title, chosen);
+        held.Release();
+        EXPECT_TRUE(WaitUntil([&] { return !test::WaitingFile::SomeoneWaits() && !reading(); }, 5000));
+        EXPECT_EQ(list.GetSelectedData<InfoItem>()->title, chosen) << "read without the title index";
+        // The index back, the list read again gives its items too.
+        std::filesystem::remove(titles);
+        std::filesystem::rename(kept, titles);
+        arrive(arrival);
+        EXPECT_TRUE(WaitUntil([&] { return !reading(); }, 5000));
+        return chosen;
+    };
+
+    auto* links = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId));
+    ASSERT_TRUE(links);
+    const quotes::VQLPARAM_STOCKCODE stock = quotes::GetCodeInfo("000001", "SZ");
+    links->OnVQProcessor(charts::ViewCmd::ShowStock, &stock);
+    ASSERT_TRUE(WaitUntil([&] { return !links->Reading() && links->Items().size() > 2; }));
+    const std::string chosen = readAgainUnderAKey(
+        links->List(), {.request = links->Requests().titles, .complete = true},
+        [&](const quotes::AnswerNotice& notice) { links->OnVQProcessor(quotes::FEED_NOTICE_DONE, &notice); },
+        [&] { return links->Reading(); });
+    ASSERT_FALSE(chosen.empty());
+    ASSERT_TRUE(links->List().GetSelectedData<InfoItem>());
+    EXPECT_EQ(links->List().GetSelectedData<InfoItem>()->title, chosen);
+
+    TodayInfoRequest request{.parent = GetVQMainFrame(),
+                             .at = {200, 150},
+                             .startDate = SubtractDays(Clock::Today(), 3650),
+                             .market = "SZ",
+                             .code = "000001"};
+    ShowTodayInfo(request);
+    CVQKrvPrice_MineList* list = CVQInfoCenterResource::Instance().TodayList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(WaitUntil([&] { return !list->Reading() && list->Shown().size() > 2; }));
+    const std::string todays = readAgainUnderAKey(
+        *list, {.request = list->Requests().titles, .complete = true},
+        [&](const quotes::AnswerNotice& notice) { list->OnVQProcessor(quotes::FEED_NOTICE_DONE, &notice); },
+        [&] { return list->Reading(); });
+    ASSERT_FALSE(todays.empty());
+    ASSERT_TRUE(list->GetSelectedData<InfoItem>());
+    EXPECT_EQ(list->GetSelectedData<InfoItem>()->title, todays);
+}
+
+TEST_F(NewsWalk, TheLinkViewAndTodaysListAreReadAgainOnlyForTheAnswersToTheirOwnRequestsWhichTheyMakeOnce)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    auto* links = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId));
+    ASSERT_TRUE(links);
+    const quotes::VQLPARAM_STOCKCODE stock = quotes::GetCodeInfo("000001", "SZ");
+    links->OnVQProcessor(charts::ViewCmd::ShowStock, &stock);
+    TodayInfoRequest request{.parent = GetVQMainFrame(),
+                             .at = {200, 150},
+                             .startDate = SubtractDays(Clock::Today(), 120),
+                             .market = "SZ",
+                             .code = "000001"};
+    ShowTodayInfo(request);
+    CVQKrvPrice_MineList* list = CVQInfoCenterResource::Instance().TodayList();
+    ASSERT_TRUE(list);
+    // Each list asks for the security's files once: their answers read it again, and then it rests.
+    ASSERT_TRUE(WaitUntil([&] { return !links->Items().empty() && !list->Shown().empty(); }));
+    const auto reading = [&] { return links->Reading() || list->Reading(); };
+    ASSERT_TRUE(WaitUntil([&] { return !reading(); }));
+    int readings = 0;
+    bool wasReading = false;
+    (void)WaitUntil([&] { return (readings += !std::exchange(wasReading, reading()) && wasReading) > 20; }, 3000);
+    EXPECT_LE(readings, 20) << "the lists are read again and again";
+
+    ASSERT_TRUE(WaitUntil([&] { return !reading(); }));
+    const quotes::AnswerNotice another{
+        .text = "..\\basedata\\info\\info_sz\\SZ000001.hti", .request = 1 << 30, .complete = true};
+    links->OnVQProcessor(quotes::FEED_NOTICE_DONE, &another);
+    list->OnVQProcessor(quotes::FEED_NOTICE_DONE, &another);
+    EXPECT_FALSE(links->Reading()) << "another request's answer read the link view again";
+    EXPECT_FALSE(list->Reading()) << "another request's answer read today's list again";
+    // Of their own, the links' title file counts for today's list once it is whole.
+    const quotes::AnswerNotice part{.text = "..\\basedata\\info\\link_sz\\SZ000001.hlk",
+                                    .request = list->Requests().links};
+    list->OnVQProcessor(quotes::FEED_NOTICE_DONE, &part);
+    EXPECT_FALSE(list->Reading());
+    quotes::AnswerNotice whole = part;
+    whole.complete = true;
+    list->OnVQProcessor(quotes::FEED_NOTICE_DONE, &whole);
+    EXPECT_TRUE(list->Reading());
+    const quotes::AnswerNotice own{.request = links->Requests().links};
+    links->OnVQProcessor(quotes::FEED_NOTICE_DONE, &own);
+    EXPECT_TRUE(links->Reading());
 }
 
 TEST_F(NewsWalk, TheTickerScrollsTheWeeksHeadlinesRestingEachAtTheTopAndStartsAgain)
@@ -1486,10 +1642,11 @@ TEST_F(NewsWalk, TheTickerReadsItsHeadlinesBehindTheWindowAndKeepsThemMeanwhile)
                                          4083, {0, 0, 300, 40});
     auto* ticker = dynamic_cast<CVQView_ScrollInfo*>(made.get());
     ASSERT_TRUE(ticker);
+    ASSERT_TRUE(FetchTitleFiles({std::string(kHeadlineFile)}));
     ticker->Scroll();
     const auto rows = [&] { return RowsOf(ticker->Items()); };
-    const std::vector<std::string> shown = SettledRows(*this, rows);
-    ASSERT_THAT(shown, testing::Not(testing::IsEmpty()));
+    ASSERT_TRUE(WaitUntil([&] { return !ticker->Reading() && !ticker->Items().empty(); }));
+    const std::vector<std::string> shown = rows();
 
     // The headlines are a pipe while a read waits for it, as a read waits for a busy disk; then the file again.
     const Path file = DataRoot() / "basedata" / "info" / "info_048.hti";
@@ -1506,7 +1663,8 @@ TEST_F(NewsWalk, TheTickerReadsItsHeadlinesBehindTheWindowAndKeepsThemMeanwhile)
     ASSERT_TRUE(WaitUntil([] { return !test::WaitingFile::SomeoneWaits(); }, 5000));
     std::filesystem::rename(kept, file);
     ticker->Reload(false, false);
-    EXPECT_EQ(SettledRows(*this, rows), shown);
+    ASSERT_TRUE(WaitUntil([&] { return !ticker->Reading(); }));
+    EXPECT_EQ(rows(), shown);
 }
 
 TEST_F(NewsWalk, TheBrokersTransferListsStandBetweenTheNewsSetsAndTheTopics)
