@@ -13,6 +13,7 @@
 #include "frameworkapi/quoteengine/Intraday.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/chart/AwaitBars.h"
 #include "support/terminal/LiveTerminal.h"
 
 #include <algorithm>
@@ -126,6 +127,9 @@ protected:
     /// The chart's 5-minute bars of the day, once it shows those of the days before, which nothing here touches.
     std::vector<analysisdata> ChartBarsOf(int date)
     {
+        // A period chosen is read behind the window: until that read is in, the bars are the period's before.
+        if (Chart())
+            AwaitBars(*this, *Chart());
         EXPECT_TRUE(WaitUntil([&] {
             return Chart() && !Chart()->GetLoadedBars().empty() && Chart()->GetLoadedBars().front().date < date;
         }));

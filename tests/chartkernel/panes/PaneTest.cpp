@@ -387,6 +387,7 @@ TEST_F(Panes, SecondBarsAreListedWithTheirTimeAndDoNotEditDays)
         SCOPED_TRACE(period);
         editor.periods.clear();
         chart->ChangePeriod(period);
+        AwaitBars(*chart);
         Pane().ShowKDataView(true);
         Pump();
         auto& list = dynamic_cast<CVQWndKDataList&>(*CVQKDataView::Visible()->GetMainVQWnd());

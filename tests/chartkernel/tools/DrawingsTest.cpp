@@ -124,10 +124,10 @@ TEST_F(Drawings, AnchorsStayOnTheirBarsThroughZoomPeriodAndRestart)
     EXPECT_TRUE(Last().IsFocus());
 
     chart->ChangePeriod(Period::Week);
-    Pump();
+    AwaitBars(*chart);
     EXPECT_EQ(Count(), 0u);
     chart->ChangePeriod(Period::Day);
-    Pump();
+    AwaitBars(*chart);
     Start();
     ASSERT_EQ(Count(), 1u);
     EXPECT_EQ(Last().Dates()[0], date);
@@ -145,7 +145,7 @@ TEST_F(Drawings, AnIntradayAnchorIsFoundByItsDateAndTimeTogether)
     for (const int period : {Period::Minute5, Period::Second15}) {
         SCOPED_TRACE(period);
         chart->ChangePeriod(period);
-        Pump();
+        AwaitBars(*chart);
         const VQPRICE_KCHARTCTRL& ctrl = chart->m_KChartCtrl;
         ASSERT_EQ(ctrl.count, 5);
         const struct {

@@ -45,19 +45,22 @@ protected:
         }));
         const std::size_t tradesBefore = board.Trades().size();
         int compared = 0;
-        for (int refresh = 0; refresh < 60 && compared < 10; ++refresh) {
+        // Ten refreshes that show both a book and its queues, however long the feed takes on a loaded machine.
+        EXPECT_TRUE(WaitUntil([&] {
             StepTimers(500);
             const stock_hq& shown = board.Quote();
-            ASSERT_TRUE(shown.queues);
-            // On a loaded machine a refresh can fall between a book and the queues that follow it.
+            if (!shown.queues) {
+                ADD_FAILURE() << "the board shows no queues";
+                return true;
+            }
+            // A refresh can fall between a book and the queues that follow it.
             if (shown.book.ask.prices[0] == 0 || shown.book.bid.prices[0] == 0 || shown.queues->ask.price == 0 ||
                 shown.queues->bid.price == 0)
-                continue;
+                return false;
             EXPECT_EQ(std::pair(shown.queues->ask.price, shown.queues->bid.price),
                       std::pair(shown.book.ask.prices[0], shown.book.bid.prices[0]));
-            ++compared;
-        }
-        EXPECT_GE(compared, 10);
+            return ++compared >= 10;
+        }));
         EXPECT_TRUE(WaitUntil([&] {
             StepTimers(500);
             return board.Trades().size() > tradesBefore;

@@ -9,6 +9,7 @@
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "trading/accounts/groupaccounts/QueryLists.h"
 #include "trading/core/api/PriceModes.h"
+#include "trading/core/api/RecordSecurity.h"
 #include "trading/core/api/TradeTexts.h"
 
 namespace tt::trading::groupaccounts {
@@ -119,9 +120,7 @@ std::vector<ComponentEntry> MembersOf(const baskets::CVQBasketStore& store, cons
         if (row.code.view() == baskets::kCashCode)
             continue;
         ComponentEntry& member = members.emplace_back();
-        member.code = row.code.view();
-        member.name = row.name.view();
-        member.market = row.market.view();
+        CopySecurity(member, row);
         member.quantity = row.quantity;
         member.weight = row.weightRatio;
     }

@@ -10,6 +10,7 @@
 #include "quotes/hub/api/Requests.h"
 #include "trading/core/api/EtfLists.h"
 #include "trading/core/api/PassWait.h"
+#include "trading/core/api/RecordSecurity.h"
 #include "trading/core/api/UserInfoMgr.h"
 #include "trading/core/fundgroups/Refresh.h"
 #include "trading/core/fundgroups/api/FundGroups.h"
@@ -32,9 +33,7 @@ CUserInfoMgr& Accounts()
 struFundGroups RecordOf(const VQStockCode_Packet& code)
 {
     struFundGroups record;
-    record.code = code.code.view();
-    record.name = code.name.view();
-    record.market = code.market.view();
+    CopySecurity(record, code);
     return record;
 }
 

@@ -220,10 +220,8 @@ void PairTicket::SetCode(const SecurityKey& security)
 
 bool PairTicket::RefreshQuotes()
 {
-    const auto quote = quotes::GetQuoteByCode(m_quote.code, m_quote.market);
-    if (m_quote.code.empty() || !quote)
+    if (!ReadQuoteAgain(m_quote))
         return false;
-    m_quote = *quote;
     const bool others = LoadOtherQuotes();
     SetPriceMode(m_mode);
     ShowFigures();

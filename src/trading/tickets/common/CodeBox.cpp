@@ -36,6 +36,14 @@ bool FollowSecurity(HWND window, int& request, const SecurityKey& security, stoc
     return true;
 }
 
+bool ReadQuoteAgain(stock_hq& quote)
+{
+    const auto known = quote.market.empty() ? std::nullopt : quotes::GetQuoteByCode(quote.code, quote.market);
+    if (known)
+        quote = *known;
+    return known.has_value();
+}
+
 CVQEdit& CodeBox::Create(CWnd& parent, Kinds kinds)
 {
     m_kinds = kinds;

@@ -217,8 +217,7 @@ void OrderPanel::TakeOverCode()
 
 void OrderPanel::RefreshQuoteLine()
 {
-    if (const auto quote = m_quote.market.empty() ? std::nullopt : quotes::GetQuoteByCode(m_quote.code, m_quote.market))
-        m_quote = *quote;
+    ReadQuoteAgain(m_quote);
     if (m_awaitingPrice && m_quote[Field::Last] > 0) {
         m_awaitingPrice = false;
         if (m_price <= 0) {

@@ -167,7 +167,11 @@ std::string OptionConfirmText(const OptionOrderParam& order, std::string_view na
     return text + Format("备兑标志：%s\r\n", CoveredWord(order.kind.cCovered));
 }
 
-CVQWnd_OptionTrade::CVQWnd_OptionTrade(TicketAccount& account, int side) : CVQWnd_BaseTrade(account, side) {}
+/// The name above the book, and the long and short positions with what may be opened.
+CVQWnd_OptionTrade::CVQWnd_OptionTrade(TicketAccount& account, int side)
+    : CVQWnd_BaseTrade(account, side, {.positionPairs = {0, 1, 2}})
+{
+}
 
 void CVQWnd_OptionTrade::CreateCtrl()
 {

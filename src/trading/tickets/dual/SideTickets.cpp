@@ -16,48 +16,28 @@
 #include "trading/tickets/dual/Pages.h"
 #include "trading/tickets/dual/Settings.h"
 
-#include <numeric>
+#include <algorithm>
 
 namespace tt::trading::dual {
-
-// --- Stock tickets ---
-
-CVQWnd_StockTrade::CVQWnd_StockTrade(TicketAccount& account, int side) : CVQWnd_BaseTrade(account, side)
-{
-    m_mode = side;
-}
-
-void CVQWnd_StockTrade::CreateCtrl()
-{
-    CVQWnd_BaseTrade::CreateCtrl();
-    m_modeItem->Control<CComboBox>().SetItems({"买入", "卖出"});
-    // The most that may be ordered comes only to the ticket that asked (see QueryStockMaxQty): the other ticket may
-    // trade another security, or the same one the other way.
-    m_group.UpdateData(false);
-    OnQueryQty();
-}
-
-void CVQWnd_StockTrade::OnQueryQty()
-{
-    ReadBoxes();
-    const bool buys = m_mode == 0;
-    if (m_priceType == (buys ? PT_STK_ASK1 : PT_STK_BID1))
-        SetPriceType(buys ? PT_STK_BID1 : PT_STK_ASK1, true);
-    m_sendItem->SetText(buys ? "买入" : "卖出").SetTextColor(buys ? TradeColor::Red : TradeColor::Green);
-    m_positionCaptions[1]->SetText(buys ? "可买" : "可卖");
-    m_positionCaptions[0]->SetText("持仓");
-    m_group.UpdateData(false);
-    PlacePositionRow();
-    QueryStockMaxQty(buys ? SIDE_BUY : SIDE_SELL, buys ? 0 : 1);
-    Invalidate();
-}
-
-bool CVQWnd_StockTrade::OnOrderCommand()
-{
-    return SendStockOrder(m_mode == 0 ? SIDE_BUY : SIDE_SELL);
-}
-
 namespace {
+
+/// Both tickets of a securities account, stock or credit: the name beside the code, then what the chosen way may
+/// order and the position.
+const TicketLayout kSecuritiesLayout{.nameBesideCode = true, .positionPairs = {1, 0}};
+
+constexpr TradeWay kStockWays[] = {
+    {"买入", SIDE_BUY, 0, "可买"},
+    {"卖出", SIDE_SELL, 0, "可卖"},
+};
+
+constexpr TradeWay kCreditWays[] = {
+    {"买入", SIDE_BUY, 0, "可买"},
+    {"融资买入", SIDE_BUY, CREDIT_FINANCING_BUY, "可融资买"},
+    {"买券还券", SIDE_BUY, CREDIT_BUY_TO_RETURN, "可买"},
+    {"卖出", SIDE_SELL, 0, "可卖"},
+    {"融券卖出", SIDE_SELL, CREDIT_LENDING_SELL, "可融券卖"},
+    {"卖券还款", SIDE_SELL, CREDIT_SELL_TO_REPAY, "可卖"},
+};
 
 /// The lines of a stock order in the question of the simultaneous order.
 std::string StockOrderText(const StockOrderParam& order, std::string_view name)
@@ -69,82 +49,36 @@ std::string StockOrderText(const StockOrderParam& order, std::string_view name)
 
 }  // namespace
 
-std::string CVQWnd_StockTrade::FormatConfirmText() const
+CVQWnd_SecuritiesTrade::CVQWnd_SecuritiesTrade(TicketAccount& account, int side, std::span<const TradeWay> ways)
+    : CVQWnd_BaseTrade(account, side, kSecuritiesLayout), m_ways(ways)
 {
-    return HasDraft() ? StockOrderText(std::get<StockOrderParam>(m_drafts.front()), Name()) : std::string();
+    const auto sells = std::ranges::find(ways, SIDE_SELL, &TradeWay::side);
+    m_mode = side ? static_cast<int>(sells - ways.begin()) : 0;
 }
 
-void CVQWnd_StockTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+const TradeWay& CVQWnd_SecuritiesTrade::Way() const
 {
-    if (!IsWindowVisible() && wParam != ACCTNOTIFY_WPARAM)
-        return;
-    if (wParam == FUN_STOCK_ORDER) {
-        ShowOrderAnswer(OrderAnswer(lParam));
-    } else if (wParam == FUN_STOCK_MAX_QTY && (lParam == 0 || lParam == 1)) {
-        const auto row = m_account.FirstRow<tagAns_Fun1014>(static_cast<int>(lParam));
-        m_openable = !row ? 0 : row->llMaxQty > 0 ? std::int64_t{row->llMaxQty} : std::int64_t{row->nMaxQty};
-        ShowPosition(1, m_openable);
-    } else {
-        CVQWnd_BaseTrade::OnTradeNotify(wParam, lParam);
-    }
-    Invalidate();
+    return m_ways[std::clamp(m_mode, 0, static_cast<int>(m_ways.size()) - 1)];
 }
 
-// --- Credit tickets ---
-
-namespace {
-
-struct CreditWay {
-    std::string_view caption;
-    char side;
-    char kind;                   ///< the credit kind; 0 for a trade on collateral, which goes as a stock order
-    std::string_view available;  ///< the figure after the position
-    bool CreditLimit() const { return kind == CREDIT_FINANCING_BUY || kind == CREDIT_LENDING_SELL; }
-    int Sub() const { return side == SIDE_BUY ? 0 : 1; }
-};
-constexpr CreditWay kCreditWays[] = {
-    {"买入", SIDE_BUY, 0, "可买"},
-    {"融资买入", SIDE_BUY, CREDIT_FINANCING_BUY, "可融资买"},
-    {"买券还券", SIDE_BUY, CREDIT_BUY_TO_RETURN, "可买"},
-    {"卖出", SIDE_SELL, 0, "可卖"},
-    {"融券卖出", SIDE_SELL, CREDIT_LENDING_SELL, "可融券卖"},
-    {"卖券还款", SIDE_SELL, CREDIT_SELL_TO_REPAY, "可卖"},
-};
-
-/// The way of a mode, the nearest one for a mode out of range.
-const CreditWay& WayOf(int mode)
-{
-    return kCreditWays[std::clamp(mode, 0, static_cast<int>(std::size(kCreditWays)) - 1)];
-}
-
-}  // namespace
-
-CVQWnd_CreditTrade::CVQWnd_CreditTrade(TicketAccount& account, int side) : CVQWnd_BaseTrade(account, side)
-{
-    m_mode = side ? 3 : 0;
-}
-
-void CVQWnd_CreditTrade::CreateCtrl()
+void CVQWnd_SecuritiesTrade::CreateCtrl()
 {
     CVQWnd_BaseTrade::CreateCtrl();
     std::vector<std::string> ways;
-    for (const CreditWay& way : kCreditWays)
+    for (const TradeWay& way : m_ways)
         ways.emplace_back(way.caption);
     m_modeItem->Control<CComboBox>().SetItems(ways);
-    // As a stock ticket, it hears only the answers to its own questions for the most that may be ordered.
+    // The most that may be ordered comes only to the ticket that asked (see QueryStockMaxQty): the other ticket may
+    // trade another security, or the same one the other way.
     m_group.UpdateData(false);
     OnQueryQty();
 }
 
-char CVQWnd_CreditTrade::GetDirection() const
-{
-    return WayOf(m_mode).side;
-}
-
-void CVQWnd_CreditTrade::OnQueryQty()
+void CVQWnd_SecuritiesTrade::OnQueryQty()
 {
     ReadBoxes();
-    const CreditWay& way = WayOf(m_mode);
+    const TradeWay& way = Way();
+    OnWayChosen(way);
     const bool buys = way.side == SIDE_BUY;
     m_sendItem->SetText(way.caption).SetTextColor(buys ? TradeColor::Red : TradeColor::Green);
     m_positionCaptions[0]->SetText("持仓");
@@ -158,13 +92,13 @@ void CVQWnd_CreditTrade::OnQueryQty()
     Invalidate();
 }
 
-bool CVQWnd_CreditTrade::OnOrderCommand()
+bool CVQWnd_SecuritiesTrade::OnOrderCommand()
 {
-    const CreditWay& way = WayOf(m_mode);
+    const TradeWay& way = Way();
     return way.kind ? SendCreditOrder(way.side, way.kind, way.Sub()) : SendStockOrder(way.side);
 }
 
-std::string CVQWnd_CreditTrade::FormatConfirmText() const
+std::string CVQWnd_SecuritiesTrade::FormatConfirmText() const
 {
     if (!HasDraft())
         return {};
@@ -176,15 +110,16 @@ std::string CVQWnd_CreditTrade::FormatConfirmText() const
                   static_cast<long long>(order.llQty), verb, PriceFromInt(order.nPrice));
 }
 
-void CVQWnd_CreditTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
+void CVQWnd_SecuritiesTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
 {
     if (!IsWindowVisible() && wParam != ACCTNOTIFY_WPARAM)
         return;
+    const bool maxQty = wParam == FUN_CREDIT_MAX_QTY || wParam == FUN_STOCK_MAX_QTY;
     if (wParam == FUN_CREDIT_ORDER || wParam == FUN_STOCK_ORDER) {
         ShowOrderAnswer(OrderAnswer(lParam));
-    } else if (wParam == FUN_CREDIT_MAX_QTY || wParam == FUN_STOCK_MAX_QTY) {
+    } else if (maxQty && (lParam == 0 || lParam == 1)) {
         // Only the answer to the way now chosen.
-        if (WayOf(m_mode).CreditLimit() != (wParam == FUN_CREDIT_MAX_QTY))
+        if (Way().CreditLimit() != (wParam == FUN_CREDIT_MAX_QTY))
             return;
         const auto sub = static_cast<int>(lParam);
         const auto credit = m_account.FirstRow<tagAns_Fun1051>(sub);
@@ -198,6 +133,28 @@ void CVQWnd_CreditTrade::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         CVQWnd_BaseTrade::OnTradeNotify(wParam, lParam);
     }
     Invalidate();
+}
+
+// --- Stock tickets ---
+
+CVQWnd_StockTrade::CVQWnd_StockTrade(TicketAccount& account, int side)
+    : CVQWnd_SecuritiesTrade(account, side, kStockWays)
+{
+}
+
+void CVQWnd_StockTrade::OnWayChosen(const TradeWay& way)
+{
+    // Following the book's far side becomes following the near side of the new direction.
+    const bool buys = way.side == SIDE_BUY;
+    if (m_priceType == (buys ? PT_STK_ASK1 : PT_STK_BID1))
+        SetPriceType(buys ? PT_STK_BID1 : PT_STK_ASK1, true);
+}
+
+// --- Credit tickets ---
+
+CVQWnd_CreditTrade::CVQWnd_CreditTrade(TicketAccount& account, int side)
+    : CVQWnd_SecuritiesTrade(account, side, kCreditWays)
+{
 }
 
 }  // namespace tt::trading::dual

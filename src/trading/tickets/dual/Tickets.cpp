@@ -166,8 +166,8 @@ int CalcAutoBookPrice(const stock_hq& quote, char kind, int quantity)
     return result;
 }
 
-CVQWnd_BaseTrade::CVQWnd_BaseTrade(TicketAccount& account, int side)
-    : m_account(account), m_side(side), m_priceType(GetDefaultPriceType(account.Type()))
+CVQWnd_BaseTrade::CVQWnd_BaseTrade(TicketAccount& account, int side, TicketLayout layout)
+    : m_account(account), m_side(side), m_layout(std::move(layout)), m_priceType(GetDefaultPriceType(account.Type()))
 {
     m_group.SetObserver(this);
 }
@@ -266,7 +266,7 @@ void CVQWnd_BaseTrade::ResetCtrlPos(const CRect& area)
     const CRect book{l + kBookLeft, t + 21, area.right - 1, t + 21 + 203};
     m_positionRow = {mode.left, priceBottom + 63, book.left - kRowGap, priceBottom + 83};
     PlacePositionRow();
-    if (NameBesideCode()) {
+    if (m_layout.nameBesideCode) {
         const CRect codeBox = m_codeItem->GetRect();
         m_codeItem->Place({codeBox.left, codeBox.top, codeBox.left + 66, codeBox.bottom});
         m_nameItem->Place({codeBox.left + 68, codeBox.top, l + 205, codeBox.bottom});
@@ -287,7 +287,7 @@ void CVQWnd_BaseTrade::ReadBoxes()
 /// Each caption and value as wide as its text, within the row before the book.
 void CVQWnd_BaseTrade::PlacePositionRow()
 {
-    const std::vector<int> pairs = PositionPairs();
+    const std::vector<int>& pairs = m_layout.positionPairs;
     int used = (2 * static_cast<int>(pairs.size()) - 1) * kRowGap;
     for (const int pair : pairs)
         used += m_positionCaptions[pair]->TextWidth() + m_positionValues[pair]->TextWidth() + 2 * kCaptionMargin;
@@ -605,8 +605,7 @@ bool CVQWnd_BaseTrade::OnVQProcessor(UINT command, CommandValue argument)
         return OnEnter();
     if (command != quotes::FEED_NOTICE_PARTIAL && command != quotes::FEED_NOTICE_DONE)
         return CVQWnd_Base::OnVQProcessor(command, argument);
-    if (const auto quote = m_quote.market.empty() ? std::nullopt : quotes::GetQuoteByCode(m_quote.code, m_quote.market))
-        m_quote = *quote;
+    ReadQuoteAgain(m_quote);
     Invalidate();
     return true;
 }

@@ -10,6 +10,9 @@
 #include "trading/tickets/common/api/WndBase.h"
 #include "trading/tickets/dual/PriceEntry.h"
 
+#include <span>
+#include <string_view>
+
 namespace tt::trading::dual {
 
 /// Where the price of an order comes from; the ids are those of the price-type menu.
@@ -69,10 +72,18 @@ struct TicketState {
     double autoPrice = 0;     ///< the automatic book price, whatever the ticket's own type
 };
 
+/// How a ticket lays out what it shows of its security.
+struct TicketLayout {
+    /// The security's name beside a narrower code box, rather than above the book.
+    bool nameBesideCode = false;
+    /// The pairs of position caption and value that the ticket shows, from the left.
+    std::vector<int> positionPairs;
+};
+
 /// The base of every ticket of the panel. Ticket one has side 0, ticket two side 1.
 class CVQWnd_BaseTrade : public CVQWnd_Base, public CVQZRTCtrlGroup_Observer {
 public:
-    CVQWnd_BaseTrade(TicketAccount& account, int side);
+    CVQWnd_BaseTrade(TicketAccount& account, int side, TicketLayout layout);
     ~CVQWnd_BaseTrade() override;
 
     int Side() const { return m_side; }
@@ -166,10 +177,6 @@ protected:
     const stock_hq& Quote() const { return m_quote; }
     void LoadSecurity(bool notify);
     void SetPriceType(int id, bool apply);
-    /// The pairs of position caption and value that the ticket shows, from the left.
-    virtual std::vector<int> PositionPairs() const { return {0, 1, 2}; }
-    /// The security's name beside a narrower code box, rather than above the book.
-    virtual bool NameBesideCode() const { return false; }
     /// Lays the row out again, as after a caption changed.
     void PlacePositionRow();
     void ShowPosition(int pair, std::int64_t value);
@@ -188,6 +195,7 @@ protected:
 
     TicketAccount& m_account;
     int m_side;
+    const TicketLayout m_layout;
     int m_mode = 0;
     double m_quantity = 0;
     double m_price = 0;
@@ -250,40 +258,55 @@ private:
     std::vector<VQCtrlGroup_Item*> m_focusOrder;
 };
 
+/// One way of ordering of a securities ticket, a line of its direction box.
+struct TradeWay {
+    std::string_view caption;    ///< in the direction box and on the order button
+    char side;                   ///< SIDE_BUY or SIDE_SELL
+    char kind;                   ///< the credit kind; 0 for a plain trade, which goes as a stock order
+    std::string_view available;  ///< the caption of what may be ordered, before the position
+    /// What may be ordered is the credit's limit, not what the funds or the position allow.
+    bool CreditLimit() const { return kind == CREDIT_FINANCING_BUY || kind == CREDIT_LENDING_SELL; }
+    int Sub() const { return side == SIDE_BUY ? 0 : 1; }
+};
+
+/// A ticket of a securities account over its ways: each relabels the order button and what may be ordered, asks the
+/// most that it may order and sends as a stock order, or as a credit order where it has a credit kind. Ticket one
+/// starts on its first way, ticket two on its first way that sells.
+class CVQWnd_SecuritiesTrade : public CVQWnd_BaseTrade {
+public:
+    char GetDirection() const override { return Way().side; }
+    std::string FormatConfirmText() const override;
+
+protected:
+    CVQWnd_SecuritiesTrade(TicketAccount& account, int side, std::span<const TradeWay> ways);
+
+    /// After the boxes were read for a new way, before the ticket shows it.
+    virtual void OnWayChosen(const TradeWay&) {}
+
+private:
+    /// The way chosen; the nearest one for a mode out of range.
+    const TradeWay& Way() const;
+    void OnQueryQty() override;
+    void CreateCtrl() override;
+    bool OnOrderCommand() override;
+    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
+
+    std::span<const TradeWay> m_ways;
+};
+
 /// Buys or sells stocks, funds and bonds.
-class CVQWnd_StockTrade : public CVQWnd_BaseTrade {
+class CVQWnd_StockTrade : public CVQWnd_SecuritiesTrade {
 public:
     CVQWnd_StockTrade(TicketAccount& account, int side);
 
-    char GetDirection() const override { return m_mode == 0 ? SIDE_BUY : SIDE_SELL; }
-    std::string FormatConfirmText() const override;
-
 private:
-    void CreateCtrl() override;
-    bool NameBesideCode() const override { return true; }
-    void OnQueryQty() override;
-    bool OnOrderCommand() override;
-    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
-    /// What may be bought or sold, then the position.
-    std::vector<int> PositionPairs() const override { return {1, 0}; }
+    void OnWayChosen(const TradeWay& way) override;
 };
 
 /// The six kinds of order of a margin account.
-class CVQWnd_CreditTrade : public CVQWnd_BaseTrade {
+class CVQWnd_CreditTrade : public CVQWnd_SecuritiesTrade {
 public:
     CVQWnd_CreditTrade(TicketAccount& account, int side);
-
-    char GetDirection() const override;
-    std::string FormatConfirmText() const override;
-
-private:
-    void CreateCtrl() override;
-    bool NameBesideCode() const override { return true; }
-    void OnQueryQty() override;
-    bool OnOrderCommand() override;
-    void OnTradeNotify(WPARAM wParam, LPARAM lParam) override;
-    /// As on the stock ticket: what the chosen way may order, then the position.
-    std::vector<int> PositionPairs() const override { return {1, 0}; }
 };
 
 /// The two tickets of an option account: ticket one buys (open, close, covered close), ticket two sells (open, close,

@@ -171,8 +171,7 @@ void CVQWnd_PairedTrade::RefreshQuotes()
     for (Leg& leg : m_legs) {
         if (leg.quote.market.empty())
             continue;
-        if (const auto quote = quotes::GetQuoteByCode(leg.quote.code, leg.quote.market))
-            leg.quote = *quote;
+        ReadQuoteAgain(leg.quote);
         if (leg.price <= 0.000005 && leg.quote[Field::Last] > 0) {
             leg.price = leg.quote[Field::Last];
             m_group.UpdateData(false);

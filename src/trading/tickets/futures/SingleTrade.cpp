@@ -155,8 +155,7 @@ void CVQWnd_SingleTrade::RefreshQuote()
 {
     if (m_quote.market.empty())
         return;
-    if (const auto quote = quotes::GetQuoteByCode(m_quote.code, m_quote.market))
-        m_quote = *quote;
+    ReadQuoteAgain(m_quote);
     if (m_price <= 0.000005 && m_quote[Field::Last] > 0) {
         m_price = m_quote[Field::Last];
         m_group.UpdateData(false);

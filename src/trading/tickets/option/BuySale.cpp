@@ -319,8 +319,7 @@ void CVQWnd_BuySale::OnTimer(UINT id)
 {
     if (id != kFollowTimer || !IsWindowVisible() || RowOf(m_choice).follow == Follow::None || m_quote.market.empty())
         return;
-    if (const auto quote = quotes::GetQuoteByCode(m_quote.code, m_quote.market))
-        m_quote = *quote;
+    ReadQuoteAgain(m_quote);
     ApplyChoice(m_choice);
 }
 
@@ -445,9 +444,7 @@ bool CVQWnd_BuySale::OnVQProcessor(UINT command, CommandValue argument)
     if (command == charts::CODE_EDIT_TAKEN) {
         OnCodeEntered();
     } else if (command == quotes::FEED_NOTICE_PARTIAL || command == quotes::FEED_NOTICE_DONE) {
-        if (const auto quote =
-                m_quote.market.empty() ? std::nullopt : quotes::GetQuoteByCode(m_quote.code, m_quote.market))
-            m_quote = *quote;
+        ReadQuoteAgain(m_quote);
         // A contract loaded before its first quote takes its price from the first push.
         if (m_price <= 0.000005 && m_quote[Field::Last] > 0) {
             m_price = m_quote[Field::Last];

@@ -517,6 +517,61 @@ TEST_F(DualTicket, EachTicketShowsTheMostThatItsOwnOrderMayBeFor)
     }
 }
 
+TEST_F(DualTicket, EachWayNamesWhatItMayOrderAndAStockTicketTurnsTheSideOfTheBookThatItFollows)
+{
+    // Picks a way of a ticket's direction box by keys, from its first.
+    const auto chooseWay = [this](int ticket, int way) {
+        CComboBox* ways = nullptr;
+        for (CWnd* child : Ticket(ticket).GetChildren())
+            if (auto* box = dynamic_cast<CComboBox*>(child); box && box->GetLBText(0) == "买入")
+                ways = box;
+        ASSERT_TRUE(ways);
+        ways->SetFocus();
+        for (int step = 0; step < 6; ++step)
+            Press(VK_UP);
+        for (int step = 0; step < way; ++step)
+            Press(VK_DOWN);
+        ASSERT_EQ(ways->GetCurSel(), way);
+        Pump();
+    };
+    // Ticket one follows the bid (跟盘：买一); turned to sell, a stock ticket follows the ask, a credit ticket still
+    // the bid.
+    for (const auto& [account, presses, sellWay, followed] :
+         {std::tuple{0, 3, 1, Field::AskPrice1}, std::tuple{1, 4, 3, Field::BidPrice1}}) {
+        m_desk.AccountStrip().SelectAccount(account);
+        Pump();
+        Press(VK_F1);
+        Type("600000");
+        Press(VK_RETURN);
+        Pump();
+        for (int press = 0; press < presses; ++press)
+            Press('P', Modifier::Ctrl);
+        Pump();
+        const stock_hq quote = quotes::GetQuoteByCode("600000", "SH").value();
+        ASSERT_NE(quote[Field::AskPrice1], quote[Field::BidPrice1]);
+        EXPECT_DOUBLE_EQ(std::stod(Ticket(0).GetTicketState().price), quote[Field::BidPrice1]) << account;
+        chooseWay(0, sellWay);
+        EXPECT_DOUBLE_EQ(std::stod(Ticket(0).GetTicketState().price), quote[followed]) << account;
+    }
+
+    struct Case {
+        int account, ticket, way;
+        char side;
+        std::string_view available;
+    };
+    for (const Case& c : {Case{0, 0, 1, SIDE_SELL, "可卖"},
+                          {0, 1, 0, SIDE_BUY, "可买"},
+                          {1, 0, 1, SIDE_BUY, "可融资买"},
+                          {1, 0, 4, SIDE_SELL, "可融券卖"},
+                          {1, 1, 2, SIDE_BUY, "可买"}}) {
+        m_desk.AccountStrip().SelectAccount(c.account);
+        Pump();
+        chooseWay(c.ticket, c.way);
+        EXPECT_EQ(Ticket(c.ticket).GetDirection(), c.side) << c.account << " " << c.way;
+        EXPECT_TRUE(FindText(Ticket(c.ticket), c.available)) << c.account << " " << c.way;
+    }
+}
+
 TEST_F(DualTicket, ADoubleClickOnAPositionLoadsItIntoTheTicketLastWorkedInOrForOptionsIntoBoth)
 {
     const auto doubleClickOn = [this](std::string_view code) {

@@ -13,6 +13,10 @@ TT_API int FollowQuote(HWND window, int previous, const stock_hq& quote);
 /// the feed does not know the security: `quote` then stands in with the code as its name, and nothing is followed.
 TT_API bool FollowSecurity(HWND window, int& request, const SecurityKey& security, stock_hq& quote);
 
+/// Reads the quote of the security that `quote` holds again, as after a push of the feed. False, with `quote` as it
+/// was, while it stands in for an unknown code (it has no market then) or the feed no longer knows the security.
+TT_API bool ReadQuoteAgain(stock_hq& quote);
+
 /// Where the user types a security's code: the chart module's box with its suggestions, or a plain one without it.
 class TT_API CodeBox {
 public:
