@@ -3,6 +3,8 @@
 
 #include "info/companyprofile/ProfileView.h"
 
+#include "frameworkapi/ui/Application.h"
+
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Paths.h"
@@ -24,6 +26,60 @@ constexpr int kMostRecords = 360;
 
 /// Twenty records a date over the 64 newest dates.
 constexpr int kMostHolderRecords = 1280;
+
+FundFigures ReadFundFigures(std::string_view code)
+{
+    const auto read = [](std::string_view name, auto& into) {
+        using Record = typename std::remove_reference_t<decltype(into)>::value_type;
+        const auto path = ResolvePath(name);
+        into = path ? ReadLocalFile<Record>(*path) : std::vector<Record>();
+    };
+    FundFigures fund;
+    read(kFundProfileFile, fund.funds);
+    read(kFundCompanyFile, fund.companies);
+    read(kFundCategoryFile, fund.categories);
+    read(kFundTableFile, fund.table);
+    if (fund.categories.size() > kMostFundCategories)
+        fund.categories.resize(kMostFundCategories);
+    // A listed fund is found by its trading code; its files are named by its system code.
+    const auto found =
+        std::ranges::find(fund.funds, code, [](const FundProfileRecord& each) { return each.tradingCode.view(); });
+    fund.profile = found == fund.funds.end() ? std::nullopt : std::optional(*found);
+    if (fund.profile && IsSafeFileName(fund.profile->systemCode.view())) {
+        read(FundValueFile(fund.profile->systemCode.view()), fund.values);
+        read(FundPortfolioFile(fund.profile->systemCode.view()), fund.portfolio);
+    }
+    return fund;
+}
+
+/// Every file that the pages of the security read, on whatever thread.
+FiguresRead ReadFiguresOf(const ShownSecurity& security, bool fund)
+{
+    const std::string_view code = security.code, market = security.market;
+    FiguresRead read{.texts = ReadTextIndexes(security, fund)};
+    if (fund) {
+        // A fund's distributions are the quote service's, as a company's are.
+        read.figures = {.dividends = quotes::ReadDividends(code, market, kMostRecords)};
+        read.fundFigures = ReadFundFigures(code);
+        return read;
+    }
+    // Until the company's files come, its libraries of the history download stand in.
+    read.figures = {.reports = ReportsOf(code, market, kMostRecords),
+                    .dividends = DividendsOf(code, market, kMostRecords),
+                    .holders = HoldersOf(code, market, kMostHolderRecords),
+                    .company = quotes::GetCompany(code, market)};
+    if (NamesFiles(security))
+        if (const auto funds = ResolvePath(FundHoldingFile(market, code)))
+            read.figures.funds = ReadLocalFile<FundHoldingRecord>(*funds);
+    return read;
+}
+
+bool SameCategories(std::span<const FundCategoryRecord> one, std::span<const FundCategoryRecord> other)
+{
+    return std::ranges::equal(one, other, [](const FundCategoryRecord& a, const FundCategoryRecord& b) {
+        return a.part == b.part && a.name.view() == b.name.view();
+    });
+}
 
 }  // namespace
 
@@ -48,38 +104,16 @@ void CVQView_BaseView::ReadInfoClasses()
     m_infoClasses = file ? ReadLocalFile<info::InfoDefRecord>(*file) : std::vector<info::InfoDefRecord>();
 }
 
-void CVQView_BaseView::ReadFundFigures()
-{
-    const auto read = [](std::string_view name, auto& into) {
-        using Record = typename std::remove_reference_t<decltype(into)>::value_type;
-        const auto path = ResolvePath(name);
-        into = path ? ReadLocalFile<Record>(*path) : std::vector<Record>();
-    };
-    FundFigures& fund = m_fundFigures;
-    read(kFundProfileFile, fund.funds);
-    read(kFundCompanyFile, fund.companies);
-    read(kFundCategoryFile, fund.categories);
-    read(kFundTableFile, fund.table);
-    if (fund.categories.size() > kMostFundCategories)
-        fund.categories.resize(kMostFundCategories);
-    // A listed fund is found by its trading code; its files are named by its system code.
-    const auto found = std::ranges::find(fund.funds, std::string_view(m_security.code),
-                                         [](const FundProfileRecord& each) { return each.tradingCode.view(); });
-    fund.profile = found == fund.funds.end() ? std::nullopt : std::optional(*found);
-    fund.values.clear();
-    fund.portfolio.clear();
-    if (fund.profile && IsSafeFileName(fund.profile->systemCode.view())) {
-        read(FundValueFile(fund.profile->systemCode.view()), fund.values);
-        read(FundPortfolioFile(fund.profile->systemCode.view()), fund.portfolio);
-    }
-}
-
 void CVQView_BaseView::RequestFundFiles()
 {
     Request(FileKind::FundProfiles, std::string(kFundProfileFile));
     Request(FileKind::FundCompanies, std::string(kFundCompanyFile));
     Request(FileKind::FundCategories, std::string(kFundCategoryFile));
     Request(FileKind::FundTable, std::string(kFundTableFile));
+    if (m_figuresRead != 0) {
+        m_fundFilesHeld = true;
+        return;
+    }
     if (m_fundFigures.profile && IsSafeFileName(m_fundFigures.profile->systemCode.view())) {
         Request(FileKind::FundValues, FundValueFile(m_fundFigures.profile->systemCode.view()));
         Request(FileKind::FundPortfolio, FundPortfolioFile(m_fundFigures.profile->systemCode.view()));
@@ -88,29 +122,38 @@ void CVQView_BaseView::RequestFundFiles()
 
 void CVQView_BaseView::ReadFigures()
 {
-    m_presenter.Texts().ReadIndexes(m_showsFund);
-    if (m_showsFund) {
-        // A fund's distributions are the quote service's, as a company's are.
-        m_figures = {.dividends = quotes::ReadDividends(m_security.code, m_security.market, kMostRecords)};
-        ReadFundFigures();
-        m_quote = quotes::GetQuoteByCode(m_security.code, m_security.market);
-        return;
-    }
-    m_fundFigures = {};
-    const std::string_view code = m_security.code, market = m_security.market;
-    // Until the company's files come, its libraries of the history download stand in.
-    m_figures = {.reports = ReportsOf(code, market, kMostRecords),
-                 .dividends = DividendsOf(code, market, kMostRecords),
-                 .holders = HoldersOf(code, market, kMostHolderRecords),
-                 .company = quotes::GetCompany(code, market)};
-    if (NamesFiles(m_security))
-        if (const auto funds = ResolvePath(FundHoldingFile(market, code)))
-            m_figures.funds = ReadLocalFile<FundHoldingRecord>(*funds);
-    m_quote = quotes::GetQuoteByCode(code, market);
-    if (m_quote) {
+    // Only the last read asked for is taken.
+    static std::uint64_t reads = 0;
+    m_figuresRead = ++reads;
+    if (!m_figuresReader)
+        m_figuresReader = std::make_unique<ReadBehind>();
+    m_figuresReader->Run([view = WndRef(this), number = m_figuresRead, security = m_security, fund = m_showsFund] {
+        auto read = std::make_shared<FiguresRead>(ReadFiguresOf(security, fund));
+        PostToUiThread([view, number, read] {
+            if (view && view->m_figuresRead == number)
+                view->TakeFigures(std::move(*read));
+        });
+    });
+}
+
+void CVQView_BaseView::TakeFigures(FiguresRead read)
+{
+    m_figuresRead = 0;
+    m_figures = std::move(read.figures);
+    m_fundFigures = std::move(read.fundFigures);
+    m_presenter.Texts().TakeIndexes(std::move(read.texts));
+    m_quote = quotes::GetQuoteByCode(m_security.code, m_security.market);
+    if (m_quote && !m_showsFund) {
         m_figures.lastPrice = m_quote->currentPrice();
         m_figures.typeWord = m_quote->type;
     }
+    if (std::exchange(m_fundFilesHeld, false) && m_showsFund)
+        RequestFundFiles();
+    // The fund tree's rows are the categories'.
+    if (m_showsFund && !SameCategories(m_fundFigures.categories, m_treeCategories))
+        RebuildSections();
+    if (std::exchange(m_presentHeld, false))
+        PresentPage();
 }
 
 void FileRequestTracker::Ask(HWND window, FileKind kind, const std::string& stored, bool whole)
@@ -186,16 +229,12 @@ void CVQView_BaseView::TakeFileAnswer(CommandValue argument, bool found)
     if (answered == FileKind::InfoClasses) {
         ReadInfoClasses();
         RebuildSections();
-    } else if (answered && *answered >= FileKind::FundProfiles) {
-        // The profile names the fund's own files, and the categories its tree.
-        ReadFigures();
-        if (answered == FileKind::FundProfiles && m_showsFund)
-            RequestFundFiles();
-        if (answered == FileKind::FundCategories)
-            RebuildSections();
     }
-    // The other files are only read again when they come.
+    // The files are only read again when they come; the profile names the fund's own files, and the categories its
+    // tree, which is built anew once they are read.
     ReadFigures();
+    if (answered == FileKind::FundProfiles && m_showsFund)
+        RequestFundFiles();
     Present();
 }
 

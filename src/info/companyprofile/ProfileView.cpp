@@ -490,6 +490,21 @@ void CVQView_BaseView::Present()
     FollowKinds();
     if (!m_revisiting)
         m_visits.Add({m_section, m_security.market, m_security.code});
+    // Shown once the figures read meanwhile have come; another security's page is not left under this one's title.
+    if (m_figuresRead != 0) {
+        m_presentHeld = true;
+        if (m_pageSecurity.market != m_security.market || m_pageSecurity.code != m_security.code) {
+            m_pageSecurity = {};
+            Pane().ShowPage({});
+        }
+        return;
+    }
+    PresentPage();
+}
+
+void CVQView_BaseView::PresentPage()
+{
+    m_pageSecurity = m_security;
     m_shownClasses = ClassesOfSecurity();
     UpdateTitleBar();
     m_presenter.ShowNote(m_section);

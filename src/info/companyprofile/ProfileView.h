@@ -3,6 +3,7 @@
 // The view "基本分析": the section tree beside the page of the chosen section, for one security at a time.
 
 #include "base/FixedText.h"
+#include "base/ReadBehind.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/quoteengine/Classes.h"
@@ -23,7 +24,16 @@
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Requests.h"
 
+#include <memory>
+
 namespace tt::profile {
+
+/// What the view reads of a security's files for its pages.
+struct FiguresRead {
+    CompanyFigures figures;
+    FundFigures fundFigures;
+    TextIndexes texts;
+};
 
 class CVQView_BaseView : public CVQView {
 public:
@@ -37,6 +47,9 @@ public:
     const ShownSecurity& Security() const { return m_security; }
     const CompanyFigures& Figures() const { return m_figures; }
     const FundFigures& Fund() const { return m_fundFigures; }
+    /// Whether the security's figures are being read behind the window; a page asked for meanwhile is shown once
+    /// they are in.
+    bool IsReadingFigures() const { return m_figuresRead != 0; }
     /// Whether a fund is shown, with the fund's tree of sections.
     bool ShowsFund() const { return m_showsFund; }
     /// Whether a Hong Kong company is shown, with the tree of its pages.
@@ -165,8 +178,11 @@ private:
     void FollowKinds();
     void TakeNewKinds();
     void ReadInfoClasses();
+    /// The security's figures and text indexes are read on a worker: a busy disk holds a first read for most of a
+    /// second. Until they come the pane shows what it showed, and a section shown meanwhile is shown with them.
     void ReadFigures();
-    void ReadFundFigures();
+    void TakeFigures(FiguresRead read);
+    /// The fund files of every fund; the shown fund's own once its profile, which names them, has been read.
     void RequestFundFiles();
     void RequestFiles();
     /// Brings the security's day history up to date for the prices of its distributions.
@@ -177,6 +193,7 @@ private:
     void TakeFileAnswer(CommandValue argument, bool found);
     /// Shows the section for the security: the view asks for what it shows, the presenter lays it out.
     void Present();
+    void PresentPage();
     /// What the templates read: the quote, the summary and the report service's items.
     FigureSource Source() const;
     /// "刷新信息": asks for the shown section's files again, whenever they were last asked for.
@@ -233,6 +250,10 @@ private:
     /// The fund categories that the fund tree's rows name; changed only when the tree is rebuilt.
     std::vector<FundCategoryRecord> m_treeCategories;
     std::optional<stock_hq> m_quote;
+    std::uint64_t m_figuresRead = 0;  ///< the read of the figures whose answer is awaited; none when 0
+    bool m_presentHeld = false;       ///< a section was to be shown while the figures were read
+    ShownSecurity m_pageSecurity;     ///< the security whose page the pane shows
+    bool m_fundFilesHeld = false;     ///< the shown fund's own files are asked for once its profile is read
     FileRequestTracker m_files;
     SectionPresenter m_presenter{
         {.security = m_security,
@@ -250,6 +271,8 @@ private:
          .figureSource = [this] { return Source(); },
          .request = [this](FileKind kind, const std::string& stored, bool whole) { Request(kind, stored, whole); },
          .window = [this] { return GetSafeHwnd(); }}};
+    /// Last, so that a read under way ends before what its answer is taken by goes.
+    std::unique_ptr<ReadBehind> m_figuresReader;
 };
 
 }  // namespace tt::profile

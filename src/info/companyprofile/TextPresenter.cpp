@@ -70,15 +70,20 @@ void TextPresenter::Prepare(int section)
         RequestCompanyDocuments();
 }
 
-void TextPresenter::ReadIndexes(bool fund)
+TextIndexes ReadTextIndexes(const ShownSecurity& security, bool fund)
 {
-    m_textItems.clear();
-    m_documents.clear();
-    if (!NamesFiles(m_in.security))
-        return;
-    m_textItems = info::ReadInfoFile('\0', "..\\" + TextIndexFile(m_in.security));
+    if (!NamesFiles(security))
+        return {};
+    TextIndexes indexes{.textItems = info::ReadInfoFile('\0', "..\\" + TextIndexFile(security))};
     if (!fund)
-        m_documents = info::ReadInfoFile(kDocumentsFileKind, "..\\" + CompanyDocumentsFile(m_in.security));
+        indexes.documents = info::ReadInfoFile(kDocumentsFileKind, "..\\" + CompanyDocumentsFile(security));
+    return indexes;
+}
+
+void TextPresenter::TakeIndexes(TextIndexes indexes)
+{
+    m_textItems = std::move(indexes.textItems);
+    m_documents = std::move(indexes.documents);
 }
 
 std::optional<std::string> TextPresenter::ReadText() const

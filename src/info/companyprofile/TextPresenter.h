@@ -21,6 +21,15 @@ std::string TextFile(const ShownSecurity& security);
 std::string TextIndexFile(const ShownSecurity& security);
 std::string CompanyDocumentsFile(const ShownSecurity& security);
 
+/// The indexes of a security's text file and of the company's documents, as read.
+struct TextIndexes {
+    std::vector<info::InfoItem> textItems;
+    std::vector<info::InfoItem> documents;
+};
+
+/// Reads the index of the security's text file and, but for a fund, that of the company's documents.
+TextIndexes ReadTextIndexes(const ShownSecurity& security, bool fund);
+
 /// What the user picked on the texts and the information lists.
 struct TextPicks {
     int item = 0;       ///< of the texts' index or their source, or of the company's documents
@@ -54,8 +63,8 @@ public:
     void OpenKindItem(int place) const;
     void OpenSourceItem(int place) const;
 
-    /// Reads the index of the shown security's text file and, but for a fund, that of the company's documents.
-    void ReadIndexes(bool fund);
+    /// Takes the indexes of the shown security, as read.
+    void TakeIndexes(TextIndexes indexes);
     /// The service's items of the security are asked for again when they are shown next.
     void AskItemsAgain() { m_indexKey.clear(); }
     /// Takes the installation's sources as they now are, and the information service's kinds once they have come.

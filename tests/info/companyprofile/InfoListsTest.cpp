@@ -17,6 +17,8 @@
 #include "quotes/hub/api/Quotes.h"
 #include "support/terminal/LiveTerminal.h"
 
+#include "AwaitFigures.h"
+
 namespace tt::profile {
 namespace {
 
@@ -80,8 +82,16 @@ public:
     static CVQView_BaseView* Profile() { return dynamic_cast<CVQView_BaseView*>(FindVQView(kProfileViewId)); }
 
 protected:
-    static bool Shows(std::string_view text)
+    /// Returns once the figures that the view reads behind the window are in, with the page asked for meanwhile.
+    void AwaitPage()
     {
+        if (Profile())
+            AwaitFigures(*this, *Profile());
+    }
+    /// Whether the page shows the text, once the figures read behind the window are in.
+    bool Shows(std::string_view text)
+    {
+        AwaitPage();
         return Profile() && Profile()->ShownText().find(text) != std::string::npos;
     }
     /// Opens the browser on a section of a security, once its quote is there.
@@ -135,12 +145,15 @@ TEST_F(InfoSectionWalk, EachSectionListsTheItemsOfTheSecuritysTitleFileFiledUnde
     EXPECT_TRUE(Shows("信息公告"));
 
     // A section lists only what is filed under it.
+    // The tree is taken first: the information classes that come meanwhile build it anew.
+    const std::vector<Section> tree(view.Sections().begin(), view.Sections().end());
     int sections = 0;
-    for (const Section& section : view.Sections()) {
+    for (const Section& section : tree) {
         if (!IsInfoListSection(section.number) || IsInfoHeading(section.number))
             continue;
         ++sections;
         view.ShowSection(section.number);
+        AwaitPage();
         ASSERT_EQ(view.Section(), section.number);
         const auto count =
             std::ranges::count_if(filed, [&](const info::InfoItem& item) { return ItemSection(item) == section.name; });
@@ -152,6 +165,7 @@ TEST_F(InfoSectionWalk, EachSectionListsTheItemsOfTheSecuritysTitleFileFiledUnde
     EXPECT_GE(sections, 2);
     // The listing's text comes from the server once its line is chosen, under the list.
     view.ShowSection(kNotices);
+    AwaitPage();
     ASSERT_GT(list.GetLineCount(), 0);
     int listing = -1;
     for (int line = 0; line < list.GetLineCount(); ++line)
@@ -160,7 +174,7 @@ TEST_F(InfoSectionWalk, EachSectionListsTheItemsOfTheSecuritysTitleFileFiledUnde
     ASSERT_GE(listing, 0);
     list.SetCursorLine(listing);
     EXPECT_EQ(view.CurrentInfoItem(), list.GetDataBufferRecord(listing));
-    EXPECT_TRUE(WaitUntil([] { return Shows("上市交易"); })) << ToUtf8(Profile()->ShownText());
+    EXPECT_TRUE(WaitUntil([this] { return Shows("上市交易"); })) << ToUtf8(Profile()->ShownText());
     EXPECT_FALSE(Shows("正在请求正文"));
     // The text links the securities that it names; a link shows that security on the same section.
     EXPECT_NE(view.Pane().PageHtml().find("app:hcode[SH:600000]"), std::string::npos);
@@ -224,6 +238,7 @@ TEST_F(InfoSectionWalk, RefreshAsksTheServerAgainAndAListTheServerDoesNotHaveSay
     ASSERT_TRUE(ReplaceFile(*local, {}));
     view.ShowSection(kInfoHeading);
     view.ShowSection(kNotices);
+    AwaitPage();
     EXPECT_TRUE(view.InfoItems().empty());
     EXPECT_TRUE(Shows("本栏目暂无资料"));
     // The list's menu asks for the whole file again.
@@ -236,7 +251,7 @@ TEST_F(InfoSectionWalk, RefreshAsksTheServerAgainAndAListTheServerDoesNotHaveSay
     // The information service files nothing for an index: once the server has answered, the list says so.
     view.ShowSecurity("SH", "000001", kNotices);
     ASSERT_EQ(view.Section(), kNotices);
-    EXPECT_TRUE(WaitUntil([] { return Shows("本栏目暂无资料"); })) << ToUtf8(Profile()->ShownText());
+    EXPECT_TRUE(WaitUntil([this] { return Shows("本栏目暂无资料"); })) << ToUtf8(Profile()->ShownText());
     EXPECT_TRUE(view.InfoItems().empty());
 }
 
@@ -256,10 +271,12 @@ TEST_F(InfoSectionWalk, AFundListsItsOwnDocumentsAndTheCursorOfEveryFundsTablesC
     CVQSeleList_SpecBB& list = view.Pane().SpecList();
     view.ShowSecurity("SH", "500001", SectionNo::FundShares);
     ASSERT_EQ(view.Section(), SectionNo::FundShares);
-    ASSERT_TRUE(WaitUntil([&] { return view.Fund().values.size() > 1; }));
-    view.ShowSection(SectionNo::FundShares);
+    // The fund's own files are asked for once its profile has been read, and read again as each comes.
+    ASSERT_TRUE(WaitUntil([&] {
+        view.ShowSection(SectionNo::FundShares);
+        return view.Fund().values.size() > 1 && list.GetLineCount() == std::ssize(view.Fund().values);
+    }));
     EXPECT_EQ(list.ReportKind(), SectionNo::FundShares);
-    ASSERT_EQ(list.GetLineCount(), std::ssize(view.Fund().values));
     const FundValueRecord newest = *std::ranges::max_element(view.Fund().values, {}, &FundValueRecord::date);
     EXPECT_EQ(CellOf(list, 0, "日期"),
               Format("%04d/%02d/%02d", newest.date / 10000, newest.date / 100 % 100, newest.date % 100));

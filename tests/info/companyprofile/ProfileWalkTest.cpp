@@ -37,9 +37,12 @@
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/saves/WaitingFile.h"
 #include "support/terminal/LiveTerminal.h"
 
 #include <set>
+
+#include "AwaitFigures.h"
 
 namespace tt::profile {
 namespace {
@@ -52,8 +55,16 @@ constexpr int kInfoBrowseViewId = 4067;
 class ProfileWalk : public test::UiTest {
 protected:
     static CVQView_BaseView* Profile() { return dynamic_cast<CVQView_BaseView*>(FindVQView(kProfileViewId)); }
-    static bool Shows(std::string_view text)
+    /// Returns once the figures that the view reads behind the window are in, with the page asked for meanwhile.
+    void AwaitPage()
     {
+        if (Profile())
+            AwaitFigures(*this, *Profile());
+    }
+    /// Whether the page shows the text, once the figures read behind the window are in.
+    bool Shows(std::string_view text)
+    {
+        AwaitPage();
         return Profile() && Profile()->ShownText().find(text) != std::string::npos;
     }
     /// Keeps the user's source "笔记" at `place`, whose Shenzhen texts lie below the data root, in "mytexts"; none for
@@ -172,7 +183,7 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     EXPECT_EQ(view.Security().code, "000001");
 
     view.ShowSection(SectionNo::TopHolders);
-    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计:"); }));
+    ASSERT_TRUE(WaitUntil([this] { return Shows("持股合计:"); }));
     EXPECT_EQ(view.StatusLine().ShownText(), "备注：非流通股东的资料可能没有在季度报告中披露；类型为空表示流通股");
     // Four report dates: the newest list compares with the one before.
     EXPECT_TRUE(Shows("上期"));
@@ -181,6 +192,7 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
                 page.find("跌") != std::string::npos || page.find("未变") != std::string::npos);
     const std::string largest = view.Figures().holders.back().name.str();
     view.FollowLink(std::string(kHolderLink) + largest + "]");
+    AwaitPage();
     ASSERT_TRUE(view.Pane().ShowsHistory());
     EXPECT_EQ(view.Pane().History().GetListTitle(), "历史持仓 " + std::string(Trim(largest)));
     EXPECT_TRUE(view.Pane().History().SearchButton().IsWindowVisible());
@@ -205,8 +217,10 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
         return lines.front().exRightsPrice > 0 && Shows(Format("%.3f", lines.front().exRightsPrice));
     }));
 
-    // Every section shows a page of its own, with the security's name in its title.
-    for (const Section& section : view.Sections()) {
+    // Every section shows a page of its own, with the security's name in its title. The tree is taken first: the
+    // information classes that come meanwhile build it anew.
+    const std::vector<Section> sections(view.Sections().begin(), view.Sections().end());
+    for (const Section& section : sections) {
         view.ShowSection(section.number);
         EXPECT_EQ(view.Section(), section.number);
         EXPECT_TRUE(Shows(view.Security().name)) << section.number;
@@ -217,7 +231,7 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     view.ShowSection(SectionNo::FirstCrossSection + 7);
     EXPECT_TRUE(Shows("前五期"));
     view.ShowSection(SectionNo::Text);
-    EXPECT_TRUE(WaitUntil([] { return Shows("【公司概况】"); }));
+    EXPECT_TRUE(WaitUntil([this] { return Shows("【公司概况】"); }));
     // The text's index comes too: its items choose a part of the text.
     ASSERT_TRUE(WaitUntil([&] {
         view.ShowSection(SectionNo::Text);
@@ -250,7 +264,7 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     EXPECT_TRUE(Shows("[系统资料]"));
     EXPECT_TRUE(view.IndexItems().empty() || Shows("经营范围"));
     view.ShowSection(SectionNo::Summary);
-    EXPECT_TRUE(WaitUntil([] { return Shows("最新报告期"); }));
+    EXPECT_TRUE(WaitUntil([this] { return Shows("最新报告期"); }));
     // The summary links the items of the system's texts too, which open on the texts.
     EXPECT_TRUE(Shows("经营范围"));
     view.FollowLink(std::string(kTextItemLink) + "1]");
@@ -258,7 +272,7 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     EXPECT_TRUE(Shows("【经营范围】"));
     view.ShowSection(SectionNo::Summary);
     // The company's record comes from the server too: its name links to its web address.
-    EXPECT_TRUE(WaitUntil([] { return Shows("股份有限公司"); }));
+    EXPECT_TRUE(WaitUntil([this] { return Shows("股份有限公司"); }));
     // The head names the industry and region classes of the terminal that hold the company.
     SecurityKey key;
     key.market = "SZ";
@@ -278,7 +292,7 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
         EXPECT_TRUE(Shows(name)) << name;
     // The funds that hold the company come from a file of their own.
     view.ShowSection(SectionNo::HoldingFunds);
-    EXPECT_TRUE(WaitUntil([] { return Shows("持股合计："); }));
+    EXPECT_TRUE(WaitUntil([this] { return Shows("持股合计："); }));
     EXPECT_TRUE(Shows("量增"));
     view.ShowSection(SectionNo::Statements);
     EXPECT_TRUE(Shows("利润表"));
@@ -302,6 +316,50 @@ TEST_F(ProfileWalk, F10ShowsTheSectionsAndTheLargestHoldersWithTheirMoves)
     EXPECT_EQ(view.Section(), SectionNo::TopHolders);
 }
 
+TEST_F(ProfileWalk, ASecuritysFilesAreReadBehindTheWindowAndOnlyTheLastSecurityAskedIsShown)
+{
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() && GetActiveVQView() == Profile(); }));
+    CVQView_BaseView& view = *Profile();
+    view.ShowSection(SectionNo::TopHolders);
+    ASSERT_TRUE(WaitUntil([this] { return Shows("持股合计:"); }));
+    const std::string shown = view.ShownText();
+    const std::vector<BaseData_10Holder> holders = view.Figures().holders;
+
+    // The other security's index of the company's documents is a pipe: a read of it waits for a writer, as a read
+    // waits for a busy disk. Only the documents' section asks the server for it, so no copy that comes replaces it.
+    const Path index = DataRoot() / "basedata" / "SZF10" / "000002.F10";
+    const Path kept = Path(index).concat(".kept");
+    const bool had = std::filesystem::exists(index);
+    if (had)
+        std::filesystem::rename(index, kept);
+    {
+        test::WaitingFile held(index);
+        ASSERT_TRUE(held.Made());
+        const auto asked = std::chrono::steady_clock::now();
+        view.ShowSecurity("SZ", "000002");
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "the window waited for the file";
+        ASSERT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
+        EXPECT_EQ(view.ShownText().find("持股合计:"), std::string::npos)
+            << "the bank's page stood under the other security's title";
+        // A tab and a section taken meanwhile wait for the read; then back to the bank, whose page alone is shown.
+        view.ShowSection(SectionNo::Summary);
+        view.ShowSecurity("SZ", "000001", SectionNo::TopHolders);
+        EXPECT_EQ(view.ShownText().find("持股合计:"), std::string::npos) << "shown before its files were read again";
+        held.Release();
+        ASSERT_TRUE(WaitUntil([] { return !test::WaitingFile::SomeoneWaits(); }, 5000));
+    }
+    std::filesystem::remove(index);
+    if (had)
+        std::filesystem::rename(kept, index);
+    ASSERT_TRUE(WaitUntil([&] { return view.ShownText() == shown; }));
+    EXPECT_EQ(view.Security().code, "000001");
+    EXPECT_EQ(view.Section(), SectionNo::TopHolders);
+    EXPECT_EQ(view.Figures().holders.size(), holders.size());
+}
+
 TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndFiltersTheReports)
 {
     constexpr UINT kPrevious = 32784, kHistory = 32785, kReportType = 32791;
@@ -311,7 +369,7 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
     CVQView_BaseView& view = *Profile();
     CVQToolBar& bar = view.TitleBar();
     view.ShowSection(SectionNo::TopHolders);
-    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计:"); }));
+    ASSERT_TRUE(WaitUntil([this] { return Shows("持股合计:"); }));
     EXPECT_TRUE(Shows("上期（"));
     ASSERT_FALSE(bar.GetButtonRect(kPrevious).IsRectEmpty());
     EXPECT_TRUE(bar.GetButtonRect(kReportType).IsRectEmpty());
@@ -320,6 +378,7 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
     // The history of the largest holder, then of the one whose name is followed.
     EXPECT_FALSE(view.Pane().ShowsHistory());
     Click(bar, bar.GetButtonRect(kHistory).CenterPoint());
+    AwaitPage();
     const HolderTable newest = HoldersAt(view.Figures().holders, HolderDates(view.Figures().holders).front());
     // The served file closes each list with the company's shares then, as its reports give them.
     const double shares = SharesAt(view.Figures().reports, newest.date);
@@ -330,6 +389,7 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
     EXPECT_EQ(history.GetListTitle(), "历史持仓 " + newest.lines.front().name);
     const std::string other = newest.lines.back().name;
     view.FollowLink(std::string(kHolderLink) + other + "]");
+    AwaitPage();
     EXPECT_EQ(history.GetListTitle(), "历史持仓 " + other);
     EXPECT_TRUE(Shows("持股合计:"));
     // The largest holders of the circulating shares are a list of their own, without the restricted parent.
@@ -337,6 +397,7 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
     ASSERT_FALSE(bar.GetButtonRect(kCirculatingHolders).IsRectEmpty());
     EXPECT_TRUE(bar.GetButtonCheck(kAllHolders));
     Click(bar, bar.GetButtonRect(kCirculatingHolders).CenterPoint());
+    AwaitPage();
     EXPECT_EQ(view.Choices().holderList, 1);
     EXPECT_TRUE(bar.GetButtonCheck(kCirculatingHolders));
     EXPECT_FALSE(bar.GetButtonCheck(kAllHolders));
@@ -383,6 +444,7 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
     EXPECT_EQ(view.Section(), SectionNo::TopHolders);
     source.DestroyWindow();
     view.ShowSecurity("SZ", "000001");
+    AwaitPage();
     // The list's menu switches the same lists as the bar, and copies the list's lines.
     CVQSeleList_SpecBB& list = view.Pane().SpecList();
     const auto choose = [&](std::string item) {
@@ -404,10 +466,11 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
     EXPECT_NE(GetTextFromSysClipboard().find(newest.lines.front().name), std::string::npos);
     // The funds that hold the company: a fund's code shows its holdings, report by report.
     view.ShowSection(SectionNo::HoldingFunds);
-    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计："); }));
+    ASSERT_TRUE(WaitUntil([this] { return Shows("持股合计："); }));
     EXPECT_FALSE(Shows("上期（"));
     const std::string fund = view.Figures().funds.front().fundCode.str();
     view.FollowLink(std::string(kFundLink) + fund + "]");
+    AwaitPage();
     ASSERT_TRUE(view.Pane().ShowsHistory());
     EXPECT_EQ(view.Pane().History().ReportKind(), CVQSeleList_SpecBB0::kFunds);
     EXPECT_TRUE(view.Pane().History().GetListTitle().starts_with("基金历史持仓"));
@@ -416,6 +479,7 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
     EXPECT_TRUE(Shows("上期（"));
     // The annual reports only, in the history tables.
     view.ShowSection(SectionNo::FirstHistory + 1);
+    AwaitPage();
     ASSERT_FALSE(bar.GetButtonRect(kReportType).IsRectEmpty());
     const int all = std::ssize(view.Report().Table().lines);
     ChooseMenu("年报");
@@ -625,7 +689,7 @@ TEST_F(ProfileWalk, TheLargestHoldersAreSearchedAndTheFundsRanked)
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
     // The holders of a company are at hand once its page has been shown.
     OpenProfile(SectionNo::TopHolders, "SZ", "000001");
-    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计:"); }));
+    ASSERT_TRUE(WaitUntil([this] { return Shows("持股合计:"); }));
     const std::string largest = Profile()->Figures().holders.front().name.str();
 
     CVQResource& module = *GetResourceClass(kResourceName);
@@ -815,7 +879,7 @@ TEST_F(ProfileWalk, AFundShowsTheFundTreeWithItsNetValuesAndPortfolio)
     EXPECT_EQ(std::ranges::count_if(view.Sections(), [](const Section& section) { return section.number / 100 == 15; }),
               1 + std::ssize(view.Fund().categories));
     // The page follows the files as they come.
-    EXPECT_TRUE(WaitUntil([] { return Shows("基金管理人") && Shows("股票持仓明细"); }));
+    EXPECT_TRUE(WaitUntil([this] { return Shows("基金管理人") && Shows("股票持仓明细"); }));
     ASSERT_TRUE(WaitUntil([&] { return !view.Fund().values.empty() && !view.Fund().portfolio.empty(); }));
     EXPECT_TRUE(Shows("股票持仓明细"));
     view.ShowSection(SectionNo::FundValues);
@@ -835,7 +899,7 @@ TEST_F(ProfileWalk, AFundShowsTheFundTreeWithItsNetValuesAndPortfolio)
     EXPECT_TRUE(Shows("基金管理有限公司"));
     // The table of every fund lists this one among the others, at the newest report and the one before.
     view.ShowSection(SectionNo::FundTableValues);
-    EXPECT_TRUE(WaitUntil([] { return Shows("上期") && Shows("500001"); }));
+    EXPECT_TRUE(WaitUntil([this] { return Shows("上期") && Shows("500001"); }));
     view.ShowSection(SectionNo::FundProfiles);
     EXPECT_TRUE(Shows("契约型封闭式"));
     for (const Section& section : view.Sections()) {
@@ -846,7 +910,7 @@ TEST_F(ProfileWalk, AFundShowsTheFundTreeWithItsNetValuesAndPortfolio)
     EXPECT_FALSE(view.ShowsFund());
     EXPECT_EQ(view.Section(), SectionNo::Summary);
     view.ShowSection(SectionNo::HoldingFunds);
-    EXPECT_TRUE(WaitUntil([] { return Shows("500001"); }));
+    EXPECT_TRUE(WaitUntil([this] { return Shows("500001"); }));
 }
 
 /// The text of a cell of the list, by its column's title; empty without that column.
@@ -901,7 +965,7 @@ TEST_F(ProfileWalk, ATextThatTheServerDoesNotHaveSaysSoInsteadOfWaiting)
     CVQView_BaseView& view = *Profile();
     view.ShowSecurity("SH", "510050", SectionNo::FirstFund + SectionNo::Text);
     ASSERT_EQ(view.Section(), SectionNo::FirstFund + SectionNo::Text);
-    EXPECT_TRUE(WaitUntil([] { return Shows("本栏目暂无资料。"); })) << Profile()->ShownText();
+    EXPECT_TRUE(WaitUntil([this] { return Shows("本栏目暂无资料。"); })) << Profile()->ShownText();
     EXPECT_FALSE(Shows("正在向服务器请求"));
 }
 
@@ -1002,6 +1066,7 @@ TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
     list.SetFocus();
     Press(VK_RETURN);
     ASSERT_TRUE(WaitUntil([&] { return view.Security().code == "510050"; }));
+    AwaitPage();
     EXPECT_EQ(view.Section(), SectionNo::FundSummary);
     // A fund that reports no shares has its summary page alone, without an empty list under it.
     ASSERT_TRUE(WaitUntil([&] { return view.Fund().profile.has_value(); }));
@@ -1009,10 +1074,11 @@ TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
               view.Fund().portfolio.empty() ? PagePane::Shows::Page : PagePane::Shows::PageAndList);
 
     view.ShowSection(SectionNo::FundProfiles);
-    EXPECT_EQ(list.ReportKind(), SectionNo::FundProfiles);
+    ASSERT_TRUE(WaitUntil([&] { return list.ReportKind() == SectionNo::FundProfiles; }));
     EXPECT_EQ(list.GetLineCount(), std::ssize(view.Fund().funds));
     // The companies: the page of the one on the cursor line over the list of all.
     view.ShowSection(SectionNo::FundCompanies);
+    AwaitPage();
     ASSERT_GE(list.GetLineCount(), 2);
     EXPECT_EQ(view.Pane().Showing(), PagePane::Shows::PageAndList);
     const std::string second(list.GetItemData<FundCompanyRecord>(1)->name.view());
@@ -1040,20 +1106,22 @@ TEST_F(ProfileWalk, AHongKongCompanyShowsItsPagesOfTheSiteInEachLanguage)
     EXPECT_EQ(view.Section(), SectionNo::HongKongPages);
     EXPECT_EQ(view.Sections().size(), HongKongSections().size());
     // The page comes from the practice market's site, which the login service names.
-    EXPECT_NE(view.HongKongAddress().find("/hkinfo/quorvanexasim/product/sum/chi/su00001.php"), std::string::npos);
-    ASSERT_TRUE(WaitUntil([] { return Shows("已发行股份"); }));
+    EXPECT_TRUE(WaitUntil([&] {
+        return view.HongKongAddress().find("/hkinfo/quorvanexasim/product/sum/chi/su00001.php") != std::string::npos;
+    }));
+    ASSERT_TRUE(WaitUntil([this] { return Shows("已发行股份"); }));
     EXPECT_EQ(view.StatusLine().ShownText(), CVQWnd_Status::kDisclaimer);
     // Another tab, then the English pages.
     CVQWnd_HkTitle& tabs = view.Pane().HongKongTitle();
     tabs.SendMessage(WM_KEYDOWN, VK_RIGHT);
     EXPECT_EQ(tabs.Kind(), 1);
-    EXPECT_TRUE(WaitUntil([] { return Shows("每股盈利"); }));
+    EXPECT_TRUE(WaitUntil([this] { return Shows("每股盈利"); }));
     tabs.onLanguage(PageLanguage::English);
-    EXPECT_TRUE(WaitUntil([] { return Shows("Earnings per share"); }));
+    EXPECT_TRUE(WaitUntil([this] { return Shows("Earnings per share"); }));
     EXPECT_NE(view.HongKongAddress().find("/quorvanexa/product/lr/eng/lr00001.php"), std::string::npos);
     // The text of the company is the one of section 100 of a mainland company.
     view.ShowSection(SectionNo::HongKongText);
-    EXPECT_TRUE(WaitUntil([] { return Shows("【公司概况】"); }));
+    EXPECT_TRUE(WaitUntil([this] { return Shows("【公司概况】"); }));
     view.ShowSection(SectionNo::HongKongOther);
     EXPECT_TRUE(Shows("本栏目暂无资料。"));
     // A mainland company has its own tree again.
@@ -1069,16 +1137,17 @@ TEST_F(ProfileWalk, AHongKongPageComesFromTheSiteThatTheSettingsNameAndOpensOnly
     ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
     CVQView_BaseView& view = *Profile();
     view.ShowSecurity("HK", "00001");
-    ASSERT_TRUE(WaitUntil([] { return Shows("已发行股份"); }));
+    ASSERT_TRUE(WaitUntil([this] { return Shows("已发行股份"); }));
     const std::string summary = view.HongKongAddress();
     DropPageView& page = view.Pane().HongKongView();
     // A link is read against the page that holds it.
     page.onNavigate("../../lr/chi/lr00001.php");
     EXPECT_EQ(view.HongKongAddress(), ReplaceAll(summary, "/sum/chi/su00001.php", "/lr/chi/lr00001.php"));
-    EXPECT_TRUE(WaitUntil([] { return Shows("每股盈利"); }));
+    EXPECT_TRUE(WaitUntil([this] { return Shows("每股盈利"); }));
     const std::string results = view.HongKongAddress();
     // The data's reload shows the section again, on the page followed as it stands: not the summary, nor fetched anew.
     view.Pane().SendMessage(WM_VQPROCESSOR, quotes::DATA_NOTIFY_RELOAD);
+    AwaitPage();
     EXPECT_EQ(view.HongKongAddress(), results);
     EXPECT_TRUE(Shows("每股盈利"));
     // An address off the site is not opened, nor one that only starts like the site's.
@@ -1102,8 +1171,10 @@ TEST_F(ProfileWalk, AHongKongPageComesFromTheSiteThatTheSettingsNameAndOpensOnly
         ASSERT_TRUE(address);
         address->text.Set(setting);
         view.OnChangePropertyItemInfo({});
-        EXPECT_EQ(view.HongKongAddress(), used + "/quorvanexasim/product/sum/chi/su00001.php") << setting;
-        EXPECT_TRUE(WaitUntil([] { return Shows("已发行股份"); })) << setting;
+        EXPECT_TRUE(WaitUntil([&] {
+            return view.HongKongAddress() == used + "/quorvanexasim/product/sum/chi/su00001.php";
+        })) << setting;
+        EXPECT_TRUE(WaitUntil([this] { return Shows("已发行股份"); })) << setting;
     }
 }
 
@@ -1161,7 +1232,7 @@ TEST_F(ProfileWalk, AUserSourceShowsItsOwnTextsInBothTrees)
         return section.number == SectionNo::FirstFund + kFirstUserSource + 2;
     }));
     view.ShowSection(SectionNo::FirstFund + kFirstUserSource + 2);
-    EXPECT_TRUE(Shows("本栏目暂无资料。"));
+    EXPECT_TRUE(WaitUntil([this] { return Shows("本栏目暂无资料。"); }));
 }
 
 /// The cell of a settings page that has that label, in the row after the row that starts with `row`.
@@ -1368,7 +1439,7 @@ TEST_F(ProfileWalk, ARowClickedAsAFileFillsTheTreeAnewIsShownAllTheSame)
     constexpr int kNoTable = 0;
     ClickText(view.Tree().Tree(), "十大股东", [&] { view.Post([&] { view.DeleteTable(kNoTable); }); });
     EXPECT_EQ(view.Section(), SectionNo::TopHolders);
-    EXPECT_TRUE(WaitUntil([] { return Shows("持股合计:"); }));
+    EXPECT_TRUE(WaitUntil([this] { return Shows("持股合计:"); }));
 }
 
 TEST(RequestThrottle, AsksForAFileOnceInFiveMinutesUnlessTheUserRefreshes)
@@ -1459,7 +1530,7 @@ TEST_F(ProfileWalk, TheHistoryListFollowsAHolderAndAFundAndKeepsItsLooksWithTheS
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
     OpenProfile(SectionNo::TopHolders, "SZ", "000001");
-    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计:"); }));
+    ASSERT_TRUE(WaitUntil([this] { return Shows("持股合计:"); }));
     CVQView_BaseView& view = *Profile();
     CVQSeleList_SpecBB0& history = view.Pane().History();
 
@@ -1488,13 +1559,14 @@ TEST_F(ProfileWalk, TheHistoryListFollowsAHolderAndAFundAndKeepsItsLooksWithTheS
 
     // A fund that holds the security: every report of its holding.
     view.ShowSection(SectionNo::HoldingFunds);
-    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计："); }));
+    ASSERT_TRUE(WaitUntil([this] { return Shows("持股合计："); }));
     ASSERT_FALSE(view.Figures().funds.empty());
     const std::string fund(Trim(view.Figures().funds.front().fundCode.view()));
     const auto reports = std::ranges::count_if(view.Figures().funds, [&](const FundHoldingRecord& record) {
         return record.fundCode.view().find(fund) != std::string_view::npos;
     });
     view.FollowLink(std::string(kFundLink) + fund + "]");
+    AwaitPage();
     ASSERT_TRUE(view.Pane().ShowsHistory());
     EXPECT_EQ(history.ReportKind(), CVQSeleList_SpecBB0::kFunds);
     EXPECT_EQ(history.GetRecordCount(), reports);
@@ -1542,7 +1614,7 @@ TEST_F(ProfileWalk, TheLargestHoldersListTotalsFollowsTheDateBeforeAndFeedsTheHi
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
     OpenProfile(SectionNo::TopHolders, "SZ", "000001");
-    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计:"); }));
+    ASSERT_TRUE(WaitUntil([this] { return Shows("持股合计:"); }));
     CVQView_BaseView& view = *Profile();
     CVQSeleList_SpecBB& list = view.Pane().SpecList();
     CVQSeleList_SpecBB& previous = view.Pane().PrevList();
@@ -1596,7 +1668,7 @@ TEST_F(ProfileWalk, TheFundsListWorksOutEachRatioToTheCirculatingValueFromTheRep
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
     OpenProfile(SectionNo::HoldingFunds, "SZ", "000001");
-    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计："); }));
+    ASSERT_TRUE(WaitUntil([this] { return Shows("持股合计："); }));
     CVQView_BaseView& view = *Profile();
     CVQSeleList_SpecBB& list = view.Pane().SpecList();
     ASSERT_EQ(list.ReportKind(), SpecKind::HoldingFunds);
@@ -1663,7 +1735,7 @@ TEST_F(ProfileWalk, EachKindKeepsTheWidthsThatTheUserGaveItsColumnsOverOtherKind
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
     OpenProfile(SectionNo::TopHolders, "SZ", "000001");
-    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计:"); }));
+    ASSERT_TRUE(WaitUntil([this] { return Shows("持股合计:"); }));
     CVQView_BaseView& view = *Profile();
     CVQSeleList_SpecBB& list = view.Pane().SpecList();
     list.CalcRect();
@@ -1682,7 +1754,7 @@ TEST_F(ProfileWalk, EachKindKeepsTheWidthsThatTheUserGaveItsColumnsOverOtherKind
     EXPECT_EQ(list.GetItemRect(-1, list.GetListColumnOfHead(1)).Width(), dragged);
     terminal.Restart();
     OpenProfile(SectionNo::TopHolders, "SZ", "000001");
-    ASSERT_TRUE(WaitUntil([] { return Shows("持股合计:"); }));
+    ASSERT_TRUE(WaitUntil([this] { return Shows("持股合计:"); }));
     CVQSeleList_SpecBB& again = Profile()->Pane().SpecList();
     again.CalcRect();
     EXPECT_EQ(again.GetItemRect(-1, again.GetListColumnOfHead(1)).Width(), dragged);

@@ -9,6 +9,7 @@
 #include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/arbitrage/fundarbitrage/Panels.h"
 #include "trading/arbitrage/fundarbitrage/StockDialogs.h"
+#include "trading/core/api/ListClipboard.h"
 #include "trading/core/api/TradeValues.h"
 
 namespace tt::trading::fundarbitrage {
@@ -329,11 +330,7 @@ void CVQList_ETFMusterBase::OnRButtonUp(UINT flags, CPoint point)
         }
     }
     menu.AddSeparator();
-    menu.Add("复制到剪贴板", [this] {
-        CopyDataToClipboard(0, GetRecordCount());
-        ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
-        SetFocus();
-    });
+    menu.Add("复制到剪贴板", [this] { CopyShownLines(*this); });
     menu.TrackPopupMenu(ClientToScreen(point), *this);
 }
 

@@ -8,6 +8,7 @@
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/arbitrage/fundarbitrage/Panels.h"
+#include "trading/core/api/ListClipboard.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeValues.h"
 
@@ -313,19 +314,13 @@ void CVQList_ETFBSBase::OnRButtonUp(UINT flags, CPoint point)
         m_group.SetFocusItem(m_cancelButtons.front());
     });
     menu.AddSeparator();
-    menu.Add("复制到剪贴板(&C)", [this] { CopyOrders(); });
+    menu.Add("复制到剪贴板(&C)", [this] { CopyShownLines(*this); });
     menu.TrackPopupMenu(ClientToScreen(point), *this);
 }
 
 void CVQList_ETFBSBase::OnAdjustHeadOrder(int from, int to)
 {
     SwapHeads(from, to);
-}
-
-void CVQList_ETFBSBase::CopyOrders()
-{
-    CopyDataToClipboard(0, GetRecordCount());
-    ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
 }
 
 void CVQList_ETFBSBase::CancelOrders(bool all)

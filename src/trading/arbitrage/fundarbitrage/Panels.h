@@ -114,7 +114,6 @@ private:
     void OnAdjustHeadOrder(int from, int to) override;
 
     void ShowOrders();
-    void CopyOrders();
     void Order(bool redeem);
     void Share(int divisor);
     void CancelOrders(bool all);

@@ -74,10 +74,11 @@ std::int32_t WholeYuan(double profit)
     return rounded == 0 ? 0 : static_cast<std::int32_t>(rounded);
 }
 
-int RankOf(const std::set<int>& values, int value)
+/// The place of a value among ordered ones; -1 when it is not among them.
+int RankOf(const std::vector<int>& values, int value)
 {
-    const auto found = values.find(value);
-    return found == values.end() ? -1 : static_cast<int>(std::distance(values.begin(), found));
+    const auto found = std::ranges::lower_bound(values, value);
+    return found == values.end() || *found != value ? -1 : static_cast<int>(found - values.begin());
 }
 
 /// Named rows first, the most profitable first; empty rows last, so that an empty first row means an empty table.
@@ -202,11 +203,7 @@ void OPArbCalculator::CalcUnderlying(const OPUNDERLYINGINFO& row, OPMonitorStore
 {
     if (row.contracts.empty())
         return;
-    std::set<int> strikes, expiries;
-    for (const OPCHAINITEM& item : row.contracts) {
-        strikes.insert(item.strike);
-        expiries.insert(item.expiry);
-    }
+    const std::vector<int> expiries = row.Expiries();
     const int monthCount = std::min(static_cast<int>(expiries.size()), kMonthSlots);
     const std::optional<LegQuote> underlying = m_sources.quoteByCode(row.code, row.market);
     if (!underlying)
@@ -215,7 +212,7 @@ void OPArbCalculator::CalcUnderlying(const OPUNDERLYINGINFO& row, OPMonitorStore
     const FEERATEALLDATA fees = m_sources.fees();
     StepQuotes quotes{m_sources, {}};
     std::vector<OPSTRIKEROW> rows;
-    for (const int strike : strikes) {
+    for (const int strike : row.Strikes()) {
         OPSTRIKEROW strikeRow;
         strikeRow.strikeKey = strike;
         for (const OPCHAINITEM& item : row.contracts) {

@@ -39,25 +39,9 @@ enum LegButton : UINT { kReverseButton = 1, kSendButton = 2 };
 constexpr std::uint32_t OPTIONARB_ADD_STRATEGY = 1000;
 constexpr std::string_view kArbitrageResource = "OptionArbitrage";
 
-/// The columns of the strategy list.
-enum StrategyColumn : int {
-    kKind = 1,
-    kName,
-    kLast,
-    kPosting,
-    kCounterparty,
-    kVolume,
-    kOpenInterest,
-    kPremium,
-    kMargin,
-    kDelta,
-    kGamma,
-    kTheta,
-    kVega,
-    kRho,
-    kExpected,
-    kReturn
-};
+/// The columns that the lists colour or write themselves.
+enum StrategyColumn : int { kKind = 1, kName };
+enum LegColumn : int { kLegCode = 1, kDirection, kCallPut, kStrike };
 
 /// A figure coloured by its sign.
 template <class Row>
@@ -75,93 +59,83 @@ auto ByPreviousClose(double Row::*field, double Row::*previousClose)
     };
 }
 
-/// A column of figures with this id and number of decimals.
-ListColumnOptions Number(int id, int decimals)
+/// "Delta" to "Rho", each coloured by its sign: the strategies and their legs show them alike.
+template <class Row>
+std::vector<ListColumn<Row>> GreekColumns()
 {
-    return {.id = id, .decimals = decimals};
+    return {
+        {"Delta", 56, &Row::delta, {.decimals = 3}, BySign(&Row::delta)},
+        {"Gamma", 56, &Row::gamma, {.decimals = 3}, BySign(&Row::gamma)},
+        {"Theta", 56, &Row::theta, {.decimals = 3}, BySign(&Row::theta)},
+        {"Vega", 56, &Row::vega, {.decimals = 3}, BySign(&Row::vega)},
+        {"Rho", 56, &Row::rho, {.decimals = 3}, BySign(&Row::rho)},
+    };
+}
+
+/// The columns of `parts`, one after another.
+template <class Row>
+std::vector<ListColumn<Row>> Joined(std::initializer_list<std::vector<ListColumn<Row>>> parts)
+{
+    std::vector<ListColumn<Row>> columns;
+    for (const auto& part : parts)
+        columns.insert(columns.end(), part.begin(), part.end());
+    return columns;
 }
 
 std::vector<ListColumn<OptionStrategy>> StrategyColumns()
 {
     using S = OptionStrategy;
     const auto total = [](double S::*field) { return ByPreviousClose(field, &S::previousCloseTotal); };
-    return {
-        {"策略", 64, &S::kind, {.id = kKind}},
-        {"名称", 200, &S::description, {.id = kName}},
-        {"现价", 64, &S::lastTotal, Number(kLast, 4), total(&S::lastTotal)},
-        {"挂单价", 56, &S::postingTotal, Number(kPosting, 4), total(&S::postingTotal)},
-        {"对手价", 56, &S::counterpartyTotal, Number(kCounterparty, 4), total(&S::counterpartyTotal)},
-        {"成交量", 56, &S::volume, Number(kVolume, 0)},
-        {"持仓量", 56, &S::openInterest, Number(kOpenInterest, 0)},
-        {"期权金", 72, &S::premium, Number(kPremium, 2), BySign(&S::premium)},
-        {"保证金", 72, &S::margin, Number(kMargin, 2)},
-        {"Delta", 56, &S::delta, Number(kDelta, 3), BySign(&S::delta)},
-        {"Gamma", 56, &S::gamma, Number(kGamma, 3), BySign(&S::gamma)},
-        {"Theta", 56, &S::theta, Number(kTheta, 3), BySign(&S::theta)},
-        {"Vega", 56, &S::vega, Number(kVega, 3), BySign(&S::vega)},
-        {"Rho", 56, &S::rho, Number(kRho, 3), BySign(&S::rho)},
-        {"预期收益", 72, &S::expectedProfit, Number(kExpected, 2), BySign(&S::expectedProfit)},
-        {"收益率%", 56, &S::returnPercent, Number(kReturn, 2), BySign(&S::returnPercent)},
-    };
+    return Joined<S>({
+        {
+            {"策略", 64, &S::kind, {.id = kKind}},
+            {"名称", 200, &S::description, {.id = kName}},
+            {"现价", 64, &S::lastTotal, {.decimals = 4}, total(&S::lastTotal)},
+            {"挂单价", 56, &S::postingTotal, {.decimals = 4}, total(&S::postingTotal)},
+            {"对手价", 56, &S::counterpartyTotal, {.decimals = 4}, total(&S::counterpartyTotal)},
+            {"成交量", 56, &S::volume},
+            {"持仓量", 56, &S::openInterest},
+            {"期权金", 72, &S::premium, {.decimals = 2}, BySign(&S::premium)},
+            {"保证金", 72, &S::margin, {.decimals = 2}},
+        },
+        GreekColumns<S>(),
+        {
+            {"预期收益", 72, &S::expectedProfit, {.decimals = 2}, BySign(&S::expectedProfit)},
+            {"收益率%", 56, &S::returnPercent, {.decimals = 2}, BySign(&S::returnPercent)},
+        },
+    });
 }
-
-/// The columns of the leg list.
-enum LegColumn : int {
-    kLegCode = 1,
-    kDirection,
-    kQuantity,
-    kCallPut,
-    kStrike,
-    kPrice,
-    kBid,
-    kAsk,
-    kChange,
-    kLegVolume,
-    kLegOpenInterest,
-    kPremiumRate,
-    kVolatility,
-    kLeverage,
-    kLegDelta,
-    kLegGamma,
-    kLegTheta,
-    kLegVega,
-    kLegRho,
-    kLegPremium,
-    kLegMargin,
-    kExpiry,
-    kUnit
-};
 
 std::vector<ListColumn<StrategyLeg>> LegColumns()
 {
     using L = StrategyLeg;
     const auto letter = [](char L::*field) { return [field](const L& leg) { return std::string(1, leg.*field); }; };
     const auto price = [](double L::*field) { return ByPreviousClose(field, &L::previousClose); };
-    return {
-        {"品种代码", 72, &L::code, {.id = kLegCode}},
-        {"方向", 32, letter(&L::direction), {.id = kDirection}},
-        {"数量", 32, &L::quantity32, Number(kQuantity, 0)},
-        {"权", 24, letter(&L::callOrPut), {.id = kCallPut}},
-        {"行权价", 56, &L::strikeYuan, Number(kStrike, 3)},
-        {"现价", 64, &L::price, Number(kPrice, 4), price(&L::price)},
-        {"买一价", 64, &L::bid, Number(kBid, 4), price(&L::bid)},
-        {"卖一价", 64, &L::ask, Number(kAsk, 4), price(&L::ask)},
-        {"涨幅", 64, &L::change, Number(kChange, 3), BySign(&L::change)},
-        {"成交量", 56, &L::volume, Number(kLegVolume, 0)},
-        {"持仓量", 56, &L::openInterest, Number(kLegOpenInterest, 0)},
-        {"溢价率(%)", 72, &L::premiumRate, Number(kPremiumRate, 3), BySign(&L::premiumRate)},
-        {"隐波IV", 64, &L::impliedVolatility, Number(kVolatility, 3)},
-        {"杠杆", 64, &L::leverage, Number(kLeverage, 3)},
-        {"Delta", 56, &L::delta, Number(kLegDelta, 3), BySign(&L::delta)},
-        {"Gamma", 56, &L::gamma, Number(kLegGamma, 3), BySign(&L::gamma)},
-        {"Theta", 56, &L::theta, Number(kLegTheta, 3), BySign(&L::theta)},
-        {"Vega", 56, &L::vega, Number(kLegVega, 3), BySign(&L::vega)},
-        {"Rho", 56, &L::rho, Number(kLegRho, 3), BySign(&L::rho)},
-        {"期权金", 56, &L::premium, Number(kLegPremium, 2), BySign(&L::premium)},
-        {"保证金", 56, &L::margin, Number(kLegMargin, 2)},
-        {"到期日", 64, &L::expiry, Number(kExpiry, 0)},
-        {"合约单位", 64, &L::unit, Number(kUnit, 0)},
-    };
+    return Joined<L>({
+        {
+            {"品种代码", 72, &L::code, {.id = kLegCode}},
+            {"方向", 32, letter(&L::direction), {.id = kDirection}},
+            {"数量", 32, &L::quantity32},
+            {"权", 24, letter(&L::callOrPut), {.id = kCallPut}},
+            {"行权价", 56, &L::strikeYuan, {.id = kStrike, .decimals = 3}},
+            {"现价", 64, &L::price, {.decimals = 4}, price(&L::price)},
+            {"买一价", 64, &L::bid, {.decimals = 4}, price(&L::bid)},
+            {"卖一价", 64, &L::ask, {.decimals = 4}, price(&L::ask)},
+            {"涨幅", 64, &L::change, {.decimals = 3}, BySign(&L::change)},
+            {"成交量", 56, &L::volume},
+            {"持仓量", 56, &L::openInterest},
+            {"溢价率(%)", 72, &L::premiumRate, {.decimals = 3}, BySign(&L::premiumRate)},
+            {"隐波IV", 64, &L::impliedVolatility, {.decimals = 3}},
+            {"杠杆", 64, &L::leverage, {.decimals = 3}},
+        },
+        GreekColumns<L>(),
+        {
+            {"期权金", 56, &L::premium, {.decimals = 2}, BySign(&L::premium)},
+            {"保证金", 56, &L::margin, {.decimals = 2}},
+            {"到期日", 64, &L::expiry},
+            {"合约单位", 64, &L::unit},
+        },
+    });
 }
 
 void ApplyLook(CVQSelectList& list, const VQLISTSET_COLOR& colors)

@@ -11,7 +11,6 @@
 #include "trading/arbitrage/optionlab/api/TShapePriceReport.h"
 
 #include <cmath>
-#include <set>
 
 namespace tt::optionlab {
 namespace {
@@ -43,7 +42,7 @@ constexpr BarSlot kStrikeSlot{"行权价", 602, 638, 646, 726};
 /// Fills a filter box with "all" (0) and then the values found, in order, up to `most` items in all; returns the
 /// values of its items.
 template <class Text>
-std::vector<int> FillFilter(CComboBox& box, std::string all, const std::set<int>& found, int most, Text text)
+std::vector<int> FillFilter(CComboBox& box, std::string all, const std::vector<int>& found, int most, Text text)
 {
     std::vector<int> values{0};
     std::vector<std::string> texts{std::move(all)};
@@ -380,25 +379,19 @@ void CVQWnd_OPTitle::LoadStrikes()
 
 void CVQWnd_OPTitle::FillExpiries()
 {
-    std::set<int> dates;
-    if (const UnderlyingEntry* chosen = Underlying())
-        for (const ContractEntry& contract : chosen->contracts)
-            dates.insert(contract.expiry);
-    m_expiries =
-        FillFilter(Combo(m_expiryBox), "所有日期", dates, kMostExpiries, [](int date) { return Format("%d", date); });
+    const UnderlyingEntry* chosen = Underlying();
+    m_expiries = FillFilter(Combo(m_expiryBox), "所有日期", chosen ? chosen->Expiries() : std::vector<int>{},
+                            kMostExpiries, [](int date) { return Format("%d", date); });
     if (m_expiryIndex >= std::ssize(m_expiries))
         m_expiryIndex = 0;
 }
 
 void CVQWnd_OPTitle::FillStrikes(bool ofChosenExpiry)
 {
-    std::set<int> strikes;
-    if (const UnderlyingEntry* chosen = Underlying())
-        for (const ContractEntry& contract : chosen->contracts)
-            if (!ofChosenExpiry || contract.expiry == ExpiryFilter())
-                strikes.insert(contract.strike);
-    m_strikes = FillFilter(Combo(m_strikeBox), "所有价格", strikes, kMostStrikes,
-                           [](int strike) { return Format("%.3f", strike / 10000.0); });
+    const UnderlyingEntry* chosen = Underlying();
+    const auto expiry = ofChosenExpiry ? std::optional(ExpiryFilter()) : std::nullopt;
+    m_strikes = FillFilter(Combo(m_strikeBox), "所有价格", chosen ? chosen->Strikes(expiry) : std::vector<int>{},
+                           kMostStrikes, [](int strike) { return Format("%.3f", strike / 10000.0); });
 }
 
 void CVQWnd_OPTitle::AskRebuild()

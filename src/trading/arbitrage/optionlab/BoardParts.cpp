@@ -14,7 +14,6 @@
 #include "trading/arbitrage/optionlab/api/TShapePriceReport.h"
 
 #include <cmath>
-#include <set>
 
 namespace tt::optionlab {
 namespace {
@@ -123,10 +122,7 @@ void CVQWnd_TOPTitle::LoadEndDates()
         return;
     RefreshVolatility();
     chosen->contracts = m_store.GetContracts(chosen->code, chosen->market);
-    std::set<int> expiries;
-    for (const ContractEntry& contract : chosen->contracts)
-        expiries.insert(contract.expiry);
-    m_expiries.assign(expiries.begin(), expiries.end());
+    m_expiries = chosen->Expiries();
     if (std::ssize(m_expiries) > kMostExpiries)
         m_expiries.resize(kMostExpiries);
     if (m_expiry >= std::ssize(m_expiries))
@@ -137,12 +133,8 @@ void CVQWnd_TOPTitle::LoadEndDates()
 void CVQWnd_TOPTitle::LoadStrikes()
 {
     ShowChoices();
-    std::set<int> strikes;
-    if (const UnderlyingEntry* chosen = Underlying())
-        for (const ContractEntry& contract : chosen->contracts)
-            if (contract.expiry == Expiry())
-                strikes.insert(contract.strike);
-    m_strikes.assign(strikes.begin(), strikes.end());
+    const UnderlyingEntry* chosen = Underlying();
+    m_strikes = chosen ? chosen->Strikes(Expiry()) : std::vector<int>{};
     if (std::ssize(m_strikes) > kMostStrikes)
         m_strikes.resize(kMostStrikes);
     Rebuild();
@@ -161,10 +153,7 @@ void CVQWnd_TOPTitle::StepUnderlying(int step)
     m_underlying = (m_underlying + step + count) % count;
     UnderlyingEntry& chosen = m_underlyings[m_underlying];
     chosen.contracts = m_store.GetContracts(chosen.code, chosen.market);
-    std::set<int> expiries;
-    for (const ContractEntry& contract : chosen.contracts)
-        expiries.insert(contract.expiry);
-    m_expiries.assign(expiries.begin(), expiries.end());
+    m_expiries = chosen.Expiries();
     // The expiry keeps its place when the new list is that long.
     if (m_expiry >= std::ssize(m_expiries))
         m_expiry = 0;

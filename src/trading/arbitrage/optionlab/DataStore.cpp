@@ -5,7 +5,6 @@
 #include "trading/arbitrage/optionlab/Chain.h"
 
 #include <algorithm>
-#include <set>
 
 namespace tt::optionlab {
 namespace {
@@ -94,17 +93,12 @@ void OptionDataStore::ScanUnderlyingParity(const UnderlyingEntry& underlying)
 {
     if (underlying.contracts.empty())
         return;
-    std::set<int> strikes, expiries;
-    for (const ContractEntry& contract : underlying.contracts) {
-        strikes.insert(contract.strike);
-        expiries.insert(contract.expiry);
-    }
-    const std::vector<int> dates(expiries.begin(), expiries.end());
+    const std::vector<int> dates = underlying.Expiries();
     const int slotsUsed = std::min<int>(std::ssize(dates), ParityRecord::kSlots);
 
     std::vector<ParityRecord> records;
     std::vector<std::array<const ContractEntry*, ParityRecord::kSlots>> calls;
-    for (const int strike : strikes) {
+    for (const int strike : underlying.Strikes()) {
         ParityRecord& record = records.emplace_back(ParityRecord{.strike = strike});
         auto& strikeCalls = calls.emplace_back();
         for (const ContractEntry& contract : underlying.contracts) {

@@ -1,10 +1,10 @@
 #include "trading/baskets/basketorders/MemberList.h"
 
 #include "base/Format.h"
-#include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "trading/baskets/basketorders/LegCells.h"
+#include "trading/core/api/ListClipboard.h"
 
 #include <algorithm>
 
@@ -142,11 +142,7 @@ void CVQList_CombStockHQ::OnRButtonUp(UINT flags, CPoint point)
         if (onExport)
             onExport();
     });
-    menu.Add("复制到剪贴板(&C)", [this] {
-        CopyDataToClipboard();
-        ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
-        SetFocus();
-    });
+    menu.Add("复制到剪贴板(&C)", [this] { CopyShownLines(*this); });
     menu.TrackPopupMenu(ClientToScreen(point), *this);
 }
 

@@ -9,6 +9,7 @@
 #include "trading/baskets/basketorders/Log.h"
 #include "trading/baskets/basketorders/Sending.h"
 #include "trading/baskets/basketorders/SettingsDialogs.h"
+#include "trading/core/api/ListClipboard.h"
 #include "trading/core/api/RecordTimes.h"
 
 namespace tt::trading::basketorders {
@@ -223,11 +224,7 @@ void CVQList_CombOrder::OnRButtonUp(UINT flags, CPoint point)
     menu.Add("补单", act(onReorder, record)).Enable(!IsFinished(record));
     menu.Add("组合平仓", act(onClose, record)).Enable(record.head.state != COMB_STATE_CLOSED);
     menu.Add("删除", [this, record] { DeleteOrder(record); });
-    menu.Add("复制至剪贴板", [this] {
-        CopyDataToClipboard();
-        ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
-        SetFocus();
-    });
+    menu.Add("复制至剪贴板", [this] { CopyShownLines(*this); });
     menu.TrackPopupMenu(ClientToScreen(point), *this);
 }
 

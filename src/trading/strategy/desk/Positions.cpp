@@ -6,6 +6,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/HoldingText.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/desk/LegOrders.h"
@@ -23,6 +24,9 @@
 
 namespace tt::strategy::desk {
 namespace {
+
+using trading::HoldingText;
+using trading::ShowHoldings;
 
 constexpr UINT kRefreshTimer = 1000, kFiguresTimer = 1001;
 constexpr int kFiguresPeriod = 5000;
@@ -680,11 +684,6 @@ void CVQList_TLHead::Delete()
 
 // --- The close pane ---
 
-std::string HoldingText(std::string_view side, double value)
-{
-    return Format("%s %0.2f万元", side, value / 10000);
-}
-
 void CVQWnd_ClosePos::CreateCtrl()
 {
     m_tabBar.AddTabItem({.text = "  已开仓策略监控  ", .id = 0});
@@ -722,16 +721,13 @@ void CVQWnd_ClosePos::ResetCtrlPos(const CRect& r)
 
 void CVQWnd_ClosePos::ShowSelectedPosition()
 {
-    if (const auto head = m_heads.SelectedHead()) {
+    // Without a chosen position the name and the button stay as they were until one is chosen again.
+    const auto head = m_heads.SelectedHead();
+    if (head) {
         m_close->Enable(CanClose(*head));
         m_name->SetText(head->strategyName.view());
-        m_long->SetText(HoldingText("持多", head->longValue));
-        m_short->SetText(HoldingText("持空", head->shortValue));
-    } else {
-        // The name and the button stay as they were until a position is chosen again.
-        m_long->SetText(HoldingText("持多", 0));
-        m_short->SetText(HoldingText("持空", 0));
     }
+    ShowHoldings(*m_long, *m_short, head);
     Invalidate();
 }
 

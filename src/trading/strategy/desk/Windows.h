@@ -266,8 +266,6 @@ struct CloseRequest {
 };
 /// Shows the close dialog; true when the orders were handed over.
 bool RunCloseDialog(const CloseRequest& request);
-/// "持多 12.34万元": a side's market value.
-std::string HoldingText(std::string_view side, double value);
 
 /// The close pane: the positions, the selected one's name and market values, and the close button.
 class CVQWnd_ClosePos : public CVQWnd_Base {

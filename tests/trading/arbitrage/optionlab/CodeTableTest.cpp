@@ -26,6 +26,22 @@ TEST(DaysToExpiry, CountsCalendarDaysUpToAYear)
     EXPECT_EQ(PrevCalendarDay(20000301), 20000229);
 }
 
+TEST(UnderlyingEntry, ListsEachExpiryAndStrikeOnceInOrderAndTheStrikesOfOneExpiry)
+{
+    UnderlyingEntry underlying;
+    for (const auto& [expiry, strike] :
+         {std::pair{20270224, 26000}, {20270127, 27000}, {20270127, 26000}, {20270224, 25000}, {20270127, 27000}}) {
+        ContractEntry& contract = underlying.contracts.emplace_back();
+        contract.expiry = expiry;
+        contract.strike = strike;
+    }
+    EXPECT_EQ(underlying.Expiries(), (std::vector{20270127, 20270224}));
+    EXPECT_EQ(underlying.Strikes(), (std::vector{25000, 26000, 27000}));
+    EXPECT_EQ(underlying.Strikes(20270127), (std::vector{26000, 27000}));
+    EXPECT_TRUE(underlying.Strikes(20270331).empty());
+    EXPECT_TRUE(UnderlyingEntry{}.Expiries().empty());
+}
+
 class CodeTable : public test::UiTest {
 protected:
     test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}, .marketOptions = "--stocks 200 --level 1"}};

@@ -1,5 +1,6 @@
 // The desk's own arithmetic: sample, re-buy and close-all quantities, and the texts of positions and tabs.
 
+#include "trading/core/api/HoldingText.h"
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/desk/LegOrders.h"
 #include "trading/strategy/desk/Windows.h"
@@ -433,7 +434,7 @@ TEST(DeskRules, APositionIsClosedFromTheChosenAccountUntilItsCloseStarts)
         head.ofCurrentAccount = c.ofCurrentAccount;
         EXPECT_EQ(CanClose(head), c.closes) << c.phase << " " << c.ofCurrentAccount;
     }
-    EXPECT_EQ(HoldingText("持多", 123400), "持多 12.34万元");
+    EXPECT_EQ(trading::HoldingText("持多", 123400), "持多 12.34万元");
 }
 
 TEST(DeskRules, ACloseStartsFromTheLastClosesPriceModesAndKeepsItsOwn)

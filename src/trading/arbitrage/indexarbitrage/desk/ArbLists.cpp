@@ -4,6 +4,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
+#include "trading/core/api/ListClipboard.h"
 #include "trading/core/api/RecordTimes.h"
 #include "trading/core/api/TradeValues.h"
 
@@ -262,11 +263,7 @@ void CVQList_ArbHead::OnRButtonUp(UINT flags, CPoint point)
     CVQSelectList::OnLButtonDown(flags, point);
     CMenu menu;
     menu.Add("删除头寸", [this] { DeleteSelected(); });
-    menu.Add("复制到剪贴板", [this] {
-        CopyDataToClipboard();
-        ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
-        SetFocus();
-    });
+    menu.Add("复制到剪贴板", [this] { CopyShownLines(*this); });
     menu.TrackPopupMenu(ClientToScreen(point), *this);
 }
 

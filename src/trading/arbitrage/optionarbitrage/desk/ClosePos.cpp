@@ -8,6 +8,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
+#include "trading/core/api/HoldingText.h"
 #include "trading/core/api/RecordTimes.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
@@ -304,8 +305,8 @@ void CVQList_TLHead::Delete()
 void CVQWnd_ClosePos::CreateCtrl()
 {
     m_name = &m_group.AddLabel("");
-    m_long = &m_group.AddLabel("持多 0.00万元").SetTextColor(kAmount).SetFont({12});
-    m_short = &m_group.AddLabel("持空 0.00万元").SetTextColor(kAmount).SetFont({12});
+    m_long = &m_group.AddLabel(HoldingText("持多", 0)).SetTextColor(kAmount).SetFont({12});
+    m_short = &m_group.AddLabel(HoldingText("持空", 0)).SetTextColor(kAmount).SetFont({12});
     m_close = &m_group.AddButton("平仓", ID_CLOSEPOS_CLOSE);
     m_close->Control<CButton>().SetFaces(OrderButtonFaces("平仓", kCloseGreen), kOrderButtonFaceCount);
     m_list.Create(this, {}, WS_CHILD | WS_VISIBLE, 0);
@@ -337,22 +338,18 @@ void CVQWnd_ClosePos::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         ShowChosen();
     } else if (wParam == TL_EVENT_TL_DELETED && m_list.GetRecordCount() == 0) {
         m_name->SetText("");
-        m_long->SetText("持多 0.00万元");
-        m_short->SetText("持空 0.00万元");
+        ShowChosen();
     }
 }
 
 void CVQWnd_ClosePos::ShowChosen()
 {
-    if (const auto head = m_list.Selected()) {
+    const auto head = m_list.Selected();
+    if (head) {
         m_close->Enable(head->state < TL_STATE_CLOSING && head->accountsFound);
         m_name->SetText(head->name.view());
-        m_long->SetText(Format("持多 %0.2f万元", head->longValue / 10000));
-        m_short->SetText(Format("持空 %0.2f万元", head->shortValue / 10000));
-    } else {
-        m_long->SetText("持多 0.00万元");
-        m_short->SetText("持空 0.00万元");
     }
+    ShowHoldings(*m_long, *m_short, head);
     Invalidate();
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,26 @@ struct UnderlyingEntry {
     std::string market;
     std::string name;
     std::vector<ContractEntry> contracts;
+
+    /// The expiries of the contracts, each once, earliest first.
+    std::vector<int> Expiries() const { return Terms(&ContractEntry::expiry, std::nullopt); }
+    /// The strikes of the contracts, each once, lowest first; only those of one expiry where it is given.
+    std::vector<int> Strikes(std::optional<int> expiry = std::nullopt) const
+    {
+        return Terms(&ContractEntry::strike, expiry);
+    }
+
+private:
+    std::vector<int> Terms(std::int32_t ContractEntry::*term, std::optional<int> expiry) const
+    {
+        std::vector<int> values;
+        for (const ContractEntry& contract : contracts)
+            if (!expiry || contract.expiry == *expiry)
+                values.push_back(contract.*term);
+        std::ranges::sort(values);
+        values.erase(std::ranges::unique(values).begin(), values.end());
+        return values;
+    }
 };
 
 }  // namespace tt::optionlab
