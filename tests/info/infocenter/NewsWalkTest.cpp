@@ -787,7 +787,8 @@ TEST_F(NewsWalk, TheTextPaneReadsAnItemsFileBehindTheWindowAndShowsOnlyTheLastIt
     // Each of the day's tips is a file of its own.
     news.ShowInfoPage(EntryOf("今日提示"));
     ContentPane& pane = news.Content();
-    ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1 && !pane.Text().empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1 && !pane.Text().empty(); }))
+        << news.LevelItems().size() << " tips, the text " << (pane.Reading() ? "still read" : "read");
     const InfoItem held = news.LevelItems()[0];
     const auto heldFile = ResolveNewsPath(held.filePath.view());
     ASSERT_TRUE(heldFile);
@@ -808,15 +809,20 @@ TEST_F(NewsWalk, TheTextPaneReadsAnItemsFileBehindTheWindowAndShowsOnlyTheLastIt
     const Path kept = Path(*heldFile).concat(".kept");
     std::filesystem::rename(*heldFile, kept);
     {
+        // The item shown read again, as its list is: its text stays meanwhile.
         test::WaitingFile pipe(*heldFile);
         ASSERT_TRUE(pipe.Made());
-        // The item shown read again, as its list is: its text stays meanwhile.
         pane.ShowItem(&held);
         ASSERT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
         EXPECT_EQ(pane.Text(), heldText) << "the item's own text went while it was read again";
         pane.ShowItem(&last);
-        ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }, 5000));
+        pipe.Release();
+        ASSERT_TRUE(WaitUntil([&] { return !test::WaitingFile::SomeoneWaits() && !pane.Reading(); }, 5000));
         ASSERT_EQ(pane.Text(), lastText);
+    }
+    {
+        test::WaitingFile pipe(*heldFile);
+        ASSERT_TRUE(pipe.Made());
         const auto asked = std::chrono::steady_clock::now();
         pane.ShowItem(&held);
         EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "the window waited for the file";
