@@ -146,6 +146,17 @@ bool IsCancelling(const CGroupOrder& group)
     return group.chStatus == ORDER_CANCEL_SENT || group.chStatus == ORDER_CHASE_CANCEL;
 }
 
+/// One of the group order's real orders was refused. A cancel or a chase under way goes on for the others, which may
+/// still work or be reported late: the group order keeps that state, and only says why.
+void MarkRefused(CGroupOrder& group, std::string_view remark)
+{
+    if (!IsCancelling(group)) {
+        group.chStatus = ORDER_FAILED;
+        group.szTxtStatus = "错误";
+    }
+    group.chRemark = remark;
+}
+
 bool MatchOrderReport(const struExchangeOrderInfo& report, COrderItem& order)
 {
     if (!order.chOrderNumber.empty() || order.chStatus != ORDER_NEW)
@@ -308,9 +319,7 @@ void CTaskManager::OnOrderReports(CAccount& account, std::span<const struExchang
             [&refused](CGroupOrder& group, const COrderItem& order) {
                 if (order.chStatus == ORDER_FAILED) {
                     refused.push_back(order);
-                    group.chStatus = ORDER_FAILED;
-                    group.szTxtStatus = "错误";
-                    group.chRemark = order.chRemark;
+                    MarkRefused(group, order.chRemark.view());
                 } else if (!order.chOrderNumber.empty() && !IsCancelling(group)) {
                     group.chStatus = ORDER_REPORTED;
                     group.szTxtStatus = "已报";
@@ -367,8 +376,7 @@ bool CTaskManager::OnOrders(CAccount& account, std::span<const COrderItem> order
                 }
                 if (row.chStatus == ORDER_FAILED) {
                     group.setErrOrderNo.insert(row.chOrderNumber.str());
-                    group.chStatus = ORDER_FAILED;
-                    group.chRemark = row.chRemark;
+                    MarkRefused(group, row.chRemark.view());
                 }
             });
         if (!applied)

@@ -265,10 +265,11 @@ void IArbInfo::UndoLegSent(std::string_view code, int quantity)
     const auto found = FindCode(m_legs, code);
     if (found == m_legs.end())
         return;
-    LegBook& book = m_books[found - m_legs.begin()];
+    const std::size_t index = found - m_legs.begin();
+    LegBook& book = m_books[index];
     book.pending = std::max(0, book.pending - quantity);
     found->sentQty -= quantity;
-    found->orderStep = STEP_IDLE;
+    found->orderStep = StepOnceEnded(index, STEP_IDLE);
     // Written again: the file may have been written with the leg sent.
     ++m_revision;
 }
@@ -280,7 +281,7 @@ void IArbInfo::RefuseLeg(std::string_view code, int quantity, std::string_view r
     const auto found = FindCode(m_legs, code);
     if (found == m_legs.end())
         return;
-    found->orderStep = STEP_REFUSED;
+    found->orderStep = StepOnceEnded(found - m_legs.begin(), STEP_REFUSED);
     found->remark = reason;
     ++m_revision;
 }
@@ -325,15 +326,13 @@ bool IArbInfo::AdjustSentQuantity(std::string_view code, int quantity, bool take
     const auto found = FindCode(m_legs, code);
     if (found == m_legs.end())
         return false;
-    LegBook& book = m_books[found - m_legs.begin()];
-    if (taken) {
-        // The service took the order and gave up on what it would have ordered again.
-        found->orderStep = STEP_IDLE;
-        book.pending = std::max(0, book.pending - quantity);
-    } else {
-        book.pending += quantity;
-    }
-    RecountLeg(found - m_legs.begin());
+    const std::size_t index = found - m_legs.begin();
+    LegBook& book = m_books[index];
+    // Given up, the service orders nothing again for so much; the chased order, or another of the leg, may still work.
+    book.pending = taken ? std::max(0, book.pending - quantity) : book.pending + quantity;
+    RecountLeg(index);
+    if (taken)
+        found->orderStep = StepOnceEnded(index, STEP_IDLE);
     return true;
 }
 

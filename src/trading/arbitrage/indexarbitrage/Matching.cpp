@@ -23,6 +23,13 @@ bool IsRefused(const ARBORDERITEM& item)
     return item.report.szResult[0] == RESULT_MARK_REFUSED;
 }
 
+/// Whether an order item counts as sent for its leg: taken by the broker, and of the order's own batch (of any wave of
+/// a position, of its own wave for the order being built).
+bool CountsAsSent(const ARBORDERITEM& item, const ARBLEG& leg, int kind)
+{
+    return !IsRefused(item) && SameBatch(item.report.szOrderGroup, leg.batchNo, kind);
+}
+
 /// A list row of an order or a deal: the two sides name their fields alike, but for the side, the flag and the status.
 template <class Answer>
 void FillListRow(ARBTRADEROW& row, const Answer& answer, char side, char flag, const FixedText<48>& status,
@@ -180,10 +187,21 @@ int IArbInfo::ItemsSent(std::size_t index, std::size_t count) const
     int sent = 0;
     for (std::size_t item = 0; item < std::min(count, book.items.size()); ++item) {
         const ARBORDERITEM& order = book.items[item];
-        if (!IsRefused(order) && SameBatch(order.report.szOrderGroup, m_legs[index].batchNo, m_kind))
+        if (CountsAsSent(order, m_legs[index], m_kind))
             sent += order.report.nOrderQty - book.fills[item].Cancelled();
     }
     return sent;
+}
+
+int IArbInfo::StepOnceEnded(std::size_t index, int ended) const
+{
+    const LegBook& book = m_books[index];
+    if (book.pending + AwaitedSinceRead(index) > 0)
+        return STEP_SENT;
+    const bool working = std::ranges::any_of(book.items, [&](const ARBORDERITEM& item) {
+        return item.openQty > 0 && CountsAsSent(item, m_legs[index], m_kind);
+    });
+    return working ? STEP_REPORTED : ended;
 }
 
 int IArbInfo::AwaitedSinceRead(std::size_t index) const
@@ -219,10 +237,19 @@ void IArbInfo::MatchOrderReports(std::span<const struExchangeOrderInfo> reports)
                 changed = true;
             });
             if (changed)
-                RecountLeg(index);
+                SettleReports(index);
         }
     }
     WriteLog(lines);
+}
+
+void IArbInfo::SettleReports(std::size_t index)
+{
+    RecountLeg(index);
+    // A refused order came to nothing: the leg shows it refused, unless another of its orders is still out.
+    ARBLEG& leg = m_legs[index];
+    if (leg.orderStep == STEP_REFUSED)
+        leg.orderStep = StepOnceEnded(index, STEP_REFUSED);
 }
 
 void IArbInfo::TakeReport(std::size_t index, const struExchangeOrderInfo& report, std::vector<logbook::LOGENTRY>& lines)
@@ -291,7 +318,7 @@ void IArbInfo::TakeUpDayOrders(std::span<const tagAns_Fun1113> futRows, std::spa
             for (const struExchangeOrderInfo& report : untaken)
                 TakeReport(index, report, lines);
             if (!untaken.empty())
-                RecountLeg(index);
+                SettleReports(index);
             if (leg.orderStep != STEP_SENT)
                 continue;
             const MarkedSend outcome = OutcomeOfMarkedSend(found, found - static_cast<int>(untaken.size()));
@@ -302,9 +329,9 @@ void IArbInfo::TakeUpDayOrders(std::span<const tagAns_Fun1113> futRows, std::spa
             // never went out. The leg counts what its orders sent, says so until its next report, and may go again.
             if (outcome == MarkedSend::NeverWent && book.sentBeforeRead) {
                 book.sentBeforeRead = false;
-                leg.orderStep = STEP_IDLE;
                 leg.remark = kOutcomeUnknown;
                 RecountLeg(index);
+                leg.orderStep = StepOnceEnded(index, STEP_IDLE);
                 ++m_revision;
             }
         }
@@ -433,14 +460,16 @@ bool IArbInfo::MatchDeals(std::span<const tagAns_Fun1121> futDeals, std::span<co
     const auto finishLeg = [&](std::size_t index, LegFill fill, ARBDETAIL* row, bool futuresPass) {
         ARBLEG& leg = m_legs[index];
         RecountLeg(index);
-        if (!running) {
-            leg.filledQty = fill.opened;
-            leg.avgFillPrice = fill.opened == 0 ? 0 : fill.openAmount / Abs(fill.opened);
-        }
+        // The order being built counts the fills of its own wave; a position's leg, as its row does, what its waves
+        // opened, from before today on, and once it closes what they closed. A chase orders its rest from it.
+        const bool closes = running && IsClosingState(leg.state);
+        const int filled = closes ? fill.closed : fill.opened;
+        leg.filledQty = filled;
+        leg.avgFillPrice = filled == 0 ? 0 : (closes ? fill.closeAmount : fill.openAmount) / Abs(filled);
         if (row)
             UpdateDetail(index, *row, fill.opened, fill.openAmount, fill.closed, fill.closeAmount,
                          !m_books[index].items.empty(), futuresPass);
-        if (Abs(leg.filledQty) == leg.sentQty)
+        if (StepOnceEnded(index, STEP_IDLE) == STEP_IDLE)
             leg.orderStep = STEP_IDLE;
     };
 
@@ -555,8 +584,13 @@ void IArbInfo::RefreshOrders(std::span<const tagAns_Fun1113> futRows, std::span<
                 cancelled = true;
             }
         }
-        if (cancelled)
-            RecountLeg(index);
+        if (!cancelled)
+            continue;
+        RecountLeg(index);
+        // A cancel may show among today's orders alone, before any deal of the day: the leg is free once it settles
+        // the last of its orders.
+        if (StepOnceEnded(index, STEP_IDLE) == STEP_IDLE)
+            m_legs[index].orderStep = STEP_IDLE;
     }
 }
 

@@ -373,14 +373,20 @@ ChaseRest RestToChase(ARBLEG& leg, bool closing, const TRADESETBLOCK& inUse, con
     return {.counts = true, .quantity = RoundUpToLot(rest)};
 }
 
-/// A checked leg as the position has it now; the window's tick and remark stay.
-void TakeProgress(ARBLEG& leg, const ARBLEG& own)
+/// A checked leg with what the position has of it now: whether its orders are out, what they sent and filled. The
+/// window's leg is that of its wave, and keeps it: the side, kind and batch number its orders go with (a close goes the
+/// other way than the position's leg, which opened), and the holding that a close may sell. An opening's rest is the
+/// position's, of all it ordered to open; a close's that of the close's own order.
+void TakeProgress(ARBLEG& leg, const ARBLEG& own, bool closing)
 {
-    ARBLEG now = own;
-    now.sendFlag = leg.sendFlag;
-    if (now.remark.view().empty())
-        now.remark = leg.remark.view();
-    leg = now;
+    leg.orderStep = own.orderStep;
+    leg.sentQty = own.sentQty;
+    leg.filledQty = own.filledQty;
+    leg.avgFillPrice = own.avgFillPrice;
+    if (!closing)
+        leg.orderQty = own.orderQty;
+    if (!own.remark.view().empty())
+        leg.remark = own.remark.view();
 }
 
 /// The order items of a running position's leg of that code.
@@ -426,7 +432,7 @@ bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& win
             continue;
         // The legs went on filling while the question was open: what is ordered now is the position's own state.
         if (const auto own = FindCode(running.legs, leg.code); own != running.legs.end())
-            TakeProgress(leg, *own);
+            TakeProgress(leg, *own, closing);
         const ChaseRest rest = RestToChase(leg, closing, inUse, running);
         counted += rest.counts ? 1 : 0;
         if (rest.quantity < 1)

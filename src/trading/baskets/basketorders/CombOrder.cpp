@@ -23,11 +23,6 @@ constexpr std::uint32_t kLegBlock = 0;
 constexpr std::uint32_t kDealBlock = 1;
 constexpr std::uint32_t kFirstReportBlock = 2;
 
-bool IsRefused(const struExchangeOrderInfo& report)
-{
-    return report.szResult.view().starts_with(TRADE_RESULT_REFUSED);
-}
-
 bool SameReport(const struExchangeOrderInfo& a, const struExchangeOrderInfo& b)
 {
     return a.szContractNo == b.szContractNo && a.szResult == b.szResult && a.nDate == b.nDate && a.nTime == b.nTime;
@@ -92,17 +87,17 @@ void ForEachAnswerOf(CombLeg& leg, const std::vector<Row>& table,
 }
 
 /// The state and status of a leg from what its current round has dealt.
-void SetLegState(COMBLEG& l, std::int64_t dealt)
+void SetLegState(COMBLEG& l)
 {
+    const std::int64_t dealt = OrderedFilled(l);
     if (l.state != COMB_STATE_REFUSED && dealt > 0)
         l.status = dealt >= l.orderQty ? kLegFilled : kLegPartFilled;
     if (l.state == COMB_STATE_OPENING && l.target > 0 && l.target <= l.filledQty)
         l.state = COMB_STATE_OPENED;
     if (l.state == COMB_STATE_CLOSING && l.filledQty <= l.closedQty)
         l.state = COMB_STATE_CLOSED;
-    const bool ended = l.round == COMB_ROUND_CLOSE ? l.state == COMB_STATE_CLOSED || l.outstandingQty <= dealt
-                                                   : l.state == COMB_STATE_OPENED || l.outstandingQty <= dealt;
-    if (ended)
+    const bool reached = l.state == (l.round == COMB_ROUND_CLOSE ? COMB_STATE_CLOSED : COMB_STATE_OPENED);
+    if (reached || !HasWorkingOrders(l))
         l.tracking = LEG_TRACK_NONE;
 }
 
@@ -235,21 +230,29 @@ bool CCombOrderData::MatchOrderReports(const AccountAnswers& answers)
 
 void CCombOrderData::TakeReport(CombLeg& leg, const struExchangeOrderInfo& row)
 {
+    // A refused order has nothing open, under any report of it: the withdrawal that its order row may show is not
+    // taken off a second time.
+    const bool refused = IsRefused(row);
+    if (refused && !row.szContractNo.empty())
+        for (LEGORDERREPORT& earlier : leg.reports)
+            if (earlier.report.szContractNo == row.szContractNo && earlier.report.nDate == row.nDate)
+                earlier.openQty = 0;
     LEGORDERREPORT sent;
     sent.report = row;
-    sent.openQty = row.nOrderQty;
+    sent.openQty = refused ? 0 : row.nOrderQty;
     leg.reports.push_back(sent);
     ++m_reportsAdded;
     COMBLEG& l = leg.row;
     l.tracking = LEG_TRACK_WORKING;
     l.chaseState = 0;
     l.note = row.szContractNo.view();
-    if (IsRefused(row)) {
-        l.tracking = LEG_TRACK_NONE;
-        l.outstandingQty -= row.nOrderQty;
+    if (refused) {
+        TakeOffOutstanding(l, row.nOrderQty);
         l.status = kLegError;
         l.note = row.szErrorText.view();
-        l.state = COMB_STATE_REFUSED;
+        // A leg that another order still works for goes on as it was, to reach its end with that order's fills.
+        if (l.tracking == LEG_TRACK_NONE)
+            l.state = COMB_STATE_REFUSED;
         LogBasket(Format("委托失败(代码：%s, 价格：%.2f, 数量：%d),失败信息：%s!", l.code.view(),
                          row.nOrderPrice / 10000.0, row.nOrderQty, l.note.view()),
                   row.szOrderGroup.view(), true);
@@ -393,7 +396,7 @@ void CCombOrderData::RecalcLegs(const LegQuotes& quotes)
         l.pendingCloseQty = l.filledQty - l.closedQty;
         const double price = l.latest > 0.00005 ? l.latest : l.previousClose;
         l.floatingProfit = static_cast<double>(l.pendingCloseQty) * price + l.closedAmount - l.filledAmount;
-        SetLegState(l, l.round == COMB_ROUND_CLOSE ? sum.closedQuantity : sum.quantity);
+        SetLegState(l);
     }
 }
 
@@ -438,12 +441,10 @@ void CCombOrderData::AdjustOutstanding(std::string_view code, std::int32_t quant
     CombLeg* leg = FindLeg(code);
     if (!leg)
         return;
-    if (kind == 0) {
+    if (kind == 0)
         leg->row.outstandingQty += quantity;
-    } else {
-        leg->row.tracking = LEG_TRACK_NONE;
-        leg->row.outstandingQty -= quantity;
-    }
+    else
+        TakeOffOutstanding(leg->row, quantity);
 }
 
 void CCombOrderData::UpdateLegs(const std::function<void(std::vector<CombLeg>&)>& change)

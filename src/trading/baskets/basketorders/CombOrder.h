@@ -5,10 +5,12 @@
 
 #include "base/Paths.h"
 #include "base/Result.h"
+#include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/baskets/basketorders/AccountAnswers.h"
 #include "trading/baskets/basketorders/api/CombRecords.h"
 #include "trading/core/api/FiledSending.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <functional>
@@ -75,8 +77,8 @@ public:
     std::vector<tagAns_Fun1025> GetCancellable() const;
     std::vector<tagAns_Fun1024> Orders() const;
 
-    /// Kind 0 adds to the leg's outstanding quantity (an order accepted for it); any other kind ends its tracking
-    /// and takes the quantity off (a chase given up).
+    /// Kind 0 adds to the leg's outstanding quantity (an order accepted for it); any other kind takes the quantity off
+    /// (a chase given up), and the leg is followed on while another of its orders works.
     void AdjustOutstanding(std::string_view code, std::int32_t quantity, int kind);
     /// Applies a change to the legs under the lock, as a re-order or a close does.
     void UpdateLegs(const std::function<void(std::vector<CombLeg>&)>& change);
@@ -140,11 +142,33 @@ Status SaveHead(const Path& folder, const COMBORDERHEAD& head);
 /// Its content as `SaveHead` writes it; nothing for such a head.
 std::optional<FileImage> HeadFile(const Path& folder, const COMBORDERHEAD& head);
 
+/// Whether an order report tells of a refusal: such an order never worked.
+inline bool IsRefused(const struExchangeOrderInfo& report)
+{
+    return report.szResult.view().starts_with(TRADE_RESULT_REFUSED);
+}
+
 /// What the orders of a leg's round have filled: its closes in the closing round, else its fills less the held stock
 /// that it used, which counts as filled but was never ordered. Measured against the leg's order quantity.
 inline std::int64_t OrderedFilled(const COMBLEG& leg)
 {
     return leg.round == COMB_ROUND_CLOSE ? leg.closedQty : leg.filledQty - leg.inventoryUsed;
+}
+
+/// Whether an order of the leg's round may still work at the broker: more of it is outstanding than its orders filled.
+/// The one rule for when a leg's orders are done.
+inline bool HasWorkingOrders(const COMBLEG& leg)
+{
+    return leg.outstandingQty > OrderedFilled(leg);
+}
+
+/// Takes an order of the leg that came to nothing (refused, or its chase given up) off what is outstanding. The leg is
+/// no longer followed unless another of its orders still works, whose cancels and deals it then follows on.
+inline void TakeOffOutstanding(COMBLEG& leg, std::int32_t quantity)
+{
+    leg.outstandingQty =
+        static_cast<std::int32_t>(std::max(OrderedFilled(leg), std::int64_t{leg.outstandingQty} - quantity));
+    leg.tracking = HasWorkingOrders(leg) ? LEG_TRACK_WORKING : LEG_TRACK_NONE;
 }
 
 }  // namespace tt::trading::basketorders

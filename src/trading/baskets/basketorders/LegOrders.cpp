@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 
 namespace tt::trading::basketorders {
 namespace {
@@ -300,8 +301,11 @@ bool IsLegOrderPending(const CombLeg& leg, std::span<const tagAns_Fun1025> rows,
     remaining = 0;
     if (leg.row.tracking == LEG_TRACK_NONE)
         return false;
-    if (leg.row.tracking == LEG_TRACK_WORKING && !leg.reports.empty()) {
-        const std::string_view contract = leg.reports.back().report.szContractNo.view();
+    // A refused order never worked: the leg's last order is the last one that was not refused.
+    const auto last = std::ranges::find_if(leg.reports | std::views::reverse,
+                                           [](const LEGORDERREPORT& sent) { return !IsRefused(sent.report); });
+    if (leg.row.tracking == LEG_TRACK_WORKING && last != leg.reports.rend()) {
+        const std::string_view contract = last->report.szContractNo.view();
         const auto working = std::ranges::find_if(rows, [&](const tagAns_Fun1025& row) {
             return row.szContractNo.view() == contract && row.szCode == leg.row.code;
         });

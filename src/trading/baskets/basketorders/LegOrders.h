@@ -79,7 +79,8 @@ inline constexpr std::string_view kNothingToReorder = "无单可补！";
 std::vector<tagAns_Fun1025> RowsOfUnfinishedLegs(std::span<const tagAns_Fun1025> rows, std::span<const COMBLEG> legs);
 
 /// Whether a leg's last order may still be on its way: sent less than six hours ago and not yet among the account's
-/// working orders. Otherwise `remaining` is what its working order still has open (0 without one).
+/// working orders. Otherwise `remaining` is what its working order still has open (0 without one). A refused order is
+/// not the last one: the order beside it may work.
 bool IsLegOrderPending(const CombLeg& leg, std::span<const tagAns_Fun1025> rows, std::int32_t now, int& remaining);
 
 /// What a chase orders for a leg: the open rest of its working order (`remaining`), else what its round still lacks

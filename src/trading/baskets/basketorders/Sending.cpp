@@ -310,8 +310,19 @@ SendOutcome SendReorder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITr
         changed.head.closeTime = now.time;
     });
     MarkSent(request.legs, sent, now);
-    for (const COMBLEG& leg : request.legs)
-        order->AdjustOutstanding(leg.code.view(), leg.outstandingQty, 0);
+    // The order's legs that went are awaited as the first sending's are: until its report comes, a chase leaves such
+    // a leg alone rather than order it again.
+    order->UpdateLegs([&](std::vector<CombLeg>& legs) {
+        for (const COMBLEG& went : request.legs) {
+            const auto leg = std::ranges::find_if(legs, [&](const CombLeg& own) { return own.row.code == went.code; });
+            if (leg == legs.end() || went.outstandingQty <= 0)
+                continue;
+            COMBLEG& own = leg->row;
+            own.outstandingQty += went.outstandingQty;
+            own.tracking = LEG_TRACK_CHASED;
+            own.sendStamp = went.sendStamp;
+        }
+    });
     ShowRefusals(*order, request.legs);
     return Recorded(kReorderLog, *record, std::move(request), sent);
 }

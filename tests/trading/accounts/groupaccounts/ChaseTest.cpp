@@ -345,6 +345,38 @@ TEST_F(ChaseTest, AnOrderReportedAfterItsCancelIsCancelledToo)
     EXPECT_EQ(task->szTxtStatus.view(), "已撤单(0%)");
 }
 
+TEST_F(ChaseTest, ARefusedPieceLeavesTheCancelUnderWayForThePieceReportedAfterIt)
+{
+    auto task = Batch({Share(m_account, 1'500'000)});
+    ASSERT_TRUE(m_manager.Execute(task));
+    ASSERT_EQ(m_account.sent.size(), 2u) << "a group order above the largest real order goes in pieces";
+    EXPECT_EQ(m_manager.CancelBatch(*task), 0);
+    m_manager.OnOrderReports(m_account, std::vector{Report(m_account.sent[0], "A1", "111")});
+    const CGroupOrder& share = task->groupOrders[0];
+    EXPECT_EQ(share.chStatus, ORDER_CANCEL_SENT);
+    m_manager.OnOrderReports(m_account, std::vector{Report(m_account.sent[1], "A2")});
+    ASSERT_EQ(m_account.cancelled.size(), 1u) << "the cancel still stands for the piece that works";
+    EXPECT_EQ(m_account.cancelled[0].chOrderNumber.view(), "A2");
+}
+
+TEST_F(ChaseTest, AChaseWaitsOutARefusedPieceAndOrdersTheRestOnceTheOtherIsCancelled)
+{
+    m_account.funds = FundRow{.dAvailFund = 100'000'000};
+    auto task = Batch({Share(m_account, 1'500'000)});
+    ASSERT_TRUE(m_manager.Execute(task));
+    ASSERT_EQ(m_account.sent.size(), 2u);
+    m_manager.OnOrderReports(m_account, std::vector{Report(m_account.sent[0], "A1")});
+    m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 1)});
+    m_manager.OnOrderReports(m_account, std::vector{Report(m_account.sent[1], "A2", "111")});
+    const CGroupOrder& share = task->groupOrders[0];
+    EXPECT_EQ(share.chStatus, ORDER_CHASE_CANCEL);
+    ConfirmCancel(*task);
+    std::int64_t chased = 0;
+    for (std::size_t i = 2; i < m_account.sent.size(); ++i)
+        chased += m_account.sent[i].iOrderVolumn;
+    EXPECT_EQ(chased, 1'500'000) << "the rest goes out again once nothing of it works";
+}
+
 TEST_F(ChaseTest, AFilledBatchIsNeitherCancelledNorChased)
 {
     auto task = Reported(Share(m_account, 500), 500);

@@ -184,6 +184,108 @@ TEST_F(Matching, ACancellationAfterTheOrderFilledIsStillBooked)
     EXPECT_EQ(+order.GetItems(1)[0].openQty, 0);
 }
 
+TEST_F(Matching, ALegFilledInPartsThenCancelledIsFreeWithWhatItFilled)
+{
+    order.MarkLegSent("IF2603", STEP_SENT, WAVE_OPEN, 2);
+    order.MarkLegSent("600000", STEP_SENT, WAVE_OPEN, 1000);
+    tagAns_Fun1121 futuresCancel = FuturesDeal("IF2603", "F1", 0);
+    futuresCancel.cOrderCategory = CATEGORY_CANCEL;
+    futuresCancel.nCancelQty = 1;
+    struct Case {
+        int leg;
+        int filled;  ///< signed as the leg trades
+    };
+    // Part of each order fills: the rest still works, and the leg follows on it.
+    futures.deals = {FuturesDeal("IF2603", "F1", 1)};
+    stock.deals = {StockDeal("600000", "S1", 300)};
+    Pass(2);
+    for (const Case test : {Case{0, -1}, Case{1, 300}}) {
+        EXPECT_EQ(+LegAt(test.leg).orderStep, STEP_REPORTED) << test.leg;
+        EXPECT_EQ(+LegAt(test.leg).filledQty, test.filled) << test.leg;
+    }
+    // The rest is cancelled: nothing of the leg works any more, and what it filled stays.
+    futures.deals.push_back(futuresCancel);
+    stock.deals.push_back(StockDeal("600000", "S1", 700, CATEGORY_CANCEL));
+    Pass(2);
+    for (const Case test : {Case{0, -1}, Case{1, 300}}) {
+        EXPECT_EQ(+LegAt(test.leg).orderStep, STEP_IDLE) << test.leg;
+        EXPECT_EQ(+LegAt(test.leg).filledQty, test.filled) << test.leg;
+        EXPECT_EQ(+LegAt(test.leg).sentQty, std::abs(test.filled)) << test.leg;
+        EXPECT_EQ(+LegAt(test.leg).state, LEG_OPENING) << test.leg << " is not opened whole";
+    }
+    EXPECT_DOUBLE_EQ(LegAt(1).avgFillPrice, 10);
+}
+
+TEST_F(Matching, AnOrderCancelledWholeIsSettledFromTodaysOrdersBeforeAnyDealOfTheDay)
+{
+    order.MarkLegSent("600000", STEP_SENT, WAVE_OPEN, 1000);
+    Pass();
+    ASSERT_EQ(+LegAt(1).orderStep, STEP_REPORTED);
+    tagAns_Fun1024 cancelled;
+    cancelled.szCode = "600000";
+    cancelled.szContractNo = "S1";
+    cancelled.cOrderCategory = CATEGORY_CANCEL;
+    cancelled.nCancelQty = 1000;
+    stock.orders = {cancelled};
+    Pass();
+    EXPECT_EQ(+LegAt(1).sentQty, 0);
+    EXPECT_EQ(+LegAt(1).orderStep, STEP_IDLE);
+}
+
+TEST_F(Matching, AClosingLegFillsWhatItsCloseTookAndNotWhatItOpened)
+{
+    futures.deals = {FuturesDeal("IF2603", "F1", 2)};
+    stock.deals = {StockDeal("600000", "S1", 1000)};
+    Pass();
+    EXPECT_EQ(+LegAt(1).filledQty, 1000);
+    EXPECT_EQ(+LegAt(1).state, LEG_OPENED);
+    // The close sells 600 of the shares, and 400 of them fill.
+    order.SetLegsBatchAndState(kToday, 103000, kWave, WAVE_CLOSE);
+    order.MarkLegSent("600000", STEP_SENT, WAVE_CLOSE, 600);
+    stock.reports.push_back(Report("600000", "S2", 600));
+    tagAns_Fun1027 sold = StockDeal("600000", "S2", 400);
+    sold.cBsType = SIDE_SELL;
+    stock.deals.push_back(sold);
+    Pass(2);
+    const ARBLEG leg = LegAt(1);
+    EXPECT_EQ(+leg.filledQty, 400);
+    EXPECT_EQ(+leg.state, LEG_CLOSING);
+    EXPECT_EQ(+leg.orderStep, STEP_REPORTED) << "200 of the close still work";
+    EXPECT_EQ(+order.GetDetails()[1].closedQty, 400);
+}
+
+TEST_F(Matching, AnOrderOfALegThatEndsBesideAnotherThatWorksLeavesTheLegFollowingTheOther)
+{
+    // The first order works at the broker; a second one of the leg goes out beside it.
+    order.MarkLegSent("600000", STEP_SENT, WAVE_OPEN, 1000);
+    Pass();
+    ASSERT_EQ(+LegAt(1).orderStep, STEP_REPORTED);
+    order.MarkLegSent("600000", STEP_SENT, WAVE_REORDER, 500);
+
+    // The second is given up by the cancel service, or refused by the broker: the first still works.
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "given up");
+        if (refused) {
+            order.MarkLegSent("600000", STEP_SENT, WAVE_REORDER, 500);
+            stock.reports.push_back(Report("600000", "", 500, kWave, TRADE_RESULT_REFUSED));
+            stock.reports.back().nTime = 103000;
+            stock.reports.back().szErrorText = "资金不足";
+            Pass();
+            EXPECT_EQ(LegAt(1).remark.view(), "资金不足");
+        } else {
+            ASSERT_TRUE(order.AdjustSentQuantity("600000", 500, true));
+        }
+        EXPECT_EQ(+LegAt(1).orderStep, STEP_REPORTED) << "not free while its first order works";
+        EXPECT_EQ(+LegAt(1).sentQty, 1000);
+    }
+    // The first order ends: 400 of it filled, the rest is cancelled. The leg is free, with its rest of 600.
+    stock.deals = {StockDeal("600000", "S1", 400), StockDeal("600000", "S1", 600, CATEGORY_CANCEL)};
+    Pass();
+    EXPECT_EQ(+LegAt(1).orderStep, STEP_IDLE);
+    EXPECT_EQ(+LegAt(1).filledQty, 400);
+    EXPECT_EQ(std::abs(LegAt(1).orderQty) - std::abs(LegAt(1).filledQty), 600);
+}
+
 TEST_F(Matching, ForwardOpensShortFuturesAndLongStocksReverseTheOpposite)
 {
     futures.deals = {FuturesDeal("IF2603", "F1", 2)};

@@ -509,6 +509,155 @@ TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedA
     EXPECT_EQ(row.stateText.view(), kClosedText) << "after its deals were matched again";
 }
 
+TEST_F(Positions, AChaseOfALegFilledInPartsThenCancelledOrdersAgainOnlyWhatDidNotFill)
+{
+    CArbitragyInfo* held = OpenHeld();
+    ASSERT_NE(held, nullptr);
+    CArbitragyInfo& order = *held;
+    const std::string account(Account(ACCT_TYPE_STOCK).szAcctNo.view());
+    const std::string contract = order.Snapshot().items[1].at(0).report.szContractNo.str();
+    // 300 of the 1,000 shares fill, and the rest is cancelled.
+    ASSERT_EQ(broker->Fill(contract, 300), 300);
+    ASSERT_TRUE(WaitUntil([&] {
+        TakeAnswers(order);
+        return order.Snapshot().stockCancelRows.size() == 1;
+    }));
+    std::vector<std::string> told;
+    const WaveWindow window = TellingWindow(told);
+    std::vector<ARBLEG> legs = order.Snapshot().legs;
+    legs[0].sendFlag = 0;
+    ASSERT_TRUE(CancelOrders(legs, window));
+    ASSERT_TRUE(WaitUntil([&] {
+        StepTimers(1000);
+        TakeAnswers(order);
+        return order.Snapshot().stockCancelRows.empty() && order.Snapshot().details[1].openedQty == 300;
+    }));
+    EXPECT_TRUE(WaitUntil([&] {
+        TakeAnswers(order);
+        return order.Snapshot().legs[1].orderStep == STEP_IDLE;
+    })) << "free once none of its orders works";
+    EXPECT_EQ(+order.Snapshot().legs[1].filledQty, 300);
+
+    // The chase orders the 700 that did not fill, never the 300 that did.
+    const std::size_t sent = broker->Reports(account).size();
+    ASSERT_TRUE(ChaseOrders(legs, CArbBuildInfo::BUILD_REORDER, window,
+                            [](const ChaseChoice& shown, int, int) { return std::optional(shown); }));
+    EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
+    const std::vector<struExchangeOrderInfo> reports = broker->Reports(account);
+    ASSERT_EQ(reports.size(), sent + 1);
+    EXPECT_EQ(reports.back().szCode.view(), "600000");
+    EXPECT_EQ(+reports.back().nOrderQty, 700);
+}
+
+TEST_F(Positions, AChaseOfAReorderWaveOrdersAgainInThatWavesBatch)
+{
+    CArbitragyInfo* held = OpenHeld();
+    ASSERT_NE(held, nullptr);
+    CArbitragyInfo& order = *held;
+    const std::string opened = order.Snapshot().legs[1].batchNo.str();
+    // Nothing of the stock order fills; it is cancelled, and a re-order wave orders the 1,000 again.
+    std::vector<std::string> told;
+    const WaveWindow window = TellingWindow(told);
+    std::vector<ARBLEG> legs = order.Snapshot().legs;
+    legs[0].sendFlag = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        TakeAnswers(order);
+        return order.Snapshot().stockCancelRows.size() == 1;
+    }));
+    ASSERT_TRUE(CancelOrders(legs, window));
+    ASSERT_TRUE(WaitUntil([&] {
+        StepTimers(1000);
+        TakeAnswers(order);
+        return order.Snapshot().legs[1].orderStep == STEP_IDLE;
+    }));
+    std::vector<ARBLEG> reorder{order.Snapshot().legs[1]};
+    reorder[0].orderStep = STEP_IDLE;
+    ASSERT_TRUE(ConfirmAndWait(*this, ConfirmReorder, reorder, window));
+    const std::string wave(reorder[0].batchNo.view());
+    ASSERT_NE(wave, opened);
+    const std::string first = LastOrder(ACCT_TYPE_STOCK);
+    ASSERT_TRUE(WaitUntil([&] {
+        TakeAnswers(order);
+        return order.Snapshot().stockCancelRows.size() == 1 && order.Snapshot().legs[1].orderStep == STEP_REPORTED;
+    }));
+
+    // The chase cancels the re-order's order and orders it again with the re-order's batch number.
+    reorder[0].sendFlag = 1;
+    ASSERT_TRUE(ChaseOrders(reorder, CArbBuildInfo::BUILD_REORDER, window,
+                            [](const ChaseChoice& shown, int, int) { return std::optional(shown); }));
+    EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
+    ASSERT_TRUE(WaitUntil([&] {
+        StepTimers(1000);
+        TakeAnswers(order);
+        return LastOrder(ACCT_TYPE_STOCK) != first;
+    }));
+    const std::string chased = LastOrder(ACCT_TYPE_STOCK);
+    std::optional<tagAns_Fun1024> placed;
+    ASSERT_TRUE(WaitUntil([&] {
+        TakeAnswers(order);
+        for (const tagAns_Fun1024& row : order.GetStockDataMgr()->Rows<tagAns_Fun1024>())
+            if (row.szContractNo == chased)
+                placed = row;
+        return placed.has_value();
+    }));
+    EXPECT_EQ(placed->szOrderGroup.view(), wave);
+    EXPECT_EQ(+placed->nOrderQty, 1000);
+}
+
+TEST_F(Positions, AChaseOfACloseFilledInPartsSellsWhatDidNotFillInTheClosesBatch)
+{
+    std::vector<ARBLEG> opening = SmallLegs();
+    for (ARBLEG& leg : opening)
+        leg.orderPrice = PriceToInt(quotes::GetQuoteByCode(leg.code, leg.market)
+                                        ->price(leg.side == SIDE_BUY ? Field::AskPrice1 : Field::BidPrice1));
+    ASSERT_TRUE(Open(opening));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
+    CArbitragyInfo& order = *CArbSystemMgr::GetInstance().GetCurArbInfo();
+
+    // The close sells the 1,000 shares; 400 of them fill, and the rest is cancelled.
+    broker->SetMatching(false);
+    std::vector<ARBLEG> closing = ClosingLegs();
+    closing[1].availQty = closing[1].orderQty;
+    GiveShares(ACCT_TYPE_STOCK, closing[1].code, closing[1].orderQty);
+    ASSERT_TRUE(ConfirmAndWait(*this, ConfirmClose, closing, Window()));
+    const std::string closeWave(closing[1].batchNo.view());
+    ASSERT_TRUE(WaitUntil([&] {
+        TakeAnswers(order);
+        return order.Snapshot().stockCancelRows.size() == 1;
+    }));
+    ASSERT_EQ(broker->Fill(LastOrder(ACCT_TYPE_STOCK), 400), 400);
+    std::vector<std::string> told;
+    const WaveWindow window = TellingWindow(told);
+    std::vector<ARBLEG> legs = closing;
+    legs[0].sendFlag = 0;
+    ASSERT_TRUE(CancelOrders(legs, window));
+    ASSERT_TRUE(WaitUntil([&] {
+        StepTimers(1000);
+        TakeAnswers(order);
+        const ArbSnapshot now = order.Snapshot();
+        return now.stockCancelRows.empty() && now.legs[1].orderStep == STEP_IDLE;
+    }));
+    EXPECT_EQ(+order.Snapshot().details[1].closedQty, 400);
+    EXPECT_EQ(+order.Snapshot().legs[1].filledQty, 400) << "what the close filled, not what the opening did";
+
+    // The chase sells the 600 that did not fill, in the close's batch: the position's leg is the one that bought.
+    ASSERT_TRUE(ChaseOrders(legs, CArbBuildInfo::BUILD_CLOSE, window,
+                            [](const ChaseChoice& shown, int, int) { return std::optional(shown); }));
+    EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
+    const std::string chased = LastOrder(ACCT_TYPE_STOCK);
+    std::optional<tagAns_Fun1024> placed;
+    ASSERT_TRUE(WaitUntil([&] {
+        TakeAnswers(order);
+        for (const tagAns_Fun1024& row : order.GetStockDataMgr()->Rows<tagAns_Fun1024>())
+            if (row.szContractNo == chased)
+                placed = row;
+        return placed.has_value();
+    }));
+    EXPECT_EQ(placed->cBsType, SIDE_SELL);
+    EXPECT_EQ(+placed->nOrderQty, 600);
+    EXPECT_EQ(placed->szOrderGroup.view(), closeWave);
+}
+
 TEST_F(Positions, AChaseResultChangesThePositionOfItsOwnBatch)
 {
     broker->SetMatching(false);

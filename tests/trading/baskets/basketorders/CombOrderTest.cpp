@@ -93,6 +93,15 @@ struct Answers {
                                                               .market = TRADE_MARKET_SH}));
         return *this;
     }
+    /// An order of the day whose rest the broker took back, cancelled or, with `category` CATEGORY_REJECTED, refused.
+    Answers& Withdrawn(std::string_view code, std::string_view contract, int quantity, int withdrawn,
+                       char category = CATEGORY_CANCEL)
+    {
+        DayOrder(code, contract, quantity);
+        rows.orders.back().cOrderCategory = category;
+        rows.orders.back().nCancelQty = withdrawn;
+        return *this;
+    }
     const AccountAnswers& Built()
     {
         rows.BuildIndex();
@@ -201,6 +210,116 @@ TEST(CombOrderTest, ACancellationTakesItsQuantityOffWhatIsExpected)
     EXPECT_EQ(+leg.openCancellableQty, 0);
 }
 
+/// A leg of 1000 with two orders at the broker: C1 of 500, 200 of it filled and the rest on the book, and C2 of 500.
+class TwoOrdersOfALeg : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(order.SetOrder(1, 0, Legs({{"600000", 1000}}))); }
+
+    Answers FirstWorking() const
+    {
+        Answers answers;
+        answers.Report("600000", "C1", 500).Deal("600000", "C1", "D1", 200).Working("600000", "C1", 500, 200);
+        return answers;
+    }
+    /// C1 then: 100 more filled and the rest withdrawn, as its order row tells before any cancellation record.
+    static Answers FirstEnded()
+    {
+        Answers answers;
+        answers.Report("600000", "C1", 500).Deal("600000", "C1", "D1", 200).Deal("600000", "C1", "D2", 100);
+        answers.Withdrawn("600000", "C1", 500, 200);
+        return answers;
+    }
+    COMBLEG Leg() const { return order.LegRows().front(); }
+    /// What a chase of the leg would order now.
+    std::int64_t Chased() const
+    {
+        int remaining = 0;
+        const CombLeg leg = order.GetLegs(true).front();
+        if (IsLegOrderPending(leg, order.GetCancellable(), kSixHours, remaining))
+            return -1;
+        return ChaseQuantity(leg.row, remaining, kToday);
+    }
+    static constexpr std::int32_t kSixHours = 6 * 3600;
+    CCombOrderData order;
+};
+
+TEST_F(TwoOrdersOfALeg, ARefusalTakesOffOnlyItsOwnQuantityAndTheOrderBesideItIsFollowedOn)
+{
+    Answers refused = FirstWorking();
+    refused.Report("600000", "C2", 500, "111", kBatch, 100100);
+    order.Refresh(refused.Built(), kQuotes);
+    COMBLEG leg = Leg();
+    EXPECT_EQ(+leg.outstandingQty, 500);
+    EXPECT_EQ(+leg.filledQty, 200);
+    EXPECT_EQ(+leg.tracking, LEG_TRACK_WORKING);
+    EXPECT_EQ(leg.state, COMB_STATE_OPENING) << "it opens on with the order that works";
+    EXPECT_EQ(leg.note.view(), "资金不足");
+    EXPECT_EQ(Chased(), 300) << "the open rest of C1, not the leg's whole lack beside it";
+
+    // C1 ends; the refused C2 is listed as refused with its quantity taken back, which is not taken off again.
+    Answers ended = FirstEnded();
+    ended.Report("600000", "C2", 500, "111", kBatch, 100100).Withdrawn("600000", "C2", 500, 500, CATEGORY_REJECTED);
+    order.Refresh(ended.Built(), kQuotes);
+    leg = Leg();
+    EXPECT_EQ(+leg.filledQty, 300);
+    EXPECT_EQ(+leg.outstandingQty, 300);
+    EXPECT_EQ(+leg.tracking, LEG_TRACK_NONE);
+    EXPECT_EQ(Chased(), 700) << "all that the leg still lacks, once nothing of it works";
+    COMBORDERINFO record;
+    ComputeTotals(record, order.LegRows());
+    EXPECT_EQ(record.totalFilled, 300);
+    EXPECT_DOUBLE_EQ(record.head.progress, 0.3);
+}
+
+TEST_F(TwoOrdersOfALeg, AnOrderRefusedAfterItWasAcceptedIsTakenOffOnce)
+{
+    Answers refused = FirstWorking();
+    refused.Report("600000", "C2", 500, "000", kBatch, 100100).Report("600000", "C2", 500, "111", kBatch, 100105);
+    refused.Withdrawn("600000", "C2", 500, 500, CATEGORY_REJECTED);
+    order.Refresh(refused.Built(), kQuotes);
+    const COMBLEG leg = Leg();
+    EXPECT_EQ(+leg.outstandingQty, 500);
+    EXPECT_EQ(+leg.tracking, LEG_TRACK_WORKING);
+}
+
+TEST_F(TwoOrdersOfALeg, AChaseGivenUpTakesOffOnlyItsQuantityAndTheOrdersItLeftAreFollowedOn)
+{
+    const auto withSecond = [](Answers answers) {
+        answers.Report("600000", "C2", 500, "000", kBatch, 100100);
+        return answers;
+    };
+    Answers bothWorking = withSecond(FirstWorking());
+    bothWorking.Working("600000", "C2", 500, 0);
+    order.Refresh(bothWorking.Built(), kQuotes);
+    // C1 chased: the service took the request, and gave it up when no cancel of C1 showed in time.
+    ACCTINFO account;
+    account.nAcctType = ACCT_TYPE_STOCK;
+    KCDINFO entry = MakeChaseEntries(order.GetCancellable(), account, {}).front();
+    order.AdjustOutstanding("600000", 300, 0);
+    std::get<tagAns_Fun1025>(entry.szOrderRow).nOrderQty = 300;
+    ApplyChaseResult(order, entry, ChaseResult::GivenUp);
+    COMBLEG leg = Leg();
+    EXPECT_EQ(+leg.outstandingQty, 1000);
+    EXPECT_EQ(+leg.tracking, LEG_TRACK_WORKING);
+    EXPECT_EQ(Chased(), 500) << "the open rest of C2, not the leg's whole lack beside it";
+
+    // C1 ends while C2 works on; then C2 is withdrawn whole.
+    Answers firstEnded = withSecond(FirstEnded());
+    firstEnded.Working("600000", "C2", 500, 0);
+    order.Refresh(firstEnded.Built(), kQuotes);
+    leg = Leg();
+    EXPECT_EQ(+leg.filledQty, 300);
+    EXPECT_EQ(+leg.outstandingQty, 800) << "C1's withdrawal is followed";
+    EXPECT_EQ(+leg.tracking, LEG_TRACK_WORKING);
+    Answers bothEnded = withSecond(FirstEnded());
+    bothEnded.Withdrawn("600000", "C2", 500, 500);
+    order.Refresh(bothEnded.Built(), kQuotes);
+    leg = Leg();
+    EXPECT_EQ(+leg.outstandingQty, 300);
+    EXPECT_EQ(+leg.tracking, LEG_TRACK_NONE);
+    EXPECT_EQ(Chased(), 700);
+}
+
 TEST(CombOrderTest, ACreditRowsCombinedLetterShowsAsItsSideAndCreditKind)
 {
     struct Case {
@@ -237,6 +356,9 @@ TEST(CombOrderTest, ARefusedChaseLeavesTheLegsAsTheyWere)
     service.UnLoad();
     CCombOrderData order;
     ASSERT_TRUE(order.SetOrder(1, 0, Legs({{"600000", 500}})));
+    Answers answers;
+    answers.Report("600000", "C1", 500).Deal("600000", "C1", "D1", 200);
+    order.Refresh(answers.Built(), kQuotes);
     std::vector<tagAns_Fun1025> rows(1);
     rows[0].szCode = "600000";
     rows[0].nOrderQty = 500;
@@ -246,7 +368,7 @@ TEST(CombOrderTest, ARefusedChaseLeavesTheLegsAsTheyWere)
     EXPECT_FALSE(ChaseLegs(service, order, MakeChaseEntries(rows, account, {}), KCD_MODE_CHASE));
     EXPECT_EQ(+order.LegRows()[0].outstandingQty, 500);
 
-    // What the service reports later: a given-up chase ends the leg's tracking.
+    // What the service reports later: a given-up chase of all that the leg had out ends its tracking.
     KCDINFO entry = MakeChaseEntries(rows, account, {}).front();
     std::get<tagAns_Fun1025>(entry.szOrderRow).nOrderQty = 300;
     ApplyChaseResult(order, entry, ChaseResult::GivenUp);

@@ -342,6 +342,11 @@ TEST_F(PaperBasketTest, AReorderOrdersWhatALegLacksBeyondItsFillsAndWorkingOrder
     const SendOutcome reordered =
         SendReorder(manager, codes, Orders(ACCT_TYPE_STOCK), 0, {sent.orderId, SendingSide(SIDE_BUY), {}, legs});
     ASSERT_TRUE(reordered) << reordered.message;
+    // Until its report comes the re-order is on its way: a chase leaves the leg alone rather than order it again.
+    int remaining = 0;
+    EXPECT_TRUE(IsLegOrderPending(order->GetLegs(true).front(), order->GetCancellable(), ThirtyDayStamp(Clock::Now()),
+                                  remaining));
+    EXPECT_EQ(+order->LegRows().front().outstandingQty, 1000);
     Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
     const auto after = Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>();
     ASSERT_EQ(after.size(), 3u);

@@ -225,8 +225,15 @@ protected:
     /// What a leg read from its file sent before the read beyond the items it was read with: orders whose report died
     /// with the program, awaited until the account's orders of the day name them.
     int AwaitedSinceRead(std::size_t leg) const;
+    /// The order step of a leg once one of its orders came to an end (filled, cancelled, refused, a chase given up, a
+    /// send that did not go out): `ended` when none of its orders is out any more, else that of those that are, sent
+    /// and awaiting their report or working at the broker, whose cancels and deals the leg follows on. The one rule of
+    /// when a leg is free; its items are recounted first.
+    int StepOnceEnded(std::size_t leg, int ended) const;
     /// Takes a report into a leg as a new item; its log line, if any, goes to `lines`.
     void TakeReport(std::size_t leg, const struExchangeOrderInfo& report, std::vector<logbook::LOGENTRY>& lines);
+    /// Recounts a leg that took new reports; one that was refused is free only once none of its orders is out.
+    void SettleReports(std::size_t leg);
 
     mutable std::recursive_mutex m_lock;
     std::vector<ARBLEG> m_legs;
