@@ -46,9 +46,13 @@ void HongKongPresenter::Show()
         return;
     }
     // The same kind's page shown again, as the data's reload notice does, keeps the page that the user has followed
-    // from it, or the one on its way: the notice tells of the market's files, not of the site's pages.
-    if (*address == m_kindPage && !m_address.empty())
+    // from it, or the one on its way: the notice tells of the market's files, not of the site's pages. A page that
+    // could not be opened is asked for again, the one followed as well as the kind's own.
+    if (*address == m_kindPage && !m_address.empty()) {
+        if (m_failed)
+            Fetch(m_address);
         return;
+    }
     m_kindPage = *address;
     Fetch(*address);
 }
@@ -56,6 +60,7 @@ void HongKongPresenter::Show()
 void HongKongPresenter::Fetch(const std::string& address)
 {
     m_address = address;
+    m_failed = false;
     const int fetch = ++m_fetch;
     m_page.HongKongView().SetPage(EmptyPage(m_in.security, "港股资料", "正在打开网页..."));
     // The view may have moved on to another page by the time that this one comes.
@@ -63,6 +68,7 @@ void HongKongPresenter::Fetch(const std::string& address)
         if (fetch != m_fetch)
             return;
         if (!page) {
+            m_failed = true;
             m_page.HongKongView().SetPage(EmptyPage(m_in.security, "港股资料", "无法打开网页：" + page.Reason()));
             return;
         }

@@ -17,7 +17,7 @@ public:
     HongKongPresenter(const PresenterSources& sources, PagePane& page) : m_in(sources), m_page(page) {}
 
     /// Shows the tabs over the page of the chosen kind and language, and fetches it; when that kind's page is shown
-    /// already, the page that the user followed from it is kept.
+    /// already, the page that the user followed from it is kept, and asked for again if it could not be opened.
     void Show();
     /// Opens a link of the page shown when it stays on the site.
     void FollowLink(std::string_view link);
@@ -35,6 +35,7 @@ private:
     std::string m_address;    ///< of the page asked for last
     std::string m_kindPage;   ///< of the kind's own page, from which the user's links led to the one shown
     int m_fetch = 0;          ///< counts the fetches: an answer to one before the last is not shown
+    bool m_failed = false;    ///< the page asked for last could not be opened
 };
 
 }  // namespace tt::profile

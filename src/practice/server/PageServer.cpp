@@ -4,6 +4,8 @@
 #include "base/Text.h"
 
 #include <QTcpSocket>
+#include <algorithm>
+#include <utility>
 
 namespace tt::practice {
 
@@ -37,17 +39,39 @@ Status PageServer::Listen(int port)
 void PageServer::Accept(QTcpSocket* socket)
 {
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-        const QByteArray waiting = socket->peek(kLongestHead);
-        const std::string_view head(waiting.constData(), static_cast<std::size_t>(waiting.size()));
-        const bool complete = head.find(kEndOfHead) != std::string_view::npos;
-        if (!complete && waiting.size() < kLongestHead)
-            return;
-        const std::string answer = complete ? Answer(head) : Reply("400 Bad Request", "");
-        socket->readAll();
-        socket->write(answer.data(), std::ssize(answer));
-        socket->disconnectFromHost();
-    });
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { AnswerWhenOpen(*socket); });
+}
+
+void PageServer::AnswerWhenOpen(QTcpSocket& socket)
+{
+    const QByteArray waiting = socket.peek(kLongestHead);
+    const std::string_view head(waiting.constData(), static_cast<std::size_t>(waiting.size()));
+    const bool complete = head.find(kEndOfHead) != std::string_view::npos;
+    if (!complete && waiting.size() < kLongestHead)
+        return;
+    if (complete && !m_open) {
+        if (std::ranges::find(m_waiting, &socket, &QPointer<QTcpSocket>::data) == m_waiting.end())
+            m_waiting.emplace_back(&socket);
+        return;
+    }
+    const std::string answer = complete ? Answer(head) : Reply("400 Bad Request", "");
+    socket.readAll();
+    socket.write(answer.data(), std::ssize(answer));
+    socket.disconnectFromHost();
+}
+
+void PageServer::Open()
+{
+    m_open = true;
+    // A client that gave up meanwhile has taken its socket with it.
+    for (const QPointer<QTcpSocket>& socket : std::exchange(m_waiting, {}))
+        if (socket)
+            AnswerWhenOpen(*socket);
+}
+
+void PageServer::Hold()
+{
+    m_open = false;
 }
 
 std::string PageServer::Answer(std::string_view head) const

@@ -45,11 +45,8 @@ void AnswerWaitingLogin(QTcpSocket& socket, std::uint32_t markets)
 QuoteServer::QuoteServer(Options options)
     : m_options(std::move(options)), m_clock(m_options.folder / "clock.ini", Clock::Today(), m_options.start),
       m_strategies({.port = m_options.strategyPort}),
-      m_pages(std::string(kHongKongSitePath), [this](std::string_view address) -> std::optional<std::string> {
-          if (!IsDayOpen())
-              return std::nullopt;
-          return HongKongSitePage(m_day->Generator(), address);
-      })
+      m_pages(std::string(kHongKongSitePath),
+              [this](std::string_view address) { return HongKongSitePage(m_day->Generator(), address); })
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &QuoteServer::Work);
@@ -113,6 +110,8 @@ void QuoteServer::OpenDay()
         link.socket->disconnectFromHost();
     }
     m_links.clear();
+    // The site's pages are of the day: they wait for it, as the quotes do.
+    m_pages.Hold();
     m_opening = std::async(std::launch::async, [this, start = m_clock.Now()] {
         m_day.emplace(m_options.settings, start, m_options.folder / "engine");
         m_files.emplace(OfferFiles(*m_day, m_options.folder / "files"));
@@ -125,6 +124,7 @@ bool QuoteServer::IsDayOpen()
         m_opening.get();
         m_day->KeepRecentDaysBehind();
         m_strategies.Open(m_day->Generator(), m_clock.Now().date, SecondsToTime(m_clock.Now().seconds));
+        m_pages.Open();
     }
     return !m_opening.valid();
 }

@@ -9,6 +9,7 @@
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Resource.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/login/KrvClient.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/companyprofile/CompanyLibraries.h"
@@ -40,6 +41,8 @@
 #include "support/saves/WaitingFile.h"
 #include "support/terminal/LiveTerminal.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <set>
 
 #include "AwaitFigures.h"
@@ -51,6 +54,9 @@ namespace {
 constexpr UINT kHistoryButton = 32785;
 /// The information module's "信息浏览", where the summary's items open.
 constexpr int kInfoBrowseViewId = 4067;
+
+/// The cell of a settings page that has that label, in the row after the row that starts with `row`.
+PropertyCell* FindCell(PropertyPages& pages, std::string_view page, std::string_view row, std::string_view label);
 
 class ProfileWalk : public test::UiTest {
 protected:
@@ -66,6 +72,25 @@ protected:
     {
         AwaitPage();
         return Profile() && Profile()->ShownText().find(text) != std::string::npos;
+    }
+    /// Where the login service says that the Hong Kong company pages lie.
+    static std::string NamedHongKongSite()
+    {
+        CClntRequest request{.name = "Service!QueryList", .body = CKrvNode("Business")};
+        request.body.AddNode("Service").SetValue("Type", kHongKongPageService);
+        std::string error;
+        EXPECT_GE(krv::SendRequest(request, error), 0) << error;
+        return request.answer ? request.answer->node.GetValue("Services/Service/Url") : std::string();
+    }
+    /// Names the site of the Hong Kong company pages on the settings page "港股资料", as the user does.
+    static void NameHongKongSite(CVQView_BaseView& view, std::string_view site)
+    {
+        PropertyPages pages;
+        ASSERT_TRUE(view.OnSetPropertyInfo(pages));
+        PropertyCell* address = FindCell(pages, "港股资料", "网站地址", "网站地址");
+        ASSERT_TRUE(address);
+        address->text.Set(site);
+        view.OnChangePropertyItemInfo({});
     }
     /// Keeps the user's source "笔记" at `place`, whose Shenzhen texts lie below the data root, in "mytexts"; none for
     /// Shanghai. 000001's text is `text`.
@@ -650,8 +675,6 @@ TEST_F(ProfileWalk, TheOwnCrossSectionColumnsShowThePriceToBookOfEachQuote)
     EXPECT_GT(valued, 0) << "the practice market's summaries give net assets per share";
 }
 
-PropertyCell* FindCell(PropertyPages& pages, std::string_view page, std::string_view row, std::string_view label);
-
 TEST_F(ProfileWalk, TheSearchAndTheFundRankingsKeepTheLooksOfTheirListsOverARestart)
 {
     auto* funds = dynamic_cast<CVQView_FundHoldView*>(ActiveVQView(kFundHoldViewId));
@@ -1165,16 +1188,107 @@ TEST_F(ProfileWalk, AHongKongPageComesFromTheSiteThatTheSettingsNameAndOpensOnly
     const std::string named = ReplaceAll(site, "127.0.0.1", "localhost");
     ASSERT_NE(named, site);
     for (const auto& [setting, used] : {std::pair(named, named), std::pair(std::string("ftp://elsewhere"), site)}) {
-        PropertyPages pages;
-        ASSERT_TRUE(view.OnSetPropertyInfo(pages));
-        PropertyCell* address = FindCell(pages, "港股资料", "网站地址", "网站地址");
-        ASSERT_TRUE(address);
-        address->text.Set(setting);
-        view.OnChangePropertyItemInfo({});
+        NameHongKongSite(view, setting);
         EXPECT_TRUE(WaitUntil([&] {
             return view.HongKongAddress() == used + "/quorvanexasim/product/sum/chi/su00001.php";
         })) << setting;
         EXPECT_TRUE(WaitUntil([this] { return Shows("已发行股份"); })) << setting;
+    }
+}
+
+TEST_F(ProfileWalk, AHongKongPageThatARestartBringsBackIsAskedForOnceAtTheSiteOfThatStart)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("00001", "HK").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    Profile()->ShowSecurity("HK", "00001");
+    Profile()->Pane().HongKongTitle().SendMessage(WM_KEYDOWN, VK_RIGHT);
+    ASSERT_TRUE(WaitUntil([this] { return Shows("每股盈利"); }));
+    // The market starts again with the terminal, its site on a port of its own, and makes its day while the view
+    // that the restart brings back asks for its page.
+    terminal.Restart({}, test::LiveTerminal::Settle::No);
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    CVQView_BaseView& view = *Profile();
+    const std::string page = NamedHongKongSite() + "/quorvanexasim/product/lr/chi/lr00001.php";
+    EXPECT_EQ(view.HongKongAddress(), page);
+    bool failed = false;
+    EXPECT_TRUE(WaitUntil([&] {
+        failed |= view.ShownText().find("无法打开网页") != std::string::npos;
+        return Shows("每股盈利");
+    })) << view.ShownText();
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(view.HongKongAddress(), page);
+}
+
+/// A web site of the test's own, below "/hkinfo": every page is `page` while it is up; while it is down it answers that
+/// it is unavailable.
+class OwnSite {
+public:
+    OwnSite()
+    {
+        EXPECT_TRUE(m_listener.listen(QHostAddress::LocalHost));
+        QObject::connect(&m_listener, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = m_listener.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { Answer(*socket); });
+            }
+        });
+    }
+    std::string Address() const { return Format("http://127.0.0.1:%d/hkinfo", m_listener.serverPort()); }
+
+    bool up = false;
+    std::string page;
+    int asked = 0;  ///< the requests answered
+
+private:
+    void Answer(QTcpSocket& socket)
+    {
+        if (!socket.peek(8192).contains("\r\n\r\n"))
+            return;
+        socket.readAll();
+        ++asked;
+        const std::string body = up ? page : std::string();
+        const std::string answer = Format("HTTP/1.0 %s\r\nContent-Type: text/html; charset=GBK\r\nContent-Length: "
+                                          "%d\r\nConnection: close\r\n\r\n",
+                                          up ? "200 OK" : "503 Service Unavailable", body.size()) +
+                                   body;
+        socket.write(answer.data(), std::ssize(answer));
+        socket.disconnectFromHost();
+    }
+
+    QTcpServer m_listener;
+};
+
+TEST_F(ProfileWalk, AHongKongPageThatCouldNotBeOpenedIsAskedForAgainWhenItIsShownAgain)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("00001", "HK").has_value(); }));
+    Press(VK_F10);
+    ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+    CVQView_BaseView& view = *Profile();
+    OwnSite site;
+    site.page = "<html><body>每股盈利</body></html>";
+    NameHongKongSite(view, site.Address());
+    view.ShowSecurity("HK", "00001");
+    ASSERT_TRUE(WaitUntil([this] { return Shows("无法打开网页"); }));
+    // The data's reload and the section chosen again each ask again, once, for a page that could not be opened: the
+    // one that the user followed, not the kind's own. Shown again once it is in, it stays as it is.
+    const std::string followed = site.Address() + "/quorvanexasim/product/lr/chi/lr00001.php";
+    const std::function<void()> showAgain[] = {
+        [&] { view.Pane().SendMessage(WM_VQPROCESSOR, quotes::DATA_NOTIFY_RELOAD); },
+        [&] { view.ShowSection(SectionNo::HongKongPages); }};
+    for (const std::function<void()>& again : showAgain) {
+        site.up = false;
+        view.Pane().HongKongView().onNavigate(followed);
+        ASSERT_EQ(view.HongKongAddress(), followed);
+        ASSERT_TRUE(WaitUntil([this] { return Shows("无法打开网页"); }));
+        site.up = true;
+        const int asked = site.asked;
+        again();
+        EXPECT_TRUE(WaitUntil([this] { return Shows("每股盈利"); }));
+        EXPECT_EQ(view.HongKongAddress(), followed);
+        again();
+        EXPECT_TRUE(Shows("每股盈利"));
+        EXPECT_EQ(site.asked, asked + 1);
     }
 }
 

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTcpSocket>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace tt::practice {
@@ -215,13 +214,10 @@ TEST_F(PracticeServer, ServesTheHongKongCompanyPagesOverHttp)
         line = NextLine();
     ASSERT_TRUE(line.starts_with("hkinfo ")) << server.errorString().toStdString();
     const int port = ToInt(line.substr(7));
-    // The first Hong Kong company's summary, once the market's day is made.
-    std::string page;
-    for (int tries = 0; tries < 100 && !page.starts_with("HTTP/1.0 200"); ++tries) {
-        page = Fetch(port, "GET /hkinfo/quorvanexasim/product/sum/chi/su00001.php HTTP/1.1\r\nHost: x\r\n\r\n");
-        if (!page.starts_with("HTTP/1.0 200"))
-            QThread::msleep(100);
-    }
+    // The first Hong Kong company's summary, asked for while the market makes its day: it waits for the day, as on a
+    // slow site, and is not reported missing.
+    const std::string page =
+        Fetch(port, "GET /hkinfo/quorvanexasim/product/sum/chi/su00001.php HTTP/1.1\r\nHost: x\r\n\r\n");
     ASSERT_TRUE(page.starts_with("HTTP/1.0 200")) << page;
     EXPECT_NE(page.find("charset=GBK"), std::string::npos);
     EXPECT_NE(page.find("00001"), std::string::npos);

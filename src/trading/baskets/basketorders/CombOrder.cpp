@@ -258,6 +258,9 @@ void CCombOrderData::TakeReport(CombLeg& leg, const struExchangeOrderInfo& row)
                   row.szOrderGroup.view(), true);
     } else {
         l.status = kLegSent;
+        // An order accepted for a refused leg opens or closes it again, as its first sending did.
+        if (l.state == COMB_STATE_REFUSED)
+            l.state = l.round == COMB_ROUND_CLOSE ? COMB_STATE_CLOSING : COMB_STATE_OPENING;
     }
 }
 

@@ -77,6 +77,20 @@ std::pair<unsigned, char> FunctionOf(const COMBTRADESET& settings, char side, ch
     return {creditKind ? unsigned{FUN_CREDIT_ORDER} : 0u, creditKind};
 }
 
+/// Adds to each leg what the service's last call for the account type ordered for it: the open rest of an order whose
+/// chase began, or an order placed anew. Gives the codes of those legs. A request that the service left out (its order
+/// already chased, its last order's end not yet seen, no price found) placed nothing, and leaves its leg as it was.
+std::vector<std::string> ExpectWhatTheServiceTook(const CKCDMgr& service, CCombOrderData& order, int accountType)
+{
+    std::vector<std::string> codes;
+    for (const std::span<const CDZDINFO> taken : {service.GetCDZDInfo(accountType), service.GetBDInfo(accountType)})
+        for (const CDZDINFO& step : taken) {
+            order.AdjustOutstanding(step.szCode.view(), step.nQty, 0);
+            codes.emplace_back(step.szCode.view());
+        }
+    return codes;
+}
+
 }  // namespace
 
 char CreditKindOf(const COMBTRADERULE& rules, char side)
@@ -266,12 +280,9 @@ bool ChaseLegs(CKCDMgr& service, CCombOrderData& order, std::span<const KCDINFO>
 {
     if (entries.empty() || !service.KCDOprate(entries, mode))
         return false;
-    // Only now: a refused request must not leave the legs waiting for orders that never went out.
+    // Only now, and only what went: the legs must not wait for orders that never went out.
     if (mode != KCD_MODE_CANCEL)
-        for (const KCDINFO& entry : entries) {
-            const auto& row = std::get<tagAns_Fun1025>(entry.szOrderRow);
-            order.AdjustOutstanding(row.szCode.view(), row.nOrderQty - row.nDealQty, 0);
-        }
+        ExpectWhatTheServiceTook(service, order, entries.front().nAcctType);
     return true;
 }
 
@@ -390,24 +401,24 @@ ChaseOutcome ReorderUnfilled(CKCDMgr& service, CCombOrderData& order, std::span<
         outcome.message = kChaseFailed;
         return outcome;
     }
-    // Only what the service took is expected now.
-    for (const KCDINFO& entry : entries) {
-        const auto& row = std::get<tagAns_Fun1025>(entry.szOrderRow);
-        order.AdjustOutstanding(row.szCode.view(), row.nOrderQty, 0);
-    }
+    // Only what the service ordered is expected now, and only its legs are chased.
+    const std::vector<std::string> taken = ExpectWhatTheServiceTook(service, order, account.nAcctType);
+    const auto chased = [&](const CombLeg& leg) {
+        return std::ranges::find(taken, leg.row.code.view()) != taken.end();
+    };
     order.UpdateLegs([&](std::vector<CombLeg>& own) {
         for (CombLeg& leg : own)
-            if (std::ranges::any_of(entries, [&](const KCDINFO& entry) {
-                    return std::get<tagAns_Fun1025>(entry.szOrderRow).szCode == leg.row.code;
-                })) {
+            if (chased(leg)) {
                 leg.row.tracking = LEG_TRACK_CHASED;
                 leg.row.sendStamp = stamp;
                 leg.row.chaseState = 1;
                 leg.row.status = kLegChased;
             }
     });
-    outcome.requests = static_cast<int>(entries.size());
-    if (outcome.requests < static_cast<int>(legs.size()))
+    outcome.requests = static_cast<int>(std::ranges::count_if(legs, chased));
+    if (outcome.requests == 0)
+        outcome.message = kReportsPending;
+    else if (outcome.requests < static_cast<int>(legs.size()))
         outcome.message = Format("已追单%d笔，部分委托信息尚未返回，请稍后再试！", outcome.requests);
     return outcome;
 }

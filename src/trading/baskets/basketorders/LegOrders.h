@@ -61,7 +61,7 @@ const tagAns_Fun1025* FindCancellable(std::span<const tagAns_Fun1025> rows, std:
 std::vector<KCDINFO> MakeChaseEntries(std::span<const tagAns_Fun1025> rows, const ACCTINFO& account,
                                       const COMBTRADERULE& rules);
 
-/// Hands the entries to the service, and only once it took them adds what they re-order to the legs still expected.
+/// Hands the entries to the service, and adds to the legs still expected only what it then ordered for them.
 bool ChaseLegs(CKCDMgr& service, CCombOrderData& order, std::span<const KCDINFO> entries, KCDMode mode);
 
 /// What the service reports of a chase, applied to the order the entry's group code names.
@@ -89,7 +89,8 @@ bool IsLegOrderPending(const CombLeg& leg, std::span<const tagAns_Fun1025> rows,
 std::int64_t ChaseQuantity(const COMBLEG& leg, int remaining, int today);
 
 /// "追单补单": orders again, at the chase rules' prices, what each ticked leg still lacks. The service takes the leg's
-/// reports so that it orders only what the broker has not already been sent. Empty message on full success.
+/// reports so that it orders only what the broker has not already been sent; a leg that it ordered nothing for stays as
+/// it was. `requests` counts the legs ordered for; empty message on full success.
 struct ChaseOutcome {
     int requests = 0;
     std::string message;

@@ -61,17 +61,21 @@ TEST(AlarmThreads, ABlockOfQuotesWakesTheIntakeOnceAndNotForEachSecurity)
     threads.Register(watcher);
     threads.Start();
     constexpr int kSecurities = 200;
+    const auto start = std::chrono::steady_clock::now();
     for (int index = kFirstStockIndex; index < kFirstStockIndex + kSecurities; ++index) {
         threads.Push(MakePosition(Market::SZ, index));
         std::this_thread::sleep_for(std::chrono::microseconds(20));
     }
+    const auto pushing = std::chrono::steady_clock::now() - start;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (watcher.securities < kSecurities && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     threads.Stop();
     threads.Unregister(watcher);
     EXPECT_EQ(watcher.securities, kSecurities);
-    EXPECT_LE(watcher.deliveries, 5);
+    // The intake gathers for 20 ms after a wake: once for each such stretch that the pushes took (many on a loaded
+    // machine), and the last, far from once for each security.
+    EXPECT_LE(watcher.deliveries, 2 + pushing / std::chrono::milliseconds(20));
 }
 
 /// One alarm document's tests over the service's markets: SZ at Level-2, SH at Level-1.

@@ -320,6 +320,42 @@ TEST_F(TwoOrdersOfALeg, AChaseGivenUpTakesOffOnlyItsQuantityAndTheOrdersItLeftAr
     EXPECT_EQ(Chased(), 700);
 }
 
+TEST(CombOrderTest, AClosingLegRefusedAndClosedAgainReachesItsEnd)
+{
+    CCombOrderData order;
+    ASSERT_TRUE(order.SetOrder(1, 0, Legs({{"600000", 500}})));
+    Answers answers;
+    answers.Report("600000", "C1", 500).Deal("600000", "C1", "D1", 500);
+    order.Refresh(answers.Built(), kQuotes);
+    ASSERT_EQ(order.LegRows().front().state, COMB_STATE_OPENED);
+    // Its close goes out, as the closing round's sending leaves the leg, and is refused.
+    order.UpdateLegs([](std::vector<CombLeg>& legs) {
+        COMBLEG& leg = legs.front().row;
+        leg.round = COMB_ROUND_CLOSE;
+        leg.side = 'S';
+        leg.state = COMB_STATE_CLOSING;
+        leg.tracking = LEG_TRACK_CHASED;
+        leg.outstandingQty = 500;
+    });
+    answers.Report("600000", "C2", 500, "111", kBatch, 100100);
+    order.Refresh(answers.Built(), kQuotes);
+    ASSERT_EQ(order.LegRows().front().state, COMB_STATE_REFUSED);
+
+    // Closed again once the funds allow, and filled.
+    order.AdjustOutstanding("600000", 500, 0);
+    answers.Report("600000", "C3", 500, "000", kBatch, 100200);
+    order.Refresh(answers.Built(), kQuotes);
+    EXPECT_EQ(order.LegRows().front().state, COMB_STATE_CLOSING);
+    answers.Deal("600000", "C3", "D3", 500);
+    answers.rows.deals.back().cBsType = 'S';
+    order.Refresh(answers.Built(), kQuotes);
+    const COMBLEG leg = order.LegRows().front();
+    EXPECT_EQ(+leg.closedQty, 500);
+    EXPECT_EQ(leg.status.view(), kLegFilled);
+    EXPECT_EQ(leg.state, COMB_STATE_CLOSED);
+    EXPECT_EQ(+leg.tracking, LEG_TRACK_NONE);
+}
+
 TEST(CombOrderTest, ACreditRowsCombinedLetterShowsAsItsSideAndCreditKind)
 {
     struct Case {

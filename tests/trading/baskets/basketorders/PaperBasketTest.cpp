@@ -358,6 +358,99 @@ TEST_F(PaperBasketTest, AReorderOrdersWhatALegLacksBeyondItsFillsAndWorkingOrder
     EXPECT_TRUE(MakeReorderLegs(order->LegRows(), order->GetCancellable(), {}).empty());
 }
 
+TEST_F(PaperBasketTest, AChaseThatOrdersNothingLeavesItsLegAsItWas)
+{
+    NewOrderRequest request;
+    request.account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    request.legs = {Leg("600000", "SH", 1000, 10.00)};
+    const SendOutcome sent = SendNew(ACCT_TYPE_STOCK, request);
+    ASSERT_TRUE(sent) << sent.message;
+    const std::string first = LastOrder(ACCT_TYPE_STOCK);
+    Pass();
+    const auto order = manager.FindOrder(sent.orderId);
+    ASSERT_TRUE(order);
+    CKCDMgr service(registry);
+    const std::vector<tagAns_Fun1025> working = order->GetCancellable();
+    ASSERT_EQ(working.size(), 1u);
+    ASSERT_TRUE(ChaseLegs(service, *order, MakeChaseEntries(working, request.account, {}), KCD_MODE_CHASE));
+    const COMBLEG chased = order->LegRows().front();
+    EXPECT_EQ(+chased.outstandingQty, 2000) << "the order and the one that its chase is to place";
+
+    // The order is being chased already: neither a second chase of it nor "追单补单" of its leg places anything.
+    ASSERT_TRUE(ChaseLegs(service, *order, MakeChaseEntries(working, request.account, {}), KCD_MODE_CHASE));
+    EXPECT_EQ(+order->LegRows().front().outstandingQty, 2000);
+    const ChaseOutcome again = ReorderUnfilled(service, *order, order->GetLegs(true), working, request.account, {},
+                                               NextBatchCode(codes, sent.legs.front().orderGroup.view()), Clock::Now());
+    EXPECT_EQ(again.requests, 0);
+    EXPECT_EQ(again.message, kReportsPending);
+    const COMBLEG kept = order->LegRows().front();
+    EXPECT_EQ(+kept.outstandingQty, 2000);
+    EXPECT_EQ(+kept.tracking, +chased.tracking);
+    EXPECT_EQ(kept.status.view(), chased.status.view());
+
+    // The chase places its order; the leg expects that order alone, and its end ends the leg's following.
+    for (int second = 0; second < 5 && LastOrder(ACCT_TYPE_STOCK) == first; ++second)
+        StepTimers(1000);
+    const std::string placed = LastOrder(ACCT_TYPE_STOCK);
+    ASSERT_NE(placed, first);
+    Pass();
+    EXPECT_EQ(+order->LegRows().front().outstandingQty, 1000);
+    EXPECT_EQ(broker->Fill(placed, 400), 400);
+    ASSERT_TRUE(
+        ChaseLegs(service, *order, MakeChaseEntries(order->GetCancellable(), request.account, {}), KCD_MODE_CANCEL));
+    Pump();
+    Pass();
+    const COMBLEG ended = order->LegRows().front();
+    EXPECT_EQ(+ended.outstandingQty, 400);
+    EXPECT_EQ(+ended.tracking, LEG_TRACK_NONE);
+}
+
+TEST_F(PaperBasketTest, ARefusedLegOrderedAgainShowsItsFillsAndReachesItsEnd)
+{
+    CKCDMgr service(registry);
+    const ACCTINFO account = *registry.GetCurAcctInfoByType(ACCT_TYPE_STOCK);
+    // "追单补单" of the leg, and "补单" of what it lacks.
+    for (const bool chase : {true, false}) {
+        NewOrderRequest request;
+        request.account = account;
+        request.legs = {Leg("600000", "SH", 1000, 10.00)};
+        broker->RejectNext("可用资金不足");
+        const SendOutcome sent = SendNew(ACCT_TYPE_STOCK, request);
+        ASSERT_TRUE(sent) << sent.message;
+        Pass();
+        const auto order = manager.FindOrder(sent.orderId);
+        ASSERT_TRUE(order);
+        ASSERT_EQ(order->LegRows().front().state, COMB_STATE_REFUSED) << chase;
+
+        if (chase) {
+            const ChaseOutcome chased =
+                ReorderUnfilled(service, *order, order->GetLegs(true), order->GetCancellable(), account, {},
+                                NextBatchCode(codes, sent.legs.front().orderGroup.view()), Clock::Now());
+            ASSERT_EQ(chased.requests, 1) << chased.message;
+        } else {
+            std::vector<COMBLEG> legs = MakeReorderLegs(order->LegRows(), order->GetCancellable(), {});
+            ASSERT_EQ(legs.size(), 1u);
+            legs[0].orderPrice = PriceToInt(10.00);
+            ASSERT_TRUE(SendReorder(manager, codes, Orders(ACCT_TYPE_STOCK), 0,
+                                    {sent.orderId, SendingSide(SIDE_BUY), {}, legs}));
+        }
+        Pump();
+        Pass();
+        EXPECT_EQ(order->LegRows().front().state, COMB_STATE_OPENING) << chase;
+        const std::string placed = LastOrder(ACCT_TYPE_STOCK);
+        EXPECT_EQ(broker->Fill(placed, 400), 400);
+        Pass();
+        EXPECT_EQ(order->LegRows().front().status.view(), kLegPartFilled) << chase;
+        EXPECT_EQ(broker->Fill(placed, 600), 600);
+        Pass();
+        const COMBLEG leg = order->LegRows().front();
+        EXPECT_EQ(leg.status.view(), kLegFilled) << chase;
+        EXPECT_EQ(leg.state, COMB_STATE_OPENED) << chase;
+        EXPECT_EQ(+leg.tracking, LEG_TRACK_NONE) << chase;
+        EXPECT_EQ(manager.FindOrderInfo(sent.orderId)->head.state, COMB_STATE_OPENED) << chase;
+    }
+}
+
 TEST_F(PaperBasketTest, AnOrderKeepsItsOrderRowsWhileAWindowShowsItsDetails)
 {
     NewOrderRequest request;
