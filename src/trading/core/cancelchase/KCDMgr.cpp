@@ -92,7 +92,7 @@ public:
             if (mode == KCD_MODE_CANCEL || OrdersSomething(entry))
                 entries.push_back(entry);
             else
-                Log(RowOf(entry).szOrderGroup, Format("%s(代码：%s)追单失败！", Rules::kKind, RowOf(entry).szCode), true);
+                LogChaseFailed(RowOf(entry));
         }
         const std::vector<KCDINFO> cancelled = CancelOrders(mode == KCD_MODE_REORDER ? ReOrder(entries) : entries);
         if (mode != KCD_MODE_CANCEL)
@@ -300,9 +300,14 @@ private:
         return GiveUp(row, unfilled);
     }
 
-    Outcome GiveUp(const Working& row, int quantity) const
+    static void LogChaseFailed(const Working& row)
     {
         Log(row.szOrderGroup, Format("%s(代码：%s)追单失败！", Rules::kKind, row.szCode), true);
+    }
+
+    Outcome GiveUp(const Working& row, int quantity) const
+    {
+        LogChaseFailed(row);
         return Outcome{ChaseResult::GivenUp, quantity};
     }
 
@@ -332,9 +337,11 @@ private:
                 // It filled, or the account does not show it yet: the client's quantity may be older than either,
                 // and an order placed beside one that may still fill would be bought twice.
                 continue;
-            } else if (const Working& row = RowOf(entry); const auto sent = Place(entry, row.nOrderQty, Purpose::Reorder)) {
+            } else {
                 // What went out, which a buy rounded up to whole lots or a fixed quantity makes other than asked.
-                reorders.push_back({row.szCode, row.szContractNo, *sent});
+                const Working& row = RowOf(entry);
+                if (const auto sent = Place(entry, row.nOrderQty, Purpose::Reorder))
+                    reorders.push_back({row.szCode, row.szContractNo, *sent});
             }
         }
         return working;

@@ -692,8 +692,8 @@ TEST_F(Positions, AChaseOfNoSharesLeavesItsOrderWorkingAndTheLegAsItWas)
     cursor.dealQty = cursor.orderQty;
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
     const WaveAccounts accounts{Account(ACCT_TYPE_FUTURES).nLinkId, Account(ACCT_TYPE_STOCK).nLinkId, LEG_STOCK};
-    const ChaseBatch batch = CollectCursorChase(cursor, before, WAVE_SIDE_OPEN, accounts,
-                                                ChasePricesOf(PanelChasePreset(WAVE_SIDE_OPEN)));
+    const ChaseBatch batch =
+        CollectCursorChase(cursor, before, WAVE_SIDE_OPEN, accounts, ChasePricesOf(PanelChasePreset(WAVE_SIDE_OPEN)));
     ASSERT_EQ(batch.stocks.size(), 1u);
     ASSERT_EQ(batch.stocks[0].nFixQty, 0);
     EXPECT_TRUE(HandOverChase(*manager.KCDMgr(), batch, *order, WAVE_SIDE_OPEN, LEG_STOCK).failures.empty());
