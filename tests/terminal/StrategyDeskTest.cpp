@@ -80,6 +80,20 @@ protected:
                                  .marketOptions = "--stocks 200 --speed 0.001"}};
 };
 
+/// The positions list that the window shows, or null.
+const trading::CVQList_HoldStock* ShownHoldings(const CWnd& window)
+{
+    for (CWnd* child : window.GetChildren()) {
+        if (!child->IsWindowVisible())
+            continue;
+        if (const auto* list = dynamic_cast<const trading::CVQList_HoldStock*>(child))
+            return list;
+        if (const auto* found = ShownHoldings(*child))
+            return found;
+    }
+    return nullptr;
+}
+
 /// The log's plug-in, which keeps the texts of the lines written to it.
 struct LogLines : CVQResource {
     static LogLines& Register()
@@ -718,7 +732,17 @@ TEST_F(StrategyDesk, TheOneKeyCloseLogsEachSaleWhenItsReportComes)
     ASSERT_TRUE(WaitUntil([&] { return Shows(*view, "账户自助交易"); }, 10000));
     ClickText(*view, "账户自助交易");
     ClickText(*view, "持仓");
-    ASSERT_TRUE(WaitUntil([&] { return Shows(*view, legs.front().code.view()); }, 20000)) << "the holdings are listed";
+    // As a trader does, the close waits until the positions list shows each leg that can be sold today.
+    const auto sellableListed = [&] {
+        const trading::CVQList_HoldStock* holdings = ShownHoldings(*view);
+        return holdings && std::ranges::all_of(legs, [&](const STRATEGYLEG& leg) {
+                   return Shows(*holdings, leg.code.view()) &&
+                          std::ranges::any_of(holdings->Rows<tagAns_Fun1023_1>(), [&](const tagAns_Fun1023_1& row) {
+                              return row.szCode.view() == leg.code.view() && row.llAvailQty > 0;
+                          });
+               });
+    };
+    ASSERT_TRUE(WaitUntil(sellableListed, 20000)) << "the holdings are listed";
     ASSERT_TRUE(PricesCome(legs, SIDE_SELL));
     AnswerModal([&](CWnd& dialog) {
         EXPECT_TRUE(Shows(dialog, legs.front().code.view()));

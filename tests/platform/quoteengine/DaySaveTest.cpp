@@ -659,6 +659,18 @@ public:
         if (!std::exchange(m_letThrough, true))
             m_let.set_value();
     }
+    /// Whether the page file settles within a few seconds, which it does not while a hole that it makes is held: the
+    /// holes are then let through.
+    bool Settles()
+    {
+        auto settled = std::async(std::launch::async, [] { engine::PageFile::Instance().Settle(); });
+        if (settled.wait_for(std::chrono::seconds(2)) == std::future_status::ready)
+            return true;
+        LetThrough();
+        return false;
+    }
+    /// The holes asked for so far: once the page file has settled, all that it asks.
+    int AskedSoFar() const { return *m_asked; }
     /// Waits up to a few seconds for so many holes to be asked for.
     bool Asked(int holes) const
     {
@@ -678,50 +690,76 @@ private:
     bool m_letThrough = false;
 };
 
-// A stream of the page file that goes under the engine's lock leaves its hole to a worker: a hole can wait for a busy
-// disk for a second, and every reader of quotes, the window thread among them, would wait as long.
+// A stream of the page file that goes under the engine's lock is taken back on a worker, and leaves no hole while the
+// day's streams are written: a hole can wait for a busy disk for a second, and the file system holds every first touch
+// of a page of the file meanwhile, that of a stream under the engine's lock among them, which every reader of quotes,
+// the window thread too, would wait for.
 TEST(DaySave, AStreamFreedFromThePageFileKeepsNoReaderOfTheEngineWaitingForItsHole)
 {
     Exchange engine(2);
     const StockPosition at = engine.At("000001");
-    // Some pages of steps, which lie in a stretch of their own.
-    for (int i = 0; i < 3000; ++i)
-        engine.OnWriteKrvDynStepData(at, {34200u + i, 100000 + i, 100, 'F', 1, 'X', 2'000'000'000 - i, i});
+    const auto writeSteps = [&] {
+        // Some pages of steps, which lie in a stretch of their own.
+        for (int i = 0; i < 3000; ++i)
+            engine.OnWriteKrvDynStepData(at, {34200u + i, 100000 + i, 100, 'F', 1, 'X', 2'000'000'000 - i, i});
+    };
+    writeSteps();
     HeldHoles holes;
     auto deleted = std::async(std::launch::async, [&] { engine.DeleteVQDynTickData(StreamKind::Steps, at); });
     const auto deletedInTime = deleted.wait_for(std::chrono::seconds(2));
     auto read = std::async(std::launch::async, [&] { return engine.GetStreamCounters(StreamKind::Steps, at); });
     const auto readInTime = read.wait_for(std::chrono::seconds(2));
-    const bool asked = holes.Asked(1);
+    writeSteps();
+    const bool settled = holes.Settles();
+    const int asked = holes.AskedSoFar();
     holes.LetThrough();
     EXPECT_EQ(deletedInTime, std::future_status::ready);
     EXPECT_EQ(readInTime, std::future_status::ready);
     EXPECT_EQ(read.get().held.records, 0);
-    EXPECT_TRUE(asked) << "the steps never lay in the page file";
+    EXPECT_TRUE(settled);
+    EXPECT_EQ(asked, 0) << "a hole was made while the day's streams were written";
 }
 
-// Meanwhile the stretch is not handed out again: the next stream to claim it finds it empty.
+// A stretch taken back from the file is emptied, and claimed again, once those taken back outnumber those in use, as
+// when a day's streams are cleared; until then, and while its hole is made, the next stream to claim a stretch takes
+// another. One whose pages never went into the file holds nothing on the disk, and is claimed again at once.
 TEST(DaySave, AStretchOfThePageFileIsClaimedAgainOnlyOnceItIsEmpty)
 {
+    engine::PageFile& file = engine::PageFile::Instance();
     HeldHoles holes;
     auto freed = std::make_unique<DayStream>();
     AppendTicks(*freed, 0, 6000);
     const std::uint8_t* stretch = freed->Content().data();
     ASSERT_TRUE(InThePageFile(stretch));
+    // Among a hundred in use: those taken back before, by any test, never outnumber those in use.
+    std::vector<DayStream> inUse(100);
+    for (DayStream& each : inUse)
+        AppendTicks(each, 0, 6000);
     auto gone = std::async(std::launch::async, [&] { freed.reset(); });
     const auto goneInTime = gone.wait_for(std::chrono::seconds(2));
-    ASSERT_TRUE(holes.Asked(1));
     std::vector<DayStream> claimed(1);
     AppendTicks(claimed.back(), 0, 3000);
     EXPECT_NE(claimed.back().Content().data(), stretch);
-    holes.LetThrough();
     EXPECT_EQ(goneInTime, std::future_status::ready);
+    const engine::Stretch unwritten = file.Claim();
+    ASSERT_NE(unwritten.data, nullptr);
+    file.Release(unwritten);
+    ASSERT_TRUE(holes.Settles());
+    EXPECT_EQ(holes.AskedSoFar(), 0) << "a stretch was emptied while a hundred were in use";
+    EXPECT_EQ(file.Claim().data, unwritten.data) << "a stretch that held nothing on the disk waited for a hole";
+    file.Release(unwritten);
+
+    inUse.clear();
+    ASSERT_TRUE(holes.Asked(1));
+    AppendTicks(claimed.emplace_back(), 0, 3000);
+    EXPECT_NE(claimed.back().Content().data(), stretch);
+    holes.LetThrough();
+    file.Settle();
+    EXPECT_GE(holes.AskedSoFar(), 50);
 
     // Shorter than the stream before, whose bytes would show beyond its end if they were still there.
-    for (int tries = 0; tries < 1000 && claimed.back().Content().data() != stretch; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int tries = 0; tries < 1000 && claimed.back().Content().data() != stretch; ++tries)
         AppendTicks(claimed.emplace_back(), 0, 3000);
-    }
     const DayStream& again = claimed.back();
     ASSERT_EQ(again.Content().data(), stretch);
     EXPECT_EQ(again.Records<VQTickData_Packet>().back().price, 102999);

@@ -174,6 +174,7 @@ Stretch PageFile::Take()
     if (!m_free.empty()) {
         const Stretch stretch = m_free.back();
         m_free.pop_back();
+        ++m_inUse;
         return stretch;
     }
     if (m_next == m_blockEnd && m_spare.data) {
@@ -195,6 +196,7 @@ Stretch PageFile::Take()
     const Stretch stretch{m_next, m_nextOffset};
     m_next += kStretch;
     m_nextOffset += kStretch;
+    ++m_inUse;
     return stretch;
 }
 
@@ -289,7 +291,26 @@ void PageFile::FileNow(const Job& job)
 
 void PageFile::ReleaseNow(Stretch stretch)
 {
-    m_filed.erase(stretch.offset);
+    const bool inTheFile = m_filed.erase(stretch.offset) > 0;
+    madvise(stretch.data, kStretch, MADV_DONTNEED);
+    std::size_t inUse = 0;
+    {
+        const std::scoped_lock lock(m_mutex);
+        inUse = --m_inUse;
+        // None of its pages went into the file, which holds only the zeros of its hole there: a page that a late
+        // readier makes the stream's own reads them too.
+        if (!inTheFile) {
+            m_free.push_back(stretch);
+            return;
+        }
+    }
+    m_released.push_back(stretch);
+    if (m_released.size() > inUse)
+        EmptyReleased();
+}
+
+void PageFile::EmptyReleased()
+{
     // At the end of the program the file goes as a whole, at once: a hole for each of a day's streams took half a
     // minute.
     if (IsFreeingLeftToTheEnd())
@@ -299,15 +320,20 @@ void PageFile::ReleaseNow(Stretch stretch)
         const std::scoped_lock lock(m_mutex);
         makeHole = m_makeHole;
     }
-    // The hole first: a page that a late readier makes the stream's own meanwhile is then let go of as well, and one
-    // made after reads the hole's zeros.
-    const bool emptied = makeHole(m_descriptor, stretch.offset, kStretch);
-    madvise(stretch.data, kStretch, MADV_DONTNEED);
-    if (!emptied)
+    // A stretch that the file system does not empty is not claimed again.
+    std::vector<Stretch> emptied;
+    for (const Stretch stretch : std::exchange(m_released, {})) {
+        // The hole first: a page that a late readier makes the stream's own meanwhile is then let go of as well, and
+        // one made after reads the hole's zeros.
+        if (makeHole(m_descriptor, stretch.offset, kStretch))
+            emptied.push_back(stretch);
+        madvise(stretch.data, kStretch, MADV_DONTNEED);
+    }
+    if (emptied.empty())
         return;
     m_refusing = false;
     const std::scoped_lock lock(m_mutex);
-    m_free.push_back(stretch);
+    m_free.insert(m_free.end(), emptied.begin(), emptied.end());
 }
 
 PageFile::Block PageFile::MapBlock(std::int64_t offset)

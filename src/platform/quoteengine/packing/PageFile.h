@@ -35,7 +35,8 @@ struct Stretch {
 
 /// The nameless file in which the day's streams keep their bytes: a long stream a stretch of its own, the short ones
 /// slots in stretches that they share (StreamSlots). It is sparse: only the pages written take disk room, and those
-/// of a freed stream are handed back. The system removes it when the program ends.
+/// of the freed streams are handed back once they outnumber the streams in use. The system removes it when the program
+/// ends.
 ///
 /// The file is mapped privately: what a stream writes lies in the program's own memory, and never goes through the
 /// file system, which can wait for a busy disk on any write to a page of a file (29 ms a page in a soak), while the
@@ -53,9 +54,14 @@ public:
     /// Hands the whole pages of `stretch` from byte `from` to `to` to the file, on the worker. Its stream writes them
     /// no more, nor the pages before.
     void File(Stretch stretch, std::size_t from, std::size_t to);
-    /// Empties a whole stretch and takes it back, on the worker, after what was asked of it before: streams are freed
-    /// under the engine's lock, and a hole can wait for a busy disk (1.3 s, where the disk discards what is freed and
-    /// another program writes much). The stretch is claimed again only once it is empty.
+    /// Takes a whole stretch back, on the worker, after what was asked of it before: its pages leave the program's
+    /// memory at once, and it is claimed again at once where none of them went into the file, else once it is emptied,
+    /// when the stretches taken back from the file outnumber those in use, as after a day's streams are cleared. While
+    /// a hole is made the file system holds every first touch of a page of the file that is not in memory, and a hole
+    /// can wait for a busy disk (60 to 140 ms in a soak, 1.3 s where another program writes much): a stream that moves
+    /// into the file, or writes a page that was not made ready in time, does so under the engine's lock, which every
+    /// reader of quotes waits for. So while the day's streams are written no hole is made, and a freed stream keeps its
+    /// room on the disk until then.
     void Release(Stretch stretch);
     /// Waits until the worker has done what was asked of it so far.
     void Settle();
@@ -95,6 +101,8 @@ private:
     void Run(std::stop_token stop);
     void FileNow(const Job& job);
     void ReleaseNow(Stretch stretch);
+    /// Empties the stretches taken back, and makes them free to claim.
+    void EmptyReleased();
     /// Grows the file by a block and maps it; none when the system refuses either.
     Block MapBlock(std::int64_t offset);
     /// Where `address` lies in the file; -1 outside it.
@@ -118,6 +126,10 @@ private:
     /// Every block mapped so far, in the order of their addresses.
     std::vector<Block> m_blocks;
     std::vector<Stretch> m_free;
+    /// Claimed and not taken back yet; the stretches taken back from the file that wait to be emptied are the worker's
+    /// own.
+    std::size_t m_inUse = 0;
+    std::vector<Stretch> m_released;
     std::deque<Job> m_jobs;
     bool m_working = false;
     std::condition_variable_any m_wake;

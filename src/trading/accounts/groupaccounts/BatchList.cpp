@@ -10,6 +10,7 @@
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 #include "trading/core/api/FuturesOrders.h"
+#include "trading/core/api/ListClipboard.h"
 #include "trading/core/api/PriceModes.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
@@ -452,11 +453,7 @@ void CVQList_TaskDetail::OnRButtonUp(UINT flags, CPoint point)
     switch (menu.Choose(ClientToScreen(point), *this)) {
     case ID_DETAIL_ALL: SetFilter(0); break;
     case ID_DETAIL_UNFINISHED: SetFilter(1); break;
-    case ID_DETAIL_COPY:
-        CopyDataToClipboard();
-        ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
-        SetFocus();
-        break;
+    case ID_DETAIL_COPY: CopyShownLines(*this); break;
     default: break;
     }
 }
@@ -662,11 +659,7 @@ void CVQList_Task::ShowMenu(CPoint point)
     case ID_DELETE_FINISHED: Delete(DeleteScope::Finished); break;
     case ID_DELETE_NOT_TODAY: Delete(DeleteScope::NotToday); break;
     case ID_DELETE_ALL: Delete(DeleteScope::All); break;
-    case ID_COPY:
-        CopyDataToClipboard();
-        ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
-        SetFocus();
-        break;
+    case ID_COPY: CopyShownLines(*this); break;
     default: break;
     }
 }

@@ -1,10 +1,10 @@
 #include "trading/core/fundgroups/GroupWnd.h"
 
 #include "base/Format.h"
-#include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/DataCommands.h"
 #include "trading/core/api/AcctInfo.h"
+#include "trading/core/api/ListClipboard.h"
 
 namespace tt::trading::fundgroups {
 namespace {
@@ -143,9 +143,7 @@ bool CVQList_FundGroup::OnVQProcessor(UINT command, CommandValue argument)
 void CVQList_FundGroup::RunCommand(UINT command)
 {
     if (command == kCopy) {
-        CopyDataToClipboard(0);
-        ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
-        SetFocus();
+        CopyShownLines(*this);
         return;
     }
     const struFundGroups* cursor = GetSelectedData<struFundGroups>();

@@ -3,8 +3,8 @@
 #include "base/Format.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/ui/DC.h"
-#include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
+#include "trading/core/api/ListClipboard.h"
 #include "trading/core/api/TradeValues.h"
 #include "trading/etf/etfdesk/GlobalData.h"
 #include "trading/etf/etfdesk/RowDialogs.h"
@@ -251,10 +251,7 @@ void CVQList_ETFTradeSelf::OnRButtonUp(UINT flags, CPoint point)
         menu.Add("设置卖出", dialog(kSellDialog));
         menu.Add("设置样本数", dialog(kSampleDialog));
         menu.AddSeparator();
-        menu.Add("复制到剪贴板(&C)", [this] {
-            CopyDataToClipboard(0, GetRecordCount());
-            ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
-        });
+        menu.Add("复制到剪贴板(&C)", [this] { CopyShownLines(*this); });
     }
     menu.TrackPopupMenu(ClientToScreen(point), *this);
 }

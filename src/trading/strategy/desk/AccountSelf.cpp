@@ -128,7 +128,8 @@ private:
 
     void CloseAll()
     {
-        auto batch = RunCloseAllDialog(m_account, this);
+        // What the dialog offers is what the user sees here, whatever answer the account has had since.
+        auto batch = RunCloseAllDialog(Rows<tagAns_Fun1023_1>(), m_account, this);
         if (!batch)
             return;
         m_reports.Follow(std::move(*batch));
@@ -191,14 +192,15 @@ std::vector<CloseAllItem> CloseAllItems(std::span<const tagAns_Fun1023_1> holdin
     return items;
 }
 
-std::optional<CloseAllBatch> RunCloseAllDialog(trading::TicketAccount& account, CWnd* owner)
+std::optional<CloseAllBatch> RunCloseAllDialog(std::span<const tagAns_Fun1023_1> holdings,
+                                               trading::TicketAccount& account, CWnd* owner)
 {
     const trading::ACCTINFO* current = account.Current();
     if (!current)
         return std::nullopt;
     const int link = current->nLinkId;
     CloseAllChoice choice;
-    std::vector<CloseAllItem> items = CloseAllItems(account.Rows<tagAns_Fun1023_1>());
+    std::vector<CloseAllItem> items = CloseAllItems(holdings);
     std::vector<std::string> shares;
     for (const CloseShare& share : kCloseShares)
         shares.emplace_back(share.text);

@@ -46,9 +46,10 @@ struct CloseAllBatch {
     std::vector<std::string> codes;
 };
 
-/// Asks which holdings to sell, how much and how, and sends the sales in one request. The log names the batch only
-/// when the request went out; nothing is returned when none did.
-std::optional<CloseAllBatch> RunCloseAllDialog(trading::TicketAccount& account, CWnd* owner);
+/// Asks which of the holdings, as the positions list shows them, to sell, how much and how, and sends the sales of the
+/// account in one request. The log names the batch only when the request went out; nothing is returned when none did.
+std::optional<CloseAllBatch> RunCloseAllDialog(std::span<const tagAns_Fun1023_1> holdings,
+                                               trading::TicketAccount& account, CWnd* owner);
 
 /// Follows the sales of a close-all in the order reports and words each one's outcome for the log, once.
 class CloseAllReports {

@@ -1,12 +1,12 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
-#include "frameworkapi/ui/VQDraw.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/orderpricing/api/PriceModes.h"
 #include "trading/strategy/desk/Windows.h"
 #include "trading/strategy/engine/api/TradeHub.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/tickets/common/api/QueryList.h"
 
 #include <set>
 
@@ -18,7 +18,6 @@ constexpr UINT IDC_CHASE = 40002, IDC_CANCEL = 40003, IDC_TICK_ALL = 40006, IDC_
                IDC_TICK_SELLS = 40008;
 constexpr int kBandHeight = 26;
 constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kYellow = 0x00FFFF, kTeal = 0x808000, kDarkTeal = 0x404000;
-constexpr COLORREF kBandTop = 0xFFE8D7, kBandBottom = 0xFFF6F0;
 
 std::string PriceOrBlank(int price)
 {
@@ -219,9 +218,7 @@ void CVQList_OrderDetail::OnTradeNotify(WPARAM event, LPARAM)
 
 void CVQList_OrderDetail::LayOutBands(CDC& dc, CRect& area)
 {
-    const CRect band{area.left, area.bottom - kBandHeight, area.right, area.bottom};
-    CVQDraw::draw_GradientFillNS(dc, band, kBandTop, kBandBottom);
-    dc.FrameRect(band, trading::TradeColor::Background);
+    const CRect band = trading::FramedFooter(dc, area, kBandHeight);
     const int top = band.top + 5, bottom = band.top + 23, x = band.left;
     m_tickAll->Place({x + 10, top, x + 60, bottom});
     m_tickBuys->Place({x + 65, top, x + 130, bottom});
@@ -230,7 +227,6 @@ void CVQList_OrderDetail::LayOutBands(CDC& dc, CRect& area)
     m_chaseModes->Place({x + 307, top - 1, x + 387, bottom});
     m_cancel->Place({band.right - 70, top - 1, band.right - 30, bottom});
     m_chase->Place({band.right - 150, top - 1, band.right - 80, bottom});
-    area.bottom -= kBandHeight;
 }
 
 LRESULT CVQList_OrderDetail::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)

@@ -1,11 +1,11 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
-#include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/RecordTimes.h"
 #include "trading/strategy/desk/Windows.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
+#include "trading/tickets/common/api/QueryList.h"
 
 namespace tt::strategy::desk {
 namespace {
@@ -14,7 +14,6 @@ constexpr UINT kTotalsTimer = 1000, IDC_ALL = 40000, IDC_UNFINISHED = 40001, IDC
 constexpr int kTotalsPeriod = 2000, kFooterHeight = 30;
 constexpr double kNoAmount = 0.00005, kNoProfit = 0.0005;
 constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x008000, kWhite = 0xFFFFFF, kLoss = 0xBD8109;
-constexpr COLORREF kFooterTop = 0xFFE8D7, kFooterBottom = 0xFFF6F0;
 
 std::string AmountOrBlank(double value, const char* format)
 {
@@ -182,29 +181,21 @@ void CVQList_StrategyStatus::OnTimer(UINT id)
 
 void CVQList_StrategyStatus::LayOutBands(CDC& dc, CRect& area)
 {
-    const CRect footer{area.left, area.bottom - kFooterHeight, area.right, area.bottom};
-    CVQDraw::draw_GradientFillNS(dc, footer, kFooterTop, kFooterBottom);
-    dc.FrameRect(footer, trading::TradeColor::Background);
-    int x = footer.left + 10;
-    const int y = footer.top + 5;
-    const auto write = [&](std::string_view text, COLORREF color, int advance) {
-        dc.TextOut(x, y, text, color);
-        x += advance;
-    };
+    const CRect footer = trading::FramedFooter(dc, area, kFooterHeight);
+    trading::TextRun totals(dc, {footer.left + 10, footer.top + 5});
     const std::string profit = Format("%0.2f", m_profit), fees = Format("%0.2f", m_fees);
     const int perCharacter = dc.TextWidth("0");
-    write("浮动盈亏：", 0, dc.TextWidth("浮动盈亏：") + 2);
-    write(profit,
-          m_profit > kNoAmount    ? kRed
-          : m_profit < -kNoAmount ? kLoss
-                                  : 0,
-          perCharacter * static_cast<int>(profit.size()));
-    write("元", 0, dc.TextWidth("元") + 22);
-    write("预估费用：", 0, dc.TextWidth("预估费用：") + 2);
-    write(fees, 0, perCharacter * static_cast<int>(fees.size()));
-    write("元", 0, 0);
+    totals.Write("浮动盈亏：", 0, dc.TextWidth("浮动盈亏：") + 2);
+    totals.Write(profit,
+                 m_profit > kNoAmount    ? kRed
+                 : m_profit < -kNoAmount ? kLoss
+                                         : 0,
+                 perCharacter * static_cast<int>(profit.size()));
+    totals.Write("元", 0, dc.TextWidth("元") + 22);
+    totals.Write("预估费用：", 0, dc.TextWidth("预估费用：") + 2);
+    totals.Write(fees, 0, perCharacter * static_cast<int>(fees.size()));
+    totals.Write("元", 0, 0);
     m_rebuy->Place({footer.right - 80, footer.top + 6, footer.right - 20, footer.top + 25});
-    area.bottom -= kFooterHeight;
 }
 
 LRESULT CVQList_StrategyStatus::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)

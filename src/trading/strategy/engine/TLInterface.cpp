@@ -7,6 +7,7 @@
 #include "frameworkapi/ui/Application.h"
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LockedCopy.h"
+#include "trading/core/api/RecordSecurity.h"
 #include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/strategy/engine/Rules.h"
@@ -21,6 +22,7 @@
 
 namespace tt::strategy {
 
+using trading::CopySecurity;
 using trading::kNothing;
 using trading::kOutcomeUnknown;
 using trading::ReportOfDayOrder;
@@ -117,9 +119,7 @@ bool TLInterface::Open(std::span<const STRATEGYLEG> longLegs, std::span<const ST
         const auto add = [&](const STRATEGYLEG& leg, LegList list) {
             TLLeg& made = m_legs.emplace_back();
             STRATEGYTLLEG& row = made.row;
-            row.code = leg.code;
-            row.name = leg.name;
-            row.market = leg.market;
+            CopySecurity(row, leg);
             row.side = leg.side;
             row.creditKind = leg.creditKind;
             row.targetQty = row.toOpenQty = leg.targetQty;

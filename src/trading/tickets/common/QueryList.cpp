@@ -1,10 +1,16 @@
 #include "trading/tickets/common/api/QueryList.h"
 
+#include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Guid.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/Requests.h"
 
 namespace tt::trading {
+namespace {
+
+constexpr COLORREF kBarTop = 0xFFE8D7, kBarBottom = 0xFFF6F0;
+
+}  // namespace
 
 QueryPage::QueryPage(TicketAccount& account, QueryId query, std::string_view title, std::optional<QueryId> askedBy)
     : m_account(account), m_query(query), m_asked(askedBy.value_or(query)), m_titleText(title)
@@ -97,8 +103,22 @@ int BarButtonWidth(const VQCtrlGroup_Item& button, int least)
 CRect BottomBar(CDC& dc, CRect& area, int height)
 {
     const CRect bar = area.CutBottom(height);
-    CVQDraw::draw_GradientFillNS(dc, bar, 0xFFE8D7, 0xFFF6F0);
+    CVQDraw::draw_GradientFillNS(dc, bar, kBarTop, kBarBottom);
     return bar.Deflated(10, 3);
+}
+
+CRect FramedFooter(CDC& dc, CRect& area, int height)
+{
+    const CRect footer = area.CutBottom(height);
+    CVQDraw::draw_GradientFillNS(dc, footer, kBarTop, kBarBottom);
+    dc.FrameRect(footer, TradeColor::Background);
+    return footer;
+}
+
+void TextRun::Write(std::string_view text, COLORREF color, int advance)
+{
+    m_dc.TextOut(m_pen.x, m_pen.y, text, color);
+    m_pen.x += advance;
 }
 
 VQCtrlGroup_Item& CheckAllBox::Add(std::string_view caption)

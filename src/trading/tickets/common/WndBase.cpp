@@ -1,11 +1,11 @@
 #include "trading/tickets/common/api/WndBase.h"
 
 #include "frameworkapi/ui/DC.h"
-#include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/PaintAround.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "trading/core/api/AcctInfo.h"
+#include "trading/core/api/ListClipboard.h"
 
 namespace tt::trading {
 namespace {
@@ -244,9 +244,7 @@ bool CVQList_Base::OnVQProcessor(UINT command, CommandValue argument)
 {
     if (command != kCopyToClipboard)
         return CVQSelectList::OnVQProcessor(command, argument);
-    CopyDataToClipboard();
-    ShowSystemMessageInfo("数据已复制到系统剪贴板中!");
-    SetFocus();
+    CopyShownLines(*this);
     return true;
 }
 

@@ -93,7 +93,8 @@ TEST_F(MiniChart, DrawsOneToTenDaysWithTheirDatesAndSeries)
     EXPECT_TRUE(Shows(*chart, "价:"));
     EXPECT_TRUE(Shows(*chart, "9:30"));
     const COLORREF rise = settings.colors.priceLine.rise, fall = settings.colors.priceLine.fall;
-    EXPECT_GT(Painted(rise) + Painted(fall), 50);
+    // The day's minutes are read behind the window: the line is drawn once they are in.
+    EXPECT_TRUE(Await([&] { return Painted(rise) + Painted(fall) > 50; }));
 
     chart->SendCommand(IntradayMenuCmd::OneDay + 9);
     EXPECT_EQ(settings.set.earlierDays, 9) << "the host's record follows";

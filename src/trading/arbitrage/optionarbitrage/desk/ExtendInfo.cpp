@@ -4,7 +4,6 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
-#include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
@@ -14,6 +13,7 @@
 #include "trading/core/api/RecordTimes.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
+#include "trading/tickets/common/api/QueryList.h"
 
 #include <map>
 #include <set>
@@ -38,7 +38,6 @@ constexpr int kChaseGiveUpSeconds = 300;
 constexpr int kStatusFooter = 30, kOrdersFooter = 26;
 constexpr COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x008000, kWhite = 0xFFFFFF, kYellow = 0x00FFFF,
                    kLoss = 0xBD8109;
-constexpr COLORREF kFooterTop = 0xFFE8D7, kFooterBottom = 0xFFF6F0;
 
 std::string Blank(double value, std::string text)
 {
@@ -420,24 +419,20 @@ void CVQList_StrategyStatus::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, in
 
 void CVQList_StrategyStatus::LayOutBands(CDC& dc, CRect& area)
 {
-    const CRect strip{area.left, area.bottom - kStatusFooter, area.right, area.bottom};
-    CVQDraw::draw_GradientFillNS(dc, strip, kFooterTop, kFooterBottom);
-    dc.FrameRect(strip, TradeColor::Background);
-    int x = strip.left + 10;
-    const int y = strip.top + 7;
-    const auto write = [&](std::string_view text, COLORREF color, int advance) {
-        dc.TextOut(x, y, text, color);
-        x += advance;
-    };
+    const CRect strip = FramedFooter(dc, area, kStatusFooter);
+    TextRun totals(dc, {strip.left + 10, strip.top + 7});
     const std::string profit = Format("%0.2f", m_profit), fees = Format("%0.2f", m_fees);
-    write("浮动盈亏：", 0, 60);
-    write(profit, m_profit > 0.00005 ? kRed : m_profit < -0.00005 ? kLoss : 0, 6 * static_cast<int>(profit.size()));
-    write("元", 0, 22);
-    write("预估费用：", 0, 60);
-    write(fees, 0, 6 * static_cast<int>(fees.size()));
-    write("元", 0, 0);
+    totals.Write("浮动盈亏：", 0, 60);
+    totals.Write(profit,
+                 m_profit > 0.00005    ? kRed
+                 : m_profit < -0.00005 ? kLoss
+                                       : 0,
+                 6 * static_cast<int>(profit.size()));
+    totals.Write("元", 0, 22);
+    totals.Write("预估费用：", 0, 60);
+    totals.Write(fees, 0, 6 * static_cast<int>(fees.size()));
+    totals.Write("元", 0, 0);
     m_reorder->Place(CRect::At({strip.right - 20 - 60, strip.top + 7}, {60, 18}));
-    area.bottom -= kStatusFooter;
 }
 
 LRESULT CVQList_StrategyStatus::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -685,9 +680,7 @@ void CVQList_OrderDetail::CancelTicked(bool chase)
 
 void CVQList_OrderDetail::LayOutBands(CDC& dc, CRect& area)
 {
-    const CRect strip{area.left, area.bottom - kOrdersFooter, area.right, area.bottom};
-    CVQDraw::draw_GradientFillNS(dc, strip, kFooterTop, kFooterBottom);
-    dc.FrameRect(strip, TradeColor::Background);
+    const CRect strip = FramedFooter(dc, area, kOrdersFooter);
     const int top = strip.top + 5;
     int x = strip.left + 10;
     const auto next = [&](VQCtrlGroup_Item* item, int width, int gap) {
@@ -701,7 +694,6 @@ void CVQList_OrderDetail::LayOutBands(CDC& dc, CRect& area)
     next(m_mode, 84, 0);
     m_cancel->Place(CRect::At({strip.right - 30 - 40, top}, {40, 18}));
     m_chase->Place(CRect::At({strip.right - 30 - 40 - 10 - 60, top}, {60, 18}));
-    area.bottom -= kOrdersFooter;
 }
 
 CVQList_OrderDetail1024::CVQList_OrderDetail1024()

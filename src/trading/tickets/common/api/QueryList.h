@@ -46,6 +46,20 @@ TT_API int BarButtonWidth(std::string_view caption, int least);
 TT_API int BarButtonWidth(const VQCtrlGroup_Item& button, int least);
 /// Draws the bottom bar of a page, takes it out of `area` and returns where its items go.
 TT_API CRect BottomBar(CDC& dc, CRect& area, int height = 26);
+/// A list's footer: the bottom bar framed in the background colour, taken out of `area`; returns the footer whole.
+TT_API CRect FramedFooter(CDC& dc, CRect& area, int height);
+
+/// Texts written one after another along a line of a footer, as its totals are.
+class TT_API TextRun {
+public:
+    TextRun(CDC& dc, CPoint start) : m_dc(dc), m_pen(start) {}
+    /// Writes `text` at the pen and moves the pen on by `advance`.
+    void Write(std::string_view text, COLORREF color, int advance);
+
+private:
+    CDC& m_dc;
+    CPoint m_pen;
+};
 
 /// The box of a bar that ticks or unticks every line of a list with check marks ("全选"). It shows ticked after it
 /// ticked them all, until it is cleared.
