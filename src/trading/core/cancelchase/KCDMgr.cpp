@@ -86,8 +86,14 @@ public:
         chases.clear();
         reorders.clear();
         std::vector<KCDINFO> entries;
-        std::ranges::copy_if(given, std::back_inserter(entries),
-                             [](const KCDINFO& entry) { return std::holds_alternative<Working>(entry.szOrderRow); });
+        for (const KCDINFO& entry : given) {
+            if (!std::holds_alternative<Working>(entry.szOrderRow))
+                continue;
+            if (mode == KCD_MODE_CANCEL || OrdersSomething(entry))
+                entries.push_back(entry);
+            else
+                LogChaseFailed(RowOf(entry));
+        }
         const std::vector<KCDINFO> cancelled = CancelOrders(mode == KCD_MODE_REORDER ? ReOrder(entries) : entries);
         if (mode != KCD_MODE_CANCEL)
             ArmChases(cancelled);
@@ -129,6 +135,12 @@ private:
     };
 
     static const Working& RowOf(const KCDINFO& entry) { return std::get<Working>(entry.szOrderRow); }
+    /// A chase or re-order at a fixed price or quantity below 1 could place nothing: its order is left working as it
+    /// is, neither cancelled for nothing nor told to the client as a chase given up, which it never began.
+    static bool OrdersSomething(const KCDINFO& entry)
+    {
+        return !(entry.bFixPrice && entry.nFixPrice < 1) && !(entry.bFixQty && entry.nFixQty < 1);
+    }
     static Key MakeChaseKey(const KCDINFO& entry) { return {entry.nLinkId, RowOf(entry).szContractNo.str()}; }
 
     const LinkCache& ListsOf(const KCDINFO& entry, Lists& lists) const
@@ -204,10 +216,6 @@ private:
     {
         for (KCDINFO entry : entries) {
             Working& row = std::get<Working>(entry.szOrderRow);
-            if ((entry.bFixPrice && entry.nFixPrice < 1) || (entry.bFixQty && entry.nFixQty < 1)) {
-                Report(entry, ChaseResult::GivenUp, row.nOrderQty);
-                continue;
-            }
             row.nOrderDate = Clock::Today();
             row.nOrderTime = Clock::TimeOfDay();
             entry.pReports = {};
@@ -292,9 +300,14 @@ private:
         return GiveUp(row, unfilled);
     }
 
-    Outcome GiveUp(const Working& row, int quantity) const
+    static void LogChaseFailed(const Working& row)
     {
         Log(row.szOrderGroup, Format("%s(代码：%s)追单失败！", Rules::kKind, row.szCode), true);
+    }
+
+    Outcome GiveUp(const Working& row, int quantity) const
+    {
+        LogChaseFailed(row);
         return Outcome{ChaseResult::GivenUp, quantity};
     }
 
@@ -324,8 +337,11 @@ private:
                 // It filled, or the account does not show it yet: the client's quantity may be older than either,
                 // and an order placed beside one that may still fill would be bought twice.
                 continue;
-            } else if (const Working& row = RowOf(entry); Place(entry, row.nOrderQty, Purpose::Reorder)) {
-                reorders.push_back({row.szCode, row.szContractNo, row.nOrderQty});
+            } else {
+                // What went out, which a buy rounded up to whole lots or a fixed quantity makes other than asked.
+                const Working& row = RowOf(entry);
+                if (const auto sent = Place(entry, row.nOrderQty, Purpose::Reorder))
+                    reorders.push_back({row.szCode, row.szContractNo, *sent});
             }
         }
         return working;

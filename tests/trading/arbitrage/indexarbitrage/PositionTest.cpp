@@ -19,6 +19,7 @@
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/api/Waves.h"
+#include "trading/arbitrage/indexarbitrage/desk/PanelOrders.h"
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
 
 #include <condition_variable>
@@ -766,6 +767,37 @@ TEST_F(Positions, AChaseResultChangesThePositionOfItsOwnBatch)
     manager.OnKCDDone({.szOrderRow = row}, ChaseResult::GivenUp);
     EXPECT_EQ(+manager.GetArbInfo(1)->Snapshot().legs[1].orderStep, STEP_IDLE);
     EXPECT_EQ(+manager.GetArbInfo(0)->Snapshot().legs[1].orderStep, STEP_SENT) << "the selected one is not touched";
+}
+
+// The cursor's row shows its order filled while the order is still listed as cancellable: it is chased for no shares,
+// which the service does not begin. The order goes on working and the leg stays as it was.
+TEST_F(Positions, AChaseOfNoSharesLeavesItsOrderWorkingAndTheLegAsItWas)
+{
+    CArbitragyInfo* order = OpenHeld();
+    ASSERT_TRUE(order);
+    TakeAnswers(*order);
+    const ArbSnapshot before = order->Snapshot();
+    const auto working = std::ranges::find(before.working, std::string_view("600000"),
+                                           [](const ARBTRADEROW& row) { return row.code.view(); });
+    ASSERT_NE(working, before.working.end());
+    ARBTRADEROW cursor = *working;
+    cursor.dealQty = cursor.orderQty;
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    const WaveAccounts accounts{Account(ACCT_TYPE_FUTURES).nLinkId, Account(ACCT_TYPE_STOCK).nLinkId, LEG_STOCK};
+    const ChaseBatch batch =
+        CollectCursorChase(cursor, before, WAVE_SIDE_OPEN, accounts, ChasePricesOf(PanelChasePreset(WAVE_SIDE_OPEN)));
+    ASSERT_EQ(batch.stocks.size(), 1u);
+    ASSERT_EQ(batch.stocks[0].nFixQty, 0);
+    EXPECT_TRUE(HandOverChase(*manager.KCDMgr(), batch, *order, WAVE_SIDE_OPEN, LEG_STOCK).failures.empty());
+    for (int second = 0; second < 5; ++second) {
+        StepTimers(1000);
+        TakeAnswers(*order);
+    }
+    const ArbSnapshot after = order->Snapshot();
+    EXPECT_EQ(after.stockCancelRows.size(), before.stockCancelRows.size()) << "the order was not cancelled";
+    EXPECT_EQ(+after.legs[1].sentQty, +before.legs[1].sentQty);
+    EXPECT_EQ(+after.legs[1].orderStep, +before.legs[1].orderStep);
+    EXPECT_EQ(+after.legs[1].orderStep, STEP_REPORTED) << "its order works";
 }
 
 TEST_F(Positions, WhileTheSavedPositionsAreReadTheListedOneIsTheCurrentOne)

@@ -125,6 +125,81 @@ TEST_P(Chase, AReorderPlacesAnEndedOrderAnewAndChasesOneThatStillWorks)
     EXPECT_EQ(+working[0].nOrderPrice, PriceToInt(9.97));
 }
 
+// A chase that could place nothing is not begun: the order goes on working, and the client, which adds to its leg only
+// what the service lists as begun, is told of no give-up that would take off what it never added.
+TEST_P(Chase, AFixedPriceOrQuantityBelowOneLeavesTheOrderWorkingAndTellsOfNoGiveUp)
+{
+    struct Case {
+        const char* what;
+        KCDMode mode;
+        bool fixPrice, fixQty;
+        int price, quantity;
+    };
+    const Case cases[] = {
+        {"a chase at no price", KCD_MODE_CHASE, true, false, 0, 0},
+        {"a chase of no shares", KCD_MODE_CHASE, false, true, 0, 0},
+        {"a chase of fewer than none", KCD_MODE_CHASE, true, true, PriceToInt(9.95), -100},
+        {"a re-order of a working order at no price", KCD_MODE_REORDER, true, false, 0, 0},
+    };
+    struExchangeOrderInfo report;
+    report.szContractNo = LastOrder(GetParam());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto logged = test::CaptureLogTexts();
+        results.clear();
+        KCDINFO chase = entry;
+        chase.bFixPrice = c.fixPrice;
+        chase.bFixQty = c.fixQty;
+        chase.nFixPrice = c.price;
+        chase.nFixQty = c.quantity;
+        if (c.mode == KCD_MODE_REORDER)
+            chase.pReports = {&report, 1};
+        ASSERT_TRUE(manager.KCDOprate({&chase, 1}, c.mode));
+        EXPECT_TRUE(manager.GetCDZDInfo(GetParam()).empty());
+        EXPECT_TRUE(manager.GetBDInfo(GetParam()).empty());
+        Wait();
+        const auto working = Working();
+        ASSERT_EQ(working.size(), 1u);
+        EXPECT_EQ(+working[0].nOrderQty, 1000);
+        EXPECT_EQ(+working[0].nOrderPrice, PriceToInt(9.90));
+        EXPECT_TRUE(results.empty());
+        EXPECT_EQ(std::ranges::count(*logged, std::string("证券(代码：600000)追单失败！")), 1);
+    }
+    // The same order chased at a price goes as before.
+    ASSERT_TRUE(Operate(KCD_MODE_CHASE));
+    EXPECT_EQ(manager.GetCDZDInfo(GetParam()).size(), 1u);
+}
+
+// A client adds to its leg what the service lists as placed anew: that is what went out, not what was asked.
+TEST_P(Chase, AReorderIsListedAtTheQuantityThatWentOut)
+{
+    struct Case {
+        const char* what;
+        int asked;
+        bool fixQty;
+        int fixed, sent;
+    };
+    const Case cases[] = {
+        {"a buy rounded up to a lot", 150, false, 0, 200},
+        {"a fixed quantity rounded up", 1000, true, 250, 300},
+        {"whole lots as asked", 400, false, 0, 400},
+    };
+    ASSERT_TRUE(Operate(KCD_MODE_CANCEL));
+    Wait();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KCDINFO reorder = entry;
+        std::get<tagAns_Fun1025>(reorder.szOrderRow).nOrderQty = c.asked;
+        reorder.bFixQty = c.fixQty;
+        reorder.nFixQty = c.fixed;
+        ASSERT_TRUE(manager.KCDOprate({&reorder, 1}, KCD_MODE_REORDER));
+        const auto placed = manager.GetBDInfo(GetParam());
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_EQ(placed[0].nQty, c.sent);
+        EXPECT_EQ(+Ask<tagAns_Fun1025>(GetParam()).back().nOrderQty, c.sent);
+    }
+}
+
 TEST_P(Chase, AReorderPlacesNothingBesideAnOrderThatFilledOrIsNotShownYet)
 {
     // The client's copy of the leg still lacks the 1,000 shares: only the account can tell that they were bought.

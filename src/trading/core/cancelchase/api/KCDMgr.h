@@ -66,7 +66,8 @@ class TT_API CKCDMgr {
 public:
     explicit CKCDMgr(CUserInfoMgr& accounts, ChaseCallback callback = {});
 
-    /// All entries are of one account type. False when there are none, or for a chase after UnLoad().
+    /// All entries are of one account type. False when there are none, or for a chase after UnLoad(). A chase or
+    /// re-order entry at a fixed price or quantity below 1 is passed over, its order left working and not told of.
     bool KCDOprate(std::span<const KCDINFO> entries, KCDMode mode);
     /// The chases that the last call for this account type began, and the orders that it placed anew.
     std::span<const CDZDINFO> GetCDZDInfo(int accountType) const;
