@@ -290,7 +290,17 @@ TEST_F(FundArbitrage, APremiumAndADiscountRunEndToEndAndTheSecondComesBackAfterA
     // What a kill leaves is what the workers wrote while the terminal ran; an orderly end writes nothing more.
     const std::filesystem::path aside = Positions().parent_path() / "aside";
     std::filesystem::remove_all(aside);
-    std::filesystem::copy(Positions(), aside, std::filesystem::copy_options::recursive);
+    // A file that the writer puts in its place meanwhile may go from under the copy: what stands is copied.
+    std::error_code gone;
+    for (auto entry = std::filesystem::recursive_directory_iterator(Positions(), gone);
+         entry != std::filesystem::recursive_directory_iterator(); entry.increment(gone)) {
+        const std::filesystem::path target = aside / std::filesystem::relative(entry->path(), Positions());
+        if (entry->is_directory(gone))
+            std::filesystem::create_directories(target, gone);
+        else
+            std::filesystem::copy_file(entry->path(), target, gone);
+    }
+    std::filesystem::create_directories(aside, gone);
     terminal.Restart([&] {
         std::filesystem::remove_all(Positions());
         std::filesystem::rename(aside, Positions());
