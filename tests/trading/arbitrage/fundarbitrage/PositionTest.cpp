@@ -169,6 +169,17 @@ protected:
         sent.clear();
     }
 
+    /// The basket bought, and its order 7001 of 1300 shares of 600000 filled 300 with its rest still working.
+    std::unique_ptr<TLInterface> BoughtWithAWorkingRest()
+    {
+        auto position = Make();
+        BuyBasket(*position);
+        rows.reports = {Report("600000", 1300, "7001")};
+        rows.deals = {Deal("600000", 300, 100100, "7001", "1")};
+        position->Pass();
+        return position;
+    }
+
     static const TLLEG& LegOf(const TLInterface& position, std::string_view code)
     {
         static std::vector<Leg> legs;
@@ -383,11 +394,7 @@ TEST_F(PositionTest, AStepEndedWithTheProgramBeforeItsReportsComesBackWithItsOrd
 
 TEST_F(PositionTest, AChaseRefusedBesideAnOrderStillWorkingTakesOffOnlyItsOwnQuantity)
 {
-    auto position = Make();
-    BuyBasket(*position);
-    rows.reports = {Report("600000", 1300, "7001")};
-    rows.deals = {Deal("600000", 300, 100100, "7001", "1")};
-    position->Pass();
+    auto position = BoughtWithAWorkingRest();
     // A further order of 1000 goes beside the first, whose rest still works, and the broker refuses it.
     position->AddPendingQty("600000", 1000);
     struExchangeOrderInfo refused = Report("600000", 1000, "7002");
@@ -408,11 +415,7 @@ TEST_F(PositionTest, AChaseRefusedBesideAnOrderStillWorkingTakesOffOnlyItsOwnQua
 
 TEST_F(PositionTest, AChaseGivenUpWhileTheChasedOrderStillWorksKeepsItFollowed)
 {
-    auto position = Make();
-    BuyBasket(*position);
-    rows.reports = {Report("600000", 1300, "7001")};
-    rows.deals = {Deal("600000", 300, 100100, "7001", "1")};
-    position->Pass();
+    auto position = BoughtWithAWorkingRest();
     // The rest of 7001 is handed to chasing, and the chase is given up: no cancel showed, so the rest still works.
     position->AddPendingQty("600000", 1000);
     position->RemovePendingQty("600000", 1000);

@@ -217,6 +217,20 @@ protected:
         order.Refresh();
     }
 
+    /// The stock account's order row of a contract number, once the order's answers list it.
+    std::optional<tagAns_Fun1024> PlacedOrder(CArbitragyInfo& order, const std::string& contract)
+    {
+        std::optional<tagAns_Fun1024> placed;
+        EXPECT_TRUE(WaitUntil([&] {
+            TakeAnswers(order);
+            for (const tagAns_Fun1024& row : order.GetStockDataMgr()->Rows<tagAns_Fun1024>())
+                if (row.szContractNo == contract)
+                    placed = row;
+            return placed.has_value();
+        }));
+        return placed;
+    }
+
     Path root;
 };
 
@@ -685,14 +699,8 @@ TEST_F(Positions, AChaseOfAReorderWaveOrdersAgainInThatWavesBatch)
         return LastOrder(ACCT_TYPE_STOCK) != first;
     }));
     const std::string chased = LastOrder(ACCT_TYPE_STOCK);
-    std::optional<tagAns_Fun1024> placed;
-    ASSERT_TRUE(WaitUntil([&] {
-        TakeAnswers(order);
-        for (const tagAns_Fun1024& row : order.GetStockDataMgr()->Rows<tagAns_Fun1024>())
-            if (row.szContractNo == chased)
-                placed = row;
-        return placed.has_value();
-    }));
+    const std::optional<tagAns_Fun1024> placed = PlacedOrder(order, chased);
+    ASSERT_TRUE(placed);
     EXPECT_EQ(placed->szOrderGroup.view(), wave);
     EXPECT_EQ(+placed->nOrderQty, 1000);
 }
@@ -738,14 +746,8 @@ TEST_F(Positions, AChaseOfACloseFilledInPartsSellsWhatDidNotFillInTheClosesBatch
                             [](const ChaseChoice& shown, int, int) { return std::optional(shown); }));
     EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
     const std::string chased = LastOrder(ACCT_TYPE_STOCK);
-    std::optional<tagAns_Fun1024> placed;
-    ASSERT_TRUE(WaitUntil([&] {
-        TakeAnswers(order);
-        for (const tagAns_Fun1024& row : order.GetStockDataMgr()->Rows<tagAns_Fun1024>())
-            if (row.szContractNo == chased)
-                placed = row;
-        return placed.has_value();
-    }));
+    const std::optional<tagAns_Fun1024> placed = PlacedOrder(order, chased);
+    ASSERT_TRUE(placed);
     EXPECT_EQ(placed->cBsType, SIDE_SELL);
     EXPECT_EQ(+placed->nOrderQty, 600);
     EXPECT_EQ(placed->szOrderGroup.view(), closeWave);
