@@ -117,6 +117,16 @@ protected:
     }
 
     const ARBLEG& LegAt(int index) { return order.GetLegs()[index]; }
+    /// The day's order S1 of 600000 as the account lists it once `quantity` of it is cancelled.
+    static tagAns_Fun1024 CancelledS1(int quantity)
+    {
+        tagAns_Fun1024 cancelled;
+        cancelled.szCode = "600000";
+        cancelled.szContractNo = "S1";
+        cancelled.cOrderCategory = CATEGORY_CANCEL;
+        cancelled.nCancelQty = quantity;
+        return cancelled;
+    }
 
     CArbitragyInfo order;
     FuturesAccountRows futures;
@@ -161,12 +171,7 @@ TEST_F(Matching, RepeatedPassesCountEachDealAndCancellationOnce)
     EXPECT_EQ(+order.GetItems(1)[0].openQty, 0);
     EXPECT_EQ(+LegAt(1).sentQty, 600) << "the cancelled 400 are taken off once";
     // Today's orders show the same cancellation; it is not booked a second time.
-    tagAns_Fun1024 cancelled;
-    cancelled.szCode = "600000";
-    cancelled.szContractNo = "S1";
-    cancelled.cOrderCategory = CATEGORY_CANCEL;
-    cancelled.nCancelQty = 400;
-    stock.orders = {cancelled};
+    stock.orders = {CancelledS1(400)};
     Pass(2);
     EXPECT_EQ(+LegAt(1).sentQty, 600);
     EXPECT_EQ(+order.GetDetails()[1].openedQty, 600);
@@ -221,12 +226,7 @@ TEST_F(Matching, AnOrderCancelledWholeIsSettledFromTodaysOrdersBeforeAnyDealOfTh
     order.MarkLegSent("600000", STEP_SENT, WAVE_OPEN, 1000);
     Pass();
     ASSERT_EQ(+LegAt(1).orderStep, STEP_REPORTED);
-    tagAns_Fun1024 cancelled;
-    cancelled.szCode = "600000";
-    cancelled.szContractNo = "S1";
-    cancelled.cOrderCategory = CATEGORY_CANCEL;
-    cancelled.nCancelQty = 1000;
-    stock.orders = {cancelled};
+    stock.orders = {CancelledS1(1000)};
     Pass();
     EXPECT_EQ(+LegAt(1).sentQty, 0);
     EXPECT_EQ(+LegAt(1).orderStep, STEP_IDLE);
