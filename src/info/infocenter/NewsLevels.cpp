@@ -103,16 +103,15 @@ std::vector<InfoItem> LoadLinkItems(const NewsSecurity& security, DateFilter fil
     return items;
 }
 
-std::string SourceItemsFile(const InfoSourceRecord& source, const NewsSecurity& security, SourceFile which)
+std::vector<InfoItem> LoadSourceItems(const InfoSourceRecord& source, const NewsSecurity& security, DateFilter filter,
+                                      SourceFile which, const FileRequester& request)
 {
     const int marketIndex = quotes::GetMarketByFlag(security.market.view());
     const int type = quotes::GetStockType(security.code.view(), security.market.view());
     const bool perSecurity = type < 0 || !IsIndex(static_cast<std::uint32_t>(type));
-    return SourceFilePath(source, marketIndex, which, perSecurity, security.code.view());
-}
-
-std::vector<InfoItem> ReadSourceItems(const InfoSourceRecord& source, std::string_view path, DateFilter filter)
-{
+    const std::string path = SourceFilePath(source, marketIndex, which, perSecurity, security.code.view());
+    if (path.empty())
+        return {};
     std::vector<InfoItem> items;
     if (const auto local = ResolveNewsPath(path))
         items = LoadInfoItems(source.kind, *local, path, filter, TimeOrder::Ascending);
@@ -125,6 +124,7 @@ std::vector<InfoItem> ReadSourceItems(const InfoSourceRecord& source, std::strin
         subText.append(source.name.view());
         std::memcpy(item.subText.data(), subText.data(), std::min(subText.size(), sizeof item.subText - 1));
     }
+    request(path, true);
     return items;
 }
 
