@@ -1084,11 +1084,13 @@ TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
         ++line;
     ASSERT_LT(line, list.GetLineCount());
     EXPECT_FALSE(CellOf(list, line, "系统编码").empty());
-    // Enter on its line shows that fund.
+    // The cursor on its line makes it the fund that the other sections show; Enter there shows its summary.
     list.SetCursorLine(line);
+    EXPECT_EQ(view.Security().code, "510050");
+    AwaitPage();
     list.SetFocus();
+    ASSERT_TRUE(list.HasFocus());
     Press(VK_RETURN);
-    ASSERT_TRUE(WaitUntil([&] { return view.Security().code == "510050"; }));
     AwaitPage();
     EXPECT_EQ(view.Section(), SectionNo::FundSummary);
     // A fund that reports no shares has its summary page alone, without an empty list under it.
