@@ -52,6 +52,7 @@ struct ArbRows {
 struct ArbSnapshot : ArbRows {
     std::vector<ARBLEG> legs;
     std::vector<std::vector<ARBORDERITEM>> items;  ///< of each leg
+    std::vector<std::vector<int>> filled;          ///< of each leg, what each of its items filled, by the last pass
     TRADESETBLOCK units;
 };
 
