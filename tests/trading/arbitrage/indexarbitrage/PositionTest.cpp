@@ -895,6 +895,27 @@ TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
     EXPECT_EQ(CArbSystemMgr::GetInstance().GetHeadCount(), 1);
 }
 
+TEST_F(Positions, APositionMadeAfterTheStartTakesTheIdOfNoListedFile)
+{
+    // The clock stands at the id of a file that cannot be read, which is left in place for the user to see: as it
+    // does after two positions made within one second, whose second took the next second.
+    const Path torn = root / "FutStockArbInfo" / "20260302100000.arbsys";
+    const Bytes content(64, 7);
+    CArbSystemMgr::ReleaseInstance();
+    ASSERT_TRUE(ReplaceFile(torn, content));
+    Start();
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    ASSERT_TRUE(
+        WaitUntil([&] { return manager.TakeUnreadFiles() == std::vector<std::string>{"20260302100000.arbsys"}; }));
+    ASSERT_TRUE(Open(SmallLegs()));
+    EXPECT_NE(manager.GetCurHead()->id, 20260302100000LL);
+    WriteBehind::Shared().Flush();
+    const auto left = ReadFile(torn);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(*left, content) << "never written over";
+    EXPECT_EQ(ListFiles(root / "FutStockArbInfo", kPositionExtension).size(), 2u);
+}
+
 TEST_F(Positions, ASaveAskedForWhileAnotherIsUnderWayWritesWhatChangedSince)
 {
     CArbitragyInfo* held = OpenHeld();
