@@ -90,8 +90,6 @@ public:
     explicit CVQList_Account(CVQList_Position& positions);
 
     void Reload() override;
-    /// Opens the account of a line in the order ticket of its type; the total line, a group's, opens nothing.
-    void OpenAccount(int line);
 
 protected:
     void OnChosen() override;
@@ -104,6 +102,9 @@ protected:
     void OnTimer(UINT id) override;
 
 private:
+    /// Opens the account of a line in the order ticket of its type; the total line, a group's, opens nothing.
+    void OpenAccount(int line);
+
     CVQList_Position& m_positions;
     bool m_inWan = true;
     VQCtrlGroup_Item* m_unitLabel = nullptr;
