@@ -93,6 +93,9 @@ std::size_t PagesInMemory(const void* block, std::size_t size)
 // window thread would take the address space's lock to grow again.
 TEST(Memory, TheFreePagesBetweenAHeapsBlocksGoBackWithoutBeingAskedAndItsTopStays)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers bring allocators of their own, which keep no heaps of this kind";
+#endif
     {
         const LargeHeapSteps starting;
     }
