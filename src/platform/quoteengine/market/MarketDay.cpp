@@ -348,14 +348,17 @@ void CVQTradeData::ReadDayStreams()
 
 void CVQTradeData::ReadMappedSummariesIn(const std::stop_token& stop)
 {
-    for (MarketData& market : m_state->markets) {
-        const std::string_view flag = GetExchangeFileFlag(market.number);
-        if (stop.stop_requested())
-            return;
-        if (!IsMarket(market.number) || !SummariesMapped(flag))
+    for (int number = 0; number < kMarketCount && !stop.stop_requested(); ++number) {
+        // Copied under the lock: the settings that name it may be read again meanwhile.
+        const std::string flag = [&] {
+            const auto lock = Lock();
+            return std::string(GetExchangeFileFlag(number));
+        }();
+        if (!SummariesMapped(flag))
             continue;
         const bool changed = LoadSummaries(flag);
         const auto lock = Lock();
+        MarketData& market = m_state->markets[number];
         // The same summaries where they now lie change nothing of the day.
         const bool dayChanged = market.changed;
         AttachSummaries(market, *this);
