@@ -254,6 +254,87 @@ TEST_F(Chart, AnotherPeriodIsReadBehindTheWindowAndPlacedAtTheCursorsDateAsIfRea
     EXPECT_EQ(placed(), asRead) << "the week's answer is not shown";
 }
 
+/// The disk as it holds the reads behind the window while asked; a read on the window thread is only counted.
+class HeldDisk {
+public:
+    explicit HeldDisk(test::SampleBars& market) : m_market(market)
+    {
+        market.onRead = [this, window = std::this_thread::get_id()](Mb1900KDataPacket&) {
+            std::unique_lock lock(m_mutex);
+            if (std::this_thread::get_id() == window) {
+                ++m_readsHere;
+                return;
+            }
+            ++m_readsBehind;
+            m_released.wait_for(lock, std::chrono::seconds(5), [&] { return !m_held; });
+        };
+    }
+    ~HeldDisk()
+    {
+        Hold(false);
+        m_market.onRead = {};
+    }
+
+    void Hold(bool held)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_held = held;
+        m_released.notify_all();
+    }
+    std::pair<int, int> HereAndBehind()
+    {
+        const std::lock_guard lock(m_mutex);
+        return {m_readsHere, m_readsBehind};
+    }
+
+private:
+    test::SampleBars& m_market;
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_held = false;
+    int m_readsHere = 0, m_readsBehind = 0;
+};
+
+TEST_F(Chart, BarsOfTodaysTicksThatLieOnDiskAreReadBehindTheWindowWhichShowsTheBarsItShowed)
+{
+    const auto lastBar = [&] {
+        const VQPRICE_KCHARTCTRL& bars = chart->m_KChartCtrl;
+        return std::pair(bars.count, bars.Bar(bars.count - 1).date);
+    };
+    // A minute chart reads today's minutes at once, from what is at hand, and a day's bar is the quote's.
+    for (const auto& [period, behind] : {std::pair(Period::Tick, true), std::pair(Period::Second5, true),
+                                        std::pair(Period::Minute5, false), std::pair(Period::Day, false)}) {
+        SCOPED_TRACE(GetPeriodName(period));
+        chart->ChangePeriod(period);
+        AwaitBars(*chart);
+        const auto shown = lastBar();
+        HeldDisk disk(*market);
+        disk.Hold(true);
+        market->streamsOnDisk = true;
+        market->AddBar();
+        StepTimers(500);
+        if (!behind) {
+            EXPECT_EQ(disk.HereAndBehind(), std::pair(1, 0));
+            EXPECT_EQ(lastBar(), std::pair(shown.first + 1, market->bars.back().date));
+            market->streamsOnDisk = false;
+            continue;
+        }
+        ASSERT_EQ(disk.HereAndBehind().first, 0) << "today's ticks read on the window thread";
+        EXPECT_EQ(lastBar(), shown);
+        // The next ticks wait for the read that is out.
+        market->AddBar();
+        StepTimers(500);
+        EXPECT_EQ(disk.HereAndBehind(), std::pair(0, 1));
+        EXPECT_EQ(lastBar(), shown);
+        EXPECT_TRUE(chart->IsReadingBehind());
+
+        market->streamsOnDisk = false;
+        disk.Hold(false);
+        AwaitBars(*chart);
+        EXPECT_EQ(lastBar(), std::pair(shown.first + 2, market->bars.back().date));
+    }
+}
+
 TEST_F(Chart, HistoryThatArrivesLaterIsShownFromItsEnd)
 {
     const auto history = std::exchange(market->bars, {});
