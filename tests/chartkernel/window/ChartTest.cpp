@@ -21,6 +21,7 @@
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Requests.h"
 #include "support/chart/ChartInView.h"
+#include "support/chart/HeldDisk.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -254,47 +255,6 @@ TEST_F(Chart, AnotherPeriodIsReadBehindTheWindowAndPlacedAtTheCursorsDateAsIfRea
     EXPECT_EQ(placed(), asRead) << "the week's answer is not shown";
 }
 
-/// The disk as it holds the reads behind the window while asked; a read on the window thread is only counted.
-class HeldDisk {
-public:
-    explicit HeldDisk(test::SampleBars& market) : m_market(market)
-    {
-        market.onRead = [this, window = std::this_thread::get_id()](Mb1900KDataPacket&) {
-            std::unique_lock lock(m_mutex);
-            if (std::this_thread::get_id() == window) {
-                ++m_readsHere;
-                return;
-            }
-            ++m_readsBehind;
-            m_released.wait_for(lock, std::chrono::seconds(5), [&] { return !m_held; });
-        };
-    }
-    ~HeldDisk()
-    {
-        Hold(false);
-        m_market.onRead = {};
-    }
-
-    void Hold(bool held)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_held = held;
-        m_released.notify_all();
-    }
-    std::pair<int, int> HereAndBehind()
-    {
-        const std::lock_guard lock(m_mutex);
-        return {m_readsHere, m_readsBehind};
-    }
-
-private:
-    test::SampleBars& m_market;
-    std::mutex m_mutex;
-    std::condition_variable m_released;
-    bool m_held = false;
-    int m_readsHere = 0, m_readsBehind = 0;
-};
-
 TEST_F(Chart, BarsOfTodaysTicksThatLieOnDiskAreReadBehindTheWindowWhichShowsTheBarsItShowed)
 {
     const auto lastBar = [&] {
@@ -308,7 +268,7 @@ TEST_F(Chart, BarsOfTodaysTicksThatLieOnDiskAreReadBehindTheWindowWhichShowsTheB
         chart->ChangePeriod(period);
         AwaitBars(*chart);
         const auto shown = lastBar();
-        HeldDisk disk(*market);
+        test::HeldDisk disk(*market);
         disk.Hold(true);
         market->streamsOnDisk = true;
         market->AddBar();
