@@ -407,11 +407,17 @@ bool CVQWndChartLine::OnDataNotice(UINT notice, CommandValue argument)
         ResetLines(false);
         return true;
     }
-    if (notice != quotes::FEED_NOTICE_PARTIAL && notice != quotes::FEED_NOTICE_DONE)
+    // The last tells of a compared instrument whose day lay on disk that it can be read now.
+    if (notice != quotes::FEED_NOTICE_PARTIAL && notice != quotes::FEED_NOTICE_DONE &&
+        notice != quotes::FEED_NOTICE_TODAY_STREAMS)
         return false;
     if (const auto* answer = quotes::AnswerNotice::From(argument)) {
+        bool matched = false;
         for (const auto& line : m_lines)
-            line->MatchStock(*answer);
+            matched |= line->MatchStock(*answer);
+        // Drawn with its day at once, not at the chart's next tick.
+        if (matched && notice == quotes::FEED_NOTICE_TODAY_STREAMS)
+            m_pChart->Reflash(PaneNumber());
     }
     return true;
 }

@@ -686,6 +686,31 @@ TEST_F(Chart, AComparedCodeIsSetOnlyOnAnExistingPaneAndCutToItsField)
     }
 }
 
+TEST_F(Chart, AComparedInstrumentWhoseDayLayOnDiskIsReadAtTheNoticeThatItIsIn)
+{
+    int indexReads = 0;
+    market->onRead = [&](Mb1900KDataPacket& packet) { indexReads += packet.quote->market == "SH"; };
+    chart->ChangePeriod(Period::Minute5);
+    AwaitBars(*chart);
+    CVQWndChartLine& pane = *chart->Pane(2);
+    pane.ChangeMainLine({IndicatorKey::PriceComparison});
+    ASSERT_EQ(chart->SetVQData("SetZBCode_Ext", "SH000001", 2).Int(), 1);
+    StepTimers(500);
+    ASSERT_GT(indexReads, 0);
+
+    // The chart's next tick while the index's day lies on disk, and the index's notice once it is in.
+    const int reads = indexReads;
+    market->streamsOnDisk = true;
+    market->AddBar();
+    StepTimers(500);
+    EXPECT_EQ(indexReads, reads) << "the index's day read on the window thread";
+    market->streamsOnDisk = false;
+    const quotes::AnswerNotice index{.code = "000001", .market = "SH", .period = -1};
+    pane.OnVQProcessor(quotes::FEED_NOTICE_TODAY_STREAMS, &index);
+    market->onRead = {};
+    EXPECT_EQ(indexReads, reads + 1);
+}
+
 TEST_F(Chart, OverlaysToggleAndASixthIsRefused)
 {
     chart->DeleteTagChartLine(0, {.kind = -1, .instance = -1});
