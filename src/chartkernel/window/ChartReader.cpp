@@ -232,9 +232,10 @@ void ChartReader::Read(NewInstrument newInstrument)
     const bool whole = mode != ReadMode::NewTicks && mode != ReadMode::TradingDays && mode != ReadMode::ExRights;
     const bool arrived = m_answer && m_answer->key == CurrentKey();
     const bool arrivedOther = arrived && m_answer->otherInstrument;
-    const bool sendsBehind =
-        whole && !arrived && newInstrument == NewInstrument::ReadBehind && IsNewInstrument() && !m_chart.m_bHistoryMode;
-    if (!arrived && !sendsBehind && WaitsForTodaysStream()) {
+    const bool onDisk = !arrived && WaitsForTodaysStream();
+    const bool sendsBehind = whole && !arrived && (newInstrument == NewInstrument::ReadBehind || onDisk) &&
+                             IsNewInstrument() && !m_chart.m_bHistoryMode;
+    if (onDisk && !sendsBehind) {
         HoldUntilRead(mode);
         return;
     }

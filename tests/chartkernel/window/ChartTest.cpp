@@ -293,6 +293,24 @@ TEST_F(Chart, BarsOfTodaysTicksThatLieOnDiskAreReadBehindTheWindowWhichShowsTheB
         AwaitBars(*chart);
         EXPECT_EQ(lastBar(), std::pair(shown.first + 2, market->bars.back().date));
     }
+
+    // Another security read here, as a chart that follows another does: none of the bank's bars under its name.
+    chart->ChangePeriod(Period::Tick);
+    AwaitBars(*chart);
+    test::HeldDisk disk(*market);
+    disk.Hold(true);
+    market->streamsOnDisk = true;
+    chart->m_bSuspendTimer = true;
+    chart->SetKChartStockCode(market->Quote("SH"));
+    chart->ReadKData();
+    EXPECT_EQ(disk.HereAndBehind().first, 0);
+    EXPECT_EQ(chart->m_KChartCtrl.count, 0);
+    chart->m_bSuspendTimer = false;
+    market->streamsOnDisk = false;
+    disk.Hold(false);
+    AwaitBars(*chart);
+    EXPECT_EQ(chart->m_KChartCtrl.count, std::ssize(market->bars));
+    EXPECT_EQ(chart->m_KChartCtrl.market, "SH");
 }
 
 TEST_F(Chart, HistoryThatArrivesLaterIsShownFromItsEnd)
