@@ -263,7 +263,7 @@ TEST_F(Chart, BarsOfTodaysTicksThatLieOnDiskAreReadBehindTheWindowWhichShowsTheB
     };
     // A minute chart reads today's minutes at once, from what is at hand, and a day's bar is the quote's.
     for (const auto& [period, behind] : {std::pair(Period::Tick, true), std::pair(Period::Second5, true),
-                                        std::pair(Period::Minute5, false), std::pair(Period::Day, false)}) {
+                                         std::pair(Period::Minute5, false), std::pair(Period::Day, false)}) {
         SCOPED_TRACE(GetPeriodName(period));
         chart->ChangePeriod(period);
         AwaitBars(*chart);

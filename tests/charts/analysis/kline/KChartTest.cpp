@@ -437,7 +437,9 @@ TEST_F(KChart, SmallWindowReadsBarsOfTodaysStreamThatLiesOnDiskBehindTheWindowWh
         Pump();
     };
     // The view follows the newest bar.
-    const auto lastBar = [&] { return std::pair(small->Settings().status.cursorItem, small->Settings().status.endItem); };
+    const auto lastBar = [&] {
+        return std::pair(small->Settings().status.cursorItem, small->Settings().status.endItem);
+    };
     // Ticks are made from today's ticks and minutes from its trades; a day's bar is the quote's.
     for (const auto& [period, behind] :
          {std::pair(Period::Tick, true), std::pair(Period::Minute5, true), std::pair(Period::Day, false)}) {
