@@ -142,7 +142,7 @@ void CVQWndKChart_Mini::LoadKData(bool keepView)
 }
 
 // Another security's or another period's file may wait for a busy disk: the window shows no bars until the worker
-// has read them, and then as if they had been read at once.
+// has read them (the bars it showed, when it reads the same ones again), and then as if they had been read at once.
 void CVQWndKChart_Mini::SendBehind(bool keepShown)
 {
     auto answer = std::make_shared<Answer>();
