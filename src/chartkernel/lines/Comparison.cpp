@@ -78,6 +78,7 @@ const std::vector<analysisdata>& ReadBars(LineState& state)
             compared.days.clear();
             compared.holds.reset();
         }
+        compared.waitsForDay = true;
         return compared.read;
     }
     std::vector<analysisdata> bars(capacity);
@@ -94,6 +95,7 @@ const std::vector<analysisdata>& ReadBars(LineState& state)
     compared.read = std::move(bars);
     compared.holds = wanted;
     compared.readFor = std::move(wanted);
+    compared.waitsForDay = false;
     return compared.read;
 }
 
@@ -287,6 +289,20 @@ bool CVQChartLine::MatchStock(const quotes::AnswerNotice& notice)
     if (matches && Pane())
         Pane()->InvalidateAll();
     return matches;
+}
+
+bool CVQChartLine::TakeTodayStreams(const quotes::AnswerNotice& notice)
+{
+    const InstrumentFeed& feed = m_state->feed;
+    ComparedInstrument& compared = m_state->compared;
+    bool waited = notice.code == feed.code && notice.market == feed.market && compared.waitsForDay;
+    if (waited) {
+        compared.waitsForDay = false;
+        MarkForRecalculation();
+    }
+    for (const auto& related : m_state->related)
+        waited |= related->TakeTodayStreams(notice);
+    return waited;
 }
 
 void CVQChartLine::CloseTeleChannels()

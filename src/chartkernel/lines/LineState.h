@@ -119,6 +119,7 @@ struct ComparedInstrument {
     std::vector<analysisdata> read;
     std::optional<ComparedRead> readFor;  ///< nothing until read, and after such a notice
     std::optional<ComparedRead> holds;    ///< what `read` holds, also after a notice
+    bool waitsForDay = false;             ///< its day lay on disk at the last read, which was not made
 };
 
 /// Bars that are not the chart's, drawn on the scale of its main line.
