@@ -38,6 +38,7 @@
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
 #include "support/saves/WaitingFile.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -1085,11 +1086,15 @@ TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
     ASSERT_LT(line, list.GetLineCount());
     EXPECT_FALSE(CellOf(list, line, "系统编码").empty());
     // The cursor on its line makes it the fund that the other sections show; Enter there shows its summary.
+    list.SetFocus();
     list.SetCursorLine(line);
     EXPECT_EQ(view.Security().code, "510050");
-    AwaitPage();
-    list.SetFocus();
+    // A file that comes while that fund's figures are read leaves the list where it is, with the focus and the line.
+    ASSERT_TRUE(view.IsReadingFigures());
+    view.OnVQProcessor(quotes::FEED_NOTICE_DONE, {});
+    EXPECT_TRUE(list.IsWindowVisible());
     ASSERT_TRUE(list.HasFocus());
+    EXPECT_EQ(list.GetCursorLine(), line);
     Press(VK_RETURN);
     AwaitPage();
     EXPECT_EQ(view.Section(), SectionNo::FundSummary);
