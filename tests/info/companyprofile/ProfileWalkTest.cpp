@@ -1125,6 +1125,43 @@ TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
     EXPECT_FALSE(view.IsWindowVisible());
 }
 
+TEST_F(ProfileWalk, AFileThatComesShowsTheListAgainWithTheUsersLine)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("500001", "SH").has_value(); }));
+    OpenProfile(SectionNo::FundValues, "SH", "500001");
+    ASSERT_TRUE(Profile());
+    CVQView_BaseView& view = *Profile();
+    CVQSeleList_SpecBB& list = view.Pane().SpecList();
+    ASSERT_TRUE(WaitUntil([&] { return view.Fund().profile && view.Fund().values.size() > 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return view.Fund().companies.size() > 1; }));
+    // A file comes as the notice of the server's answer does, and is read behind the window.
+    const auto fileComes = [&] {
+        view.OnVQProcessor(quotes::FEED_NOTICE_DONE, {});
+        AwaitPage();
+    };
+    // The net values have no key: the line stays at its place.
+    view.ShowSection(SectionNo::FundValues);
+    AwaitPage();
+    list.SetFocus();
+    list.SetCursorLine(2);
+    fileComes();
+    EXPECT_EQ(list.GetCursorLine(), 2);
+    EXPECT_TRUE(list.HasFocus());
+    // The companies' page stays the one of the user's line.
+    view.ShowSection(SectionNo::FundCompanies);
+    AwaitPage();
+    list.SetCursorLine(1);
+    const std::string second(list.GetItemData<FundCompanyRecord>(1)->name.view());
+    ASSERT_NE(view.Pane().View().GetShownText().find(second), std::string::npos);
+    fileComes();
+    EXPECT_EQ(list.GetCursorLine(), 1);
+    EXPECT_NE(view.Pane().View().GetShownText().find(second), std::string::npos);
+    // The user's own choice of the section starts at its first line.
+    view.ShowSection(SectionNo::FundCompanies);
+    AwaitPage();
+    EXPECT_EQ(list.GetCursorLine(), 0);
+}
+
 TEST_F(ProfileWalk, AHongKongCompanyShowsItsPagesOfTheSiteInEachLanguage)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("00001", "HK").has_value(); }));
