@@ -477,6 +477,7 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
         ChooseMenu(std::move(item));
         list.CalcRect();
         RightClick(list, list.GetItemRect(0).CenterPoint());
+        AwaitPage();
     };
     choose("只显示流通股东");
     EXPECT_EQ(view.Choices().holderList, 1);
@@ -1085,16 +1086,17 @@ TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
         ++line;
     ASSERT_LT(line, list.GetLineCount());
     EXPECT_FALSE(CellOf(list, line, "系统编码").empty());
-    // The cursor on its line makes it the fund that the other sections show; Enter there shows its summary.
+    // The cursor on its line makes it the fund that the other sections show. The list, every fund's, stays shown
+    // with the keyboard while that fund's files are read, also when a file's answer presents the section again.
     list.SetFocus();
     list.SetCursorLine(line);
     EXPECT_EQ(view.Security().code, "510050");
-    // A file that comes while that fund's figures are read leaves the list where it is, with the focus and the line.
     ASSERT_TRUE(view.IsReadingFigures());
-    view.OnVQProcessor(quotes::FEED_NOTICE_DONE, {});
-    EXPECT_TRUE(list.IsWindowVisible());
-    ASSERT_TRUE(list.HasFocus());
-    EXPECT_EQ(list.GetCursorLine(), line);
+    view.ShowSection(SectionNo::FundTableValues);
+    EXPECT_EQ(view.Pane().Showing(), PagePane::Shows::List);
+    EXPECT_TRUE(list.HasFocus());
+    AwaitPage();
+    // Enter there shows its summary.
     Press(VK_RETURN);
     AwaitPage();
     EXPECT_EQ(view.Section(), SectionNo::FundSummary);
