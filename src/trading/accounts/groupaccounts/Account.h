@@ -41,6 +41,8 @@ struct FundRow {
     double dMarketValue = 0;
     double dTotalAssets = 0;
     double dProfit = 0;
+    double dWithdrawable = 0;
+    double dRiskPercent = 0;  ///< of a futures account: its margin in percent of its equity
 };
 
 /// An account's position in one security.

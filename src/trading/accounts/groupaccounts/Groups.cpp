@@ -35,6 +35,7 @@ std::optional<FundRow> SumFunds(std::span<CAccount* const> members, char currenc
             sum.dMarketValue += funds->dMarketValue;
             sum.dTotalAssets += funds->dTotalAssets;
             sum.dProfit += funds->dProfit;
+            sum.dWithdrawable += funds->dWithdrawable;
         }
     return any ? std::optional(sum) : std::nullopt;
 }

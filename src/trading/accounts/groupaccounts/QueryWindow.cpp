@@ -35,7 +35,8 @@ enum FundsColumn : int { COLUMN_TYPE = 1 };
 enum PositionColumn : int { COLUMN_COST = 2, COLUMN_LAST, COLUMN_RATIO, COLUMN_DIRECTION };
 enum QueryCommand : UINT { IDC_UNIT = 2526, IDC_REFRESH = 10001 };
 constexpr int kRefreshMilliseconds = 2000, kBandHeight = 28;
-constexpr COLORREF kBand = 0xF3EEDB, kProfit = 0x0000FF, kLoss = 0xFF0000, kFutures = 0x038103, kCredit = 0x1AA2F9;
+constexpr COLORREF kBand = 0xF3EEDB, kProfit = 0x0000FF, kLoss = 0xFF0000;
+constexpr COLORREF kFutures = 0x038103, kCredit = 0x1AA2F9, kOption = 0x6AC0FF;
 constexpr COLORREF kUnitColor = 0x16159F, kLongColor = 0x0000FF, kShortColor = 0xFF0000;
 constexpr std::string_view kTotalName = "##合计";
 
@@ -50,6 +51,13 @@ const std::vector<ListColumn<FundsLine>>& FundsColumns()
         {"证券市值", 88, &FundsLine::dMarketValue, {.decimals = 2}},
         {"浮动盈亏", 88, &FundsLine::dProfit, {.decimals = 2}},
         {"资金余额", 88, &FundsLine::dBalance, {.decimals = 2}},
+        {"可取资金", 88, &FundsLine::dWithdrawable, {.decimals = 2}},
+        {"其他",
+         88,
+         [](const FundsLine& row) {
+             return row.type == ACCOUNT_FUTURES ? Format("风险度:%0.2f%%", row.dRiskPercent) : std::string();
+         },
+         {.align = ListAlign::Right}},
     };
     return columns;
 }
@@ -138,7 +146,9 @@ std::vector<FundsLine> FundsLines(CAccount* chosen, bool inWan)
                              .dAvailFund = funds->dAvailFund,
                              .dMarketValue = funds->dMarketValue,
                              .dProfit = funds->dProfit,
-                             .dBalance = funds->dBalance});
+                             .dBalance = funds->dBalance,
+                             .dWithdrawable = funds->dWithdrawable,
+                             .dRiskPercent = funds->dRiskPercent});
     // A total is worth a line only over more than one account.
     if (lines.size() <= 2) {
         lines.erase(lines.begin());
@@ -150,12 +160,13 @@ std::vector<FundsLine> FundsLines(CAccount* chosen, bool inWan)
             total.dMarketValue += line->dMarketValue;
             total.dProfit += line->dProfit;
             total.dBalance += line->dBalance;
+            total.dWithdrawable += line->dWithdrawable;
         }
     }
     if (inWan)
         for (FundsLine& line : lines)
-            for (double* money :
-                 {&line.dTotalAssets, &line.dAvailFund, &line.dMarketValue, &line.dProfit, &line.dBalance})
+            for (double* money : {&line.dTotalAssets, &line.dAvailFund, &line.dMarketValue, &line.dProfit,
+                                  &line.dBalance, &line.dWithdrawable})
                 *money /= 10000;
     return lines;
 }
@@ -464,6 +475,9 @@ void CVQList_Account::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
     } else if (row->type == ACCOUNT_CREDIT) {
         cell.text = "融";
         cell.textColor = kCredit;
+    } else if (row->type == ACCOUNT_OPTION) {
+        cell.text = "期";
+        cell.textColor = kOption;
     }
 }
 

@@ -22,6 +22,8 @@ struct FundsLine {
     double dMarketValue = 0;
     double dProfit = 0;
     double dBalance = 0;
+    double dWithdrawable = 0;
+    double dRiskPercent = 0;  ///< of a futures account; never summed nor divided
 };
 
 /// The funds of the chosen account or of every member of the chosen group, with their total for more than one.
