@@ -46,16 +46,16 @@ const std::vector<ListColumn<FundsLine>>& FundsColumns()
         {"  ", 32, [](const FundsLine&) { return std::string_view(); }, {.id = COLUMN_TYPE}},
         {"资金账户", 88, [](const FundsLine& row) { return std::string_view(row.id); }},
         {"账户名称", 88, [](const FundsLine& row) { return std::string_view(row.name); }},
-        {"总资产", 88, &FundsLine::dTotalAssets, {.decimals = 2}},
-        {"可用资金", 88, &FundsLine::dAvailFund, {.decimals = 2}},
-        {"证券市值", 88, &FundsLine::dMarketValue, {.decimals = 2}},
-        {"浮动盈亏", 88, &FundsLine::dProfit, {.decimals = 2}},
-        {"资金余额", 88, &FundsLine::dBalance, {.decimals = 2}},
-        {"可取资金", 88, &FundsLine::dWithdrawable, {.decimals = 2}},
+        {"总资产", 88, [](const FundsLine& line) { return line.row.dTotalAssets; }, {.decimals = 2}},
+        {"可用资金", 88, [](const FundsLine& line) { return line.row.dAvailFund; }, {.decimals = 2}},
+        {"证券市值", 88, [](const FundsLine& line) { return line.row.dMarketValue; }, {.decimals = 2}},
+        {"浮动盈亏", 88, [](const FundsLine& line) { return line.row.dProfit; }, {.decimals = 2}},
+        {"资金余额", 88, [](const FundsLine& line) { return line.row.dBalance; }, {.decimals = 2}},
+        {"可取资金", 88, [](const FundsLine& line) { return line.row.dWithdrawable; }, {.decimals = 2}},
         {"其他",
          88,
          [](const FundsLine& row) {
-             return row.type == ACCOUNT_FUTURES ? Format("风险度:%0.2f%%", row.dRiskPercent) : std::string();
+             return row.type == ACCOUNT_FUTURES ? Format("风险度:%0.2f%%", row.row.dRiskPercent) : std::string();
          },
          {.align = ListAlign::Right}},
     };
@@ -142,31 +142,17 @@ std::vector<FundsLine> FundsLines(CAccount* chosen, bool inWan)
                              .id = account->GetAccountID(),
                              .name = account->GetAccountName(),
                              .type = account->GetAccountType(),
-                             .dTotalAssets = funds->dTotalAssets,
-                             .dAvailFund = funds->dAvailFund,
-                             .dMarketValue = funds->dMarketValue,
-                             .dProfit = funds->dProfit,
-                             .dBalance = funds->dBalance,
-                             .dWithdrawable = funds->dWithdrawable,
-                             .dRiskPercent = funds->dRiskPercent});
+                             .row = *funds});
     // A total is worth a line only over more than one account.
     if (lines.size() <= 2) {
         lines.erase(lines.begin());
     } else {
-        FundsLine& total = lines.front();
-        for (auto line = lines.begin() + 1; line != lines.end(); ++line) {
-            total.dTotalAssets += line->dTotalAssets;
-            total.dAvailFund += line->dAvailFund;
-            total.dMarketValue += line->dMarketValue;
-            total.dProfit += line->dProfit;
-            total.dBalance += line->dBalance;
-            total.dWithdrawable += line->dWithdrawable;
-        }
+        for (auto line = lines.begin() + 1; line != lines.end(); ++line)
+            AddMoney(lines.front().row, line->row);
     }
     if (inWan)
         for (FundsLine& line : lines)
-            for (double* money : {&line.dTotalAssets, &line.dAvailFund, &line.dMarketValue, &line.dProfit,
-                                  &line.dBalance, &line.dWithdrawable})
+            for (double* money : MoneyOf(line.row))
                 *money /= 10000;
     return lines;
 }
@@ -466,7 +452,7 @@ void CVQList_Account::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
     if (!row)
         return;
     const bool total = row->account && row->account->IsGroup();
-    cell.textColor = total ? 0 : row->dProfit >= 0 ? kProfit : kLoss;
+    cell.textColor = total ? 0 : row->row.dProfit >= 0 ? kProfit : kLoss;
     if (head.id != COLUMN_TYPE)
         return;
     if (row->type == ACCOUNT_FUTURES) {

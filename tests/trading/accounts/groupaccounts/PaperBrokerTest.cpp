@@ -797,10 +797,10 @@ TEST_F(GroupAccountsOnPaper, TheFundsOfAllAccountsComeWithTheirTotalAndThePositi
     EXPECT_EQ(lines.front().name, "##合计");
     double assets = 0;
     for (auto line = lines.begin() + 1; line != lines.end(); ++line)
-        assets += line->dTotalAssets;
-    EXPECT_DOUBLE_EQ(lines.front().dTotalAssets, assets);
+        assets += line->row.dTotalAssets;
+    EXPECT_DOUBLE_EQ(lines.front().row.dTotalAssets, assets);
     const auto wan = FundsLines(&desk.All(), true);
-    EXPECT_DOUBLE_EQ(wan.front().dTotalAssets, assets / 10000) << "in 万元";
+    EXPECT_DOUBLE_EQ(wan.front().row.dTotalAssets, assets / 10000) << "in 万元";
     CTradeAccount* stock = desk.FindAccount(Account(ACCT_TYPE_STOCK));
     ASSERT_TRUE(stock);
     ASSERT_EQ(FundsLines(stock, false).size(), 1u) << "one account has no total";
@@ -862,7 +862,7 @@ TEST_F(GroupAccountsOnPaper, TheFundsListShowsWhatEachAccountCanWithdrawAndTheRi
     double withdrawable = 0;
     for (const FundsLine& line : FundsLines(&desk.All(), false))
         if (line.name != "##合计")
-            withdrawable += line.dWithdrawable;
+            withdrawable += line.row.dWithdrawable;
     EXPECT_GT(withdrawable, 0);
     EXPECT_EQ(CellUnder(*this, funds, "可取资金", "##合计"), Format("%.2f", withdrawable / 10000));
     EXPECT_EQ(CellUnder(*this, funds, "其他", "##合计"), "");
