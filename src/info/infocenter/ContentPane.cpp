@@ -358,11 +358,12 @@ bool ContentPane::OnVQProcessor(UINT command, CommandValue argument)
         ShowMissingText();
         return true;
     }
+    // The server has answered the text that was asked for, which is not asked for again. That may be the text of an
+    // item shown before this one, whose own file was still being read and not asked for: that one is asked for when
+    // its read finds no text.
     quotes::ReleaseRequest(m_request);
-    // Shown again without asking: the server has answered.
     if (m_item) {
         const InfoItem item = *m_item;
-        m_requested = Format("%s@%d+%d", item.filePath.view(), item.textOffset, item.textLength);
         ShowItem(&item);
     }
     return true;

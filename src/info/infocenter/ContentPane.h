@@ -48,6 +48,8 @@ public:
     void FetchAgain();
     /// Whether an item's text is being read.
     bool Reading() const { return m_reading != 0; }
+    /// The request for the file of a text that was missing, while it is not answered; none when nothing is asked.
+    quotes::RequestId Request() const { return m_request; }
     /// Shows the item's text if it is still missing and its file has come meanwhile, such as with its list.
     void ShowMissingText();
     /// Shows a text that is no item's, such as a diary entry's; as a page when `page` says it is one.

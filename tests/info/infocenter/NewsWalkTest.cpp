@@ -744,6 +744,33 @@ TEST_F(NewsWalk, AnAnswerToARequestThatTheNextItemReplacedLeavesThatItemsTextToC
         << "the second item's own answer still shows its text";
 }
 
+TEST_F(NewsWalk, AnAnswerToTheItemBeforesRequestThatComesWhileTheNextItemsFileIsReadLeavesThatFileToBeAskedFor)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    auto* browse = dynamic_cast<CVQViewHisLog*>(ActiveVQView(kBrowseViewId));
+    ASSERT_TRUE(browse);
+    ContentPane& pane = browse->Content();
+    // The first item's file is asked for, and the server does not have it: its request stays open.
+    const InfoItem first{.title = "盘中快讯", .filePath = "..\\news\\market\\withdrawn.txt"};
+    pane.ShowItem(&first);
+    ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }));
+    const quotes::RequestId asked = pane.Request();
+    ASSERT_NE(asked, quotes::kNoRequest);
+
+    // The next item's file (the session's first quick news, which no other window shows) is not here, and while it
+    // is read the first one's request is answered after all: the next one's read finds nothing, and its file is
+    // asked for still.
+    const InfoItem next{.title = "盘中快讯", .filePath = "..\\news\\market\\b0.txt"};
+    const auto nextFile = ResolveNewsPath(next.filePath.view());
+    ASSERT_TRUE(nextFile);
+    ASSERT_FALSE(FileExists(*nextFile)) << "a fresh installation";
+    pane.ShowItem(&next);
+    const quotes::AnswerNotice late{.request = asked};
+    pane.OnVQProcessor(quotes::FEED_NOTICE_DONE, &late);
+    EXPECT_TRUE(WaitUntil([&] { return pane.Text().find("09:35") != std::string::npos; }))
+        << "the next item's text never came: " << pane.Text();
+}
+
 TEST_F(NewsWalk, AnItemShownBeforeItsFileCameShowsItsTextWhenTheFileArrives)
 {
     ASSERT_TRUE(OpenNews());
