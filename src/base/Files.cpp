@@ -329,7 +329,7 @@ std::vector<Path> ListFiles(const Path& folder, std::string_view suffix)
 {
     // As a read does, the list sees what the writer behind holds: a file that waits to be written, and none that
     // waits to be removed.
-    auto [files, waiting] =
+    auto [files, waiting, holding] =
         pending::ListWith(folder, [&] { return ListEntries(folder, fs::file_type::regular, suffix); });
     if (waiting.empty())
         return files;
@@ -346,7 +346,22 @@ std::vector<Path> ListFiles(const Path& folder, std::string_view suffix)
 
 std::vector<Path> ListFolders(const Path& folder)
 {
-    return ListEntries(folder, fs::file_type::directory, {});
+    // As the files are listed: a folder that the writer behind will make for a file that waits is there, and one that
+    // waits to be removed is not, unless such a file keeps it.
+    auto [folders, waiting, holding] =
+        pending::ListWith(folder, [&] { return ListEntries(folder, fs::file_type::directory, {}); });
+    if (waiting.empty() && holding.empty())
+        return folders;
+    for (const auto& [path, written] : waiting) {
+        const auto listed = std::ranges::find(folders, path);
+        if (!written && listed != folders.end() && std::ranges::find(holding, path) == holding.end())
+            folders.erase(listed);
+    }
+    for (const Path& held : holding)
+        if (std::ranges::find(folders, held) == folders.end())
+            folders.push_back(held);
+    std::ranges::sort(folders);
+    return folders;
 }
 
 }  // namespace tt

@@ -16,10 +16,13 @@ std::shared_ptr<const Bytes> ContentOf(const Path& path);
 /// Whether the newest change handed over for the file removes it: the file is then not there.
 bool Removes(const Path& path);
 /// What `list` finds of a folder on disk, and the files directly in it whose newest change waits or is being made:
-/// true for a content, false for a removal. Taken so that a change handed over before is in one or the other.
+/// true for a content, false for a removal (of a file, or of an empty folder); and the folders directly in it that
+/// such a content lies in, at any depth, which the writer makes if they are missing. Taken so that a change handed
+/// over before is in one or the other.
 struct Listing {
     std::vector<Path> onDisk;
     std::vector<std::pair<Path, bool>> waiting;
+    std::vector<Path> holding;
 };
 Listing ListWith(const Path& folder, const std::function<std::vector<Path>()>& list);
 /// Whom to tell about a content that was taken back.

@@ -284,17 +284,36 @@ bool Removes(const Path& path)
 
 namespace {
 
-/// Under the line's lock.
-std::vector<std::pair<Path, bool>> FilesIn(const WriteBehind::Line& line, const Path& folder)
+/// The entry directly in `folder` that `path` lies in or is, when it lies below the folder.
+std::optional<Path> EntryOf(const Path& path, const Path& folder)
 {
-    std::vector<std::pair<Path, bool>> files;
-    for (const auto& [path, job] : line.pending) {
-        if (path.parent_path() == folder)
-            files.emplace_back(path, job.content != nullptr);
-    }
-    if (line.writing && line.writing->parent_path() == folder && !line.pending.contains(*line.writing))
-        files.emplace_back(*line.writing, line.writingContent != nullptr);
-    return files;
+    const auto [inFolder, inPath] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    if (inFolder != folder.end() || inPath == path.end())
+        return std::nullopt;
+    return folder / *inPath;
+}
+
+/// Under the line's lock.
+void AddChange(pending::Listing& listing, const Path& folder, const Path& path, bool content)
+{
+    const std::optional<Path> entry = EntryOf(path, folder);
+    if (!entry)
+        return;
+    if (*entry == path)
+        listing.waiting.emplace_back(path, content);
+    else if (content && std::ranges::find(listing.holding, *entry) == listing.holding.end())
+        listing.holding.push_back(*entry);
+}
+
+/// Under the line's lock.
+pending::Listing ChangesIn(const WriteBehind::Line& line, const Path& folder, std::vector<Path> onDisk)
+{
+    pending::Listing listing{std::move(onDisk), {}, {}};
+    for (const auto& [path, job] : line.pending)
+        AddChange(listing, folder, path, job.content != nullptr);
+    if (line.writing && !line.pending.contains(*line.writing))
+        AddChange(listing, folder, *line.writing, line.writingContent != nullptr);
+    return listing;
 }
 
 /// Lists left to the writer before the folder is read with it held.
@@ -311,13 +330,13 @@ Listing ListWith(const Path& folder, const std::function<std::vector<Path>()>& l
     // the folder is read again. The writer is held only when it keeps ending changes meanwhile.
     for (int tries = 0; tries < kFreeLists; ++tries) {
         const std::uint64_t before = line->ended;
-        std::vector<Path> files = list();
+        std::vector<Path> entries = list();
         const std::scoped_lock lock(line->mutex);
         if (line->ended == before)
-            return {std::move(files), FilesIn(*line, folder)};
+            return ChangesIn(*line, folder, std::move(entries));
     }
     const std::scoped_lock lock(line->mutex);
-    return {list(), FilesIn(*line, folder)};
+    return ChangesIn(*line, folder, list());
 }
 
 void Superseded::Tell(const Status& replaced) const

@@ -386,25 +386,58 @@ TEST(WriteBehind, ARemovalTakesItsPlaceAmongTheFilesAndIsSeenAtOnce)
     std::filesystem::remove_all(full);
 }
 
-TEST(WriteBehind, AListSeesWhatTheWriterEndsWhileTheFolderIsRead)
+TEST(WriteBehind, AFolderListSeesTheFoldersThatTheWriterMakesAndRemoves)
 {
-    // A removal and a write handed over before the list end just after the disk's folder was read.
+    // A position's folder that waits to be made for its file, one whose file and folder wait to be removed, and one
+    // whose file is handed over again after their removals, which so finds it not empty and leaves it.
     WriteBehind& writer = WriteBehind::Shared();
-    const Path folder = DataPath("listed"), gone = folder / "gone.dat", come = folder / "come.dat";
-    ASSERT_TRUE(ReplaceFile(gone, Text("old")));
+    const Path root = DataPath("positions"), made = root / "made", gone = root / "gone", kept = root / "kept",
+               refilled = root / "refilled";
+    for (const Path& folder : {gone, kept, refilled})
+        ASSERT_TRUE(ReplaceFile(folder / "head", Text("old")));
     Failing failing;
     failing.Hold(writer);
-    writer.Remove(gone);
-    writer.Write(come, Text("new"));
-    g_reader = std::this_thread::get_id();
-    g_folderRead = [&] {
-        failing.Release();
-        writer.Flush();
+    writer.Write(made / "deep" / "head", Text("new"));
+    for (const Path& path : {gone / "head", gone, refilled / "head", refilled})
+        writer.Remove(path);
+    writer.Write(refilled / "head", Text("again"));
+    EXPECT_EQ(ListFolders(root), (std::vector{kept, made, refilled}));
+    EXPECT_EQ(ListFolders(made), std::vector{made / "deep"});
+    EXPECT_EQ(ListFiles(root), std::vector<Path>()) << "a folder is no file";
+    failing.Release();
+    writer.Flush();
+    EXPECT_EQ(ListFolders(root), (std::vector{kept, made, refilled})) << "as the writer left them";
+    std::filesystem::remove_all(root);
+}
+
+TEST(WriteBehind, AListSeesWhatTheWriterEndsWhileTheFolderIsRead)
+{
+    // A removal and a write handed over before the list end just after the disk's folder was read: of a file in the
+    // folder, and of a folder in it, the one made for a file.
+    struct Case {
+        const char* what;
+        bool folders;
     };
-    EXPECT_EQ(ListFiles(folder), std::vector{come});
-    EXPECT_FALSE(g_folderRead) << "the writer was let go inside the list";
-    g_folderRead = {};
-    std::filesystem::remove_all(folder);
+    for (const Case& c : {Case{"files", false}, Case{"folders", true}}) {
+        SCOPED_TRACE(c.what);
+        WriteBehind& writer = WriteBehind::Shared();
+        const Path folder = DataPath("listed");
+        const Path gone = folder / (c.folders ? "gone" : "gone.dat"), come = folder / (c.folders ? "come" : "come.dat");
+        ASSERT_TRUE(c.folders ? CreateFolder(gone) : ReplaceFile(gone, Text("old")));
+        Failing failing;
+        failing.Hold(writer);
+        writer.Remove(gone);
+        writer.Write(c.folders ? come / "head" : come, Text("new"));
+        g_reader = std::this_thread::get_id();
+        g_folderRead = [&] {
+            failing.Release();
+            writer.Flush();
+        };
+        EXPECT_EQ(c.folders ? ListFolders(folder) : ListFiles(folder), std::vector{come});
+        EXPECT_FALSE(g_folderRead) << "the writer was let go inside the list";
+        g_folderRead = {};
+        std::filesystem::remove_all(folder);
+    }
 }
 
 TEST(WriteBehind, AChildForkedWhileTheWriterWritesWritesItsOwnFiles)

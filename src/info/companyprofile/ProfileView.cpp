@@ -581,8 +581,10 @@ void CVQView_BaseView::TakeListedFund(std::string_view code)
     if (code == m_security.code && market == m_security.market)
         return;
     // The list stays as it is: the tables are every fund's, and only the fund that the other sections show changes.
+    // So the page shown is as much the new fund's, and is not blanked while that fund's figures are read.
     const quotes::VQLPARAM_STOCKCODE known = quotes::GetCodeInfo(code, market);
     m_security = {market, std::string(code), known.name.empty() ? std::string(code) : known.name.str()};
+    m_pageSecurity = m_security;
     m_keptMarket = m_security.market;
     m_keptCode = m_security.code;
     SetDocumentModify();

@@ -476,6 +476,7 @@ TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndF
         ChooseMenu(std::move(item));
         list.CalcRect();
         RightClick(list, list.GetItemRect(0).CenterPoint());
+        AwaitPage();
     };
     choose("只显示流通股东");
     EXPECT_EQ(view.Choices().holderList, 1);
@@ -1084,12 +1085,17 @@ TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
         ++line;
     ASSERT_LT(line, list.GetLineCount());
     EXPECT_FALSE(CellOf(list, line, "系统编码").empty());
-    // The cursor on its line makes it the fund that the other sections show; Enter there shows its summary.
+    // The cursor on its line makes it the fund that the other sections show. The list, every fund's, stays shown
+    // with the keyboard while that fund's files are read, also when a file's answer presents the section again.
+    list.SetFocus();
     list.SetCursorLine(line);
     EXPECT_EQ(view.Security().code, "510050");
+    ASSERT_TRUE(view.IsReadingFigures());
+    view.ShowSection(SectionNo::FundTableValues);
+    EXPECT_EQ(view.Pane().Showing(), PagePane::Shows::List);
+    EXPECT_TRUE(list.HasFocus());
     AwaitPage();
-    list.SetFocus();
-    ASSERT_TRUE(list.HasFocus());
+    // Enter there shows its summary.
     Press(VK_RETURN);
     AwaitPage();
     EXPECT_EQ(view.Section(), SectionNo::FundSummary);

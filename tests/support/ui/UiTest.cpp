@@ -121,7 +121,12 @@ void UiDriver::InstallScript()
     script.answerBox = [this](std::string_view text, std::string_view caption, UINT flags) {
         m_boxes.push_back({std::string(text), std::string(caption), flags});
         const UINT buttons = flags & (MB_OKCANCEL | MB_YESNOCANCEL | MB_YESNO);
-        return TakeFirst(m_boxAnswers).value_or(buttons == MB_OK ? IDOK : buttons == MB_YESNO ? IDNO : IDCANCEL);
+        const auto answer = TakeFirst(m_boxAnswers);
+        if (!answer)
+            return buttons == MB_OK ? IDOK : buttons == MB_YESNO ? IDNO : IDCANCEL;
+        if (answer->whileOpen)
+            answer->whileOpen();
+        return answer->button;
     };
     SetUserScript(&script);
 }
@@ -196,7 +201,12 @@ void UiDriver::Play(std::vector<std::function<void()>> steps)
 
 void UiDriver::AnswerBox(int button)
 {
-    m_boxAnswers.push_back(button);
+    m_boxAnswers.push_back({button, {}});
+}
+
+void UiDriver::AnswerBox(int button, std::function<void()> whileOpen)
+{
+    m_boxAnswers.push_back({button, std::move(whileOpen)});
 }
 
 void UiDriver::ChooseMenu(UINT id)

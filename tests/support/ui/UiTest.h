@@ -76,6 +76,8 @@ public:
 
     /// Queues the answer to the next message box. A box without one gets No, Cancel or its only button.
     void AnswerBox(int button);
+    /// The same, once `whileOpen` has run as the box shows: for what comes in while the user reads the question.
+    void AnswerBox(int button, std::function<void()> whileOpen);
     /// Queues the choice from the next popup menu, by id or by the start of its text. A menu without one is dismissed;
     /// a choice that is missing or disabled fails the test.
     void ChooseMenu(UINT id);
@@ -143,7 +145,11 @@ private:
     std::deque<std::function<void()>> m_steps;
     /// How many inputs are being played, one inside another where a step opened a modal window.
     int m_playing = 0;
-    std::deque<int> m_boxAnswers;
+    struct BoxAnswer {
+        int button;
+        std::function<void()> whileOpen;
+    };
+    std::deque<BoxAnswer> m_boxAnswers;
     std::deque<MenuChoice> m_menuChoices;
     std::deque<std::function<void(CWnd&)>> m_modalActs;
     std::vector<ShownBox> m_boxes;

@@ -8,6 +8,7 @@
 #include "trading/accounts/groupaccounts/CloseOut.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
+#include "trading/core/api/ListClipboard.h"
 #include "trading/core/api/TradeTexts.h"
 
 namespace tt::trading::groupaccounts {
@@ -284,7 +285,7 @@ void CVQList_Position::OnRButtonUp(UINT flags, CPoint point)
     switch (menu.Choose(ClientToScreen(point), *this)) {
     case ID_CLOSE_SELECTED: CloseSelected(); break;
     case ID_CLOSE_ALL: CloseAll(); break;
-    case ID_COPY: CopyDataToClipboard(); break;
+    case ID_COPY: CopyShownLines(*this); break;
     default: break;
     }
 }

@@ -285,9 +285,9 @@ private:
             bool refused = false;
             const auto sent = Place(chase, progress.cancelled, Purpose::Chase, &refused);
             // Without a price the chase waits for one; a refused order is given back to the client at once,
-            // which would otherwise wait for its quantity for good.
+            // which would otherwise wait for its quantity for good: all that the chase began with, as at a give-up.
             if (refused)
-                return GiveUp(row, progress.cancelled);
+                return GiveUp(row, unfilled);
             if (!sent)
                 return std::nullopt;
             return *sent == unfilled ? Outcome{} : Outcome{ChaseResult::QuantityDiffers, *sent - unfilled};

@@ -164,8 +164,7 @@ void CVQList_EtfKCD::CancelChecked()
         cancels.emplace_back(MakeCancel(order));
         LogCancel(Format("撤单]：代码：%s, 准备撤单！", order.szCode));
     }
-    for (const int record : checked)
-        SetCheck(record, false);
+    Untick(orders);
     if (cancels.empty())
         return;
     if (m_account.Send(link, FUN_CANCEL_ORDER, cancels, *this))
@@ -184,8 +183,7 @@ void CVQList_EtfKCD::CancelAndReorder()
         VQMessageBox(this, "请勾选需要撤单的项！", "撤单提示", MB_ICONINFORMATION);
     else if (m_account.Current()) {
         const auto orders = Rows<Working>(checked);
-        for (const int record : checked)
-            SetCheck(record, false);
+        Untick(orders);
         LogCancel("撤单补单]：开始执行撤单补单！");
         const int mode = GetPriceModeText(m_priceChoice, PRICE_TABLE_PLAIN).nCode;
         if (ChaseWorkingOrders(m_chase, m_account, orders, mode, {.orderGroup = std::string(kBasketGroup)})) {

@@ -1224,6 +1224,45 @@ TEST_F(GroupAccountsOnPaper, TheQueryListsShowTheOrdersAndCancelThemAfterTheirQu
         << profit();
 }
 
+TEST_F(GroupAccountsOnPaper, ThePositionListCopiesItsLinesAndSaysSoAsTheOtherListsDo)
+{
+    GiveShares(ACCT_TYPE_STOCK, "600000", 1500);
+    auto task = TotalBuy(1000);
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
+    ReportedOrders(*task);
+    CTradeAccount* stock = desk.FindAccount(Account(ACCT_TYPE_STOCK));
+    ASSERT_TRUE(stock);
+    CVQWnd_QueryInfo query;
+    ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 1000, 600}));
+    query.Show();
+    ASSERT_TRUE(WaitUntil([&] { return Shows(query, "##合计"); }, 10000));
+    Click(query, FindText(query, stock->GetAccountID())->rect.CenterPoint());
+
+    // Each copies what it shows from its menu, tells the user so and has the focus back.
+    constexpr std::string_view kCopied = "数据已复制到系统剪贴板中!";
+    const struct {
+        const char* what;
+        UINT key;  ///< that shows the list; none for the page shown first
+        CVQList_Base& list;
+    } cases[] = {
+        {"持仓", 0, query.Positions()}, {"可撤单", VK_F3, query.Cancellable()}, {"委托", VK_F6, query.Orders()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.key != 0) {
+            EXPECT_TRUE(query.HandleKey(c.key));
+        }
+        ASSERT_TRUE(WaitUntil([&] { return c.list.GetRecordCount() > 0; }, 20000));
+        CopyTextToSysClipboard("");
+        const auto told = std::ranges::count(Notices(), kCopied);
+        ChooseMenu("复制到剪贴板");
+        RightClick(c.list, c.list.GetItemRect(0).CenterPoint());
+        Pump();
+        EXPECT_EQ(std::ranges::count(Notices(), kCopied), told + 1);
+        EXPECT_NE(GetTextFromSysClipboard().find("600000"), std::string::npos) << GetTextFromSysClipboard();
+        EXPECT_TRUE(c.list.HasFocus());
+    }
+}
+
 TEST_F(GroupAccountsOnPaper, TheBatchListFiltersReversesAndDeletesBatches)
 {
     CTradeAccount* futures = FuturesAccount();

@@ -298,15 +298,45 @@ TEST_P(Chase, TheWaitCountsFromTheChaseNotFromTheOrder)
     EXPECT_EQ(results, std::vector{ChaseResult::GivenUp});
 }
 
-TEST_P(Chase, ARefusedReorderGivesItsQuantityBack)
+// A client adds what the service lists as begun, and takes off what a give-up tells: a refused chase order gives back
+// all of it, whatever filled after the client read its row, which the cancel leaves out.
+TEST_P(Chase, ARefusedChaseOrderGivesBackWhatTheChaseBegan)
 {
-    broker->Fill(LastOrder(GetParam()), 400);
-    ASSERT_TRUE(Operate(KCD_MODE_CHASE));
-    Pump();
-    SetConnected(GetParam(), false);
-    Wait();
-    ASSERT_EQ(results, std::vector{ChaseResult::GivenUp});
-    EXPECT_EQ(quantities, std::vector{600});
+    struct Case {
+        const char* what;
+        bool filledBeforeTheRow;
+        int begun;
+    };
+    const Case cases[] = {
+        {"filled before the client read its row", true, 600},
+        {"filled after", false, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        results.clear();
+        quantities.clear();
+        Trade('B', "600000", 1000, 9.90, GetParam());
+        const std::string contract = LastOrder(GetParam());
+        if (c.filledBeforeTheRow)
+            broker->Fill(contract, 400);
+        const auto working = Working();
+        entry.szOrderRow = *std::ranges::find_if(
+            working, [&](const tagAns_Fun1025& row) { return row.szContractNo.view() == contract; });
+        entry.nLinkId = Account(GetParam()).nLinkId;
+        if (!c.filledBeforeTheRow)
+            broker->Fill(contract, 400);
+        ASSERT_TRUE(Operate(KCD_MODE_CHASE));
+        const auto begun = manager.GetCDZDInfo(GetParam());
+        ASSERT_EQ(begun.size(), 1u);
+        EXPECT_EQ(begun[0].nQty, c.begun);
+        Pump();
+        SetConnected(GetParam(), false);
+        Wait();
+        ASSERT_EQ(results, std::vector{ChaseResult::GivenUp});
+        EXPECT_EQ(quantities, std::vector{c.begun});
+        SetConnected(GetParam(), true);
+        Pump();
+    }
 }
 
 TEST_P(Chase, AnUnloadedManagerFollowsNothing)

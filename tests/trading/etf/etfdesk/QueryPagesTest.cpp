@@ -46,6 +46,19 @@ protected:
         return -1;
     }
 
+    /// The records of the working orders with these contract numbers, in their order; -1 for one not listed.
+    std::vector<int> RecordsOf(const std::vector<std::string>& contracts)
+    {
+        const auto rows = Page().Rows<tagAns_Fun1025>();
+        std::vector<int> records;
+        for (const std::string& contract : contracts) {
+            const auto found =
+                std::ranges::find(rows, contract, [](const tagAns_Fun1025& row) { return row.szContractNo.str(); });
+            records.push_back(found == rows.end() ? -1 : static_cast<int>(found - rows.begin()));
+        }
+        return records;
+    }
+
     std::vector<tagAns_Fun1025> Working() { return Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK); }
 
     TicketAccount account{ACCT_TYPE_STOCK};
@@ -107,6 +120,35 @@ TEST_F(EtfQueries, CancelAsksForTheCheckedOrdersAndSendsThemInOneRequest)
     ClickText(Page(), "撤  单");
     EXPECT_EQ(Boxes().size(), boxes);
     EXPECT_TRUE(Working().empty());
+}
+
+TEST_F(EtfQueries, TheTicksOfACancelAreTakenOffItsOrdersWhenTheListMovesUnderTheQuestion)
+{
+    Trade(SIDE_BUY, "600000", 1000, 9.90);
+    const std::string fills = LastOrder(ACCT_TYPE_STOCK);
+    std::vector<std::string> ticked;
+    for (const auto& [code, quantity, price] : {std::tuple{"000001", 500, 19.90}, {"600000", 200, 9.80}}) {
+        Trade(SIDE_BUY, code, quantity, price);
+        ticked.push_back(LastOrder(ACCT_TYPE_STOCK));
+    }
+    Open();
+    ASSERT_TRUE(WaitUntil([&] { return Page().GetRecordCount() == 3; }));
+    for (const int record : RecordsOf(ticked))
+        Page().SetCheck(record, true);
+
+    // While the question is open the first order fills, the lines below it move up, and the link drops: the cancels do
+    // not go out, and the orders stay listed.
+    AnswerBox(IDOK, [&] {
+        broker->Fill(fills, 1000);
+        ASSERT_TRUE(WaitUntil([&] { return Page().GetRecordCount() == 2; }));
+        ASSERT_EQ(Page().GetCheckedRecords(), (std::vector{0, 1})) << "the ticks go with their orders";
+        SetConnected(ACCT_TYPE_STOCK, false);
+    });
+    ClickText(Page(), "撤  单");
+    ASSERT_GE(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[Boxes().size() - 2].text, "撤单数量：2");
+    ASSERT_EQ(RecordsOf(ticked), (std::vector{0, 1}));
+    EXPECT_EQ(Page().GetCheckedRecords(), std::vector<int>{}) << "the orders that the user sent are unticked";
 }
 
 TEST_F(EtfQueries, TheFiltersNarrowByCodeDirectionAndThisTerminalsOrders)
