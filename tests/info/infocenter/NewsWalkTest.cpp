@@ -834,7 +834,7 @@ TEST_F(NewsWalk, TheTextPaneReadsAnItemsFileBehindTheWindowAndShowsOnlyTheLastIt
 
     // The first item's file is a pipe while a read waits for it, as a read waits for a busy disk; then the file again.
     const Path kept = Path(*heldFile).concat(".kept");
-    std::filesystem::rename(*heldFile, kept);
+    ASSERT_TRUE(RenameFile(*heldFile, kept));
     {
         // The item shown read again, as its list is: its text stays meanwhile.
         test::WaitingFile pipe(*heldFile);
@@ -862,8 +862,8 @@ TEST_F(NewsWalk, TheTextPaneReadsAnItemsFileBehindTheWindowAndShowsOnlyTheLastIt
         EXPECT_EQ(pane.Text(), lastText);
         EXPECT_EQ(pane.Page(), lastPage);
     }
-    std::filesystem::remove(*heldFile);
-    std::filesystem::rename(kept, *heldFile);
+    ASSERT_TRUE(RemoveFile(*heldFile));
+    ASSERT_TRUE(RenameFile(kept, *heldFile));
     pane.ShowItem(&held);
     ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }));
     EXPECT_EQ(pane.Text(), heldText);
@@ -891,7 +891,10 @@ TEST_F(NewsWalk, TheBrowseViewsRefreshDeletesTheCopyBehindTheWindowAndShowsTheTe
     // While the reader waits for another item's file, the refresh's read is taken the place of before it began: the
     // read that does carries out its deletion.
     const Path kept = Path(*otherFile).concat(".kept");
-    std::filesystem::rename(*otherFile, kept);
+    ASSERT_TRUE(RenameFile(*otherFile, kept));
+    // The texts that the reads bring, in turn: the copy fetched again may come at once after the deletion.
+    const auto taken = std::make_shared<std::vector<std::string>>();
+    pane.onTextShown = [&pane, taken] { taken->push_back(pane.Text()); };
     {
         test::WaitingFile held(*otherFile);
         ASSERT_TRUE(held.Made());
@@ -901,11 +904,11 @@ TEST_F(NewsWalk, TheBrowseViewsRefreshDeletesTheCopyBehindTheWindowAndShowsTheTe
         browse->OnVQProcessor(CVQViewHisLog::Refresh, {});
         pane.ShowItem(&item);
         held.Release();
-        ASSERT_TRUE(WaitUntil([&] { return !test::WaitingFile::SomeoneWaits() && !pane.Reading(); }, 5000));
-        EXPECT_EQ(browse->ShownText(), "") << "the copy was read, not deleted";
+        ASSERT_TRUE(WaitUntil([&] { return !test::WaitingFile::SomeoneWaits() && !taken->empty(); }, 5000));
+        EXPECT_EQ(taken->front(), "") << "the copy was read, not deleted";
     }
-    std::filesystem::remove(*otherFile);
-    std::filesystem::rename(kept, *otherFile);
+    ASSERT_TRUE(RemoveFile(*otherFile));
+    ASSERT_TRUE(RenameFile(kept, *otherFile));
     ASSERT_TRUE(WaitUntil([&] { return !browse->ShownText().empty(); }, 20000)) << "the text was not fetched again";
     EXPECT_EQ(browse->ShownText(), text);
     const Result<Bytes> after = ReadFile(*local);
@@ -1513,7 +1516,7 @@ TEST_F(NewsWalk, AFileThatArrivesReadsTheLinkViewAndTodaysListAgainWithTheCursor
             return {};
         list.SetFocus();
         list.SetCursorLine(line - 1);
-        std::filesystem::rename(titles, kept);
+        EXPECT_TRUE(RenameFile(titles, kept));
         test::WaitingFile held(titles);
         EXPECT_TRUE(held.Made());
         arrive(arrival);
@@ -1526,8 +1529,8 @@ TEST_F(NewsWalk, AFileThatArrivesReadsTheLinkViewAndTodaysListAgainWithTheCursor
         EXPECT_TRUE(WaitUntil([&] { return !test::WaitingFile::SomeoneWaits() && !reading(); }, 5000));
         EXPECT_EQ(list.GetSelectedData<InfoItem>()->title, chosen) << "read without the title index";
         // The index back, the list read again gives its items too.
-        std::filesystem::remove(titles);
-        std::filesystem::rename(kept, titles);
+        EXPECT_TRUE(RemoveFile(titles));
+        EXPECT_TRUE(RenameFile(kept, titles));
         arrive(arrival);
         EXPECT_TRUE(WaitUntil([&] { return !reading(); }, 5000));
         return chosen;
@@ -1684,7 +1687,7 @@ TEST_F(NewsWalk, TheTickerReadsItsHeadlinesBehindTheWindowAndKeepsThemMeanwhile)
     // The headlines are a pipe while a read waits for it, as a read waits for a busy disk; then the file again.
     const Path file = DataRoot() / "basedata" / "info" / "info_048.hti";
     const Path kept = Path(file).concat(".kept");
-    std::filesystem::rename(file, kept);
+    ASSERT_TRUE(RenameFile(file, kept));
     test::WaitingFile held(file);
     ASSERT_TRUE(held.Made());
     const auto asked = std::chrono::steady_clock::now();
@@ -1694,7 +1697,7 @@ TEST_F(NewsWalk, TheTickerReadsItsHeadlinesBehindTheWindowAndKeepsThemMeanwhile)
     EXPECT_EQ(rows(), shown) << "the headlines are kept while they are read";
     held.Release();
     ASSERT_TRUE(WaitUntil([] { return !test::WaitingFile::SomeoneWaits(); }, 5000));
-    std::filesystem::rename(kept, file);
+    ASSERT_TRUE(RenameFile(kept, file));
     ticker->Reload(false, false);
     ASSERT_TRUE(WaitUntil([&] { return !ticker->Reading(); }));
     EXPECT_EQ(rows(), shown);
