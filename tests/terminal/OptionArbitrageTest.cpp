@@ -402,8 +402,10 @@ TEST_F(OptionArbitrageAtLimit, AnEtfLegAtItsLimitIsCountedAndCanBeHeldBackWhileT
         },
         kStepTimeout));
     ASSERT_TRUE(WaitUntil([&] { return !FirstStrike().empty(); }, kStepTimeout)) << "the monitor values its chain";
-    EXPECT_EQ(GetLimitState("510180", "SH"), limitDay.upper ? LIMIT_STATE_UP : LIMIT_STATE_DOWN)
-        << "the ETF stands at its limit";
+    // The chain may be valued before the ETF's own quote at the limit has come.
+    const LimitState atItsLimit = limitDay.upper ? LIMIT_STATE_UP : LIMIT_STATE_DOWN;
+    EXPECT_TRUE(WaitUntil([&] { return GetLimitState("510180", "SH") == atItsLimit; }, kStepTimeout))
+        << "the ETF stands at its limit: " << GetLimitState("510180", "SH");
 
     // Buying the ETF: at the lower limit it could be bought, at the upper one only queued for.
     const auto cell = ParityCell(limitDay.strike, 0);

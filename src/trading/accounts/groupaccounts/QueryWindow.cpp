@@ -33,7 +33,9 @@ constexpr struct {
 };
 enum FundsColumn : int { COLUMN_TYPE = 1 };
 enum PositionColumn : int { COLUMN_COST = 2, COLUMN_LAST, COLUMN_RATIO, COLUMN_DIRECTION };
-enum PositionCommand : UINT { ID_CLOSE_SELECTED = 90001, ID_CLOSE_ALL = 90002, ID_COPY = 90000 };
+enum MenuCommand : UINT { ID_COPY = 90000 };
+enum PositionCommand : UINT { ID_CLOSE_SELECTED = 90001, ID_CLOSE_ALL = 90002 };
+enum FundsCommand : UINT { ID_OPEN = 90001 };
 enum QueryCommand : UINT { IDC_UNIT = 2526, IDC_REFRESH = 10001 };
 constexpr int kRefreshMilliseconds = 2000, kBandHeight = 28;
 constexpr COLORREF kBand = 0xF3EEDB, kProfit = 0x0000FF, kLoss = 0xFF0000, kFutures = 0x038103, kCredit = 0x1AA2F9;
@@ -359,7 +361,6 @@ CVQList_Account::CVQList_Account(CVQList_Position& positions)
     : CVQList_AccountQuery({}, kRefreshMilliseconds), m_positions(positions)
 {
     SetHeadDef<FundsLine>(FundsColumns());
-    m_copyMenu = false;
 }
 
 int CVQList_Account::OnCreate()
@@ -407,6 +408,37 @@ void CVQList_Account::OnChangedSelectItem(int line)
     CVQList_AccountQuery::OnChangedSelectItem(line);
     if (const FundsLine* row = GetItemData<FundsLine>(line))
         m_positions.ShowAccount(row->account);
+}
+
+void CVQList_Account::OpenAccount(int line)
+{
+    const FundsLine* row = GetItemData<FundsLine>(line);
+    if (const auto* account = row ? dynamic_cast<const CTradeAccount*>(row->account) : nullptr)
+        account->OpenTicket();
+}
+
+void CVQList_Account::OnLButtonDblClkOnListRecord(int line)
+{
+    OpenAccount(line);
+    CVQList_AccountQuery::OnLButtonDblClkOnListRecord(line);
+}
+
+void CVQList_Account::OnRButtonUp(UINT flags, CPoint point)
+{
+    if (!GetListRect().PtInRect(point)) {
+        CVQList_AccountQuery::OnRButtonUp(flags, point);
+        return;
+    }
+    const bool empty = GetRecordCount() == 0;
+    CMenu menu;
+    menu.Add(ID_OPEN, "打开").Enable(!empty);
+    menu.Add(ID_COPY, "复制到剪贴板").Enable(!empty);
+    switch (menu.Choose(ClientToScreen(point), *this)) {
+    // The line under the click, as a double click there would.
+    case ID_OPEN: OpenAccount(GetRecordFromPoint(point)); break;
+    case ID_COPY: CopyShownLines(*this); break;
+    default: break;
+    }
 }
 
 void CVQList_Account::PlaceHeaderItems(int x, int top, int bottom, int /*right*/)

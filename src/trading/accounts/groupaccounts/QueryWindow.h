@@ -83,7 +83,8 @@ private:
     VQCtrlGroup_Item* m_summary = nullptr;
 };
 
-/// The funds of the chosen account, or of every member of the chosen group under their total.
+/// The funds of the chosen account, or of every member of the chosen group under their total. A double click, or
+/// "打开" of its menu, opens a line's account in its order ticket; the menu also copies the lines.
 class TT_API CVQList_Account : public CVQList_AccountQuery {
 public:
     explicit CVQList_Account(CVQList_Position& positions);
@@ -95,10 +96,15 @@ protected:
     void PlaceHeaderItems(int x, int top, int bottom, int right) override;
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void OnChangedSelectItem(int line) override;
+    void OnLButtonDblClkOnListRecord(int line) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
     int OnCreate() override;
     void OnTimer(UINT id) override;
 
 private:
+    /// Opens the account of a line in the order ticket of its type; the total line, a group's, opens nothing.
+    void OpenAccount(int line);
+
     CVQList_Position& m_positions;
     bool m_inWan = true;
     VQCtrlGroup_Item* m_unitLabel = nullptr;
@@ -113,6 +119,7 @@ public:
 
     CVQWnd_Task& Batches() { return *m_batches; }
     CVQList_CanCancel& Cancellable() { return m_cancellable; }
+    CVQList_Account& Funds() { return m_funds; }
     CVQList_Position& Positions() { return m_positions; }
     CVQList_Order& Orders() { return m_orders; }
     CVQList_Transaction& Deals() { return m_deals; }

@@ -9,6 +9,7 @@
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/core/api/UserInfoMgr.h"
+#include "trading/tickets/common/api/TicketWindow.h"
 
 #include <algorithm>
 
@@ -197,6 +198,11 @@ void CTradeAccount::Unbind()
 int CTradeAccount::LinkId() const
 {
     return CopyUnder(m_mutex, m_info.nLinkId);
+}
+
+void CTradeAccount::OpenTicket() const
+{
+    ShowTicketOfAccount(CopyUnder(m_mutex, m_info));
 }
 
 std::shared_ptr<IDataMgr> CTradeAccount::Queries() const

@@ -23,6 +23,8 @@ public:
     /// The link went: the account stays known, not logged in.
     void Unbind();
     int LinkId() const;
+    /// Brings the order ticket of its type forward with it chosen there; nothing for a type without one.
+    void OpenTicket() const;
 
     int GetAccountType() const override;
     std::string GetAccountID() const override;

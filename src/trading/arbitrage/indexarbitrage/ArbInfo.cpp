@@ -52,9 +52,12 @@ IArbInfo::~IArbInfo() = default;
 ArbSnapshot IArbInfo::Snapshot() const
 {
     const auto lock = Lock();
-    ArbSnapshot snapshot{m_rows, m_legs, {}, m_units};
-    for (const LegBook& book : m_books)
+    ArbSnapshot snapshot{m_rows, m_legs, {}, {}, m_units};
+    for (const LegBook& book : m_books) {
         snapshot.items.push_back(book.items);
+        auto& filled = snapshot.filled.emplace_back();
+        std::ranges::transform(book.fills, std::back_inserter(filled), &ItemFill::filled);
+    }
     return snapshot;
 }
 

@@ -110,8 +110,14 @@ bool CArbSystemMgr::Init(const Path& root, std::function<std::int64_t()> now)
         m_futAccount = futures ? std::optional(*futures) : std::nullopt;
         m_stockAccount = stock ? std::optional(*stock) : std::nullopt;
     }
-    // Listed before any position can be made, so that none made since is read back as one of them.
+    // Listed before any position can be made, so that none made since is read back as one of them, nor takes the
+    // name of one: a file not read yet, or one that cannot be read and stays for the user to see.
     m_saved = SavedFiles(m_folder);
+    {
+        const std::scoped_lock lock(m_lock);
+        for (const Path& file : m_saved)
+            m_listed.insert(IdOfPositionFile(PathText(file.filename())));
+    }
     m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
     return true;
 }
@@ -130,9 +136,10 @@ void CArbSystemMgr::Run(std::stop_token stop)
 std::int64_t CArbSystemMgr::MakeArbId() const
 {
     std::int64_t id = m_now ? m_now() : Clock::Now().Stamp();
-    // Two positions made within one second would share their file.
+    // Two positions made within one second would share their file; the second takes a second ahead of the clock, so
+    // that a file of the last run can bear the clock's id.
     const std::scoped_lock lock(m_lock);
-    while (m_all.contains(id))
+    while (m_all.contains(id) || m_listed.contains(id))
         ++id;
     return id;
 }

@@ -174,7 +174,9 @@ void IArbInfo::RecountLeg(std::size_t index)
     for (std::size_t item = 0; item < book.items.size(); ++item) {
         ARBORDERITEM& order = book.items[item];
         const ItemFill& fill = book.fills[item];
-        order.openQty = IsRefused(order) ? 0 : std::max(0, order.report.nOrderQty - fill.filled - fill.Cancelled());
+        order.openQty = IsRefused(order) || EndedWithItsDay(order)
+                            ? 0
+                            : std::max(0, order.report.nOrderQty - fill.filled - fill.Cancelled());
         if (order.openQty < 1)
             order.workingQty = 0;
     }
@@ -191,6 +193,11 @@ int IArbInfo::ItemsSent(std::size_t index, std::size_t count) const
             sent += order.report.nOrderQty - book.fills[item].Cancelled();
     }
     return sent;
+}
+
+bool IArbInfo::EndedWithItsDay(const ARBORDERITEM& item) const
+{
+    return m_readFromFile && item.report.nDate > 0 && item.report.nDate < m_readFromFile->first;
 }
 
 int IArbInfo::StepOnceEnded(std::size_t index, int ended) const
@@ -319,6 +326,14 @@ void IArbInfo::TakeUpDayOrders(std::span<const tagAns_Fun1113> futRows, std::spa
                 TakeReport(index, report, lines);
             if (!untaken.empty())
                 SettleReports(index);
+            // Read back on a later day, the leg follows none of the orders of the day they went on: it is free once
+            // none of today's is out, with what they filled.
+            if (leg.orderStep == STEP_REPORTED &&
+                std::ranges::any_of(book.items, [this](const ARBORDERITEM& item) { return EndedWithItsDay(item); })) {
+                RecountLeg(index);
+                leg.orderStep = StepOnceEnded(index, STEP_IDLE);
+                ++m_revision;
+            }
             if (leg.orderStep != STEP_SENT)
                 continue;
             const MarkedSend outcome = OutcomeOfMarkedSend(found, found - static_cast<int>(untaken.size()));
@@ -548,7 +563,7 @@ void IArbInfo::RefreshWorkingOrders(std::span<const tagAns_Fun1120> futRows, std
         const FixedText<32>& tradeType = m_units.units[futures ? SLOT_FUTURES_OPEN : SLOT_STOCK_OPEN].tradeType;
         for (std::size_t index = first; index < end; ++index)
             for (ARBORDERITEM& item : m_books[index].items)
-                if (const auto* row = RowOfItem(byContract, item, futures)) {
+                if (const auto* row = EndedWithItsDay(item) ? nullptr : RowOfItem(byContract, item, futures)) {
                     m_rows.working.push_back(OrderRowOf(*row, tradeType));
                     cancelRows.push_back(*row);
                     item.workingQty = item.openQty < 1 ? 0 : row->nOrderQty - row->nDealQty;
@@ -567,7 +582,7 @@ void IArbInfo::RefreshOrders(std::span<const tagAns_Fun1113> futRows, std::span<
     if (IsFutLeg(0)) {
         const auto byContract = ByContract(futRows);
         for (const ARBORDERITEM& item : m_books[0].items)
-            if (const tagAns_Fun1113* row = RowOfItem(byContract, item, true))
+            if (const tagAns_Fun1113* row = EndedWithItsDay(item) ? nullptr : RowOfItem(byContract, item, true))
                 m_rows.orders.push_back(OrderRowOf(*row, m_units.units[SLOT_FUTURES_OPEN].tradeType));
     }
     const auto byContract = ByContract(stockRows);
@@ -575,7 +590,8 @@ void IArbInfo::RefreshOrders(std::span<const tagAns_Fun1113> futRows, std::span<
         LegBook& book = m_books[index];
         bool cancelled = false;
         for (std::size_t item = 0; item < book.items.size(); ++item) {
-            const tagAns_Fun1024* row = RowOfItem(byContract, book.items[item], false);
+            const ARBORDERITEM& order = book.items[item];
+            const tagAns_Fun1024* row = EndedWithItsDay(order) ? nullptr : RowOfItem(byContract, order, false);
             if (!row)
                 continue;
             m_rows.orders.push_back(OrderRowOf(*row, m_units.units[SLOT_STOCK_OPEN].tradeType));

@@ -3,10 +3,14 @@
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 namespace tt::trading::indexarbitrage {
 namespace {
+
+/// The position's id in its file's name: yyyymmddhhmmss.
+constexpr std::size_t kIdDigits = 14;
 
 template <class Row>
 std::vector<Row> Rows(const SaveDataFile& file, std::uint32_t id)
@@ -109,9 +113,15 @@ void RecomputeBases(std::vector<ARBDETAIL>& details, int today)
 
 bool IsPositionFileName(std::string_view name)
 {
-    constexpr std::size_t kIdDigits = 14;
     return name.size() == kIdDigits + kPositionExtension.size() && name.ends_with(kPositionExtension) &&
            std::ranges::all_of(name.substr(0, kIdDigits), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::int64_t IdOfPositionFile(std::string_view name)
+{
+    std::int64_t id = 0;
+    std::from_chars(name.data(), name.data() + std::min(name.size(), kIdDigits), id);
+    return id;
 }
 
 }  // namespace tt::trading::indexarbitrage

@@ -373,28 +373,49 @@ ChaseRest RestToChase(ARBLEG& leg, bool closing, const TRADESETBLOCK& inUse, con
     return {.counts = true, .quantity = RoundUpToLot(rest)};
 }
 
-/// A checked leg with what the position has of it now: whether its orders are out, what they sent and filled. The
-/// window's leg is that of its wave, and keeps it: the side, kind and batch number its orders go with (a close goes the
-/// other way than the position's leg, which opened), and the holding that a close may sell. An opening's rest is the
-/// position's, of all it ordered to open; a close's that of the close's own order.
-void TakeProgress(ARBLEG& leg, const ARBLEG& own, bool closing)
+/// The index of a running position's leg of that code; the number of its legs when it has none.
+std::size_t LegIndex(const ArbSnapshot& running, const ARBLEG& leg)
 {
-    leg.orderStep = own.orderStep;
-    leg.sentQty = own.sentQty;
-    leg.filledQty = own.filledQty;
-    leg.avgFillPrice = own.avgFillPrice;
-    if (!closing)
-        leg.orderQty = own.orderQty;
-    if (!own.remark.view().empty())
-        leg.remark = own.remark.view();
+    return FindCode(running.legs, leg.code) - running.legs.begin();
 }
 
 /// The order items of a running position's leg of that code.
 std::span<const ARBORDERITEM> ItemsOfLeg(const ArbSnapshot& running, const ARBLEG& leg)
 {
-    const auto index = FindCode(running.legs, leg.code) - running.legs.begin();
-    return index < static_cast<std::ptrdiff_t>(running.items.size()) ? std::span(running.items[index])
-                                                                     : std::span<const ARBORDERITEM>();
+    const std::size_t index = LegIndex(running, leg);
+    return index < running.items.size() ? std::span(running.items[index]) : std::span<const ARBORDERITEM>();
+}
+
+/// What the orders of a wave filled of a running position's leg: those that went with the wave's batch number, its
+/// chases among them.
+int FilledInWave(const ArbSnapshot& running, const ARBLEG& leg)
+{
+    const std::size_t index = LegIndex(running, leg);
+    if (index >= running.items.size() || index >= running.filled.size())
+        return 0;
+    const std::vector<ARBORDERITEM>& items = running.items[index];
+    int filled = 0;
+    for (std::size_t item = 0; item < items.size() && item < running.filled[index].size(); ++item)
+        if (SameBatch(items[item].report.szOrderGroup, leg.batchNo, kWaveBatchLength))
+            filled += running.filled[index][item];
+    return filled;
+}
+
+/// A checked leg with what the position has of it now: whether its orders are out, what they sent and filled. The
+/// window's leg is that of its wave, and keeps it: the side, kind and batch number its orders go with (a close goes the
+/// other way than the position's leg, which opened), and the holding that a close may sell. An opening's rest is the
+/// position's, of all it ordered to open; a close's that of the close's own wave, which sells only a part where the
+/// position closes in several: what its own orders filled, not what every close did.
+void TakeProgress(ARBLEG& leg, const ARBLEG& own, bool closing, const ArbSnapshot& running)
+{
+    leg.orderStep = own.orderStep;
+    leg.sentQty = own.sentQty;
+    leg.filledQty = closing ? FilledInWave(running, leg) : own.filledQty;
+    leg.avgFillPrice = own.avgFillPrice;
+    if (!closing)
+        leg.orderQty = own.orderQty;
+    if (!own.remark.view().empty())
+        leg.remark = own.remark.view();
 }
 
 }  // namespace
@@ -432,7 +453,7 @@ bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& win
             continue;
         // The legs went on filling while the question was open: what is ordered now is the position's own state.
         if (const auto own = FindCode(running.legs, leg.code); own != running.legs.end())
-            TakeProgress(leg, *own, closing);
+            TakeProgress(leg, *own, closing, running);
         const ChaseRest rest = RestToChase(leg, closing, inUse, running);
         counted += rest.counts ? 1 : 0;
         if (rest.quantity < 1)

@@ -22,6 +22,7 @@
 #include "trading/accounts/groupaccounts/TradePanel.h"
 #include "trading/core/api/AccountLogin.h"
 #include "trading/core/api/PriceModes.h"
+#include "trading/tickets/common/api/TicketWindow.h"
 
 #include <map>
 #include <ranges>
@@ -1224,7 +1225,7 @@ TEST_F(GroupAccountsOnPaper, TheQueryListsShowTheOrdersAndCancelThemAfterTheirQu
         << profit();
 }
 
-TEST_F(GroupAccountsOnPaper, ThePositionListCopiesItsLinesAndSaysSoAsTheOtherListsDo)
+TEST_F(GroupAccountsOnPaper, TheQueryListsCopyTheirLinesFromTheirMenusAndSaySo)
 {
     GiveShares(ACCT_TYPE_STOCK, "600000", 1500);
     auto task = TotalBuy(1000);
@@ -1244,8 +1245,11 @@ TEST_F(GroupAccountsOnPaper, ThePositionListCopiesItsLinesAndSaysSoAsTheOtherLis
         const char* what;
         UINT key;  ///< that shows the list; none for the page shown first
         CVQList_Base& list;
-    } cases[] = {
-        {"持仓", 0, query.Positions()}, {"可撤单", VK_F3, query.Cancellable()}, {"委托", VK_F6, query.Orders()}};
+        std::string copied;  ///< a text of its lines
+    } cases[] = {{"资金", 0, query.Funds(), stock->GetAccountID()},
+                 {"持仓", 0, query.Positions(), "600000"},
+                 {"可撤单", VK_F3, query.Cancellable(), "600000"},
+                 {"委托", VK_F6, query.Orders(), "600000"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.key != 0) {
@@ -1258,9 +1262,90 @@ TEST_F(GroupAccountsOnPaper, ThePositionListCopiesItsLinesAndSaysSoAsTheOtherLis
         RightClick(c.list, c.list.GetItemRect(0).CenterPoint());
         Pump();
         EXPECT_EQ(std::ranges::count(Notices(), kCopied), told + 1);
-        EXPECT_NE(GetTextFromSysClipboard().find("600000"), std::string::npos) << GetTextFromSysClipboard();
+        EXPECT_NE(GetTextFromSysClipboard().find(c.copied), std::string::npos) << GetTextFromSysClipboard();
         EXPECT_TRUE(c.list.HasFocus());
     }
+}
+
+TEST_F(GroupAccountsOnPaper, TheFundsListOpensTheAccountOfALineInItsTicket)
+{
+    // The tickets' resources note the account that each is asked to show.
+    struct Opened {
+        std::string ticket;
+        TicketAccountChoice choice;
+    };
+    auto opened = std::make_shared<std::vector<Opened>>();
+    for (const std::string_view ticket : {"StockTicket", "FuturesTicket", "CreditTicket", "OptionTicket"}) {
+        const TypedCommand<void(const TicketAccountChoice*)> select{ticket, RESCMD_TICKET_SELECT_ACCOUNT};
+        test::ScriptedResource::Register(ticket).handlers.insert(
+            select.Serve([opened, ticket = std::string(ticket)](const TicketAccountChoice* choice) {
+                opened->push_back({ticket, *choice});
+            }));
+    }
+    CVQWnd_QueryInfo query;
+    ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 1000, 600}));
+    query.Show();
+    CVQList_Account& funds = query.Funds();
+    ASSERT_TRUE(WaitUntil([&] { return funds.GetRecordCount() == 6; }, 20000)) << "the total and five accounts";
+    const auto pointAt = [&](const CAccount* account) {
+        for (int line = 0; line < funds.GetLineCount(); ++line)
+            if (funds.GetItemData<FundsLine>(line)->account == account)
+                return funds.GetItemRect(line).CenterPoint();
+        ADD_FAILURE() << "no line of " << account->GetAccountID();
+        return CPoint{};
+    };
+    const auto menu = [&] {
+        std::vector<std::pair<std::string, bool>> items;
+        for (const MenuItem& item : LastMenu().items)
+            items.emplace_back(item.text, item.enabled);
+        return items;
+    };
+
+    RightClick(funds, pointAt(&desk.All()));
+    EXPECT_EQ(menu(), (std::vector<std::pair<std::string, bool>>{{"打开", true}, {"复制到剪贴板", true}}));
+
+    // A double click and "打开" of the menu both open the line under the mouse; the total line is a group's.
+    const struct {
+        const char* what;
+        const CAccount* account;
+        std::string_view ticket;  ///< none opens
+    } cases[] = {
+        {"合计", &desk.All(), ""},
+        {"股票", desk.FindAccount(Account(ACCT_TYPE_STOCK)), "StockTicket"},
+        {"信用", desk.FindAccount(Account(ACCT_TYPE_CREDIT)), "CreditTicket"},
+        {"期货", FuturesAccount(), "FuturesTicket"},
+    };
+    for (const auto& c : cases)
+        for (const bool fromMenu : {false, true}) {
+            SCOPED_TRACE(Format("%s %s", c.what, fromMenu ? "打开" : "双击"));
+            ASSERT_TRUE(c.account);
+            opened->clear();
+            if (fromMenu) {
+                ChooseMenu("打开");
+                RightClick(funds, pointAt(c.account));
+            } else {
+                DoubleClick(funds, pointAt(c.account));
+            }
+            if (c.ticket.empty()) {
+                EXPECT_TRUE(opened->empty());
+                continue;
+            }
+            ASSERT_EQ(opened->size(), 1u);
+            const auto& account = dynamic_cast<const CTradeAccount&>(*c.account);
+            const Opened& shown = opened->front();
+            EXPECT_EQ(shown.ticket, c.ticket);
+            EXPECT_EQ(shown.choice.nAcctType, account.GetAccountType());
+            EXPECT_EQ(shown.choice.nLinkId, account.LinkId());
+            EXPECT_EQ(shown.choice.szAcctNo.view(), account.GetAccountID());
+        }
+
+    // An empty list offers the same, disabled.
+    CAccountGroup& none = desk.Groups().AddGroup("空组");
+    query.RefreshGroupChoosers();
+    funds.Choose(&none);
+    ASSERT_EQ(funds.GetRecordCount(), 0);
+    RightClick(funds, funds.GetListRect().CenterPoint());
+    EXPECT_EQ(menu(), (std::vector<std::pair<std::string, bool>>{{"打开", false}, {"复制到剪贴板", false}}));
 }
 
 TEST_F(GroupAccountsOnPaper, TheBatchListFiltersReversesAndDeletesBatches)

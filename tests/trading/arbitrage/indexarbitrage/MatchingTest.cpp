@@ -1,6 +1,7 @@
 // Fill matching over answer rows that the tests write: the order items of the legs, the position rows, and what
 // repeated passes, cancellations and restarts do to them.
 
+#include "base/Format.h"
 #include "support/trading/DayOrders.h"
 #include "support/trading/LoggedTexts.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
@@ -77,13 +78,13 @@ tagAns_Fun1121 FuturesDeal(std::string_view code, std::string_view contract, int
     return deal;
 }
 
-/// The order of a position written as `written` stood, read back from its file at 11:00 of the same day.
-std::unique_ptr<CArbitragyInfo> ReadBack(const ArbSnapshot& written)
+/// The order of a position written as `written` stood, read back from its file at 11:00 of the same day, or of `day`.
+std::unique_ptr<CArbitragyInfo> ReadBack(const ArbSnapshot& written, int day = kToday)
 {
     const PositionFile position{.details = written.details, .legs = written.legs, .items = written.items};
     std::optional<PositionFile> read = ReadPositionFile(MakePositionFile(position));
     EXPECT_TRUE(read);
-    return read ? ReadBackOrder(*read, kToday * 1000000LL + 110000) : nullptr;
+    return read ? ReadBackOrder(*read, day * 1000000LL + 110000) : nullptr;
 }
 
 /// A running position of one IF leg and one stock, opened in the wave kWave.
@@ -359,6 +360,54 @@ TEST_F(Matching, ARestartOnTheSameDayCountsTodaysDealsOnce)
         const int expected = day == kToday ? 1000 : 2000;
         EXPECT_EQ(+restarted.GetDetails()[1].openedQty, expected) << day;
         EXPECT_EQ(+restarted.GetDetails()[0].openedQty, expected == 1000 ? -2 : -4) << day;
+    }
+}
+
+TEST_F(Matching, ALegReadBackOnALaterDayFollowsNoneOfTheOrdersOfItsDay)
+{
+    // 300 of the 1,000 shares fill and none of the contracts; both orders still work as the file is written. Day
+    // orders end with their day: the next day the broker holds neither, and its lists of the day name neither.
+    order.MarkLegSent("IF2603", STEP_SENT, WAVE_OPEN, 2);
+    order.MarkLegSent("600000", STEP_SENT, WAVE_OPEN, 1000);
+    stock.deals = {StockDeal("600000", "S1", 300)};
+    Pass();
+    ASSERT_EQ(+LegAt(0).orderStep, STEP_REPORTED);
+    ASSERT_EQ(+LegAt(1).orderStep, STEP_REPORTED);
+    const ArbSnapshot written = order.Snapshot();
+    // The day's rows of the account: a deal of another stock, and an order of today that the broker numbered as
+    // yesterday's of the leg.
+    StockAccountRows ofTheDay;
+    ofTheDay.deals = {StockDeal("600001", "S9", 100)};
+    tagAns_Fun1025 working;
+    working.szCode = "600000";
+    working.szContractNo = "S1";
+    working.nOrderQty = 500;
+    ofTheDay.cancellable = {working};
+    const struct {
+        int day;
+        StockAccountRows stock;
+        int step;
+    } cases[] = {
+        {kToday + 1, {}, STEP_IDLE},
+        {kToday + 1, ofTheDay, STEP_IDLE},
+        {kToday, {}, STEP_REPORTED},
+    };
+    for (const auto& [day, today, step] : cases) {
+        SCOPED_TRACE(Format("read on %d with %d rows of the day", day, today.deals.size() + today.cancellable.size()));
+        const auto restarted = ReadBack(written, day);
+        ASSERT_TRUE(restarted);
+        for (int pass = 0; pass < 2; ++pass)
+            restarted->MatchAll({}, today);
+        const ArbSnapshot read = restarted->Snapshot();
+        for (std::size_t leg = 0; leg < read.legs.size(); ++leg) {
+            EXPECT_EQ(+read.legs[leg].orderStep, step) << leg;
+            EXPECT_EQ(read.items[leg].at(0).openQty > 0, step == STEP_REPORTED) << leg;
+        }
+        EXPECT_TRUE(read.working.empty());
+        EXPECT_TRUE(read.stockCancelRows.empty()) << "not the leg's to cancel";
+        // What filled stays filled; what did not is free to be ordered again.
+        EXPECT_EQ(+read.legs[1].filledQty, 300);
+        EXPECT_EQ(+read.details[1].openedQty, 300);
     }
 }
 

@@ -705,7 +705,20 @@ TEST_F(Positions, AChaseOfAReorderWaveOrdersAgainInThatWavesBatch)
     EXPECT_EQ(+placed->nOrderQty, 1000);
 }
 
-TEST_F(Positions, AChaseOfACloseFilledInPartsSellsWhatDidNotFillInTheClosesBatch)
+/// A close of the 1,000 shares in one wave or more, each selling a part, filling some of it and having the rest
+/// cancelled; and what a chase of the last wave sells.
+struct CloseWaves {
+    struct Wave {
+        int ordered, filled;
+    };
+    std::string name;
+    std::vector<Wave> waves;
+    int chased;
+};
+
+class ClosesInWaves : public Positions, public ::testing::WithParamInterface<CloseWaves> {};
+
+TEST_P(ClosesInWaves, AChaseSellsWhatItsOwnWaveDidNotFillInThatWavesBatch)
 {
     std::vector<ARBLEG> opening = SmallLegs();
     for (ARBLEG& leg : opening)
@@ -714,44 +727,52 @@ TEST_F(Positions, AChaseOfACloseFilledInPartsSellsWhatDidNotFillInTheClosesBatch
     ASSERT_TRUE(Open(opening));
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
     CArbitragyInfo& order = *CArbSystemMgr::GetInstance().GetCurArbInfo();
-
-    // The close sells the 1,000 shares; 400 of them fill, and the rest is cancelled.
     broker->SetMatching(false);
-    std::vector<ARBLEG> closing = ClosingLegs();
-    closing[1].availQty = closing[1].orderQty;
-    GiveShares(ACCT_TYPE_STOCK, closing[1].code, closing[1].orderQty);
-    ASSERT_TRUE(ConfirmAndWait(*this, ConfirmClose, closing, Window()));
-    const std::string closeWave(closing[1].batchNo.view());
-    ASSERT_TRUE(WaitUntil([&] {
-        TakeAnswers(order);
-        return order.Snapshot().stockCancelRows.size() == 1;
-    }));
-    ASSERT_EQ(broker->Fill(LastOrder(ACCT_TYPE_STOCK), 400), 400);
+    GiveShares(ACCT_TYPE_STOCK, "600000", 1000);
     std::vector<std::string> told;
     const WaveWindow window = TellingWindow(told);
-    std::vector<ARBLEG> legs = closing;
-    legs[0].sendFlag = 0;
-    ASSERT_TRUE(CancelOrders(legs, window));
-    ASSERT_TRUE(WaitUntil([&] {
-        StepTimers(1000);
-        TakeAnswers(order);
-        const ArbSnapshot now = order.Snapshot();
-        return now.stockCancelRows.empty() && now.legs[1].orderStep == STEP_IDLE;
-    }));
-    EXPECT_EQ(+order.Snapshot().details[1].closedQty, 400);
-    EXPECT_EQ(+order.Snapshot().legs[1].filledQty, 400) << "what the close filled, not what the opening did";
+    std::vector<ARBLEG> legs;
+    int closed = 0;
+    for (const CloseWaves::Wave& wave : GetParam().waves) {
+        std::vector<ARBLEG> closing = ClosingLegs();
+        closing[0].sendFlag = 0;
+        closing[1].orderQty = wave.ordered;
+        closing[1].availQty = 1000 - closed;
+        ASSERT_TRUE(ConfirmAndWait(*this, ConfirmClose, closing, Window()));
+        ASSERT_TRUE(WaitUntil([&] {
+            TakeAnswers(order);
+            return order.Snapshot().stockCancelRows.size() == 1;
+        }));
+        ASSERT_EQ(broker->Fill(LastOrder(ACCT_TYPE_STOCK), wave.filled), wave.filled);
+        legs = closing;
+        ASSERT_TRUE(CancelOrders(legs, window));
+        closed += wave.filled;
+        ASSERT_TRUE(WaitUntil([&] {
+            StepTimers(1000);
+            TakeAnswers(order);
+            const ArbSnapshot now = order.Snapshot();
+            return now.stockCancelRows.empty() && now.legs[1].orderStep == STEP_IDLE &&
+                   now.details[1].closedQty == closed;
+        }));
+    }
+    EXPECT_EQ(+order.Snapshot().legs[1].filledQty, closed) << "what the closes filled, not what the opening did";
 
-    // The chase sells the 600 that did not fill, in the close's batch: the position's leg is the one that bought.
+    // The chase sells what the last wave did not fill, in that wave's batch: the position's leg is the one that bought.
     ASSERT_TRUE(ChaseOrders(legs, CArbBuildInfo::BUILD_CLOSE, window,
                             [](const ChaseChoice& shown, int, int) { return std::optional(shown); }));
     EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
-    const std::string chased = LastOrder(ACCT_TYPE_STOCK);
-    const std::optional<tagAns_Fun1024> placed = PlacedOrder(order, chased);
+    const std::optional<tagAns_Fun1024> placed = PlacedOrder(order, LastOrder(ACCT_TYPE_STOCK));
     ASSERT_TRUE(placed);
     EXPECT_EQ(placed->cBsType, SIDE_SELL);
-    EXPECT_EQ(+placed->nOrderQty, 600);
-    EXPECT_EQ(placed->szOrderGroup.view(), closeWave);
+    EXPECT_EQ(+placed->nOrderQty, GetParam().chased);
+    EXPECT_EQ(placed->szOrderGroup.view(), legs[1].batchNo.view());
 }
+
+INSTANTIATE_TEST_SUITE_P(Positions, ClosesInWaves,
+                         ::testing::Values(CloseWaves{"OneWave", {{1000, 400}}, 600},
+                                           CloseWaves{"AfterAWaveThatFilled", {{400, 400}, {600, 200}}, 400},
+                                           CloseWaves{"AfterAWaveThatFilledInPart", {{500, 300}, {700, 200}}, 500}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(Positions, AChaseResultChangesThePositionOfItsOwnBatch)
 {
@@ -872,6 +893,27 @@ TEST_F(Positions, AFailedWriteIsTriedAgainAndAnUnreadableFileIsReported)
     }));
     EXPECT_EQ(unread, (std::vector<std::string>{"20260301093000.arbsys", original}));
     EXPECT_EQ(CArbSystemMgr::GetInstance().GetHeadCount(), 1);
+}
+
+TEST_F(Positions, APositionMadeAfterTheStartTakesTheIdOfNoListedFile)
+{
+    // The clock stands at the id of a file that cannot be read, which is left in place for the user to see: as it
+    // does after two positions made within one second, whose second took the next second.
+    const Path torn = root / "FutStockArbInfo" / "20260302100000.arbsys";
+    const Bytes content(64, 7);
+    CArbSystemMgr::ReleaseInstance();
+    ASSERT_TRUE(ReplaceFile(torn, content));
+    Start();
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    ASSERT_TRUE(
+        WaitUntil([&] { return manager.TakeUnreadFiles() == std::vector<std::string>{"20260302100000.arbsys"}; }));
+    ASSERT_TRUE(Open(SmallLegs()));
+    EXPECT_NE(manager.GetCurHead()->id, 20260302100000LL);
+    WriteBehind::Shared().Flush();
+    const auto left = ReadFile(torn);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(*left, content) << "never written over";
+    EXPECT_EQ(ListFiles(root / "FutStockArbInfo", kPositionExtension).size(), 2u);
 }
 
 TEST_F(Positions, ASaveAskedForWhileAnotherIsUnderWayWritesWhatChangedSince)

@@ -52,6 +52,7 @@ struct ArbRows {
 struct ArbSnapshot : ArbRows {
     std::vector<ARBLEG> legs;
     std::vector<std::vector<ARBORDERITEM>> items;  ///< of each leg
+    std::vector<std::vector<int>> filled;          ///< of each leg, what each of its items filled, by the last pass
     TRADESETBLOCK units;
 };
 
@@ -225,6 +226,10 @@ protected:
     /// What a leg read from its file sent before the read beyond the items it was read with: orders whose report died
     /// with the program, awaited until the account's orders of the day name them.
     int AwaitedSinceRead(std::size_t leg) const;
+    /// Whether an order item is of a day before the one its position was read back on: day orders end with their day,
+    /// so the broker holds it no more and the account's rows of the day never name it (a contract number of theirs
+    /// that it shares is another order's).
+    bool EndedWithItsDay(const ARBORDERITEM& item) const;
     /// The order step of a leg once one of its orders came to an end (filled, cancelled, refused, a chase given up, a
     /// send that did not go out): `ended` when none of its orders is out any more, else that of those that are, sent
     /// and awaiting their report or working at the broker, whose cancels and deals the leg follows on. The one rule of

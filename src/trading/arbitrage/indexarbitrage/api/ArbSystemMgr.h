@@ -46,6 +46,8 @@ std::optional<PositionFile> ReadPositionFile(const SaveDataFile& file);
 void RecomputeBases(std::vector<ARBDETAIL>& details, int today);
 /// Whether a file name is one of a position: the 14-digit id and ".arbsys".
 bool IsPositionFileName(std::string_view name);
+/// The id that a position file's name carries.
+std::int64_t IdOfPositionFile(std::string_view name);
 /// The running order of a position read from its file at `now` (yyyymmddhhmmss), its rows' bases recomputed for that
 /// day: it takes up the account's orders of the day that went out before then.
 std::unique_ptr<CArbitragyInfo> ReadBackOrder(PositionFile& position, std::int64_t now);
@@ -155,6 +157,8 @@ private:
     std::map<std::int64_t, std::unique_ptr<CArbitragyInfo>> m_all;
     Path m_folder;
     std::vector<Path> m_saved;  ///< found at start, until the worker reads them
+    /// The ids of the files found at start, read or not, readable or not: no position made since takes one of them.
+    std::set<std::int64_t> m_listed;
     int m_cycle = 0;
     Observer m_observers;                                  ///< which every order tells too
     std::optional<ACCTINFO> m_futAccount, m_stockAccount;  ///< the current accounts, as last seen on the window thread
