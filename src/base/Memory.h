@@ -3,6 +3,7 @@
 
 #include "base/Export.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,10 @@ namespace tt {
 /// Hands the free memory that the allocator holds back to the system, on a worker, after much has been freed at once:
 /// the allocator keeps what is freed for later, and would keep the most that the program ever needed.
 TT_API void ReturnFreeMemory();
+
+/// How often, from the end of a program's start (LargeHeapSteps), the free pages between the heaps' blocks go back to
+/// the system on that worker, without being asked: every 30 seconds, or as a test sets it.
+TT_API void ReturnFreePagesEvery(std::chrono::milliseconds period);
 
 /// Frees `held`, which nobody uses any more, on the same worker: a day's worth of small blocks takes longer to free
 /// than the window thread should wait.
@@ -31,7 +36,8 @@ TT_API bool IsFreeingLeftToTheEnd();
 /// it, by the allocator's usual step again. From then on only blocks of 4 MB and more are mapped on their own, and a
 /// heap gives its top back once 8 MB of it are free (and whenever ReturnFreeMemory trims): the blocks that a window
 /// makes afresh at each refresh come from the heaps' free room, so that the window thread seldom maps or unmaps
-/// memory, which takes the address space's lock for writing.
+/// memory, which takes the address space's lock for writing; the free pages between the blocks go back now and then
+/// (ReturnFreePagesEvery), and the free room at a heap's top stays.
 class TT_API LargeHeapSteps {
 public:
     LargeHeapSteps();

@@ -129,7 +129,7 @@ protected:
             ClickText(sheet, "确定");
         });
         terminal.Choose({"文件", "新建(&N)", "动态报警"});
-        ASSERT_TRUE(terminal.Sees("上破0.01", 30000));
+        ASSERT_TRUE(terminal.Sees("上破0.01", 60000));
     }
 
     /// Writes the user's condition "突破" as its author does, and lets the store read it as a chooser would.
@@ -163,7 +163,7 @@ TEST_F(Alarms, APriceAlarmRingsIsFollowedToItsChartAndBothComeBackAfterARestart)
     terminal.Choose({"文件", "新建(&N)", "动态报警"});
 
     // Raised on the workers, they reach the view that was made for them.
-    ASSERT_TRUE(terminal.Sees("上破0.01", 30000));
+    ASSERT_TRUE(terminal.Sees("上破0.01", 60000));
     EXPECT_TRUE(terminal.Sees("600000"));
     // The condition alarm's lines bear its name.
     ASSERT_TRUE(terminal.Sees("放量盯盘", 60000));

@@ -145,6 +145,9 @@ public:
     void SetStock(std::string_view code, std::string_view market);
     /// Takes a data notice; true when it was about that instrument.
     bool MatchStock(const quotes::AnswerNotice& notice);
+    /// Takes the notice that an instrument's day is in memory; true when this line, or one of its related lines,
+    /// waited for that instrument's.
+    bool TakeTodayStreams(const quotes::AnswerNotice& notice);
     /// Ends those requests.
     void CloseTeleChannels();
     /// Asks for the second instrument's past days that the line still lacks.

@@ -4,6 +4,7 @@
 #include "chartkernel/lines/LineState.h"
 #include "chartkernel/lines/SubSeries.h"
 #include "formula/api/Indicators.h"
+#include "frameworkapi/ui/Application.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
@@ -38,6 +39,13 @@ stock_hq FindQuote(std::string_view code, std::string_view market)
     return {.code = code, .market = market, .decimals = 3};
 }
 
+/// Whether two reads give bars of the same series, one only further on than the other.
+bool IsSameSeries(ComparedRead read, const ComparedRead& other)
+{
+    read.capacity = other.capacity;
+    return read == other;
+}
+
 const std::vector<analysisdata>& ReadBars(LineState& state)
 {
     ComparedInstrument& compared = state.compared;
@@ -62,6 +70,17 @@ const std::vector<analysisdata>& ReadBars(LineState& state)
                         .capacity = capacity};
     if (compared.readFor == wanted)
         return compared.read;
+    // Bars made from a day that lies on disk are read once the instrument's notice tells that it is in: the line shows
+    // what it showed meanwhile, and nothing of an instrument or kind of bars read before.
+    if (IsUiThread() && quotes::TodaysBarsOnDisk(compared.quote, packet.period.period, packet.atOnce)) {
+        if (!compared.holds || !IsSameSeries(*compared.holds, wanted)) {
+            compared.read.clear();
+            compared.days.clear();
+            compared.holds.reset();
+        }
+        compared.waitsForDay = true;
+        return compared.read;
+    }
     std::vector<analysisdata> bars(capacity);
     packet.quote = &compared.quote;
     packet.playedTicks = {};
@@ -74,7 +93,9 @@ const std::vector<analysisdata>& ReadBars(LineState& state)
     bars.resize(std::clamp(quotes::ReadKData(quotes::KDataRead::Whole, packet), 0, static_cast<int>(bars.size())));
     compared.days = std::move(packet.days);
     compared.read = std::move(bars);
+    compared.holds = wanted;
     compared.readFor = std::move(wanted);
+    compared.waitsForDay = false;
     return compared.read;
 }
 
@@ -268,6 +289,20 @@ bool CVQChartLine::MatchStock(const quotes::AnswerNotice& notice)
     if (matches && Pane())
         Pane()->InvalidateAll();
     return matches;
+}
+
+bool CVQChartLine::TakeTodayStreams(const quotes::AnswerNotice& notice)
+{
+    const InstrumentFeed& feed = m_state->feed;
+    ComparedInstrument& compared = m_state->compared;
+    bool waited = notice.code == feed.code && notice.market == feed.market && compared.waitsForDay;
+    if (waited) {
+        compared.waitsForDay = false;
+        MarkForRecalculation();
+    }
+    for (const auto& related : m_state->related)
+        waited |= related->TakeTodayStreams(notice);
+    return waited;
 }
 
 void CVQChartLine::CloseTeleChannels()

@@ -118,6 +118,8 @@ struct ComparedInstrument {
     /// change: a calculation of the chart, at each of its own ticks, reads nothing.
     std::vector<analysisdata> read;
     std::optional<ComparedRead> readFor;  ///< nothing until read, and after such a notice
+    std::optional<ComparedRead> holds;    ///< what `read` holds, also after a notice
+    bool waitsForDay = false;             ///< its day lay on disk at the last read, which was not made
 };
 
 /// Bars that are not the chart's, drawn on the scale of its main line.

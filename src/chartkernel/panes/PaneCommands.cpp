@@ -407,6 +407,17 @@ bool CVQWndChartLine::OnDataNotice(UINT notice, CommandValue argument)
         ResetLines(false);
         return true;
     }
+    if (notice == quotes::FEED_NOTICE_TODAY_STREAMS) {
+        // A compared instrument whose day lay on disk is drawn with it at once, not at the chart's next tick.
+        if (const auto* answer = quotes::AnswerNotice::From(argument)) {
+            bool waited = false;
+            for (const auto& line : m_lines)
+                waited |= line->TakeTodayStreams(*answer);
+            if (waited)
+                m_pChart->Reflash(PaneNumber());
+        }
+        return true;
+    }
     if (notice != quotes::FEED_NOTICE_PARTIAL && notice != quotes::FEED_NOTICE_DONE)
         return false;
     if (const auto* answer = quotes::AnswerNotice::From(argument)) {

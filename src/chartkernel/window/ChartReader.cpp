@@ -230,10 +230,15 @@ void ChartReader::Read(NewInstrument newInstrument)
     // The first read of a security waits for its files, which a busy disk can hold for most of a second; the chart
     // shows it without bars meanwhile, and then as if they had been read here.
     const bool whole = mode != ReadMode::NewTicks && mode != ReadMode::TradingDays && mode != ReadMode::ExRights;
-    const bool arrived = whole && m_answer && m_answer->key == CurrentKey();
+    const bool arrived = m_answer && m_answer->key == CurrentKey();
     const bool arrivedOther = arrived && m_answer->otherInstrument;
-    const bool sendsBehind =
-        whole && !arrived && newInstrument == NewInstrument::ReadBehind && IsNewInstrument() && !m_chart.m_bHistoryMode;
+    const bool onDisk = !arrived && WaitsForTodaysStream();
+    const bool sendsBehind = whole && !arrived && (newInstrument == NewInstrument::ReadBehind || onDisk) &&
+                             IsNewInstrument() && !m_chart.m_bHistoryMode;
+    if (onDisk && !sendsBehind) {
+        HoldUntilRead(mode);
+        return;
+    }
     if (arrived) {
         TakeAnswer(*std::exchange(m_answer, nullptr));
     } else if (sendsBehind) {
@@ -310,6 +315,21 @@ bool ChartReader::SendsPeriodBehind()
     m_chart.m_nLastStockKey = std::max(m_chart.m_pStockHQ->position, 0);
     m_nLastMinutes = UpdateStamp(*m_chart.m_pStockHQ);
     return true;
+}
+
+// Bars made from today's ticks, as those of ticks and seconds are, come from pages that a busy disk may hold.
+bool ChartReader::WaitsForTodaysStream() const
+{
+    return !m_chart.m_bHistoryMode && quotes::TodaysBarsOnDisk(*m_chart.m_pStockHQ, m_set.period, true);
+}
+
+// The read goes to the worker, which waits for the disk in its place: the chart shows what it showed until the answer
+// comes, and reads with it then, as at once.
+void ChartReader::HoldUntilRead(int mode)
+{
+    SendBehind(mode);
+    m_chart.m_nLastStockKey = std::max(m_chart.m_pStockHQ->position, 0);
+    m_nLastMinutes = UpdateStamp(*m_chart.m_pStockHQ);
 }
 
 void ChartReader::PrepareSettings()

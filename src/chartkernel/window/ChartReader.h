@@ -77,6 +77,8 @@ private:
     void AnnounceBars();
     bool DefersToAnswer();
     bool SendsPeriodBehind();
+    bool WaitsForTodaysStream() const;
+    void HoldUntilRead(int mode);
     void PrepareSettings();
     void PrepareTables();
     void PrepareCursor();

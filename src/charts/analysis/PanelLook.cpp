@@ -78,4 +78,49 @@ void StylePanelLines(CVQWndRealChart& chart)
     }
 }
 
+int CVQWnd_PanelChart::OnCreate()
+{
+    if (CVQWndRealChart::OnCreate() < 0)
+        return -1;
+    SetChartLineNumber(kPanelChartPanes);
+    m_fieldColors = PanelFieldColors();
+    if (!m_fieldColors.groups.empty())
+        SetSetInfo(&m_fieldColors, nullptr, nullptr);
+    ShowDataRect(true);
+    SetStockHQ(&m_quote);
+    return 0;
+}
+
+void CVQWnd_PanelChart::Show(const stock_hq& quote)
+{
+    m_quote = quote;
+    SetStockHQ(&m_quote);
+    StylePanelLines(*this);
+}
+
+void CVQWnd_PanelChart::OnResetAllLines(bool reload)
+{
+    CVQWndRealChart::OnResetAllLines(reload);
+    if (reload)
+        StylePanelLines(*this);
+}
+
+void CVQWnd_PanelChart::TellHolderOfDoubleClick() const
+{
+    if (CWnd* holder = GetParent())
+        holder->PostMessage(WM_LBUTTONDBLCLK, 0, 0);
+}
+
+void CVQWnd_PanelChart::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    TellHolderOfDoubleClick();
+    CVQWndRealChart::OnLButtonDblClk(flags, point);
+}
+
+bool CVQWnd_PanelChart::OnChartRect_LButtonDblClk(int pane, CWnd* source, UINT flags, CPoint point)
+{
+    TellHolderOfDoubleClick();
+    return CVQWndRealChart::OnChartRect_LButtonDblClk(pane, source, flags, point);
+}
+
 }  // namespace tt::charts

@@ -19,15 +19,6 @@ namespace {
 KDataCache cache;
 std::atomic<bool> released = false;
 
-/// The stream of today that the bars of a period are made from: the ticks for ticks and seconds, the trades for
-/// minutes. The service reads a minute map's at once itself.
-std::optional<StreamKind> TodayStreamOf(int period)
-{
-    if (period == Period::MinuteMap || IsDayBased(period))
-        return std::nullopt;
-    return period == Period::Tick || period >= Period::Second5 ? StreamKind::Ticks : StreamKind::Matches;
-}
-
 auto SeriesOf(const KDataRequest& r)
 {
     return std::tie(r.code, r.market, r.period, r.periodCount, r.readOption1, r.readParameter, r.readOption2, r.count,
@@ -162,10 +153,9 @@ KData read_KData(const KDataRequest& request)
     KDataCache::Key key{request, quote.tickCount};
     key.request.market = quote.market;
     key.request.count = CapacityFor(request.count);
-    if (const std::optional<StreamKind> stream = TodayStreamOf(request.period);
-        stream && found->listedToday && IsUiThread()) {
+    if (quotes::TodayStreamOfBars(request.period, false) && found->listedToday && IsUiThread()) {
         // Asking whether it is in memory has it read in where it is not.
-        if (quotes::TodayStreamOnDisk(quote.position, *stream, 0))
+        if (quotes::TodaysBarsOnDisk(quote, request.period, false))
             return heldBack.LastRead(key.request);
         KData data = ReadFromService(key.request, quote, found->listedToday);
         heldBack.Keep(key.request, data);

@@ -81,17 +81,27 @@ public:
     void SetVQBaseDataFieldDefine(std::vector<BaseDataFieldDefine> fields, std::vector<BaseDataGradeDefine> grades);
 
 protected:
-    /// Reads a market's summaries again: outside the engine's lock, which every reader of quotes waits for.
-    void LoadSummaries(std::string_view market);
+    /// Where a market's summaries are read to. Their pages are read again and again under the engine's lock, which
+    /// the window thread waits for, so they are the program's own: a mapped file's pages that the system has handed
+    /// back to a busy disk would come back one at a time. A start maps them, which spares it making and filling some
+    /// megabytes of new pages while the days come in, and has them read in once its first screen is drawn.
+    enum class SummaryPages { Own, Mapped };
+
+    /// Reads a market's summaries again: outside the engine's lock, which every reader of quotes waits for. Those
+    /// read into the program's own memory take the place of the same still mapped. True when what they say changed.
+    bool LoadSummaries(std::string_view market, SummaryPages pages = SummaryPages::Own);
+    /// Whether the market's current summaries lie where their file is mapped.
+    bool SummariesMapped(std::string_view market) const;
 
 private:
     /// A market's summaries as read, in memory that `holder` keeps.
     struct Summaries {
         std::shared_ptr<const void> holder;
         std::span<const BaseData_HZ> records;
+        SummaryPages pages = SummaryPages::Own;
     };
 
-    Summaries ReadSummaries(std::string_view market) const;
+    Summaries ReadSummaries(std::string_view market, SummaryPages pages) const;
 
     Path CompanyFile(std::string_view companyCode, std::string_view extension) const;
     Path SecurityFile(std::string_view code, std::string_view market, std::string_view extension) const;

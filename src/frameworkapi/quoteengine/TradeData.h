@@ -106,9 +106,10 @@ public:
     /// The same for several markets, whose days are read side by side. The markets that have no such day.
     /// `workersStarted` is called once every market's worker runs, before they are waited for. The days' streams are
     /// decoded after the rest, once ReadDayStreams() is called; a stream that is used before then waits for its
-    /// market's.
+    /// market's. So are the markets' summaries read into the program's own memory: until then they are mapped.
     std::vector<int> OpenMb1900RTFiles(std::span<const int> markets, const std::function<void()>& workersStarted = {});
-    /// Lets the saved days' streams be decoded beside the caller, without waiting for them.
+    /// Lets the saved days' streams be decoded, and their summaries read in, beside the caller, without waiting for
+    /// them.
     void ReadDayStreams();
     /// Begins an empty day, without a date, from the history code table, which may be empty too.
     void CreateMb1900RTFileFromCodeTable(int market);
@@ -398,6 +399,10 @@ private:
     /// Asks the trade reader for the security's minutes; under the trade minutes' mutex.
     void ReadTradesAhead(StockPosition position) const;
     void ReadTradesInBackground(std::stop_token stop) const;
+    std::vector<int> OpenDays(std::span<const int> markets, const std::function<void()>& workersStarted,
+                              SummaryPages pages);
+    /// Reads the summaries that are still mapped into the program's own memory, and gives them to their markets.
+    void ReadMappedSummariesIn(const std::stop_token& stop);
     /// Reads in the stream's pages from record `first` on, outside the engine's lock.
     void ReadStreamIn(StreamKind kind, StockPosition position, int first) const;
     /// Calls the listener, if there is one, without the trade minutes' mutex.

@@ -153,7 +153,7 @@ void CVQView_BaseView::TakeFigures(FiguresRead read)
     if (m_showsFund && !SameCategories(m_fundFigures.categories, m_treeCategories))
         RebuildSections();
     if (std::exchange(m_presentHeld, false))
-        PresentPage();
+        PresentPage(!std::exchange(m_heldForUser, false));
 }
 
 void FileRequestTracker::Ask(HWND window, FileKind kind, const std::string& stored, bool whole)
@@ -235,7 +235,7 @@ void CVQView_BaseView::TakeFileAnswer(CommandValue argument, bool found)
     ReadFigures();
     if (answered == FileKind::FundProfiles && m_showsFund)
         RequestFundFiles();
-    Present();
+    Present(true);
 }
 
 void CVQView_BaseView::RequestDayBars()

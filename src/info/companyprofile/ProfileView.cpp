@@ -485,7 +485,7 @@ FigureSource CVQView_BaseView::Source() const
     return source;
 }
 
-void CVQView_BaseView::Present()
+void CVQView_BaseView::Present(bool again)
 {
     FollowKinds();
     if (!m_revisiting)
@@ -493,22 +493,24 @@ void CVQView_BaseView::Present()
     // Shown once the figures read meanwhile have come; another security's page is not left under this one's title.
     if (m_figuresRead != 0) {
         m_presentHeld = true;
+        m_heldForUser = m_heldForUser || !again;
         if (m_pageSecurity.market != m_security.market || m_pageSecurity.code != m_security.code) {
             m_pageSecurity = {};
             Pane().ShowPage({});
         }
         return;
     }
-    PresentPage();
+    PresentPage(again);
 }
 
-void CVQView_BaseView::PresentPage()
+void CVQView_BaseView::PresentPage(bool again)
 {
+    const bool sameSecurity = m_pageSecurity.market == m_security.market && m_pageSecurity.code == m_security.code;
     m_pageSecurity = m_security;
     m_shownClasses = ClassesOfSecurity();
     UpdateTitleBar();
     m_presenter.ShowNote(m_section);
-    m_presenter.Present(m_section);
+    m_presenter.Present(m_section, again && sameSecurity);
 }
 
 void CVQView_BaseView::ConnectLists()

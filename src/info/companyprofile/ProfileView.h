@@ -191,9 +191,10 @@ private:
     void Request(FileKind kind, const std::string& stored, bool whole = false);
     /// The server's answer to a request of the view's: the files that it names are read again, and the page shown.
     void TakeFileAnswer(CommandValue argument, bool found);
-    /// Shows the section for the security: the view asks for what it shows, the presenter lays it out.
-    void Present();
-    void PresentPage();
+    /// Shows the section for the security: the view asks for what it shows, the presenter lays it out. `again` when a
+    /// file that came shows it anew, where the user's line in its list stays.
+    void Present(bool again = false);
+    void PresentPage(bool again = false);
     /// What the templates read: the quote, the summary and the report service's items.
     FigureSource Source() const;
     /// "刷新信息": asks for the shown section's files again, whenever they were last asked for.
@@ -252,6 +253,7 @@ private:
     std::optional<stock_hq> m_quote;
     std::uint64_t m_figuresRead = 0;  ///< the read of the figures whose answer is awaited; none when 0
     bool m_presentHeld = false;       ///< a section was to be shown while the figures were read
+    bool m_heldForUser = false;       ///< and the user asked for it, rather than a file that came
     ShownSecurity m_pageSecurity;     ///< the security whose page the pane shows
     bool m_fundFilesHeld = false;     ///< the shown fund's own files are asked for once its profile is read
     FileRequestTracker m_files;

@@ -82,8 +82,9 @@ void SectionPresenter::ShowNote(int section)
             : "");
 }
 
-void SectionPresenter::Present(int number)
+void SectionPresenter::Present(int number, bool again)
 {
+    m_again = again && number == m_section;
     m_section = number;
     m_texts.Prepare(number);
     if (number == SectionNo::HongKongPages) {
@@ -195,23 +196,23 @@ void SectionPresenter::PresentFundSummary()
     }
     m_page.ShowPageOverList(FundSummaryOfShownFund());
     CVQSeleList_SpecBB& list = m_page.SpecList();
+    const KeptLine kept = LineToKeep(list);
     list.FillPortfolio(dates.front(), kSharesPart);
     list.SetListTitle(Format("%s 股票持仓明细", DateText(dates.front())));
-    if (list.GetLineCount() > 0)
-        list.SetCursorLine(0, false);
+    PlaceCursor(list, {}, kept);
 }
 
 void SectionPresenter::PresentFundCompanies()
 {
     CVQSeleList_SpecBB& list = m_page.SpecList();
+    const KeptLine kept = LineToKeep(list);
     list.FillFundCompanies();
     list.SetListTitle(list.GetLineCount() > 0 ? std::string("基金公司列表")
                                               : std::string("基金公司列表：本栏目暂无资料"));
-    const FundCompanyRecord* first = list.GetItemData<FundCompanyRecord>(0);
-    m_page.ShowPageOverList(first ? FundCompanyPage(m_in.fundFigures, *first)
-                                  : EmptyPage(m_in.security, "基金公司列表", "本栏目暂无资料。"));
-    if (first)
-        list.SetCursorLine(0, false);
+    PlaceCursor(list, {}, kept);
+    const FundCompanyRecord* company = list.GetItemData<FundCompanyRecord>(std::max(list.GetCursorLine(), 0));
+    m_page.ShowPageOverList(company ? FundCompanyPage(m_in.fundFigures, *company)
+                                    : EmptyPage(m_in.security, "基金公司列表", "本栏目暂无资料。"));
 }
 
 const std::vector<FundProfileRecord>& SectionPresenter::KnownFundProfiles()
@@ -229,6 +230,7 @@ void SectionPresenter::PresentList()
 {
     CVQSeleList_SpecBB& list = m_page.SpecList();
     CVQSeleList_SpecBB& previous = m_page.PrevList();
+    const KeptLine kept = LineToKeep(list);
     const HolderList holders = ChosenHolderList(m_in.choices);
     list.holderList = previous.holderList = holders;
     const bool holdings = m_section == SectionNo::TopHolders || m_section == SectionNo::HoldingFunds;
@@ -307,8 +309,7 @@ void SectionPresenter::PresentList()
                                : !holdings                          ? std::string()
                                : m_section == SectionNo::TopHolders ? m_picks.holder
                                                                     : m_picks.historyFund;
-    if (!list.MoveCursorTo(chosen) && list.GetLineCount() > 0)
-        list.SetCursorLine(0, false);
+    PlaceCursor(list, chosen, kept);
     if (withPrevious)
         previous.SyncWithSibling();
     if (withHistory) {
@@ -316,6 +317,21 @@ void SectionPresenter::PresentList()
         if (chosen.empty())
             list.TellHistory();
     }
+}
+
+SectionPresenter::KeptLine SectionPresenter::LineToKeep(const CVQSeleList_SpecBB& list) const
+{
+    if (!m_again || !list.IsWindowVisible() || list.GetCursorLine() < 0)
+        return {};
+    return {list.LineKey(list.GetCursorLine()), list.GetCursorLine()};
+}
+
+void SectionPresenter::PlaceCursor(CVQSeleList_SpecBB& list, std::string_view chosen, const KeptLine& kept)
+{
+    if (list.MoveCursorTo(chosen) || list.MoveCursorTo(kept.key) || list.GetLineCount() == 0)
+        return;
+    // A line known by its key that the file no longer has leaves the cursor where it was.
+    list.SetCursorLine(kept.line >= 0 && kept.line < list.GetLineCount() ? kept.line : 0, false);
 }
 
 std::string SectionPresenter::SectionPage() const

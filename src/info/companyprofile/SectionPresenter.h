@@ -54,8 +54,9 @@ public:
     /// The texts tell where the user's own sources are set, the holders what their lists may lack; other sections
     /// carry the disclaimer.
     void ShowNote(int section);
-    /// Shows a section: a page, a list, a table, the texts, an information list or the Hong Kong pages.
-    void Present(int section);
+    /// Shows a section: a page, a list, a table, the texts, an information list or the Hong Kong pages. `again` when a
+    /// file that came shows the same section of the same security anew: its list keeps the user's line.
+    void Present(int section, bool again = false);
     /// Shows a tabular section in its list, with the report before and the history under it as the title bar asks.
     void PresentList();
     /// The page's text, or the title of the table.
@@ -95,10 +96,21 @@ private:
     /// The lines of a cross-section table over the securities of the shown one's kind.
     std::vector<ReportLine> CrossSectionLines(const std::vector<ReportColumn>& columns) const;
 
+    /// The line that the list shows again after a file came; by its key where its lines have one, else by its place.
+    struct KeptLine {
+        std::string key;
+        int line = -1;
+    };
+    /// The list's line to keep, when the section is shown again; none otherwise.
+    KeptLine LineToKeep(const CVQSeleList_SpecBB& list) const;
+    /// Puts the list's cursor on the chosen line, else on the kept one, else on the first.
+    static void PlaceCursor(CVQSeleList_SpecBB& list, std::string_view chosen, const KeptLine& kept);
+
     PresenterSources m_in;
     PagePane m_page;
     CVQWnd_Status m_status;
-    int m_section = 0;  ///< the one last presented
+    int m_section = 0;     ///< the one last presented
+    bool m_again = false;  ///< whether it is presented again, after a file came
     PagePicks m_picks;
     std::vector<FundProfileRecord> m_historyProfiles;  ///< read for the title of a fund's history
     std::vector<FundCategoryRecord> m_reportNames;     ///< of the funds' reports, read for a stock's funds

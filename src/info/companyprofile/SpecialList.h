@@ -127,6 +127,8 @@ public:
     void SyncWithSibling();
     /// Moves the cursor, without telling, to the first line of the holder's name or the fund's code; false when none.
     bool MoveCursorTo(std::string_view key);
+    /// The text by which the sibling's line and this one's are matched, and the cursor moved to; empty for none.
+    std::string LineKey(int line) const;
     /// The title, the columns, the lines and the totals as the user reads them, a tab between cells.
     std::string ShownText();
     /// Whether this is the list of the report before.
@@ -206,8 +208,6 @@ private:
     /// Shows the rows of a fund's kind.
     template <class Row>
     int Fill(std::vector<Row> rows);
-    /// The text by which the sibling's line and this one's are matched; empty for none.
-    std::string LineKey(int line) const;
     /// Tells the history list and the sibling of the new cursor line.
     void FollowCursor(int line);
     /// A sum of the strip under its column's title.

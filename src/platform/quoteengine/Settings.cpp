@@ -186,7 +186,8 @@ CVQTradeData::CVQTradeData(const Path& root, std::unique_ptr<State> state)
 CVQTradeData::~CVQTradeData()
 {
     StopMyDynIndexThread();
-    // It reads with the engine's own calls.
+    // They read with the engine's own calls.
+    m_state->summaryReader = {};
     m_state->tradeReader = {};
 }
 

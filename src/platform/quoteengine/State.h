@@ -322,6 +322,8 @@ struct State {
     /// Last, so that they stop before the rest goes.
     std::jthread indexThread;
     std::jthread tradeReader;
+    /// Reads in the summaries that a start left mapped; see ReadDayStreams().
+    std::jthread summaryReader;
 
     /// Lets go of the lock, which the caller holds once, while others wait for it (for 2 ms at most, and for one turn
     /// of the processor at least), and takes it again. The lock is not handed over as it is let go: a waiter takes a

@@ -247,6 +247,39 @@ TEST_F(Lines, AComparedInstrumentIsReadOnceUntilItsNoticeOfAChange)
     EXPECT_EQ(market->reads, reads + 2) << "bars of another kind";
 }
 
+TEST_F(Lines, AComparedInstrumentsDayThatLiesOnDiskIsReadOnceItIsInAndItsLastReadShownMeanwhile)
+{
+    // Minute bars are made from the day's trades, and ticks from its ticks.
+    for (const int period : {Period::Minute5, Period::Tick}) {
+        chart.m_KChartParamSet.period = static_cast<std::int16_t>(period);
+        const auto line = Line(K::PriceComparison);
+        line->SetLineName("SH000001");
+        Calculate(*line);
+        const int reads = market->reads;
+        const double shown = line->Results().series[0].values[kBars - 1];
+        quotes::AnswerNotice notice{.code = "000001", .market = "SH", .period = -1};
+
+        market->streamsOnDisk = true;
+        market->bars.back().close += 1;
+        line->MatchStock(notice);
+        Calculate(*line);
+        EXPECT_EQ(market->reads, reads) << period << ": the day read on the window thread";
+        EXPECT_EQ(line->Results().series[0].values[kBars - 1], shown);
+        // Nothing of the index under another instrument's name.
+        line->SetLineName("SZ000001");
+        Calculate(*line);
+        EXPECT_EQ(line->Results().outputLineCount, 0);
+        line->SetLineName("SH000001");
+
+        // The index's notice once its day is in.
+        market->streamsOnDisk = false;
+        line->MatchStock(notice);
+        Calculate(*line);
+        EXPECT_EQ(market->reads, reads + 1);
+        EXPECT_EQ(line->Results().series[0].values[kBars - 1], market->bars.back().close);
+    }
+}
+
 TEST_F(Lines, AComparedInstrumentFollowsItsTicksOnlyOnATickChart)
 {
     for (const auto& [period, request] : {std::pair(Period::Tick, quotes::DATA_REQ_TODAY_TICKS),

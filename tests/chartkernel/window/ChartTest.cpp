@@ -21,6 +21,7 @@
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Requests.h"
 #include "support/chart/ChartInView.h"
+#include "support/chart/HeldDisk.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -252,6 +253,64 @@ TEST_F(Chart, AnotherPeriodIsReadBehindTheWindowAndPlacedAtTheCursorsDateAsIfRea
     EXPECT_EQ(readsHere, 0);
     EXPECT_EQ(readsBehind, 4);
     EXPECT_EQ(placed(), asRead) << "the week's answer is not shown";
+}
+
+TEST_F(Chart, BarsOfTodaysTicksThatLieOnDiskAreReadBehindTheWindowWhichShowsTheBarsItShowed)
+{
+    const auto lastBar = [&] {
+        const VQPRICE_KCHARTCTRL& bars = chart->m_KChartCtrl;
+        return std::pair(bars.count, bars.Bar(bars.count - 1).date);
+    };
+    // A minute chart reads today's minutes at once, from what is at hand, and a day's bar is the quote's.
+    for (const auto& [period, behind] : {std::pair(Period::Tick, true), std::pair(Period::Second5, true),
+                                         std::pair(Period::Minute5, false), std::pair(Period::Day, false)}) {
+        SCOPED_TRACE(GetPeriodName(period));
+        chart->ChangePeriod(period);
+        AwaitBars(*chart);
+        const auto shown = lastBar();
+        test::HeldDisk disk(*market);
+        disk.Hold(true);
+        market->streamsOnDisk = true;
+        market->AddBar();
+        StepTimers(500);
+        if (!behind) {
+            EXPECT_EQ(disk.HereAndBehind(), std::pair(1, 0));
+            EXPECT_EQ(lastBar(), std::pair(shown.first + 1, market->bars.back().date));
+            market->streamsOnDisk = false;
+            continue;
+        }
+        ASSERT_EQ(disk.HereAndBehind().first, 0) << "today's ticks read on the window thread";
+        EXPECT_EQ(lastBar(), shown);
+        // The next ticks wait for the read that is out.
+        market->AddBar();
+        StepTimers(500);
+        EXPECT_EQ(disk.HereAndBehind(), std::pair(0, 1));
+        EXPECT_EQ(lastBar(), shown);
+        EXPECT_TRUE(chart->IsReadingBehind());
+
+        market->streamsOnDisk = false;
+        disk.Hold(false);
+        AwaitBars(*chart);
+        EXPECT_EQ(lastBar(), std::pair(shown.first + 2, market->bars.back().date));
+    }
+
+    // Another security read here, as a chart that follows another does: none of the bank's bars under its name.
+    chart->ChangePeriod(Period::Tick);
+    AwaitBars(*chart);
+    test::HeldDisk disk(*market);
+    disk.Hold(true);
+    market->streamsOnDisk = true;
+    chart->m_bSuspendTimer = true;
+    chart->SetKChartStockCode(market->Quote("SH"));
+    chart->ReadKData();
+    EXPECT_EQ(disk.HereAndBehind().first, 0);
+    EXPECT_EQ(chart->m_KChartCtrl.count, 0);
+    chart->m_bSuspendTimer = false;
+    market->streamsOnDisk = false;
+    disk.Hold(false);
+    AwaitBars(*chart);
+    EXPECT_EQ(chart->m_KChartCtrl.count, std::ssize(market->bars));
+    EXPECT_EQ(chart->m_KChartCtrl.market, "SH");
 }
 
 TEST_F(Chart, HistoryThatArrivesLaterIsShownFromItsEnd)
@@ -643,6 +702,31 @@ TEST_F(Chart, AComparedCodeIsSetOnlyOnAnExistingPaneAndCutToItsField)
         EXPECT_EQ(chart->SetVQData("SetZBCode_Ext", text.c_str(), pane).Int(), result);
         EXPECT_EQ(code(), stored);
     }
+}
+
+TEST_F(Chart, AComparedInstrumentWhoseDayLayOnDiskIsReadAtTheNoticeThatItIsIn)
+{
+    int indexReads = 0;
+    market->onRead = [&](Mb1900KDataPacket& packet) { indexReads += packet.quote->market == "SH"; };
+    chart->ChangePeriod(Period::Minute5);
+    AwaitBars(*chart);
+    CVQWndChartLine& pane = *chart->Pane(2);
+    pane.ChangeMainLine({IndicatorKey::PriceComparison});
+    ASSERT_EQ(chart->SetVQData("SetZBCode_Ext", "SH000001", 2).Int(), 1);
+    StepTimers(500);
+    ASSERT_GT(indexReads, 0);
+
+    // The chart's next tick while the index's day lies on disk, and the index's notice once it is in.
+    const int reads = indexReads;
+    market->streamsOnDisk = true;
+    market->AddBar();
+    StepTimers(500);
+    EXPECT_EQ(indexReads, reads) << "the index's day read on the window thread";
+    market->streamsOnDisk = false;
+    const quotes::AnswerNotice index{.code = "000001", .market = "SH", .period = -1};
+    pane.OnVQProcessor(quotes::FEED_NOTICE_TODAY_STREAMS, &index);
+    market->onRead = {};
+    EXPECT_EQ(indexReads, reads + 1);
 }
 
 TEST_F(Chart, OverlaysToggleAndASixthIsRefused)

@@ -289,8 +289,9 @@ TEST_F(InfoSectionWalk, AFundListsItsOwnDocumentsAndTheCursorOfEveryFundsTablesC
         view.ShowSection(SectionNo::FundTableValues);
         return list.GetLineCount() > 1;
     }));
+    // The first line chosen as the user does: a file that comes meanwhile keeps the cursor on the fund that it chose.
     list.SetFocus();
-    list.SetCursorLine(0, false);
+    list.SetCursorLine(0);
     Press(VK_DOWN);
     const FundRowRecord* row = list.GetItemData<FundRowRecord>(list.GetCursorLine());
     ASSERT_TRUE(row);

@@ -38,6 +38,7 @@
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
+#include "quotes/hub/api/Requests.h"
 #include "support/saves/WaitingFile.h"
 #include "support/terminal/LiveTerminal.h"
 
@@ -1001,7 +1002,9 @@ TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
     CVQView_BaseView& view = *Profile();
     CVQSeleList_SpecBB& list = view.Pane().SpecList();
     ASSERT_TRUE(WaitUntil([&] { return view.Fund().profile && !view.Fund().values.empty(); }));
+    // A file that came meanwhile holds the section until the figures read again are in.
     view.ShowSection(SectionNo::FundValues);
+    AwaitPage();
     ASSERT_EQ(list.ReportKind(), SectionNo::FundValues);
     // The figures of the fund's own file, worked out by hand: the newest report first, its unit value the net value
     // over the shares, its change against the report before in per cent.
@@ -1034,12 +1037,14 @@ TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
     ChooseMenu("年  报");
     Press(VK_SPACE);
     EXPECT_EQ(view.Choices().reportPeriod, 1);
+    AwaitPage();
     const auto annual =
         std::ranges::count_if(values, [](const FundValueRecord& each) { return each.date / 100 % 100 == 12; });
     EXPECT_EQ(list.GetLineCount(), annual);
     for (int line = 0; line < list.GetLineCount(); ++line)
         EXPECT_EQ(list.GetItemData<FundRowRecord>(line)->date / 100 % 100, 12);
     view.OnVQProcessor(TitleCmd::FirstPeriod, {});
+    AwaitPage();
     ASSERT_EQ(list.GetLineCount(), std::ssize(values));
     // The diagram's bars count from the oldest report: its second is the second line from the end.
     list.OnVQProcessor(SpecListCmd::CursorFromEnd, 1);
@@ -1068,6 +1073,7 @@ TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
     EXPECT_EQ(target.dropped.code.view(), "500001");
     target.DestroyWindow();
     view.ShowSection(SectionNo::FundInvestment);
+    AwaitPage();
     EXPECT_EQ(list.ReportKind(), SectionNo::FundInvestment);
     EXPECT_EQ(CellOf(list, 0, "股票投资比例"),
               Format("%.3f%%", static_cast<float>(newest.stockValue * 100 / newest.netValue)));
@@ -1124,6 +1130,43 @@ TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
     EXPECT_TRUE(view.IsWindowVisible());
     Press(VK_ESCAPE);
     EXPECT_FALSE(view.IsWindowVisible());
+}
+
+TEST_F(ProfileWalk, AFileThatComesShowsTheListAgainWithTheUsersLine)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("500001", "SH").has_value(); }));
+    OpenProfile(SectionNo::FundValues, "SH", "500001");
+    ASSERT_TRUE(Profile());
+    CVQView_BaseView& view = *Profile();
+    CVQSeleList_SpecBB& list = view.Pane().SpecList();
+    ASSERT_TRUE(WaitUntil([&] { return view.Fund().profile && view.Fund().values.size() > 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return view.Fund().companies.size() > 1; }));
+    // A file comes as the notice of the server's answer does, and is read behind the window.
+    const auto fileComes = [&] {
+        view.OnVQProcessor(quotes::FEED_NOTICE_DONE, {});
+        AwaitPage();
+    };
+    // The net values have no key: the line stays at its place.
+    view.ShowSection(SectionNo::FundValues);
+    AwaitPage();
+    list.SetFocus();
+    list.SetCursorLine(2);
+    fileComes();
+    EXPECT_EQ(list.GetCursorLine(), 2);
+    EXPECT_TRUE(list.HasFocus());
+    // The companies' page stays the one of the user's line.
+    view.ShowSection(SectionNo::FundCompanies);
+    AwaitPage();
+    list.SetCursorLine(1);
+    const std::string second(list.GetItemData<FundCompanyRecord>(1)->name.view());
+    ASSERT_NE(view.Pane().View().GetShownText().find(second), std::string::npos);
+    fileComes();
+    EXPECT_EQ(list.GetCursorLine(), 1);
+    EXPECT_NE(view.Pane().View().GetShownText().find(second), std::string::npos);
+    // The user's own choice of the section starts at its first line.
+    view.ShowSection(SectionNo::FundCompanies);
+    AwaitPage();
+    EXPECT_EQ(list.GetCursorLine(), 0);
 }
 
 TEST_F(ProfileWalk, AHongKongCompanyShowsItsPagesOfTheSiteInEachLanguage)
@@ -1870,8 +1913,10 @@ TEST_F(ProfileWalk, EachKindKeepsTheWidthsThatTheUserGaveItsColumnsOverOtherKind
     const int dragged = list.GetItemRect(-1, nameColumn).Width();
     ASSERT_GT(dragged, before + 30);
     view.ShowSection(SectionNo::Dividends);
+    AwaitPage();
     ASSERT_EQ(list.ReportKind(), SpecKind::Distributions);
     view.ShowSection(SectionNo::TopHolders);
+    AwaitPage();
     list.CalcRect();
     EXPECT_EQ(list.GetItemRect(-1, list.GetListColumnOfHead(1)).Width(), dragged);
     terminal.Restart();

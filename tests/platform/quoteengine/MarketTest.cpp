@@ -12,7 +12,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <future>
+#include <thread>
 
 namespace tt {
 namespace {
@@ -92,22 +95,43 @@ void HandBackToTheDisk(ByteView range, const Path& file)
     close(fd);
 }
 
-// A quote list reads the summaries of a whole market under the engine's lock, on the window thread: none of their
-// pages may have to come back from the disk there, however long ago they were loaded.
-TEST(Summaries, AreReadWithoutWaitingForTheDisk)
+/// Two thousand summaries of Shenzhen, each with its number as the circulating shares: some megabytes, so that the
+/// file is mapped where it is read.
+void WriteSummaries(CVQTradeData& engine)
 {
-    Exchange engine;
     std::vector<BaseData_HZ> written(2000);
     for (int i = 0; i < std::ssize(written); ++i) {
         written[i].code = Format("%06d", i);
         written[i].item(Field::CirculatingShares) = i;
     }
     ASSERT_TRUE(engine.WriteBaseData("SZ", std::span<const BaseData_HZ>(written)));
-    engine.ReadBaseData(Market::SZ);
+}
+
+Path SummaryFile()
+{
+    return DataRoot() / "terminal" / "basedata" / BaseDataStore::SummaryFileName("SZ");
+}
+
+/// Whether the bytes lie in a mapping of the file.
+bool LieInFile(const void* bytes, const Path& file)
+{
+    std::ifstream maps("/proc/self/maps");
+    const auto address = reinterpret_cast<std::uintptr_t>(bytes);
+    for (std::string line; std::getline(maps, line);) {
+        std::uintptr_t from = 0;
+        std::uintptr_t to = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx", &from, &to) == 2 && address >= from && address < to)
+            return line.ends_with(" " + file.string());
+    }
+    return false;
+}
+
+/// Hands the summaries' pages back to the disk, then reads them all: none may have to come back from it.
+void ExpectReadWithoutTheDisk(const CVQTradeData& engine)
+{
     const std::span<const BaseData_HZ> summaries = engine.GetBaseDataBuffer("SZ");
-    ASSERT_EQ(summaries.size(), written.size());
-    HandBackToTheDisk(BytesOfAll(summaries),
-                      DataRoot() / "terminal" / "basedata" / BaseDataStore::SummaryFileName("SZ"));
+    ASSERT_EQ(summaries.size(), 2000);
+    HandBackToTheDisk(BytesOfAll(summaries), SummaryFile());
 
     const long faultsBefore = MajorFaultsOfThisThread();
     double shares = 0;
@@ -116,6 +140,51 @@ TEST(Summaries, AreReadWithoutWaitingForTheDisk)
     EXPECT_EQ(MajorFaultsOfThisThread() - faultsBefore, 0);
     EXPECT_EQ(shares, 1999.0 * 2000 / 2);
     EXPECT_EQ(engine.GetBaseData_HZ("001234", "SZ")->code, "001234");
+}
+
+// A quote list reads the summaries of a whole market under the engine's lock, on the window thread: none of their
+// pages may have to come back from the disk there, however long ago they were loaded.
+TEST(Summaries, AreReadWithoutWaitingForTheDisk)
+{
+    Exchange engine;
+    WriteSummaries(engine);
+    engine.ReadBaseData(Market::SZ);
+    ExpectReadWithoutTheDisk(engine);
+}
+
+// A start takes in the days side by side with their summaries where the file lies, and reads those into memory of
+// its own once the days' streams are read, while the securities keep their figures and the day stays unchanged.
+TEST(Summaries, OfTheDaysOpenedSideBySideAreReadInOnceTheirStreamsAre)
+{
+    {
+        Exchange written;
+        WriteSummaries(written);
+        ASSERT_TRUE(written.WriteHQDataToFile(Market::SZ));
+    }
+    CVQTradeData engine(DataRoot() / "terminal");
+    const int markets[] = {Market::SZ};
+    ASSERT_THAT(engine.OpenMb1900RTFiles(markets), IsEmpty());
+    const auto quoteOf = [&](std::string_view code) {
+        stock_hq quote;
+        EXPECT_NE(engine.GetVQStockDynData(quote, engine.SearchStockCode(code, "")), kNoPosition);
+        return quote;
+    };
+    EXPECT_TRUE(LieInFile(engine.GetBaseDataBuffer("SZ").data(), SummaryFile()));
+    EXPECT_EQ(quoteOf("000001").finance, engine.GetBaseData_HZ("000001", "SZ"));
+
+    engine.ReadDayStreams();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (LieInFile(engine.GetBaseDataBuffer("SZ").data(), SummaryFile()) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(LieInFile(engine.GetBaseDataBuffer("SZ").data(), SummaryFile()));
+    // Given to the securities under the engine's lock, after the store has them.
+    const auto given = [&] { return quoteOf("000001").finance == engine.GetBaseData_HZ("000001", "SZ"); };
+    while (!given() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(given());
+    EXPECT_EQ(engine.GetDynRecord(engine.SearchStockCode("000001", ""))->circulatingShares, 1);
+    EXPECT_FALSE(engine.HasDynDataInTerminalBuffer(Market::SZ));
+    ExpectReadWithoutTheDisk(engine);
 }
 
 TEST(CodeRules, GiveTypesUnlessTheFeedDoes)

@@ -606,6 +606,80 @@ TEST_F(Position, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
         << "sent, and found nowhere: not an order that did nothing";
 }
 
+/// What the account shows on the morning after a day whose order of 100 the position bought part of and left working:
+/// nothing of its own, or today's order of the position that the broker gave yesterday's contract number again, with
+/// what it filled and still works.
+struct NextMorning {
+    std::string name;
+    int dealtYesterday;
+    bool numberGivenAgain;
+    int opened;  ///< what the leg has bought
+    int onOrder;
+    bool busy;
+};
+
+class ReadBackNextDay : public Position, public ::testing::WithParamInterface<NextMorning> {};
+
+TEST_P(ReadBackNextDay, TheOrdersOfTheDayBeforeHaveEndedAndTheLegIsFreeWithWhatTheyFilled)
+{
+    const NextMorning& morning = GetParam();
+    Clock::Freeze({20260302, 100000});
+    {
+        TLInterface position(head, std::string(kFolder), Services());
+        ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
+        Filed(position);
+        tagAns_Fun1025 working;
+        working.szCode = "600000";
+        working.szContractNo = "C1";
+        working.cBsType = SIDE_BUY;
+        working.nOrderQty = 100;
+        working.nDealQty = morning.dealtYesterday;
+        BrokerAnswers answers{.reports = {Report("600000", "000", "C1")}, .cancellable = {working}};
+        if (morning.dealtYesterday > 0)
+            answers.deals = {Deal("600000", "C1", CATEGORY_NORMAL, morning.dealtYesterday)};
+        position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+        ASSERT_EQ(+position.Legs()[0].row.orderState, LEG_ACCEPTED);
+    }
+    Clock::Freeze({20260303, 93500});
+    const auto stored = TLInterface::ReadHead(std::string(kFolder));
+    ASSERT_TRUE(stored);
+    TLInterface restored(*stored, std::string(kFolder), Services());
+    ASSERT_TRUE(restored.Load());
+    BrokerAnswers answers;
+    if (morning.numberGivenAgain) {
+        answers.orders = {test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                          .contract = "C1",
+                                                          .group = "001120",
+                                                          .side = SIDE_BUY,
+                                                          .quantity = 100,
+                                                          .date = 20260303,
+                                                          .time = 93000})};
+        tagAns_Fun1027 deal = Deal("600000", "C1", CATEGORY_NORMAL, 30);
+        deal.nDealDate = 20260303;
+        answers.deals = {deal};
+        tagAns_Fun1025 working;
+        working.szCode = "600000";
+        working.szContractNo = "C1";
+        working.cBsType = SIDE_BUY;
+        working.nOrderQty = 100;
+        working.nDealQty = 30;
+        answers.cancellable = {working};
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    Clock::Reset();
+    const STRATEGYTLLEG leg = restored.Legs()[0].row;
+    EXPECT_EQ(+leg.openedQty, morning.opened) << "yesterday's fills, and today's order's own";
+    EXPECT_EQ(+leg.onOrderQty, morning.onOrder);
+    EXPECT_EQ(restored.IsLegBusy("600000"), morning.busy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Position, ReadBackNextDay,
+                         ::testing::Values(NextMorning{"PartlyFilled", 40, false, 40, 40, false},
+                                           NextMorning{"NothingFilled", 0, false, 0, 0, false},
+                                           NextMorning{"NothingFilledAndItsNumberGivenAgain", 0, true, 30, 100, false}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(Position, ALegWhoseNextOrderTheProgramEndedBeforeItWentIsFreeAfterARestart)
 {
     const Path folder = DataPath(kFolder);

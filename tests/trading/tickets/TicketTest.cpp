@@ -174,6 +174,49 @@ TEST_F(TradingTestFixture, TheCheckAllBoxTicksEveryLineAndShowsItUntilCleared)
     EXPECT_EQ(list.GetCheckedRecords(), every) << "the cleared box ticks them all again";
 }
 
+/// A list of working orders whose rows may go while `deletable` says so.
+class DeletableList : public CVQList_Base {
+public:
+    DeletableList()
+    {
+        SetHeadDef(std::vector<ListColumn<tagAns_Fun1025>>{{"合同号", 72, &tagAns_Fun1025::szContractNo}});
+    }
+
+    bool deletable = true;
+    int removed = 0;
+
+private:
+    void OnRButtonUp(UINT flags, CPoint point) override
+    {
+        CVQList_Base::OnRButtonUp(flags, point);
+        OfferDeletion(*this, point, deletable, [this] { ++removed; });
+    }
+    void LayOutBands(CDC& dc, CRect& area) override { BottomBar(dc, area); }
+};
+
+TEST_F(TradingTestFixture, ARightClickOffersDeletionOnlyOverTheRowsOfAListWhoseRowMayGo)
+{
+    DeletableList list;
+    list.Create({}, &Host(), 1, {0, 0, 400, 200});
+    list.SetListData(std::vector<tagAns_Fun1025>(3));
+    list.Show();
+    Pump();
+    const CPoint row = list.GetListRect().CenterPoint(), bar{200, 190};
+    ASSERT_TRUE(list.GetListRect().PtInRect(row));
+    ASSERT_FALSE(list.GetListRect().PtInRect(bar));
+
+    ChooseMenu("删除");
+    RightClick(list, row);
+    EXPECT_EQ(list.removed, 1);
+    TryMenu("删除");
+    RightClick(list, bar);
+    EXPECT_EQ(list.removed, 1) << "the bottom bar offers nothing";
+    list.deletable = false;
+    TryMenu("删除");
+    RightClick(list, row);
+    EXPECT_EQ(list.removed, 1) << "a row that may not go";
+}
+
 TEST(TenThousandYuan, RoundsToHundredthsAndShowsNoughtWithoutASign)
 {
     const std::pair<double, std::string_view> cases[] = {

@@ -110,6 +110,8 @@ private:
     /// A read on the worker, with its own copy of the quote and its own table.
     struct Answer {
         std::uint64_t number = 0;
+        /// A read of the newest bars, placed as one made at once.
+        bool keepView = false;
         stock_hq quote;
         std::vector<analysisdata> bars;
         Mb1900KDataPacket packet;
@@ -125,8 +127,9 @@ private:
 
     LoadKey CurrentKey() const;
     void LoadKData(bool keepView);
-    void SendBehind();
+    void SendBehind(bool keepShown);
     void TakeAnswer(Answer& answer);
+    void PlaceRead(int countBefore, bool keepView);
     void RequestData(quotes::KDataRequestMode mode);
     void ReleaseDataRequests();
     void OnAnswer(const quotes::AnswerNotice* notice);

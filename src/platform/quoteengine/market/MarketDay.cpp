@@ -326,7 +326,7 @@ void MarketData::GiveSavedStreams(int index)
 bool CVQTradeData::OpenMb1900RTFile(int number)
 {
     const auto lock = Lock();
-    const bool opened = OpenMb1900RTFiles(std::span(&number, 1)).empty();
+    const bool opened = OpenDays(std::span(&number, 1), {}, SummaryPages::Own).empty();
     // Opened on its own, a market's streams are decoded beside the caller at once.
     if (opened && m_state->markets[number].savedStreams)
         m_state->markets[number].savedStreams->Decode();
@@ -335,15 +335,45 @@ bool CVQTradeData::OpenMb1900RTFile(int number)
 
 void CVQTradeData::ReadDayStreams()
 {
-    const auto lock = Lock();
-    for (MarketData& market : m_state->markets) {
-        if (market.savedStreams)
-            market.savedStreams->Decode();
+    {
+        const auto lock = Lock();
+        for (MarketData& market : m_state->markets) {
+            if (market.savedStreams)
+                market.savedStreams->Decode();
+        }
+    }
+    // Outside the lock, which a reader still at work would wait for while it is stopped.
+    m_state->summaryReader = std::jthread([this](const std::stop_token& stop) { ReadMappedSummariesIn(stop); });
+}
+
+void CVQTradeData::ReadMappedSummariesIn(const std::stop_token& stop)
+{
+    for (int number = 0; number < kMarketCount && !stop.stop_requested(); ++number) {
+        // Copied under the lock: the settings that name it may be read again meanwhile.
+        const std::string flag = [&] {
+            const auto lock = Lock();
+            return std::string(GetExchangeFileFlag(number));
+        }();
+        if (!SummariesMapped(flag))
+            continue;
+        const bool changed = LoadSummaries(flag);
+        const auto lock = Lock();
+        MarketData& market = m_state->markets[number];
+        // The same summaries where they now lie change nothing of the day.
+        const bool dayChanged = market.changed;
+        AttachSummaries(market, *this);
+        market.changed = dayChanged || changed;
     }
 }
 
 std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets,
                                                  const std::function<void()>& workersStarted)
+{
+    return OpenDays(markets, workersStarted, SummaryPages::Mapped);
+}
+
+std::vector<int> CVQTradeData::OpenDays(std::span<const int> markets, const std::function<void()>& workersStarted,
+                                        SummaryPages pages)
 {
     const auto lock = Lock();
     struct Opening {
@@ -386,7 +416,7 @@ std::vector<int> CVQTradeData::OpenMb1900RTFiles(std::span<const int> markets,
         workersStarted();
     // The summaries are the engine's, not a market's: the workers only read them, once they are loaded.
     for (Opening& each : opening) {
-        LoadSummaries(GetExchangeFileFlag(each.number));
+        LoadSummaries(GetExchangeFileFlag(each.number), pages);
         each.summariesLoaded.set_value();
     }
     for (Opening& each : opening) {

@@ -68,29 +68,36 @@ Path BaseDataStore::SecurityFile(std::string_view code, std::string_view market,
     return m_folder / FileNameOf(market) / Format("%s.%s", FileNameOf(code), extension);
 }
 
-BaseDataStore::Summaries BaseDataStore::ReadSummaries(std::string_view market) const
+BaseDataStore::Summaries BaseDataStore::ReadSummaries(std::string_view market, SummaryPages pages) const
 {
-    // Read into memory of the program's own: a quote list reads a whole market's summaries under the engine's lock,
-    // and the pages of a mapped file that the system has handed back to a busy disk would be read in there one at a
-    // time. A mapped file's pages count as the program's as well while they are in, so this takes little more.
-    auto summaries = std::make_shared<const std::vector<BaseData_HZ>>([&] {
-        auto records = ReadRecordFile<BaseData_HZ>(FileIn(m_folder, SummaryFileName(market)));
-        // They are stored in order, and a record is large to move.
-        const auto code = [](const BaseData_HZ& summary) { return summary.code.view(); };
-        if (!std::ranges::is_sorted(records, {}, code))
-            std::ranges::sort(records, {}, code);
-        return records;
-    }());
-    return {summaries, *summaries};
+    auto [holder, records] = MapRecordFile<BaseData_HZ>(FileIn(m_folder, SummaryFileName(market)));
+    // They are stored in order, and a record is large to move.
+    const auto code = [](const BaseData_HZ& summary) { return summary.code.view(); };
+    if (pages == SummaryPages::Mapped && std::ranges::is_sorted(records, {}, code))
+        return {std::move(holder), records, SummaryPages::Mapped};
+    auto owned = std::make_shared<std::vector<BaseData_HZ>>(records.begin(), records.end());
+    if (!std::ranges::is_sorted(*owned, {}, code))
+        std::ranges::sort(*owned, {}, code);
+    return {owned, *owned};
 }
 
-void BaseDataStore::LoadSummaries(std::string_view market)
+bool BaseDataStore::LoadSummaries(std::string_view market, SummaryPages pages)
 {
-    auto summaries = ReadSummaries(market);
+    auto summaries = ReadSummaries(market, pages);
     const std::scoped_lock lock(m_mutex);
     auto& versions = m_summaries[std::string(market)];
-    if (versions.empty() || !std::ranges::equal(BytesOfAll(versions.back().records), BytesOfAll(summaries.records)))
+    const bool changed =
+        versions.empty() || !std::ranges::equal(BytesOfAll(versions.back().records), BytesOfAll(summaries.records));
+    if (changed || (versions.back().pages == SummaryPages::Mapped && summaries.pages == SummaryPages::Own))
         versions.push_back(std::move(summaries));
+    return changed;
+}
+
+bool BaseDataStore::SummariesMapped(std::string_view market) const
+{
+    const std::scoped_lock lock(m_mutex);
+    const auto versions = m_summaries.find(market);
+    return versions != m_summaries.end() && versions->second.back().pages == SummaryPages::Mapped;
 }
 
 std::span<const BaseData_HZ> BaseDataStore::GetBaseDataBuffer(std::string_view market) const

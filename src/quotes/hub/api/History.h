@@ -7,6 +7,7 @@
 #include "frameworkapi/quoteengine/Intraday.h"
 #include "quotes/hub/api/DataCommands.h"
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -127,6 +128,26 @@ inline constexpr StreamWindow<VQOrderData_Packet> GetTodayOrdersWindow{DATA_GET_
 /// read it, would wait for the disk. Where it would, the stream is read in behind the window, and every visible
 /// window gets `FEED_NOTICE_TODAY_STREAMS` for the security once it can be read at once.
 inline constexpr DataCommand<bool(StockPosition, StreamKind, int first)> TodayStreamOnDisk{DATA_TODAY_STREAM_ON_DISK};
+
+/// The stream of today that a read of bars of `period` makes today's bars from, and may wait for: the ticks for
+/// ticks and seconds, the trades for minutes. A read `atOnce` (`Mb1900KDataPacket::atOnce`) takes today's minutes as
+/// they are at hand, and a minute map's are always read so; a day's bar is the quote's.
+inline std::optional<StreamKind> TodayStreamOfBars(int period, bool atOnce)
+{
+    if (period == Period::MinuteMap || IsDayBased(period))
+        return std::nullopt;
+    if (period == Period::Tick || period == Period::SecondMap || period >= Period::Second5)
+        return StreamKind::Ticks;
+    return atOnce ? std::nullopt : std::optional(StreamKind::Matches);
+}
+
+/// Whether a read of the security's bars of `period` here would wait for the disk, as TodayStreamOnDisk() tells: the
+/// stream is then read in behind, and the visible windows hear of it.
+inline bool TodaysBarsOnDisk(const stock_hq& quote, int period, bool atOnce)
+{
+    const std::optional<StreamKind> stream = TodayStreamOfBars(period, atOnce);
+    return stream && TodayStreamOnDisk(quote.position, *stream, 0);
+}
 
 /// Makes the last day of an intraday chart from played ticks.
 inline constexpr DataCommand<void(std::span<const VQTickData_Packet>, VQONEMINUTEMAP_DATA&)> TicksToMinuteMap{

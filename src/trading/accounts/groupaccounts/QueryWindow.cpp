@@ -33,9 +33,6 @@ constexpr struct {
 };
 enum FundsColumn : int { COLUMN_TYPE = 1 };
 enum PositionColumn : int { COLUMN_COST = 2, COLUMN_LAST, COLUMN_RATIO, COLUMN_DIRECTION };
-enum MenuCommand : UINT { ID_COPY = 90000 };
-enum PositionCommand : UINT { ID_CLOSE_SELECTED = 90001, ID_CLOSE_ALL = 90002 };
-enum FundsCommand : UINT { ID_OPEN = 90001 };
 enum QueryCommand : UINT { IDC_UNIT = 2526, IDC_REFRESH = 10001 };
 constexpr int kRefreshMilliseconds = 2000, kBandHeight = 28;
 constexpr COLORREF kBand = 0xF3EEDB, kProfit = 0x0000FF, kLoss = 0xFF0000, kFutures = 0x038103, kCredit = 0x1AA2F9;
@@ -104,6 +101,26 @@ void AddToLine(PositionLine& line, const PositionLine& more)
         line.accountId.clear();
         line.accountName.clear();
     }
+}
+
+/// An entry of a list's menu, which acts on the list's lines.
+struct LineAction {
+    std::string_view text;
+    std::function<void()> act;
+};
+
+/// The menu of a right click over the list's lines, each entry greyed while it has none; false for a click beside
+/// them, which is the list's own.
+bool OfferLineActions(CVQList_Base& list, CPoint point, std::initializer_list<LineAction> actions)
+{
+    if (!list.GetListRect().PtInRect(point))
+        return false;
+    const bool empty = list.GetRecordCount() == 0;
+    CMenu menu;
+    for (const LineAction& action : actions)
+        menu.Add(action.text, action.act).Enable(!empty);
+    menu.TrackPopupMenu(list.ClientToScreen(point), list);
+    return true;
 }
 
 }  // namespace
@@ -275,21 +292,11 @@ void CVQList_Position::OnLButtonDblClkOnListRecord(int line)
 
 void CVQList_Position::OnRButtonUp(UINT flags, CPoint point)
 {
-    if (!GetListRect().PtInRect(point)) {
+    if (!OfferLineActions(*this, point,
+                          {{"平仓", [this] { CloseSelected(); }},
+                           {"全部平仓", [this] { CloseAll(); }},
+                           {"复制到剪贴板", [this] { CopyShownLines(*this); }}}))
         CVQList_Base::OnRButtonUp(flags, point);
-        return;
-    }
-    const bool empty = GetRecordCount() == 0;
-    CMenu menu;
-    menu.Add(ID_CLOSE_SELECTED, "平仓").Enable(!empty);
-    menu.Add(ID_CLOSE_ALL, "全部平仓").Enable(!empty);
-    menu.Add(ID_COPY, "复制到剪贴板").Enable(!empty);
-    switch (menu.Choose(ClientToScreen(point), *this)) {
-    case ID_CLOSE_SELECTED: CloseSelected(); break;
-    case ID_CLOSE_ALL: CloseAll(); break;
-    case ID_COPY: CopyShownLines(*this); break;
-    default: break;
-    }
 }
 
 std::shared_ptr<CTask> CVQList_Position::BuildCloseSelected()
@@ -425,20 +432,11 @@ void CVQList_Account::OnLButtonDblClkOnListRecord(int line)
 
 void CVQList_Account::OnRButtonUp(UINT flags, CPoint point)
 {
-    if (!GetListRect().PtInRect(point)) {
+    // "打开" opens the line under the click, as a double click there would.
+    if (!OfferLineActions(*this, point,
+                          {{"打开", [this, point] { OpenAccount(GetRecordFromPoint(point)); }},
+                           {"复制到剪贴板", [this] { CopyShownLines(*this); }}}))
         CVQList_AccountQuery::OnRButtonUp(flags, point);
-        return;
-    }
-    const bool empty = GetRecordCount() == 0;
-    CMenu menu;
-    menu.Add(ID_OPEN, "打开").Enable(!empty);
-    menu.Add(ID_COPY, "复制到剪贴板").Enable(!empty);
-    switch (menu.Choose(ClientToScreen(point), *this)) {
-    // The line under the click, as a double click there would.
-    case ID_OPEN: OpenAccount(GetRecordFromPoint(point)); break;
-    case ID_COPY: CopyShownLines(*this); break;
-    default: break;
-    }
 }
 
 void CVQList_Account::PlaceHeaderItems(int x, int top, int bottom, int /*right*/)

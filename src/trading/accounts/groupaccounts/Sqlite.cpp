@@ -5,7 +5,6 @@
 #include "base/Text.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <sqlite3.h>
 
 namespace tt::trading::groupaccounts {
@@ -19,8 +18,7 @@ bool CSQLiteDataBase::Open(const Path& file)
 {
     std::scoped_lock guard(m_mutex);
     Close();
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
+    static_cast<void>(CreateFolder(file.parent_path()));
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.string().c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         LogWarning("%s: %s", PathText(file), m_db ? sqlite3_errmsg(m_db) : "cannot open");

@@ -2,6 +2,7 @@
 
 #include "base/Calendar.h"
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Workers.h"
@@ -320,7 +321,7 @@ bool CGroupAccountsTradeDataBase::TakeOverDailyStore(const Path& file, const Pat
     std::error_code error;
     if (std::filesystem::exists(file, error) || !std::filesystem::is_regular_file(daily, error))
         return false;
-    std::filesystem::create_directories(file.parent_path(), error);
+    static_cast<void>(CreateFolder(file.parent_path()));
     return std::filesystem::copy_file(daily, file, std::filesystem::copy_options::skip_existing, error);
 }
 

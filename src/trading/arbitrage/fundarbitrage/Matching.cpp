@@ -166,7 +166,7 @@ void TLInterface::CountDeals(Leg& leg, const RowsByText<tagAns_Fun1027>& deals)
                 amount += static_cast<double>(deal.nDealQty) * deal.nDealPrice / 10000;
             }
         }
-        if (counted)
+        if (counted || EndedWithItsDay(entry))
             continue;
         deals.ForEach(contract, [&](const tagAns_Fun1027& deal) {
             if (!IsKeyOf(keys, deal.szCode.view(), 6))
@@ -207,6 +207,8 @@ void TLInterface::TakeOrders(Leg& leg, const RowsByText<tagAns_Fun1024>& orders)
     const auto keys = KeysOf(record);
     for (std::size_t e = 0; e < leg.entries.size(); ++e) {
         const TLLEGORDER& entry = leg.entries[e];
+        if (EndedWithItsDay(entry))
+            continue;
         orders.ForEach(entry.report.szContractNo.view(), [&](const tagAns_Fun1024& order) {
             if (!IsKeyOf(keys, order.szCode.view(), 7))
                 return;
@@ -238,6 +240,8 @@ void TLInterface::KeepWorkingOrders(const Leg& leg, const RowsByText<tagAns_Fun1
 {
     for (const TLLEGORDER& entry : leg.entries)
         cancellable.ForEach(entry.report.szContractNo.view(), [&](const tagAns_Fun1025& row) {
+            if (EndedWithItsDay(entry))
+                return;
             if (row.szCode.view() != entry.report.szCode.view() &&
                 !SameFirst(row.szCode.view(), m_head.creationCode.view(), 7))
                 return;
@@ -384,13 +388,34 @@ std::vector<std::size_t> TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun
     return neverWent;
 }
 
+bool TLInterface::EndedWithItsDay(const TLLEGORDER& entry) const
+{
+    return m_storedBefore && entry.report.nDate > 0 && entry.report.nDate < m_storedBefore->first;
+}
+
+void TLInterface::EndEarlierDays()
+{
+    for (Leg& leg : m_legs) {
+        if (leg.record.reportState != REPORT_RECEIVED)
+            continue;
+        bool ended = false;
+        for (TLLEGORDER& entry : leg.entries)
+            if (entry.accepted > 0 && EndedWithItsDay(entry)) {
+                entry.accepted = 0;
+                ended = true;
+            }
+        if (ended)
+            TakeBackUnsent(leg);
+    }
+}
+
 void TLInterface::TakeBackUnsent(Leg& leg)
 {
     TLLEG& record = leg.record;
     int working = 0;
     for (const tagAns_Fun1025& row : m_rows.cancellable)
         if (std::ranges::any_of(leg.entries, [&](const TLLEGORDER& entry) {
-                return entry.report.szContractNo.view() == row.szContractNo.view();
+                return !EndedWithItsDay(entry) && entry.report.szContractNo.view() == row.szContractNo.view();
             }))
             working += std::max(row.nOrderQty - row.nDealQty - row.nCancelQty, 0);
     record.pendingQty = record.filled + working;

@@ -332,6 +332,8 @@ PassResult TLInterface::Pass()
         // What a leg waits for is what its orders filled and still work, once both are read.
         for (const std::size_t i : neverWent)
             TakeBackUnsent(m_legs[i]);
+        if (m_storedBefore && trades)
+            EndEarlierDays();
         if (m_head.state >= STATE_STEP1 && m_head.state <= STATE_FINISHED) {
             MatchOrderReports(rows->reports, log);
             report.chases = AutoChase(SecondsOfDay(m_sources.now().time));

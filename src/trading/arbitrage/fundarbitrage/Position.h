@@ -255,6 +255,13 @@ private:
     /// A leg whose awaited order never went out waits for what its orders filled and still work, and for nothing once
     /// none works; from the working orders of the pass.
     void TakeBackUnsent(Leg& leg);
+    /// Whether an order entry is of a day before the one its position was read back on: day orders end with their day,
+    /// so the broker holds it no more and the account's rows of the day never name it (a contract number of theirs
+    /// that it shares is another order's).
+    bool EndedWithItsDay(const TLLEGORDER& entry) const;
+    /// Of a position read back on a later day: a leg that its orders of an earlier day kept reported waits for what its
+    /// orders filled and today's still work, and for nothing once none of those works.
+    void EndEarlierDays();
     std::vector<KCDINFO> AutoChase(int now);
     bool IsLegInStep(const TLLEG& leg) const;
     bool IsOwnOrderKind(const TLLEG& leg, const TLLEGORDER& entry) const;

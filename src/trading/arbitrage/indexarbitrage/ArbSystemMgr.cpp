@@ -16,8 +16,6 @@
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/core/api/LockedCopy.h"
 
-#include <filesystem>
-
 namespace tt::trading::indexarbitrage {
 namespace {
 
@@ -91,9 +89,8 @@ bool CArbSystemMgr::Init(const Path& root, std::function<std::int64_t()> now)
 {
     if (m_worker.joinable())
         return true;
-    std::error_code ignored;
     m_folder = root / "FutStockArbInfo";
-    std::filesystem::create_directories(m_folder, ignored);
+    static_cast<void>(CreateFolder(m_folder));
     m_now = std::move(now);
     if (!m_groups)
         m_groups.emplace(std::string(kBatchPrefix));

@@ -1,10 +1,9 @@
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 
+#include "base/Files.h"
 #include "base/Format.h"
 #include "common/SaveDataFile.h"
 #include "frameworkapi/framework/Environment.h"
-
-#include <filesystem>
 
 namespace tt::trading::indexarbitrage {
 namespace {
@@ -45,8 +44,7 @@ Path SettingsFolder()
 {
     const Path folder =
         DataPath(Format("%s\\IndexArbitrage\\VQFut2StockSet", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    static_cast<void>(CreateFolder(folder));
     return folder;
 }
 

@@ -365,7 +365,13 @@ ChaseRest RestToChase(ARBLEG& leg, bool closing, const TRADESETBLOCK& inUse, con
         std::ranges::find_if(running.stockCancelRows, [&](const tagAns_Fun1025& r) { return r.szCode == leg.code; });
     const int working = row != running.stockCancelRows.end() ? row->nOrderQty - row->nDealQty : 0;
     if (closing) {
-        const int can = leg.availQty + working;
+        // The shares that the chase frees are those of the wave's own order, which it cancels: an earlier wave's
+        // that still works keeps its own.
+        int own = 0;
+        for (const tagAns_Fun1025& r : running.stockCancelRows)
+            if (r.szCode == leg.code && SameBatch(r.szOrderGroup, leg.batchNo, kWaveBatchLength))
+                own += std::max(r.nOrderQty - r.nDealQty, 0);
+        const int can = leg.availQty + own;
         return can < 1 ? ChaseRest{} : ChaseRest{.counts = true, .quantity = std::min(RoundUpToLot(rest), can)};
     }
     if (leg.orderStep == STEP_REPORTED)

@@ -1,3 +1,4 @@
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/WriteBehind.h"
@@ -64,8 +65,7 @@ void TLMgr::UseRoot(Path root)
     StopThreads();
     ForgetQuotes();
     m_root = std::move(root);
-    std::error_code ignored;
-    std::filesystem::create_directories(m_root, ignored);
+    static_cast<void>(CreateFolder(m_root));
     if (m_root == DefaultRoot())
         m_batches = std::make_unique<OrderGroupCounter>(std::string(kBatchPrefix));
     else
@@ -161,7 +161,7 @@ int TLMgr::OpenTL(STRATEGYTLHEAD& head, std::span<const OPENPOSPARAM> legs)
     live.openDoneLegs = live.closeDoneLegs = 0;
     live.accountsFound = 1;
     const Path folder = m_root / std::to_string(live.id);
-    std::filesystem::create_directories(folder, error);
+    static_cast<void>(CreateFolder(folder));
 
     auto position = std::make_unique<SPTLProcessor>(m_sources, m_root);
     if (!position->InitOpen(live, legs)) {

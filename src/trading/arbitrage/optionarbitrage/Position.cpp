@@ -461,6 +461,8 @@ PassResult TLInterface::Pass()
         // What a leg has sent is what its orders dealt and still work, once both are read.
         for (const std::size_t i : neverWent)
             TakeBackUnsent(m_legs[i]);
+        if (m_readFromFile)
+            EndEarlierDays();
         BuildOrderInfoList();
         SaveDetail();
         tell = IsActive();
@@ -583,12 +585,33 @@ void TLInterface::TakeBackUnsent(Leg& leg)
     for (const TLCANCELINFO& row : m_cancelInfos)
         if (SameCode(row.code.view(), param.code.view()) &&
             std::ranges::any_of(leg.slots, [&](const LEGORDERINFO& slot) {
-                return slot.report.szContractNo.view() == row.contractNo.view();
+                return !EndedWithItsDay(slot) && slot.report.szContractNo.view() == row.contractNo.view();
             }))
             working += std::max(row.orderQty - row.dealQty - row.cancelQty, 0);
     param.sentQty = param.phaseDealtQty + working;
     param.sendState = param.FreeUnlessWorking();
     param.sentTime = 0;
+}
+
+bool TLInterface::EndedWithItsDay(const LEGORDERINFO& slot) const
+{
+    return m_readFromFile && slot.report.nDate > 0 && slot.report.nDate < m_readFromFile->first;
+}
+
+void TLInterface::EndEarlierDays()
+{
+    for (Leg& leg : m_legs) {
+        if (leg.param.sendState != SEND_REPORTED)
+            continue;
+        bool ended = false;
+        for (LEGORDERINFO& slot : leg.slots)
+            if (slot.pendingQty >= 1 && EndedWithItsDay(slot)) {
+                slot.pendingQty = 0;
+                ended = true;
+            }
+        if (ended)
+            TakeBackUnsent(leg);
+    }
 }
 
 void TLInterface::UpdateLegStatus()

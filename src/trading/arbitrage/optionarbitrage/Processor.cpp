@@ -374,6 +374,8 @@ bool HasWorkLeft(const OPENPOSPARAM& leg, int state)
 
 /// Gives back the unfilled part of an order once; the position's own rule.
 using Release = std::function<bool(Leg&, LEGORDERINFO&, int)>;
+/// Whether a slot's order ended with an earlier day, which no row of today's names.
+using Ended = std::function<bool(const LEGORDERINFO&)>;
 
 /// The sums of a leg's deals of its slots: earlier days' from the cache, today's from the account (kept in the cache).
 struct DealSums {
@@ -383,7 +385,7 @@ struct DealSums {
 
 template <class Deal>
 DealSums SumDeals(Leg& leg, std::vector<Deal>& cache, const RowsByText<Deal>& today, std::string_view batchTag,
-                  int todayDate, std::size_t codeWidth, double multiplier, const Release& release)
+                  int todayDate, std::size_t codeWidth, double multiplier, const Release& release, const Ended& ended)
 {
     DealSums sums;
     const std::string_view code = leg.param.code.view();
@@ -406,7 +408,7 @@ DealSums SumDeals(Leg& leg, std::vector<Deal>& cache, const RowsByText<Deal>& to
                     count(row);
                     taken = true;
                 }
-        if (taken)
+        if (taken || ended(slot))
             continue;
         today.ForEach(contract, [&](const Deal& row) {
             if (!SameCode(row.szCode.view(), code, codeWidth))
@@ -425,9 +427,11 @@ DealSums SumDeals(Leg& leg, std::vector<Deal>& cache, const RowsByText<Deal>& to
 /// Today's rows of the leg's orders into the order cache; a cancelled or refused part is given back.
 template <class Order>
 void MatchOrders(Leg& leg, const RowsByText<Order>& orders, std::vector<Order>& cache, std::size_t codeWidth,
-                 int passDate, const Release& release)
+                 int passDate, const Release& release, const Ended& ended)
 {
     for (LEGORDERINFO& slot : leg.slots) {
+        if (ended(slot))
+            continue;
         const Order* row = orders.First(slot.report.szContractNo.view(), [&](const Order& r) {
             return SameCode(r.szCode.view(), slot.report.szCode.view(), codeWidth) && r.cMarket == slot.report.cMarket;
         });
@@ -444,13 +448,14 @@ void MatchOrders(Leg& leg, const RowsByText<Order>& orders, std::vector<Order>& 
 /// The leg's orders that can still be cancelled.
 template <class Cancellable>
 void MatchCancellables(const Leg& leg, const RowsByText<Cancellable>& working, std::vector<Cancellable>& cache,
-                       std::size_t codeWidth)
+                       std::size_t codeWidth, const Ended& ended)
 {
     for (const LEGORDERINFO& slot : leg.slots)
-        if (const Cancellable* row = working.First(slot.report.szContractNo.view(), [&](const Cancellable& r) {
-                return SameCode(r.szCode.view(), leg.param.code.view(), codeWidth) &&
-                       (codeWidth == kOptionCode || r.cMarket == slot.report.cMarket);
-            }))
+        if (const Cancellable* row =
+                ended(slot) ? nullptr : working.First(slot.report.szContractNo.view(), [&](const Cancellable& r) {
+                    return SameCode(r.szCode.view(), leg.param.code.view(), codeWidth) &&
+                           (codeWidth == kOptionCode || r.cMarket == slot.report.cMarket);
+                }))
             AddUnlessKept(cache, *row);
 }
 
@@ -464,6 +469,7 @@ void SPTLProcessor::RefreshFromAccounts(const std::optional<StockSideRows>& stoc
     const Release release = [this](Leg& leg, LEGORDERINFO& slot, int quantity) {
         return ReleaseSlotQty(leg, slot, quantity);
     };
+    const Ended ended = [this](const LEGORDERINFO& slot) { return EndedWithItsDay(slot); };
     // Each answer is indexed by contract number once a pass; each slot then finds its rows at once.
     const StockSideRows none;
     const OptionSideRows noOptions;
@@ -486,17 +492,17 @@ void SPTLProcessor::RefreshFromAccounts(const std::optional<StockSideRows>& stoc
         if (HasWorkLeft(param, m_head.state) && !(option ? optionDeals.empty() : stockDeals.empty())) {
             const DealSums sums =
                 option ? SumDeals(leg, m_optionDeals, optionDeals, m_batchTag, today, kOptionCode, param.multiplier,
-                                  release)
-                       : SumDeals(leg, m_stockDeals, stockDeals, m_batchTag, today, kStockCode, 1.0, release);
+                                  release, ended)
+                       : SumDeals(leg, m_stockDeals, stockDeals, m_batchTag, today, kStockCode, 1.0, release, ended);
             ApplyDeals(leg, sums.dealt, sums.ordered, sums.amount);
         }
         if (option) {
-            MatchOrders(leg, optionOrders, m_optionOrders, kOptionCode, m_passDate, release);
-            MatchCancellables(leg, optionWorking, m_optionCancellable, kOptionCode);
+            MatchOrders(leg, optionOrders, m_optionOrders, kOptionCode, m_passDate, release, ended);
+            MatchCancellables(leg, optionWorking, m_optionCancellable, kOptionCode, ended);
             MatchOptionPositions(param, optionRows.holdings);
         } else {
-            MatchCancellables(leg, stockWorking, m_stockCancellable, kStockCode);
-            MatchOrders(leg, stockOrders, m_stockOrders, kStockCode, m_passDate, release);
+            MatchCancellables(leg, stockWorking, m_stockCancellable, kStockCode, ended);
+            MatchOrders(leg, stockOrders, m_stockOrders, kStockCode, m_passDate, release, ended);
             MatchStockPositions(param, stockRows.holdings);
         }
     }

@@ -168,8 +168,7 @@ void SelfStrategyInfo::UseFolder(Path folder)
     JoinLoad();
     ForgetQuotes();
     m_folder = std::move(folder);
-    std::error_code ignored;
-    std::filesystem::create_directories(m_folder, ignored);
+    static_cast<void>(CreateFolder(m_folder));
     m_head.reset();
     m_legs.clear();
     const std::scoped_lock lock(m_mutex);

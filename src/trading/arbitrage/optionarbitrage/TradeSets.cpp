@@ -1,5 +1,6 @@
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/Log.h"
 #include "common/SaveDataFile.h"
@@ -7,7 +8,6 @@
 #include "frameworkapi/tradechannel/TradeCodes.h"
 
 #include <array>
-#include <filesystem>
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -169,8 +169,7 @@ bool CTradeSetMgr::SaveTradeSet(const TLTRADESET& set, int half)
         m_set.close = set.close;
     SaveDataFile file{.title = std::string(kFileTitle), .blocks = {}};
     file.blocks.Put(SaveDataBlock::FromValue(kSettingsBlock, m_set));
-    std::error_code ignored;
-    std::filesystem::create_directories(m_file.parent_path(), ignored);
+    static_cast<void>(CreateFolder(m_file.parent_path()));
     const Status saved = file.Save(m_file);
     if (!saved)
         LogWarning("期权套利委托设置无法保存: %s", PathText(m_file));

@@ -485,7 +485,8 @@ std::optional<FileImage> CCombOrderData::LegFile() const
                 block++, std::span(m_legs[i].reports).first(static_cast<std::size_t>(rows[i].reportCount)),
                 kMostStoredReports));
     }
-    std::filesystem::create_directories(m_folder);
+    // A folder that cannot be made fails the file's write, which reports it.
+    static_cast<void>(CreateFolder(m_folder));
     return FileImage{m_folder / kLegFile, file.Encode()};
 }
 

@@ -1,5 +1,6 @@
 #include "trading/baskets/basketorders/CombOrderMgr.h"
 #include "base/Clock.h"
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/Workers.h"
 #include "base/WriteBehind.h"
@@ -121,8 +122,7 @@ void CCombOrderDataMgr::Init()
     if (m_initialised)
         return;
     m_initialised = true;
-    std::error_code ignored;
-    std::filesystem::create_directories(m_root, ignored);
+    static_cast<void>(CreateFolder(m_root));
     LoadStored();
     m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
 }

@@ -1,5 +1,6 @@
 #include "trading/baskets/basketorders/StopReplace.h"
 
+#include "base/Files.h"
 #include "base/IniFile.h"
 #include "common/SaveDataFile.h"
 #include "trading/core/api/Apportion.h"
@@ -243,7 +244,8 @@ Status CReplaceStopStockMgr::SaveReplacement(STOPREPHEAD head, std::span<const R
     if (!kept.empty())
         file.blocks.Put(SaveDataBlock::FromArray(1, kept, kMostStocks));
     m_saved.insert_or_assign(head.basketId, std::pair(head, kept));
-    std::filesystem::create_directories(m_folder);
+    if (const Status made = CreateFolder(m_folder); !made)
+        return made;
     return file.Save(FileOf(m_folder, head.basketId));
 }
 
@@ -261,7 +263,8 @@ bool CReplaceStopStockMgr::AutoReplace() const
 
 Status CReplaceStopStockMgr::SetAutoReplace(bool on) const
 {
-    std::filesystem::create_directories(m_switchFile.parent_path());
+    if (const Status made = CreateFolder(m_switchFile.parent_path()); !made)
+        return made;
     return IniFile::Update(m_switchFile, kSwitchSection, kSwitchKey, on ? "1" : "0");
 }
 

@@ -1,5 +1,6 @@
 #include "trading/baskets/basketorders/TradeSettings.h"
 
+#include "base/Files.h"
 #include "common/SaveDataFile.h"
 
 namespace tt::trading::basketorders {
@@ -79,7 +80,8 @@ Status CombTradeSettings::SaveTradeSet() const
     SaveDataFile file{std::string(kFileTitle), {}};
     file.blocks.Put(SaveDataBlock::FromValue(0, m_stock));
     file.blocks.Put(SaveDataBlock::FromValue(1, m_credit));
-    std::filesystem::create_directories(m_folder);
+    if (const Status made = CreateFolder(m_folder); !made)
+        return made;
     return file.Save(m_folder / kTradeFile);
 }
 
@@ -87,7 +89,8 @@ Status CombTradeSettings::SaveChaseSet() const
 {
     SaveDataFile file{std::string(kFileTitle), {}};
     file.blocks.Put(SaveDataBlock::FromValue(0, m_chase));
-    std::filesystem::create_directories(m_folder);
+    if (const Status made = CreateFolder(m_folder); !made)
+        return made;
     return file.Save(m_folder / kChaseFile);
 }
 

@@ -1,5 +1,6 @@
 #include "trading/core/api/OrderGroups.h"
 
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/IniFile.h"
 #include "base/Log.h"
@@ -7,7 +8,6 @@
 #include "frameworkapi/framework/Environment.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace tt::trading {
 namespace {
@@ -50,8 +50,7 @@ OrderGroupCounter::~OrderGroupCounter()
 
 void OrderGroupCounter::Load()
 {
-    std::error_code error;
-    std::filesystem::create_directories(m_file.parent_path(), error);
+    static_cast<void>(CreateFolder(m_file.parent_path()));
     const IniFile ini = IniFile::LoadOrEmpty(m_file);
     for (std::size_t i = 0; i < 4; ++i) {
         m_letters[i] = ini.GetInt(kSection, kLetterKeys[i]);

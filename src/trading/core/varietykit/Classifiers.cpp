@@ -1,5 +1,6 @@
 #include "trading/core/varietykit/Classifiers.h"
 
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "frameworkapi/framework/DataChannelCtrl.h"
@@ -10,8 +11,6 @@
 #include "trading/core/api/AcctInfo.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace tt::varietykit {
 namespace {
@@ -216,8 +215,7 @@ bool IClassifyMgr::Save()
         stored = m_stored;
     }
     // An existing folder is no error; one that cannot be made lets the save fail and report.
-    std::error_code ignored;
-    std::filesystem::create_directories(DataPath(VarietyFolder()), ignored);
+    static_cast<void>(CreateFolder(DataPath(VarietyFolder())));
     CVQDataChannelCtrl file(m_path);
     file.RegisterSaveDataAddress(kVarietyBlock, stored, kMostVarieties);
     return file.SaveRegistSaveData();

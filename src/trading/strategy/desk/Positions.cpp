@@ -3,7 +3,6 @@
 #include "base/Text.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
-#include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/HoldingText.h"
@@ -15,6 +14,7 @@
 #include "trading/strategy/engine/api/TradeHub.h"
 #include "trading/strategy/engine/api/TradeSetMgr.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
+#include "trading/tickets/common/api/QueryList.h"
 #include "trading/tickets/common/api/TicketAccount.h"
 
 #include <algorithm>
@@ -25,7 +25,10 @@
 namespace tt::strategy::desk {
 namespace {
 
+using trading::DeleteWhenConfirmed;
 using trading::HoldingText;
+using trading::MayStartClosing;
+using trading::OfferDeletion;
 using trading::ShowHoldings;
 
 constexpr UINT kRefreshTimer = 1000, kFiguresTimer = 1001;
@@ -651,11 +654,7 @@ void CVQList_TLHead::OnRButtonUp(UINT flags, CPoint point)
 {
     CVQList_Base::OnRButtonUp(flags, point);
     const auto head = SelectedHead();
-    if (!GetListRect().PtInRect(point) || !head || !head->ofCurrentAccount || m_deleting)
-        return;
-    CMenu menu;
-    menu.Add("删除", [this] { Delete(); });
-    menu.TrackPopupMenu(ClientToScreen(point), *this);
+    OfferDeletion(*this, point, head && head->ofCurrentAccount && !m_deleting, [this] { Delete(); });
 }
 
 void CVQList_TLHead::Delete()
@@ -664,19 +663,14 @@ void CVQList_TLHead::Delete()
     if (!head || std::exchange(m_deleting, true))
         return;
     const int line = GetCursorLine();
-    if (VQMessageBox(this, Format("确定要删除该头寸[%s]?  ", head->strategyName.view()), "删除确认",
-                     MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        TLMgr& positions = TLMgr::GetInstance();
-        const bool deleted = positions.DeleteTL(head->id);
-        VQMessageBox(this, deleted ? "删除成功！" : "删除失败！", deleted ? "成功" : "失败", MB_ICONINFORMATION);
-        if (deleted) {
-            Refill();
-            const int next = std::max(line - 1, 0);
-            if (GetRecordCount() > 0) {
-                SetCursorLine(next);
-                if (const auto selected = SelectedHead())
-                    positions.SetCurTL(selected->id);
-            }
+    TLMgr& positions = TLMgr::GetInstance();
+    if (DeleteWhenConfirmed(this, head->strategyName.view(), [&] { return positions.DeleteTL(head->id); })) {
+        Refill();
+        const int next = std::max(line - 1, 0);
+        if (GetRecordCount() > 0) {
+            SetCursorLine(next);
+            if (const auto selected = SelectedHead())
+                positions.SetCurTL(selected->id);
         }
     }
     m_deleting = false;
@@ -763,12 +757,7 @@ void CVQWnd_ClosePos::Close()
         return;
     }
     const auto head = m_heads.SelectedHead();
-    if (!head || head->phase >= TL_CLOSING) {
-        VQMessageBox(this, "平仓失败，不存在可平仓记录或者记录已经开始平仓！", "平仓失败", MB_ICONINFORMATION);
-        return;
-    }
-    if (head->phase == TL_OPENING &&
-        VQMessageBox(this, "开仓还没有完成，是否开始平仓？", "平仓确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
+    if (!MayStartClosing(this, head && head->phase < TL_CLOSING, head && head->phase == TL_OPENING))
         return;
     // Copies of the legs: the engine matches its own records against the sides they were opened with.
     const std::vector<TLLeg> longLegs = positions.GetTLLegData(head->id, LEG_LIST_LONG);

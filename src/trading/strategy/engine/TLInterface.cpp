@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <numeric>
+#include <span>
 
 namespace tt::strategy {
 
@@ -512,6 +513,8 @@ int TLInterface::Refresh(const BrokerAnswers& answers, int linkStatus)
         // What is on order is what the account has filled and still works, once both are read.
         for (const std::size_t i : neverWent)
             TakeBackUnsent(m_legs[i]);
+        if (m_readFromFile)
+            EndEarlierDays();
         ApplyTodayOrders(answers.orders);
         ApplyPositions(answers.holdings);
         UpdateLegStatus();
@@ -631,6 +634,27 @@ void TLInterface::TakeBackUnsent(TLLeg& leg)
     row.sendTime = 0;
 }
 
+bool TLInterface::EndedWithItsDay(const TLOrderRecord& record) const
+{
+    return m_readFromFile && record.report.nDate > 0 && record.report.nDate < m_readFromFile->first;
+}
+
+void TLInterface::EndEarlierDays()
+{
+    for (TLLeg& leg : m_legs) {
+        if (leg.row.orderState != LEG_ACCEPTED)
+            continue;
+        bool ended = false;
+        for (TLOrderRecord& record : leg.orders)
+            if (record.outstandingQty > 0 && EndedWithItsDay(record)) {
+                record.outstandingQty = 0;
+                ended = true;
+            }
+        if (ended)
+            TakeBackUnsent(leg);
+    }
+}
+
 void TLInterface::SettleCancelled(TLLeg& leg, TLOrderRecord& record, int quantity)
 {
     if (leg.row.orderState != LEG_ACCEPTED || record.outstandingQty <= 0 || quantity <= 0)
@@ -687,6 +711,8 @@ TLInterface::LegFill TLInterface::CountDeals(TLLeg& leg, const trading::RowsByTe
             count(earlier->nDealQty, earlier->nDealPrice);
             continue;
         }
+        if (EndedWithItsDay(record))
+            continue;
         deals.ForEach(record.report.szContractNo.view(), [&](const tagAns_Fun1027& deal) {
             if (!ours(deal))
                 return;
@@ -735,7 +761,7 @@ void TLInterface::ApplyCancellable(const std::vector<tagAns_Fun1025>& rows)
     m_cancellable.clear();
     for (const TLLeg& leg : m_legs)
         for (const TLOrderRecord& record : leg.orders)
-            for (const tagAns_Fun1025& row : rows) {
+            for (const tagAns_Fun1025& row : EndedWithItsDay(record) ? std::span<const tagAns_Fun1025>() : rows) {
                 const bool ours = SameContract(row.szContractNo, record.report.szContractNo) &&
                                   row.szCode.view() == leg.row.code.view() && row.cMarket == record.report.cMarket;
                 const bool held = std::ranges::any_of(m_cancellable, [&](const tagAns_Fun1025& kept) {
@@ -754,7 +780,7 @@ void TLInterface::ApplyTodayOrders(const std::vector<tagAns_Fun1024>& rows)
     const int today = Clock::Today();
     for (TLLeg& leg : m_legs)
         for (TLOrderRecord& record : leg.orders)
-            for (const tagAns_Fun1024& row : rows) {
+            for (const tagAns_Fun1024& row : EndedWithItsDay(record) ? std::span<const tagAns_Fun1024>() : rows) {
                 if (!SameContract(row.szContractNo, record.report.szContractNo) ||
                     row.szCode.view() != leg.row.code.view() || row.cMarket != record.report.cMarket)
                     continue;

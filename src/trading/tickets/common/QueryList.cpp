@@ -2,6 +2,7 @@
 
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Guid.h"
+#include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "quotes/hub/api/Requests.h"
 
@@ -105,6 +106,15 @@ CRect BottomBar(CDC& dc, CRect& area, int height)
     const CRect bar = area.CutBottom(height);
     CVQDraw::draw_GradientFillNS(dc, bar, kBarTop, kBarBottom);
     return bar.Deflated(10, 3);
+}
+
+void OfferDeletion(CVQList_Base& list, CPoint point, bool deletable, std::function<void()> remove)
+{
+    if (!deletable || !list.GetListRect().PtInRect(point))
+        return;
+    CMenu menu;
+    menu.Add("删除", std::move(remove));
+    menu.TrackPopupMenu(list.ClientToScreen(point), list);
 }
 
 CRect FramedFooter(CDC& dc, CRect& area, int height)

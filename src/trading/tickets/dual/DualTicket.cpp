@@ -2,10 +2,10 @@
 #include "base/CrashDump.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/View.h"
-#include "frameworkapi/tradechannel/TradeChannel.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Requests.h"
 #include "trading/core/api/SettingsPages.h"
+#include "trading/tickets/common/api/TicketWindow.h"
 #include "trading/tickets/dual/Desk.h"
 #include "trading/tickets/dual/Settings.h"
 
@@ -83,12 +83,7 @@ public:
     void OnOpenUserDocument() override
     {
         ForgetFlags();
-        tradechannel::RegisterModule(kViewId, kCaption);
-        LoadDockView({.id = kViewId,
-                      .title = kCaption,
-                      .viewClass = RuntimeClassOf<CVQView_ZazorovEravi>(),
-                      .size = kViewSize,
-                      .listed = true});
+        OfferTicketView<CVQView_ZazorovEravi>(kViewId, kCaption, kCaption, kViewSize);
     }
 
     CommandValue ResourceData(const ResourceCommand&) override { return 0; }

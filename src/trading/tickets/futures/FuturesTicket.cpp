@@ -2,7 +2,6 @@
 
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Plugin.h"
-#include "frameworkapi/tradechannel/TradeChannel.h"
 #include "quotes/hub/api/Requests.h"
 #include "trading/core/api/SettingsPages.h"
 #include "trading/tickets/futures/FundPages.h"
@@ -52,12 +51,7 @@ public:
     void OnOpenUserDocument() override
     {
         GetFuturesTicketSetMgr().ReadSettings();
-        tradechannel::RegisterModule(kViewId, "股指期货");
-        LoadDockView({.id = kViewId,
-                      .title = "股指期货交易",
-                      .viewClass = RuntimeClassOf<CVQView_FuturesTicket>(),
-                      .size = {1000, 330},
-                      .listed = true});
+        OfferTicketView<CVQView_FuturesTicket>(kViewId, "股指期货", "股指期货交易", {1000, 330});
     }
 };
 

@@ -1,7 +1,6 @@
 #include "trading/tickets/option/api/OptionTicket.h"
 
 #include "frameworkapi/framework/Plugin.h"
-#include "frameworkapi/tradechannel/TradeChannel.h"
 #include "quotes/hub/api/DataCommands.h"
 #include "trading/tickets/option/BuySale.h"
 #include "trading/tickets/option/api/OptionPages.h"
@@ -24,12 +23,7 @@ public:
     {
         // "委托不确认" was a choice of the user before.
         CVQWnd_BuySale::NoConfirm() = false;
-        tradechannel::RegisterModule(kViewId, "个股期权");
-        LoadDockView({.id = kViewId,
-                      .title = "个股期权交易",
-                      .viewClass = RuntimeClassOf<CVQView_OptionTicket>(),
-                      .size = {1024, 568},
-                      .listed = true});
+        OfferTicketView<CVQView_OptionTicket>(kViewId, "个股期权", "个股期权交易", {1024, 568});
     }
 };
 

@@ -1,7 +1,6 @@
 #include "trading/tickets/optionlite/api/OptionTicketLite.h"
 
 #include "frameworkapi/framework/Plugin.h"
-#include "frameworkapi/tradechannel/TradeChannel.h"
 #include "trading/tickets/optionlite/Trade.h"
 
 namespace tt::trading::optionlite {
@@ -16,12 +15,7 @@ class CVQResource_OptionTicketLite : public CVQResource {
 public:
     void OnOpenUserDocument() override
     {
-        tradechannel::RegisterModule(kViewId, kCaption);
-        LoadDockView({.id = kViewId,
-                      .title = kCaption,
-                      .viewClass = RuntimeClassOf<TicketView<CVQWnd_OptionTicketLite>>(),
-                      .size = {1024, 568},
-                      .listed = true});
+        OfferTicketView<TicketView<CVQWnd_OptionTicketLite>>(kViewId, kCaption, kCaption, {1024, 568});
     }
 };
 

@@ -22,6 +22,7 @@
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Quotes.h"
 #include "support/chart/AwaitBars.h"
+#include "support/chart/HeldDisk.h"
 #include "support/chart/ListedBars.h"
 #include "support/chart/ShownGrid.h"
 #include "support/ui/UiTest.h"
@@ -423,6 +424,41 @@ TEST_F(KChart, SmallWindowReadsOnlyWhatChangedAndReleasesWhenHidden)
     market->released.clear();
     small->ShowWindow(false);
     EXPECT_EQ(market->released.size(), 2u);
+}
+
+TEST_F(KChart, SmallWindowReadsBarsOfTodaysStreamThatLiesOnDiskBehindTheWindowWhichShowsTheBarsItShowed)
+{
+    const auto small = MakeWnd<CVQWndKChart_Mini>();
+    small->Create("K线", &Host(), 1, {0, 0, 400, 300});
+    small->ShowWindow();
+    small->SetStockHQ(market->Quote());
+    const auto settle = [&] {
+        EXPECT_TRUE(WaitUntil([&] { return !small->IsReadingBehind(); }));
+        Pump();
+    };
+    // The view follows the newest bar.
+    const auto lastBar = [&] {
+        return std::pair(small->Settings().status.cursorItem, small->Settings().status.endItem);
+    };
+    // Ticks are made from today's ticks and minutes from its trades; a day's bar is the quote's.
+    for (const auto& [period, behind] :
+         {std::pair(Period::Tick, true), std::pair(Period::Minute5, true), std::pair(Period::Day, false)}) {
+        SCOPED_TRACE(GetPeriodName(period));
+        small->SendCommand(CommandOfPeriod(period));
+        settle();
+        const auto shown = lastBar();
+        test::HeldDisk disk(*market);
+        disk.Hold(true);
+        market->streamsOnDisk = true;
+        market->AddBar();
+        small->SetStockHQ(market->Quote());
+        EXPECT_EQ(disk.HereAndBehind().first, behind ? 0 : 1) << "where today's stream was read";
+        EXPECT_EQ(lastBar(), behind ? shown : std::pair(shown.first + 1, shown.second + 1));
+        market->streamsOnDisk = false;
+        disk.Hold(false);
+        settle();
+        EXPECT_EQ(lastBar(), std::pair(shown.first + 1, shown.second + 1));
+    }
 }
 
 TEST_F(KChart, SmallWindowReadsAnotherSecurityBehindTheWindowAndShowsOnlyTheLastOnesBars)

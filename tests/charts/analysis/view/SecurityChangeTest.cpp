@@ -4,13 +4,17 @@
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "charts/analysis/api/CombinedPan.h"
+#include "charts/analysis/api/KChartMini.h"
 #include "charts/analysis/shell/ChartResource.h"
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "quotes/hub/api/History.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/chart/AwaitBars.h"
 #include "support/terminal/LiveTerminal.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace tt::charts {
 namespace {
@@ -66,6 +70,23 @@ protected:
         return board && Shows(*board, code);
     }
 
+    /// Returns once every chart of the window has the bars and minutes that it reads behind the window.
+    void AwaitReads(const CWnd& window)
+    {
+        if (const auto* chart = dynamic_cast<const chartkernel::CVQWndPLXBaseChart*>(&window))
+            test::AwaitBars(*this, *chart);
+        // Without the timers, as the charts' own reads are awaited: a refresh would paint another picture.
+        if (const auto* mini = dynamic_cast<const CVQWndKChart_Mini*>(&window)) {
+            for (int wait = 0; mini->IsReadingBehind() && wait < 10000; ++wait) {
+                Pump();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            EXPECT_FALSE(mini->IsReadingBehind());
+        }
+        for (const CWnd* child : window.GetChildren())
+            AwaitReads(*child);
+    }
+
     static void InvalidateAll(CWnd& window)
     {
         window.Invalidate();
@@ -96,7 +117,7 @@ TEST_F(SecurityChange, TheViewShowsWhatItPaintsAfreshWhicheverWayTheSecurityChan
             view->OnVQProcessor(to.screen, {});
         Pump();
         view->OnVQProcessor(ViewCmd::ShowStock, &to.to);
-        Pump();
+        AwaitReads(*view);
     };
     // Once to bring each security's data, then with it at hand.
     for (const auto& to : changes) {
@@ -125,6 +146,7 @@ TEST_F(SecurityChange, EachChartShowsWhatItPaintsAfreshAfterEachStepToAnotherSec
         for (const UINT key : {VK_PRIOR, VK_PRIOR, VK_PRIOR, VK_NEXT, VK_NEXT}) {
             const std::string before = Code();
             Press(key);
+            AwaitReads(*view);
             const std::string code = Code();
             ASSERT_NE(code, before);
             // The board beside the chart shows the new security with the step, not the one before it until the

@@ -2,6 +2,7 @@
 
 // Accounts and quotes of our own, so that the batch engine can be driven without a broker.
 
+#include "base/Files.h"
 #include "trading/accounts/groupaccounts/Account.h"
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/Records.h"
@@ -158,7 +159,9 @@ protected:
         m_manager.SetCounter(std::make_unique<OrderGroupCounter>("00E", m_counterFile));
         m_quotes.quotes["600000"] = {.tradingDate = 20260105, .name = "浦发银行", .decimals = 2, .lotSize = 100};
     }
-    ~BatchFixture() override { std::filesystem::remove(m_counterFile); }
+    // Removed through the file functions, which drop a save of the counters that still waits to be written: else it
+    // would land after the removal and the next test's batches would count on from this one's.
+    ~BatchFixture() override { EXPECT_TRUE(RemoveFile(m_counterFile)); }
 
     std::shared_ptr<CTask> Batch(std::initializer_list<CGroupOrder> shares)
     {

@@ -494,6 +494,60 @@ TEST_F(PositionTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARes
     EXPECT_EQ(LegOf(*loaded, "600000").orderInfo.view(), "委托成功");
 }
 
+/// The next morning after a day whose stock order of 1,300 filled in part and was left working: the account shows
+/// nothing of it, or another order that the broker gave its contract number again, with a deal and a cancel.
+struct NextMorning {
+    std::string name;
+    int filledYesterday;
+    bool numberGivenAgain;
+};
+
+class ReadBackNextDay : public PositionTest, public ::testing::WithParamInterface<NextMorning> {};
+
+TEST_P(ReadBackNextDay, TheOrdersOfTheDayBeforeHaveEndedAndTheLegWaitsForNothing)
+{
+    const NextMorning& morning = GetParam();
+    const Path folder = DataRoot() / "nextday";
+    std::filesystem::remove_all(folder);
+    {
+        auto position = Make(DIRECTION_PREMIUM, {}, folder);
+        BuyBasket(*position);
+        rows.reports = {Report("600000", 1300, "7001")};
+        if (morning.filledYesterday > 0)
+            rows.deals = {Deal("600000", morning.filledYesterday, 100100, "7001", "1")};
+        for (int pass = 0; pass < 2; ++pass)
+            position->Pass();
+        ASSERT_EQ(+LegOf(*position, "600000").reportState, REPORT_RECEIVED);
+    }
+    now = {20261230, 93500};
+    rows = {};
+    if (morning.numberGivenAgain) {
+        tagAns_Fun1027 deal = Deal("600000", 500, 100100, "7001", "1");
+        deal.nDealDate = now.date;
+        rows.deals = {deal};
+        tagAns_Fun1024 cancelled = Cancelled("7001", 200);
+        cancelled.nOrderDate = now.date;
+        rows.orders = {cancelled};
+    }
+    const auto head = ReadHeadFile(folder);
+    ASSERT_TRUE(head);
+    const std::unique_ptr<TLInterface> loaded = MakePosition(head->direction, Sources(), folder);
+    ASSERT_TRUE(loaded->LoadDetail(*head));
+    loaded->StopWorker();
+    for (int pass = 0; pass < 2; ++pass)
+        loaded->Pass();
+    const TLLEG leg = LegOf(*loaded, "600000");
+    EXPECT_EQ(+leg.filled, morning.filledYesterday) << "what yesterday's order filled, and nothing of today's 7001";
+    EXPECT_EQ(+leg.pendingQty, morning.filledYesterday);
+    EXPECT_EQ(+leg.reportState, REPORT_NONE) << "free to be ordered again";
+}
+
+INSTANTIATE_TEST_SUITE_P(PositionTest, ReadBackNextDay,
+                         ::testing::Values(NextMorning{"PartlyFilled", 300, false},
+                                           NextMorning{"PartlyFilledAndItsNumberGivenAgain", 300, true},
+                                           NextMorning{"NothingFilledAndItsNumberGivenAgain", 0, true}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(PositionTest, OneLegsSettingsTakeItsStockItsSubstitutionOrItsReserve)
 {
     using Field = std::int32_t TRADESET::*;

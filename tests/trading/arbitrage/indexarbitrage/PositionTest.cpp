@@ -774,6 +774,68 @@ INSTANTIATE_TEST_SUITE_P(Positions, ClosesInWaves,
                                            CloseWaves{"AfterAWaveThatFilledInPart", {{500, 300}, {700, 200}}, 500}),
                          [](const auto& info) { return info.param.name; });
 
+// An earlier wave's order still works when the last wave's was cancelled: the chase places the last wave's rest anew
+// and cancels nothing, so it can sell what the account has available, not that and what the earlier order holds.
+TEST_F(Positions, AChaseOfACloseIsCappedByItsOwnWavesWorkingOrderNotAnEarlierOnes)
+{
+    std::vector<ARBLEG> opening = SmallLegs();
+    for (ARBLEG& leg : opening)
+        leg.orderPrice = PriceToInt(quotes::GetQuoteByCode(leg.code, leg.market)
+                                        ->price(leg.side == SIDE_BUY ? Field::AskPrice1 : Field::BidPrice1));
+    ASSERT_TRUE(Open(opening));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
+    CArbitragyInfo& order = *CArbSystemMgr::GetInstance().GetCurArbInfo();
+    broker->SetMatching(false);
+    GiveShares(ACCT_TYPE_STOCK, "600000", 1000);
+    // The first wave sells 700 and fills 100; the rest goes on working.
+    std::vector<ARBLEG> legs = ClosingLegs();
+    legs[0].sendFlag = 0;
+    legs[1].orderQty = 700;
+    legs[1].availQty = 1000;
+    ASSERT_TRUE(ConfirmAndWait(*this, ConfirmClose, legs, Window()));
+    ASSERT_TRUE(WaitUntil([&] {
+        TakeAnswers(order);
+        return order.Snapshot().stockCancelRows.size() == 1;
+    }));
+    ASSERT_EQ(broker->Fill(LastOrder(ACCT_TYPE_STOCK), 100), 100);
+    // The second sells 300, and only its order is cancelled.
+    legs = ClosingLegs();
+    legs[0].sendFlag = 0;
+    legs[1].orderQty = 300;
+    legs[1].availQty = 300;
+    ASSERT_TRUE(ConfirmAndWait(*this, ConfirmClose, legs, Window()));
+    ASSERT_TRUE(WaitUntil([&] {
+        TakeAnswers(order);
+        return order.Snapshot().stockCancelRows.size() == 2;
+    }));
+    const ArbSnapshot both = order.Snapshot();
+    const auto second = std::ranges::find(both.stockCancelRows, legs[1].batchNo.view(),
+                                          [](const tagAns_Fun1025& row) { return row.szOrderGroup.view(); });
+    ASSERT_NE(second, both.stockCancelRows.end());
+    const KCDINFO cancel{.szOrderRow = *second,
+                         .nAcctType = order.StockAccountType(),
+                         .nLinkId = CArbSystemMgr::GetInstance().GetCurPosition()->head.stockAccount.nLinkId,
+                         .nPriceMode = 0};
+    ASSERT_TRUE(CArbSystemMgr::GetInstance().KCDMgr()->KCDOprate(std::span(&cancel, 1), KCD_MODE_CANCEL));
+    ASSERT_TRUE(WaitUntil([&] {
+        StepTimers(1000);
+        TakeAnswers(order);
+        return order.Snapshot().stockCancelRows.size() == 1;
+    }));
+    // Meanwhile 100 were sold by hand: 200 are left to sell.
+    legs[1].availQty = 200;
+    std::vector<std::string> told;
+    const std::string before = LastOrder(ACCT_TYPE_STOCK);
+    ASSERT_TRUE(ChaseOrders(legs, CArbBuildInfo::BUILD_CLOSE, TellingWindow(told),
+                            [](const ChaseChoice& shown, int, int) { return std::optional(shown); }));
+    EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
+    ASSERT_NE(LastOrder(ACCT_TYPE_STOCK), before);
+    const std::optional<tagAns_Fun1024> placed = PlacedOrder(order, LastOrder(ACCT_TYPE_STOCK));
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(+placed->nOrderQty, 200) << "what is available, not that and the first wave's 600 still working";
+    EXPECT_EQ(placed->szOrderGroup.view(), legs[1].batchNo.view());
+}
+
 TEST_F(Positions, AChaseResultChangesThePositionOfItsOwnBatch)
 {
     broker->SetMatching(false);

@@ -86,7 +86,7 @@ protected:
             const auto found = quotes.find(std::string(code));
             return found == quotes.end() ? std::nullopt : std::optional(found->second);
         };
-        sources.now = [] { return DateTime{kToday, 100000}; };
+        sources.now = [this] { return now; };
         sources.utcNow = [] {
             return std::chrono::sys_days{std::chrono::year{2026} / 12 / 29} + std::chrono::hours{2};
         };
@@ -202,7 +202,7 @@ protected:
         const bool stockOrder = code == "510050";
         struExchangeOrderInfo report;
         report.nFunction = stockOrder ? FUN_STOCK_ORDER : FUN_OPT_ORDER;
-        report.nDate = kToday;
+        report.nDate = now.date;
         report.nTime = 93000;
         report.szResult = refused ? TRADE_RESULT_REFUSED : TRADE_RESULT_OK;
         report.szCode = code;
@@ -220,7 +220,7 @@ protected:
             deal.szDealNo = contract + "-1";
             deal.nDealQty = deal.nOrderQty = quantity;
             deal.nDealPrice = price;
-            deal.nDealDate = kToday;
+            deal.nDealDate = now.date;
             deal.cOrderCategory = CATEGORY_NORMAL;
             return deal;
         };
@@ -246,6 +246,8 @@ protected:
         std::vector<TRADEPARAM> orders;
     };
 
+    /// The terminal's clock, which a test may move to a later day.
+    DateTime now{kToday, 100000};
     ACCTINFO stockAccount, optionAccount;
     std::map<std::string, LegQuote> quotes;
     std::mutex mutex;
@@ -686,6 +688,104 @@ TEST_F(PositionsTest, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     EXPECT_EQ(legs[2].statusText.view(), "委托结果未知，请查当日委托")
         << "sent, and found nowhere: not an order that did nothing";
 }
+
+/// The account's rows of the day a position of yesterday is read back on: none of its own, or another order's that the
+/// broker gave a contract number of yesterday's again.
+struct NextDayRows {
+    std::string name;
+    int dealtYesterday;  ///< of the stock leg's order of 10,000, the rest left working at the close
+    bool numberGivenAgain;
+};
+
+class ReadBackNextDay : public PositionsTest, public ::testing::WithParamInterface<NextDayRows> {};
+
+TEST_P(ReadBackNextDay, TheOrdersOfTheDayBeforeHaveEndedAndTheLegIsFreeWithWhatTheyDealt)
+{
+    const NextDayRows& rows = GetParam();
+    now = {kToday - 1, 100000};
+    const std::int64_t id = Open();
+    const std::string tag = Manager().Find(id)->Head().batchTag.str();
+    Report("510050", 'B', 10000, "S1", false, tag);
+    Report(kCall, 'S', 1, "O1", true, tag);
+    Report(kPut, 'B', 1, "O2", true, tag);
+    {
+        const std::scoped_lock lock(mutex);
+        tagAns_Fun1027 deal;
+        deal.szCode = "510050";
+        deal.szContractNo = "S1";
+        deal.szDealNo = "S1-1";
+        deal.nDealQty = rows.dealtYesterday;
+        deal.nOrderQty = 10000;
+        deal.nDealPrice = 25000;
+        deal.nDealDate = now.date;
+        deal.cOrderCategory = CATEGORY_NORMAL;
+        if (rows.dealtYesterday > 0)
+            stock.deals.push_back(deal);
+        tagAns_Fun1025 working;
+        working.szCode = "510050";
+        working.szContractNo = "S1";
+        working.nOrderQty = 10000;
+        working.nDealQty = rows.dealtYesterday;
+        working.nOrderDate = now.date;
+        stock.cancellable.push_back(working);
+    }
+    Manager().Find(id)->Pass();
+    ASSERT_EQ(+Manager().Find(id)->GetLegList()[0].sendState, SEND_REPORTED);
+    manager.reset();
+
+    // The next morning the broker holds none of yesterday's orders; another order may carry the number S1 again.
+    now = {kToday, 93500};
+    {
+        const std::scoped_lock lock(mutex);
+        stock = {};
+        option = {};
+        if (rows.numberGivenAgain) {
+            tagAns_Fun1027 deal;
+            deal.szCode = "510050";
+            deal.szContractNo = "S1";
+            deal.szDealNo = "S1-1";
+            deal.nDealQty = deal.nOrderQty = 3000;
+            deal.nDealPrice = 25000;
+            deal.nDealDate = kToday;
+            deal.cOrderCategory = CATEGORY_NORMAL;
+            stock.deals.push_back(deal);
+            tagAns_Fun1025 working;
+            working.szCode = "510050";
+            working.szContractNo = "S1";
+            working.nOrderQty = 5000;
+            working.nDealQty = 3000;
+            working.nOrderDate = kToday;
+            stock.cancellable.push_back(working);
+            tagAns_Fun1024 placed;
+            placed.szCode = "510050";
+            placed.szContractNo = "S1";
+            placed.szOrderGroup = "ZZ";
+            placed.nOrderQty = 5000;
+            placed.nOrderDate = kToday;
+            stock.orders.push_back(placed);
+        }
+    }
+    Manager().LoadPositions();
+    const auto position = Manager().Find(id);
+    ASSERT_TRUE(position);
+    for (int pass = 0; pass < 2; ++pass)
+        position->Pass();
+    const OPENPOSPARAM leg = position->GetLegList()[0];
+    EXPECT_EQ(+leg.openedQty, rows.dealtYesterday) << "what yesterday's order dealt, and nothing of today's S1";
+    EXPECT_EQ(+leg.sentQty, rows.dealtYesterday);
+    EXPECT_EQ(+leg.sendState, SEND_FREE);
+    EXPECT_EQ(position->CanCloseLeg("510050"), 0) << "free to be ordered again";
+    EXPECT_TRUE(position->GetOrderList().empty()) << "today's S1 is not the leg's to cancel";
+    EXPECT_TRUE(std::ranges::none_of(position->GetOrder1024List(), [](const TLORDERINFO& row) {
+        return row.orderDate == kToday;
+    })) << "nor among its orders";
+}
+
+INSTANTIATE_TEST_SUITE_P(PositionsTest, ReadBackNextDay,
+                         ::testing::Values(NextDayRows{"PartlyDealt", 4000, false},
+                                           NextDayRows{"PartlyDealtAndItsNumberGivenAgain", 4000, true},
+                                           NextDayRows{"NothingDealtAndItsNumberGivenAgain", 0, true}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(PositionsTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARestart)
 {

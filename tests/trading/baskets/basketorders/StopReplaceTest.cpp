@@ -1,10 +1,12 @@
 #include "trading/baskets/basketorders/StopReplace.h"
 
 #include "trading/baskets/basketorders/ReplaceDialog.h"
+#include "trading/baskets/basketorders/TradeSettings.h"
 
 #include "base/IniFile.h"
 #include "trading/core/api/QuoteHelpers.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace tt::trading::basketorders {
@@ -169,6 +171,25 @@ TEST(StopReplaceTest, ASavedChoiceIsAppliedToNewLegsOnlyWhileAutomatic)
     EXPECT_EQ(AutoReplace(store, 8, legs)[0].code.view(), "600001");
     ASSERT_TRUE(store.SetAutoReplace(false));
     EXPECT_EQ(AutoReplace(store, 7, legs)[0].code.view(), "600001");
+}
+
+TEST(StopReplaceTest, ASettingsFolderThatCannotBeMadeFailsTheSaveThatNeedsItAndNothingIsThrown)
+{
+    // A file where the folders would go.
+    const Path blocked = DataRoot() / "BasketOrders" / "Blocked";
+    std::filesystem::remove_all(blocked);
+    std::filesystem::create_directories(blocked.parent_path());
+    std::ofstream(blocked) << "in the way";
+
+    CombTradeSettings settings(blocked / "CombSet");
+    EXPECT_FALSE(settings.SaveTradeSet());
+    EXPECT_FALSE(settings.SaveChaseSet());
+    CReplaceStopStockMgr store(blocked / "CombStopReplace", blocked / "CombSet" / "CombStopRepSet.ini");
+    STOPREPHEAD head;
+    head.basketId = 7;
+    EXPECT_FALSE(store.SaveReplacement(head, {}));
+    EXPECT_FALSE(store.SetAutoReplace(false));
+    std::filesystem::remove(blocked);
 }
 
 }  // namespace

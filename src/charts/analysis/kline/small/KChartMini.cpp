@@ -116,7 +116,7 @@ void CVQWndKChart_Mini::TimerReflash()
         LoadKData(true);
         return;
     }
-    SendBehind();
+    SendBehind(false);
     RequestData(quotes::KDataRequestMode::First);
 }
 
@@ -127,23 +127,27 @@ void CVQWndKChart_Mini::LoadKData(bool keepView)
         m_rereadAfterAnswer = true;
         return;
     }
+    // Today's bars are made from its ticks or trades, which may lie on disk: the worker reads them in the window's
+    // place, which shows the bars it showed until they come.
+    if (quotes::TodaysBarsOnDisk(m_quote, m_set.paramSet.period, false)) {
+        SendBehind(keepView);
+        return;
+    }
     m_data.capacity = kCapacity;
     m_data.bars.resize(kCapacity);
-    const bool showedLatest = m_set.status.endItem >= m_data.count;
     const int before = m_data.count;
     Mb1900KDataPacket packet = m_data.Packet();
     m_data.count = m_data.realCount = std::clamp(quotes::ReadKData(quotes::KDataRead::Whole, packet), 0, kCapacity);
-    if (!keepView || m_followLatest || (showedLatest && m_data.count != before))
-        ShowLatest();
-    Invalidate();
+    PlaceRead(before, keepView);
 }
 
 // Another security's or another period's file may wait for a busy disk: the window shows no bars until the worker
-// has read them, and then as if they had been read at once.
-void CVQWndKChart_Mini::SendBehind()
+// has read them (the bars it showed, when it reads the same ones again), and then as if they had been read at once.
+void CVQWndKChart_Mini::SendBehind(bool keepShown)
 {
     auto answer = std::make_shared<Answer>();
     answer->number = ++m_readsSent;
+    answer->keepView = keepShown;
     answer->quote = m_quote;
     answer->bars.resize(kCapacity);
     answer->packet = m_data.Packet();
@@ -152,8 +156,10 @@ void CVQWndKChart_Mini::SendBehind()
     m_rereadAfterAnswer = false;
     m_data.capacity = kCapacity;
     m_data.bars.resize(kCapacity);
-    m_data.count = m_data.realCount = 0;
-    ShowLatest();
+    if (!keepShown) {
+        m_data.count = m_data.realCount = 0;
+        ShowLatest();
+    }
     if (!m_behind)
         m_behind = std::make_unique<ReadBehind>();
     m_behind->Run([answer, window = GetSafeHwnd(), chart = this] {
@@ -173,12 +179,21 @@ void CVQWndKChart_Mini::TakeAnswer(Answer& answer)
         return;
     m_readsTaken = answer.number;
     const int count = std::clamp(answer.packet.count, 0, kCapacity);
+    const int before = m_data.count;
     std::copy_n(answer.bars.begin(), count, m_data.bars.begin());
     m_data.count = m_data.realCount = count;
-    ShowLatest();
-    Invalidate();
+    PlaceRead(before, answer.keepView);
     if (std::exchange(m_rereadAfterAnswer, false))
         LoadKData(true);
+}
+
+// A view that showed the newest bars follows them; one that the user moved stays where it was.
+void CVQWndKChart_Mini::PlaceRead(int countBefore, bool keepView)
+{
+    const bool showedLatest = m_set.status.endItem >= countBefore;
+    if (!keepView || m_followLatest || (showedLatest && m_data.count != countBefore))
+        ShowLatest();
+    Invalidate();
 }
 
 void CVQWndKChart_Mini::ShowLatest()

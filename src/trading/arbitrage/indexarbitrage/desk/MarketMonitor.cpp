@@ -49,18 +49,12 @@ stock_hq QuoteOrDefault(std::string_view code, std::string_view market)
 
 }  // namespace
 
-CVQWnd_FSZS::CVQWnd_FSZS() : m_quote(QuoteOrDefault({}, {})) {}
+CVQWnd_FSZS::CVQWnd_FSZS() : CVQWnd_PanelChart(QuoteOrDefault({}, {})) {}
 
 int CVQWnd_FSZS::OnCreate()
 {
-    if (charts::CVQWndRealChart::OnCreate() < 0)
+    if (CVQWnd_PanelChart::OnCreate() < 0)
         return -1;
-    SetChartLineNumber(charts::kPanelChartPanes);
-    m_fieldColors = charts::PanelFieldColors();
-    if (!m_fieldColors.groups.empty())
-        SetSetInfo(&m_fieldColors, nullptr, nullptr);
-    ShowDataRect(true);
-    SetStockHQ(&m_quote);
     // The desk's chart of a contract or its basis is a figure beside the legs, with no menu: the news and links of a
     // security are browsed from the analysis charts.
     UnregisterAccelerator(chartkernel::ChartCmd::BrowseInfo);
@@ -70,34 +64,7 @@ int CVQWnd_FSZS::OnCreate()
 
 void CVQWnd_FSZS::Bind(std::string_view code, std::string_view market)
 {
-    m_quote = QuoteOrDefault(code, market);
-    SetStockHQ(&m_quote);
-    charts::StylePanelLines(*this);
-}
-
-void CVQWnd_FSZS::OnResetAllLines(bool reload)
-{
-    charts::CVQWndRealChart::OnResetAllLines(reload);
-    if (reload)
-        charts::StylePanelLines(*this);
-}
-
-void CVQWnd_FSZS::TellHolderOfDoubleClick() const
-{
-    if (CWnd* holder = GetParent())
-        holder->PostMessage(WM_LBUTTONDBLCLK, 0, 0);
-}
-
-void CVQWnd_FSZS::OnLButtonDblClk(UINT flags, CPoint point)
-{
-    TellHolderOfDoubleClick();
-    charts::CVQWndRealChart::OnLButtonDblClk(flags, point);
-}
-
-bool CVQWnd_FSZS::OnChartRect_LButtonDblClk(int pane, CWnd* source, UINT flags, CPoint point)
-{
-    TellHolderOfDoubleClick();
-    return charts::CVQWndRealChart::OnChartRect_LButtonDblClk(pane, source, flags, point);
+    Show(QuoteOrDefault(code, market));
 }
 
 int CVQWnd_RealChart::OnCreate()

@@ -4,7 +4,7 @@
 // quotes, the market charts, the positions, the selected position's rows, and the closing summary.
 
 #include "charts/analysis/api/BoardSettings.h"
-#include "charts/analysis/api/RealChart.h"
+#include "charts/analysis/api/PanelLook.h"
 #include "frameworkapi/miniquote/MiniCompareMap.h"
 #include "trading/arbitrage/indexarbitrage/api/CombMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
@@ -85,25 +85,15 @@ private:
 };
 
 /// The intraday chart of the viewed contract, as minutes or as ticks.
-class CVQWnd_FSZS : public charts::CVQWndRealChart {
+class CVQWnd_FSZS : public charts::CVQWnd_PanelChart {
 public:
     CVQWnd_FSZS();
     /// Shows a contract; an unknown one, or none, shows the default security.
     void Bind(std::string_view code, std::string_view market);
-    /// The colours of the figures in the chart's data strip, one entry per quote field.
-    const charts::FieldColors& FieldColorTable() const { return m_fieldColors; }
 
 private:
     int OnCreate() override;
-    void OnLButtonDblClk(UINT flags, CPoint point) override;
-    bool OnChartRect_LButtonDblClk(int pane, CWnd* source, UINT flags, CPoint point) override;
     void OnPopupRMenu_Chart(CWnd*, UINT, CPoint) override {}
-    /// The lines take their stored settings again for each new contract: the panel's pens go over them.
-    void OnResetAllLines(bool reload) override;
-    void TellHolderOfDoubleClick() const;
-
-    stock_hq m_quote{};
-    charts::FieldColors m_fieldColors;
 };
 
 /// The holder of the intraday chart; it keeps the chart fresh while it is shown.

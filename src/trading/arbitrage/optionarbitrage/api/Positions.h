@@ -208,6 +208,13 @@ protected:
     /// A leg whose marked order never went out has sent what its orders dealt and still work, and is free once
     /// nothing works; from the cancellable orders of the pass.
     void TakeBackUnsent(Leg& leg);
+    /// Whether a slot's order is of a day before the one its position was read back on: day orders end with their
+    /// day, so the broker holds it no more and the account's rows of the day never name it (a contract number of
+    /// theirs that it shares is another order's).
+    bool EndedWithItsDay(const LEGORDERINFO& slot) const;
+    /// Of a position read back on a later day: a leg that its orders of an earlier day kept reported has sent what its
+    /// orders dealt and today's still work, and is free once none of today's works; what they dealt stays dealt.
+    void EndEarlierDays();
     void UpdateLegStatus();
     bool AllLegsDone(int state) const;
     void Log(std::vector<EngineLogLine> lines) const;

@@ -3,7 +3,6 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
-#include "frameworkapi/ui/Menu.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
@@ -12,13 +11,14 @@
 #include "trading/core/api/RecordTimes.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
+#include "trading/tickets/common/api/QueryList.h"
 
 namespace tt::trading::optionarbitrage {
 namespace {
 
 using Head = STRATEGYTLHEAD;
 
-enum : UINT { ID_CLOSEPOS_CLOSE = 40001, ID_TLHEAD_DELETE = 80001 };
+enum : UINT { ID_CLOSEPOS_CLOSE = 40001 };
 constexpr UINT kTimer = 1000, kDeletionTimer = 1000;
 constexpr int kTabClose = 4000;
 constexpr std::chrono::milliseconds kDeletionTimeout{15000};
@@ -259,19 +259,7 @@ void CVQList_TLHead::OnRButtonUp(UINT flags, CPoint point)
 {
     CVQList_Base::OnRButtonUp(flags, point);
     const auto head = Selected();
-    if (!GetListRect().PtInRect(point) || !head || !head->accountsFound || m_deleting)
-        return;
-    CMenu menu;
-    menu.Add(ID_TLHEAD_DELETE, "删除");
-    menu.TrackPopupMenu(ClientToScreen(point), *this);
-}
-
-bool CVQList_TLHead::OnVQProcessor(UINT command, CommandValue argument)
-{
-    if (command != ID_TLHEAD_DELETE)
-        return CVQList_Base::OnVQProcessor(command, argument);
-    Delete();
-    return true;
+    OfferDeletion(*this, point, head && head->accountsFound && !m_deleting, [this] { Delete(); });
 }
 
 void CVQList_TLHead::Delete()
@@ -280,15 +268,11 @@ void CVQList_TLHead::Delete()
     if (!head || std::exchange(m_deleting, true))
         return;
     const int record = GetDataBufferRecord(GetCursorLine());
-    if (VQMessageBox(this, Format("确定要删除该头寸[%s]?  ", head->name.view()), "删除确认",
-                     MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        m_deleting = false;
-        return;
-    }
-    TLMgr& positions = TLMgr::GetInstance();
-    positions.SetCurTL(head->id);
-    const bool deleted = DeleteAndWait([&] { return positions.DeleteCurTL(head->id); }, kDeletionTimeout);
-    VQMessageBox(this, deleted ? "删除成功！" : "删除失败！", deleted ? "成功" : "失败");
+    const bool deleted = DeleteWhenConfirmed(this, head->name.view(), [&] {
+        TLMgr& positions = TLMgr::GetInstance();
+        positions.SetCurTL(head->id);
+        return DeleteAndWait([&] { return positions.DeleteCurTL(head->id); }, kDeletionTimeout);
+    });
     if (deleted) {
         Reload();
         const int next = record - 1 >= 0 ? record - 1 : GetRecordCount() > 0 ? 0 : -1;
@@ -366,12 +350,7 @@ void CVQWnd_ClosePos::Close()
                                       MB_OK | MB_ICONINFORMATION))
         return;
     const auto head = m_list.Selected();
-    if (!head || head->state >= TL_STATE_CLOSING) {
-        VQMessageBox(this, "平仓失败，不存在可平仓记录或者记录已经开始平仓！", "平仓失败", MB_OK | MB_ICONINFORMATION);
-        return;
-    }
-    if (head->state == TL_STATE_OPENING &&
-        VQMessageBox(this, "开仓还没有完成，是否开始平仓？", "平仓确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
+    if (!MayStartClosing(this, head && head->state < TL_STATE_CLOSING, head && head->state == TL_STATE_OPENING))
         return;
     LogUsagePoint("平仓", "922600650004");
     if (RunCloseConfirm(this, *head))

@@ -30,7 +30,6 @@ private:
     void OnChangedSelectItem(int line) override;
     void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
-    bool OnVQProcessor(UINT command, CommandValue argument) override;
     void Delete();
     void MakeCurrent(int line);
 

@@ -5,6 +5,7 @@
 #include "trading/tickets/common/api/TicketAccount.h"
 #include "trading/tickets/common/api/WndBase.h"
 
+#include <functional>
 #include <initializer_list>
 
 namespace tt::trading {
@@ -95,6 +96,9 @@ struct BarItem {
 TT_API void PlaceFromLeft(CRect& bar, std::initializer_list<BarItem> items);
 /// The same from its right edge, each to the left of the one before.
 TT_API void PlaceFromRight(CRect& bar, std::initializer_list<BarItem> items);
+
+/// A right click at `point` over a list's rows offers "删除", which runs `remove`, where the chosen row may go.
+TT_API void OfferDeletion(CVQList_Base& list, CPoint point, bool deletable, std::function<void()> remove);
 
 /// A page of working orders, which the '/' key cancels from every page.
 class TT_API CancellingPage {

@@ -2,6 +2,7 @@
 
 #include "frameworkapi/framework/TypedCommand.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/tradechannel/TradeChannel.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/common/api/OrderPanel.h"
 #include "trading/tickets/common/api/StockLists.h"
@@ -192,6 +193,16 @@ inline constexpr std::uint32_t RESCMD_TICKET_SELECT_ACCOUNT = 5002;
 /// Brings the ticket of the account's type to the front with that account current, as a desk asks of it. Nothing
 /// happens for a type that has no ticket, or when its plug-in is not loaded.
 TT_API void ShowTicketOfAccount(const ACCTINFO& account);
+
+/// What a ticket offers as each user's document opens: its module to the trade channel under `module`, and its view
+/// `View` to the frame, in the view menu under `title` and at first `size` large.
+template <class View>
+void OfferTicketView(int viewId, const char* module, std::string_view title, CSize size)
+{
+    tradechannel::RegisterModule(viewId, module);
+    LoadDockView(
+        {.id = viewId, .title = std::string(title), .viewClass = RuntimeClassOf<View>(), .size = size, .listed = true});
+}
 
 /// The resource of a ticket plug-in, whose view `View` with the id `ViewId` takes the account that a desk chooses.
 template <class View, int ViewId>
