@@ -273,12 +273,8 @@ bool CVQViewHisLog::OnVQProcessor(UINT command, CommandValue argument)
     case Properties: m_content.ActivePropertyPage(); return true;
     case ContentPane::HtmlMode: m_content.ApplyDisplayMode(m_content.ToggledMode()); return true;
     case Refresh:
-        if (m_item && m_item->kind != kServerItem) {
-            if (const auto local = ResolveNewsPath(m_item->filePath))
-                (void)RemoveFile(*local);  // a copy that is not there is fetched all the same
-            m_content.ReleaseRequest();
-            m_content.ShowItem(&*m_item);
-        }
+        if (m_item && m_item->kind != kServerItem)
+            m_content.FetchAgain();
         return true;
     default: return CVQView::OnVQProcessor(command, argument);
     }

@@ -1,10 +1,12 @@
 #include "info/infocenter/ContentPane.h"
 
 #include "base/Chinese.h"
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "frameworkapi/framework/Language.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/InfoCenter.h"
@@ -22,6 +24,14 @@ namespace {
 constexpr std::string_view kPageMarks[] = {"&nbsp;",  "<title>", "<tr>", "<TR>",     "</FONT>",
                                            "</font>", "<IMG",    "</P>", "<A href=", "<STRONG>"};
 constexpr std::string_view kNoFileTitle = "未发现相关文件";
+
+/// Whether two items show one text: the same item of a list read again.
+bool SameText(const InfoItem& one, const InfoItem& other)
+{
+    return one.kind == other.kind && one.title == other.title && one.filePath == other.filePath &&
+           one.textOffset == other.textOffset && one.textLength == other.textLength;
+}
+
 }  // namespace
 
 std::string HongKongText(std::string_view big5)
@@ -72,35 +82,90 @@ void ContentPane::OnSize(CSize size)
 
 void ContentPane::ShowItem(const InfoItem* item)
 {
+    const bool same = item && m_item && SameText(*item, *m_item);
     m_item = item ? std::optional(*item) : std::nullopt;
+    if (m_item && m_item->kind != kServerItem) {
+        // Another item's text does not stand under this one's title while its file is read; the same item's stays
+        // while it is read again, as its list is.
+        if (!same) {
+            m_text.clear();
+            m_currentMark = 0;
+            Present();
+        }
+        Read(*m_item, false);
+        return;
+    }
     m_text.clear();
     m_currentMark = 0;
-    if (m_item && m_item->kind == kServerItem) {
-        m_text = ServerText(*m_item);
-    } else if (m_item) {
-        const auto local = ResolveNewsPath(m_item->filePath);
-        if (local)
-            m_text = ReadItemText(*local, *m_item);
-        if (m_text.empty() && !CVQInfoCenterResource::Instance().IsSharedDataMode()) {
-            const std::string key = Format("%s@%d+%d", m_item->filePath.view(), m_item->textOffset, m_item->textLength);
-            if (key != m_requested) {
-                m_request = m_item->WholeFile() ? quotes::RequestFileIfNewer(GetSafeHwnd(), m_request, m_item->filePath)
-                                                : quotes::RequestMarketFile(GetSafeHwnd(), m_request,
-                                                                            {m_item->filePath, m_item->textOffset,
-                                                                             m_item->textOffset + m_item->textLength});
-                // Before the connection nothing is asked: the next showing, or the markets' reload, asks again.
-                m_requested = m_request >= 0 ? key : std::string();
-            }
-        }
-    }
+    m_reading = 0;
+    m_removeAsked = false;
+    m_text = m_item ? ServerText(*m_item) : std::string();
     if (m_big5 && !m_text.empty())
         m_text = HongKongText(m_text);
     Present();
 }
 
+void ContentPane::FetchAgain()
+{
+    if (!m_item || m_item->kind == kServerItem)
+        return;
+    // A copy that is not there is fetched all the same.
+    ReleaseRequest();
+    m_text.clear();
+    m_currentMark = 0;
+    Present();
+    Read(*m_item, true);
+}
+
+void ContentPane::Read(const InfoItem& item, bool remove)
+{
+    // A deletion that a later read takes the place of before it began is made by that read.
+    m_removeAsked = remove || (m_reading != 0 && m_removeAsked);
+    static std::uint64_t reads = 0;
+    m_reading = ++reads;
+    if (!m_reader)
+        m_reader = std::make_unique<ReadBehind>();
+    m_reader->Run([pane = WndRef(this), number = m_reading, item, remove = m_removeAsked] {
+        auto text = std::make_shared<std::string>();
+        const auto local = ResolveNewsPath(item.filePath);
+        if (local && remove)
+            (void)RemoveFile(*local);
+        else if (local)
+            *text = ReadItemText(*local, item);
+        PostToUiThread([pane, number, text] {
+            if (pane && pane->m_reading == number)
+                pane->TakeText(std::move(*text));
+        });
+    });
+}
+
+void ContentPane::TakeText(std::string text)
+{
+    m_reading = 0;
+    m_removeAsked = false;
+    m_text = std::move(text);
+    if (m_text.empty() && !CVQInfoCenterResource::Instance().IsSharedDataMode()) {
+        const std::string key = Format("%s@%d+%d", m_item->filePath.view(), m_item->textOffset, m_item->textLength);
+        if (key != m_requested) {
+            m_request = m_item->WholeFile() ? quotes::RequestFileIfNewer(GetSafeHwnd(), m_request, m_item->filePath)
+                                            : quotes::RequestMarketFile(GetSafeHwnd(), m_request,
+                                                                        {m_item->filePath, m_item->textOffset,
+                                                                         m_item->textOffset + m_item->textLength});
+            // Before the connection nothing is asked: the next showing, or the markets' reload, asks again.
+            m_requested = m_request >= 0 ? key : std::string();
+        }
+    }
+    if (m_big5 && !m_text.empty())
+        m_text = HongKongText(m_text);
+    Present();
+    if (onTextShown)
+        onTextShown();
+}
+
 void ContentPane::ShowText(std::string_view text, bool page)
 {
     ReleaseRequest();
+    m_reading = 0;
     m_item.reset();
     m_text = std::string(text);
     m_currentMark = 0;
@@ -293,11 +358,12 @@ bool ContentPane::OnVQProcessor(UINT command, CommandValue argument)
         ShowMissingText();
         return true;
     }
+    // The server has answered the text that was asked for, which is not asked for again. That may be the text of an
+    // item shown before this one, whose own file was still being read and not asked for: that one is asked for when
+    // its read finds no text.
     quotes::ReleaseRequest(m_request);
-    // Shown again without asking: the server has answered.
     if (m_item) {
         const InfoItem item = *m_item;
-        m_requested = Format("%s@%d+%d", item.filePath.view(), item.textOffset, item.textLength);
         ShowItem(&item);
     }
     return true;

@@ -2,12 +2,15 @@
 
 // The pane that shows the text of an item, as a text or as a page.
 
+#include "base/ReadBehind.h"
 #include "frameworkapi/controls/HtmlView.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "info/infocenter/Settings.h"
 #include "info/infocenter/TextPage.h"
 #include "quotes/hub/api/Requests.h"
+
+#include <memory>
 
 namespace tt::info {
 
@@ -37,8 +40,16 @@ public:
     /// The commands of the pane's menu. The display modes go on to the view that hosts the pane.
     enum Command : UINT { CopyText = 17441, HtmlMode = 17448 };
 
-    /// Shows an item's text, and asks for its file when it is not here yet; none empties the pane.
+    /// Shows an item's text, and asks for its file when it is not here yet; none empties the pane. The file is read
+    /// behind the window: the text shows once it is read, and only the last item's; meanwhile the pane is empty, but
+    /// for the item shown already, whose text stays.
     void ShowItem(const InfoItem* item);
+    /// Deletes the local copy of the item shown, and shows it again: its file is asked for anew.
+    void FetchAgain();
+    /// Whether an item's text is being read.
+    bool Reading() const { return m_reading != 0; }
+    /// The request for the file of a text that was missing, while it is not answered; none when nothing is asked.
+    quotes::RequestId Request() const { return m_request; }
     /// Shows the item's text if it is still missing and its file has come meanwhile, such as with its list.
     void ShowMissingText();
     /// Shows a text that is no item's, such as a diary entry's; as a page when `page` says it is one.
@@ -80,6 +91,8 @@ public:
     void FollowLink(std::string_view address);
     /// Runs before a followed link to a security opens the news of it.
     std::function<void()> onSecurityLink;
+    /// Runs when an item's text has been read and shows, such as for the marks in it.
+    std::function<void()> onTextShown;
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
     /// "新闻资讯": the text panes' fonts, colours and line spacing.
@@ -95,6 +108,9 @@ protected:
     void OnContextMenu(CPoint screenPoint) override { ShowMenu(screenPoint); }
 
 private:
+    /// Reads the item's text on the worker, its local copy deleted first with `remove`.
+    void Read(const InfoItem& item, bool remove);
+    void TakeText(std::string text);
     void Present();
     void ShowPage(std::string page);
     void ShowMenu(CPoint screenPoint);
@@ -116,6 +132,9 @@ private:
     std::string m_mark;
     std::string m_requested;
     quotes::RequestId m_request = quotes::kNoRequest;
+    std::unique_ptr<ReadBehind> m_reader;
+    std::uint64_t m_reading = 0;  ///< the read whose text is awaited; none when 0
+    bool m_removeAsked = false;   ///< the awaited read deletes the local copy first
 };
 
 }  // namespace tt::info

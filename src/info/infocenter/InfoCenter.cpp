@@ -232,24 +232,38 @@ std::vector<InfoLinkChoice> CVQInfoCenterResource::LinkChoices() const
     return choices;
 }
 
-std::vector<InfoItem> CVQInfoCenterResource::LoadLinkInfoItems(const NewsSecurity& security, DateFilter filter,
-                                                               bool marked, HWND window, quotes::RequestId* request)
+CVQInfoCenterResource::LinkInfoRead CVQInfoCenterResource::LinkInfoReader(const NewsSecurity& security,
+                                                                          DateFilter filter, bool marked) const
 {
     const int position = m_settings.currentKind;
     const bool known = position == kLinkPosition || (position > 0 && position <= std::ssize(m_infoSources));
     if (!known || position == m_settings.overlayKind + 1)
         return {};
-    const auto ask = [&](std::string_view path, bool titleFile) {
-        if (!window || !request || IsSharedDataMode() || !Status())
-            return;
-        const std::string asked = security.market == "HK" ? "HK:" + std::string(path) : std::string(path);
-        *request = Status()->Request(window, *request, asked, titleFile);
-    };
     if (position == kLinkPosition) {
         const LinkMarks marks{m_settings.chartMarks[KLineNotices] == 1, m_settings.chartMarks[KLineOtherInfo] == 1};
-        return LoadLinkItems(security, filter, marked, marks, ask);
+        return [security, filter, marked, marks](const FileRequester& request) {
+            return LoadLinkItems(security, filter, marked, marks, request);
+        };
     }
-    return LoadSourceItems(m_infoSources[position - 1], security, filter, marked ? SourceFile::B : SourceFile::A, ask);
+    // The file is named here: the name asks the quote service for the security's market and type.
+    const InfoSourceRecord& source = m_infoSources[position - 1];
+    std::string path = SourceItemsFile(source, security, marked ? SourceFile::B : SourceFile::A);
+    if (path.empty())
+        return {};
+    return [source, path = std::move(path), filter](const FileRequester& request) {
+        std::vector<InfoItem> items = ReadSourceItems(source, path, filter);
+        request(path, true);
+        return items;
+    };
+}
+
+void CVQInfoCenterResource::RequestLinkInfoFile(const NewsSecurity& security, std::string_view storedPath,
+                                                bool titleFile, HWND window, quotes::RequestId& request)
+{
+    if (!window || IsSharedDataMode() || !Status())
+        return;
+    const std::string asked = security.market == "HK" ? "HK:" + std::string(storedPath) : std::string(storedPath);
+    request = Status()->Request(window, request, asked, titleFile);
 }
 
 void CVQInfoCenterResource::LoadInfoSourceFile(bool request)

@@ -11,6 +11,7 @@
 #include "info/infocenter/api/InfoCommands.h"
 #include "quotes/hub/api/Requests.h"
 
+#include <functional>
 #include <map>
 
 namespace tt::info {
@@ -29,11 +30,16 @@ public:
 
     InfoSettings& Settings() { return m_settings; }
     const NewsMenu& Menu() const { return m_menu; }
-    /// A security's links for a chart at the current information position, oldest first: none unless that is the
-    /// links' position and the overlay does not show them already. With `marked` only the ones the chart-mark
-    /// switches keep. With a window the link file is asked for, through the throttle, as `request`.
-    std::vector<InfoItem> LoadLinkInfoItems(const NewsSecurity& security, DateFilter filter, bool marked,
-                                            HWND window = 0, quotes::RequestId* request = nullptr);
+    /// Reads a security's items for a chart at the current information position, oldest first, on any thread; it
+    /// names the file it reads through the requester it is given, which `RequestLinkInfoFile` asks for.
+    using LinkInfoRead = std::function<std::vector<InfoItem>(const FileRequester& request)>;
+    /// The read of a security's items at the current information position, as the settings are now: none unless
+    /// that is the links' position or a source's, and the overlay does not show them already. With `marked` only
+    /// the ones the chart-mark switches keep, and the sources' marked file.
+    LinkInfoRead LinkInfoReader(const NewsSecurity& security, DateFilter filter, bool marked) const;
+    /// Asks for the file that a read of `LinkInfoReader` named, for `window`, through the throttle, as `request`.
+    void RequestLinkInfoFile(const NewsSecurity& security, std::string_view storedPath, bool titleFile, HWND window,
+                             quotes::RequestId& request);
     /// The installation's sources and the service's kinds at the information positions that choose them.
     std::vector<InfoLinkChoice> LinkChoices() const;
     /// The installation's information sources, as positions 1 to their count.

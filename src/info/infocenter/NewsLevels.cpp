@@ -103,15 +103,16 @@ std::vector<InfoItem> LoadLinkItems(const NewsSecurity& security, DateFilter fil
     return items;
 }
 
-std::vector<InfoItem> LoadSourceItems(const InfoSourceRecord& source, const NewsSecurity& security, DateFilter filter,
-                                      SourceFile which, const FileRequester& request)
+std::string SourceItemsFile(const InfoSourceRecord& source, const NewsSecurity& security, SourceFile which)
 {
     const int marketIndex = quotes::GetMarketByFlag(security.market.view());
     const int type = quotes::GetStockType(security.code.view(), security.market.view());
     const bool perSecurity = type < 0 || !IsIndex(static_cast<std::uint32_t>(type));
-    const std::string path = SourceFilePath(source, marketIndex, which, perSecurity, security.code.view());
-    if (path.empty())
-        return {};
+    return SourceFilePath(source, marketIndex, which, perSecurity, security.code.view());
+}
+
+std::vector<InfoItem> ReadSourceItems(const InfoSourceRecord& source, std::string_view path, DateFilter filter)
+{
     std::vector<InfoItem> items;
     if (const auto local = ResolveNewsPath(path))
         items = LoadInfoItems(source.kind, *local, path, filter, TimeOrder::Ascending);
@@ -124,7 +125,6 @@ std::vector<InfoItem> LoadSourceItems(const InfoSourceRecord& source, const News
         subText.append(source.name.view());
         std::memcpy(item.subText.data(), subText.data(), std::min(subText.size(), sizeof item.subText - 1));
     }
-    request(path, true);
     return items;
 }
 

@@ -60,10 +60,11 @@ bool IsMarkedLink(const InfoItem& item, LinkMarks marks, int date);
 std::vector<InfoItem> LoadLinkItems(const NewsSecurity& security, DateFilter filter, bool marked, LinkMarks marks,
                                     const FileRequester& request);
 
-/// A security's items of an information source: its file of the security's market (the one named by the code, or for
-/// an index the market's), oldest first, each a link item of that source. The file is asked for through `request`.
-std::vector<InfoItem> LoadSourceItems(const InfoSourceRecord& source, const NewsSecurity& security, DateFilter filter,
-                                      SourceFile which, const FileRequester& request);
+/// The file of a security's items of an information source: its file of the security's market (the one named by the
+/// code, or for an index the market's); empty when the source has none. The quote service tells market and type.
+std::string SourceItemsFile(const InfoSourceRecord& source, const NewsSecurity& security, SourceFile which);
+/// The items of that file, oldest first, each a link item of the source; any thread may read them.
+std::vector<InfoItem> ReadSourceItems(const InfoSourceRecord& source, std::string_view path, DateFilter filter);
 
 /// The per-security files, as the server names them.
 std::string SecurityNewsTitles(const NewsSecurity& security);

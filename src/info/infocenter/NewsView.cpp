@@ -253,6 +253,8 @@ int CVQInfoCenterSuperWnd::OnCreate()
     DockVQWnd(m_content, &m_list, DockSide::Bottom, 0.6f);
     m_searchBar.Show(false);
     m_content.Show(CVQInfoCenterResource::Instance().Settings().newsContentShown != 0);
+    // The marks of a searched text are counted once the text is read.
+    m_content.onTextShown = [this] { ShowMarkButtons(); };
     // The class box sits over the list's top right corner, shown for a category's list only.
     if (!m_classBox.Create(&m_list, {}, kClassBoxId))
         return -1;

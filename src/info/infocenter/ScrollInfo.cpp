@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/Text.h"
 #include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/VQDraw.h"
 #include "info/infocenter/InfoCenter.h"
@@ -53,24 +54,48 @@ CVQView_ScrollInfo::~CVQView_ScrollInfo()
 
 void CVQView_ScrollInfo::Reload(bool request, bool remove)
 {
-    m_items.clear();
-    const auto file = ResolveNewsPath(kHeadlineFile);
-    if (file && remove)
-        (void)RemoveFile(*file);
-    else if (file)
-        m_items = LoadInfoItems('N', *file, kHeadlineFile, {}, TimeOrder::Descending);
+    if (remove)
+        m_items.clear();
+    const bool waiting = m_read != 0;
+    m_requestAsked = request || (waiting && m_requestAsked);
+    m_removeAsked = remove || (waiting && m_removeAsked);
+    static std::uint64_t reads = 0;
+    m_read = ++reads;
+    if (!m_reader)
+        m_reader = std::make_unique<ReadBehind>();
     // The newest come first: the list ends at the first headline of an older day.
-    const int oldest = SubtractDays(Clock::Today(), kShownDays);
-    const auto old = std::ranges::find_if(m_items, [oldest](const InfoItem& item) { return item.date < oldest; });
-    m_items.erase(old, m_items.end());
-    for (InfoItem& item : m_items) {
-        item.kind = kTextDocument;
-        item.group = 2;
-        item.title = CutText(item.title.view(), 63);
-    }
+    m_reader->Run([view = WndRef(this), number = m_read, remove = m_removeAsked,
+                   oldest = SubtractDays(Clock::Today(), kShownDays)] {
+        auto items = std::make_shared<std::vector<InfoItem>>();
+        const auto file = ResolveNewsPath(kHeadlineFile);
+        if (file && remove)
+            (void)RemoveFile(*file);
+        else if (file)
+            *items = LoadInfoItems('N', *file, kHeadlineFile, {}, TimeOrder::Descending);
+        const auto old = std::ranges::find_if(*items, [oldest](const InfoItem& item) { return item.date < oldest; });
+        items->erase(old, items->end());
+        for (InfoItem& item : *items) {
+            item.kind = kTextDocument;
+            item.group = 2;
+            item.title = CutText(item.title.view(), 63);
+        }
+        PostToUiThread([view, number, items] {
+            if (view && view->m_read == number)
+                view->TakeItems(std::move(*items));
+        });
+    });
+}
+
+void CVQView_ScrollInfo::TakeItems(std::vector<InfoItem> items)
+{
+    m_read = 0;
+    m_items = std::move(items);
     if (m_first >= static_cast<int>(m_items.size()))
         m_first = 0;
-    if ((request || remove) && !CVQInfoCenterResource::Instance().IsSharedDataMode())
+    // Once the file is in memory: the request looks it up and reads it where it is made.
+    const bool ask = m_requestAsked || m_removeAsked;
+    m_requestAsked = m_removeAsked = false;
+    if (ask && !CVQInfoCenterResource::Instance().IsSharedDataMode())
         m_request = quotes::RequestTitleFile(GetSafeHwnd(), m_request, kHeadlineFile);
     Invalidate();
 }

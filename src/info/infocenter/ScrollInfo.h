@@ -3,11 +3,13 @@
 // "Scroll Infos": the headlines of the last seven days, scrolled upwards line by line, each line resting a while at
 // the top. The quote service keeps their title file; the ticker reads it again every five minutes.
 
+#include "base/ReadBehind.h"
 #include "frameworkapi/controls/ColorSets.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "info/infocenter/api/InfoRecords.h"
 #include "quotes/hub/api/Requests.h"
 
+#include <memory>
 #include <vector>
 
 namespace tt::info {
@@ -33,12 +35,15 @@ public:
 
     ~CVQView_ScrollInfo() override;
 
-    /// Reads the headlines again; with `remove` deletes the local file instead. With either, asks for the file.
+    /// Reads the headlines again, on a worker: a busy disk holds a first read for most of a second. With `remove`
+    /// deletes the local file instead, and shows none at once. With either, asks for the file once it is read.
     void Reload(bool request, bool remove);
     /// One tick of the scroll.
     void Scroll();
 
     const std::vector<InfoItem>& Items() const { return m_items; }
+    /// Whether the headlines are being read.
+    bool Reading() const { return m_read != 0; }
     int FirstLine() const { return m_first; }
     int Top() const { return m_top; }
     Look& Settings() { return m_look; }
@@ -54,6 +59,7 @@ protected:
     void OnRButtonDown(UINT flags, CPoint point) override;
 
 private:
+    void TakeItems(std::vector<InfoItem> items);
     int LineHeight() const;
     bool Dwells(int lineHeight) const;
 
@@ -62,6 +68,10 @@ private:
     int m_first = 0, m_top = 6, m_rested = 0;
     bool m_firstLoad = true, m_scrolling = false;
     quotes::RequestId m_request = quotes::kNoRequest;
+    std::unique_ptr<ReadBehind> m_reader;
+    std::uint64_t m_read = 0;  ///< the read whose answer is awaited; none when 0
+    /// What the awaited read does besides, and those that it took the place of before they began.
+    bool m_requestAsked = false, m_removeAsked = false;
 };
 
 }  // namespace tt::info

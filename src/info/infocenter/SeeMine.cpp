@@ -8,6 +8,7 @@
 #include "charts/analysis/api/WizardKeys.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/controls/ToolBar.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/BroadcastSettings.h"
@@ -46,11 +47,6 @@ constexpr std::pair<UINT, ContentMode> kModeButtons[] = {
     {CVQView_SeeMine::HtmlButton, ContentMode::Html},
 };
 
-bool SameItem(const InfoItem& left, const InfoItem& right)
-{
-    return left.date == right.date && left.time == right.time && left.title == right.title;
-}
-
 }  // namespace
 
 const std::vector<ToolButton>& HongKongLanguageButtons()
@@ -61,6 +57,11 @@ const std::vector<ToolButton>& HongKongLanguageButtons()
         {.id = kFirstLanguageButton + 2, .caption = "English", .tip = "Use English Code Display", .checkable = true},
     };
     return buttons;
+}
+
+bool SameListedItem(const InfoItem& left, const InfoItem& right)
+{
+    return left.date == right.date && left.time == right.time && left.title == right.title;
 }
 
 std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security, bool refresh)
@@ -90,21 +91,60 @@ std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security, bool r
     return items;
 }
 
-void AddPositionItems(std::vector<InfoItem>& items, const NewsSecurity& security, DateFilter filter, HWND window,
-                      quotes::RequestId& request)
+SecurityItemsRead ReadSecurityItems(const NewsSecurity& security, bool refresh,
+                                    const CVQInfoCenterResource::LinkInfoRead& position)
 {
+    SecurityItemsRead read{.items = LoadSecurityLinkItems(security, refresh)};
+    if (!position)
+        return read;
     // At the links' position the same link file gives the same texts: they are listed already.
     const auto textOf = [](const InfoItem& item) {
         return std::tuple(ToUpper(item.filePath.view()), +item.textOffset, +item.textLength);
     };
     std::set<std::tuple<std::string, int, int>> listed;
-    for (const InfoItem& item : items)
+    for (const InfoItem& item : read.items)
         listed.insert(textOf(item));
-    for (const InfoItem& item :
-         CVQInfoCenterResource::Instance().LoadLinkInfoItems(security, filter, true, window, &request)) {
+    const auto named = [&read](std::string_view path, bool titleFile) {
+        read.positionFiles.emplace_back(path, titleFile);
+    };
+    for (const InfoItem& item : position(named)) {
         if (listed.insert(textOf(item)).second)
-            items.push_back(item);
+            read.items.push_back(item);
     }
+    return read;
+}
+
+void SecurityItemRequests::Ask(HWND window, const NewsSecurity& security, const SecurityItemsRead& read, bool again)
+{
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    for (const auto& [path, titleFile] : read.positionFiles)
+        resource.RequestLinkInfoFile(security, path, titleFile, window, position);
+    if (resource.IsSharedDataMode())
+        return;
+    const auto ask = [&](quotes::RequestId& request, std::string& asked, std::string path) {
+        if (again || path != asked) {
+            request = quotes::RequestTitleFile(window, request, path);
+            // Before the connection nothing is asked: the next read asks again.
+            asked = request >= 0 ? std::move(path) : std::string();
+        }
+    };
+    ask(links, linksAsked, SecurityLinks(security));
+    ask(titles, titlesAsked, SecurityInfoTitles(security));
+}
+
+void SecurityItemRequests::Release()
+{
+    quotes::ReleaseRequest(position);
+    quotes::ReleaseRequest(links);
+    quotes::ReleaseRequest(titles);
+    linksAsked.clear();
+    titlesAsked.clear();
+}
+
+bool SecurityItemRequests::Answers(const quotes::AnswerNotice* notice) const
+{
+    return notice && notice->request >= 0 &&
+           (notice->request == position || notice->request == links || notice->request == titles);
 }
 
 CVQView_SeeMine::Mode CVQView_SeeMine::ViewMode() const
@@ -221,6 +261,9 @@ int CVQView_SeeMine::OnCreate()
     ShowConversion();
     m_list.onSelect = [this](int line) {
         const InfoItem* item = m_list.GetItemData<InfoItem>(line);
+        // A key pressed while the files are read again: the cursor stays where it took it.
+        if (item && m_linksRead != 0)
+            m_keepAfterRead = *item;
         m_content.ShowItem(item);
         if (item)
             FollowInBrowseView(*item, m_security);
@@ -251,10 +294,8 @@ void CVQView_SeeMine::OnShowWindow(bool shown)
 
 void CVQView_SeeMine::ReleaseRequests()
 {
-    quotes::ReleaseRequest(m_linkRequest);
-    quotes::ReleaseRequest(m_titleRequest);
+    m_requests.Release();
     quotes::ReleaseRequest(m_newsRequest);
-    quotes::ReleaseRequest(m_positionRequest);
     m_content.ReleaseRequest();
 }
 
@@ -302,14 +343,35 @@ void CVQView_SeeMine::LoadLinkItems(bool refresh)
     m_security.tradingDate = quotes::GetMarketDate(m_security.market.view());
     m_title = Format("%s %s 信息链接", m_security.code.view(), m_security.name.view());
     SetVQViewTitle(m_title);
-    const std::string links = SecurityLinks(m_security), titles = SecurityInfoTitles(m_security);
-    m_items = LoadSecurityLinkItems(m_security, refresh);
-    AddPositionItems(m_items, m_security, {}, GetSafeHwnd(), m_positionRequest);
-    SortInfoItemsByTime(m_items, false);
-    if (!CVQInfoCenterResource::Instance().IsSharedDataMode()) {
-        m_linkRequest = quotes::RequestTitleFile(GetSafeHwnd(), m_linkRequest, links);
-        m_titleRequest = quotes::RequestTitleFile(GetSafeHwnd(), m_titleRequest, titles);
-    }
+    // The list stays empty until the files come again; a deletion that a later read takes the place of before it
+    // began is made by that read.
+    if (refresh)
+        m_items.clear();
+    m_removeAsked = refresh || (m_linksRead != 0 && m_removeAsked);
+    static std::uint64_t reads = 0;
+    m_linksRead = ++reads;
+    if (!m_reader)
+        m_reader = std::make_unique<ReadBehind>();
+    m_reader->Run([view = WndRef(this), number = m_linksRead, security = m_security, refresh = m_removeAsked,
+                   position = CVQInfoCenterResource::Instance().LinkInfoReader(m_security, {}, true)] {
+        auto read = std::make_shared<SecurityItemsRead>(ReadSecurityItems(security, refresh, position));
+        SortInfoItemsByTime(read->items, false);
+        PostToUiThread([view, number, read] {
+            if (view && view->m_linksRead == number)
+                view->TakeLinkItems(std::move(*read));
+        });
+    });
+}
+
+void CVQView_SeeMine::TakeLinkItems(SecurityItemsRead read)
+{
+    const bool refreshed = std::exchange(m_removeAsked, false);
+    m_linksRead = 0;
+    m_items = std::move(read.items);
+    const std::optional<InfoItem> keep = std::exchange(m_keepAfterRead, std::nullopt);
+    ShowItems(keep ? &*keep : nullptr);
+    // Once the files are in memory: a request looks its file up and reads it where it is made.
+    m_requests.Ask(GetSafeHwnd(), m_security, read, refreshed);
 }
 
 void CVQView_SeeMine::LoadTodayItems()
@@ -332,26 +394,36 @@ void CVQView_SeeMine::LoadTodayItems()
 
 void CVQView_SeeMine::ShowItems(const InfoItem* keep)
 {
+    // Copied first: `keep` may be a row of the list.
+    const std::optional<InfoItem> kept = keep ? std::optional(*keep) : std::nullopt;
     m_list.SetListDataPointer(m_items);
-    const auto kept = keep ? std::ranges::find_if(m_items, [&](const InfoItem& item) { return SameItem(item, *keep); })
-                           : m_items.end();
-    const int record = kept == m_items.end() ? 0 : static_cast<int>(kept - m_items.begin());
+    const auto found =
+        kept ? std::ranges::find_if(m_items, [&](const InfoItem& item) { return SameListedItem(item, *kept); })
+             : m_items.end();
+    const int record = found == m_items.end() ? 0 : static_cast<int>(found - m_items.begin());
     m_list.SetCursorLine(std::max(0, m_list.GetListRecord(record)));
     m_content.ShowItem(m_list.GetSelectedData<InfoItem>());
+    // The read under way puts the cursor there too, unless the user moves it meanwhile.
+    if (m_linksRead != 0)
+        m_keepAfterRead = kept;
 }
 
 void CVQView_SeeMine::ShowBroadcast(const InfoItem& item)
 {
     LoadTodayItems();
-    if (std::ranges::none_of(m_items, [&](const InfoItem& each) { return SameItem(each, item); }))
+    if (std::ranges::none_of(m_items, [&](const InfoItem& each) { return SameListedItem(each, item); }))
         m_items.insert(m_items.begin(), item);
     ShowItems(&item);
 }
 
 void CVQView_SeeMine::ShowSecurity(std::string_view market, std::string_view code, std::string_view name)
 {
-    if (code.empty() || (m_security.code == code && m_security.market == market && !m_items.empty()))
+    const bool same = m_security.code == code && m_security.market == market;
+    if (code.empty() || (same && (!m_items.empty() || m_linksRead != 0)))
         return;
+    // Another security's items do not stand under this one's title while its files are read.
+    if (!same)
+        m_items.clear();
     m_security.market = market;
     m_security.code = code;
     m_security.name = name;
@@ -443,16 +515,27 @@ bool CVQView_SeeMine::OnVQProcessor(UINT command, CommandValue argument)
     }
     case Hide:
     case HideToo: HideVQView(*this); return true;
-    case quotes::FEED_NOTICE_DONE: {
-        // A file arrived: the list is read again, the cursor on the item it was on.
-        const InfoItem* cursor = m_list.GetSelectedData<InfoItem>();
+    case quotes::FEED_NOTICE_DONE: FileArrived(quotes::AnswerNotice::From(argument)); return true;
+    default: return CVQView::OnVQProcessor(command, argument);
+    }
+}
+
+void CVQView_SeeMine::FileArrived(const quotes::AnswerNotice* notice)
+{
+    const InfoItem* cursor = m_list.GetSelectedData<InfoItem>();
+    if (ViewMode() != Mode::Links) {
         const auto keep = cursor ? std::optional(*cursor) : std::nullopt;
         Reload(false);
         ShowItems(keep ? &*keep : nullptr);
-        return true;
+        return;
     }
-    default: return CVQView::OnVQProcessor(command, argument);
-    }
+    // Only the answers to the list's own requests: one to a request that it gave up tells nothing new of its files.
+    if (!m_requests.Answers(notice))
+        return;
+    // Read again behind the window, the cursor on its item: also where a key moves it meanwhile.
+    if (m_linksRead == 0)
+        m_keepAfterRead = cursor ? std::optional(*cursor) : std::nullopt;
+    LoadLinkItems(false);
 }
 
 void CVQView_SeeMine::OnContextMenu(CPoint screenPoint)

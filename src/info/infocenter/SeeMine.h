@@ -4,26 +4,51 @@
 // today's broadcasts, and the Hong Kong exchange's news in its categories. Each is a list of items beside the chosen
 // one's text.
 
+#include "base/ReadBehind.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/controls/ToolBar.h"
 #include "frameworkapi/framework/View.h"
 #include "info/infocenter/ContentPane.h"
+#include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/NewsLevels.h"
 #include "info/infocenter/SeeMineTab.h"
 #include "info/infocenter/api/InfoCommands.h"
+
+#include <memory>
+#include <optional>
 
 namespace tt::info {
 
 /// Where the exchange's news lies among the information files (upper case): its texts are Big5.
 inline constexpr std::string_view kHongKongNewsFolder = "\\BASEDATA\\INFO\\HKNW";
 
+/// Whether two readings of a list name the same item: by its date, time and title.
+bool SameListedItem(const InfoItem& left, const InfoItem& right);
 /// The information linked to a security: its link file, then the items of its information titles that name another
 /// file. With `refresh` the local copies are deleted instead, and nothing is read.
 std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security, bool refresh);
-/// Adds the security's information at the current information position ("其它信息") to its list, each text once;
-/// the position's file is asked for for `window`, as `request`.
-void AddPositionItems(std::vector<InfoItem>& items, const NewsSecurity& security, DateFilter filter, HWND window,
-                      quotes::RequestId& request);
+/// A security's items as a window reads them behind itself: its linked items, then its information at the current
+/// information position ("其它信息"), each text once; and the files of the position that the read named, which the
+/// window asks for once it takes the items.
+struct SecurityItemsRead {
+    std::vector<InfoItem> items;
+    std::vector<std::pair<std::string, bool>> positionFiles;  ///< the stored path, and whether it is a title file
+};
+/// Any thread may read them; `position` is the resource's reader of the position, none where it shows nothing.
+SecurityItemsRead ReadSecurityItems(const NewsSecurity& security, bool refresh,
+                                    const CVQInfoCenterResource::LinkInfoRead& position);
+/// Asks for the files that a window's read of a security's items needs once it has taken them: the position's,
+/// through the throttle, and the security's link and information titles, each once until another security's or
+/// `again` (a refresh): every answer reads the list again, and a file asked for anew is answered anew.
+struct SecurityItemRequests {
+    quotes::RequestId position = quotes::kNoRequest, links = quotes::kNoRequest, titles = quotes::kNoRequest;
+    std::string linksAsked, titlesAsked;  ///< the stored paths asked for last
+    void Ask(HWND window, const NewsSecurity& security, const SecurityItemsRead& read, bool again);
+    /// Gives up the requests, and forgets what was asked.
+    void Release();
+    /// Whether a notice answers one of these requests.
+    bool Answers(const quotes::AnswerNotice* notice) const;
+};
 
 /// A category of the Hong Kong exchange's news: its index file.
 struct HongKongNewsCategory {
@@ -84,6 +109,9 @@ public:
     void RefreshItems();
 
     const std::vector<InfoItem>& Items() const { return m_items; }
+    /// Whether the link view's files are being read.
+    bool Reading() const { return m_linksRead != 0; }
+    const SecurityItemRequests& Requests() const { return m_requests; }
     ContentPane& Content() { return m_content; }
     CVQSelectList& List() { return m_list; }
     std::string Title() const { return m_title; }
@@ -103,7 +131,11 @@ protected:
 
 private:
     void Reload(bool refresh);
+    /// The link view reads its security's files on a worker: a busy disk holds a first read for most of a second.
     void LoadLinkItems(bool refresh);
+    void TakeLinkItems(SecurityItemsRead read);
+    /// A requested file arrived: the list is read again, the cursor on the item it is on.
+    void FileArrived(const quotes::AnswerNotice* notice);
     void LoadTodayItems();
     void LoadHkNewsItems(bool refresh);
     /// Shows the list again, the cursor on the item of that date, time and title if it is still there.
@@ -119,9 +151,14 @@ private:
     std::vector<InfoItem> m_items;
     NewsSecurity m_security;
     std::string m_title;
-    quotes::RequestId m_linkRequest = quotes::kNoRequest, m_titleRequest = quotes::kNoRequest;
-    quotes::RequestId m_newsRequest = quotes::kNoRequest, m_positionRequest = quotes::kNoRequest;
+    SecurityItemRequests m_requests;
+    quotes::RequestId m_newsRequest = quotes::kNoRequest;
     int m_packetsSeen = -1;
+    std::unique_ptr<ReadBehind> m_reader;
+    std::uint64_t m_linksRead = 0;  ///< the read whose answer is awaited; none when 0
+    bool m_removeAsked = false;     ///< the awaited read deletes the local copies first
+    /// The item that the cursor goes to once the awaited read's items show: the one that it was put on last.
+    std::optional<InfoItem> m_keepAfterRead;
 };
 
 /// Today's information, wherever it is hosted.

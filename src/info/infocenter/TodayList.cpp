@@ -2,7 +2,9 @@
 
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "base/Text.h"
 #include "frameworkapi/framework/View.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
@@ -28,6 +30,8 @@ constexpr int kTitleMargin = 2, kFrameWidth = 2;
 constexpr int kPointGap = 20;
 /// How far back the diary entries and the items of the information position in the list go.
 constexpr int kListDays = 21;
+/// Where the securities' link files lie among the information files (upper case).
+constexpr std::string_view kLinkFolder = "\\BASEDATA\\INFO\\LINK_";
 
 }  // namespace
 
@@ -52,7 +56,7 @@ void CVQKrvPrice_MineList::ShowAt(CPoint at, CWnd& parent, std::string_view code
     ShowWindow(true);
 }
 
-void CVQKrvPrice_MineList::LoadSecurityItems(std::string_view code, std::string_view market)
+void CVQKrvPrice_MineList::LoadSecurityItems(std::string_view code, std::string_view market, bool remove)
 {
     if (code.empty() || market.empty() || (code == m_loadedCode && market == m_loadedMarket))
         return;
@@ -62,30 +66,73 @@ void CVQKrvPrice_MineList::LoadSecurityItems(std::string_view code, std::string_
     m_security.code = code;
     m_security.market = market;
     m_security.name = known.code.empty() ? std::string_view{} : known.name.view();
-    m_items = known.code.empty() ? std::vector<InfoItem>{} : LoadSecurityLinkItems(m_security, false);
-    if (!known.code.empty())
-        AddPositionItems(m_items, m_security, {m_startDate, kListDays}, GetSafeHwnd(), m_positionRequest);
-    // The user's diary entries on the security join them while the intraday charts mark the diary.
-    if (!known.code.empty() && CVQInfoCenterResource::Instance().Settings().chartMarks[IntradayDiary] == 1)
-        std::ranges::move(
-            LoadDiaryItems(DiaryIndex::Shared(), market, quotes::GetMarketByFlag(market), code, m_startDate, kListDays),
-            std::back_inserter(m_items));
-    SortInfoItemsByTime(m_items, true);
-    if (!known.code.empty() && !CVQInfoCenterResource::Instance().IsSharedDataMode()) {
-        m_linkRequest = quotes::RequestTitleFile(GetSafeHwnd(), m_linkRequest, SecurityLinks(m_security));
-        m_titleRequest = quotes::RequestTitleFile(GetSafeHwnd(), m_titleRequest, SecurityInfoTitles(m_security));
+    if (const std::string of = Format("%s%s", market, code); std::exchange(m_itemsOf, of) != of)
+        m_items.clear();
+    if (known.code.empty()) {
+        m_items.clear();
+        m_itemsRead = 0;
+        m_removeAsked = false;
+        return;
     }
+    // The list stays empty until the files come again; a deletion that a later read takes the place of before it
+    // began is made by that read.
+    if (remove)
+        m_items.clear();
+    m_removeAsked = remove || (m_itemsRead != 0 && m_removeAsked);
+    static std::uint64_t reads = 0;
+    m_itemsRead = ++reads;
+    if (!m_reader)
+        m_reader = std::make_unique<ReadBehind>();
+    m_reader->Run(
+        [list = WndRef(this), number = m_itemsRead, security = m_security, remove = m_removeAsked,
+         position = CVQInfoCenterResource::Instance().LinkInfoReader(m_security, {m_startDate, kListDays}, true)] {
+            // Deleted first, the links read nothing: the list shows what the position and the diary give.
+            auto read = std::make_shared<SecurityItemsRead>(ReadSecurityItems(security, remove, position));
+            PostToUiThread([list, number, read] {
+                if (list && list->m_itemsRead == number)
+                    list->TakeSecurityItems(std::move(*read));
+            });
+        });
+}
+
+void CVQKrvPrice_MineList::TakeSecurityItems(SecurityItemsRead read)
+{
+    const bool refreshed = std::exchange(m_removeAsked, false);
+    m_itemsRead = 0;
+    m_items = std::move(read.items);
+    // The user's diary entries on the security join them while the intraday charts mark the diary.
+    if (CVQInfoCenterResource::Instance().Settings().chartMarks[IntradayDiary] == 1)
+        std::ranges::move(LoadDiaryItems(DiaryIndex::Shared(), m_security.market.view(),
+                                         quotes::GetMarketByFlag(m_security.market.view()), m_security.code.view(),
+                                         m_startDate, kListDays),
+                          std::back_inserter(m_items));
+    SortInfoItemsByTime(m_items, true);
+    ShowItems();
+    // Once the files are in memory: a request looks its file up and reads it where it is made.
+    m_requests.Ask(GetSafeHwnd(), m_security, read, refreshed);
 }
 
 void CVQKrvPrice_MineList::Refresh()
 {
     LoadSecurityItems(m_security.code.view(), m_security.market.view());
+    ShowItems();
+}
+
+void CVQKrvPrice_MineList::ShowItems()
+{
+    // Read again, the list keeps its cursor on the item that it is on.
+    const InfoItem* cursor = GetSelectedData<InfoItem>();
+    const std::optional<InfoItem> kept = cursor ? std::optional(*cursor) : std::nullopt;
     m_shown.clear();
     for (const InfoItem& item : m_items) {
         if (item.date >= m_startDate && m_shown.size() < kMostShown)
             m_shown.push_back(item);
     }
     SetListDataPointer(m_shown);
+    const auto found =
+        std::ranges::find_if(m_shown, [&](const InfoItem& item) { return kept && SameListedItem(item, *kept); });
+    if (found != m_shown.end())
+        SetCursorLine(GetListRecord(static_cast<int>(found - m_shown.begin())), false);
     Place();
 }
 
@@ -109,9 +156,7 @@ void CVQKrvPrice_MineList::Place()
 
 void CVQKrvPrice_MineList::ReleaseRequests()
 {
-    quotes::ReleaseRequest(m_linkRequest);
-    quotes::ReleaseRequest(m_titleRequest);
-    quotes::ReleaseRequest(m_positionRequest);
+    m_requests.Release();
 }
 
 void CVQKrvPrice_MineList::OnShowWindow(bool shown)
@@ -125,20 +170,31 @@ bool CVQKrvPrice_MineList::OnVQProcessor(UINT command, CommandValue argument)
 {
     switch (command) {
     case RefreshLinks:
+        // The security's files are deleted and read again, behind the window.
         ReleaseRequests();
-        (void)LoadSecurityLinkItems(m_security, true);
         m_loadedCode.clear();
         if (CVQWnd_MineStatus* status = CVQInfoCenterResource::Instance().Status())
             status->ForgetRequests();
-        Refresh();
+        LoadSecurityItems(m_security.code.view(), m_security.market.view(), true);
+        ShowItems();
         return true;
     case quotes::FEED_NOTICE_DONE:
-        // A file of the security arrived: read it again.
-        m_loadedCode.clear();
-        Refresh();
+        if (Counts(quotes::AnswerNotice::From(argument))) {
+            // A file of the security arrived: read it again.
+            m_loadedCode.clear();
+            Refresh();
+        }
         return true;
     default: return CVQKrvNowCursor_MineList::OnVQProcessor(command, argument);
     }
+}
+
+bool CVQKrvPrice_MineList::Counts(const quotes::AnswerNotice* notice) const
+{
+    if (!m_requests.Answers(notice))
+        return false;
+    // The links' title file comes in parts: the list is read again once the last has been merged.
+    return notice->complete || ToUpper(notice->text).find(kLinkFolder) == std::string::npos;
 }
 
 void CVQKrvPrice_MineList::OnContextMenu(CPoint screenPoint)

@@ -3,9 +3,13 @@
 // "当日信息" beside an intraday chart: the information of one security from a given day on, in a small list that
 // the chart places at a point of its own.
 
+#include "base/ReadBehind.h"
 #include "info/infocenter/CursorList.h"
 #include "info/infocenter/NewsLevels.h"
+#include "info/infocenter/SeeMine.h"
 #include "quotes/hub/api/Requests.h"
+
+#include <memory>
 
 namespace tt::info {
 
@@ -25,6 +29,9 @@ public:
     void Refresh();
 
     int StartDate() const { return m_startDate; }
+    /// Whether the security's files are being read.
+    bool Reading() const { return m_itemsRead != 0; }
+    const SecurityItemRequests& Requests() const { return m_requests; }
 
     bool OnVQProcessor(UINT command, CommandValue argument) override;
 
@@ -33,7 +40,14 @@ protected:
     void OnContextMenu(CPoint screenPoint) override;
 
 private:
-    void LoadSecurityItems(std::string_view code, std::string_view market);
+    /// The security's files are read on a worker: a busy disk holds a first read for most of a second. Meanwhile
+    /// the list shows what it showed of the same security, and nothing of another.
+    void LoadSecurityItems(std::string_view code, std::string_view market, bool remove = false);
+    void TakeSecurityItems(SecurityItemsRead read);
+    /// Shows the items from the start date on, the cursor on the item that it was on.
+    void ShowItems();
+    /// Whether a notice of an arrived file reads the list again: only for its own requests, the links once whole.
+    bool Counts(const quotes::AnswerNotice* notice) const;
     void Place();
     void ReleaseRequests();
 
@@ -41,8 +55,11 @@ private:
     int m_startDate = 0;
     CPoint m_at;
     std::vector<InfoItem> m_items;
-    quotes::RequestId m_linkRequest = quotes::kNoRequest, m_titleRequest = quotes::kNoRequest;
-    quotes::RequestId m_positionRequest = quotes::kNoRequest;
+    std::string m_itemsOf;  ///< the market and code that the items are of
+    SecurityItemRequests m_requests;
+    std::unique_ptr<ReadBehind> m_reader;
+    std::uint64_t m_itemsRead = 0;  ///< the read whose answer is awaited; none when 0
+    bool m_removeAsked = false;     ///< the awaited read deletes the local copies first
 };
 
 }  // namespace tt::info

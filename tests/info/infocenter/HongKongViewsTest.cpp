@@ -230,6 +230,7 @@ TEST_F(HongKongViews, TheNewsViewsListTheExchangesCategoriesAndTodaysInformation
     news->OnVQProcessor(kFirstLanguageButton + 1, {});
     EXPECT_EQ(CVQInfoCenterResource::Instance().Settings().hongKongConversion, 1);
     EXPECT_TRUE(titled(traditional)) << news->Items().front().title;
+    ASSERT_TRUE(WaitUntil([&] { return !news->Content().Reading(); }));
     EXPECT_NE(news->Content().Text().find("股份代號"), std::string::npos) << news->Content().Text();
     news->OnVQProcessor(kFirstLanguageButton + 2, {});
     EXPECT_TRUE(titled(ToBig5(traditional))) << news->Items().front().title;

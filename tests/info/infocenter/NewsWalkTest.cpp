@@ -27,7 +27,9 @@
 #include "info/infocenter/ScrollInfo.h"
 #include "info/infocenter/SeeMine.h"
 #include "info/infocenter/TodayList.h"
+#include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/saves/WaitingFile.h"
 #include "support/terminal/LiveTerminal.h"
 
 namespace tt::info {
@@ -56,6 +58,38 @@ protected:
         Press(VK_F9);
         // The menu is built again as its files arrive, the broker's index last: its places move until then.
         return WaitUntil([] { return News() && GetActiveVQView() == News() && EntryOf("晨会纪要") >= 0; });
+    }
+
+    /// Brings title files here whole, as the windows ask for them: a read of them then gives the same rows whenever
+    /// it comes, and the answers to the windows' own requests bring nothing new.
+    [[nodiscard]] bool FetchTitleFiles(const std::vector<std::string>& paths)
+    {
+        struct Listener : CVQWnd {
+            Listener() { CreateMessageWindow(); }
+            bool OnVQProcessor(std::uint32_t command, CommandValue argument) override
+            {
+                const auto* notice = quotes::AnswerNotice::From(argument);
+                if (notice && (command == quotes::FEED_NOTICE_NOT_FOUND ||
+                               (command == quotes::FEED_NOTICE_DONE && notice->complete)))
+                    answered.insert(notice->request);
+                return true;
+            }
+            std::set<quotes::RequestId> answered;
+        } listener;
+        std::vector<quotes::RequestId> asked;
+        for (const std::string& path : paths)
+            asked.push_back(quotes::RequestTitleFile(listener.GetSafeHwnd(), quotes::kNoRequest, path));
+        return std::ranges::none_of(asked, [](quotes::RequestId request) { return request < 0; }) && WaitUntil([&] {
+                   return std::ranges::all_of(asked, [&](auto id) { return listener.answered.contains(id); });
+               });
+    }
+    /// A security's link and title files, as the link views ask for them.
+    [[nodiscard]] bool FetchSecurityFiles(std::string_view market, std::string_view code)
+    {
+        NewsSecurity security;
+        security.market = market;
+        security.code = code;
+        return FetchTitleFiles({SecurityLinks(security), SecurityInfoTitles(security)});
     }
 
     test::LiveTerminal terminal{*this,
@@ -255,14 +289,19 @@ TEST_F(NewsWalk, TheBrowseViewFollowsTheCursorOfTheNewsListAndOfTheLinkViewWhile
     const std::string path(news.LevelItems().front().filePath.view());
     const quotes::VQLPARAM_STOCKCODE stock =
         quotes::GetCodeInfo(path.substr(path.rfind('\\') + 1, 6), ToUpper(path.substr(path.rfind('\\') - 2, 2)));
+    ASSERT_TRUE(FetchSecurityFiles(stock.market.view(), stock.code.view()));
     auto* links = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId));
     ASSERT_TRUE(links);
     links->OnVQProcessor(charts::ViewCmd::ShowStock, &stock);
-    ASSERT_TRUE(WaitUntil([&] { return links->Items().size() > 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return !links->Reading() && links->Items().size() > 1; }));
     links->List().SetFocus();
     links->List().SetCursorLine(0);
     Press(VK_DOWN);
-    EXPECT_TRUE(WaitUntil([&] { return browse->Title() == titleOfLine(links->List(), 1); })) << browse->Title();
+    // The answers to the view's own requests read its list again meanwhile: the cursor stays on its item.
+    const std::string chosen = titleOfLine(links->List(), 1);
+    EXPECT_TRUE(WaitUntil([&] { return browse->Title() == chosen; })) << browse->Title();
+    ASSERT_TRUE(links->List().GetSelectedData<InfoItem>());
+    EXPECT_EQ(links->List().GetSelectedData<InfoItem>()->title, chosen);
 }
 
 TEST_F(NewsWalk, LeftAndRightInTheListGoRoundTheTabs)
@@ -402,6 +441,22 @@ TEST_F(NewsWalk, TheResourceHandsOtherModulesTheServicesKindsItemsTextsAndIndexS
     EXPECT_TRUE(listed(items.front().ref));
 }
 
+/// What a security's read at the current information position gives, its file asked for for `window` as a window
+/// asks for it once it has the items.
+std::vector<InfoItem> LinkInfoItems(const NewsSecurity& security, HWND window = 0, quotes::RequestId* request = nullptr)
+{
+    CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    const CVQInfoCenterResource::LinkInfoRead read = resource.LinkInfoReader(security, {}, false);
+    std::vector<std::pair<std::string, bool>> named;
+    std::vector<InfoItem> items =
+        read ? read([&](std::string_view path, bool titleFile) { named.emplace_back(path, titleFile); })
+             : std::vector<InfoItem>{};
+    for (const auto& [path, titleFile] : named)
+        if (request)
+            resource.RequestLinkInfoFile(security, path, titleFile, window, *request);
+    return items;
+}
+
 TEST_F(NewsWalk, TheChartsGetASecuritysLinksOnlyAtTheLinksPositionUnlessTheOverlayShowsThem)
 {
     ASSERT_TRUE(OpenNews());
@@ -413,12 +468,12 @@ TEST_F(NewsWalk, TheChartsGetASecuritysLinksOnlyAtTheLinksPositionUnlessTheOverl
     quotes::RequestId request = quotes::kNoRequest;
     resource.Settings().currentKind = kLinkPosition;
     ASSERT_EQ(resource.Settings().overlayKind, 25);
-    EXPECT_TRUE(resource.LoadLinkInfoItems(security, {}, false).empty());
+    EXPECT_TRUE(LinkInfoItems(security).empty());
 
     resource.Settings().overlayKind = 0;
     std::vector<InfoItem> links;
     ASSERT_TRUE(WaitUntil([&] {
-        links = resource.LoadLinkInfoItems(security, {}, false, News()->GetSafeHwnd(), &request);
+        links = LinkInfoItems(security, News()->GetSafeHwnd(), &request);
         return !links.empty();
     }));
     EXPECT_TRUE(std::ranges::all_of(links, [](const InfoItem& item) { return item.typeCode == kLinkItemType; }));
@@ -426,7 +481,7 @@ TEST_F(NewsWalk, TheChartsGetASecuritysLinksOnlyAtTheLinksPositionUnlessTheOverl
         std::ranges::is_sorted(links, {}, [](const InfoItem& item) { return std::pair(+item.date, +item.time); }));
     // Beyond the installation's information sources no position gives items.
     resource.Settings().currentKind = static_cast<int>(resource.InfoSourceTable().size()) + 1;
-    EXPECT_TRUE(resource.LoadLinkInfoItems(security, {}, false).empty());
+    EXPECT_TRUE(LinkInfoItems(security).empty());
 }
 
 TEST_F(NewsWalk, TheInformationSourcesGiveTheirItemsAtTheirPositions)
@@ -445,7 +500,7 @@ TEST_F(NewsWalk, TheInformationSourcesGiveTheirItemsAtTheirPositions)
     quotes::RequestId request = quotes::kNoRequest;
     std::vector<InfoItem> items;
     ASSERT_TRUE(WaitUntil([&] {
-        items = resource.LoadLinkInfoItems(security, {}, false, News()->GetSafeHwnd(), &request);
+        items = LinkInfoItems(security, News()->GetSafeHwnd(), &request);
         return !items.empty();
     }));
     for (const InfoItem& item : items) {
@@ -454,7 +509,7 @@ TEST_F(NewsWalk, TheInformationSourcesGiveTheirItemsAtTheirPositions)
     }
     // The overlay that shows the source already gets nothing more.
     resource.Settings().overlayKind = 0;
-    EXPECT_TRUE(resource.LoadLinkInfoItems(security, {}, false).empty());
+    EXPECT_TRUE(LinkInfoItems(security).empty());
     resource.Settings().overlayKind = kOverlayKind;
 }
 
@@ -681,11 +736,39 @@ TEST_F(NewsWalk, AnAnswerToARequestThatTheNextItemReplacedLeavesThatItemsTextToC
     const InfoItem second{.title = "盘中快讯", .filePath = "..\\news\\market\\b1.txt"};
     pane.ShowItem(&first);
     pane.ShowItem(&second);
+    ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }));
     ASSERT_EQ(pane.Text(), "") << "the second item's file is not here yet";
     const quotes::AnswerNotice late{.request = 1 << 30};
     pane.OnVQProcessor(quotes::FEED_NOTICE_DONE, &late);
     EXPECT_TRUE(WaitUntil([&] { return pane.Text().find("09:55") != std::string::npos; }))
         << "the second item's own answer still shows its text";
+}
+
+TEST_F(NewsWalk, AnAnswerToTheItemBeforesRequestThatComesWhileTheNextItemsFileIsReadLeavesThatFileToBeAskedFor)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    auto* browse = dynamic_cast<CVQViewHisLog*>(ActiveVQView(kBrowseViewId));
+    ASSERT_TRUE(browse);
+    ContentPane& pane = browse->Content();
+    // The first item's file is asked for, and the server does not have it: its request stays open.
+    const InfoItem first{.title = "盘中快讯", .filePath = "..\\news\\market\\withdrawn.txt"};
+    pane.ShowItem(&first);
+    ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }));
+    const quotes::RequestId asked = pane.Request();
+    ASSERT_NE(asked, quotes::kNoRequest);
+
+    // The next item's file (the session's first quick news, which no other window shows) is not here, and while it
+    // is read the first one's request is answered after all: the next one's read finds nothing, and its file is
+    // asked for still.
+    const InfoItem next{.title = "盘中快讯", .filePath = "..\\news\\market\\b0.txt"};
+    const auto nextFile = ResolveNewsPath(next.filePath.view());
+    ASSERT_TRUE(nextFile);
+    ASSERT_FALSE(FileExists(*nextFile)) << "a fresh installation";
+    pane.ShowItem(&next);
+    const quotes::AnswerNotice late{.request = asked};
+    pane.OnVQProcessor(quotes::FEED_NOTICE_DONE, &late);
+    EXPECT_TRUE(WaitUntil([&] { return pane.Text().find("09:35") != std::string::npos; }))
+        << "the next item's text never came: " << pane.Text();
 }
 
 TEST_F(NewsWalk, AnItemShownBeforeItsFileCameShowsItsTextWhenTheFileArrives)
@@ -712,12 +795,125 @@ TEST_F(NewsWalk, AnItemShownBeforeItsFileCameShowsItsTextWhenTheFileArrives)
     for (const auto& [arrival, arrive] : arrivals) {
         ASSERT_TRUE(RemoveFile(*local));
         pane.ShowItem(&item);
+        ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }));
         ASSERT_EQ(pane.Text(), "") << arrival;
         ASSERT_TRUE(ReplaceFile(*local, *file));
         arrive();
+        ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }));
         EXPECT_EQ(pane.Text(), text) << arrival;
         EXPECT_EQ(news.LevelItems().front().title, item.title) << arrival;
     }
+}
+
+TEST_F(NewsWalk, TheTextPaneReadsAnItemsFileBehindTheWindowAndShowsOnlyTheLastItemAsked)
+{
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("今日提示") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    // Each of the day's tips is a file of its own.
+    news.ShowInfoPage(EntryOf("今日提示"));
+    ContentPane& pane = news.Content();
+    ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1 && !pane.Text().empty(); }))
+        << news.LevelItems().size() << " tips, the text " << (pane.Reading() ? "still read" : "read");
+    const InfoItem held = news.LevelItems()[0];
+    const auto heldFile = ResolveNewsPath(held.filePath.view());
+    ASSERT_TRUE(heldFile);
+    // Another item, in another file: its text as the pane shows it at once.
+    const auto other = std::ranges::find_if(
+        news.LevelItems(), [&](const InfoItem& item) { return ResolveNewsPath(item.filePath.view()) != heldFile; });
+    ASSERT_NE(other, news.LevelItems().end());
+    const InfoItem last = *other;
+    pane.ShowItem(&last);
+    ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }));
+    const std::string lastText = pane.Text(), lastPage = pane.Page();
+    ASSERT_FALSE(lastText.empty());
+    pane.ShowItem(&held);
+    ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }));
+    const std::string heldText = pane.Text();
+
+    // The first item's file is a pipe while a read waits for it, as a read waits for a busy disk; then the file again.
+    const Path kept = Path(*heldFile).concat(".kept");
+    ASSERT_TRUE(RenameFile(*heldFile, kept));
+    {
+        // The item shown read again, as its list is: its text stays meanwhile.
+        test::WaitingFile pipe(*heldFile);
+        ASSERT_TRUE(pipe.Made());
+        pane.ShowItem(&held);
+        ASSERT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
+        EXPECT_EQ(pane.Text(), heldText) << "the item's own text went while it was read again";
+        pane.ShowItem(&last);
+        pipe.Release();
+        ASSERT_TRUE(WaitUntil([&] { return !test::WaitingFile::SomeoneWaits() && !pane.Reading(); }, 5000));
+        ASSERT_EQ(pane.Text(), lastText);
+    }
+    {
+        test::WaitingFile pipe(*heldFile);
+        ASSERT_TRUE(pipe.Made());
+        const auto asked = std::chrono::steady_clock::now();
+        pane.ShowItem(&held);
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "the window waited for the file";
+        EXPECT_EQ(pane.Text(), "") << "another item's text stands under this one's title";
+        ASSERT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
+        // The next item is asked for while the first one's read is out: only its text shows.
+        pane.ShowItem(&last);
+        pipe.Release();
+        ASSERT_TRUE(WaitUntil([&] { return !test::WaitingFile::SomeoneWaits() && !pane.Reading(); }, 5000));
+        EXPECT_EQ(pane.Text(), lastText);
+        EXPECT_EQ(pane.Page(), lastPage);
+    }
+    ASSERT_TRUE(RemoveFile(*heldFile));
+    ASSERT_TRUE(RenameFile(kept, *heldFile));
+    pane.ShowItem(&held);
+    ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }));
+    EXPECT_EQ(pane.Text(), heldText);
+}
+
+TEST_F(NewsWalk, TheBrowseViewsRefreshDeletesTheCopyBehindTheWindowAndShowsTheTextFetchedAgain)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("今日提示") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowInfoPage(EntryOf("今日提示"));
+    ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1; }));
+    const InfoItem item = news.LevelItems()[0], other = news.LevelItems()[1];
+    auto* browse = dynamic_cast<CVQViewHisLog*>(ActiveVQView(kBrowseViewId));
+    ASSERT_TRUE(browse);
+    ContentPane& pane = browse->Content();
+    browse->ShowItem(item, 0, false);
+    ASSERT_TRUE(WaitUntil([&] { return !pane.Reading() && !browse->ShownText().empty(); }));
+    const std::string text = browse->ShownText();
+    const auto local = ResolveNewsPath(item.filePath.view()), otherFile = ResolveNewsPath(other.filePath.view());
+    ASSERT_TRUE(local && otherFile && *local != *otherFile);
+    const Result<Bytes> before = ReadFile(*local);
+    ASSERT_TRUE(before);
+
+    // While the reader waits for another item's file, the refresh's read is taken the place of before it began: the
+    // read that does carries out its deletion.
+    const Path kept = Path(*otherFile).concat(".kept");
+    ASSERT_TRUE(RenameFile(*otherFile, kept));
+    // The texts that the reads bring, in turn: the copy fetched again may come at once after the deletion.
+    const auto taken = std::make_shared<std::vector<std::string>>();
+    pane.onTextShown = [&pane, taken] { taken->push_back(pane.Text()); };
+    {
+        test::WaitingFile held(*otherFile);
+        ASSERT_TRUE(held.Made());
+        pane.ShowItem(&other);
+        ASSERT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
+        pane.ShowItem(&item);
+        browse->OnVQProcessor(CVQViewHisLog::Refresh, {});
+        pane.ShowItem(&item);
+        held.Release();
+        ASSERT_TRUE(WaitUntil([&] { return !test::WaitingFile::SomeoneWaits() && !taken->empty(); }, 5000));
+        EXPECT_EQ(taken->front(), "") << "the copy was read, not deleted";
+    }
+    ASSERT_TRUE(RemoveFile(*otherFile));
+    ASSERT_TRUE(RenameFile(kept, *otherFile));
+    ASSERT_TRUE(WaitUntil([&] { return !browse->ShownText().empty(); }, 20000)) << "the text was not fetched again";
+    EXPECT_EQ(browse->ShownText(), text);
+    const Result<Bytes> after = ReadFile(*local);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(*after, *before);
 }
 
 TEST_F(NewsWalk, AnUrgentBroadcastShownAtTheStartGetsItsTextOnceTheMarketsAreReady)
@@ -1130,9 +1326,11 @@ TEST_F(NewsWalk, TheLinkViewListsTheInformationOfTheChosenPositionBesideTheLinks
     auto* links = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId));
     ASSERT_TRUE(links);
     const quotes::VQLPARAM_STOCKCODE stock = quotes::GetCodeInfo("000001", "SZ");
+    // The position is read once the security's files have been fetched again.
     const auto show = [&](int position) {
         resource.Settings().currentKind = position;
         links->OnVQProcessor(charts::ViewCmd::ShowStock, &stock);
+        links->RefreshItems();
     };
     const auto fromPosition = [&] {
         return std::ranges::count(links->Items(), +kLinkItemType, [](const InfoItem& item) { return +item.typeCode; });
@@ -1145,15 +1343,15 @@ TEST_F(NewsWalk, TheLinkViewListsTheInformationOfTheChosenPositionBesideTheLinks
     // "其它信息" chooses the installation's "个股资讯": its news of the company joins the list, newest first.
     show(1);
     ASSERT_TRUE(WaitUntil([&] {
-        links->OnVQProcessor(quotes::FEED_NOTICE_DONE, nullptr);
-        return fromPosition() > 0;
+        return !links->Reading() && fromPosition() > 0 &&
+               links->Items().size() >= linked + static_cast<std::size_t>(fromPosition());
     }));
-    EXPECT_GE(links->Items().size(), linked + fromPosition());
     EXPECT_TRUE(std::ranges::is_sorted(links->Items(), std::ranges::greater{},
                                        [](const InfoItem& item) { return std::pair(+item.date, +item.time); }));
     // The links' own position gives texts of the link file, which the list holds already: none shows twice.
     resource.Settings().overlayKind = kOverlayKind;
     show(kLinkPosition);
+    ASSERT_TRUE(WaitUntil([&] { return !links->Reading() && links->Items().size() >= linked; }));
     std::set<std::string> texts;
     for (const InfoItem& item : links->Items())
         EXPECT_TRUE(
@@ -1227,6 +1425,193 @@ TEST_F(NewsWalk, TodaysListShowsASecuritysItemsFromItsDayAndOpensThemInTheLinkVi
     EXPECT_FALSE(list->IsWindowVisible());
 }
 
+/// A list's rows: each item's date and title, in their order.
+std::vector<std::string> RowsOf(std::span<const InfoItem> items)
+{
+    std::vector<std::string> rows;
+    for (const InfoItem& item : items)
+        rows.push_back(Format("%d %s", item.date, item.title.view()));
+    return rows;
+}
+
+TEST_F(NewsWalk, TheLinkViewAndTodaysListReadASecuritysFilesBehindTheWindowAndShowOnlyTheLastSecurityAsked)
+{
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    ASSERT_TRUE(FetchSecurityFiles("SZ", "000001"));
+    const quotes::VQLPARAM_STOCKCODE bank = quotes::GetCodeInfo("000001", "SZ");
+    const quotes::VQLPARAM_STOCKCODE other = quotes::GetCodeInfo("000002", "SZ");
+    ASSERT_FALSE(other.code.empty());
+    // The other security's links are a pipe: a read of them waits for a writer, as a read waits for a busy disk.
+    const Path otherLinks = DataRoot() / "basedata" / "info" / "link_sz" / "SZ000002.hlk";
+    const auto heldRead = [&](auto show, auto rows) {
+        test::WaitingFile held(otherLinks);
+        ASSERT_TRUE(held.Made());
+        const auto asked = std::chrono::steady_clock::now();
+        show(other);
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "the window waited for the file";
+        EXPECT_THAT(rows(), testing::IsEmpty()) << "another security's rows stand under this one";
+        ASSERT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
+        // Back to the bank while the other's read is out: its answer is not shown.
+        show(bank);
+        held.Release();
+        ASSERT_TRUE(WaitUntil([] { return !test::WaitingFile::SomeoneWaits(); }, 5000));
+    };
+
+    auto* links = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId));
+    ASSERT_TRUE(links);
+    const auto showLinks = [&](const quotes::VQLPARAM_STOCKCODE& stock) {
+        links->OnVQProcessor(charts::ViewCmd::ShowStock, &stock);
+    };
+    const auto linkRows = [&] { return RowsOf(links->Items()); };
+    showLinks(bank);
+    ASSERT_TRUE(WaitUntil([&] { return !links->Reading() && !links->Items().empty(); }));
+    const std::vector<std::string> bankLinks = linkRows();
+    heldRead(showLinks, linkRows);
+    EXPECT_TRUE(WaitUntil([&] { return !links->Reading(); }));
+    EXPECT_EQ(linkRows(), bankLinks);
+    std::filesystem::remove(otherLinks);
+
+    CVQMainFrame* frame = GetVQMainFrame();
+    TodayInfoRequest request{.parent = frame, .at = {200, 150}, .startDate = SubtractDays(Clock::Today(), 120)};
+    const auto showToday = [&](const quotes::VQLPARAM_STOCKCODE& stock) {
+        request.market = stock.market.view();
+        request.code = stock.code.view();
+        ShowTodayInfo(request);
+    };
+    showToday(bank);
+    CVQKrvPrice_MineList* list = CVQInfoCenterResource::Instance().TodayList();
+    ASSERT_TRUE(list);
+    const auto todayRows = [&] { return RowsOf(list->Shown()); };
+    ASSERT_TRUE(WaitUntil([&] { return !list->Reading() && !list->Shown().empty(); }));
+    const std::vector<std::string> bankToday = todayRows();
+    heldRead(showToday, todayRows);
+    EXPECT_TRUE(WaitUntil([&] { return !list->Reading(); }));
+    EXPECT_EQ(todayRows(), bankToday);
+    std::filesystem::remove(otherLinks);
+}
+
+TEST_F(NewsWalk, AFileThatArrivesReadsTheLinkViewAndTodaysListAgainWithTheCursorOnItsItemWhereAKeyMovesIt)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    ASSERT_TRUE(FetchSecurityFiles("SZ", "000001"));
+    NewsSecurity bank;
+    const Path titles = *ResolveNewsPath(SecurityInfoTitles(bank));
+    const Path kept = Path(titles).concat(".kept");
+    // The items of the link file, which a read without the title index still gives.
+    const auto linkFile = ResolveNewsPath(SecurityLinks(bank));
+    ASSERT_TRUE(linkFile);
+    std::set<std::string> linked;
+    for (const InfoItem& item : LoadInfoItems(*linkFile, SecurityLinks(bank)))
+        linked.insert(item.title.str());
+    // The title index is a pipe while the list is read again, as a read waits for a busy disk: a key moves the cursor
+    // meanwhile, to an item of the link file.
+    const auto readAgainUnderAKey = [&](CVQSelectList& list, const quotes::AnswerNotice& arrival, auto arrive,
+                                        auto reading) -> std::string {
+        int line = 1;
+        while (line < list.GetLineCount() && !linked.contains(list.GetItemData<InfoItem>(line)->title.str()))
+            ++line;
+        EXPECT_LT(line, list.GetLineCount()) << "no item of the link file below the first line";
+        if (line >= list.GetLineCount())
+            return {};
+        list.SetFocus();
+        list.SetCursorLine(line - 1);
+        EXPECT_TRUE(RenameFile(titles, kept));
+        test::WaitingFile held(titles);
+        EXPECT_TRUE(held.Made());
+        arrive(arrival);
+        EXPECT_TRUE(reading());
+        EXPECT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
+        Press(VK_DOWN);
+        const std::string chosen = list.GetItemData<InfoItem>(line)->title.str();
+        EXPECT_EQ(list.GetSelectedData<InfoItem>()->title, chosen);
+        held.Release();
+        EXPECT_TRUE(WaitUntil([&] { return !test::WaitingFile::SomeoneWaits() && !reading(); }, 5000));
+        EXPECT_EQ(list.GetSelectedData<InfoItem>()->title, chosen) << "read without the title index";
+        // The index back, the list read again gives its items too.
+        EXPECT_TRUE(RemoveFile(titles));
+        EXPECT_TRUE(RenameFile(kept, titles));
+        arrive(arrival);
+        EXPECT_TRUE(WaitUntil([&] { return !reading(); }, 5000));
+        return chosen;
+    };
+
+    auto* links = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId));
+    ASSERT_TRUE(links);
+    const quotes::VQLPARAM_STOCKCODE stock = quotes::GetCodeInfo("000001", "SZ");
+    links->OnVQProcessor(charts::ViewCmd::ShowStock, &stock);
+    ASSERT_TRUE(WaitUntil([&] { return !links->Reading() && links->Items().size() > 2; }));
+    const std::string chosen = readAgainUnderAKey(
+        links->List(), {.request = links->Requests().titles, .complete = true},
+        [&](const quotes::AnswerNotice& notice) { links->OnVQProcessor(quotes::FEED_NOTICE_DONE, &notice); },
+        [&] { return links->Reading(); });
+    ASSERT_FALSE(chosen.empty());
+    ASSERT_TRUE(links->List().GetSelectedData<InfoItem>());
+    EXPECT_EQ(links->List().GetSelectedData<InfoItem>()->title, chosen);
+
+    TodayInfoRequest request{.parent = GetVQMainFrame(),
+                             .at = {200, 150},
+                             .startDate = SubtractDays(Clock::Today(), 3650),
+                             .market = "SZ",
+                             .code = "000001"};
+    ShowTodayInfo(request);
+    CVQKrvPrice_MineList* list = CVQInfoCenterResource::Instance().TodayList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(WaitUntil([&] { return !list->Reading() && list->Shown().size() > 2; }));
+    const std::string todays = readAgainUnderAKey(
+        *list, {.request = list->Requests().titles, .complete = true},
+        [&](const quotes::AnswerNotice& notice) { list->OnVQProcessor(quotes::FEED_NOTICE_DONE, &notice); },
+        [&] { return list->Reading(); });
+    ASSERT_FALSE(todays.empty());
+    ASSERT_TRUE(list->GetSelectedData<InfoItem>());
+    EXPECT_EQ(list->GetSelectedData<InfoItem>()->title, todays);
+}
+
+TEST_F(NewsWalk, TheLinkViewAndTodaysListAreReadAgainOnlyForTheAnswersToTheirOwnRequestsWhichTheyMakeOnce)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    auto* links = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId));
+    ASSERT_TRUE(links);
+    const quotes::VQLPARAM_STOCKCODE stock = quotes::GetCodeInfo("000001", "SZ");
+    links->OnVQProcessor(charts::ViewCmd::ShowStock, &stock);
+    TodayInfoRequest request{.parent = GetVQMainFrame(),
+                             .at = {200, 150},
+                             .startDate = SubtractDays(Clock::Today(), 120),
+                             .market = "SZ",
+                             .code = "000001"};
+    ShowTodayInfo(request);
+    CVQKrvPrice_MineList* list = CVQInfoCenterResource::Instance().TodayList();
+    ASSERT_TRUE(list);
+    // Each list asks for the security's files once: their answers read it again, and then it rests.
+    ASSERT_TRUE(WaitUntil([&] { return !links->Items().empty() && !list->Shown().empty(); }));
+    const auto reading = [&] { return links->Reading() || list->Reading(); };
+    ASSERT_TRUE(WaitUntil([&] { return !reading(); }));
+    int readings = 0;
+    bool wasReading = false;
+    (void)WaitUntil([&] { return (readings += !std::exchange(wasReading, reading()) && wasReading) > 20; }, 3000);
+    EXPECT_LE(readings, 20) << "the lists are read again and again";
+
+    ASSERT_TRUE(WaitUntil([&] { return !reading(); }));
+    const quotes::AnswerNotice another{
+        .text = "..\\basedata\\info\\info_sz\\SZ000001.hti", .request = 1 << 30, .complete = true};
+    links->OnVQProcessor(quotes::FEED_NOTICE_DONE, &another);
+    list->OnVQProcessor(quotes::FEED_NOTICE_DONE, &another);
+    EXPECT_FALSE(links->Reading()) << "another request's answer read the link view again";
+    EXPECT_FALSE(list->Reading()) << "another request's answer read today's list again";
+    // Of their own, the links' title file counts for today's list once it is whole.
+    const quotes::AnswerNotice part{.text = "..\\basedata\\info\\link_sz\\SZ000001.hlk",
+                                    .request = list->Requests().links};
+    list->OnVQProcessor(quotes::FEED_NOTICE_DONE, &part);
+    EXPECT_FALSE(list->Reading());
+    quotes::AnswerNotice whole = part;
+    whole.complete = true;
+    list->OnVQProcessor(quotes::FEED_NOTICE_DONE, &whole);
+    EXPECT_TRUE(list->Reading());
+    const quotes::AnswerNotice own{.request = links->Requests().links};
+    links->OnVQProcessor(quotes::FEED_NOTICE_DONE, &own);
+    EXPECT_TRUE(links->Reading());
+}
+
 TEST_F(NewsWalk, TheTickerScrollsTheWeeksHeadlinesRestingEachAtTheTopAndStartsAgain)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
@@ -1283,6 +1668,39 @@ TEST_F(NewsWalk, TheTickerScrollsTheWeeksHeadlinesRestingEachAtTheTopAndStartsAg
     ticker->OnVQProcessor(CVQView_ScrollInfo::RefreshData, {});
     EXPECT_TRUE(ticker->Items().empty());
     ASSERT_TRUE(WaitUntil([&] { return !ticker->Items().empty(); }));
+}
+
+TEST_F(NewsWalk, TheTickerReadsItsHeadlinesBehindTheWindowAndKeepsThemMeanwhile)
+{
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    const auto made = CreateCVQWndObject(GetVQWndRuntimeClassFromTemplate("CVQView_ScrollInfo"), *GetVQMainFrame(),
+                                         4083, {0, 0, 300, 40});
+    auto* ticker = dynamic_cast<CVQView_ScrollInfo*>(made.get());
+    ASSERT_TRUE(ticker);
+    ASSERT_TRUE(FetchTitleFiles({std::string(kHeadlineFile)}));
+    ticker->Scroll();
+    const auto rows = [&] { return RowsOf(ticker->Items()); };
+    ASSERT_TRUE(WaitUntil([&] { return !ticker->Reading() && !ticker->Items().empty(); }));
+    const std::vector<std::string> shown = rows();
+
+    // The headlines are a pipe while a read waits for it, as a read waits for a busy disk; then the file again.
+    const Path file = DataRoot() / "basedata" / "info" / "info_048.hti";
+    const Path kept = Path(file).concat(".kept");
+    ASSERT_TRUE(RenameFile(file, kept));
+    test::WaitingFile held(file);
+    ASSERT_TRUE(held.Made());
+    const auto asked = std::chrono::steady_clock::now();
+    ticker->Reload(false, false);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "the window waited for the file";
+    ASSERT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
+    EXPECT_EQ(rows(), shown) << "the headlines are kept while they are read";
+    held.Release();
+    ASSERT_TRUE(WaitUntil([] { return !test::WaitingFile::SomeoneWaits(); }, 5000));
+    ASSERT_TRUE(RenameFile(kept, file));
+    ticker->Reload(false, false);
+    ASSERT_TRUE(WaitUntil([&] { return !ticker->Reading(); }));
+    EXPECT_EQ(rows(), shown);
 }
 
 TEST_F(NewsWalk, TheBrokersTransferListsStandBetweenTheNewsSetsAndTheTopics)
@@ -1563,6 +1981,7 @@ TEST_F(NewsWalk, TodaysTipsReadAgainKeepTheCursorOnTheItemThatTheTextShows)
     ASSERT_EQ(news.List().GetItemData<InfoItem>(0)->title, "盘中快讯：新到的一条");
     EXPECT_EQ(news.List().GetCursorLine(), 2);
     EXPECT_EQ(news.List().GetItemData<InfoItem>(news.List().GetCursorLine())->title, title);
+    ASSERT_TRUE(WaitUntil([&] { return !news.Content().Reading(); }));
     EXPECT_EQ(news.Content().Text(), text);
 
     // The item under the cursor gone, the cursor stays at its line and the text follows it.

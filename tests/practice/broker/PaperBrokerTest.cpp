@@ -195,6 +195,11 @@ TEST_F(Paper, LendsMoneyAndSharesUntilTheyAreRepaid)
     const auto summary = First<tagAns_Fun1056>(kCredit);
     EXPECT_EQ(Fen(summary.dTotalDebt), Fen(10015 + 5000));
     EXPECT_EQ(Fen(summary.dAvailable), Fen(kOpening - 7.5));
+    // Cash leaves only while three times the debt stays, in the funds answer as in the summary.
+    const double withdrawable = summary.dTotalAssets - 3 * summary.dTotalDebt;
+    ASSERT_LT(withdrawable, summary.dAvailable);
+    EXPECT_EQ(Fen(summary.dWithdrawable), Fen(withdrawable));
+    EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(kCredit).dWithdrawable), Fen(withdrawable));
 
     GoTo(kToday + 6);
     EXPECT_EQ(Fen(First<tagAns_Fun1067>(kCredit).dInterest), 1002);

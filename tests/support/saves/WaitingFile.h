@@ -3,7 +3,8 @@
 // A file whose read waits, as a read waits for a busy disk: a pipe stands at its path, and whoever opens it to read
 // waits for a writer. Released, the pipe lets its readers go with nothing read (an empty file), and each that comes
 // later, until it goes; at the latest after a while, so that a read made on the test's own thread ends too, and the
-// test fails rather than hangs.
+// test fails rather than hangs. A reader that opened the pipe just before the real file was put back in its place
+// is let go too.
 
 #include "base/Paths.h"
 
@@ -28,17 +29,27 @@ public:
         std::filesystem::create_directories(m_path.parent_path());
         std::filesystem::remove(m_path);
         m_made = mkfifo(m_path.c_str(), 0600) == 0;
+        // Held by a handle that neither reads nor writes, the pipe is found again once its path names another file.
+        m_pipe = m_made ? open(m_path.c_str(), O_PATH | O_CLOEXEC) : -1;
         m_letter = std::jthread([this, longest, let = m_let.get_future()](const std::stop_token& stop) {
             let.wait_for(longest);
+            const std::string pipe = "/proc/self/fd/" + std::to_string(m_pipe);
             // Refused while nobody has the pipe open to read.
-            while (!stop.stop_requested()) {
-                if (const int pipe = open(m_path.c_str(), O_WRONLY | O_NONBLOCK); pipe >= 0)
-                    close(pipe);
+            while (!stop.stop_requested() && m_pipe >= 0) {
+                if (const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
+                    close(writer);
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         });
     }
-    ~WaitingFile() { Release(); }
+    ~WaitingFile()
+    {
+        Release();
+        m_letter.request_stop();
+        m_letter.join();
+        if (m_pipe >= 0)
+            close(m_pipe);
+    }
     WaitingFile(const WaitingFile&) = delete;
     WaitingFile& operator=(const WaitingFile&) = delete;
 
@@ -66,6 +77,7 @@ private:
     Path m_path;
     bool m_made = false;
     bool m_released = false;
+    int m_pipe = -1;
     std::promise<void> m_let;
     /// Last, so that it stops first.
     std::jthread m_letter;

@@ -63,7 +63,6 @@ void Quotas(Desk& desk)
 
 void AssetsAndDebts(Desk& desk)
 {
-    constexpr int kRatioToWithdraw = 3;  // assets can leave only while three times the debt stays
     const Funds funds = desk.CurrentFunds();
     const Money debt = funds.TotalDebt();
     desk.Answer<tagAns_Fun1056>({{.dFinancingAmount = ToYuan(funds.financing),
@@ -74,7 +73,7 @@ void AssetsAndDebts(Desk& desk)
                                   .dAvailMargin = ToYuan(funds.availableMargin),
                                   .dCreditLine = ToYuan(kCreditLine),
                                   .dMaintainRatio = debt > 0 ? ToYuan(funds.assets) / ToYuan(debt) : -1,
-                                  .dWithdrawable = ToYuan(std::max<Money>(0, funds.assets - kRatioToWithdraw * debt)),
+                                  .dWithdrawable = ToYuan(funds.Withdrawable()),
                                   .dTotalDebt = ToYuan(debt),
                                   .dOtherDebt = ToYuan(funds.financingInterest + funds.lendingInterest),
                                   .dLendingSaleAmount = ToYuan(funds.lendingProceeds)}});

@@ -4,6 +4,8 @@
 
 #include "practice/broker/ledger/Account.h"
 
+#include <algorithm>
+
 namespace tt::practice {
 
 /// A rate in millionths.
@@ -85,6 +87,12 @@ struct Funds {
     Money quota = 0;  ///< what is left of the credit line
 
     Money TotalDebt() const { return financing + financingInterest + lendingValue + lendingInterest; }
+    /// The cash that may leave: what is free, as far as three times the debt stays in the account.
+    Money Withdrawable() const
+    {
+        constexpr int kRatioToWithdraw = 3;
+        return std::clamp<Money>(assets - kRatioToWithdraw * TotalDebt(), 0, std::max<Money>(available, 0));
+    }
     /// What a direct repayment can settle.
     Money CashDue() const { return financing + financingInterest + lendingInterest; }
 };

@@ -6,6 +6,7 @@
 #include "base/FixedText.h"
 #include "frameworkapi/tradechannel/LinkRecords.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -41,7 +42,24 @@ struct FundRow {
     double dMarketValue = 0;
     double dTotalAssets = 0;
     double dProfit = 0;
+    double dWithdrawable = 0;
+    double dRiskPercent = 0;  ///< of a futures account: its margin in percent of its equity
 };
+
+/// The sums of money of funds, which add up over accounts and are shown in 万元 alike; a risk degree is not one.
+inline std::array<double*, 6> MoneyOf(FundRow& funds)
+{
+    return {&funds.dBalance,     &funds.dAvailFund, &funds.dMarketValue,
+            &funds.dTotalAssets, &funds.dProfit,    &funds.dWithdrawable};
+}
+
+/// Adds another account's money to a sum of funds.
+inline void AddMoney(FundRow& sum, FundRow more)
+{
+    const std::array<double*, 6> to = MoneyOf(sum), from = MoneyOf(more);
+    for (std::size_t field = 0; field < to.size(); ++field)
+        *to[field] += *from[field];
+}
 
 /// An account's position in one security.
 struct PositionRow {

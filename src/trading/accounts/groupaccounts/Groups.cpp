@@ -30,11 +30,7 @@ std::optional<FundRow> SumFunds(std::span<CAccount* const> members, char currenc
     for (CAccount* member : members)
         if (const auto funds = member->GetFundRow(currency)) {
             any = true;
-            sum.dBalance += funds->dBalance;
-            sum.dAvailFund += funds->dAvailFund;
-            sum.dMarketValue += funds->dMarketValue;
-            sum.dTotalAssets += funds->dTotalAssets;
-            sum.dProfit += funds->dProfit;
+            AddMoney(sum, *funds);
         }
     return any ? std::optional(sum) : std::nullopt;
 }

@@ -35,7 +35,8 @@ enum FundsColumn : int { COLUMN_TYPE = 1 };
 enum PositionColumn : int { COLUMN_COST = 2, COLUMN_LAST, COLUMN_RATIO, COLUMN_DIRECTION };
 enum QueryCommand : UINT { IDC_UNIT = 2526, IDC_REFRESH = 10001 };
 constexpr int kRefreshMilliseconds = 2000, kBandHeight = 28;
-constexpr COLORREF kBand = 0xF3EEDB, kProfit = 0x0000FF, kLoss = 0xFF0000, kFutures = 0x038103, kCredit = 0x1AA2F9;
+constexpr COLORREF kBand = 0xF3EEDB, kProfit = 0x0000FF, kLoss = 0xFF0000;
+constexpr COLORREF kFutures = 0x038103, kCredit = 0x1AA2F9, kOption = 0x6AC0FF;
 constexpr COLORREF kUnitColor = 0x16159F, kLongColor = 0x0000FF, kShortColor = 0xFF0000;
 constexpr std::string_view kTotalName = "##合计";
 
@@ -45,11 +46,18 @@ const std::vector<ListColumn<FundsLine>>& FundsColumns()
         {"  ", 32, [](const FundsLine&) { return std::string_view(); }, {.id = COLUMN_TYPE}},
         {"资金账户", 88, [](const FundsLine& row) { return std::string_view(row.id); }},
         {"账户名称", 88, [](const FundsLine& row) { return std::string_view(row.name); }},
-        {"总资产", 88, &FundsLine::dTotalAssets, {.decimals = 2}},
-        {"可用资金", 88, &FundsLine::dAvailFund, {.decimals = 2}},
-        {"证券市值", 88, &FundsLine::dMarketValue, {.decimals = 2}},
-        {"浮动盈亏", 88, &FundsLine::dProfit, {.decimals = 2}},
-        {"资金余额", 88, &FundsLine::dBalance, {.decimals = 2}},
+        {"总资产", 88, [](const FundsLine& line) { return line.row.dTotalAssets; }, {.decimals = 2}},
+        {"可用资金", 88, [](const FundsLine& line) { return line.row.dAvailFund; }, {.decimals = 2}},
+        {"证券市值", 88, [](const FundsLine& line) { return line.row.dMarketValue; }, {.decimals = 2}},
+        {"浮动盈亏", 88, [](const FundsLine& line) { return line.row.dProfit; }, {.decimals = 2}},
+        {"资金余额", 88, [](const FundsLine& line) { return line.row.dBalance; }, {.decimals = 2}},
+        {"可取资金", 88, [](const FundsLine& line) { return line.row.dWithdrawable; }, {.decimals = 2}},
+        {"其他",
+         88,
+         [](const FundsLine& row) {
+             return row.type == ACCOUNT_FUTURES ? Format("风险度:%0.2f%%", row.row.dRiskPercent) : std::string();
+         },
+         {.align = ListAlign::Right}},
     };
     return columns;
 }
@@ -134,28 +142,17 @@ std::vector<FundsLine> FundsLines(CAccount* chosen, bool inWan)
                              .id = account->GetAccountID(),
                              .name = account->GetAccountName(),
                              .type = account->GetAccountType(),
-                             .dTotalAssets = funds->dTotalAssets,
-                             .dAvailFund = funds->dAvailFund,
-                             .dMarketValue = funds->dMarketValue,
-                             .dProfit = funds->dProfit,
-                             .dBalance = funds->dBalance});
+                             .row = *funds});
     // A total is worth a line only over more than one account.
     if (lines.size() <= 2) {
         lines.erase(lines.begin());
     } else {
-        FundsLine& total = lines.front();
-        for (auto line = lines.begin() + 1; line != lines.end(); ++line) {
-            total.dTotalAssets += line->dTotalAssets;
-            total.dAvailFund += line->dAvailFund;
-            total.dMarketValue += line->dMarketValue;
-            total.dProfit += line->dProfit;
-            total.dBalance += line->dBalance;
-        }
+        for (auto line = lines.begin() + 1; line != lines.end(); ++line)
+            AddMoney(lines.front().row, line->row);
     }
     if (inWan)
         for (FundsLine& line : lines)
-            for (double* money :
-                 {&line.dTotalAssets, &line.dAvailFund, &line.dMarketValue, &line.dProfit, &line.dBalance})
+            for (double* money : MoneyOf(line.row))
                 *money /= 10000;
     return lines;
 }
@@ -455,7 +452,7 @@ void CVQList_Account::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
     if (!row)
         return;
     const bool total = row->account && row->account->IsGroup();
-    cell.textColor = total ? 0 : row->dProfit >= 0 ? kProfit : kLoss;
+    cell.textColor = total ? 0 : row->row.dProfit >= 0 ? kProfit : kLoss;
     if (head.id != COLUMN_TYPE)
         return;
     if (row->type == ACCOUNT_FUTURES) {
@@ -464,6 +461,9 @@ void CVQList_Account::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int recor
     } else if (row->type == ACCOUNT_CREDIT) {
         cell.text = "融";
         cell.textColor = kCredit;
+    } else if (row->type == ACCOUNT_OPTION) {
+        cell.text = "期";
+        cell.textColor = kOption;
     }
 }
 

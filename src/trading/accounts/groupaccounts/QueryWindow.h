@@ -17,11 +17,7 @@ struct FundsLine {
     std::string id;
     std::string name;
     int type = -1;
-    double dTotalAssets = 0;
-    double dAvailFund = 0;
-    double dMarketValue = 0;
-    double dProfit = 0;
-    double dBalance = 0;
+    FundRow row;  ///< in 万元 where the list shows them so; a total's risk degree is none
 };
 
 /// The funds of the chosen account or of every member of the chosen group, with their total for more than one.

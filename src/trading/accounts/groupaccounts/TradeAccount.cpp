@@ -271,7 +271,8 @@ std::optional<FundRow> CStockAccount::GetFundRow(char currency) const
                            .dAvailFund = row.dAvailable,
                            .dMarketValue = row.dMarketValue,
                            .dTotalAssets = row.dTotalAssets,
-                           .dProfit = row.dProfit};
+                           .dProfit = row.dProfit,
+                           .dWithdrawable = row.dWithdrawable};
     return std::nullopt;
 }
 
@@ -472,7 +473,9 @@ std::optional<FundRow> CFuturesAccount::GetFundRow(char currency) const
                    .dAvailFund = funds->dAvailable,
                    .dMarketValue = funds->dMargin,
                    .dTotalAssets = equity,
-                   .dProfit = funds->dPositionProfit};
+                   .dProfit = funds->dPositionProfit,
+                   .dWithdrawable = funds->dWithdrawable,
+                   .dRiskPercent = FuturesRiskDegree(*funds).value_or(0)};
 }
 
 std::vector<PositionRow> CFuturesAccount::Positions() const

@@ -390,23 +390,15 @@ std::vector<std::size_t> TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun
 
 bool TLInterface::EndedWithItsDay(const TLLEGORDER& entry) const
 {
-    return m_storedBefore && entry.report.nDate > 0 && entry.report.nDate < m_storedBefore->first;
+    return trading::EndedWithItsDay(entry.report, m_storedBefore);
 }
 
 void TLInterface::EndEarlierDays()
 {
-    for (Leg& leg : m_legs) {
-        if (leg.record.reportState != REPORT_RECEIVED)
-            continue;
-        bool ended = false;
-        for (TLLEGORDER& entry : leg.entries)
-            if (entry.accepted > 0 && EndedWithItsDay(entry)) {
-                entry.accepted = 0;
-                ended = true;
-            }
-        if (ended)
+    for (Leg& leg : m_legs)
+        if (leg.record.reportState == REPORT_RECEIVED &&
+            trading::EndOrdersOfEarlierDays(leg.entries, m_storedBefore, &TLLEGORDER::accepted))
             TakeBackUnsent(leg);
-    }
 }
 
 void TLInterface::TakeBackUnsent(Leg& leg)

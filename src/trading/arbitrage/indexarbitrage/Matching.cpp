@@ -197,7 +197,7 @@ int IArbInfo::ItemsSent(std::size_t index, std::size_t count) const
 
 bool IArbInfo::EndedWithItsDay(const ARBORDERITEM& item) const
 {
-    return m_readFromFile && item.report.nDate > 0 && item.report.nDate < m_readFromFile->first;
+    return trading::EndedWithItsDay(item.report, m_readFromFile);
 }
 
 int IArbInfo::StepOnceEnded(std::size_t index, int ended) const

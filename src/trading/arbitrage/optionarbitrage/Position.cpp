@@ -595,23 +595,15 @@ void TLInterface::TakeBackUnsent(Leg& leg)
 
 bool TLInterface::EndedWithItsDay(const LEGORDERINFO& slot) const
 {
-    return m_readFromFile && slot.report.nDate > 0 && slot.report.nDate < m_readFromFile->first;
+    return trading::EndedWithItsDay(slot.report, m_readFromFile);
 }
 
 void TLInterface::EndEarlierDays()
 {
-    for (Leg& leg : m_legs) {
-        if (leg.param.sendState != SEND_REPORTED)
-            continue;
-        bool ended = false;
-        for (LEGORDERINFO& slot : leg.slots)
-            if (slot.pendingQty >= 1 && EndedWithItsDay(slot)) {
-                slot.pendingQty = 0;
-                ended = true;
-            }
-        if (ended)
+    for (Leg& leg : m_legs)
+        if (leg.param.sendState == SEND_REPORTED &&
+            trading::EndOrdersOfEarlierDays(leg.slots, m_readFromFile, &LEGORDERINFO::pendingQty))
             TakeBackUnsent(leg);
-    }
 }
 
 void TLInterface::UpdateLegStatus()

@@ -6,7 +6,10 @@
 #include "frameworkapi/tradechannel/LinkRecords.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
 
+#include <functional>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace tt::trading {
 
@@ -62,6 +65,30 @@ struExchangeOrderInfo ReportOfDayOrder(const OrderRow& order, unsigned function)
         if (refused)
             report.szErrorText = order.szRemark.view();
     return report;
+}
+
+/// Day orders end with their day: an order of a position read back from its file (`readFrom`, the date and time it
+/// was read; none for a position made since the start) that was reported on an earlier day is at no broker now. What
+/// it filled stays filled; none of today's orders is it, even under its contract number, which a broker may give again.
+inline bool EndedWithItsDay(const struExchangeOrderInfo& report, const std::optional<std::pair<int, int>>& readFrom)
+{
+    return readFrom && report.nDate > 0 && report.nDate < readFrom->first;
+}
+
+/// Takes off what is still open (the member `open`) of each of a leg's orders that ended with its day; true when one
+/// had some open.
+template <class Orders, class Open>
+bool EndOrdersOfEarlierDays(Orders& orders, const std::optional<std::pair<int, int>>& readFrom, Open open)
+{
+    bool ended = false;
+    for (auto& order : orders) {
+        auto& quantity = std::invoke(open, order);
+        if (quantity > 0 && EndedWithItsDay(order.report, readFrom)) {
+            quantity = 0;
+            ended = true;
+        }
+    }
+    return ended;
 }
 
 }  // namespace tt::trading

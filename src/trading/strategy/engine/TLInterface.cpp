@@ -636,23 +636,15 @@ void TLInterface::TakeBackUnsent(TLLeg& leg)
 
 bool TLInterface::EndedWithItsDay(const TLOrderRecord& record) const
 {
-    return m_readFromFile && record.report.nDate > 0 && record.report.nDate < m_readFromFile->first;
+    return trading::EndedWithItsDay(record.report, m_readFromFile);
 }
 
 void TLInterface::EndEarlierDays()
 {
-    for (TLLeg& leg : m_legs) {
-        if (leg.row.orderState != LEG_ACCEPTED)
-            continue;
-        bool ended = false;
-        for (TLOrderRecord& record : leg.orders)
-            if (record.outstandingQty > 0 && EndedWithItsDay(record)) {
-                record.outstandingQty = 0;
-                ended = true;
-            }
-        if (ended)
+    for (TLLeg& leg : m_legs)
+        if (leg.row.orderState == LEG_ACCEPTED &&
+            trading::EndOrdersOfEarlierDays(leg.orders, m_readFromFile, &TLOrderRecord::outstandingQty))
             TakeBackUnsent(leg);
-    }
 }
 
 void TLInterface::SettleCancelled(TLLeg& leg, TLOrderRecord& record, int quantity)

@@ -7,6 +7,7 @@
 #include "frameworkapi/quoteengine/Security.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
+#include "support/ui/ShownCells.h"
 #include "trading/accounts/groupaccounts/Allocators.h"
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/CloseOut.h"
@@ -796,10 +797,10 @@ TEST_F(GroupAccountsOnPaper, TheFundsOfAllAccountsComeWithTheirTotalAndThePositi
     EXPECT_EQ(lines.front().name, "##合计");
     double assets = 0;
     for (auto line = lines.begin() + 1; line != lines.end(); ++line)
-        assets += line->dTotalAssets;
-    EXPECT_DOUBLE_EQ(lines.front().dTotalAssets, assets);
+        assets += line->row.dTotalAssets;
+    EXPECT_DOUBLE_EQ(lines.front().row.dTotalAssets, assets);
     const auto wan = FundsLines(&desk.All(), true);
-    EXPECT_DOUBLE_EQ(wan.front().dTotalAssets, assets / 10000) << "in 万元";
+    EXPECT_DOUBLE_EQ(wan.front().row.dTotalAssets, assets / 10000) << "in 万元";
     CTradeAccount* stock = desk.FindAccount(Account(ACCT_TYPE_STOCK));
     ASSERT_TRUE(stock);
     ASSERT_EQ(FundsLines(stock, false).size(), 1u) << "one account has no total";
@@ -815,6 +816,56 @@ TEST_F(GroupAccountsOnPaper, TheFundsOfAllAccountsComeWithTheirTotalAndThePositi
         SavePng(query, std::filesystem::path(shots) / "funds.png");
     EXPECT_TRUE(query.HandleKey(VK_F9));
     EXPECT_TRUE(Shows(query, "品种/组合"));
+}
+
+TEST_F(GroupAccountsOnPaper, TheFundsListShowsWhatEachAccountCanWithdrawAndTheRiskOfAFuturesAccount)
+{
+    // A futures position takes margin, so that its risk is more than none.
+    CTradeAccount* futures = FuturesAccount();
+    ASSERT_TRUE(futures);
+    auto task = std::make_shared<CTask>();
+    task->groupOrders.push_back(OpenFutures(*futures, 'B', 1));
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
+    broker->Fill(ReportedOrders(*task).front().first, 1);
+    // The broker's own answer for the first account of each type, as a line of the list should show it.
+    const auto answered = [&]<class Funds>(int type, Funds) {
+        Queries(type).SendRequest(Funds::kQuery.function);
+        EXPECT_TRUE(WaitUntil([&] { return Queries(type).FirstRow<Funds>().has_value(); }, 20000));
+        return Queries(type).FirstRow<Funds>().value_or(Funds{});
+    };
+    const auto margined = answered(ACCT_TYPE_FUTURES, tagAns_Fun1115_0{});
+    ASSERT_GT(margined.dMargin, 0);
+    const struct {
+        int type;
+        double withdrawable;
+        std::string other;
+    } cases[] = {
+        {ACCT_TYPE_STOCK, answered(ACCT_TYPE_STOCK, tagAns_Fun1023_0{}).dWithdrawable, ""},
+        {ACCT_TYPE_CREDIT, answered(ACCT_TYPE_CREDIT, tagAns_Fun1023_0{}).dWithdrawable, ""},
+        {ACCT_TYPE_FUTURES, margined.dWithdrawable,
+         Format("风险度:%0.2f%%", margined.dMargin * 100 / margined.dEquity)},
+    };
+
+    CVQWnd_QueryInfo query;
+    ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 1400, 600}));
+    query.Show();
+    CVQList_Account& funds = query.Funds();
+    ASSERT_TRUE(WaitUntil([&] { return Shows(funds, cases[2].other); }, 20000)) << "the futures account's margin";
+    for (const auto& c : cases) {
+        const std::string id = Account(c.type).szAcctNo.str();
+        SCOPED_TRACE(id);
+        // In 万元, as the list starts.
+        EXPECT_EQ(CellUnder(*this, funds, "可取资金", id), Format("%.2f", c.withdrawable / 10000));
+        EXPECT_EQ(CellUnder(*this, funds, "其他", id), c.other);
+    }
+    // The total sums what the accounts can withdraw, and has no risk of its own.
+    double withdrawable = 0;
+    for (const FundsLine& line : FundsLines(&desk.All(), false))
+        if (line.name != "##合计")
+            withdrawable += line.row.dWithdrawable;
+    EXPECT_GT(withdrawable, 0);
+    EXPECT_EQ(CellUnder(*this, funds, "可取资金", "##合计"), Format("%.2f", withdrawable / 10000));
+    EXPECT_EQ(CellUnder(*this, funds, "其他", "##合计"), "");
 }
 
 TEST_F(GroupAccountsOnPaper, TheQueryChoiceEndsWithTheAccountsOfTheUser)

@@ -1,0 +1,51 @@
+// The waiting file of the read-behind tests: its readers go once it is released, also one that opened its pipe just
+// as the real file came back in its place.
+
+#include "support/saves/WaitingFile.h"
+
+#include <gtest/gtest.h>
+
+namespace tt::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(WaitingFile, AReaderThatOpenedThePipeGoesOnceReleasedAlsoWhenTheRealFileIsBackInItsPlace)
+{
+    const Path dir = std::filesystem::temp_directory_path() / ("waiting-file-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const Path path = dir / "titles.hti", kept = dir / "titles.kept";
+    std::ofstream(kept) << "the real file";
+    WaitingFile held(path);
+    ASSERT_TRUE(held.Made());
+    // Kept by the test too, so that a reader left waiting could still be let go at its end.
+    const int pipe = open(path.c_str(), O_PATH | O_CLOEXEC);
+    ASSERT_GE(pipe, 0);
+    auto reader = std::async(std::launch::async, [&] {
+        const int file = open(path.c_str(), O_RDONLY);
+        if (file >= 0)
+            close(file);
+        return file >= 0;
+    });
+    const auto waits = [] {
+        for (int looks = 0; looks < 500 && !WaitingFile::SomeoneWaits(); ++looks)
+            std::this_thread::sleep_for(10ms);
+        return WaitingFile::SomeoneWaits();
+    };
+    ASSERT_TRUE(waits());
+    std::filesystem::rename(kept, path);
+    held.Release();
+    const bool went = reader.wait_for(5s) == std::future_status::ready;
+    EXPECT_TRUE(went) << "the reader waits for ever";
+    if (!went) {
+        const int writer = open(("/proc/self/fd/" + std::to_string(pipe)).c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            close(writer);
+    }
+    EXPECT_TRUE(reader.get());
+    close(pipe);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tt::test
