@@ -16,6 +16,8 @@ namespace tt::practice {
 
 namespace {
 
+constexpr std::string_view kFundFolder = "basedata\\fund\\";
+
 using profile::FundPortfolioRecord;
 using profile::FundProfileRecord;
 using profile::FundValueRecord;
@@ -82,34 +84,31 @@ double CloseOn(const Market& market, std::span<const DayPlan> plans, int date)
     return traded == plans.begin() ? 0 : static_cast<double>((traded - 1)->close) / Yuan;
 }
 
-/// Each fund's holdings, from the companies' side: whatever a company's file says a fund held, the fund's portfolio
+/// The funds that hold a company, from the company's side: whatever its file says a fund held, the fund's portfolio
 /// holds too.
-void AddPortfolios(Funds& funds, const Market& market)
+void AddPortfolios(Funds& funds, const Market& market, int id)
 {
-    for (int id = 0; id < std::ssize(market.Securities()); ++id) {
-        const Security& stock = market.Securities()[id];
-        if (!stock.IsAShare())
-            continue;
-        const std::vector<FundHolding> holdings = FundHoldings(market, id);
-        if (holdings.empty())
-            continue;
-        // A security's plans are made afresh on each call: once for all its holdings.
-        const std::vector<DayPlan> plans = market.Plans(id);
-        for (const FundHolding& holding : holdings) {
-            FundPortfolioRecord record{.date = holding.date, .shares = static_cast<double>(holding.shares)};
-            record.part = "01";
-            record.fundCode = holding.fundCode;
-            record.market = stock.exchange == Exchange::Shanghai ? "SH" : "SZ";
-            record.code = stock.code;
-            record.name = stock.name;
-            record.value = record.shares * CloseOn(market, plans, holding.date);
-            funds.portfolios[holding.fundCode].push_back(record);
-            if (std::ranges::find(funds.profiles, std::string_view(holding.fundCode), [](const FundProfileRecord& p) {
-                    return p.systemCode.view();
-                }) == funds.profiles.end())
-                funds.profiles.push_back(
-                    Profile(holding.fundCode, holding.fundName, nullptr, stock.dice.For(holding.fundCode)));
-        }
+    const Security& stock = market.Securities()[id];
+    if (!stock.IsAShare())
+        return;
+    const std::vector<FundHolding> holdings = FundHoldings(market, id);
+    if (holdings.empty())
+        return;
+    // A security's plans are made afresh on each call: once for all its holdings.
+    const std::vector<DayPlan> plans = market.Plans(id);
+    for (const FundHolding& holding : holdings) {
+        FundPortfolioRecord record{.date = holding.date, .shares = static_cast<double>(holding.shares)};
+        record.part = "01";
+        record.fundCode = holding.fundCode;
+        record.market = stock.exchange == Exchange::Shanghai ? "SH" : "SZ";
+        record.code = stock.code;
+        record.name = stock.name;
+        record.value = record.shares * CloseOn(market, plans, holding.date);
+        funds.portfolios[holding.fundCode].push_back(record);
+        if (std::ranges::find(funds.profiles, std::string_view(holding.fundCode),
+                              [](const FundProfileRecord& p) { return p.systemCode.view(); }) == funds.profiles.end())
+            funds.profiles.push_back(
+                Profile(holding.fundCode, holding.fundName, nullptr, stock.dice.For(holding.fundCode)));
     }
 }
 
@@ -192,32 +191,62 @@ std::vector<FundValueRecord> Values(const Market& market, const FundProfileRecor
     return values;
 }
 
-Funds MakeFunds(const Market& market)
-{
-    Funds funds;
-    for (const Security& security : market.Securities())
-        if (IsFund(security))
-            funds.profiles.push_back(Profile(security.code, security.name, &security, security.dice.For("profile")));
-    AddPortfolios(funds, market);
-    std::set<int> dates;
-    for (auto& [code, portfolio] : funds.portfolios) {
-        std::ranges::stable_sort(portfolio, {}, &FundPortfolioRecord::date);
-        AddIndustries(portfolio, market);
-        for (const FundPortfolioRecord& share : portfolio)
-            dates.insert(share.date);
+/// The funds of the market, made over many steps: the companies' holdings take seconds, and the server answers its
+/// other requests in between.
+class FundMaking {
+public:
+    explicit FundMaking(const Market& market) : m_market(market)
+    {
+        for (const Security& security : market.Securities())
+            if (IsFund(security))
+                m_funds.profiles.push_back(
+                    Profile(security.code, security.name, &security, security.dice.For("profile")));
     }
-    for (const FundProfileRecord& fund : funds.profiles) {
-        std::vector<FundPortfolioRecord>& portfolio = funds.portfolios[fund.systemCode.str()];
-        const std::vector<FundValueRecord>& values = funds.values[fund.systemCode.str()] =
-            Values(market, fund, portfolio, dates);
+
+    /// Makes a little more; the funds once all is made.
+    const Funds* Step()
+    {
+        const int securities = static_cast<int>(std::ssize(m_market.Securities()));
+        if (m_next < securities) {
+            for (const int end = std::min(m_next + kSecuritiesAStep, securities); m_next < end; ++m_next)
+                AddPortfolios(m_funds, m_market, m_next);
+            if (m_next < securities)
+                return nullptr;
+            for (auto& [code, portfolio] : m_funds.portfolios) {
+                std::ranges::stable_sort(portfolio, {}, &FundPortfolioRecord::date);
+                AddIndustries(portfolio, m_market);
+                for (const FundPortfolioRecord& share : portfolio)
+                    m_dates.insert(share.date);
+            }
+            return nullptr;
+        }
+        for (const int end = std::min(m_valued + kSecuritiesAStep, static_cast<int>(std::ssize(m_funds.profiles)));
+             m_valued < end; ++m_valued)
+            AddValues(m_funds.profiles[m_valued]);
+        return m_valued == std::ssize(m_funds.profiles) ? &m_funds : nullptr;
+    }
+
+private:
+    /// Securities, or funds, at each step.
+    static constexpr int kSecuritiesAStep = 50;
+
+    void AddValues(const FundProfileRecord& fund)
+    {
+        std::vector<FundPortfolioRecord>& portfolio = m_funds.portfolios[fund.systemCode.str()];
+        const std::vector<FundValueRecord>& values = m_funds.values[fund.systemCode.str()] =
+            Values(m_market, fund, portfolio, m_dates);
         // The report gives each holding's share of the fund's net value at its date.
         for (FundPortfolioRecord& held : portfolio)
             if (const auto value = std::ranges::find(values, held.date, &FundValueRecord::date);
                 value != values.end() && value->netValue > 0)
                 held.netValueShare = static_cast<float>(held.value / value->netValue);
     }
-    return funds;
-}
+
+    const Market& m_market;
+    Funds m_funds;
+    std::set<int> m_dates;
+    int m_next = 0, m_valued = 0;
+};
 
 /// The file of one fund below "fund_hj\": "hj<code>" and the extension.
 template <PlainRecord Record>
@@ -236,15 +265,52 @@ std::optional<Bytes> FundFile(const std::map<std::string, std::vector<Record>>& 
 
 void OfferFundFiles(PracticeFolder& folder, const Market& market)
 {
-    // Everything comes from one pass over the market, made when the first file is asked for.
-    auto made = std::make_shared<std::optional<Funds>>();
-    const auto funds = [&market, made]() -> const Funds& {
-        if (!*made)
-            *made = MakeFunds(market);
-        return **made;
+    // Everything comes from one pass over the market, made in steps when the first file is asked for.
+    auto making = std::make_shared<std::optional<FundMaking>>();
+    const auto inSteps = [&market, making](auto file) -> PracticeFolder::Steps {
+        return [&market, making, file = std::move(file)]() -> std::optional<Bytes> {
+            if (!*making)
+                making->emplace(market);
+            const Funds* funds = (*making)->Step();
+            if (!funds)
+                return std::nullopt;
+            return file(*funds);
+        };
     };
-    folder.Offer(profile::kFundProfileFile,
-                 [funds] { return profile::LocalFileBytes(std::span<const FundProfileRecord>(funds().profiles)); });
+    // The profiles and the table have names of their own below the folder; the funds' files lie in "fund_hj\".
+    const auto named = [](std::string_view path) { return ToLower(path.substr(kFundFolder.size())); };
+    folder.OfferBelowInSteps(
+        kFundFolder,
+        [inSteps, profiles = named(profile::kFundProfileFile),
+         table = named(profile::kFundTableFile)](std::string_view rest) -> std::optional<PracticeFolder::Steps> {
+            if (rest == profiles)
+                return inSteps([](const Funds& funds) {
+                    return profile::LocalFileBytes(std::span<const FundProfileRecord>(funds.profiles));
+                });
+            if (rest == table)
+                return inSteps([](const Funds& funds) {
+                    std::vector<profile::FundRowRecord> rows;
+                    for (const FundProfileRecord& fund : funds.profiles)
+                        if (!fund.tradingCode.view().empty())
+                            std::ranges::move(profile::FundRows(funds.values.at(fund.systemCode.str()),
+                                                                fund.tradingCode.view(), fund.name.view()),
+                                              std::back_inserter(rows));
+                    return profile::LocalFileBytes(std::span<const profile::FundRowRecord>(rows));
+                });
+            return std::nullopt;
+        });
+    // A fund's own files are asked for once its profile has been read, by then made: whether one is there is known
+    // at once.
+    folder.OfferBelow("basedata\\fund\\fund_hj\\", [&market, making](std::string_view rest) -> std::optional<Bytes> {
+        if (!*making)
+            making->emplace(market);
+        const Funds* funds = nullptr;
+        while (!(funds = (*making)->Step())) {
+        }
+        if (auto values = FundFile(funds->values, rest, ".rid"))
+            return values;
+        return FundFile(funds->portfolios, rest, ".rep");
+    });
     folder.Offer(profile::kFundCompanyFile, [] {
         std::vector<profile::FundCompanyRecord> companies;
         for (const PracticeFundCompany& each : kCompanies) {
@@ -263,20 +329,6 @@ void OfferFundFiles(PracticeFolder& folder, const Market& market)
         for (const auto& [part, name] : kCategories)
             categories.push_back({.part = part, .name = name});
         return profile::LocalFileBytes(std::span<const profile::FundCategoryRecord>(categories));
-    });
-    folder.Offer(profile::kFundTableFile, [funds] {
-        std::vector<profile::FundRowRecord> table;
-        for (const FundProfileRecord& fund : funds().profiles)
-            if (!fund.tradingCode.view().empty())
-                std::ranges::move(profile::FundRows(funds().values.at(fund.systemCode.str()), fund.tradingCode.view(),
-                                                    fund.name.view()),
-                                  std::back_inserter(table));
-        return profile::LocalFileBytes(std::span<const profile::FundRowRecord>(table));
-    });
-    folder.OfferBelow("basedata\\fund\\fund_hj\\", [funds](std::string_view rest) -> std::optional<Bytes> {
-        if (auto values = FundFile(funds().values, rest, ".rid"))
-            return values;
-        return FundFile(funds().portfolios, rest, ".rep");
     });
 }
 

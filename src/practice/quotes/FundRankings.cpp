@@ -16,6 +16,8 @@ namespace {
 
 using profile::FundRankRecord;
 
+constexpr std::string_view kFolder = "basedata\\fund\\";
+
 struct Rankings {
     std::vector<FundRankRecord> heaviest, buying, selling, industries;
 };
@@ -79,17 +81,36 @@ void Add(IndustryTotal& total, const FundStake& stake, double value, const std::
     total.shares += static_cast<double>(stake.shares);
 }
 
-Rankings MakeRankings(const Market& market)
-{
-    Rankings rankings;
-    std::map<std::pair<std::string, int>, IndustryTotal> industries;
-    std::map<std::string, std::string> industryNames;
-    for (int id = 0; id < std::ssize(market.Securities()); ++id) {
-        const Security& stock = market.Securities()[id];
+/// The rankings of the market, made over many steps: the companies' holdings take seconds, and the server answers its
+/// other requests in between.
+class RankingMaking {
+public:
+    explicit RankingMaking(const Market& market) : m_market(market) {}
+
+    /// Makes a little more; the rankings once all is made.
+    const Rankings* Step()
+    {
+        const int securities = static_cast<int>(std::ssize(m_market.Securities()));
+        if (m_next == securities)
+            return &m_rankings;
+        for (const int end = std::min(m_next + kSecuritiesAStep, securities); m_next < end; ++m_next)
+            AddCompany(m_next);
+        if (m_next < securities)
+            return nullptr;
+        AddIndustryLines(m_rankings, m_industries, m_industryNames);
+        return &m_rankings;
+    }
+
+private:
+    static constexpr int kSecuritiesAStep = 50;
+
+    void AddCompany(int id)
+    {
+        const Security& stock = m_market.Securities()[id];
         if (!stock.IsAShare())
-            continue;
-        const std::vector<FundStake> stakes = FundStakes(market, id);
-        const std::vector<FundHolding> holdings = FundHoldings(market, id);
+            return;
+        const std::vector<FundStake> stakes = FundStakes(m_market, id);
+        const std::vector<FundHolding> holdings = FundHoldings(m_market, id);
         for (std::size_t n = 0; n < stakes.size(); ++n) {
             const FundStake& stake = stakes[n];
             const FundStake* before = n > 0 ? &stakes[n - 1] : nullptr;
@@ -100,30 +121,34 @@ Rankings MakeRankings(const Market& market)
             held.quantity = static_cast<double>(stake.shares);
             held.valueChange = value - valueBefore;
             held.changeRatio = PerCent(held.valueChange, valueBefore);
-            rankings.heaviest.push_back(held);
+            m_rankings.heaviest.push_back(held);
             // What changed hands is priced at the report date.
             if (before && stake.shares != before->shares) {
                 FundRankRecord traded = held;
                 const auto shares = static_cast<double>(std::abs(stake.shares - before->shares));
                 traded.value = shares * stake.price / Yuan;
                 traded.quantity = shares;
-                (stake.shares > before->shares ? rankings.buying : rankings.selling).push_back(traded);
+                (stake.shares > before->shares ? m_rankings.buying : m_rankings.selling).push_back(traded);
             }
             if (stock.industry < 0)
                 continue;
             const std::string code(IndustryClassCodes()[stock.industry]);
-            industryNames[code] = Industries()[stock.industry];
+            m_industryNames[code] = Industries()[stock.industry];
             for (const auto& [group, name] : kIndustryGroups)
                 if (code.size() > 1 && code.starts_with(group)) {
-                    industryNames[std::string(group)] = name;
-                    Add(industries[{std::string(group), stake.date}], stake, value, holdings);
+                    m_industryNames[std::string(group)] = name;
+                    Add(m_industries[{std::string(group), stake.date}], stake, value, holdings);
                 }
-            Add(industries[{code, stake.date}], stake, value, holdings);
+            Add(m_industries[{code, stake.date}], stake, value, holdings);
         }
     }
-    AddIndustryLines(rankings, industries, industryNames);
-    return rankings;
-}
+
+    const Market& m_market;
+    Rankings m_rankings;
+    std::map<std::pair<std::string, int>, IndustryTotal> m_industries;
+    std::map<std::string, std::string> m_industryNames;
+    int m_next = 0;
+};
 
 /// The funds that hold one company, priced at the close of each report date.
 std::vector<profile::FundHoldingRecord> HoldingRecords(const Market& market, int id)
@@ -172,19 +197,30 @@ void OfferFundRankings(PracticeFolder& folder, const Market& market)
         folder.OfferBelow(Format("basedata\\fund\\fund_%s\\", flag), [&market, exchange, flag](std::string_view rest) {
             return HoldingFile(market, exchange, flag, rest);
         });
-    // All four come from one pass over the market, made when the first is asked for.
-    auto made = std::make_shared<std::optional<Rankings>>();
-    const auto offer = [&, made](int kind, std::vector<FundRankRecord> Rankings::*table) {
-        folder.Offer(profile::FundRankFilesOf(kind).ranking, [&market, made, table] {
-            if (!*made)
-                *made = MakeRankings(market);
-            return profile::LocalFileBytes(std::span<const FundRankRecord>(**made.*table));
+    // All four come from one pass over the market, made in steps when the first is asked for.
+    auto making = std::make_shared<std::optional<RankingMaking>>();
+    folder.OfferBelowInSteps(
+        "basedata\\fund\\", [&market, making](std::string_view rest) -> std::optional<PracticeFolder::Steps> {
+            constexpr std::pair<int, std::vector<FundRankRecord> Rankings::*> kTables[] = {
+                {profile::HeaviestHoldings, &Rankings::heaviest},
+                {profile::FundsBuying, &Rankings::buying},
+                {profile::FundsSelling, &Rankings::selling},
+                {profile::IndustryHoldings, &Rankings::industries}};
+            const auto asked = std::ranges::find_if(kTables, [rest](const auto& table) {
+                return EqualsNoCase(
+                    std::string_view(profile::FundRankFilesOf(table.first).ranking).substr(kFolder.size()), rest);
+            });
+            if (asked == std::end(kTables))
+                return std::nullopt;
+            return [&market, making, table = asked->second]() -> std::optional<Bytes> {
+                if (!*making)
+                    making->emplace(market);
+                const Rankings* rankings = (*making)->Step();
+                if (!rankings)
+                    return std::nullopt;
+                return profile::LocalFileBytes(std::span<const FundRankRecord>(rankings->*table));
+            };
         });
-    };
-    offer(profile::HeaviestHoldings, &Rankings::heaviest);
-    offer(profile::FundsBuying, &Rankings::buying);
-    offer(profile::FundsSelling, &Rankings::selling);
-    offer(profile::IndustryHoldings, &Rankings::industries);
 }
 
 }  // namespace tt::practice

@@ -882,6 +882,50 @@ TEST(PracticeSession, OtherRequestsAreAnsweredWhileAMarketsMinutesAreReplayed)
     EXPECT_EQ(received[7], static_cast<int>(link.folder.Find(path("teledata", "tl1"))->content.size()));
 }
 
+TEST(PracticeSession, ACompanysFilesAreAnsweredWhileTheFundsAreMade)
+{
+    Link link(0);
+    const Market& market = link.day.Generator();
+    const auto company = std::ranges::find_if(market.Securities(), [](const Security& security) {
+        return security.IsAShare() && security.exchange == Exchange::Shanghai;
+    });
+    ASSERT_NE(company, market.Securities().end());
+    // The funds' profiles and table come from one pass over the market, its rankings from another.
+    const std::string fundFiles[] = {"..\\basedata\\fund\\FundCode.rep", "..\\basedata\\fund\\hold_TZ.rep",
+                                     "..\\basedata\\fund\\hold_ZC.rep"};
+    const std::string profile = Format("..\\basedata\\company\\sh%s.pro", company->code);
+    const auto ask = [&](int id, const std::string& file) {
+        return link.session.Receive(
+            MakePacket({.requestId = static_cast<std::int16_t>(id), .type = TELEPACKET_FILE_WHOLE},
+                       WriteFileRequest({.path = file})));
+    };
+    constexpr int kProfile = 3;
+    for (int id = 0; id < kProfile; ++id)
+        ASSERT_TRUE(ask(id, fundFiles[id]));
+    EXPECT_TRUE(link.session.Poll().empty());
+    EXPECT_TRUE(link.session.IsMaking());
+    ASSERT_TRUE(ask(kProfile, profile));
+
+    std::vector<int> order;
+    std::map<int, int> received;
+    for (Bytes bytes; !(bytes = link.session.Poll()).empty() || link.session.IsMaking();) {
+        link.splitter.Append(bytes);
+        while (const auto packet = link.splitter.Next()) {
+            if (!received.contains(packet->head.requestId))
+                order.push_back(packet->head.requestId);
+            received[packet->head.requestId] += static_cast<int>(ReadFileBlock(packet->body).value().data.size());
+        }
+    }
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), kProfile) << "the company's profile waits for no fund";
+    EXPECT_EQ(received[kProfile], static_cast<int>(link.folder.Find(profile)->content.size()));
+    for (int id = 0; id < kProfile; ++id) {
+        const auto file = link.folder.Find(fundFiles[id]);
+        EXPECT_GT(file->content.size(), 0u) << fundFiles[id];
+        EXPECT_EQ(received[id], static_cast<int>(file->content.size())) << fundFiles[id];
+    }
+}
+
 TEST(PracticeSession, PastDaysAreListedForTheHistoryDownload)
 {
     Link link(2);
