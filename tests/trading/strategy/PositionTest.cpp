@@ -38,8 +38,9 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return !position.IsSending(); }));
     }
 
-    /// Opens `position` on 600000 and lets its order C1 of 100 go on the book; what the broker answers then.
-    BrokerAnswers OpenWithAnOrderWorking(TLInterface& position)
+    /// Opens `position` on 600000 and lets its order C1 of 100 go on the book, `dealt` of it filled; what the broker
+    /// answers then.
+    BrokerAnswers OpenWithAnOrderWorking(TLInterface& position, int dealt = 0)
     {
         EXPECT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
         Filed(position);
@@ -48,8 +49,10 @@ protected:
         working.szContractNo = "C1";
         working.cBsType = SIDE_BUY;
         working.nOrderQty = 100;
-        BrokerAnswers answers{.reports = {Report("600000", "000", "C1")}};
-        answers.cancellable = {working};
+        working.nDealQty = dealt;
+        BrokerAnswers answers{.reports = {Report("600000", "000", "C1")}, .cancellable = {working}};
+        if (dealt > 0)
+            answers.deals = {Deal("600000", "C1", CATEGORY_NORMAL, dealt)};
         position.Refresh(answers, LINK_STATUS_LOGGED_IN);
         return answers;
     }
@@ -626,18 +629,7 @@ TEST_P(ReadBackNextDay, TheOrdersOfTheDayBeforeHaveEndedAndTheLegIsFreeWithWhatT
     Clock::Freeze({20260302, 100000});
     {
         TLInterface position(head, std::string(kFolder), Services());
-        ASSERT_TRUE(position.Open(std::vector{Leg("600000")}, {}));
-        Filed(position);
-        tagAns_Fun1025 working;
-        working.szCode = "600000";
-        working.szContractNo = "C1";
-        working.cBsType = SIDE_BUY;
-        working.nOrderQty = 100;
-        working.nDealQty = morning.dealtYesterday;
-        BrokerAnswers answers{.reports = {Report("600000", "000", "C1")}, .cancellable = {working}};
-        if (morning.dealtYesterday > 0)
-            answers.deals = {Deal("600000", "C1", CATEGORY_NORMAL, morning.dealtYesterday)};
-        position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+        OpenWithAnOrderWorking(position, morning.dealtYesterday);
         ASSERT_EQ(+position.Legs()[0].row.orderState, LEG_ACCEPTED);
     }
     Clock::Freeze({20260303, 93500});

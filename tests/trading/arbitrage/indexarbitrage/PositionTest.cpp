@@ -382,6 +382,16 @@ protected:
         return legs;
     }
 
+    /// The small legs priced at the best quote of the other side, which they meet at once.
+    std::vector<ARBLEG> LegsAtTheTouch()
+    {
+        std::vector<ARBLEG> legs = SmallLegs();
+        for (ARBLEG& leg : legs)
+            leg.orderPrice = PriceToInt(quotes::GetQuoteByCode(leg.code, leg.market)
+                                            ->price(leg.side == SIDE_BUY ? Field::AskPrice1 : Field::BidPrice1));
+        return legs;
+    }
+
     bool Open(std::vector<ARBLEG> legs)
     {
         CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
@@ -567,11 +577,7 @@ TEST_F(Positions, PositionsMadeBeforeTheSavedOnesAreReadAreNeitherReadBackNorRep
 TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedAfterARestart)
 {
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
-    std::vector<ARBLEG> opening = SmallLegs();
-    for (ARBLEG& leg : opening)
-        leg.orderPrice = PriceToInt(quotes::GetQuoteByCode(leg.code, leg.market)
-                                        ->price(leg.side == SIDE_BUY ? Field::AskPrice1 : Field::BidPrice1));
-    ASSERT_TRUE(Open(opening));
+    ASSERT_TRUE(Open(LegsAtTheTouch()));
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }))
         << manager.GetCurHead()->statusText.view();
     // The shares were bought today and cannot be sold: the close asks first, naming them and what stays unhedged.
@@ -720,11 +726,7 @@ class ClosesInWaves : public Positions, public ::testing::WithParamInterface<Clo
 
 TEST_P(ClosesInWaves, AChaseSellsWhatItsOwnWaveDidNotFillInThatWavesBatch)
 {
-    std::vector<ARBLEG> opening = SmallLegs();
-    for (ARBLEG& leg : opening)
-        leg.orderPrice = PriceToInt(quotes::GetQuoteByCode(leg.code, leg.market)
-                                        ->price(leg.side == SIDE_BUY ? Field::AskPrice1 : Field::BidPrice1));
-    ASSERT_TRUE(Open(opening));
+    ASSERT_TRUE(Open(LegsAtTheTouch()));
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
     CArbitragyInfo& order = *CArbSystemMgr::GetInstance().GetCurArbInfo();
     broker->SetMatching(false);
@@ -778,11 +780,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, ClosesInWaves,
 // and cancels nothing, so it can sell what the account has available, not that and what the earlier order holds.
 TEST_F(Positions, AChaseOfACloseIsCappedByItsOwnWavesWorkingOrderNotAnEarlierOnes)
 {
-    std::vector<ARBLEG> opening = SmallLegs();
-    for (ARBLEG& leg : opening)
-        leg.orderPrice = PriceToInt(quotes::GetQuoteByCode(leg.code, leg.market)
-                                        ->price(leg.side == SIDE_BUY ? Field::AskPrice1 : Field::BidPrice1));
-    ASSERT_TRUE(Open(opening));
+    ASSERT_TRUE(Open(LegsAtTheTouch()));
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
     CArbitragyInfo& order = *CArbSystemMgr::GetInstance().GetCurArbInfo();
     broker->SetMatching(false);
