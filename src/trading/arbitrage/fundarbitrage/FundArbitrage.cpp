@@ -3,13 +3,13 @@
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/View.h"
-#include "frameworkapi/tradechannel/TradeChannel.h"
 #include "quotes/hub/api/Requests.h"
 #include "trading/arbitrage/fundarbitrage/FundList.h"
 #include "trading/arbitrage/fundarbitrage/HeadWnd.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/Module.h"
 #include "trading/arbitrage/fundarbitrage/OperateTabs.h"
+#include "trading/core/api/DeskResource.h"
 #include "trading/core/api/SettingsPages.h"
 
 namespace tt::trading::fundarbitrage {
@@ -123,22 +123,17 @@ private:
     bool m_shown = false;
 };
 
-class CVQResource_FundArbitrage : public CVQResource {
+/// Nobody can ask anything of this resource.
+class CVQResource_FundArbitrage : public DeskResource {
 public:
-    void OnInitResource() override
+    CVQResource_FundArbitrage()
+        : DeskResource(FloatingView(kViewId, "ETF套利  ", RuntimeClassOf<CVQView_FundArbitrage>(), {1500, 760}),
+                       kCaption)
     {
-        LoadDockView({.id = kViewId,
-                      .title = "ETF套利  ",
-                      .viewClass = RuntimeClassOf<CVQView_FundArbitrage>(),
-                      .size = {1500, 760}});
     }
 
-    void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
     // The next user may have other instruments, and another data folder.
     void OnCloseUserDocument() override { CFundBasketsMgr::GetInstance().Forget(); }
-
-    // Nobody can ask anything of this resource.
-    CommandValue ResourceData(const ResourceCommand&) override { return 0; }
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 // "期现套利": index futures against stock baskets, for a stock or credit account and a futures account.
 
 #include "frameworkapi/framework/Plugin.h"
-#include "frameworkapi/tradechannel/TradeChannel.h"
 #include "frameworkapi/ui/DC.h"
 #include "quotes/hub/api/Requests.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
@@ -10,6 +9,7 @@
 #include "trading/arbitrage/indexarbitrage/api/MainView.h"
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
+#include "trading/core/api/DeskResource.h"
 
 namespace tt::trading::indexarbitrage {
 namespace {
@@ -167,14 +167,12 @@ bool CVQView_IndexArbitrage::OnVQProcessor(UINT command, CommandValue argument)
 }
 
 /// The resource: it offers the view and serves no command.
-class CVQResource_IndexArbitrage : public CVQResource {
+class CVQResource_IndexArbitrage : public DeskResource {
 public:
-    void OnInitResource() override
+    CVQResource_IndexArbitrage()
+        : DeskResource(FloatingView(kViewId, "期现套利  ", RuntimeClassOf<CVQView_IndexArbitrage>(), {1400, 760}),
+                       kCaption)
     {
-        LoadDockView({.id = kViewId,
-                      .title = "期现套利  ",
-                      .viewClass = RuntimeClassOf<CVQView_IndexArbitrage>(),
-                      .size = {1400, 760}});
     }
 
     void OnOpenUserDocument() override
@@ -185,10 +183,8 @@ public:
         CVQUploadStocks::GetInstance().Forget();
         CTradeSetMgr::GetInstance().Load();
         CurStockAcctType = LEG_STOCK;
-        tradechannel::RegisterModule(kViewId, kCaption);
+        DeskResource::OnOpenUserDocument();
     }
-
-    CommandValue ResourceData(const ResourceCommand&) override { return 0; }
 };
 
 }  // namespace tt::trading::indexarbitrage

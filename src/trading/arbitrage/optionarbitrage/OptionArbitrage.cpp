@@ -3,31 +3,29 @@
 
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/View.h"
-#include "frameworkapi/tradechannel/TradeChannel.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/arbitrage/optionarbitrage/api/AutoOpen.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
 #include "trading/arbitrage/optionarbitrage/api/Strategies.h"
 #include "trading/arbitrage/optionarbitrage/desk/View.h"
+#include "trading/core/api/DeskResource.h"
 
 namespace tt::trading::optionarbitrage {
 namespace {
 
-class CVQResource_OptionArbitrage : public CVQResource {
+class CVQResource_OptionArbitrage : public DeskResource {
 public:
-    void OnInitResource() override
+    CVQResource_OptionArbitrage()
+        : DeskResource(FloatingView(kResourceId, "个股期权套利  ", OptionArbitrageViewClass(), {1500, 800}),
+                       kResourceTitle.data())
     {
-        LoadDockView({.id = kResourceId,
-                      .title = "个股期权套利  ",
-                      .viewClass = OptionArbitrageViewClass(),
-                      .size = {1500, 800}});
     }
 
     void OnOpenUserDocument() override
     {
         OptionArbitrageEngine::OpenDocument();
-        tradechannel::RegisterModule(kResourceId, kResourceTitle.data());
+        DeskResource::OnOpenUserDocument();
     }
 
     void OnReleaseResource() override { OptionArbitrageEngine::Stop(); }

@@ -9,9 +9,16 @@
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
 
+#include <string>
 #include <utility>
 
 namespace tt::trading {
+
+/// What a desk's view is: floating, `size` large at first.
+inline DockViewInfo FloatingView(int id, std::string title, CRuntimeClass<CVQView> viewClass, CSize size)
+{
+    return {.id = id, .title = std::move(title), .viewClass = viewClass, .size = size};
+}
 
 class DeskResource : public CVQResource {
 public:

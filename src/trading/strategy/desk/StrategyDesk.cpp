@@ -5,9 +5,9 @@
 #include "base/Log.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/View.h"
-#include "frameworkapi/tradechannel/TradeChannel.h"
 #include "frameworkapi/ui/DC.h"
 #include "quotes/hub/api/DataCommands.h"
+#include "trading/core/api/DeskResource.h"
 #include "trading/strategy/desk/Windows.h"
 #include "trading/strategy/engine/api/StrategyMgr.h"
 #include "trading/strategy/engine/api/TLMgr.h"
@@ -113,19 +113,13 @@ class CVQWiew_StrategyDesk : public CVQView {
     bool m_shownOnce = false;
 };
 
-class CVQResource_StrategyDesk : public CVQResource {
+class CVQResource_StrategyDesk : public trading::DeskResource {
 public:
-    void OnInitResource() override
+    CVQResource_StrategyDesk()
+        : DeskResource(trading::FloatingView(kViewId, kDockTitle, RuntimeClassOf<CVQWiew_StrategyDesk>(), {1200, 700}),
+                       kCaption)
     {
-        LoadDockView({.id = kViewId,
-                      .title = kDockTitle,
-                      .viewClass = RuntimeClassOf<CVQWiew_StrategyDesk>(),
-                      .size = {1200, 700}});
     }
-
-    void OnOpenUserDocument() override { tradechannel::RegisterModule(kViewId, kCaption); }
-
-    CommandValue ResourceData(const ResourceCommand&) override { return 0; }
 };
 
 }  // namespace
