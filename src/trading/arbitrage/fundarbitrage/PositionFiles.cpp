@@ -4,9 +4,11 @@
 #include "base/Format.h"
 #include "base/WriteBehind.h"
 #include "frameworkapi/framework/Environment.h"
+#include "trading/core/api/LegBlocks.h"
 
 #include <chrono>
 #include <filesystem>
+#include <ranges>
 
 namespace tt::trading::fundarbitrage {
 namespace {
@@ -90,10 +92,7 @@ SaveDataFile MakeDetailFile(std::span<const Leg> legs, std::span<const tagAns_Fu
     file.blocks.Put(SaveDataBlock::FromArray(BLOCK_LEGS, records, kMostLegs));
     file.blocks.Put(SaveDataBlock::FromArray(BLOCK_ORDERS, orders, kMostRows));
     file.blocks.Put(SaveDataBlock::FromArray(BLOCK_DEALS, deals, kMostRows));
-    std::uint32_t id = BLOCK_FIRST_ENTRIES;
-    for (const Leg& leg : legs)
-        if (!leg.entries.empty())
-            file.blocks.Put(SaveDataBlock::FromArray(id++, leg.entries, kMostEntries));
+    PutLegBlocks(file.blocks, BLOCK_FIRST_ENTRIES, legs | std::views::transform(&Leg::entries), kMostEntries);
     return file;
 }
 

@@ -1,6 +1,7 @@
 // The position file of an arbitrage order, "<id>.arbsys".
 
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
+#include "trading/core/api/LegBlocks.h"
 
 #include <algorithm>
 #include <charconv>
@@ -55,16 +56,14 @@ SaveDataFile MakePositionFile(const PositionFile& position)
     file.blocks.Put(SaveDataBlock::FromArray(BLOCK_DETAILS, FirstRows(position.details), kMostBlockRecords));
     file.blocks.Put(SaveDataBlock::FromArray(BLOCK_DEALS, FirstRows(position.deals), kMostBlockRecords));
     std::vector<ARBLEG> legs(position.legs.begin(), position.legs.end());
-    std::uint32_t id = BLOCK_FIRST_ITEMS;
+    std::vector<std::span<const ARBORDERITEM>> items;
     for (std::size_t index = 0; index < legs.size(); ++index) {
-        ARBLEG& leg = legs[index];
-        const std::span<const ARBORDERITEM> items =
-            index < position.items.size() ? FirstRows(position.items[index]) : std::span<const ARBORDERITEM>();
-        leg.itemCount = static_cast<std::int32_t>(items.size());
-        leg.itemSlot = 0;
-        if (!items.empty())
-            file.blocks.Put(SaveDataBlock::FromArray(id++, items, kMostBlockRecords));
+        items.push_back(index < position.items.size() ? FirstRows(position.items[index])
+                                                      : std::span<const ARBORDERITEM>());
+        legs[index].itemCount = static_cast<std::int32_t>(items.back().size());
+        legs[index].itemSlot = 0;
     }
+    PutLegBlocks(file.blocks, BLOCK_FIRST_ITEMS, items, kMostBlockRecords);
     file.blocks.Put(SaveDataBlock::FromArray(BLOCK_LEGS, FirstRows(legs), kMostBlockRecords));
     return file;
 }

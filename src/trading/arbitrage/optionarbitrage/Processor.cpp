@@ -3,12 +3,14 @@
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
+#include "trading/core/api/LegBlocks.h"
 #include "trading/core/api/RowsByText.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <ranges>
 #include <unordered_map>
 
 namespace tt::trading::optionarbitrage {
@@ -600,10 +602,7 @@ Bytes SPTLProcessor::EncodeDetail()
     file.blocks.Put(SaveDataBlock::FromArray(BLOCK_OPTION_ORDERS, m_optionOrders, kMostRows));
     file.blocks.Put(SaveDataBlock::FromArray(BLOCK_OPTION_CANCELLABLE, m_optionCancellable, kMostRows));
     file.blocks.Put(SaveDataBlock::FromArray(BLOCK_OPTION_DEALS, m_optionDeals, kMostRows));
-    std::uint32_t block = BLOCK_FIRST_SLOTS;
-    for (const Leg& leg : m_legs)
-        if (!leg.slots.empty())
-            file.blocks.Put(SaveDataBlock::FromArray(block++, leg.slots, kMostSlots));
+    PutLegBlocks(file.blocks, BLOCK_FIRST_SLOTS, m_legs | std::views::transform(&Leg::slots), kMostSlots);
     return file.Encode();
 }
 
