@@ -1021,6 +1021,54 @@ TEST_F(PaperBasketTest, TheOrderWindowSendsALendingSaleAtThePriceOfTheMomentItIs
     hub.Release();
 }
 
+TEST_F(PaperBasketTest, AnOrderSentPastTheFundsQuestionGoesAtThePricesShownWhenItIsAnswered)
+{
+    CDataMgr& hub = CDataMgr::GetInstance();
+    hub.Init(&Host());
+    hub.accounts.InitUserInfo();
+    hub.AccountsChanged();
+    hub.ChooseAccount(ACCT_TYPE_STOCK, 0);
+    COMBTRADESET& settings = hub.settings.Of(ACCT_TYPE_STOCK);
+    settings.open.buyPriceMode = 6;  // 成交价
+    // 10,050,000 yuan at 10.05, more than the account has, so that 确认买入 asks first.
+    baskets::VQCOMBDETAIL member;
+    member.code = "600000";
+    member.market = "SH";
+    member.quantity = 1'000'000;
+    OrderWindowSubject subject{.kind = OrderWindowKind::Buy};
+    subject.basket.name = "大额组合";
+    subject.makeLegs = [&](double size) {
+        return MakeBasketLegs(subject.basket, std::span(&member, 1), size, SIDE_BUY, settings, {}, ReadMemberMarket);
+    };
+
+    // The user reads the question while the list is priced again: what goes out is what it shows at the answer.
+    quotes.SetPrice("600000", 10.05);
+    AnswerModal([&](CWnd& window) {
+        EXPECT_TRUE(Shows(window, "10.05"));
+        AnswerBox(IDOK, [&] {
+            quotes.SetPrice("600000", 9.95);
+            StepTimers(2000);
+            EXPECT_TRUE(Shows(window, "9.95"));
+        });
+        ClickText(window, "确认买入");
+        EXPECT_TRUE(WaitUntil([&] { return Shows(window, "正在执行") || Shows(window, "执行完成"); }));
+        AnswerBox(IDOK);
+        ClickText(window, "返回");
+    });
+    const std::int64_t sent = OpenOrderWindow(&Host(), subject);
+    ASSERT_GT(sent, 0);
+    EXPECT_EQ(Boxes().at(Boxes().size() - 2).text.substr(0, Boxes().at(Boxes().size() - 2).text.find('\n')),
+              "可用资金不足, 是否继续下单？");
+    const auto order = hub.orders.FindOrder(sent);
+    ASSERT_TRUE(order);
+    EXPECT_EQ(+order->LegRows()[0].orderPrice, PriceToInt(9.95));
+    Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
+    const auto reports = Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].nOrderPrice, PriceToInt(9.95));
+    hub.Release();
+}
+
 TEST_F(PaperBasketTest, TheOrderWindowRecordsWhatItsSizeOrPartAsksOfEachLeg)
 {
     CDataMgr& hub = CDataMgr::GetInstance();
