@@ -75,6 +75,39 @@ protected:
         manager.RefreshAll();
     }
 
+    /// The hub, for an order window, on the first account of a type.
+    CDataMgr& WindowHub(int acctType)
+    {
+        CDataMgr& hub = CDataMgr::GetInstance();
+        hub.Init(&Host());
+        hub.accounts.InitUserInfo();
+        hub.AccountsChanged();
+        hub.ChooseAccount(acctType, 0);
+        return hub;
+    }
+
+    static baskets::VQCOMBDETAIL Member600000(std::int32_t quantity)
+    {
+        baskets::VQCOMBDETAIL member;
+        member.code = "600000";
+        member.market = "SH";
+        member.quantity = quantity;
+        return member;
+    }
+
+    /// A quantity basket of one member, bought or sold by `settings`, which the window's settings dialog may change.
+    static OrderWindowSubject OneMemberBasket(OrderWindowKind kind, std::string_view name,
+                                              const baskets::VQCOMBDETAIL& member, const COMBTRADESET& settings)
+    {
+        OrderWindowSubject subject{.kind = kind};
+        subject.basket.name = name;
+        const char side = kind == OrderWindowKind::Sell ? SIDE_SELL : SIDE_BUY;
+        subject.makeLegs = [basket = subject.basket, &member, &settings, side](double size) {
+            return MakeBasketLegs(basket, std::span(&member, 1), size, side, settings, {}, ReadMemberMarket);
+        };
+        return subject;
+    }
+
     OrderGroupCounter codes{"00A", DataRoot() / "OrderGroupMgr" / "00A" / "OrderGroupSet.ini"};
     CCombOrderDataMgr manager;
 };
@@ -976,24 +1009,13 @@ TEST_F(PaperBasketTest, LegsOfEveryKindArePricedAgainByTheKindThatTheyWerePriced
 
 TEST_F(PaperBasketTest, TheOrderWindowSendsALendingSaleAtThePriceOfTheMomentItIsSent)
 {
-    CDataMgr& hub = CDataMgr::GetInstance();
-    hub.Init(&Host());
-    hub.accounts.InitUserInfo();
-    hub.AccountsChanged();
-    hub.ChooseAccount(ACCT_TYPE_CREDIT, 0);
+    CDataMgr& hub = WindowHub(ACCT_TYPE_CREDIT);
     COMBTRADESET& settings = hub.settings.Of(ACCT_TYPE_CREDIT);
     settings.acctType = ACCT_TYPE_CREDIT;
     settings.open.sellDirection = 1;
     settings.open.sellPriceMode = 6;  // 成交价
-    baskets::VQCOMBDETAIL member;
-    member.code = "600000";
-    member.market = "SH";
-    member.quantity = 200;
-    OrderWindowSubject subject{.kind = OrderWindowKind::Sell};
-    subject.basket.name = "融券组合";
-    subject.makeLegs = [&](double size) {
-        return MakeBasketLegs(subject.basket, std::span(&member, 1), size, SIDE_SELL, settings, {}, ReadMemberMarket);
-    };
+    const baskets::VQCOMBDETAIL member = Member600000(200);
+    const OrderWindowSubject subject = OneMemberBasket(OrderWindowKind::Sell, "融券组合", member, settings);
 
     // Opened at 10.00, shown at 10.10 on the window's next refresh; the market stands at 10.20 when the user sends,
     // before the refresh after that.
@@ -1023,23 +1045,12 @@ TEST_F(PaperBasketTest, TheOrderWindowSendsALendingSaleAtThePriceOfTheMomentItIs
 
 TEST_F(PaperBasketTest, AnOrderSentPastTheFundsQuestionGoesAtThePricesShownWhenItIsAnswered)
 {
-    CDataMgr& hub = CDataMgr::GetInstance();
-    hub.Init(&Host());
-    hub.accounts.InitUserInfo();
-    hub.AccountsChanged();
-    hub.ChooseAccount(ACCT_TYPE_STOCK, 0);
+    CDataMgr& hub = WindowHub(ACCT_TYPE_STOCK);
     COMBTRADESET& settings = hub.settings.Of(ACCT_TYPE_STOCK);
     settings.open.buyPriceMode = 6;  // 成交价
     // 10,050,000 yuan at 10.05, more than the account has, so that 确认买入 asks first.
-    baskets::VQCOMBDETAIL member;
-    member.code = "600000";
-    member.market = "SH";
-    member.quantity = 1'000'000;
-    OrderWindowSubject subject{.kind = OrderWindowKind::Buy};
-    subject.basket.name = "大额组合";
-    subject.makeLegs = [&](double size) {
-        return MakeBasketLegs(subject.basket, std::span(&member, 1), size, SIDE_BUY, settings, {}, ReadMemberMarket);
-    };
+    const baskets::VQCOMBDETAIL member = Member600000(1'000'000);
+    const OrderWindowSubject subject = OneMemberBasket(OrderWindowKind::Buy, "大额组合", member, settings);
 
     // The user reads the question while the list is priced again: what goes out is what it shows at the answer.
     quotes.SetPrice("600000", 10.05);
@@ -1071,11 +1082,7 @@ TEST_F(PaperBasketTest, AnOrderSentPastTheFundsQuestionGoesAtThePricesShownWhenI
 
 TEST_F(PaperBasketTest, TheOrderWindowRecordsWhatItsSizeOrPartAsksOfEachLeg)
 {
-    CDataMgr& hub = CDataMgr::GetInstance();
-    hub.Init(&Host());
-    hub.accounts.InitUserInfo();
-    hub.AccountsChanged();
-    hub.ChooseAccount(ACCT_TYPE_STOCK, 0);
+    CDataMgr& hub = WindowHub(ACCT_TYPE_STOCK);
     GiveShares(ACCT_TYPE_STOCK, "600000", 1000);
     const COMBTRADESET settings = hub.settings.Of(ACCT_TYPE_STOCK);
     baskets::VQCOMBDETAIL member;
