@@ -145,10 +145,8 @@ constexpr Money ClearedTonight(const Deal& deal)
     case Business::Sell:
     case Business::SellToRepay:
     case Business::Create:
-    case Business::Redeem:
-        return deal.cashChange;
-    default:
-        return 0;
+    case Business::Redeem: return deal.cashChange;
+    default: return 0;
     }
 }
 

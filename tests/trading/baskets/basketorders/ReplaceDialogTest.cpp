@@ -4,9 +4,9 @@
 #include "trading/baskets/basketorders/ReplaceDialog.h"
 
 #include "base/Paths.h"
-#include "trading/baskets/basketorders/SettingsDialogs.h"
 #include "support/trading/PaperTrading.h"
 #include "support/ui/UiTest.h"
+#include "trading/baskets/basketorders/SettingsDialogs.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
 #include <fstream>
@@ -142,9 +142,7 @@ TEST_F(ReplaceDialogTest, ASettingThatCannotBeSavedIsToldAndStillHolds)
          "保存“替代停牌”设置失败！"},
         {"确定", [&] { return EditTradeSettings(&Host(), settings, ACCT_TYPE_STOCK); }, "保存“委托方式设置”失败！"},
         {"确认追单补单",
-         [&] {
-             return ConfirmChaseRules(&Host(), settings, {}, ACCT_TYPE_STOCK, ChaseRows::Both, false).has_value();
-         },
+         [&] { return ConfirmChaseRules(&Host(), settings, {}, ACCT_TYPE_STOCK, ChaseRows::Both, false).has_value(); },
          "保存追单补单的价格失败！"},
     };
     for (const Case& c : cases) {
