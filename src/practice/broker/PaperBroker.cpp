@@ -491,7 +491,7 @@ Status PaperBroker::MoveCash(std::string_view number, Money amount)
         Account* account = m_state->Find(number);
         if (!account)
             return Failure{"没有这个资金账号"};
-        if (amount < 0 && -amount > FundsOf(*account).available)
+        if (amount < 0 && -amount > FundsOf(*account).withdrawable)
             return Failure{"可取资金不足"};
         account->cash += amount;
         account->changed = true;

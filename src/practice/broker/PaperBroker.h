@@ -60,7 +60,7 @@ public:
     /// short, as if opened on an earlier day. False for an unknown security.
     bool TransferIn(std::string_view account, const SecurityId& id, Quantity quantity, bool shortPosition = false);
     /// Moves cash in from a bank (a positive amount) or out to it, as a transfer does, and returns once that is saved.
-    /// Refuses an unknown account and what would take more than the account has available.
+    /// Refuses an unknown account and what would take more than the account may withdraw.
     Status MoveCash(std::string_view account, Money amount);
 
 private:

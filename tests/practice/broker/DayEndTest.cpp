@@ -420,5 +420,23 @@ TEST_F(DayEnd, NearItsDeliveryAContractIsMarginedOnBothSides)
     }
 }
 
+TEST_F(DayEnd, TodaysSaleProceedsAreWithdrawableOnceTheDayIsSettledAlsoAfterARestart)
+{
+    ASSERT_TRUE(broker->TransferIn(kHolderShares, kFund, 10000));
+    const tagReq_Fun1010 sale{.cMarket = kSH, .szCode = kFund.code, .nQty = 10000, .nPrice = 25000, .cDirection = 'S'};
+    ASSERT_EQ(Ask(kHolderShares, FUN_STOCK_ORDER, sale).head.szMessage.str(), "");
+    // 25,000 less 6.25 of commission; a fund pays no stamp duty.
+    const double proceeds = 25000 - 6.25;
+    Restart();
+    auto funds = StockFunds(kHolderShares);
+    EXPECT_EQ(std::pair(Of(funds.dAvailable), Of(funds.dWithdrawable)),
+              std::pair(Of(10'000'000 + proceeds), Of(10'000'000)));
+
+    GoTo(kWindowOpens);
+    funds = StockFunds(kHolderShares);
+    EXPECT_EQ(std::pair(Of(funds.dAvailable), Of(funds.dWithdrawable)),
+              std::pair(Of(10'000'000 + proceeds), Of(10'000'000 + proceeds)));
+}
+
 }  // namespace
 }  // namespace tt::practice

@@ -218,6 +218,41 @@ TEST_F(Paper, LendsMoneyAndSharesUntilTheyAreRepaid)
     EXPECT_EQ(Ask<tagAns_Fun1060>(kCredit).size(), 3u);
 }
 
+TEST_F(Paper, TodaysSaleProceedsBuyAtOnceButLeaveTheAccountOnlyTheNextDay)
+{
+    const auto withdrawable = [&](int type) {
+        const double funds = First<tagAns_Fun1023_0>(type).dWithdrawable;
+        if (type == kCredit) {
+            EXPECT_EQ(Fen(First<tagAns_Fun1056>(kCredit).dWithdrawable), Fen(funds)) << "the summary says the same";
+        }
+        return Fen(funds);
+    };
+    const auto moveOut = [&](int type, double yuan) {
+        return broker->MoveCash(Account(type).szAcctNo.str(), -std::llround(yuan * practice::kYuan));
+    };
+    for (const int type : {kStock, kCredit}) {
+        GiveShares(type, "600000", 1000);
+        ASSERT_EQ(Refusal(Trade(SIDE_SELL, "600000", 500, 9.99, type)), "");
+        // 4,995 less 5 of commission and 2.50 of stamp duty.
+        EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(type).dAvailable), Fen(kOpening + 4987.5)) << type;
+        EXPECT_EQ(withdrawable(type), Fen(kOpening)) << type;
+        // A purchase spends today's proceeds first, filled or still working.
+        ASSERT_EQ(Refusal(Trade(SIDE_BUY, "600000", 300, 10.01, type)), "");
+        ASSERT_EQ(Refusal(Trade(SIDE_BUY, "600000", 100, 9.9, type)), "");
+        EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(type).dAvailable), Fen(kOpening + 4987.5 - 3008 - 995)) << type;
+        EXPECT_EQ(withdrawable(type), Fen(kOpening)) << type;
+        EXPECT_THAT(moveOut(type, kOpening + 0.01).Reason(), HasSubstr("可取资金不足")) << type;
+    }
+
+    GoTo(kToday + 1);
+    for (const int type : {kStock, kCredit}) {
+        const double available = First<tagAns_Fun1023_0>(type).dAvailable;
+        EXPECT_EQ(Fen(available), Fen(kOpening + 4987.5 - 3008)) << type;
+        EXPECT_EQ(withdrawable(type), Fen(available)) << type;
+        EXPECT_TRUE(moveOut(type, available)) << type;
+    }
+}
+
 TEST_F(Paper, AShortSaleIsPricedNoLowerThanTheLastTradeOrBeforeItThePreviousClose)
 {
     const auto shortSale = [&](double price) { return Credit('S', CREDIT_LENDING_SELL, 100, price); };

@@ -73,7 +73,7 @@ void AssetsAndDebts(Desk& desk)
                                   .dAvailMargin = ToYuan(funds.availableMargin),
                                   .dCreditLine = ToYuan(kCreditLine),
                                   .dMaintainRatio = debt > 0 ? ToYuan(funds.assets) / ToYuan(debt) : -1,
-                                  .dWithdrawable = ToYuan(funds.Withdrawable()),
+                                  .dWithdrawable = ToYuan(funds.withdrawable),
                                   .dTotalDebt = ToYuan(debt),
                                   .dOtherDebt = ToYuan(funds.financingInterest + funds.lendingInterest),
                                   .dLendingSaleAmount = ToYuan(funds.lendingProceeds)}});

@@ -54,7 +54,7 @@ void FundsAndPositions(Desk& desk)
     desk.AnswerFunds(tagAns_Fun1115_0{.cCurrency = CURRENCY_RMB,
                                       .dBalance = ToYuan(account.cash),
                                       .dAvailable = ToYuan(funds.available),
-                                      .dWithdrawable = ToYuan(funds.available),
+                                      .dWithdrawable = ToYuan(funds.withdrawable),
                                       .dPositionProfit = ToYuan(funds.profit),
                                       .dPreviousEquity = ToYuan(account.previousEquity),
                                       .dEquity2 = ToYuan(funds.assets),

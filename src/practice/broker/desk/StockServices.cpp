@@ -74,7 +74,7 @@ void FundsAndPositions(Desk& desk)
                                       .dTotalAssets = ToYuan(funds.assets),
                                       .dProfit = ToYuan(funds.profit),
                                       .dFrozen = ToYuan(desk.account.frozenCash),
-                                      .dWithdrawable = ToYuan(funds.Withdrawable())},
+                                      .dWithdrawable = ToYuan(funds.withdrawable)},
                      PositionRow);
 }
 

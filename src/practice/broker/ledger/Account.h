@@ -135,6 +135,21 @@ struct Deal {
     Leg leg = Leg::Long;   ///< of what the day's end books: the position that it settled, or the way shares went
 };
 
+/// The cash that a deal moved which the clearing house settles on the night of its day: that of a trade in
+/// securities, or of an ETF's creation or redemption. Until then what comes in can buy, but not leave the account. A
+/// short sale's proceeds, and what buys its shares back, are held apart anyway.
+constexpr Money ClearedTonight(const Deal& deal)
+{
+    switch (deal.order.business) {
+    case Business::Buy:
+    case Business::Sell:
+    case Business::SellToRepay:
+    case Business::Create:
+    case Business::Redeem: return deal.cashChange;
+    default: return 0;
+    }
+}
+
 /// A holding.
 struct Position {
     Instrument instrument;
@@ -200,10 +215,11 @@ struct Account : Balance {
     std::vector<Deal> deals;               ///< of all days, oldest first
     std::vector<Debt> debts;               ///< oldest first
 
-    // Follow from the orders; kept so that placing one does not depend on how many there are.
+    // Follow from the orders and today's deals; kept so that placing one does not depend on how many there are.
     std::set<std::int64_t> working;
     Money frozenCash = 0;
     Money frozenCredit = 0;
+    Money clearedTonight = 0;  ///< what today's deals brought into the cash on balance, which tonight settles
 
     bool changed = false;  ///< set by the ledger, cleared by whoever tells of it
     /// The orders in the order in which they changed today, for those who keep their own copies up to date.

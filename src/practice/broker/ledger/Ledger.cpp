@@ -161,7 +161,7 @@ void Ledger::StartDay(Account& account)
 
     const Funds funds = FundsOf(account);
     account.previousEquity = funds.assets - funds.TotalDebt();
-    account.closeProfit = account.fees = 0;
+    account.closeProfit = account.fees = account.clearedTonight = 0;
     account.tradingDate = m_now.date;
     account.changed = true;
     CloseTheDay(account);
@@ -230,6 +230,7 @@ void Ledger::Record(Account& account, Deal deal, const std::function<void(const 
     if (settle)
         settle(deal);
     deal.cashChange = account.cash - cashBefore;
+    account.clearedTonight += ClearedTonight(deal);
     account.deals.push_back(std::move(deal));
 }
 

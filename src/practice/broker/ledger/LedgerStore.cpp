@@ -328,6 +328,8 @@ public:
             Validate(debt.order);
         for (const Deal& deal : account.deals)
             Validate(deal.order);
+        for (const Deal& deal : account.DealsToday())
+            account.clearedTonight += ClearedTonight(deal);
     }
 
     void Write(Account& account)

@@ -291,6 +291,13 @@ Funds FundsOf(const Account& account)
     funds.availableMargin = freeCash + (funds.marketValue - funds.financing) * kCollateralRate - funds.lendingValue -
                             funds.financingInterest - funds.lendingInterest - borrowed;
     funds.quota = std::max<Money>(0, kCreditLine - borrowed);
+
+    // What today's trades brought in on balance is paid tonight: it can buy at once, and leave the account tomorrow.
+    constexpr int kRatioToWithdraw = 3;
+    const Money settled = std::min(funds.available, account.cash - std::max<Money>(0, account.clearedTonight));
+    const Money beyondThreeTimesTheDebt = funds.assets - kRatioToWithdraw * funds.TotalDebt();
+    funds.withdrawable =
+        futures ? funds.available : std::clamp<Money>(beyondThreeTimesTheDebt, 0, std::max<Money>(settled, 0));
     return funds;
 }
 

@@ -4,8 +4,6 @@
 
 #include "practice/broker/ledger/Account.h"
 
-#include <algorithm>
-
 namespace tt::practice {
 
 /// A rate in millionths.
@@ -85,14 +83,11 @@ struct Funds {
     Money lendingInterest = 0;
     Money availableMargin = 0;
     Money quota = 0;  ///< what is left of the credit line
+    /// The cash that may leave for the bank. Of a futures account what is available; of the others what is available
+    /// and was settled, as far as three times the debt stays in the account.
+    Money withdrawable = 0;
 
     Money TotalDebt() const { return financing + financingInterest + lendingValue + lendingInterest; }
-    /// The cash that may leave: what is free, as far as three times the debt stays in the account.
-    Money Withdrawable() const
-    {
-        constexpr int kRatioToWithdraw = 3;
-        return std::clamp<Money>(assets - kRatioToWithdraw * TotalDebt(), 0, std::max<Money>(available, 0));
-    }
     /// What a direct repayment can settle.
     Money CashDue() const { return financing + financingInterest + lendingInterest; }
 };

@@ -550,17 +550,24 @@ protected:
 
     void Confirm()
     {
-        // Sent at the prices of this moment: the market has moved since the window showed them.
-        RequoteShownLegs();
-        const std::vector<COMBLEG> ticked = m_list.Ticked();
+        std::vector<COMBLEG> ticked = TickedPricedNow();
         if (ticked.empty()) {
             VQMessageBox(this, kNothingTicked, "提示", MB_ICONINFORMATION);
             return;
         }
-        if (!FundsCover(ticked))
-            return;
+        if (const auto shortfall = FundsShortfall(ticked)) {
+            if (VQMessageBox(this,
+                             Format("可用资金不足, 是否继续下单？\n委托金额：%0.2f万元\n可用资金：%0.2f万元",
+                                    shortfall->amount / 10000, shortfall->available / 10000),
+                             "警告", MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) != IDOK)
+                return;
+            // The list is priced anew while the user reads the question: what goes out is what it shows at the answer.
+            ticked = TickedPricedNow();
+            if (ticked.empty())
+                return;
+        }
         EnableForSent(true);
-        Send(ticked, [self = WndRef<CVQWnd_CombOrderBase>(this)](std::int64_t sent) {
+        Send(std::move(ticked), [self = WndRef<CVQWnd_CombOrderBase>(this)](std::int64_t sent) {
             if (!self)
                 return;  // closed while the order's files were written
             if (sent <= 0)
@@ -570,11 +577,22 @@ protected:
         });
     }
 
-    /// What the ticked legs would buy against the account's funds; beyond them the user decides.
-    bool FundsCover(const std::vector<COMBLEG>& ticked)
+    /// The ticked legs, priced at this moment: the market has moved since the window last priced them.
+    std::vector<COMBLEG> TickedPricedNow()
+    {
+        RequoteShownLegs();
+        return m_list.Ticked();
+    }
+
+    struct Shortfall {
+        double amount = 0;
+        double available = 0;
+    };
+    /// What the ticked legs would buy, when the account's funds do not cover it; beyond them the user decides.
+    std::optional<Shortfall> FundsShortfall(const std::vector<COMBLEG>& ticked) const
     {
         if (!ShowsBuyTotals(ticked))
-            return true;
+            return std::nullopt;
         double amount = 0;
         for (const COMBLEG& leg : ticked)
             if (IsBuySide(leg.side))
@@ -585,11 +603,8 @@ protected:
         const auto funds = queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt;
         const double available = funds ? funds->dAvailable : 0;
         if (available > 0 && amount <= available)
-            return true;
-        return VQMessageBox(this,
-                            Format("可用资金不足, 是否继续下单？\n委托金额：%0.2f万元\n可用资金：%0.2f万元",
-                                   amount / 10000, available / 10000),
-                            "警告", MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) == IDOK;
+            return std::nullopt;
+        return Shortfall{amount, available};
     }
 
     /// After sending the window follows the order: its progress, chase and cancel.
@@ -656,8 +671,7 @@ protected:
     {
         m_group.UpdateData(true);
         CDataMgr& hub = CDataMgr::GetInstance();
-        if (!hub.replacements.SetAutoReplace(m_autoReplace != 0))
-            VQMessageBox(this, "保存“是否自动替代”失败！", "提示", MB_ICONINFORMATION);
+        ReportUnsaved(this, "“是否自动替代”", hub.replacements.SetAutoReplace(m_autoReplace != 0));
         if (!m_autoReplace)
             m_replacement.reset();
         MakeLegs();

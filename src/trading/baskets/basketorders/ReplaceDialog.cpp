@@ -5,6 +5,7 @@
 #include "frameworkapi/quoteengine/QuoteFields.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/baskets/basketorders/SettingsDialogs.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/tickets/common/api/WndBase.h"
 
@@ -252,8 +253,10 @@ std::optional<Replacement> EditReplacement(CWnd* owner, CReplaceStopStockMgr& st
     rechoose();
     if (dialog.DoModal(owner) != IDOK)
         return std::nullopt;
-    (void)store.SetAutoReplace(automatic != 0);
-    (void)store.SaveReplacement(head, replacement.stocks);
+    // Both are tried; the user hears of the first that failed. A basket without an id has nothing to keep.
+    const Status switched = store.SetAutoReplace(automatic != 0);
+    const Status kept = basketId > 0 ? store.SaveReplacement(head, replacement.stocks) : Status();
+    ReportUnsaved(owner, "“替代停牌”设置", switched ? kept : switched);
     return replacement;
 }
 

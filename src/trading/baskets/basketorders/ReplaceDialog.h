@@ -7,9 +7,9 @@
 
 namespace tt::trading::basketorders {
 
-/// Edits the replacement of a basket's legs, starting from its saved choice. On "确认" the choice is saved and
-/// returned, for the caller to apply to its legs. The dialog keeps its own copy of the legs: the caller's are priced
-/// again while it is open.
+/// Edits the replacement of a basket's legs, starting from its saved choice. On "确认" the choice is saved (a failed
+/// save is told) and returned, for the caller to apply to its legs. The dialog keeps its own copy of the legs: the
+/// caller's are priced again while it is open.
 std::optional<Replacement> EditReplacement(CWnd* owner, CReplaceStopStockMgr& store, std::int64_t basketId,
                                            std::vector<COMBLEG> legs);
 

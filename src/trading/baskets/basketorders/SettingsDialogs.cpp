@@ -1,6 +1,8 @@
 #include "trading/baskets/basketorders/SettingsDialogs.h"
 
+#include "base/Format.h"
 #include "frameworkapi/controls/Dialog.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "trading/core/api/PriceModes.h"
 #include "trading/tickets/common/api/WndBase.h"
 
@@ -91,6 +93,12 @@ void RulesFields::ApplyCreditRule()
     notAboveAvailable = LendingSale() ? 0 : 1;
 }
 
+void ReportUnsaved(CWnd* owner, std::string_view what, const Status& saved)
+{
+    if (!saved)
+        VQMessageBox(owner, Format("保存%s失败！\n%s", what, saved.Reason()), "提示", MB_ICONINFORMATION);
+}
+
 bool EditTradeSettings(CWnd* owner, CombTradeSettings& settings, int acctType, bool closeFirst)
 {
     const bool credit = acctType == ACCT_TYPE_CREDIT;
@@ -106,7 +114,7 @@ bool EditTradeSettings(CWnd* owner, CombTradeSettings& settings, int acctType, b
         return false;
     open.StoreInto(record.open);
     close.StoreInto(record.close);
-    (void)settings.SaveTradeSet();
+    ReportUnsaved(owner, "“委托方式设置”", settings.SaveTradeSet());
     return true;
 }
 
@@ -136,7 +144,7 @@ std::optional<COMBTRADERULE> ConfirmChaseRules(CWnd* owner, CombTradeSettings& s
         prices.sellAllAvailable = 0;
     prices.StoreInto(chosen);
     settings.SetChaseRules(chosen);
-    (void)settings.SaveChaseSet();
+    ReportUnsaved(owner, "追单补单的价格", settings.SaveChaseSet());
     return chosen;
 }
 

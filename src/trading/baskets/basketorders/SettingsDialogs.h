@@ -3,6 +3,7 @@
 // The windows that edit the trade settings: "委托方式设置" (how baskets open and close, per account type) and the
 // chase rules confirmed before a chase ("确认追单补单") or a cancel and re-order ("确认撤单补单").
 
+#include "base/Result.h"
 #include "frameworkapi/ui/Wnd.h"
 #include "trading/baskets/basketorders/TradeSettings.h"
 
@@ -23,15 +24,20 @@ struct RulesFields {
     bool LendingSale() const { return sellDirection == 1; }
 };
 
-/// "委托方式设置": the open and close rules of an account type, saved on "确定". `closeFirst` shows "平仓方式" first.
-/// True when the user confirmed.
+/// Tells the user that a setting (`what`, as the box names it) was not saved, and why; it holds all the same until the
+/// program ends. Nothing when it was saved.
+void ReportUnsaved(CWnd* owner, std::string_view what, const Status& saved);
+
+/// "委托方式设置": the open and close rules of an account type, saved on "确定" (a failed save is told).
+/// `closeFirst` shows "平仓方式" first. True when the user confirmed.
 bool EditTradeSettings(CWnd* owner, CombTradeSettings& settings, int acctType, bool closeFirst = false);
 
 /// Which rows a chase confirmation shows.
 enum class ChaseRows { Both, BuyOnly, SellOnly };
 
 /// Confirms the price rules of a chase (`reorder` false: "确认追单补单") or of a cancel and re-order ("确认撤单补单"),
-/// starting from `rules`. On confirmation they become the chase rules and are saved; the new rules are returned.
+/// starting from `rules`. On confirmation they become the chase rules and are saved (a failed save is told); the new
+/// rules are returned.
 std::optional<COMBTRADERULE> ConfirmChaseRules(CWnd* owner, CombTradeSettings& settings, const COMBTRADERULE& rules,
                                                int acctType, ChaseRows rows, bool reorder);
 

@@ -75,6 +75,39 @@ protected:
         manager.RefreshAll();
     }
 
+    /// The hub, for an order window, on the first account of a type.
+    CDataMgr& WindowHub(int acctType)
+    {
+        CDataMgr& hub = CDataMgr::GetInstance();
+        hub.Init(&Host());
+        hub.accounts.InitUserInfo();
+        hub.AccountsChanged();
+        hub.ChooseAccount(acctType, 0);
+        return hub;
+    }
+
+    static baskets::VQCOMBDETAIL Member600000(std::int32_t quantity)
+    {
+        baskets::VQCOMBDETAIL member;
+        member.code = "600000";
+        member.market = "SH";
+        member.quantity = quantity;
+        return member;
+    }
+
+    /// A quantity basket of one member, bought or sold by `settings`, which the window's settings dialog may change.
+    static OrderWindowSubject OneMemberBasket(OrderWindowKind kind, std::string_view name,
+                                              const baskets::VQCOMBDETAIL& member, const COMBTRADESET& settings)
+    {
+        OrderWindowSubject subject{.kind = kind};
+        subject.basket.name = name;
+        const char side = kind == OrderWindowKind::Sell ? SIDE_SELL : SIDE_BUY;
+        subject.makeLegs = [basket = subject.basket, &member, &settings, side](double size) {
+            return MakeBasketLegs(basket, std::span(&member, 1), size, side, settings, {}, ReadMemberMarket);
+        };
+        return subject;
+    }
+
     OrderGroupCounter codes{"00A", DataRoot() / "OrderGroupMgr" / "00A" / "OrderGroupSet.ini"};
     CCombOrderDataMgr manager;
 };
@@ -976,24 +1009,13 @@ TEST_F(PaperBasketTest, LegsOfEveryKindArePricedAgainByTheKindThatTheyWerePriced
 
 TEST_F(PaperBasketTest, TheOrderWindowSendsALendingSaleAtThePriceOfTheMomentItIsSent)
 {
-    CDataMgr& hub = CDataMgr::GetInstance();
-    hub.Init(&Host());
-    hub.accounts.InitUserInfo();
-    hub.AccountsChanged();
-    hub.ChooseAccount(ACCT_TYPE_CREDIT, 0);
+    CDataMgr& hub = WindowHub(ACCT_TYPE_CREDIT);
     COMBTRADESET& settings = hub.settings.Of(ACCT_TYPE_CREDIT);
     settings.acctType = ACCT_TYPE_CREDIT;
     settings.open.sellDirection = 1;
     settings.open.sellPriceMode = 6;  // 成交价
-    baskets::VQCOMBDETAIL member;
-    member.code = "600000";
-    member.market = "SH";
-    member.quantity = 200;
-    OrderWindowSubject subject{.kind = OrderWindowKind::Sell};
-    subject.basket.name = "融券组合";
-    subject.makeLegs = [&](double size) {
-        return MakeBasketLegs(subject.basket, std::span(&member, 1), size, SIDE_SELL, settings, {}, ReadMemberMarket);
-    };
+    const baskets::VQCOMBDETAIL member = Member600000(200);
+    const OrderWindowSubject subject = OneMemberBasket(OrderWindowKind::Sell, "融券组合", member, settings);
 
     // Opened at 10.00, shown at 10.10 on the window's next refresh; the market stands at 10.20 when the user sends,
     // before the refresh after that.
@@ -1021,13 +1043,46 @@ TEST_F(PaperBasketTest, TheOrderWindowSendsALendingSaleAtThePriceOfTheMomentItIs
     hub.Release();
 }
 
+TEST_F(PaperBasketTest, AnOrderSentPastTheFundsQuestionGoesAtThePricesShownWhenItIsAnswered)
+{
+    CDataMgr& hub = WindowHub(ACCT_TYPE_STOCK);
+    COMBTRADESET& settings = hub.settings.Of(ACCT_TYPE_STOCK);
+    settings.open.buyPriceMode = 6;  // 成交价
+    // 10,050,000 yuan at 10.05, more than the account has, so that 确认买入 asks first.
+    const baskets::VQCOMBDETAIL member = Member600000(1'000'000);
+    const OrderWindowSubject subject = OneMemberBasket(OrderWindowKind::Buy, "大额组合", member, settings);
+
+    // The user reads the question while the list is priced again: what goes out is what it shows at the answer.
+    quotes.SetPrice("600000", 10.05);
+    AnswerModal([&](CWnd& window) {
+        EXPECT_TRUE(Shows(window, "10.05"));
+        AnswerBox(IDOK, [&] {
+            quotes.SetPrice("600000", 9.95);
+            StepTimers(2000);
+            EXPECT_TRUE(Shows(window, "9.95"));
+        });
+        ClickText(window, "确认买入");
+        EXPECT_TRUE(WaitUntil([&] { return Shows(window, "正在执行") || Shows(window, "执行完成"); }));
+        AnswerBox(IDOK);
+        ClickText(window, "返回");
+    });
+    const std::int64_t sent = OpenOrderWindow(&Host(), subject);
+    ASSERT_GT(sent, 0);
+    EXPECT_EQ(Boxes().at(Boxes().size() - 2).text.substr(0, Boxes().at(Boxes().size() - 2).text.find('\n')),
+              "可用资金不足, 是否继续下单？");
+    const auto order = hub.orders.FindOrder(sent);
+    ASSERT_TRUE(order);
+    EXPECT_EQ(+order->LegRows()[0].orderPrice, PriceToInt(9.95));
+    Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
+    const auto reports = Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].nOrderPrice, PriceToInt(9.95));
+    hub.Release();
+}
+
 TEST_F(PaperBasketTest, TheOrderWindowRecordsWhatItsSizeOrPartAsksOfEachLeg)
 {
-    CDataMgr& hub = CDataMgr::GetInstance();
-    hub.Init(&Host());
-    hub.accounts.InitUserInfo();
-    hub.AccountsChanged();
-    hub.ChooseAccount(ACCT_TYPE_STOCK, 0);
+    CDataMgr& hub = WindowHub(ACCT_TYPE_STOCK);
     GiveShares(ACCT_TYPE_STOCK, "600000", 1000);
     const COMBTRADESET settings = hub.settings.Of(ACCT_TYPE_STOCK);
     baskets::VQCOMBDETAIL member;

@@ -1,12 +1,15 @@
-// "替代停牌" over the trade window: the window prices its legs again every 1.5 seconds while the dialog is open.
+// "替代停牌" over the trade window: the window prices its legs again every 1.5 seconds while the dialog is open. And
+// what the basket settings' dialogs say of a save that failed.
 
 #include "trading/baskets/basketorders/ReplaceDialog.h"
 
 #include "base/Paths.h"
 #include "support/trading/PaperTrading.h"
 #include "support/ui/UiTest.h"
+#include "trading/baskets/basketorders/SettingsDialogs.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace tt::trading::basketorders {
@@ -120,6 +123,38 @@ TEST_F(ReplaceDialogTest, ASavedChoiceComesBackOnlyWithAutomaticReplacementOn)
         EditReplacement(&Host(), store, basket, {Halted()});
         EXPECT_EQ(shown, automatic) << "自动替代 " << automatic;
     }
+}
+
+TEST_F(ReplaceDialogTest, ASettingThatCannotBeSavedIsToldAndStillHolds)
+{
+    // A file where the settings' folders would go.
+    const Path blocked = DataRoot() / "Blocked";
+    std::filesystem::remove_all(blocked);
+    std::ofstream(blocked) << "in the way";
+    CReplaceStopStockMgr unsaved(blocked / "CombStopReplace", blocked / "CombSet" / "CombStopRepSet.ini");
+    CombTradeSettings settings(blocked / "CombSet");
+    struct Case {
+        std::string_view button;
+        std::function<bool()> open;
+        std::string_view told;
+    } cases[] = {
+        {"确认", [&] { return EditReplacement(&Host(), unsaved, 20261231100000, {Halted()}).has_value(); },
+         "保存“替代停牌”设置失败！"},
+        {"确定", [&] { return EditTradeSettings(&Host(), settings, ACCT_TYPE_STOCK); }, "保存“委托方式设置”失败！"},
+        {"确认追单补单",
+         [&] { return ConfirmChaseRules(&Host(), settings, {}, ACCT_TYPE_STOCK, ChaseRows::Both, false).has_value(); },
+         "保存追单补单的价格失败！"},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = Boxes().size();
+        AnswerModal([&](CWnd& dialog) { ClickText(dialog, c.button); });
+        EXPECT_TRUE(c.open()) << c.told;
+        ASSERT_EQ(Boxes().size(), before + 1) << c.told;
+        const std::string& text = Boxes().back().text;
+        EXPECT_EQ(text.substr(0, text.find('\n')), c.told);
+        EXPECT_NE(text.find("Blocked"), std::string::npos) << "with the reason: " << text;
+    }
+    std::filesystem::remove(blocked);
 }
 
 }  // namespace
