@@ -13,6 +13,8 @@
 #include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
 
+#include <ranges>
+
 namespace tt::trading::indexarbitrage {
 namespace {
 
@@ -273,9 +275,66 @@ bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent 
 
 namespace {
 
-/// The cancel-service entry of a leg's rest, laid out as a cancellable order of its side.
+/// The index of a running position's leg of that code; the number of its legs when it has none.
+std::size_t LegIndex(const ArbSnapshot& running, const ARBLEG& leg)
+{
+    return FindCode(running.legs, leg.code) - running.legs.begin();
+}
+
+/// The order items of a running position's leg of that code.
+std::span<const ARBORDERITEM> ItemsOfLeg(const ArbSnapshot& running, const ARBLEG& leg)
+{
+    const std::size_t index = LegIndex(running, leg);
+    return index < running.items.size() ? std::span(running.items[index]) : std::span<const ARBORDERITEM>();
+}
+
+/// Whether an order item went with the wave of a window's leg: its batch number, which the wave's chases carry too.
+bool OfWave(const ARBORDERITEM& item, const ARBLEG& leg)
+{
+    return SameBatch(item.report.szOrderGroup, leg.batchNo, kWaveBatchLength);
+}
+
+/// A working order of the wave of a window's leg, with the item that its report made.
+template <class Row>
+struct WaveOrder {
+    const Row* row = nullptr;
+    const ARBORDERITEM* item = nullptr;
+};
+
+/// The working orders of the wave of a window's leg, the latest first: the position's orders of the leg, known by the
+/// contract numbers of its items, that went with the wave's batch number. Another wave's, another position's and an
+/// order placed by hand in another ticket are no part of it, whatever their code.
+template <class Row>
+std::vector<WaveOrder<Row>> WaveWorkingOrders(std::span<const Row> rows, const ArbSnapshot& running, const ARBLEG& leg)
+{
+    std::vector<WaveOrder<Row>> orders;
+    for (const ARBORDERITEM& item : ItemsOfLeg(running, leg) | std::views::reverse) {
+        if (!OfWave(item, leg) || item.report.szContractNo.empty() ||
+            std::ranges::any_of(orders, [&](const WaveOrder<Row>& known) {
+                return known.item->report.szContractNo == item.report.szContractNo;
+            }))
+            continue;
+        const auto row = std::ranges::find_if(rows, [&](const Row& each) {
+            return each.szContractNo == item.report.szContractNo.view() && each.szCode == leg.code.view();
+        });
+        if (row != rows.end())
+            orders.push_back({&*row, &item});
+    }
+    return orders;
+}
+
+/// What of a working order is not filled.
+template <class Row>
+int Unfilled(const Row& row)
+{
+    return std::max(row.nOrderQty - row.nDealQty, 0);
+}
+
+/// The cancel-service entry of a leg's rest, laid out as a cancellable order of its side. `followed` is the wave's
+/// order that the chase takes up: the service cancels it while it works and orders its rest anew, or orders anew once
+/// it ended; without one the rest is ordered anew.
 KCDINFO ChaseEntry(const ARBLEG& leg, int quantity, int price, int accountType, int link, int modeCode, int steps,
-                   std::span<const ARBORDERITEM> items)
+                   const ARBORDERITEM* followed)
 {
     KCDINFO entry;
     if (leg.accountType == LEG_FUTURES) {
@@ -298,8 +357,8 @@ KCDINFO ChaseEntry(const ARBLEG& leg, int quantity, int price, int accountType, 
     entry.nLinkId = link;
     entry.nPriceMode = modeCode;
     entry.nPriceOffset = steps;
-    if (!items.empty())
-        entry.pReports = std::span(&items.back().report, 1);
+    if (followed)
+        entry.pReports = std::span(&followed->report, 1);
     return entry;
 }
 
@@ -337,6 +396,7 @@ std::optional<ChaseChoice> ChoosePrices(CArbBuildInfo& build, bool closing, int 
 struct ChaseRest {
     bool counts = false;
     int quantity = 0;
+    const ARBORDERITEM* followed = nullptr;  ///< the wave's order that the chase takes up
 };
 
 ChaseRest RestToChase(ARBLEG& leg, bool closing, const TRADESETBLOCK& inUse, const ArbSnapshot& running)
@@ -359,37 +419,32 @@ ChaseRest RestToChase(ARBLEG& leg, bool closing, const TRADESETBLOCK& inUse, con
     // Its report has not come: nothing is known yet of what is left.
     if (leg.orderStep == STEP_SENT)
         return {.counts = true};
+    // The wave's own orders: what a chase cancels and orders again is never another wave's.
+    const std::span<const ARBORDERITEM> items = ItemsOfLeg(running, leg);
+    const auto last =
+        std::ranges::find_if(items | std::views::reverse, [&](const auto& item) { return OfWave(item, leg); });
+    const ARBORDERITEM* lastOfWave = last != items.rend() ? &*last : nullptr;
     if (futures)
-        return {.counts = true, .quantity = rest};
-    const auto row =
-        std::ranges::find_if(running.stockCancelRows, [&](const tagAns_Fun1025& r) { return r.szCode == leg.code; });
-    const int working = row != running.stockCancelRows.end() ? row->nOrderQty - row->nDealQty : 0;
+        return {.counts = true, .quantity = rest, .followed = lastOfWave};
+    const auto working = WaveWorkingOrders(std::span(running.stockCancelRows), running, leg);
     if (closing) {
         // The shares that the chase frees are those of the wave's own order, which it cancels: an earlier wave's
         // that still works keeps its own.
         int own = 0;
-        for (const tagAns_Fun1025& r : running.stockCancelRows)
-            if (r.szCode == leg.code && SameBatch(r.szOrderGroup, leg.batchNo, kWaveBatchLength))
-                own += std::max(r.nOrderQty - r.nDealQty, 0);
+        for (const WaveOrder<tagAns_Fun1025>& order : working)
+            own += Unfilled(*order.row);
         const int can = leg.availQty + own;
-        return can < 1 ? ChaseRest{} : ChaseRest{.counts = true, .quantity = std::min(RoundUpToLot(rest), can)};
+        if (can < 1)
+            return {};
+        return {.counts = true, .quantity = std::min(RoundUpToLot(rest), can), .followed = lastOfWave};
     }
-    if (leg.orderStep == STEP_REPORTED)
-        return working < 1 ? ChaseRest{} : ChaseRest{.counts = true, .quantity = working};
-    return {.counts = true, .quantity = RoundUpToLot(rest)};
-}
-
-/// The index of a running position's leg of that code; the number of its legs when it has none.
-std::size_t LegIndex(const ArbSnapshot& running, const ARBLEG& leg)
-{
-    return FindCode(running.legs, leg.code) - running.legs.begin();
-}
-
-/// The order items of a running position's leg of that code.
-std::span<const ARBORDERITEM> ItemsOfLeg(const ArbSnapshot& running, const ARBLEG& leg)
-{
-    const std::size_t index = LegIndex(running, leg);
-    return index < running.items.size() ? std::span(running.items[index]) : std::span<const ARBORDERITEM>();
+    if (leg.orderStep == STEP_REPORTED) {
+        // What the wave's latest working order has left, which the chase cancels and orders again.
+        if (working.empty() || Unfilled(*working.front().row) < 1)
+            return {};
+        return {.counts = true, .quantity = Unfilled(*working.front().row), .followed = working.front().item};
+    }
+    return {.counts = true, .quantity = RoundUpToLot(rest), .followed = lastOfWave};
 }
 
 /// What the orders of a wave filled of a running position's leg: those that went with the wave's batch number, its
@@ -402,7 +457,7 @@ int FilledInWave(const ArbSnapshot& running, const ARBLEG& leg)
     const std::vector<ARBORDERITEM>& items = running.items[index];
     int filled = 0;
     for (std::size_t item = 0; item < items.size() && item < running.filled[index].size(); ++item)
-        if (SameBatch(items[item].report.szOrderGroup, leg.batchNo, kWaveBatchLength))
+        if (OfWave(items[item], leg))
             filled += running.filled[index][item];
     return filled;
 }
@@ -472,7 +527,7 @@ bool ChaseOrders(std::vector<ARBLEG>& legs, int buildMode, const WaveWindow& win
         const int link = futures ? position->head.futuresAccount.nLinkId : position->head.stockAccount.nLinkId;
         (futures ? futEntries : stockEntries)
             .push_back(ChaseEntry(leg, rest.quantity, leg.orderPrice, futures ? LEG_FUTURES : stockType, link,
-                                  mode.nCode, steps, ItemsOfLeg(running, leg)));
+                                  mode.nCode, steps, rest.followed));
     }
     const int entries = static_cast<int>(futEntries.size() + stockEntries.size());
     if (entries == 0) {
@@ -534,22 +589,21 @@ bool CancelOrders(std::span<const ARBLEG> legs, const WaveWindow& window)
         Tell(window, "没有选中项！", ASK_INFO);
         return false;
     }
+    // The window's legs are those of its wave: it cancels that wave's orders, and another wave's go on working.
     std::vector<KCDINFO> futures, stocks;
     for (const ARBLEG& leg : legs) {
         if (leg.sendFlag != 1)
             continue;
-        for (const tagAns_Fun1120& row : running.futCancelRows)
-            if (row.szCode == leg.code.view())
-                futures.push_back({.szOrderRow = row,
-                                   .nAcctType = LEG_FUTURES,
-                                   .nLinkId = position->head.futuresAccount.nLinkId,
-                                   .nPriceMode = 0});
-        for (const tagAns_Fun1025& row : running.stockCancelRows)
-            if (row.szCode == leg.code)
-                stocks.push_back({.szOrderRow = row,
-                                  .nAcctType = position->order->StockAccountType(),
-                                  .nLinkId = position->head.stockAccount.nLinkId,
-                                  .nPriceMode = 0});
+        for (const auto& order : WaveWorkingOrders(std::span(running.futCancelRows), running, leg))
+            futures.push_back({.szOrderRow = *order.row,
+                               .nAcctType = LEG_FUTURES,
+                               .nLinkId = position->head.futuresAccount.nLinkId,
+                               .nPriceMode = 0});
+        for (const auto& order : WaveWorkingOrders(std::span(running.stockCancelRows), running, leg))
+            stocks.push_back({.szOrderRow = *order.row,
+                              .nAcctType = position->order->StockAccountType(),
+                              .nLinkId = position->head.stockAccount.nLinkId,
+                              .nPriceMode = 0});
     }
     CKCDMgr* service = manager.KCDMgr();
     if (!futures.empty() && !(service && service->KCDOprate(futures, KCD_MODE_CANCEL)))

@@ -236,6 +236,44 @@ TEST(PanelOrders, ChasesWhatIsLeftInWholeLotsWhenOpening)
     EXPECT_EQ(cursor.stocks[0].nFixQty, 100) << "the cursor's row alone goes for what it has not filled";
 }
 
+// Two orders of one code work, an earlier wave's and a later one's: a ticked row cancels, or chases, its own order.
+TEST(PanelOrders, ATickedRowTakesItsOwnOrderNotTheFirstOfItsCode)
+{
+    ArbSnapshot order;
+    order.legs = {PositionLeg("IF2603", LEG_FUTURES), PositionLeg("600000", LEG_STOCK)};
+    order.details = {PositionRow("IF2603", LEG_FUTURES, -2, -1, 1), PositionRow("600000", LEG_STOCK, 1000, 0, 0)};
+    for (const char* contract : {"S1", "S2"}) {
+        tagAns_Fun1025& stock = order.stockCancelRows.emplace_back();
+        stock.szCode = "600000";
+        stock.szContractNo = contract;
+        stock.nOrderQty = 500;
+    }
+    for (const char* contract : {"F1", "F2"}) {
+        tagAns_Fun1120& futures = order.futCancelRows.emplace_back();
+        futures.szCode = "IF2603";
+        futures.szContractNo = contract;
+        futures.nOrderQty = 1;
+    }
+    ARBTRADEROW stock = WorkingRow("600000", 'B', 0, 500), futures = WorkingRow("IF2603", 'S', 'K', 1);
+    stock.contractNo = "S2";
+    futures.contractNo = "F2";
+    const ARBTRADEROW ticked[] = {futures, stock};
+    const WaveAccounts accounts{7, 8, LEG_STOCK};
+
+    const CancelBatch cancels = CollectCancelEntries(ticked, order, accounts);
+    ASSERT_EQ(cancels.futures.size(), 1u);
+    ASSERT_EQ(cancels.stocks.size(), 1u);
+    EXPECT_EQ(std::get<tagAns_Fun1120>(cancels.futures[0].szOrderRow).szContractNo.view(), "F2");
+    EXPECT_EQ(std::get<tagAns_Fun1025>(cancels.stocks[0].szOrderRow).szContractNo.view(), "S2");
+
+    const ChasePrices prices = ChasePricesOf(PanelChasePreset(WAVE_SIDE_OPEN));
+    const ChaseBatch chase = CollectChaseEntries(ticked, order, WAVE_SIDE_OPEN, accounts, prices, false);
+    ASSERT_EQ(chase.futures.size(), 1u);
+    ASSERT_EQ(chase.stocks.size(), 1u);
+    EXPECT_EQ(std::get<tagAns_Fun1120>(chase.futures[0].szOrderRow).szContractNo.view(), "F2");
+    EXPECT_EQ(std::get<tagAns_Fun1025>(chase.stocks[0].szOrderRow).szContractNo.view(), "S2");
+}
+
 TEST(ArbLists, SideAndFlagTexts)
 {
     EXPECT_EQ(WorkingSideText(WorkingRow("600000", 'B', '0', 100)), "融资买入");

@@ -1185,6 +1185,114 @@ TEST_F(Positions, TheCheckedLegsWorkingOrdersAreCancelledThroughTheCancelService
     EXPECT_EQ(told.back(), "没有可撤单记录！");
 }
 
+/// A position whose opening orders are left working, and a re-order wave of 300 more of its stock working beside
+/// them: the legs of the open window and of the re-order window, each with only its stock leg checked.
+class TwoWaves : public Positions {
+protected:
+    void SetUp() override
+    {
+        CArbitragyInfo* held = OpenHeld();
+        ASSERT_NE(held, nullptr);
+        order = held;
+        opening = order->Snapshot().legs;
+        opening[0].sendFlag = 0;
+        reorder = {opening[1]};
+        reorder[0].orderQty = 300;
+        reorder[0].orderStep = STEP_IDLE;
+        ASSERT_TRUE(ConfirmAndWait(*this, ConfirmReorder, reorder, Window()));
+        ASSERT_NE(reorder[0].batchNo.view(), opening[1].batchNo.view());
+        ASSERT_TRUE(WaitUntil([&] {
+            TakeAnswers(*order);
+            return WorkingOf(opening[1]) && WorkingOf(reorder[0]) &&
+                   order->Snapshot().legs[1].orderStep == STEP_REPORTED;
+        })) << "both waves' stock orders rest at the broker";
+        reorder[0].sendFlag = 1;
+    }
+
+    /// The position's working stock order of a wave, if it still works.
+    std::optional<tagAns_Fun1025> WorkingOf(const ARBLEG& wave) const
+    {
+        for (const tagAns_Fun1025& row : order->Snapshot().stockCancelRows)
+            if (row.szOrderGroup == wave.batchNo.view())
+                return row;
+        return std::nullopt;
+    }
+
+    /// Passes over fresh answers until `done`.
+    bool PassesUntil(const std::function<bool()>& done)
+    {
+        return WaitUntil([&] {
+            StepTimers(1000);
+            TakeAnswers(*order);
+            return done();
+        });
+    }
+
+    static ChaseDialog AsShown()
+    {
+        return [](const ChaseChoice& shown, int, int) { return std::optional(shown); };
+    }
+
+    CArbitragyInfo* order = nullptr;
+    std::vector<ARBLEG> opening, reorder;
+};
+
+TEST_F(TwoWaves, ACancelInOneWavesWindowCancelsThatWavesOrderAlone)
+{
+    std::vector<std::string> told;
+    ASSERT_TRUE(CancelOrders(reorder, TellingWindow(told)));
+    EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
+    ASSERT_TRUE(PassesUntil([&] { return !WorkingOf(reorder[0]); })) << "the re-order's order is cancelled";
+    for (int pass = 0; pass < 3; ++pass) {
+        StepTimers(1000);
+        TakeAnswers(*order);
+    }
+    const auto kept = WorkingOf(opening[1]);
+    ASSERT_TRUE(kept) << "the opening's order of the same stock still works";
+    EXPECT_EQ(+kept->nOrderQty, 1000);
+}
+
+TEST_F(TwoWaves, AChaseInTheOpenWindowTakesUpTheOpeningsOrderNotTheReorders)
+{
+    const std::string before = LastOrder(ACCT_TYPE_STOCK);
+    std::vector<std::string> told;
+    ASSERT_TRUE(ChaseOrders(opening, CArbBuildInfo::BUILD_NEW, TellingWindow(told), AsShown()));
+    EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told.front());
+    ASSERT_TRUE(PassesUntil([&] { return LastOrder(ACCT_TYPE_STOCK) != before; })) << "the chase orders again";
+    const std::optional<tagAns_Fun1024> placed = PlacedOrder(*order, LastOrder(ACCT_TYPE_STOCK));
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->szOrderGroup.view(), opening[1].batchNo.view());
+    EXPECT_EQ(+placed->nOrderQty, 1000) << "what the opening's order had left";
+    const auto other = WorkingOf(reorder[0]);
+    ASSERT_TRUE(other) << "the re-order's order still works";
+    EXPECT_EQ(+other->nOrderQty, 300);
+}
+
+// The re-order's order was cancelled by hand while the opening's still works: the re-order window has nothing of
+// its own to chase, and orders nothing beside the opening's.
+TEST_F(TwoWaves, AChaseOfAWaveWhoseOrderEndedOrdersNothingBesideAnotherWavesWorkingOne)
+{
+    const auto own = WorkingOf(reorder[0]);
+    ASSERT_TRUE(own);
+    const KCDINFO cancel{.szOrderRow = *own,
+                         .nAcctType = order->StockAccountType(),
+                         .nLinkId = CArbSystemMgr::GetInstance().GetCurPosition()->head.stockAccount.nLinkId,
+                         .nPriceMode = 0};
+    ASSERT_TRUE(CArbSystemMgr::GetInstance().KCDMgr()->KCDOprate(std::span(&cancel, 1), KCD_MODE_CANCEL));
+    ASSERT_TRUE(PassesUntil([&] { return !WorkingOf(reorder[0]); }));
+    const std::size_t sent = broker->Reports(Account(ACCT_TYPE_STOCK).szAcctNo.view()).size();
+    std::vector<std::string> told;
+    ASSERT_TRUE(ChaseOrders(reorder, CArbBuildInfo::BUILD_REORDER, TellingWindow(told), AsShown()));
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), "没有需要追单补单的项！");
+    for (int pass = 0; pass < 3; ++pass) {
+        StepTimers(1000);
+        TakeAnswers(*order);
+    }
+    EXPECT_EQ(broker->Reports(Account(ACCT_TYPE_STOCK).szAcctNo.view()).size(), sent) << "nothing is ordered";
+    EXPECT_TRUE(WorkingOf(opening[1]));
+}
+
 TEST_F(Positions, TheWorkingOrdersPageSaysSoWhenNothingIsChosenToCancel)
 {
     broker->SetMatching(false);

@@ -40,19 +40,22 @@ bool IsHeldAtLimit(const ARBLEG& leg, const TRADESETBLOCK& units, WaveSide side,
     return units.units[SLOT_STOCK_CLOSE].limitSwitch > 0 && state == LIMIT_STATE_UP;
 }
 
-/// The first cancellable order of a code.
+/// The cancellable order that a row of the working-order list shows: the one of its contract number. Another order of
+/// the same code, of another wave or not, is not the one that the user ticked.
 template <class Row>
-const Row* FirstOfCode(std::span<const Row> rows, std::string_view code)
+const Row* CancelRowOf(std::span<const Row> rows, const ARBTRADEROW& listed)
 {
-    const auto row = std::ranges::find(rows, code, [](const Row& each) { return each.szCode.view(); });
-    return row == rows.end() ? nullptr : &*row;
+    const auto row = std::ranges::find_if(rows, [&](const Row& each) {
+        return each.szContractNo == listed.contractNo.view() && each.szCode == listed.code.view();
+    });
+    return row == rows.end() || listed.contractNo.empty() ? nullptr : &*row;
 }
 
 /// A futures entry made from its leg and the listed row, priced on the futures tick.
 KCDINFO FuturesEntry(const ARBLEG& leg, const ARBTRADEROW& row, const ArbSnapshot& order, int quantity,
                      const WaveAccounts& accounts, const ChasePrices& prices)
 {
-    const tagAns_Fun1120* working = FirstOfCode<tagAns_Fun1120>(order.futCancelRows, row.code);
+    const tagAns_Fun1120* working = CancelRowOf<tagAns_Fun1120>(order.futCancelRows, row);
     tagAns_Fun1120 entry = working ? *working : tagAns_Fun1120{};
     WriteFuturesOrder(entry, leg, row.side, row.flag, quantity, FutPriceToTicks(leg.orderPrice / 10000.0));
     entry.szContractNo = row.contractNo.view();
@@ -69,7 +72,7 @@ KCDINFO FuturesEntry(const ARBLEG& leg, const ARBTRADEROW& row, const ArbSnapsho
 KCDINFO StockEntry(const ARBLEG& leg, const ARBTRADEROW& row, const ArbSnapshot& order, int quantity,
                    const WaveAccounts& accounts, const ChasePrices& prices)
 {
-    const tagAns_Fun1025* working = FirstOfCode<tagAns_Fun1025>(order.stockCancelRows, row.code);
+    const tagAns_Fun1025* working = CancelRowOf<tagAns_Fun1025>(order.stockCancelRows, row);
     tagAns_Fun1025 entry = working ? *working : tagAns_Fun1025{};
     entry.szOrderGroup = leg.batchNo.view();
     entry.cBsType = row.side;
@@ -188,10 +191,10 @@ CancelBatch CollectCancelEntries(std::span<const ARBTRADEROW> rows, const ArbSna
 {
     CancelBatch batch;
     for (const ARBTRADEROW& row : rows) {
-        if (const auto* futures = FirstOfCode<tagAns_Fun1120>(order.futCancelRows, row.code))
+        if (const auto* futures = CancelRowOf<tagAns_Fun1120>(order.futCancelRows, row))
             batch.futures.push_back(
                 KCDINFO{.szOrderRow = *futures, .nAcctType = LEG_FUTURES, .nLinkId = accounts.futuresLink});
-        if (const auto* stock = FirstOfCode<tagAns_Fun1025>(order.stockCancelRows, row.code))
+        if (const auto* stock = CancelRowOf<tagAns_Fun1025>(order.stockCancelRows, row))
             batch.stocks.push_back(
                 KCDINFO{.szOrderRow = *stock, .nAcctType = accounts.stockType, .nLinkId = accounts.stockLink});
     }

@@ -64,7 +64,7 @@ struct ChaseOutcome {
 ChaseOutcome HandOverChase(CKCDMgr& service, const ChaseBatch& batch, IArbInfo& order, WaveSide side, int stockType);
 
 using CancelBatch = ChaseBatch;
-/// For each row the first cancellable order of its code, of each side.
+/// For each row its own cancellable order, by its contract number, of each side.
 CancelBatch CollectCancelEntries(std::span<const ARBTRADEROW> rows, const ArbSnapshot& order,
                                  const WaveAccounts& accounts);
 /// The two sides in two calls; a refused futures call does not stop the stock call.
