@@ -351,8 +351,12 @@ TEST_F(ProfileWalk, ASecuritysFilesAreReadBehindTheWindowAndOnlyTheLastSecurityA
     CVQView_BaseView& view = *Profile();
     view.ShowSection(SectionNo::TopHolders);
     ASSERT_TRUE(WaitUntil([this] { return Shows("持股合计:"); }));
-    const std::string shown = view.ShownText();
+    const std::string shown = view.ShownText(), caption = view.GetWindowText();
     const std::vector<BaseData_10Holder> holders = view.Figures().holders;
+    // The user walks the holders' list, which has the keyboard.
+    CVQSeleList_SpecBB& list = view.Pane().SpecList();
+    list.SetFocus();
+    ASSERT_TRUE(list.HasFocus());
 
     // The other security's index of the company's documents is a pipe: a read of it waits for a writer, as a read
     // waits for a busy disk. Only the documents' section asks the server for it, so no copy that comes replaces it.
@@ -368,12 +372,15 @@ TEST_F(ProfileWalk, ASecuritysFilesAreReadBehindTheWindowAndOnlyTheLastSecurityA
         view.ShowSecurity("SZ", "000002");
         EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "the window waited for the file";
         ASSERT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
-        EXPECT_EQ(view.ShownText().find("持股合计:"), std::string::npos)
-            << "the bank's page stood under the other security's title";
+        // Until the other security's files are read, the view shows the bank as it did, under the bank's title, and
+        // the list keeps the keyboard.
+        EXPECT_EQ(view.ShownText(), shown) << "the page was blanked while the other security's files were read";
+        EXPECT_EQ(view.GetWindowText(), caption);
+        EXPECT_TRUE(list.HasFocus()) << "the list handed the keyboard to the pane";
         // A tab and a section taken meanwhile wait for the read; then back to the bank, whose page alone is shown.
         view.ShowSection(SectionNo::Summary);
         view.ShowSecurity("SZ", "000001", SectionNo::TopHolders);
-        EXPECT_EQ(view.ShownText().find("持股合计:"), std::string::npos) << "shown before its files were read again";
+        EXPECT_EQ(view.ShownText(), shown);
         held.Release();
         ASSERT_TRUE(WaitUntil([] { return !test::WaitingFile::SomeoneWaits(); }, 5000));
     }
@@ -384,6 +391,15 @@ TEST_F(ProfileWalk, ASecuritysFilesAreReadBehindTheWindowAndOnlyTheLastSecurityA
     EXPECT_EQ(view.Security().code, "000001");
     EXPECT_EQ(view.Section(), SectionNo::TopHolders);
     EXPECT_EQ(view.Figures().holders.size(), holders.size());
+    EXPECT_TRUE(list.HasFocus());
+
+    // The next security comes in one go, its holders in the list that still has the keyboard.
+    view.ShowSecurity("SZ", "000002");
+    AwaitPage();
+    EXPECT_NE(view.ShownText(), shown);
+    EXPECT_NE(view.GetWindowText(), caption);
+    EXPECT_TRUE(Shows("持股合计:"));
+    EXPECT_TRUE(list.HasFocus()) << "the list handed the keyboard to the pane";
 }
 
 TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndFiltersTheReports)
