@@ -190,7 +190,7 @@ private:
     /// Asks for a file of that kind when it is due; `whole` asks for all of it, whatever copy is at hand.
     void Request(FileKind kind, const std::string& stored, bool whole = false);
     /// The server's answer to a request of the view's: the files that it names are read again, and the page shown.
-    void TakeFileAnswer(CommandValue argument, bool found);
+    void TakeFileAnswer(CommandValue argument, bool withData);
     /// Shows the section for the security: the view asks for what it shows, the presenter lays it out. `again` when a
     /// file that came shows it anew, where the user's line in its list stays.
     void Present(bool again = false);

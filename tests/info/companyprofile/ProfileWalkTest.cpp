@@ -1010,6 +1010,44 @@ TEST_F(ProfileWalk, ATextThatTheServerDoesNotHaveSaysSoInsteadOfWaiting)
     EXPECT_FALSE(Shows("正在向服务器请求"));
 }
 
+TEST_F(ProfileWalk, AnAnswerWithoutDataSaysByTheFilesSizeWhetherTheServerHasIt)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    struct Listener : CVQWnd {
+        Listener() { CreateMessageWindow(); }
+        bool OnVQProcessor(std::uint32_t command, CommandValue argument) override
+        {
+            if (const auto* notice = quotes::AnswerNotice::From(argument);
+                notice && (command == quotes::FEED_NOTICE_DONE || command == quotes::FEED_NOTICE_NOT_FOUND))
+                answers.push_back({command, *notice});
+            return true;
+        }
+        std::vector<std::pair<std::uint32_t, quotes::AnswerNotice>> answers;
+    } window;
+    FileRequestTracker files;
+    // The tracker takes an answer as the view does.
+    const auto ask = [&](const std::string& stored) {
+        window.answers.clear();
+        files.AskAgain(stored);
+        files.Ask(window.GetSafeHwnd(), FileKind::Text, stored);
+        ASSERT_TRUE(WaitUntil([&] { return !window.answers.empty(); }, 30000)) << stored;
+        const auto& [code, notice] = window.answers.front();
+        files.TakeAnswer(notice, code == quotes::FEED_NOTICE_DONE);
+    };
+    // The bank's text comes; asked for again, the copy here is current and the server sends nothing, but its size.
+    const std::string text = TextFile({"SZ", "000001"});
+    ask(text);
+    EXPECT_EQ(window.answers.front().first, quotes::FEED_NOTICE_DONE);
+    ask(text);
+    EXPECT_EQ(window.answers.front().first, quotes::FEED_NOTICE_NOT_FOUND);
+    EXPECT_GT(window.answers.front().second.total, 0);
+    EXPECT_FALSE(files.NotOnServer(text)) << "a current copy was taken for a file that the server does not have";
+    // A file that the server does not have has no size.
+    const std::string missing = TextFile({"SZ", "399999"});
+    ask(missing);
+    EXPECT_TRUE(files.NotOnServer(missing));
+}
+
 TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("500001", "SH").has_value(); }));
