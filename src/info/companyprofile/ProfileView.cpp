@@ -183,9 +183,22 @@ void CVQView_BaseView::OnDestroy()
 
 bool CVQView_BaseView::PreTranslateMessage(MSG& message)
 {
+    if (message.message == WM_KEYDOWN)
+        if (CWnd* focus = GetFocus(); focus && focus != this && IsChild(focus))
+            m_keyboardPane = focus;
     if (charts::PassKeyToWizard(message))
         return true;
     return CVQView::PreTranslateMessage(message);
+}
+
+void CVQView_BaseView::OnSetFocus(CWnd* previous)
+{
+    // A code typed into a list opens the keyboard wizard, which hands the keyboard back to the view when it shows the
+    // security: the list keeps it for the next key.
+    if (CWnd* pane = m_keyboardPane.get(); pane && IsChild(pane) && pane->IsWindowVisible())
+        pane->SetFocus();
+    else
+        CVQView::OnSetFocus(previous);
 }
 
 void CVQView_BaseView::ShowSecurity(std::string_view market, std::string_view code, int section)

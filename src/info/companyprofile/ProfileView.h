@@ -96,6 +96,8 @@ protected:
     void OnDestroy() override;
     /// A code typed into any pane opens the keyboard wizard, as it does over the rest of the terminal.
     bool PreTranslateMessage(MSG& message) override;
+    /// The view gets the keyboard back, as after the keyboard wizard: the pane that had it takes it again.
+    void OnSetFocus(CWnd* previous) override;
 
 private:
     // The commands of `OnVQProcessor`, one each.
@@ -275,6 +277,7 @@ private:
          .window = [this] { return GetSafeHwnd(); }}};
     /// Last, so that a read under way ends before what its answer is taken by goes.
     std::unique_ptr<ReadBehind> m_figuresReader;
+    WndRef<CWnd> m_keyboardPane;  ///< the pane that had the keyboard when a key was last pressed in the view
 };
 
 }  // namespace tt::profile

@@ -393,13 +393,18 @@ TEST_F(ProfileWalk, ASecuritysFilesAreReadBehindTheWindowAndOnlyTheLastSecurityA
     EXPECT_EQ(view.Figures().holders.size(), holders.size());
     EXPECT_TRUE(list.HasFocus());
 
-    // The next security comes in one go, its holders in the list that still has the keyboard.
+    // The next security comes in one go, its holders in the list that still has the keyboard; so does one whose code
+    // the user types into the list, through the keyboard wizard.
     view.ShowSecurity("SZ", "000002");
     AwaitPage();
     EXPECT_NE(view.ShownText(), shown);
     EXPECT_NE(view.GetWindowText(), caption);
-    EXPECT_TRUE(Shows("持股合计:"));
+    EXPECT_TRUE(WaitUntil([this] { return Shows("持股合计:"); }));
     EXPECT_TRUE(list.HasFocus()) << "the list handed the keyboard to the pane";
+    Type("000001");
+    Press(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return view.Security().code == "000001" && Shows("持股合计:"); }));
+    EXPECT_TRUE(list.HasFocus()) << "the keyboard stayed with the wizard's view or went to the view";
 }
 
 TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndFiltersTheReports)
