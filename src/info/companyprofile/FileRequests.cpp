@@ -177,10 +177,11 @@ bool FileRequestTracker::IsDue(std::string_view key)
     return m_throttle.IsDue(key, Clock::Ticks());
 }
 
-std::optional<FileKind> FileRequestTracker::TakeAnswer(quotes::RequestId request, bool found)
+std::optional<FileKind> FileRequestTracker::TakeAnswer(const quotes::AnswerNotice& answer, bool withData)
 {
+    const quotes::RequestId request = answer.request;
     if (const auto asked = m_asked.find(request); asked != m_asked.end()) {
-        if (found)
+        if (withData || answer.total > 0)
             m_notOnServer.erase(asked->second);
         else
             m_notOnServer.insert(asked->second);
@@ -222,10 +223,10 @@ void CVQView_BaseView::Request(FileKind kind, const std::string& stored, bool wh
     m_files.Ask(GetSafeHwnd(), kind, stored, whole);
 }
 
-void CVQView_BaseView::TakeFileAnswer(CommandValue argument, bool found)
+void CVQView_BaseView::TakeFileAnswer(CommandValue argument, bool withData)
 {
     const auto* notice = quotes::AnswerNotice::From(argument);
-    const std::optional<FileKind> answered = notice ? m_files.TakeAnswer(notice->request, found) : std::nullopt;
+    const std::optional<FileKind> answered = notice ? m_files.TakeAnswer(*notice, withData) : std::nullopt;
     if (answered == FileKind::InfoClasses) {
         ReadInfoClasses();
         RebuildSections();

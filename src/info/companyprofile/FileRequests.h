@@ -80,8 +80,9 @@ public:
     /// Whether a key, a file's or another request's, is due by the throttle; `Forget` makes it due again.
     bool IsDue(std::string_view key);
     void Forget(std::string_view key) { m_throttle.Forget(key); }
-    /// Takes the server's answer to a request, found or not, and releases it: the kind it was for, if any.
-    std::optional<FileKind> TakeAnswer(quotes::RequestId request, bool found);
+    /// Takes the server's answer to a request, with the file's data or without, and releases it: the kind it was for,
+    /// if any. An answer without data says by the file's size whether the server has it: the copy at hand is current.
+    std::optional<FileKind> TakeAnswer(const quotes::AnswerNotice& answer, bool withData);
     bool NotOnServer(std::string_view stored) const { return m_notOnServer.contains(stored); }
     bool Unsent(std::string_view stored) const { return m_unsent.contains(stored); }
     /// The file is asked for again at its next request, whatever the server said of it.

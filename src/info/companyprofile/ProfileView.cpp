@@ -183,9 +183,22 @@ void CVQView_BaseView::OnDestroy()
 
 bool CVQView_BaseView::PreTranslateMessage(MSG& message)
 {
+    if (message.message == WM_KEYDOWN)
+        if (CWnd* focus = GetFocus(); focus && focus != this && IsChild(focus))
+            m_keyboardPane = focus;
     if (charts::PassKeyToWizard(message))
         return true;
     return CVQView::PreTranslateMessage(message);
+}
+
+void CVQView_BaseView::OnSetFocus(CWnd* previous)
+{
+    // A code typed into a list opens the keyboard wizard, which hands the keyboard back to the view when it shows the
+    // security: the list keeps it for the next key.
+    if (CWnd* pane = m_keyboardPane.get(); pane && IsChild(pane) && pane->IsWindowVisible())
+        pane->SetFocus();
+    else
+        CVQView::OnSetFocus(previous);
 }
 
 void CVQView_BaseView::ShowSecurity(std::string_view market, std::string_view code, int section)
@@ -198,7 +211,6 @@ void CVQView_BaseView::ShowSecurity(std::string_view market, std::string_view co
         SetDocumentModify();
     }
     Pane().Report().SetShownSecurity(m_security.market, m_security.code, m_browserLooks.currentBack);
-    SetWindowText(Format("基本分析 - %s(%s)", m_security.name, m_security.code));
     const bool fund = (quotes::GetStockType(code, market) & kTypeGroupMask) == kFundTypes;
     const bool hongKong = !fund && market == kHongKongMarket;
     if (section != 0)
@@ -490,14 +502,12 @@ void CVQView_BaseView::Present(bool again)
     FollowKinds();
     if (!m_revisiting)
         m_visits.Add({m_section, m_security.market, m_security.code});
-    // Shown once the figures read meanwhile have come; another security's page is not left under this one's title.
+    // Shown once the figures read meanwhile have come. Until then the view shows what it showed, under its own title,
+    // and the pane that has the keyboard keeps it: another security's page comes in one go, as it is shown again for
+    // a file that came.
     if (m_figuresRead != 0) {
         m_presentHeld = true;
         m_heldForUser = m_heldForUser || !again;
-        if (m_pageSecurity.market != m_security.market || m_pageSecurity.code != m_security.code) {
-            m_pageSecurity = {};
-            Pane().ShowPage({});
-        }
         return;
     }
     PresentPage(again);
@@ -507,6 +517,7 @@ void CVQView_BaseView::PresentPage(bool again)
 {
     const bool sameSecurity = m_pageSecurity.market == m_security.market && m_pageSecurity.code == m_security.code;
     m_pageSecurity = m_security;
+    SetWindowText(Format("基本分析 - %s(%s)", m_security.name, m_security.code));
     m_shownClasses = ClassesOfSecurity();
     UpdateTitleBar();
     m_presenter.ShowNote(m_section);

@@ -96,6 +96,8 @@ protected:
     void OnDestroy() override;
     /// A code typed into any pane opens the keyboard wizard, as it does over the rest of the terminal.
     bool PreTranslateMessage(MSG& message) override;
+    /// The view gets the keyboard back, as after the keyboard wizard: the pane that had it takes it again.
+    void OnSetFocus(CWnd* previous) override;
 
 private:
     // The commands of `OnVQProcessor`, one each.
@@ -190,7 +192,7 @@ private:
     /// Asks for a file of that kind when it is due; `whole` asks for all of it, whatever copy is at hand.
     void Request(FileKind kind, const std::string& stored, bool whole = false);
     /// The server's answer to a request of the view's: the files that it names are read again, and the page shown.
-    void TakeFileAnswer(CommandValue argument, bool found);
+    void TakeFileAnswer(CommandValue argument, bool withData);
     /// Shows the section for the security: the view asks for what it shows, the presenter lays it out. `again` when a
     /// file that came shows it anew, where the user's line in its list stays.
     void Present(bool again = false);
@@ -275,6 +277,7 @@ private:
          .window = [this] { return GetSafeHwnd(); }}};
     /// Last, so that a read under way ends before what its answer is taken by goes.
     std::unique_ptr<ReadBehind> m_figuresReader;
+    WndRef<CWnd> m_keyboardPane;  ///< the pane that had the keyboard when a key was last pressed in the view
 };
 
 }  // namespace tt::profile

@@ -132,34 +132,43 @@ void ContentPane::Read(const InfoItem& item, bool remove)
             (void)RemoveFile(*local);
         else if (local)
             *text = ReadItemText(*local, item);
-        PostToUiThread([pane, number, text] {
+        // A part of a file comes in blocks: one that has not all come, or was cut off, is shorter than the part.
+        const bool whole = !text->empty() && (item.WholeFile() || std::ssize(*text) >= item.textLength);
+        PostToUiThread([pane, number, text, whole] {
             if (pane && pane->m_reading == number)
-                pane->TakeText(std::move(*text));
+                pane->TakeText(std::move(*text), whole);
         });
     });
 }
 
-void ContentPane::TakeText(std::string text)
+void ContentPane::TakeText(std::string text, bool whole)
 {
     m_reading = 0;
     m_removeAsked = false;
     m_text = std::move(text);
-    if (m_text.empty() && !CVQInfoCenterResource::Instance().IsSharedDataMode()) {
-        const std::string key = Format("%s@%d+%d", m_item->filePath.view(), m_item->textOffset, m_item->textLength);
-        if (key != m_requested) {
-            m_request = m_item->WholeFile() ? quotes::RequestFileIfNewer(GetSafeHwnd(), m_request, m_item->filePath)
-                                            : quotes::RequestMarketFile(GetSafeHwnd(), m_request,
-                                                                        {m_item->filePath, m_item->textOffset,
-                                                                         m_item->textOffset + m_item->textLength});
-            // Before the connection nothing is asked: the next showing, or the markets' reload, asks again.
-            m_requested = m_request >= 0 ? key : std::string();
-        }
-    }
+    if (!whole && !CVQInfoCenterResource::Instance().IsSharedDataMode())
+        RequestFile();
     if (m_big5 && !m_text.empty())
         m_text = HongKongText(m_text);
     Present();
     if (onTextShown)
         onTextShown();
+}
+
+void ContentPane::RequestFile()
+{
+    const std::string key = Format("%s@%d+%d", m_item->filePath.view(), m_item->textOffset, m_item->textLength);
+    if (key == m_requested)
+        return;
+    // Each item is asked for under a number of its own: an answer to the item before, which may still come, is then
+    // never taken for this one's.
+    quotes::ReleaseRequest(m_request);
+    m_request = m_item->WholeFile() ? quotes::RequestFileIfNewer(GetSafeHwnd(), quotes::kNoRequest, m_item->filePath)
+                                    : quotes::RequestMarketFile(GetSafeHwnd(), quotes::kNoRequest,
+                                                                {m_item->filePath, m_item->textOffset,
+                                                                 m_item->textOffset + m_item->textLength});
+    // Before the connection nothing is asked: the next showing, or the markets' reload, asks again.
+    m_requested = m_request >= 0 ? key : std::string();
 }
 
 void ContentPane::ShowText(std::string_view text, bool page)
@@ -358,6 +367,9 @@ bool ContentPane::OnVQProcessor(UINT command, CommandValue argument)
         ShowMissingText();
         return true;
     }
+    // A part of a file comes in blocks, each with its notice: the text is read once the last has come.
+    if (const quotes::AnswerNotice* answer = quotes::AnswerNotice::From(argument); answer && !answer->complete)
+        return true;
     // The server has answered the text that was asked for, which is not asked for again. That may be the text of an
     // item shown before this one, whose own file was still being read and not asked for: that one is asked for when
     // its read finds no text.

@@ -110,7 +110,10 @@ protected:
 private:
     /// Reads the item's text on the worker, its local copy deleted first with `remove`.
     void Read(const InfoItem& item, bool remove);
-    void TakeText(std::string text);
+    /// Takes the text that a read found; `whole` when it is all of the item's, else the file is asked for.
+    void TakeText(std::string text, bool whole);
+    /// Asks for the file of the item's text, unless it was asked for already.
+    void RequestFile();
     void Present();
     void ShowPage(std::string page);
     void ShowMenu(CPoint screenPoint);

@@ -351,8 +351,12 @@ TEST_F(ProfileWalk, ASecuritysFilesAreReadBehindTheWindowAndOnlyTheLastSecurityA
     CVQView_BaseView& view = *Profile();
     view.ShowSection(SectionNo::TopHolders);
     ASSERT_TRUE(WaitUntil([this] { return Shows("持股合计:"); }));
-    const std::string shown = view.ShownText();
+    const std::string shown = view.ShownText(), caption = view.GetWindowText();
     const std::vector<BaseData_10Holder> holders = view.Figures().holders;
+    // The user walks the holders' list, which has the keyboard.
+    CVQSeleList_SpecBB& list = view.Pane().SpecList();
+    list.SetFocus();
+    ASSERT_TRUE(list.HasFocus());
 
     // The other security's index of the company's documents is a pipe: a read of it waits for a writer, as a read
     // waits for a busy disk. Only the documents' section asks the server for it, so no copy that comes replaces it.
@@ -368,12 +372,15 @@ TEST_F(ProfileWalk, ASecuritysFilesAreReadBehindTheWindowAndOnlyTheLastSecurityA
         view.ShowSecurity("SZ", "000002");
         EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "the window waited for the file";
         ASSERT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
-        EXPECT_EQ(view.ShownText().find("持股合计:"), std::string::npos)
-            << "the bank's page stood under the other security's title";
+        // Until the other security's files are read, the view shows the bank as it did, under the bank's title, and
+        // the list keeps the keyboard.
+        EXPECT_EQ(view.ShownText(), shown) << "the page was blanked while the other security's files were read";
+        EXPECT_EQ(view.GetWindowText(), caption);
+        EXPECT_TRUE(list.HasFocus()) << "the list handed the keyboard to the pane";
         // A tab and a section taken meanwhile wait for the read; then back to the bank, whose page alone is shown.
         view.ShowSection(SectionNo::Summary);
         view.ShowSecurity("SZ", "000001", SectionNo::TopHolders);
-        EXPECT_EQ(view.ShownText().find("持股合计:"), std::string::npos) << "shown before its files were read again";
+        EXPECT_EQ(view.ShownText(), shown);
         held.Release();
         ASSERT_TRUE(WaitUntil([] { return !test::WaitingFile::SomeoneWaits(); }, 5000));
     }
@@ -384,6 +391,20 @@ TEST_F(ProfileWalk, ASecuritysFilesAreReadBehindTheWindowAndOnlyTheLastSecurityA
     EXPECT_EQ(view.Security().code, "000001");
     EXPECT_EQ(view.Section(), SectionNo::TopHolders);
     EXPECT_EQ(view.Figures().holders.size(), holders.size());
+    EXPECT_TRUE(list.HasFocus());
+
+    // The next security comes in one go, its holders in the list that still has the keyboard; so does one whose code
+    // the user types into the list, through the keyboard wizard.
+    view.ShowSecurity("SZ", "000002");
+    AwaitPage();
+    EXPECT_NE(view.ShownText(), shown);
+    EXPECT_NE(view.GetWindowText(), caption);
+    EXPECT_TRUE(WaitUntil([this] { return Shows("持股合计:"); }));
+    EXPECT_TRUE(list.HasFocus()) << "the list handed the keyboard to the pane";
+    Type("000001");
+    Press(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return view.Security().code == "000001" && Shows("持股合计:"); }));
+    EXPECT_TRUE(list.HasFocus()) << "the keyboard stayed with the wizard's view or went to the view";
 }
 
 TEST_F(ProfileWalk, TheTitleBarSwitchesTheListOfTheDateBeforeAndTheHistoriesAndFiltersTheReports)
@@ -992,6 +1013,44 @@ TEST_F(ProfileWalk, ATextThatTheServerDoesNotHaveSaysSoInsteadOfWaiting)
     ASSERT_EQ(view.Section(), SectionNo::FirstFund + SectionNo::Text);
     EXPECT_TRUE(WaitUntil([this] { return Shows("本栏目暂无资料。"); })) << Profile()->ShownText();
     EXPECT_FALSE(Shows("正在向服务器请求"));
+}
+
+TEST_F(ProfileWalk, AnAnswerWithoutDataSaysByTheFilesSizeWhetherTheServerHasIt)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    struct Listener : CVQWnd {
+        Listener() { CreateMessageWindow(); }
+        bool OnVQProcessor(std::uint32_t command, CommandValue argument) override
+        {
+            if (const auto* notice = quotes::AnswerNotice::From(argument);
+                notice && (command == quotes::FEED_NOTICE_DONE || command == quotes::FEED_NOTICE_NOT_FOUND))
+                answers.push_back({command, *notice});
+            return true;
+        }
+        std::vector<std::pair<std::uint32_t, quotes::AnswerNotice>> answers;
+    } window;
+    FileRequestTracker files;
+    // The tracker takes an answer as the view does.
+    const auto ask = [&](const std::string& stored) {
+        window.answers.clear();
+        files.AskAgain(stored);
+        files.Ask(window.GetSafeHwnd(), FileKind::Text, stored);
+        ASSERT_TRUE(WaitUntil([&] { return !window.answers.empty(); }, 30000)) << stored;
+        const auto& [code, notice] = window.answers.front();
+        files.TakeAnswer(notice, code == quotes::FEED_NOTICE_DONE);
+    };
+    // The bank's text comes; asked for again, the copy here is current and the server sends nothing, but its size.
+    const std::string text = TextFile({"SZ", "000001"});
+    ask(text);
+    EXPECT_EQ(window.answers.front().first, quotes::FEED_NOTICE_DONE);
+    ask(text);
+    EXPECT_EQ(window.answers.front().first, quotes::FEED_NOTICE_NOT_FOUND);
+    EXPECT_GT(window.answers.front().second.total, 0);
+    EXPECT_FALSE(files.NotOnServer(text)) << "a current copy was taken for a file that the server does not have";
+    // A file that the server does not have has no size.
+    const std::string missing = TextFile({"SZ", "399999"});
+    ask(missing);
+    EXPECT_TRUE(files.NotOnServer(missing));
 }
 
 TEST_F(ProfileWalk, AFundsReportsAndTheTablesOfEveryFundAreListsOfTheirKinds)

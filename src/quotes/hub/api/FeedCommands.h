@@ -49,7 +49,8 @@ struct FileRange {
     int offset = 0;
     int end = -1;
 };
-/// Writes it into the local file.
+/// Writes it into the local file as its blocks come, each with a notice `FEED_NOTICE_DONE`; the one of the last is
+/// complete.
 inline constexpr DataCommand<RequestId(HWND, RequestId previous, const FileRange&)> RequestMarketFile{
     DATA_REQ_INFO_FILE, kNoRequest};
 /// Asks every server for the day's broadcasts, which go to the information module.

@@ -26,9 +26,10 @@ inline constexpr RequestId kNothingToRequest = -2;
 /// What a window's `OnVQProcessor` gets, besides `DATA_NOTIFY_RELOAD`. The parameter points to an `AnswerNotice`
 /// that lives as long as the call; it may be null for a reload or a closed connection.
 enum FeedNotice : std::uint32_t {
-    FEED_NOTICE_PARTIAL = 0xF666FFFA,    ///< more of the answer follows
-    FEED_NOTICE_NOT_FOUND = 0xF666FFFC,  ///< answered without data
-    FEED_NOTICE_CLOSED = 0xF666FFFD,     ///< the connection closed: its request ids are void
+    FEED_NOTICE_PARTIAL = 0xF666FFFA,  ///< more of the answer follows
+    /// Answered without data. Of a file, `total` is the server's size: above 0, the local copy is current.
+    FEED_NOTICE_NOT_FOUND = 0xF666FFFC,
+    FEED_NOTICE_CLOSED = 0xF666FFFD,  ///< the connection closed: its request ids are void
     FEED_NOTICE_DONE = 0xF666FFFE,
     /// Today's minutes of the notice's security are whole: those that a chart read were only the server's while its
     /// trades came back from the disk. Sent to every visible window, with no request.
@@ -47,7 +48,7 @@ struct AnswerNotice {
     int date = 0;
     HWND window = 0;
     RequestId request = 0;
-    int total = 0;  ///< ticks that the server holds; 100 in history answers, like the next
+    int total = 0;  ///< ticks that the server holds, or a file's size; 100 in history answers, like the next
     int first = 0;  ///< the first tick received
     bool complete = false;
 

@@ -552,6 +552,27 @@ TEST_F(ScriptedServer, AFileIsWrittenOnlyWholeAndOnlyWhereItWasAskedFor)
     EXPECT_EQ(GetFileVersion(file), kVersion);
 }
 
+TEST_F(ScriptedServer, ARangeOfAFileIsWholeAtItsOwnEnd)
+{
+    Connect();
+    const std::string path = "..\\news\\notes.txt";
+    const Path file = DataPath("news\\notes.txt");
+    // A range longer than one answer comes in blocks, each written where it belongs; the last one makes it whole.
+    RequestId id = RequestMarketFile(m_window, kNoRequest, {path, 1000, 31000});
+    SendBlock(TELEPACKET_MARKET_FILE, id, path, 1000, 20000);
+    ASSERT_TRUE(m_window.Got(FEED_NOTICE_DONE));
+    EXPECT_FALSE(m_window.Last().complete);
+    SendBlock(TELEPACKET_MARKET_FILE, id, path, 21000, 10000);
+    EXPECT_TRUE(m_window.Last().complete) << "the range ends before the file";
+    EXPECT_EQ(*ReadFileRange(file, 1000, 30000), ToBytes(ByteView(m_content).subspan(1000, 30000)));
+    // One to the file's end.
+    m_window.notices.clear();
+    id = RequestMarketFile(m_window, id, {path, 35000, -1});
+    SendBlock(TELEPACKET_MARKET_FILE, id, path, 35000, kVersion.size - 35000);
+    ASSERT_TRUE(m_window.Got(FEED_NOTICE_DONE));
+    EXPECT_TRUE(m_window.Last().complete);
+}
+
 TEST_F(ScriptedServer, ABrokenDownloadResumesAtItsFirstMissingBlock)
 {
     constexpr int kBlock = PartialFile::kBlockSize;

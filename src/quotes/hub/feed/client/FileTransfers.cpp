@@ -24,6 +24,7 @@ struct Transfer {
     std::string requested;
     Path local;  ///< empty for a company file, which the engine stores
     std::function<void()> onStored = {};
+    int end = -1;  ///< of a range of the file, where it stops; -1 at the file's end
 
     // A file that is stored in one go. Its blocks may come twice, and in any order.
     FileVersion version = {};
@@ -86,7 +87,7 @@ bool IsResumable(MessageType type)
 int Assemble(Transfer& transfer, const FileBlock& block)
 {
     if (std::exchange(transfer.version, block.file) != block.file)
-        transfer = {transfer.requested, transfer.local, transfer.onStored, block.file};
+        transfer = {transfer.requested, transfer.local, transfer.onStored, transfer.end, block.file};
     const bool hasRoom =
         block.offset <= std::ssize(transfer.bytes) || transfer.aheadSize < static_cast<std::size_t>(block.file.size);
     if (hasRoom && transfer.ahead.try_emplace(block.offset, ToBytes(block.data)).second)
@@ -163,6 +164,12 @@ RequestSlot* FindTransfer(RequestSlots& slots, const Packet& packet, std::string
     return slot && !path.empty() && slot->Kept<Transfer>().requested == path ? slot : nullptr;
 }
 
+/// Where the file, or the range of it that was asked for, ends.
+int EndOf(const Transfer& transfer, const FileBlock& block)
+{
+    return transfer.end < 0 ? block.file.size : std::min(transfer.end, block.file.size);
+}
+
 AnswerNotice FileNotice(const Transfer& transfer, int total, int reached)
 {
     return {.text = transfer.local.empty() ? transfer.requested : StoredPath(transfer.local).value_or(""),
@@ -213,10 +220,11 @@ RequestId FileTransfers::RequestMarketFile(Requester requester, std::string_view
 {
     if (offset == -1)
         return RequestFile(TELEPACKET_FILE_WHOLE, requester, path);
-    const auto transfer = MakeTransfer(path);
+    auto transfer = MakeTransfer(path);
     if (!transfer)
         return kNoRequest;
     RequestSlot& slot = m_client.Slots().GetRequestSlot(TELEPACKET_MARKET_FILE, requester);
+    transfer->end = end;
     slot.kept = *transfer;
     return m_client.Slots().SendRequest(slot, WriteFileRequest({.held = GetFileVersion(transfer->local),
                                                                 .blockSize = end,
@@ -267,8 +275,9 @@ void FileTransfers::OnFileBlock(const Packet& packet)
     AnswerNotice notice = FileNotice(transfer, block->file.size, block->file.size);
     if (block->data.empty()) {
         notice.complete = true;
+        // Without data, the local copy of a file that the server sends whole is current, or the server has none (its
+        // size is then 0): the notice says so by the size. One sent in blocks is there only when it has a size.
         const bool complete = IsResumable(type) && block->file.size > 0;
-        // Without data, a file that the server sends whole is current, and one sent in blocks is missing.
         if (IsResumable(type) && !complete)
             NoteMissingServerFile(transfer.requested);
         return Finish(*slot, complete ? FEED_NOTICE_DONE : FEED_NOTICE_NOT_FOUND, notice);
@@ -282,7 +291,8 @@ void FileTransfers::OnFileBlock(const Packet& packet)
         return Finish(*slot, FEED_NOTICE_NOT_FOUND, notice);
     }
     notice.first = *reached;
-    notice.complete = *reached >= block->file.size;
+    // A range is whole at its own end, which its last block reaches; each of its blocks is written where it belongs.
+    notice.complete = *reached >= EndOf(transfer, *block);
     if (!notice.complete)
         return m_client.Slots().PostAnswerNotice(
             type == TELEPACKET_MARKET_FILE ? FEED_NOTICE_DONE : FEED_NOTICE_PARTIAL, *slot, notice);

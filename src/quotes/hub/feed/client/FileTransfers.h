@@ -11,7 +11,9 @@ namespace tt::quotes {
 ///
 /// A path may start with "HK:" or "FE:", which picks the connection, and may be ";remote;local". The requests give
 /// `kNoRequest` for a path that leaves the data root. A notice has the stored path as its text, the file's size as
-/// its total and the bytes so far as `first`; without data, or when storing failed, it is `FEED_NOTICE_NOT_FOUND`.
+/// its total and the bytes so far as `first`, and is complete once the file, or the range of it asked for, is whole.
+/// Without data, or when storing failed, it is `FEED_NOTICE_NOT_FOUND`: of a file that is sent whole, the local copy is
+/// then current when the total is above 0.
 class FileTransfers {
 public:
     explicit FileTransfers(CVQNetFrameProcessor_HQClient& client) : m_client(client) {}
