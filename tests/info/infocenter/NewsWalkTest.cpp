@@ -1411,8 +1411,11 @@ TEST_F(NewsWalk, TodaysListShowsASecuritysItemsFromItsDayAndOpensThemInTheLinkVi
     ASSERT_TRUE(WaitUntil([&] { return active(kInfoLinkViewId); }));
     auto* links = dynamic_cast<CVQView_SeeMine*>(FindVQView(kInfoLinkViewId));
     ASSERT_TRUE(links);
-    ASSERT_TRUE(links->List().GetSelectedData<InfoItem>());
-    EXPECT_EQ(links->List().GetSelectedData<InfoItem>()->title, chosen.title);
+    // The security's items are read behind the window; the cursor goes on the item once they are in.
+    EXPECT_TRUE(WaitUntil([&] {
+        const InfoItem* selected = links->List().GetSelectedData<InfoItem>();
+        return selected && selected->title == chosen.title;
+    }));
 
     // A day after today is today; the command without "show" hides the list.
     request.startDate = today + 1;
