@@ -7,6 +7,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
+#include "trading/accounts/groupaccounts/ListSetup.h"
 #include "trading/accounts/groupaccounts/QueryLists.h"
 #include "trading/core/api/PriceModes.h"
 #include "trading/core/api/RecordSecurity.h"
@@ -153,9 +154,7 @@ std::vector<BasketEntry> StoredBaskets()
 
 CVQList_Combination::CVQList_Combination()
 {
-    SetHeadDef<ComponentEntry>(MemberColumns(false));
-    SetListItemOrder(true, 32);
-    EnableSort(true);
+    SetUpList(*this, MemberColumns(false), {.sort = true});
 }
 
 BasketAllocationTotals TotalBasketAllocation(std::span<const CGroupOrder> orders, const std::vector<bool>& ticked)
@@ -284,10 +283,7 @@ void CVQList_Combination::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int r
 
 CVQList_CombinationAllocAccount::CVQList_CombinationAllocAccount()
 {
-    SetHeadDef<AllocAccountRow>(AccountColumns());
-    SetListItemOrder(true, 32);
-    EnableCheck(true);
-    EnableSort(true);
+    SetUpList(*this, AccountColumns(), {.sort = true, .check = true});
 }
 
 void CVQList_CombinationAllocAccount::SetRows(std::vector<AllocAccountRow> rows)
@@ -332,8 +328,7 @@ void CVQList_CombinationAllocAccount::OnGetRecordItemInfo(const VQLISTCTRL_HEAD&
 
 CVQList_CombinationAllocOrder::CVQList_CombinationAllocOrder()
 {
-    SetHeadDef<CGroupOrder>(BasketOrderColumns());
-    EnableSort(true);
+    SetUpList(*this, BasketOrderColumns(), {.sort = true});
 }
 
 void CVQList_CombinationAllocOrder::SetSideColumns(char)

@@ -8,6 +8,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
+#include "trading/accounts/groupaccounts/ListSetup.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/ListClipboard.h"
@@ -336,9 +337,7 @@ std::shared_ptr<CTask> BuildReverseTask(CTask& source)
 
 CVQList_TaskDetail::CVQList_TaskDetail()
 {
-    SetHeadDef<CGroupOrder>(DetailColumns());
-    SetListItemOrder(true, 32);
-    EnableSort(true);
+    SetUpList(*this, DetailColumns(), {.sort = true});
 }
 
 int CVQList_TaskDetail::OnCreate()
@@ -462,10 +461,7 @@ void CVQList_TaskDetail::OnRButtonUp(UINT flags, CPoint point)
 
 CVQList_Task::CVQList_Task(bool withFilters, CVQList_TaskDetail* detail) : m_withFilters(withFilters), m_detail(detail)
 {
-    SetHeadDef<CTaskData>(Columns());
-    SetListItemOrder(true, 32);
-    EnableSort(true);
-    EnableMultiSelect(false);
+    SetUpList(*this, Columns(), {.sort = true});
 }
 
 int CVQList_Task::OnCreate()

@@ -8,6 +8,7 @@
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/CloseOut.h"
 #include "trading/accounts/groupaccounts/Desk.h"
+#include "trading/accounts/groupaccounts/ListSetup.h"
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 #include "trading/core/api/PriceModes.h"
@@ -91,10 +92,7 @@ int ExecuteRefreshMilliseconds(std::size_t groupOrders)
 
 CVQList_ExecuteTask::CVQList_ExecuteTask(CTask& task) : m_task(task)
 {
-    SetHeadDef<CGroupOrder>(ExecuteColumns());
-    SetListItemOrder(true, 32);
-    EnableCheck(true);
-    EnableSort(true);
+    SetUpList(*this, ExecuteColumns(), {.sort = true, .check = true});
 }
 
 int CVQList_ExecuteTask::OnCreate()

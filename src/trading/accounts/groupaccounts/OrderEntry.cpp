@@ -9,6 +9,7 @@
 #include "trading/accounts/groupaccounts/BatchList.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
+#include "trading/accounts/groupaccounts/ListSetup.h"
 #include "trading/accounts/groupaccounts/ListTicks.h"
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
@@ -170,9 +171,7 @@ void StrategyRows::EnableOrder(const CAccount* target)
 
 CVQList_AllocOrder::CVQList_AllocOrder()
 {
-    SetHeadDef<CGroupOrder>(Columns(SIDE_BUY, false));
-    SetListItemOrder(true, 28);
-    EnableCheck(true);
+    SetUpList(*this, Columns(SIDE_BUY, false), {.check = true, .numberWidth = 28});
 }
 
 std::string CVQList_AllocOrder::Key(const CGroupOrder& order)

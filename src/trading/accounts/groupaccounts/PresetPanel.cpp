@@ -10,6 +10,7 @@
 #include "trading/accounts/groupaccounts/BatchList.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
+#include "trading/accounts/groupaccounts/ListSetup.h"
 #include "trading/core/api/PriceModes.h"
 #include "trading/core/api/TradeTexts.h"
 
@@ -97,9 +98,7 @@ COLORREF SideColor(char side)
 
 CVQList_PresetOrders::CVQList_PresetOrders()
 {
-    SetHeadDef<CGroupOrder>(OrderColumns());
-    SetListItemOrder(true, 32);
-    EnableCheck(true);
+    SetUpList(*this, OrderColumns(), {.check = true});
 }
 
 void CVQList_PresetOrders::SetOrders(std::vector<CGroupOrder> orders)
@@ -158,8 +157,7 @@ void CVQList_PresetOrders::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int 
 
 CVQList_PreInstallTask::CVQList_PreInstallTask()
 {
-    SetHeadDef<PresetLine>(PresetColumns());
-    SetListItemOrder(true, 32);
+    SetUpList(*this, PresetColumns());
 }
 
 void CVQList_PreInstallTask::SetPresets(const std::vector<CPreInstallTask>& presets)

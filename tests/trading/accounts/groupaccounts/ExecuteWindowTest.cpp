@@ -66,6 +66,7 @@ TEST_F(ExecuteTest, ShowsTheBatchWithItsTotalsAndSendsNothingWithoutAVolume)
     EXPECT_TRUE(Shows(*window, "确认买入"));
     EXPECT_TRUE(Shows(*window, ":2  委托总量:3000  金额3.00万")) << "both rows ticked, at 10.00";
     EXPECT_TRUE(Shows(*window, "[全部]"));
+    EXPECT_EQ(FindText(*window, "序").value_or(test::ShownText{}).text, "序") << "the head of the line numbers";
 
     // Unticking a row takes its order out of the totals and of the send.
     window->List().CheckAll(false);
