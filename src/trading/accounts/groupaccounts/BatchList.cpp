@@ -23,17 +23,8 @@ namespace {
 
 constexpr UINT kRefreshTimer = 1;
 constexpr int kRefreshMilliseconds = 1000;
-enum BatchColumn : int {
-    COLUMN_MARK = 1,
-    COLUMN_CHASE,
-    COLUMN_CANCEL,
-    COLUMN_SIDE,
-    COLUMN_ORDER_AMOUNT,
-    COLUMN_MADE_PRICE,
-    COLUMN_MADE_AMOUNT,
-    COLUMN_LAST_PRICE,
-    COLUMN_INCOME,
-};
+/// The links of a batch's line, which a click on them follows wherever the user moved their columns.
+enum LinkColumn : int { COLUMN_CHASE = 1, COLUMN_CANCEL };
 /// The colour of the links in the cells.
 constexpr COLORREF kLinkColor = 0x504CAA;
 constexpr int kFilterBandHeight = 28;
@@ -51,23 +42,93 @@ bool CanCancel(const CTaskData& row)
     return row.nCanCancelOrderCount != 0;
 }
 
+/// A price with its security's decimals, and more for an average; 0 stays as the list shows it.
+void ShowPrice(ListCell& cell, double price, int decimals)
+{
+    if (price != 0)
+        cell.text = Format("%0.*f", decimals, price);
+}
+
+/// A sum in ten thousands; 0 stays as the list shows it.
+void ShowAmount(ListCell& cell, double amount)
+{
+    if (amount != 0)
+        cell.text = Format("%0.2f", amount / kTenThousand);
+}
+
+COLORREF IncomeColor(double income)
+{
+    return income >= 0 ? TradeColor::Red : TradeColor::Green;
+}
+
+/// The icon of an order or batch with refused orders, or of one that waits for an answer.
+template <class Row>
+void ShowStatusIcon(const Row& row, ListCell& cell)
+{
+    cell.icon = StatusIcon(row);
+}
+
+void ShowLink(const CTaskData&, ListCell& cell)
+{
+    cell.textColor = kLinkColor;
+    cell.align = ListAlign::Center;
+}
+
 const std::vector<ListColumn<CTaskData>>& Columns()
 {
     constexpr auto text = [](auto field) { return [field](const CTaskData& row) { return (row.*field).view(); }; };
     static const std::vector<ListColumn<CTaskData>> columns = {
-        {" ", 16, [](const CTaskData&) { return ""; }, {.id = COLUMN_MARK}},
-        {"追补", 40, [](const CTaskData& row) { return CanChase(row) ? "追补" : ""; }, {.id = COLUMN_CHASE}},
-        {"撤单", 40, [](const CTaskData& row) { return CanCancel(row) ? "撤单" : ""; }, {.id = COLUMN_CANCEL}},
+        {" ", 16, [](const CTaskData&) { return ""; }, {}, ShowStatusIcon<CTaskData>},
+        {"追补", 40, [](const CTaskData& row) { return CanChase(row) ? "追补" : ""; }, {.id = COLUMN_CHASE}, ShowLink},
+        {"撤单",
+         40,
+         [](const CTaskData& row) { return CanCancel(row) ? "撤单" : ""; },
+         {.id = COLUMN_CANCEL},
+         ShowLink},
         {"状态", 88, text(&CTaskData::szTxtStatus)},
         {"品种/组合", 120, text(&CTaskData::szCombinationName)},
-        {"操作", 40, [](const CTaskData& row) { return BatchSideText(row); }, {.id = COLUMN_SIDE}},
-        {"初始规模(万)", 88, &CTaskData::dOrderAmount, {.id = COLUMN_ORDER_AMOUNT}},
+        {"操作",
+         40,
+         [](const CTaskData& row) { return BatchSideText(row); },
+         {},
+         [](const CTaskData& row, ListCell& cell) {
+             cell.textColor = row.chSide == SIDE_BUY    ? TradeColor::Red
+                              : row.chSide == SIDE_SELL ? TradeColor::Green
+                                                        : COLORREF{0};
+         }},
+        {"初始规模(万)",
+         88,
+         &CTaskData::dOrderAmount,
+         {},
+         [](const CTaskData& row, ListCell& cell) { ShowAmount(cell, row.dOrderAmount); }},
         {"委托数量", 88, &CTaskData::iOrderVolumn},
         {"成交数量", 88, &CTaskData::iMadeVolumn},
-        {"成交均价", 64, &CTaskData::dMadeAvgPrice, {.id = COLUMN_MADE_PRICE, .decimals = 4}},
-        {"成交金额(万)", 88, &CTaskData::dMadeAmount, {.id = COLUMN_MADE_AMOUNT}},
-        {"现价", 48, &CTaskData::dLastPrice, {.id = COLUMN_LAST_PRICE}},
-        {"盈亏(元)", 88, &CTaskData::dIncome, {.id = COLUMN_INCOME, .decimals = 2}},
+        {"成交均价",
+         64,
+         &CTaskData::dMadeAvgPrice,
+         {.decimals = 4},
+         [](const CTaskData& row, ListCell& cell) {
+             // A basket has no one market, so no one average price.
+             if (row.chMarket.empty())
+                 cell.text.clear();
+             else
+                 ShowPrice(cell, row.dMadeAvgPrice, row.nDec + 1);
+         }},
+        {"成交金额(万)",
+         88,
+         &CTaskData::dMadeAmount,
+         {},
+         [](const CTaskData& row, ListCell& cell) { ShowAmount(cell, row.dMadeAmount); }},
+        {"现价",
+         48,
+         &CTaskData::dLastPrice,
+         {},
+         [](const CTaskData& row, ListCell& cell) { ShowPrice(cell, row.dLastPrice, row.nDec); }},
+        {"盈亏(元)",
+         88,
+         &CTaskData::dIncome,
+         {.decimals = 2},
+         [](const CTaskData& row, ListCell& cell) { cell.textColor = IncomeColor(row.dIncome); }},
         {"账户(组)", 88, text(&CTaskData::chAccountName)},
         {"分配策略", 88, text(&CTaskData::chAllocName)},
         {"批号", 88, text(&CTaskData::chBatchNO)},
@@ -122,14 +183,6 @@ constexpr MenuEntry kMenu[] = {
     {ID_COPY, "复制到剪贴板", [](const CTaskData*) { return false; }},
 };
 
-enum DetailColumn : int {
-    DETAIL_MARK = 1,
-    DETAIL_SIDE,
-    DETAIL_MADE_PRICE,
-    DETAIL_LAST_PRICE,
-    DETAIL_INCOME,
-};
-
 /// A group order keeps the time of its send as hhmmssmmm; -1 before it was sent.
 std::string SendTimeText(int time)
 {
@@ -142,7 +195,7 @@ const std::vector<ListColumn<CGroupOrder>>& DetailColumns()
 {
     constexpr auto text = [](auto field) { return [field](const CGroupOrder& row) { return (row.*field).view(); }; };
     static const std::vector<ListColumn<CGroupOrder>> columns = {
-        {"*", 16, [](const CGroupOrder&) { return ""; }, {.id = DETAIL_MARK}},
+        {"*", 16, [](const CGroupOrder&) { return ""; }, {}, ShowStatusIcon<CGroupOrder>},
         {"资金账号", 88, text(&CGroupOrder::chAccountID)},
         {"状态", 88, text(&CGroupOrder::szTxtStatus)},
         {"代码", 72, text(&CGroupOrder::chCode)},
@@ -150,12 +203,27 @@ const std::vector<ListColumn<CGroupOrder>>& DetailColumns()
         {"操作",
          40,
          [](const CGroupOrder& row) { return GetBusinessTypeText(row.chSide, row.chAdditionFlag); },
-         {.id = DETAIL_SIDE}},
+         {},
+         [](const CGroupOrder& row, ListCell& cell) {
+             cell.textColor = row.chSide == SIDE_BUY ? TradeColor::Red : TradeColor::Green;
+         }},
         {"目标数量", 72, &CGroupOrder::iOrderVolumn},
         {"成交数量", 72, &CGroupOrder::iMadeVolumn},
-        {"成交均价", 72, &CGroupOrder::dMadeAvgPrice, {.id = DETAIL_MADE_PRICE}},
-        {"最新价", 72, &CGroupOrder::dLastPrice, {.id = DETAIL_LAST_PRICE}},
-        {"浮动盈亏", 72, &CGroupOrder::dIncome, {.id = DETAIL_INCOME, .decimals = 2}},
+        {"成交均价",
+         72,
+         &CGroupOrder::dMadeAvgPrice,
+         {},
+         [](const CGroupOrder& row, ListCell& cell) { ShowPrice(cell, row.dMadeAvgPrice, row.nDec + 1); }},
+        {"最新价",
+         72,
+         &CGroupOrder::dLastPrice,
+         {},
+         [](const CGroupOrder& row, ListCell& cell) { ShowPrice(cell, row.dLastPrice, row.nDec); }},
+        {"浮动盈亏",
+         72,
+         &CGroupOrder::dIncome,
+         {.decimals = 2},
+         [](const CGroupOrder& row, ListCell& cell) { cell.textColor = IncomeColor(row.dIncome); }},
         {"备注", 72, text(&CGroupOrder::chRemark)},
         {"账户名", 88, text(&CGroupOrder::szAcctName)},
         {"开始时间", 88, [](const CGroupOrder& row) { return SendTimeText(row.nOrderTimeInSeconds); }},
@@ -166,18 +234,6 @@ const std::vector<ListColumn<CGroupOrder>>& DetailColumns()
 constexpr FilterOption kDetailFilters[] = {{"全部", 0, true}, {"未完成", 1, true}};
 enum DetailCommand : UINT { ID_DETAIL_COPY = 90000, ID_DETAIL_UNFINISHED = 90001, ID_DETAIL_ALL = 90002 };
 constexpr int kSummaryHeight = 28;
-
-/// A price with its security's decimals, and more for an average; 0 stays as the list shows it.
-void ShowPrice(ListCell& cell, double price, int decimals)
-{
-    if (price != 0)
-        cell.text = Format("%0.*f", decimals, price);
-}
-
-COLORREF IncomeColor(double income)
-{
-    return income >= 0 ? TradeColor::Red : TradeColor::Green;
-}
 
 bool TakenBy(const CTaskData& row, DeleteScope scope, int today)
 {
@@ -416,21 +472,6 @@ void CVQList_TaskDetail::DrawSummary(CDC& dc, CRect line) const
     }
 }
 
-void CVQList_TaskDetail::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
-{
-    const CGroupOrder* row = GetRecordData<CGroupOrder>(record);
-    if (!row)
-        return;
-    switch (head.id) {
-    case DETAIL_MARK: cell.icon = StatusIcon(*row); break;
-    case DETAIL_SIDE: cell.textColor = row->chSide == SIDE_BUY ? TradeColor::Red : TradeColor::Green; break;
-    case DETAIL_MADE_PRICE: ShowPrice(cell, row->dMadeAvgPrice, row->nDec + 1); break;
-    case DETAIL_LAST_PRICE: ShowPrice(cell, row->dLastPrice, row->nDec); break;
-    case DETAIL_INCOME: cell.textColor = IncomeColor(row->dIncome); break;
-    default: break;
-    }
-}
-
 void CVQList_TaskDetail::OnLButtonDown(UINT flags, CPoint point)
 {
     const int line = GetRecordFromPoint(point);
@@ -539,42 +580,11 @@ void CVQList_Task::SelectTask(std::string_view batch)
         }
 }
 
-void CVQList_Task::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+void CVQList_Task::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int, ListCell& cell)
 {
-    const CTaskData* row = GetRecordData<CTaskData>(record);
-    if (!row)
-        return;
-    // Sums are shown in ten thousands, and a price with its security's decimals; 0 stays as the list shows it.
-    const auto amount = [&](double value) {
-        if (value != 0)
-            cell.text = Format("%0.2f", value / kTenThousand);
-    };
-    switch (head.id) {
-    case COLUMN_CHASE:
-    case COLUMN_CANCEL:
+    // Where the user may have moved the links to: a click there follows them.
+    if (head.id == COLUMN_CHASE || head.id == COLUMN_CANCEL)
         m_linkColumns[head.id] = cell.column;
-        cell.textColor = kLinkColor;
-        cell.align = ListAlign::Center;
-        break;
-    case COLUMN_SIDE:
-        cell.textColor = row->chSide == SIDE_BUY    ? TradeColor::Red
-                         : row->chSide == SIDE_SELL ? TradeColor::Green
-                                                    : COLORREF{0};
-        break;
-    case COLUMN_MARK: cell.icon = StatusIcon(*row); break;
-    case COLUMN_ORDER_AMOUNT: amount(row->dOrderAmount); break;
-    case COLUMN_MADE_AMOUNT: amount(row->dMadeAmount); break;
-    case COLUMN_LAST_PRICE: ShowPrice(cell, row->dLastPrice, row->nDec); break;
-    case COLUMN_MADE_PRICE:
-        // A basket has no one market, so no one average price.
-        if (row->chMarket.empty())
-            cell.text.clear();
-        else
-            ShowPrice(cell, row->dMadeAvgPrice, row->nDec + 1);
-        break;
-    case COLUMN_INCOME: cell.textColor = IncomeColor(row->dIncome); break;
-    default: break;
-    }
 }
 
 void CVQList_Task::OnLButtonDown(UINT flags, CPoint point)

@@ -45,7 +45,6 @@ public:
 
 protected:
     int OnCreate() override;
-    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
     void LayOutBands(CDC& dc, CRect& area) override;

@@ -32,7 +32,6 @@ enum ExecuteCommand : UINT {
     IDC_UNIFIED_PRICE = 2139,
     IDC_ACCOUNT = 2525,
 };
-enum ExecuteColumn : int { COLUMN_MARK = 1, COLUMN_LAST, COLUMN_KIND, COLUMN_PRICE, COLUMN_REMARK };
 
 constexpr UINT kRefreshTimer = 100;
 constexpr COLORREF kRed = 0x0000FF, kGreen = 0x008000, kButtonBack = 0xFEF6EF, kUnifiedBack = 0xF2F2F2;
@@ -51,25 +50,74 @@ std::string_view KindText(const CGroupOrder& order)
     return order.chSide == SIDE_SELL ? "卖出" : "买入";
 }
 
+/// The latest price, coloured against the previous close, or the previous close before the first trade.
+void ShowLastPrice(const CGroupOrder& row, ListCell& cell)
+{
+    const auto quote = QuoteOf(row.chCode, row.chMarket);
+    const double last = quote ? quote->lastPrice : 0;
+    const int decimals = quote ? quote->decimals : row.nDec;
+    cell.mark = ListMark::Blank;
+    if (!quote) {
+        cell.text.clear();
+    } else if (last <= 0) {
+        cell.text = Format("%0.*f", decimals, quote->previousClose);
+    } else {
+        cell.text = Format("%0.*f", decimals, last);
+        if (last > quote->previousClose) {
+            cell.textColor = kRed;
+            cell.mark = ListMark::Up;
+        } else if (last < quote->previousClose) {
+            cell.textColor = kGreen;
+            cell.mark = ListMark::Down;
+        }
+    }
+}
+
+/// A remark of the price limits or of a halt stands out.
+void ShowRemark(const CGroupOrder& row, ListCell& cell)
+{
+    if (row.chRemark.view() == "涨停")
+        cell.textColor = kRed;
+    else if (row.chRemark.view() == "跌停")
+        cell.textColor = kGreen;
+    else if (row.chRemark.view() == "停牌")
+        cell.textColor = kHalted;
+}
+
 const std::vector<ListColumn<CGroupOrder>>& ExecuteColumns()
 {
     static const std::vector<ListColumn<CGroupOrder>> columns = {
-        {" ", 20, [](const CGroupOrder&) { return ""; }, {.id = COLUMN_MARK}},
+        {" ",
+         20,
+         [](const CGroupOrder&) { return ""; },
+         {},
+         [](const CGroupOrder& row, ListCell& cell) { cell.icon = StatusIcon(row); }},
         {"资金账户", 64, [](const CGroupOrder& row) { return row.chAccountID.view(); }},
         {"代码", 48, [](const CGroupOrder& row) { return row.chCode.view(); }},
         {"名称", 56, [](const CGroupOrder& row) { return row.chObjectName.view(); }},
-        {"现价", 48, &CGroupOrder::dLastPrice, {.id = COLUMN_LAST, .decimals = 3}},
+        {"现价", 48, &CGroupOrder::dLastPrice, {.decimals = 3}, ShowLastPrice},
         {"状态", 72, [](const CGroupOrder& row) { return row.szTxtStatus.view(); }},
-        {"委托方式", 72, [](const CGroupOrder& row) { return KindText(row); }, {.id = COLUMN_KIND}},
+        {"委托方式",
+         72,
+         [](const CGroupOrder& row) { return KindText(row); },
+         {},
+         [](const CGroupOrder& row, ListCell& cell) { cell.textColor = row.chSide == SIDE_BUY ? kRed : kGreen; }},
         {"委托数量", 56, &CGroupOrder::iOrderVolumn},
         // Room for a source with its offset, such as "自动盘口+3".
         {"取价", 72, [](const CGroupOrder& row) { return row.szPriceModeText.view(); }},
-        {"委托价格", 56, &CGroupOrder::dOrderPrice, {.id = COLUMN_PRICE, .decimals = 3}},
+        {"委托价格",
+         56,
+         &CGroupOrder::dOrderPrice,
+         {.decimals = 3},
+         [](const CGroupOrder& row, ListCell& cell) {
+             if (row.dOrderPrice != 0)
+                 cell.text = Format("%0.*f", row.nDec, row.dOrderPrice);
+         }},
         {"成交数量", 56, &CGroupOrder::iMadeVolumn},
         {"成交均价", 56, &CGroupOrder::dMadeAvgPrice, {.decimals = 3}},
         {"可用数量", 64, &CGroupOrder::iAvailVolumn},
         {"持仓数量", 64, &CGroupOrder::iHoldVolumn},
-        {"备注", 112, [](const CGroupOrder& row) { return row.chRemark.view(); }, {.id = COLUMN_REMARK}},
+        {"备注", 112, [](const CGroupOrder& row) { return row.chRemark.view(); }, {}, ShowRemark},
         {"账户名", 88, [](const CGroupOrder& row) { return row.szAcctName.view(); }},
     };
     return columns;
@@ -173,51 +221,6 @@ void CVQList_ExecuteTask::LayOutBands(CDC& dc, CRect& area)
     }
     m_group.OnDraw(dc);
     area.top = band.bottom;
-}
-
-void CVQList_ExecuteTask::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
-{
-    const CGroupOrder* row = GetRecordData<CGroupOrder>(record);
-    if (!row)
-        return;
-    switch (head.id) {
-    case COLUMN_MARK: cell.icon = StatusIcon(*row); break;
-    case COLUMN_KIND: cell.textColor = row->chSide == SIDE_BUY ? kRed : kGreen; break;
-    case COLUMN_LAST: {
-        const auto quote = QuoteOf(row->chCode, row->chMarket);
-        const double last = quote ? quote->lastPrice : 0;
-        const int decimals = quote ? quote->decimals : row->nDec;
-        cell.mark = ListMark::Blank;
-        if (!quote) {
-            cell.text.clear();
-        } else if (last <= 0) {
-            cell.text = Format("%0.*f", decimals, quote->previousClose);
-        } else {
-            cell.text = Format("%0.*f", decimals, last);
-            if (last > quote->previousClose) {
-                cell.textColor = kRed;
-                cell.mark = ListMark::Up;
-            } else if (last < quote->previousClose) {
-                cell.textColor = kGreen;
-                cell.mark = ListMark::Down;
-            }
-        }
-        break;
-    }
-    case COLUMN_PRICE:
-        if (row->dOrderPrice != 0)
-            cell.text = Format("%0.*f", row->nDec, row->dOrderPrice);
-        break;
-    case COLUMN_REMARK:
-        if (row->chRemark.view() == "涨停")
-            cell.textColor = kRed;
-        else if (row->chRemark.view() == "跌停")
-            cell.textColor = kGreen;
-        else if (row->chRemark.view() == "停牌")
-            cell.textColor = kHalted;
-        break;
-    default: break;
-    }
 }
 
 void CVQList_ExecuteTask::OnLButtonDown(UINT flags, CPoint point)

@@ -22,7 +22,6 @@ namespace {
 enum PresetCommand : UINT { IDC_NEW = 2625, IDC_EDIT = 2626, IDC_DELETE = 2627, IDC_PLACE = 2632 };
 constexpr UINT kCopyCommand = 90000;
 constexpr COLORREF kBlack = 0;
-enum PresetColumn : int { COLUMN_SIDE = 1, COLUMN_BUY, COLUMN_SELL, COLUMN_KIND, COLUMN_PRICE };
 
 constexpr int kButtonTop = 4, kButtonBottom = 28, kButtonLeft = 2, kButtonWidth = 60, kButtonGap = 16;
 constexpr int kListBottom = 204;
@@ -60,16 +59,40 @@ std::string PriceModeName(const CGroupOrder& order)
     return std::string(GetPriceModeTextByCode(PRICE_TABLE_PLAIN, order.nPriceMode));
 }
 
+COLORREF SideColor(char side)
+{
+    return side == SIDE_BUY ? TradeColor::Red : side == SIDE_SELL ? TradeColor::Green : kBlack;
+}
+
+/// A column's text in one colour, of every line alike.
+template <class Row>
+auto Colored(COLORREF color)
+{
+    return [color](const Row&, ListCell& cell) { cell.textColor = color; };
+}
+
 std::vector<ListColumn<CGroupOrder>> OrderColumns()
 {
     return {
         {"资金账户", 72, [](const CGroupOrder& row) { return row.chAccountID.view(); }},
         {"代码", 72, [](const CGroupOrder& row) { return row.chCode.view(); }},
         {"名称", 72, [](const CGroupOrder& row) { return row.chObjectName.view(); }},
-        {"操作", 72, OrderKind, {.id = COLUMN_KIND}},
+        {"操作",
+         72,
+         OrderKind,
+         {},
+         [](const CGroupOrder& row, ListCell& cell) {
+             cell.textColor = SideColor(IsBuySide(row.chSide) ? SIDE_BUY : SIDE_SELL);
+         }},
         {"委托数量", 72, &CGroupOrder::iOrderVolumn},
         {"取价", 72, PriceModeName},
-        {"委托价格", 64, &CGroupOrder::dOrderPrice, {.id = COLUMN_PRICE, .decimals = 3}},
+        {"委托价格",
+         64,
+         &CGroupOrder::dOrderPrice,
+         {.decimals = 3},
+         [](const CGroupOrder& row, ListCell& cell) {
+             cell.text = row.dOrderPrice > 0 ? Format("%0.*f", row.nDec, row.dOrderPrice) : std::string();
+         }},
         {"备注", 110, [](const CGroupOrder& row) { return row.chRemark.view(); }},
         {"可用数量", 88, &CGroupOrder::iAvailVolumn},
         {"持仓数量", 88, &CGroupOrder::iHoldVolumn},
@@ -82,16 +105,15 @@ std::vector<ListColumn<PresetLine>> PresetColumns()
 {
     return {
         {"批单组合", 88, [](const PresetLine& row) { return row.name; }},
-        {"操作", 72, [](const PresetLine& row) { return std::string(GetSideText(row.side)); }, {.id = COLUMN_SIDE}},
-        {"买入委托(万）", 88, &PresetLine::buyAmount, {.id = COLUMN_BUY, .decimals = 2}},
-        {"卖出委托(万）", 88, &PresetLine::sellAmount, {.id = COLUMN_SELL, .decimals = 2}},
+        {"操作",
+         72,
+         [](const PresetLine& row) { return std::string(GetSideText(row.side)); },
+         {},
+         [](const PresetLine& row, ListCell& cell) { cell.textColor = SideColor(row.side); }},
+        {"买入委托(万）", 88, &PresetLine::buyAmount, {.decimals = 2}, Colored<PresetLine>(TradeColor::Red)},
+        {"卖出委托(万）", 88, &PresetLine::sellAmount, {.decimals = 2}, Colored<PresetLine>(TradeColor::Green)},
         {"品种数", 72, &PresetLine::securities},
     };
-}
-
-COLORREF SideColor(char side)
-{
-    return side == SIDE_BUY ? TradeColor::Red : side == SIDE_SELL ? TradeColor::Green : kBlack;
 }
 
 }  // namespace
@@ -144,17 +166,6 @@ void CVQList_PresetOrders::LayOutBands(CDC& dc, CRect& area)
     area.top = band.bottom;
 }
 
-void CVQList_PresetOrders::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
-{
-    const CGroupOrder* row = GetRecordData<CGroupOrder>(record);
-    if (!row)
-        return;
-    if (head.id == COLUMN_KIND)
-        cell.textColor = SideColor(IsBuySide(row->chSide) ? SIDE_BUY : SIDE_SELL);
-    else if (head.id == COLUMN_PRICE)
-        cell.text = row->dOrderPrice > 0 ? Format("%0.*f", row->nDec, row->dOrderPrice) : std::string();
-}
-
 CVQList_PreInstallTask::CVQList_PreInstallTask()
 {
     SetUpList(*this, PresetColumns());
@@ -186,19 +197,6 @@ void CVQList_PreInstallTask::Choose(std::string_view id)
         SetCursorLine(GetListRecord(record));
     if (onChosen)
         onChosen();
-}
-
-void CVQList_PreInstallTask::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
-{
-    const PresetLine* row = GetRecordData<PresetLine>(record);
-    if (!row)
-        return;
-    if (head.id == COLUMN_SIDE)
-        cell.textColor = SideColor(row->side);
-    else if (head.id == COLUMN_BUY)
-        cell.textColor = TradeColor::Red;
-    else if (head.id == COLUMN_SELL)
-        cell.textColor = TradeColor::Green;
 }
 
 void CVQList_PreInstallTask::OnChangedSelectItem(int line)
