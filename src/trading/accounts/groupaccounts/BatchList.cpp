@@ -42,30 +42,37 @@ bool CanCancel(const CTaskData& row)
     return row.nCanCancelOrderCount != 0;
 }
 
-/// A price with its security's decimals, and more for an average; 0 stays as the list shows it.
-void ShowPrice(ListCell& cell, double price, int decimals)
-{
-    if (price != 0)
-        cell.text = Format("%0.*f", decimals, price);
-}
-
-/// A sum in ten thousands; 0 stays as the list shows it.
-void ShowAmount(ListCell& cell, double amount)
-{
-    if (amount != 0)
-        cell.text = Format("%0.2f", amount / kTenThousand);
-}
-
 COLORREF IncomeColor(double income)
 {
     return income >= 0 ? TradeColor::Red : TradeColor::Green;
 }
 
-/// The icon of an order or batch with refused orders, or of one that waits for an answer.
+/// The profit of a batch or group order, red while it gains.
 template <class Row>
-void ShowStatusIcon(const Row& row, ListCell& cell)
+ListColumn<Row> IncomeColumn(std::string_view title, int width)
 {
-    cell.icon = StatusIcon(row);
+    return {title, width, &Row::dIncome, {.decimals = 2}, [](const Row& row, ListCell& cell) {
+                cell.textColor = IncomeColor(row.dIncome);
+            }};
+}
+
+/// A sum of a batch in ten thousands; 0 stays as the list shows it.
+ListColumn<CTaskData> AmountColumn(std::string_view title, double CTaskData::*amount)
+{
+    return {title, 88, amount, {}, [amount](const CTaskData& row, ListCell& cell) {
+                if (row.*amount != 0)
+                    cell.text = Format("%0.2f", row.*amount / kTenThousand);
+            }};
+}
+
+std::string_view ChaseLink(const CTaskData& row)
+{
+    return CanChase(row) ? "追补" : "";
+}
+
+std::string_view CancelLink(const CTaskData& row)
+{
+    return CanCancel(row) ? "撤单" : "";
 }
 
 void ShowLink(const CTaskData&, ListCell& cell)
@@ -74,61 +81,37 @@ void ShowLink(const CTaskData&, ListCell& cell)
     cell.align = ListAlign::Center;
 }
 
+void ShowBatchSide(const CTaskData& row, ListCell& cell)
+{
+    cell.textColor = row.chSide == SIDE_BUY ? TradeColor::Red : row.chSide == SIDE_SELL ? TradeColor::Green : 0;
+}
+
+void ShowBatchAverage(const CTaskData& row, ListCell& cell)
+{
+    // A basket has no one market, so no one average price.
+    if (row.chMarket.empty())
+        cell.text.clear();
+    else
+        ShowPrice(cell, row.dMadeAvgPrice, row.nDec + 1);
+}
+
 const std::vector<ListColumn<CTaskData>>& Columns()
 {
     constexpr auto text = [](auto field) { return [field](const CTaskData& row) { return (row.*field).view(); }; };
     static const std::vector<ListColumn<CTaskData>> columns = {
         {" ", 16, [](const CTaskData&) { return ""; }, {}, ShowStatusIcon<CTaskData>},
-        {"追补", 40, [](const CTaskData& row) { return CanChase(row) ? "追补" : ""; }, {.id = COLUMN_CHASE}, ShowLink},
-        {"撤单",
-         40,
-         [](const CTaskData& row) { return CanCancel(row) ? "撤单" : ""; },
-         {.id = COLUMN_CANCEL},
-         ShowLink},
+        {"追补", 40, ChaseLink, {.id = COLUMN_CHASE}, ShowLink},
+        {"撤单", 40, CancelLink, {.id = COLUMN_CANCEL}, ShowLink},
         {"状态", 88, text(&CTaskData::szTxtStatus)},
         {"品种/组合", 120, text(&CTaskData::szCombinationName)},
-        {"操作",
-         40,
-         [](const CTaskData& row) { return BatchSideText(row); },
-         {},
-         [](const CTaskData& row, ListCell& cell) {
-             cell.textColor = row.chSide == SIDE_BUY    ? TradeColor::Red
-                              : row.chSide == SIDE_SELL ? TradeColor::Green
-                                                        : COLORREF{0};
-         }},
-        {"初始规模(万)",
-         88,
-         &CTaskData::dOrderAmount,
-         {},
-         [](const CTaskData& row, ListCell& cell) { ShowAmount(cell, row.dOrderAmount); }},
+        {"操作", 40, BatchSideText, {}, ShowBatchSide},
+        AmountColumn("初始规模(万)", &CTaskData::dOrderAmount),
         {"委托数量", 88, &CTaskData::iOrderVolumn},
         {"成交数量", 88, &CTaskData::iMadeVolumn},
-        {"成交均价",
-         64,
-         &CTaskData::dMadeAvgPrice,
-         {.decimals = 4},
-         [](const CTaskData& row, ListCell& cell) {
-             // A basket has no one market, so no one average price.
-             if (row.chMarket.empty())
-                 cell.text.clear();
-             else
-                 ShowPrice(cell, row.dMadeAvgPrice, row.nDec + 1);
-         }},
-        {"成交金额(万)",
-         88,
-         &CTaskData::dMadeAmount,
-         {},
-         [](const CTaskData& row, ListCell& cell) { ShowAmount(cell, row.dMadeAmount); }},
-        {"现价",
-         48,
-         &CTaskData::dLastPrice,
-         {},
-         [](const CTaskData& row, ListCell& cell) { ShowPrice(cell, row.dLastPrice, row.nDec); }},
-        {"盈亏(元)",
-         88,
-         &CTaskData::dIncome,
-         {.decimals = 2},
-         [](const CTaskData& row, ListCell& cell) { cell.textColor = IncomeColor(row.dIncome); }},
+        {"成交均价", 64, &CTaskData::dMadeAvgPrice, {.decimals = 4}, ShowBatchAverage},
+        AmountColumn("成交金额(万)", &CTaskData::dMadeAmount),
+        PriceColumn<CTaskData>("现价", 48, &CTaskData::dLastPrice),
+        IncomeColumn<CTaskData>("盈亏(元)", 88),
         {"账户(组)", 88, text(&CTaskData::chAccountName)},
         {"分配策略", 88, text(&CTaskData::chAllocName)},
         {"批号", 88, text(&CTaskData::chBatchNO)},
@@ -204,26 +187,12 @@ const std::vector<ListColumn<CGroupOrder>>& DetailColumns()
          40,
          [](const CGroupOrder& row) { return GetBusinessTypeText(row.chSide, row.chAdditionFlag); },
          {},
-         [](const CGroupOrder& row, ListCell& cell) {
-             cell.textColor = row.chSide == SIDE_BUY ? TradeColor::Red : TradeColor::Green;
-         }},
+         ShowOrderSide},
         {"目标数量", 72, &CGroupOrder::iOrderVolumn},
         {"成交数量", 72, &CGroupOrder::iMadeVolumn},
-        {"成交均价",
-         72,
-         &CGroupOrder::dMadeAvgPrice,
-         {},
-         [](const CGroupOrder& row, ListCell& cell) { ShowPrice(cell, row.dMadeAvgPrice, row.nDec + 1); }},
-        {"最新价",
-         72,
-         &CGroupOrder::dLastPrice,
-         {},
-         [](const CGroupOrder& row, ListCell& cell) { ShowPrice(cell, row.dLastPrice, row.nDec); }},
-        {"浮动盈亏",
-         72,
-         &CGroupOrder::dIncome,
-         {.decimals = 2},
-         [](const CGroupOrder& row, ListCell& cell) { cell.textColor = IncomeColor(row.dIncome); }},
+        PriceColumn<CGroupOrder>("成交均价", 72, &CGroupOrder::dMadeAvgPrice, 1),
+        PriceColumn<CGroupOrder>("最新价", 72, &CGroupOrder::dLastPrice),
+        IncomeColumn<CGroupOrder>("浮动盈亏", 72),
         {"备注", 72, text(&CGroupOrder::chRemark)},
         {"账户名", 88, text(&CGroupOrder::szAcctName)},
         {"开始时间", 88, [](const CGroupOrder& row) { return SendTimeText(row.nOrderTimeInSeconds); }},
@@ -310,6 +279,17 @@ std::string GetFuturesSideText(char side, char openClose)
 std::string_view BatchSideText(const CTaskData& batch)
 {
     return batch.chSide == SIDE_MIXED ? "买/卖" : GetBusinessTypeText(batch.chSide, batch.chAdditionFlag);
+}
+
+void ShowPrice(ListCell& cell, double price, int decimals)
+{
+    if (price != 0)
+        cell.text = Format("%0.*f", decimals, price);
+}
+
+void ShowOrderSide(const COrderItem& order, ListCell& cell)
+{
+    cell.textColor = order.chSide == SIDE_BUY ? TradeColor::Red : TradeColor::Green;
 }
 
 const CBitmap* StatusIcon(const CGroupOrder& order)

@@ -87,32 +87,17 @@ void ShowRemark(const CGroupOrder& row, ListCell& cell)
 const std::vector<ListColumn<CGroupOrder>>& ExecuteColumns()
 {
     static const std::vector<ListColumn<CGroupOrder>> columns = {
-        {" ",
-         20,
-         [](const CGroupOrder&) { return ""; },
-         {},
-         [](const CGroupOrder& row, ListCell& cell) { cell.icon = StatusIcon(row); }},
+        {" ", 20, [](const CGroupOrder&) { return ""; }, {}, ShowStatusIcon<CGroupOrder>},
         {"资金账户", 64, [](const CGroupOrder& row) { return row.chAccountID.view(); }},
         {"代码", 48, [](const CGroupOrder& row) { return row.chCode.view(); }},
         {"名称", 56, [](const CGroupOrder& row) { return row.chObjectName.view(); }},
         {"现价", 48, &CGroupOrder::dLastPrice, {.decimals = 3}, ShowLastPrice},
         {"状态", 72, [](const CGroupOrder& row) { return row.szTxtStatus.view(); }},
-        {"委托方式",
-         72,
-         [](const CGroupOrder& row) { return KindText(row); },
-         {},
-         [](const CGroupOrder& row, ListCell& cell) { cell.textColor = row.chSide == SIDE_BUY ? kRed : kGreen; }},
+        {"委托方式", 72, KindText, {}, ShowOrderSide},
         {"委托数量", 56, &CGroupOrder::iOrderVolumn},
         // Room for a source with its offset, such as "自动盘口+3".
         {"取价", 72, [](const CGroupOrder& row) { return row.szPriceModeText.view(); }},
-        {"委托价格",
-         56,
-         &CGroupOrder::dOrderPrice,
-         {.decimals = 3},
-         [](const CGroupOrder& row, ListCell& cell) {
-             if (row.dOrderPrice != 0)
-                 cell.text = Format("%0.*f", row.nDec, row.dOrderPrice);
-         }},
+        PriceColumn<CGroupOrder>("委托价格", 56, &CGroupOrder::dOrderPrice, 0, {.decimals = 3}),
         {"成交数量", 56, &CGroupOrder::iMadeVolumn},
         {"成交均价", 56, &CGroupOrder::dMadeAvgPrice, {.decimals = 3}},
         {"可用数量", 64, &CGroupOrder::iAvailVolumn},
