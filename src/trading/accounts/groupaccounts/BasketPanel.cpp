@@ -83,6 +83,27 @@ void ShowMemberPrice(ListCell& cell, const ComponentEntry& row, double price)
     cell.text = price != 0 ? Format("%0.*f", row.decimals, price) : std::string();
 }
 
+void ShowOrderedPrice(const ComponentEntry& row, ListCell& cell)
+{
+    ShowMemberPrice(cell, row, row.orderedPrice);
+}
+
+void ShowMemberLast(const ComponentEntry& row, ListCell& cell)
+{
+    ShowMemberPrice(cell, row, row.lastPrice);
+}
+
+/// What the ticked orders buy of a member stands out.
+void ShowOrderedVolume(const ComponentEntry& row, ListCell& cell)
+{
+    cell.textColor = SideColor(row.orderedVolume != 0 ? SIDE_BUY : 0);
+}
+
+void ShowWeight(const ComponentEntry& row, ListCell& cell)
+{
+    cell.text = row.weight != 0 ? Format("%0.02f%%", row.weight * 100) : std::string();
+}
+
 /// The change, or the limit or halt that the member stands at.
 void ShowChange(const ComponentEntry& row, ListCell& cell)
 {
@@ -144,33 +165,16 @@ std::vector<ListColumn<ComponentEntry>> MemberColumns(bool weighted)
         {"名称", 72, [](const ComponentEntry& row) { return row.name.view(); }},
     };
     if (weighted)
-        columns.push_back({"样本权重", 72, &ComponentEntry::weight, {}, [](const ComponentEntry& row, ListCell& cell) {
-                               cell.text = row.weight != 0 ? Format("%0.02f%%", row.weight * 100) : std::string();
-                           }});
+        columns.push_back({"样本权重", 72, &ComponentEntry::weight, {}, ShowWeight});
     else
         columns.push_back({"样本数量", 72, &ComponentEntry::quantity});
-    columns.insert(
-        columns.end(),
-        {
-            {"委托数量",
-             72,
-             &ComponentEntry::orderedVolume,
-             {},
-             [](const ComponentEntry& row, ListCell& cell) {
-                 cell.textColor = SideColor(row.orderedVolume != 0 ? SIDE_BUY : 0);
-             }},
-            {"委托价格",
-             72,
-             &ComponentEntry::orderedPrice,
-             {.decimals = 4},
-             [](const ComponentEntry& row, ListCell& cell) { ShowMemberPrice(cell, row, row.orderedPrice); }},
-            {"现价",
-             72,
-             &ComponentEntry::lastPrice,
-             {.decimals = 3},
-             [](const ComponentEntry& row, ListCell& cell) { ShowMemberPrice(cell, row, row.lastPrice); }},
-            {"涨幅", 72, &ComponentEntry::change, {.decimals = 2}, ShowChange},
-        });
+    columns.insert(columns.end(),
+                   {
+                       {"委托数量", 72, &ComponentEntry::orderedVolume, {}, ShowOrderedVolume},
+                       {"委托价格", 72, &ComponentEntry::orderedPrice, {.decimals = 4}, ShowOrderedPrice},
+                       {"现价", 72, &ComponentEntry::lastPrice, {.decimals = 3}, ShowMemberLast},
+                       {"涨幅", 72, &ComponentEntry::change, {.decimals = 2}, ShowChange},
+                   });
     return columns;
 }
 

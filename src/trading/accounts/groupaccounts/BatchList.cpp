@@ -166,6 +166,11 @@ constexpr MenuEntry kMenu[] = {
     {ID_COPY, "复制到剪贴板", [](const CTaskData*) { return false; }},
 };
 
+std::string_view OrderSideText(const CGroupOrder& row)
+{
+    return GetBusinessTypeText(row.chSide, row.chAdditionFlag);
+}
+
 /// A group order keeps the time of its send as hhmmssmmm; -1 before it was sent.
 std::string SendTimeText(int time)
 {
@@ -183,11 +188,7 @@ const std::vector<ListColumn<CGroupOrder>>& DetailColumns()
         {"状态", 88, text(&CGroupOrder::szTxtStatus)},
         {"代码", 72, text(&CGroupOrder::chCode)},
         {"名称", 72, text(&CGroupOrder::chObjectName)},
-        {"操作",
-         40,
-         [](const CGroupOrder& row) { return GetBusinessTypeText(row.chSide, row.chAdditionFlag); },
-         {},
-         ShowOrderSide},
+        {"操作", 40, OrderSideText, {}, ShowOrderSide},
         {"目标数量", 72, &CGroupOrder::iOrderVolumn},
         {"成交数量", 72, &CGroupOrder::iMadeVolumn},
         PriceColumn<CGroupOrder>("成交均价", 72, &CGroupOrder::dMadeAvgPrice, 1),

@@ -71,28 +71,37 @@ auto Colored(COLORREF color)
     return [color](const Row&, ListCell& cell) { cell.textColor = color; };
 }
 
+void ShowPresetOrderSide(const CGroupOrder& row, ListCell& cell)
+{
+    cell.textColor = SideColor(IsBuySide(row.chSide) ? SIDE_BUY : SIDE_SELL);
+}
+
+/// A price with its security's decimals; none for a price mode's order, which has no price of its own.
+void ShowFixedPrice(const CGroupOrder& row, ListCell& cell)
+{
+    cell.text = row.dOrderPrice > 0 ? Format("%0.*f", row.nDec, row.dOrderPrice) : std::string();
+}
+
+std::string PresetSideText(const PresetLine& row)
+{
+    return std::string(GetSideText(row.side));
+}
+
+void ShowPresetSide(const PresetLine& row, ListCell& cell)
+{
+    cell.textColor = SideColor(row.side);
+}
+
 std::vector<ListColumn<CGroupOrder>> OrderColumns()
 {
     return {
         {"资金账户", 72, [](const CGroupOrder& row) { return row.chAccountID.view(); }},
         {"代码", 72, [](const CGroupOrder& row) { return row.chCode.view(); }},
         {"名称", 72, [](const CGroupOrder& row) { return row.chObjectName.view(); }},
-        {"操作",
-         72,
-         OrderKind,
-         {},
-         [](const CGroupOrder& row, ListCell& cell) {
-             cell.textColor = SideColor(IsBuySide(row.chSide) ? SIDE_BUY : SIDE_SELL);
-         }},
+        {"操作", 72, OrderKind, {}, ShowPresetOrderSide},
         {"委托数量", 72, &CGroupOrder::iOrderVolumn},
         {"取价", 72, PriceModeName},
-        {"委托价格",
-         64,
-         &CGroupOrder::dOrderPrice,
-         {.decimals = 3},
-         [](const CGroupOrder& row, ListCell& cell) {
-             cell.text = row.dOrderPrice > 0 ? Format("%0.*f", row.nDec, row.dOrderPrice) : std::string();
-         }},
+        {"委托价格", 64, &CGroupOrder::dOrderPrice, {.decimals = 3}, ShowFixedPrice},
         {"备注", 110, [](const CGroupOrder& row) { return row.chRemark.view(); }},
         {"可用数量", 88, &CGroupOrder::iAvailVolumn},
         {"持仓数量", 88, &CGroupOrder::iHoldVolumn},
@@ -105,11 +114,7 @@ std::vector<ListColumn<PresetLine>> PresetColumns()
 {
     return {
         {"批单组合", 88, [](const PresetLine& row) { return row.name; }},
-        {"操作",
-         72,
-         [](const PresetLine& row) { return std::string(GetSideText(row.side)); },
-         {},
-         [](const PresetLine& row, ListCell& cell) { cell.textColor = SideColor(row.side); }},
+        {"操作", 72, PresetSideText, {}, ShowPresetSide},
         {"买入委托(万）", 88, &PresetLine::buyAmount, {.decimals = 2}, Colored<PresetLine>(TradeColor::Red)},
         {"卖出委托(万）", 88, &PresetLine::sellAmount, {.decimals = 2}, Colored<PresetLine>(TradeColor::Green)},
         {"品种数", 72, &PresetLine::securities},
