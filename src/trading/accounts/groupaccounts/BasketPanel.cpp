@@ -17,9 +17,6 @@ namespace tt::trading::groupaccounts {
 namespace {
 
 enum BasketCommand : UINT {
-    IDC_BASKET = 2533,
-    IDC_PRICE_CHOICE = 2535,
-    IDC_OFFSET = 2536,
     IDC_USE_HOLDINGS = 2744,
     IDC_NO_BUY = 2745,
     IDC_NO_SELL = 2746,

@@ -20,22 +20,19 @@ namespace {
 
 enum ExecuteCommand : UINT {
     IDC_FOLLOW = 2125,
-    IDC_PRICE_MODE = 2130,
     IDC_SELECT_ALL = 2131,
     IDC_CONFIRM = 2132,
     IDC_CHASE = 2133,
     IDC_CANCEL = 2134,
     IDC_RETURN = 2135,
-    IDC_CLOSE_FRACTION = 2136,
     IDC_NO_SELL_AT_LIMIT_UP = 2137,
     IDC_NO_BUY_AT_LIMIT_DOWN = 2138,
     IDC_UNIFIED_PRICE = 2139,
-    IDC_ACCOUNT = 2525,
 };
 
 constexpr UINT kRefreshTimer = 100;
-constexpr COLORREF kRed = 0x0000FF, kGreen = 0x008000, kButtonBack = 0xFEF6EF, kUnifiedBack = 0xF2F2F2;
-constexpr COLORREF kHalted = 0xFF0000, kBand = 0xFFFFFF;
+constexpr COLORREF kButtonBack = 0xFEF6EF, kUnifiedBack = 0xF2F2F2, kBand = 0xFFFFFF;
+constexpr COLORREF kHalted = TradeColor::Blue;
 constexpr double kLargestPrice = 999999;
 constexpr std::string_view kCloseFractions[] = {"全部", "1/2", "1/3", "1/4", "1/5", "1/10"};
 constexpr double kFractionValues[] = {1, 1.0 / 2, 1.0 / 3, 1.0 / 4, 1.0 / 5, 1.0 / 10};
@@ -64,10 +61,10 @@ void ShowLastPrice(const CGroupOrder& row, ListCell& cell)
     } else {
         cell.text = Format("%0.*f", decimals, last);
         if (last > quote->previousClose) {
-            cell.textColor = kRed;
+            cell.textColor = TradeColor::Red;
             cell.mark = ListMark::Up;
         } else if (last < quote->previousClose) {
-            cell.textColor = kGreen;
+            cell.textColor = TradeColor::Green;
             cell.mark = ListMark::Down;
         }
     }
@@ -77,9 +74,9 @@ void ShowLastPrice(const CGroupOrder& row, ListCell& cell)
 void ShowRemark(const CGroupOrder& row, ListCell& cell)
 {
     if (row.chRemark.view() == "涨停")
-        cell.textColor = kRed;
+        cell.textColor = TradeColor::Red;
     else if (row.chRemark.view() == "跌停")
-        cell.textColor = kGreen;
+        cell.textColor = TradeColor::Green;
     else if (row.chRemark.view() == "停牌")
         cell.textColor = kHalted;
 }
@@ -305,7 +302,7 @@ void CVQWnd_ExecuteTask::CreateCtrl()
         Invalidate();
     });
     m_priceModeItem = &m_group.AddCombo(modes, &m_priceMode);
-    m_floatLabel = &m_group.AddLabel("").SetTextColor(kRed);
+    m_floatLabel = &m_group.AddLabel("").SetTextColor(TradeColor::Red);
     m_noBuyItem = &m_group.AddCheck("跌停不买", &m_noBuyAtLimitDown, IDC_NO_BUY_AT_LIMIT_DOWN).OnChange([this] {
         ApplyLimitGuards();
     });
@@ -321,12 +318,12 @@ void CVQWnd_ExecuteTask::CreateCtrl()
     m_sideLabel = &m_group.AddLabel(GetSideText(m_side));
     m_totals = &m_group.AddLabel("委托总量：0 金额:0.00万");
     m_hint = &m_group.AddLabel(buy ? "点击\"确认买入\"将直接发送以上委托单" : "点击\"确认卖出\"将直接发送以上委托单")
-                  .SetTextColor(kRed);
+                  .SetTextColor(TradeColor::Red);
     m_confirm = &button(close ? "确认平仓"
                         : buy ? "确认买入"
                               : "确认卖出",
                         IDC_CONFIRM, [this] { Send(); })
-                     .SetTextColor(buy ? kRed : kGreen);
+                     .SetTextColor(buy ? TradeColor::Red : TradeColor::Green);
     m_chase = &button("追单补单", IDC_CHASE, [this] { Chase(); });
     m_cancel = &button("撤单", IDC_CANCEL, [this] { CancelOrders(); });
     m_return = &button("返回", IDC_RETURN, [this] {

@@ -21,7 +21,7 @@
 namespace tt::trading::groupaccounts {
 namespace {
 
-enum EntryCommand : UINT { IDC_ACCOUNT = 2525, IDC_STRATEGY = 2526, IDC_RANDOM = 2527, IDC_PLACE = 2532 };
+enum EntryCommand : UINT { IDC_RANDOM = 2527, IDC_PLACE = 2532 };
 using enum CVQList_AllocOrder::Column;
 
 constexpr int kVolumeEditorId = 1000;
