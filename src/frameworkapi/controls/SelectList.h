@@ -3,6 +3,7 @@
 #include "frameworkapi/controls/ListColumn.h"
 
 #include <span>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -43,8 +44,8 @@ public:
     int GetHeadOfListColumn(int column) const;
     /// Lets two shown columns change places; the line-number column stays first.
     void SwapHeads(int column, int other);
-    /// Shows or hides a first column "序号" with the line numbers.
-    void SetListItemOrder(bool show, int width = 32);
+    /// Shows or hides a first column with the line numbers, headed "序号" unless another title is given.
+    void SetListItemOrder(bool show, int width = 32, std::string_view title = "序号");
     /// The width of the line-number column.
     int GetListItemOrderWidth() const;
     /// Keeps widths and hidden flags in the caller's arrays, so that they can be saved: entry 0 is the

@@ -51,10 +51,11 @@ const std::vector<int>& CVQSelectList::GetHeadOrder() const
     return m_model->headOrder;
 }
 
-void CVQSelectList::SetListItemOrder(bool show, int width)
+void CVQSelectList::SetListItemOrder(bool show, int width, std::string_view title)
 {
     m_model->numbered = show;
     m_model->numberHead.width = width;
+    m_model->numberHead.title = title;
     m_model->ReadBoundWidths();
     Invalidate();
 }

@@ -7,6 +7,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
+#include "trading/accounts/groupaccounts/ListSetup.h"
 #include "trading/accounts/groupaccounts/QueryLists.h"
 #include "trading/core/api/PriceModes.h"
 #include "trading/core/api/RecordSecurity.h"
@@ -16,9 +17,6 @@ namespace tt::trading::groupaccounts {
 namespace {
 
 enum BasketCommand : UINT {
-    IDC_BASKET = 2533,
-    IDC_PRICE_CHOICE = 2535,
-    IDC_OFFSET = 2536,
     IDC_USE_HOLDINGS = 2744,
     IDC_NO_BUY = 2745,
     IDC_NO_SELL = 2746,
@@ -29,8 +27,6 @@ enum BasketCommand : UINT {
     ID_OWN_BASKET = 3824,     ///< + the index among the user's baskets
 };
 enum AllocTab : int { TAB_ACCOUNTS = 4000, TAB_ORDERS = 4001 };
-enum MemberColumn : int { COLUMN_PRICE = 1, COLUMN_CHANGE, COLUMN_ORDERED, COLUMN_ORDER_PRICE, COLUMN_WEIGHT };
-enum AccountColumn : int { COLUMN_SIDE = 1, COLUMN_AMOUNT };
 using OrderColumn = CVQList_AllocOrder::Column;
 
 constexpr UINT kRecalcTimer = 1106;
@@ -55,16 +51,83 @@ COLORREF SideColor(char side)
     return IsBuySide(side) ? TradeColor::Red : IsSellSide(side) ? TradeColor::Blue : 0;
 }
 
+/// What an account's row orders: of a futures account buys or sales, whose open or close a basket order leaves to
+/// the orders.
+std::string AccountSideText(const AllocAccountRow& row)
+{
+    if (row.pAccount && row.pAccount->GetAccountType() == ACCOUNT_FUTURES)
+        return row.chSide == SIDE_BUY ? "买入" : "卖出";
+    COrderItem order;
+    order.chSide = row.chSide;
+    order.pAccount = row.pAccount;
+    return OrderKindText(order);
+}
+
+void ShowAccountSide(const AllocAccountRow& row, ListCell& cell)
+{
+    cell.textColor = SideColor(row.chSide);
+}
+
+void ShowAccountSideText(const AllocAccountRow& row, ListCell& cell)
+{
+    cell.text = AccountSideText(row);
+    ShowAccountSide(row, cell);
+}
+
+/// A price with the member's decimals; none while it is 0.
+void ShowMemberPrice(ListCell& cell, const ComponentEntry& row, double price)
+{
+    cell.text = price != 0 ? Format("%0.*f", row.decimals, price) : std::string();
+}
+
+void ShowOrderedPrice(const ComponentEntry& row, ListCell& cell)
+{
+    ShowMemberPrice(cell, row, row.orderedPrice);
+}
+
+void ShowMemberLast(const ComponentEntry& row, ListCell& cell)
+{
+    ShowMemberPrice(cell, row, row.lastPrice);
+}
+
+/// What the ticked orders buy of a member stands out.
+void ShowOrderedVolume(const ComponentEntry& row, ListCell& cell)
+{
+    cell.textColor = SideColor(row.orderedVolume != 0 ? SIDE_BUY : 0);
+}
+
+void ShowWeight(const ComponentEntry& row, ListCell& cell)
+{
+    cell.text = row.weight != 0 ? Format("%0.02f%%", row.weight * 100) : std::string();
+}
+
+/// The change, or the limit or halt that the member stands at.
+void ShowChange(const ComponentEntry& row, ListCell& cell)
+{
+    cell.textColor = row.change > 0 ? TradeColor::Red : row.change < 0 ? TradeColor::Green : 0;
+    if (row.quoteState == MEMBER_LIMIT_UP)
+        cell.text = "涨停";
+    else if (row.quoteState == MEMBER_LIMIT_DOWN)
+        cell.text = "跌停";
+    else if (row.quoteState == MEMBER_HALTED) {
+        cell.text = "停牌";
+        if (row.change == 0)
+            cell.textColor = TradeColor::Blue;
+    } else if (row.change == 0)
+        cell.text.clear();
+}
+
 const std::vector<ListColumn<AllocAccountRow>>& AccountColumns()
 {
     static const std::vector<ListColumn<AllocAccountRow>> columns = {
         {"资金账户", 72, [](const AllocAccountRow& row) { return row.chAccountID.view(); }},
-        {"操作", 56, [](const AllocAccountRow&) { return ""; }, {.id = COLUMN_SIDE}},
+        {"操作", 56, [](const AllocAccountRow&) { return ""; }, {}, ShowAccountSideText},
         // In 万元, as the pane's unit says.
         {"委托金额",
          72,
          [](const AllocAccountRow& row) { return row.dOrderAmount / 10000; },
-         {.id = COLUMN_AMOUNT, .decimals = 2}},
+         {.decimals = 2},
+         ShowAccountSide},
         {"可用资金", 88, [](const AllocAccountRow& row) { return row.dAvailFund / 10000; }, {.decimals = 2}},
         {"持仓市值", 88, [](const AllocAccountRow& row) { return row.dMarketValue / 10000; }, {.decimals = 2}},
         {"总资产", 88, [](const AllocAccountRow& row) { return row.dTotalAssets / 10000; }, {.decimals = 2}},
@@ -99,15 +162,15 @@ std::vector<ListColumn<ComponentEntry>> MemberColumns(bool weighted)
         {"名称", 72, [](const ComponentEntry& row) { return row.name.view(); }},
     };
     if (weighted)
-        columns.push_back({"样本权重", 72, &ComponentEntry::weight, {.id = COLUMN_WEIGHT}});
+        columns.push_back({"样本权重", 72, &ComponentEntry::weight, {}, ShowWeight});
     else
         columns.push_back({"样本数量", 72, &ComponentEntry::quantity});
     columns.insert(columns.end(),
                    {
-                       {"委托数量", 72, &ComponentEntry::orderedVolume, {.id = COLUMN_ORDERED}},
-                       {"委托价格", 72, &ComponentEntry::orderedPrice, {.id = COLUMN_ORDER_PRICE, .decimals = 4}},
-                       {"现价", 72, &ComponentEntry::lastPrice, {.id = COLUMN_PRICE, .decimals = 3}},
-                       {"涨幅", 72, &ComponentEntry::change, {.id = COLUMN_CHANGE, .decimals = 2}},
+                       {"委托数量", 72, &ComponentEntry::orderedVolume, {}, ShowOrderedVolume},
+                       {"委托价格", 72, &ComponentEntry::orderedPrice, {.decimals = 4}, ShowOrderedPrice},
+                       {"现价", 72, &ComponentEntry::lastPrice, {.decimals = 3}, ShowMemberLast},
+                       {"涨幅", 72, &ComponentEntry::change, {.decimals = 2}, ShowChange},
                    });
     return columns;
 }
@@ -153,9 +216,7 @@ std::vector<BasketEntry> StoredBaskets()
 
 CVQList_Combination::CVQList_Combination()
 {
-    SetHeadDef<ComponentEntry>(MemberColumns(false));
-    SetListItemOrder(true, 32);
-    EnableSort(true);
+    SetUpList(*this, MemberColumns(false), {.sort = true});
 }
 
 BasketAllocationTotals TotalBasketAllocation(std::span<const CGroupOrder> orders, const std::vector<bool>& ticked)
@@ -251,43 +312,9 @@ void CVQList_Combination::SetOrderTotals(std::map<std::string, MemberTotal> tota
     Invalidate();
 }
 
-void CVQList_Combination::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
-{
-    const ComponentEntry* row = GetRecordData<ComponentEntry>(record);
-    if (!row)
-        return;
-    switch (head.id) {
-    case COLUMN_CHANGE:
-        cell.textColor = row->change > 0 ? TradeColor::Red : row->change < 0 ? TradeColor::Green : 0;
-        if (row->quoteState == MEMBER_LIMIT_UP)
-            cell.text = "涨停";
-        else if (row->quoteState == MEMBER_LIMIT_DOWN)
-            cell.text = "跌停";
-        else if (row->quoteState == MEMBER_HALTED) {
-            cell.text = "停牌";
-            if (row->change == 0)
-                cell.textColor = TradeColor::Blue;
-        } else if (row->change == 0)
-            cell.text.clear();
-        break;
-    case COLUMN_PRICE:
-    case COLUMN_ORDER_PRICE: {
-        const double price = head.id == COLUMN_PRICE ? row->lastPrice : row->orderedPrice;
-        cell.text = price != 0 ? Format("%0.*f", row->decimals, price) : std::string();
-        break;
-    }
-    case COLUMN_ORDERED: cell.textColor = SideColor(row->orderedVolume != 0 ? SIDE_BUY : 0); break;
-    case COLUMN_WEIGHT: cell.text = row->weight != 0 ? Format("%0.02f%%", row->weight * 100) : std::string(); break;
-    default: break;
-    }
-}
-
 CVQList_CombinationAllocAccount::CVQList_CombinationAllocAccount()
 {
-    SetHeadDef<AllocAccountRow>(AccountColumns());
-    SetListItemOrder(true, 32);
-    EnableCheck(true);
-    EnableSort(true);
+    SetUpList(*this, AccountColumns(), {.sort = true, .check = true});
 }
 
 void CVQList_CombinationAllocAccount::SetRows(std::vector<AllocAccountRow> rows)
@@ -311,29 +338,9 @@ void CVQList_CombinationAllocAccount::OnCheckChanged(int record)
     onAccountChecked(*row->pAccount, GetCheck(record));
 }
 
-void CVQList_CombinationAllocAccount::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
-{
-    const AllocAccountRow* row = GetRecordData<AllocAccountRow>(record);
-    if (!row)
-        return;
-    if (head.id == COLUMN_SIDE) {
-        COrderItem order;
-        order.chSide = row->chSide;
-        order.pAccount = row->pAccount;
-        // The kind of a futures account's row is its open or close, which a basket order leaves to the orders.
-        cell.text = row->pAccount && row->pAccount->GetAccountType() == ACCOUNT_FUTURES
-                        ? std::string(row->chSide == SIDE_BUY ? "买入" : "卖出")
-                        : OrderKindText(order);
-        cell.textColor = SideColor(row->chSide);
-    } else if (head.id == COLUMN_AMOUNT) {
-        cell.textColor = SideColor(row->chSide);
-    }
-}
-
 CVQList_CombinationAllocOrder::CVQList_CombinationAllocOrder()
 {
-    SetHeadDef<CGroupOrder>(BasketOrderColumns());
-    EnableSort(true);
+    SetUpList(*this, BasketOrderColumns(), {.sort = true});
 }
 
 void CVQList_CombinationAllocOrder::SetSideColumns(char)

@@ -68,7 +68,6 @@ public:
     std::string StatusText() const;
 
 protected:
-    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void LayOutBands(CDC& dc, CRect& area) override;
 
 private:
@@ -87,7 +86,6 @@ public:
     std::function<void(CAccount& account, bool checked)> onAccountChecked;
 
 protected:
-    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void OnCheckChanged(int record) override;
 
 private:

@@ -8,6 +8,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
+#include "trading/accounts/groupaccounts/ListSetup.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/ListClipboard.h"
@@ -22,17 +23,8 @@ namespace {
 
 constexpr UINT kRefreshTimer = 1;
 constexpr int kRefreshMilliseconds = 1000;
-enum BatchColumn : int {
-    COLUMN_MARK = 1,
-    COLUMN_CHASE,
-    COLUMN_CANCEL,
-    COLUMN_SIDE,
-    COLUMN_ORDER_AMOUNT,
-    COLUMN_MADE_PRICE,
-    COLUMN_MADE_AMOUNT,
-    COLUMN_LAST_PRICE,
-    COLUMN_INCOME,
-};
+/// The links of a batch's line, which a click on them follows wherever the user moved their columns.
+enum LinkColumn : int { COLUMN_CHASE = 1, COLUMN_CANCEL };
 /// The colour of the links in the cells.
 constexpr COLORREF kLinkColor = 0x504CAA;
 constexpr int kFilterBandHeight = 28;
@@ -50,23 +42,76 @@ bool CanCancel(const CTaskData& row)
     return row.nCanCancelOrderCount != 0;
 }
 
+COLORREF IncomeColor(double income)
+{
+    return income >= 0 ? TradeColor::Red : TradeColor::Green;
+}
+
+/// The profit of a batch or group order, red while it gains.
+template <class Row>
+ListColumn<Row> IncomeColumn(std::string_view title, int width)
+{
+    return {title, width, &Row::dIncome, {.decimals = 2}, [](const Row& row, ListCell& cell) {
+                cell.textColor = IncomeColor(row.dIncome);
+            }};
+}
+
+/// A sum of a batch in ten thousands; 0 stays as the list shows it.
+ListColumn<CTaskData> AmountColumn(std::string_view title, double CTaskData::*amount)
+{
+    return {title, 88, amount, {}, [amount](const CTaskData& row, ListCell& cell) {
+                if (row.*amount != 0)
+                    cell.text = Format("%0.2f", row.*amount / kTenThousand);
+            }};
+}
+
+std::string_view ChaseLink(const CTaskData& row)
+{
+    return CanChase(row) ? "追补" : "";
+}
+
+std::string_view CancelLink(const CTaskData& row)
+{
+    return CanCancel(row) ? "撤单" : "";
+}
+
+void ShowLink(const CTaskData&, ListCell& cell)
+{
+    cell.textColor = kLinkColor;
+    cell.align = ListAlign::Center;
+}
+
+void ShowBatchSide(const CTaskData& row, ListCell& cell)
+{
+    cell.textColor = row.chSide == SIDE_BUY ? TradeColor::Red : row.chSide == SIDE_SELL ? TradeColor::Green : 0;
+}
+
+void ShowBatchAverage(const CTaskData& row, ListCell& cell)
+{
+    // A basket has no one market, so no one average price.
+    if (row.chMarket.empty())
+        cell.text.clear();
+    else
+        ShowPrice(cell, row.dMadeAvgPrice, row.nDec + 1);
+}
+
 const std::vector<ListColumn<CTaskData>>& Columns()
 {
     constexpr auto text = [](auto field) { return [field](const CTaskData& row) { return (row.*field).view(); }; };
     static const std::vector<ListColumn<CTaskData>> columns = {
-        {" ", 16, [](const CTaskData&) { return ""; }, {.id = COLUMN_MARK}},
-        {"追补", 40, [](const CTaskData& row) { return CanChase(row) ? "追补" : ""; }, {.id = COLUMN_CHASE}},
-        {"撤单", 40, [](const CTaskData& row) { return CanCancel(row) ? "撤单" : ""; }, {.id = COLUMN_CANCEL}},
+        {" ", 16, [](const CTaskData&) { return ""; }, {}, ShowStatusIcon<CTaskData>},
+        {"追补", 40, ChaseLink, {.id = COLUMN_CHASE}, ShowLink},
+        {"撤单", 40, CancelLink, {.id = COLUMN_CANCEL}, ShowLink},
         {"状态", 88, text(&CTaskData::szTxtStatus)},
         {"品种/组合", 120, text(&CTaskData::szCombinationName)},
-        {"操作", 40, [](const CTaskData& row) { return BatchSideText(row); }, {.id = COLUMN_SIDE}},
-        {"初始规模(万)", 88, &CTaskData::dOrderAmount, {.id = COLUMN_ORDER_AMOUNT}},
+        {"操作", 40, BatchSideText, {}, ShowBatchSide},
+        AmountColumn("初始规模(万)", &CTaskData::dOrderAmount),
         {"委托数量", 88, &CTaskData::iOrderVolumn},
         {"成交数量", 88, &CTaskData::iMadeVolumn},
-        {"成交均价", 64, &CTaskData::dMadeAvgPrice, {.id = COLUMN_MADE_PRICE, .decimals = 4}},
-        {"成交金额(万)", 88, &CTaskData::dMadeAmount, {.id = COLUMN_MADE_AMOUNT}},
-        {"现价", 48, &CTaskData::dLastPrice, {.id = COLUMN_LAST_PRICE}},
-        {"盈亏(元)", 88, &CTaskData::dIncome, {.id = COLUMN_INCOME, .decimals = 2}},
+        {"成交均价", 64, &CTaskData::dMadeAvgPrice, {.decimals = 4}, ShowBatchAverage},
+        AmountColumn("成交金额(万)", &CTaskData::dMadeAmount),
+        PriceColumn<CTaskData>("现价", 48, &CTaskData::dLastPrice),
+        IncomeColumn<CTaskData>("盈亏(元)", 88),
         {"账户(组)", 88, text(&CTaskData::chAccountName)},
         {"分配策略", 88, text(&CTaskData::chAllocName)},
         {"批号", 88, text(&CTaskData::chBatchNO)},
@@ -121,13 +166,10 @@ constexpr MenuEntry kMenu[] = {
     {ID_COPY, "复制到剪贴板", [](const CTaskData*) { return false; }},
 };
 
-enum DetailColumn : int {
-    DETAIL_MARK = 1,
-    DETAIL_SIDE,
-    DETAIL_MADE_PRICE,
-    DETAIL_LAST_PRICE,
-    DETAIL_INCOME,
-};
+std::string_view OrderSideText(const CGroupOrder& row)
+{
+    return GetBusinessTypeText(row.chSide, row.chAdditionFlag);
+}
 
 /// A group order keeps the time of its send as hhmmssmmm; -1 before it was sent.
 std::string SendTimeText(int time)
@@ -141,20 +183,17 @@ const std::vector<ListColumn<CGroupOrder>>& DetailColumns()
 {
     constexpr auto text = [](auto field) { return [field](const CGroupOrder& row) { return (row.*field).view(); }; };
     static const std::vector<ListColumn<CGroupOrder>> columns = {
-        {"*", 16, [](const CGroupOrder&) { return ""; }, {.id = DETAIL_MARK}},
+        {"*", 16, [](const CGroupOrder&) { return ""; }, {}, ShowStatusIcon<CGroupOrder>},
         {"资金账号", 88, text(&CGroupOrder::chAccountID)},
         {"状态", 88, text(&CGroupOrder::szTxtStatus)},
         {"代码", 72, text(&CGroupOrder::chCode)},
         {"名称", 72, text(&CGroupOrder::chObjectName)},
-        {"操作",
-         40,
-         [](const CGroupOrder& row) { return GetBusinessTypeText(row.chSide, row.chAdditionFlag); },
-         {.id = DETAIL_SIDE}},
+        {"操作", 40, OrderSideText, {}, ShowOrderSide},
         {"目标数量", 72, &CGroupOrder::iOrderVolumn},
         {"成交数量", 72, &CGroupOrder::iMadeVolumn},
-        {"成交均价", 72, &CGroupOrder::dMadeAvgPrice, {.id = DETAIL_MADE_PRICE}},
-        {"最新价", 72, &CGroupOrder::dLastPrice, {.id = DETAIL_LAST_PRICE}},
-        {"浮动盈亏", 72, &CGroupOrder::dIncome, {.id = DETAIL_INCOME, .decimals = 2}},
+        PriceColumn<CGroupOrder>("成交均价", 72, &CGroupOrder::dMadeAvgPrice, 1),
+        PriceColumn<CGroupOrder>("最新价", 72, &CGroupOrder::dLastPrice),
+        IncomeColumn<CGroupOrder>("浮动盈亏", 72),
         {"备注", 72, text(&CGroupOrder::chRemark)},
         {"账户名", 88, text(&CGroupOrder::szAcctName)},
         {"开始时间", 88, [](const CGroupOrder& row) { return SendTimeText(row.nOrderTimeInSeconds); }},
@@ -165,18 +204,6 @@ const std::vector<ListColumn<CGroupOrder>>& DetailColumns()
 constexpr FilterOption kDetailFilters[] = {{"全部", 0, true}, {"未完成", 1, true}};
 enum DetailCommand : UINT { ID_DETAIL_COPY = 90000, ID_DETAIL_UNFINISHED = 90001, ID_DETAIL_ALL = 90002 };
 constexpr int kSummaryHeight = 28;
-
-/// A price with its security's decimals, and more for an average; 0 stays as the list shows it.
-void ShowPrice(ListCell& cell, double price, int decimals)
-{
-    if (price != 0)
-        cell.text = Format("%0.*f", decimals, price);
-}
-
-COLORREF IncomeColor(double income)
-{
-    return income >= 0 ? TradeColor::Red : TradeColor::Green;
-}
 
 bool TakenBy(const CTaskData& row, DeleteScope scope, int today)
 {
@@ -253,6 +280,17 @@ std::string GetFuturesSideText(char side, char openClose)
 std::string_view BatchSideText(const CTaskData& batch)
 {
     return batch.chSide == SIDE_MIXED ? "买/卖" : GetBusinessTypeText(batch.chSide, batch.chAdditionFlag);
+}
+
+void ShowPrice(ListCell& cell, double price, int decimals)
+{
+    if (price != 0)
+        cell.text = Format("%0.*f", decimals, price);
+}
+
+void ShowOrderSide(const COrderItem& order, ListCell& cell)
+{
+    cell.textColor = order.chSide == SIDE_BUY ? TradeColor::Red : TradeColor::Green;
 }
 
 const CBitmap* StatusIcon(const CGroupOrder& order)
@@ -336,9 +374,7 @@ std::shared_ptr<CTask> BuildReverseTask(CTask& source)
 
 CVQList_TaskDetail::CVQList_TaskDetail()
 {
-    SetHeadDef<CGroupOrder>(DetailColumns());
-    SetListItemOrder(true, 32);
-    EnableSort(true);
+    SetUpList(*this, DetailColumns(), {.sort = true});
 }
 
 int CVQList_TaskDetail::OnCreate()
@@ -417,21 +453,6 @@ void CVQList_TaskDetail::DrawSummary(CDC& dc, CRect line) const
     }
 }
 
-void CVQList_TaskDetail::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
-{
-    const CGroupOrder* row = GetRecordData<CGroupOrder>(record);
-    if (!row)
-        return;
-    switch (head.id) {
-    case DETAIL_MARK: cell.icon = StatusIcon(*row); break;
-    case DETAIL_SIDE: cell.textColor = row->chSide == SIDE_BUY ? TradeColor::Red : TradeColor::Green; break;
-    case DETAIL_MADE_PRICE: ShowPrice(cell, row->dMadeAvgPrice, row->nDec + 1); break;
-    case DETAIL_LAST_PRICE: ShowPrice(cell, row->dLastPrice, row->nDec); break;
-    case DETAIL_INCOME: cell.textColor = IncomeColor(row->dIncome); break;
-    default: break;
-    }
-}
-
 void CVQList_TaskDetail::OnLButtonDown(UINT flags, CPoint point)
 {
     const int line = GetRecordFromPoint(point);
@@ -462,10 +483,7 @@ void CVQList_TaskDetail::OnRButtonUp(UINT flags, CPoint point)
 
 CVQList_Task::CVQList_Task(bool withFilters, CVQList_TaskDetail* detail) : m_withFilters(withFilters), m_detail(detail)
 {
-    SetHeadDef<CTaskData>(Columns());
-    SetListItemOrder(true, 32);
-    EnableSort(true);
-    EnableMultiSelect(false);
+    SetUpList(*this, Columns(), {.sort = true});
 }
 
 int CVQList_Task::OnCreate()
@@ -543,42 +561,11 @@ void CVQList_Task::SelectTask(std::string_view batch)
         }
 }
 
-void CVQList_Task::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
+void CVQList_Task::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int, ListCell& cell)
 {
-    const CTaskData* row = GetRecordData<CTaskData>(record);
-    if (!row)
-        return;
-    // Sums are shown in ten thousands, and a price with its security's decimals; 0 stays as the list shows it.
-    const auto amount = [&](double value) {
-        if (value != 0)
-            cell.text = Format("%0.2f", value / kTenThousand);
-    };
-    switch (head.id) {
-    case COLUMN_CHASE:
-    case COLUMN_CANCEL:
+    // Where the user may have moved the links to: a click there follows them.
+    if (head.id == COLUMN_CHASE || head.id == COLUMN_CANCEL)
         m_linkColumns[head.id] = cell.column;
-        cell.textColor = kLinkColor;
-        cell.align = ListAlign::Center;
-        break;
-    case COLUMN_SIDE:
-        cell.textColor = row->chSide == SIDE_BUY    ? TradeColor::Red
-                         : row->chSide == SIDE_SELL ? TradeColor::Green
-                                                    : COLORREF{0};
-        break;
-    case COLUMN_MARK: cell.icon = StatusIcon(*row); break;
-    case COLUMN_ORDER_AMOUNT: amount(row->dOrderAmount); break;
-    case COLUMN_MADE_AMOUNT: amount(row->dMadeAmount); break;
-    case COLUMN_LAST_PRICE: ShowPrice(cell, row->dLastPrice, row->nDec); break;
-    case COLUMN_MADE_PRICE:
-        // A basket has no one market, so no one average price.
-        if (row->chMarket.empty())
-            cell.text.clear();
-        else
-            ShowPrice(cell, row->dMadeAvgPrice, row->nDec + 1);
-        break;
-    case COLUMN_INCOME: cell.textColor = IncomeColor(row->dIncome); break;
-    default: break;
-    }
 }
 
 void CVQList_Task::OnLButtonDown(UINT flags, CPoint point)

@@ -3,6 +3,7 @@
 // "批单操作": the batches with their progress. A double click opens a batch in its execute window; the links and the
 // menu cancel, chase, reverse and delete batches.
 
+#include "frameworkapi/controls/ListColumn.h"
 #include "frameworkapi/framework/VQWnd.h"
 #include "trading/accounts/groupaccounts/Records.h"
 #include "trading/tickets/common/api/WndBase.h"
@@ -45,7 +46,6 @@ public:
 
 protected:
     int OnCreate() override;
-    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnRButtonUp(UINT flags, CPoint point) override;
     void LayOutBands(CDC& dc, CRect& area) override;
@@ -152,6 +152,24 @@ TT_API std::string_view BatchSideText(const CTaskData& batch);
 const CBitmap* StatusIcon(const CGroupOrder& order);
 /// The mark of a batch: refused when some of its orders failed, else none.
 const CBitmap* StatusIcon(const CTaskData& batch);
+/// Puts the mark of a group order or batch into the cell of a list's mark column.
+template <class Row>
+void ShowStatusIcon(const Row& row, ListCell& cell)
+{
+    cell.icon = StatusIcon(row);
+}
+/// A price with its security's decimals; 0 stays as the list shows it.
+void ShowPrice(ListCell& cell, double price, int decimals);
+/// A price column of batches or group orders, to their security's decimals and `more` of them for an average.
+template <class Row>
+ListColumn<Row> PriceColumn(std::string_view title, int width, double Row::*price, int more = 0,
+                            const ListColumnOptions& options = {})
+{
+    return {title, width, price, options,
+            [price, more](const Row& row, ListCell& cell) { ShowPrice(cell, row.*price, row.nDec + more); }};
+}
+/// An order's side, red for a buy and green for a sale.
+void ShowOrderSide(const COrderItem& order, ListCell& cell);
 
 /// The question before a batch is cancelled.
 std::string CancelQuestion(const CTaskData& batch);

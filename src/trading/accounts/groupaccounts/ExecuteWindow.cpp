@@ -8,6 +8,7 @@
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
 #include "trading/accounts/groupaccounts/CloseOut.h"
 #include "trading/accounts/groupaccounts/Desk.h"
+#include "trading/accounts/groupaccounts/ListSetup.h"
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
 #include "trading/core/api/PriceModes.h"
@@ -19,23 +20,19 @@ namespace {
 
 enum ExecuteCommand : UINT {
     IDC_FOLLOW = 2125,
-    IDC_PRICE_MODE = 2130,
     IDC_SELECT_ALL = 2131,
     IDC_CONFIRM = 2132,
     IDC_CHASE = 2133,
     IDC_CANCEL = 2134,
     IDC_RETURN = 2135,
-    IDC_CLOSE_FRACTION = 2136,
     IDC_NO_SELL_AT_LIMIT_UP = 2137,
     IDC_NO_BUY_AT_LIMIT_DOWN = 2138,
     IDC_UNIFIED_PRICE = 2139,
-    IDC_ACCOUNT = 2525,
 };
-enum ExecuteColumn : int { COLUMN_MARK = 1, COLUMN_LAST, COLUMN_KIND, COLUMN_PRICE, COLUMN_REMARK };
 
 constexpr UINT kRefreshTimer = 100;
-constexpr COLORREF kRed = 0x0000FF, kGreen = 0x008000, kButtonBack = 0xFEF6EF, kUnifiedBack = 0xF2F2F2;
-constexpr COLORREF kHalted = 0xFF0000, kBand = 0xFFFFFF;
+constexpr COLORREF kButtonBack = 0xFEF6EF, kUnifiedBack = 0xF2F2F2, kBand = 0xFFFFFF;
+constexpr COLORREF kHalted = TradeColor::Blue;
 constexpr double kLargestPrice = 999999;
 constexpr std::string_view kCloseFractions[] = {"全部", "1/2", "1/3", "1/4", "1/5", "1/10"};
 constexpr double kFractionValues[] = {1, 1.0 / 2, 1.0 / 3, 1.0 / 4, 1.0 / 5, 1.0 / 10};
@@ -50,25 +47,59 @@ std::string_view KindText(const CGroupOrder& order)
     return order.chSide == SIDE_SELL ? "卖出" : "买入";
 }
 
+/// The latest price, coloured against the previous close, or the previous close before the first trade.
+void ShowLastPrice(const CGroupOrder& row, ListCell& cell)
+{
+    const auto quote = QuoteOf(row.chCode, row.chMarket);
+    const double last = quote ? quote->lastPrice : 0;
+    const int decimals = quote ? quote->decimals : row.nDec;
+    cell.mark = ListMark::Blank;
+    if (!quote) {
+        cell.text.clear();
+    } else if (last <= 0) {
+        cell.text = Format("%0.*f", decimals, quote->previousClose);
+    } else {
+        cell.text = Format("%0.*f", decimals, last);
+        if (last > quote->previousClose) {
+            cell.textColor = TradeColor::Red;
+            cell.mark = ListMark::Up;
+        } else if (last < quote->previousClose) {
+            cell.textColor = TradeColor::Green;
+            cell.mark = ListMark::Down;
+        }
+    }
+}
+
+/// A remark of the price limits or of a halt stands out.
+void ShowRemark(const CGroupOrder& row, ListCell& cell)
+{
+    if (row.chRemark.view() == "涨停")
+        cell.textColor = TradeColor::Red;
+    else if (row.chRemark.view() == "跌停")
+        cell.textColor = TradeColor::Green;
+    else if (row.chRemark.view() == "停牌")
+        cell.textColor = kHalted;
+}
+
 const std::vector<ListColumn<CGroupOrder>>& ExecuteColumns()
 {
     static const std::vector<ListColumn<CGroupOrder>> columns = {
-        {" ", 20, [](const CGroupOrder&) { return ""; }, {.id = COLUMN_MARK}},
+        {" ", 20, [](const CGroupOrder&) { return ""; }, {}, ShowStatusIcon<CGroupOrder>},
         {"资金账户", 64, [](const CGroupOrder& row) { return row.chAccountID.view(); }},
         {"代码", 48, [](const CGroupOrder& row) { return row.chCode.view(); }},
         {"名称", 56, [](const CGroupOrder& row) { return row.chObjectName.view(); }},
-        {"现价", 48, &CGroupOrder::dLastPrice, {.id = COLUMN_LAST, .decimals = 3}},
+        {"现价", 48, &CGroupOrder::dLastPrice, {.decimals = 3}, ShowLastPrice},
         {"状态", 72, [](const CGroupOrder& row) { return row.szTxtStatus.view(); }},
-        {"委托方式", 72, [](const CGroupOrder& row) { return KindText(row); }, {.id = COLUMN_KIND}},
+        {"委托方式", 72, KindText, {}, ShowOrderSide},
         {"委托数量", 56, &CGroupOrder::iOrderVolumn},
         // Room for a source with its offset, such as "自动盘口+3".
         {"取价", 72, [](const CGroupOrder& row) { return row.szPriceModeText.view(); }},
-        {"委托价格", 56, &CGroupOrder::dOrderPrice, {.id = COLUMN_PRICE, .decimals = 3}},
+        PriceColumn<CGroupOrder>("委托价格", 56, &CGroupOrder::dOrderPrice, 0, {.decimals = 3}),
         {"成交数量", 56, &CGroupOrder::iMadeVolumn},
         {"成交均价", 56, &CGroupOrder::dMadeAvgPrice, {.decimals = 3}},
         {"可用数量", 64, &CGroupOrder::iAvailVolumn},
         {"持仓数量", 64, &CGroupOrder::iHoldVolumn},
-        {"备注", 112, [](const CGroupOrder& row) { return row.chRemark.view(); }, {.id = COLUMN_REMARK}},
+        {"备注", 112, [](const CGroupOrder& row) { return row.chRemark.view(); }, {}, ShowRemark},
         {"账户名", 88, [](const CGroupOrder& row) { return row.szAcctName.view(); }},
     };
     return columns;
@@ -91,10 +122,7 @@ int ExecuteRefreshMilliseconds(std::size_t groupOrders)
 
 CVQList_ExecuteTask::CVQList_ExecuteTask(CTask& task) : m_task(task)
 {
-    SetHeadDef<CGroupOrder>(ExecuteColumns());
-    SetListItemOrder(true, 32);
-    EnableCheck(true);
-    EnableSort(true);
+    SetUpList(*this, ExecuteColumns(), {.sort = true, .check = true});
 }
 
 int CVQList_ExecuteTask::OnCreate()
@@ -175,51 +203,6 @@ void CVQList_ExecuteTask::LayOutBands(CDC& dc, CRect& area)
     }
     m_group.OnDraw(dc);
     area.top = band.bottom;
-}
-
-void CVQList_ExecuteTask::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
-{
-    const CGroupOrder* row = GetRecordData<CGroupOrder>(record);
-    if (!row)
-        return;
-    switch (head.id) {
-    case COLUMN_MARK: cell.icon = StatusIcon(*row); break;
-    case COLUMN_KIND: cell.textColor = row->chSide == SIDE_BUY ? kRed : kGreen; break;
-    case COLUMN_LAST: {
-        const auto quote = QuoteOf(row->chCode, row->chMarket);
-        const double last = quote ? quote->lastPrice : 0;
-        const int decimals = quote ? quote->decimals : row->nDec;
-        cell.mark = ListMark::Blank;
-        if (!quote) {
-            cell.text.clear();
-        } else if (last <= 0) {
-            cell.text = Format("%0.*f", decimals, quote->previousClose);
-        } else {
-            cell.text = Format("%0.*f", decimals, last);
-            if (last > quote->previousClose) {
-                cell.textColor = kRed;
-                cell.mark = ListMark::Up;
-            } else if (last < quote->previousClose) {
-                cell.textColor = kGreen;
-                cell.mark = ListMark::Down;
-            }
-        }
-        break;
-    }
-    case COLUMN_PRICE:
-        if (row->dOrderPrice != 0)
-            cell.text = Format("%0.*f", row->nDec, row->dOrderPrice);
-        break;
-    case COLUMN_REMARK:
-        if (row->chRemark.view() == "涨停")
-            cell.textColor = kRed;
-        else if (row->chRemark.view() == "跌停")
-            cell.textColor = kGreen;
-        else if (row->chRemark.view() == "停牌")
-            cell.textColor = kHalted;
-        break;
-    default: break;
-    }
 }
 
 void CVQList_ExecuteTask::OnLButtonDown(UINT flags, CPoint point)
@@ -319,7 +302,7 @@ void CVQWnd_ExecuteTask::CreateCtrl()
         Invalidate();
     });
     m_priceModeItem = &m_group.AddCombo(modes, &m_priceMode);
-    m_floatLabel = &m_group.AddLabel("").SetTextColor(kRed);
+    m_floatLabel = &m_group.AddLabel("").SetTextColor(TradeColor::Red);
     m_noBuyItem = &m_group.AddCheck("跌停不买", &m_noBuyAtLimitDown, IDC_NO_BUY_AT_LIMIT_DOWN).OnChange([this] {
         ApplyLimitGuards();
     });
@@ -335,12 +318,12 @@ void CVQWnd_ExecuteTask::CreateCtrl()
     m_sideLabel = &m_group.AddLabel(GetSideText(m_side));
     m_totals = &m_group.AddLabel("委托总量：0 金额:0.00万");
     m_hint = &m_group.AddLabel(buy ? "点击\"确认买入\"将直接发送以上委托单" : "点击\"确认卖出\"将直接发送以上委托单")
-                  .SetTextColor(kRed);
+                  .SetTextColor(TradeColor::Red);
     m_confirm = &button(close ? "确认平仓"
                         : buy ? "确认买入"
                               : "确认卖出",
                         IDC_CONFIRM, [this] { Send(); })
-                     .SetTextColor(buy ? kRed : kGreen);
+                     .SetTextColor(buy ? TradeColor::Red : TradeColor::Green);
     m_chase = &button("追单补单", IDC_CHASE, [this] { Chase(); });
     m_cancel = &button("撤单", IDC_CANCEL, [this] { CancelOrders(); });
     m_return = &button("返回", IDC_RETURN, [this] {

@@ -34,7 +34,6 @@ public:
 protected:
     int OnCreate() override;
     void LayOutBands(CDC& dc, CRect& area) override;
-    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "frameworkapi/controls/ListColumn.h"
 #include "frameworkapi/ui/DC.h"
+#include "trading/accounts/groupaccounts/ListSetup.h"
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/common/api/QueryList.h"
@@ -182,9 +183,7 @@ CVQList_SummarizingTransaction::CVQList_SummarizingTransaction(CVQWnd_Scalable& 
                                                                bool withDate)
     : m_pane(pane), m_totalsFormat(std::move(totalsFormat))
 {
-    SetHeadDef<DealLine>(SummaryColumns(withDate));
-    SetListItemOrder(true, 32);
-    EnableSort(true);
+    SetUpList(*this, SummaryColumns(withDate), {.sort = true});
     m_copyMenu = true;
 }
 

@@ -9,6 +9,7 @@
 #include "trading/accounts/groupaccounts/BatchList.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
+#include "trading/accounts/groupaccounts/ListSetup.h"
 #include "trading/accounts/groupaccounts/ListTicks.h"
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
@@ -20,7 +21,7 @@
 namespace tt::trading::groupaccounts {
 namespace {
 
-enum EntryCommand : UINT { IDC_ACCOUNT = 2525, IDC_STRATEGY = 2526, IDC_RANDOM = 2527, IDC_PLACE = 2532 };
+enum EntryCommand : UINT { IDC_RANDOM = 2527, IDC_PLACE = 2532 };
 using enum CVQList_AllocOrder::Column;
 
 constexpr int kVolumeEditorId = 1000;
@@ -170,9 +171,7 @@ void StrategyRows::EnableOrder(const CAccount* target)
 
 CVQList_AllocOrder::CVQList_AllocOrder()
 {
-    SetHeadDef<CGroupOrder>(Columns(SIDE_BUY, false));
-    SetListItemOrder(true, 28);
-    EnableCheck(true);
+    SetUpList(*this, Columns(SIDE_BUY, false), {.check = true, .numberWidth = 28});
 }
 
 std::string CVQList_AllocOrder::Key(const CGroupOrder& order)

@@ -10,6 +10,7 @@
 #include "trading/accounts/groupaccounts/BatchList.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
+#include "trading/accounts/groupaccounts/ListSetup.h"
 #include "trading/core/api/PriceModes.h"
 #include "trading/core/api/TradeTexts.h"
 
@@ -21,7 +22,6 @@ namespace {
 enum PresetCommand : UINT { IDC_NEW = 2625, IDC_EDIT = 2626, IDC_DELETE = 2627, IDC_PLACE = 2632 };
 constexpr UINT kCopyCommand = 90000;
 constexpr COLORREF kBlack = 0;
-enum PresetColumn : int { COLUMN_SIDE = 1, COLUMN_BUY, COLUMN_SELL, COLUMN_KIND, COLUMN_PRICE };
 
 constexpr int kButtonTop = 4, kButtonBottom = 28, kButtonLeft = 2, kButtonWidth = 60, kButtonGap = 16;
 constexpr int kListBottom = 204;
@@ -59,16 +59,49 @@ std::string PriceModeName(const CGroupOrder& order)
     return std::string(GetPriceModeTextByCode(PRICE_TABLE_PLAIN, order.nPriceMode));
 }
 
+COLORREF SideColor(char side)
+{
+    return side == SIDE_BUY ? TradeColor::Red : side == SIDE_SELL ? TradeColor::Green : kBlack;
+}
+
+/// A column's text in one colour, of every line alike.
+template <class Row>
+auto Colored(COLORREF color)
+{
+    return [color](const Row&, ListCell& cell) { cell.textColor = color; };
+}
+
+void ShowPresetOrderSide(const CGroupOrder& row, ListCell& cell)
+{
+    cell.textColor = SideColor(IsBuySide(row.chSide) ? SIDE_BUY : SIDE_SELL);
+}
+
+/// A price with its security's decimals; none for a price mode's order, which has no price of its own.
+void ShowFixedPrice(const CGroupOrder& row, ListCell& cell)
+{
+    cell.text = row.dOrderPrice > 0 ? Format("%0.*f", row.nDec, row.dOrderPrice) : std::string();
+}
+
+std::string PresetSideText(const PresetLine& row)
+{
+    return std::string(GetSideText(row.side));
+}
+
+void ShowPresetSide(const PresetLine& row, ListCell& cell)
+{
+    cell.textColor = SideColor(row.side);
+}
+
 std::vector<ListColumn<CGroupOrder>> OrderColumns()
 {
     return {
         {"资金账户", 72, [](const CGroupOrder& row) { return row.chAccountID.view(); }},
         {"代码", 72, [](const CGroupOrder& row) { return row.chCode.view(); }},
         {"名称", 72, [](const CGroupOrder& row) { return row.chObjectName.view(); }},
-        {"操作", 72, OrderKind, {.id = COLUMN_KIND}},
+        {"操作", 72, OrderKind, {}, ShowPresetOrderSide},
         {"委托数量", 72, &CGroupOrder::iOrderVolumn},
         {"取价", 72, PriceModeName},
-        {"委托价格", 64, &CGroupOrder::dOrderPrice, {.id = COLUMN_PRICE, .decimals = 3}},
+        {"委托价格", 64, &CGroupOrder::dOrderPrice, {.decimals = 3}, ShowFixedPrice},
         {"备注", 110, [](const CGroupOrder& row) { return row.chRemark.view(); }},
         {"可用数量", 88, &CGroupOrder::iAvailVolumn},
         {"持仓数量", 88, &CGroupOrder::iHoldVolumn},
@@ -81,25 +114,18 @@ std::vector<ListColumn<PresetLine>> PresetColumns()
 {
     return {
         {"批单组合", 88, [](const PresetLine& row) { return row.name; }},
-        {"操作", 72, [](const PresetLine& row) { return std::string(GetSideText(row.side)); }, {.id = COLUMN_SIDE}},
-        {"买入委托(万）", 88, &PresetLine::buyAmount, {.id = COLUMN_BUY, .decimals = 2}},
-        {"卖出委托(万）", 88, &PresetLine::sellAmount, {.id = COLUMN_SELL, .decimals = 2}},
+        {"操作", 72, PresetSideText, {}, ShowPresetSide},
+        {"买入委托(万）", 88, &PresetLine::buyAmount, {.decimals = 2}, Colored<PresetLine>(TradeColor::Red)},
+        {"卖出委托(万）", 88, &PresetLine::sellAmount, {.decimals = 2}, Colored<PresetLine>(TradeColor::Green)},
         {"品种数", 72, &PresetLine::securities},
     };
-}
-
-COLORREF SideColor(char side)
-{
-    return side == SIDE_BUY ? TradeColor::Red : side == SIDE_SELL ? TradeColor::Green : kBlack;
 }
 
 }  // namespace
 
 CVQList_PresetOrders::CVQList_PresetOrders()
 {
-    SetHeadDef<CGroupOrder>(OrderColumns());
-    SetListItemOrder(true, 32);
-    EnableCheck(true);
+    SetUpList(*this, OrderColumns(), {.check = true});
 }
 
 void CVQList_PresetOrders::SetOrders(std::vector<CGroupOrder> orders)
@@ -145,21 +171,9 @@ void CVQList_PresetOrders::LayOutBands(CDC& dc, CRect& area)
     area.top = band.bottom;
 }
 
-void CVQList_PresetOrders::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
-{
-    const CGroupOrder* row = GetRecordData<CGroupOrder>(record);
-    if (!row)
-        return;
-    if (head.id == COLUMN_KIND)
-        cell.textColor = SideColor(IsBuySide(row->chSide) ? SIDE_BUY : SIDE_SELL);
-    else if (head.id == COLUMN_PRICE)
-        cell.text = row->dOrderPrice > 0 ? Format("%0.*f", row->nDec, row->dOrderPrice) : std::string();
-}
-
 CVQList_PreInstallTask::CVQList_PreInstallTask()
 {
-    SetHeadDef<PresetLine>(PresetColumns());
-    SetListItemOrder(true, 32);
+    SetUpList(*this, PresetColumns());
 }
 
 void CVQList_PreInstallTask::SetPresets(const std::vector<CPreInstallTask>& presets)
@@ -188,19 +202,6 @@ void CVQList_PreInstallTask::Choose(std::string_view id)
         SetCursorLine(GetListRecord(record));
     if (onChosen)
         onChosen();
-}
-
-void CVQList_PreInstallTask::OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell)
-{
-    const PresetLine* row = GetRecordData<PresetLine>(record);
-    if (!row)
-        return;
-    if (head.id == COLUMN_SIDE)
-        cell.textColor = SideColor(row->side);
-    else if (head.id == COLUMN_BUY)
-        cell.textColor = TradeColor::Red;
-    else if (head.id == COLUMN_SELL)
-        cell.textColor = TradeColor::Green;
 }
 
 void CVQList_PreInstallTask::OnChangedSelectItem(int line)

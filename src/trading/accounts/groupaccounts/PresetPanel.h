@@ -26,7 +26,6 @@ public:
     void SetTitle(std::string title);
 
 protected:
-    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void LayOutBands(CDC& dc, CRect& area) override;
 
 private:
@@ -58,7 +57,6 @@ public:
     std::function<void()> onOpen;
 
 protected:
-    void OnGetRecordItemInfo(const VQLISTCTRL_HEAD& head, int record, ListCell& cell) override;
     void OnChangedSelectItem(int line) override;
     void OnLButtonDblClkOnListRecord(int line) override;
     void OnRButtonUp(UINT flags, CPoint point) override;

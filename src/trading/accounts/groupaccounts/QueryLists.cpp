@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/accounts/groupaccounts/Desk.h"
+#include "trading/accounts/groupaccounts/ListSetup.h"
 #include "trading/accounts/groupaccounts/ListTicks.h"
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
@@ -136,7 +137,7 @@ void CVQList_Refreshing::OnTimer(UINT id)
 CVQList_AccountQuery::CVQList_AccountQuery(std::string title, int refreshMilliseconds)
     : CVQList_Refreshing(refreshMilliseconds), m_titleText(std::move(title))
 {
-    SetListItemOrder(true, 32);
+    NumberLines(*this);
     EnableSort(true);
     m_copyMenu = true;
 }

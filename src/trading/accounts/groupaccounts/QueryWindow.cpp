@@ -8,6 +8,7 @@
 #include "trading/accounts/groupaccounts/CloseOut.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
+#include "trading/accounts/groupaccounts/ListSetup.h"
 #include "trading/core/api/ListClipboard.h"
 #include "trading/core/api/TradeTexts.h"
 
@@ -177,10 +178,7 @@ std::vector<PositionLine> PositionLines(CAccount* shown, bool summed)
 
 CVQList_Position::CVQList_Position() : CVQList_Refreshing(kRefreshMilliseconds)
 {
-    SetHeadDef<PositionLine>(PositionColumns());
-    SetListItemOrder(true, 32);
-    EnableSort(true);
-    EnableMultiSelect(true);
+    SetUpList(*this, PositionColumns(), {.sort = true, .multiSelect = true});
 }
 
 int CVQList_Position::OnCreate()

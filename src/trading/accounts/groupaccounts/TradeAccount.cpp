@@ -468,10 +468,10 @@ std::optional<FundRow> CFuturesAccount::GetFundRow(char currency) const
     if (!funds || currency != CURRENCY_RMB)
         return std::nullopt;
     const double equity = funds->dEquity != 0 ? funds->dEquity : funds->dEquity2;
+    // It holds no securities: its margin shows as the risk degree, not as a market value.
     return FundRow{.currency = currency,
                    .dBalance = funds->dBalance,
                    .dAvailFund = funds->dAvailable,
-                   .dMarketValue = funds->dMargin,
                    .dTotalAssets = equity,
                    .dProfit = funds->dPositionProfit,
                    .dWithdrawable = funds->dWithdrawable,

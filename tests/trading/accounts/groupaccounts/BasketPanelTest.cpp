@@ -85,6 +85,13 @@ TEST_F(BasketPanelTest, UntickingAnAccountUnticksItsOrdersAndTheTotalsFollow)
     CVQList_CombinationAllocAccount& accounts = pane->Accounts();
     ASSERT_EQ(accounts.GetRecordCount(), 2);
     EXPECT_EQ(accounts.GetCheckedRecords().size(), 2u);
+    pane->ShowTab(0);
+    Pump();
+    for (const std::string_view text : {"买入", "0.30"}) {
+        const auto shown = FindText(accounts, text);
+        ASSERT_TRUE(shown) << text;
+        EXPECT_EQ(shown->color, TradeColor::Red) << text << ": what the account's row buys";
+    }
     // The user unticks the first account's row.
     const CRect box = accounts.GetItemRect(0, accounts.GetListColumnOfHead(0));
     Click(accounts, {box.left + 8, box.CenterPoint().y});
@@ -116,6 +123,8 @@ TEST_F(BasketPanelTest, TheMembersBandValuesAHaltedMemberAtItsCloseAndAWeightBas
     halted.previousClose = 10;
     halted.lastPrice = 11;
     halted.quoteState = MEMBER_HALTED;
+    halted.decimals = 2;
+    halted.weight = 0.25;
     trading.code = "600001";
     trading.quantity = 200;
     trading.lastPrice = 5;
@@ -124,13 +133,17 @@ TEST_F(BasketPanelTest, TheMembersBandValuesAHaltedMemberAtItsCloseAndAWeightBas
     Pump();
     EXPECT_EQ(members.StatusText(), "组合市值:0.20万 共2只 停牌:1 涨停:0");
     EXPECT_TRUE(Shows(members, "样本数量"));
-    EXPECT_TRUE(Shows(members, "停牌"));
+    EXPECT_TRUE(Shows(members, "11.00")) << "the last price with the member's decimals";
+    ASSERT_TRUE(Shows(members, "停牌"));
+    EXPECT_EQ(FindText(members, "停牌")->color, TradeColor::Blue) << "halted without a change";
+    EXPECT_TRUE(Shows(members, "跌停"));
 
     members.ShowMembers({halted, trading}, BASKET_WEIGHT);
     Pump();
     EXPECT_EQ(members.StatusText(), "共2只 停牌:1 涨停:0 跌停:1");
     EXPECT_TRUE(Shows(members, "权重型组合"));
     EXPECT_TRUE(Shows(members, "样本权重"));
+    EXPECT_TRUE(Shows(members, "25.00%"));
     EXPECT_FALSE(Shows(members, "样本数量"));
 }
 

@@ -66,6 +66,7 @@ TEST_F(ExecuteTest, ShowsTheBatchWithItsTotalsAndSendsNothingWithoutAVolume)
     EXPECT_TRUE(Shows(*window, "确认买入"));
     EXPECT_TRUE(Shows(*window, ":2  委托总量:3000  金额3.00万")) << "both rows ticked, at 10.00";
     EXPECT_TRUE(Shows(*window, "[全部]"));
+    EXPECT_EQ(FindText(*window, "序").value_or(test::ShownText{}).text, "序") << "the head of the line numbers";
 
     // Unticking a row takes its order out of the totals and of the send.
     window->List().CheckAll(false);
@@ -265,6 +266,92 @@ TEST(ExecuteWindow, TheListsMarkRefusedAndWaitingOrdersWithTheSharedPictures)
     EXPECT_EQ(StatusIcon(batch), nullptr);
     batch.nErrorOrderCount = 3;
     EXPECT_EQ(StatusIcon(batch), &RefusedOrderIcon());
+}
+
+/// The batch list over rows of the test's own.
+class ShownBatches : public CVQList_Task {
+public:
+    explicit ShownBatches(std::vector<CTaskData> rows) : CVQList_Task(false), m_rows(std::move(rows)) {}
+
+protected:
+    bool LoadRows(std::vector<CTaskData>& rows, int& total, bool) override
+    {
+        rows = m_rows;
+        total = static_cast<int>(rows.size());
+        return true;
+    }
+
+private:
+    std::vector<CTaskData> m_rows;
+};
+
+// Beyond their values, the lists of batches and of their group orders colour the sides, the quote, the profit and the
+// limits, show prices with the security's decimals and sums in 万.
+TEST_F(ExecuteTest, TheListsOfBatchesColourAndShapeTheirCells)
+{
+    m_quotes.quotes["600000"].previousClose = 9.5;
+    CGroupOrder buy = Share(one, 1000), sale = Share(two, 2000, 10.5);
+    buy.nDec = sale.nDec = 2;
+    buy.iMadeVolumn = 100;
+    buy.dMadeAvgPrice = 9.876;
+    sale.chSide = SIDE_SELL;
+    sale.chRemark = "涨停";
+    const auto task = Batch({buy, sale});
+    struct Cell {
+        std::string text;
+        COLORREF color;
+        bool operator==(const Cell&) const = default;
+    };
+    const auto cell = [&](const CWnd& list, std::string_view text) {
+        const auto shown = FindText(list, text).value_or(test::ShownText{"(not shown)"});
+        return Cell{shown.text, shown.color};
+    };
+
+    const auto window = Open(task);
+    const CVQList_ExecuteTask& orders = window->List();
+    EXPECT_EQ(cell(orders, "买入"), (Cell{"买入", TradeColor::Red}));
+    EXPECT_EQ(cell(orders, "卖出"), (Cell{"卖出", TradeColor::Green}));
+    EXPECT_EQ(cell(orders, "10.00"), (Cell{"10.00", TradeColor::Red})) << "the last price, above the previous close";
+    EXPECT_EQ(cell(orders, "10.50").text, "10.50") << "the order price";
+    EXPECT_EQ(cell(orders, "涨停"), (Cell{"涨停", TradeColor::Red}));
+
+    CVQList_TaskDetail detail;
+    ASSERT_TRUE(detail.Create({}, &Host(), 2, {0, 0, 1200, 300}));
+    detail.SetTask(task);
+    detail.Refresh();
+    detail.ShowWindow(true);
+    Pump();
+    EXPECT_EQ(cell(detail, "卖出"), (Cell{"卖出", TradeColor::Green}));
+    EXPECT_EQ(cell(detail, "9.876").text, "9.876") << "an average price with one decimal more";
+    EXPECT_EQ(cell(detail, "10.00").text, "10.00") << "the latest price";
+    EXPECT_EQ(cell(detail, "12.40"), (Cell{"12.40", TradeColor::Red})) << "the profit of the buy";
+
+    CTaskData batch;
+    batch.chSide = SIDE_SELL;
+    batch.chCode = "600000";
+    batch.chMarket = "SH";
+    batch.nDec = 2;
+    batch.dOrderAmount = 123400;
+    batch.iMadeVolumn = 100;
+    batch.dMadeAvgPrice = 9.876;
+    batch.dIncome = -5;
+    batch.nCanCancelOrderCount = 1;
+    CTaskData basket = batch;
+    basket.chMarket.clear();
+    basket.dMadeAvgPrice = 8.765;
+    ShownBatches batches({batch, basket});
+    ASSERT_TRUE(batches.Create({}, &Host(), 3, {0, 0, 1400, 300}));
+    batches.RefreshRows(false);
+    batches.ShowWindow(true);
+    Pump();
+    EXPECT_EQ(cell(batches, "12.34").text, "12.34") << "the amount in 万";
+    EXPECT_EQ(cell(batches, "9.876").text, "9.876");
+    EXPECT_EQ(cell(batches, "8.765").text, "(not shown)") << "a basket has no one average price";
+    EXPECT_EQ(cell(batches, "-5.00"), (Cell{"-5.00", TradeColor::Green}));
+    const auto texts = Texts(batches);
+    const auto link = std::ranges::find(texts | std::views::reverse, "撤单", &test::ShownText::text);
+    ASSERT_NE(link, texts.rend()) << "under its head";
+    EXPECT_EQ(link->color, COLORREF{0x504CAA}) << "the link";
 }
 
 }  // namespace

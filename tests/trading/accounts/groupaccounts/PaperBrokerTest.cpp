@@ -810,6 +810,8 @@ TEST_F(GroupAccountsOnPaper, TheFundsOfAllAccountsComeWithTheirTotalAndThePositi
     ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 900, 600}));
     query.Show();
     ASSERT_TRUE(WaitUntil([&] { return Shows(query, "##合计"); }, 10000));
+    EXPECT_EQ(FindText(query, "序").value_or(test::ShownText{}).text, "序") << "the head of the line numbers";
+    EXPECT_FALSE(Shows(query, "序号"));
     Click(query, FindText(query, stock->GetAccountID())->rect.CenterPoint());
     ASSERT_TRUE(WaitUntil([&] { return Shows(query, "1500"); }, 10000)) << "the chosen account's position";
     if (const char* shots = std::getenv("GROUPACCOUNTS_SHOTS"))
@@ -818,7 +820,7 @@ TEST_F(GroupAccountsOnPaper, TheFundsOfAllAccountsComeWithTheirTotalAndThePositi
     EXPECT_TRUE(Shows(query, "品种/组合"));
 }
 
-TEST_F(GroupAccountsOnPaper, TheFundsListShowsWhatEachAccountCanWithdrawAndTheRiskOfAFuturesAccount)
+TEST_F(GroupAccountsOnPaper, TheFundsListShowsWhatEachAccountCanWithdrawAndTheRiskOfAFuturesAccountWithNoMarketValue)
 {
     // A futures position takes margin, so that its risk is more than none.
     CTradeAccount* futures = FuturesAccount();
@@ -835,14 +837,18 @@ TEST_F(GroupAccountsOnPaper, TheFundsListShowsWhatEachAccountCanWithdrawAndTheRi
     };
     const auto margined = answered(ACCT_TYPE_FUTURES, tagAns_Fun1115_0{});
     ASSERT_GT(margined.dMargin, 0);
+    const auto stock = answered(ACCT_TYPE_STOCK, tagAns_Fun1023_0{});
+    const auto credit = answered(ACCT_TYPE_CREDIT, tagAns_Fun1023_0{});
+    // A futures account holds no securities: its margin is not a market value.
     const struct {
         int type;
         double withdrawable;
+        double marketValue;
         std::string other;
     } cases[] = {
-        {ACCT_TYPE_STOCK, answered(ACCT_TYPE_STOCK, tagAns_Fun1023_0{}).dWithdrawable, ""},
-        {ACCT_TYPE_CREDIT, answered(ACCT_TYPE_CREDIT, tagAns_Fun1023_0{}).dWithdrawable, ""},
-        {ACCT_TYPE_FUTURES, margined.dWithdrawable,
+        {ACCT_TYPE_STOCK, stock.dWithdrawable, stock.dMarketValue, ""},
+        {ACCT_TYPE_CREDIT, credit.dWithdrawable, credit.dMarketValue, ""},
+        {ACCT_TYPE_FUTURES, margined.dWithdrawable, 0,
          Format("风险度:%0.2f%%", margined.dMargin * 100 / margined.dEquity)},
     };
 
@@ -856,6 +862,7 @@ TEST_F(GroupAccountsOnPaper, TheFundsListShowsWhatEachAccountCanWithdrawAndTheRi
         SCOPED_TRACE(id);
         // In 万元, as the list starts.
         EXPECT_EQ(CellUnder(*this, funds, "可取资金", id), Format("%.2f", c.withdrawable / 10000));
+        EXPECT_EQ(CellUnder(*this, funds, "证券市值", id), Format("%.2f", c.marketValue / 10000));
         EXPECT_EQ(CellUnder(*this, funds, "其他", id), c.other);
     }
     // The total sums what the accounts can withdraw, and has no risk of its own.

@@ -4,6 +4,8 @@
 #include "trading/accounts/groupaccounts/Presets.h"
 #include "Fixture.h"
 #include "frameworkapi/tradechannel/TradeCodes.h"
+#include "support/ui/ShownCells.h"
+#include "trading/accounts/groupaccounts/PresetPanel.h"
 #include "trading/core/api/PriceModes.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +160,42 @@ TEST_F(PresetsTest, PlacingMakesANewBatchOfWhatTheAccountsCanOrderNow)
     ASSERT_TRUE(single);
     EXPECT_EQ(single->chCode.view(), "600000") << "one security: priced as such";
     EXPECT_EQ(single->chMarket.view(), "SH");
+}
+
+class PresetListsTest : public PresetsTest, public test::UiDriver {};
+
+TEST_F(PresetListsTest, TheListsColourTheSidesAndShowPricesToTheirDecimals)
+{
+    CVQList_PreInstallTask presets;
+    ASSERT_TRUE(presets.Create({}, &Host(), 1, {0, 0, 700, 200}));
+    presets.ShowWindow(true);
+    presets.SetPresets({Preset("甲")});
+    Pump();
+    for (const auto& [head, color] :
+         {std::pair{"买入委托(万）", TradeColor::Red}, {"卖出委托(万）", TradeColor::Green}}) {
+        const std::string amount = test::CellUnder(*this, presets, head, "甲");
+        ASSERT_TRUE(FindText(presets, amount)) << head;
+        EXPECT_EQ(FindText(presets, amount)->color, color) << head;
+    }
+
+    CVQList_PresetOrders orders;
+    ASSERT_TRUE(orders.Create({}, &Host(), 2, {0, 200, 1200, 400}));
+    orders.ShowWindow(true);
+    std::vector<CGroupOrder> lines = Preset("甲").orders;
+    for (CGroupOrder& line : lines)
+        line.nDec = 2;
+    orders.SetOrders(lines);
+    Pump();
+    const struct {
+        std::string_view text;
+        COLORREF color;
+    } cells[] = {{"买入", TradeColor::Red}, {"卖出", TradeColor::Green}, {"卖出开仓", TradeColor::Green}};
+    for (const auto& [text, color] : cells) {
+        ASSERT_TRUE(FindText(orders, text)) << text;
+        EXPECT_EQ(FindText(orders, text)->color, color) << text;
+    }
+    EXPECT_TRUE(Shows(orders, "10.50")) << "a fixed price to the security's decimals";
+    EXPECT_TRUE(Shows(orders, "3500.00"));
 }
 
 }  // namespace
