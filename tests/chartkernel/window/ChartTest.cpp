@@ -281,9 +281,10 @@ TEST_F(Chart, BarsOfTodaysTicksThatLieOnDiskAreReadBehindTheWindowWhichShowsTheB
         }
         ASSERT_EQ(disk.HereAndBehind().first, 0) << "today's ticks read on the window thread";
         EXPECT_EQ(lastBar(), shown);
-        // The next ticks wait for the read that is out.
+        // The next ticks wait for the read that is out, which the worker may begin only now.
         market->AddBar();
         StepTimers(500);
+        ASSERT_TRUE(WaitUntil([&] { return disk.HereAndBehind().second > 0; }));
         EXPECT_EQ(disk.HereAndBehind(), std::pair(0, 1));
         EXPECT_EQ(lastBar(), shown);
         EXPECT_TRUE(chart->IsReadingBehind());
