@@ -96,10 +96,10 @@ struct WriteBehind::Line {
     std::deque<Path> order;  ///< of the paths in `pending`
     std::optional<Path> writing;
     std::shared_ptr<const Bytes> writingContent;
-    std::atomic<std::size_t> busy = 0;     ///< files that wait or are being written
-    std::atomic<std::uint64_t> ended = 0;  ///< changes made or taken back, so that a list of a folder sees them
-    bool paused = false;                   ///< while the process forks
-    bool atOnce = g_forked;                ///< in a forked child
+    std::atomic<std::size_t> busy = 0;           ///< files that wait or are being written
+    std::atomic<std::uint64_t> ended = 0;        ///< changes made or taken back, so that a list of a folder sees them
+    bool paused = false;                         ///< while the process forks
+    std::atomic<bool> atOnce = g_forked.load();  ///< in a forked child, and once the program has ended
     std::atomic<std::thread::id> writerId;
     /// Last, so that it ends first.
     std::jthread writer;
@@ -200,6 +200,20 @@ struct SharedWriterAccess {
         static_cast<void>(writer.m_line.release());
         writer.m_line = std::make_unique<WriteBehind::Line>();
     }
+    /// As the program ends: what waits is written, and whatever comes after it is written at once, on the caller's
+    /// thread, as the worker goes.
+    static void WriteAtOnceFromNowOn(WriteBehind& writer)
+    {
+        WriteBehind::Line& line = *writer.m_line;
+        {
+            const std::scoped_lock lock(line.mutex);
+            line.atOnce = true;
+        }
+        writer.Flush();
+        line.writer.request_stop();
+        if (line.writer.joinable())
+            line.writer.join();
+    }
 };
 
 namespace {
@@ -255,9 +269,18 @@ void RenewAfterFork()
 
 WriteBehind& WriteBehind::Shared()
 {
-    static WriteBehind writer;
-    [[maybe_unused]] static const bool known = (g_shared = &writer, true);
-    return writer;
+    // Never destroyed: a static object made before it is destroyed after it, and may save a file as it goes.
+    static WriteBehind* const writer = [] {
+        auto* const made = new WriteBehind;
+        g_shared = made;
+        return made;
+    }();
+    // Made after the writer, so ended before everything that was made before the writer.
+    struct AtTheEnd {
+        ~AtTheEnd() { SharedWriterAccess::WriteAtOnceFromNowOn(*writer); }
+    };
+    [[maybe_unused]] static const AtTheEnd atTheEnd;
+    return *writer;
 }
 
 namespace pending {

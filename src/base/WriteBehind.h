@@ -32,7 +32,7 @@ public:
     WriteBehind(const WriteBehind&) = delete;
     WriteBehind& operator=(const WriteBehind&) = delete;
 
-    /// The program's writer, which writes all before the program ends.
+    /// The program's writer, which writes all before the program ends, and what is handed over after that at once.
     static WriteBehind& Shared();
 
     /// Replaces the file as `ReplaceFile` does, later. Returns at once. The `written` of a content that a newer one

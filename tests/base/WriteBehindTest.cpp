@@ -153,6 +153,31 @@ std::string TextOf(const Path& path)
     return bytes ? std::string(bytes->begin(), bytes->end()) : "(none)";
 }
 
+TEST(WriteBehind, WhatAnObjectMadeBeforeTheProgramsWriterSavesAsTheProgramEndsIsWritten)
+{
+    // Such an object is destroyed after the writer, in a fresh process, whatever the tests before have made.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr const char* kVariable = "TT_SAVED_AT_THE_END";
+    const char* given = std::getenv(kVariable);
+    const std::string file = given ? given : PathText(DataPath("end\\saved.set"));
+    setenv(kVariable, file.c_str(), 1);
+    const auto end = [&] {
+        struct Saver {
+            ~Saver()
+            {
+                WriteBehind::Shared().Write(PathFromText(file), Text("saved"));
+                WriteBehind::Shared().WaitFor(PathFromText(file));
+            }
+            std::string file;
+        };
+        static const Saver saver{file};
+        WriteBehind::Shared().Flush();
+        std::exit(0);
+    };
+    EXPECT_EXIT(end(), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(TextOf(PathFromText(file)), "saved");
+}
+
 TEST(WriteBehind, AFileWrittenDirectlyEndsWithItsNewestContent)
 {
     // The program's writer is held busy, so that each file's first content still waits when it is written directly.
