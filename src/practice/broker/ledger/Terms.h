@@ -27,6 +27,9 @@ double ToYuan(Money amount);
 
 /// Whether it is a future or an option.
 bool IsContract(const Instrument& instrument);
+/// Whether it is a share of the A market, for which the clearing house charges a transfer fee: a stock that is no B
+/// share, whose codes begin with 900 in Shanghai and with 20 in Shenzhen.
+bool IsAShare(const Instrument& instrument);
 /// Whether it is a future of the financial futures exchange.
 bool IsIndexFuture(const Instrument& instrument);
 /// The product of a future, its code without the month: "IF" of "IF2701".
@@ -41,7 +44,8 @@ bool MayBackCalls(const Instrument& instrument);
 Money ValueOf(const Instrument& instrument, Quantity quantity, Money price);
 /// The price of one unit when a quantity is worth an amount; 0 for no quantity.
 Money AveragePrice(const Instrument& instrument, Quantity quantity, Money amount);
-/// The fees of an order once so much of it has been filled. The least commission is due once per order.
+/// The fees of an order once so much of it has been filled: the commission, of which the least is due once per order;
+/// of A shares the transfer fee, on either side; of stocks' sales the stamp duty. Each is rounded to the fen.
 Money FeeOf(const Ticket& order, Quantity filled, Money amount);
 /// What the broker charges for creating or redeeming ETF shares worth an amount: 5 in 10,000, the rate the
 /// terminal's fee settings start from. Funds pay no stamp duty, on any of their trades.
