@@ -28,6 +28,16 @@ constexpr Rate kFinancingRate{83'500};
 constexpr Rate kLendingRate{80'000};
 constexpr int kInterestDaysPerYear = 360;
 
+/// Whether it is a share of the A market, of which the clearing house charges a transfer fee: a stock that is no B
+/// share, whose codes begin with 900 in Shanghai and with 20 in Shenzhen.
+bool IsAShare(const Instrument& instrument)
+{
+    if (instrument.kind != InstrumentKind::Stock)
+        return false;
+    const std::string_view code = instrument.id.code;
+    return !(instrument.id.market == TRADE_MARKET_SH ? code.starts_with("900") : code.starts_with("20"));
+}
+
 Money Divide(long double numerator, long double denominator)
 {
     return std::llround(numerator / denominator);
@@ -128,14 +138,6 @@ double ToYuan(Money amount)
 bool IsContract(const Instrument& instrument)
 {
     return instrument.kind == InstrumentKind::Future || instrument.kind == InstrumentKind::Option;
-}
-
-bool IsAShare(const Instrument& instrument)
-{
-    if (instrument.kind != InstrumentKind::Stock)
-        return false;
-    const std::string_view code = instrument.id.code;
-    return !(instrument.id.market == TRADE_MARKET_SH ? code.starts_with("900") : code.starts_with("20"));
 }
 
 bool IsIndexFuture(const Instrument& instrument)

@@ -27,9 +27,6 @@ double ToYuan(Money amount);
 
 /// Whether it is a future or an option.
 bool IsContract(const Instrument& instrument);
-/// Whether it is a share of the A market, for which the clearing house charges a transfer fee: a stock that is no B
-/// share, whose codes begin with 900 in Shanghai and with 20 in Shenzhen.
-bool IsAShare(const Instrument& instrument);
 /// Whether it is a future of the financial futures exchange.
 bool IsIndexFuture(const Instrument& instrument);
 /// The product of a future, its code without the month: "IF" of "IF2701".
