@@ -250,19 +250,19 @@ TEST_F(DayEnd, ACallsHolderPaysTheStrikeTheNextDayAndReceivesTheShares)
     EXPECT_EQ(Of(OptionFunds(kHolder).dAvailable), afterPremium);
 
     EXPECT_EQ(Exercise(kHolder, kCall, 2), "");
-    // The strike, 2 × 10,000 × 2.40, is set aside today and the exercise costs 2 a contract.
-    EXPECT_EQ(Of(OptionFunds(kHolder).dAvailable), afterPremium - Of(48000) - Of(4));
-    EXPECT_EQ(Of(OptionFunds(kHolder).dEquity), afterPremium - Of(4));
+    // The strike, 2 × 10,000 × 2.40, is set aside today and the exercise costs 1 a contract.
+    EXPECT_EQ(Of(OptionFunds(kHolder).dAvailable), afterPremium - Of(48000) - Of(2));
+    EXPECT_EQ(Of(OptionFunds(kHolder).dEquity), afterPremium - Of(2));
     EXPECT_THAT(OptionPositions(kHolder), ElementsAre("10000001 0 1"));
     EXPECT_EQ(Shares(kHolderShares), std::tuple(0, 0, 0));
     EXPECT_EQ(Exercise(kHolder, kCall, 2), "可行权数量不足") << "what is exercised cannot be again";
 
     // The terminal stops, and starts again the next day: what was set aside is still set aside, then paid.
     Restart();
-    EXPECT_EQ(Of(OptionFunds(kHolder).dAvailable), afterPremium - Of(48000) - Of(4));
+    EXPECT_EQ(Of(OptionFunds(kHolder).dAvailable), afterPremium - Of(48000) - Of(2));
     GoTo(20260324);
-    EXPECT_EQ(Of(OptionFunds(kHolder).dAvailable), afterPremium - Of(48000) - Of(4));
-    EXPECT_EQ(Of(OptionFunds(kHolder).dEquity), afterPremium - Of(4) - Of(48000));
+    EXPECT_EQ(Of(OptionFunds(kHolder).dAvailable), afterPremium - Of(48000) - Of(2));
+    EXPECT_EQ(Of(OptionFunds(kHolder).dEquity), afterPremium - Of(2) - Of(48000));
     EXPECT_EQ(Shares(kHolderShares), std::tuple(20000, 20000, 0)) << "sellable on the day they arrive";
     EXPECT_THAT(OptionDeals(kHolder), ElementsAre("10000001 BX 行权交收 2 2.4000"));
     const auto stockDeals = RowsOf<tagAns_Fun1027>(Ask(kHolderShares, FUN_TODAY_DEALS, tagReq_Fun1027{}).rows);
@@ -276,7 +276,7 @@ TEST_F(DayEnd, ACallsHolderPaysTheStrikeTheNextDayAndReceivesTheShares)
     GoTo(kExpiry + 1);
     EXPECT_TRUE(OptionPositions(kHolder).empty());
     EXPECT_THAT(OptionDeals(kHolder), ElementsAre("10000001 SP 到期失效 1 0.0000"));
-    EXPECT_EQ(Of(OptionFunds(kHolder).dEquity), afterPremium - Of(4) - Of(48000));
+    EXPECT_EQ(Of(OptionFunds(kHolder).dEquity), afterPremium - Of(2) - Of(48000));
 }
 
 TEST_F(DayEnd, APutsHolderDeliversTheFrozenSharesForTheStrike)
@@ -291,8 +291,8 @@ TEST_F(DayEnd, APutsHolderDeliversTheFrozenSharesForTheStrike)
 
     GoTo(kExpiry + 1);
     EXPECT_EQ(Shares(kHolderShares), std::tuple(5000, 5000, 0));
-    // 1 × 10,000 × 2.60 received; 1,200 in premium and 2 + 2 in fees paid.
-    EXPECT_EQ(Of(OptionFunds(kHolder).dEquity), Of(10'000'000 - 1200 - 4 + 26000));
+    // 1 × 10,000 × 2.60 received; 1,200 in premium and 2 + 1 in fees paid.
+    EXPECT_EQ(Of(OptionFunds(kHolder).dEquity), Of(10'000'000 - 1200 - 3 + 26000));
     EXPECT_THAT(OptionDeals(kHolder), ElementsAre("10000002 SX 行权交收 1 2.6000"));
 }
 

@@ -4,6 +4,7 @@
 #include "base/IniFile.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/tradechannel/TradeChannel.h"
+#include "frameworkapi/tradesettings/SetMgr.h"
 #include "practice/broker/LiveBooks.h"
 #include "quotes/feedwire/api/MatchFile.h"
 #include "support/trading/TradingTest.h"
@@ -96,7 +97,8 @@ TEST_F(Paper, AnOrderTakesTheBookRestsFillsAndIsCancelled)
     auto order = First<tagAns_Fun1025>(kStock);
     EXPECT_EQ(std::tuple(+order.nDealQty, +order.nDealAvgPrice, order.szRemark.str()),
               std::tuple(2000, 100150, "部成"));
-    EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(kStock).dFrozen), 2004000 + 501);
+    // 5.01 of commission and 0.20 of transfer fee are held for the rest.
+    EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(kStock).dFrozen), 2004000 + 501 + 20);
 
     quotes.SetPrice("600000", 10.01);
     broker->Step();
@@ -113,7 +115,7 @@ TEST_F(Paper, AnOrderTakesTheBookRestsFillsAndIsCancelled)
     EXPECT_EQ(std::tuple(+deals[2].cOrderCategory, +deals[2].nDealPrice, +deals[2].nCancelQty),
               std::tuple('0', 100200, 0));
     EXPECT_EQ(std::tuple(+deals[3].cOrderCategory, +deals[3].nDealQty, +deals[3].nCancelQty), std::tuple('1', 0, 1000));
-    EXPECT_EQ(Fen(Queries(kStock).FirstRow<tagAns_Fun1023_0>()->dAvailable), Fen(kOpening - 30050 - 7.51));
+    EXPECT_EQ(Fen(Queries(kStock).FirstRow<tagAns_Fun1023_0>()->dAvailable), Fen(kOpening - 30050 - 7.51 - 0.30));
 }
 
 TEST_F(Paper, TheDaysDealsAndCancelsGoOutAsTheMatchNoticesOfANamedSet)
@@ -190,11 +192,11 @@ TEST_F(Paper, LendsMoneyAndSharesUntilTheyAreRepaid)
     EXPECT_THAT(Credit('B', CREDIT_FINANCING_BUY, 1'000'000, 10), HasSubstr("保证金"));
     EXPECT_THAT(Credit('B', CREDIT_BUY_TO_RETURN, 600, 10.02), HasSubstr("最多可委托500"));
     EXPECT_EQ(+First<tagAns_Fun1066>(kCredit).llOwedQty, 500);
-    // The contract gives the price of the fills; its debt includes the fee.
+    // The contract gives the price of the fills; its debt includes the fees: 5 of commission, 0.10 of transfer fee.
     EXPECT_EQ(+First<tagAns_Fun1067>(kCredit).nDealPrice, 100100);
     const auto summary = First<tagAns_Fun1056>(kCredit);
-    EXPECT_EQ(Fen(summary.dTotalDebt), Fen(10015 + 5000));
-    EXPECT_EQ(Fen(summary.dAvailable), Fen(kOpening - 7.5));
+    EXPECT_EQ(Fen(summary.dTotalDebt), Fen(10015.10 + 5000));
+    EXPECT_EQ(Fen(summary.dAvailable), Fen(kOpening - 7.55));
     // Cash leaves only while three times the debt stays, in the funds answer as in the summary.
     const double withdrawable = summary.dTotalAssets - 3 * summary.dTotalDebt;
     ASSERT_LT(withdrawable, summary.dAvailable);
@@ -202,7 +204,8 @@ TEST_F(Paper, LendsMoneyAndSharesUntilTheyAreRepaid)
     EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(kCredit).dWithdrawable), Fen(withdrawable));
 
     GoTo(kToday + 6);
-    EXPECT_EQ(Fen(First<tagAns_Fun1067>(kCredit).dInterest), 1002);
+    // 8.35 % a year for 6 days of 360.
+    EXPECT_EQ(Fen(First<tagAns_Fun1067>(kCredit).dInterest), 1394);
     EXPECT_EQ(Credit('B', CREDIT_BUY_TO_RETURN, 300, 10.02), "");
     EXPECT_EQ(+First<tagAns_Fun1051>(kCredit, CreditMaxQtyParam{"600000", "SH", 0, CREDIT_DIRECT_RETURN}).llMaxQty,
               200);
@@ -210,7 +213,7 @@ TEST_F(Paper, LendsMoneyAndSharesUntilTheyAreRepaid)
     EXPECT_EQ(Credit('S', CREDIT_SELL_TO_REPAY, 500, 9.99), "");
 
     const double due = First<tagAns_Fun1057>(kCredit).dAmountDue;
-    EXPECT_EQ(Fen(due), Fen(10015 + 10.02 + 6.67 - (4995 - 7.5)));
+    EXPECT_EQ(Fen(due), Fen(10015.10 + 13.94 + 6.67 - (4995 - 7.55)));
     EXPECT_NE(Refusal(Order(kCredit, FUN_CREDIT_DIRECT_REPAY, DirectRepayParam{.dAmount = due + 0.01})), "");
     EXPECT_EQ(Refusal(Order(kCredit, FUN_CREDIT_DIRECT_REPAY, DirectRepayParam{.dAmount = due})), "");
     EXPECT_TRUE(Ask<tagAns_Fun1067>(kCredit).empty());
@@ -233,13 +236,13 @@ TEST_F(Paper, TodaysSaleProceedsBuyAtOnceButLeaveTheAccountOnlyTheNextDay)
     for (const int type : {kStock, kCredit}) {
         GiveShares(type, "600000", 1000);
         ASSERT_EQ(Refusal(Trade(SIDE_SELL, "600000", 500, 9.99, type)), "");
-        // 4,995 less 5 of commission and 2.50 of stamp duty.
-        EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(type).dAvailable), Fen(kOpening + 4987.5)) << type;
+        // 4,995 less 5 of commission, 2.50 of stamp duty and 0.05 of transfer fee.
+        EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(type).dAvailable), Fen(kOpening + 4987.45)) << type;
         EXPECT_EQ(withdrawable(type), Fen(kOpening)) << type;
         // A purchase spends today's proceeds first, filled or still working.
         ASSERT_EQ(Refusal(Trade(SIDE_BUY, "600000", 300, 10.01, type)), "");
         ASSERT_EQ(Refusal(Trade(SIDE_BUY, "600000", 100, 9.9, type)), "");
-        EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(type).dAvailable), Fen(kOpening + 4987.5 - 3008 - 995)) << type;
+        EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(type).dAvailable), Fen(kOpening + 4987.45 - 3008.03 - 995.01)) << type;
         EXPECT_EQ(withdrawable(type), Fen(kOpening)) << type;
         EXPECT_THAT(moveOut(type, kOpening + 0.01).Reason(), HasSubstr("可取资金不足")) << type;
     }
@@ -247,9 +250,78 @@ TEST_F(Paper, TodaysSaleProceedsBuyAtOnceButLeaveTheAccountOnlyTheNextDay)
     GoTo(kToday + 1);
     for (const int type : {kStock, kCredit}) {
         const double available = First<tagAns_Fun1023_0>(type).dAvailable;
-        EXPECT_EQ(Fen(available), Fen(kOpening + 4987.5 - 3008)) << type;
+        EXPECT_EQ(Fen(available), Fen(kOpening + 4987.45 - 3008.03)) << type;
         EXPECT_EQ(withdrawable(type), Fen(available)) << type;
         EXPECT_TRUE(moveOut(type, available)) << type;
+    }
+}
+
+/// What the terminal's default rates give for a trade: the commission, at least the least one, and the extra rate of
+/// stocks (the transfer fee, and on a sale the stamp duty), in yuan.
+double FeeAtDefaultRates(std::string_view code, char side, double amount)
+{
+    const FEERATEALLDATA defaults = DefaultFeeRates();
+    const StockFeeRates& rates = code.starts_with('6') || code.starts_with('5') ? defaults.shanghai : defaults.shenzhen;
+    const bool buy = side == SIDE_BUY;
+    if (code.starts_with('5'))
+        return std::max<double>(rates.minimumFee, amount * (buy ? rates.fundBuyRate : rates.fundSellRate) / 10000);
+    return std::max<double>(rates.minimumFee, amount * (buy ? rates.buyRate : rates.sellRate) / 10000) +
+           amount * (buy ? rates.buyExtraRate : rates.sellExtraRate) / 10000;
+}
+
+TEST_F(Paper, ChargesWhatTheExchangesAndTheTerminalsDefaultRatesChargeToTheFen)
+{
+    // Commission 2.5 in 10,000, at least 5 yuan an order; A shares of both exchanges pay the transfer fee of 0.1 in
+    // 10,000 either way, and stamp duty of 5 in 10,000 when sold; an ETF pays neither, a B share no transfer fee.
+    struct Case {
+        const char* code;
+        char side;
+        int quantity;
+        double price, around;
+        double amount, fee;
+    };
+    const Case cases[] = {
+        {"600000", SIDE_BUY, 2500, 10.03, 10, 25045, 6.26 + 0.25},
+        {"600000", SIDE_BUY, 100, 10.01, 10, 1001, 5 + 0.01},
+        {"600000", SIDE_SELL, 2500, 9.97, 10, 24955, 6.24 + 0.25 + 12.48},
+        {"000001", SIDE_BUY, 1200, 20.02, 20, 24014, 6.00 + 0.24},
+        {"000001", SIDE_SELL, 1200, 19.98, 20, 23986, 6.00 + 0.24 + 11.99},
+        {"510050", SIDE_BUY, 5000, 5.005, 5, 25015, 6.25},
+        {"510050", SIDE_SELL, 5000, 4.995, 5, 24985, 6.25},
+        {"900901", SIDE_SELL, 2500, 9.97, 10, 24955, 6.24 + 12.48},
+    };
+    quotes.Add("SH", "900901", "浦江Ｂ股", SecurityType::BShare, 10);
+    // At 5 yuan the five levels of the ETF are worth more than what the least commission is the rate of.
+    quotes.Edit("510050", [](stock_hq& quote) {
+        quote[Field::PreviousClose] = 5;
+        quote[Field::UpperLimit] = 5.5;
+        quote[Field::LowerLimit] = 4.5;
+    });
+    for (const Case& trade : cases) {
+        const std::string what = Format("%s %c %d", trade.code, trade.side, trade.quantity);
+        quotes.SetPrice(trade.code, trade.around);  // a fresh book, a level of 1,000 at each tick
+        broker->Step();
+        if (trade.side == SIDE_SELL)
+            GiveShares(kStock, trade.code, trade.quantity);
+        const std::int64_t before = Fen(First<tagAns_Fun1023_0>(kStock).dBalance);
+        const std::size_t dealt = Ask<tagAns_Fun1027>(kStock).size();
+        ASSERT_EQ(Refusal(Trade(trade.side, trade.code, trade.quantity, trade.price)), "") << what;
+
+        const auto deals = Ask<tagAns_Fun1027>(kStock);
+        std::int64_t quantity = 0, amount = 0, fee = 0;
+        for (std::size_t n = dealt; n < deals.size(); ++n) {
+            quantity += deals[n].nDealQty;
+            amount += Fen(deals[n].dDealAmount);
+            fee += Fen(deals[n].dFee);
+        }
+        EXPECT_EQ(std::tuple(quantity, amount), std::tuple(trade.quantity, Fen(trade.amount))) << what;
+        EXPECT_EQ(fee, Fen(trade.fee)) << what;
+        // The terminal's rates do not tell B shares apart.
+        if (!std::string_view(trade.code).starts_with("900")) {
+            EXPECT_EQ(fee, Fen(FeeAtDefaultRates(trade.code, trade.side, trade.amount))) << what;
+        }
+        const std::int64_t paid = trade.side == SIDE_BUY ? amount + fee : fee - amount;
+        EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(kStock).dBalance), before - paid) << what;
     }
 }
 
@@ -757,9 +829,9 @@ TEST_F(Paper, CreatesAndRedeemsEtfSharesTheSameDay)
     const auto fund = First<tagAns_Fun1023_1>(kStock);
     EXPECT_EQ(std::tuple(fund.szCode.str(), +fund.nAvailQty), std::tuple("510050", 10000));
     // The broker charges 5 in 10,000 of the shares' value (10,000 at 2.5) each way, and funds pay no stamp duty.
-    EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(kStock).dBalance), Fen(kOpening - 10015 - 14000 - 1000 - 12.5));
+    EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(kStock).dBalance), Fen(kOpening - 10015.10 - 14000 - 1000 - 12.5));
     EXPECT_EQ(exchange('H', 10000), "");
-    EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(kStock).dBalance), Fen(kOpening - 10015 - 14000 - 12.5 - 12.5));
+    EXPECT_EQ(Fen(First<tagAns_Fun1023_0>(kStock).dBalance), Fen(kOpening - 10015.10 - 14000 - 12.5 - 12.5));
     EXPECT_EQ(Refusal(Trade(SIDE_SELL, "000001", 700, 19.99)), "");
     EXPECT_NE(exchange('H', 10000), "");
 }
@@ -809,7 +881,9 @@ TEST_F(Paper, ALongRandomRunReconcilesToTheFen)
     }
     for (const auto& order : cache.Rows<tagAns_Fun1025>()) {
         const std::int64_t left = order.nOrderQty - order.nDealQty, value = left * order.nOrderPrice / 100;
-        const std::int64_t fee = std::max<std::int64_t>(500, (value + Fen(order.dDealAmount) + 2000) / 4000);
+        // The whole order's commission, at least 5 yuan, and its transfer fee, in fen, less what its fills paid.
+        const std::int64_t amount = value + Fen(order.dDealAmount);
+        const std::int64_t fee = std::max<std::int64_t>(500, (amount + 2000) / 4000) + (amount + 50000) / 100000;
         if (order.cBsType == SIDE_BUY)
             frozenCash += value + fee - feePaid[order.szContractNo.str()];
         else

@@ -14,17 +14,29 @@ constexpr std::int64_t kWholeRate = 1'000'000;
 constexpr Rate kCommission{250};
 constexpr Money kLeastCommission = 5 * kYuan;
 constexpr Rate kStampDuty{500};    // on sales of stocks
+constexpr Rate kTransferFee{10};   // on both sides of a trade in A shares
 constexpr Rate kCreationFee{500};  // of the value created or redeemed
 constexpr Rate kFuturesFee{23};
 constexpr Rate kIndexFuturesCloseTodayFee{230};  // of what closes the same day's opens
 constexpr Money kOptionFee = 2 * kYuan;          // per contract
+constexpr Money kExerciseFee = 1 * kYuan;        // per contract exercised
 constexpr Rate kFuturesMargin{120'000};
 constexpr Rate kOptionMargin{120'000};  // of the strike, on top of the premium, where no settlement is known
 constexpr Rate kOptionHighRate{250'000}, kOptionLowRate{100'000};
 constexpr Rate kOptionHighRateLowClass{150'000}, kOptionLowRateLowClass{70'000};
-constexpr Rate kFinancingRate{60'000};
+constexpr Rate kFinancingRate{83'500};
 constexpr Rate kLendingRate{80'000};
 constexpr int kInterestDaysPerYear = 360;
+
+/// Whether it is a share of the A market, of which the clearing house charges a transfer fee: a stock that is no B
+/// share, whose codes begin with 900 in Shanghai and with 20 in Shenzhen.
+bool IsAShare(const Instrument& instrument)
+{
+    if (instrument.kind != InstrumentKind::Stock)
+        return false;
+    const std::string_view code = instrument.id.code;
+    return !(instrument.id.market == TRADE_MARKET_SH ? code.starts_with("900") : code.starts_with("20"));
+}
 
 Money Divide(long double numerator, long double denominator)
 {
@@ -173,9 +185,11 @@ Money FeeOf(const Ticket& order, Quantity filled, Money amount)
         return FuturesFeeOf(order.instrument, amount,
                             RuleOf(order.business).openClose == OFFSET_CLOSE_TODAY ? amount : 0);
     if (order.instrument.kind == InstrumentKind::Option)
-        return filled * kOptionFee;
-    const bool dutiable = order.instrument.kind == InstrumentKind::Stock && RuleOf(order.business).side == SIDE_SELL;
-    return std::max(amount * kCommission, kLeastCommission) + (dutiable ? amount * kStampDuty : 0);
+        return filled * (order.business == Business::Exercise ? kExerciseFee : kOptionFee);
+    const bool sale = RuleOf(order.business).side == SIDE_SELL;
+    const Money transferFee = IsAShare(order.instrument) ? amount * kTransferFee : 0;
+    const Money stampDuty = order.instrument.kind == InstrumentKind::Stock && sale ? amount * kStampDuty : 0;
+    return std::max(amount * kCommission, kLeastCommission) + transferFee + stampDuty;
 }
 
 Money CreationFeeOf(Money value)

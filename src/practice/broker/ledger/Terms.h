@@ -41,7 +41,8 @@ bool MayBackCalls(const Instrument& instrument);
 Money ValueOf(const Instrument& instrument, Quantity quantity, Money price);
 /// The price of one unit when a quantity is worth an amount; 0 for no quantity.
 Money AveragePrice(const Instrument& instrument, Quantity quantity, Money amount);
-/// The fees of an order once so much of it has been filled. The least commission is due once per order.
+/// The fees of an order once so much of it has been filled: the commission, of which the least is due once per order;
+/// of A shares the transfer fee, on either side; of stocks' sales the stamp duty. Each is rounded to the fen.
 Money FeeOf(const Ticket& order, Quantity filled, Money amount);
 /// What the broker charges for creating or redeeming ETF shares worth an amount: 5 in 10,000, the rate the
 /// terminal's fee settings start from. Funds pay no stamp duty, on any of their trades.
