@@ -26,6 +26,7 @@
 #include "info/infocenter/NewsView.h"
 #include "info/infocenter/ScrollInfo.h"
 #include "info/infocenter/SeeMine.h"
+#include "info/infocenter/TextSearch.h"
 #include "info/infocenter/TodayList.h"
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Quotes.h"
@@ -541,15 +542,28 @@ TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)
     news.ShowInfoPage(EntryOf("定期报告"));
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
 
+    // The whole search takes some tens of milliseconds, which the window thread of a loaded machine can spend on the
+    // Enter that starts it. The first file that it reads, a news set's index that comes when the set is opened, is
+    // a pipe meanwhile: the search waits there as for a busy disk, and then finds no file, as it would without it.
+    using namespace std::chrono_literals;
+    const CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
+    const auto firstFile = ResolveNewsPath(ListSearchUnits(resource.Menu(), resource.InfoSourceTable()).front().path);
+    ASSERT_TRUE(firstFile && !FileExists(*firstFile));
+
     // Typed into the field and Entered, as its button does; pausing is for a search that runs.
     news.StartSearch("季度报告", false);
     news.StopSearch();
     EXPECT_FALSE(news.SearchControls().CanPause());
-    Type("季度报告");
-    Press(VK_RETURN);
-    EXPECT_TRUE(news.IsSearching());
-    EXPECT_TRUE(news.SearchControls().CanPause());
-    ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
+    {
+        test::WaitingFile held(*firstFile, 30s);
+        ASSERT_TRUE(held.Made());
+        Type("季度报告");
+        Press(VK_RETURN);
+        EXPECT_TRUE(news.IsSearching());
+        EXPECT_TRUE(news.SearchControls().CanPause());
+        held.Release();
+        ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
+    }
     EXPECT_FALSE(news.SearchControls().CanPause());
     const std::string done = news.Tabs().CurrentText();
     EXPECT_TRUE(done.starts_with("搜索结果:\"季度报告\" 共有")) << done;
@@ -560,16 +574,26 @@ TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)
     for (const InfoItem& item : news.ShownItems())
         EXPECT_TRUE(found.insert({item.title.str(), item.date, item.time}).second) << item.title;
 
-    // A paused search holds at its file and goes on from there.
-    news.StartSearch("季度报告", false);
-    news.PauseOrResume();
-    const std::string paused = news.Tabs().CurrentText();
-    StepTimers(1500);
-    EXPECT_TRUE(news.IsSearching());
-    EXPECT_EQ(news.Tabs().CurrentText(), paused);
-    news.PauseOrResume();
-    ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
-    EXPECT_EQ(news.List().GetRecordCount(), all);
+    // A paused search holds at its file and goes on from there: paused while it reads its first file, it goes no
+    // further once the file is read.
+    {
+        test::WaitingFile held(*firstFile, 30s);
+        ASSERT_TRUE(held.Made());
+        news.StartSearch("季度报告", false);
+        ASSERT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 30000));
+        Pump();
+        news.PauseOrResume();
+        const std::string paused = news.Tabs().CurrentText();
+        held.Release();
+        ASSERT_TRUE(WaitUntil([] { return !test::WaitingFile::SomeoneWaits(); }, 30000));
+        StepTimers(1500);
+        EXPECT_TRUE(news.IsSearching());
+        EXPECT_EQ(news.Tabs().CurrentText(), paused);
+        news.PauseOrResume();
+        ASSERT_TRUE(WaitUntil([&] { return !news.IsSearching(); }, 30000));
+        EXPECT_EQ(news.List().GetRecordCount(), all);
+    }
+    ASSERT_TRUE(RemoveFile(*firstFile));
 
     // The texts of the news menu and of the securities' base data are searched by their texts alone.
     ASSERT_TRUE(CreateFolder(DataPath("basedata\\sztxt")));

@@ -286,10 +286,12 @@ Kills KillWhileSaving(const SavedVersions& versions, int rounds)
 
     int saved = 1;
     Kills kills;
-    // A save that writes for a small part of its time may see no kill of its rounds cut a write short: the rounds go
-    // on, up to four times as many, until one has.
+    // A save that writes for a small part of its time may see no kill of its rounds cut a write short, nor its test
+    // what it must see cut: the rounds go on, up to four times as many, until they have.
     const auto goesOn = [&](int round) {
-        return round < rounds || (versions.cutsWrites && kills.inWrites == 0 && round < 4 * rounds);
+        const bool cutEnough =
+            (!versions.cutsWrites || kills.inWrites > 0) && (!versions.cutShort || versions.cutShort());
+        return round < rounds || (!cutEnough && round < 4 * rounds);
     };
     for (int round = 0; goesOn(round); ++round) {
         const std::optional<SavingChild> child = StartSaving(versions, saved + 1, 0);

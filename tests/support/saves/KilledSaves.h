@@ -35,6 +35,9 @@ struct SavedVersions {
     /// Whether some kill must come in the middle of a write. A save that spends most of its time waiting for a
     /// broker's answers is seldom killed as it writes; its test says itself what its kills must have cut short.
     bool cutsWrites = true;
+    /// Whether the kills so far have cut short what the test's own read-back must see cut, when it names something:
+    /// where the kills fall depends on the load of the machine, which can keep them away from it for a run of rounds.
+    std::function<bool()> cutShort;
 };
 
 /// The folder of a kill test's own files, such as the paper broker's ledger and the store of the desk that sends to it:
@@ -61,8 +64,9 @@ struct Kills {
 /// Saves version 1, then kills `rounds` children at random moments while they save: each within one of its first
 /// saves, counted from the moment that the child begins it, so that a slow machine moves the kill no earlier. After
 /// each kill the version read back must be the last one saved, and after the clean-up of the program's start nothing
-/// may lie aside. When `cutsWrites` and no kill of the rounds cut a write short, the rounds go on, up to four times as
-/// many, until one has. Reports through GoogleTest, also when a child ends by itself or no kill cut a write short.
+/// may lie aside. While no kill of the rounds has cut a write short (when `cutsWrites`) or `cutShort` does not hold,
+/// the rounds go on, up to four times as many. Reports through GoogleTest, also when a child ends by itself or no kill
+/// cut a write short.
 Kills KillWhileSaving(const SavedVersions& versions, int rounds);
 
 }  // namespace tt::test

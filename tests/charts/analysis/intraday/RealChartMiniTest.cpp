@@ -32,9 +32,11 @@ namespace ChartCmd = chartkernel::ChartCmd;
 /// Time enough for ten answers of the practice market in turn, on a busy machine.
 constexpr int kTenAnswers = 60000;
 
+/// The chart of 000001 against a practice market whose clock stands: a trade that came in while a test moves through
+/// the ticks would put the view back at the latest one, between an action and what the test reads of it.
 class MiniChart : public test::UiTest {
 protected:
-    explicit MiniChart(std::string marketOptions = "--stocks 200")
+    explicit MiniChart(std::string marketOptions = "--stocks 200 --speed 0")
         : terminal{*this, {.plugins = {"QuoteHub"}, .marketOptions = std::move(marketOptions)}}
     {
     }

@@ -14,8 +14,10 @@
 #include "quotes/hub/service/history/dialogs/PriceListDialogs.h"
 #include "quotes/hub/service/history/dialogs/TranslateDialog.h"
 #include "quotes/hub/service/history/views/DownloadDates.h"
+#include "support/saves/HeldFile.h"
 
 #include <atomic>
+#include <sys/stat.h>
 #include <thread>
 
 namespace tt::quotes {
@@ -153,26 +155,37 @@ TEST_F(ServiceTest, StartingTheConversionTurnsTodayIntoHistory)
 /// What the window thread saw while the document closed in the terminal, from a message posted every millisecond:
 /// those are handled only while it is not held.
 struct SeenAtTheEnd {
-    int whileWritingAside = 0;  ///< of the Shenzhen day
+    int whileTheDayWaited = 0;  ///< while the Shenzhen day was being written, held by the disk
     bool saveDialog = false;
 };
 
+/// The disk holds the write of the Shenzhen day, as a busy one does, until the window thread has handled a message
+/// while the day was being written: from the moment its code table, written just before it on the same thread, was
+/// replaced. Written on the window thread, the day would hold it there; it is let go after ten seconds.
 SeenAtTheEnd CloseWatching(ServiceTest& test)
 {
-    const auto writingAside = [] {
-        return std::ranges::any_of(ListFiles(DataPath("data\\sz"), ".tmp"),
-                                   [](const Path& file) { return file.filename().native().starts_with("today.dyn."); });
+    const Path day = DataPath("data\\sz\\today.dyn"), codes = DataPath("data\\sz\\SZCode.code");
+    const auto fileNumber = [](const Path& file) {
+        struct stat status {};
+        return stat(file.c_str(), &status) == 0 ? status.st_ino : 0;
     };
-    std::atomic<int> whileWritingAside = 0;
+    const auto writingTheDay = [&, codesBefore = fileNumber(codes)] {
+        return fileNumber(codes) != codesBefore && !std::filesystem::is_regular_file(day);
+    };
+    std::atomic<int> whileTheDayWaited = 0;
     std::atomic<bool> saveDialog = false;
+    test::HeldFile disk(day);
     const CWnd& host = test.Host();
     std::jthread poster([&](const std::stop_token& stop) {
+        const auto letGo = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!stop.stop_requested()) {
             host.Post([&] {
-                whileWritingAside += writingAside();
+                whileTheDayWaited += writingTheDay();
                 if (std::ranges::count(test.ShownWindowTitles(), std::string("请稍候...")) > 0)
                     saveDialog = true;
             });
+            if (whileTheDayWaited > 0 || std::chrono::steady_clock::now() > letGo)
+                disk.Release();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
@@ -180,8 +193,8 @@ SeenAtTheEnd CloseWatching(ServiceTest& test)
     poster.request_stop();
     poster.join();
     test.Pump();
-    EXPECT_FALSE(writingAside()) << "the end returned before the day had landed";
-    return {whileWritingAside, saveDialog};
+    EXPECT_TRUE(std::filesystem::is_regular_file(day)) << "the end returned before the day had landed";
+    return {whileTheDayWaited, saveDialog};
 }
 
 TEST_F(ServiceTest, AtTheEndADayIsWrittenOnTheWorkerAndOnlyAChangedOneShowsTheDialog)
@@ -203,7 +216,7 @@ TEST_F(ServiceTest, AtTheEndADayIsWrittenOnTheWorkerAndOnlyAChangedOneShowsTheDi
             ASSERT_TRUE(frame.InitilizeVQMainFrame("TradeTerm"));
             BumpUpdateCount();
             const SeenAtTheEnd seen = CloseWatching(*this);
-            EXPECT_GT(seen.whileWritingAside, 0);
+            EXPECT_GT(seen.whileTheDayWaited, 0);
             EXPECT_EQ(seen.saveDialog, changed);
         }
 

@@ -244,7 +244,11 @@ TEST(BatchSendKills, AChaseKilledAsItGoesOutIsAtTheBrokerOnlyAsItsStoreSays)
     };
     BatchesAgainstLedger readBack;
     ASSERT_TRUE(CreateFolder(test::KilledFolder()));
-    test::KillWhileSaving({.save = save, .readBack = std::ref(readBack), .startsThreads = true, .cutsWrites = false},
+    test::KillWhileSaving({.save = save,
+                           .readBack = std::ref(readBack),
+                           .startsThreads = true,
+                           .cutsWrites = false,
+                           .cutShort = [&] { return readBack.ChasesCut() > 0; }},
                           10);
     EXPECT_GT(readBack.ChasesCut(), 0u) << "no kill came in the middle of a chase";
 }

@@ -836,20 +836,29 @@ TEST_F(Positions, AChaseOfACloseIsCappedByItsOwnWavesWorkingOrderNotAnEarlierOne
 
 TEST_F(Positions, AChaseResultChangesThePositionOfItsOwnBatch)
 {
-    broker->SetMatching(false);
-    ASSERT_TRUE(Open(SmallLegs()));
-    ASSERT_TRUE(Open(SmallLegs()));
+    // Two positions, each with its reports in and a chase of its stock order under way, as the chase's hand-over marks
+    // it: the chase's order is awaited. Each position's worker takes its reports whenever they come; in, they stay.
     CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    for (int opened = 0; opened < 2; ++opened) {
+        CArbitragyInfo* order = OpenHeld();
+        ASSERT_TRUE(order);
+        ASSERT_TRUE(order->MarkLegSent("600000", STEP_SENT, WAVE_SIDE_OPEN, 1000));
+    }
     ASSERT_EQ(manager.GetHeadCount(), 2);
     const ARBHEAD second = *manager.GetHead(1);
+    const auto stockLeg = [&](int index) { return manager.GetArbInfo(index)->Snapshot().legs[1]; };
+    const int chasedOwn = stockLeg(1).sentQty, chasedSelected = stockLeg(0).sentQty;
     ASSERT_TRUE(manager.Select(0));
     tagAns_Fun1025 row;
     row.szCode = "600000";
     row.szOrderGroup = std::string(second.batchNo.view()) + "ZZZZ";
     row.nOrderQty = 1000;
     manager.OnKCDDone({.szOrderRow = row}, ChaseResult::GivenUp);
-    EXPECT_EQ(+manager.GetArbInfo(1)->Snapshot().legs[1].orderStep, STEP_IDLE);
-    EXPECT_EQ(+manager.GetArbInfo(0)->Snapshot().legs[1].orderStep, STEP_SENT) << "the selected one is not touched";
+    const ARBLEG own = stockLeg(1), selected = stockLeg(0);
+    EXPECT_EQ(+own.orderStep, STEP_REPORTED) << "its first order still works";
+    EXPECT_EQ(+own.sentQty, chasedOwn - 1000);
+    EXPECT_EQ(+selected.orderStep, STEP_SENT) << "the selected one is not touched";
+    EXPECT_EQ(+selected.sentQty, chasedSelected);
 }
 
 // The cursor's row shows its order filled while the order is still listed as cancellable: it is chased for no shares,
