@@ -249,5 +249,16 @@ TT_EXTENSION_PLUGIN(tt::chartkernel::Registration())
 /// library is open: it is built meanwhile, beside the loading of the others.
 extern "C" TT_API void PrepareResource_DLL()
 {
-    static const std::future<void> built = std::async(std::launch::async, [] { tt::formula::SystemIndicators(); });
+    static std::future<void> built;
+    if (built.valid())
+        return;
+    std::promise<void> started;
+    const std::future<void> running = started.get_future();
+    built = std::async(std::launch::async, [started = std::move(started)]() mutable {
+        started.set_value();
+        tt::formula::SystemIndicators();
+    });
+    // This runs between two libraries' loading, which holds back each new thread: the next library waits until the
+    // worker runs, else the window thread would find the table unbuilt and build it itself.
+    running.wait();
 }

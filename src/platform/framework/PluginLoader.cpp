@@ -18,6 +18,7 @@
 #include <future>
 #include <ranges>
 #include <set>
+#include <span>
 #include <unordered_map>
 
 namespace tt {
@@ -162,19 +163,48 @@ std::optional<platform::PluginDescription> StillDescribed(const std::vector<plat
     return *found;
 }
 
+/// Prepares those of `later` that an opening brought in as libraries that it links: they are open from then on, and
+/// what their resources will wait for starts then, not when the list reaches them.
+void PrepareBroughtIn(const Path& folder, std::span<const std::string> later)
+{
+    std::set<Path> loaded;
+    dl_iterate_phdr(
+        [](dl_phdr_info* library, std::size_t, void* names) {
+            static_cast<std::set<Path>*>(names)->insert(Path(library->dlpi_name).filename());
+            return 0;
+        },
+        &loaded);
+    for (const std::string& name : later) {
+        // Only a name that is loaded is asked for: of any other, the loader would open and read the file to compare it.
+        if (!IsSafeFileName(name) || !loaded.contains(PathFromText(name)))
+            continue;
+        // Found only when it is this very file; the reference that this takes is given back at once.
+        if (void* handle = dlopen((folder / PathFromText(name)).c_str(), kBinding | RTLD_NOLOAD)) {
+            Prepare({name, handle});
+            dlclose(handle);
+        }
+    }
+}
+
 Preloaded Preload(const Path& listFile)
 {
     // What fails here is reported by the loading proper, which finds it among these.
     std::vector<PluginFailure> reportedLater;
     const std::vector<platform::PluginDescription> kept = platform::ReadPluginDescriptions(DescriptionsFile(listFile));
+    const Path folder = listFile.parent_path();
     Preloaded preloaded;
+    std::vector<std::string> opening;
     for (const Listed& listed : ListedLibraries(listFile, reportedLater)) {
-        if (preloaded.opened.contains(listed.name))
+        if (Holds(opening, listed.name))
             continue;
-        if (auto description = StillDescribed(kept, listFile.parent_path(), listed))
+        if (auto description = StillDescribed(kept, folder, listed))
             preloaded.described.push_back(std::move(*description));
         else
-            preloaded.opened.emplace(listed.name, Open(listFile.parent_path(), listed.name));
+            opening.push_back(listed.name);
+    }
+    for (std::size_t index = 0; index < opening.size(); ++index) {
+        preloaded.opened.emplace(opening[index], Open(folder, opening[index]));
+        PrepareBroughtIn(folder, std::span(opening).subspan(index + 1));
     }
     return preloaded;
 }

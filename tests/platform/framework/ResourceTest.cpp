@@ -78,6 +78,22 @@ TEST(Resources, TheLoadingTakesWhatThePreloadingOpenedAndOpensWhatTheListGainedS
     ReleaseResources();
 }
 
+TEST(Resources, ALibraryThatAnEarlierOneLinksIsPreparedOnceThatOneHasOpenedIt)
+{
+    const Path folder = DataPath("linked");
+    ASSERT_TRUE(CreateFolder(folder));
+    for (const char* library : {"libSampleBringer.so", "libSampleWitness.so", "libSampleBrought.so"})
+        std::filesystem::create_symlink(Path(SAMPLE_PLUGINS) / library, folder / library);
+    std::ofstream(folder / "plugins.list") << "libSampleBringer.so\nlibSampleWitness.so\nlibSampleBrought.so\n";
+    SetRegisterString("Journal", 0, "");
+
+    // The first library's opening opened the last one as well: that one's preparing comes before the second's opening.
+    PreloadResourceLibrarys(folder / "plugins.list");
+    LoadResourceLibrarys(folder / "plugins.list");
+    EXPECT_EQ(GetRegisterString("Journal", 0), "prepareBrought prepareWitness ");
+    ReleaseResources();
+}
+
 /// What the sample resources noted since the last look.
 std::string TakeJournal()
 {

@@ -71,6 +71,10 @@ CVQPLXIndex::CVQPLXIndex() : m_catalogue(std::make_shared<const ClassCatalogue>(
     AddMenuCommands(m_commands);
     AddFieldCommands(m_commands);
     AddWindowCommands(m_commands);
+    // Read while the quote service waits for the saved days: the user's documents take them in as they open, which
+    // follows at once.
+    if (GetResourceClass(kDataService))
+        m_classFilesAhead = std::async(std::launch::async, ReadClassFiles, Engine().GetMDFPath_BaseData());
 }
 
 CVQPLXIndex::~CVQPLXIndex()
@@ -114,7 +118,6 @@ bool CVQPLXIndex::OnCreate()
     RegisterVFCLanguageKeyID(ClassTextGroup::BlockInfo, "所属板块", "词汇");
     if (!GetResourceClass(kDataService))
         return false;
-    m_classFilesAhead = std::async(std::launch::async, ReadClassFiles, Engine().GetMDFPath_BaseData());
     RegistVQFileType(kClassFileGroup, RuntimeClassOf<CZelStockClass>());
     LoadDockView({.id = kIndexManagerViewId,
                   .title = ClassText("板块和指数管理器"),
