@@ -1013,17 +1013,18 @@ private:
     std::unique_ptr<CVQWnd_CombOrderBase> m_window;
 };
 
-/// A window over an order that the centre still follows, named after its basket, with the order's head; nothing once
-/// the order is gone.
-std::optional<std::pair<OrderWindowSubject, COMBORDERHEAD>> SubjectOfOrder(OrderWindowKind kind, std::int64_t orderId)
+/// A window over an order that the centre still follows, named after its basket, with the legs that `legsOf` gives
+/// for the order's head; nothing once the order is gone.
+template <class LegsOf>
+std::optional<OrderWindowSubject> SubjectOfOrder(OrderWindowKind kind, std::int64_t orderId, LegsOf legsOf)
 {
     CDataMgr& hub = CDataMgr::GetInstance();
     const auto record = hub.orders.FindOrderInfo(orderId);
     if (!record || !hub.orders.FindOrder(orderId))
         return std::nullopt;
-    OrderWindowSubject subject{.kind = kind, .orderId = orderId};
+    OrderWindowSubject subject{.kind = kind, .orderId = orderId, .makeLegs = legsOf(record->head)};
     subject.basket.name = record->head.name.view();
-    return std::pair(std::move(subject), record->head);
+    return subject;
 }
 
 /// The legs that `make` gives of an order as the centre now holds it, priced by `rules`; none once it is gone.
@@ -1049,37 +1050,36 @@ std::int64_t OpenOrderWindow(CWnd* owner, OrderWindowSubject subject)
 
 bool OpenReorderWindow(CWnd* owner, std::int64_t orderId)
 {
-    auto found = SubjectOfOrder(OrderWindowKind::Reorder, orderId);
-    if (!found)
+    auto subject = SubjectOfOrder(OrderWindowKind::Reorder, orderId, [orderId](const COMBORDERHEAD& head) {
+        return [orderId, rules = head.settings.open](double) {
+            return PricedLegsOf(orderId, rules, [&](const CCombOrderData& order) {
+                return MakeReorderLegs(order.LegRows(), order.GetCancellable(), rules);
+            });
+        };
+    });
+    if (!subject)
         return false;
-    auto& [subject, head] = *found;
-    const COMBTRADERULE rules = head.settings.open;
-    subject.makeLegs = [orderId, rules](double) {
-        return PricedLegsOf(orderId, rules, [&](const CCombOrderData& order) {
-            return MakeReorderLegs(order.LegRows(), order.GetCancellable(), rules);
-        });
-    };
-    if (subject.makeLegs(1).empty()) {
+    if (subject->makeLegs(1).empty()) {
         VQMessageBox(owner, "无未完成品种！", "提示", MB_ICONINFORMATION);
         return false;
     }
-    OpenOrderWindow(owner, std::move(subject));
+    OpenOrderWindow(owner, std::move(*subject));
     return true;
 }
 
 bool OpenCloseWindow(CWnd* owner, std::int64_t orderId)
 {
-    auto found = SubjectOfOrder(OrderWindowKind::Close, orderId);
-    if (!found)
+    auto subject = SubjectOfOrder(OrderWindowKind::Close, orderId, [orderId](const COMBORDERHEAD& head) {
+        return [orderId, acctType = head.account.nAcctType](double part) {
+            const COMBTRADERULE rules = CDataMgr::GetInstance().settings.Of(acctType).close;
+            return PricedLegsOf(orderId, rules, [&](const CCombOrderData& order) {
+                return MakeCloseLegs(order.LegRows(), part, rules);
+            });
+        };
+    });
+    if (!subject)
         return false;
-    auto& [subject, head] = *found;
-    const int acctType = head.account.nAcctType;
-    subject.makeLegs = [orderId, acctType](double part) {
-        const COMBTRADERULE rules = CDataMgr::GetInstance().settings.Of(acctType).close;
-        return PricedLegsOf(orderId, rules,
-                            [&](const CCombOrderData& order) { return MakeCloseLegs(order.LegRows(), part, rules); });
-    };
-    OpenOrderWindow(owner, std::move(subject));
+    OpenOrderWindow(owner, std::move(*subject));
     return true;
 }
 

@@ -33,30 +33,32 @@ struct StockRules {
                           std::optional<int> saleable = std::nullopt);
 };
 
-struct FuturesRules {
-    using Working = tagAns_Fun1120;
-    using Order = tagAns_Fun1113;
-    using Deal = tagAns_Fun1121;
-    static constexpr unsigned kCancel = FUN_FUT_CANCEL;
+/// Futures and options: a working row names its side alone, and its order quantity is what is still open.
+template <class Row>
+struct DerivativeRows {
+    using Working = Row;
     static constexpr int kGiveUpAfter = 300;
-    static constexpr std::string_view kCancelled = "期货撤单", kKind = "期货";
 
     static CreditDirection DirectionOf(const Working& row) { return {row.cDirection}; }
     static int OpenQuantity(const Working& row) { return row.nOrderQty; }
+};
+
+struct FuturesRules : DerivativeRows<tagAns_Fun1120> {
+    using Order = tagAns_Fun1113;
+    using Deal = tagAns_Fun1121;
+    static constexpr unsigned kCancel = FUN_FUT_CANCEL;
+    static constexpr std::string_view kCancelled = "期货撤单", kKind = "期货";
+
     static TRADEPARAM Cancel(const Working& row);
     static NewOrder Place(const Working& row, int quantity, int price, Purpose purpose);
 };
 
-struct OptionRules {
-    using Working = tagAns_Fun1340;
+struct OptionRules : DerivativeRows<tagAns_Fun1340> {
     using Order = tagAns_Fun1336;
     using Deal = tagAns_Fun1342;
     static constexpr unsigned kCancel = FUN_OPT_CANCEL;
-    static constexpr int kGiveUpAfter = 300;
     static constexpr std::string_view kCancelled = "期权撤单", kKind = "期权";
 
-    static CreditDirection DirectionOf(const Working& row) { return {row.cDirection}; }
-    static int OpenQuantity(const Working& row) { return row.nOrderQty; }
     static TRADEPARAM Cancel(const Working& row) { return MakeCancel(row); }
     static NewOrder Place(const Working& row, int quantity, int price, Purpose purpose);
 };

@@ -56,7 +56,7 @@ ClientOrders::ClientOrders(const TicketAccount& account)
 }
 
 CVQList_EtfKCD::CVQList_EtfKCD(TicketAccount& account)
-    : CancelPage(FUN_CANCEL_ORDER, account, kWorkingColumns), m_chase(account.Registry())
+    : RepricingCancelPage(account, kWorkingColumns), m_chase(account.Registry())
 {
     EnableCheck(true);
     EnableSort(true);
@@ -140,12 +140,6 @@ void CVQList_EtfKCD::SetFilter(std::string_view code, DirectionFilter direction)
     Reload();
 }
 
-void CVQList_EtfKCD::SetPriceChoice(int index)
-{
-    m_priceChoice = index;
-    m_group.UpdateData(false);
-}
-
 void CVQList_EtfKCD::CancelChecked()
 {
     if (GetRecordCount() == 0) {
@@ -153,8 +147,7 @@ void CVQList_EtfKCD::CancelChecked()
         return;
     }
     const std::vector<int> checked = GetCheckedRecords();
-    // Copied before the question: the list can refresh while it is open.
-    const std::vector<Working> orders = Rows<Working>(checked.empty() ? GetSelectedRecords() : checked);
+    const std::vector<Working> orders = TickedOrSelected(checked);
     const int link = m_account.Link();
     if (!checked.empty() && !NoConfirm() &&
         VQMessageBox(this, Format("撤单数量：%d", checked.size()), "撤单确认", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
@@ -185,8 +178,8 @@ void CVQList_EtfKCD::CancelAndReorder()
         const auto orders = Rows<Working>(checked);
         Untick(orders);
         LogCancel("撤单补单]：开始执行撤单补单！");
-        const int mode = GetPriceModeText(m_priceChoice, PRICE_TABLE_PLAIN).nCode;
-        if (ChaseWorkingOrders(m_chase, m_account, orders, mode, {.orderGroup = std::string(kBasketGroup)})) {
+        if (ChaseWorkingOrders(m_chase, m_account, orders, ChosenPrice().nCode,
+                               {.orderGroup = std::string(kBasketGroup)})) {
             LogCancel("撤单补单]：撤单补单执行成功！");
         } else {
             VQMessageBox(this, "撤单失败！", "撤单失败", MB_ICONINFORMATION);

@@ -5,6 +5,7 @@
 
 #include "trading/core/cancelchase/api/KCDMgr.h"
 #include "trading/etf/etfdesk/Settings.h"
+#include "trading/tickets/common/api/RepricingCancelPage.h"
 #include "trading/tickets/common/api/TicketWindow.h"
 
 #include <set>
@@ -27,7 +28,7 @@ private:
 /// "可撤单查询(F3)": the working orders, narrowed by code and direction, and with its setting on to those of this
 /// terminal. "撤  单" cancels the checked orders (the selected one when none is checked) in one request; "撤单补单"
 /// cancels the checked ones and orders what was cancelled again at the price that "取价" names.
-class CVQList_EtfKCD : public CancelPage<QueryList<tagAns_Fun1025>> {
+class CVQList_EtfKCD : public RepricingCancelPage {
 public:
     enum DirectionFilter : int { ALL_DIRECTIONS, BUYS_ONLY, SELLS_ONLY };
 
@@ -38,7 +39,6 @@ public:
     /// Checks or unchecks every line, as "全部选中" does; the account panel clears it when the account changes.
     void CheckAll(bool checked) { m_checkAll.CheckAll(checked); }
     void SetFilter(std::string_view code, DirectionFilter direction);
-    void SetPriceChoice(int index);
 
 private:
     int OnCreate() override;
@@ -53,7 +53,6 @@ private:
     std::optional<ClientOrders> m_client;  ///< while rows are shown with the setting on
     std::string m_code;
     int m_direction = ALL_DIRECTIONS;
-    int m_priceChoice = 0;
     CheckAllBox m_checkAll{m_group, *this};
     VQCtrlGroup_Item *m_codeLabel = nullptr, *m_codeItem = nullptr, *m_directionLabel = nullptr,
                      *m_directionItem = nullptr, *m_refreshItem = nullptr;

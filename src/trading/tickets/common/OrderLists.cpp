@@ -139,7 +139,7 @@ COLORREF TradeSideColor(char side, char category)
     }
 }
 
-CVQList_KCD::CVQList_KCD(TicketAccount& account) : CancelPage(FUN_CANCEL_ORDER, account, kWorkingColumns, "可撤单委托")
+CVQList_KCD::CVQList_KCD(TicketAccount& account) : RepricingCancelPage(account, kWorkingColumns, "可撤单委托")
 {
     SetCaptions({"撤  单", "全部撤单 /"});
 }

@@ -32,12 +32,6 @@ void CVQList_KCD::OfferChase(ChaseOptions options)
     m_chaseOptions = std::move(options);
 }
 
-void CVQList_KCD::SetPriceChoice(int index)
-{
-    m_priceChoice = index;
-    m_group.UpdateData(false);
-}
-
 void CVQList_KCD::ChaseChosen()
 {
     if (GetRecordCount() == 0) {
@@ -45,21 +39,18 @@ void CVQList_KCD::ChaseChosen()
         return;
     }
     m_group.UpdateData(true);
-    const std::vector<int> checked = GetCheckedRecords();
-    // Copied before the question: the list can refresh while it is open.
-    const auto orders = Rows<tagAns_Fun1025>(checked.empty() ? GetSelectedRecords() : checked);
+    const auto orders = TickedOrSelected(GetCheckedRecords());
     if (orders.empty()) {
         VQMessageBox(this, "请勾选需要撤单追单的委托！", "撤单追单", MB_ICONINFORMATION);
         return;
     }
-    const std::string_view price = GetPriceModeText(m_priceChoice, PRICE_TABLE_PLAIN).szText;
+    const std::string_view price = ChosenPrice().szText;
     if (!m_noConfirm &&
         VQMessageBox(this, Format("共%d笔委托撤单后按%s重新委托未成交部分，是否继续？", orders.size(), price),
                      "撤单追单确认", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     Untick(orders);
-    const int mode = GetPriceModeText(m_priceChoice, PRICE_TABLE_PLAIN).nCode;
-    if (ChaseWorkingOrders(*m_chase, m_account, orders, mode, m_chaseOptions))
+    if (ChaseWorkingOrders(*m_chase, m_account, orders, ChosenPrice().nCode, m_chaseOptions))
         LogTicketEvent(TicketLog::Success, Format("撤单追单：%d笔委托的撤单已发送，按%s追单。", orders.size(), price));
     else
         VQMessageBox(this, "撤单失败！", "撤单追单", MB_ICONINFORMATION);

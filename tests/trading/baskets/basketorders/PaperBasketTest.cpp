@@ -65,14 +65,15 @@ protected:
         return leg;
     }
 
-    /// What the account shows now, as the manager's pass reads it.
-    void Pass()
+    /// What the account shows now, as the pass of `orders` (the test's manager, or the hub's) reads it.
+    void Pass() { Pass(manager); }
+    void Pass(CCombOrderDataMgr& orders)
     {
         Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
         Ask<tagAns_Fun1027>(ACCT_TYPE_STOCK);
         Ask<tagAns_Fun1025>(ACCT_TYPE_STOCK);
         Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK);
-        manager.RefreshAll();
+        orders.RefreshAll();
     }
 
     /// The hub, for an order window, on the first account of a type.
@@ -1137,6 +1138,42 @@ TEST_F(PaperBasketTest, TheOrderWindowRecordsWhatItsSizeOrPartAsksOfEachLeg)
         ASSERT_TRUE(order) << c.what;
         EXPECT_EQ(+order->LegRows()[0].target, c.target) << c.what;
     }
+    hub.Release();
+}
+
+TEST_F(PaperBasketTest, TheReorderAndCloseWindowsOpenOnlyOverAnOrderThatTheCentreFollows)
+{
+    CDataMgr& hub = WindowHub(ACCT_TYPE_STOCK);
+    const COMBTRADESET settings = hub.settings.Of(ACCT_TYPE_STOCK);
+    const baskets::VQCOMBDETAIL member = Member600000(100);
+    AnswerModal([&](CWnd& window) {
+        ClickText(window, "确认买入");
+        EXPECT_TRUE(WaitUntil([&] { return Shows(window, "正在执行") || Shows(window, "执行完成"); }));
+        AnswerBox(IDOK);
+        ClickText(window, "返回");
+    });
+    const std::int64_t sent =
+        OpenOrderWindow(&Host(), OneMemberBasket(OrderWindowKind::Buy, "跟踪组合", member, settings));
+    ASSERT_GT(sent, 0);
+    const std::size_t boxes = Boxes().size();
+
+    for (const auto open : {OpenReorderWindow, OpenCloseWindow})
+        EXPECT_FALSE(open(&Host(), sent + 1));
+    EXPECT_EQ(Boxes().size(), boxes);
+
+    // The leg's order works for all it lacks, or has filled it: there is nothing to order again.
+    Pass(hub.orders);
+    EXPECT_FALSE(OpenReorderWindow(&Host(), sent));
+    ASSERT_EQ(Boxes().size(), boxes + 1);
+    EXPECT_EQ(Boxes().back().text, "无未完成品种！");
+
+    bool shown = false;
+    AnswerModal([&](CWnd& window) {
+        shown = Shows(window, "确认平仓") && Shows(window, "跟踪组合");
+        ClickText(window, "返回");
+    });
+    EXPECT_TRUE(OpenCloseWindow(&Host(), sent));
+    EXPECT_TRUE(shown);
     hub.Release();
 }
 

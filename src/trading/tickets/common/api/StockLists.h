@@ -5,8 +5,8 @@
 #include "frameworkapi/ui/Guid.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
-#include "trading/tickets/common/api/CancelPage.h"
 #include "trading/tickets/common/api/HistoryList.h"
+#include "trading/tickets/common/api/RepricingCancelPage.h"
 
 namespace tt::trading {
 
@@ -32,7 +32,7 @@ TT_API bool ChaseWorkingOrders(CKCDMgr& chase, const TicketAccount& account, std
 /// The orders that can still be cancelled. A ticket may also chase them: the orders then have check boxes, "撤  单"
 /// cancels the checked ones, and "撤单追单" cancels them and orders what was left unfilled again at the price that
 /// "取价" takes from the book; either takes the order under the cursor when none is checked.
-class TT_API CVQList_KCD : public CancelPage<QueryList<tagAns_Fun1025>> {
+class TT_API CVQList_KCD : public RepricingCancelPage {
 public:
     explicit CVQList_KCD(TicketAccount& account);
 
@@ -40,8 +40,6 @@ public:
     void OfferChase(ChaseOptions options = {});
     /// A double click ticks the order and names its security for the order window, in place of cancelling it.
     void TickAndPickOnDoubleClick() { m_picksOnDoubleClick = true; }
-    /// Chooses "取价" by its index in the plain list of price modes.
-    void SetPriceChoice(int index);
     void ChaseChosen();
     /// "撤  单": the checked orders, or the one under the cursor when none is checked.
     void CancelChosen();
@@ -62,7 +60,6 @@ private:
     /// Where the page chases: the service ends its chases with the page.
     std::optional<CKCDMgr> m_chase;
     ChaseOptions m_chaseOptions;
-    int m_priceChoice = 0;
     VQCtrlGroup_Item *m_priceLabel = nullptr, *m_priceItem = nullptr, *m_chaseItem = nullptr;
 };
 
