@@ -189,17 +189,28 @@ public:
         CVQView& view = *ActiveVQView(strategy::desk::kViewId);
         ASSERT_TRUE(m_driver.WaitUntil(
             [&] { return m_driver.Shows(view, "多头品种") && m_driver.Shows(view, "样本数量"); }, 30000));
-        m_driver.AnswerModal([&](CWnd& dialog) {
-            ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(dialog, "确认开仓"); }));
-            // The amount starts at nothing.
-            const auto unit = m_driver.FindText(dialog, "万元");
-            ASSERT_TRUE(unit);
-            m_driver.Click(dialog, {unit->rect.left - 20, unit->rect.CenterPoint().y});
-            m_driver.Press('A', Modifier::Ctrl);
-            m_driver.Type("100");
-            m_driver.ClickText(dialog, "确认开仓");
-        });
-        m_driver.ClickText(view, "开仓");
+        // The desk shows the server's notice by itself when its text comes, in a dialog of its own; on a busy machine
+        // that may be as 开仓 is clicked, and the click is lost under it: the user confirms the notice and clicks
+        // again.
+        bool opened = false;
+        for (int click = 0; click < 2 && !opened; ++click) {
+            m_driver.AnswerModal([&](CWnd& dialog) {
+                if (dialog.GetWindowText() == "免责声明") {
+                    m_driver.ClickText(dialog, "确定");
+                    return;
+                }
+                opened = true;
+                ASSERT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(dialog, "确认开仓"); }));
+                // The amount starts at nothing.
+                const auto unit = m_driver.FindText(dialog, "万元");
+                ASSERT_TRUE(unit);
+                m_driver.Click(dialog, {unit->rect.left - 20, unit->rect.CenterPoint().y});
+                m_driver.Press('A', Modifier::Ctrl);
+                m_driver.Type("100");
+                m_driver.ClickText(dialog, "确认开仓");
+            });
+            m_driver.ClickText(view, "开仓");
+        }
         EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(view, "合同号"); }, 20000))
             << "the position's orders are listed";
     }
