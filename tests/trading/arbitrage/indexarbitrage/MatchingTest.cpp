@@ -523,6 +523,41 @@ TEST_F(Matching, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
         << "sent, and found nowhere: not an order that did nothing";
 }
 
+TEST_F(Matching, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)
+{
+    Pass();
+    const std::unique_ptr<CArbitragyInfo> readBack = ReadBack(order.Snapshot());
+    ASSERT_TRUE(readBack);
+    CArbitragyInfo& restarted = *readBack;
+    // Sent in the second of the read, before its report: the account lists it beside the opening.
+    ASSERT_TRUE(restarted.MarkLegSent("600000", STEP_SENT, WAVE_REORDER, 1000));
+    const auto dayOrder = [](std::string_view contract, int time) {
+        return test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                               .contract = contract,
+                                               .group = kWave,
+                                               .side = SIDE_BUY,
+                                               .quantity = 1000,
+                                               .date = kToday,
+                                               .time = time,
+                                               .market = TRADE_MARKET_SH});
+    };
+    stock.reports.clear();
+    stock.orders = {dayOrder("S1", 100000), dayOrder("S2", 110000)};
+    restarted.MatchAll(futures, stock);
+    {
+        const auto lock = restarted.Lock();
+        EXPECT_EQ(restarted.GetItems(1).size(), 1u);
+        EXPECT_EQ(+restarted.GetLegs()[1].sentQty, 2000) << "the wave is counted once";
+    }
+
+    stock.reports = {Report("600000", "S2", 1000)};
+    restarted.MatchAll(futures, stock);
+    const auto lock = restarted.Lock();
+    ASSERT_EQ(restarted.GetItems(1).size(), 2u);
+    EXPECT_EQ(restarted.GetItems(1)[1].report.szContractNo.view(), "S2");
+    EXPECT_EQ(+restarted.GetLegs()[1].sentQty, 2000);
+}
+
 /// A position of one stock leg whose first wave of 500 was reported as "S1", and what a restart reads back of it.
 class WavesReadBack : public ::testing::Test {
 protected:
