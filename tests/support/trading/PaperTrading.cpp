@@ -343,8 +343,10 @@ std::optional<int> SentAgainstLedger::operator()()
     if (!named || !filed)
         return std::nullopt;
     const int atBroker = m_atBroker();
-    if (atBroker > *named) {
-        ADD_FAILURE() << "the broker has " << atBroker << " orders where the files name " << *named;
+    // Every order at the broker is named, and the files name no more waves than the broker has and kills kept.
+    if (atBroker > *named || *named - atBroker > m_unsent + m_mostPerKill) {
+        ADD_FAILURE() << "the broker has " << atBroker << " orders where the files name " << *named << ", " << m_unsent
+                      << " of them kept from going out before, and a kill keeps " << m_mostPerKill << " at most";
         return std::nullopt;
     }
     // A wave kept from going out stays kept: the desk never sends it by itself. A restart that finds it never went
