@@ -151,6 +151,9 @@ void ChartReader::Refresh()
     m_bInTimerReflash = true;
     if (m_chart.m_nPendingPeriod != -1)
         m_set.period = static_cast<std::int16_t>(std::exchange(m_chart.m_nPendingPeriod, -1));
+    // Back on the period whose bars are shown, which keeps its zoom as it goes on.
+    if (m_set.period == m_LastRequest.period)
+        m_nShownAsLeft.reset();
 
     const bool newTicks = UpdateQuote();
     // Another period that is read behind the window counts as read until its answer comes.
@@ -166,10 +169,13 @@ void ChartReader::Refresh()
             m_chart.m_nLastStockKey = ReadMode::NewTicks;
         Read(NewInstrument::ReadBehind);
         // The bars of the period left are still shown, as they were, until the answer places the new one.
-        if (IsAwaitingPeriod())
+        if (IsAwaitingPeriod()) {
+            if (!m_nShownAsLeft)
+                m_nShownAsLeft = shownItems;
             m_status.showItems = shownItems;
-        else if (std::exchange(m_chart.m_nLastCount, m_ctrl.count) != m_ctrl.count || otherSeries)
+        } else if (std::exchange(m_chart.m_nLastCount, m_ctrl.count) != m_ctrl.count || otherSeries) {
             AnnounceBars();
+        }
         m_chart.m_bRedrawPending = true;
     }
     if (std::exchange(m_chart.m_bRedrawPending, false))
@@ -189,15 +195,18 @@ bool ChartReader::UpdateQuote()
     return UpdateStamp(quote) != m_nLastMinutes;
 }
 
-// Each period remembers how far it was zoomed.
+// Each period remembers how far it was zoomed, as it was left. A period whose bars are read behind the window was left
+// when they were asked for: a zoom of the bars shown meanwhile is the user's for the period they went to.
 void ChartReader::SwapShownCount()
 {
     auto& counts = m_set.showItemsByPeriod;
     const auto isListed = [&](int period) { return period >= 0 && period < std::ssize(counts); };
     if (m_LastRequest.period == m_set.period || !isListed(m_LastRequest.period))
         return;
-    counts[m_LastRequest.period] = m_status.showItems;
-    if (isListed(m_set.period) && counts[m_set.period] > 0)
+    if (!m_nShownAsLeft)
+        counts[m_LastRequest.period] = m_status.showItems;
+    const bool zoomedSince = m_nShownAsLeft && *m_nShownAsLeft != m_status.showItems;
+    if (!zoomedSince && isListed(m_set.period) && counts[m_set.period] > 0)
         m_status.showItems = counts[m_set.period];
 }
 
@@ -259,6 +268,7 @@ void ChartReader::Read(NewInstrument newInstrument)
     PlaceView(mode, oldCount, arrivedOther);
     ResetLines(mode);
     m_LastRequest = CurrentKey();
+    m_nShownAsLeft.reset();
     m_nLastMinutes = UpdateStamp(quote);
     m_chart.m_nLastStockKey = std::max(quote.position, 0);
     // The servers are asked for what the chart lacks once it knows what it has.

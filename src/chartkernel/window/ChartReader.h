@@ -122,6 +122,9 @@ private:
     std::shared_ptr<Answer> m_answer;
     /// What was asked to be read while the answer was out, to be read once it is taken.
     std::optional<int> m_nDeferredMode;
+    /// While another period's bars are read behind the window: how many bars the period left showed as it was left,
+    /// which it keeps.
+    std::optional<int> m_nShownAsLeft;
     std::unique_ptr<ReadBehind> m_behind;
 };
 

@@ -435,6 +435,31 @@ TEST_F(Chart, KeysChangeTheLayoutPeriodAndPricesAndAllIsKept)
     EXPECT_EQ(Status().showItems, dayCount);
 }
 
+TEST_F(Chart, AZoomWhileAnotherPeriodIsReadIsThatPeriodsAndTheOneLeftKeepsItsOwn)
+{
+    Press(VK_INSERT);
+    const int dayCount = Status().showItems;
+    // The week's bars are read behind the window, which shows the day's meanwhile; the key is pressed for the week.
+    test::HeldDisk disk(*market);
+    disk.Hold(true);
+    Type("'");
+    ASSERT_TRUE(chart->IsReadingBehind());
+    Press(VK_DELETE);
+    const int weekCount = Status().showItems;
+    ASSERT_NE(weekCount, dayCount);
+    disk.Hold(false);
+    AwaitBars(*chart);
+    EXPECT_EQ(market->lastPeriod.period, Period::Week);
+    EXPECT_EQ(Status().showItems, weekCount);
+
+    Type(";");
+    AwaitBars(*chart);
+    EXPECT_EQ(Status().showItems, dayCount);
+    Type("'");
+    AwaitBars(*chart);
+    EXPECT_EQ(Status().showItems, weekCount);
+}
+
 TEST_F(Chart, TheKeyListDescribesTheChartsKeys)
 {
     std::map<std::string, std::string> keys;

@@ -330,24 +330,34 @@ int StockOrdersInLedger(const Path& folder, std::string_view code, int accountTy
 }
 
 SentAgainstLedger::SentAgainstLedger(std::function<std::optional<int>()> named, std::function<int()> atBroker,
-                                     int mostPerKill)
-    : m_named(std::move(named)), m_atBroker(std::move(atBroker)), m_mostPerKill(mostPerKill)
+                                     int mostPerKill, std::function<std::optional<int>()> filed)
+    : m_named(std::move(named)), m_atBroker(std::move(atBroker)), m_mostPerKill(mostPerKill),
+      m_filed(filed ? std::move(filed) : m_named)
 {
 }
 
 std::optional<int> SentAgainstLedger::operator()()
 {
     const std::optional<int> named = m_named();
-    if (!named)
+    const std::optional<int> filed = m_filed();
+    if (!named || !filed)
         return std::nullopt;
     const int atBroker = m_atBroker();
-    if (*named - atBroker < m_unsent || *named - atBroker > m_unsent + m_mostPerKill) {
+    // Every order at the broker is named, and the files name no more waves than the broker has and kills kept.
+    if (atBroker > *named || *named - atBroker > m_unsent + m_mostPerKill) {
         ADD_FAILURE() << "the broker has " << atBroker << " orders where the files name " << *named << ", " << m_unsent
                       << " of them kept from going out before, and a kill keeps " << m_mostPerKill << " at most";
         return std::nullopt;
     }
-    m_unsent = *named - atBroker;
-    return named;
+    // A wave kept from going out stays kept: the desk never sends it by itself. A restart that finds it never went
+    // may stop naming it, but its write is counted still.
+    if (*filed - atBroker < m_unsent || *filed - atBroker > m_unsent + m_mostPerKill) {
+        ADD_FAILURE() << "the broker has " << atBroker << " orders where " << *filed << " were written, " << m_unsent
+                      << " of them kept from going out before, and a kill keeps " << m_mostPerKill << " at most";
+        return std::nullopt;
+    }
+    m_unsent = *filed - atBroker;
+    return filed;
 }
 
 }  // namespace tt::test

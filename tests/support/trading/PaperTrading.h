@@ -125,17 +125,21 @@ class SentAgainstLedger {
 public:
     /// `named`: the waves that the files name, nothing when they cannot be read; `atBroker`: the ledger's orders;
     /// `mostPerKill`: the waves that go out one after another without a write between them, all of which one kill can
-    /// keep from going out once they were written.
-    SentAgainstLedger(std::function<std::optional<int>()> named, std::function<int()> atBroker, int mostPerKill = 1);
+    /// keep from going out once they were written; `filed`, when given: the waves that were ever written to the files,
+    /// as a mark that each wave's write leaves in them says, also those that a restart found never went out and so no
+    /// longer names. Without it the files are taken to name every wave ever written.
+    SentAgainstLedger(std::function<std::optional<int>()> named, std::function<int()> atBroker, int mostPerKill = 1,
+                      std::function<std::optional<int>()> filed = {});
 
-    /// The waves named, or nothing when the files or the ledger are wrong.
+    /// The waves written, or nothing when the files or the ledger are wrong.
     std::optional<int> operator()();
 
 private:
     std::function<std::optional<int>()> m_named;
     std::function<int()> m_atBroker;
     int m_mostPerKill;
-    int m_unsent = 0;  ///< waves named that kills kept from going out
+    std::function<std::optional<int>()> m_filed;
+    int m_unsent = 0;  ///< waves written that kills kept from going out
 };
 
 }  // namespace tt::test

@@ -313,6 +313,10 @@ void IArbInfo::TakeUpDayOrders(std::span<const tagAns_Fun1113> futRows, std::spa
         for (std::size_t index = 0; index < m_legs.size(); ++index) {
             ARBLEG& leg = m_legs[index];
             LegBook& book = m_books[index];
+            // An order that this run sent and whose report has not come yet is among the day's orders too, within the
+            // second of the read as after it: the leg's orders are taken up once this run's own reports are in.
+            if (book.pending > 0)
+                continue;
             std::vector<struExchangeOrderInfo> untaken;
             const int found = IsFutLeg(index)
                                   ? FindDayOrders(futures, leg, book.items, *m_readFromFile, FUN_FUT_ORDER, untaken)

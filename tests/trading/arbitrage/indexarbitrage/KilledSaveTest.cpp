@@ -66,7 +66,8 @@ TEST(PositionFileKills, AKilledSaveLeavesTheLastPositionWhole)
 /// test's own process holds none of it.
 struct SavingDesk : test::UiDriver, test::PaperTrading {
     static constexpr int kPrice = 5'000'000;
-    inline static const std::string_view kStock = "600000";
+    inline static const std::string_view kStock = "600000", kFutures = "IF2603";
+    static constexpr double kFuturesPrice = 3500;
 
     SavingDesk() : PaperTrading(test::KilledFolder()) { OpenDeskAccounts(*this); }
 
@@ -88,13 +89,13 @@ struct SavingDesk : test::UiDriver, test::PaperTrading {
                 leg.sendFlag = 1;
                 leg.state = LEG_OPENING;
             }
-            legs[0].code = "IF2603";
+            legs[0].code = kFutures;
             legs[0].market = "CF";
             legs[0].accountType = LEG_FUTURES;
             legs[0].targetQty = -1;
             legs[0].side = SIDE_SELL;
             legs[0].kind = OFFSET_OPEN;
-            legs[0].orderPrice = PriceToInt(3500);
+            legs[0].orderPrice = PriceToInt(kFuturesPrice);
             legs[1].code = kStock;
             legs[1].market = "SH";
             legs[1].accountType = LEG_STOCK;
@@ -150,24 +151,39 @@ TEST(PositionSaveKills, ASaveAfterASaveUnderWayThatIsKilledLeavesTheLastChangeWh
 /// Each wave is one order of 1,000 shares of the stock.
 constexpr int kWave = 1000;
 
-/// The waves of the stock that the position files say were sent, as the restart that reads them finds them.
-std::optional<int> NamedWaves()
+/// The position files as the restart that reads them finds them; nothing when one cannot be read.
+std::optional<std::vector<PositionFile>> SavedPositions()
 {
-    int shares = 0;
+    std::vector<PositionFile> positions;
     for (const Path& path : SavingDesk::Files()) {
         const auto file = SaveDataFile::Load(path);
-        const auto read = file ? ReadPositionFile(*file) : std::nullopt;
+        auto read = file ? ReadPositionFile(*file) : std::nullopt;
         if (!read)
             return std::nullopt;
-        for (const ARBLEG& leg : read->legs)
-            shares += leg.code.view() == SavingDesk::kStock ? +leg.sentQty : 0;
+        positions.push_back(std::move(*read));
     }
+    return positions;
+}
+
+/// The waves of the stock that the position files say were sent. A restart that finds that a wave written to them
+/// never went out names it no more.
+std::optional<int> NamedWaves()
+{
+    const auto positions = SavedPositions();
+    if (!positions)
+        return std::nullopt;
+    int shares = 0;
+    for (const PositionFile& position : *positions)
+        for (const ARBLEG& leg : position.legs)
+            shares += leg.code.view() == SavingDesk::kStock ? +leg.sentQty : 0;
     return shares % kWave == 0 ? std::optional(shares / kWave) : std::nullopt;
 }
 
-test::SentAgainstLedger ReadBackWaves()
+/// The waves that a test's files have counted so far, whether a restart still names them or not.
+test::SentAgainstLedger ReadBackWaves(std::function<std::optional<int>()> filed)
 {
-    return {NamedWaves, [] { return test::StockOrdersInLedger(test::KilledFolder(), SavingDesk::kStock); }};
+    return {NamedWaves, [] { return test::StockOrdersInLedger(test::KilledFolder(), SavingDesk::kStock); }, 1,
+            std::move(filed)};
 }
 
 TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanItsFileSays)
@@ -197,7 +213,11 @@ TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanIt
             std::abort();
         static_cast<void>(desk);
     };
-    test::SentAgainstLedger readBack = ReadBackWaves();
+    // Each opening writes its own file before its wave goes.
+    test::SentAgainstLedger readBack = ReadBackWaves([]() -> std::optional<int> {
+        const auto positions = SavedPositions();
+        return positions ? std::optional(static_cast<int>(positions->size())) : std::nullopt;
+    });
     ASSERT_TRUE(CreateFolder(test::KilledFolder()));
     test::KillWhileSaving({.save = save, .readBack = std::ref(readBack), .startsThreads = true}, 15);
 }
@@ -205,6 +225,9 @@ TEST(PositionSendKills, AnOpeningKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanIt
 TEST(PositionSendKills, AWaveKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanThePositionFileSays)
 {
     // Version n is the open wave and n - 1 waves of the stock leg again, each of 1,000 shares, sent through the desk.
+    // Each wave's file, written before it goes, prices the futures leg, which no wave sends, n - 1 ten-thousandths
+    // above its price: the files count every wave written, also one that a restart finds never went out and stops
+    // naming.
     const auto save = [](int version) {
         static SavingDesk& desk = *new SavingDesk;  // one for each child, which is killed
         static CArbitragyInfo* const order = desk.TakeUpPosition();
@@ -218,10 +241,20 @@ TEST(PositionSendKills, AWaveKilledAsItGoesOutIsAtTheBrokerNoMoreOftenThanThePos
         leg.orderStep = STEP_IDLE;
         leg.orderQty = kWave;
         std::vector<ARBLEG> legs{leg};
+        order->SetLegPrice(SavingDesk::kFutures, PriceToInt(SavingDesk::kFuturesPrice) + version - 1);
         if (!ConfirmAndWait(desk, ConfirmReorder, legs, {}))
             std::abort();
     };
-    test::SentAgainstLedger readBack = ReadBackWaves();
+    test::SentAgainstLedger readBack = ReadBackWaves([]() -> std::optional<int> {
+        const auto positions = SavedPositions();
+        if (!positions || positions->size() != 1)
+            return std::nullopt;
+        const std::vector<ARBLEG>& legs = positions->front().legs;
+        const auto futures =
+            std::ranges::find(legs, SavingDesk::kFutures, [](const ARBLEG& leg) { return leg.code.view(); });
+        return futures != legs.end() ? std::optional(1 + futures->orderPrice - PriceToInt(SavingDesk::kFuturesPrice))
+                                     : std::nullopt;
+    });
     ASSERT_TRUE(CreateFolder(test::KilledFolder()));
     // A wave goes only once its file is on disk, and its send and the broker's answer take longer than the write: the
     // kills must come among the waves, a good part of them as a child that has sent some sends one more.

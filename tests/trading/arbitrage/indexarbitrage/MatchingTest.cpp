@@ -78,6 +78,21 @@ tagAns_Fun1121 FuturesDeal(std::string_view code, std::string_view contract, int
     return deal;
 }
 
+/// An order of the wave kWave as the account lists it among the day's.
+template <class OrderRow>
+OrderRow WaveDayOrder(std::string_view code, std::string_view contract, char side, int quantity, int time)
+{
+    return test::DayOrder<OrderRow>(
+        {.code = code,
+         .contract = contract,
+         .group = kWave,
+         .side = side,
+         .quantity = quantity,
+         .date = kToday,
+         .time = time,
+         .market = code.starts_with("IF") ? std::uint8_t{TRADE_MARKET_FUTURES} : std::uint8_t{TRADE_MARKET_SH}});
+}
+
 /// The order of a position written as `written` stood, read back from its file at 11:00 of the same day, or of `day`.
 std::unique_ptr<CArbitragyInfo> ReadBack(const ArbSnapshot& written, int day = kToday)
 {
@@ -440,14 +455,7 @@ TEST_F(Matching, ACloseThatWentAsTheProgramEndedIsTakenUpFromTheDaysOrdersAfterA
     // The close went out and filled; its report died with the program, and the account lists it among the day's
     // orders beside the opening.
     const auto dayOrder = [](std::string_view contract, char side, char offset, int time) {
-        tagAns_Fun1113 row = test::DayOrder<tagAns_Fun1113>({.code = "IF2603",
-                                                             .contract = contract,
-                                                             .group = kWave,
-                                                             .side = side,
-                                                             .quantity = 2,
-                                                             .date = kToday,
-                                                             .time = time,
-                                                             .market = TRADE_MARKET_FUTURES});
+        tagAns_Fun1113 row = WaveDayOrder<tagAns_Fun1113>("IF2603", contract, side, 2, time);
         row.cOpenClose = offset;
         return row;
     };
@@ -521,6 +529,32 @@ TEST_F(Matching, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     EXPECT_EQ(+restarted.GetDetails()[0].openedQty, -2);
     EXPECT_EQ(restarted.GetLegs()[1].remark.view(), "委托结果未知，请查当日委托")
         << "sent, and found nowhere: not an order that did nothing";
+}
+
+TEST_F(Matching, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)
+{
+    Pass();
+    const std::unique_ptr<CArbitragyInfo> readBack = ReadBack(order.Snapshot());
+    ASSERT_TRUE(readBack);
+    CArbitragyInfo& restarted = *readBack;
+    // Sent in the second of the read, before its report: the account lists it beside the opening.
+    ASSERT_TRUE(restarted.MarkLegSent("600000", STEP_SENT, WAVE_REORDER, 1000));
+    stock.reports.clear();
+    stock.orders = {WaveDayOrder<tagAns_Fun1024>("600000", "S1", SIDE_BUY, 1000, 100000),
+                    WaveDayOrder<tagAns_Fun1024>("600000", "S2", SIDE_BUY, 1000, 110000)};
+    restarted.MatchAll(futures, stock);
+    {
+        const auto lock = restarted.Lock();
+        EXPECT_EQ(restarted.GetItems(1).size(), 1u);
+        EXPECT_EQ(+restarted.GetLegs()[1].sentQty, 2000) << "the wave is counted once";
+    }
+
+    stock.reports = {Report("600000", "S2", 1000)};
+    restarted.MatchAll(futures, stock);
+    const auto lock = restarted.Lock();
+    ASSERT_EQ(restarted.GetItems(1).size(), 2u);
+    EXPECT_EQ(restarted.GetItems(1)[1].report.szContractNo.view(), "S2");
+    EXPECT_EQ(+restarted.GetLegs()[1].sentQty, 2000);
 }
 
 /// A position of one stock leg whose first wave of 500 was reported as "S1", and what a restart reads back of it.
