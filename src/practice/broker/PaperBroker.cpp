@@ -128,8 +128,9 @@ struct PaperBroker::State {
         std::vector<Account> changes;
         std::vector<std::string> changed;
         for (Account& account : ledger.Accounts()) {
-            if (std::exchange(account.changed, false)) {
-                account.unsaved = true;
+            const bool ledgerChanged = std::exchange(account.changed, false);
+            account.unsaved |= ledgerChanged;
+            if (std::exchange(account.revalued, false) || ledgerChanged) {
                 if (const Client* client = ClientOf(account.number); client && client->connected)
                     changed.push_back(account.number);
             }
@@ -384,11 +385,10 @@ void PaperBroker::Step()
     // Until somebody logs in, the clock may not yet be the market's.
     if (m_state->clients.empty())
         return;
-    // Contracts are margined, and expire, at their last price.
-    for (const int type : {ACCT_TYPE_FUTURES, ACCT_TYPE_OPTION}) {
-        for (Account* account : m_state->ledger.OfType(type))
-            m_state->ledger.Revalue(*account);
-    }
+    // Holdings are valued, and contracts margined and expired, at their last prices, which a client hears of as
+    // they move: a real broker's figures follow the market, and the terminal shows them beside its quotes.
+    for (Account& account : m_state->ledger.Accounts())
+        m_state->ledger.Revalue(account);
     m_state->ledger.Advance(Clock::Now());
     // The terminal logs in before the quotes of the carried contract have come.
     for (auto& [number, client] : m_state->clients)
