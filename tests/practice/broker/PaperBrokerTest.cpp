@@ -281,8 +281,12 @@ TEST_F(Paper, WhatAHoldingIsWorthFollowsItsLastPriceAndTheTerminalIsToldOfIt)
         const auto contracts = Queries(kFutures).Rows<tagAns_Fun1115_1>();
         return contracts.size() == 1 && contracts[0].nLastPrice == PriceToInt(3520);
     };
-    EXPECT_TRUE(WaitUntil([&] { return valued(kStock) && valued(kCredit) && margined(); }))
-        << valued(kStock) << valued(kCredit) << margined();
+    // The broker steps as it does on its own, and tells of prices alone every few seconds.
+    EXPECT_TRUE(WaitUntil([&] {
+        broker->Step();
+        return valued(kStock) && valued(kCredit) && margined();
+    })) << valued(kStock)
+        << valued(kCredit) << margined();
 }
 
 /// What the terminal's default rates give for a trade: the commission, at least the least one, and the extra rate of
