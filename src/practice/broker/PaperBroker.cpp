@@ -123,13 +123,16 @@ struct PaperBroker::State {
 
     /// Saves the accounts that have changed, behind the caller, and then gives the answer, if any, and tells of the
     /// changes: a client never sees what the broker would not find after a restart.
-    void Commit(std::function<void()> answer = {})
+    /// `prices`: a client is also told of an account whose holdings' prices alone moved.
+    void Commit(std::function<void()> answer = {}, bool prices = false)
     {
         std::vector<Account> changes;
         std::vector<std::string> changed;
         for (Account& account : ledger.Accounts()) {
-            if (std::exchange(account.changed, false)) {
-                account.unsaved = true;
+            const bool ledgerChanged = std::exchange(account.changed, false);
+            account.unsaved |= ledgerChanged;
+            if ((prices && account.revalued) || ledgerChanged) {
+                account.revalued = false;
                 if (const Client* client = ClientOf(account.number); client && client->connected)
                     changed.push_back(account.number);
             }
@@ -219,6 +222,7 @@ struct PaperBroker::State {
     std::map<std::string, Client, std::less<>> clients;
     std::uint32_t lastSession = 0;
     bool matching = true;
+    int stepsSincePrices = 0;  ///< since a client was last told of prices alone
     std::optional<std::string> nextRejection;
     /// The reports of each account's orders as they were last saved: what Reports() gives, without waiting for the
     /// writer. Taken after `mutex` where both are held; the writer takes it alone.
@@ -384,11 +388,10 @@ void PaperBroker::Step()
     // Until somebody logs in, the clock may not yet be the market's.
     if (m_state->clients.empty())
         return;
-    // Contracts are margined, and expire, at their last price.
-    for (const int type : {ACCT_TYPE_FUTURES, ACCT_TYPE_OPTION}) {
-        for (Account* account : m_state->ledger.OfType(type))
-            m_state->ledger.Revalue(*account);
-    }
+    // Holdings are valued, and contracts margined and expired, at their last prices, which a client hears of as
+    // they move: a real broker's figures follow the market, and the terminal shows them beside its quotes.
+    for (Account& account : m_state->ledger.Accounts())
+        m_state->ledger.Revalue(account);
     m_state->ledger.Advance(Clock::Now());
     // The terminal logs in before the quotes of the carried contract have come.
     for (auto& [number, client] : m_state->clients)
@@ -397,7 +400,12 @@ void PaperBroker::Step()
         for (Account& account : m_state->ledger.Accounts())
             m_state->ledger.MatchResting(account);
     }
-    m_state->Commit();
+    // A client told of an account asks for all its lists again: of prices alone it hears every few seconds.
+    constexpr int kStepsBetweenPriceTellings = 20;
+    const bool prices = ++m_state->stepsSincePrices >= kStepsBetweenPriceTellings;
+    if (prices)
+        m_state->stepsSincePrices = 0;
+    m_state->Commit({}, prices);
 }
 
 std::vector<SecurityId> PaperBroker::Watched() const

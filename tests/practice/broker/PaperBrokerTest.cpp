@@ -256,6 +256,39 @@ TEST_F(Paper, TodaysSaleProceedsBuyAtOnceButLeaveTheAccountOnlyTheNextDay)
     }
 }
 
+TEST_F(Paper, WhatAHoldingIsWorthFollowsItsLastPriceAndTheTerminalIsToldOfIt)
+{
+    // A new day opens on yesterday's close in the books; the first trade moves it, and the lists that the terminal
+    // keeps show that at once, before anything of the account changes.
+    for (const int type : {kStock, kCredit})
+        GiveShares(type, "600000", 3000);
+    ASSERT_EQ(Future('B', 'K', 1, 0), "");
+    GoTo(kToday + 1);
+    for (const int type : {kStock, kCredit})
+        ASSERT_EQ(Fen(First<tagAns_Fun1023_1>(type).dMarketValue), Fen(30000)) << type;
+    ASSERT_FALSE(Ask<tagAns_Fun1115_1>(kFutures).empty());
+
+    quotes.SetPrice("600000", 12.07);
+    quotes.SetPrice("IF2603", 3520);
+    broker->Step();
+    const auto valued = [&](int type) {
+        const auto positions = Queries(type).Rows<tagAns_Fun1023_1>();
+        const auto funds = Queries(type).FirstRow<tagAns_Fun1023_0>();
+        return positions.size() == 1 && funds && Fen(positions[0].dMarketValue) == Fen(36210) &&
+               Fen(funds->dMarketValue) == Fen(36210);
+    };
+    const auto margined = [&] {
+        const auto contracts = Queries(kFutures).Rows<tagAns_Fun1115_1>();
+        return contracts.size() == 1 && contracts[0].nLastPrice == PriceToInt(3520);
+    };
+    // The broker steps as it does on its own, and tells of prices alone every few seconds.
+    EXPECT_TRUE(WaitUntil([&] {
+        broker->Step();
+        return valued(kStock) && valued(kCredit) && margined();
+    })) << valued(kStock)
+        << valued(kCredit) << margined();
+}
+
 /// What the terminal's default rates give for a trade: the commission, at least the least one, and the extra rate of
 /// stocks (the transfer fee, and on a sale the stamp duty), in yuan.
 double FeeAtDefaultRates(std::string_view code, char side, double amount)

@@ -117,6 +117,8 @@ public:
             rows.push_back(rowOf(account, position));
         Answer(std::vector{funds});
         answer.positions = RowTable::Of(rows);
+        // The answer holds the latest prices: the client that asked needs no push for them.
+        account.revalued = false;
     }
 
     /// The funds at the latest prices.

@@ -222,6 +222,8 @@ struct Account : Balance {
     Money clearedTonight = 0;  ///< what today's deals brought into the cash on balance, which tonight settles
 
     bool changed = false;  ///< set by the ledger, cleared by whoever tells of it
+    /// The last price of a holding or a debt has moved: what the account is worth is news, though nothing needs saving.
+    bool revalued = false;
     /// The orders in the order in which they changed today, for those who keep their own copies up to date.
     std::vector<std::int64_t> orderChanges;
 

@@ -121,16 +121,6 @@ Account& Ledger::StockAccountOf(const Account& account)
     return stocks != m_accounts.end() ? *stocks : m_accounts.front();
 }
 
-std::vector<Account*> Ledger::OfType(int type)
-{
-    std::vector<Account*> accounts;
-    for (Account& account : m_accounts) {
-        if (account.type == type)
-            accounts.push_back(&account);
-    }
-    return accounts;
-}
-
 void Ledger::Advance(DateTime now)
 {
     m_now = now;
@@ -323,8 +313,10 @@ void Ledger::Revalue(Account& account)
 {
     const auto update = [&](const SecurityId& id, Money& last) {
         const auto book = m_books.Find(id);
-        if (book && book->last > 0)
+        if (book && book->last > 0 && book->last != last) {
             last = book->last;
+            account.revalued = true;
+        }
         return book;
     };
     for (auto& [key, position] : account.positions) {

@@ -22,8 +22,6 @@ public:
 
     std::span<Account> Accounts() { return m_accounts; }
     std::span<const Account> Accounts() const { return m_accounts; }
-    /// The accounts of a type.
-    std::vector<Account*> OfType(int type);
     /// The stock account whose shares back the covered calls of an option account: the first at its broker.
     Account& StockAccountOf(const Account& account);
     BookSource& Books() { return m_books; }
@@ -48,7 +46,8 @@ public:
     /// Has the prices that the day's end settles at written with the next save: at once, or when a while has passed
     /// since they last were.
     void KeepPrices(Account& account, bool now = false);
-    /// Brings the last prices of positions and debts up to date, and what the day's end settles at.
+    /// Brings the last prices of positions and debts up to date, and what the day's end settles at; an account whose
+    /// prices moved is marked `revalued`.
     void Revalue(Account& account);
 
     /// The most that an order like this could be for.

@@ -508,9 +508,8 @@ void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
     order.nObjectType = m_kind;
     order.chSide = m_side;
     order.chCode = m_code;
-    order.chMarket = m_market;
+    order.SetMarket(m_market);
     order.chObjectName = m_securityName;
-    order.chMarketType = static_cast<char>(GetMarketNumber(m_market));
     // A futures order opens or closes as the order window says; the close-outs name their own flag.
     const bool futures = account.GetAccountType() == ACCOUNT_FUTURES;
     if (futures && !m_code.empty())

@@ -297,7 +297,7 @@ void CCombinationOrderAllocator::AllocateForAccount(CAccount& account, std::vect
         order.SetAccount(account);
         order.chSide = m_side;
         order.chCode = member.code;
-        order.chMarket = member.market;
+        order.SetMarket(member.market);
         order.chObjectName = member.name;
         order.UpdatePrice(false, PRICE_MODE_LAST, 0);
         order.RefreshAccountFigures();

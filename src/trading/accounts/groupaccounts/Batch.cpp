@@ -98,6 +98,12 @@ void CGroupOrder::SetAccount(CAccount& account)
     szBlokerName = account.GetBrokerName();
 }
 
+void COrderItem::SetMarket(std::string_view market)
+{
+    chMarket = market;
+    chMarketType = static_cast<char>(GetMarketNumber(market));
+}
+
 CGroupOrder CGroupOrder::WithoutOrders() const
 {
     CGroupOrder copy;

@@ -49,8 +49,7 @@ std::vector<CGroupOrder> CloseOrders(CAccount& account, std::span<const Position
             order.chSide = position.chDirection == SIDE_SELL ? SIDE_BUY : SIDE_SELL;
             order.chOCFlag = part.openClose;
             order.chCode = position.chCode;
-            order.chMarket = position.chMarket;
-            order.chMarketType = static_cast<char>(GetMarketNumber(position.chMarket));
+            order.SetMarket(position.chMarket);
             order.chObjectName = position.chObjectName;
             order.iOrderVolumn = volume;
             order.iTargetVolume = volume;

@@ -311,7 +311,7 @@ std::optional<std::string> CVQDialog_PresetTask::AddOrders()
         order.chAccountID = account->GetAccountID();
         order.chBrokerID = std::to_string(account->GetBrokerID());
         order.chCode = quote->code.view();
-        order.chMarket = quote->market.view();
+        order.SetMarket(quote->market.view());
         order.chObjectName = quote->name.view();
         order.nObjectType = static_cast<int>(quote->type);
         order.nDec = quote->decimals;

@@ -192,7 +192,7 @@ std::optional<std::vector<CPreInstallTask>> CPresetDataBase::Load()
             order.dOrderPrice = orders.Double();
             order.nDec = orders.Int();
             order.nObjectType = orders.Int();
-            order.chMarketType = static_cast<char>(GetMarketNumber(order.chMarket));
+            order.SetMarket(order.chMarket.str());
             order.nSN = static_cast<int>(preset.orders.size()) - 1;
         }
     }

@@ -101,6 +101,8 @@ public:
     bool ClosesFutures() const { return chOCFlag == OFFSET_CLOSE || chOCFlag == OFFSET_CLOSE_TODAY; }
     /// The qualifier of its kind: futures and options open or close, stocks buy on credit or not.
     char KindFlag() const;
+    /// The market by its text, and the trade records' number of it that the lists and the trade store keep.
+    void SetMarket(std::string_view market);
 
     bool bIsSelected = true;
     int nSN = 0;

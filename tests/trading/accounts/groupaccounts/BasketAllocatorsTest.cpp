@@ -113,6 +113,21 @@ TEST_F(BasketAllocatorsTest, AMemberWithoutTheChosenPriceIsValuedAtItsLastPrice)
     EXPECT_DOUBLE_EQ(orders[1].dOrderPrice, 20.0);
 }
 
+TEST_F(BasketAllocatorsTest, EachMembersOrderNamesItsMarket)
+{
+    // The lists and the trade store keep the market by its number: a basket of both exchanges gives each its own.
+    m_quotes.quotes["000001"].lastPrice = 10.0;
+    ComponentEntry shenzhen = Member(100);
+    shenzhen.code = "000001";
+    shenzhen.market = "SZ";
+    const auto orders = Run("等量买入", 'B', BASKET_QUANTITY, {Member(100), shenzhen}, 1, one);
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders[0].chMarket.view(), "SH");
+    EXPECT_EQ(orders[0].chMarketType, TRADE_MARKET_SH);
+    EXPECT_EQ(orders[1].chMarket.view(), "SZ");
+    EXPECT_EQ(orders[1].chMarketType, TRADE_MARKET_SZ);
+}
+
 TEST_F(BasketAllocatorsTest, WeightBasketsBuyTheNearestLotOfTheirShare)
 {
     // 50 % of 100,000 with a weight of 0.1: 5,000 yuan of the member.
