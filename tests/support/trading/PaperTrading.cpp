@@ -331,15 +331,15 @@ int StockOrdersInLedger(const Path& folder, std::string_view code, int accountTy
 
 SentAgainstLedger::SentAgainstLedger(std::function<std::optional<int>()> named, std::function<int()> atBroker,
                                      int mostPerKill, std::function<std::optional<int>()> filed)
-    : m_named(std::move(named)), m_atBroker(std::move(atBroker)), m_mostPerKill(mostPerKill),
-      m_filed(filed ? std::move(filed) : m_named)
+    : m_named(std::move(named)), m_atBroker(std::move(atBroker)), m_mostPerKill(mostPerKill), m_filed(std::move(filed))
 {
 }
 
 std::optional<int> SentAgainstLedger::operator()()
 {
+    // Each is asked once: reading the files back may restart the desk.
     const std::optional<int> named = m_named();
-    const std::optional<int> filed = m_filed();
+    const std::optional<int> filed = m_filed ? m_filed() : named;
     if (!named || !filed)
         return std::nullopt;
     const int atBroker = m_atBroker();
