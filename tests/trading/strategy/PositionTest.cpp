@@ -609,6 +609,57 @@ TEST_F(Position, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
         << "sent, and found nowhere: not an order that did nothing";
 }
 
+TEST_F(Position, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)
+{
+    Clock::Freeze({20260302, 100000});
+    const auto dayOrder = [](std::string_view contract) {
+        return test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                               .contract = contract,
+                                               .group = "001120",
+                                               .side = SIDE_BUY,
+                                               .quantity = 100,
+                                               .date = 20260302,
+                                               .time = 100000});
+    };
+    {
+        // The first 100 of 200 went and filled; then the program was ended.
+        TLInterface position(head, std::string(kFolder), Services());
+        STRATEGYLEG leg = Leg("600000");
+        leg.targetQty = 200;
+        ASSERT_TRUE(position.Open(std::vector{leg}, {}));
+        Filed(position);
+        position.Refresh(
+            {.reports = {Report("600000", "000", "C1")}, .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}},
+            LINK_STATUS_LOGGED_IN);
+    }
+    const auto stored = TLInterface::ReadHead(std::string(kFolder));
+    ASSERT_TRUE(stored);
+    TLInterface restored(*stored, std::string(kFolder), Services());
+    ASSERT_TRUE(restored.Load());
+    BrokerAnswers answers{.deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}, .orders = {dayOrder("C1")}};
+    restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    ASSERT_FALSE(restored.IsLegBusy("600000"));
+
+    // The rest is bought in the second of the read: the account lists it before its report comes, which the broker
+    // times otherwise.
+    restored.SendLegs(std::vector{restored.Legs()[0].row});
+    Filed(restored);
+    answers.orders.push_back(dayOrder("C2"));
+    restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    EXPECT_EQ(restored.Legs()[0].orders.size(), 1u) << "its own order waits for its report";
+    EXPECT_NE(restored.Legs()[0].row.status.view(), "委托结果未知，请查当日委托");
+
+    answers.reports = {Report("600000", "000", "C2")};
+    answers.deals.push_back(Deal("600000", "C2", CATEGORY_NORMAL, 100));
+    for (int pass = 0; pass < 2; ++pass)
+        restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    Clock::Reset();
+    const TLLeg leg = restored.Legs()[0];
+    EXPECT_EQ(leg.orders.size(), 2u) << "each order listed once";
+    EXPECT_EQ(+leg.row.openedQty, 200) << "and its fill counted once";
+    EXPECT_EQ(+leg.row.onOrderQty, 200);
+}
+
 /// What the account shows on the morning after a day whose order of 100 the position bought part of and left working:
 /// nothing of its own, or today's order of the position that the broker gave yesterday's contract number again, with
 /// what it filled and still works.

@@ -348,6 +348,8 @@ std::vector<std::size_t> TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun
         if (!IsLegInStep(record) || record.status != LEG_ORDERING || record.sendDate <= 0)
             continue;
         const bool awaited = record.reportState == REPORT_AWAITED;
+        if (AwaitsItsOwnReport(awaited, leg.sentBeforeRead))
+            continue;
         int atBroker = 0, known = 0;
         for (const std::string_view key : KeysOf(record)) {
             if (key.empty())

@@ -549,6 +549,8 @@ std::vector<std::size_t> TLInterface::TakeUpDayOrders(std::span<const tagAns_Fun
     for (std::size_t i = 0; i < m_legs.size(); ++i) {
         Leg& leg = m_legs[i];
         const bool marked = leg.param.sendState == SEND_AWAITING;
+        if (AwaitsItsOwnReport(marked, leg.sentBeforeRead))
+            continue;
         const bool stock = leg.param.legKind == LEG_KIND_STOCK;
         std::vector<struExchangeOrderInfo> untaken;
         const int found = stock ? FindDayOrders(stockOrders, leg, *m_readFromFile, FUN_STOCK_ORDER, untaken)

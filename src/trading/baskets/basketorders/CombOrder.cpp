@@ -241,6 +241,7 @@ void CCombOrderData::TakeReport(CombLeg& leg, const struExchangeOrderInfo& row)
     sent.report = row;
     sent.openQty = refused ? 0 : row.nOrderQty;
     leg.reports.push_back(sent);
+    leg.sentBeforeRead = false;
     ++m_reportsAdded;
     COMBLEG& l = leg.row;
     l.tracking = LEG_TRACK_WORKING;
@@ -515,7 +516,7 @@ bool CCombOrderData::Load(const COMBORDERHEAD& head)
         return false;
     std::vector<CombLeg> legs;
     for (const COMBLEG& row : legBlock->Array<COMBLEG>(kMostStoredLegs))
-        legs.push_back({row, {}});
+        legs.push_back({.row = row, .reports = {}, .sentBeforeRead = row.tracking == LEG_TRACK_CHASED});
     if (legs.empty())
         return false;
     std::uint32_t block = kFirstReportBlock;
@@ -586,12 +587,15 @@ void CCombOrderData::RebuildLegs(const AccountAnswers& answers)
 
 void CCombOrderData::TakeUpDayOrders(const AccountAnswers& answers)
 {
+    const auto awaitsItsOwn = [](const CombLeg& leg) {
+        return AwaitsItsOwnReport(leg.row.tracking == LEG_TRACK_CHASED, leg.sentBeforeRead);
+    };
     const std::string_view group = m_legs.front().row.orderGroup.view().substr(0, kGroupCodeLength);
     for (const tagAns_Fun1024& order : answers.orders) {
         if (!IsDayOrderOf(order, group, *m_storedBefore))
             continue;
         CombLeg* leg = FindLeg(order.szCode.view());
-        if (!leg || std::ranges::any_of(leg->reports, [&](const LEGORDERREPORT& sent) {
+        if (!leg || awaitsItsOwn(*leg) || std::ranges::any_of(leg->reports, [&](const LEGORDERREPORT& sent) {
                 return sent.report.szContractNo == order.szContractNo && sent.report.nDate == order.nOrderDate;
             }))
             continue;
@@ -600,7 +604,8 @@ void CCombOrderData::TakeUpDayOrders(const AccountAnswers& answers)
     // Sent, and neither reported nor among the account's orders (yet): not an order that did nothing. Its status says
     // so too, where the leg lists show it: "已发" was written before the request went, and may never have gone.
     for (CombLeg& leg : m_legs)
-        if (leg.reports.empty() && leg.row.tracking != LEG_TRACK_NONE && leg.row.outstandingQty > 0) {
+        if (leg.reports.empty() && leg.row.tracking != LEG_TRACK_NONE && leg.row.outstandingQty > 0 &&
+            !awaitsItsOwn(leg)) {
             leg.row.note = kOutcomeUnknown;
             leg.row.status = kOutcomeUnknown;
         }

@@ -25,6 +25,9 @@ namespace tt::trading::basketorders {
 struct CombLeg {
     COMBLEG row;
     std::vector<LEGORDERREPORT> reports;
+    /// Of an order read from its files: the leg awaited a report when they were written, and neither has a report
+    /// come since nor has the leg been sent again.
+    bool sentBeforeRead = false;
 };
 
 /// What a leg needs of its quote.

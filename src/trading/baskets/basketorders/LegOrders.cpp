@@ -413,6 +413,7 @@ ChaseOutcome ReorderUnfilled(CKCDMgr& service, CCombOrderData& order, std::span<
                 leg.row.sendStamp = stamp;
                 leg.row.chaseState = 1;
                 leg.row.status = kLegChased;
+                leg.sentBeforeRead = false;
             }
     });
     outcome.requests = static_cast<int>(std::ranges::count_if(legs, chased));

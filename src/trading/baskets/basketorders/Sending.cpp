@@ -321,6 +321,7 @@ SendOutcome SendReorder(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITr
             own.outstandingQty += went.outstandingQty;
             own.tracking = LEG_TRACK_CHASED;
             own.sendStamp = went.sendStamp;
+            leg->sentBeforeRead = false;
         }
     });
     ShowRefusals(*order, request.legs);
@@ -438,6 +439,7 @@ SendOutcome SendClose(CCombOrderDataMgr& orders, OrderGroupCounter& codes, ITrad
             own.tracking = LEG_TRACK_CHASED;
             own.outstandingQty += sent.outstandingQty;
             own.sendStamp = sent.sendStamp;
+            leg->sentBeforeRead = false;
         }
     });
     ShowRefusals(*order, request.legs);

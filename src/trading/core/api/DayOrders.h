@@ -32,6 +32,17 @@ inline MarkedSend OutcomeOfMarkedSend(int atBroker, int known)
     return known < atBroker ? MarkedSend::Went : MarkedSend::NeverWent;
 }
 
+/// Whether a leg of a desk read back from its file leaves the account's orders of the day alone on this pass: it awaits
+/// (`awaiting`) the report of an order that this run sent for it, rather than of the one marked as sending when the
+/// file was written (`markedWhenRead`), whose report died with the program. This run's order stands among the day's
+/// orders too, within the second of the read as after it, and a broker's list may time it otherwise than its report:
+/// taken up before its report, it would be counted, and its fills, and listed again once the report came. The leg takes
+/// up its orders of the day once this run's own reports are in.
+inline bool AwaitsItsOwnReport(bool awaiting, bool markedWhenRead)
+{
+    return awaiting && !markedWhenRead;
+}
+
 /// The side of an order of the day: a stock order names it its buy or sell letter, a futures or option order its
 /// direction.
 template <class OrderRow>

@@ -237,6 +237,7 @@ void TLInterface::SendLegOrders(const std::vector<std::size_t>& legs)
         row.orderState = LEG_SENT;
         row.onOrderQty += row.orderQty;
         row.sendTime = now;
+        m_legs[i].sentBeforeRead = false;
     }
     if (wave.empty())
         return;
@@ -336,6 +337,7 @@ void TLInterface::MarkLegSent(std::string_view code, int quantity)
         leg->row.orderState = LEG_SENT;
         leg->row.onOrderQty += quantity;
         leg->row.sendTime = Clock::TimeOfDay();
+        leg->sentBeforeRead = false;
         // Written at once: a chase orders what it marks here only later.
         SaveIfChanged();
     }
@@ -584,6 +586,8 @@ std::vector<std::size_t> TLInterface::TakeUpDayOrders(const std::vector<tagAns_F
     for (std::size_t i = 0; i < m_legs.size(); ++i) {
         TLLeg& leg = m_legs[i];
         STRATEGYTLLEG& row = leg.row;
+        if (trading::AwaitsItsOwnReport(row.orderState == LEG_SENT, leg.sentBeforeRead))
+            continue;
         int atBroker = 0, known = 0;
         for (const tagAns_Fun1024& order : rows) {
             if (order.szCode.view() != row.code.view() || order.szOrderGroup.view() != row.orderTag.view() ||

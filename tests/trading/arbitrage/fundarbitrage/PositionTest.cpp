@@ -494,6 +494,60 @@ TEST_F(PositionTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARes
     EXPECT_EQ(LegOf(*loaded, "600000").orderInfo.view(), "委托成功");
 }
 
+TEST_F(PositionTest, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)
+{
+    const Path folder = DataRoot() / "again";
+    std::filesystem::remove_all(folder);
+    // The first wave of the stock filled 300 of 1300 and the rest was cancelled; then the program was ended.
+    std::string tag;
+    {
+        auto position = Make(DIRECTION_PREMIUM, {}, folder);
+        BuyBasket(*position);
+        tag = LegOf(*position, "600000").orderTag.str();
+        rows.reports = {Report("600000", 1300, "7001")};
+        rows.orders = {Cancelled("7001", 1000)};
+        rows.deals = {Deal("600000", 300, 100100, "7001", "1")};
+        for (int pass = 0; pass < 2; ++pass)
+            position->Pass();
+    }
+    const auto head = ReadHeadFile(folder);
+    ASSERT_TRUE(head);
+    const std::unique_ptr<TLInterface> loaded = MakePosition(head->direction, Sources(), folder);
+    ASSERT_TRUE(loaded->LoadDetail(*head));
+    loaded->StopWorker();
+    rows.reports.clear();
+    loaded->Pass();
+
+    // The rest is ordered in the second of the read: the account lists it before its report comes, which the broker
+    // times otherwise.
+    TLLEG rest = LegOf(*loaded, "600000");
+    rest.target = 1000;
+    loaded->DoStep1(nullptr, std::span(&rest, 1), true);
+    ASSERT_EQ(sent.size(), 1u);
+    rows.orders.push_back(test::DayOrder<tagAns_Fun1024>({.code = "600000",
+                                                          .contract = "7002",
+                                                          .group = tag,
+                                                          .side = SIDE_BUY,
+                                                          .quantity = 1000,
+                                                          .date = now.date,
+                                                          .time = now.time}));
+    loaded->Pass();
+    const auto entriesOf = [&] {
+        const auto legs = loaded->GetLegs();
+        return std::ranges::find_if(legs, [](const Leg& l) { return l.record.code.view() == "600000"; })->entries;
+    };
+    EXPECT_EQ(entriesOf().size(), 1u) << "its own order waits for its report";
+
+    struExchangeOrderInfo report = Report("600000", 1000, "7002");
+    ++report.nTime;
+    rows.reports = {report};
+    rows.deals.push_back(Deal("600000", 1000, 100100, "7002", "2"));
+    for (int pass = 0; pass < 2; ++pass)
+        loaded->Pass();
+    EXPECT_EQ(entriesOf().size(), 2u) << "each order listed once";
+    EXPECT_EQ(+LegOf(*loaded, "600000").filled, 1300);
+}
+
 /// The next morning after a day whose stock order of 1,300 filled in part and was left working: the account shows
 /// nothing of it, or another order that the broker gave its contract number again, with a deal and a cancel.
 struct NextMorning {

@@ -852,6 +852,57 @@ TEST_F(PositionsTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARe
     EXPECT_EQ(restarted->GetLegList()[0].statusText.view(), "正在开仓-直接买入");
 }
 
+TEST_F(PositionsTest, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)
+{
+    // A first wave of half the stock went and filled, and so did the options; then the program was ended.
+    STRATEGYTLHEAD head = NewHead();
+    std::vector<OPENPOSPARAM> legs = ParityLegs();
+    legs[0].orderQty = 5000;
+    ASSERT_EQ(Manager().OpenTL(head, legs), 1);
+    Filed(head.id);
+    const std::string tag = Manager().Find(head.id)->Head().batchTag.str();
+    Report("510050", 'B', 5000, "S1", true, tag);
+    Report(kCall, 'S', 1, "O1", true, tag);
+    Report(kPut, 'B', 1, "O2", true, tag);
+    Manager().Find(head.id)->Pass();
+    manager.reset();
+    {
+        const std::scoped_lock lock(mutex);
+        stock.orders = {test::DayOrderOf<tagAns_Fun1024>(stock.reports[0], tag)};
+        stock.reports.clear();
+        option.reports.clear();
+    }
+    Manager().LoadPositions();
+    const auto restarted = Manager().Find(head.id);
+    ASSERT_TRUE(restarted);
+    restarted->Pass();
+
+    // The rest is ordered in the second of the read: the account lists it before its report comes, which the broker
+    // times otherwise.
+    OPENPOSPARAM again = StockLeg();
+    again.orderQty = 5000;
+    ASSERT_EQ(restarted->Reorder(std::span(&again, 1)), 1);
+    Filed(*restarted);
+    {
+        const std::scoped_lock lock(mutex);
+        stock.orders.push_back(test::DayOrder<tagAns_Fun1024>(
+            {.code = "510050", .contract = "S2", .group = tag, .side = 'B', .quantity = 5000, .date = now.date,
+             .time = now.time}));
+    }
+    restarted->Pass();
+    EXPECT_EQ(restarted->GetLegs()[0].slots.size(), 1u) << "its own order waits for its report";
+    EXPECT_EQ(+restarted->GetLegList()[0].sentQty, 10000);
+    EXPECT_NE(restarted->GetLegList()[0].statusText.view(), "委托结果未知，请查当日委托");
+
+    Report("510050", 'B', 5000, "S2", true, tag);
+    for (int pass = 0; pass < 2; ++pass)
+        restarted->Pass();
+    const OPENPOSPARAM leg = restarted->GetLegList()[0];
+    EXPECT_EQ(restarted->GetLegs()[0].slots.size(), 2u) << "each order listed once";
+    EXPECT_EQ(+leg.openedQty, 10000) << "and its fill counted once";
+    EXPECT_EQ(+leg.sentQty, 10000);
+}
+
 TEST_F(PositionsTest, ADealCacheThatOutgrewTheFilesLimitKeepsEveryRowAcrossARestart)
 {
     // A long position's deals of earlier days pile up; the file's limit of 1,000 rows is only advice.

@@ -4,6 +4,7 @@
 #include "trading/baskets/basketorders/SendAndWait.h"
 #include "trading/baskets/basketorders/Sending.h"
 
+#include "base/Clock.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Paths.h"
@@ -473,6 +474,55 @@ TEST(CombOrderFilesTest, LegsDealsAndReportsComeBackAfterARestart)
     EXPECT_EQ(legs[1].reports[0].report.szContractNo.view(), "C2");
     EXPECT_EQ(+legs[1].row.filledQty, 100);
     EXPECT_EQ(loaded.Deals().size(), 1u);
+}
+
+TEST(CombOrderFilesTest, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)
+{
+    Clock::Freeze({kToday, 100000});
+    const Path folder = DataRoot() / "BasketOrders" / "CombInfo" / "20260302100000";
+    std::filesystem::remove_all(folder);
+    {
+        // The first 500 of 1000 went and filled; then the program was ended.
+        CCombOrderData order(folder);
+        std::vector<CombLeg> legs = Legs({{"600000", 1000}});
+        legs[0].row.orderQty = legs[0].row.outstandingQty = 500;
+        ASSERT_TRUE(order.SetOrder(20260302100000, 0, std::move(legs)));
+        Answers first;
+        first.Report("600000", "C1", 500).Deal("600000", "C1", "D1", 500);
+        order.Refresh(first.Built(), kQuotes);
+        ASSERT_TRUE(order.Save());
+    }
+    COMBORDERHEAD head;
+    head.orderId = 20260302100000;
+    head.openDate = kToday;
+    head.openTime = 100000;
+    CCombOrderData loaded(folder);
+    ASSERT_TRUE(loaded.Load(head));
+
+    // "补单" of the rest in the second of the read, marked as the re-order marks it: the account lists it before its
+    // report comes, which the broker times otherwise.
+    loaded.UpdateLegs([](std::vector<CombLeg>& legs) {
+        legs[0].row.outstandingQty += 500;
+        legs[0].row.tracking = LEG_TRACK_CHASED;
+    });
+    Answers listed;
+    listed.DayOrder("600000", "C1", 500).DayOrder("600000", "C2", 500).Deal("600000", "C1", "D1", 500);
+    loaded.Refresh(listed.Built(), kQuotes);
+    EXPECT_EQ(loaded.GetLegs(true)[0].reports.size(), 1u) << "its own order waits for its report";
+
+    // Reported, then cancelled whole.
+    Answers reported = listed;
+    reported.Report("600000", "C2", 500, "000", kBatch, 100001);
+    loaded.Refresh(reported.Built(), kQuotes);
+    Answers cancelled = reported;
+    cancelled.rows.orders.pop_back();
+    cancelled.Withdrawn("600000", "C2", 500, 500).Deal("600000", "C2", "X2", 500, CATEGORY_CANCEL);
+    for (int pass = 0; pass < 2; ++pass)
+        loaded.Refresh(cancelled.Built(), kQuotes);
+    Clock::Reset();
+    const CombLeg leg = loaded.GetLegs(true)[0];
+    EXPECT_EQ(leg.reports.size(), 2u) << "each order listed once";
+    EXPECT_EQ(+leg.row.outstandingQty, 500) << "and its cancel taken off once: what C1 filled is still expected";
 }
 
 TEST(CombOrderFilesTest, AKilledSaveLeavesTheLastLegsWhole)

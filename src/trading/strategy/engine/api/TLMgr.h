@@ -23,8 +23,8 @@ struct TLLeg {
     /// Of a position read from its files: its order went out before, and neither a report nor the account's orders
     /// of the day know it (yet).
     bool outcomeUnknown = false;
-    /// Of a position read from its files: the leg was marked as sending when they were written, and no report of that
-    /// order has come since.
+    /// Of a position read from its files: the leg was marked as sending when they were written, and neither has a
+    /// report of that order come since nor has the leg been sent again.
     bool sentBeforeRead = false;
 };
 
