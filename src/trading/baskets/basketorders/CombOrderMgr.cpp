@@ -14,6 +14,9 @@ namespace {
 /// Said at start of an order whose leg file is missing or damaged: its name and group.
 constexpr const char* kLegsLost = "组合单明细文件缺失或损坏(名称：%s, 批号：%s)，将从账号当日委托中按批号恢复";
 
+/// Said once when a file of an order cannot be written: why. The order goes on, and its files are written again.
+constexpr const char* kUnsaved = "组合单无法保存：%s";
+
 /// The account that two copies name.
 bool SameAccount(const ACCTINFO& a, const ACCTINFO& b)
 {
@@ -138,15 +141,17 @@ void CCombOrderDataMgr::Release()
     // Joined first: nothing below may be read by a pass that is still running.
     StopAndJoin(m_worker, m_wake);
     std::lock_guard lock(m_mutex);
-    for (const auto& [id, order] : m_orders) {
-        (void)order->Save();
-        if (const auto record = m_records.find(id); record != m_records.end())
-            (void)SaveHead(order->Folder(), record->second.head);
+    // Every order has its record, under the same id.
+    for (const auto& [id, record] : m_records) {
+        const std::shared_ptr<CCombOrderData>& order = m_orders.at(id);
+        NoteWritten(record.head, &Unsaved::legs, order->Save());
+        NoteWritten(record.head, &Unsaved::head, SaveHead(order->Folder(), record.head));
     }
     // The next user's document loads its own; windows that still hold an order keep their copy.
     m_orders.clear();
     m_records.clear();
     m_savedReports.clear();
+    m_unsaved.clear();
 }
 
 bool CCombOrderDataMgr::SendFiled(std::vector<FileImage> files, std::function<void()> send,
@@ -309,6 +314,7 @@ void CCombOrderDataMgr::DeleteOrder(std::int64_t id)
         std::lock_guard lock(m_mutex);
         m_records.erase(id);
         m_savedReports.erase(id);
+        m_unsaved.erase(id);
         if (const auto found = m_orders.find(id); found != m_orders.end()) {
             order = std::move(found->second);
             m_orders.erase(found);
@@ -377,6 +383,29 @@ bool CCombOrderDataMgr::UpdateRecord(std::int64_t id, const std::function<void(C
     return true;
 }
 
+bool CCombOrderDataMgr::Unwritten(std::int64_t id, bool Unsaved::*file) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_unsaved.find(id);
+    return found != m_unsaved.end() && found->second.*file;
+}
+
+void CCombOrderDataMgr::NoteWritten(const COMBORDERHEAD& head, bool Unsaved::*file, const Status& written)
+{
+    const auto found = m_unsaved.find(head.orderId);
+    if (written) {
+        if (found == m_unsaved.end())
+            return;
+        found->second.*file = false;
+        if (!found->second.legs && !found->second.head)
+            m_unsaved.erase(found);
+        return;
+    }
+    if (found == m_unsaved.end())
+        LogBasket(Format(kUnsaved, written.Reason()), head.orderGroup.view(), true);
+    m_unsaved[head.orderId].*file = true;
+}
+
 void CCombOrderDataMgr::RefreshAll()
 {
     RefreshOrders(Pass::All);
@@ -422,8 +451,11 @@ void CCombOrderDataMgr::RefreshOrders(Pass pass)
         if (legs.empty())
             continue;  // lost, and not yet found among the account's orders: its head stands as it was read
         ComputeTotals(item.record, legs);
-        if (added && m_refreshOn)
-            (void)item.order->Save();
+        if (m_refreshOn && (added || Unwritten(item.record.head.orderId, &Unsaved::legs))) {
+            const Status written = item.order->Save();
+            std::lock_guard lock(m_mutex);
+            NoteWritten(item.record.head, &Unsaved::legs, written);
+        }
         changed.push_back(item.record);
     }
     std::map<const void*, RefreshListener> listeners;
@@ -442,8 +474,11 @@ void CCombOrderDataMgr::RefreshOrders(Pass pass)
             found->second.followers = before.followers;
             const int reports = m_orders.at(record.head.orderId)->ReportsAdded();
             if (m_refreshOn && reports > m_savedReports[record.head.orderId]) {
-                m_savedReports[record.head.orderId] = reports;
-                (void)SaveHead(FolderOf(record.head.orderId), found->second.head);
+                const Status written = SaveHead(FolderOf(record.head.orderId), found->second.head);
+                // One that failed is written again on the next pass.
+                if (written)
+                    m_savedReports[record.head.orderId] = reports;
+                NoteWritten(found->second.head, &Unsaved::head, written);
             }
         }
         listeners = m_listeners;

@@ -117,6 +117,16 @@ private:
     void LoadStored();
     /// The windows that show an order's details; under the lock.
     int ShownCount(std::int64_t id) const;
+    /// Which of an order's files was not written last time, to be written again on the next pass.
+    struct Unsaved {
+        bool legs = false;
+        bool head = false;
+    };
+    /// Notes how a write of one of an order's files went; the user hears of a failure once, until the order's files
+    /// are written again. Under the lock.
+    void NoteWritten(const COMBORDERHEAD& head, bool Unsaved::*file, const Status& written);
+    /// Whether that file of the order was not written last time.
+    bool Unwritten(std::int64_t id, bool Unsaved::*file) const;
     void Run(std::stop_token stop);
 
     Path m_root;
@@ -128,6 +138,7 @@ private:
     std::map<std::int64_t, COMBORDERINFO> m_records;
     std::map<std::int64_t, std::shared_ptr<CCombOrderData>> m_orders;
     std::map<std::int64_t, int> m_savedReports;  ///< reports taken at the last head save
+    std::map<std::int64_t, Unsaved> m_unsaved;   ///< the orders whose last write of a file failed
     std::map<const void*, RefreshListener> m_listeners;
     std::map<const void*, std::int64_t> m_shownOrders;  ///< the order whose details each window shows
     std::atomic<bool> m_refreshOn = true;

@@ -885,9 +885,13 @@ TEST_F(PositionsTest, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)
     Filed(*restarted);
     {
         const std::scoped_lock lock(mutex);
-        stock.orders.push_back(test::DayOrder<tagAns_Fun1024>(
-            {.code = "510050", .contract = "S2", .group = tag, .side = 'B', .quantity = 5000, .date = now.date,
-             .time = now.time}));
+        stock.orders.push_back(test::DayOrder<tagAns_Fun1024>({.code = "510050",
+                                                               .contract = "S2",
+                                                               .group = tag,
+                                                               .side = 'B',
+                                                               .quantity = 5000,
+                                                               .date = now.date,
+                                                               .time = now.time}));
     }
     restarted->Pass();
     EXPECT_EQ(restarted->GetLegs()[0].slots.size(), 1u) << "its own order waits for its report";

@@ -13,6 +13,7 @@
 #include "support/saves/HeldWriter.h"
 #include "support/saves/KilledSaves.h"
 #include "support/trading/DayOrders.h"
+#include "support/trading/LoggedTexts.h"
 #include "support/trading/PaperTrading.h"
 #include "support/ui/UiTest.h"
 #include "tools/logbook/api/LogEntry.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -708,6 +710,47 @@ TEST_F(OrderManagerTest, AnOrderEndedWithTheProgramRightAfterItsSendingComesBack
     EXPECT_EQ(found.status.view(), "已发");
     EXPECT_EQ(found.note.view(), "C2");
     manager.Release();
+}
+
+TEST_F(OrderManagerTest, AnOrderWhoseFilesCannotBeWrittenSaysSoOnceAndIsWrittenOnceTheyCanBe)
+{
+    const auto logged = test::CaptureLogTexts();
+    CCombOrderDataMgr manager(root, sources);
+    ASSERT_TRUE(manager.AddOrder(Record(1), Order(manager, 1), 1, false));
+    const Path folder = manager.FolderOf(1);
+    const auto blocked = [&] {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder.parent_path());
+        std::ofstream(folder) << "a file where the order's folder should be";
+    };
+    blocked();
+    const auto told = [&] {
+        return std::ranges::count_if(*logged,
+                                     [](const std::string& text) { return text.starts_with("组合单无法保存："); });
+    };
+
+    answers.Report("600000", "C1", 500);
+    manager.RefreshAll();
+    answers.Deal("600000", "C1", "D1", 200);
+    manager.RefreshAll();
+    EXPECT_EQ(told(), 1) << "the user hears of it, once";
+
+    // Once the folder can be made, the next pass writes both files, though nothing new came.
+    std::filesystem::remove(folder);
+    manager.RefreshAll();
+    ASSERT_TRUE(LoadHead(folder));
+    CCombOrderData stored(folder);
+    ASSERT_TRUE(stored.Load(Record(1).head));
+    ASSERT_EQ(stored.GetLegs(true).size(), 1u);
+    EXPECT_EQ(stored.GetLegs(true)[0].reports.size(), 1u);
+    EXPECT_EQ(+stored.GetLegs(true)[0].row.filledQty, 200);
+
+    // It fails again later: the user hears of it again.
+    blocked();
+    answers.Deal("600000", "C1", "D2", 100);
+    manager.RefreshAll();
+    EXPECT_EQ(told(), 2);
+    std::filesystem::remove(folder);
 }
 
 TEST_F(OrderManagerTest, AHeadWithoutItsLegsIsListedAsLostUntilTheOrdersOfTheDayGiveThemBack)
