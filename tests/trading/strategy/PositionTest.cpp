@@ -57,6 +57,18 @@ protected:
         return answers;
     }
 
+    /// Opens `position` to buy 200 of 600000 and lets its first order C1 of 100 fill.
+    void OpenWithHalfFilled(TLInterface& position)
+    {
+        STRATEGYLEG leg = Leg("600000");
+        leg.targetQty = 200;
+        ASSERT_TRUE(position.Open(std::vector{leg}, {}));
+        Filed(position);
+        position.Refresh(
+            {.reports = {Report("600000", "000", "C1")}, .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}},
+            LINK_STATUS_LOGGED_IN);
+    }
+
     PositionServices Services()
     {
         return {.addOrder =
@@ -624,13 +636,7 @@ TEST_F(Position, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)
     {
         // The first 100 of 200 went and filled; then the program was ended.
         TLInterface position(head, std::string(kFolder), Services());
-        STRATEGYLEG leg = Leg("600000");
-        leg.targetQty = 200;
-        ASSERT_TRUE(position.Open(std::vector{leg}, {}));
-        Filed(position);
-        position.Refresh(
-            {.reports = {Report("600000", "000", "C1")}, .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}},
-            LINK_STATUS_LOGGED_IN);
+        OpenWithHalfFilled(position);
     }
     const auto stored = TLInterface::ReadHead(std::string(kFolder));
     ASSERT_TRUE(stored);
@@ -729,13 +735,7 @@ TEST_F(Position, ALegWhoseNextOrderTheProgramEndedBeforeItWentIsFreeAfterARestar
     const Path killed = DataPath("StrategyDesk\\Killed");
     {
         TLInterface position(head, std::string(kFolder), Services());
-        STRATEGYLEG leg = Leg("600000");
-        leg.targetQty = 200;
-        ASSERT_TRUE(position.Open(std::vector{leg}, {}));
-        Filed(position);
-        position.Refresh(
-            {.reports = {Report("600000", "000", "C1")}, .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}},
-            LINK_STATUS_LOGGED_IN);
+        OpenWithHalfFilled(position);
         ASSERT_FALSE(position.IsLegBusy("600000"));
         // The re-buy is on file as going out, and the program is ended before its request goes: the files stay as
         // they were at that moment.

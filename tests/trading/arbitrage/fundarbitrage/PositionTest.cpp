@@ -169,6 +169,30 @@ protected:
         sent.clear();
     }
 
+    /// A position whose files lie in `folder`, emptied first, with its basket bought; `then` runs on it before it ends
+    /// as the program does. The order tag of its stock 600000.
+    std::string BoughtThenEnded(const Path& folder, const std::function<void(TLInterface&)>& then = {})
+    {
+        std::filesystem::remove_all(folder);
+        const auto position = Make(DIRECTION_PREMIUM, {}, folder);
+        BuyBasket(*position);
+        if (then)
+            then(*position);
+        return LegOf(*position, "600000").orderTag.str();
+    }
+
+    /// The position that a start reads back from the files in `folder`, without its worker; none when they cannot be
+    /// read.
+    std::unique_ptr<TLInterface> ReadBack(const Path& folder)
+    {
+        const auto head = ReadHeadFile(folder);
+        std::unique_ptr<TLInterface> loaded = head ? MakePosition(head->direction, Sources(), folder) : nullptr;
+        if (!loaded || !loaded->LoadDetail(*head))
+            return nullptr;
+        loaded->StopWorker();
+        return loaded;
+    }
+
     /// The basket bought, and its order 7001 of 1300 shares of 600000 filled 300 with its rest still working.
     std::unique_ptr<TLInterface> BoughtWithAWorkingRest()
     {
@@ -353,14 +377,8 @@ TEST_F(PositionTest, DealsCountOnlyForTheLegsOwnOrders)
 TEST_F(PositionTest, AStepEndedWithTheProgramBeforeItsReportsComesBackWithItsOrdersOfTheDay)
 {
     const Path folder = DataRoot() / "ended";
-    std::filesystem::remove_all(folder);
-    std::string tag;
-    {
-        auto position = Make(DIRECTION_PREMIUM, {}, folder);
-        BuyBasket(*position);
-        tag = LegOf(*position, "600000").orderTag.str();
-        // No pass after the sending: the program is ended here.
-    }
+    // No pass after the sending: the program is ended here.
+    const std::string tag = BoughtThenEnded(folder);
     const auto head = ReadHeadFile(folder);
     ASSERT_TRUE(head) << "the step is written as it is sent";
     EXPECT_EQ(+head->state, STATE_STEP1);
@@ -466,11 +484,8 @@ TEST_F(PositionTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARes
     position->DoStep1(nullptr, std::span(&rest, 1), true);
     onSend = nullptr;
     position.reset();
-    const auto head = ReadHeadFile(killed);
-    ASSERT_TRUE(head);
-    const std::unique_ptr<TLInterface> loaded = MakePosition(head->direction, Sources(), killed);
-    ASSERT_TRUE(loaded->LoadDetail(*head));
-    loaded->StopWorker();
+    const std::unique_ptr<TLInterface> loaded = ReadBack(killed);
+    ASSERT_TRUE(loaded);
     ASSERT_EQ(+LegOf(*loaded, "600000").reportState, REPORT_AWAITED) << "as the files were written";
 
     // The account holds the first wave's order alone; its report died with the program.
@@ -497,24 +512,16 @@ TEST_F(PositionTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARes
 TEST_F(PositionTest, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)
 {
     const Path folder = DataRoot() / "again";
-    std::filesystem::remove_all(folder);
     // The first wave of the stock filled 300 of 1300 and the rest was cancelled; then the program was ended.
-    std::string tag;
-    {
-        auto position = Make(DIRECTION_PREMIUM, {}, folder);
-        BuyBasket(*position);
-        tag = LegOf(*position, "600000").orderTag.str();
+    const std::string tag = BoughtThenEnded(folder, [&](TLInterface& position) {
         rows.reports = {Report("600000", 1300, "7001")};
         rows.orders = {Cancelled("7001", 1000)};
         rows.deals = {Deal("600000", 300, 100100, "7001", "1")};
         for (int pass = 0; pass < 2; ++pass)
-            position->Pass();
-    }
-    const auto head = ReadHeadFile(folder);
-    ASSERT_TRUE(head);
-    const std::unique_ptr<TLInterface> loaded = MakePosition(head->direction, Sources(), folder);
-    ASSERT_TRUE(loaded->LoadDetail(*head));
-    loaded->StopWorker();
+            position.Pass();
+    });
+    const std::unique_ptr<TLInterface> loaded = ReadBack(folder);
+    ASSERT_TRUE(loaded);
     rows.reports.clear();
     loaded->Pass();
 

@@ -230,6 +230,41 @@ protected:
             option.deals.push_back(fill(tagAns_Fun1342{}, 550));
     }
 
+    /// Opens the parity position with a first wave of half the stock, and has the broker report that wave and the
+    /// options filled; its id.
+    std::int64_t OpenWithHalfTheStockFilled()
+    {
+        STRATEGYTLHEAD head = NewHead();
+        std::vector<OPENPOSPARAM> legs = ParityLegs();
+        legs[0].orderQty = 5000;
+        EXPECT_EQ(Manager().OpenTL(head, legs), 1);
+        Filed(head.id);
+        const std::string tag = Manager().Find(head.id)->Head().batchTag.str();
+        Report("510050", 'B', 5000, "S1", true, tag);
+        Report(kCall, 'S', 1, "O1", true, tag);
+        Report(kPut, 'B', 1, "O2", true, tag);
+        Manager().Find(head.id)->Pass();
+        return head.id;
+    }
+
+    /// What the account shows a start after that: the first wave's stock order among its orders of the day, and no
+    /// report, as the reports of a run die with it.
+    void OnlyTheFirstWaveListed(std::string_view tag)
+    {
+        const std::scoped_lock lock(mutex);
+        stock.orders = {test::DayOrderOf<tagAns_Fun1024>(stock.reports[0], tag)};
+        stock.reports.clear();
+        option.reports.clear();
+    }
+
+    /// The stock leg's second wave, which that position still lacks.
+    static OPENPOSPARAM TheStocksSecondHalf()
+    {
+        OPENPOSPARAM again = StockLeg();
+        again.orderQty = 5000;
+        return again;
+    }
+
     std::vector<int> Notices(WPARAM event)
     {
         Pump();
@@ -789,25 +824,13 @@ INSTANTIATE_TEST_SUITE_P(PositionsTest, ReadBackNextDay,
 
 TEST_F(PositionsTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARestart)
 {
-    // A first wave of half the stock went and filled, and so did the options.
-    STRATEGYTLHEAD head = NewHead();
-    std::vector<OPENPOSPARAM> legs = ParityLegs();
-    legs[0].orderQty = 5000;
-    ASSERT_EQ(Manager().OpenTL(head, legs), 1);
-    Filed(head.id);
-    const std::int64_t id = head.id;
+    const std::int64_t id = OpenWithHalfTheStockFilled();
     const Path folder = Root() / std::to_string(id);
     const Path killed = Root() / "killed";
-    OPENPOSPARAM again = StockLeg();
-    again.orderQty = 5000;
-    std::string tag;
+    OPENPOSPARAM again = TheStocksSecondHalf();
+    const std::string tag = Manager().Find(id)->Head().batchTag.str();
     {
         const auto position = Manager().Find(id);
-        tag = position->Head().batchTag.str();
-        Report("510050", 'B', 5000, "S1", true, tag);
-        Report(kCall, 'S', 1, "O1", true, tag);
-        Report(kPut, 'B', 1, "O2", true, tag);
-        position->Pass();
         ASSERT_EQ(position->CanCloseLeg("510050"), 0);
         // The second wave is on file as going out, and the program is ended before its request goes: the files stay
         // as they were at that moment.
@@ -819,13 +842,8 @@ TEST_F(PositionsTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARe
     manager.reset();
     test::RemoveFolder(folder);
     std::filesystem::copy(killed, folder, std::filesystem::copy_options::recursive);
-    {
-        // The account holds the first wave's order alone; the reports died with the program.
-        const std::scoped_lock lock(mutex);
-        stock.orders = {test::DayOrderOf<tagAns_Fun1024>(stock.reports[0], tag)};
-        stock.reports.clear();
-        option.reports.clear();
-    }
+    // The account holds the first wave's order alone; the reports died with the program.
+    OnlyTheFirstWaveListed(tag);
     Manager().LoadPositions();
     const auto restarted = Manager().Find(id);
     ASSERT_TRUE(restarted);
@@ -854,33 +872,19 @@ TEST_F(PositionsTest, ALegWhoseNextWaveTheProgramEndedBeforeItWentIsFreeAfterARe
 
 TEST_F(PositionsTest, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDied)
 {
-    // A first wave of half the stock went and filled, and so did the options; then the program was ended.
-    STRATEGYTLHEAD head = NewHead();
-    std::vector<OPENPOSPARAM> legs = ParityLegs();
-    legs[0].orderQty = 5000;
-    ASSERT_EQ(Manager().OpenTL(head, legs), 1);
-    Filed(head.id);
-    const std::string tag = Manager().Find(head.id)->Head().batchTag.str();
-    Report("510050", 'B', 5000, "S1", true, tag);
-    Report(kCall, 'S', 1, "O1", true, tag);
-    Report(kPut, 'B', 1, "O2", true, tag);
-    Manager().Find(head.id)->Pass();
+    // The first wave went and filled; then the program was ended.
+    const std::int64_t id = OpenWithHalfTheStockFilled();
+    const std::string tag = Manager().Find(id)->Head().batchTag.str();
     manager.reset();
-    {
-        const std::scoped_lock lock(mutex);
-        stock.orders = {test::DayOrderOf<tagAns_Fun1024>(stock.reports[0], tag)};
-        stock.reports.clear();
-        option.reports.clear();
-    }
+    OnlyTheFirstWaveListed(tag);
     Manager().LoadPositions();
-    const auto restarted = Manager().Find(head.id);
+    const auto restarted = Manager().Find(id);
     ASSERT_TRUE(restarted);
     restarted->Pass();
 
     // The rest is ordered in the second of the read: the account lists it before its report comes, which the broker
     // times otherwise.
-    OPENPOSPARAM again = StockLeg();
-    again.orderQty = 5000;
+    OPENPOSPARAM again = TheStocksSecondHalf();
     ASSERT_EQ(restarted->Reorder(std::span(&again, 1)), 1);
     Filed(*restarted);
     {

@@ -132,6 +132,16 @@ std::vector<CombLeg> Legs(std::initializer_list<std::pair<std::string_view, int>
     return legs;
 }
 
+/// The head of the order 20260302100000, opened today at 10:00, as its head file holds it.
+COMBORDERHEAD OpenedHead()
+{
+    COMBORDERHEAD head;
+    head.orderId = 20260302100000;
+    head.openDate = kToday;
+    head.openTime = 100000;
+    return head;
+}
+
 const LegQuoteReader kQuotes = [](std::string_view, std::string_view) { return LegQuote{10.2, 10}; };
 
 TEST(CombOrderTest, TheDealCountsOfARefreshAreKeptInTheLogButNotShown)
@@ -460,15 +470,12 @@ TEST(CombOrderFilesTest, LegsDealsAndReportsComeBackAfterARestart)
     for (const COMBLEG& leg : file->blocks.Find(0)->Array<COMBLEG>())
         EXPECT_EQ(+leg.reportsSlot, 0u);
 
-    COMBORDERHEAD head;
-    head.orderId = 20260302100000;
-    head.openDate = kToday;
-    head.openTime = 0;
+    COMBORDERHEAD unopenedHead = OpenedHead();
+    unopenedHead.openTime = 0;
     CCombOrderData unopened(folder);
-    EXPECT_FALSE(unopened.Load(head));
-    head.openTime = 100000;
+    EXPECT_FALSE(unopened.Load(unopenedHead));
     CCombOrderData loaded(folder);
-    ASSERT_TRUE(loaded.Load(head));
+    ASSERT_TRUE(loaded.Load(OpenedHead()));
     const auto legs = loaded.GetLegs(true);
     ASSERT_EQ(legs.size(), 3u);
     EXPECT_TRUE(legs[0].reports.empty());
@@ -494,12 +501,8 @@ TEST(CombOrderFilesTest, AnOrderSentAfterARestartIsNotTakenUpAsOneWhoseReportDie
         order.Refresh(first.Built(), kQuotes);
         ASSERT_TRUE(order.Save());
     }
-    COMBORDERHEAD head;
-    head.orderId = 20260302100000;
-    head.openDate = kToday;
-    head.openTime = 100000;
     CCombOrderData loaded(folder);
-    ASSERT_TRUE(loaded.Load(head));
+    ASSERT_TRUE(loaded.Load(OpenedHead()));
 
     // "补单" of the rest in the second of the read, marked as the re-order marks it: the account lists it before its
     // report comes, which the broker times otherwise.
@@ -543,12 +546,8 @@ TEST(CombOrderFilesTest, AKilledSaveLeavesTheLastLegsWhole)
         (void)order.Save();
     };
     const auto readBack = [&]() -> std::optional<int> {
-        COMBORDERHEAD head;
-        head.orderId = 20260302100000;
-        head.openDate = kToday;
-        head.openTime = 100000;
         CCombOrderData loaded(folder);
-        if (!loaded.Load(head))
+        if (!loaded.Load(OpenedHead()))
             return std::nullopt;
         const std::vector<COMBLEG> rows = loaded.LegRows();
         const int version = rows.front().target / 100;
