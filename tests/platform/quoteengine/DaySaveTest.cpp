@@ -1,5 +1,6 @@
 #include "Exchange.h"
 
+#include "base/Clock.h"
 #include "base/Memory.h"
 #include "base/Text.h"
 #include "platform/quoteengine/packing/DayStream.h"
@@ -917,6 +918,40 @@ TEST(DaySave, KeptReadsHoldNoMoreThanTheirBytesOfFiles)
     for (int read = 0; read < 2; ++read)
         EXPECT_EQ(engine::ReadCheckedFile(huge, engine::Reading::Kept)->View().size(), engine::kKeptReadBytes + 1);
     EXPECT_EQ(missesOf(files[0]), 0u);
+}
+
+// A chart reads its files again at each refresh: those of the securities paged past all day would otherwise stay
+// until the places or the bytes of the kept reads ran out.
+TEST(DaySave, KeptReadsAndListingsGoOnceNobodyHasAskedForThemForAWhile)
+{
+    Clock::Freeze({20261231, 100000});
+    const Path shown = DataPath("shown/day.dyn"), left = DataPath("left/day.dyn");
+    for (const Path& file : {shown, left})
+        ASSERT_TRUE(engine::WriteCheckedFile(file, 42, Bytes(1000, 7)));
+    const auto misses = [](const auto& ask) {
+        const std::uint64_t before = engine::KeptReadMisses();
+        ask();
+        return engine::KeptReadMisses() - before;
+    };
+    const auto read = [&](const Path& file) {
+        return misses([&] { EXPECT_EQ(engine::ReadCheckedFile(file, engine::Reading::Kept)->View().size(), 1000u); });
+    };
+    const auto list = [&](const Path& file) {
+        return misses([&] { EXPECT_EQ(engine::ListKeptFiles(file.parent_path(), ".dyn").size(), 1u); });
+    };
+    for (const Path& file : {shown, left}) {
+        EXPECT_EQ(read(file), 1u);
+        EXPECT_EQ(list(file), 1u);
+    }
+    // The shown security's files are asked for at each step, the other's no more.
+    for (int step = 0; step < 3; ++step) {
+        Clock::Advance(engine::kKeptReadIdle / 2);
+        EXPECT_EQ(read(shown), 0u) << step;
+        EXPECT_EQ(list(shown), 0u) << step;
+    }
+    EXPECT_EQ(read(left), 1u);
+    EXPECT_EQ(list(left), 1u);
+    Clock::Reset();
 }
 
 /// A file as large as a day's, which is mapped rather than read.

@@ -1,5 +1,6 @@
 #include "platform/quoteengine/store/CheckedFile.h"
 
+#include "base/Clock.h"
 #include "base/Codec.h"
 #include "base/Memory.h"
 #include "base/Text.h"
@@ -55,6 +56,12 @@ bool IsSettled(const FileStamp& stamp)
 }
 
 std::atomic<std::uint64_t> misses = 0;
+
+/// Whether a kept read or listing, last asked for at the tick `used`, has gone unasked for too long.
+bool IsIdle(std::int64_t used, std::int64_t now)
+{
+    return now - used > kKeptReadIdle.count();
+}
 
 /// Files smaller than this are read into the program's memory rather than mapped. A block of this size comes from the
 /// allocator's heap, whose room is used again, while a mapping, and its end, take the lock of the address space for
@@ -168,7 +175,8 @@ private:
 
 /// The last reads of some files, newest last, each watched from before it was read and then kept until it changes,
 /// or, where its folder cannot be watched, with the stamp that its path had before it was read. They are as many as
-/// kKept and as large as kKeptReadBytes at most: a file's pages stay in the program's memory once read.
+/// kKept and as large as kKeptReadBytes at most, and each goes once it has not been asked for in kKeptReadIdle: a
+/// file's pages stay in the program's memory once read.
 template <class Value>
 class KeptReads {
 public:
@@ -185,11 +193,10 @@ public:
         if (m_watch) {
             const std::lock_guard lock(m_mutex);
             ForgetChanged();
+            ForgetIdle();
             const auto found = std::ranges::find(m_kept, key, &Kept::key);
-            if (found != m_kept.end() && found->watched) {
-                std::rotate(found, found + 1, m_kept.end());
-                return m_kept.back().value;
-            }
+            if (found != m_kept.end() && found->watched)
+                return Used(found);
             watched = m_watch->Watch(path.parent_path());
             changesBefore = m_changes;
         }
@@ -216,8 +223,7 @@ public:
                     found->watched = true;
                 else if (watched)
                     m_watch->Unwatch(path.parent_path());
-                std::rotate(found, found + 1, m_kept.end());
-                return m_kept.back().value;
+                return Used(found);
             }
             if (found != m_kept.end())
                 Erase(found);
@@ -245,7 +251,7 @@ public:
         }
         while (!m_kept.empty() && (std::ssize(m_kept) == kKept || m_keptBytes + bytes > kKeptReadBytes))
             Erase(m_kept.begin());
-        m_kept.push_back({std::move(key), path, *stamp, watched, value, bytes});
+        m_kept.push_back({std::move(key), path, *stamp, watched, value, bytes, Clock::Ticks()});
         m_keptBytes += bytes;
         return value;
     }
@@ -261,9 +267,26 @@ private:
         bool watched = false;
         Value value;
         std::size_t bytes = 0;
+        std::int64_t used = 0;  ///< the tick of the last time it was asked for
     };
 
     static bool IsWorthKeeping(const Value& value) { return value && value->file; }
+
+    /// The newest now.
+    const Value& Used(typename std::vector<Kept>::iterator kept)
+    {
+        std::rotate(kept, kept + 1, m_kept.end());
+        m_kept.back().used = Clock::Ticks();
+        return m_kept.back().value;
+    }
+
+    /// The oldest lead.
+    void ForgetIdle()
+    {
+        const std::int64_t now = Clock::Ticks();
+        while (!m_kept.empty() && IsIdle(m_kept.front().used, now))
+            Erase(m_kept.begin());
+    }
 
     void Erase(typename std::vector<Kept>::iterator kept)
     {
@@ -412,7 +435,8 @@ private:
 
 KeptStamps keptStamps;
 
-/// The last listings of some folders, newest last, each with the kept look at its folder that it was listed after.
+/// The last listings of some folders, newest last, each with the kept look at its folder that it was listed after,
+/// and each until it has not been asked for in kKeptReadIdle.
 class KeptListings {
 public:
     std::vector<Path> Get(const Path& folder, std::string_view suffix)
@@ -422,9 +446,13 @@ public:
         key.append(1, '\0').append(suffix);
         {
             const std::lock_guard lock(m_mutex);
+            const std::int64_t now = Clock::Ticks();
+            while (!m_kept.empty() && IsIdle(m_kept.front().used, now))
+                m_kept.erase(m_kept.begin());
             const auto found = std::ranges::find(m_kept, key, &Kept::key);
             if (found != m_kept.end() && !look.anew && found->look == look.kept) {
                 std::rotate(found, found + 1, m_kept.end());
+                m_kept.back().used = now;
                 return m_kept.back().files;
             }
         }
@@ -436,7 +464,7 @@ public:
         std::erase_if(m_kept, [&](const Kept& kept) { return kept.key == key; });
         if (std::ssize(m_kept) == kKept)
             m_kept.erase(m_kept.begin());
-        m_kept.push_back({std::move(key), look.kept, files});
+        m_kept.push_back({std::move(key), look.kept, files, Clock::Ticks()});
         return files;
     }
 
@@ -448,6 +476,7 @@ private:
         std::string key;
         std::uint64_t look = 0;
         std::vector<Path> files;
+        std::int64_t used = 0;  ///< the tick of the last time it was asked for
     };
 
     std::mutex m_mutex;

@@ -4,6 +4,8 @@
 #include "base/Files.h"
 #include "base/Log.h"
 
+#include <chrono>
+
 #include <sys/types.h>
 
 namespace tt::engine {
@@ -81,6 +83,9 @@ enum class Reading { Fresh, Kept };
 /// The most that the files of kept reads may hold in all: a few months of a liquid security's saved trades are some
 /// hundred times what its minutes are, and a file larger than this is read anew each time.
 inline constexpr std::size_t kKeptReadBytes = 32 << 20;
+/// How long a kept read or listing stays unasked for before it is let go: a chart reads its files again at each
+/// refresh, so that one not read for a minute is of a security that no window shows any more.
+inline constexpr std::chrono::milliseconds kKeptReadIdle{60'000};
 
 /// Empty when the file is missing, or was damaged and has been kept aside. Fails when it is there but cannot be
 /// read, so that nobody writes over it.
