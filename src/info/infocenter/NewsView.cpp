@@ -398,7 +398,7 @@ void CVQInfoCenterSuperWnd::ReadCurrentLevel(bool refresh, TakeItems take)
         return;
     }
     // The service's items come from the service itself.
-    m_levelRead = 0;
+    (void)DropLevelRead();
     take(m_level == 1 && m_serviceKind >= 0 ? LoadServiceKindItems(m_serviceKind) : std::vector<InfoItem>{});
 }
 
@@ -474,7 +474,7 @@ void CVQInfoCenterSuperWnd::FillClassItems()
 
 void CVQInfoCenterSuperWnd::ShowNothing(std::string title, std::string_view text)
 {
-    m_levelRead = 0;
+    (void)DropLevelRead();
     m_level = 1;
     m_levels[1] = {};
     m_title = std::move(title);
@@ -512,7 +512,7 @@ void CVQInfoCenterSuperWnd::ShowServiceKind(int kind)
     m_levels[0].items = CVQInfoCenterResource::Instance().Menu().entries;
     m_levels[0].selection = -1;
     m_level = 1;
-    m_levelRead = 0;
+    (void)DropLevelRead();
     SetLevelItems(LoadServiceKindItems(kind));
     m_title = Format("%s-%s", kServiceTitle, kinds[kind].name);
     // The search's results give way to the list, also on the strip.
@@ -773,20 +773,21 @@ void CVQInfoCenterSuperWnd::EnterLine(int line, std::function<void()> then)
 
 void CVQInfoCenterSuperWnd::Back()
 {
-    // The level that a read under way was for is left.
-    m_levelRead = 0;
+    // The level that a read under way was for is left; the one shown is read again for a file that came meanwhile.
+    const bool fileCame = DropLevelRead();
     if (m_searchShown) {
         ShowLevel(m_levels[m_level].selection);
-        return;
-    }
-    if (m_level <= 1) {
+    } else if (m_level <= 1) {
         HideVQView(*this);
         return;
+    } else {
+        --m_level;
+        // The title that the level had: an entry's title may hold a hyphen itself.
+        m_title = m_levels[m_level].title;
+        ShowLevel(m_levels[m_level].selection, true);
     }
-    --m_level;
-    // The title that the level had: an entry's title may hold a hyphen itself.
-    m_title = m_levels[m_level].title;
-    ShowLevel(m_levels[m_level].selection, true);
+    if (fileCame)
+        ReloadLevel();
 }
 
 int CVQInfoCenterSuperWnd::ForwardLine() const
@@ -929,7 +930,7 @@ void CVQInfoCenterSuperWnd::ShowMarkButtons()
 void CVQInfoCenterSuperWnd::ShowSearchResults()
 {
     // The level that a read under way was for is left for the results.
-    m_levelRead = 0;
+    (void)DropLevelRead();
     m_searchShown = true;
     m_tabs.SelectSearch();
     m_searchBar.Show(true);

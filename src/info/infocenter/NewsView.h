@@ -238,6 +238,12 @@ private:
     /// Reads on the worker the level below `node`; its files are asked for once read. A read asked for before the one
     /// waiting has begun takes its place, and the answer of a read that another move replaced is dropped.
     void ReadLevel(const InfoItem& node, int level, bool refresh, TakeItems take);
+    /// Drops the answer of the read under way; true when a file came while it was out.
+    bool DropLevelRead()
+    {
+        m_levelRead = 0;
+        return std::exchange(m_reloadAfterRead, false);
+    }
     /// Reads the current level anew from the entry chosen above it.
     void ReadCurrentLevel(bool refresh, TakeItems take);
     /// The current level becomes these items; the levels below are forgotten.
