@@ -86,6 +86,15 @@ std::vector<InfoItem> LoadServiceKindItems(int kind)
     return std::move(*items);
 }
 
+/// Where an entry of the news menu now lies: the menu is built again as its files arrive.
+std::vector<InfoItem>::const_iterator FindEntry(const std::vector<InfoItem>& entries, const InfoItem& entry)
+{
+    return std::ranges::find_if(entries, [&](const InfoItem& item) {
+        return item.kind == entry.kind && item.title.view() == entry.title.view() &&
+               item.filePath.view() == entry.filePath.view();
+    });
+}
+
 bool IsDocument(const InfoItem& item)
 {
     return item.kind == kTextDocument || item.kind == kIndexEntry || item.kind == kNewsEntry ||
@@ -530,10 +539,7 @@ void CVQInfoCenterSuperWnd::KeepMenuSelection(const std::vector<InfoItem>& entri
     top.items = entries;
     if (!selected)
         return;
-    const auto same = std::ranges::find_if(top.items, [&](const InfoItem& item) {
-        return item.kind == shown.kind && item.title.view() == shown.title.view() &&
-               item.filePath.view() == shown.filePath.view();
-    });
+    const auto same = FindEntry(top.items, shown);
     // An entry that went leaves the choice where it was, as far as the menu reaches.
     top.selection = same != top.items.end() ? static_cast<int>(same - top.items.begin())
                                             : std::min(selection, static_cast<int>(top.items.size()) - 1);
@@ -547,13 +553,15 @@ void CVQInfoCenterSuperWnd::ShowInfoPage(int entry, std::function<void()> then)
     if (entry < 0 || entry >= std::ssize(entries))
         return;
     // The list shows what it showed until the entry's items come.
-    ReadLevel(entries[entry], 1, false, [this, entry, then = std::move(then)](std::vector<InfoItem> items) {
+    const InfoItem& node = entries[entry];
+    ReadLevel(node, 1, false, [this, node, then = std::move(then)](std::vector<InfoItem> items) {
         m_serviceKind = -1;
         auto& top = m_levels[0];
         top.items = CVQInfoCenterResource::Instance().Menu().entries;
-        if (entry >= std::ssize(top.items))
+        const auto place = FindEntry(top.items, node);
+        if (place == top.items.end())
             return;
-        top.selection = entry;
+        top.selection = static_cast<int>(place - top.items.begin());
         m_level = 1;
         SetLevelItems(std::move(items));
         ShowInfoPageItems();
