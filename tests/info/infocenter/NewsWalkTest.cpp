@@ -1108,17 +1108,22 @@ TEST_F(NewsWalk, AClickBesideTheListOpensItsNodeOnceAndShowsItsFirstText)
     for (std::string_view text : {"今日提示", "市场快讯"}) {
         ASSERT_TRUE(nodeOf(text)) << text;
         beside.SelectItem(nodeOf(text));
-        ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty() && !news.Content().Text().empty(); })) << text;
+        ASSERT_TRUE(AwaitLevel());
+        ASSERT_TRUE(WaitUntil([&] {
+            return !news.LevelItems().empty() && !news.Content().Reading() && !news.Content().Text().empty();
+        })) << text;
     }
 
     // A click on the node that is open leaves its text, as a click on another node opens that one with its first.
     const std::string shown = news.Content().Text();
     Click(beside, beside.GetItemRect(nodeOf("市场快讯")).CenterPoint());
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(news.ListTitle(), "市场快讯");
     EXPECT_EQ(news.Content().Text(), shown);
 
     // A double click opens the node with its first click only.
     DoubleClick(beside, beside.GetItemRect(nodeOf("今日提示")).CenterPoint());
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(beside.GetSelectedItem(), nodeOf("今日提示"));
     EXPECT_EQ(news.ListTitle(), "今日提示");
     EXPECT_FALSE(news.LevelItems().empty());
