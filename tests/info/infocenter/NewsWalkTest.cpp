@@ -1308,6 +1308,7 @@ TEST_F(NewsWalk, TheKLineChartsInformationKeysOpenTheSecuritysInformationAndLink
     const auto active = [](int id) { return GetActiveVQView() && GetActiveVQView()->GetViewID() == id; };
     Press(VK_RETURN, Modifier::Ctrl);
     ASSERT_TRUE(WaitUntil([&] { return active(kNewsViewId); }));
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_TRUE(News()->ListTitle().ends_with("]个股信息"));
 
     ActiveVQView(*chart);
