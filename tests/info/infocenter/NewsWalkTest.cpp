@@ -68,6 +68,17 @@ protected:
         return WaitUntil([] { return News() && !News()->Reading(); });
     }
 
+    /// The urgent broadcast that the start brings up beside the view has its text. Its file is one of the market's
+    /// news: a test that stands a pipe in place of such a file no longer relies on the broadcast to have fetched it,
+    /// nor has the broadcast's answer put it back over the pipe meanwhile.
+    [[nodiscard]] bool AwaitBroadcastText()
+    {
+        return WaitUntil([] {
+            auto* important = dynamic_cast<CVQView_Emergencies*>(FindVQView(kImportantInfoViewId));
+            return important && !important->Content().Reading() && !important->Content().Text().empty();
+        });
+    }
+
     /// Brings title files here whole, as the windows ask for them: a read of them then gives the same rows whenever
     /// it comes, and the answers to the windows' own requests bring nothing new.
     [[nodiscard]] bool FetchTitleFiles(const std::vector<std::string>& paths)
@@ -873,15 +884,16 @@ TEST_F(NewsWalk, TheTextPaneReadsAnItemsFileBehindTheWindowAndShowsOnlyTheLastIt
     const InfoItem held = news.LevelItems()[0];
     const auto heldFile = ResolveNewsPath(held.filePath.view());
     ASSERT_TRUE(heldFile);
-    // Another item, in another file: its text as the pane shows it at once.
+    // Another item, in another file: its text as the pane shows it.
     const auto other = std::ranges::find_if(
         news.LevelItems(), [&](const InfoItem& item) { return ResolveNewsPath(item.filePath.view()) != heldFile; });
     ASSERT_NE(other, news.LevelItems().end());
     const InfoItem last = *other;
+    ASSERT_TRUE(AwaitBroadcastText());
+    // Its file comes once it is shown.
     pane.ShowItem(&last);
-    ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !pane.Reading() && !pane.Text().empty(); }));
     const std::string lastText = pane.Text(), lastPage = pane.Page();
-    ASSERT_FALSE(lastText.empty());
     pane.ShowItem(&held);
     ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }));
     const std::string heldText = pane.Text();
@@ -932,11 +944,17 @@ TEST_F(NewsWalk, TheBrowseViewsRefreshDeletesTheCopyBehindTheWindowAndShowsTheTe
     ASSERT_TRUE(AwaitLevel());
     ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1; }));
     const InfoItem item = news.LevelItems()[0], other = news.LevelItems()[1];
+    ASSERT_TRUE(AwaitBroadcastText());
     auto* browse = dynamic_cast<CVQViewHisLog*>(ActiveVQView(kBrowseViewId));
     ASSERT_TRUE(browse);
     ContentPane& pane = browse->Content();
-    browse->ShowItem(item, 0, false);
-    ASSERT_TRUE(WaitUntil([&] { return !pane.Reading() && !browse->ShownText().empty(); }));
+    // A tip's file comes once the tip is shown: the other one's is fetched here, before a pipe stands in its place.
+    const auto showText = [&](const InfoItem& shown) {
+        browse->ShowItem(shown, 0, false);
+        return WaitUntil([&] { return !pane.Reading() && !pane.Text().empty() && !browse->ShownText().empty(); });
+    };
+    ASSERT_TRUE(showText(other));
+    ASSERT_TRUE(showText(item));
     const std::string text = browse->ShownText();
     const auto local = ResolveNewsPath(item.filePath.view()), otherFile = ResolveNewsPath(other.filePath.view());
     ASSERT_TRUE(local && otherFile && *local != *otherFile);
