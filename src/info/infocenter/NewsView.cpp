@@ -702,6 +702,9 @@ bool IsSameItem(const InfoItem* one, const InfoItem* other)
 
 void CVQInfoCenterSuperWnd::ReloadLevel()
 {
+    // Not while the search's results show: they stay.
+    if (m_searchShown || m_level < 1)
+        return;
     // A read under way may have begun before the file came: the level is read again once its answer is taken.
     if (m_levelRead != 0) {
         m_reloadAfterRead = true;
@@ -1084,8 +1087,9 @@ bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
         m_tabMode = TabMode::None;
         RebuildCategoryTabs();
         [[fallthrough]];
-    case quotes::FEED_NOTICE_DONE:
-        if (!m_searchShown && m_level >= 1)
+    case quotes::FEED_NOTICE_DONE: ReloadLevel(); return true;
+    case quotes::FEED_NOTICE_NOT_FOUND:
+        if (FindsCopyCurrent(quotes::AnswerNotice::From(argument)))
             ReloadLevel();
         return true;
     default:

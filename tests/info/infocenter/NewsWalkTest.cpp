@@ -79,9 +79,31 @@ protected:
         });
     }
 
+    /// Stands a pipe at a file while `read` begins to read it, as a read waits for a busy disk, and puts the file back
+    /// before the read ends: the read finds nothing, and the file is here, as another window's request brings it
+    /// meanwhile.
+    [[nodiscard]] bool FileComesWhileItsReadFindsNone(const Path& file, const std::function<void()>& read)
+    {
+        using namespace std::chrono_literals;
+        const Path kept = Path(file).concat(".kept");
+        if (!RenameFile(file, kept))
+            return false;
+        test::WaitingFile held(file, 10s);
+        read();
+        const bool waited = held.Made() && WaitUntil(test::WaitingFile::SomeoneWaits, 5000);
+        const bool back = RemoveFile(file) && RenameFile(kept, file);
+        held.Release();
+        return waited && back && WaitUntil([] { return !test::WaitingFile::SomeoneWaits(); }, 5000);
+    }
+
     /// Brings title files here whole, as the windows ask for them: a read of them then gives the same rows whenever
     /// it comes, and the answers to the windows' own requests bring nothing new.
     [[nodiscard]] bool FetchTitleFiles(const std::vector<std::string>& paths)
+    {
+        return FetchFiles(paths, quotes::RequestTitleFile);
+    }
+    /// Brings files here for a window of the test's own, as another window's request would.
+    [[nodiscard]] bool FetchFiles(const std::vector<std::string>& paths, const quotes::FileCommand& request)
     {
         struct Listener : CVQWnd {
             Listener() { CreateMessageWindow(); }
@@ -97,7 +119,7 @@ protected:
         } listener;
         std::vector<quotes::RequestId> asked;
         for (const std::string& path : paths)
-            asked.push_back(quotes::RequestTitleFile(listener.GetSafeHwnd(), quotes::kNoRequest, path));
+            asked.push_back(request(listener.GetSafeHwnd(), quotes::kNoRequest, path));
         return std::ranges::none_of(asked, [](quotes::RequestId request) { return request < 0; }) && WaitUntil([&] {
                    return std::ranges::all_of(asked, [&](auto id) { return listener.answered.contains(id); });
                });
@@ -987,6 +1009,46 @@ TEST_F(NewsWalk, TheBrowseViewsRefreshDeletesTheCopyBehindTheWindowAndShowsTheTe
     const Result<Bytes> after = ReadFile(*local);
     ASSERT_TRUE(after);
     EXPECT_EQ(*after, *before);
+}
+
+TEST_F(NewsWalk, ALevelWhoseFileCameAfterItsReadFoundNoneShowsWhenTheServerFindsTheCopyCurrent)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("今日提示") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    // The tips' menu here, as another window asked for it: the news view has not.
+    const std::string tips(CVQInfoCenterResource::Instance().Menu().entries[EntryOf("今日提示")].filePath.view());
+    ASSERT_TRUE(FetchFiles({tips}, quotes::RequestFileIfNewer));
+    const auto tipsFile = ResolveNewsPath(tips);
+    ASSERT_TRUE(tipsFile);
+    // The view asks for the file once its read has found none, and the server finds the copy current: it sends nothing.
+    ASSERT_TRUE(FileComesWhileItsReadFindsNone(*tipsFile, [&] { news.ShowInfoPage(EntryOf("今日提示")); }));
+    ASSERT_TRUE(AwaitLevel());
+    EXPECT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1; }, 10000)) << news.LevelItems().size() << " tips";
+    EXPECT_EQ(news.ListTitle(), "今日提示");
+    EXPECT_EQ(news.List().GetRecordCount(), std::ssize(news.LevelItems()));
+}
+
+TEST_F(NewsWalk, ATextWhoseFileCameAfterItsReadFoundNoneShowsWhenTheServerFindsTheCopyCurrent)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("今日提示") >= 0; }));
+    ASSERT_TRUE(AwaitBroadcastText());
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowInfoPage(EntryOf("今日提示"));
+    ASSERT_TRUE(AwaitLevel());
+    ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1; }));
+    // A tip's text, fetched by the news view's pane; the browse view has asked for none.
+    const InfoItem item = news.LevelItems().back();
+    news.Content().ShowItem(&item);
+    ASSERT_TRUE(WaitUntil([&] { return !news.Content().Reading() && !news.Content().Text().empty(); }));
+    const std::string text = news.Content().Text();
+    auto* browse = dynamic_cast<CVQViewHisLog*>(ActiveVQView(kBrowseViewId));
+    ASSERT_TRUE(browse);
+    const auto local = ResolveNewsPath(item.filePath.view());
+    ASSERT_TRUE(local);
+    ASSERT_TRUE(FileComesWhileItsReadFindsNone(*local, [&] { browse->ShowItem(item, 0, false); }));
+    EXPECT_TRUE(WaitUntil([&] { return browse->Content().Text() == text; }, 10000)) << browse->Content().Text();
 }
 
 TEST_F(NewsWalk, AnUrgentBroadcastShownAtTheStartGetsItsTextOnceTheMarketsAreReady)
