@@ -68,7 +68,6 @@ const std::vector<ListColumn<InfoItem>>& NewsColumns()
     return columns;
 }
 
-/// An item whose text is shown, where other items are entered.
 /// The items of a kind of the information service, of every security, newest first, to be shown by the service.
 std::vector<InfoItem> LoadServiceKindItems(int kind)
 {
@@ -95,6 +94,7 @@ std::vector<InfoItem>::const_iterator FindEntry(const std::vector<InfoItem>& ent
     });
 }
 
+/// An item whose text is shown, where other items are entered.
 bool IsDocument(const InfoItem& item)
 {
     return item.kind == kTextDocument || item.kind == kIndexEntry || item.kind == kNewsEntry ||
@@ -401,14 +401,14 @@ void CVQInfoCenterSuperWnd::ReadLevel(const InfoItem& node, int level, bool refr
 void CVQInfoCenterSuperWnd::ReadCurrentLevel(bool refresh, TakeItems take)
 {
     const LevelSlot& above = m_levels[m_level - 1];
-    const bool entered = above.selection >= 0 && above.selection < std::ssize(above.items);
-    if (entered && !(m_level == 1 && m_serviceKind >= 0)) {
+    const bool service = m_level == 1 && m_serviceKind >= 0;
+    if (!service && above.selection >= 0 && above.selection < std::ssize(above.items)) {
         ReadLevel(above.items[above.selection], m_level, refresh, std::move(take));
         return;
     }
-    // The service's items come from the service itself.
+    // The service's items come from the service itself; a level that no entry above it fills has none.
     (void)DropLevelRead();
-    take(m_level == 1 && m_serviceKind >= 0 ? LoadServiceKindItems(m_serviceKind) : std::vector<InfoItem>{});
+    take(service ? LoadServiceKindItems(m_serviceKind) : std::vector<InfoItem>{});
 }
 
 void CVQInfoCenterSuperWnd::FitColumns()
