@@ -359,10 +359,11 @@ bool ContentPane::OnVQProcessor(UINT command, CommandValue argument)
         ReleaseRequest();
         ShowItem(&item);
     }
-    // An answer that finds the local copy current counts as the file's arrival: the read that asked may have missed it.
+    // An answer that finds the local copy current counts as the file's arrival: it may have come after the read found
+    // none.
     const quotes::AnswerNotice* answer = quotes::AnswerNotice::From(argument);
-    const bool arrived = command == quotes::FEED_NOTICE_DONE ||
-                         (command == quotes::FEED_NOTICE_NOT_FOUND && FindsCopyCurrent(answer));
+    const bool arrived =
+        command == quotes::FEED_NOTICE_DONE || (command == quotes::FEED_NOTICE_NOT_FOUND && FindsCopyCurrent(answer));
     if (!arrived)
         return CVQWnd::OnVQProcessor(command, argument);
     // The answer to a request that a later item has replaced may still come: taken for the current item's, it would
