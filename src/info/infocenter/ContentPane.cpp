@@ -11,6 +11,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "info/infocenter/InfoCenter.h"
 #include "info/infocenter/InfoFiles.h"
+#include "info/infocenter/MineStatus.h"
 #include "info/infocenter/TextPage.h"
 #include "info/infocenter/TextToHtml.h"
 #include "info/infocenter/api/InfoCommands.h"
@@ -358,17 +359,21 @@ bool ContentPane::OnVQProcessor(UINT command, CommandValue argument)
         ReleaseRequest();
         ShowItem(&item);
     }
-    if (command != quotes::FEED_NOTICE_DONE)
+    // An answer that finds the local copy current counts as the file's arrival: it may have come after the read found
+    // none.
+    const quotes::AnswerNotice* answer = quotes::AnswerNotice::From(argument);
+    const bool arrived =
+        command == quotes::FEED_NOTICE_DONE || (command == quotes::FEED_NOTICE_NOT_FOUND && FindsCopyCurrent(answer));
+    if (!arrived)
         return CVQWnd::OnVQProcessor(command, argument);
     // The answer to a request that a later item has replaced may still come: taken for the current item's, it would
     // end that item's request. It may still have brought the file that the current item's text lies in.
-    if (const quotes::AnswerNotice* answer = quotes::AnswerNotice::From(argument);
-        answer && answer->request != m_request) {
+    if (answer && answer->request != m_request) {
         ShowMissingText();
         return true;
     }
     // A part of a file comes in blocks, each with its notice: the text is read once the last has come.
-    if (const quotes::AnswerNotice* answer = quotes::AnswerNotice::From(argument); answer && !answer->complete)
+    if (answer && !answer->complete)
         return true;
     // The server has answered the text that was asked for, which is not asked for again. That may be the text of an
     // item shown before this one, whose own file was still being read and not asked for: that one is asked for when

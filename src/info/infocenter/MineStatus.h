@@ -21,6 +21,14 @@ enum StatusCommand : UINT {
 /// How `kFetchInfoIndex` names a slot.
 inline constexpr int kFetchKindFactor = 10000;
 
+/// Whether a `FEED_NOTICE_NOT_FOUND` answers a file request without data because the local copy is current (the
+/// server's size is above 0). That copy may have come after the window's read found it missing, brought by another
+/// window's request: the window reads it as one that arrived.
+inline bool FindsCopyCurrent(const quotes::AnswerNotice* notice)
+{
+    return notice && notice->complete && notice->total > 0;
+}
+
 /// Asks for a path at most once a minute.
 class RequestThrottle {
 public:

@@ -393,11 +393,11 @@ void CVQInfoCenterTreeView::OpenCategory(CVQInfoCenterSuperWnd& news, int id)
         news.ShowNothing("信息频道", kNoCategoryText);
         return;
     }
-    news.ShowInfoPage(place);
     std::vector<std::string> classes;
     for (const InfoDefRecord& each : ClassesOf(menu, categories[category]))
         classes.push_back(each.caption.str());
-    news.ShowClasses(classes, chosen);
+    // The class box narrows the category's items once they are read.
+    news.ShowInfoPage(place, [&news, classes, chosen] { news.ShowClasses(classes, chosen); });
 }
 
 bool CVQInfoCenterTreeView::SelectByFunctionCode(std::uint32_t code)

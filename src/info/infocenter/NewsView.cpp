@@ -8,6 +8,7 @@
 #include "charts/analysis/api/ViewWindows.h"
 #include "charts/analysis/api/WizardKeys.h"
 #include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
@@ -67,7 +68,6 @@ const std::vector<ListColumn<InfoItem>>& NewsColumns()
     return columns;
 }
 
-/// An item whose text is shown, where other items are entered.
 /// The items of a kind of the information service, of every security, newest first, to be shown by the service.
 std::vector<InfoItem> LoadServiceKindItems(int kind)
 {
@@ -85,6 +85,16 @@ std::vector<InfoItem> LoadServiceKindItems(int kind)
     return std::move(*items);
 }
 
+/// Where an entry of the news menu now lies: the menu is built again as its files arrive.
+std::vector<InfoItem>::const_iterator FindEntry(const std::vector<InfoItem>& entries, const InfoItem& entry)
+{
+    return std::ranges::find_if(entries, [&](const InfoItem& item) {
+        return item.kind == entry.kind && item.title.view() == entry.title.view() &&
+               item.filePath.view() == entry.filePath.view();
+    });
+}
+
+/// An item whose text is shown, where other items are entered.
 bool IsDocument(const InfoItem& item)
 {
     return item.kind == kTextDocument || item.kind == kIndexEntry || item.kind == kNewsEntry ||
@@ -342,10 +352,10 @@ std::string CVQInfoCenterSuperWnd::TabCaption() const
     return entry >= 0 && entry < std::ssize(entries) ? entries[entry].title.str() : std::string();
 }
 
-void CVQInfoCenterSuperWnd::LoadLevel(bool refresh)
+void CVQInfoCenterSuperWnd::SetLevelItems(std::vector<InfoItem> items)
 {
     ForgetLevelsFrom(m_level);
-    m_levels[m_level].items = ReadLevelItems(refresh);
+    m_levels[m_level].items = std::move(items);
 }
 
 void CVQInfoCenterSuperWnd::ForgetLevelsFrom(int level)
@@ -354,17 +364,51 @@ void CVQInfoCenterSuperWnd::ForgetLevelsFrom(int level)
         m_levels[deeper] = {};
 }
 
-std::vector<InfoItem> CVQInfoCenterSuperWnd::ReadLevelItems(bool refresh)
+void CVQInfoCenterSuperWnd::ReadLevel(const InfoItem& node, int level, bool refresh, TakeItems take)
 {
-    if (m_level == 1 && m_serviceKind >= 0)
-        return LoadServiceKindItems(m_serviceKind);
-    const LevelSlot& above = m_levels[m_level - 1];
-    if (above.selection < 0 || above.selection >= std::ssize(above.items))
-        return {};
+    // A file read waits for a busy disk for most of a second: the window goes on meanwhile.
+    struct LevelRead {
+        std::vector<InfoItem> items;
+        std::vector<std::pair<std::string, bool>> files;  ///< the stored path, and whether it is a title file
+    };
+    static std::uint64_t reads = 0;
+    m_levelRead = ++reads;
+    if (!m_reader)
+        m_reader = std::make_unique<ReadBehind>();
     const bool overview = CVQInfoCenterResource::Instance().Settings().overview == kLatestNewsOverview;
-    return LoadLevelItems(
-        above.items[above.selection], m_security, m_level, refresh,
-        [this](std::string_view path, bool titleFile) { RequestFile(path, titleFile); }, overview);
+    m_reader->Run([view = WndRef(this), number = m_levelRead, node, security = m_security, level, refresh, overview,
+                   take = std::move(take)] {
+        auto read = std::make_shared<LevelRead>();
+        read->items = LoadLevelItems(
+            node, security, level, refresh,
+            [&](std::string_view path, bool titleFile) { read->files.emplace_back(path, titleFile); }, overview);
+        PostToUiThread([view, number, read, take] {
+            if (!view)
+                return;
+            // Asked for also when the user has gone on: a refresh deleted the copy, and the read next time finds it.
+            for (const auto& [path, titleFile] : read->files)
+                view->RequestFile(path, titleFile);
+            if (view->m_levelRead != number)
+                return;
+            view->m_levelRead = 0;
+            take(std::move(read->items));
+            if (std::exchange(view->m_reloadAfterRead, false))
+                view->ReloadLevel();
+        });
+    });
+}
+
+void CVQInfoCenterSuperWnd::ReadCurrentLevel(bool refresh, TakeItems take)
+{
+    const LevelSlot& above = m_levels[m_level - 1];
+    const bool service = m_level == 1 && m_serviceKind >= 0;
+    if (!service && above.selection >= 0 && above.selection < std::ssize(above.items)) {
+        ReadLevel(above.items[above.selection], m_level, refresh, std::move(take));
+        return;
+    }
+    // The service's items come from the service itself; a level that no entry above it fills has none.
+    (void)DropLevelRead();
+    take(service ? LoadServiceKindItems(m_serviceKind) : std::vector<InfoItem>{});
 }
 
 void CVQInfoCenterSuperWnd::FitColumns()
@@ -439,6 +483,7 @@ void CVQInfoCenterSuperWnd::FillClassItems()
 
 void CVQInfoCenterSuperWnd::ShowNothing(std::string title, std::string_view text)
 {
+    (void)DropLevelRead();
     m_level = 1;
     m_levels[1] = {};
     m_title = std::move(title);
@@ -449,6 +494,10 @@ void CVQInfoCenterSuperWnd::ShowNothing(std::string title, std::string_view text
 void CVQInfoCenterSuperWnd::ShowLevel(int cursor, bool onEntry)
 {
     m_searchShown = false;
+    // The keyboard stays in the view: a level that comes while the user types in the search field or chooses a
+    // class hands it to the list.
+    if (CWnd* focus = CWnd::GetFocus(); focus && (m_searchBar.IsChild(focus) || focus == &m_classBox))
+        m_list.SetFocus();
     m_searchBar.Show(false);
     m_classBox.ShowWindow(false);
     m_classChosen = false;
@@ -472,7 +521,8 @@ void CVQInfoCenterSuperWnd::ShowServiceKind(int kind)
     m_levels[0].items = CVQInfoCenterResource::Instance().Menu().entries;
     m_levels[0].selection = -1;
     m_level = 1;
-    LoadLevel(false);
+    (void)DropLevelRead();
+    SetLevelItems(LoadServiceKindItems(kind));
     m_title = Format("%s-%s", kServiceTitle, kinds[kind].name);
     // The search's results give way to the list, also on the strip.
     m_searchShown = false;
@@ -489,10 +539,7 @@ void CVQInfoCenterSuperWnd::KeepMenuSelection(const std::vector<InfoItem>& entri
     top.items = entries;
     if (!selected)
         return;
-    const auto same = std::ranges::find_if(top.items, [&](const InfoItem& item) {
-        return item.kind == shown.kind && item.title.view() == shown.title.view() &&
-               item.filePath.view() == shown.filePath.view();
-    });
+    const auto same = FindEntry(top.items, shown);
     // An entry that went leaves the choice where it was, as far as the menu reaches.
     top.selection = same != top.items.end() ? static_cast<int>(same - top.items.begin())
                                             : std::min(selection, static_cast<int>(top.items.size()) - 1);
@@ -500,16 +547,33 @@ void CVQInfoCenterSuperWnd::KeepMenuSelection(const std::vector<InfoItem>& entri
         m_navigation.SelectEntry(top.selection);
 }
 
-void CVQInfoCenterSuperWnd::ShowInfoPage(int entry)
+void CVQInfoCenterSuperWnd::ShowInfoPage(int entry, std::function<void()> then)
 {
-    m_serviceKind = -1;
-    auto& top = m_levels[0];
-    top.items = CVQInfoCenterResource::Instance().Menu().entries;
-    if (entry < 0 || entry >= std::ssize(top.items))
+    const std::vector<InfoItem>& entries = CVQInfoCenterResource::Instance().Menu().entries;
+    if (entry < 0 || entry >= std::ssize(entries))
         return;
-    top.selection = entry;
-    m_level = 1;
-    LoadLevel(false);
+    // The list shows what it showed until the entry's items come.
+    const InfoItem& node = entries[entry];
+    ReadLevel(node, 1, false, [this, node, then = std::move(then)](std::vector<InfoItem> items) {
+        m_serviceKind = -1;
+        auto& top = m_levels[0];
+        top.items = CVQInfoCenterResource::Instance().Menu().entries;
+        const auto place = FindEntry(top.items, node);
+        if (place == top.items.end())
+            return;
+        top.selection = static_cast<int>(place - top.items.begin());
+        m_level = 1;
+        SetLevelItems(std::move(items));
+        ShowInfoPageItems();
+        if (then)
+            then();
+    });
+}
+
+void CVQInfoCenterSuperWnd::ShowInfoPageItems()
+{
+    auto& top = m_levels[0];
+    const int entry = top.selection;
     // The security that the view starts on came with no name: the quotes give it.
     if (m_security.name.empty())
         if (const auto quote = quotes::GetQuoteByCode(m_security.code.view(), m_security.market.view()))
@@ -638,6 +702,20 @@ bool IsSameItem(const InfoItem* one, const InfoItem* other)
 
 void CVQInfoCenterSuperWnd::ReloadLevel()
 {
+    // Not while the search's results show: they stay.
+    if (m_searchShown || m_level < 1)
+        return;
+    // A read under way may have begun before the file came: the level is read again once its answer is taken.
+    if (m_levelRead != 0) {
+        m_reloadAfterRead = true;
+        return;
+    }
+    ReadCurrentLevel(false, [this](std::vector<InfoItem> items) { ShowReloadedLevel(std::move(items)); });
+}
+
+void CVQInfoCenterSuperWnd::ShowReloadedLevel(std::vector<InfoItem> items)
+{
+    // Where the cursor is as the items come: the user may have moved it meanwhile.
     const int cursor = m_list.GetCursorLine();
     const auto* before = m_list.GetItemData<InfoItem>(cursor);
     const std::optional<InfoItem> shown = before ? std::optional(*before) : std::nullopt;
@@ -646,7 +724,7 @@ void CVQInfoCenterSuperWnd::ReloadLevel()
     LevelSlot& here = m_levels[m_level];
     const bool entered = here.selection >= 0 && here.selection < std::ssize(here.items);
     const std::optional<InfoItem> forward = entered ? std::optional(here.items[here.selection]) : std::nullopt;
-    here.items = ReadLevelItems(false);
+    here.items = std::move(items);
     const auto kept =
         forward ? std::ranges::find_if(here.items, [&](const InfoItem& item) { return IsSameItem(&item, &*forward); })
                 : here.items.end();
@@ -682,30 +760,45 @@ void CVQInfoCenterSuperWnd::OpenItem(int line)
         m_content.SetFocus();
         return;
     }
-    if (m_level + 1 >= kLevels)
+    EnterLine(line, {});
+}
+
+void CVQInfoCenterSuperWnd::EnterLine(int line, std::function<void()> then)
+{
+    const InfoItem* item = m_list.GetItemData<InfoItem>(line);
+    if (!item || m_level + 1 >= kLevels)
         return;
-    m_levels[m_level].selection = m_list.GetDataBufferRecord(line);
-    const std::string title = item->title.str();
-    ++m_level;
-    LoadLevel(false);
-    m_title = Format("%s-%s", TabCaption(), title);
-    ShowLevel(0);
+    // The level stays as it is until the entry's items come: a move meanwhile takes the place of this one.
+    ReadLevel(*item, m_level + 1, false,
+              [this, record = m_list.GetDataBufferRecord(line), title = item->title.str(),
+               then = std::move(then)](std::vector<InfoItem> items) {
+                  m_levels[m_level].selection = record;
+                  ++m_level;
+                  SetLevelItems(std::move(items));
+                  m_title = Format("%s-%s", TabCaption(), title);
+                  ShowLevel(0);
+                  if (then)
+                      then();
+              });
 }
 
 void CVQInfoCenterSuperWnd::Back()
 {
+    // The level that a read under way was for is left; the one shown is read again for a file that came meanwhile.
+    const bool fileCame = DropLevelRead();
     if (m_searchShown) {
         ShowLevel(m_levels[m_level].selection);
-        return;
-    }
-    if (m_level <= 1) {
+    } else if (m_level <= 1) {
         HideVQView(*this);
         return;
+    } else {
+        --m_level;
+        // The title that the level had: an entry's title may hold a hyphen itself.
+        m_title = m_levels[m_level].title;
+        ShowLevel(m_levels[m_level].selection, true);
     }
-    --m_level;
-    // The title that the level had: an entry's title may hold a hyphen itself.
-    m_title = m_levels[m_level].title;
-    ShowLevel(m_levels[m_level].selection, true);
+    if (fileCame)
+        ReloadLevel();
 }
 
 int CVQInfoCenterSuperWnd::ForwardLine() const
@@ -726,11 +819,12 @@ void CVQInfoCenterSuperWnd::Forward()
     // The levels below keep the entries that back came out of, so that forward goes on where it was.
     std::array<int, kLevels> entered{};
     std::ranges::transform(m_levels, entered.begin(), &LevelSlot::selection);
-    OpenItem(line);
-    for (int deeper = m_level; deeper < kLevels; ++deeper)
-        m_levels[deeper].selection = entered[deeper];
-    if (const LevelSlot& here = m_levels[m_level]; here.selection > 0 && here.selection < std::ssize(here.items))
-        ShowLevel(here.selection, true);
+    EnterLine(line, [this, entered] {
+        for (int deeper = m_level; deeper < kLevels; ++deeper)
+            m_levels[deeper].selection = entered[deeper];
+        if (const LevelSlot& here = m_levels[m_level]; here.selection > 0 && here.selection < std::ssize(here.items))
+            ShowLevel(here.selection, true);
+    });
 }
 
 void CVQInfoCenterSuperWnd::ShowSecurity(std::string_view market, std::string_view code, std::string_view name)
@@ -846,6 +940,8 @@ void CVQInfoCenterSuperWnd::ShowMarkButtons()
 
 void CVQInfoCenterSuperWnd::ShowSearchResults()
 {
+    // The level that a read under way was for is left for the results.
+    (void)DropLevelRead();
     m_searchShown = true;
     m_tabs.SelectSearch();
     m_searchBar.Show(true);
@@ -971,8 +1067,11 @@ bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
         return true;
     case kSettingsCommand: ActivePropertyPage(); return true;
     case NewsCmd::Refresh:
-        LoadLevel(true);
-        ShowLevel(0);
+        if (m_level >= 1)
+            ReadCurrentLevel(true, [this](std::vector<InfoItem> items) {
+                SetLevelItems(std::move(items));
+                ShowLevel(0);
+            });
         return true;
     case NewsCmd::AutomaticContent:
     case NewsCmd::HtmlContent:
@@ -988,8 +1087,9 @@ bool CVQInfoCenterSuperWnd::OnVQProcessor(UINT command, CommandValue argument)
         m_tabMode = TabMode::None;
         RebuildCategoryTabs();
         [[fallthrough]];
-    case quotes::FEED_NOTICE_DONE:
-        if (!m_searchShown && m_level >= 1)
+    case quotes::FEED_NOTICE_DONE: ReloadLevel(); return true;
+    case quotes::FEED_NOTICE_NOT_FOUND:
+        if (FindsCopyCurrent(quotes::AnswerNotice::From(argument)))
             ReloadLevel();
         return true;
     default:

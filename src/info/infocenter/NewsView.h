@@ -3,6 +3,7 @@
 // Dock view "新闻资讯": the news menu as tabs, the items of a level as a list, the chosen item's text below it, and
 // the full-text search.
 
+#include "base/ReadBehind.h"
 #include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/controls/TabStrip.h"
@@ -163,8 +164,8 @@ public:
     void OnNewsFunction(const NewsRequest& request);
 
     // What the user does, and what tests drive.
-    /// Shows the entry of level 0 at level 1.
-    void ShowInfoPage(int entry);
+    /// Shows the entry of level 0 at level 1, once its items are read; `then` runs when they show.
+    void ShowInfoPage(int entry, std::function<void()> then = {});
     /// Shows at level 1 the items of a kind of the information service, newest first.
     void ShowServiceKind(int kind);
     /// A category's list: the class box offers "<所有信息>" and the category's classes, and shows one of them.
@@ -189,6 +190,8 @@ public:
     void MoveMark(int step);
 
     int Level() const { return m_level; }
+    /// Whether a level's items are being read: until they come, the list shows what it showed.
+    bool Reading() const { return m_levelRead != 0; }
     const std::vector<InfoItem>& LevelItems() const { return m_levels[m_level].items; }
     std::string ListTitle() const { return m_title; }
     ContentPane& Content() { return m_content; }
@@ -230,16 +233,30 @@ private:
     };
     /// The list's line of the entry that forward enters; -1 when there is none.
     int ForwardLine() const;
-    /// Reads the current level anew from the entry chosen above it; the levels below are forgotten.
-    void LoadLevel(bool refresh);
+    /// What is done with a level's items once they are read.
+    using TakeItems = std::function<void(std::vector<InfoItem> items)>;
+    /// Reads on the worker the level below `node`; its files are asked for once read. A read asked for before the one
+    /// waiting has begun takes its place, and the answer of a read that another move replaced is dropped.
+    void ReadLevel(const InfoItem& node, int level, bool refresh, TakeItems take);
+    /// Drops the answer of the read under way; true when a file came while it was out.
+    bool DropLevelRead()
+    {
+        m_levelRead = 0;
+        return std::exchange(m_reloadAfterRead, false);
+    }
+    /// Reads the current level anew from the entry chosen above it.
+    void ReadCurrentLevel(bool refresh, TakeItems take);
+    /// The current level becomes these items; the levels below are forgotten.
+    void SetLevelItems(std::vector<InfoItem> items);
     void ForgetLevelsFrom(int level);
-    /// The items of the current level, its files asked for.
-    std::vector<InfoItem> ReadLevelItems(bool refresh);
+    /// Enters the entry of that line once its level is read; `then` runs when it shows.
+    void EnterLine(int line, std::function<void()> then);
     /// Shows the current level with the cursor on that line, or with `onEntry` on the line of that entry.
     void ShowLevel(int cursor, bool onEntry = false);
     void ShowCursorItem(int line);
     /// Reads the level again as a file of it arrives, the cursor staying on its item when that is still listed.
     void ReloadLevel();
+    void ShowReloadedLevel(std::vector<InfoItem> items);
     void RequestFile(std::string_view storedPath, bool titleFile);
     void ReleaseViewRequests();
     void ShowSearchResults();
@@ -250,6 +267,8 @@ private:
     void OnSearchFile(std::string path);
     void OnSearchFound(const InfoItem& item);
     void OnSearchDone();
+    /// Titles and shows level 1 of the chosen entry of the menu, its tabs made for its kind.
+    void ShowInfoPageItems();
     std::string TabCaption() const;
     /// The tabs follow the kind of the chosen entry: made again only when their mode changes.
     void RebuildCategoryTabs();
@@ -285,6 +304,9 @@ private:
     bool m_searching = false;
     std::vector<InfoItem> m_results;
     std::vector<FixedText<64>> m_history;
+    std::unique_ptr<ReadBehind> m_reader;  ///< made at the first read
+    std::uint64_t m_levelRead = 0;         ///< the read whose answer is awaited; none when 0
+    bool m_reloadAfterRead = false;        ///< a file came while it was out: the level is read again once it is taken
 };
 
 }  // namespace tt::info

@@ -58,12 +58,52 @@ protected:
             return false;
         Press(VK_F9);
         // The menu is built again as its files arrive, the broker's index last: its places move until then.
-        return WaitUntil([] { return News() && GetActiveVQView() == News() && EntryOf("晨会纪要") >= 0; });
+        return WaitUntil(
+            [] { return News() && GetActiveVQView() == News() && EntryOf("晨会纪要") >= 0 && !News()->Reading(); });
+    }
+
+    /// The news view's level, which it reads behind the window, has come and shows.
+    [[nodiscard]] bool AwaitLevel()
+    {
+        return WaitUntil([] { return News() && !News()->Reading(); });
+    }
+
+    /// The urgent broadcast that the start brings up beside the view has its text. Its file is one of the market's
+    /// news: a test that stands a pipe in place of such a file no longer relies on the broadcast to have fetched it,
+    /// nor has the broadcast's answer put it back over the pipe meanwhile.
+    [[nodiscard]] bool AwaitBroadcastText()
+    {
+        return WaitUntil([] {
+            auto* important = dynamic_cast<CVQView_Emergencies*>(FindVQView(kImportantInfoViewId));
+            return important && !important->Content().Reading() && !important->Content().Text().empty();
+        });
+    }
+
+    /// Stands a pipe at a file while `read` begins to read it, as a read waits for a busy disk, and puts the file back
+    /// before the read ends: the read finds nothing, and the file is here, as another window's request brings it
+    /// meanwhile.
+    [[nodiscard]] bool FileComesWhileItsReadFindsNone(const Path& file, const std::function<void()>& read)
+    {
+        using namespace std::chrono_literals;
+        const Path kept = Path(file).concat(".kept");
+        if (!RenameFile(file, kept))
+            return false;
+        test::WaitingFile held(file, 10s);
+        read();
+        const bool waited = held.Made() && WaitUntil(test::WaitingFile::SomeoneWaits, 5000);
+        const bool back = RemoveFile(file) && RenameFile(kept, file);
+        held.Release();
+        return waited && back && WaitUntil([] { return !test::WaitingFile::SomeoneWaits(); }, 5000);
     }
 
     /// Brings title files here whole, as the windows ask for them: a read of them then gives the same rows whenever
     /// it comes, and the answers to the windows' own requests bring nothing new.
     [[nodiscard]] bool FetchTitleFiles(const std::vector<std::string>& paths)
+    {
+        return FetchFiles(paths, quotes::RequestTitleFile);
+    }
+    /// Brings files here for a window of the test's own, as another window's request would.
+    [[nodiscard]] bool FetchFiles(const std::vector<std::string>& paths, const quotes::FileCommand& request)
     {
         struct Listener : CVQWnd {
             Listener() { CreateMessageWindow(); }
@@ -79,7 +119,7 @@ protected:
         } listener;
         std::vector<quotes::RequestId> asked;
         for (const std::string& path : paths)
-            asked.push_back(quotes::RequestTitleFile(listener.GetSafeHwnd(), quotes::kNoRequest, path));
+            asked.push_back(request(listener.GetSafeHwnd(), quotes::kNoRequest, path));
         return std::ranges::none_of(asked, [](quotes::RequestId request) { return request < 0; }) && WaitUntil([&] {
                    return std::ranges::all_of(asked, [&](auto id) { return listener.answered.contains(id); });
                });
@@ -109,6 +149,7 @@ TEST_F(NewsWalk, F9ShowsTheMenuAndEnterWalksIntoACategoryAndAText)
 
     CVQInfoCenterSuperWnd& news = *News();
     news.ShowInfoPage(EntryOf("市场快讯"));
+    ASSERT_TRUE(AwaitLevel());
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     EXPECT_EQ(news.LevelItems().front().kind, kTextDocument);
     // A menu file's texts are not dated: their date and time stay blank.
@@ -132,6 +173,7 @@ TEST_F(NewsWalk, F9ShowsTheMenuAndEnterWalksIntoACategoryAndAText)
     EXPECT_EQ(groups, (std::vector<std::string>{"导航区", "列表区", "内容区", "文本浏览", "其它", "选项"}));
 
     news.ShowInfoPage(EntryOf("公司公告"));
+    ASSERT_TRUE(AwaitLevel());
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     EXPECT_EQ(news.ListTitle(), "公司公告");
     EXPECT_EQ(news.LevelItems().front().kind, kIndexEntry);
@@ -201,22 +243,28 @@ TEST_F(NewsWalk, BackAndForwardThroughNestedMenusKeepTheirPlaceAndTitles)
     ASSERT_GE(EntryOf("往日资讯"), 0);
     CVQInfoCenterSuperWnd& news = *News();
     news.ShowInfoPage(EntryOf("往日资讯"));
+    ASSERT_TRUE(AwaitLevel());
     ASSERT_EQ(news.LevelItems().size(), 2u);
     const CPoint inList = news.List().GetClientRect().CenterPoint();
     // A file that comes while a level shows, as one asked for by the entry shown before may come late, reads the level
     // again in place.
-    const auto fileArrives = [&] { news.OnVQProcessor(quotes::FEED_NOTICE_DONE, {}); };
+    const auto fileArrives = [&] {
+        news.OnVQProcessor(quotes::FEED_NOTICE_DONE, {});
+        ASSERT_TRUE(AwaitLevel());
+    };
     fileArrives();
 
     // Down to the third level, by the list's lines.
     news.List().SetFocus();
     news.List().SetCursorLine(1);
     Press(VK_RETURN);
+    ASSERT_TRUE(AwaitLevel());
     ASSERT_EQ(news.Level(), 2);
     EXPECT_EQ(news.ListTitle(), "往日资讯-2026-12-31快讯");
     fileArrives();
     news.List().SetCursorLine(1);
     Press(VK_RETURN);
+    ASSERT_TRUE(AwaitLevel());
     ASSERT_EQ(news.Level(), 3);
     EXPECT_EQ(news.ListTitle(), "往日资讯-更早");
     RightClick(news.List(), inList);
@@ -240,21 +288,26 @@ TEST_F(NewsWalk, BackAndForwardThroughNestedMenusKeepTheirPlaceAndTitles)
     // Forward again into the entries that back came out of, with the cursor on them: by Shift+Backspace, by the
     // list's menu and by the framework's keys.
     Press(VK_BACK, Modifier::Shift);
+    ASSERT_TRUE(AwaitLevel());
     ASSERT_EQ(news.Level(), 2);
     EXPECT_EQ(news.ListTitle(), "往日资讯-2026-12-31快讯");
     EXPECT_EQ(news.List().GetCursorLine(), 1);
     ChooseMenu("前进");
     RightClick(news.List(), inList);
+    ASSERT_TRUE(AwaitLevel());
     ASSERT_EQ(news.Level(), 3);
     EXPECT_EQ(news.LevelItems().front().title, "最早一篇");
     EXPECT_TRUE(news.OnVQProcessor(charts::ViewKey::Back, {}));
     EXPECT_EQ(news.Level(), 2);
     EXPECT_TRUE(news.OnVQProcessor(charts::ViewKey::Forward, {}));
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(news.Level(), 3);
 
     // A level read afresh goes forward into its first entry, which here is a text: it is not entered.
     news.ShowInfoPage(EntryOf("往日资讯"));
+    ASSERT_TRUE(AwaitLevel());
     Press(VK_BACK, Modifier::Shift);
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(news.Level(), 1) << "the first entry is a text";
 }
 
@@ -264,6 +317,7 @@ TEST_F(NewsWalk, TheBrowseViewFollowsTheCursorOfTheNewsListAndOfTheLinkViewWhile
     ASSERT_TRUE(WaitUntil([] { return EntryOf("定期报告") >= 0; }));
     CVQInfoCenterSuperWnd& news = *News();
     news.ShowInfoPage(EntryOf("定期报告"));
+    ASSERT_TRUE(AwaitLevel());
     ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 2; }));
     auto* browse = dynamic_cast<CVQViewHisLog*>(ActiveVQView(kBrowseViewId));
     ASSERT_TRUE(browse);
@@ -311,6 +365,7 @@ TEST_F(NewsWalk, LeftAndRightInTheListGoRoundTheTabs)
     ASSERT_TRUE(WaitUntil([] { return EntryOf("市场资讯") >= 0; }));
     CVQInfoCenterSuperWnd& news = *News();
     news.ShowInfoPage(EntryOf("市场资讯"));
+    ASSERT_TRUE(AwaitLevel());
     NewsTabs& tabs = news.Tabs();
     ASSERT_GE(tabs.Count(), 3) << "the channels and the search";
     ASSERT_EQ(tabs.Current(), 0);
@@ -318,10 +373,12 @@ TEST_F(NewsWalk, LeftAndRightInTheListGoRoundTheTabs)
 
     news.List().SetFocus();
     Press(VK_RIGHT);
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(tabs.Current(), 1);
     EXPECT_NE(news.ListTitle(), first);
     EXPECT_TRUE(news.List().HasFocus());
     Press(VK_LEFT);
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(tabs.Current(), 0);
     EXPECT_EQ(news.ListTitle(), first);
     // Before the first: the last, the search.
@@ -334,6 +391,7 @@ TEST_F(NewsWalk, LeftAndRightInTheListGoRoundTheTabs)
     EXPECT_TRUE(news.SearchControls().IsTyping());
     // An entry opened from there takes its own tab, not the search's.
     news.ShowInfoPage(EntryOf("市场资讯"));
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(tabs.Current(), 0);
     EXPECT_FALSE(news.SearchControls().IsWindowVisible());
     news.List().SetFocus();
@@ -540,6 +598,7 @@ TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)
     CVQInfoCenterSuperWnd& news = *News();
     // The per-security files come when they are shown.
     news.ShowInfoPage(EntryOf("定期报告"));
+    ASSERT_TRUE(AwaitLevel());
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
 
     // The whole search takes some tens of milliseconds, which the window thread of a loaded machine can spend on the
@@ -600,6 +659,7 @@ TEST_F(NewsWalk, TheSearchShowsItsProgressItsResultsAndCanBeRefined)
     ASSERT_TRUE(
         ReplaceFile(DataPath("basedata\\sztxt\\000001.txt"), BytesOfAll(std::string_view("公司沿革：独有的文字"))));
     news.ShowInfoPage(EntryOf("市场快讯"));
+    ASSERT_TRUE(AwaitLevel());
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     news.OpenItem(0);
     ASSERT_TRUE(WaitUntil([&] { return news.Content().Text().find("沪深两市收盘") != std::string::npos; }));
@@ -800,6 +860,7 @@ TEST_F(NewsWalk, AnItemShownBeforeItsFileCameShowsItsTextWhenTheFileArrives)
     ASSERT_TRUE(OpenNews());
     CVQInfoCenterSuperWnd& news = *News();
     news.ShowInfoPage(EntryOf("晨会纪要"));
+    ASSERT_TRUE(AwaitLevel());
     ContentPane& pane = news.Content();
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty() && !pane.Text().empty(); }));
     const std::string text = pane.Text();
@@ -823,6 +884,7 @@ TEST_F(NewsWalk, AnItemShownBeforeItsFileCameShowsItsTextWhenTheFileArrives)
         ASSERT_EQ(pane.Text(), "") << arrival;
         ASSERT_TRUE(ReplaceFile(*local, *file));
         arrive();
+        ASSERT_TRUE(AwaitLevel());
         ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }));
         EXPECT_EQ(pane.Text(), text) << arrival;
         EXPECT_EQ(news.LevelItems().front().title, item.title) << arrival;
@@ -837,21 +899,23 @@ TEST_F(NewsWalk, TheTextPaneReadsAnItemsFileBehindTheWindowAndShowsOnlyTheLastIt
     CVQInfoCenterSuperWnd& news = *News();
     // Each of the day's tips is a file of its own.
     news.ShowInfoPage(EntryOf("今日提示"));
+    ASSERT_TRUE(AwaitLevel());
     ContentPane& pane = news.Content();
     ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1 && !pane.Text().empty(); }))
         << news.LevelItems().size() << " tips, the text " << (pane.Reading() ? "still read" : "read");
     const InfoItem held = news.LevelItems()[0];
     const auto heldFile = ResolveNewsPath(held.filePath.view());
     ASSERT_TRUE(heldFile);
-    // Another item, in another file: its text as the pane shows it at once.
+    // Another item, in another file: its text as the pane shows it.
     const auto other = std::ranges::find_if(
         news.LevelItems(), [&](const InfoItem& item) { return ResolveNewsPath(item.filePath.view()) != heldFile; });
     ASSERT_NE(other, news.LevelItems().end());
     const InfoItem last = *other;
+    ASSERT_TRUE(AwaitBroadcastText());
+    // Its file comes once it is shown.
     pane.ShowItem(&last);
-    ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !pane.Reading() && !pane.Text().empty(); }));
     const std::string lastText = pane.Text(), lastPage = pane.Page();
-    ASSERT_FALSE(lastText.empty());
     pane.ShowItem(&held);
     ASSERT_TRUE(WaitUntil([&] { return !pane.Reading(); }));
     const std::string heldText = pane.Text();
@@ -899,13 +963,20 @@ TEST_F(NewsWalk, TheBrowseViewsRefreshDeletesTheCopyBehindTheWindowAndShowsTheTe
     ASSERT_TRUE(WaitUntil([] { return EntryOf("今日提示") >= 0; }));
     CVQInfoCenterSuperWnd& news = *News();
     news.ShowInfoPage(EntryOf("今日提示"));
+    ASSERT_TRUE(AwaitLevel());
     ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1; }));
     const InfoItem item = news.LevelItems()[0], other = news.LevelItems()[1];
+    ASSERT_TRUE(AwaitBroadcastText());
     auto* browse = dynamic_cast<CVQViewHisLog*>(ActiveVQView(kBrowseViewId));
     ASSERT_TRUE(browse);
     ContentPane& pane = browse->Content();
-    browse->ShowItem(item, 0, false);
-    ASSERT_TRUE(WaitUntil([&] { return !pane.Reading() && !browse->ShownText().empty(); }));
+    // A tip's file comes once the tip is shown: the other one's is fetched here, before a pipe stands in its place.
+    const auto showText = [&](const InfoItem& shown) {
+        browse->ShowItem(shown, 0, false);
+        return WaitUntil([&] { return !pane.Reading() && !pane.Text().empty() && !browse->ShownText().empty(); });
+    };
+    ASSERT_TRUE(showText(other));
+    ASSERT_TRUE(showText(item));
     const std::string text = browse->ShownText();
     const auto local = ResolveNewsPath(item.filePath.view()), otherFile = ResolveNewsPath(other.filePath.view());
     ASSERT_TRUE(local && otherFile && *local != *otherFile);
@@ -938,6 +1009,46 @@ TEST_F(NewsWalk, TheBrowseViewsRefreshDeletesTheCopyBehindTheWindowAndShowsTheTe
     const Result<Bytes> after = ReadFile(*local);
     ASSERT_TRUE(after);
     EXPECT_EQ(*after, *before);
+}
+
+TEST_F(NewsWalk, ALevelWhoseFileCameAfterItsReadFoundNoneShowsWhenTheServerFindsTheCopyCurrent)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("今日提示") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    // The tips' menu here, as another window asked for it: the news view has not.
+    const std::string tips(CVQInfoCenterResource::Instance().Menu().entries[EntryOf("今日提示")].filePath.view());
+    ASSERT_TRUE(FetchFiles({tips}, quotes::RequestFileIfNewer));
+    const auto tipsFile = ResolveNewsPath(tips);
+    ASSERT_TRUE(tipsFile);
+    // The view asks for the file once its read has found none, and the server finds the copy current: it sends nothing.
+    ASSERT_TRUE(FileComesWhileItsReadFindsNone(*tipsFile, [&] { news.ShowInfoPage(EntryOf("今日提示")); }));
+    ASSERT_TRUE(AwaitLevel());
+    EXPECT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1; }, 10000)) << news.LevelItems().size() << " tips";
+    EXPECT_EQ(news.ListTitle(), "今日提示");
+    EXPECT_EQ(news.List().GetRecordCount(), std::ssize(news.LevelItems()));
+}
+
+TEST_F(NewsWalk, ATextWhoseFileCameAfterItsReadFoundNoneShowsWhenTheServerFindsTheCopyCurrent)
+{
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("今日提示") >= 0; }));
+    ASSERT_TRUE(AwaitBroadcastText());
+    CVQInfoCenterSuperWnd& news = *News();
+    news.ShowInfoPage(EntryOf("今日提示"));
+    ASSERT_TRUE(AwaitLevel());
+    ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1; }));
+    // A tip's text, fetched by the news view's pane; the browse view has asked for none.
+    const InfoItem item = news.LevelItems().back();
+    news.Content().ShowItem(&item);
+    ASSERT_TRUE(WaitUntil([&] { return !news.Content().Reading() && !news.Content().Text().empty(); }));
+    const std::string text = news.Content().Text();
+    auto* browse = dynamic_cast<CVQViewHisLog*>(ActiveVQView(kBrowseViewId));
+    ASSERT_TRUE(browse);
+    const auto local = ResolveNewsPath(item.filePath.view());
+    ASSERT_TRUE(local);
+    ASSERT_TRUE(FileComesWhileItsReadFindsNone(*local, [&] { browse->ShowItem(item, 0, false); }));
+    EXPECT_TRUE(WaitUntil([&] { return browse->Content().Text() == text; }, 10000)) << browse->Content().Text();
 }
 
 TEST_F(NewsWalk, AnUrgentBroadcastShownAtTheStartGetsItsTextOnceTheMarketsAreReady)
@@ -1004,6 +1115,7 @@ TEST_F(NewsWalk, TheStudioPageOpensTheMenusEntriesInTheNewsView)
         {NodeId::FirstCategory + 1, "公司公告"}, {NodeId::FirstTopic, "定期报告"}, {NodeId::FirstRecord, "市场快讯"}};
     for (const auto& [node, entry] : opened) {
         page->Open(node);
+        ASSERT_TRUE(AwaitLevel());
         EXPECT_EQ(news.ListTitle(), entry);
     }
 
@@ -1040,11 +1152,13 @@ TEST_F(NewsWalk, TheListFollowsANodeThatAClickOrAKeySelectsBesideItAndOnTheStudi
 
     CTreeCtrl& beside = news.Navigation().Tree();
     clickOn(beside, "市场快讯");
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(news.ListTitle(), "市场快讯");
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     EXPECT_EQ(news.LevelItems().front().kind, kTextDocument);
     beside.SetFocus();
     Press(VK_DOWN);
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(beside.GetItemText(beside.GetSelectedItem()), "今日提示");
     EXPECT_EQ(news.ListTitle(), "今日提示");
 
@@ -1053,8 +1167,10 @@ TEST_F(NewsWalk, TheListFollowsANodeThatAClickOrAKeySelectsBesideItAndOnTheStudi
     ASSERT_TRUE(page);
     page->ShowWindow();
     clickOn(page->Tree(), "市场快讯");
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(news.ListTitle(), "今日提示");
     DoubleClick(page->Tree(), page->Tree().GetItemRect(nodeOf(page->Tree(), "市场快讯")).CenterPoint());
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(news.ListTitle(), "市场快讯");
 }
 
@@ -1072,17 +1188,22 @@ TEST_F(NewsWalk, AClickBesideTheListOpensItsNodeOnceAndShowsItsFirstText)
     for (std::string_view text : {"今日提示", "市场快讯"}) {
         ASSERT_TRUE(nodeOf(text)) << text;
         beside.SelectItem(nodeOf(text));
-        ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty() && !news.Content().Text().empty(); })) << text;
+        ASSERT_TRUE(AwaitLevel());
+        ASSERT_TRUE(WaitUntil([&] {
+            return !news.LevelItems().empty() && !news.Content().Reading() && !news.Content().Text().empty();
+        })) << text;
     }
 
     // A click on the node that is open leaves its text, as a click on another node opens that one with its first.
     const std::string shown = news.Content().Text();
     Click(beside, beside.GetItemRect(nodeOf("市场快讯")).CenterPoint());
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(news.ListTitle(), "市场快讯");
     EXPECT_EQ(news.Content().Text(), shown);
 
     // A double click opens the node with its first click only.
     DoubleClick(beside, beside.GetItemRect(nodeOf("今日提示")).CenterPoint());
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(beside.GetSelectedItem(), nodeOf("今日提示"));
     EXPECT_EQ(news.ListTitle(), "今日提示");
     EXPECT_FALSE(news.LevelItems().empty());
@@ -1267,6 +1388,7 @@ TEST_F(NewsWalk, TheKLineChartsInformationKeysOpenTheSecuritysInformationAndLink
     const auto active = [](int id) { return GetActiveVQView() && GetActiveVQView()->GetViewID() == id; };
     Press(VK_RETURN, Modifier::Ctrl);
     ASSERT_TRUE(WaitUntil([&] { return active(kNewsViewId); }));
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_TRUE(News()->ListTitle().ends_with("]个股信息"));
 
     ActiveVQView(*chart);
@@ -1285,6 +1407,7 @@ TEST_F(NewsWalk, TheLinkViewFollowsASecurityAndRefreshesItsFiles)
     ASSERT_TRUE(WaitUntil([] { return EntryOf("定期报告") >= 0; }));
     CVQInfoCenterSuperWnd& news = *News();
     news.ShowInfoPage(EntryOf("定期报告"));
+    ASSERT_TRUE(AwaitLevel());
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     // A report's text lies in its company's file: "..\basedata\info\text_sz\000001.txt".
     const std::string path(news.LevelItems().front().filePath.view());
@@ -1749,6 +1872,7 @@ TEST_F(NewsWalk, TheBrokersTransferListsStandBetweenTheNewsSetsAndTheTopics)
     CTreeCtrl& tree = news.Navigation().Tree();
     EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), news.ListTitle());
     news.ShowInfoPage(morning);
+    ASSERT_TRUE(AwaitLevel());
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     EXPECT_TRUE(news.LevelItems().front().title.view().starts_with("晨会纪要"));
 
@@ -1760,8 +1884,10 @@ TEST_F(NewsWalk, TheBrokersTransferListsStandBetweenTheNewsSetsAndTheTopics)
     const InfoSources& sources = CVQInfoCenterResource::Instance().Sources();
     EXPECT_TRUE(std::ranges::none_of(sources.Kinds(), [](const InfoKindRow& kind) { return kind.id == "0000101"; }));
     news.Navigation().Open(NodeId::FirstChannelItem + 1);
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(news.ListTitle(), "公司研究");
     news.Navigation().Open(NodeId::FirstNewsChannel);
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(news.ListTitle(), "晨会纪要");
 }
 
@@ -1775,6 +1901,7 @@ TEST_F(NewsWalk, EveryListOfTheMenuShowsTheNewestFirst)
     const auto stamp = [](const InfoItem& item) { return std::pair(+item.date, +item.time); };
     for (const char* list : lists) {
         news.ShowInfoPage(EntryOf(list));
+        ASSERT_TRUE(AwaitLevel());
         ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1; })) << list;
         EXPECT_TRUE(std::ranges::is_sorted(news.LevelItems(), std::greater{}, stamp)) << list;
     }
@@ -1802,6 +1929,7 @@ TEST_F(NewsWalk, TheMenusFunctionCodesSelectTheNavigationsNodesAndACategorysClas
     };
     for (const auto& [code, node, title] : selected) {
         ShowNews({.function = static_cast<NewsFunction>(code)});
+        ASSERT_TRUE(AwaitLevel());
         EXPECT_EQ(news.ListTitle(), title) << std::hex << code;
         EXPECT_EQ(tree.Tree().GetItemText(tree.Tree().GetSelectedItem()), node) << std::hex << code;
     }
@@ -1810,10 +1938,12 @@ TEST_F(NewsWalk, TheMenusFunctionCodesSelectTheNavigationsNodesAndACategorysClas
     EXPECT_FALSE(tree.SelectByFunctionCode(0x40044D + 7));
     EXPECT_EQ(news.ListTitle(), "公司研究");
     EXPECT_TRUE(tree.SelectByFunctionCode(0x40000C));
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(tree.Tree().GetItemText(tree.Tree().GetSelectedItem()), "最新资讯总览");
 
     // A category's list offers its classes; a class narrows it, "<所有信息>" shows it whole again.
     ShowNews({.function = static_cast<NewsFunction>(0x4006A4 + 1)});
+    ASSERT_TRUE(AwaitLevel());
     ASSERT_TRUE(WaitUntil([&] { return !news.LevelItems().empty(); }));
     ASSERT_TRUE(news.ClassBox().IsWindowVisible());
     ASSERT_EQ(news.ClassBox().GetCount(), 3);
@@ -1865,6 +1995,7 @@ TEST_F(NewsWalk, TheMenusFunctionCodesSelectTheNavigationsNodesAndACategorysClas
     EXPECT_EQ(news.ClassBox().GetLBText(place + 1), chosen->caption);
     const auto expected = titledWith(news.LevelItems(), chosen->word);
     tree.Open(NodeId::FirstClass + kMostClasses * 1 + place);
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(news.ClassBox().GetCurSel(), place + 1);
     EXPECT_EQ(news.ListTitle(), chosen->caption);
     if (const char* folder = std::getenv("TT_SHOTS"))
@@ -1880,8 +2011,10 @@ TEST_F(NewsWalk, TheMenusFunctionCodesSelectTheNavigationsNodesAndACategorysClas
     news.Tabs().onTab(nullptr);
     EXPECT_FALSE(news.ClassBox().IsWindowVisible());
     tree.Open(NodeId::FirstCategory);
+    ASSERT_TRUE(AwaitLevel());
     ASSERT_TRUE(news.ClassBox().IsWindowVisible());
     tree.Open(NodeId::FirstTopic);
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_FALSE(news.ClassBox().IsWindowVisible());
 
     // A topic or category that the kinds do not have shows an empty list and says so.
@@ -1908,16 +2041,21 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
     };
     using Texts = std::vector<std::string>;
     news.ShowInfoPage(EntryOf("公司公告"));
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(texts(), (Texts{"市场资讯频道", "公司公告频道"}));
     EXPECT_EQ(news.Tabs().CurrentText(), "公司公告频道");
     news.ShowInfoPage(EntryOf("定期报告"));
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(texts(), (Texts{"定期报告专题"}));
     news.ShowInfoPage(EntryOf("市场快讯"));
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(texts(), (Texts{"市场快讯", "今日提示"}));
     EXPECT_EQ(news.Tabs().CurrentText(), "市场快讯");
     news.ShowInfoPage(EntryOf("财经要闻"));
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(texts(), (Texts{"财经要闻"}));
     news.ShowInfoPage(0);
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(texts(), (Texts{"个股信息检索", "最新资讯总览"}));
     // The security that the view starts on is named, as one chosen later is.
     const auto first = quotes::GetQuoteByCode("000001", "SZ");
@@ -1925,8 +2063,10 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
     EXPECT_EQ(news.ListTitle(), Format("[000001 %s]个股信息", first->name.view()));
     // The overview is of every security's latest news, and titled so.
     news.Navigation().Open(NodeId::LatestOverview);
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(news.ListTitle(), "最新资讯总览");
     news.Navigation().Open(NodeId::SecuritySearch);
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(news.ListTitle(), Format("[000001 %s]个股信息", first->name.view()));
     // A broker's list shows a tab per broker, titled by the name that the service gives it and chosen over all of
     // that broker's lists.
@@ -1935,6 +2075,7 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
     for (const char* list : {"晨会纪要", "公司研究"}) {
         ASSERT_GE(EntryOf(list), 0) << list;
         news.ShowInfoPage(EntryOf(list));
+        ASSERT_TRUE(AwaitLevel());
         EXPECT_EQ(texts(), (Texts{"模拟证券研究所"})) << list;
         EXPECT_EQ(news.Tabs().CurrentText(), "模拟证券研究所") << list;
     }
@@ -1952,6 +2093,7 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
     CVQInfoCenterResource::Instance().Settings().channels.clear();
     // Today's tips are a menu of the day's texts, as the market's news is.
     news.ShowInfoPage(EntryOf("今日提示"));
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(texts(), (Texts{"市场快讯", "今日提示"}));
     EXPECT_EQ(news.Tabs().CurrentText(), "今日提示");
     ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1; }));
@@ -1964,20 +2106,26 @@ TEST_F(NewsWalk, TheTabsFollowTheKindOfTheChosenEntryAndTheMenuKeepsEveryEntry)
     CVQInfoCenterResource::Instance().GetNewsFM();
     ASSERT_GE(EntryOf("交易提示"), 0);
     news.ShowInfoPage(EntryOf("交易提示"));
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(news.Tabs().Shown().size(), CVQInfoCenterResource::Instance().Menu().entries.size());
     EXPECT_EQ(news.Tabs().CurrentText(), "交易提示");
 
     // A tab picks its node in the navigation, which shows its entry.
     news.ShowInfoPage(EntryOf("市场资讯"));
+    ASSERT_TRUE(AwaitLevel());
     news.Tabs().onTab(&news.Tabs().Shown()[1]);
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(news.ListTitle(), "公司公告");
     EXPECT_EQ(news.Tabs().CurrentText(), "公司公告频道");
     EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Tree().GetSelectedItem()), "公司公告");
     news.ShowInfoPage(0);
+    ASSERT_TRUE(AwaitLevel());
     news.Tabs().onTab(&news.Tabs().Shown()[1]);
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(news.Tabs().CurrentText(), "最新资讯总览");
     // The view's menu holds every entry of the news menu.
     news.OnVQProcessor(NewsCmd::FirstMenuEntry + EntryOf("定期报告"), {});
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(news.ListTitle(), "定期报告");
     EXPECT_EQ(texts(), (Texts{"定期报告专题"}));
 }
@@ -1988,6 +2136,7 @@ TEST_F(NewsWalk, TodaysTipsReadAgainKeepTheCursorOnTheItemThatTheTextShows)
     ASSERT_TRUE(WaitUntil([] { return EntryOf("今日提示") >= 0; }));
     CVQInfoCenterSuperWnd& news = *News();
     news.ShowInfoPage(EntryOf("今日提示"));
+    ASSERT_TRUE(AwaitLevel());
     ASSERT_TRUE(WaitUntil([&] { return news.LevelItems().size() > 1; }));
     news.List().SetFocus();
     news.List().SetCursorLine(0);
@@ -2005,6 +2154,7 @@ TEST_F(NewsWalk, TodaysTipsReadAgainKeepTheCursorOnTheItemThatTheTextShows)
     ASSERT_TRUE(ReplaceFile(tips->parent_path() / "b99.txt", BytesOfAll(std::string_view("新到的快讯正文"))));
     ASSERT_TRUE(ReplaceFile(*tips, BytesOfAll(std::string_view("b99.txt 盘中快讯：新到的一条\r\n" + lines))));
     news.OnVQProcessor(quotes::FEED_NOTICE_DONE, {});
+    ASSERT_TRUE(AwaitLevel());
     ASSERT_EQ(news.List().GetItemData<InfoItem>(0)->title, "盘中快讯：新到的一条");
     EXPECT_EQ(news.List().GetCursorLine(), 2);
     EXPECT_EQ(news.List().GetItemData<InfoItem>(news.List().GetCursorLine())->title, title);
@@ -2014,6 +2164,7 @@ TEST_F(NewsWalk, TodaysTipsReadAgainKeepTheCursorOnTheItemThatTheTextShows)
     // The item under the cursor gone, the cursor stays at its line and the text follows it.
     ASSERT_TRUE(ReplaceFile(*tips, BytesOfAll(std::string_view("b99.txt 盘中快讯：新到的一条\r\n"))));
     news.OnVQProcessor(quotes::FEED_NOTICE_DONE, {});
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(news.List().GetCursorLine(), 0);
     EXPECT_TRUE(WaitUntil([&] { return news.Content().Text() == "新到的快讯正文"; })) << news.Content().Text();
 }
@@ -2024,12 +2175,14 @@ TEST_F(NewsWalk, TheListsMenuOpensTheNavigationsNodesAndHidesOrShowsTheText)
     ASSERT_TRUE(WaitUntil([] { return EntryOf("定期报告") >= 0 && EntryOf("晨会纪要") >= 0; }));
     CVQInfoCenterSuperWnd& news = *News();
     news.ShowInfoPage(EntryOf("定期报告"));
+    ASSERT_TRUE(AwaitLevel());
     const CPoint inList = news.List().GetClientRect().CenterPoint();
 
     // A category, under "资讯频道"; space opens the same menu from the keyboard.
     ChooseMenu("公司公告");
     news.Content().SetFocus();
     Press(VK_SPACE);
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_EQ(news.ListTitle(), "公司公告");
     EXPECT_TRUE(news.List().HasFocus());
     EXPECT_EQ(LastMenu().Find(NewsCmd::Back), nullptr) << "nothing to go back to at the first level";
@@ -2038,6 +2191,7 @@ TEST_F(NewsWalk, TheListsMenuOpensTheNavigationsNodesAndHidesOrShowsTheText)
     // A broker's list, under the broker.
     ChooseMenu("晨会纪要");
     RightClick(news.List(), inList);
+    ASSERT_TRUE(AwaitLevel());
     ASSERT_FALSE(CVQInfoCenterResource::Instance().Menu().transfers.empty());
     EXPECT_EQ(news.Tabs().CurrentText(), "模拟证券研究所");
     EXPECT_EQ(news.Navigation().Tree().GetItemText(news.Navigation().Tree().GetSelectedItem()), "晨会纪要");
@@ -2045,10 +2199,12 @@ TEST_F(NewsWalk, TheListsMenuOpensTheNavigationsNodesAndHidesOrShowsTheText)
     // "正文同屏显示" hides the text and shows it again.
     ChooseMenu(NewsCmd::ToggleContent);
     RightClick(news.List(), inList);
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_FALSE(news.Content().IsWindowVisible());
     EXPECT_EQ(CVQInfoCenterResource::Instance().Settings().newsContentShown, 0);
     ChooseMenu(NewsCmd::ToggleContent);
     RightClick(news.List(), inList);
+    ASSERT_TRUE(AwaitLevel());
     EXPECT_TRUE(news.Content().IsWindowVisible());
 }
 
@@ -2138,6 +2294,75 @@ TEST_F(NewsWalk, TheBroadcastSettingsChooseTheCategoriesThatRaiseMessages)
     ASSERT_TRUE(WaitUntil([&] { return raised("大事") > 0; }));
     StepTimers(500);
     EXPECT_EQ(raised("公告一则"), 0);
+}
+
+/// The rows that a list shows, in its order.
+std::vector<std::string> ListRows(CVQSelectList& list)
+{
+    std::vector<InfoItem> items;
+    for (int line = 0; line < list.GetRecordCount(); ++line)
+        items.push_back(*list.GetItemData<InfoItem>(line));
+    return RowsOf(items);
+}
+
+TEST_F(NewsWalk, TheNewsViewReadsALevelBehindTheWindowKeepsItsListMeanwhileAndDropsTheAnswerOfALevelLeft)
+{
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(OpenNews());
+    ASSERT_TRUE(WaitUntil([] { return EntryOf("今日提示") >= 0 && EntryOf("市场快讯") >= 0; }));
+    CVQInfoCenterSuperWnd& news = *News();
+    // The day's tips are a menu file that the server writes: here once, and asked for no more within the minute.
+    news.ShowInfoPage(EntryOf("今日提示"));
+    ASSERT_TRUE(WaitUntil([&] { return !news.Reading() && !news.LevelItems().empty(); }));
+    const auto shownFirst = std::chrono::steady_clock::now();
+    (void)WaitUntil([&] { return std::chrono::steady_clock::now() - shownFirst > 1s; });
+    news.ShowInfoPage(EntryOf("市场快讯"));
+    ASSERT_TRUE(WaitUntil([&] { return !news.Reading() && !news.LevelItems().empty(); }));
+    const std::vector<std::string> shown = ListRows(news.List());
+    const std::string title = news.ListTitle();
+    ASSERT_EQ(news.Tabs().Current(), 0) << "the first of the menu file's entries";
+
+    // The tips' file is a pipe: a read of it waits for a writer, as a read waits for a busy disk.
+    const auto tips = ResolveNewsPath(CVQInfoCenterResource::Instance().Menu().entries[EntryOf("今日提示")].filePath);
+    ASSERT_TRUE(tips && FileExists(*tips));
+    const Path kept = Path(*tips).concat(".kept");
+    ASSERT_TRUE(RenameFile(*tips, kept));
+    {
+        test::WaitingFile held(*tips, 10s);
+        ASSERT_TRUE(held.Made());
+        news.List().SetFocus();
+        const auto asked = std::chrono::steady_clock::now();
+        news.ShowInfoPage(EntryOf("今日提示"));
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "the window waited for the file";
+        EXPECT_TRUE(news.Reading());
+        ASSERT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
+        EXPECT_EQ(ListRows(news.List()), shown) << "the list gave up its items before the level's came";
+        EXPECT_EQ(news.ListTitle(), title);
+        EXPECT_TRUE(news.List().HasFocus());
+
+        // Left for the search while it is read: its answer is dropped, and the results stay.
+        Press(VK_LEFT);
+        ASSERT_TRUE(news.SearchControls().IsWindowVisible());
+        held.Release();
+        ASSERT_TRUE(WaitUntil([] { return !test::WaitingFile::SomeoneWaits(); }, 5000));
+        const auto released = std::chrono::steady_clock::now();
+        (void)WaitUntil([&] { return std::chrono::steady_clock::now() - released > 300ms; });
+        EXPECT_TRUE(news.SearchControls().IsWindowVisible()) << "the answer of the level left showed";
+        EXPECT_EQ(news.ListTitle(), title);
+    }
+    ASSERT_TRUE(RemoveFile(*tips));
+    ASSERT_TRUE(RenameFile(kept, *tips));
+
+    // A level that comes while the user types in the search field hands the keyboard to the list, where it shows
+    // its first line.
+    ASSERT_TRUE(news.SearchControls().IsTyping());
+    news.ShowInfoPage(EntryOf("今日提示"));
+    ASSERT_TRUE(AwaitLevel());
+    EXPECT_EQ(news.ListTitle(), "今日提示");
+    EXPECT_FALSE(news.SearchControls().IsWindowVisible());
+    EXPECT_FALSE(ListRows(news.List()).empty());
+    EXPECT_EQ(news.List().GetCursorLine(), 0);
+    EXPECT_TRUE(news.List().HasFocus());
 }
 
 }  // namespace
