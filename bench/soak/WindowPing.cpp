@@ -1,9 +1,10 @@
 // Pings a window the way a window manager asks whether a program hangs (_NET_WM_PING), for as long as it is told, and
 // prints the longest wait for an answer of each period and of the whole run, in milliseconds, and each long wait with
 // the second of the run at which it began, after a first line with the monotonic clock's second at its start. A Qt
-// program answers on its window thread, so the wait is how long that thread was busy.
+// program answers on its window thread, so the wait is how long that thread was busy. A wait is long from LONG
+// milliseconds (30).
 //
-//     soak_window_ping WINDOW SECONDS [PERIOD]
+//     soak_window_ping WINDOW SECONDS [PERIOD [LONG]]
 
 #include <X11/Xlib.h>
 
@@ -21,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kGap = 10ms;
 constexpr auto kGiveUp = 30s;
-/// A wait this long is noted by itself.
+/// A wait this long is noted by itself, unless told otherwise.
 constexpr double kLongWait = 30;
 
 struct Pinger {
@@ -68,7 +69,7 @@ struct Pinger {
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: soak_window_ping WINDOW SECONDS [PERIOD]\n");
+        std::fprintf(stderr, "usage: soak_window_ping WINDOW SECONDS [PERIOD [LONG]]\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     Pinger pinger{display, static_cast<Window>(std::strtoul(argv[1], nullptr, 0))};
     const auto end = Clock::now() + std::chrono::seconds(std::atoi(argv[2]));
     const auto period = std::chrono::seconds(argc > 3 ? std::atoi(argv[3]) : 60);
+    const double longWait = argc > 4 ? std::atof(argv[4]) : kLongWait;
 
     double longest = 0, periodLongest = 0;
     const auto start = Clock::now();
@@ -96,7 +98,7 @@ int main(int argc, char** argv)
             return 1;
         }
         const double wait = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
-        if (wait >= kLongWait) {
+        if (wait >= longWait) {
             std::printf("wait %.1f ms at %.1f s\n", wait, std::chrono::duration<double>(sent - start).count());
             std::fflush(stdout);
         }

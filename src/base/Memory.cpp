@@ -1,5 +1,7 @@
 #include "base/Memory.h"
 
+#include "base/Process.h"
+
 #include <malloc.h>
 
 #include <atomic>
@@ -72,6 +74,8 @@ public:
 private:
     void Run(std::stop_token stop)
     {
+        // The window thread hands it blocks at every read of a stream.
+        RunThisThreadBehind();
         std::unique_lock lock(m_mutex);
         auto due = std::chrono::steady_clock::now() + m_period;
         while (!stop.stop_requested()) {

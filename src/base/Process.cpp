@@ -177,4 +177,11 @@ void RunThisThreadWhenIdle()
         setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
 }
 
+void RunThisThreadBehind()
+{
+    // A batch thread is never woken into another's place: the scheduler lets it in at the next tick.
+    const sched_param unused{};
+    sched_setscheduler(0, SCHED_BATCH, &unused);
+}
+
 }  // namespace tt

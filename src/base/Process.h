@@ -53,5 +53,9 @@ TT_API std::string LibrarySearchEntry();
 TT_API bool IsAdministrator();
 /// Lets the calling thread run only while the processors have nothing else to do, for work that nobody waits for.
 TT_API void RunThisThreadWhenIdle();
+/// Lets the calling thread take its share of the processors but take none from another thread as it wakes, for a
+/// worker that the window thread hands work to: on a busy machine the worker would take the window thread's processor
+/// at once, and the window thread then waited behind whatever else waited for that processor.
+TT_API void RunThisThreadBehind();
 
 }  // namespace tt

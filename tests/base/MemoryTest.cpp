@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -15,16 +16,21 @@
 namespace tt {
 namespace {
 
-TEST(Memory, WhatIsFreedAsideIsFreedOnTheWorkerInTheOrderGiven)
+// The worker also takes no processor from the window thread as the window thread wakes it.
+TEST(Memory, WhatIsFreedAsideIsFreedOnTheWorkerInTheOrderGivenBehindTheWindowThread)
 {
-    std::promise<std::vector<std::thread::id>> freed;
-    auto threads = std::make_shared<std::vector<std::thread::id>>();
+    struct Freeing {
+        std::thread::id thread;
+        int policy;
+    };
+    std::promise<std::vector<Freeing>> freed;
+    auto seen = std::make_shared<std::vector<Freeing>>();
     const auto noting = [&](bool last) {
-        return std::shared_ptr<void>(new int(0), [threads, last, &freed](void* held) {
+        return std::shared_ptr<void>(new int(0), [seen, last, &freed](void* held) {
             delete static_cast<int*>(held);
-            threads->push_back(std::this_thread::get_id());
+            seen->push_back({std::this_thread::get_id(), sched_getscheduler(0)});
             if (last)
-                freed.set_value(*threads);
+                freed.set_value(*seen);
         });
     };
     FreeAside(noting(false));
@@ -33,10 +39,11 @@ TEST(Memory, WhatIsFreedAsideIsFreedOnTheWorkerInTheOrderGiven)
 
     auto done = freed.get_future();
     ASSERT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    const auto seen = done.get();
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_NE(seen[0], std::this_thread::get_id());
-    EXPECT_EQ(seen[0], seen[1]);
+    const auto freeings = done.get();
+    ASSERT_EQ(freeings.size(), 2u);
+    EXPECT_NE(freeings[0].thread, std::this_thread::get_id());
+    EXPECT_EQ(freeings[0].thread, freeings[1].thread);
+    EXPECT_EQ(freeings[0].policy, SCHED_BATCH);
 }
 
 /// A block that the compiler cannot leave out: its first and last bytes are written.

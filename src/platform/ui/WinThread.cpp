@@ -1,5 +1,7 @@
 #include "frameworkapi/ui/WinThread.h"
 
+#include "base/Process.h"
+
 namespace tt {
 
 CVQWinThread::~CVQWinThread()
@@ -42,6 +44,8 @@ bool CVQWinThread::Wait(int milliseconds)
 void CVQWinThread::Serve(std::stop_token stop)
 {
     m_stop = std::move(stop);
+    // The window thread posts to it, as the feed's frames come, many times a second.
+    RunThisThreadBehind();
     for (const bool ready = InitInstance(); ready;) {
         std::unique_lock lock(m_queueMutex);
         m_wake.wait(lock, m_stop, [&] { return !m_queue.empty(); });

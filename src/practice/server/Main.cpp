@@ -2,6 +2,7 @@
 
 #include "base/Calendar.h"
 #include "base/Log.h"
+#include "base/Process.h"
 #include "practice/server/QuoteServer.h"
 
 #include <QCommandLineParser>
@@ -101,6 +102,9 @@ int Run(QCoreApplication& application)
 
 int main(int argc, char** argv)
 {
+    // As a market far away would, it takes no processor from the terminal's window thread as its threads wake; each
+    // thread that it makes runs so too.
+    tt::RunThisThreadBehind();
     std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication application(argc, argv);
     return tt::practice::Run(application);

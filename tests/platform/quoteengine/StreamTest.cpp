@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <future>
+#include <sched.h>
 #include <sys/mman.h>
 #include <thread>
 
@@ -42,7 +43,7 @@ struct Streams : testing::Test {
     }
 
     /// Some pages of trades, the first of which are let go, and a listener that counts the notices that the whole of
-    /// their minutes is there, keeping its promise at the first.
+    /// their minutes is there, keeping its promise at the first, and notes how the trade reader that tells is run.
     void TradeTheMorningAndListen(std::promise<void>& whole, std::atomic<int>& heard)
     {
         for (int number = 0; number < 3000; ++number) {
@@ -51,6 +52,7 @@ struct Streams : testing::Test {
         }
         server.SetTradeMinutesListener([this, &whole, &heard](StockPosition position) {
             EXPECT_EQ(position, at);
+            readerPolicy = sched_getscheduler(0);
             if (++heard == 1)
                 whole.set_value();
         });
@@ -80,6 +82,7 @@ struct Streams : testing::Test {
     Exchange server{2, "server"};
     Exchange client{2};
     StockPosition at = server.At("000001");
+    std::atomic<int> readerPolicy = -1;
 };
 
 TEST_F(Streams, CanBeCutByTheRelaysRules)
@@ -234,7 +237,8 @@ TEST_F(Streams, MinutesFollowTheTradesThroughRewrites)
 }
 
 // A chart reads on the window thread, where trades that were given to the file cache may first have to come back from
-// the disk: it is shown the server's minutes meanwhile, and hears once when the whole of them is there.
+// the disk: it is shown the server's minutes meanwhile, and hears once when the whole of them is there. The trade
+// reader, which the chart asks at each such read, takes no processor from the window thread as it wakes.
 TEST_F(Streams, TradesThatMayLieOnDiskReachTheChartOnceWhole)
 {
     std::promise<void> ready;
@@ -258,6 +262,7 @@ TEST_F(Streams, TradesThatMayLieOnDiskReachTheChartOnceWhole)
     // Asked twice meanwhile, it was read and announced once.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(heard, 1);
+    EXPECT_EQ(readerPolicy, SCHED_BATCH);
     server.SetTradeMinutesListener({});
 }
 

@@ -12,8 +12,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <latch>
 #include <map>
+#include <sched.h>
 #include <thread>
 
 namespace tt::test {
@@ -473,6 +475,19 @@ TEST_F(Windows, AWorkerSendsAndIsJoinedWithoutDeadlock)
     Pump();
     EXPECT_EQ(worker.answer, 0);
     EXPECT_EQ(child.Take(), "user1");
+}
+
+// The window thread posts to a worker many times a second: the worker, woken, does not take its processor.
+TEST_F(Windows, AWorkerRunsBehindTheWindowThread)
+{
+    CVQWinThread worker;
+    std::promise<int> policy;
+    worker.CreateThread();
+    worker.Post([&] { policy.set_value(sched_getscheduler(0)); });
+    auto told = policy.get_future();
+    ASSERT_EQ(told.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(told.get(), SCHED_BATCH);
+    worker.CloseThread();
 }
 
 TEST_F(Windows, WhatAnotherThreadPostsArrivesInOrderWithWhatItBuiltBefore)

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
+#include <sched.h>
 
 namespace tt::practice {
 namespace {
@@ -56,6 +57,8 @@ TEST_F(PracticeServer, ServesOverTcpRollsIntoTheNextDayAndEndsWithItsInput)
     Start({"--speed=30", "--start=20261225151400"}, "practice");
     const std::string port = NextLine();
     ASSERT_TRUE(port.starts_with("port ")) << server.errorString().toStdString();
+    // As a market far away would, it takes no processor from the terminal's window thread as it wakes.
+    EXPECT_EQ(sched_getscheduler(static_cast<pid_t>(server.processId())), SCHED_BATCH);
     EXPECT_EQ(NextLine(), "clock 20261225 151400 30");
     EXPECT_TRUE(NextLine().starts_with("hongkong "));
     EXPECT_TRUE(NextLine().starts_with("commodity "));

@@ -1,4 +1,5 @@
 // Today's minutes as the trades make them, for readers that may wait for the disk and for charts that may not.
+#include "base/Process.h"
 #include "platform/quoteengine/State.h"
 #include "platform/quoteengine/packing/PageFile.h"
 
@@ -126,7 +127,11 @@ void CVQTradeData::ReadTradesAhead(StockPosition position) const
         return;
     state.tradesToRead.push_back(position);
     if (!state.tradeReader.joinable())
-        state.tradeReader = std::jthread([this](std::stop_token stop) { ReadTradesInBackground(stop); });
+        state.tradeReader = std::jthread([this](std::stop_token stop) {
+            // A chart on the window thread asks it at each of its reads.
+            RunThisThreadBehind();
+            ReadTradesInBackground(stop);
+        });
     state.tradesWaiting.notify_one();
 }
 
