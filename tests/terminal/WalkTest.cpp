@@ -12,6 +12,7 @@
 #include "base/Format.h"
 #include "base/Text.h"
 #include "charts/analysis/api/ChartModule.h"
+#include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/controls/ListCtrl.h"
 #include "frameworkapi/controls/PropertyGrid.h"
 #include "frameworkapi/framework/Document.h"
@@ -134,7 +135,8 @@ public:
         m_driver.AnswerModal([&](CWnd& window) {
             m_driver.ClickText(window, "确认买入");
             EXPECT_TRUE(m_driver.WaitUntil([&] { return m_driver.Shows(window, "执行完成"); }, 30000))
-                << "the basket's legs fill at the far limit";
+                << "the basket's legs fill: "
+                << ToUtf8(m_driver.FindText(window, "执行").value_or(test::ShownText{}).text);
         });
         m_driver.ClickText(view, "买入组合");
     }
@@ -187,8 +189,10 @@ public:
     void OpenStrategy()
     {
         CVQView& view = *ActiveVQView(strategy::desk::kViewId);
-        ASSERT_TRUE(m_driver.WaitUntil(
-            [&] { return m_driver.Shows(view, "多头品种") && m_driver.Shows(view, "样本数量"); }, 30000));
+        // 开仓 is greyed until the strategy's legs have come from the server, a moment after the desk's lists are
+        // drawn: a click before that opens nothing.
+        ASSERT_TRUE(m_driver.WaitUntil([&] { return ButtonEnabled(view, "开仓"); }, 30000))
+            << "the strategy's legs come";
         // The desk shows the server's notice by itself when its text comes, in a dialog of its own; on a busy machine
         // that may be as 开仓 is clicked, and the click is lost under it: the user confirms the notice and clicks
         // again.
@@ -260,6 +264,16 @@ private:
                 codes.emplace_back(record.code.view());
         }
         return codes;
+    }
+
+    /// Whether a button of the window, or of a window inside it, with this caption can be clicked.
+    static bool ButtonEnabled(const CWnd& window, std::string_view caption)
+    {
+        return std::ranges::any_of(window.GetChildren(), [&](const CWnd* child) {
+            const auto* button = dynamic_cast<const CButton*>(child);
+            return (button && button->GetWindowText() == caption && button->IsWindowEnabled()) ||
+                   ButtonEnabled(*child, caption);
+        });
     }
 
     static bool HasTraded(std::string_view code, std::string_view market)

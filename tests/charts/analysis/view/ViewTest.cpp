@@ -548,13 +548,16 @@ TEST_F(AnalysisView, ShiftF12ShowsTheGridOfRankingsOverThePastDayLastShown)
         EXPECT_TRUE(cellsName(view->GetDateTables()[2].caption)) << "at once";
         grid->UpdateWindow();
         EXPECT_EQ(Shows(*grid, view->GetDateTables()[2].caption + "(正在读取...): "), view->AwaitsPastDay());
-        // When the day has come, every cell says so at once, not at its next renewal.
+        // When the day has come, every cell says so at once, not at its next renewal. A reload that comes by then has
+        // the first cell ask for the day again, and the round is made once more.
         ASSERT_TRUE(WaitUntil([&] { return !view->AwaitsPastDay(); }, 20000));
         Pump();
-        for (const int cell : {0, 1, 8}) {
-            CVQWnd* list = grid->CellWindow(cell);
-            list->UpdateWindow();
-            EXPECT_FALSE(Shows(*list, "(正在读取")) << cell;
+        if (probe.reloads == reloads || round > 0) {
+            for (const int cell : {0, 1, 8}) {
+                CVQWnd* list = grid->CellWindow(cell);
+                list->UpdateWindow();
+                EXPECT_FALSE(Shows(*list, "(正在读取")) << cell;
+            }
         }
         ClickText(*grid, view->GetDateTables()[1].caption);
         ASSERT_EQ(view->GetSelectedDateIndex(), 1);
