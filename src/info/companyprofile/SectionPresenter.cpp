@@ -82,41 +82,50 @@ void SectionPresenter::ShowNote(int section)
             : "");
 }
 
-void SectionPresenter::Present(int number, bool again)
+bool SectionPresenter::Present(int number, bool again)
 {
     m_again = again && number == m_section;
     m_section = number;
+    m_in.pageFiles.BeginPage();
     m_texts.Prepare(number);
+    if (!LayOut(number))
+        return false;
+    m_in.pageFiles.KeepUsed();
+    return true;
+}
+
+bool SectionPresenter::LayOut(int number)
+{
     if (number == SectionNo::HongKongPages) {
         m_hongKong.Show();
-        return;
+        return true;
     }
-    if (IsInfoListSection(number)) {
-        m_texts.PresentInfoList();
-        return;
-    }
+    if (IsInfoListSection(number))
+        return m_texts.PresentInfoList();
     const profile::Section* section = m_in.find(number);
     const bool history = section && section->kind == SectionKind::History;
     if (ShownAsList(number)) {
         PresentList();
-        return;
+        return true;
     }
-    if (number == SectionNo::FundSummary) {
-        PresentFundSummary();
-        return;
-    }
+    if (number == SectionNo::FundSummary)
+        return PresentFundSummary();
     if (number == SectionNo::FundCompanies) {
         PresentFundCompanies();
-        return;
+        return true;
     }
     if (history || (section && section->kind == SectionKind::CrossSection)) {
         PresentTable(*section);
-        return;
+        return true;
     }
+    const std::string page = SectionPage();
+    if (m_in.pageFiles.Lacks())
+        return false;
     const bool holdings = number == SectionNo::TopHolders || number == SectionNo::HoldingFunds;
-    m_page.ShowPage(SectionPage(), holdings && m_in.choices.history != 0);
+    m_page.ShowPage(page, holdings && m_in.choices.history != 0);
     if (m_page.ShowsHistory())
         FillHistory();
+    return true;
 }
 
 void SectionPresenter::PresentTable(const profile::Section& section)
@@ -185,21 +194,25 @@ std::vector<int> SectionPresenter::ListDates(int section) const
     return {};
 }
 
-void SectionPresenter::PresentFundSummary()
+bool SectionPresenter::PresentFundSummary()
 {
     constexpr int kSharesPart = 1;
+    const std::string page = FundSummaryOfShownFund();
+    if (m_in.pageFiles.Lacks())
+        return false;
     const std::vector<int> dates = PortfolioDates(m_in.fundFigures.portfolio, kSharesPart);
     // A fund that reports no shares, such as one of bonds or one whose files have not come, has the page alone.
     if (dates.empty()) {
-        m_page.ShowPage(FundSummaryOfShownFund());
-        return;
+        m_page.ShowPage(page);
+        return true;
     }
-    m_page.ShowPageOverList(FundSummaryOfShownFund());
+    m_page.ShowPageOverList(page);
     CVQSeleList_SpecBB& list = m_page.SpecList();
     const KeptLine kept = LineToKeep(list);
     list.FillPortfolio(dates.front(), kSharesPart);
     list.SetListTitle(Format("%s 股票持仓明细", DateText(dates.front())));
     PlaceCursor(list, {}, kept);
+    return true;
 }
 
 void SectionPresenter::PresentFundCompanies()
@@ -416,7 +429,10 @@ std::string SectionPresenter::FundSummaryOfShownFund() const
 {
     const std::vector<InfoLine> items = m_texts.SourceItemLines();
     return FundSummaryPage(m_in.security, m_in.fundFigures,
-                           {.items = items, .dividends = m_in.figures.dividends, .colors = m_in.pageColors});
+                           {.items = items,
+                            .dividends = m_in.figures.dividends,
+                            .colors = m_in.pageColors,
+                            .templates = m_in.pageFiles.Templates()});
 }
 
 std::vector<ReportLine> SectionPresenter::HistoryLines(const std::vector<ReportColumn>& columns) const

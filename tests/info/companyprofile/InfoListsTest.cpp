@@ -202,16 +202,19 @@ TEST_F(InfoSectionWalk, TheCursorShowsItsItemTheLinksTurnThePagesAndEnterOpensIt
     // The page steps to the item after it, and the list's cursor follows.
     EXPECT_TRUE(Shows("上一条"));
     view.FollowLink(std::string(kShowItemLink) + "2]");
+    AwaitPage();
     EXPECT_EQ(view.CurrentInfoItem(), 2);
     EXPECT_EQ(list.GetDataBufferRecord(list.GetCursorLine()), 2);
     view.FollowLink(std::string(kShowItemLink) + "1]");
     // "下页" makes the first line of the next page current; "...返回..." goes back to the first item.
     EXPECT_TRUE(Shows("共"));
     view.FollowLink(std::string(kPageDownLink) + "10]");
+    AwaitPage();
     EXPECT_EQ(view.CurrentInfoItem(), 10);
     EXPECT_EQ(list.GetDataBufferRecord(list.GetCursorLine()), 10);
     EXPECT_TRUE(Shows(Format("11) %d", view.InfoItems()[10].date)));
     view.FollowLink(Format("%s%d]", kBackToListLink, kInfoHeading));
+    AwaitPage();
     EXPECT_EQ(view.CurrentInfoItem(), 0);
     EXPECT_EQ(list.GetCursorLine(), 0);
     // Enter opens the cursor line's item in the information module's browse view.

@@ -1575,6 +1575,7 @@ TEST_F(ProfileWalk, TheInstallationsSourcesAreTextSourcesOfTheirOwnFiles)
     const std::string first = view.ShownText();
     EXPECT_TRUE(Shows("点评】"));
     view.FollowLink(std::string(kTextItemLink) + "1]");
+    AwaitPage();
     EXPECT_NE(view.ShownText(), first);
     EXPECT_TRUE(Shows("点评】") || Shows("【风险提示】"));
     // On the summary the notes are links, which open in the information browse view with their texts.
