@@ -29,18 +29,21 @@ constexpr int kMostRecords = 360;
 /// Twenty records a date over the 64 newest dates.
 constexpr int kMostHolderRecords = 1280;
 
+/// The records of a local file, none when it is missing.
+template <typename Record>
+void ReadRecords(std::string_view name, std::vector<Record>& into)
+{
+    const auto path = ResolvePath(name);
+    into = path ? ReadLocalFile<Record>(*path) : std::vector<Record>();
+}
+
 FundFigures ReadFundFigures(std::string_view code)
 {
-    const auto read = [](std::string_view name, auto& into) {
-        using Record = typename std::remove_reference_t<decltype(into)>::value_type;
-        const auto path = ResolvePath(name);
-        into = path ? ReadLocalFile<Record>(*path) : std::vector<Record>();
-    };
     FundFigures fund;
-    read(kFundProfileFile, fund.funds);
-    read(kFundCompanyFile, fund.companies);
-    read(kFundCategoryFile, fund.categories);
-    read(kFundTableFile, fund.table);
+    ReadRecords(kFundProfileFile, fund.funds);
+    ReadRecords(kFundCompanyFile, fund.companies);
+    ReadRecords(kFundCategoryFile, fund.categories);
+    ReadRecords(kFundTableFile, fund.table);
     if (fund.categories.size() > kMostFundCategories)
         fund.categories.resize(kMostFundCategories);
     // A listed fund is found by its trading code; its files are named by its system code.
@@ -48,8 +51,8 @@ FundFigures ReadFundFigures(std::string_view code)
         std::ranges::find(fund.funds, code, [](const FundProfileRecord& each) { return each.tradingCode.view(); });
     fund.profile = found == fund.funds.end() ? std::nullopt : std::optional(*found);
     if (fund.profile && IsSafeFileName(fund.profile->systemCode.view())) {
-        read(FundValueFile(fund.profile->systemCode.view()), fund.values);
-        read(FundPortfolioFile(fund.profile->systemCode.view()), fund.portfolio);
+        ReadRecords(FundValueFile(fund.profile->systemCode.view()), fund.values);
+        ReadRecords(FundPortfolioFile(fund.profile->systemCode.view()), fund.portfolio);
     }
     return fund;
 }
@@ -59,8 +62,7 @@ FiguresRead ReadFiguresOf(const ShownSecurity& security, bool fund)
 {
     const std::string_view code = security.code, market = security.market;
     FiguresRead read{.texts = ReadTextIndexes(security, fund)};
-    if (const auto classes = ResolvePath(kInfoClassFile))
-        read.infoClasses = ReadLocalFile<info::InfoDefRecord>(*classes);
+    ReadRecords(kInfoClassFile, read.infoClasses);
     if (fund) {
         // A fund's distributions are the quote service's, as a company's are.
         read.figures = {.dividends = quotes::ReadDividends(code, market, kMostRecords)};
@@ -73,8 +75,12 @@ FiguresRead ReadFiguresOf(const ShownSecurity& security, bool fund)
                     .holders = HoldersOf(code, market, kMostHolderRecords),
                     .company = quotes::GetCompany(code, market)};
     if (NamesFiles(security))
-        if (const auto funds = ResolvePath(FundHoldingFile(market, code)))
-            read.figures.funds = ReadLocalFile<FundHoldingRecord>(*funds);
+        ReadRecords(FundHoldingFile(market, code), read.figures.funds);
+    // The fund files give the funds their trading codes, by which they are opened, and their reports' names.
+    if (!read.figures.funds.empty()) {
+        ReadRecords(kFundProfileFile, read.figures.fundProfiles);
+        ReadRecords(kFundCategoryFile, read.figures.fundReports);
+    }
     return read;
 }
 

@@ -228,15 +228,10 @@ void SectionPresenter::PresentFundCompanies()
                                     : EmptyPage(m_in.security, "基金公司列表", "本栏目暂无资料。"));
 }
 
-const std::vector<FundProfileRecord>& SectionPresenter::KnownFundProfiles()
+const std::vector<FundProfileRecord>& SectionPresenter::KnownFundProfiles() const
 {
-    if (!m_in.fundFigures.funds.empty())
-        return m_in.fundFigures.funds;
-    // A stock's view reads them only for the funds that hold it, again until they have come.
-    if (m_historyProfiles.empty())
-        if (const auto file = ResolvePath(kFundProfileFile))
-            m_historyProfiles = ReadLocalFile<FundProfileRecord>(*file);
-    return m_historyProfiles;
+    // A stock's figures have them only for the funds that hold it.
+    return m_in.fundFigures.funds.empty() ? m_in.figures.fundProfiles : m_in.fundFigures.funds;
 }
 
 void SectionPresenter::PresentList()
@@ -262,10 +257,7 @@ void SectionPresenter::PresentList()
         list.bars = previous.bars = m_listBars;
         // The funds' trading codes and the names of their reports are the fund files'.
         list.fundProfiles = previous.fundProfiles = KnownFundProfiles();
-        if (m_reportNames.empty())
-            if (const auto file = ResolvePath(kFundCategoryFile))
-                m_reportNames = ReadLocalFile<FundCategoryRecord>(*file);
-        list.reportNames = previous.reportNames = m_reportNames;
+        list.reportNames = previous.reportNames = m_in.figures.fundReports;
     }
     const auto fill = [&](CVQSeleList_SpecBB& each, int at) {
         switch (m_section) {

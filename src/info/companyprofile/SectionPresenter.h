@@ -74,7 +74,7 @@ public:
     /// The holder whose holdings the page's menu looks for: the one whose history is shown, else the largest.
     std::string MenuHolder() const;
     /// Every fund's profile: the fund files' when a fund is shown, else read for the funds that hold the stock.
-    const std::vector<FundProfileRecord>& KnownFundProfiles();
+    const std::vector<FundProfileRecord>& KnownFundProfiles() const;
 
 private:
     /// Whether a category of the fund's portfolio is shown, and its part.
@@ -116,9 +116,7 @@ private:
     int m_section = 0;     ///< the one last presented
     bool m_again = false;  ///< whether it is presented again, after a file came
     PagePicks m_picks;
-    std::vector<FundProfileRecord> m_historyProfiles;  ///< read for the title of a fund's history
-    std::vector<FundCategoryRecord> m_reportNames;     ///< of the funds' reports, read for a stock's funds
-    std::vector<analysisdata> m_listBars;              ///< the day bars that the funds' ratios are worked out from
+    std::vector<analysisdata> m_listBars;  ///< the day bars that the funds' ratios are worked out from
     TextPresenter m_texts{m_in, m_page};
     HongKongPresenter m_hongKong{m_in, m_page};
 };

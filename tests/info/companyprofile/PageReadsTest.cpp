@@ -96,6 +96,30 @@ protected:
         EXPECT_TRUE(keyboard.HasFocus());
     }
 
+    /// Opens the browser on a section of the bank while a file that its page reads waits for the disk: the window goes
+    /// on at once, and the file is read behind it, now or once the server's files that name it have come.
+    void ExpectOpensWhileHeld(std::string_view stored, int section)
+    {
+        ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+        const auto file = ResolvePath(stored);
+        ASSERT_TRUE(file);
+        {
+            test::WaitingFile held(*file);
+            ASSERT_TRUE(held.Made());
+            const auto asked = std::chrono::steady_clock::now();
+            OpenProfile(section, "SZ", "000001");
+            ASSERT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
+            EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "the window waited for " << stored;
+            EXPECT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 10000)) << stored << " was not read";
+            held.Release();
+            EXPECT_TRUE(WaitUntil([] { return !test::WaitingFile::SomeoneWaits(); }, 5000));
+            AwaitFigures(*this, *Profile());
+        }
+        // Unless the server's copy has taken its place, the pipe goes.
+        if (std::filesystem::is_fifo(*file))
+            std::filesystem::remove(*file);
+    }
+
     test::LiveTerminal terminal{*this,
                                 {.plugins = {"QuoteHub", "AnalysisCharts", "ChartKernel", "FormulaStore", "InfoCenter"},
                                  .ownPlugin = GetResourceClasses_DLL}};
@@ -167,23 +191,22 @@ TEST_F(PageReads, ThePageTemplatesAreReadBehindTheWindow)
 
 TEST_F(PageReads, TheInformationClassesAreReadBehindTheWindowWhenThePageOpens)
 {
-    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
-    const auto file = ResolvePath(kInfoClassFile);
-    ASSERT_TRUE(file);
-    test::WaitingFile held(*file);
-    ASSERT_TRUE(held.Made());
-    const auto asked = std::chrono::steady_clock::now();
-    OpenProfile(kInfoHeading, "SZ", "000001");
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "the window waited for the information classes";
-    ASSERT_TRUE(Profile());
-    EXPECT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
-    held.Release();
-    AwaitFigures(*this, *Profile());
+    ExpectOpensWhileHeld(kInfoClassFile, kInfoHeading);
     // Once the server's copy has come, the tree's information sections are its classes.
     EXPECT_TRUE(WaitUntil([] {
         return std::ranges::any_of(Profile()->Sections(),
                                    [](const Section& section) { return section.number == kNotices; }) &&
                Profile()->Sections().size() < StockSections().size();
+    }));
+}
+
+TEST_F(PageReads, TheFundFilesThatNameTheFundsHoldingAStockAreReadBehindTheWindow)
+{
+    ExpectOpensWhileHeld(kFundProfileFile, SectionNo::HoldingFunds);
+    EXPECT_EQ(Profile()->Section(), SectionNo::HoldingFunds);
+    EXPECT_TRUE(WaitUntil([&] {
+        Profile()->ShowSection(SectionNo::HoldingFunds);
+        return Shows("持股合计") && !Profile()->Figures().fundProfiles.empty();
     }));
 }
 
