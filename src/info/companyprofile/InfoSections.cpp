@@ -4,9 +4,7 @@
 #include "info/companyprofile/TextPresenter.h"
 
 #include "base/Clock.h"
-#include "base/Files.h"
 #include "base/Format.h"
-#include "base/Paths.h"
 #include "base/Text.h"
 #include "info/companyprofile/Html.h"
 #include "info/companyprofile/InfoLists.h"

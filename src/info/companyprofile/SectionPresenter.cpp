@@ -1,10 +1,8 @@
 #include "info/companyprofile/SectionPresenter.h"
 
 #include "base/Format.h"
-#include "base/Paths.h"
 #include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/InfoLists.h"
-#include "info/companyprofile/LocalFiles.h"
 #include "info/companyprofile/UserTables.h"
 #include "info/companyprofile/ViewParts.h"
 #include "quotes/hub/api/ClassLookup.h"

@@ -1,8 +1,6 @@
 #include "info/companyprofile/TextPresenter.h"
 
-#include "base/Files.h"
 #include "base/Format.h"
-#include "base/Paths.h"
 #include "info/companyprofile/Html.h"
 #include "info/companyprofile/Sections.h"
 #include "info/companyprofile/ViewParts.h"

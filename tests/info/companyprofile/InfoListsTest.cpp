@@ -79,7 +79,7 @@ constexpr int kInfoBrowseViewId = 4067;
 
 class InfoSectionWalk : public test::UiTest {
 public:
-    static CVQView_BaseView* Profile() { return dynamic_cast<CVQView_BaseView*>(FindVQView(kProfileViewId)); }
+    static CVQView_BaseView* Profile() { return ProfileView(); }
 
 protected:
     /// Returns once the figures that the view reads behind the window are in, with the page asked for meanwhile.
@@ -97,10 +97,7 @@ protected:
     /// Opens the browser on a section of a security, once its quote is there.
     CVQView_BaseView& Open(int section, std::string_view market, std::string_view code)
     {
-        EXPECT_TRUE(WaitUntil([&] { return quotes::GetQuoteByCode(code, market).has_value(); }));
-        OpenProfile(section, market, code);
-        EXPECT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
-        return *Profile();
+        return OpenOnItsQuote(*this, section, market, code);
     }
     /// The security's title file as it lies here, once it has come.
     static std::vector<info::InfoItem> TitleFile(std::string_view market, std::string_view code)

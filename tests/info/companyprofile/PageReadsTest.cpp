@@ -37,20 +37,16 @@ constexpr int kInfoHeading = 200, kNotices = 203;
 
 class PageReads : public test::UiTest {
 protected:
-    static CVQView_BaseView* Profile() { return dynamic_cast<CVQView_BaseView*>(FindVQView(kProfileViewId)); }
+    static CVQView_BaseView* Profile() { return ProfileView(); }
     bool Shows(std::string_view text)
     {
         if (Profile())
             AwaitFigures(*this, *Profile());
         return Profile() && Profile()->ShownText().find(text) != std::string::npos;
     }
-    /// The browser on a section of a security, once its quote is there.
     CVQView_BaseView& Open(int section, std::string_view market, std::string_view code)
     {
-        EXPECT_TRUE(WaitUntil([&] { return quotes::GetQuoteByCode(code, market).has_value(); }));
-        OpenProfile(section, market, code);
-        EXPECT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
-        return *Profile();
+        return OpenOnItsQuote(*this, section, market, code);
     }
     /// Shows the section until the page shows the text: its files come from the server meanwhile.
     bool ShowsOnceThere(CVQView_BaseView& view, int section, std::string_view text)
