@@ -1,12 +1,14 @@
 // The files that the company browser's pages read as the user acts, each held as a busy disk holds it: the window
 // never waits for one, and the pane keeps its page and the keyboard until the new page has been read.
 
+#include "base/Files.h"
 #include "base/Format.h"
 #include "base/Paths.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "info/companyprofile/CompanyProfile.h"
 #include "info/companyprofile/InfoLists.h"
+#include "info/companyprofile/PageFiles.h"
 #include "info/companyprofile/ProfileView.h"
 #include "info/companyprofile/Sections.h"
 #include "info/companyprofile/SpecialList.h"
@@ -34,6 +36,44 @@ using namespace std::chrono_literals;
 
 /// The heading of a stock's information and the section of its companies' notices.
 constexpr int kInfoHeading = 200, kNotices = 203;
+
+TEST(PageFiles, APageLacksWhatIsNotReadAndKeepsOnlyWhatItLookedUp)
+{
+    const Path folder = DataRoot() / "pagefiles";
+    ASSERT_TRUE(CreateFolder(folder));
+    ASSERT_TRUE(ReplaceFile(folder / "text.txt", BytesOfAll(std::string_view("【一】甲【二】乙"))));
+    PageFiles files;
+    const auto lookUp = [&files](std::uint64_t offset) {
+        files.BeginPage();
+        const PartText part = files.Part("pagefiles\\text.txt", offset, 6);
+        return std::pair(part.text, files.State("pagefiles\\gone.txt"));
+    };
+    // Nothing is at hand before it has been read, and the page says what it lacks.
+    EXPECT_EQ(lookUp(0), std::pair(std::optional<std::string>(), FileState::Unknown));
+    ASSERT_TRUE(files.Lacks());
+    PageFilesWanted wanted = files.TakeWanted();
+    EXPECT_EQ(wanted.parts.size(), 1u);
+    EXPECT_EQ(wanted.files, std::set<std::string>{"pagefiles\\gone.txt"});
+    files.Take(ReadWantedFiles(wanted));
+    EXPECT_EQ(lookUp(0), std::pair(std::optional<std::string>("【一】"), FileState::Missing));
+    EXPECT_FALSE(files.Lacks());
+    files.KeepUsed();
+    // Another part is read on its own; once it is laid out, the part before it, which it did not look up, goes.
+    EXPECT_EQ(lookUp(6).first, std::nullopt);
+    files.Take(ReadWantedFiles(files.TakeWanted()));
+    EXPECT_EQ(lookUp(6).first, "甲【二");
+    files.KeepUsed();
+    files.BeginPage();
+    EXPECT_EQ(files.Part("pagefiles\\text.txt", 0, 6).text, std::nullopt);
+    // A template is the installation's, else the browser's own; a forgotten file is read anew.
+    EXPECT_EQ(files.Template("GBQK.HTM"), "");
+    files.Take(ReadWantedFiles(files.TakeWanted()));
+    EXPECT_EQ(files.Template("GBQK.HTM"), BuiltInTemplate("GBQK.HTM"));
+    files.Forget();
+    files.BeginPage();
+    EXPECT_EQ(files.State("pagefiles\\gone.txt"), FileState::Unknown);
+    EXPECT_TRUE(files.Lacks());
+}
 
 class PageReads : public test::UiTest {
 protected:
