@@ -122,11 +122,8 @@ protected:
             EXPECT_EQ(view.GetWindowText(), caption);
             EXPECT_TRUE(keyboard.HasFocus()) << "the keyboard left its pane while " << stored << " was read";
             held.Release();
-            EXPECT_TRUE(WaitUntil([] { return !test::WaitingFile::SomeoneWaits(); }, 5000));
+            PutBack(*file, had ? std::optional(kept) : std::nullopt);
         }
-        std::filesystem::remove(*file);
-        if (had)
-            std::filesystem::rename(kept, *file);
         AwaitFigures(*this, view);
         EXPECT_NE(view.ShownText(), shown) << "the page did not come once " << stored << " was read";
         EXPECT_TRUE(keyboard.HasFocus());
@@ -148,12 +145,20 @@ protected:
             EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "the window waited for " << stored;
             EXPECT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 10000)) << stored << " was not read";
             held.Release();
-            EXPECT_TRUE(WaitUntil([] { return !test::WaitingFile::SomeoneWaits(); }, 5000));
+            // Unless the server's copy has taken its place, the pipe goes.
+            PutBack(*file, std::nullopt);
             AwaitFigures(*this, *Profile());
         }
-        // Unless the server's copy has taken its place, the pipe goes.
-        if (std::filesystem::is_fifo(*file))
-            std::filesystem::remove(*file);
+    }
+    /// Puts the file that a pipe stood in for back in its place, or takes the pipe away, while the pipe still lets its
+    /// readers go: one that opens it after would wait for ever.
+    void PutBack(const Path& file, const std::optional<Path>& kept)
+    {
+        if (kept)
+            std::filesystem::rename(*kept, file);
+        else if (std::filesystem::is_fifo(file))
+            std::filesystem::remove(file);
+        EXPECT_TRUE(WaitUntil([] { return !test::WaitingFile::SomeoneWaits(); }, 5000));
     }
 
     test::LiveTerminal terminal{*this,
@@ -267,11 +272,9 @@ TEST_F(PageReads, AnAnswerForASecurityThatTheUserHasLeftIsNotShown)
         ASSERT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
         view.ShowSecurity("SZ", "000002");
         held.Release();
-        EXPECT_TRUE(WaitUntil([] { return !test::WaitingFile::SomeoneWaits(); }, 5000));
+        PutBack(*file, kept);
         AwaitFigures(*this, view);
     }
-    std::filesystem::remove(*file);
-    std::filesystem::rename(kept, *file);
     EXPECT_EQ(view.Security().code, "000002");
     EXPECT_EQ(view.ShownText(), other) << "the bank's late text was shown for the other company";
     EXPECT_NE(view.GetWindowText().find("000002"), std::string::npos);
