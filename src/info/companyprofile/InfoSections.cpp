@@ -76,31 +76,37 @@ std::string TextPresenter::InfoListReason() const
     return std::string(m_in.files.Unsent(stored) ? kItemsUnreachable : kAskingItems);
 }
 
-bool TextPresenter::PresentInfoList()
+std::function<void()> TextPresenter::ComposeInfoList()
 {
     // The list and the page stay as they are until the new items and the current one's text have been read.
     std::vector<info::InfoItem> items = InfoListItems();
     const int current = std::clamp<int>(m_picks.infoItem, 0, std::max<int>(std::ssize(items) - 1, 0));
-    const std::string reason = items.empty() ? InfoListReason() : std::string();
-    const std::string text = items.empty() ? std::string() : InfoItemHtml(items[current]);
+    std::string reason = items.empty() ? InfoListReason() : std::string();
+    std::string text = items.empty() ? std::string() : InfoItemHtml(items[current]);
     if (m_in.pageFiles.Lacks())
-        return false;
-    m_infoItems = std::move(items);
-    m_picks.infoItem = current;
+        return {};
+    return [this, items = std::move(items), current, reason = std::move(reason), text = std::move(text)]() mutable {
+        m_infoItems = std::move(items);
+        m_picks.infoItem = current;
+        PresentInfoList(reason, text);
+    };
+}
+
+void TextPresenter::PresentInfoList(std::string_view reason, const std::string& text)
+{
     CVQSeleList_SpecBB& list = m_page.SpecList();
     list.FillInfoItems(m_section, m_infoItems);
     const std::string title = Format("%s %s %s", m_in.security.code, m_in.security.name, InfoSectionName());
     if (m_infoItems.empty()) {
         list.SetListTitle(Format("%s：%s", title, reason));
         m_page.ShowListOverPage(EmptyPage(m_in.security, InfoSectionName(), reason));
-        return true;
+        return;
     }
     list.SetListTitle(Format("%s  共%d条", title, m_infoItems.size()));
     list.SetCursorLine(list.GetListRecord(m_picks.infoItem), false);
     m_page.ShowListOverPage(InfoListPage(m_in.security, InfoLines(m_infoItems), m_picks.firstLine, m_picks.infoItem,
                                          text, {},
                                          {.heading = InfoSectionName(), .backTo = m_section, .underList = true}));
-    return true;
 }
 
 void TextPresenter::ShowInfoItem(int item)

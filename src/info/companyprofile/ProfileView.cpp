@@ -521,7 +521,8 @@ void CVQView_BaseView::PresentPage(bool again)
 {
     const bool sameSecurity = m_pageSecurity.market == m_security.market && m_pageSecurity.code == m_security.code;
     m_shownClasses = ClassesOfSecurity();
-    if (!m_presenter.Present(m_section, again && sameSecurity)) {
+    const SectionPresenter::LayOut layOut = m_presenter.Compose(m_section, again && sameSecurity);
+    if (!layOut) {
         // Shown once the files that it lacks have been read; until then the view shows what it showed, as for the
         // figures. One read at a time: what the user asks for meanwhile is read next, in one go, and what was asked
         // for in between is never read.
@@ -536,6 +537,7 @@ void CVQView_BaseView::PresentPage(bool again)
     SetWindowText(Format("基本分析 - %s(%s)", m_security.name, m_security.code));
     UpdateTitleBar();
     m_presenter.ShowNote(m_section);
+    layOut();
 }
 
 void CVQView_BaseView::ConnectLists()

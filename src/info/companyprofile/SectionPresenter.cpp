@@ -80,50 +80,45 @@ void SectionPresenter::ShowNote(int section)
             : "");
 }
 
-bool SectionPresenter::Present(int number, bool again)
+SectionPresenter::LayOut SectionPresenter::Compose(int number, bool again)
 {
     m_again = again && number == m_section;
     m_section = number;
     m_in.pageFiles.BeginPage();
     m_texts.Prepare(number);
-    if (!LayOut(number))
-        return false;
-    m_in.pageFiles.KeepUsed();
-    return true;
+    LayOut layOut = Composed(number);
+    if (layOut)
+        m_in.pageFiles.KeepUsed();
+    return layOut;
 }
 
-bool SectionPresenter::LayOut(int number)
+SectionPresenter::LayOut SectionPresenter::Composed(int number)
 {
-    if (number == SectionNo::HongKongPages) {
-        m_hongKong.Show();
-        return true;
-    }
+    if (number == SectionNo::HongKongPages)
+        return [this] { m_hongKong.Show(); };
     if (IsInfoListSection(number))
-        return m_texts.PresentInfoList();
+        return m_texts.ComposeInfoList();
     const profile::Section* section = m_in.find(number);
     const bool history = section && section->kind == SectionKind::History;
-    if (ShownAsList(number)) {
-        PresentList();
-        return true;
+    if (ShownAsList(number))
+        return [this] { PresentList(); };
+    if (number == SectionNo::FundSummary) {
+        std::string page = FundSummaryOfShownFund();
+        return m_in.pageFiles.Lacks() ? LayOut() : [this, page = std::move(page)] { PresentFundSummary(page); };
     }
-    if (number == SectionNo::FundSummary)
-        return PresentFundSummary();
-    if (number == SectionNo::FundCompanies) {
-        PresentFundCompanies();
-        return true;
-    }
-    if (history || (section && section->kind == SectionKind::CrossSection)) {
-        PresentTable(*section);
-        return true;
-    }
-    const std::string page = SectionPage();
+    if (number == SectionNo::FundCompanies)
+        return [this] { PresentFundCompanies(); };
+    if (history || (section && section->kind == SectionKind::CrossSection))
+        return [this, section] { PresentTable(*section); };
+    std::string page = SectionPage();
     if (m_in.pageFiles.Lacks())
-        return false;
-    const bool holdings = number == SectionNo::TopHolders || number == SectionNo::HoldingFunds;
-    m_page.ShowPage(page, holdings && m_in.choices.history != 0);
-    if (m_page.ShowsHistory())
-        FillHistory();
-    return true;
+        return {};
+    return [this, number, page = std::move(page)] {
+        const bool holdings = number == SectionNo::TopHolders || number == SectionNo::HoldingFunds;
+        m_page.ShowPage(page, holdings && m_in.choices.history != 0);
+        if (m_page.ShowsHistory())
+            FillHistory();
+    };
 }
 
 void SectionPresenter::PresentTable(const profile::Section& section)
@@ -192,17 +187,14 @@ std::vector<int> SectionPresenter::ListDates(int section) const
     return {};
 }
 
-bool SectionPresenter::PresentFundSummary()
+void SectionPresenter::PresentFundSummary(const std::string& page)
 {
     constexpr int kSharesPart = 1;
-    const std::string page = FundSummaryOfShownFund();
-    if (m_in.pageFiles.Lacks())
-        return false;
     const std::vector<int> dates = PortfolioDates(m_in.fundFigures.portfolio, kSharesPart);
     // A fund that reports no shares, such as one of bonds or one whose files have not come, has the page alone.
     if (dates.empty()) {
         m_page.ShowPage(page);
-        return true;
+        return;
     }
     m_page.ShowPageOverList(page);
     CVQSeleList_SpecBB& list = m_page.SpecList();
@@ -210,7 +202,6 @@ bool SectionPresenter::PresentFundSummary()
     list.FillPortfolio(dates.front(), kSharesPart);
     list.SetListTitle(Format("%s 股票持仓明细", DateText(dates.front())));
     PlaceCursor(list, {}, kept);
-    return true;
 }
 
 void SectionPresenter::PresentFundCompanies()

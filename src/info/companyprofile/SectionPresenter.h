@@ -11,6 +11,7 @@
 #include "info/companyprofile/StatusLine.h"
 #include "info/companyprofile/TextPresenter.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,11 +55,13 @@ public:
     /// The texts tell where the user's own sources are set, the holders what their lists may lack; other sections
     /// carry the disclaimer.
     void ShowNote(int section);
-    /// Shows a section: a page, a list, a table, the texts, an information list or the Hong Kong pages. `again` when a
-    /// file that came shows the same section of the same security anew: its list keeps the user's line. False while
-    /// the page files that it reads are not at hand (`PageFiles::TakeWanted` names them): the pane shows what it
-    /// showed.
-    bool Present(int section, bool again = false);
+    /// What lays a section out in the pane: a page, a list, a table, the texts, an information list or the Hong Kong
+    /// pages.
+    using LayOut = std::function<void()>;
+    /// Composes a section from what it reads, to be laid out at once: nothing while the page files that it reads are
+    /// not at hand (`PageFiles::TakeWanted` names them), when the pane goes on showing what it showed. `again` when a
+    /// file that came shows the same section of the same security anew: its list keeps the user's line.
+    LayOut Compose(int section, bool again = false);
     /// Shows a tabular section in its list, with the report before and the history under it as the title bar asks.
     void PresentList();
     /// The page's text, or the title of the table.
@@ -81,10 +84,9 @@ private:
     static bool ShowsPortfolio(int section);
     int PortfolioPart(int section) const;
     std::string SectionPage() const;
-    /// Lays out what the section shows; false while its page files are not at hand.
-    bool LayOut(int number);
+    LayOut Composed(int number);
     /// The fund's summary over the holdings of its newest report.
-    bool PresentFundSummary();
+    void PresentFundSummary(const std::string& page);
     /// The page of the fund company of the list's cursor line over the list of every company.
     void PresentFundCompanies();
     /// A history or cross-section table over the diagram of its columns.
