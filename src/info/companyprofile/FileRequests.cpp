@@ -18,6 +18,8 @@
 #include "quotes/hub/api/FeedCommands.h"
 #include "quotes/hub/api/Quotes.h"
 
+#include <cstring>
+
 namespace tt::profile {
 
 namespace {
@@ -27,18 +29,21 @@ constexpr int kMostRecords = 360;
 /// Twenty records a date over the 64 newest dates.
 constexpr int kMostHolderRecords = 1280;
 
+/// The records of a local file, none when it is missing.
+template <typename Record>
+void ReadRecords(std::string_view name, std::vector<Record>& into)
+{
+    const auto path = ResolvePath(name);
+    into = path ? ReadLocalFile<Record>(*path) : std::vector<Record>();
+}
+
 FundFigures ReadFundFigures(std::string_view code)
 {
-    const auto read = [](std::string_view name, auto& into) {
-        using Record = typename std::remove_reference_t<decltype(into)>::value_type;
-        const auto path = ResolvePath(name);
-        into = path ? ReadLocalFile<Record>(*path) : std::vector<Record>();
-    };
     FundFigures fund;
-    read(kFundProfileFile, fund.funds);
-    read(kFundCompanyFile, fund.companies);
-    read(kFundCategoryFile, fund.categories);
-    read(kFundTableFile, fund.table);
+    ReadRecords(kFundProfileFile, fund.funds);
+    ReadRecords(kFundCompanyFile, fund.companies);
+    ReadRecords(kFundCategoryFile, fund.categories);
+    ReadRecords(kFundTableFile, fund.table);
     if (fund.categories.size() > kMostFundCategories)
         fund.categories.resize(kMostFundCategories);
     // A listed fund is found by its trading code; its files are named by its system code.
@@ -46,8 +51,8 @@ FundFigures ReadFundFigures(std::string_view code)
         std::ranges::find(fund.funds, code, [](const FundProfileRecord& each) { return each.tradingCode.view(); });
     fund.profile = found == fund.funds.end() ? std::nullopt : std::optional(*found);
     if (fund.profile && IsSafeFileName(fund.profile->systemCode.view())) {
-        read(FundValueFile(fund.profile->systemCode.view()), fund.values);
-        read(FundPortfolioFile(fund.profile->systemCode.view()), fund.portfolio);
+        ReadRecords(FundValueFile(fund.profile->systemCode.view()), fund.values);
+        ReadRecords(FundPortfolioFile(fund.profile->systemCode.view()), fund.portfolio);
     }
     return fund;
 }
@@ -57,6 +62,7 @@ FiguresRead ReadFiguresOf(const ShownSecurity& security, bool fund)
 {
     const std::string_view code = security.code, market = security.market;
     FiguresRead read{.texts = ReadTextIndexes(security, fund)};
+    ReadRecords(kInfoClassFile, read.infoClasses);
     if (fund) {
         // A fund's distributions are the quote service's, as a company's are.
         read.figures = {.dividends = quotes::ReadDividends(code, market, kMostRecords)};
@@ -69,9 +75,20 @@ FiguresRead ReadFiguresOf(const ShownSecurity& security, bool fund)
                     .holders = HoldersOf(code, market, kMostHolderRecords),
                     .company = quotes::GetCompany(code, market)};
     if (NamesFiles(security))
-        if (const auto funds = ResolvePath(FundHoldingFile(market, code)))
-            read.figures.funds = ReadLocalFile<FundHoldingRecord>(*funds);
+        ReadRecords(FundHoldingFile(market, code), read.figures.funds);
+    // The fund files give the funds their trading codes, by which they are opened, and their reports' names.
+    if (!read.figures.funds.empty()) {
+        ReadRecords(kFundProfileFile, read.figures.fundProfiles);
+        ReadRecords(kFundCategoryFile, read.figures.fundReports);
+    }
     return read;
+}
+
+bool SameClasses(std::span<const info::InfoDefRecord> one, std::span<const info::InfoDefRecord> other)
+{
+    return std::ranges::equal(one, other, [](const info::InfoDefRecord& a, const info::InfoDefRecord& b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    });
 }
 
 bool SameCategories(std::span<const FundCategoryRecord> one, std::span<const FundCategoryRecord> other)
@@ -98,12 +115,6 @@ bool RequestThrottle::IsDue(std::string_view name, std::int64_t now)
     return true;
 }
 
-void CVQView_BaseView::ReadInfoClasses()
-{
-    const auto file = ResolvePath(kInfoClassFile);
-    m_infoClasses = file ? ReadLocalFile<info::InfoDefRecord>(*file) : std::vector<info::InfoDefRecord>();
-}
-
 void CVQView_BaseView::RequestFundFiles()
 {
     Request(FileKind::FundProfiles, std::string(kFundProfileFile));
@@ -120,25 +131,63 @@ void CVQView_BaseView::RequestFundFiles()
     }
 }
 
-void CVQView_BaseView::ReadFigures()
+template <typename Read>
+void CVQView_BaseView::ReadBehindWindow(std::unique_ptr<ReadBehind>& reader, std::uint64_t CVQView_BaseView::*awaited,
+                                        Read read, void (CVQView_BaseView::*take)(std::invoke_result_t<Read>))
 {
-    // Only the last read asked for is taken.
     static std::uint64_t reads = 0;
-    m_figuresRead = ++reads;
-    if (!m_figuresReader)
-        m_figuresReader = std::make_unique<ReadBehind>();
-    m_figuresReader->Run([view = WndRef(this), number = m_figuresRead, security = m_security, fund = m_showsFund] {
-        auto read = std::make_shared<FiguresRead>(ReadFiguresOf(security, fund));
-        PostToUiThread([view, number, read] {
-            if (view && view->m_figuresRead == number)
-                view->TakeFigures(std::move(*read));
+    const std::uint64_t number = this->*awaited = ++reads;
+    if (!reader)
+        reader = std::make_unique<ReadBehind>();
+    reader->Run([view = WndRef(this), awaited, number, read = std::move(read), take] {
+        auto answer = std::make_shared<std::invoke_result_t<Read>>(read());
+        PostToUiThread([view, awaited, number, answer, take] {
+            if (CVQView_BaseView* taker = view.get(); taker && taker->*awaited == number)
+                (taker->*take)(std::move(*answer));
         });
     });
+}
+
+void CVQView_BaseView::ReadFigures()
+{
+    ReadBehindWindow(
+        m_figuresReader, &CVQView_BaseView::m_figuresRead,
+        [security = m_security, fund = m_showsFund] { return ReadFiguresOf(security, fund); },
+        &CVQView_BaseView::TakeFigures);
+}
+
+void CVQView_BaseView::ReadPageFiles()
+{
+    ReadBehindWindow(
+        m_pageFilesReader, &CVQView_BaseView::m_pageFilesRead,
+        [wanted = m_pageFiles.TakeWanted()] { return ReadWantedFiles(wanted); }, &CVQView_BaseView::TakePageFiles);
+}
+
+void CVQView_BaseView::TakePageFiles(PageFilesRead read)
+{
+    m_pageFilesRead = 0;
+    // What was read before the files were forgotten may be older than what came since.
+    if (!std::exchange(m_pageFilesStale, false))
+        m_pageFiles.Take(std::move(read));
+    // The page shown now may lack other files, which are read next.
+    if (m_figuresRead == 0 && std::exchange(m_presentHeld, false))
+        PresentPage(!std::exchange(m_heldForUser, false));
+}
+
+void CVQView_BaseView::ForgetPageFiles()
+{
+    m_pageFiles.Forget();
+    m_pageFilesStale = m_pageFilesRead != 0;
 }
 
 void CVQView_BaseView::TakeFigures(FiguresRead read)
 {
     m_figuresRead = 0;
+    // The information classes name the rows of the information sections, which are built anew when they change:
+    // the rows' names are the classes' own texts.
+    const bool classesChanged = !SameClasses(read.infoClasses, m_infoClasses);
+    if (classesChanged)
+        m_infoClasses = std::move(read.infoClasses);
     m_figures = std::move(read.figures);
     m_fundFigures = std::move(read.fundFigures);
     m_presenter.Texts().TakeIndexes(std::move(read.texts));
@@ -150,7 +199,8 @@ void CVQView_BaseView::TakeFigures(FiguresRead read)
     if (std::exchange(m_fundFilesHeld, false) && m_showsFund)
         RequestFundFiles();
     // The fund tree's rows are the categories'.
-    if (m_showsFund && !SameCategories(m_fundFigures.categories, m_treeCategories))
+    if ((m_showsFund && !SameCategories(m_fundFigures.categories, m_treeCategories)) ||
+        (!m_showsFund && classesChanged))
         RebuildSections();
     if (std::exchange(m_presentHeld, false))
         PresentPage(!std::exchange(m_heldForUser, false));
@@ -227,13 +277,10 @@ void CVQView_BaseView::TakeFileAnswer(CommandValue argument, bool withData)
 {
     const auto* notice = quotes::AnswerNotice::From(argument);
     const std::optional<FileKind> answered = notice ? m_files.TakeAnswer(*notice, withData) : std::nullopt;
-    if (answered == FileKind::InfoClasses) {
-        ReadInfoClasses();
-        RebuildSections();
-    }
-    // The files are only read again when they come; the profile names the fund's own files, and the categories its
-    // tree, which is built anew once they are read.
+    // The files are only read again when they come; the profile names the fund's own files, the categories the fund's
+    // tree and the information classes the stock's, which are built anew once they are read.
     ReadFigures();
+    ForgetPageFiles();
     if (answered == FileKind::FundProfiles && m_showsFund)
         RequestFundFiles();
     Present(true);
@@ -312,7 +359,7 @@ void CVQView_BaseView::RefreshInfoList()
         m_files.AskAgain(stored);
     }
     RequestInfoFiles(true);
-    m_presenter.Present(m_section);
+    Present();
 }
 
 bool CVQView_BaseView::AsksForInfoList() const

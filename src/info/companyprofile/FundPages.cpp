@@ -67,17 +67,17 @@ std::string FundSummaryPage(const ShownSecurity& fund, const FundFigures& figure
     if (!profile)
         page.Paragraph("暂无基金资料，正在向服务器请求。");
     const FundCompanyRecord* company = profile ? CompanyOf(figures.companies, *profile) : nullptr;
-    page.Raw(FillPlaceholders(ReadTemplate("FUNDZY0.HTM"), FillPass::Current,
+    page.Raw(FillPlaceholders(TemplateOf(parts.templates, "FUNDZY0.HTM"), FillPass::Current,
                               [&](int n) { return FundText(profile, company, parts.colors, n); }));
     // The templates' first row is the newest report.
     std::vector<FundValueRecord> newestFirst = figures.values;
     std::ranges::stable_sort(newestFirst, std::greater{}, &FundValueRecord::date);
-    page.Raw(FillPlaceholders(ReadTemplate("FUNDZY1.HTM"), FillPass::Current,
+    page.Raw(FillPlaceholders(TemplateOf(parts.templates, "FUNDZY1.HTM"), FillPass::Current,
                               [&](int n) { return FundValueText(newestFirst, parts.colors, n); }));
-    page.Raw(FillPlaceholders(ReadTemplate("FUNDZY2.HTM"), FillPass::Current,
+    page.Raw(FillPlaceholders(TemplateOf(parts.templates, "FUNDZY2.HTM"), FillPass::Current,
                               [&, today = Clock::Today()](int n) { return InfoItemText(parts.items, n, today); }));
     const std::vector<BaseData_FP> dividends(parts.dividends.rbegin(), parts.dividends.rend());
-    page.Raw(FillPlaceholders(ReadTemplate("FUNDZY3.HTM"), FillPass::Current,
+    page.Raw(FillPlaceholders(TemplateOf(parts.templates, "FUNDZY3.HTM"), FillPass::Current,
                               [&](int n) { return DividendText(dividends, n); }));
     return page.Finish();
 }

@@ -47,6 +47,7 @@ struct FundSummaryParts {
     std::span<const InfoLine> items;         ///< of the texts' chosen source
     std::span<const BaseData_FP> dividends;  ///< oldest first
     PageColors colors;
+    PageTemplates templates;
 };
 
 /// The fund, its newest net value, its information items and its distributions, from the summary's templates; the

@@ -4,9 +4,7 @@
 #include "info/companyprofile/TextPresenter.h"
 
 #include "base/Clock.h"
-#include "base/Files.h"
 #include "base/Format.h"
-#include "base/Paths.h"
 #include "base/Text.h"
 #include "info/companyprofile/Html.h"
 #include "info/companyprofile/InfoLists.h"
@@ -27,18 +25,16 @@ constexpr char kTitleFileKind = 'N';
 
 }  // namespace
 
-void TextPresenter::LoadInfoList()
+std::vector<info::InfoItem> TextPresenter::InfoListItems() const
 {
-    m_infoItems.clear();
     if (!NamesFiles(m_in.security))
-        return;
+        return {};
     const profile::Section* section = m_in.find(m_section);
-    const std::vector<info::InfoItem> titles =
-        info::ReadInfoFile(kTitleFileKind, "..\\" + InfoTitleFile(m_in.security.market, m_in.security.code));
-    const std::vector<info::InfoItem> links =
-        info::ReadInfoFile(kTitleFileKind, "..\\" + InfoLinkFile(m_in.security.market, m_in.security.code));
-    m_infoItems = SectionItems(titles, links, section ? section->name : "", IsInfoHeading(m_section), Clock::Today());
-    m_picks.infoItem = std::clamp<int>(m_picks.infoItem, 0, std::max<int>(std::ssize(m_infoItems) - 1, 0));
+    const std::vector<info::InfoItem>& titles =
+        m_in.pageFiles.Index(kTitleFileKind, "..\\" + InfoTitleFile(m_in.security.market, m_in.security.code));
+    const std::vector<info::InfoItem>& links =
+        m_in.pageFiles.Index(kTitleFileKind, "..\\" + InfoLinkFile(m_in.security.market, m_in.security.code));
+    return SectionItems(titles, links, section ? section->name : "", IsInfoHeading(m_section), Clock::Today());
 }
 
 std::string TextPresenter::InfoSectionName() const
@@ -49,10 +45,13 @@ std::string TextPresenter::InfoSectionName() const
     return Format("信息公告 -%s", section->name);
 }
 
-std::string TextPresenter::InfoItemHtml()
+std::string TextPresenter::InfoItemHtml(const info::InfoItem& item) const
 {
-    const info::InfoItem& item = m_infoItems[m_picks.infoItem];
-    if (const std::optional<std::string> text = ReadTextItem(item); text && !text->empty()) {
+    const std::optional<std::string> text = ReadTextItem(item);
+    // Asked for once it is known to be missing.
+    if (m_in.pageFiles.Lacks())
+        return {};
+    if (text && !text->empty()) {
         // The information module makes its texts into pages that link the securities they name.
         std::string page = info::TextPage({.text = *text,
                                            .currentCode = m_in.security.code,
@@ -72,20 +71,33 @@ std::string TextPresenter::InfoItemHtml()
 std::string TextPresenter::InfoListReason() const
 {
     const std::string stored = InfoTitleFile(m_in.security.market, m_in.security.code);
-    const auto local = ResolvePath(stored);
-    if (m_in.files.NotOnServer(stored) || (local && FileExists(*local)))
+    if (m_in.files.NotOnServer(stored) || m_in.pageFiles.State(stored) == FileState::There)
         return std::string(kNoItems);
     return std::string(m_in.files.Unsent(stored) ? kItemsUnreachable : kAskingItems);
 }
 
-void TextPresenter::PresentInfoList()
+std::function<void()> TextPresenter::ComposeInfoList()
 {
-    LoadInfoList();
+    // The list and the page stay as they are until the new items and the current one's text have been read.
+    std::vector<info::InfoItem> items = InfoListItems();
+    const int current = std::clamp<int>(m_picks.infoItem, 0, std::max<int>(std::ssize(items) - 1, 0));
+    std::string reason = items.empty() ? InfoListReason() : std::string();
+    std::string text = items.empty() ? std::string() : InfoItemHtml(items[current]);
+    if (m_in.pageFiles.Lacks())
+        return {};
+    return [this, items = std::move(items), current, reason = std::move(reason), text = std::move(text)]() mutable {
+        m_infoItems = std::move(items);
+        m_picks.infoItem = current;
+        PresentInfoList(reason, text);
+    };
+}
+
+void TextPresenter::PresentInfoList(std::string_view reason, const std::string& text)
+{
     CVQSeleList_SpecBB& list = m_page.SpecList();
     list.FillInfoItems(m_section, m_infoItems);
     const std::string title = Format("%s %s %s", m_in.security.code, m_in.security.name, InfoSectionName());
     if (m_infoItems.empty()) {
-        const std::string reason = InfoListReason();
         list.SetListTitle(Format("%s：%s", title, reason));
         m_page.ShowListOverPage(EmptyPage(m_in.security, InfoSectionName(), reason));
         return;
@@ -93,7 +105,7 @@ void TextPresenter::PresentInfoList()
     list.SetListTitle(Format("%s  共%d条", title, m_infoItems.size()));
     list.SetCursorLine(list.GetListRecord(m_picks.infoItem), false);
     m_page.ShowListOverPage(InfoListPage(m_in.security, InfoLines(m_infoItems), m_picks.firstLine, m_picks.infoItem,
-                                         InfoItemHtml(), {},
+                                         text, {},
                                          {.heading = InfoSectionName(), .backTo = m_section, .underList = true}));
 }
 
@@ -103,7 +115,7 @@ void TextPresenter::ShowInfoItem(int item)
         return;
     m_picks.infoItem = item;
     m_picks.firstLine = PageOfLine(item);
-    PresentInfoList();
+    m_in.present();
 }
 
 void TextPresenter::FollowInfoListLink(std::string_view address)
@@ -115,13 +127,13 @@ void TextPresenter::FollowInfoListLink(std::string_view address)
         // The first line of the page becomes the current one.
         if (*page < std::ssize(m_infoItems)) {
             m_picks.infoItem = m_picks.firstLine = *page;
-            PresentInfoList();
+            m_in.present();
         }
     } else if (const auto step = LinkArgument(address, kShowItemLink)) {
         ShowInfoItem(ToInt(*step));
     } else if (LinkArgument(address, kBackToListLink)) {
         m_picks.infoItem = m_picks.firstLine = 0;
-        PresentInfoList();
+        m_in.present();
     }
 }
 

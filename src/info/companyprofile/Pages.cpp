@@ -305,15 +305,15 @@ std::string SummaryPage(const ShownSecurity& security, const CompanyFigures& fig
     HtmlPage page(Title(security, "最新摘要"));
     FigureSource withoutReport = source;
     withoutReport.report = nullptr;
-    page.Raw(FillPlaceholders(ReadTemplate("GSZY0.HTM"), FillPass::Current,
+    page.Raw(FillPlaceholders(TemplateOf(source.templates, "GSZY0.HTM"), FillPass::Current,
                               [&](int n) { return CompanyText(security, figures.company, withoutReport, n); }));
-    page.Raw(FillPlaceholders(ReadTemplate("GSZY1.HTM"), FillPass::Current,
+    page.Raw(FillPlaceholders(TemplateOf(source.templates, "GSZY1.HTM"), FillPass::Current,
                               [&](int n) { return FigureText(withoutReport, n); }));
     // The items of the texts' chosen source, each a link to its text.
-    page.Raw(FillPlaceholders(ReadTemplate("GSZY2.HTM"), FillPass::Current,
+    page.Raw(FillPlaceholders(TemplateOf(source.templates, "GSZY2.HTM"), FillPass::Current,
                               [&, today = Clock::Today()](int n) { return InfoItemText(items, n, today); }));
     std::vector<BaseData_FP> newestFirst(figures.dividends.rbegin(), figures.dividends.rend());
-    page.Raw(FillPlaceholders(ReadTemplate("GSZY3.HTM"), FillPass::Current,
+    page.Raw(FillPlaceholders(TemplateOf(source.templates, "GSZY3.HTM"), FillPass::Current,
                               [&](int n) { return DividendText(newestFirst, n); }));
     const std::vector<int> dates = HolderDates(figures.holders);
     if (!dates.empty()) {
@@ -368,7 +368,7 @@ std::string StatementPage(const ShownSecurity& security, const CompanyFigures& f
         if (section != statement.section && section != SectionNo::Statements)
             continue;
         page.Heading(statement.name);
-        const std::string filled = FillPlaceholders(ReadTemplate(statement.file), FillPass::Current,
+        const std::string filled = FillPlaceholders(TemplateOf(source.templates, statement.file), FillPass::Current,
                                                     [&](int n) { return FigureText(current, n); });
         page.Raw(FillPlaceholders(filled, FillPass::Previous, [&](int n) { return FigureText(previous, n); }));
     }
@@ -387,8 +387,8 @@ std::string ShareCapitalPage(const ShownSecurity& security, const CompanyFigures
     ReportDateLinks(page, figures.reports, report->date);
     FigureSource chosen = source;
     chosen.report = report;
-    page.Raw(
-        FillPlaceholders(ReadTemplate("GBQK.HTM"), FillPass::Current, [&](int n) { return FigureText(chosen, n); }));
+    page.Raw(FillPlaceholders(TemplateOf(source.templates, "GBQK.HTM"), FillPass::Current,
+                              [&](int n) { return FigureText(chosen, n); }));
     return page.Finish();
 }
 

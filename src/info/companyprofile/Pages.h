@@ -35,6 +35,10 @@ struct CompanyFigures {
     std::vector<BaseData_10Holder> holders;
     std::optional<BaseData_Company> company;
     std::vector<FundHoldingRecord> funds;  ///< that hold the security
+    /// The profiles and the report categories of the funds, which name those that hold the security; read only when
+    /// some do.
+    std::vector<FundProfileRecord> fundProfiles;
+    std::vector<FundCategoryRecord> fundReports;
     double lastPrice = 0;
     std::uint32_t typeWord = 0;  ///< of the security's quote
 };

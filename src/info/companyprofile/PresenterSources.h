@@ -7,6 +7,7 @@
 #include "info/companyprofile/FundPages.h"
 #include "info/companyprofile/HongKongPages.h"
 #include "info/companyprofile/Looks.h"
+#include "info/companyprofile/PageFiles.h"
 #include "info/companyprofile/Pages.h"
 #include "info/companyprofile/Sections.h"
 #include "info/companyprofile/Templates.h"
@@ -34,6 +35,8 @@ struct PresenterSources {
     const HongKongSettings& hongKong;
     /// What the server said of the files asked for.
     const FileRequestTracker& files;
+    /// The files that the pages read, as read behind the window; a page that lacks any is shown once they are read.
+    PageFiles& pageFiles;
     std::function<const profile::Section*(int number)> find;
     /// What the templates read.
     std::function<FigureSource()> figureSource;
@@ -41,6 +44,8 @@ struct PresenterSources {
     std::function<void(FileKind kind, const std::string& stored, bool whole)> request;
     /// The view's window, to which the pages fetched from a site come.
     std::function<HWND()> window;
+    /// Shows the section again, for a choice made on its page.
+    std::function<void()> present;
 };
 
 }  // namespace tt::profile

@@ -113,7 +113,6 @@ int CVQView_BaseView::OnCreate()
     RegisterAccelerator(VK_ESCAPE, Modifier::None, ViewCmd::Escape, "退出");
     CreateTitleBar();
     ApplyLooks();
-    ReadInfoClasses();
     RebuildSections();
     m_tree.onSection = [this](int section) { ShowSection(section); };
     m_tree.onClose = [this] { ShowTree(false); };
@@ -313,6 +312,7 @@ void CVQView_BaseView::Refresh()
     // Every file of the section is asked for again at once, and the service's items of the security too.
     m_files.AskAllAgain();
     m_presenter.Texts().AskItemsAgain();
+    ForgetPageFiles();
     RequestFiles();
     Present();
 }
@@ -331,8 +331,11 @@ void CVQView_BaseView::ShowSection(int section)
     const profile::Section* known = Find(section);
     if (!known)
         return;
-    if (section != m_section)
+    // Another section reads its files anew: the user may have changed their own.
+    if (section != m_section) {
         m_presenter.Texts().Picks() = {};
+        ForgetPageFiles();
+    }
     m_section = section;
     m_presenter.Picks().holder.clear();
     m_tree.Select(section);
@@ -482,7 +485,7 @@ SecurityClasses CVQView_BaseView::ClassesOfSecurity() const
     return classes;
 }
 
-FigureSource CVQView_BaseView::Source() const
+FigureSource CVQView_BaseView::Source()
 {
     const auto data = quotes::GetStockInterface(m_security.code, m_security.market);
     FigureSource source{.quote = m_quote ? &*m_quote : nullptr, .summary = data ? data->summary : nullptr};
@@ -494,6 +497,7 @@ FigureSource CVQView_BaseView::Source() const
     for (const BaseDataGradeDefine& grade : quotes::GetBaseGradeDefines(BaseLibrary::Summary))
         source.gradeNames.push_back(grade.name.str());
     source.classes = m_shownClasses;
+    source.templates = m_pageFiles.Templates();
     return source;
 }
 
@@ -516,12 +520,24 @@ void CVQView_BaseView::Present(bool again)
 void CVQView_BaseView::PresentPage(bool again)
 {
     const bool sameSecurity = m_pageSecurity.market == m_security.market && m_pageSecurity.code == m_security.code;
+    m_shownClasses = ClassesOfSecurity();
+    const SectionPresenter::LayOut layOut = m_presenter.Compose(m_section, again && sameSecurity);
+    if (!layOut) {
+        // Shown once the files that it lacks have been read; until then the view shows what it showed, as for the
+        // figures. One read at a time: what the user asks for meanwhile is read next, in one go, and what was asked
+        // for in between is never read.
+        m_presentHeld = true;
+        m_heldForUser = m_heldForUser || !again;
+        if (m_pageFilesRead == 0)
+            ReadPageFiles();
+        return;
+    }
+    m_presentHeld = m_heldForUser = false;
     m_pageSecurity = m_security;
     SetWindowText(Format("基本分析 - %s(%s)", m_security.name, m_security.code));
-    m_shownClasses = ClassesOfSecurity();
     UpdateTitleBar();
     m_presenter.ShowNote(m_section);
-    m_presenter.Present(m_section, again && sameSecurity);
+    layOut();
 }
 
 void CVQView_BaseView::ConnectLists()

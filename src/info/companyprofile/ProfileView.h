@@ -28,11 +28,12 @@
 
 namespace tt::profile {
 
-/// What the view reads of a security's files for its pages.
+/// What the view reads of a security's files for its pages, and the information classes that its tree lists.
 struct FiguresRead {
     CompanyFigures figures;
     FundFigures fundFigures;
     TextIndexes texts;
+    std::vector<info::InfoDefRecord> infoClasses;
 };
 
 class CVQView_BaseView : public CVQView {
@@ -50,6 +51,8 @@ public:
     /// Whether the security's figures are being read behind the window; a page asked for meanwhile is shown once
     /// they are in.
     bool IsReadingFigures() const { return m_figuresRead != 0; }
+    /// Whether the figures or the files of the page asked for are being read behind the window.
+    bool IsReading() const { return m_figuresRead != 0 || m_pageFilesRead != 0; }
     /// Whether a fund is shown, with the fund's tree of sections.
     bool ShowsFund() const { return m_showsFund; }
     /// Whether a Hong Kong company is shown, with the tree of its pages.
@@ -179,11 +182,20 @@ private:
     /// Has the tree take the rows of the sources and kinds that came since it was filled, once the caller is done.
     void FollowKinds();
     void TakeNewKinds();
-    void ReadInfoClasses();
     /// The security's figures and text indexes are read on a worker: a busy disk holds a first read for most of a
     /// second. Until they come the pane shows what it showed, and a section shown meanwhile is shown with them.
     void ReadFigures();
     void TakeFigures(FiguresRead read);
+    /// Reads behind the window the files that the page asked for lacks; the pane shows what it showed meanwhile.
+    void ReadPageFiles();
+    void TakePageFiles(PageFilesRead read);
+    /// The page files are read anew when they are looked up next; what a read under way gives is not kept.
+    void ForgetPageFiles();
+    /// Runs `read` on `reader` and hands what it gives to `take` on the window thread, unless a later read of its kind
+    /// was asked for meanwhile (`awaited` names the read whose answer is awaited) or the view has gone.
+    template <typename Read>
+    void ReadBehindWindow(std::unique_ptr<ReadBehind>& reader, std::uint64_t CVQView_BaseView::*awaited, Read read,
+                          void (CVQView_BaseView::*take)(std::invoke_result_t<Read>));
     /// The fund files of every fund; the shown fund's own once its profile, which names them, has been read.
     void RequestFundFiles();
     void RequestFiles();
@@ -198,7 +210,7 @@ private:
     void Present(bool again = false);
     void PresentPage(bool again = false);
     /// What the templates read: the quote, the summary and the report service's items.
-    FigureSource Source() const;
+    FigureSource Source();
     /// "刷新信息": asks for the shown section's files again, whenever they were last asked for.
     void Refresh();
     /// The terminal's industry, region and block classes that hold the shown security.
@@ -236,7 +248,7 @@ private:
     int m_section = 301;
     int m_menuSection = 0;  ///< of the tree's item last clicked with the right button
     std::vector<StoredTable> m_userTables;
-    std::vector<info::InfoDefRecord> m_infoClasses;
+    std::vector<info::InfoDefRecord> m_infoClasses;  ///< whose captions name the tree's information sections
     PageColors m_pageColors;
     std::vector<profile::Section> m_sections;
     UserSources m_userSources{};
@@ -253,12 +265,15 @@ private:
     /// The fund categories that the fund tree's rows name; changed only when the tree is rebuilt.
     std::vector<FundCategoryRecord> m_treeCategories;
     std::optional<stock_hq> m_quote;
-    std::uint64_t m_figuresRead = 0;  ///< the read of the figures whose answer is awaited; none when 0
-    bool m_presentHeld = false;       ///< a section was to be shown while the figures were read
-    bool m_heldForUser = false;       ///< and the user asked for it, rather than a file that came
-    ShownSecurity m_pageSecurity;     ///< the security whose page the pane shows
-    bool m_fundFilesHeld = false;     ///< the shown fund's own files are asked for once its profile is read
+    std::uint64_t m_figuresRead = 0;    ///< the read of the figures whose answer is awaited; none when 0
+    std::uint64_t m_pageFilesRead = 0;  ///< likewise of the page files
+    bool m_pageFilesStale = false;      ///< the page files were forgotten while they were read
+    bool m_presentHeld = false;         ///< a section was to be shown while the figures or its files were read
+    bool m_heldForUser = false;         ///< and the user asked for it, rather than a file that came
+    ShownSecurity m_pageSecurity;       ///< the security whose page the pane shows
+    bool m_fundFilesHeld = false;       ///< the shown fund's own files are asked for once its profile is read
     FileRequestTracker m_files;
+    PageFiles m_pageFiles;
     SectionPresenter m_presenter{
         {.security = m_security,
          .figures = m_figures,
@@ -271,12 +286,14 @@ private:
          .userSources = m_userSources,
          .hongKong = m_hongKong,
          .files = m_files,
+         .pageFiles = m_pageFiles,
          .find = [this](int number) { return Find(number); },
          .figureSource = [this] { return Source(); },
          .request = [this](FileKind kind, const std::string& stored, bool whole) { Request(kind, stored, whole); },
-         .window = [this] { return GetSafeHwnd(); }}};
+         .window = [this] { return GetSafeHwnd(); },
+         .present = [this] { Present(); }}};
     /// Last, so that a read under way ends before what its answer is taken by goes.
-    std::unique_ptr<ReadBehind> m_figuresReader;
+    std::unique_ptr<ReadBehind> m_figuresReader, m_pageFilesReader;
     WndRef<CWnd> m_keyboardPane;  ///< the pane that had the keyboard when a key was last pressed in the view
 };
 

@@ -1,10 +1,8 @@
 #include "info/companyprofile/SectionPresenter.h"
 
 #include "base/Format.h"
-#include "base/Paths.h"
 #include "info/companyprofile/FundHolders.h"
 #include "info/companyprofile/InfoLists.h"
-#include "info/companyprofile/LocalFiles.h"
 #include "info/companyprofile/UserTables.h"
 #include "info/companyprofile/ViewParts.h"
 #include "quotes/hub/api/ClassLookup.h"
@@ -82,41 +80,45 @@ void SectionPresenter::ShowNote(int section)
             : "");
 }
 
-void SectionPresenter::Present(int number, bool again)
+SectionPresenter::LayOut SectionPresenter::Compose(int number, bool again)
 {
     m_again = again && number == m_section;
     m_section = number;
+    m_in.pageFiles.BeginPage();
     m_texts.Prepare(number);
-    if (number == SectionNo::HongKongPages) {
-        m_hongKong.Show();
-        return;
-    }
-    if (IsInfoListSection(number)) {
-        m_texts.PresentInfoList();
-        return;
-    }
+    LayOut layOut = Composed(number);
+    if (layOut)
+        m_in.pageFiles.KeepUsed();
+    return layOut;
+}
+
+SectionPresenter::LayOut SectionPresenter::Composed(int number)
+{
+    if (number == SectionNo::HongKongPages)
+        return [this] { m_hongKong.Show(); };
+    if (IsInfoListSection(number))
+        return m_texts.ComposeInfoList();
     const profile::Section* section = m_in.find(number);
     const bool history = section && section->kind == SectionKind::History;
-    if (ShownAsList(number)) {
-        PresentList();
-        return;
-    }
+    if (ShownAsList(number))
+        return [this] { PresentList(); };
     if (number == SectionNo::FundSummary) {
-        PresentFundSummary();
-        return;
+        std::string page = FundSummaryOfShownFund();
+        return m_in.pageFiles.Lacks() ? LayOut() : [this, page = std::move(page)] { PresentFundSummary(page); };
     }
-    if (number == SectionNo::FundCompanies) {
-        PresentFundCompanies();
-        return;
-    }
-    if (history || (section && section->kind == SectionKind::CrossSection)) {
-        PresentTable(*section);
-        return;
-    }
-    const bool holdings = number == SectionNo::TopHolders || number == SectionNo::HoldingFunds;
-    m_page.ShowPage(SectionPage(), holdings && m_in.choices.history != 0);
-    if (m_page.ShowsHistory())
-        FillHistory();
+    if (number == SectionNo::FundCompanies)
+        return [this] { PresentFundCompanies(); };
+    if (history || (section && section->kind == SectionKind::CrossSection))
+        return [this, section] { PresentTable(*section); };
+    std::string page = SectionPage();
+    if (m_in.pageFiles.Lacks())
+        return {};
+    return [this, number, page = std::move(page)] {
+        const bool holdings = number == SectionNo::TopHolders || number == SectionNo::HoldingFunds;
+        m_page.ShowPage(page, holdings && m_in.choices.history != 0);
+        if (m_page.ShowsHistory())
+            FillHistory();
+    };
 }
 
 void SectionPresenter::PresentTable(const profile::Section& section)
@@ -185,16 +187,16 @@ std::vector<int> SectionPresenter::ListDates(int section) const
     return {};
 }
 
-void SectionPresenter::PresentFundSummary()
+void SectionPresenter::PresentFundSummary(const std::string& page)
 {
     constexpr int kSharesPart = 1;
     const std::vector<int> dates = PortfolioDates(m_in.fundFigures.portfolio, kSharesPart);
     // A fund that reports no shares, such as one of bonds or one whose files have not come, has the page alone.
     if (dates.empty()) {
-        m_page.ShowPage(FundSummaryOfShownFund());
+        m_page.ShowPage(page);
         return;
     }
-    m_page.ShowPageOverList(FundSummaryOfShownFund());
+    m_page.ShowPageOverList(page);
     CVQSeleList_SpecBB& list = m_page.SpecList();
     const KeptLine kept = LineToKeep(list);
     list.FillPortfolio(dates.front(), kSharesPart);
@@ -215,15 +217,10 @@ void SectionPresenter::PresentFundCompanies()
                                     : EmptyPage(m_in.security, "基金公司列表", "本栏目暂无资料。"));
 }
 
-const std::vector<FundProfileRecord>& SectionPresenter::KnownFundProfiles()
+const std::vector<FundProfileRecord>& SectionPresenter::KnownFundProfiles() const
 {
-    if (!m_in.fundFigures.funds.empty())
-        return m_in.fundFigures.funds;
-    // A stock's view reads them only for the funds that hold it, again until they have come.
-    if (m_historyProfiles.empty())
-        if (const auto file = ResolvePath(kFundProfileFile))
-            m_historyProfiles = ReadLocalFile<FundProfileRecord>(*file);
-    return m_historyProfiles;
+    // A stock's figures have them only for the funds that hold it.
+    return m_in.fundFigures.funds.empty() ? m_in.figures.fundProfiles : m_in.fundFigures.funds;
 }
 
 void SectionPresenter::PresentList()
@@ -249,10 +246,7 @@ void SectionPresenter::PresentList()
         list.bars = previous.bars = m_listBars;
         // The funds' trading codes and the names of their reports are the fund files'.
         list.fundProfiles = previous.fundProfiles = KnownFundProfiles();
-        if (m_reportNames.empty())
-            if (const auto file = ResolvePath(kFundCategoryFile))
-                m_reportNames = ReadLocalFile<FundCategoryRecord>(*file);
-        list.reportNames = previous.reportNames = m_reportNames;
+        list.reportNames = previous.reportNames = m_in.figures.fundReports;
     }
     const auto fill = [&](CVQSeleList_SpecBB& each, int at) {
         switch (m_section) {
@@ -416,7 +410,10 @@ std::string SectionPresenter::FundSummaryOfShownFund() const
 {
     const std::vector<InfoLine> items = m_texts.SourceItemLines();
     return FundSummaryPage(m_in.security, m_in.fundFigures,
-                           {.items = items, .dividends = m_in.figures.dividends, .colors = m_in.pageColors});
+                           {.items = items,
+                            .dividends = m_in.figures.dividends,
+                            .colors = m_in.pageColors,
+                            .templates = m_in.pageFiles.Templates()});
 }
 
 std::vector<ReportLine> SectionPresenter::HistoryLines(const std::vector<ReportColumn>& columns) const

@@ -11,6 +11,7 @@
 #include "info/companyprofile/StatusLine.h"
 #include "info/companyprofile/TextPresenter.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,13 @@ public:
     /// The texts tell where the user's own sources are set, the holders what their lists may lack; other sections
     /// carry the disclaimer.
     void ShowNote(int section);
-    /// Shows a section: a page, a list, a table, the texts, an information list or the Hong Kong pages. `again` when a
+    /// What lays a section out in the pane: a page, a list, a table, the texts, an information list or the Hong Kong
+    /// pages.
+    using LayOut = std::function<void()>;
+    /// Composes a section from what it reads, to be laid out at once: nothing while the page files that it reads are
+    /// not at hand (`PageFiles::TakeWanted` names them), when the pane goes on showing what it showed. `again` when a
     /// file that came shows the same section of the same security anew: its list keeps the user's line.
-    void Present(int section, bool again = false);
+    LayOut Compose(int section, bool again = false);
     /// Shows a tabular section in its list, with the report before and the history under it as the title bar asks.
     void PresentList();
     /// The page's text, or the title of the table.
@@ -72,15 +77,16 @@ public:
     /// The holder whose holdings the page's menu looks for: the one whose history is shown, else the largest.
     std::string MenuHolder() const;
     /// Every fund's profile: the fund files' when a fund is shown, else read for the funds that hold the stock.
-    const std::vector<FundProfileRecord>& KnownFundProfiles();
+    const std::vector<FundProfileRecord>& KnownFundProfiles() const;
 
 private:
     /// Whether a category of the fund's portfolio is shown, and its part.
     static bool ShowsPortfolio(int section);
     int PortfolioPart(int section) const;
     std::string SectionPage() const;
+    LayOut Composed(int number);
     /// The fund's summary over the holdings of its newest report.
-    void PresentFundSummary();
+    void PresentFundSummary(const std::string& page);
     /// The page of the fund company of the list's cursor line over the list of every company.
     void PresentFundCompanies();
     /// A history or cross-section table over the diagram of its columns.
@@ -112,9 +118,7 @@ private:
     int m_section = 0;     ///< the one last presented
     bool m_again = false;  ///< whether it is presented again, after a file came
     PagePicks m_picks;
-    std::vector<FundProfileRecord> m_historyProfiles;  ///< read for the title of a fund's history
-    std::vector<FundCategoryRecord> m_reportNames;     ///< of the funds' reports, read for a stock's funds
-    std::vector<analysisdata> m_listBars;              ///< the day bars that the funds' ratios are worked out from
+    std::vector<analysisdata> m_listBars;  ///< the day bars that the funds' ratios are worked out from
     TextPresenter m_texts{m_in, m_page};
     HongKongPresenter m_hongKong{m_in, m_page};
 };

@@ -348,4 +348,9 @@ std::string ReadTemplate(std::string_view name)
     return std::string(BuiltInTemplate(name));
 }
 
+std::string TemplateOf(const PageTemplates& templates, std::string_view name)
+{
+    return templates ? templates(name) : std::string(BuiltInTemplate(name));
+}
+
 }  // namespace tt::profile

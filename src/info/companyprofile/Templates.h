@@ -36,6 +36,11 @@ struct SecurityClasses {
     bool operator==(const SecurityClasses&) const = default;
 };
 
+/// The page templates by their file names, as read behind the window.
+using PageTemplates = std::function<std::string(std::string_view name)>;
+/// A template of the page: as read, or the browser's own where none were read.
+std::string TemplateOf(const PageTemplates& templates, std::string_view name);
+
 /// What the figures of a template are read from; any may be missing.
 struct FigureSource {
     const stock_hq* quote = nullptr;
@@ -47,6 +52,7 @@ struct FigureSource {
     std::vector<std::string> gradeNames;  ///< of the summaries' groups
     SecurityClasses classes;
     PageColors colors;
+    PageTemplates templates;
 };
 
 /// The colour that a placeholder 90000 to 90003 asks for, as RRGGBB; nothing for any other number.
@@ -77,7 +83,7 @@ std::string FundValueText(std::span<const FundValueRecord> values, const PageCol
 /// The annual report of the year before a report: 20140930 takes 20131231. Null when there is none.
 const BaseData_BB* PreviousAnnualReport(std::span<const BaseData_BB> reports, const BaseData_BB& report);
 
-/// A template by its file name.
+/// A template by its file name, read from the disk.
 std::string ReadTemplate(std::string_view name);
 /// The browser's own template of that name; empty for an unknown name.
 std::string_view BuiltInTemplate(std::string_view name);

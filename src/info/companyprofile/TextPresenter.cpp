@@ -1,8 +1,6 @@
 #include "info/companyprofile/TextPresenter.h"
 
-#include "base/Files.h"
 #include "base/Format.h"
-#include "base/Paths.h"
 #include "info/companyprofile/Html.h"
 #include "info/companyprofile/Sections.h"
 #include "info/companyprofile/ViewParts.h"
@@ -52,9 +50,9 @@ void TextPresenter::RequestNamed(FileKind kind, std::string_view named) const
 
 void TextPresenter::RequestMissingText(std::string_view named) const
 {
-    if (const std::string_view stored = ServerFileName(named); !stored.empty())
-        if (const auto local = ResolvePath(stored); local && !FileExists(*local))
-            Request(FileKind::SourceText, std::string(stored));
+    if (const std::string_view stored = ServerFileName(named);
+        !stored.empty() && m_in.pageFiles.State(stored) == FileState::Missing)
+        Request(FileKind::SourceText, std::string(stored));
 }
 
 void TextPresenter::Prepare(int section)
@@ -99,18 +97,17 @@ std::optional<std::string> TextPresenter::ReadTextItem(const info::InfoItem& ite
 {
     // An item is a part of a file that the server names below the data root.
     const std::string_view stored = ServerFileName(item.filePath.view());
-    const auto path = stored.empty() ? std::nullopt : ResolvePath(stored);
-    if (!path)
+    if (stored.empty())
         return std::nullopt;
-    if (m_in.files.NotOnServer(stored) && !FileExists(*path))
-        return std::string(kNoSectionText);
     const std::uint64_t offset = item.WholeFile() ? 0 : static_cast<std::uint64_t>(std::max(item.textOffset, 0));
     const std::size_t length =
         item.WholeFile() ? kMostTextPart : std::min<std::size_t>(std::max(item.textLength, 0), kMostTextPart);
-    const Result<Bytes> content = ReadFileRange(*path, offset, length);
-    if (!content)
+    PartText part = m_in.pageFiles.Part(stored, offset, length);
+    if (part.file == FileState::Refused)
         return std::nullopt;
-    return std::string(content->begin(), content->end());
+    if (m_in.files.NotOnServer(stored) && part.file != FileState::There)
+        return std::string(kNoSectionText);
+    return std::move(part.text);
 }
 
 info::InfoItem WholeFileItem(std::string_view path)
@@ -128,7 +125,7 @@ std::vector<info::InfoItem> TextPresenter::UserSourceItems(int place, std::strin
     path = UserSourcePath(source, market, m_in.security.code);
     if (path.empty() || !ReadsIndex(source, path))
         return {};
-    return info::ReadInfoFile(static_cast<char>(source.readerKind), "..\\" + path);
+    return m_in.pageFiles.Index(static_cast<char>(source.readerKind), "..\\" + path);
 }
 
 std::string TextPresenter::TextSectionPage(std::span<const info::InfoItem> items, const std::string& wholeFile,
@@ -158,7 +155,7 @@ std::vector<info::InfoItem> TextPresenter::QuoteSourceItems(int place, std::stri
     if (path.empty() || !IsIndexFile(path))
         return {};
     // The newest first, as the other sources list them.
-    std::vector<info::InfoItem> items = info::ReadInfoFile(source.kind, path);
+    std::vector<info::InfoItem> items = m_in.pageFiles.Index(source.kind, path);
     SortNewestFirst(items);
     return items;
 }
@@ -265,8 +262,9 @@ std::vector<info::InfoItem> TextPresenter::SourceItems() const
         if (!m_textItems.empty() || !NamesFiles(m_in.security))
             return m_textItems;
         // A text file without its index is one item.
-        const auto file = ResolvePath(TextFile(m_in.security));
-        return file && FileExists(*file) ? std::vector{WholeFileItem("..\\" + TextFile(m_in.security))} : m_textItems;
+        return m_in.pageFiles.State(TextFile(m_in.security)) == FileState::There
+                   ? std::vector{WholeFileItem("..\\" + TextFile(m_in.security))}
+                   : m_textItems;
     }
     // A kind's items are those last asked for, which may be another security's.
     return m_indexKey.ends_with(Format("|%s|%s", m_in.security.market, m_in.security.code))
@@ -323,9 +321,12 @@ void TextPresenter::ReadKindList()
     AskInfoKinds();
     const int place = m_section - SectionNo::FirstKindList;
     if (place < kFirstIndexSource) {
-        // A file of the installation's source, read anew as it may have come meanwhile.
+        // A file of the installation's source, read anew as it may have come meanwhile; the list shown stays until it
+        // has been.
         std::string path;
-        m_kindItems = QuoteSourceItems(place, path);
+        std::vector<info::InfoItem> items = QuoteSourceItems(place, path);
+        if (!m_in.pageFiles.Lacks())
+            m_kindItems = std::move(items);
         m_kindKey.clear();
         RequestNamed(FileKind::Source, path);
         return;

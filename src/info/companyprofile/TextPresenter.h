@@ -7,6 +7,7 @@
 #include "info/companyprofile/PresenterSources.h"
 #include "info/infocenter/api/InfoRecords.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -50,8 +51,9 @@ public:
     void Prepare(int section);
     /// The page of a section of texts or documents; nothing for any other section.
     std::optional<std::string> Page(int section) const;
-    /// Shows an information section: its items over the page of the current item.
-    void PresentInfoList();
+    /// What shows an information section, its items over the page of the current item; nothing while what it reads is
+    /// not at hand.
+    std::function<void()> ComposeInfoList();
     /// Makes an item of the information list current and shows its text.
     void ShowInfoItem(int item);
     /// The links of an information list's page: an item opens in the information module's browse view, the paging
@@ -113,13 +115,15 @@ private:
     /// Asks for the documents' index and for the file that holds their texts.
     void RequestCompanyDocuments();
     /// The items of the shown information section, from the security's title file and its links.
-    void LoadInfoList();
+    std::vector<info::InfoItem> InfoListItems() const;
+    /// Shows the information list's items over the current one's text, or why it has none.
+    void PresentInfoList(std::string_view reason, const std::string& text);
     /// "信息公告", or with the name of the section of the heading's.
     std::string InfoSectionName() const;
     /// Why an information list is empty: there is none, it is on its way, or the server cannot be reached.
     std::string InfoListReason() const;
-    /// The current item's text as HTML, or why it is not there; asks for its file when it is missing.
-    std::string InfoItemHtml();
+    /// An item's text as HTML, or why it is not there; asks for its file when it is missing.
+    std::string InfoItemHtml(const info::InfoItem& item) const;
     void Request(FileKind kind, const std::string& stored) const { m_in.request(kind, stored, false); }
     /// Asks for a file that the server names, if it names one; the text file of an item only while it is not at hand.
     void RequestNamed(FileKind kind, std::string_view named) const;

@@ -125,7 +125,8 @@ TEST(FundPages, InstalledTemplatesOfTheSummaryListTheItemsAndDistributions)
     newer.plan = "10派0.5元";
     const BaseData_FP dividends[] = {older, newer};
     const InfoLine items[] = {{.date = 20260901, .title = "基金季度报告"}};
-    const std::string page = FundSummaryPage({"SH", "500001", "基金"}, {}, {.items = items, .dividends = dividends});
+    const std::string page = FundSummaryPage({"SH", "500001", "基金"}, {},
+                                             {.items = items, .dividends = dividends, .templates = ReadTemplate});
     for (const char* shown : {"基金季度报告", "2026.09.01", "2026.06.15  10派0.5元"})
         EXPECT_NE(page.find(shown), std::string::npos) << shown << "\n" << page;
 }

@@ -79,7 +79,7 @@ constexpr int kInfoBrowseViewId = 4067;
 
 class InfoSectionWalk : public test::UiTest {
 public:
-    static CVQView_BaseView* Profile() { return dynamic_cast<CVQView_BaseView*>(FindVQView(kProfileViewId)); }
+    static CVQView_BaseView* Profile() { return ProfileView(); }
 
 protected:
     /// Returns once the figures that the view reads behind the window are in, with the page asked for meanwhile.
@@ -97,10 +97,7 @@ protected:
     /// Opens the browser on a section of a security, once its quote is there.
     CVQView_BaseView& Open(int section, std::string_view market, std::string_view code)
     {
-        EXPECT_TRUE(WaitUntil([&] { return quotes::GetQuoteByCode(code, market).has_value(); }));
-        OpenProfile(section, market, code);
-        EXPECT_TRUE(WaitUntil([] { return Profile() != nullptr; }));
-        return *Profile();
+        return OpenOnItsQuote(*this, section, market, code);
     }
     /// The security's title file as it lies here, once it has come.
     static std::vector<info::InfoItem> TitleFile(std::string_view market, std::string_view code)
@@ -202,16 +199,19 @@ TEST_F(InfoSectionWalk, TheCursorShowsItsItemTheLinksTurnThePagesAndEnterOpensIt
     // The page steps to the item after it, and the list's cursor follows.
     EXPECT_TRUE(Shows("上一条"));
     view.FollowLink(std::string(kShowItemLink) + "2]");
+    AwaitPage();
     EXPECT_EQ(view.CurrentInfoItem(), 2);
     EXPECT_EQ(list.GetDataBufferRecord(list.GetCursorLine()), 2);
     view.FollowLink(std::string(kShowItemLink) + "1]");
     // "下页" makes the first line of the next page current; "...返回..." goes back to the first item.
     EXPECT_TRUE(Shows("共"));
     view.FollowLink(std::string(kPageDownLink) + "10]");
+    AwaitPage();
     EXPECT_EQ(view.CurrentInfoItem(), 10);
     EXPECT_EQ(list.GetDataBufferRecord(list.GetCursorLine()), 10);
     EXPECT_TRUE(Shows(Format("11) %d", view.InfoItems()[10].date)));
     view.FollowLink(Format("%s%d]", kBackToListLink, kInfoHeading));
+    AwaitPage();
     EXPECT_EQ(view.CurrentInfoItem(), 0);
     EXPECT_EQ(list.GetCursorLine(), 0);
     // Enter opens the cursor line's item in the information module's browse view.

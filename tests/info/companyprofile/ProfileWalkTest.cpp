@@ -625,6 +625,7 @@ TEST_F(ProfileWalk, ACrossSectionTableSortsByItsHeads)
     const std::string pickedText = picked->text;
     ChooseMenu(pickedId);
     Click(bar, bar.GetButtonRect(kStockClass).CenterPoint());
+    AwaitPage();
     const std::optional<VQTradeData_StockClassType> chosen = quotes::RunClassMenuCommand(pickedId).chosen;
     ASSERT_TRUE(chosen);
     std::set<std::string> expected, listed;
@@ -677,6 +678,7 @@ TEST_F(ProfileWalk, TheOwnCrossSectionColumnsShowThePriceToBookOfEachQuote)
     for (int filling = 0; filling < kFillings && (filling == 0 || !differing.empty()); ++filling) {
         OpenProfile(kOwnCrossSection, "SZ", "000001");
         ASSERT_TRUE(Profile());
+        AwaitPage();
         CVQList_Report& list = Profile()->Report();
         ASSERT_TRUE(WaitUntil([&] { return list.IsWindowVisible() && list.GetRecordCount() > 1; }));
         const ReportTable& table = list.Table();
@@ -1575,6 +1577,7 @@ TEST_F(ProfileWalk, TheInstallationsSourcesAreTextSourcesOfTheirOwnFiles)
     const std::string first = view.ShownText();
     EXPECT_TRUE(Shows("点评】"));
     view.FollowLink(std::string(kTextItemLink) + "1]");
+    AwaitPage();
     EXPECT_NE(view.ShownText(), first);
     EXPECT_TRUE(Shows("点评】") || Shows("【风险提示】"));
     // On the summary the notes are links, which open in the information browse view with their texts.
