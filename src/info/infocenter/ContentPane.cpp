@@ -84,6 +84,11 @@ void ContentPane::OnSize(CSize size)
 void ContentPane::ShowItem(const InfoItem* item)
 {
     const bool same = item && m_item && SameText(*item, *m_item);
+    // An answered request keeps its text from being asked for again only while it shows (a text cut short would be
+    // asked for on each answer): its copy may go meanwhile, as another view's refresh deletes it, and shown again
+    // later the text is asked for again when its read finds it missing.
+    if (!same && m_request == quotes::kNoRequest)
+        m_requested.clear();
     m_item = item ? std::optional(*item) : std::nullopt;
     if (m_item && m_item->kind != kServerItem) {
         // Another item's text does not stand under this one's title while its file is read; the same item's stays
@@ -99,7 +104,6 @@ void ContentPane::ShowItem(const InfoItem* item)
     m_text.clear();
     m_currentMark = 0;
     m_reading = 0;
-    m_removeAsked = false;
     m_text = m_item ? ServerText(*m_item) : std::string();
     if (m_big5 && !m_text.empty())
         m_text = HongKongText(m_text);
@@ -120,18 +124,24 @@ void ContentPane::FetchAgain()
 
 void ContentPane::Read(const InfoItem& item, bool remove)
 {
-    // A deletion that a later read takes the place of before it began is made by that read.
-    m_removeAsked = remove || (m_reading != 0 && m_removeAsked);
+    // A refresh's deletion is its item's: until a read has made it, each read carries it, as one may take the place
+    // of the refresh's read before that began; whichever item that read is of, it deletes the refreshed item's copy
+    // first, and then reads its own text.
+    if (remove)
+        m_removal = std::make_shared<CopyRemoval>(std::string(item.filePath.view()));
+    else if (m_removal && m_removal->made)
+        m_removal.reset();
     static std::uint64_t reads = 0;
     m_reading = ++reads;
     if (!m_reader)
         m_reader = std::make_unique<ReadBehind>();
-    m_reader->Run([pane = WndRef(this), number = m_reading, item, remove = m_removeAsked] {
+    m_reader->Run([pane = WndRef(this), number = m_reading, item, removal = m_removal] {
+        if (removal && !removal->made.exchange(true)) {
+            if (const auto copy = ResolveNewsPath(removal->filePath))
+                (void)RemoveFile(*copy);
+        }
         auto text = std::make_shared<std::string>();
-        const auto local = ResolveNewsPath(item.filePath);
-        if (local && remove)
-            (void)RemoveFile(*local);
-        else if (local)
+        if (const auto local = ResolveNewsPath(item.filePath))
             *text = ReadItemText(*local, item);
         // A part of a file comes in blocks: one that has not all come, or was cut off, is shorter than the part.
         const bool whole = !text->empty() && (item.WholeFile() || std::ssize(*text) >= item.textLength);
@@ -145,7 +155,6 @@ void ContentPane::Read(const InfoItem& item, bool remove)
 void ContentPane::TakeText(std::string text, bool whole)
 {
     m_reading = 0;
-    m_removeAsked = false;
     m_text = std::move(text);
     if (!whole && !CVQInfoCenterResource::Instance().IsSharedDataMode())
         RequestFile();

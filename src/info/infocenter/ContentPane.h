@@ -10,6 +10,7 @@
 #include "info/infocenter/TextPage.h"
 #include "quotes/hub/api/Requests.h"
 
+#include <atomic>
 #include <memory>
 
 namespace tt::info {
@@ -108,7 +109,7 @@ protected:
     void OnContextMenu(CPoint screenPoint) override { ShowMenu(screenPoint); }
 
 private:
-    /// Reads the item's text on the worker, its local copy deleted first with `remove`.
+    /// Reads the item's text on the worker; with `remove` its local copy is deleted first.
     void Read(const InfoItem& item, bool remove);
     /// Takes the text that a read found; `whole` when it is all of the item's, else the file is asked for.
     void TakeText(std::string text, bool whole);
@@ -137,7 +138,12 @@ private:
     quotes::RequestId m_request = quotes::kNoRequest;
     std::unique_ptr<ReadBehind> m_reader;
     std::uint64_t m_reading = 0;  ///< the read whose text is awaited; none when 0
-    bool m_removeAsked = false;   ///< the awaited read deletes the local copy first
+    /// A refresh's deletion of its item's local copy, made by the first read that carries it to begin.
+    struct CopyRemoval {
+        std::string filePath;
+        std::atomic<bool> made = false;
+    };
+    std::shared_ptr<CopyRemoval> m_removal;  ///< the last refresh's deletion, while no read has made it
 };
 
 }  // namespace tt::info
