@@ -147,8 +147,10 @@ void Security::Publish() const
 {
     KrvDynamicData_Packet& record = Record();
     CopyCounters(record);
-    record.streams[static_cast<int>(StreamKind::Ticks)].held.records += Extras().waitingForTicks;
-    record.streams[static_cast<int>(StreamKind::Matches)].held.records += Extras().waitingForMatches;
+    if (const int waiting = Extras().waitingForTicks)
+        record.streams[static_cast<int>(StreamKind::Ticks)].held.records += waiting;
+    if (const int waiting = Extras().waitingForMatches)
+        record.streams[static_cast<int>(StreamKind::Matches)].held.records += waiting;
     if (market->level == 0)
         market->level1[index] = Level1Form(record);
     market->changed = true;
@@ -200,7 +202,7 @@ void Security::CopyCounters(KrvDynamicData_Packet& copy) const
     if (market->savedStreams && !market->savedStreams->Given(index - kFirstStockIndex))
         return;
     for (int kind = 0; kind < kStreamKindCount; ++kind)
-        copy.streams[kind] = Extras().streams[kind].Counters();
+        SetIfOther(copy.streams[kind], Extras().streams[kind].Counters());
 }
 
 KrvDynamicData_Packet Security::PackedRecord() const
@@ -253,7 +255,8 @@ Status OrderedWrites::Land(std::uint64_t place, const std::function<Status()>& w
     return written;
 }
 
-void MarketData::EmptyDay(std::size_t expectedSize)
+void MarketData::EmptyDay(std::size_t expectedSize, std::span<KrvDynamicData_Packet> savedRecords,
+                          std::shared_ptr<const void> lender)
 {
     const auto restart = [](auto& array, std::size_t capacity) {
         array.Clear();
@@ -264,7 +267,13 @@ void MarketData::EmptyDay(std::size_t expectedSize)
     };
     const std::size_t capacity = expectedSize + kFirstStockIndex;
     today.Clear(expectedSize);
-    restart(records, capacity);
+    if (savedRecords.size() < kFirstStockIndex) {
+        restart(records, capacity);
+    } else {
+        records.Lend(savedRecords, std::move(lender));
+        while (records.Size() < kFirstStockIndex)
+            records.Add();
+    }
     restart(extraWords, capacity);
     restart(level1, level == 0 ? capacity : 0);
     restart(statistics, level == 0 ? capacity : 0);
@@ -292,14 +301,15 @@ Security MarketData::Add(const VQStockCode_Packet& code)
     if (today.Find(listed.code) || !today.Put(number, listed))
         return {};
 
+    // A lent record is written only where it differs, since its pages are the file's until they are first written.
     KrvDynamicData_Packet& record = records.Add();
-    record.code = listed.code;
-    record.name = listed.name;
-    record.secondName = listed.secondName;
-    record.type = listed.type;
-    record.lotSize = listed.lotSize;
-    record.market = listed.market;
-    record.decimals = static_cast<std::int8_t>(listed.decimals);
+    SetIfOther(record.code, listed.code);
+    SetIfOther(record.name, listed.name);
+    SetIfOther(record.secondName, listed.secondName);
+    SetIfOther(record.type, listed.type);
+    SetIfOther(record.lotSize, listed.lotSize);
+    SetIfOther(record.market, listed.market);
+    SetIfOther(record.decimals, static_cast<std::int8_t>(listed.decimals));
     extraWords.Add();
     extras.emplace_back();
     if (level == 0) {

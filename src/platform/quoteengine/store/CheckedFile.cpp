@@ -27,7 +27,7 @@ struct Envelope {
     std::uint32_t size = 0;
     std::uint32_t checksum = 0;
 };
-static_assert(sizeof(Envelope) == 16);
+static_assert(sizeof(Envelope) == kContentOffset);
 
 std::int64_t Nanoseconds(const timespec& time)
 {
@@ -505,6 +505,21 @@ Result<std::shared_ptr<const FileBytes>> FileBytes::Read(const Path& path)
         bytes->m_read = std::move(*read);
     }
     return std::shared_ptr<const FileBytes>(std::move(bytes));
+}
+
+std::span<std::uint8_t> FileBytes::Private(ByteView part) const
+{
+    // What was read is this object's own.
+    auto* start = const_cast<std::uint8_t*>(part.data());
+    if (!m_mapped)
+        return {start, part.size()};
+    // The mapping is private: its pages become this process's own as they are written.
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(start) & ~(page - 1);
+    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(start) + part.size();
+    if (mprotect(reinterpret_cast<void*>(from), to - from, PROT_READ | PROT_WRITE) != 0)
+        return {};
+    return {start, part.size()};
 }
 
 bool FileBytes::WasReplaced() const

@@ -22,6 +22,9 @@ public:
     ~FileBytes();
 
     ByteView View() const { return m_mapped ? ByteView(m_mapped, m_size) : ByteView(m_read); }
+    /// `part`, which lies in View(), for writes of this process alone, which the file never sees: a mapped page is
+    /// copied as it is first written. Empty where the system refuses.
+    std::span<std::uint8_t> Private(ByteView part) const;
 
 private:
     FileBytes() = default;
@@ -37,6 +40,9 @@ private:
     dev_t m_device = 0;
     ino_t m_inode = 0;
 };
+
+/// Where the content of an engine's file begins: after its mark, layout number, length and checksum.
+inline constexpr std::size_t kContentOffset = 16;
 
 struct CheckedContent {
     /// The size of a record, or whatever else tells the reader that it knows this layout. 0 without a file.
