@@ -1257,6 +1257,92 @@ TEST(DaySave, ALargeDayComesBackAsItWasHeldAndAShortOneIsKeptAsideWhole)
     EXPECT_EQ(*kept, cut);
 }
 
+/// The kilobytes of the mapping that holds `address` that are the program's own rather than a file's.
+std::size_t OwnKilobytesOfMapping(const void* address)
+{
+    std::ifstream maps("/proc/self/smaps");
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    bool inside = false;
+    for (std::string line; std::getline(maps, line);) {
+        unsigned long from = 0;
+        unsigned long to = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2 && line.find(':') > line.find(' '))
+            inside = from <= at && at < to;
+        else if (std::size_t kilobytes = 0; inside && std::sscanf(line.c_str(), "Anonymous: %zu kB", &kilobytes) == 1)
+            return kilobytes;
+    }
+    ADD_FAILURE() << "no mapping holds " << address;
+    return 0;
+}
+
+TEST(DaySave, ADaysRecordsLieInItsFilesPagesUntilTheyAreWritten)
+{
+    constexpr int kSecurities = 1500;
+    std::vector<VQStockCode_Receive> listings;
+    for (int i = 0; i < kSecurities; ++i)
+        listings.push_back({.code = Format("%06d", 600000 + i), .name = "浦发银行", .previousClose = 100000 + i});
+    std::vector<Bytes> held;
+    {
+        CVQTradeData engine(DataRoot() / "terminal");
+        engine.SetDataLevel(Market::SH, 2);
+        engine._CreateVQDynDataFromVQCode(Market::SH, kToday, listings);
+        for (int i = 0; i < kSecurities; ++i)
+            TradeHundred(engine, listings[i].code.view(), 34200 + i, 100000 + i % 70 * 10);
+        for (const VQStockCode_Receive& listing : listings)
+            held.push_back(ToBytes(BytesOf(*engine.GetDynRecord(engine.SearchStockCode(listing.code.view(), "")))));
+        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SH));
+    }
+    const Path day = DataRoot() / "terminal" / "data" / "sh" / "today.dyn";
+    const Result<Bytes> saved = ReadFile(day);
+    ASSERT_TRUE(saved);
+
+    CVQTradeData engine(DataRoot() / "terminal");
+    engine.SetDataLevel(Market::SH, 2);
+    ASSERT_TRUE(engine.OpenMb1900RTFile(Market::SH));
+    const std::span<KrvDynamicData_Packet> records = engine.GetDynDataL2Packet(Market::SH);
+    ASSERT_EQ(records.size(), kSecurities + kFirstStockIndex);
+    // Taking the day in wrote none of them, which would have copied their pages.
+    EXPECT_LT(OwnKilobytesOfMapping(records.data()), records.size_bytes() / 1024 / 20);
+
+    // A quote writes the program's own copy, never the file.
+    TradeHundred(engine, "600000", 40000, 123400);
+    EXPECT_EQ(engine.GetDynRecord(engine.SearchStockCode("600000", ""))->last, 123400);
+    EXPECT_EQ(*ReadFile(day), *saved);
+
+    // A security beyond them moves them all into memory of the market's own, as they stand.
+    ASSERT_NE(engine.InsertCodeToTable(Market::SH, {.code = "688001", .name = "华兴源创", .previousClose = 300000}),
+              kNoPosition);
+    EXPECT_EQ(engine.GetDynRecord(engine.SearchStockCode("600000", ""))->last, 123400);
+    for (int i = 1; i < kSecurities; ++i)
+        ASSERT_EQ(ToBytes(BytesOf(*engine.GetDynRecord(engine.SearchStockCode(listings[i].code.view(), "")))), held[i])
+            << i;
+    EXPECT_EQ(engine.GetDynRecord(engine.SearchStockCode("688001", ""))->previousClose, 300000);
+}
+
+TEST(DaySave, ADaySavedWithEachRecordAmongTheRestOfItsSecurityIsTakenAsAbsentAndKept)
+{
+    {
+        Exchange engine;
+        engine.Trade("000001", 93000, 10.2, 6000);
+        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SZ));
+    }
+    const Path day = DataRoot() / "terminal" / "data" / "sz" / "today.dyn";
+    const auto content = engine::ReadCheckedFile(day);
+    ASSERT_TRUE(content && content->file);
+    constexpr std::uint32_t kRecordsAmongTheRest =
+        sizeof(KrvDynamicData_Packet) << 16 | (sizeof(VQHQStatistic_Packet) + sizeof(VQHQDynamic_Head));
+    ASSERT_TRUE(engine::WriteCheckedFile(day, kRecordsAmongTheRest, content->View()));
+    const Result<Bytes> older = ReadFile(day);
+    ASSERT_TRUE(older);
+
+    CVQTradeData engine(DataRoot() / "terminal");
+    engine.SetDataLevel(Market::SZ, 0);
+    EXPECT_FALSE(engine.OpenMb1900RTFile(Market::SZ));
+    EXPECT_EQ(engine.GetDataDate(Market::SZ), 0);
+    EXPECT_TRUE(ListFiles(day.parent_path(), ".damaged").empty());
+    EXPECT_EQ(*ReadFile(day), *older);
+}
+
 /// Saves a day of the Shenzhen market in `day` whose checked envelope is sound but where the byte `offset` into
 /// 300001's stream of ticks is 0; `written` is the file as it lies.
 void SaveADayWithASpoiltStream(const Path& day, std::size_t offset, Bytes& written)
