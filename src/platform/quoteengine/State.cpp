@@ -292,13 +292,14 @@ Security MarketData::Add(const VQStockCode_Packet& code)
     // Positions must match the server's, so a code that it lists twice still takes a row.
     VQStockCode_Packet listed = code;
     listed.market = settings.flag;
-    if (today.Find(code.code)) {
+    const bool listedTwice = today.Find(code.code) != nullptr;
+    if (listedTwice) {
         listed.code = Format("#%d", records.Size());
         listed.type |= SecurityType::DeletedFlag;
     } else {
         history.Put(number, listed);
     }
-    if (today.Find(listed.code) || !today.Put(number, listed))
+    if ((listedTwice && today.Find(listed.code)) || !today.Put(number, listed))
         return {};
 
     // A lent record is written only where it differs, since its pages are the file's until they are first written.
