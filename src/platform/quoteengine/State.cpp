@@ -205,6 +205,20 @@ void Security::CopyCounters(KrvDynamicData_Packet& copy) const
         SetIfOther(copy.streams[kind], Extras().streams[kind].Counters());
 }
 
+void Security::TakeListedFields() const
+{
+    // Written only where they differ: a lent record's pages are the file's until they are first written.
+    const VQStockCode_Packet& code = Code();
+    KrvDynamicData_Packet& record = Record();
+    SetIfOther(record.code, code.code);
+    SetIfOther(record.name, code.name);
+    SetIfOther(record.secondName, code.secondName);
+    SetIfOther(record.type, code.type);
+    SetIfOther(record.lotSize, code.lotSize);
+    SetIfOther(record.market, code.market);
+    SetIfOther(record.decimals, static_cast<std::int8_t>(code.decimals));
+}
+
 KrvDynamicData_Packet Security::PackedRecord() const
 {
     PackWaitingTicks();
@@ -302,15 +316,11 @@ Security MarketData::Add(const VQStockCode_Packet& code)
     if ((listedTwice && today.Find(listed.code)) || !today.Put(number, listed))
         return {};
 
-    // A lent record is written only where it differs, since its pages are the file's until they are first written.
     KrvDynamicData_Packet& record = records.Add();
-    SetIfOther(record.code, listed.code);
-    SetIfOther(record.name, listed.name);
-    SetIfOther(record.secondName, listed.secondName);
-    SetIfOther(record.type, listed.type);
-    SetIfOther(record.lotSize, listed.lotSize);
-    SetIfOther(record.market, listed.market);
-    SetIfOther(record.decimals, static_cast<std::int8_t>(listed.decimals));
+    // A lent record is a saved day's, whose file may still be being checked where it lies: it takes its fields once
+    // the check agrees.
+    if (!records.IsLent())
+        Security{this, records.Size() - 1}.TakeListedFields();
     extraWords.Add();
     extras.emplace_back();
     if (level == 0) {

@@ -221,6 +221,8 @@ struct Security {
     void PagesForWaitingTicks(std::vector<std::uint8_t*>& pages) const;
     /// Sets the copy's stream counters to those of the streams.
     void CopyCounters(KrvDynamicData_Packet& copy) const;
+    /// Gives the record what the code table says of the security: its code, names, type, lot and decimals.
+    void TakeListedFields() const;
     /// A copy of the live record, with all of its ticks packed and counted.
     KrvDynamicData_Packet PackedRecord() const;
     /// Back to how it stood before the day's first quote.

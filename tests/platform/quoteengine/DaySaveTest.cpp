@@ -1319,6 +1319,34 @@ TEST(DaySave, ADaysRecordsLieInItsFilesPagesUntilTheyAreWritten)
     EXPECT_EQ(engine.GetDynRecord(engine.SearchStockCode("688001", ""))->previousClose, 300000);
 }
 
+TEST(DaySave, ASavedRecordTakesItsCodesFieldsOnceItsFileIsFoundSound)
+{
+    {
+        Exchange engine;
+        engine.Trade("000001", 93000, 10.2, 6000);
+        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SZ));
+    }
+    // The record of 000001 names it otherwise than its code does, under a sound checksum. The records come last.
+    const Path day = DataRoot() / "terminal" / "data" / "sz" / "today.dyn";
+    const auto content = engine::ReadCheckedFile(day);
+    ASSERT_TRUE(content && content->file);
+    Bytes changed = ToBytes(content->View());
+    const std::string_view name = "平安银行";
+    const auto last = std::ranges::find_end(changed, Bytes(name.begin(), name.end()));
+    ASSERT_FALSE(last.empty());
+    const std::string_view other = "平安银X";
+    std::ranges::copy(Bytes(other.begin(), other.end()), last.begin());
+    ASSERT_TRUE(engine::WriteCheckedFile(day, content->layout, changed));
+
+    // Set right only after the check, which would otherwise have found the file changed.
+    CVQTradeData engine(DataRoot() / "terminal");
+    engine.SetDataLevel(Market::SZ, 0);
+    ASSERT_TRUE(engine.OpenMb1900RTFile(Market::SZ));
+    EXPECT_EQ(engine.GetDynRecord(engine.SearchStockCode("000001", ""))->name.view(), name);
+    EXPECT_EQ(engine.GetDynRecord(engine.SearchStockCode("000001", ""))->last, ScaledPrice(10.2));
+    EXPECT_TRUE(ListFiles(day.parent_path(), ".damaged").empty());
+}
+
 TEST(DaySave, ADaySavedWithEachRecordAmongTheRestOfItsSecurityIsTakenAsAbsentAndKept)
 {
     {

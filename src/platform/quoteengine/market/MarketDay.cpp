@@ -317,6 +317,8 @@ bool TakeInDay(MarketData& market, const HistoryStore& store, const Path& file, 
         SetAside(file);
         return false;
     }
+    for (const Security security : market.Securities())
+        security.TakeListedFields();
     market.savedStreams = std::move(streams);
     ++market.loadTimes;
     return true;
