@@ -270,7 +270,7 @@ Status OrderedWrites::Land(std::uint64_t place, const std::function<Status()>& w
 }
 
 void MarketData::EmptyDay(std::size_t expectedSize, std::span<KrvDynamicData_Packet> savedRecords,
-                          std::shared_ptr<const void> lender)
+                          std::shared_ptr<const FileBytes> lender)
 {
     const auto restart = [](auto& array, std::size_t capacity) {
         array.Clear();
@@ -281,10 +281,11 @@ void MarketData::EmptyDay(std::size_t expectedSize, std::span<KrvDynamicData_Pac
     };
     const std::size_t capacity = expectedSize + kFirstStockIndex;
     today.Clear(expectedSize);
-    if (savedRecords.size() < kFirstStockIndex) {
+    recordsLender = savedRecords.size() < kFirstStockIndex ? nullptr : std::move(lender);
+    if (!recordsLender) {
         restart(records, capacity);
     } else {
-        records.Lend(savedRecords, std::move(lender));
+        records.Lend(savedRecords, recordsLender);
         while (records.Size() < kFirstStockIndex)
             records.Add();
     }
@@ -299,6 +300,27 @@ void MarketData::EmptyDay(std::size_t expectedSize, std::span<KrvDynamicData_Pac
     extras.resize(kFirstStockIndex);
     head.market = settings.flag;
     head.count = 0;
+}
+
+void MarketData::MakeLentRecordsOwn(const std::function<std::unique_lock<std::recursive_mutex>()>& lock,
+                                    const std::stop_token& stop)
+{
+    std::span<KrvDynamicData_Packet> lent;
+    std::shared_ptr<const FileBytes> lender;
+    {
+        const auto held = lock();
+        if (!records.IsLent() || !recordsLender)
+            return;
+        // All that was lent, also the rows that no security has taken yet.
+        lent = records.Lent();
+        lender = recordsLender;
+    }
+    // Between steps: the records may have moved into a block of their own meanwhile, or the day gone.
+    const auto stillLent = [&] {
+        const auto held = lock();
+        return !stop.stop_requested() && records.IsLent() && records.Lent().data() == lent.data();
+    };
+    lender->MakeOwn({reinterpret_cast<std::uint8_t*>(lent.data()), lent.size_bytes()}, stillLent);
 }
 
 Security MarketData::Add(const VQStockCode_Packet& code)

@@ -77,6 +77,8 @@ public:
         m_lender = std::move(lender);
     }
     bool IsLent() const { return m_lender != nullptr; }
+    /// All the items lent, those not yet taken included; none once the array has outgrown them.
+    std::span<T> Lent() const { return m_lent; }
 
 private:
     /// Lent items are retired as a block is.
@@ -264,6 +266,8 @@ struct MarketData {
     std::vector<SecurityExtras> extras;
     /// The saved day's streams while they are read, after the rest of the day has been taken in.
     std::shared_ptr<SavedStreams> savedStreams;
+    /// The saved day's file whose records `records` were lent, while they may still be; see MakeLentRecordsOwn().
+    std::shared_ptr<const FileBytes> recordsLender;
 
     /// Not empty only while the indexes are calculated here rather than received.
     std::vector<IndexDefinition> indexDefinitions;
@@ -303,7 +307,12 @@ struct MarketData {
     /// Leaves today's table without securities. A saved day's records may be lent where they lie, its first
     /// `kFirstStockIndex` rows included, so that its securities take them as they are added.
     void EmptyDay(std::size_t expectedSize = 0, std::span<KrvDynamicData_Packet> savedRecords = {},
-                  std::shared_ptr<const void> lender = nullptr);
+                  std::shared_ptr<const FileBytes> lender = nullptr);
+    /// Makes the records that the market was lent, while it still is, the program's own, outside the engine's lock,
+    /// which `lock` takes only between steps: a first write to a lent page under that lock, as a security first
+    /// trades, would otherwise copy it from the file, and wait for the disk where the file cache has let it go.
+    void MakeLentRecordsOwn(const std::function<std::unique_lock<std::recursive_mutex>()>& lock,
+                            const std::stop_token& stop);
     /// Appends a security with a record that has no prices. False when the table is full.
     Security Add(const VQStockCode_Packet& code);
 };
@@ -367,8 +376,9 @@ struct State {
     /// Last, so that they stop before the rest goes.
     std::jthread indexThread;
     std::jthread tradeReader;
-    /// Reads in the summaries that a start left mapped; see ReadDayStreams().
-    std::jthread summaryReader;
+    /// Makes the program's own what a start left lent or mapped, the days' records and the summaries; see
+    /// ReadDayStreams().
+    std::jthread lentReader;
 
     /// Lets go of the lock, which the caller holds once, while others wait for it (for 2 ms at most, and for one turn
     /// of the processor at least), and takes it again. The lock is not handed over as it is let go: a waiter takes a

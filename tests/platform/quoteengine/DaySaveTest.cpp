@@ -11,6 +11,7 @@
 #include <malloc.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1275,14 +1276,18 @@ std::size_t OwnKilobytesOfMapping(const void* address)
     return 0;
 }
 
-TEST(DaySave, ADaysRecordsLieInItsFilesPagesUntilTheyAreWritten)
-{
-    constexpr int kSecurities = 1500;
+/// A day of Shanghai's level 2 whose every security traded, saved: its securities' listings, and their records as
+/// they were held.
+struct LargeDay {
+    static constexpr int kSecurities = 1500;
     std::vector<VQStockCode_Receive> listings;
-    for (int i = 0; i < kSecurities; ++i)
-        listings.push_back({.code = Format("%06d", 600000 + i), .name = "浦发银行", .previousClose = 100000 + i});
     std::vector<Bytes> held;
+    Path file = DataRoot() / "terminal" / "data" / "sh" / "today.dyn";
+
+    LargeDay()
     {
+        for (int i = 0; i < kSecurities; ++i)
+            listings.push_back({.code = Format("%06d", 600000 + i), .name = "浦发银行", .previousClose = 100000 + i});
         CVQTradeData engine(DataRoot() / "terminal");
         engine.SetDataLevel(Market::SH, 2);
         engine._CreateVQDynDataFromVQCode(Market::SH, kToday, listings);
@@ -1290,9 +1295,16 @@ TEST(DaySave, ADaysRecordsLieInItsFilesPagesUntilTheyAreWritten)
             TradeHundred(engine, listings[i].code.view(), 34200 + i, 100000 + i % 70 * 10);
         for (const VQStockCode_Receive& listing : listings)
             held.push_back(ToBytes(BytesOf(*engine.GetDynRecord(engine.SearchStockCode(listing.code.view(), "")))));
-        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SH));
+        EXPECT_TRUE(engine.WriteHQDataToFile(Market::SH));
     }
-    const Path day = DataRoot() / "terminal" / "data" / "sh" / "today.dyn";
+};
+
+TEST(DaySave, ADaysRecordsLieInItsFilesPagesUntilTheyAreWritten)
+{
+    const LargeDay largeDay;
+    ASSERT_FALSE(HasFailure());
+    constexpr int kSecurities = LargeDay::kSecurities;
+    const auto& [listings, held, day] = largeDay;
     const Result<Bytes> saved = ReadFile(day);
     ASSERT_TRUE(saved);
 
@@ -1317,6 +1329,78 @@ TEST(DaySave, ADaysRecordsLieInItsFilesPagesUntilTheyAreWritten)
         ASSERT_EQ(ToBytes(BytesOf(*engine.GetDynRecord(engine.SearchStockCode(listings[i].code.view(), "")))), held[i])
             << i;
     EXPECT_EQ(engine.GetDynRecord(engine.SearchStockCode("688001", ""))->previousClose, 300000);
+}
+
+/// The page faults of the calling thread so far, minor and major.
+long FaultsOfThisThread()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// A first write to a lent page copies it from the file, and where the file cache has let it go the writer waits for the
+// disk: the feed writes the records under the engine's lock as each security first trades, and the window thread
+// waits behind it. Once the first screen is drawn, a worker makes them the program's own, reading the file with no
+// lock held.
+TEST(DaySave, ADaysLentRecordsBecomeTheProgramsOwnOutsideTheEnginesLockOnceTheFirstScreenIsDrawn)
+{
+    const LargeDay saved;
+    ASSERT_FALSE(HasFailure());
+    CVQTradeData engine(DataRoot() / "terminal");
+    engine.SetDataLevel(Market::SH, 2);
+    ASSERT_TRUE(engine.OpenMb1900RTFile(Market::SH));
+    const std::span<KrvDynamicData_Packet> records = engine.GetDynDataL2Packet(Market::SH);
+    const std::size_t kilobytes = records.size_bytes() / 1024;
+    ASSERT_LT(OwnKilobytesOfMapping(records.data()), kilobytes / 20);
+
+    // The disk is held at the worker's first read of the file.
+    std::promise<void> asked, let;
+    std::once_flag first;
+    engine::FileBytes::FillCacheWith(
+        [&, through = let.get_future().share()](int descriptor, std::int64_t offset, std::size_t size) {
+            std::call_once(first, [&] {
+                asked.set_value();
+                through.wait();
+            });
+            engine::ReadIntoCache(descriptor, offset, size);
+        });
+    engine.ReadDayStreams();
+    const bool reading = asked.get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    auto traded = std::async(std::launch::async, [&] { TradeHundred(engine, "600001", 40000, 123400); });
+    const bool tradedMeanwhile = traded.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    let.set_value();
+    traded.get();
+    EXPECT_TRUE(reading) << "the file was not read before the records were made the program's own";
+    EXPECT_TRUE(tradedMeanwhile) << "a quote waited for the disk behind the worker";
+
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (OwnKilobytesOfMapping(records.data()) + 8 < kilobytes && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    engine::FileBytes::FillCacheWith({});
+    EXPECT_GE(OwnKilobytesOfMapping(records.data()) + 8, kilobytes);
+    // As they were, but for the quote written meanwhile.
+    for (int i = 2; i < LargeDay::kSecurities; ++i)
+        ASSERT_EQ(ToBytes(BytesOf(*engine.GetDynRecord(engine.SearchStockCode(saved.listings[i].code.view(), "")))),
+                  saved.held[i])
+            << i;
+    EXPECT_EQ(engine.GetDynRecord(engine.SearchStockCode("600001", ""))->last, 123400);
+
+    // With the file's pages let go of by the file cache, every record is written under the engine's lock without a
+    // fault, and so without the disk.
+    if (const int descriptor = open(saved.file.c_str(), O_RDONLY | O_CLOEXEC); descriptor >= 0) {
+        posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+        close(descriptor);
+    }
+    long faults = 0;
+    {
+        const auto lock = engine.Lock();
+        const long before = FaultsOfThisThread();
+        for (KrvDynamicData_Packet& record : records.subspan(kFirstStockIndex))
+            record.last += 1;
+        faults = FaultsOfThisThread() - before;
+    }
+    EXPECT_EQ(faults, 0);
 }
 
 TEST(DaySave, ASavedRecordTakesItsCodesFieldsOnceItsFileIsFoundSound)

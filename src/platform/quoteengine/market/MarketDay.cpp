@@ -381,8 +381,13 @@ void CVQTradeData::ReadDayStreams()
                 market.savedStreams->Decode();
         }
     }
-    // Outside the lock, which a reader still at work would wait for while it is stopped.
-    m_state->summaryReader = std::jthread([this](const std::stop_token& stop) { ReadMappedSummariesIn(stop); });
+    // Outside the lock, which a reader still at work would wait for while it is stopped. The records first: the feed
+    // writes them as soon as their securities trade.
+    m_state->lentReader = std::jthread([this](const std::stop_token& stop) {
+        for (MarketData& market : m_state->markets)
+            market.MakeLentRecordsOwn([this] { return Lock(); }, stop);
+        ReadMappedSummariesIn(stop);
+    });
 }
 
 void CVQTradeData::ReadMappedSummariesIn(const std::stop_token& stop)

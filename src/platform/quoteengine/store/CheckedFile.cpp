@@ -3,11 +3,13 @@
 #include "base/Codec.h"
 #include "base/Memory.h"
 #include "base/Text.h"
+#include "platform/quoteengine/packing/PageFile.h"
 
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include <fcntl.h>
@@ -55,6 +57,19 @@ bool IsSettled(const FileStamp& stamp)
 }
 
 std::atomic<std::uint64_t> misses = 0;
+
+/// Of MakeOwn(): the reading of a mapped file into the file cache, and the copying that follows, so much at a time,
+/// that the address space's lock is not held for long by the copying of one step.
+constexpr std::size_t kOwnStep = 256 << 10;
+
+std::mutex fillerMutex;
+FileBytes::CacheFiller filler = ReadIntoCache;
+
+FileBytes::CacheFiller Filler()
+{
+    const std::scoped_lock lock(fillerMutex);
+    return filler;
+}
 
 /// Files smaller than this are read into the program's memory rather than mapped. A block of this size comes from the
 /// allocator's heap, whose room is used again, while a mapping, and its end, take the lock of the address space for
@@ -520,6 +535,40 @@ std::span<std::uint8_t> FileBytes::Private(ByteView part) const
     if (mprotect(reinterpret_cast<void*>(from), to - from, PROT_READ | PROT_WRITE) != 0)
         return {};
     return {start, part.size()};
+}
+
+bool FileBytes::MakeOwn(std::span<std::uint8_t> part, const std::function<bool()>& keepOn) const
+{
+    // What was read is this object's own already.
+    if (!m_mapped || part.empty())
+        return true;
+    const CacheFiller fill = Filler();
+    // The file is read through a descriptor of its own, unless it was replaced: its pages are then read in by the
+    // copying, as a write would.
+    const int descriptor = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    const bool same = descriptor >= 0 && fstat(descriptor, &status) == 0 && status.st_dev == m_device &&
+                      status.st_ino == m_inode;
+    const std::size_t page = PageSize();
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(part.data()) / page * page;
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(part.data() + part.size());
+    bool known = true;
+    for (std::uintptr_t from = first; from < end && known && keepOn(); from += kOwnStep) {
+        const std::size_t size = WholePages(std::min<std::size_t>(kOwnStep, end - from));
+        if (same)
+            fill(descriptor, static_cast<std::int64_t>(from - reinterpret_cast<std::uintptr_t>(m_mapped)), size);
+        // Systems before Linux 5.14 know no such advice: the pages are then copied as they are first written.
+        known = madvise(reinterpret_cast<void*>(from), size, MADV_POPULATE_WRITE) == 0 || errno != EINVAL;
+    }
+    if (descriptor >= 0)
+        close(descriptor);
+    return known;
+}
+
+void FileBytes::FillCacheWith(CacheFiller given)
+{
+    const std::scoped_lock lock(fillerMutex);
+    filler = given ? std::move(given) : CacheFiller(ReadIntoCache);
 }
 
 bool FileBytes::WasReplaced() const

@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 
+#include <functional>
 #include <sys/types.h>
 
 namespace tt::engine {
@@ -25,6 +26,16 @@ public:
     /// `part`, which lies in View(), for writes of this process alone, which the file never sees: a mapped page is
     /// copied as it is first written. Empty where the system refuses.
     std::span<std::uint8_t> Private(ByteView part) const;
+    /// Makes the pages of `part`, which Private() gave, the program's own, so that no write to them waits for the file
+    /// system: a step at a time, each first read from the file into the file cache, with no lock of the address space
+    /// held, then copied, which holds that lock only while the step's pages are copied. It stops where `keepOn` says
+    /// no more. False where the system knows no such copying.
+    bool MakeOwn(std::span<std::uint8_t> part, const std::function<bool()>& keepOn) const;
+
+    /// What reads `size` bytes of a mapped file at `offset` into the file cache: the file system, or a test's stand-in
+    /// for a busy disk. An empty one is the file system again.
+    using CacheFiller = std::function<void(int descriptor, std::int64_t offset, std::size_t size)>;
+    static void FillCacheWith(CacheFiller filler);
 
 private:
     FileBytes() = default;
