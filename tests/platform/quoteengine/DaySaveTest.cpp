@@ -1403,16 +1403,22 @@ TEST(DaySave, ADaysLentRecordsBecomeTheProgramsOwnOutsideTheEnginesLockOnceTheFi
     EXPECT_EQ(faults, 0);
 }
 
-TEST(DaySave, ASavedRecordTakesItsCodesFieldsOnceItsFileIsFoundSound)
+/// Saves a day of Shenzhen in which 000001 traded once, in `day`, and reads its file back.
+auto SaveADayOf000001(const Path& day)
 {
     {
         Exchange engine;
         engine.Trade("000001", 93000, 10.2, 6000);
-        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SZ));
+        EXPECT_TRUE(engine.WriteHQDataToFile(Market::SZ));
     }
+    return engine::ReadCheckedFile(day);
+}
+
+TEST(DaySave, ASavedRecordTakesItsCodesFieldsOnceItsFileIsFoundSound)
+{
     // The record of 000001 names it otherwise than its code does, under a sound checksum. The records come last.
     const Path day = DataRoot() / "terminal" / "data" / "sz" / "today.dyn";
-    const auto content = engine::ReadCheckedFile(day);
+    const auto content = SaveADayOf000001(day);
     ASSERT_TRUE(content && content->file);
     Bytes changed = ToBytes(content->View());
     const std::string_view name = "平安银行";
@@ -1433,13 +1439,8 @@ TEST(DaySave, ASavedRecordTakesItsCodesFieldsOnceItsFileIsFoundSound)
 
 TEST(DaySave, ADaySavedWithEachRecordAmongTheRestOfItsSecurityIsTakenAsAbsentAndKept)
 {
-    {
-        Exchange engine;
-        engine.Trade("000001", 93000, 10.2, 6000);
-        ASSERT_TRUE(engine.WriteHQDataToFile(Market::SZ));
-    }
     const Path day = DataRoot() / "terminal" / "data" / "sz" / "today.dyn";
-    const auto content = engine::ReadCheckedFile(day);
+    const auto content = SaveADayOf000001(day);
     ASSERT_TRUE(content && content->file);
     constexpr std::uint32_t kRecordsAmongTheRest =
         sizeof(KrvDynamicData_Packet) << 16 | (sizeof(VQHQStatistic_Packet) + sizeof(VQHQDynamic_Head));

@@ -134,8 +134,8 @@ void ReadIntoCache(int descriptor, std::int64_t offset, std::size_t size)
     thread_local std::vector<std::uint8_t> buffer;
     buffer.resize(std::min(size, kReadStep));
     for (std::size_t done = 0; done < size;) {
-        const ssize_t read =
-            pread(descriptor, buffer.data(), std::min(size - done, kReadStep), offset + static_cast<std::int64_t>(done));
+        const ssize_t read = pread(descriptor, buffer.data(), std::min(size - done, kReadStep),
+                                   offset + static_cast<std::int64_t>(done));
         if (read < 0 && errno == EINTR)
             continue;
         // Where the file cannot be read, the faults read what there is, as before.

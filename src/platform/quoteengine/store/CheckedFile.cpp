@@ -547,8 +547,8 @@ bool FileBytes::MakeOwn(std::span<std::uint8_t> part, const std::function<bool()
     // copying, as a write would.
     const int descriptor = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat status {};
-    const bool same = descriptor >= 0 && fstat(descriptor, &status) == 0 && status.st_dev == m_device &&
-                      status.st_ino == m_inode;
+    const bool same =
+        descriptor >= 0 && fstat(descriptor, &status) == 0 && status.st_dev == m_device && status.st_ino == m_inode;
     const std::size_t page = PageSize();
     const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(part.data()) / page * page;
     const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(part.data() + part.size());
