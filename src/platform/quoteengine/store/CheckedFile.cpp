@@ -58,7 +58,7 @@ bool IsSettled(const FileStamp& stamp)
 
 std::atomic<std::uint64_t> misses = 0;
 
-/// Of MakeOwn(): the reading of a mapped file into the file cache, and the copying that follows, so much at a time,
+/// Of MakeOwn(): the reading of a mapped file into the file cache, and the copying that follows, so much at a time
 /// that the address space's lock is not held for long by the copying of one step.
 constexpr std::size_t kOwnStep = 256 << 10;
 
@@ -537,14 +537,14 @@ std::span<std::uint8_t> FileBytes::Private(ByteView part) const
     return {start, part.size()};
 }
 
-bool FileBytes::MakeOwn(std::span<std::uint8_t> part, const std::function<bool()>& keepOn) const
+void FileBytes::MakeOwn(std::span<std::uint8_t> part, const std::function<bool()>& keepOn) const
 {
     // What was read is this object's own already.
     if (!m_mapped || part.empty())
-        return true;
+        return;
     const CacheFiller fill = Filler();
-    // The file is read through a descriptor of its own, unless it was replaced: its pages are then read in by the
-    // copying, as a write would.
+    // The file is read through a descriptor of its own, unless it was replaced: the system is then only asked to read
+    // its pages ahead of the copying.
     const int descriptor = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat status {};
     const bool same =
@@ -552,17 +552,18 @@ bool FileBytes::MakeOwn(std::span<std::uint8_t> part, const std::function<bool()
     const std::size_t page = PageSize();
     const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(part.data()) / page * page;
     const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(part.data() + part.size());
-    bool known = true;
-    for (std::uintptr_t from = first; from < end && known && keepOn(); from += kOwnStep) {
+    for (std::uintptr_t from = first; from < end && keepOn(); from += kOwnStep) {
         const std::size_t size = WholePages(std::min<std::size_t>(kOwnStep, end - from));
         if (same)
             fill(descriptor, static_cast<std::int64_t>(from - reinterpret_cast<std::uintptr_t>(m_mapped)), size);
+        else
+            madvise(reinterpret_cast<void*>(from), size, MADV_WILLNEED);
         // Systems before Linux 5.14 know no such advice: the pages are then copied as they are first written.
-        known = madvise(reinterpret_cast<void*>(from), size, MADV_POPULATE_WRITE) == 0 || errno != EINVAL;
+        if (madvise(reinterpret_cast<void*>(from), size, MADV_POPULATE_WRITE) != 0 && errno == EINVAL)
+            break;
     }
     if (descriptor >= 0)
         close(descriptor);
-    return known;
 }
 
 void FileBytes::FillCacheWith(CacheFiller given)

@@ -29,8 +29,8 @@ public:
     /// Makes the pages of `part`, which Private() gave, the program's own, so that no write to them waits for the file
     /// system: a step at a time, each first read from the file into the file cache, with no lock of the address space
     /// held, then copied, which holds that lock only while the step's pages are copied. It stops where `keepOn` says
-    /// no more. False where the system knows no such copying.
-    bool MakeOwn(std::span<std::uint8_t> part, const std::function<bool()>& keepOn) const;
+    /// no more, or at the first step that the system cannot copy.
+    void MakeOwn(std::span<std::uint8_t> part, const std::function<bool()>& keepOn) const;
 
     /// What reads `size` bytes of a mapped file at `offset` into the file cache: the file system, or a test's stand-in
     /// for a busy disk. An empty one is the file system again.
