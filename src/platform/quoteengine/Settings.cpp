@@ -187,7 +187,7 @@ CVQTradeData::~CVQTradeData()
 {
     StopMyDynIndexThread();
     // They read with the engine's own calls.
-    m_state->summaryReader = {};
+    m_state->lentReader = {};
     m_state->tradeReader = {};
 }
 

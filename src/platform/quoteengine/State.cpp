@@ -147,8 +147,10 @@ void Security::Publish() const
 {
     KrvDynamicData_Packet& record = Record();
     CopyCounters(record);
-    record.streams[static_cast<int>(StreamKind::Ticks)].held.records += Extras().waitingForTicks;
-    record.streams[static_cast<int>(StreamKind::Matches)].held.records += Extras().waitingForMatches;
+    if (const int waiting = Extras().waitingForTicks)
+        record.streams[static_cast<int>(StreamKind::Ticks)].held.records += waiting;
+    if (const int waiting = Extras().waitingForMatches)
+        record.streams[static_cast<int>(StreamKind::Matches)].held.records += waiting;
     if (market->level == 0)
         market->level1[index] = Level1Form(record);
     market->changed = true;
@@ -200,7 +202,21 @@ void Security::CopyCounters(KrvDynamicData_Packet& copy) const
     if (market->savedStreams && !market->savedStreams->Given(index - kFirstStockIndex))
         return;
     for (int kind = 0; kind < kStreamKindCount; ++kind)
-        copy.streams[kind] = Extras().streams[kind].Counters();
+        SetIfOther(copy.streams[kind], Extras().streams[kind].Counters());
+}
+
+void Security::TakeListedFields() const
+{
+    // Written only where they differ: a lent record's pages are the file's until they are first written.
+    const VQStockCode_Packet& code = Code();
+    KrvDynamicData_Packet& record = Record();
+    SetIfOther(record.code, code.code);
+    SetIfOther(record.name, code.name);
+    SetIfOther(record.secondName, code.secondName);
+    SetIfOther(record.type, code.type);
+    SetIfOther(record.lotSize, code.lotSize);
+    SetIfOther(record.market, code.market);
+    SetIfOther(record.decimals, static_cast<std::int8_t>(code.decimals));
 }
 
 KrvDynamicData_Packet Security::PackedRecord() const
@@ -253,7 +269,8 @@ Status OrderedWrites::Land(std::uint64_t place, const std::function<Status()>& w
     return written;
 }
 
-void MarketData::EmptyDay(std::size_t expectedSize)
+void MarketData::EmptyDay(std::size_t expectedSize, std::span<KrvDynamicData_Packet> savedRecords,
+                          std::shared_ptr<const FileBytes> lender)
 {
     const auto restart = [](auto& array, std::size_t capacity) {
         array.Clear();
@@ -264,7 +281,14 @@ void MarketData::EmptyDay(std::size_t expectedSize)
     };
     const std::size_t capacity = expectedSize + kFirstStockIndex;
     today.Clear(expectedSize);
-    restart(records, capacity);
+    recordsLender = savedRecords.size() < kFirstStockIndex ? nullptr : std::move(lender);
+    if (!recordsLender) {
+        restart(records, capacity);
+    } else {
+        records.Lend(savedRecords, recordsLender);
+        while (records.Size() < kFirstStockIndex)
+            records.Add();
+    }
     restart(extraWords, capacity);
     restart(level1, level == 0 ? capacity : 0);
     restart(statistics, level == 0 ? capacity : 0);
@@ -278,28 +302,47 @@ void MarketData::EmptyDay(std::size_t expectedSize)
     head.count = 0;
 }
 
+void MarketData::MakeLentRecordsOwn(const std::function<std::unique_lock<std::recursive_mutex>()>& lock,
+                                    const std::stop_token& stop)
+{
+    std::span<KrvDynamicData_Packet> lent;
+    std::shared_ptr<const FileBytes> lender;
+    {
+        const auto held = lock();
+        if (!records.IsLent() || !recordsLender)
+            return;
+        // All that was lent, also the rows that no security has taken yet.
+        lent = records.Lent();
+        lender = recordsLender;
+    }
+    // Between steps: the records may have moved into a block of their own meanwhile, or the day gone.
+    const auto stillLent = [&] {
+        const auto held = lock();
+        return !stop.stop_requested() && records.IsLent() && records.Lent().data() == lent.data();
+    };
+    lender->MakeOwn({reinterpret_cast<std::uint8_t*>(lent.data()), lent.size_bytes()}, stillLent);
+}
+
 Security MarketData::Add(const VQStockCode_Packet& code)
 {
     // Positions must match the server's, so a code that it lists twice still takes a row.
     VQStockCode_Packet listed = code;
     listed.market = settings.flag;
-    if (today.Find(code.code)) {
+    const bool listedTwice = today.Find(code.code) != nullptr;
+    if (listedTwice) {
         listed.code = Format("#%d", records.Size());
         listed.type |= SecurityType::DeletedFlag;
     } else {
         history.Put(number, listed);
     }
-    if (today.Find(listed.code) || !today.Put(number, listed))
+    if ((listedTwice && today.Find(listed.code)) || !today.Put(number, listed))
         return {};
 
     KrvDynamicData_Packet& record = records.Add();
-    record.code = listed.code;
-    record.name = listed.name;
-    record.secondName = listed.secondName;
-    record.type = listed.type;
-    record.lotSize = listed.lotSize;
-    record.market = listed.market;
-    record.decimals = static_cast<std::int8_t>(listed.decimals);
+    // A lent record is a saved day's, whose file may still be being checked where it lies: it takes its fields once
+    // the check agrees.
+    if (!records.IsLent())
+        Security{this, records.Size() - 1}.TakeListedFields();
     extraWords.Add();
     extras.emplace_back();
     if (level == 0) {

@@ -20,40 +20,83 @@ namespace tt::engine {
 /// The most weekdays in a row that the mainland exchanges close for a holiday, with a day to spare.
 inline constexpr int kLongestClosure = 7;
 
-/// An array into which others keep pointers: a block that has become too small is retired, never freed.
+/// Writes a field of a record where its bytes differ from the value's: a record lent from a saved day's file keeps
+/// the file's pages, shared with the file cache, until one of them is first written.
+template <PlainRecord Field, class Value>
+void SetIfOther(Field& field, const Value& value)
+{
+    const Field wanted = value;
+    if (!std::ranges::equal(BytesOf(field), BytesOf(wanted)))
+        field = wanted;
+}
+
+/// An array into which others keep pointers: a block that has become too small is retired, never freed. It may be lent
+/// items where they lie, as a saved day's records lie in its file: they are taken as they are, and the array grows
+/// into a block of its own once it outgrows them.
 template <class T>
 class StableArray {
 public:
     /// The engine hands its arrays out for writing, also from its const operations.
-    std::span<T> View() const { return m_items; }
-    T& operator[](std::size_t index) const { return m_items[index]; }
-    int Size() const { return static_cast<int>(m_items.size()); }
+    std::span<T> View() const { return m_lender ? m_lent.first(m_size) : std::span<T>(m_items); }
+    T& operator[](std::size_t index) const { return View()[index]; }
+    int Size() const { return static_cast<int>(View().size()); }
 
-    void Clear() { m_items.clear(); }
-    /// Built in place: a record can be several kilobytes.
+    void Clear()
+    {
+        Retire();
+        m_items.clear();
+    }
+    /// Built in place: a record can be several kilobytes. A lent item is taken as it lies.
     T& Add()
     {
-        Reserve(m_items.size() + 1);
-        return m_items.emplace_back();
+        Reserve(Size() + 1);
+        return m_lender ? m_lent[m_size++] : m_items.emplace_back();
     }
     T& Add(const T& item)
     {
-        Reserve(m_items.size() + 1);
-        return m_items.emplace_back(item);
+        Reserve(Size() + 1);
+        return m_lender ? (m_lent[m_size++] = item) : m_items.emplace_back(item);
     }
     void Reserve(std::size_t size)
     {
-        if (size <= m_items.capacity())
+        if (size <= (m_lender ? m_lent.size() : m_items.capacity()))
             return;
         std::vector<T> larger;
         larger.reserve(size + size / 2);
-        larger.assign(m_items.begin(), m_items.end());
+        larger.assign(View().begin(), View().end());
+        Retire();
         m_retired.push_back(std::exchange(m_items, std::move(larger)));
     }
+    /// Empties the array, which then takes `items` by its next Add()s, in turn; `lender` keeps them where they lie.
+    void Lend(std::span<T> items, std::shared_ptr<const void> lender)
+    {
+        Clear();
+        if (m_items.capacity() > 0)
+            m_retired.push_back(std::exchange(m_items, {}));
+        m_lent = items;
+        m_lender = std::move(lender);
+    }
+    bool IsLent() const { return m_lender != nullptr; }
+    /// All the items lent, those not yet taken included; none once the array has outgrown them.
+    std::span<T> Lent() const { return m_lent; }
 
 private:
+    /// Lent items are retired as a block is.
+    void Retire()
+    {
+        if (!m_lender)
+            return;
+        m_retiredLenders.push_back(std::exchange(m_lender, nullptr));
+        m_lent = {};
+        m_size = 0;
+    }
+
     mutable std::vector<T> m_items;
     std::vector<std::vector<T>> m_retired;
+    std::span<T> m_lent;
+    std::size_t m_size = 0;  ///< of the lent items, those taken
+    std::shared_ptr<const void> m_lender;
+    std::vector<std::shared_ptr<const void>> m_retiredLenders;
 };
 
 /// A market's code records, found by code.
@@ -180,6 +223,8 @@ struct Security {
     void PagesForWaitingTicks(std::vector<std::uint8_t*>& pages) const;
     /// Sets the copy's stream counters to those of the streams.
     void CopyCounters(KrvDynamicData_Packet& copy) const;
+    /// Gives the record what the code table says of the security: its code, names, type, lot and decimals.
+    void TakeListedFields() const;
     /// A copy of the live record, with all of its ticks packed and counted.
     KrvDynamicData_Packet PackedRecord() const;
     /// Back to how it stood before the day's first quote.
@@ -221,6 +266,8 @@ struct MarketData {
     std::vector<SecurityExtras> extras;
     /// The saved day's streams while they are read, after the rest of the day has been taken in.
     std::shared_ptr<SavedStreams> savedStreams;
+    /// The saved day's file whose records `records` were lent, while they may still be; see MakeLentRecordsOwn().
+    std::shared_ptr<const FileBytes> recordsLender;
 
     /// Not empty only while the indexes are calculated here rather than received.
     std::vector<IndexDefinition> indexDefinitions;
@@ -257,8 +304,15 @@ struct MarketData {
     }
     void GiveSavedStreams();
     void GiveSavedStreams(int index);
-    /// Leaves today's table without securities.
-    void EmptyDay(std::size_t expectedSize = 0);
+    /// Leaves today's table without securities. A saved day's records may be lent where they lie, its first
+    /// `kFirstStockIndex` rows included, so that its securities take them as they are added.
+    void EmptyDay(std::size_t expectedSize = 0, std::span<KrvDynamicData_Packet> savedRecords = {},
+                  std::shared_ptr<const FileBytes> lender = nullptr);
+    /// Makes the records that the market was lent, while it still is, the program's own, outside the engine's lock,
+    /// which `lock` takes only between steps: a first write to a lent page under that lock, as a security first
+    /// trades, would otherwise copy it from the file, and wait for the disk where the file cache has let it go.
+    void MakeLentRecordsOwn(const std::function<std::unique_lock<std::recursive_mutex>()>& lock,
+                            const std::stop_token& stop);
     /// Appends a security with a record that has no prices. False when the table is full.
     Security Add(const VQStockCode_Packet& code);
 };
@@ -322,8 +376,9 @@ struct State {
     /// Last, so that they stop before the rest goes.
     std::jthread indexThread;
     std::jthread tradeReader;
-    /// Reads in the summaries that a start left mapped; see ReadDayStreams().
-    std::jthread summaryReader;
+    /// Makes the program's own what a start left lent or mapped, the days' records and the summaries; see
+    /// ReadDayStreams().
+    std::jthread lentReader;
 
     /// Lets go of the lock, which the caller holds once, while others wait for it (for 2 ms at most, and for one turn
     /// of the processor at least), and takes it again. The lock is not handed over as it is let go: a waiter takes a

@@ -12,6 +12,7 @@
 #include <malloc.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1290,6 +1291,204 @@ TEST(DaySave, ALargeDayComesBackAsItWasHeldAndAShortOneIsKeptAsideWhole)
     const Result<Bytes> kept = ReadFile(setAside[0]);
     ASSERT_TRUE(kept);
     EXPECT_EQ(*kept, cut);
+}
+
+/// The kilobytes of the mapping that holds `address` that are the program's own rather than a file's.
+std::size_t OwnKilobytesOfMapping(const void* address)
+{
+    std::ifstream maps("/proc/self/smaps");
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    bool inside = false;
+    for (std::string line; std::getline(maps, line);) {
+        unsigned long from = 0;
+        unsigned long to = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2 && line.find(':') > line.find(' '))
+            inside = from <= at && at < to;
+        else if (std::size_t kilobytes = 0; inside && std::sscanf(line.c_str(), "Anonymous: %zu kB", &kilobytes) == 1)
+            return kilobytes;
+    }
+    ADD_FAILURE() << "no mapping holds " << address;
+    return 0;
+}
+
+/// A day of Shanghai's level 2 whose every security traded, saved: its securities' listings, and their records as
+/// they were held.
+struct LargeDay {
+    static constexpr int kSecurities = 1500;
+    std::vector<VQStockCode_Receive> listings;
+    std::vector<Bytes> held;
+    Path file = DataRoot() / "terminal" / "data" / "sh" / "today.dyn";
+
+    LargeDay()
+    {
+        for (int i = 0; i < kSecurities; ++i)
+            listings.push_back({.code = Format("%06d", 600000 + i), .name = "浦发银行", .previousClose = 100000 + i});
+        CVQTradeData engine(DataRoot() / "terminal");
+        engine.SetDataLevel(Market::SH, 2);
+        engine._CreateVQDynDataFromVQCode(Market::SH, kToday, listings);
+        for (int i = 0; i < kSecurities; ++i)
+            TradeHundred(engine, listings[i].code.view(), 34200 + i, 100000 + i % 70 * 10);
+        for (const VQStockCode_Receive& listing : listings)
+            held.push_back(ToBytes(BytesOf(*engine.GetDynRecord(engine.SearchStockCode(listing.code.view(), "")))));
+        EXPECT_TRUE(engine.WriteHQDataToFile(Market::SH));
+    }
+};
+
+TEST(DaySave, ADaysRecordsLieInItsFilesPagesUntilTheyAreWritten)
+{
+    const LargeDay largeDay;
+    ASSERT_FALSE(HasFailure());
+    constexpr int kSecurities = LargeDay::kSecurities;
+    const auto& [listings, held, day] = largeDay;
+    const Result<Bytes> saved = ReadFile(day);
+    ASSERT_TRUE(saved);
+
+    CVQTradeData engine(DataRoot() / "terminal");
+    engine.SetDataLevel(Market::SH, 2);
+    ASSERT_TRUE(engine.OpenMb1900RTFile(Market::SH));
+    const std::span<KrvDynamicData_Packet> records = engine.GetDynDataL2Packet(Market::SH);
+    ASSERT_EQ(records.size(), kSecurities + kFirstStockIndex);
+    // Taking the day in wrote none of them, which would have copied their pages.
+    EXPECT_LT(OwnKilobytesOfMapping(records.data()), records.size_bytes() / 1024 / 20);
+
+    // A quote writes the program's own copy, never the file.
+    TradeHundred(engine, "600000", 40000, 123400);
+    EXPECT_EQ(engine.GetDynRecord(engine.SearchStockCode("600000", ""))->last, 123400);
+    EXPECT_EQ(*ReadFile(day), *saved);
+
+    // A security beyond them moves them all into memory of the market's own, as they stand.
+    ASSERT_NE(engine.InsertCodeToTable(Market::SH, {.code = "688001", .name = "华兴源创", .previousClose = 300000}),
+              kNoPosition);
+    EXPECT_EQ(engine.GetDynRecord(engine.SearchStockCode("600000", ""))->last, 123400);
+    for (int i = 1; i < kSecurities; ++i)
+        ASSERT_EQ(ToBytes(BytesOf(*engine.GetDynRecord(engine.SearchStockCode(listings[i].code.view(), "")))), held[i])
+            << i;
+    EXPECT_EQ(engine.GetDynRecord(engine.SearchStockCode("688001", ""))->previousClose, 300000);
+}
+
+/// The page faults of the calling thread so far, minor and major.
+long FaultsOfThisThread()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// A first write to a lent page copies it from the file, and where the file cache has let it go the writer waits for the
+// disk: the feed writes the records under the engine's lock as each security first trades, and the window thread
+// waits behind it. Once the first screen is drawn, a worker makes them the program's own, reading the file with no
+// lock held.
+TEST(DaySave, ADaysLentRecordsBecomeTheProgramsOwnOutsideTheEnginesLockOnceTheFirstScreenIsDrawn)
+{
+    const LargeDay saved;
+    ASSERT_FALSE(HasFailure());
+    CVQTradeData engine(DataRoot() / "terminal");
+    engine.SetDataLevel(Market::SH, 2);
+    ASSERT_TRUE(engine.OpenMb1900RTFile(Market::SH));
+    const std::span<KrvDynamicData_Packet> records = engine.GetDynDataL2Packet(Market::SH);
+    const std::size_t kilobytes = records.size_bytes() / 1024;
+    ASSERT_LT(OwnKilobytesOfMapping(records.data()), kilobytes / 20);
+
+    // The disk is held at the worker's first read of the file.
+    std::promise<void> asked, let;
+    std::once_flag first;
+    engine::FileBytes::FillCacheWith(
+        [&, through = let.get_future().share()](int descriptor, std::int64_t offset, std::size_t size) {
+            std::call_once(first, [&] {
+                asked.set_value();
+                through.wait();
+            });
+            engine::ReadIntoCache(descriptor, offset, size);
+        });
+    engine.ReadDayStreams();
+    const bool reading = asked.get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    auto traded = std::async(std::launch::async, [&] { TradeHundred(engine, "600001", 40000, 123400); });
+    const bool tradedMeanwhile = traded.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    let.set_value();
+    traded.get();
+    EXPECT_TRUE(reading) << "the file was not read before the records were made the program's own";
+    EXPECT_TRUE(tradedMeanwhile) << "a quote waited for the disk behind the worker";
+
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (OwnKilobytesOfMapping(records.data()) + 8 < kilobytes && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    engine::FileBytes::FillCacheWith({});
+    EXPECT_GE(OwnKilobytesOfMapping(records.data()) + 8, kilobytes);
+    // As they were, but for the quote written meanwhile.
+    for (int i = 2; i < LargeDay::kSecurities; ++i)
+        ASSERT_EQ(ToBytes(BytesOf(*engine.GetDynRecord(engine.SearchStockCode(saved.listings[i].code.view(), "")))),
+                  saved.held[i])
+            << i;
+    EXPECT_EQ(engine.GetDynRecord(engine.SearchStockCode("600001", ""))->last, 123400);
+
+    // With the file's pages let go of by the file cache, every record is written under the engine's lock without a
+    // fault, and so without the disk.
+    if (const int descriptor = open(saved.file.c_str(), O_RDONLY | O_CLOEXEC); descriptor >= 0) {
+        posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+        close(descriptor);
+    }
+    long faults = 0;
+    {
+        const auto lock = engine.Lock();
+        const long before = FaultsOfThisThread();
+        for (KrvDynamicData_Packet& record : records.subspan(kFirstStockIndex))
+            record.last += 1;
+        faults = FaultsOfThisThread() - before;
+    }
+    EXPECT_EQ(faults, 0);
+}
+
+/// Saves a day of Shenzhen in which 000001 traded once, in `day`, and reads its file back.
+auto SaveADayOf000001(const Path& day)
+{
+    {
+        Exchange engine;
+        engine.Trade("000001", 93000, 10.2, 6000);
+        EXPECT_TRUE(engine.WriteHQDataToFile(Market::SZ));
+    }
+    return engine::ReadCheckedFile(day);
+}
+
+TEST(DaySave, ASavedRecordTakesItsCodesFieldsOnceItsFileIsFoundSound)
+{
+    // The record of 000001 names it otherwise than its code does, under a sound checksum. The records come last.
+    const Path day = DataRoot() / "terminal" / "data" / "sz" / "today.dyn";
+    const auto content = SaveADayOf000001(day);
+    ASSERT_TRUE(content && content->file);
+    Bytes changed = ToBytes(content->View());
+    const std::string_view name = "平安银行";
+    const auto last = std::ranges::find_end(changed, Bytes(name.begin(), name.end()));
+    ASSERT_FALSE(last.empty());
+    const std::string_view other = "平安银X";
+    std::ranges::copy(Bytes(other.begin(), other.end()), last.begin());
+    ASSERT_TRUE(engine::WriteCheckedFile(day, content->layout, changed));
+
+    // Set right only after the check, which would otherwise have found the file changed.
+    CVQTradeData engine(DataRoot() / "terminal");
+    engine.SetDataLevel(Market::SZ, 0);
+    ASSERT_TRUE(engine.OpenMb1900RTFile(Market::SZ));
+    EXPECT_EQ(engine.GetDynRecord(engine.SearchStockCode("000001", ""))->name.view(), name);
+    EXPECT_EQ(engine.GetDynRecord(engine.SearchStockCode("000001", ""))->last, ScaledPrice(10.2));
+    EXPECT_TRUE(ListFiles(day.parent_path(), ".damaged").empty());
+}
+
+TEST(DaySave, ADaySavedWithEachRecordAmongTheRestOfItsSecurityIsTakenAsAbsentAndKept)
+{
+    const Path day = DataRoot() / "terminal" / "data" / "sz" / "today.dyn";
+    const auto content = SaveADayOf000001(day);
+    ASSERT_TRUE(content && content->file);
+    constexpr std::uint32_t kRecordsAmongTheRest =
+        sizeof(KrvDynamicData_Packet) << 16 | (sizeof(VQHQStatistic_Packet) + sizeof(VQHQDynamic_Head));
+    ASSERT_TRUE(engine::WriteCheckedFile(day, kRecordsAmongTheRest, content->View()));
+    const Result<Bytes> older = ReadFile(day);
+    ASSERT_TRUE(older);
+
+    CVQTradeData engine(DataRoot() / "terminal");
+    engine.SetDataLevel(Market::SZ, 0);
+    EXPECT_FALSE(engine.OpenMb1900RTFile(Market::SZ));
+    EXPECT_EQ(engine.GetDataDate(Market::SZ), 0);
+    EXPECT_TRUE(ListFiles(day.parent_path(), ".damaged").empty());
+    EXPECT_EQ(*ReadFile(day), *older);
 }
 
 /// Saves a day of the Shenzhen market in `day` whose checked envelope is sound but where the byte `offset` into

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <future>
 #include <sched.h>
+#include <set>
 #include <sys/mman.h>
 #include <thread>
 
@@ -148,6 +149,28 @@ TEST_F(Streams, ThePagesOfAPieceAreMadeWritableWhileReadersCanTakeTheEnginesLock
     EXPECT_GE(asked, std::ssize(ticks.bytes) / 4096);
     EXPECT_EQ(whileFree, asked);
     EXPECT_EQ(client.GetVQDynStream(StreamKind::Ticks, at).bytes, ticks.bytes);
+}
+
+TEST(StreamGenerations, StreamsMadeOnSeveralThreadsAtOnceNeverShareOne)
+{
+    // As the markets' workers make their securities' streams side by side at the start.
+    constexpr int kThreads = 4;
+    constexpr int kStreams = 3000;
+    std::vector<std::vector<std::uint64_t>> made(kThreads);
+    {
+        std::vector<std::jthread> threads;
+        for (auto& generations : made)
+            threads.emplace_back([&generations] {
+                for (int i = 0; i < kStreams; ++i)
+                    generations.push_back(engine::DayStream().Generation());
+            });
+    }
+    std::set<std::uint64_t> all;
+    for (const auto& generations : made)
+        all.insert(generations.begin(), generations.end());
+    EXPECT_EQ(all.size(), std::size_t{kThreads * kStreams});
+    // A reader that has seen no stream yet holds 0.
+    EXPECT_FALSE(all.contains(0));
 }
 
 TEST(LiveTicks, ArePackedInTheBackgroundAsAReaderWouldHaveThem)

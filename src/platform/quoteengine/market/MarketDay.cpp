@@ -18,10 +18,15 @@ using namespace engine;
 
 namespace {
 
-/// The saved day holds the live records as they lie in memory. It is only a head start on the server, so a program
-/// whose records differ does without it.
+/// The saved day holds the live records as they lie in memory, in a block of their own at its end, which a day taken
+/// in is lent where the file lies. It is only a head start on the server, so a program whose records differ, or
+/// whose day kept each record among the rest of its security (the layout without this bit), does without it.
+constexpr std::uint32_t kRecordsApart = 1u << 31;
 constexpr std::uint32_t kDayLayout =
-    sizeof(KrvDynamicData_Packet) << 16 | (sizeof(VQHQStatistic_Packet) + sizeof(VQHQDynamic_Head));
+    kRecordsApart | sizeof(KrvDynamicData_Packet) << 16 | (sizeof(VQHQStatistic_Packet) + sizeof(VQHQDynamic_Head));
+
+/// The records' block begins on a page of the file, and so of its mapping.
+constexpr std::size_t kRecordsAlignment = 4096;
 
 Path DayFile(const HistoryStore& store, const MarketData& market)
 {
@@ -120,7 +125,8 @@ void AttachSummary(Security security, const BaseDataStore& store)
 {
     const BaseData_HZ* finance = store.GetBaseData_HZ(security.Code().code, security.Code().market);
     security.Extras().finance = finance;
-    security.Record().circulatingShares = finance ? Saturated<std::int64_t>((*finance)[Field::CirculatingShares]) : 0;
+    SetIfOther(security.Record().circulatingShares,
+               finance ? Saturated<std::int64_t>((*finance)[Field::CirculatingShares]) : 0);
     security.Publish();
 }
 
@@ -137,12 +143,13 @@ void AttachSummaries(MarketData& market, const BaseDataStore& store)
     }
 }
 
+/// All of a security but its record, which follows with the others.
 void SaveSecurity(PieceWriter& out, Security security)
 {
-    const KrvDynamicData_Packet record = security.PackedRecord();
+    // Before the streams are taken, as the record's counters will be.
+    security.PackWaitingTicks();
     const SecurityExtras& extras = security.Extras();
     out.Write(StoredCode::From(security.Code()));
-    out.Write(record);
     if (security.market->level == 0)
         out.Write(security.market->statistics[security.index]);
     out.Write(security.market->extraWords[security.index]);
@@ -154,6 +161,28 @@ void SaveSecurity(PieceWriter& out, Security security)
     out.Write<std::int32_t>(extras.stepNumber);
 }
 
+/// Every row of the records, the leading ones that hold no security included, from the next page on.
+void SaveRecords(PieceWriter& out, MarketData& market)
+{
+    const std::size_t end = kContentOffset + out.Size();
+    out.WriteZeros((kRecordsAlignment - end % kRecordsAlignment) % kRecordsAlignment);
+    for (int index = 0; index < kFirstStockIndex; ++index)
+        out.Write(market.records[index]);
+    for (const Security security : market.Securities())
+        out.Write(security.PackedRecord());
+}
+
+/// The block of records at the end of the content; empty when the content cannot hold them where they may lie.
+ByteView SavedRecords(ByteView content, int count)
+{
+    const std::size_t size = static_cast<std::size_t>(count + kFirstStockIndex) * sizeof(KrvDynamicData_Packet);
+    if (content.size() < size)
+        return {};
+    const ByteView records = content.last(size);
+    return reinterpret_cast<std::uintptr_t>(records.data()) % alignof(KrvDynamicData_Packet) == 0 ? records
+                                                                                                  : ByteView();
+}
+
 template <class T>
 std::vector<T> ReadSizedArray(ByteReader& in)
 {
@@ -161,12 +190,11 @@ std::vector<T> ReadSizedArray(ByteReader& in)
     return ByteReader(bytes).ReadArray<T>(bytes.size() / sizeof(T));
 }
 
-/// Hands the security's streams to `streams`, which reads them. The saved record, of several kilobytes, is copied
-/// once: from the file over the fresh one.
+/// Hands the security's streams to `streams`, which reads them. Its record is the next of those lent to the market,
+/// where the file lies.
 void LoadSecurity(ByteReader& in, MarketData& market, SavedStreams& streams)
 {
     const auto code = in.Read<StoredCode>();
-    const ByteView savedRecord = in.ReadBytes(sizeof(KrvDynamicData_Packet));
     SideHoldings side;
     if (market.level == 0)
         side.statistics = in.Read<VQHQStatistic_Packet>();
@@ -184,10 +212,6 @@ void LoadSecurity(ByteReader& in, MarketData& market, SavedStreams& streams)
         in.Fail();
         return;
     }
-    KrvDynamicData_Packet& record = security.Record();
-    const ListedFields listed = ListedFields::Of(record);
-    std::memcpy(static_cast<void*>(&record), savedRecord.data(), sizeof record);
-    listed.To(record);
     side.GiveTo(security);
     streams.Hand(stored);
 }
@@ -214,17 +238,14 @@ void MakePagesFromTheEnd(const void* start, std::size_t size)
     }
 }
 
-/// The system clears each page of the day's records as it is first written, a good part of the time that a large
-/// market takes to come in: a worker makes the pages of the records and their extras while the table is built.
+/// The system clears each page of the securities' extras as it is first written, a good part of the time that a large
+/// market takes to come in: a worker makes their pages while the table is built. The records lie in the file's.
 StandbyThreads::Job MakePagesAhead(StandbyThreads& helpers, const MarketData& market, int count)
 {
     if (count < kPagesAheadFrom)
         return {};
     const auto rows = static_cast<std::size_t>(count + kFirstStockIndex);
-    return helpers.Run([rows, records = market.records.View().data(), extras = market.extras.data()] {
-        MakePagesFromTheEnd(records, rows * sizeof *records);
-        MakePagesFromTheEnd(extras, rows * sizeof *extras);
-    });
+    return helpers.Run([rows, extras = market.extras.data()] { MakePagesFromTheEnd(extras, rows * sizeof *extras); });
 }
 
 /// The helpers that taking in a day starts beside its worker: a reader of its streams, and for a large day another, a
@@ -264,22 +285,40 @@ bool TakeInDay(MarketData& market, const HistoryStore& store, const Path& file, 
         return false;
     }
 
-    market.head = head;
-    market.summary = in.Read<VQIndexSumRecord_Packet>();
+    const auto summary = in.Read<VQIndexSumRecord_Packet>();
     const int count = std::clamp(head.count, 0, CodeTable::kMaxSize);
-    market.EmptyDay(count);
+    const ByteView saved = SavedRecords(content->View(), count);
+    if (saved.empty() || !in.Ok()) {
+        SetAside(file);
+        return false;
+    }
+    // Lent where the file lies, each page copied as it is first written.
+    const std::span<std::uint8_t> lent = content->file->Private(saved);
+    if (lent.empty())
+        return false;
+    market.head = head;
+    market.summary = summary;
+    market.EmptyDay(
+        count, {reinterpret_cast<KrvDynamicData_Packet*>(lent.data()), lent.size() / sizeof(KrvDynamicData_Packet)},
+        content->file);
     auto streams = std::make_shared<SavedStreams>(content->file, file, count, helpers);
+    // The rest of each security lies before the records.
+    ByteReader securities(content->View().first(content->View().size() - saved.size()));
+    securities.Skip(in.Position());
     {
         const StandbyThreads::Job pagesAhead = MakePagesAhead(helpers, market, count);
-        for (int row = 0; row < head.count && in.Ok(); ++row)
-            LoadSecurity(in, market, *streams);
+        for (int row = 0; row < head.count && securities.Ok(); ++row)
+            LoadSecurity(securities, market, *streams);
     }
-    market.hasDay = streams->Checked() && in.Ok() && sound();
+    market.hasDay =
+        streams->Checked() && securities.Ok() && market.records.Size() == count + kFirstStockIndex && sound();
     if (!market.hasDay) {
         market.EmptyDay();
         SetAside(file);
         return false;
     }
+    for (const Security security : market.Securities())
+        security.TakeListedFields();
     market.savedStreams = std::move(streams);
     ++market.loadTimes;
     return true;
@@ -342,8 +381,13 @@ void CVQTradeData::ReadDayStreams()
                 market.savedStreams->Decode();
         }
     }
-    // Outside the lock, which a reader still at work would wait for while it is stopped.
-    m_state->summaryReader = std::jthread([this](const std::stop_token& stop) { ReadMappedSummariesIn(stop); });
+    // Outside the lock, which a reader still at work would wait for while it is stopped. The records first: the feed
+    // writes them as soon as their securities trade.
+    m_state->lentReader = std::jthread([this](const std::stop_token& stop) {
+        for (MarketData& market : m_state->markets)
+            market.MakeLentRecordsOwn([this] { return Lock(); }, stop);
+        ReadMappedSummariesIn(stop);
+    });
 }
 
 void CVQTradeData::ReadMappedSummariesIn(const std::stop_token& stop)
@@ -450,6 +494,7 @@ Status CVQTradeData::WriteHQDataToFile(int number, const std::function<void(int 
     out.Write(market->summary);
     for (const Security security : market->Securities())
         SaveSecurity(out, security);
+    SaveRecords(out, *market);
     const Path file = DayFile(*this, *market);
     market->changed = false;
     const std::uint64_t place = market->writes.Take();

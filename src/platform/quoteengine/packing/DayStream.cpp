@@ -273,8 +273,17 @@ StoredStream StoredStream::Read(ByteReader& in)
 
 std::uint64_t DayStream::GenerationNumber::Next() noexcept
 {
-    static std::atomic<std::uint64_t> last = 0;
-    return ++last;
+    // Each thread takes its numbers in blocks: the markets' workers make thousands of streams at once at the start, and
+    // one number shared a line of the cache between them.
+    constexpr std::uint64_t kBlock = 1024;
+    static std::atomic<std::uint64_t> taken = 0;
+    thread_local std::uint64_t next = 0;
+    thread_local std::uint64_t end = 0;
+    if (next == end) {
+        next = taken.fetch_add(kBlock, std::memory_order_relaxed) + 1;
+        end = next + kBlock;
+    }
+    return next++;
 }
 
 bool DayStream::Load(const StoredStream& stored, const std::shared_ptr<const void>& lender)

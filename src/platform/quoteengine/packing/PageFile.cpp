@@ -127,6 +127,24 @@ int OpenPageFile()
 
 }  // namespace
 
+void ReadIntoCache(int descriptor, std::int64_t offset, std::size_t size)
+{
+    if (size > kReadStep)
+        readahead(descriptor, offset, size);
+    thread_local std::vector<std::uint8_t> buffer;
+    buffer.resize(std::min(size, kReadStep));
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t read = pread(descriptor, buffer.data(), std::min(size - done, kReadStep),
+                                   offset + static_cast<std::int64_t>(done));
+        if (read < 0 && errno == EINTR)
+            continue;
+        // Where the file cannot be read, the faults read what there is, as before.
+        if (read <= 0)
+            break;
+        done += static_cast<std::size_t>(read);
+    }
+}
+
 std::size_t PageSize()
 {
     static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
@@ -368,21 +386,7 @@ bool PageFile::ReadIntoCache(ByteView bytes)
     const std::int64_t offset = OffsetOf(pages.data());
     if (offset < 0 || OffsetOf(pages.data() + pages.size() - 1) != offset + std::ssize(pages) - 1)
         return false;
-    // A long read is asked of the disk at once, and waited for a step at a time.
-    if (pages.size() > kReadStep)
-        readahead(m_descriptor, offset, pages.size());
-    thread_local std::vector<std::uint8_t> buffer;
-    buffer.resize(std::min(pages.size(), kReadStep));
-    for (std::size_t done = 0; done < pages.size();) {
-        const ssize_t read = pread(m_descriptor, buffer.data(), std::min(pages.size() - done, kReadStep),
-                                   offset + static_cast<std::int64_t>(done));
-        if (read < 0 && errno == EINTR)
-            continue;
-        // Where the file cannot be read, the faults read what there is, as before.
-        if (read <= 0)
-            break;
-        done += static_cast<std::size_t>(read);
-    }
+    engine::ReadIntoCache(m_descriptor, offset, pages.size());
     return true;
 }
 

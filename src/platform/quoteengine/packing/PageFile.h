@@ -24,6 +24,11 @@ inline std::size_t WholePages(std::size_t bytes)
     return (bytes + page - 1) / page * page;
 }
 
+/// Reads `size` bytes of the file at `offset` into the file cache, waiting meanwhile: the disk is asked for the whole
+/// range at once, and read a step at a time. A thread that reads a file waits with no lock of the address space held,
+/// where one that faults on a page of a mapping that is not in memory holds it.
+void ReadIntoCache(int descriptor, std::int64_t offset, std::size_t size);
+
 /// Each long stream may grow to this much in its stretch of the page file; beyond it, it moves into plain memory.
 inline constexpr std::size_t kStretch = 64 << 20;
 

@@ -4,11 +4,13 @@
 #include "base/Codec.h"
 #include "base/Memory.h"
 #include "base/Text.h"
+#include "platform/quoteengine/packing/PageFile.h"
 
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include <fcntl.h>
@@ -28,7 +30,7 @@ struct Envelope {
     std::uint32_t size = 0;
     std::uint32_t checksum = 0;
 };
-static_assert(sizeof(Envelope) == 16);
+static_assert(sizeof(Envelope) == kContentOffset);
 
 std::int64_t Nanoseconds(const timespec& time)
 {
@@ -61,6 +63,19 @@ std::atomic<std::uint64_t> misses = 0;
 bool IsIdle(std::int64_t used, std::int64_t now)
 {
     return now - used > kKeptReadIdle.count();
+}
+
+/// Of MakeOwn(): the reading of a mapped file into the file cache, and the copying that follows, so much at a time
+/// that the address space's lock is not held for long by the copying of one step.
+constexpr std::size_t kOwnStep = 256 << 10;
+
+std::mutex fillerMutex;
+FileBytes::CacheFiller filler = ReadIntoCache;
+
+FileBytes::CacheFiller Filler()
+{
+    const std::scoped_lock lock(fillerMutex);
+    return filler;
 }
 
 /// Files smaller than this are read into the program's memory rather than mapped. A block of this size comes from the
@@ -534,6 +549,56 @@ Result<std::shared_ptr<const FileBytes>> FileBytes::Read(const Path& path)
         bytes->m_read = std::move(*read);
     }
     return std::shared_ptr<const FileBytes>(std::move(bytes));
+}
+
+std::span<std::uint8_t> FileBytes::Private(ByteView part) const
+{
+    // What was read is this object's own.
+    auto* start = const_cast<std::uint8_t*>(part.data());
+    if (!m_mapped)
+        return {start, part.size()};
+    // The mapping is private: its pages become this process's own as they are written.
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(start) & ~(page - 1);
+    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(start) + part.size();
+    if (mprotect(reinterpret_cast<void*>(from), to - from, PROT_READ | PROT_WRITE) != 0)
+        return {};
+    return {start, part.size()};
+}
+
+void FileBytes::MakeOwn(std::span<std::uint8_t> part, const std::function<bool()>& keepOn) const
+{
+    // What was read is this object's own already.
+    if (!m_mapped || part.empty())
+        return;
+    const CacheFiller fill = Filler();
+    // The file is read through a descriptor of its own, unless it was replaced: the system is then only asked to read
+    // its pages ahead of the copying.
+    const int descriptor = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    const bool same =
+        descriptor >= 0 && fstat(descriptor, &status) == 0 && status.st_dev == m_device && status.st_ino == m_inode;
+    const std::size_t page = PageSize();
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(part.data()) / page * page;
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(part.data() + part.size());
+    for (std::uintptr_t from = first; from < end && keepOn(); from += kOwnStep) {
+        const std::size_t size = WholePages(std::min<std::size_t>(kOwnStep, end - from));
+        if (same)
+            fill(descriptor, static_cast<std::int64_t>(from - reinterpret_cast<std::uintptr_t>(m_mapped)), size);
+        else
+            madvise(reinterpret_cast<void*>(from), size, MADV_WILLNEED);
+        // Systems before Linux 5.14 know no such advice: the pages are then copied as they are first written.
+        if (madvise(reinterpret_cast<void*>(from), size, MADV_POPULATE_WRITE) != 0 && errno == EINVAL)
+            break;
+    }
+    if (descriptor >= 0)
+        close(descriptor);
+}
+
+void FileBytes::FillCacheWith(CacheFiller given)
+{
+    const std::scoped_lock lock(fillerMutex);
+    filler = given ? std::move(given) : CacheFiller(ReadIntoCache);
 }
 
 bool FileBytes::WasReplaced() const

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 
 #include <chrono>
+#include <functional>
 
 #include <sys/types.h>
 
@@ -24,6 +25,19 @@ public:
     ~FileBytes();
 
     ByteView View() const { return m_mapped ? ByteView(m_mapped, m_size) : ByteView(m_read); }
+    /// `part`, which lies in View(), for writes of this process alone, which the file never sees: a mapped page is
+    /// copied as it is first written. Empty where the system refuses.
+    std::span<std::uint8_t> Private(ByteView part) const;
+    /// Makes the pages of `part`, which Private() gave, the program's own, so that no write to them waits for the file
+    /// system: a step at a time, each first read from the file into the file cache, with no lock of the address space
+    /// held, then copied, which holds that lock only while the step's pages are copied. It stops where `keepOn` says
+    /// no more, or at the first step that the system cannot copy.
+    void MakeOwn(std::span<std::uint8_t> part, const std::function<bool()>& keepOn) const;
+
+    /// What reads `size` bytes of a mapped file at `offset` into the file cache: the file system, or a test's stand-in
+    /// for a busy disk. An empty one is the file system again.
+    using CacheFiller = std::function<void(int descriptor, std::int64_t offset, std::size_t size)>;
+    static void FillCacheWith(CacheFiller filler);
 
 private:
     FileBytes() = default;
@@ -39,6 +53,9 @@ private:
     dev_t m_device = 0;
     ino_t m_inode = 0;
 };
+
+/// Where the content of an engine's file begins: after its mark, layout number, length and checksum.
+inline constexpr std::size_t kContentOffset = 16;
 
 struct CheckedContent {
     /// The size of a record, or whatever else tells the reader that it knows this layout. 0 without a file.

@@ -9,6 +9,14 @@ void PieceWriter::WriteSized(SharedBytes bytes)
         m_shared.push_back({m_own.Size(), std::move(bytes)});
 }
 
+std::size_t PieceWriter::Size() const
+{
+    std::size_t size = m_own.Size();
+    for (const Shared& shared : m_shared)
+        size += shared.bytes.bytes.size();
+    return size;
+}
+
 std::vector<ByteView> PieceWriter::Pieces() const
 {
     std::vector<ByteView> pieces;

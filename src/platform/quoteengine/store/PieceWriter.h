@@ -27,6 +27,10 @@ public:
     /// A 32-bit length, then the bytes, which stay where they are.
     void WriteSized(SharedBytes bytes);
 
+    void WriteZeros(std::size_t count) { m_own.WriteZeros(count); }
+
+    /// How many bytes have been written, shared ones included.
+    std::size_t Size() const;
     /// The content, in order. It lasts as long as the writer does.
     std::vector<ByteView> Pieces() const;
 
