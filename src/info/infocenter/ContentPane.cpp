@@ -128,18 +128,14 @@ void ContentPane::Read(const InfoItem& item, bool remove)
     // of the refresh's read before that began; whichever item that read is of, it deletes the refreshed item's copy
     // first, and then reads its own text.
     if (remove)
-        m_removal = std::make_shared<CopyRemoval>(std::string(item.filePath.view()));
-    else if (m_removal && m_removal->made)
-        m_removal.reset();
+        m_removal.Ask({std::string(item.filePath.view())});
     static std::uint64_t reads = 0;
     m_reading = ++reads;
     if (!m_reader)
         m_reader = std::make_unique<ReadBehind>();
-    m_reader->Run([pane = WndRef(this), number = m_reading, item, removal = m_removal] {
-        if (removal && !removal->made.exchange(true)) {
-            if (const auto copy = ResolveNewsPath(removal->filePath))
-                (void)RemoveFile(*copy);
-        }
+    m_reader->Run([pane = WndRef(this), number = m_reading, item, removal = m_removal.Carried()] {
+        if (removal)
+            removal->Make();
         auto text = std::make_shared<std::string>();
         if (const auto local = ResolveNewsPath(item.filePath))
             *text = ReadItemText(*local, item);

@@ -6,11 +6,11 @@
 #include "frameworkapi/controls/HtmlView.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/VQWnd.h"
+#include "info/infocenter/InfoFiles.h"
 #include "info/infocenter/Settings.h"
 #include "info/infocenter/TextPage.h"
 #include "quotes/hub/api/Requests.h"
 
-#include <atomic>
 #include <memory>
 
 namespace tt::info {
@@ -138,12 +138,7 @@ private:
     quotes::RequestId m_request = quotes::kNoRequest;
     std::unique_ptr<ReadBehind> m_reader;
     std::uint64_t m_reading = 0;  ///< the read whose text is awaited; none when 0
-    /// A refresh's deletion of its item's local copy, made by the first read that carries it to begin.
-    struct CopyRemoval {
-        std::string filePath;
-        std::atomic<bool> made = false;
-    };
-    std::shared_ptr<CopyRemoval> m_removal;  ///< the last refresh's deletion, while no read has made it
+    CarriedRemoval m_removal;     ///< a refresh's deletion of its item's local copy
 };
 
 }  // namespace tt::info

@@ -354,6 +354,23 @@ std::optional<Path> ResolveNewsPath(std::string_view path)
     return local;
 }
 
+void CopyRemoval::Make()
+{
+    if (m_made.exchange(true))
+        return;
+    for (const std::string& stored : m_filePaths) {
+        if (const auto copy = ResolveNewsPath(stored))
+            (void)RemoveFile(*copy);
+    }
+}
+
+std::shared_ptr<CopyRemoval> CarriedRemoval::Carried()
+{
+    if (m_asked && m_asked->Made())
+        m_asked.reset();
+    return m_asked;
+}
+
 std::optional<Path> LocalFile(std::string_view serverPath)
 {
     if (!serverPath.starts_with(kServerPrefix))

@@ -7,6 +7,8 @@
 #include "base/Paths.h"
 #include "info/infocenter/api/InfoRecords.h"
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -59,6 +61,33 @@ std::string_view GetWord(std::string_view line, int index, bool restOfLine = fal
 /// Where an information file named by the server or by an index lies here, with its folders created. Nothing for a
 /// path that is not an information file, or that would leave the data root.
 std::optional<Path> ResolveNewsPath(std::string_view path);
+
+/// A refresh's deletion of local copies, made by a window's read behind it before it reads.
+class CopyRemoval {
+public:
+    explicit CopyRemoval(std::vector<std::string> filePaths) : m_filePaths(std::move(filePaths)) {}
+    /// Deletes the copies of the stored paths, unless a read has already; any thread may call it.
+    void Make();
+    bool Made() const { return m_made; }
+
+private:
+    std::vector<std::string> m_filePaths;
+    std::atomic<bool> m_made = false;
+};
+
+/// A window's last refresh, whose deletion its reads carry until one has made it: a read asked for before the
+/// refresh's read began takes its place, and may be of another item or security; whichever read that is, the copies
+/// deleted are the refreshed ones'.
+class CarriedRemoval {
+public:
+    /// A refresh of these stored paths, in place of one that no read has made yet.
+    void Ask(std::vector<std::string> filePaths) { m_asked = std::make_shared<CopyRemoval>(std::move(filePaths)); }
+    /// What a read asked for now carries: the last refresh's deletion while no read has made it, else nothing.
+    std::shared_ptr<CopyRemoval> Carried();
+
+private:
+    std::shared_ptr<CopyRemoval> m_asked;
+};
 
 /// Where a file that the server names ("..\vqconfig\VQIELink.Set") lies here; nothing for a path that leaves the
 /// data root.

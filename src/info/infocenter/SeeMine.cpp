@@ -64,13 +64,11 @@ bool SameListedItem(const InfoItem& left, const InfoItem& right)
     return left.date == right.date && left.time == right.time && left.title == right.title;
 }
 
-std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security, bool refresh)
+std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security)
 {
-    const auto read = [refresh](std::string_view stored) {
+    const auto read = [](std::string_view stored) {
         const auto local = ResolveNewsPath(stored);
-        if (local && refresh)
-            (void)RemoveFile(*local);
-        return local && !refresh ? LoadInfoItems(*local, stored) : std::vector<InfoItem>{};
+        return local ? LoadInfoItems(*local, stored) : std::vector<InfoItem>{};
     };
     std::vector<InfoItem> items = read(SecurityLinks(security));
     // An index item of a file that the links name already shows once, whatever the case of its path.
@@ -91,10 +89,9 @@ std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security, bool r
     return items;
 }
 
-SecurityItemsRead ReadSecurityItems(const NewsSecurity& security, bool refresh,
-                                    const CVQInfoCenterResource::LinkInfoRead& position)
+SecurityItemsRead ReadSecurityItems(const NewsSecurity& security, const CVQInfoCenterResource::LinkInfoRead& position)
 {
-    SecurityItemsRead read{.items = LoadSecurityLinkItems(security, refresh)};
+    SecurityItemsRead read{.items = LoadSecurityLinkItems(security)};
     if (!position)
         return read;
     // At the links' position the same link file gives the same texts: they are listed already.
@@ -114,7 +111,7 @@ SecurityItemsRead ReadSecurityItems(const NewsSecurity& security, bool refresh,
     return read;
 }
 
-void SecurityItemRequests::Ask(HWND window, const NewsSecurity& security, const SecurityItemsRead& read, bool again)
+void SecurityItemRequests::Ask(HWND window, const NewsSecurity& security, const SecurityItemsRead& read)
 {
     CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
     for (const auto& [path, titleFile] : read.positionFiles)
@@ -122,7 +119,7 @@ void SecurityItemRequests::Ask(HWND window, const NewsSecurity& security, const 
     if (resource.IsSharedDataMode())
         return;
     const auto ask = [&](quotes::RequestId& request, std::string& asked, std::string path) {
-        if (again || path != asked) {
+        if (path != asked) {
             request = quotes::RequestTitleFile(window, request, path);
             // Before the connection nothing is asked: the next read asks again.
             asked = request >= 0 ? std::move(path) : std::string();
@@ -343,18 +340,21 @@ void CVQView_SeeMine::LoadLinkItems(bool refresh)
     m_security.tradingDate = quotes::GetMarketDate(m_security.market.view());
     m_title = Format("%s %s 信息链接", m_security.code.view(), m_security.name.view());
     SetVQViewTitle(m_title);
-    // The list stays empty until the files come again; a deletion that a later read takes the place of before it
-    // began is made by that read.
-    if (refresh)
+    // The list stays empty until the files come again, and they are asked for anew once read.
+    if (refresh) {
         m_items.clear();
-    m_removeAsked = refresh || (m_linksRead != 0 && m_removeAsked);
+        m_requests.Release();
+        m_removal.Ask({SecurityLinks(m_security), SecurityInfoTitles(m_security)});
+    }
     static std::uint64_t reads = 0;
     m_linksRead = ++reads;
     if (!m_reader)
         m_reader = std::make_unique<ReadBehind>();
-    m_reader->Run([view = WndRef(this), number = m_linksRead, security = m_security, refresh = m_removeAsked,
+    m_reader->Run([view = WndRef(this), number = m_linksRead, security = m_security, removal = m_removal.Carried(),
                    position = CVQInfoCenterResource::Instance().LinkInfoReader(m_security, {}, true)] {
-        auto read = std::make_shared<SecurityItemsRead>(ReadSecurityItems(security, refresh, position));
+        if (removal)
+            removal->Make();
+        auto read = std::make_shared<SecurityItemsRead>(ReadSecurityItems(security, position));
         SortInfoItemsByTime(read->items, false);
         PostToUiThread([view, number, read] {
             if (view && view->m_linksRead == number)
@@ -365,13 +365,12 @@ void CVQView_SeeMine::LoadLinkItems(bool refresh)
 
 void CVQView_SeeMine::TakeLinkItems(SecurityItemsRead read)
 {
-    const bool refreshed = std::exchange(m_removeAsked, false);
     m_linksRead = 0;
     m_items = std::move(read.items);
     const std::optional<InfoItem> keep = std::exchange(m_keepAfterRead, std::nullopt);
     ShowItems(keep ? &*keep : nullptr);
     // Once the files are in memory: a request looks its file up and reads it where it is made.
-    m_requests.Ask(GetSafeHwnd(), m_security, read, refreshed);
+    m_requests.Ask(GetSafeHwnd(), m_security, read);
 }
 
 void CVQView_SeeMine::LoadTodayItems()

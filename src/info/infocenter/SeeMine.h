@@ -25,8 +25,8 @@ inline constexpr std::string_view kHongKongNewsFolder = "\\BASEDATA\\INFO\\HKNW"
 /// Whether two readings of a list name the same item: by its date, time and title.
 bool SameListedItem(const InfoItem& left, const InfoItem& right);
 /// The information linked to a security: its link file, then the items of its information titles that name another
-/// file. With `refresh` the local copies are deleted instead, and nothing is read.
-std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security, bool refresh);
+/// file.
+std::vector<InfoItem> LoadSecurityLinkItems(const NewsSecurity& security);
 /// A security's items as a window reads them behind itself: its linked items, then its information at the current
 /// information position ("其它信息"), each text once; and the files of the position that the read named, which the
 /// window asks for once it takes the items.
@@ -35,15 +35,15 @@ struct SecurityItemsRead {
     std::vector<std::pair<std::string, bool>> positionFiles;  ///< the stored path, and whether it is a title file
 };
 /// Any thread may read them; `position` is the resource's reader of the position, none where it shows nothing.
-SecurityItemsRead ReadSecurityItems(const NewsSecurity& security, bool refresh,
-                                    const CVQInfoCenterResource::LinkInfoRead& position);
+SecurityItemsRead ReadSecurityItems(const NewsSecurity& security, const CVQInfoCenterResource::LinkInfoRead& position);
 /// Asks for the files that a window's read of a security's items needs once it has taken them: the position's,
 /// through the throttle, and the security's link and information titles, each once until another security's or
-/// `again` (a refresh): every answer reads the list again, and a file asked for anew is answered anew.
+/// until `Release` (a refresh gives its requests up): every answer reads the list again, and a file asked for anew is
+/// answered anew.
 struct SecurityItemRequests {
     quotes::RequestId position = quotes::kNoRequest, links = quotes::kNoRequest, titles = quotes::kNoRequest;
     std::string linksAsked, titlesAsked;  ///< the stored paths asked for last
-    void Ask(HWND window, const NewsSecurity& security, const SecurityItemsRead& read, bool again);
+    void Ask(HWND window, const NewsSecurity& security, const SecurityItemsRead& read);
     /// Gives up the requests, and forgets what was asked.
     void Release();
     /// Whether a notice answers one of these requests.
@@ -156,7 +156,7 @@ private:
     int m_packetsSeen = -1;
     std::unique_ptr<ReadBehind> m_reader;
     std::uint64_t m_linksRead = 0;  ///< the read whose answer is awaited; none when 0
-    bool m_removeAsked = false;     ///< the awaited read deletes the local copies first
+    CarriedRemoval m_removal;       ///< a refresh's deletion of its security's local copies
     /// The item that the cursor goes to once the awaited read's items show: the one that it was put on last.
     std::optional<InfoItem> m_keepAfterRead;
 };

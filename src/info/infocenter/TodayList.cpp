@@ -71,23 +71,25 @@ void CVQKrvPrice_MineList::LoadSecurityItems(std::string_view code, std::string_
     if (known.code.empty()) {
         m_items.clear();
         m_itemsRead = 0;
-        m_removeAsked = false;
         return;
     }
-    // The list stays empty until the files come again; a deletion that a later read takes the place of before it
-    // began is made by that read.
-    if (remove)
+    // The list stays empty until the files come again.
+    if (remove) {
         m_items.clear();
-    m_removeAsked = remove || (m_itemsRead != 0 && m_removeAsked);
+        m_removal.Ask({SecurityLinks(m_security)});
+    }
     static std::uint64_t reads = 0;
     m_itemsRead = ++reads;
     if (!m_reader)
         m_reader = std::make_unique<ReadBehind>();
     m_reader->Run(
-        [list = WndRef(this), number = m_itemsRead, security = m_security, remove = m_removeAsked,
+        [list = WndRef(this), number = m_itemsRead, security = m_security, removal = m_removal.Carried(),
          position = CVQInfoCenterResource::Instance().LinkInfoReader(m_security, {m_startDate, kListDays}, true)] {
-            // Deleted first, the links read nothing: the list shows what the position and the diary give.
-            auto read = std::make_shared<SecurityItemsRead>(ReadSecurityItems(security, remove, position));
+            // Deleted first, the refreshed security's link file reads nothing: its list shows what its information
+            // titles, the position and the diary give until the file comes again.
+            if (removal)
+                removal->Make();
+            auto read = std::make_shared<SecurityItemsRead>(ReadSecurityItems(security, position));
             PostToUiThread([list, number, read] {
                 if (list && list->m_itemsRead == number)
                     list->TakeSecurityItems(std::move(*read));
@@ -97,7 +99,6 @@ void CVQKrvPrice_MineList::LoadSecurityItems(std::string_view code, std::string_
 
 void CVQKrvPrice_MineList::TakeSecurityItems(SecurityItemsRead read)
 {
-    const bool refreshed = std::exchange(m_removeAsked, false);
     m_itemsRead = 0;
     m_items = std::move(read.items);
     // The user's diary entries on the security join them while the intraday charts mark the diary.
@@ -109,7 +110,7 @@ void CVQKrvPrice_MineList::TakeSecurityItems(SecurityItemsRead read)
     SortInfoItemsByTime(m_items, true);
     ShowItems();
     // Once the files are in memory: a request looks its file up and reads it where it is made.
-    m_requests.Ask(GetSafeHwnd(), m_security, read, refreshed);
+    m_requests.Ask(GetSafeHwnd(), m_security, read);
 }
 
 void CVQKrvPrice_MineList::Refresh()

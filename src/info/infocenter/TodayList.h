@@ -59,7 +59,7 @@ private:
     SecurityItemRequests m_requests;
     std::unique_ptr<ReadBehind> m_reader;
     std::uint64_t m_itemsRead = 0;  ///< the read whose answer is awaited; none when 0
-    bool m_removeAsked = false;     ///< the awaited read deletes the local copies first
+    CarriedRemoval m_removal;       ///< a refresh's deletion of its security's local copies
 };
 
 }  // namespace tt::info

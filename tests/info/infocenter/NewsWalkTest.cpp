@@ -1641,6 +1641,83 @@ TEST_F(NewsWalk, TheLinkViewAndTodaysListReadASecuritysFilesBehindTheWindowAndSh
     std::filesystem::remove(otherLinks);
 }
 
+TEST_F(NewsWalk, ARefreshOfTheLinkViewOrTodaysListDeletesTheRefreshedSecuritysFilesWhenAnotherSecurityIsReadInItsPlace)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
+    const quotes::VQLPARAM_STOCKCODE busy = quotes::GetCodeInfo("600000", "SH");
+    const quotes::VQLPARAM_STOCKCODE refreshed = quotes::GetCodeInfo("000001", "SZ");
+    const quotes::VQLPARAM_STOCKCODE next = quotes::GetCodeInfo("000002", "SZ");
+    ASSERT_FALSE(busy.code.empty() || next.code.empty());
+    const auto linksOf = [](const quotes::VQLPARAM_STOCKCODE& stock) {
+        NewsSecurity security;
+        security.market = stock.market;
+        security.code = stock.code;
+        return *ResolveNewsPath(SecurityLinks(security));
+    };
+    const Path busyLinks = linksOf(busy), refreshedLinks = linksOf(refreshed), nextLinks = linksOf(next);
+    struct Window {
+        std::string_view name;
+        std::function<void(const quotes::VQLPARAM_STOCKCODE&)> show;
+        std::function<void()> refresh;
+        std::function<bool()> reading;
+        std::function<std::vector<std::string>()> rows;
+    };
+    auto* links = dynamic_cast<CVQView_SeeMine*>(ActiveVQView(kInfoLinkViewId));
+    ASSERT_TRUE(links);
+    TodayInfoRequest request{
+        .parent = GetVQMainFrame(), .at = {200, 150}, .startDate = SubtractDays(Clock::Today(), 3650)};
+    const auto list = [] { return CVQInfoCenterResource::Instance().TodayList(); };
+    const Window windows[] = {
+        {"the link view",
+         [&](const quotes::VQLPARAM_STOCKCODE& stock) { links->OnVQProcessor(charts::ViewCmd::ShowStock, &stock); },
+         [&] { links->OnVQProcessor(CVQView_SeeMine::Refresh, {}); }, [&] { return links->Reading(); },
+         [&] { return RowsOf(links->Items()); }},
+        {"today's list",
+         [&](const quotes::VQLPARAM_STOCKCODE& stock) {
+             request.market = stock.market.view();
+             request.code = stock.code.view();
+             ShowTodayInfo(request);
+         },
+         [&] { list()->OnVQProcessor(CVQKrvPrice_MineList::RefreshLinks, {}); },
+         [&] { return list() && list()->Reading(); }, [&] { return RowsOf(list()->Shown()); }},
+    };
+    for (const Window& window : windows) {
+        SCOPED_TRACE(window.name);
+        ASSERT_TRUE(FetchSecurityFiles("SZ", "000001") && FetchSecurityFiles("SZ", "000002"));
+        ASSERT_TRUE(FileExists(refreshedLinks) && FileExists(nextLinks));
+        window.show(next);
+        ASSERT_TRUE(WaitUntil([&] { return !window.reading() && !window.rows().empty(); }));
+        const std::vector<std::string> nextRows = window.rows();
+        window.show(refreshed);
+        ASSERT_TRUE(WaitUntil([&] { return !window.reading() && !window.rows().empty(); }));
+        const std::vector<std::string> refreshedRows = window.rows();
+        // The busy security's links are a pipe, as a read waits for a busy disk: meanwhile the refreshed security is
+        // shown again and refreshed, and the user moves on at once: the next one's read takes the refresh's place
+        // before it began.
+        std::filesystem::remove(busyLinks);
+        {
+            test::WaitingFile held(busyLinks);
+            ASSERT_TRUE(held.Made());
+            window.show(busy);
+            ASSERT_TRUE(WaitUntil(test::WaitingFile::SomeoneWaits, 5000));
+            window.show(refreshed);
+            window.refresh();
+            window.show(next);
+            held.Release();
+            ASSERT_TRUE(WaitUntil([&] { return !test::WaitingFile::SomeoneWaits() && !window.reading(); }, 5000));
+        }
+        std::filesystem::remove(busyLinks);
+        EXPECT_FALSE(FileExists(refreshedLinks)) << "the refreshed security kept its old files";
+        EXPECT_TRUE(FileExists(nextLinks)) << "the next security's files were deleted in place of the refreshed one's";
+        EXPECT_EQ(window.rows(), nextRows);
+        // Shown again, the refreshed security's files are fetched anew.
+        window.show(refreshed);
+        EXPECT_TRUE(WaitUntil(
+            [&] { return FileExists(refreshedLinks) && !window.reading() && window.rows() == refreshedRows; }, 20000))
+            << "the refreshed security's link file was not fetched again";
+    }
+}
+
 TEST_F(NewsWalk, AFileThatArrivesReadsTheLinkViewAndTodaysListAgainWithTheCursorOnItsItemWhereAKeyMovesIt)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetQuoteByCode("000001", "SZ").has_value(); }));
