@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/FirstScreen.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/Plugin.h"
 #include "frameworkapi/framework/VQWnd.h"
@@ -63,7 +64,7 @@ std::string SettingsFile()
     return GetUserDocumentPath() + "\\VQMine1.Set";
 }
 
-/// The folders that the information files arrive in, made before any is asked for.
+/// The folders that the information files arrive in, made once the first screen is drawn.
 constexpr std::string_view kInformationFolders[] = {
     "news\\nidx_sz",           "news\\nidx_sh",           "news\\nidx_pt",           "news\\nidx_sp",
     "news\\nidx_hi",           "news\\nidx_hk",           "basedata\\info\\info_sz", "basedata\\info\\info_sh",
@@ -73,6 +74,12 @@ constexpr std::string_view kInformationFolders[] = {
     "basedata\\fund\\fund_hj", "basedata\\fund\\fund_sz", "basedata\\fund\\fund_sh", "basedata\\fund\\fund_pt",
     "basedata\\fund\\fund_sp", "basedata\\fund\\fund_hi", "basedata\\fund\\fund_hk",
 };
+
+void MakeInformationFolders()
+{
+    for (const std::string_view folder : kInformationFolders)
+        (void)CreateFolder(DataPath(folder));
+}
 
 CVQWnd_MiniInfo* TheMonitor(CVQWnd* window)
 {
@@ -452,10 +459,9 @@ void CVQInfoCenterResource::OnOpenUserDocument()
     m_cutOff = MinutesBefore(Clock::TimeOfDay(), kCutOffMinutes);
     m_settings = {};
     m_categoriesChosen = SetRegisttSaveData(false);
-    if (!IsSharedDataMode()) {
-        for (const std::string_view folder : kInformationFolders)
-            (void)CreateFolder(DataPath(folder));
-    }
+    // Files that arrive make their folder as they are written; the rest are there before the user's first key.
+    if (!IsSharedDataMode())
+        AfterFirstScreen(MakeInformationFolders);
     // The branch's information service, once a run: its queries go through the status window, so that the document
     // opens without waiting for them, and the kinds and the branch's links come with the answers.
     const auto post = [this](StatusCommand command, LPARAM value) {

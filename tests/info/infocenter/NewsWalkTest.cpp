@@ -10,6 +10,7 @@
 #include "charts/analysis/api/ViewWindows.h"
 #include "frameworkapi/controls/PropertyPages.h"
 #include "frameworkapi/framework/ArchivesView.h"
+#include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/framework/View.h"
 #include "frameworkapi/ui/Desktop.h"
@@ -182,6 +183,28 @@ TEST_F(NewsWalk, F9ShowsTheMenuAndEnterWalksIntoACategoryAndAText)
     news.List().SetFocus();
     Press(VK_BACK);
     EXPECT_TRUE(WaitUntil([&] { return !news.IsWindowVisible(); }));
+}
+
+// The folders that the files arrive in are made once the first screen has been drawn, which shows none of them; a
+// key in the moment before finds them made all the same.
+TEST_F(NewsWalk, TheInformationFoldersAreMadeBehindTheFirstScreenAndBeforeTheFirstKey)
+{
+    const UserIdentity user = GetCurrentUser();
+    GetVQMainFrame()->CloseUserDocument();
+    // Those that nothing has arrived in yet.
+    std::vector<Path> emptied;
+    for (const std::string_view folder : {"news\\nidx_hk", "basedata\\info\\link_hj", "basedata\\fund\\fund_hk"}) {
+        std::error_code error;
+        if (std::filesystem::remove(DataPath(folder), error))
+            emptied.push_back(DataPath(folder));
+    }
+    ASSERT_FALSE(emptied.empty());
+    ASSERT_TRUE(GetVQMainFrame()->OpenUserDocument(user));
+    for (const Path& folder : emptied)
+        EXPECT_FALSE(std::filesystem::is_directory(folder)) << PathText(folder) << " made before the first screen";
+    Press(VK_ESCAPE);
+    for (const Path& folder : emptied)
+        EXPECT_TRUE(std::filesystem::is_directory(folder)) << PathText(folder);
 }
 
 TEST_F(NewsWalk, WindowsThatAskForOneFileWithinTheMinuteEachHearOfIt)
@@ -520,9 +543,6 @@ TEST_F(NewsWalk, TheChartsGetASecuritysLinksOnlyAtTheLinksPositionUnlessTheOverl
 {
     ASSERT_TRUE(OpenNews());
     CVQInfoCenterResource& resource = CVQInfoCenterResource::Instance();
-    // The folders that the files arrive in are there before any is asked for.
-    for (const std::string_view folder : {"news/nidx_hk", "basedata/info/link_hj", "basedata/fund/fund_hk"})
-        EXPECT_TRUE(std::filesystem::is_directory(DataRoot() / folder)) << folder;
     const NewsSecurity security{"SZ", "000001"};
     quotes::RequestId request = quotes::kNoRequest;
     resource.Settings().currentKind = kLinkPosition;

@@ -106,7 +106,8 @@ public:
     void OnPastDayRenamed() override;
     /// Builds the default entries when those stored are unusable, and the labels.
     void CreateHistoryInitDate();
-    void CreateDateListLabel();
+    /// Names the labels for the market's day, or only the chosen one and those that have no caption yet.
+    void CreateDateListLabel(bool chosenOnly = false);
     /// Names the labels anew when the market's day has changed since they were named; true when it had.
     bool KeepDateLabelsCurrent();
     /// Selects an entry, -1 for the day that the user typed.

@@ -7,6 +7,7 @@
 #include "charts/analysis/kline/grid/MultiChart.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "charts/analysis/view/ViewSaving.h"
+#include "frameworkapi/framework/FirstScreen.h"
 #include "frameworkapi/ui/DC.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Markets.h"
@@ -102,13 +103,25 @@ void CVQPLXChartView::CreateHistoryInitDate()
         m_CurDateTable.kind = DateKind::Day;
         m_CurDateTable.date = m_CurDateTable.endDate = quotes::GetMarketDate();
     }
-    CreateDateListLabel();
+    // Naming a label looks for every market's stored list of its days. The view's first screen names only the chosen
+    // one and shows the others with the captions that they were kept with; they are named once it has been drawn.
+    CreateDateListLabel(true);
+    AfterFirstScreen([view = WndRef(this)] {
+        if (view)
+            view->CreateDateListLabel();
+    });
 }
 
-void CVQPLXChartView::CreateDateListLabel()
+void CVQPLXChartView::CreateDateListLabel(bool chosenOnly)
 {
     m_nLabelMarketDate = quotes::GetMarketDate();
-    for (VQPriceListDateTable& entry : m_dateTables) {
+    const int count = static_cast<int>(m_dateTables.size());
+    if (m_nSelDateTable != kSpecial && (m_nSelDateTable < 0 || m_nSelDateTable >= count))
+        m_nSelDateTable = 0;
+    for (int index = 0; index < count; ++index) {
+        VQPriceListDateTable& entry = m_dateTables[index];
+        if (chosenOnly && index != m_nSelDateTable && !entry.caption.empty())
+            continue;
         const std::string caption = entry.caption;
         quotes::NameHistoryPriceList(entry);
         if (KeepsOwnCaption(entry.kind) && !caption.empty())
@@ -123,8 +136,6 @@ void CVQPLXChartView::CreateDateListLabel()
         m_dateLabels.AddTabItem({.text = m_CurDateTable.caption, .id = kSpecial, .tip = m_CurDateTable.fileName});
         m_dateLabels.SetCurSelTo(kSpecial);
     } else {
-        if (m_nSelDateTable < 0 || m_nSelDateTable >= static_cast<int>(m_dateTables.size()))
-            m_nSelDateTable = 0;
         m_dateLabels.SetCurSel(m_nSelDateTable);
     }
     m_WinInfo.dateTable = GetSelectDateTable();

@@ -998,6 +998,35 @@ TEST_F(AnalysisView, AKeyBeforeTheFirstScreenIsDrawnFindsTheClassManagerMade)
     EXPECT_TRUE(FindVQView(quotes::kIndexManagerViewId));
 }
 
+// Naming a date label looks for every market's stored list of its days: a reopened view names the chosen one and
+// shows the others with the captions that they were kept with until its first screen has been drawn. A key in the
+// moment before finds them all named.
+TEST_F(AnalysisView, TheDateLabelsAreNamedBehindTheFirstScreenAndBeforeTheFirstKey)
+{
+    ASSERT_TRUE(WaitUntil([] { return quotes::GetMarketDate() > 0; }));
+    std::vector<std::string> captions;
+    for (const VQPriceListDateTable& entry : view->GetDateTables())
+        captions.push_back(entry.caption);
+    const UserIdentity user = GetCurrentUser();
+    terminal.Frame().CloseUserDocument();
+    ASSERT_TRUE(terminal.Frame().OpenUserDocument(user));
+    view = dynamic_cast<CVQVQMeView*>(FindActiveChart(true));
+    ASSERT_TRUE(view);
+    const int chosen = view->GetSelectedDateIndex();
+    ASSERT_EQ(view->GetDateTables().size(), captions.size());
+    for (int index = 0; index < static_cast<int>(captions.size()); ++index) {
+        const VQPriceListDateTable& entry = view->GetDateTables()[index];
+        EXPECT_EQ(entry.caption, captions[index]);
+        EXPECT_EQ(entry.fileName.empty(), index != chosen) << "label " << index << " named before the first screen";
+    }
+    Press(VK_ESCAPE);
+    for (int index = 0; index < static_cast<int>(captions.size()); ++index) {
+        const VQPriceListDateTable& entry = view->GetDateTables()[index];
+        EXPECT_EQ(entry.caption, captions[index]);
+        EXPECT_FALSE(entry.fileName.empty()) << "label " << index;
+    }
+}
+
 // The servers' alarm band under the views is made with the documents and filled behind the first screen: a band
 // that came after it would shrink the list that had just been drawn taller. The main window is shown once the
 // documents are open, as at a start.
