@@ -588,6 +588,38 @@ TEST_F(AnalysisView, ShiftF12ShowsTheGridOfRankingsOverThePastDayLastShown)
     EXPECT_TRUE(UnhandledCommands().empty());
 }
 
+TEST_F(AnalysisView, TheGridsReloadReachesEveryCellWhicheverIsSelected)
+{
+    Key(VK_F12, Modifier::Shift);
+    auto* grid = dynamic_cast<CVQWndMultiChart*>(view->GetMainVQWnd());
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(WaitUntil([&] { return !view->AwaitsPastDay(); }, 20000));
+    const auto list = [&](int cell) { return dynamic_cast<const CVQWndPriceList*>(grid->CellWindow(cell)); };
+    ASSERT_TRUE(list(4));
+    Click(*list(4), list(4)->GetClientRect().CenterPoint());
+    ASSERT_EQ(grid->SelectedCell(), 4);
+
+    // The service reloads its data as the feed does, to the view's windows; only the first cell asks the server for the
+    // day, for them all. Between two connections nothing is asked: the reload comes again once one takes it.
+    ASSERT_TRUE(WaitUntil([&] {
+        grid->SendMessage(WM_VQPROCESSOR, quotes::DATA_NOTIFY_RELOAD);
+        return view->AwaitsPastDay();
+    })) << "the day is asked for again";
+    ASSERT_TRUE(WaitUntil([&] { return !view->AwaitsPastDay(); }, 20000));
+    const std::string caption = view->GetSelectDateTable()->caption;
+    for (int cell = 0; cell < 9; ++cell) {
+        ASSERT_TRUE(list(cell)) << cell;
+        EXPECT_TRUE(WaitUntil([&] {
+            Pump();
+            CVQWnd* window = grid->CellWindow(cell);
+            window->UpdateWindow();
+            return list(cell)->GetLineCount() > 0 && Shows(*window, "(" + caption + ")") &&
+                   !Shows(*window, "(正在读取");
+        })) << cell;
+    }
+    EXPECT_EQ(grid->SelectedCell(), 4);
+}
+
 TEST_F(AnalysisView, ALabelIsChosenByAClickAndMovedByDraggingIt)
 {
     std::vector<int> kinds;

@@ -117,6 +117,8 @@ private:
     void ReadItems();
     /// Pages to the current security; false while there is none, or no items to page through.
     bool FollowCurrent();
+    /// A notice of the quote service, which reaches the grid in place of its cells.
+    void PassToEveryCell(UINT command, CommandValue argument);
     void Select(int cell);
     void SelectSlot(int slot);
     void GetCursorStockCode();

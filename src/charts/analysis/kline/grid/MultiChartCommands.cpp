@@ -11,6 +11,7 @@
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/ClassMenus.h"
+#include "quotes/hub/api/DataCommands.h"
 
 namespace tt::charts {
 
@@ -223,6 +224,7 @@ bool CVQWndMultiChart::OnVQProcessor(UINT command, CommandValue argument)
             slot.ranking = nullptr;
         TimerReflash();
         return true;
+    case quotes::DATA_NOTIFY_RELOAD: PassToEveryCell(command, argument); return true;
     case ViewCmd::ShowClass:
     case PriceListCmd::ClassChosen:
         ShowClass(argument ? *argument.As<const VQTradeData_StockClassType*>() : m_list->classType);
@@ -239,6 +241,14 @@ bool CVQWndMultiChart::OnVQProcessor(UINT command, CommandValue argument)
     const bool handled = cell->OnVQProcessor(command, argument);
     m_passing = false;
     return handled;
+}
+
+void CVQWndMultiChart::PassToEveryCell(UINT command, CommandValue argument)
+{
+    // The service tells the views' windows, and the cells are the grid's: each takes it as a window of its own would.
+    for (int cell = 0; cell < CellCount(); ++cell)
+        if (CVQWnd* window = CellWindow(cell))
+            window->OnVQProcessor(command, argument);
 }
 
 void CVQWndMultiChart::CreateMultiChartRMenu(CMenu& menu)
