@@ -3,6 +3,7 @@
 // The module's services, one of each: its accounts, the order-group codes, the trade settings and the combination
 // orders. Declared in the order in which they must go: the orders' worker stops before the accounts it reads.
 
+#include "frameworkapi/tradechannel/StockRecords.h"
 #include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/CombOrderMgr.h"
 #include "trading/baskets/basketorders/LegOrders.h"
@@ -10,7 +11,6 @@
 #include "trading/baskets/basketorders/TradeSettings.h"
 #include "trading/core/api/UserInfoMgr.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
-#include "frameworkapi/tradechannel/StockRecords.h"
 
 #include <optional>
 #include <set>
@@ -40,7 +40,10 @@ public:
     std::optional<tagAns_Fun1023_0> FundsOf(const ACCTINFO* account) const;
     /// The window is told (WM_TRADE_NOTIFY, FUN_FUNDS_AND_POSITIONS, SUB_FUNDS) of every funds answer of every
     /// account, present and future, so that a funds figure follows them while it shows.
-    void FollowFunds(const CWnd& window) { accounts.RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS, window.GetSafeHwnd()); }
+    void FollowFunds(const CWnd& window)
+    {
+        accounts.RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS, window.GetSafeHwnd());
+    }
     /// The account bar's choice: the registry's current account of its type becomes the current one.
     void ChooseAccount(int acctType, int index);
 
