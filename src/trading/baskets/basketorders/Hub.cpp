@@ -105,6 +105,12 @@ const ACCTINFO* CDataMgr::CurrentAccount() const
     return accounts.GetCurAcctInfoByType(m_acctType == ACCT_TYPE_STOCK ? ACCT_TYPE_CREDIT : ACCT_TYPE_STOCK);
 }
 
+std::optional<tagAns_Fun1023_0> CDataMgr::FundsOf(const ACCTINFO* account) const
+{
+    const auto queries = account ? accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
+    return queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt;
+}
+
 void CDataMgr::ViewShown(const void* view, bool shown)
 {
     if (shown)

@@ -3,6 +3,7 @@
 // The module's services, one of each: its accounts, the order-group codes, the trade settings and the combination
 // orders. Declared in the order in which they must go: the orders' worker stops before the accounts it reads.
 
+#include "frameworkapi/tradechannel/StockRecords.h"
 #include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/CombOrderMgr.h"
 #include "trading/baskets/basketorders/LegOrders.h"
@@ -11,6 +12,7 @@
 #include "trading/core/api/UserInfoMgr.h"
 #include "trading/core/cancelchase/api/KCDMgr.h"
 
+#include <optional>
 #include <set>
 
 namespace tt::trading::basketorders {
@@ -34,6 +36,14 @@ public:
     /// The current account of the chosen type (stock unless the account bar chose a credit account), else of the
     /// other type; null without one.
     const ACCTINFO* CurrentAccount() const;
+    /// The funds row of an account's latest funds answer; nothing without an account or before the answer.
+    std::optional<tagAns_Fun1023_0> FundsOf(const ACCTINFO* account) const;
+    /// The window is told (WM_TRADE_NOTIFY, FUN_FUNDS_AND_POSITIONS, SUB_FUNDS) of every funds answer of every
+    /// account, present and future, so that a funds figure follows them while it shows.
+    void FollowFunds(const CWnd& window)
+    {
+        accounts.RegObj4Mgr(FUN_FUNDS_AND_POSITIONS, SUB_FUNDS, window.GetSafeHwnd());
+    }
     /// The account bar's choice: the registry's current account of its type becomes the current one.
     void ChooseAccount(int acctType, int index);
 

@@ -335,6 +335,7 @@ protected:
             m_list.SetCredit(account->nAcctType == ACCT_TYPE_CREDIT);
         }
         ShowFunds();
+        hub.FollowFunds(*this);
         const HWND self = GetSafeHwnd();
         hub.orders.SetListener(
             this, [self](std::vector<COMBORDERINFO>) { tt::PostMessage(self, WM_ORDER_LEGS_CHANGED, 0, 0); });
@@ -415,6 +416,12 @@ protected:
             ReloadFollowed();
         else
             ShowTotals();
+    }
+
+    void OnTradeNotify(WPARAM function, LPARAM sub) override
+    {
+        if (function == FUN_FUNDS_AND_POSITIONS && sub == SUB_FUNDS)
+            ShowFunds();
     }
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -525,15 +532,12 @@ protected:
         Invalidate();
     }
 
+    /// At creation, on each funds answer and as the followed order moves.
     void ShowFunds()
     {
-        CDataMgr& hub = CDataMgr::GetInstance();
-        const ACCTINFO* account = Account();
-        const auto queries = account ? hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
-        if (!queries)
-            return;
-        const auto funds = queries->FirstRow<tagAns_Fun1023_0>();
+        const auto funds = CDataMgr::GetInstance().FundsOf(Account());
         m_funds->SetText(funds ? Format("可用资金：%0.2f万", funds->dAvailable / 10000) : "可用资金：--.--万");
+        Invalidate();
     }
 
     /// The legs to send, priced again from the quotes as they are now; once sent, they are followed instead.
@@ -597,10 +601,7 @@ protected:
         for (const COMBLEG& leg : ticked)
             if (IsBuySide(leg.side))
                 amount += static_cast<double>(leg.orderPrice) / 10000 * static_cast<double>(leg.orderQty);
-        CDataMgr& hub = CDataMgr::GetInstance();
-        const ACCTINFO* account = Account();
-        const auto queries = account ? hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
-        const auto funds = queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt;
+        const auto funds = CDataMgr::GetInstance().FundsOf(Account());
         const double available = funds ? funds->dAvailable : 0;
         if (available > 0 && amount <= available)
             return std::nullopt;

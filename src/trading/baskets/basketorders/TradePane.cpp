@@ -65,6 +65,8 @@ void CVQWnd_CombTradeMgr::CreateCtrl()
     m_sellTotals = &m_group.AddLabel("委卖：--只， --.--万").SetTextColor(Green);
     m_funds = &m_group.AddLabel("可用资金: --.--万");
     m_sellable = &m_group.AddLabel("组合可卖: --.--");
+    ShowFunds();
+    CDataMgr::GetInstance().FollowFunds(*this);
 }
 
 void CVQWnd_CombTradeMgr::ResetCtrlPos(const CRect& area)
@@ -193,12 +195,21 @@ void CVQWnd_CombTradeMgr::ShowLegs()
     m_buyTotals->SetText(Format("委买：%d只，%0.2f万", totals.buyCount, totals.buyAmount / 10000));
     m_sellTotals->SetText(Format("委卖：%d只，%0.2f万", totals.sellCount, totals.sellAmount / 10000));
     m_sellable->SetText(Format("组合可卖: %0.2f万", totals.sellableValue / 10000));
+    ShowFunds();
+}
+
+void CVQWnd_CombTradeMgr::ShowFunds()
+{
     CDataMgr& hub = CDataMgr::GetInstance();
-    const ACCTINFO* account = hub.CurrentAccount();
-    const auto queries = account ? hub.accounts.GetDataMgr(account->nAcctType, account->nLinkId) : nullptr;
-    const auto funds = queries ? queries->FirstRow<tagAns_Fun1023_0>() : std::nullopt;
+    const auto funds = hub.FundsOf(hub.CurrentAccount());
     m_funds->SetText(funds ? Format("可用资金: %0.2f万", funds->dAvailable / 10000) : "可用资金: --.--万");
     Invalidate();
+}
+
+void CVQWnd_CombTradeMgr::OnTradeNotify(WPARAM function, LPARAM sub)
+{
+    if (function == FUN_FUNDS_AND_POSITIONS && sub == SUB_FUNDS)
+        ShowFunds();
 }
 
 void CVQWnd_CombTradeMgr::ShowSizeUnit()

@@ -53,6 +53,9 @@ private:
     /// A replacement moves shares between the legs of both sides, which are then sized and priced again.
     void Apply(const Replacement& replacement);
     void ShowLegs();
+    /// The account's available funds: with the legs, and on each funds answer, whether or not legs are shown.
+    void ShowFunds();
+    void OnTradeNotify(WPARAM function, LPARAM sub) override;
     /// "委托数量" in "份" of a quantity basket, "委托金额" in "万元" of a weight basket.
     void ShowSizeUnit();
     /// A size over the limit of the basket's kind is set back to the limit, with the warning that says so.

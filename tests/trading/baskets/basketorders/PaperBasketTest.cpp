@@ -6,6 +6,7 @@
 #include "trading/baskets/basketorders/OrderWindow.h"
 #include "trading/baskets/basketorders/SendAndWait.h"
 #include "trading/baskets/basketorders/Sending.h"
+#include "trading/baskets/basketorders/TradePane.h"
 
 #include "support/saves/HeldWriter.h"
 #include "support/terminal/DropDowns.h"
@@ -1078,6 +1079,38 @@ TEST_F(PaperBasketTest, AnOrderSentPastTheFundsQuestionGoesAtThePricesShownWhenI
     const auto reports = Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].nOrderPrice, PriceToInt(9.95));
+    hub.Release();
+}
+
+TEST_F(PaperBasketTest, TheFundsFiguresShowTheFundsThatComeAfterTheirWindowsOpenAndFollowThem)
+{
+    // The broker does not answer the funds that the login asks for before the view and the order window open.
+    SetConnected(ACCT_TYPE_STOCK, false);
+    CDataMgr& hub = WindowHub(ACCT_TYPE_STOCK);
+    CVQWnd_CombTradeMgr pane;
+    ASSERT_TRUE(pane.Create({}, &Host(), 1, {0, 0, 1000, 400}));
+    pane.Show();
+    const baskets::VQCOMBDETAIL member = Member600000(1000);
+    const OrderWindowSubject subject =
+        OneMemberBasket(OrderWindowKind::Buy, "测试组合", member, hub.settings.Of(ACCT_TYPE_STOCK));
+    AnswerModal([&](CWnd& window) {
+        EXPECT_TRUE(ShowsNow(window, "可用资金：--.--万"));
+        EXPECT_TRUE(ShowsNow(pane, "可用资金: --.--万"));
+        SetConnected(ACCT_TYPE_STOCK, true);
+        hub.accounts.GetDataMgr(ACCT_TYPE_STOCK, hub.CurrentAccount()->nLinkId)->SendRequest(FUN_FUNDS_AND_POSITIONS);
+        EXPECT_TRUE(WaitUntil([&] { return Shows(window, "可用资金：1000.00万"); }));
+        EXPECT_TRUE(Shows(pane, "可用资金: 1000.00万"));
+
+        // A buy freezes funds: the next answer shows what is left, in both.
+        Trade(SIDE_BUY, "600000", 1000, 10.00);
+        const double left = Ask<tagAns_Fun1023_0>(ACCT_TYPE_STOCK).at(0).dAvailable / 10000;
+        ASSERT_LT(left, 999.5);
+        hub.accounts.GetDataMgr(ACCT_TYPE_STOCK, hub.CurrentAccount()->nLinkId)->SendRequest(FUN_FUNDS_AND_POSITIONS);
+        EXPECT_TRUE(WaitUntil([&] { return Shows(window, Format("可用资金：%0.2f万", left)); }));
+        EXPECT_TRUE(Shows(pane, Format("可用资金: %0.2f万", left)));
+        ClickText(window, "返回");
+    });
+    OpenOrderWindow(&Host(), subject);
     hub.Release();
 }
 
