@@ -421,7 +421,7 @@ protected:
     void OnTradeNotify(WPARAM function, LPARAM sub) override
     {
         if (function == FUN_FUNDS_AND_POSITIONS && sub == SUB_FUNDS)
-            ShowFunds();
+            ShowFunds(true);
     }
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -532,11 +532,13 @@ protected:
         Invalidate();
     }
 
-    /// At creation, on each funds answer and as the followed order moves.
-    void ShowFunds()
+    /// At creation, on each funds answer and as the followed order moves; an answer without funds leaves out the unit.
+    void ShowFunds(bool answered = false)
     {
         const auto funds = CDataMgr::GetInstance().FundsOf(Account());
-        m_funds->SetText(funds ? Format("可用资金：%0.2f万", funds->dAvailable / 10000) : "可用资金：--.--万");
+        m_funds->SetText(funds      ? Format("可用资金：%0.2f万", funds->dAvailable / 10000)
+                         : answered ? "可用资金：--.--"
+                                    : "可用资金：--.--万");
         Invalidate();
     }
 
