@@ -1094,7 +1094,8 @@ TEST_F(PaperBasketTest, TheFundsFiguresShowTheFundsThatComeAfterTheirWindowsOpen
     const OrderWindowSubject subject =
         OneMemberBasket(OrderWindowKind::Buy, "测试组合", member, hub.settings.Of(ACCT_TYPE_STOCK));
     AnswerModal([&](CWnd& window) {
-        EXPECT_TRUE(ShowsNow(window, "可用资金：--.--万"));
+        // No figure: "--.--万" as it opens, "--.--" once the refused request's answer brings no funds.
+        EXPECT_TRUE(ShowsNow(window, "可用资金：--.--"));
         EXPECT_TRUE(ShowsNow(pane, "可用资金: --.--万"));
         SetConnected(ACCT_TYPE_STOCK, true);
         hub.accounts.GetDataMgr(ACCT_TYPE_STOCK, hub.CurrentAccount()->nLinkId)->SendRequest(FUN_FUNDS_AND_POSITIONS);
