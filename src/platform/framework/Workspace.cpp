@@ -1,6 +1,7 @@
 #include "platform/framework/Workspace.h"
 
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/FirstScreen.h"
 #include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Application.h"
 #include "frameworkapi/ui/NextPaint.h"
@@ -951,7 +952,9 @@ Workspace::Arrangement Workspace::GetArrangement()
     const QByteArray docks = m_window.saveState();
     Arrangement arrangement{{docks.begin(), docks.end()}, {}, {}, m_tabs->currentIndex()};
     for (const Pane& pane : panes) {
-        if (!pane.document && pane.info.listed && !pane.info.transient && IsShown(pane))
+        const bool shown =
+            IsShown(pane) || std::ranges::find(m_shownAfterFirstScreen, pane.info.id) != m_shownAfterFirstScreen.end();
+        if (!pane.document && pane.info.listed && !pane.info.transient && shown)
             arrangement.shownViews.push_back(pane.info.id);
     }
     std::ranges::transform(Tabs(), std::back_inserter(arrangement.tabs),
@@ -975,8 +978,25 @@ void Workspace::RestoreDocks(const Arrangement& arrangement)
 void Workspace::RestoreViews(const Arrangement& arrangement)
 {
     for (const int id : arrangement.shownViews) {
-        if (Pane* pane = Find(id))
-            Show(*pane, true);
+        Pane* pane = Find(id);
+        if (!pane)
+            continue;
+        // A view that floats is a window of its own, whose dock is shown after the main window's first frame anyway:
+        // it is made then too. Its dock is made now, as only the dock's restored place tells whether it floats.
+        if (pane->info.place != DockPlace::Tab && !pane->info.transient && !pane->LiveView()) {
+            MakeDock(*pane);
+            if (pane->dock->isFloating()) {
+                m_shownAfterFirstScreen.push_back(id);
+                AfterFirstScreen([id] {
+                    if (!instance || !std::erase(instance->m_shownAfterFirstScreen, id))
+                        return;
+                    if (Pane* floating = instance->Find(id))
+                        instance->Show(*floating, true);
+                });
+                continue;
+            }
+        }
+        Show(*pane, true);
     }
     if (Pane* home = Find(kStudioViewId))
         Show(*home, true);

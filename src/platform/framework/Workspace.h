@@ -92,7 +92,8 @@ public:
     Arrangement GetArrangement();
     /// Restores where the docks lie; before their views are shown.
     void RestoreDocks(const Arrangement& arrangement);
-    /// Shows the views that were shown and puts the tabs in their order.
+    /// Shows the views that were shown, those that float once the first screen has been drawn, and puts the tabs in
+    /// their order.
     void RestoreViews(const Arrangement& arrangement);
 
     std::list<Pane> panes;
@@ -164,6 +165,8 @@ private:
     bool m_rearranging = false;
     bool m_fitPending = false;  ///< the shown floating docks are to be fitted once the main window is laid out
     bool m_fitting = false;     ///< a floating dock is being moved into its room
+    /// The floating views of the restored arrangement that are still to be shown behind the first screen.
+    std::vector<int> m_shownAfterFirstScreen;
     /// The dock that the mouse button was pressed on, until it is released.
     QPointer<QDockWidget> m_pressedDock;
     /// A floating dock that was shown without the keyboard, until it is activated or clicked, and the window that was

@@ -916,7 +916,9 @@ TEST_F(MainFrame, AViewWiderThanASmallerMainWindowOpensWithinIt)
     HideVQView(*FindVQView(1300));
 }
 
-TEST_F(MainFrame, AFloatingDockComesAfterItsWindowsFirstFrameAsItsToolWindow)
+// A view that floats is a window of its own, which the frame's first pixels do not wait for: it is made, and its dock
+// shown, once the main window's first frame is on the screen; a key before that frame finds it made all the same.
+TEST_F(MainFrame, AFloatingViewComesAfterItsWindowsFirstFrameAsItsToolWindowAndBeforeTheFirstKey)
 {
     ActiveVQView(kTicketView);
     const auto dockOf = [&] {
@@ -928,26 +930,51 @@ TEST_F(MainFrame, AFloatingDockComesAfterItsWindowsFirstFrameAsItsToolWindow)
 
     // The loader shows the window only once the user is in. A desktop keeps a tool window above its window only when
     // it knows that window as the tool window comes.
-    frame.reset();
-    frame = std::make_unique<CVQMainFrame>();
-    ASSERT_TRUE(frame->InitilizeVQMainFrame("TradeTerm"));
-    LoadDockView({kTicketView, "证券交易", RuntimeClassOf<TicketView>(), DockPlace::Bottom, {900, 200}});
-    StartResources();
-    ASSERT_TRUE(frame->OpenUserDocument({"张三"}));
-    Pump();
-    ASSERT_TRUE(dockOf() && dockOf()->isFloating());
-    EXPECT_FALSE(dockOf()->isVisible());
-    EXPECT_TRUE(FindVQView(kTicketView)->GetStyle() & WS_VISIBLE);  // shown, but waiting
-
-    // A window of its own, which the frame's first pixels do not wait for.
+    const auto restart = [&] {
+        frame.reset();
+        frame = std::make_unique<CVQMainFrame>();
+        ASSERT_TRUE(frame->InitilizeVQMainFrame("TradeTerm"));
+        LoadDockView({kTicketView, "证券交易", RuntimeClassOf<TicketView>(), DockPlace::Bottom, {900, 200}});
+        StartResources();
+        ASSERT_TRUE(frame->OpenUserDocument({"张三"}));
+        Pump();
+        ASSERT_TRUE(dockOf() && dockOf()->isFloating());
+        EXPECT_FALSE(dockOf()->isVisible());
+        EXPECT_FALSE(FindVQView(kTicketView)) << "made before the first screen";
+    };
+    restart();
     frame->ShowWindow();
     std::optional<bool> shownAtTheFirstFrame;
     AfterNextPaint(frame->GetSafeHwnd(), [&] { shownAtTheFirstFrame = dockOf()->isVisible(); });
     Pump();
     EXPECT_EQ(shownAtTheFirstFrame, false);
+    ASSERT_TRUE(FindVQView(kTicketView) && (FindVQView(kTicketView)->GetStyle() & WS_VISIBLE));
     ASSERT_TRUE(dockOf()->isVisible() && dockOf()->windowHandle());
     EXPECT_EQ(dockOf()->windowHandle()->transientParent(), platform::WidgetOf(frame.get())->windowHandle());
     EXPECT_FALSE(dockOf()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    restart();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+    QCoreApplication::sendEvent(platform::WidgetOf(frame.get()), &key);
+    ASSERT_TRUE(FindVQView(kTicketView));
+    EXPECT_TRUE(FindVQView(kTicketView)->GetStyle() & WS_VISIBLE);
+    frame->ShowWindow();
+    Pump();
+    EXPECT_TRUE(dockOf()->isVisible());
+
+    // Saved in the moment before, as when the session ends, and the program gone before a clean exit writes anew: it
+    // is kept as shown.
+    restart();
+    ASSERT_TRUE(frame->SaveUserDocument());
+    const Path userFile = DataPath("users\\张三\\张三.xpim");
+    const auto saved = ReadFile(userFile);
+    ASSERT_TRUE(saved);
+    frame.reset();
+    ASSERT_TRUE(ReplaceFile(userFile, *saved));
+    restart();
+    frame->ShowWindow();
+    Pump();
+    EXPECT_TRUE(FindVQView(kTicketView) && dockOf()->isVisible());
 }
 
 TEST_F(MainFrame, TheRealMenuBarAndCloseButtonsWork)
