@@ -122,6 +122,18 @@ void FrameBars::Add(int id, std::string_view title, OwnedWnd<CWnd> window, std::
     holder->setObjectName(QString("bar%1").arg(id));
     holder->setMovable(false);
     holder->layout()->setContentsMargins({});
+    // Into the main window before its look and its window: a bar that has its style sheet as it moves in has its look
+    // worked out again, with that of all it holds.
+    holder->hide();
+    const Qt::ToolBarArea area = bandHeight ? Qt::BottomToolBarArea : Qt::TopToolBarArea;
+    // Bands lie in the order that the user's document lists them, whichever module makes its band first.
+    if (QToolBar* next = bandHeight ? BandAfter(id) : nullptr) {
+        mainWindow.insertToolBar(next, holder);
+        mainWindow.insertToolBarBreak(next);
+    } else {
+        mainWindow.addToolBarBreak(area);
+        mainWindow.addToolBar(area, holder);
+    }
     DressBar(*holder);
     QWidget* widget = WidgetOf(window.get());
     widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -147,16 +159,6 @@ void FrameBars::Add(int id, std::string_view title, OwnedWnd<CWnd> window, std::
     bar.window->ShowWindow(bandHeight.has_value());
     if (!bandHeight)
         widget->installEventFilter(new HolderFollowsBar(*holder));
-
-    const Qt::ToolBarArea area = bandHeight ? Qt::BottomToolBarArea : Qt::TopToolBarArea;
-    // Bands lie in the order that the user's document lists them, whichever module makes its band first.
-    if (QToolBar* next = bandHeight ? BandAfter(id) : nullptr) {
-        mainWindow.insertToolBar(next, holder);
-        mainWindow.insertToolBarBreak(next);
-    } else {
-        mainWindow.addToolBarBreak(area);
-        mainWindow.addToolBar(area, holder);
-    }
     holder->setVisible(bandHeight.has_value());
     bar.shown = bandHeight.has_value();
     bars[id] = std::move(bar);
