@@ -51,6 +51,17 @@ std::vector<std::string> WatchlistNames()
     return names;
 }
 
+/// Ends the run as the program's dying would: the user's document stays what the disk holds now, where a clean exit
+/// would write it anew.
+void EndAsAtACrash(std::unique_ptr<CVQMainFrame>& frame)
+{
+    const Path userFile = DataPath("users\\张三\\张三.xpim");
+    const auto atCrash = ReadFile(userFile);
+    ASSERT_TRUE(atCrash);
+    frame.reset();
+    ASSERT_TRUE(ReplaceFile(userFile, *atCrash));
+}
+
 TEST_F(MainFrame, DocumentsAreSavedAtExitAndReopenedInTheUsersOrder)
 {
     Watchlist& first = NewWatchlist("甲", {1});
@@ -264,12 +275,7 @@ TEST_F(MainFrame, DocumentsOpenAtACrashAreReopened)
     NewWatchlist("乙", {2});
     NewWatchlist("丙", {3}).CloseVQDocument();
     ASSERT_TRUE(FindVQDocument("自选品种", 43301)->RenameVQDocument("丁"));
-    // What the disk holds if the program dies here; a clean exit would write the list anew.
-    const Path userFile = DataPath("users\\张三\\张三.xpim");
-    const auto atCrash = ReadFile(userFile);
-    ASSERT_TRUE(atCrash);
-    frame.reset();
-    ASSERT_TRUE(ReplaceFile(userFile, *atCrash));
+    EndAsAtACrash(frame);
 
     Start();
     EXPECT_THAT(WatchlistNames(), ElementsAre("甲", "丁"));
@@ -966,11 +972,7 @@ TEST_F(MainFrame, AFloatingViewComesAfterItsWindowsFirstFrameAsItsToolWindowAndB
     // is kept as shown.
     restart();
     ASSERT_TRUE(frame->SaveUserDocument());
-    const Path userFile = DataPath("users\\张三\\张三.xpim");
-    const auto saved = ReadFile(userFile);
-    ASSERT_TRUE(saved);
-    frame.reset();
-    ASSERT_TRUE(ReplaceFile(userFile, *saved));
+    EndAsAtACrash(frame);
     restart();
     frame->ShowWindow();
     Pump();
