@@ -48,7 +48,8 @@ struct Reserve {
 };
 
 Reserve reserve;
-/// The workers that make the pages of the backing stores readied before the first paint.
+/// The workers that make the pages of the backing stores readied before the first paint, joined as the program ends:
+/// the window thread does not wait for them.
 std::vector<std::jthread> populating;
 
 /// What an image of the reserve gives back when it goes.
@@ -161,7 +162,6 @@ void ReadyBackingStore(QWidget& window)
 
 void ReleaseImageReserve()
 {
-    populating.clear();
     if (!reserve.start)
         return;
     if (reserve.filler.joinable())
