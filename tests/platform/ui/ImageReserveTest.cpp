@@ -1,10 +1,16 @@
 #include "platform/ui/draw/ImageReserve.h"
 
+#include "Probe.h"
+#include "frameworkapi/ui/NextPaint.h"
+#include "platform/ui/QtBridge.h"
+
 #include "frameworkapi/ui/Application.h"
 #include "platform/ui/draw/Surface.h"
 #include "support/ui/UiTest.h"
 
 #include <QBackingStore>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -151,6 +157,52 @@ TEST_F(FirstWindow, ShownBeforeTheFirstPaintHasItsBackingStoreMadeAndPaintsItWho
     EXPECT_EQ(image.constBits(), pixels) << "made again";
     EXPECT_EQ(image.pixel(0, 0), qRgb(30, 120, 200));
     EXPECT_EQ(image.pixel(kWindowSize.width() - 1, kWindowSize.height() - 1), qRgb(30, 120, 200));
+}
+
+// The start's first screen is for its quote list: the windows beside it wait for the program's first paint, and paint
+// just after it, or after the user's first key where that comes first; what lies in the list and around it paints
+// with it, and a list that is hidden holds nothing.
+TEST_F(FirstWindow, ThePaneThatTheStartWaitsForPaintsFirstAndTheRestBehindTheFirstPaintAndBeforeTheFirstKey)
+{
+    enum class Case { ReleasedByThePaint, ReleasedByAKey, PaneHidden };
+    for (const Case what : {Case::ReleasedByThePaint, Case::ReleasedByAKey, Case::PaneHidden}) {
+        Host();
+        Pump();
+        Probe pane, inside, other;
+        std::string painted;
+        pane.onPaint = [&](CDC&) { painted += "pane "; };
+        inside.onPaint = [&](CDC&) { painted += "inside "; };
+        other.onPaint = [&](CDC&) { painted += "other "; };
+        ReadyFirstScreenImages();
+        pane.Create(&Host(), {0, 0, 200, 100});
+        inside.Create(&pane, {10, 10, 50, 50});
+        other.Create(&Host(), {300, 0, 400, 100});
+        if (what == Case::PaneHidden)
+            pane.ShowWindow(false);
+        PaintBeforeTheRest(pane.GetSafeHwnd());
+        // The turn that paints the windows, before Qt paints the screen.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        if (what == Case::PaneHidden) {
+            EXPECT_EQ(painted, "other ");
+            continue;
+        }
+        EXPECT_EQ(painted, "pane inside ") << static_cast<int>(what);
+        if (what == Case::ReleasedByAKey) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+            QCoreApplication::sendEvent(platform::WidgetOf(&Host()), &press);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            EXPECT_EQ(painted, "pane inside other ");
+        }
+        EXPECT_TRUE(WaitUntil([&] { return painted == "pane inside other "; })) << painted;
+        // The first paint has come: a later pane holds nothing.
+        Probe later;
+        later.onPaint = [&](CDC&) { painted += "later "; };
+        later.Create(&Host(), {0, 200, 100, 300});
+        PaintBeforeTheRest(later.GetSafeHwnd());
+        other.Invalidate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        EXPECT_EQ(painted, "pane inside other other later ");
+    }
 }
 
 }  // namespace

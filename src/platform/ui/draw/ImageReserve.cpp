@@ -48,6 +48,7 @@ struct Reserve {
 };
 
 Reserve reserve;
+bool firstPaintAhead = false;
 /// The workers that make the pages of the backing stores readied before the first paint, joined as the program ends:
 /// the window thread does not wait for them.
 std::vector<std::jthread> populating;
@@ -84,6 +85,7 @@ private:
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
                 ReadyBackingStore(*widget);
         } else if (event->type() == QEvent::Paint) {
+            firstPaintAhead = false;
             QCoreApplication::instance()->removeEventFilter(this);
             // After the paint: the windows of the first screen that are drawn with it may still make theirs.
             QTimer::singleShot(0, this, [this] {
@@ -160,6 +162,11 @@ void ReadyBackingStore(QWidget& window)
     });
 }
 
+bool IsFirstPaintAhead()
+{
+    return firstPaintAhead;
+}
+
 void ReleaseImageReserve()
 {
     if (!reserve.start)
@@ -185,6 +192,7 @@ void ReadyFirstScreenImages()
     const auto area = static_cast<std::size_t>(pixels.width()) * static_cast<std::size_t>(pixels.height());
     platform::ReserveImageMemory(std::min(platform::kScreensReserved * area * sizeof(QRgb), platform::kLargestReserve));
     QCoreApplication::instance()->installEventFilter(new platform::FirstPaintWatch(QCoreApplication::instance()));
+    platform::firstPaintAhead = true;
     QTimer::singleShot(platform::kPatienceMs, QCoreApplication::instance(), platform::ReleaseImageReserve);
 }
 

@@ -27,6 +27,9 @@ TT_API std::optional<QImage> TakeReservedImage(QSize size, QImage::Format format
 /// would take a page fault at the window's first paint, as it is first written. The first windows shown are readied
 /// so, until the first paint.
 TT_API void ReadyBackingStore(QWidget& window);
+/// Whether the program's first screen is still to be painted: from `ReadyFirstScreenImages` until a window first
+/// paints.
+bool IsFirstPaintAhead();
 /// Gives back what is left of the reserve, once the worker is done with it; later images are allocated as ever.
 TT_API void ReleaseImageReserve();
 
