@@ -48,6 +48,7 @@ struct Reserve {
 };
 
 Reserve reserve;
+/// From `ReadyFirstScreenImages` until a window first paints.
 bool firstPaintAhead = false;
 /// The workers that make the pages of the backing stores readied before the first paint, joined as the program ends:
 /// the window thread does not wait for them.
@@ -70,6 +71,31 @@ std::size_t WholePages(std::size_t bytes)
 {
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     return (bytes + page - 1) / page * page;
+}
+
+/// Gives a window that is shown its backing store at its size, whose memory's pages a worker makes: each 4 KB of it
+/// would take a page fault at the window's first paint, as it is first written.
+void ReadyBackingStore(QWidget& window)
+{
+    QBackingStore* store = window.backingStore();
+    if (!store || store->size() == window.size())
+        return;
+    store->resize(window.size());
+    QPaintDevice* device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return;
+    const auto& image = *static_cast<const QImage*>(device);
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(image.constBits()) & ~(page - 1);
+    const auto end =
+        reinterpret_cast<std::uintptr_t>(image.constBits()) + static_cast<std::uintptr_t>(image.sizeInBytes());
+    // Pages are made as a write would make them, but nothing is written: the window thread may paint meanwhile. A
+    // piece at a time, since each holds the address space's lock, which the window thread's growing heap waits for.
+    // A kernel that does not know the advice refuses it, and the paint takes the faults as before.
+    populating.emplace_back([start, end, piece = kPopulatedAtOnce / page * page] {
+        for (std::uintptr_t from = start; from < end; from += piece)
+            madvise(reinterpret_cast<void*>(from), std::min(piece, end - from), MADV_POPULATE_WRITE);
+    });
 }
 
 /// Gives the reserve back once the first window has painted, by when the first screen has made its images, and readies
@@ -137,29 +163,6 @@ std::optional<QImage> TakeReservedImage(QSize size, QImage::Format format, QRgb 
     if (pixel != kReservedPixel)
         image.fill(pixel);
     return image;
-}
-
-void ReadyBackingStore(QWidget& window)
-{
-    QBackingStore* store = window.backingStore();
-    if (!store || store->size() == window.size())
-        return;
-    store->resize(window.size());
-    QPaintDevice* device = store->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return;
-    const auto& image = *static_cast<const QImage*>(device);
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(image.constBits()) & ~(page - 1);
-    const auto end =
-        reinterpret_cast<std::uintptr_t>(image.constBits()) + static_cast<std::uintptr_t>(image.sizeInBytes());
-    // Pages are made as a write would make them, but nothing is written: the window thread may paint meanwhile. A
-    // piece at a time, since each holds the address space's lock, which the window thread's growing heap waits for.
-    // A kernel that does not know the advice refuses it, and the paint takes the faults as before.
-    populating.emplace_back([start, end, piece = kPopulatedAtOnce / page * page] {
-        for (std::uintptr_t from = start; from < end; from += piece)
-            madvise(reinterpret_cast<void*>(from), std::min(piece, end - from), MADV_POPULATE_WRITE);
-    });
 }
 
 bool IsFirstPaintAhead()

@@ -5,8 +5,6 @@
 
 #include <QImage>
 
-class QWidget;
-
 #include <cstddef>
 #include <optional>
 
@@ -23,10 +21,6 @@ TT_API void ReserveImageMemory(std::size_t bytes);
 /// while enough is left; none for an image under 64 KB, which the heap serves without faults of its own. It gives its
 /// memory back to the system when its last copy goes. On the window thread.
 TT_API std::optional<QImage> TakeReservedImage(QSize size, QImage::Format format, QRgb pixel);
-/// Gives a window that is shown its backing store at its size, whose memory's pages a worker makes: each 4 KB of it
-/// would take a page fault at the window's first paint, as it is first written. The first windows shown are readied
-/// so, until the first paint.
-TT_API void ReadyBackingStore(QWidget& window);
 /// Whether the program's first screen is still to be painted: from `ReadyFirstScreenImages` until a window first
 /// paints.
 bool IsFirstPaintAhead();
