@@ -68,21 +68,29 @@ TEST_F(GlyphStore, KeepsWhatItIsGivenAndRefusesDamagedOrForeignFiles)
 
 TEST_F(GlyphStore, AFaceShowsStoredGlyphsAndAdvancesWithoutDrawingThemAgain)
 {
-    // A square in place of the character, which no font would draw.
-    const StoredFace face = FaceWithBox(21, kMiddle, {3, 4, 7, 8});
-    ASSERT_TRUE(WriteGlyphStore(file, std::span(&face, 1)));
-    FontFace::OpenGlyphStore(file);
+    // The face made after the store is opened, as a start makes most, or before it; faces live as long as the process,
+    // so each has a height of its own.
+    for (const bool madeFirst : {false, true}) {
+        const int height = madeFirst ? 22 : 21;
+        std::optional<CFont> early;
+        if (madeFirst)
+            early.emplace(height, FontStyle::Bold, "Arial");
+        // A square in place of the character, which no font would draw.
+        const StoredFace face = FaceWithBox(height, kMiddle, {3, 4, 7, 8});
+        ASSERT_TRUE(WriteGlyphStore(file, std::span(&face, 1)));
+        FontFace::OpenGlyphStore(file);
 
-    CDC dc(child);
-    dc.FillSolidRect(child.GetClientRect(), Color::Black);
-    dc.SelectObject(CFont(21, FontStyle::Bold, "Arial"));
-    dc.TextOut(10, 20, "中", Color::White);
-    EXPECT_EQ(CountPixels(child, Color::White), 16);
-    EXPECT_EQ(dc.GetPixel({13, 24}), Color::White);
-    EXPECT_EQ(dc.GetPixel({16, 27}), Color::White);
-    EXPECT_EQ(dc.GetPixel({17, 28}), Color::Black);
-    // A proportional face's wide characters are seven eighths of its height wide.
-    EXPECT_EQ(dc.GetTextExtent("中1").cx, 18 + 3);
+        CDC dc(child);
+        dc.FillSolidRect(child.GetClientRect(), Color::Black);
+        dc.SelectObject(CFont(height, FontStyle::Bold, "Arial"));
+        dc.TextOut(10, 20, "中", Color::White);
+        EXPECT_EQ(CountPixels(child, Color::White), 16) << madeFirst;
+        EXPECT_EQ(dc.GetPixel({13, 24}), Color::White);
+        EXPECT_EQ(dc.GetPixel({16, 27}), Color::White);
+        EXPECT_EQ(dc.GetPixel({17, 28}), Color::Black);
+        // A proportional face's wide characters are seven eighths of its height wide.
+        EXPECT_EQ(dc.GetTextExtent("中1").cx, (height * 7 + 4) / 8 + 3) << madeFirst;
+    }
 }
 
 TEST_F(GlyphStore, ASaveKeepsTheGlyphsThatTheRunShowedAsTheyWereDrawn)

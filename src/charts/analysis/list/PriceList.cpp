@@ -4,6 +4,7 @@
 #include "charts/analysis/Language.h"
 #include "charts/analysis/shell/menus/MenuCommands.h"
 #include "frameworkapi/controls/PropertyPages.h"
+#include "frameworkapi/ui/NextPaint.h"
 
 #include <span>
 
@@ -125,6 +126,8 @@ int CVQWndPriceList::OnCreate()
 {
     if (CVQListCtrl::OnCreate() < 0)
         return -1;
+    // A start waits for its quotes: the panes beside it are drawn just after.
+    PaintBeforeTheRest(GetSafeHwnd());
     m_labelBar->Create("分类标签", this);
     RegisterKeys();
     OnChangeScheme();

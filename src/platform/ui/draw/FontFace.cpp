@@ -64,18 +64,28 @@ QRgb Blend(QRgb pixel, QRgb ink, UINT coverage)
 
 using Opacities = std::array<std::uint8_t, 256>;
 
-Opacities MakeOpacities(double exponent)
+/// Each coverage to the power of three quarters, as the root of itself times its root: the values that the power gives,
+/// without the power's tables, which the first text that a start draws would bring in.
+Opacities MakeLiftedOpacities()
 {
     Opacities opacities{};
-    for (std::size_t coverage = 0; coverage < opacities.size(); ++coverage)
-        opacities[coverage] = static_cast<std::uint8_t>(qRound(255 * std::pow(coverage / 255.0, exponent)));
+    for (std::size_t coverage = 0; coverage < opacities.size(); ++coverage) {
+        const double share = static_cast<double>(coverage) / 255;
+        opacities[coverage] = static_cast<std::uint8_t>(qRound(255 * std::sqrt(share * std::sqrt(share))));
+    }
     return opacities;
 }
 
 /// Strokes of small text seldom cover a whole pixel. Bright ink looks faint without a lift; dark ink, bold with one.
 const Opacities& OpacitiesFor(QRgb ink)
 {
-    static const Opacities lifted = MakeOpacities(0.75), plain = MakeOpacities(1);
+    static const Opacities lifted = MakeLiftedOpacities();
+    static constexpr Opacities plain = [] {
+        Opacities opacities{};
+        for (std::size_t coverage = 0; coverage < opacities.size(); ++coverage)
+            opacities[coverage] = static_cast<std::uint8_t>(coverage);
+        return opacities;
+    }();
     return std::max({qRed(ink), qGreen(ink), qBlue(ink)}) >= 128 ? lifted : plain;
 }
 
@@ -90,8 +100,8 @@ FontFace& FontFace::Get(int height, UINT style, std::string_view name)
     const std::scoped_lock lock(faces.mutex);
     const auto [face, made] = faces.made.try_emplace({height, style, std::string(name)}, height, style, name);
     if (made) {
-        if (const auto stored = faces.stored.extract(face->first))
-            face->second.Adopt(stored.mapped());
+        if (auto stored = faces.stored.extract(face->first))
+            face->second.Adopt(std::move(stored.mapped()));
     }
     return face->second;
 }
@@ -105,7 +115,7 @@ void FontFace::OpenGlyphStore(const Path& file)
     for (StoredFace& stored : read) {
         FaceKey key{stored.height, stored.style, stored.name};
         if (const auto face = faces.made.find(key); face != faces.made.end())
-            face->second.Adopt(stored);
+            face->second.Adopt(std::move(stored));
         else
             faces.stored.insert_or_assign(std::move(key), std::move(stored));
     }
@@ -132,8 +142,8 @@ void FontFace::SaveGlyphs()
         for (const auto& [scale, pages] : face.m_glyphsByScale) {
             for (std::size_t lead = 0; lead < pages.size(); ++lead) {
                 for (std::size_t trail = 0; pages[lead] && trail < pages[lead]->size(); ++trail) {
-                    if (const Glyph& glyph = (*pages[lead])[trail]; glyph.shownAt > 0)
-                        shown.push_back({&face, scale, static_cast<std::uint16_t>(lead << 8 | trail), &glyph});
+                    if (const Glyph* glyph = (*pages[lead])[trail].get(); glyph && glyph->shownAt > 0)
+                        shown.push_back({&face, scale, static_cast<std::uint16_t>(lead << 8 | trail), glyph});
                 }
             }
         }
@@ -254,13 +264,19 @@ FontFace::Glyph& FontFace::Slot(GlyphPages& pages, std::uint16_t code)
 {
     auto& page = pages[code >> 8];
     if (!page)
-        page = std::make_unique<std::array<Glyph, 256>>();
-    return (*page)[code & 0xFF];
+        page = std::make_unique<std::array<std::unique_ptr<Glyph>, 256>>();
+    std::unique_ptr<Glyph>& glyph = (*page)[code & 0xFF];
+    if (!glyph)
+        glyph = std::make_unique<Glyph>();
+    return *glyph;
 }
 
-const FontFace::Glyph& FontFace::GlyphOf(GlyphPages& pages, std::string_view character, double scale) const
+const FontFace::Glyph& FontFace::GlyphOf(GlyphPages& pages, std::string_view character, double scale)
 {
-    Glyph& glyph = Slot(pages, CodeOf(character));
+    const std::uint16_t code = CodeOf(character);
+    Glyph& glyph = Slot(pages, code);
+    if (!glyph.rendered)
+        glyph = TakeStored(code, scale);
     if (!glyph.rendered) {
         glyph = Render(character, scale);
         facesGrew = true;
@@ -270,18 +286,29 @@ const FontFace::Glyph& FontFace::GlyphOf(GlyphPages& pages, std::string_view cha
     return glyph;
 }
 
-void FontFace::Adopt(const StoredFace& stored)
+FontFace::Glyph FontFace::TakeStored(std::uint16_t code, double scale)
+{
+    const auto waiting = m_storedByScale.find(scale);
+    if (waiting == m_storedByScale.end())
+        return {};
+    std::vector<StoredGlyph>& glyphs = waiting->second;
+    const auto stored = std::ranges::lower_bound(glyphs, code, {}, &StoredGlyph::code);
+    if (stored == glyphs.end() || stored->code != code)
+        return {};
+    return {.rendered = true, .box = stored->box, .coverage = std::move(stored->coverage)};
+}
+
+void FontFace::Adopt(StoredFace&& stored)
 {
     for (std::size_t character = 0; character < m_narrowAdvances.size(); ++character) {
         if (m_narrowAdvances[character] == 0 && stored.narrowAdvances[character] > 0)
             m_narrowAdvances[character] = stored.narrowAdvances[character];
     }
-    for (const StoredGlyphs& glyphs : stored.scales) {
-        GlyphPages& pages = m_glyphsByScale[glyphs.scale];
-        for (const StoredGlyph& glyph : glyphs.glyphs) {
-            if (Glyph& slot = Slot(pages, glyph.code); !slot.rendered)
-                slot = {.rendered = true, .box = glyph.box, .coverage = glyph.coverage};
-        }
+    // What a face has drawn or was given first is what it shows: the glyphs are found by the first of their code.
+    for (StoredGlyphs& glyphs : stored.scales) {
+        std::vector<StoredGlyph>& waiting = m_storedByScale[glyphs.scale];
+        std::ranges::move(glyphs.glyphs, std::back_inserter(waiting));
+        std::ranges::stable_sort(waiting, {}, &StoredGlyph::code);
     }
 }
 
@@ -302,9 +329,12 @@ void FontFace::Draw(Surface& surface, const CRect& clip, CPoint topLeft, std::st
         const std::string_view character = FirstCharacter(text);
         const Glyph& glyph = GlyphOf(pages, character, surface.Scale());
         const CRect box = glyph.box.Moved(surface.ToDevice(x), top), shown = box.Intersected(deviceClip);
-        for (int y = shown.top; y < shown.bottom; ++y) {
+        // The image's rows lie one after another.
+        QRgb* row = shown.IsRectEmpty() ? nullptr : surface.DevicePixel(shown.left, shown.top);
+        const qsizetype stride = row ? surface.Image().width() : 0;
+        for (int y = shown.top; y < shown.bottom; ++y, row += stride) {
             const std::uint8_t* coverage = &glyph.coverage[(y - box.top) * box.Width() + shown.left - box.left];
-            for (QRgb& pixel : std::span(surface.DevicePixel(shown.left, y), shown.Width())) {
+            for (QRgb& pixel : std::span(row, shown.Width())) {
                 // Most of a glyph's box is bare, and a blend by nothing keeps the pixel, one by everything the ink.
                 if (const std::uint8_t opacity = opacities[*coverage++]; opacity == 255)
                     pixel = ink;

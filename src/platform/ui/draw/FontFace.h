@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Paths.h"
+#include "platform/ui/draw/GlyphStore.h"
 #include "platform/ui/draw/Surface.h"
 
 #include <QFont>
@@ -10,8 +11,6 @@
 #include <memory>
 
 namespace tt::platform {
-
-struct StoredFace;
 
 /// One font with its glyphs. Qt draws each glyph once; after that a text is only measured by table and copied, with
 /// no conversion or shaping.
@@ -42,15 +41,18 @@ private:
         std::vector<std::uint8_t> coverage;
         std::uint32_t shownAt = 0;  ///< the order of its first showing in this run, 0 before
     };
-    /// Glyphs by first and second byte.
-    using GlyphPages = std::array<std::unique_ptr<std::array<Glyph, 256>>, 256>;
+    /// Glyphs by first and second byte. A page holds pointers: the characters of a list's names fall on many pages, of
+    /// which each is first cleared.
+    using GlyphPages = std::array<std::unique_ptr<std::array<std::unique_ptr<Glyph>, 256>>, 256>;
 
     int EmSize() const;
     int Advance(std::string_view character);
     Glyph Render(std::string_view character, double scale) const;
     static Glyph& Slot(GlyphPages& pages, std::uint16_t code);
-    const Glyph& GlyphOf(GlyphPages& pages, std::string_view character, double scale) const;
-    void Adopt(const StoredFace& stored);
+    const Glyph& GlyphOf(GlyphPages& pages, std::string_view character, double scale);
+    /// The stored glyph of a character at a scale, taken from those waiting; not rendered when there is none.
+    Glyph TakeStored(std::uint16_t code, double scale);
+    void Adopt(StoredFace&& stored);
     StoredFace Described() const;
 
     int m_height;
@@ -59,6 +61,9 @@ private:
     bool m_fixedPitch;
     std::array<std::int16_t, 256> m_narrowAdvances = {};  ///< 0 until measured
     std::map<double, GlyphPages> m_glyphsByScale;
+    /// Glyphs of an earlier run, by scale and in the order of their codes, until they are first shown: a start takes in
+    /// thousands, of which its first screen shows some hundred.
+    std::map<double, std::vector<StoredGlyph>> m_storedByScale;
 };
 
 /// The first character of a GBK text that is not empty.

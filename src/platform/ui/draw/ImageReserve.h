@@ -21,6 +21,9 @@ TT_API void ReserveImageMemory(std::size_t bytes);
 /// while enough is left; none for an image under 64 KB, which the heap serves without faults of its own. It gives its
 /// memory back to the system when its last copy goes. On the window thread.
 TT_API std::optional<QImage> TakeReservedImage(QSize size, QImage::Format format, QRgb pixel);
+/// Whether the program's first screen is still to be painted: from `ReadyFirstScreenImages` until a window first
+/// paints.
+bool IsFirstPaintAhead();
 /// Gives back what is left of the reserve, once the worker is done with it; later images are allocated as ever.
 TT_API void ReleaseImageReserve();
 

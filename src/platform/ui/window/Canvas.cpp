@@ -2,11 +2,15 @@
 
 #include "platform/ui/window/Canvas.h"
 
+#include "frameworkapi/ui/NextPaint.h"
 #include "frameworkapi/ui/PaintAround.h"
 #include "frameworkapi/ui/PaintingHeld.h"
+#include "platform/ui/draw/ImageReserve.h"
 #include "platform/ui/draw/Surface.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
+#include <QPointer>
 
 #include <algorithm>
 #include <set>
@@ -21,15 +25,69 @@ bool paintingScheduled = false;
 int paintingHolds = 0;
 bool paintingInvalid = false;
 
+/// The panes that the start's first screen is for, while the other windows wait for its first paint.
+std::vector<HWND> panesFirst;
+
+/// Lets the other windows paint once a window has first painted, or the user's first key or click has come.
+class FirstScreenHold : public QObject {
+public:
+    using QObject::QObject;
+
+    static void End()
+    {
+        panesFirst.clear();
+        if (hold) {
+            QCoreApplication::instance()->removeEventFilter(hold);
+            hold->deleteLater();
+        }
+        SchedulePainting();
+    }
+
+    static inline QPointer<FirstScreenHold> hold;
+
+private:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Paint:
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu: End(); break;
+        default: break;
+        }
+        return false;
+    }
+};
+
+/// Whether a window waits for the first paint: a pane that the first screen is for is shown, and the window neither is
+/// one nor lies in one or around one.
+bool WaitsForTheFirstPaint(const CWnd& window)
+{
+    bool held = false;
+    for (const HWND handle : panesFirst) {
+        const CWnd* pane = CWnd::FromHandle(handle);
+        if (!pane || !pane->IsWindowVisible())
+            continue;
+        if (pane == &window || pane->IsChild(&window) || window.IsChild(pane))
+            return false;
+        held = true;
+    }
+    return held;
+}
+
 void PaintInvalidWindows()
 {
     paintingScheduled = false;
     const bool wasPainting = std::exchange(paintingInvalid, true);
     for (const HWND handle : std::set(invalidWindows)) {
-        if (CWnd* window = CWnd::FromHandle(handle))
-            window->UpdateWindow();
-        else
+        if (CWnd* window = CWnd::FromHandle(handle)) {
+            if (!WaitsForTheFirstPaint(*window))
+                window->UpdateWindow();
+        } else {
             invalidWindows.erase(handle);
+        }
     }
     paintingInvalid = wasPainting;
 }
@@ -239,6 +297,17 @@ void CWnd::UpdateWindow()
     window->pixelsGivenBack = false;
     if (!window->invalid.IsRectEmpty())
         SchedulePainting();
+}
+
+void PaintBeforeTheRest(HWND handle)
+{
+    if (!IsFirstPaintAhead() || !FindWindow(handle))
+        return;
+    panesFirst.push_back(handle);
+    if (!FirstScreenHold::hold) {
+        FirstScreenHold::hold = new FirstScreenHold(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(FirstScreenHold::hold);
+    }
 }
 
 void PaintAroundChildren(HWND handle)
