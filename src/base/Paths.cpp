@@ -7,9 +7,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
 #include <memory>
 #include <mutex>
 #include <span>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -158,6 +162,31 @@ std::optional<Path> ExistingSpelling(const Path& root, const Path& at, std::span
     return std::nullopt;
 }
 
+/// The entry below `folder` spelt as the names are, when it is there and neither the folder nor any name on the way is
+/// a link: then the look name by name would take each name in its own spelling, and find no link to check. One question
+/// to the system, where that look asks one for each name, and reads a folder's names at the first look into it.
+std::optional<Path> ExactEntry(const Path& folder, std::span<const std::string_view> names)
+{
+    // A system before Linux 5.6 cannot be asked so; every path is then looked up name by name.
+    static std::atomic<bool> unasked = false;
+    if (names.empty() || unasked)
+        return std::nullopt;
+    Path path = folder;
+    for (const std::string_view name : names)
+        path /= PathFromText(name);
+    open_how how{};
+    how.flags = O_PATH | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    const auto descriptor = static_cast<int>(syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how));
+    if (descriptor < 0) {
+        if (errno == ENOSYS)
+            unasked = true;
+        return std::nullopt;
+    }
+    close(descriptor);
+    return path;
+}
+
 }  // namespace
 
 std::optional<Path> ResolvePath(const Path& folder, std::string_view stored)
@@ -165,15 +194,19 @@ std::optional<Path> ResolvePath(const Path& folder, std::string_view stored)
     if (folder.empty() || stored.starts_with('\\') || stored.starts_with('/'))
         return std::nullopt;
     std::vector<std::string_view> names;
-    Path path = folder;
-    // Each name in the spelling that is there, else as it is spelt.
-    bool there = true;
     for (const std::string_view name : Split(stored, "\\/")) {
         if (name == ".")
             continue;
         if (!IsSafeFileName(name))
             return std::nullopt;
         names.push_back(name);
+    }
+    if (auto exact = ExactEntry(folder, names))
+        return exact;
+    Path path = folder;
+    // Each name in the spelling that is there, else as it is spelt.
+    bool there = true;
+    for (const std::string_view name : names) {
         const std::vector<FolderEntry> entries =
             there ? SpellingsIn(path, name, Spellings::First) : std::vector<FolderEntry>();
         there = !entries.empty();

@@ -63,6 +63,20 @@ TEST(Paths, LookForWhatIsNotThereWithoutAReadOfEachFolderEachTime)
     EXPECT_EQ(ResolvePath("DATA\\SH\\DAY\\SH600001.BAR"), day / "SH600001.bar");
 }
 
+TEST(Paths, APathSpeltAsOnTheDiskIsFoundWithoutAReadOfItsFolders)
+{
+    ASSERT_TRUE(ReplaceFile(DataRoot() / "users" / "Trader" / "Accounts.ini", Bytes(4, 'x')));
+    const int reads = ResolvedFolderReads();
+    EXPECT_EQ(ResolvePath("users\\Trader\\Accounts.ini"), DataRoot() / "users" / "Trader" / "Accounts.ini");
+    EXPECT_EQ(ResolvePath("users/Trader"), DataRoot() / "users" / "Trader");
+    EXPECT_EQ(ResolvedFolderReads(), reads);
+    // In another spelling, or through a link, it is looked up name by name as ever.
+    EXPECT_EQ(ResolvePath("USERS\\trader\\accounts.INI"), DataRoot() / "users" / "Trader" / "Accounts.ini");
+    EXPECT_GT(ResolvedFolderReads(), reads);
+    std::filesystem::create_directory_symlink(DataRoot() / "users", DataRoot() / "people");
+    EXPECT_EQ(ResolvePath("people\\Trader\\Accounts.ini"), DataRoot() / "people" / "Trader" / "Accounts.ini");
+}
+
 TEST(Paths, RefusesWhatLeavesTheRoot)
 {
     std::filesystem::create_directory_symlink(DataRoot().parent_path(), DataRoot() / "out");
