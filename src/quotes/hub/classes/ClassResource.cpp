@@ -302,7 +302,8 @@ void CVQPLXIndex::RemoveClassDocument(CPimStockClass& document)
 {
     if (std::erase(m_documents, &document) == 0)
         return;
-    Publish();
+    if (!m_addingTogether)
+        Publish();
     AfterChange(document.info.kind);
     if (m_documentsOpen) {
         m_trees.Update();
@@ -358,7 +359,8 @@ void CVQPLXIndex::SortClassDocument()
 
 void CVQPLXIndex::AddTogether(const std::function<void()>& adds)
 {
-    // Sorted in and published one by one, they would build the catalogue once for each document.
+    // Sorted in and published one by one, they would build the catalogue once for each document, and again for each
+    // that a newer one replaces.
     m_addingTogether = true;
     adds();
     m_addingTogether = false;

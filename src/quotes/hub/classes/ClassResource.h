@@ -86,7 +86,7 @@ private:
     bool ResolveIdClash(CPimStockClass& document) const;
     void RequestRefresh(Stale stale);
     void Refresh();
-    /// Lists the documents that `adds` adds, and sorts and publishes them once all are in.
+    /// Lists the documents that `adds` adds, and sorts and publishes them once all are in, without those it drops.
     void AddTogether(const std::function<void()>& adds);
     void DropAdopted(const std::function<bool(const CPimStockClass&)>& unwanted);
     void ReCreateSystemClassTree();
