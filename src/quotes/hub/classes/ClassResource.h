@@ -106,7 +106,7 @@ private:
     BlockMarkTable m_marks;
     CommandTable m_commands;
     bool m_userPresent = false;
-    bool m_documentsOpen = false;  ///< while documents come or go in bulk, what follows from them waits
+    bool m_documentsOpen = false;   ///< while documents come or go in bulk, what follows from them waits
     bool m_addingTogether = false;  ///< documents are being added that are sorted in once all are there
     int m_menuGeneration = 0;
     /// The documents have their classes' names and types, but the members are yet to be looked up.

@@ -63,8 +63,8 @@ public:
         return *this;
     }
     template <class U = T>
-        requires(!std::is_same_v<std::remove_cvref_t<U>, OptionalApart> && std::is_constructible_v<T, U &&>)
-    OptionalApart& operator=(U&& value)
+    requires(!std::is_same_v<std::remove_cvref_t<U>, OptionalApart> && std::is_constructible_v<T, U&&>) OptionalApart&
+    operator=(U&& value)
     {
         if (m_value)
             *m_value = std::forward<U>(value);
