@@ -141,9 +141,11 @@ void CVQPLXIndex::OnOpenUserDocument()
         const std::scoped_lock lock(m_lock);
         m_settings = settings;
     }
-    ReCreateSystemClassTree();
-    ReloadSystemClass();
-    AdoptClassDocument(CPimStockClass::OpenVisitedList());
+    AddTogether([this] {
+        ReCreateSystemClassTree();
+        ReloadSystemClass();
+        AdoptClassDocument(CPimStockClass::OpenVisitedList());
+    });
 }
 
 void CVQPLXIndex::OnAfterOpenUserDocument()
@@ -277,7 +279,8 @@ bool CVQPLXIndex::AddClassDocument(CPimStockClass& document)
     else
         document.BuildClassTables();
     m_documents.push_back(&document);
-    SortClassDocument();
+    if (!m_addingTogether)
+        SortClassDocument();
     if (document.info.Id() != storedId)
         document.Commit(true);
     else
@@ -299,7 +302,8 @@ void CVQPLXIndex::RemoveClassDocument(CPimStockClass& document)
 {
     if (std::erase(m_documents, &document) == 0)
         return;
-    Publish();
+    if (!m_addingTogether)
+        Publish();
     AfterChange(document.info.kind);
     if (m_documentsOpen) {
         m_trees.Update();
@@ -351,6 +355,16 @@ void CVQPLXIndex::SortClassDocument()
     Publish();
     if (m_documentsOpen)
         m_trees.Update();
+}
+
+void CVQPLXIndex::AddTogether(const std::function<void()>& adds)
+{
+    // Sorted in and published one by one, they would build the catalogue once for each document, and again for each
+    // that a newer one replaces.
+    m_addingTogether = true;
+    adds();
+    m_addingTogether = false;
+    SortClassDocument();
 }
 
 bool CVQPLXIndex::LoadClassFile(const Path& file)
@@ -405,10 +419,12 @@ void CVQPLXIndex::Refresh()
     if (stale == 0 || !m_userPresent)
         return;
     const bool wasOpen = std::exchange(m_documentsOpen, false);
-    if (stale & StaleSystemClasses)
-        ReCreateSystemClassTree();
-    if (stale & StaleClassFiles)
-        ReloadSystemClass();
+    AddTogether([&] {
+        if (stale & StaleSystemClasses)
+            ReCreateSystemClassTree();
+        if (stale & StaleClassFiles)
+            ReloadSystemClass();
+    });
     m_documentsOpen = wasOpen;
     ResetClassStockRecord();
 }

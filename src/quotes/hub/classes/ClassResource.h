@@ -86,6 +86,8 @@ private:
     bool ResolveIdClash(CPimStockClass& document) const;
     void RequestRefresh(Stale stale);
     void Refresh();
+    /// Lists the documents that `adds` adds, and sorts and publishes them once all are in, without those it drops.
+    void AddTogether(const std::function<void()>& adds);
     void DropAdopted(const std::function<bool(const CPimStockClass&)>& unwanted);
     void ReCreateSystemClassTree();
     void ReloadSystemClass();
@@ -104,7 +106,8 @@ private:
     BlockMarkTable m_marks;
     CommandTable m_commands;
     bool m_userPresent = false;
-    bool m_documentsOpen = false;  ///< while documents come or go in bulk, what follows from them waits
+    bool m_documentsOpen = false;   ///< while documents come or go in bulk, what follows from them waits
+    bool m_addingTogether = false;  ///< documents are being added that are sorted in once all are there
     int m_menuGeneration = 0;
     /// The documents have their classes' names and types, but the members are yet to be looked up.
     bool m_membersWaiting = false;

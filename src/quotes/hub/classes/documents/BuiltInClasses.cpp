@@ -7,6 +7,7 @@
 #include "frameworkapi/framework/Language.h"
 #include "quotes/hub/classes/documents/StockClass.h"
 #include "quotes/hub/classes/model/ClassStorage.h"
+#include "quotes/hub/service/DataService.h"
 
 namespace tt::quotes {
 namespace {
@@ -41,19 +42,20 @@ void MakeDelivered(VQINDEX_ClassInfo& info)
 
 std::unique_ptr<CPimStockClass> CPimStockClass::LoadSystemClass(int group)
 {
-    VQTradeData_SystemClassTable record;
-    if (GetSystemClassTable(group, -1, record) == 0)
+    const std::optional<VQTradeData_SystemClassTable> whole = Engine().GetSystemClassGroup(group);
+    if (!whole)
         return nullptr;
     auto document = std::make_unique<CPimStockClass>();
     VQINDEX_ClassInfo& info = document->info;
     info.system = true;
-    info.own = SystemTable(record, record.code);
-    for (int number = 0; info.classes.size() < kMostSystemClasses; ++number) {
-        const int position = GetSystemClassTable(group, number, record);
-        if (position == 0)
+    info.own = SystemTable(*whole, whole->code);
+    // The group listed once: asked for class by class, the engine would list the whole group for each.
+    for (const VQTradeData_SystemClassTable& record : Engine().GetStockSystemClassTable(group)) {
+        if (info.classes.size() == kMostSystemClasses)
             break;
-        if (position != -1)
-            info.classes.push_back(SystemTable(record, position));
+        // Without a number a class has no position to be found by.
+        if (record.number > 0)
+            info.classes.push_back(SystemTable(record, SystemClassPosition(record.number)));
     }
     return document;
 }

@@ -6,6 +6,8 @@
 #include "quotes/hub/api/ClassFile.h"
 
 #include <memory>
+#include <optional>
+#include <type_traits>
 
 namespace tt::quotes {
 
@@ -37,6 +39,53 @@ struct IndexEntry {
     bool IsCalculated() const;
 };
 
+/// An optional value that lies on the heap, so that the many owners without one stay small. Copied with its owner, and
+/// assigned and read as a `std::optional`.
+template <class T>
+class OptionalApart {
+public:
+    OptionalApart() = default;
+    OptionalApart(std::nullopt_t) {}
+    OptionalApart(const OptionalApart& other) : m_value(other ? std::make_unique<T>(*other) : nullptr) {}
+    OptionalApart(OptionalApart&&) noexcept = default;
+    ~OptionalApart() = default;
+
+    OptionalApart& operator=(const OptionalApart& other)
+    {
+        if (this != &other)
+            m_value = other ? std::make_unique<T>(*other) : nullptr;
+        return *this;
+    }
+    OptionalApart& operator=(OptionalApart&&) noexcept = default;
+    OptionalApart& operator=(std::nullopt_t)
+    {
+        m_value.reset();
+        return *this;
+    }
+    template <class U = T>
+    requires(!std::is_same_v<std::remove_cvref_t<U>, OptionalApart> && std::is_constructible_v<T, U&&>) OptionalApart&
+    operator=(U&& value)
+    {
+        if (m_value)
+            *m_value = std::forward<U>(value);
+        else
+            m_value = std::make_unique<T>(std::forward<U>(value));
+        return *this;
+    }
+
+    explicit operator bool() const { return m_value != nullptr; }
+    bool has_value() const { return m_value != nullptr; }
+    T& operator*() { return *m_value; }
+    const T& operator*() const { return *m_value; }
+    T* operator->() { return m_value.get(); }
+    const T* operator->() const { return m_value.get(); }
+    T value_or(T fallback) const { return m_value ? *m_value : std::move(fallback); }
+    void reset() { m_value.reset(); }
+
+private:
+    std::unique_ptr<T> m_value;
+};
+
 /// Bits of `VQINDEX_ClassTable::flags` and `VQINDEX_ClassInfo::flags`.
 namespace ClassFlag {
 enum : std::uint32_t {
@@ -63,7 +112,7 @@ struct VQINDEX_ClassTable {
     std::vector<VQINDEX_StockCode> stocks;            ///< industries, regions and blocks
     std::vector<VQINDEX_StockCode_Self> datedStocks;  ///< lists
     std::vector<VQMYINVEST_SAVE> investments;
-    std::optional<VQINDEX_CombinationSet> combination;  ///< combinations and class indexes
+    OptionalApart<VQINDEX_CombinationSet> combination;  ///< combinations and class indexes
     std::vector<SampleChange> sampleChanges;            ///< oldest first
     std::vector<SampleEntry> samples;
     std::vector<IndexEntry> indexes;

@@ -37,7 +37,7 @@ VQINDEX_CombinationSet ConvertCombinationRecord(const OldCombinationSet& old)
     return set;
 }
 
-void DescribeCombination(SaveItems& items, std::optional<VQINDEX_CombinationSet>& combination)
+void DescribeCombination(SaveItems& items, OptionalApart<VQINDEX_CombinationSet>& combination)
 {
     std::vector<VQINDEX_CombinationSet> stored;
     if (combination)
