@@ -219,40 +219,13 @@ void LoadSecurity(ByteReader& in, MarketData& market, SavedStreams& streams)
 /// From this size on, a day's checksum is computed on a worker while its table is built.
 constexpr std::size_t kCheckedBeside = 1 << 20;
 
-/// From this many securities on, the pages of a day's records are made ready on a worker while the table is built.
-constexpr int kPagesAheadFrom = 1000;
-
-/// Makes the pages of a block that another thread fills from its start, from its end towards that start, 2 MB at a
-/// time, so that the two meet midway whichever goes faster. Pages that are there already are left as they are.
-void MakePagesFromTheEnd(const void* start, std::size_t size)
-{
-    constexpr std::uintptr_t kPage = 4096;
-    constexpr std::uintptr_t kStep = 2 << 20;
-    const auto first = reinterpret_cast<std::uintptr_t>(start) & ~(kPage - 1);
-    for (auto end = reinterpret_cast<std::uintptr_t>(start) + size; end > first;) {
-        const std::uintptr_t from = std::max(first, (end - 1) & ~(kStep - 1));
-        // A system that does not know the advice leaves the pages to the filling, as before.
-        if (madvise(reinterpret_cast<void*>(from), end - from, MADV_POPULATE_WRITE) != 0)
-            return;
-        end = from;
-    }
-}
-
-/// The system clears each page of the securities' extras as it is first written, a good part of the time that a large
-/// market takes to come in: a worker makes their pages while the table is built. The records lie in the file's.
-StandbyThreads::Job MakePagesAhead(StandbyThreads& helpers, const MarketData& market, int count)
-{
-    if (count < kPagesAheadFrom)
-        return {};
-    const auto rows = static_cast<std::size_t>(count + kFirstStockIndex);
-    return helpers.Run([rows, extras = market.extras.data()] { MakePagesFromTheEnd(extras, rows * sizeof *extras); });
-}
-
-/// The helpers that taking in a day starts beside its worker: a reader of its streams, and for a large day another, a
-/// checker of its checksum and a maker of its records' pages.
+/// The helpers that taking in a day starts beside its worker: a reader of its streams, and for a large day another and
+/// a checker of its checksum. The worker makes the pages of the securities' extras itself as it fills them: a helper
+/// that made them ahead held the address space's lock for each 2 MB, and the libraries that a start opens beside its
+/// days waited for it at each mapping, a tenth of their time.
 int HelpersOfDay(const Path& file)
 {
-    return FileSize(file).value_or(0) >= kCheckedBeside ? 4 : 1;
+    return FileSize(file).value_or(0) >= kCheckedBeside ? 3 : 1;
 }
 
 /// Reads the history code table and the saved day into the market. It touches no other market and nothing else of
@@ -305,11 +278,8 @@ bool TakeInDay(MarketData& market, const HistoryStore& store, const Path& file, 
     // The rest of each security lies before the records.
     ByteReader securities(content->View().first(content->View().size() - saved.size()));
     securities.Skip(in.Position());
-    {
-        const StandbyThreads::Job pagesAhead = MakePagesAhead(helpers, market, count);
-        for (int row = 0; row < head.count && securities.Ok(); ++row)
-            LoadSecurity(securities, market, *streams);
-    }
+    for (int row = 0; row < head.count && securities.Ok(); ++row)
+        LoadSecurity(securities, market, *streams);
     market.hasDay =
         streams->Checked() && securities.Ok() && market.records.Size() == count + kFirstStockIndex && sound();
     if (!market.hasDay) {
