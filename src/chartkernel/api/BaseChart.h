@@ -523,6 +523,8 @@ public:
     void DeleteAllToolLines();
     /// The main frame's bar of drawing tools, hidden at first.
     static CVQToolBar* LoadChartToolLineToolBarToMainFrame();
+    /// That bar, or null before it has been made: what would only hide it need not make it.
+    static CVQToolBar* ChartToolLineToolBarIfMade();
     /// The same buttons on a view's own tool bar, titled "分析工具"; its commands go to the view.
     static CVQToolBar& LoadChartToolLineToolBar(CVQView& view);
     /// Adds the drawing tools and the scheme trees to the archives view.

@@ -28,6 +28,9 @@ constexpr MenuRow kButtonTexts[] = {
 };
 constexpr UINT kCaptionless[] = {36150, 36240};
 
+/// The main frame's bar of drawing tools, once it has been made and given its buttons.
+WndRef<CVQToolBar> madeBar;
+
 std::vector<ToolButton> ToolBarButtons()
 {
     std::vector<ToolButton> buttons;
@@ -48,14 +51,18 @@ std::vector<ToolButton> ToolBarButtons()
 
 CVQToolBar* CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame()
 {
-    static WndRef<CVQToolBar> filled;
     CVQToolBar* bar = LoadToolBarToFrame(kToolBarId, "划线工具栏");
-    if (bar && !filled) {
+    if (bar && !madeBar) {
         // Hidden while the first screen shows a list, as a new user has it: its pictures wait until it is shown.
         bar->AddButtonsWhenShown(ToolBarButtons);
-        filled = bar;
+        madeBar = bar;
     }
     return bar;
+}
+
+CVQToolBar* CVQWndPLXBaseChart::ChartToolLineToolBarIfMade()
+{
+    return madeBar;
 }
 
 CVQToolBar& CVQWndPLXBaseChart::LoadChartToolLineToolBar(CVQView& view)

@@ -222,16 +222,20 @@ bool CVQPLXChartView::ShowsChart() const
 /// The drawing tools follow the charts: shown with an intraday or K-line chart as the user left them, else hidden.
 void CVQPLXChartView::ShowDrawingTools(bool viewActive)
 {
-    CVQToolBar* bar = CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame();
-    if (!bar)
-        return;
+    // A bar not yet made is a hidden one. A view that would hide it does not make it: the list of a first screen leaves
+    // it to the tool boxes, which make it once that screen has been drawn.
+    CVQToolBar* bar = CVQWndPLXBaseChart::ChartToolLineToolBarIfMade();
     // While the view is or was in front with a chart, the bar is the user's to turn over, from the chart's own menu or
     // the frame's list of bars as well as from the view: how they left it is what it comes back as.
     const bool charted = ShowsChart();
     if (m_toolBarWithChart || (charted && !viewActive))
-        m_toolBarShown = bar->IsWindowVisible();
+        m_toolBarShown = bar && bar->IsWindowVisible();
     m_toolBarWithChart = viewActive && charted;
-    bar->ShowWindow(m_toolBarShown && m_toolBarWithChart);
+    const bool shown = m_toolBarShown && m_toolBarWithChart;
+    if (shown && !bar)
+        bar = CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame();
+    if (bar)
+        bar->ShowWindow(shown);
 }
 
 /// Hands a window the records that it shares with the view. Related windows follow the K-line main window met before

@@ -30,6 +30,7 @@
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/Document.h"
 #include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/MainFrame.h"
 #include "frameworkapi/ui/Menu.h"
 #include "frameworkapi/ui/NextPaint.h"
 #include "quotes/hub/alarms/ServerAlarmList.h"
@@ -1057,6 +1058,39 @@ TEST_F(AnalysisView, TheDateLabelsAreNamedBehindTheFirstScreenAndBeforeTheFirstK
         EXPECT_EQ(entry.caption, captions[index]);
         EXPECT_FALSE(entry.fileName.empty()) << "label " << index;
     }
+}
+
+// The drawing tools' bar, which a list hides, is made with the tool boxes once the first screen of the documents has
+// been drawn: a key in the moment before finds it made, and a chart then shows it as the user left it.
+TEST_F(AnalysisView, TheDrawingToolsBarIsMadeBehindTheFirstScreenAndBeforeTheFirstKey)
+{
+    using chartkernel::CVQWndPLXBaseChart;
+    Key(VK_F6);
+    CVQToolBar* bar = CVQWndPLXBaseChart::LoadChartToolLineToolBarToMainFrame();
+    ASSERT_TRUE(bar);
+    if (!bar->IsWindowVisible())
+        view->OnVQProcessor(chartkernel::ChartCmd::DrawingToolBar, {});
+    ASSERT_TRUE(bar->IsWindowVisible());
+    Key(VK_F2);
+    ASSERT_EQ(Mode(), ViewMode::List);
+    // As at a start: the frame has no such bar before the documents open.
+    DestroyFrameBar(bar->GetDlgCtrlID());
+    ASSERT_FALSE(CVQWndPLXBaseChart::ChartToolLineToolBarIfMade());
+
+    const UserIdentity user = GetCurrentUser();
+    terminal.Frame().CloseUserDocument();
+    ASSERT_TRUE(terminal.Frame().OpenUserDocument(user));
+    EXPECT_FALSE(CVQWndPLXBaseChart::ChartToolLineToolBarIfMade()) << "made before the first screen";
+    Press(VK_ESCAPE);
+    bar = CVQWndPLXBaseChart::ChartToolLineToolBarIfMade();
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->IsWindowVisible());
+    view = dynamic_cast<CVQVQMeView*>(FindActiveChart(true));
+    ASSERT_TRUE(view);
+    Key(VK_F6);
+    EXPECT_TRUE(bar->IsWindowVisible());
+    constexpr UINT kLines = 36110;
+    EXPECT_FALSE(bar->GetButtonRect(kLines).IsRectEmpty()) << "with its buttons";
 }
 
 // The servers' alarm band under the views is made with the documents and filled behind the first screen: a band
