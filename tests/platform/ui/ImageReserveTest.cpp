@@ -8,14 +8,19 @@
 #include "platform/ui/draw/Surface.h"
 #include "support/ui/UiTest.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace tt::test {
 namespace {
@@ -47,6 +52,18 @@ bool AllPixels(const QImage& image, QRgb pixel)
             return false;
     }
     return true;
+}
+
+/// Whether every page of an image's memory is there, none left to be faulted in.
+bool AllPagesMade(const QImage& image)
+{
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(image.constBits()) & ~(page - 1);
+    const auto end =
+        reinterpret_cast<std::uintptr_t>(image.constBits()) + static_cast<std::uintptr_t>(image.sizeInBytes());
+    std::vector<unsigned char> made((end - start + page - 1) / page);
+    return mincore(reinterpret_cast<void*>(start), end - start, made.data()) == 0 &&
+           std::ranges::all_of(made, [](unsigned char flags) { return flags & 1; });
 }
 
 class ImageReserve : public ::testing::Test {
@@ -113,6 +130,34 @@ TEST_F(ImageReserve, SurfacesStartAsEmptyFromItAsWithout)
 }
 
 class FirstWindow : public UiTest {};
+
+TEST_F(FirstWindow, ShownBeforeTheFirstPaintHasItsBackingStoreMadeAndPaintsItWhole)
+{
+    // Larger than any block that the tests freed before, so that its memory is new and has no pages yet.
+    constexpr QSize kWindowSize{2400, 1600};
+    QWidget window;
+    window.setAutoFillBackground(true);
+    window.setPalette(QPalette(QColor(30, 120, 200)));
+    window.resize(kWindowSize);
+    ReadyFirstScreenImages();
+    window.show();
+    QBackingStore* store = window.backingStore();
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(store->size(), kWindowSize) << "made as the window is shown, before its first paint";
+    const auto& image = *static_cast<const QImage*>(store->paintDevice());
+    const uchar* const pixels = image.constBits();
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!AllPagesMade(image) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(AllPagesMade(image));
+
+    // Its first paint takes the store as it is, and paints all of it.
+    EXPECT_TRUE(WaitUntil(
+        [&] { return image.pixel(kWindowSize.width() - 1, kWindowSize.height() - 1) == qRgb(30, 120, 200); }));
+    EXPECT_EQ(image.constBits(), pixels) << "made again";
+    EXPECT_EQ(image.pixel(0, 0), qRgb(30, 120, 200));
+    EXPECT_EQ(image.pixel(kWindowSize.width() - 1, kWindowSize.height() - 1), qRgb(30, 120, 200));
+}
 
 // The start's first screen is for its quote list: the windows beside it wait for the program's first paint, and paint
 // just after it, or after the user's first key where that comes first; what lies in the list and around it paints

@@ -2,11 +2,13 @@
 
 #include "frameworkapi/ui/Application.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWidget>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace tt::platform {
 namespace {
@@ -26,6 +29,8 @@ constexpr std::size_t kLargestReserve = kScreensReserved * 3840 * 2160 * sizeof(
 constexpr std::size_t kSmallestReserved = 64 * 1024;
 /// A program that never paints leaves the reserve unused: it goes back all the same.
 constexpr int kPatienceMs = 3000;
+/// How much of a backing store's memory is made at once.
+constexpr std::uintptr_t kPopulatedAtOnce = 256 * 1024;
 
 struct Reserve {
     std::byte* start = nullptr;
@@ -45,6 +50,9 @@ struct Reserve {
 Reserve reserve;
 /// From `ReadyFirstScreenImages` until a window first paints.
 bool firstPaintAhead = false;
+/// The workers that make the pages of the backing stores readied before the first paint, joined as the program ends:
+/// the window thread does not wait for them.
+std::vector<std::jthread> populating;
 
 /// What an image of the reserve gives back when it goes.
 struct Block {
@@ -65,15 +73,44 @@ std::size_t WholePages(std::size_t bytes)
     return (bytes + page - 1) / page * page;
 }
 
-/// Gives the reserve back once the first window has painted, by when the first screen has made its images.
+/// Gives a window that is shown its backing store at its size, whose memory's pages a worker makes: each 4 KB of it
+/// would take a page fault at the window's first paint, as it is first written.
+void ReadyBackingStore(QWidget& window)
+{
+    QBackingStore* store = window.backingStore();
+    if (!store || store->size() == window.size())
+        return;
+    store->resize(window.size());
+    QPaintDevice* device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return;
+    const auto& image = *static_cast<const QImage*>(device);
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(image.constBits()) & ~(page - 1);
+    const auto end =
+        reinterpret_cast<std::uintptr_t>(image.constBits()) + static_cast<std::uintptr_t>(image.sizeInBytes());
+    // Pages are made as a write would make them, but nothing is written: the window thread may paint meanwhile. A
+    // piece at a time, since each holds the address space's lock, which the window thread's growing heap waits for.
+    // A kernel that does not know the advice refuses it, and the paint takes the faults as before.
+    populating.emplace_back([start, end, piece = kPopulatedAtOnce / page * page] {
+        for (std::uintptr_t from = start; from < end; from += piece)
+            madvise(reinterpret_cast<void*>(from), std::min(piece, end - from), MADV_POPULATE_WRITE);
+    });
+}
+
+/// Gives the reserve back once the first window has painted, by when the first screen has made its images, and readies
+/// the backing store of each window shown before then.
 class FirstPaintWatch : public QObject {
 public:
     using QObject::QObject;
 
 private:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) {
+        if (event->type() == QEvent::Show) {
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
+                ReadyBackingStore(*widget);
+        } else if (event->type() == QEvent::Paint) {
             firstPaintAhead = false;
             QCoreApplication::instance()->removeEventFilter(this);
             // After the paint: the windows of the first screen that are drawn with it may still make theirs.
