@@ -135,6 +135,8 @@ private:
     std::int32_t m_nameOverBook = 0;
 
     bool m_history = false;
+    /// The day's ticks wait for the first screen to be drawn.
+    bool m_ticksAfterFirstScreen = false;
     TickStream m_stream;
     std::unique_ptr<Painters> m_painters;
     std::unique_ptr<Children> m_children;

@@ -204,6 +204,8 @@ private:
     VQPriceListDateTable& GetHistoryHQDateTable();
     void TakeUpDay();
     void TakeUpClass();
+    /// Names the columns again where the field tables have changed since the list last looked.
+    void TakeUpFieldTables();
     /// What the rows are read from: the whole list, or the server's newest page put in the rows last read.
     enum class Read { Whole, ServerPage };
     void ReadRows(Read read = Read::Whole);

@@ -155,6 +155,7 @@ void CVQWndPriceList::OnShowWindow(bool shown)
     }
     // A chart may have paged on while the list was hidden.
     const SecurityKey wanted = m_boundQuote ? SecurityKey{m_boundQuote->market, m_boundQuote->code} : SecurityKey{};
+    TakeUpFieldTables();
     Reload();
     if (!wanted.code.empty())
         SearchStock(wanted.code, wanted.market);

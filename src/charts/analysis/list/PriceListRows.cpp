@@ -76,6 +76,12 @@ void CVQWndPriceList::TakeUpDay()
     Invalidate();
 }
 
+void CVQWndPriceList::TakeUpFieldTables()
+{
+    if (std::exchange(m_fieldGeneration, ModuleState().fieldTableGeneration) != ModuleState().fieldTableGeneration)
+        ResetFieldDef(Caption::Rewrite);
+}
+
 void CVQWndPriceList::TakeUpClass()
 {
     if (std::exchange(m_shownClass, m_info->classType) != m_info->classType) {
@@ -210,8 +216,10 @@ void CVQWndPriceList::Changed()
 
 void CVQWndPriceList::TimerReflash()
 {
-    if (std::exchange(m_fieldGeneration, ModuleState().fieldTableGeneration) != ModuleState().fieldTableGeneration)
-        ResetFieldDef(Caption::Rewrite);
+    // A list that is itself hidden is read and drawn as it is shown.
+    if (!(GetStyle() & WS_VISIBLE))
+        return;
+    TakeUpFieldTables();
     TakeUpDay();
     if (const bool turnedAway = quotes::IsFeedTurnedAway(); std::exchange(m_turnedAway, turnedAway) != turnedAway)
         InvalidateRect(m_titleRect);

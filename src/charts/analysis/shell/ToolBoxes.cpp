@@ -19,7 +19,7 @@ namespace {
 using chartkernel::VQEZPROGRAM_LIST;
 namespace EntryCmd = chartkernel::EntryCmd;
 
-constexpr int kClassPageId = 1010, kAreaStatisticsPageId = 1022, kKDataPageId = 1023;
+constexpr int kAreaStatisticsPageId = 1022, kKDataPageId = 1023;
 
 void SendToActiveView(UINT command, CommandValue argument)
 {
@@ -30,14 +30,21 @@ void SendToActiveView(UINT command, CommandValue argument)
     }
 }
 
-/// A page that a tree fills.
+/// A page that a tree fills. The tree is made as it is first filled: the class page of a first screen goes into the
+/// hidden archives view at once, to lead the pages that come after it, and is filled once that screen is drawn.
 class TreePage : public CVQWnd {
 public:
-    CTreeCtrl m_tree;
+    CTreeCtrl& Tree()
+    {
+        if (!m_tree.GetSafeHwnd() && m_tree.Create(this))
+            m_tree.MoveWindow(GetClientRect());
+        return m_tree;
+    }
 
 protected:
-    int OnCreate() override { return m_tree.Create(this) ? 0 : -1; }
     void OnSize(CSize) override { m_tree.MoveWindow(GetClientRect()); }
+
+    CTreeCtrl m_tree;
 };
 
 /// Fields and data items: a double click shows one, a drag takes it into a list or chart.
@@ -131,7 +138,7 @@ CTreeCtrl* TreeOfPage(int id)
 {
     CVQArchivesView* archives = GetArchivesView();
     auto* page = archives ? dynamic_cast<TreePage*>(archives->GetArchivesWnd(id)) : nullptr;
-    return page ? &page->m_tree : nullptr;
+    return page ? &page->Tree() : nullptr;
 }
 
 void CreateDataItemToolsBoxTree(int pageId, std::uint8_t formulaFlag)

@@ -254,9 +254,12 @@ void CVQPLXChartView::LinkWindow(CVQWnd& window, CVQWnd*& chart, CVQWnd*& intrad
         list->SetPriceFieldGroupDefine(&m_GroupFieldDef);
         list->SetPriceListSet(&m_WinInfo, &m_fieldColors, &m_PanColor);
         list->SetStockHQ(&m_StockHQ);
-        const SecurityKey current{m_StockHQ.market, m_StockHQ.code};
-        list->GetPriceListTable();
-        list->SearchStock(current.code, current.market);
+        // A list not yet shown reads its rows and finds the view's security as it is shown.
+        if (list->GetStyle() & WS_VISIBLE) {
+            const SecurityKey current{m_StockHQ.market, m_StockHQ.code};
+            list->GetPriceListTable();
+            list->SearchStock(current.code, current.market);
+        }
     } else if (auto* board = dynamic_cast<CVQWndCombinedPan*>(&window)) {
         board->SetSetInfo({&m_PanFont, &m_PanColor, &m_PanSet, &m_fieldColors}, &m_PanSetEx, m_fieldSet);
         for (int kind = 0; kind < static_cast<int>(m_panDefs[BoardRow::Statistics].size()); ++kind) {

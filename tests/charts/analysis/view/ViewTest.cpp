@@ -8,6 +8,7 @@
 #include "chartkernel/api/ChartResource.h"
 #include "chartkernel/api/IndicatorEntry.h"
 #include "chartkernel/api/SchemeRequest.h"
+#include "charts/analysis/api/CombinedPan.h"
 #include "charts/analysis/api/KChart.h"
 #include "charts/analysis/api/RealChart.h"
 #include "charts/analysis/api/ViewDefaults.h"
@@ -1091,6 +1092,35 @@ TEST_F(AnalysisView, TheDrawingToolsBarIsMadeBehindTheFirstScreenAndBeforeTheFir
     EXPECT_TRUE(bar->IsWindowVisible());
     constexpr UINT kLines = 36110;
     EXPECT_FALSE(bar->GetButtonRect(kLines).IsRectEmpty()) << "with its buttons";
+}
+
+// The quote board beside a reopened list reads the day's trades once the first screen of the documents has been
+// drawn: a key in the moment before finds them on the board.
+TEST_F(AnalysisView, TheBoardsTradesAreReadBehindTheFirstScreenAndBeforeTheFirstKey)
+{
+    constexpr int kAt = 9 * 3600 + 31 * 60;
+    const auto board = [&] {
+        CVQWndCombinedPan* found = nullptr;
+        for (CVQWnd* window : view->GetVQWnds())
+            found = found ? found : dynamic_cast<CVQWndCombinedPan*>(window);
+        return found;
+    };
+    ASSERT_TRUE(board());
+    ASSERT_TRUE(WaitUntil([&] {
+        board()->SetCursorTime(kAt);
+        return Shows(*board(), " 9:31");
+    })) << "the board shows the day's trades";
+
+    const UserIdentity user = GetCurrentUser();
+    terminal.Frame().CloseUserDocument();
+    ASSERT_TRUE(terminal.Frame().OpenUserDocument(user));
+    view = dynamic_cast<CVQVQMeView*>(FindActiveChart(true));
+    ASSERT_TRUE(view && board());
+    Press(VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] {
+        board()->SetCursorTime(kAt);
+        return Shows(*board(), " 9:31");
+    }));
 }
 
 // The servers' alarm band under the views is made with the documents and filled behind the first screen: a band

@@ -5,6 +5,8 @@
 #include "charts/analysis/boards/BoardPainting.h"
 #include "charts/analysis/boards/combined/CombinedParts.h"
 #include "charts/analysis/boards/quote/BoardKinds.h"
+#include "frameworkapi/framework/Environment.h"
+#include "frameworkapi/framework/FirstScreen.h"
 #include "frameworkapi/framework/View.h"
 #include "quotes/hub/api/Markets.h"
 #include "quotes/hub/api/Quotes.h"
@@ -218,6 +220,20 @@ void CVQWndCombinedPan::FollowQuote()
         return;
     if (auto fresh = quotes::GetQuoteByCode(m_quote->code, m_quote->market))
         *m_quote = *fresh;
+    // A board of the user's first screen reads the day's ticks once that screen is drawn: the list is what the user
+    // waits for, and the board shows a frame later anyway.
+    if (m_ticksAfterFirstScreen || (!IsUserDocumentOpened() && !GetCurrentUser().name.empty())) {
+        m_painters->ticks.SetStockHQ(m_quote, {});
+        if (!std::exchange(m_ticksAfterFirstScreen, true))
+            AfterFirstScreen([board = WndRef<CVQWndCombinedPan>(this)] {
+                if (!board)
+                    return;
+                board->m_ticksAfterFirstScreen = false;
+                board->FollowQuote();
+                board->Invalidate();
+            });
+        return;
+    }
     m_stream.Follow(GetSafeHwnd(), *m_quote, StreamKind());
     m_painters->ticks.SetStockHQ(m_quote, m_stream.Ticks());
 }

@@ -114,5 +114,22 @@ TEST_F(Renewals, AListAloneRenewsOnEveryFourthTick)
     EXPECT_EQ(readAt[1] - readAt[0], 4);
 }
 
+// A view refreshes each of its windows as it links them, before it shows them: a list that is itself hidden is read
+// once, as it is shown.
+TEST_F(Renewals, AHiddenListIsReadOnceAsItIsShownWhateverRefreshedItBefore)
+{
+    auto hidden = MakeWnd<CVQWndPriceList>();
+    hidden->Create("报价", &Host(), WNDTPL_VIEW_PRICE_LIST, {0, 0, 900, 400});
+    hidden->SetPriceListSet(&list, nullptr);
+    service->readsPerTick = {0};
+    hidden->TimerReflash();
+    Pump();
+    EXPECT_EQ(service->readsPerTick.back(), 0) << "read while hidden";
+    hidden->Show();
+    Pump();
+    EXPECT_EQ(service->readsPerTick.back(), 1);
+    EXPECT_EQ(hidden->GetLineCount(), kSecurities);
+}
+
 }  // namespace
 }  // namespace tt::charts
