@@ -19,7 +19,7 @@ namespace {
 using chartkernel::VQEZPROGRAM_LIST;
 namespace EntryCmd = chartkernel::EntryCmd;
 
-constexpr int kAreaStatisticsPageId = 1022, kKDataPageId = 1023;
+constexpr int kClassPageId = 1010, kAreaStatisticsPageId = 1022, kKDataPageId = 1023;
 
 void SendToActiveView(UINT command, CommandValue argument)
 {

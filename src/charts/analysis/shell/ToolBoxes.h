@@ -5,7 +5,7 @@
 namespace tt::charts {
 
 /// The page of the quote fields.
-inline constexpr int kClassPageId = 1010, kFieldPageId = 1020;
+inline constexpr int kFieldPageId = 1020;
 
 /// Adds the pages, with the chart kernel's, and fills them for the current user.
 void LoadToolBoxes();
