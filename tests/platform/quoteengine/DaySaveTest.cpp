@@ -1392,9 +1392,12 @@ TEST(DaySave, ADaysStreamsTakeTheirRoomAsTheyAreGiven)
     malloc_trim(0);
     const std::size_t before = ResidentAnonymousKilobytes();
     ASSERT_THAT(engine.OpenMb1900RTFiles(markets), testing::IsEmpty());
+    [[maybe_unused]] const std::size_t taken = ResidentAnonymousKilobytes() - before;
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     // Its code in today's table and the history's, what it holds beside its record, and where its streams lie: under
-    // 1.5 kilobytes, where its streams' room alone took 0.8.
-    EXPECT_LT(ResidentAnonymousKilobytes() - before, LargeDay::kSecurities * 3 / 2) << "kilobytes";
+    // 1.5 kilobytes, where its streams' room alone took 0.8. (The sanitizers' shadow of each byte written counts too.)
+    EXPECT_LT(taken, LargeDay::kSecurities * 3 / 2) << "kilobytes";
+#endif
 
     // Each as it was saved, whether asked for first or given with the rest.
     const auto counted = [&](const VQStockCode_Receive& listing) {
