@@ -143,6 +143,12 @@ VQStockCode_Packet* CodeTable::Put(int market, VQStockCode_Packet record)
     return &m_records.Add(record);
 }
 
+const SecurityStreams& SecurityExtras::NoStreams()
+{
+    static const SecurityStreams none;
+    return none;
+}
+
 void Security::Publish() const
 {
     KrvDynamicData_Packet& record = Record();
@@ -166,7 +172,7 @@ void Security::PackWaitingTicks() const
     Extras().waitingForTicks = Extras().waitingForMatches = 0;
     const bool perLevel = market->head.flags & VQHQDynamic_Head::kQueuePerLevel;
     const auto append = [&](StreamKind kind, const Row& row) {
-        Extras().streams[static_cast<int>(kind)].AppendRow({.kind = kind, .queuePerLevel = perLevel}, row);
+        Extras().OwnStreams()[static_cast<int>(kind)].AppendRow({.kind = kind, .queuePerLevel = perLevel}, row);
     };
     thread_local Row row;
     for (const WaitingTick& each : waiting) {
@@ -191,7 +197,7 @@ void Security::PagesForWaitingTicks(std::vector<std::uint8_t*>& pages) const
     if (Extras().waitingTicks.empty())
         return;
     for (const StreamKind kind : {StreamKind::Ticks, StreamKind::Matches, StreamKind::Minutes}) {
-        if (std::uint8_t* page = Extras().streams[static_cast<int>(kind)].NextPage())
+        if (std::uint8_t* page = Extras().Streams()[static_cast<int>(kind)].NextPage())
             pages.push_back(page);
     }
 }
@@ -202,7 +208,7 @@ void Security::CopyCounters(KrvDynamicData_Packet& copy) const
     if (market->savedStreams && !market->savedStreams->Given(index - kFirstStockIndex))
         return;
     for (int kind = 0; kind < kStreamKindCount; ++kind)
-        SetIfOther(copy.streams[kind], Extras().streams[kind].Counters());
+        SetIfOther(copy.streams[kind], Extras().Streams()[kind].Counters());
 }
 
 void Security::TakeListedFields() const

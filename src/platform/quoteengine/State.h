@@ -4,6 +4,7 @@
 #include "frameworkapi/quoteengine/Sessions.h"
 #include "frameworkapi/quoteengine/TradeData.h"
 #include "platform/quoteengine/history/KeptBars.h"
+#include "platform/quoteengine/market/SavedStreams.h"
 #include "platform/quoteengine/packing/DayStream.h"
 #include "platform/quoteengine/packing/TradeMinutes.h"
 #include "platform/quoteengine/store/CheckedFile.h"
@@ -156,7 +157,9 @@ struct WaitingTick {
 
 /// What a security has beside its live record.
 struct SecurityExtras {
-    std::array<DayStream, kStreamKindCount> streams;
+    /// Made as they are first written or given: a start takes in thousands of securities, whose saved streams come
+    /// once the first screen is drawn, and their room would be most of what it writes for each.
+    std::unique_ptr<SecurityStreams> streams;
     /// Packing a tick and adding it to its minute cost more than applying its quote, so it waits for the packer or for
     /// the first reader of those streams, whichever comes first.
     std::vector<WaitingTick> waitingTicks;
@@ -172,6 +175,19 @@ struct SecurityExtras {
     const BaseData_HZ* finance = nullptr;
     double basketValue = 0;
     BasketFundamentals basketFigures;  ///< of a basket: its members' company figures
+
+    /// Its streams to read: empty ones while it has none of its own.
+    const SecurityStreams& Streams() const { return streams ? *streams : NoStreams(); }
+    /// Its streams to write, made empty if it has none.
+    SecurityStreams& OwnStreams()
+    {
+        if (!streams)
+            streams = std::make_unique<SecurityStreams>();
+        return *streams;
+    }
+
+private:
+    static const SecurityStreams& NoStreams();
 };
 
 /// Keeps a file, a market's day or code table or the settings, from going back to an older state. Several threads may
@@ -192,7 +208,6 @@ private:
 };
 
 struct MarketData;
-class SavedStreams;
 
 /// One security of today's table. False when there is none.
 struct Security {
@@ -420,7 +435,7 @@ inline DayStream& Security::Stream(StreamKind kind) const
     const bool fromTicks = kind == StreamKind::Ticks || kind == StreamKind::Matches || kind == StreamKind::Minutes;
     if (fromTicks && !Extras().waitingTicks.empty())
         PackWaitingTicks();
-    return Extras().streams[static_cast<int>(kind)];
+    return Extras().OwnStreams()[static_cast<int>(kind)];
 }
 
 inline HistoryStatistics& Security::History() const

@@ -1366,6 +1366,55 @@ TEST(DaySave, ADaysRecordsLieInItsFilesPagesUntilTheyAreWritten)
     EXPECT_EQ(engine.GetDynRecord(engine.SearchStockCode("688001", ""))->previousClose, 300000);
 }
 
+/// The kilobytes of the program's own memory that lie in its pages.
+std::size_t ResidentAnonymousKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (std::size_t kilobytes = 0; std::sscanf(line.c_str(), "RssAnon: %zu kB", &kilobytes) == 1)
+            return kilobytes;
+    }
+    ADD_FAILURE() << "no resident memory of the program's own";
+    return 0;
+}
+
+// A start takes in the thousands of securities of each large market while the window waits for them, and each page
+// that it first writes is one that the system clears first. A security's streams, the most room that it would take,
+// take it as they are given: once the first screen is drawn, or as the security is first asked for.
+TEST(DaySave, ADaysStreamsTakeTheirRoomAsTheyAreGiven)
+{
+    const LargeDay saved;
+    ASSERT_FALSE(HasFailure());
+    CVQTradeData engine(DataRoot() / "terminal");
+    engine.SetDataLevel(Market::SH, 2);
+    const int markets[] = {Market::SH};
+    // The pages that the saving engine let go of are given back, or the new one would take them as they are.
+    malloc_trim(0);
+    const std::size_t before = ResidentAnonymousKilobytes();
+    ASSERT_THAT(engine.OpenMb1900RTFiles(markets), testing::IsEmpty());
+    [[maybe_unused]] const std::size_t taken = ResidentAnonymousKilobytes() - before;
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // Its code in today's table and the history's, what it holds beside its record, and where its streams lie: under
+    // 1.5 kilobytes, where its streams' room alone took 0.8. (The sanitizers' shadow of each byte written counts too.)
+    EXPECT_LT(taken, LargeDay::kSecurities * 3 / 2) << "kilobytes";
+#endif
+
+    // Each as it was saved, whether asked for first or given with the rest.
+    const auto counted = [&](const VQStockCode_Receive& listing) {
+        return engine.GetStreamCounters(StreamKind::Ticks, engine.SearchStockCode(listing.code.view(), ""));
+    };
+    const StreamCounters first = counted(saved.listings[0]);
+    engine.ReadDayStreams();
+    EXPECT_GT(engine.GetDayStreamBytes(), 0);
+    for (int i = 0; i < LargeDay::kSecurities; ++i) {
+        KrvDynamicData_Packet held;
+        std::memcpy(&held, saved.held[i].data(), sizeof(held));
+        const StreamCounters expected = held.streams[static_cast<int>(StreamKind::Ticks)];
+        ASSERT_TRUE(std::ranges::equal(BytesOf(i == 0 ? first : counted(saved.listings[i])), BytesOf(expected))) << i;
+        ASSERT_EQ(expected.held.records, 1) << i;
+    }
+}
+
 /// The page faults of the calling thread so far, minor and major.
 long FaultsOfThisThread()
 {

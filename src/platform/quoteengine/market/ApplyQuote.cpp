@@ -230,7 +230,7 @@ TickOrder LastTickOf(Security security, StreamKind kind, std::span<const Waiting
         return kind == StreamKind::Ticks ? each.toTicks : each.toMatches;
     });
     return last != waiting.rend() ? TickOrderOf(last->tick)
-                                  : TickOrderOf(security.Extras().streams[static_cast<int>(kind)].LastLead());
+                                  : TickOrderOf(security.Extras().Streams()[static_cast<int>(kind)].LastLead());
 }
 
 /// So many ticks of a security may wait for the packer.

@@ -140,9 +140,10 @@ void engine::LoadHistoryCodes(MarketData& market, const HistoryStore& store)
 {
     if (std::exchange(market.historyLoaded, true))
         return;
-    const auto codes = ReadRecordFile<StoredCode>(CodeFile(store, market));
-    market.history.Clear(codes.size());
-    for (const StoredCode& code : codes)
+    // Taken where they lie: a copy of the file would be made and thrown away at each start.
+    const auto codes = MapRecordFile<StoredCode>(CodeFile(store, market));
+    market.history.Clear(codes.records.size());
+    for (const StoredCode& code : codes.records)
         market.history.Put(market.number, code.ToRecord(market.settings.flag));
 }
 

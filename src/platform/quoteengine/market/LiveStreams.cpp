@@ -408,7 +408,7 @@ std::uint64_t CVQTradeData::GetDayStreamBytes() const
     for (MarketData& market : m_state->markets) {
         market.TakeInStreams();
         for (const Security security : market.Securities()) {
-            for (const DayStream& stream : security.Extras().streams)
+            for (const DayStream& stream : security.Extras().Streams())
                 bytes += stream.Held();
         }
     }

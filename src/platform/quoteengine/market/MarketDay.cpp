@@ -153,7 +153,7 @@ void SaveSecurity(PieceWriter& out, Security security)
     if (security.market->level == 0)
         out.Write(security.market->statistics[security.index]);
     out.Write(security.market->extraWords[security.index]);
-    for (const DayStream& stream : extras.streams)
+    for (const DayStream& stream : extras.Streams())
         stream.Save(out);
     out.WriteSized(BytesOfAll(extras.openMinute));
     out.WriteSized(BytesOfAll(extras.linked));

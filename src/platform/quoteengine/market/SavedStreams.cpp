@@ -25,8 +25,7 @@ SavedStreams::SavedStreams(std::shared_ptr<const FileBytes> day, Path path, std:
 {
     const std::size_t readers = expected >= kSecuritiesForTwoReaders ? 2 : 1;
     for (std::size_t reader = 0; reader < readers; ++reader)
-        m_readers.push_back(std::make_unique<Reader>(m_day, expected / readers + kBatch, threads));
-    m_batch.reserve(kBatch);
+        m_readers.push_back(std::make_unique<Reader>(m_day, threads));
     m_stored.reserve(expected);
 }
 
@@ -34,34 +33,29 @@ SavedStreams::~SavedStreams() = default;
 
 void SavedStreams::Hand(const StoredStreams& streams)
 {
-    m_batch.push_back(streams);
     m_stored.push_back(streams);
-    if (m_batch.size() == kBatch)
-        Pass();
-}
-
-void SavedStreams::Pass()
-{
-    if (m_batch.empty())
-        return;
-    m_readers[m_passed++ % m_readers.size()]->Give(m_batch);
-    m_batch.clear();
+    // Once one is not whole, the day is not taken in.
+    for (const StoredStream& stream : streams)
+        m_whole = m_whole && IsFramedWhole(stream.bytes);
 }
 
 bool SavedStreams::Checked()
 {
-    Pass();
     m_given.assign(m_stored.size(), false);
-    bool whole = true;
-    for (const auto& reader : m_readers)
-        whole &= reader->Checked();
-    return whole;
+    return m_whole;
 }
 
 void SavedStreams::Decode()
 {
-    for (const auto& reader : m_readers)
-        reader->Decode();
+    if (std::exchange(m_decoding, true))
+        return;
+    // Each worker a run of its own, in the order handed.
+    const std::size_t count = m_stored.size();
+    for (std::size_t reader = 0; reader < m_readers.size(); ++reader) {
+        const std::size_t first = count * reader / m_readers.size();
+        const std::size_t end = count * (reader + 1) / m_readers.size();
+        m_readers[reader]->Decode(first, std::span(m_stored).subspan(first, end - first));
+    }
 }
 
 void SavedStreams::Decoded()
@@ -75,27 +69,37 @@ void SavedStreams::Decoded()
 
 bool SavedStreams::Give(std::size_t index, SecurityStreams& streams)
 {
-    if (Given(index))
+    std::unique_ptr<SecurityStreams> given;
+    if (!Give(index, given))
         return false;
-    m_given[index] = true;
-    if (m_decoded)
-        streams = std::move(Loaded(index));
-    else
-        m_damaged |= !DecodeInto(streams, m_stored[index], m_day);
+    streams = std::move(*given);
     return true;
 }
 
-SecurityStreams& SavedStreams::Loaded(std::size_t index)
+bool SavedStreams::Give(std::size_t index, std::unique_ptr<SecurityStreams>& streams)
 {
-    // Whole batches went to the readers in turn.
-    const std::size_t batch = index / kBatch;
-    return m_readers[batch % m_readers.size()]->Loaded((batch / m_readers.size()) * kBatch + index % kBatch);
+    if (Given(index))
+        return false;
+    m_given[index] = true;
+    if (m_decoded) {
+        streams = std::move(Loaded(index));
+        return true;
+    }
+    if (!streams)
+        streams = std::make_unique<SecurityStreams>();
+    m_damaged |= !DecodeInto(*streams, m_stored[index], m_day);
+    return true;
 }
 
-SavedStreams::Reader::Reader(std::shared_ptr<const FileBytes> day, std::size_t expected, StandbyThreads& threads)
-    : m_day(std::move(day)), m_expected(expected)
+std::unique_ptr<SecurityStreams>& SavedStreams::Loaded(std::size_t index)
 {
-    m_stored.reserve(expected);
+    const auto reader = std::ranges::find_if(m_readers.rbegin(), m_readers.rend(),
+                                             [&](const auto& each) { return each->First() <= index; });
+    return (*reader)->Loaded(index);
+}
+
+SavedStreams::Reader::Reader(std::shared_ptr<const FileBytes> day, StandbyThreads& threads) : m_day(std::move(day))
+{
     m_worker = threads.Run([this] { Run(); });
 }
 
@@ -108,28 +112,12 @@ SavedStreams::Reader::~Reader()
     m_wake.notify_all();
 }
 
-void SavedStreams::Reader::Give(const std::vector<StoredStreams>& batch)
+void SavedStreams::Reader::Decode(std::size_t first, std::span<const StoredStreams> stored)
 {
     {
         const std::scoped_lock lock(m_mutex);
-        m_handed.insert(m_handed.end(), batch.begin(), batch.end());
-    }
-    m_wake.notify_all();
-}
-
-bool SavedStreams::Reader::Checked()
-{
-    std::unique_lock lock(m_mutex);
-    m_handedAll = true;
-    m_wake.notify_all();
-    m_wake.wait(lock, [this] { return m_checked; });
-    return m_whole;
-}
-
-void SavedStreams::Reader::Decode()
-{
-    {
-        const std::scoped_lock lock(m_mutex);
+        m_first = first;
+        m_stored = stored;
         m_decoding = true;
     }
     m_wake.notify_all();
@@ -137,55 +125,22 @@ void SavedStreams::Reader::Decode()
 
 bool SavedStreams::Reader::Decoded()
 {
-    Decode();
     m_worker.Join();
     return m_decodedWhole;
 }
 
 void SavedStreams::Reader::Run()
 {
-    std::unique_lock lock(m_mutex);
-    if (!CheckAll(lock))
-        return;
-    m_wake.wait(lock, [this] { return m_decoding || m_stopping; });
-    if (m_stopping)
-        return;
-    lock.unlock();
-    DecodeAll();
-}
-
-bool SavedStreams::Reader::CheckAll(std::unique_lock<std::mutex>& lock)
-{
-    while (true) {
-        m_wake.wait(lock, [this] { return !m_handed.empty() || m_handedAll || m_stopping; });
-        if (m_stopping)
-            return false;
-        if (m_handed.empty())
-            break;
-        const std::size_t from = m_stored.size();
-        m_stored.insert(m_stored.end(), m_handed.begin(), m_handed.end());
-        m_handed.clear();
-        lock.unlock();
-        for (std::size_t i = from; i < m_stored.size() && m_whole; ++i) {
-            for (const StoredStream& stream : m_stored[i])
-                m_whole &= IsFramedWhole(stream.bytes);
-        }
-        lock.lock();
+    {
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_decoding || m_stopping; });
     }
-    m_checked = true;
-    m_wake.notify_all();
-    return true;
-}
-
-void SavedStreams::Reader::DecodeAll()
-{
-    m_loaded.reserve(m_expected);
+    m_loaded.reserve(m_stored.size());
     for (const StoredStreams& stored : m_stored) {
         if (m_stopping)
             return;
-        m_decodedWhole &= DecodeInto(m_loaded.emplace_back(), stored, m_day);
+        m_decodedWhole &= DecodeInto(*m_loaded.emplace_back(std::make_unique<SecurityStreams>()), stored, m_day);
     }
-    m_stored = {};
 }
 
 }  // namespace tt::engine
