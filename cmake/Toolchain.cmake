@@ -18,6 +18,11 @@ add_compile_options(-Wall -Wextra -Werror -Woverloaded-virtual -Wno-missing-fiel
 add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-stringop-overread
                     -Wno-array-bounds)
 add_link_options(-fuse-ld=mold LINKER:--no-undefined)
+# A shared library keeps its table of dynamic entries in read-only pages, which lld can do and mold cannot: the loader
+# reads that table first, and where it lay at the head of the writable pages, the system mapped them all read-only
+# with it, so that each relocation's first write to one copied the page and flushed the address caches of every
+# processor that runs one of our threads. Now a relocation's write is the first touch of its page.
+add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:-fuse-ld=lld$<SEMICOLON>LINKER:-z,rodynamic>)
 # A library refers to its own functions and data directly, so that loading it does not look them up by name.
 add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:-Bsymbolic>)
 include_directories(src)

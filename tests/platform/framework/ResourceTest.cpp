@@ -6,7 +6,10 @@
 
 #include <gmock/gmock.h>
 
+#include <link.h>
+
 #include <fstream>
+#include <span>
 #include <utility>
 
 namespace tt {
@@ -92,6 +95,32 @@ TEST(Resources, ALibraryThatAnEarlierOneLinksIsPreparedOnceThatOneHasOpenedIt)
     LoadResourceLibrarys(folder / "plugins.list");
     EXPECT_EQ(GetRegisterString("Journal", 0), "prepareBrought prepareWitness ");
     ReleaseResources();
+}
+
+TEST(Resources, OurLibrariesKeepTheirDynamicEntriesInReadOnlyPages)
+{
+    // The loader reads that table before it relocates: in writable pages, it had the system map them read-only, and
+    // each relocation's first write to one then copied it and flushed the address caches of the other processors.
+    struct Seen {
+        std::vector<std::string> ours, writable;
+    } seen;
+    dl_iterate_phdr(
+        [](dl_phdr_info* library, std::size_t, void* data) {
+            auto& seen = *static_cast<Seen*>(data);
+            std::error_code error;
+            const Path file(library->dlpi_name);
+            if (file.empty() || !std::filesystem::equivalent(file.parent_path(), SAMPLE_PLUGINS, error))
+                return 0;
+            seen.ours.push_back(file.filename().string());
+            for (const ElfW(Phdr) & header : std::span(library->dlpi_phdr, library->dlpi_phnum)) {
+                if (header.p_type == PT_DYNAMIC && (header.p_flags & PF_W))
+                    seen.writable.push_back(seen.ours.back());
+            }
+            return 0;
+        },
+        &seen);
+    EXPECT_THAT(seen.ours, testing::IsSupersetOf({"libBase.so", "libFramework.so", "libToolbox.so"}));
+    EXPECT_THAT(seen.writable, IsEmpty());
 }
 
 /// What the sample resources noted since the last look.
