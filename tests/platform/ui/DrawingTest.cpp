@@ -293,7 +293,9 @@ TEST_F(Drawing, TextBlendsItsInkOverWhatLiesBeneathAndLeavesItsBarePixelsAsTheyW
     dc.TextOut(4, 6, "涨停", ink);
 
     int bare = 0, inked = 0, between = 0;
-    const auto lies = [](int value, int from, int to) { return value >= std::min(from, to) && value <= std::max(from, to); };
+    const auto lies = [](int value, int from, int to) {
+        return value >= std::min(from, to) && value <= std::max(from, to);
+    };
     for (int y = 0; y < area.bottom; ++y) {
         for (int x = 0; x < area.right; ++x) {
             const COLORREF was = beneath[y * area.right + x], now = dc.GetPixel({x, y});
