@@ -277,6 +277,45 @@ TEST_F(Drawing, TextHasFixedAdvancesAndIsCutByCharacter)
     EXPECT_EQ(CountPixels(child, Color::Black), 100 * 100);
 }
 
+// A character's box holds bare pixels, partly covered ones and fully covered ones: the bare keep what lay beneath to
+// the bit, the covered take the ink, and the rest lie between the two in each channel.
+TEST_F(Drawing, TextBlendsItsInkOverWhatLiesBeneathAndLeavesItsBarePixelsAsTheyWere)
+{
+    const CRect area{0, 0, 60, 30};
+    for (int x = 0; x < area.right; x += 3)
+        dc.FillSolidRect({x, 0, x + 3, area.bottom}, RGB(x * 4, 255 - x * 4, (x * 37) % 256));
+    std::vector<COLORREF> beneath;
+    for (int y = 0; y < area.bottom; ++y)
+        for (int x = 0; x < area.right; ++x)
+            beneath.push_back(dc.GetPixel({x, y}));
+    const COLORREF ink = RGB(250, 240, 10);
+    dc.SelectObject(CFont(16));
+    dc.TextOut(4, 6, "涨停", ink);
+
+    int bare = 0, inked = 0, between = 0;
+    const auto lies = [](int value, int from, int to) {
+        return value >= std::min(from, to) && value <= std::max(from, to);
+    };
+    for (int y = 0; y < area.bottom; ++y) {
+        for (int x = 0; x < area.right; ++x) {
+            const COLORREF was = beneath[y * area.right + x], now = dc.GetPixel({x, y});
+            if (now == was) {
+                ++bare;
+                continue;
+            }
+            now == ink ? ++inked : ++between;
+            EXPECT_TRUE(lies(GetRValue(now), GetRValue(was), GetRValue(ink)) &&
+                        lies(GetGValue(now), GetGValue(was), GetGValue(ink)) &&
+                        lies(GetBValue(now), GetBValue(was), GetBValue(ink)))
+                << x << "," << y;
+        }
+    }
+    EXPECT_GT(inked, 20);
+    EXPECT_GT(between, 20);
+    EXPECT_GT(bare, area.Width() * area.Height() / 2);
+    EXPECT_THAT(Lines(), testing::ElementsAre("涨停"));
+}
+
 TEST_F(Drawing, PixelsSurviveCopyingScrollingAndResizing)
 {
     dc.FillSolidRect({0, 0, 100, 10}, Color::Red);

@@ -11,6 +11,8 @@
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
+#include <QTabBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -131,6 +133,29 @@ TEST_F(ImageReserve, SurfacesStartAsEmptyFromItAsWithout)
 
 class FirstWindow : public UiTest {};
 
+/// Adds `mark` to `painted` for each paint that reaches a widget.
+class PaintsSeen : public QObject {
+public:
+    PaintsSeen(QWidget& widget, std::string& painted, std::string mark)
+        : m_widget(widget), m_painted(painted), m_mark(std::move(mark))
+    {
+        widget.installEventFilter(this);
+    }
+    ~PaintsSeen() override { m_widget.removeEventFilter(this); }
+
+private:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted += m_mark;
+        return false;
+    }
+
+    QWidget& m_widget;
+    std::string& m_painted;
+    std::string m_mark;
+};
+
 TEST_F(FirstWindow, ShownBeforeTheFirstPaintHasItsBackingStoreMadeAndPaintsItWhole)
 {
     // Larger than any block that the tests freed before, so that its memory is new and has no pages yet.
@@ -202,6 +227,49 @@ TEST_F(FirstWindow, ThePaneThatTheStartWaitsForPaintsFirstAndTheRestBehindTheFir
         other.Invalidate();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         EXPECT_EQ(painted, "pane inside other other later ");
+    }
+}
+
+// Qt's menu and tab bars shape and draw their text glyph by glyph the first time: they paint once the program's first
+// paint is on the screen, or at once when the user's first key comes before that.
+TEST_F(FirstWindow, TheMenuAndTabBarsPaintBehindTheFirstPaintAndBeforeTheFirstKey)
+{
+    for (const bool released : {false, true}) {
+        QWidget* const host = WidgetOf(&Host());
+        std::string painted;
+        QMenuBar bar(host);
+        bar.addMenu("文件");
+        bar.setGeometry(0, 0, 300, 24);
+        QTabBar tabs(host);
+        tabs.addTab("报价");
+        tabs.setGeometry(0, 30, 300, 24);
+        const PaintsSeen barPaints(bar, painted, "bar ");
+        const PaintsSeen tabPaints(tabs, painted, "tabs ");
+        bar.show();
+        tabs.show();
+        Probe pane;
+        pane.onPaint = [&](CDC&) { painted += "pane "; };
+        pane.Create(&Host(), {0, 60, 300, 160});
+        Pump();
+        painted.clear();
+
+        ReadyFirstScreenImages();
+        PaintBeforeTheRest(pane.GetSafeHwnd());
+        pane.Invalidate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        // The program's first paint.
+        host->repaint();
+        EXPECT_EQ(painted, "pane ") << released;
+        if (released) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+            QCoreApplication::sendEvent(host, &press);
+            EXPECT_EQ(painted, "pane bar tabs ");
+        }
+        EXPECT_TRUE(WaitUntil([&] { return painted == "pane bar tabs "; })) << painted;
+        // After the first paint they paint at once.
+        painted.clear();
+        bar.repaint();
+        EXPECT_EQ(painted, "bar ");
     }
 }
 

@@ -334,13 +334,10 @@ void FontFace::Draw(Surface& surface, const CRect& clip, CPoint topLeft, std::st
         const qsizetype stride = row ? surface.Image().width() : 0;
         for (int y = shown.top; y < shown.bottom; ++y, row += stride) {
             const std::uint8_t* coverage = &glyph.coverage[(y - box.top) * box.Width() + shown.left - box.left];
-            for (QRgb& pixel : std::span(row, shown.Width())) {
-                // Most of a glyph's box is bare, and a blend by nothing keeps the pixel, one by everything the ink.
-                if (const std::uint8_t opacity = opacities[*coverage++]; opacity == 255)
-                    pixel = ink;
-                else if (opacity != 0)
-                    pixel = Blend(pixel, ink, opacity);
-            }
+            // A blend by nothing keeps the pixel and one by everything gives the ink, exactly: without a test for
+            // either, the loop does not guess at each pixel which it is.
+            for (QRgb& pixel : std::span(row, shown.Width()))
+                pixel = Blend(pixel, ink, opacities[*coverage++]);
         }
         x += Advance(character);
         text.remove_prefix(character.size());

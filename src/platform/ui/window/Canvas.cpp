@@ -9,8 +9,10 @@
 #include "platform/ui/draw/Surface.h"
 
 #include <QCoreApplication>
+#include <QMenuBar>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QTabBar>
 
 #include <algorithm>
 #include <set>
@@ -28,7 +30,8 @@ bool paintingInvalid = false;
 /// The panes that the start's first screen is for, while the other windows wait for its first paint.
 std::vector<HWND> panesFirst;
 
-/// Lets the other windows paint once a window has first painted, or the user's first key or click has come.
+/// Lets the other windows paint once a window has first painted, and Qt's text bars once that paint is on the screen,
+/// or both at the user's first key or click where that comes first.
 class FirstScreenHold : public QObject {
 public:
     using QObject::QObject;
@@ -38,6 +41,7 @@ public:
         panesFirst.clear();
         if (hold) {
             QCoreApplication::instance()->removeEventFilter(hold);
+            hold->ReleaseBars(&QWidget::repaint);
             hold->deleteLater();
         }
         SchedulePainting();
@@ -46,10 +50,38 @@ public:
     static inline QPointer<FirstScreenHold> hold;
 
 private:
-    bool eventFilter(QObject*, QEvent* event) override
+    static constexpr auto kFirstPaintOver = QEvent::Type(QEvent::User + 2);
+
+    /// Qt's menu and tab bars, whose text Qt shapes and draws glyph by glyph the first time: they paint just after the
+    /// program's first paint, so that the pane waited for is on the screen first.
+    static bool IsTextBar(const QObject* target)
+    {
+        return qobject_cast<const QMenuBar*>(target) || qobject_cast<const QTabBar*>(target);
+    }
+
+    /// Paints the bars held back, at once before a key or click is handled, else on a later turn.
+    void ReleaseBars(void (QWidget::*paint)())
+    {
+        for (const QPointer<QWidget>& bar : std::exchange(m_barsHeld, {}))
+            if (bar)
+                (bar->*paint)();
+    }
+
+    bool eventFilter(QObject* target, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::Paint:
+            if (!m_firstPaint) {
+                // Posted from inside the first paint, it comes once that paint has gone to the screen.
+                m_firstPaint = true;
+                QCoreApplication::postEvent(this, new QEvent(kFirstPaintOver), Qt::HighEventPriority);
+                panesFirst.clear();
+                SchedulePainting();
+            } else if (IsTextBar(target)) {
+                m_barsHeld.emplace_back(static_cast<QWidget*>(target));
+                return true;
+            }
+            break;
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -59,6 +91,19 @@ private:
         }
         return false;
     }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() != kFirstPaintOver)
+            return QObject::event(event);
+        QCoreApplication::instance()->removeEventFilter(this);
+        ReleaseBars(&QWidget::update);
+        deleteLater();
+        return true;
+    }
+
+    bool m_firstPaint = false;
+    std::vector<QPointer<QWidget>> m_barsHeld;
 };
 
 /// Whether a window waits for the first paint: a pane that the first screen is for is shown, and the window neither is
