@@ -414,13 +414,16 @@ TEST(DaySave, ThePageFileIsReadWithoutTheAddressSpacesLock)
     DayStream stream;
     AppendTicks(stream, 0, 3000);
     AppendTicks(stream, 3000, 3001);
+    // The readier may still be making pages ready that a claim asked for, late, the stream's first among them.
     engine::PageFile::Instance().Settle();
+    engine::PageReadier::Instance().Settle();
     const ByteView content = stream.Content();
     std::uint8_t* const ahead = const_cast<std::uint8_t*>(stream.NextPage()) + 16 * 4096;
     const std::uint8_t* const filed = PageOf(content.data());
     ASSERT_TRUE(InThePageFile(ahead));
-    ASSERT_FALSE(OwnMemory(filed));
-    // Given back from the program's memory to the file cache, as when memory runs short.
+    ASSERT_TRUE(InThePageFile(filed));
+    // Given back from the program's memory to the file cache, as when memory runs short: the stream's copy, where a
+    // late readier made one, holds the file's bytes.
     madvise(const_cast<std::uint8_t*>(filed), 4096, MADV_DONTNEED);
     ASSERT_FALSE(Resident(filed));
     ASSERT_FALSE(Resident(ahead));
@@ -1458,10 +1461,21 @@ TEST(DaySave, ADaysLentRecordsBecomeTheProgramsOwnOutsideTheEnginesLockOnceTheFi
     EXPECT_TRUE(reading) << "the file was not read before the records were made the program's own";
     EXPECT_TRUE(tradedMeanwhile) << "a quote waited for the disk behind the worker";
 
+    // Every page that holds a record, to the worker's last step.
+    const auto allOwn = [&] {
+        const auto* const end = reinterpret_cast<const std::uint8_t*>(records.data() + records.size());
+        for (const std::uint8_t* page = PageOf(reinterpret_cast<const std::uint8_t*>(records.data())); page < end;
+             page += 4096) {
+            if (!OwnMemory(page))
+                return false;
+        }
+        return true;
+    };
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (OwnKilobytesOfMapping(records.data()) + 8 < kilobytes && std::chrono::steady_clock::now() < until)
+    while (!allOwn() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     engine::FileBytes::FillCacheWith({});
+    EXPECT_TRUE(allOwn());
     EXPECT_GE(OwnKilobytesOfMapping(records.data()) + 8, kilobytes);
     // As they were, but for the quote written meanwhile.
     for (int i = 2; i < LargeDay::kSecurities; ++i)

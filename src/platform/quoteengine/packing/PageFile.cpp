@@ -442,6 +442,12 @@ void PageReadier::ReadInNow(ByteView bytes)
     readIn(bytes);
 }
 
+void PageReadier::Settle()
+{
+    std::unique_lock lock(m_mutex);
+    m_settled.wait(lock, [this] { return m_pages.empty() && !m_working; });
+}
+
 bool PageReadier::InMemory(ByteView bytes) const
 {
     if (bytes.empty())
@@ -500,9 +506,13 @@ void PageReadier::Run(std::stop_token stop)
     std::unique_lock lock(m_mutex);
     while (m_wake.wait(lock, stop, [this] { return !m_pages.empty(); })) {
         const std::vector<std::uint8_t*> pages = std::exchange(m_pages, {});
+        m_working = true;
         lock.unlock();
         ReadyNow(pages);
         lock.lock();
+        m_working = false;
+        if (m_pages.empty())
+            m_settled.notify_all();
     }
 }
 

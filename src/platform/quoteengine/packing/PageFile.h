@@ -164,6 +164,8 @@ public:
     void Ask(std::uint8_t* page);
     /// The same for each of `pages`, on the caller's thread, which waits meanwhile.
     void ReadyNow(std::span<std::uint8_t* const> pages);
+    /// Waits until the worker has made every page asked of it so far.
+    void Settle();
 
     /// Brings the pages of `bytes` into memory on the caller's thread, which waits meanwhile: those that the file
     /// cache gave back to the disk are read back all at once, where a reader that steps through them would wait for
@@ -204,6 +206,8 @@ private:
     PageCounter m_inMemory;
     std::condition_variable_any m_wake;
     std::vector<std::uint8_t*> m_pages;
+    bool m_working = false;
+    std::condition_variable m_settled;
     std::jthread m_worker{[this](std::stop_token stop) { Run(stop); }};
 };
 
