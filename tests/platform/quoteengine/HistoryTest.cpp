@@ -9,6 +9,7 @@
 
 #include <cstdarg>
 #include <future>
+#include <set>
 #include <thread>
 
 namespace {
@@ -48,6 +49,7 @@ namespace tt {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 std::vector<double> Closes(const std::vector<analysisdata>& bars)
 {
@@ -172,9 +174,9 @@ TEST(Bars, GiveTheStatisticsOfPastDays)
                 Near({10, 20, -50, 37.5, 9, 4, 2}));
 }
 
-/// A whole day has been traded and turned into history, and the next has begun.
-struct SecondDay : testing::Test {
-    SecondDay()
+/// A whole day has been traded and turned into history, and the next has begun without a trade yet.
+struct NextDay : testing::Test {
+    NextDay()
     {
         for (const auto& [time, price] :
              {std::pair(92500, 10.0), {93230, 10.4}, {100010, 10.2}, {130500, 10.6}, {150000, 10.5}})
@@ -185,10 +187,29 @@ struct SecondDay : testing::Test {
             EXPECT_TRUE(engine.TranslateDynDataToVQSaveData(engine.At(code)));
         }
         engine._CreateVQDynDataFromVQCode(Market::SZ, kToday + 1, Exchange::Listings());
-        engine.Trade("000001", 93205, 10.8, 500);
     }
 
     Exchange engine{1};
+};
+
+// Today's minutes may be missing for a moment, as while its trades come back from the disk: the day before must not
+// be shown in their place.
+TEST_F(NextDay, TheIntradayChartKeepsTodaysPlaceUntilItsMinutesCome)
+{
+    const auto dates = [&](int earlierDays, bool withToday) {
+        const auto bars =
+            engine.Bars("000001", {.period = {Period::MinuteMap, 1, earlierDays}, .withToday = withToday});
+        const std::vector<std::int32_t> column = Column(bars, &analysisdata::date);
+        return std::set<std::int32_t>(column.begin(), column.end());
+    };
+    EXPECT_THAT(dates(0, true), IsEmpty());
+    EXPECT_THAT(dates(1, true), ElementsAre(kToday));
+    // Without today, the stored days are all that there is to show.
+    EXPECT_THAT(dates(0, false), ElementsAre(kToday));
+}
+
+struct SecondDay : NextDay {
+    SecondDay() { engine.Trade("000001", 93205, 10.8, 500); }
 };
 
 TEST_F(SecondDay, IntradayBarsSpanBothDays)

@@ -325,6 +325,34 @@ TEST_F(Streams, AChartReadsOnFromItsLastReadOnlyWhereTheTradesSinceAreInMemory)
     EXPECT_EQ(ToBytes(BytesOfAll(read)), ToBytes(BytesOfAll(after)));
 }
 
+// The day's ticks that catch up with its trades, as an answer for the whole day brings them, take their place for
+// today's minutes: while their pages lie on disk, a chart keeps the minutes that it had rather than the server's.
+TEST_F(Streams, AChartKeepsItsMinutesWhileTheTicksThatTakeOverComeFromTheDisk)
+{
+    LongStreamsGoIntoThePageFile();
+    for (int number = 0; number < 3000; ++number)
+        server.Trade("000001", 94000 + number / 60 * 100 + number % 60, 10 + number % 7 * 0.01, 100);
+    // As the feed brings them, a part at a time.
+    const auto sendAll = [&](StreamKind kind) {
+        const int records = server.GetVQDynStream(kind, at).records;
+        for (StreamMark sent; sent.records < records;)
+            sent = Send(kind, sent, std::min(100, records - sent.records));
+    };
+    sendAll(StreamKind::Matches);
+    bool whole = true;
+    const auto before = client.GetVQDynMinuteData(at);
+    ASSERT_FALSE(before.empty());
+
+    sendAll(StreamKind::Ticks);
+    engine::PageFile::Instance().Settle();
+    engine::PageReadier::Instance().InMemoryWith([](const std::uint8_t*, std::size_t) { return false; });
+    const auto meanwhile = client.GetVQDynMinuteDataAtOnce(at, whole);
+    engine::PageReadier::Instance().InMemoryWith({});
+
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(ToBytes(BytesOfAll(meanwhile)), ToBytes(BytesOfAll(before)));
+}
+
 // A window on the window thread never waits for the disk: where a stream's pages went back to it, it is told to read
 // later, the pages are read in on the trade reader, which waits for the disk in its place, and the window is told once
 // it can read. Asked again meanwhile, the stream is read in once, from the furthest back that was asked.

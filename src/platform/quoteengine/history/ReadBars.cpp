@@ -181,12 +181,17 @@ public:
 
         std::vector<Bars> days;
         std::set<int> read;
-        std::size_t count = 0;
-        for (auto date = dates.rbegin(); date != dates.rend() && days.size() < maxDays && count < m_packet.bars.size();
+        std::size_t count = 0, places = 0;
+        for (auto date = dates.rbegin(); date != dates.rend() && places < maxDays && count < m_packet.bars.size();
              ++date) {
-            Bars bars = m_packet.withToday || *date != m_today ? IntradayBars(source, *date) : Bars();
+            const bool wanted = m_packet.withToday || *date != m_today;
+            Bars bars = wanted ? IntradayBars(source, *date) : Bars();
             read.insert(*date);
             count += bars.size();
+            // A map keeps the place of the day it ends on while that day's minutes are still to come, as today's may
+            // be for a moment: the day before would be shown as if it were that day.
+            if (!bars.empty() || (isMap && wanted && places == 0))
+                ++places;
             if (!bars.empty())
                 days.push_back(std::move(bars));
         }

@@ -97,11 +97,12 @@ std::vector<VQOneMinuteData> CVQTradeData::GetVQDynMinuteDataAtOnce(StockPositio
         return PageReadier::Instance().InMemory(content.subspan(from, onDisk - from));
     };
     // What a chart has meanwhile, whole up to its last minute: those of the last read, where only the server's minutes
-    // have grown since, else the server's.
+    // have grown since or the trades were rewritten within the day, else the server's.
     if (tradeStream.MayWaitForDisk() && (!readsOn || !inMemory())) {
         whole = false;
         ReadTradesAhead(position);
-        if (found != kept.end() && found->second.ReadsOnInTrades(trades, tradeStream, security.Sessions()))
+        if (found != kept.end() && (found->second.ReadsOnInTrades(trades, tradeStream, security.Sessions()) ||
+                                    found->second.ShowsDayOf(tradeStream, security.Sessions())))
             return found->second.MinutesRead();
         const DayStream& minutes = security.Stream(StreamKind::Minutes);
         return ReadRecords<VQOneMinuteData>(ServerMinutesOf(security), minutes.Counters().confirmed.records);

@@ -19,6 +19,13 @@ bool TradeMinutes::ReadsOnInTrades(StreamKind kind, const DayStream& trades, con
            std::cmp_less_equal(m_cursor.mark.bytes, trades.Content().size());
 }
 
+bool TradeMinutes::ShowsDayOf(const DayStream& trades, const exchange_time& sessions) const
+{
+    constexpr int kMinute = 60;
+    return sessions == m_sessions && !m_minutes.empty() && trades.Count() > 0 &&
+           m_minutes.back().minute * kMinute <= static_cast<int>(trades.Last<VQTickData_Packet>().seconds()) + kMinute;
+}
+
 void TradeMinutes::Take(StreamKind kind, ByteView serverMinutes, int serverCount, const DayStream& trades,
                         const exchange_time& sessions)
 {

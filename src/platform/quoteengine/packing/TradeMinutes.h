@@ -12,6 +12,9 @@ public:
     bool LeadsOn(StreamKind kind, ByteView serverMinutes, const DayStream& trades, const exchange_time& sessions) const;
     /// The same but that the server's minutes may have grown since: those read hold no trade that is not there.
     bool ReadsOnInTrades(StreamKind kind, const DayStream& trades, const exchange_time& sessions) const;
+    /// Whether the minutes read still show the day of `trades`, though these have been rewritten since or are now
+    /// those of the other kind, as when the day's earlier trades came in before those pushed: none lies past the last.
+    bool ShowsDayOf(const DayStream& trades, const exchange_time& sessions) const;
     /// Takes what the streams hold now, under the engine's lock: a share of the trades' bytes, which stay where they
     /// are, and a copy of the server's minutes when these minutes do not lead on to them.
     void Take(StreamKind kind, ByteView serverMinutes, int serverCount, const DayStream& trades,
