@@ -266,8 +266,12 @@ TEST(DaySave, ShortStreamsLieInThePageFileAndLetGoOfItsPages)
         engine::ApplyRow(cursor.row, tick);
         EXPECT_EQ(tick.price, ticks[at].price) << at;
     }
-    for (std::size_t stream = 0; stream + 1 < streams.size(); ++stream)
-        EXPECT_EQ(streams[stream].Records<VQTickData_Packet>().back().price, 100299);
+    for (std::size_t stream = 0; stream + 1 < streams.size(); ++stream) {
+        const auto records = streams[stream].Records<VQTickData_Packet>();
+        ASSERT_EQ(records.size(), 300u) << stream;
+        EXPECT_EQ(records.front().price, 100000) << stream;
+        EXPECT_EQ(records.back().price, 100299) << stream;
+    }
 
     // Gone with the streams from the program's memory; other tests' streams may still share a few pages.
     const auto resident = [&] {
@@ -280,8 +284,8 @@ TEST(DaySave, ShortStreamsLieInThePageFileAndLetGoOfItsPages)
         close(pagemap);
         return count;
     };
-    // All but the page of the one that grew on into pages of its own, and any that the system moves meanwhile.
-    ASSERT_GE(resident(), std::ssize(pages) * 9 / 10);
+    // All but the page of the one that grew on into pages of its own.
+    ASSERT_GE(resident(), std::ssize(pages) - 1);
     streams.clear();
     EXPECT_LT(resident(), std::ssize(pages) / 10) << pages.size();
 }
@@ -386,6 +390,8 @@ TEST(DaySave, TradeMinutesCarryOnWithoutTheFirstPageOfTheirStream)
     EXPECT_EQ(minutes.Minutes().back().volume, 300200);
     EXPECT_EQ(minutes.TradesRead(), 3002);
     EXPECT_FALSE(Resident(first)) << "the stream's first page was read again";
+    // Given back, it reads from the file as it was written.
+    EXPECT_EQ(trades.Records<VQTickData_Packet>().front().volume, 100.0);
 }
 
 /// How long a thread of its own takes to map 64 MB and give them back, as the window thread does with a large block or
@@ -521,6 +527,10 @@ TEST(DaySave, TicksAndTheirReadersNeverWaitForThePageFile)
     auto quoted = std::async(std::launch::async, [&] { return engine.Quote("000001").tickCount; });
     ASSERT_EQ(quoted.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_EQ(quoted.get(), kTicks);
+    // The page file's worker takes the full pages in its own time.
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         writes.Asked() == 0 && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_GT(writes.Asked(), 0) << "the ticks never reached the page file";
 
     const Bytes before = engine.GetVQDynStream(StreamKind::Ticks, at).bytes;
