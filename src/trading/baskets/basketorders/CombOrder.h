@@ -54,8 +54,9 @@ public:
 
     /// Takes the legs of a new order; false without legs.
     bool SetOrder(std::int64_t id, int notifyTarget, std::vector<CombLeg> legs);
-    /// Reads the leg file of a stored order; false when it holds no legs or the head was never opened.
-    bool Load(const COMBORDERHEAD& head);
+    /// Reads the leg file of a stored order; fails, with the reason, when the file is missing or damaged, holds no
+    /// legs, or the head was never opened.
+    Status Load(const COMBORDERHEAD& head);
     /// Writes the leg file, when there are legs, unless the order was deleted.
     Status Save() const;
     /// The leg file's content as `Save` writes it; nothing without legs or once the order was deleted.
@@ -138,8 +139,11 @@ private:
     std::optional<COMBORDERHEAD> m_lostLegsOf;          ///< the head of an order that awaits its legs
 };
 
-/// Reads the head file of an order folder.
-std::optional<COMBORDERHEAD> LoadHead(const Path& folder);
+/// Reads the head file of an order folder; fails, with the reason, for a missing file as for a damaged one.
+Result<COMBORDERHEAD> LoadHead(const Path& folder);
+/// The head of a stored order whose head file was lost, as far as its legs tell it: its group, side, round, dates,
+/// fund account and scale. Its name and size in units are not known any more.
+COMBORDERHEAD HeadOfLegs(std::int64_t id, std::span<const COMBLEG> legs);
 /// Writes it; nothing for a head without id, group code or fund account.
 Status SaveHead(const Path& folder, const COMBORDERHEAD& head);
 /// Its content as `SaveHead` writes it; nothing for such a head.
