@@ -8,6 +8,7 @@
 #include "support/trading/BookedRecords.h"
 #include "support/trading/DayOrders.h"
 #include "support/trading/HeldDisk.h"
+#include "support/trading/LoggedTexts.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/core/api/QuoteHelpers.h"
@@ -346,6 +347,33 @@ TEST_F(PositionTest, ABasketMemberThatTheTradingCoreLeftOutTellsWhyAndTheOthersA
     alone->DoStep1(nullptr, basket, true);
     EXPECT_NE(+alone->Head().state, STATE_STEP1);
     EXPECT_EQ(LegOf(*alone, "600000").orderInfo.view(), "无该市场股东账户");
+}
+
+TEST_F(PositionTest, TheLogReadsWhatWentAsInformationAndWhatDidNotAsAnError)
+{
+    const auto logged = test::CaptureLogEntries();
+    leftOut["600001"] = UnsentReason::NoHolder;
+    auto position = Make();
+    position->Pass();
+    std::vector<TLLEG> basket;
+    for (const Leg& leg : position->GetLegs())
+        if (!leg.record.IsEtf())
+            basket.push_back(leg.record);
+    position->DoStep1(nullptr, basket, true);
+
+    const auto entry = [&](std::string_view text) {
+        return std::ranges::find_if(
+            *logged, [&](const test::LoggedEntry& logged) { return logged.text.find(text) != std::string::npos; });
+    };
+    ASSERT_NE(entry("总共(1)笔委托已发送"), logged->end());
+    EXPECT_EQ(entry("总共(1)笔委托已发送")->level, logbook::LOG_LEVEL_INFO);
+    ASSERT_NE(entry("委托失败"), logged->end());
+    EXPECT_GE(entry("委托失败")->level, logbook::LOG_LEVEL_ERROR);
+    for (const test::LoggedEntry& line : *logged) {
+        if (line.text.find("请求已发送") != std::string::npos) {
+            EXPECT_EQ(line.level, logbook::LOG_LEVEL_INFO) << line.text;
+        }
+    }
 }
 
 TEST_F(PositionTest, DealsCountOnlyForTheLegsOwnOrders)
