@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -148,6 +149,13 @@ COMBORDERHEAD HeadOfLegs(std::int64_t id, std::span<const COMBLEG> legs);
 Status SaveHead(const Path& folder, const COMBORDERHEAD& head);
 /// Its content as `SaveHead` writes it; nothing for such a head.
 std::optional<FileImage> HeadFile(const Path& folder, const COMBORDERHEAD& head);
+
+/// A share done, 0 to 1, as the whole percent that it has reached. Never rounded up: 99.7% of an order whose halted
+/// member was left out reads 99%, where 100% would say that it is done.
+inline int PercentReached(double share)
+{
+    return static_cast<int>(std::floor(share * 100 + 1e-9));
+}
 
 /// Whether an order report tells of a refusal: such an order never worked.
 inline bool IsRefused(const struExchangeOrderInfo& report)

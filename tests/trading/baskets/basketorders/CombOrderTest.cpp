@@ -1107,6 +1107,25 @@ TEST(TotalsTest, AnOpeningOrderProgressesByWhatItsOrdersFilledNotByTheHeldStockI
     EXPECT_DOUBLE_EQ(record.head.progress, 1);
 }
 
+TEST(TotalsTest, AnOrderWhoseHaltedMemberWasLeftOutIsStillOpeningAndNotYetAHundredPercent)
+{
+    COMBORDERINFO record;
+    std::vector<COMBLEG> legs(300);
+    for (COMBLEG& leg : legs) {
+        leg.side = 'B';
+        leg.target = 100;
+        leg.orderQty = 100;
+        leg.filledQty = 100;
+        leg.state = COMB_STATE_OPENED;
+    }
+    // What "补单" may still order once it trades again.
+    legs.back().filledQty = 0;
+    legs.back().state = COMB_STATE_REFUSED;
+    ComputeTotals(record, legs);
+    EXPECT_EQ(record.head.state, COMB_STATE_OPENING);
+    EXPECT_EQ(OrderStateText(record), "正在开仓(99%)");
+}
+
 TEST(TotalsTest, AClosedOrderIsDoneAndItsProfitIsMeasuredOnWhatWasBought)
 {
     COMBORDERINFO record;
