@@ -153,9 +153,14 @@ CETFDetailMgr::ReadGood(std::string_view code, std::string_view market, bool sho
         const Result<Path> aside = KeepAside(file);
         const std::string text =
             Format("ETF清单“%s”已损坏，%s，正在重新获取。", PathText(file.filename()), KeptAsideText(aside));
-        LogWarning("%s", text);
-        if (showMessages)
+        // Asked for by the user, it is said in a box; read at the start, the desktop tells of it as of any damaged
+        // file.
+        if (showMessages) {
+            LogWarning("%s", text);
             Tell(text, "清单损坏");
+        } else {
+            ReportDamagedFile(text);
+        }
     }
     return check == ListCheck::Good ? std::optional(std::move(list)) : std::nullopt;
 }

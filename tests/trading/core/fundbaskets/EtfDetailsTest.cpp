@@ -113,6 +113,24 @@ TEST_F(EtfFetches, ADamagedListIsKeptAsideSaidWhereItIsOpenedAndFetchedWhole)
     EXPECT_EQ(LastBox(), "ETF的清单获取失败，请确认行情是否连接。") << "nothing came";
 }
 
+TEST_F(EtfFetches, ADamagedListReadAtTheStartIsToldToTheUserToo)
+{
+    auto [command, handler] = quotes::ReadEtfList.Serve([](std::string_view, std::string_view) {
+        return quotes::VQETFCreationRedemptionList{
+            .complete = false, .creationCode = "510301", .tradingDay = kToday, .components = {{.code = "600000"}}};
+    });
+    quotes.service.handlers.insert_or_assign(command, std::move(handler));
+    const Path file = DataPath("basedata\\SH510300.ETF");
+    ASSERT_TRUE(ReplaceFile(file, BytesOfAll(std::string("TradingDay=20260302\r\nRecordnum=2\r\nTAGTAG\r\n600000|"))));
+    ServeFetches(7);
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+    EXPECT_FALSE(details.LoadBasket("510300", "SH", false));
+    SetDamagedFileTeller({});
+    EXPECT_EQ(told, std::vector<std::string>{
+                        "ETF清单“SH510300.ETF”已损坏，原文件已保留为“SH510300.ETF.damaged”，正在重新获取。"});
+}
+
 // The user's document closes, or the terminal ends, while a worker of another plug-in waits for a list, before the
 // window thread has started the fetch that the worker posted to it.
 
