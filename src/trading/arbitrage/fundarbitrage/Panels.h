@@ -132,7 +132,7 @@ private:
     int m_gap = 0;
     /// The ETF leg's holding and fills when the most that may be ordered was last asked: the broker's figure holds
     /// only until they change.
-    std::tuple<double, double, int> m_askedHolding{-1, -1, -1};
+    std::tuple<double, double, double, int> m_askedHolding{-1, -1, -1, -1};
     FixedText<32> m_code;
     FixedText<4> m_market;
     CVQWnd_MiniMap m_chart;
