@@ -11,6 +11,7 @@
 #include "support/trading/LoggedTexts.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
+#include "trading/arbitrage/fundarbitrage/Tables.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 #include <gtest/gtest.h>
@@ -1144,6 +1145,34 @@ TEST_F(PositionTest, TheManagerNumbersTheDayAgainAfterItStopped)
     };
     EXPECT_EQ(sequenceOfNew(), 1);
     EXPECT_EQ(sequenceOfNew(), 1) << "a user who logs in again, or the next user, starts the day's numbers anew";
+}
+
+TEST_F(PositionTest, AFinishedPositionCountsItsOrdersAndDealsAfterARestartAsBefore)
+{
+    auto [head, legs] = NewPremiumPosition();
+    head.id = 20261229100000;
+    head.startDate = now.date;
+    head.sequence = 1;
+    head.state = STATE_FINISHED;
+    head.currentStep = 2;
+    const int members = static_cast<int>(legs.size()) - 1;
+    for (const auto& [step, count] : {std::pair{0, members}, std::pair{1, 1}, std::pair{2, 1}})
+        head.legsWithOrders[step] = head.completedLegs[step] = count;
+    const Path folder = GetTLFolder(head.id);
+    std::vector<Leg> stored;
+    for (const TLLEG& leg : legs)
+        stored.push_back({leg, {}});
+    ASSERT_TRUE(ReplaceFile(folder / kHeadFileName, HeadFileImage(head)));
+    ASSERT_TRUE(MakeDetailFile(stored, {}, {}).Save(folder / kDetailFileName));
+
+    CUserInfoMgr accounts;
+    ManagerInTest setUp(accounts, Sources());
+    setUp.manager.LoadAllTL();
+    const auto heads = setUp.manager.GetTLHeadList();
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(OrderCount(heads[0]), members + 2);
+    EXPECT_EQ(DoneCount(heads[0]), members + 2) << "no pass counts a finished step again";
+    setUp.manager.StopAll();
 }
 
 TEST_F(PositionTest, APositionThatTurnsItsDirectionReportsToTheManagerFromItsFirstPass)
