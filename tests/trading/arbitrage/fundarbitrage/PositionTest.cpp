@@ -325,6 +325,7 @@ TEST_F(PositionTest, APassPlansTheBasketFromQuotesHoldingsAndFlags)
 
 TEST_F(PositionTest, ABasketMemberThatTheTradingCoreLeftOutTellsWhyAndTheOthersAreOrdered)
 {
+    const auto logged = test::CaptureLogEntries();
     leftOut["600001"] = UnsentReason::NoHolder;
     auto position = Make();
     position->Pass();
@@ -340,6 +341,17 @@ TEST_F(PositionTest, ABasketMemberThatTheTradingCoreLeftOutTellsWhyAndTheOthersA
     const TLLEG& refused = LegOf(*position, "600001");
     EXPECT_NE(+refused.status, LEG_ORDERING) << "no report will come for it";
     EXPECT_EQ(refused.orderInfo.view(), "无该市场股东账户");
+    // The log reads what went as information and what did not as an error.
+    const auto entry = [&](std::string_view text) {
+        return std::ranges::find_if(
+            *logged, [&](const test::LoggedEntry& line) { return line.text.find(text) != std::string::npos; });
+    };
+    ASSERT_NE(entry("总共(1)笔委托已发送"), logged->end());
+    EXPECT_EQ(entry("总共(1)笔委托已发送")->level, logbook::LOG_LEVEL_INFO);
+    ASSERT_NE(entry("请求已发送"), logged->end());
+    EXPECT_EQ(entry("请求已发送")->level, logbook::LOG_LEVEL_INFO);
+    ASSERT_NE(entry("委托失败"), logged->end());
+    EXPECT_GE(entry("委托失败")->level, logbook::LOG_LEVEL_ERROR);
 
     // Every member left out: the step stays where it was.
     leftOut["600000"] = UnsentReason::NoHolder;
@@ -348,33 +360,6 @@ TEST_F(PositionTest, ABasketMemberThatTheTradingCoreLeftOutTellsWhyAndTheOthersA
     alone->DoStep1(nullptr, basket, true);
     EXPECT_NE(+alone->Head().state, STATE_STEP1);
     EXPECT_EQ(LegOf(*alone, "600000").orderInfo.view(), "无该市场股东账户");
-}
-
-TEST_F(PositionTest, TheLogReadsWhatWentAsInformationAndWhatDidNotAsAnError)
-{
-    const auto logged = test::CaptureLogEntries();
-    leftOut["600001"] = UnsentReason::NoHolder;
-    auto position = Make();
-    position->Pass();
-    std::vector<TLLEG> basket;
-    for (const Leg& leg : position->GetLegs())
-        if (!leg.record.IsEtf())
-            basket.push_back(leg.record);
-    position->DoStep1(nullptr, basket, true);
-
-    const auto entry = [&](std::string_view text) {
-        return std::ranges::find_if(
-            *logged, [&](const test::LoggedEntry& logged) { return logged.text.find(text) != std::string::npos; });
-    };
-    ASSERT_NE(entry("总共(1)笔委托已发送"), logged->end());
-    EXPECT_EQ(entry("总共(1)笔委托已发送")->level, logbook::LOG_LEVEL_INFO);
-    ASSERT_NE(entry("委托失败"), logged->end());
-    EXPECT_GE(entry("委托失败")->level, logbook::LOG_LEVEL_ERROR);
-    for (const test::LoggedEntry& line : *logged) {
-        if (line.text.find("请求已发送") != std::string::npos) {
-            EXPECT_EQ(line.level, logbook::LOG_LEVEL_INFO) << line.text;
-        }
-    }
 }
 
 TEST_F(PositionTest, DealsCountOnlyForTheLegsOwnOrders)
