@@ -277,6 +277,11 @@ Result<Path> KeepAside(const Path& path)
     return kept;
 }
 
+std::string KeptAsideText(const Result<Path>& aside)
+{
+    return aside ? Format("原文件已保留为“%s”", PathText(aside->filename())) : Format("未能另存：%s", aside.Reason());
+}
+
 namespace {
 
 struct DamageTeller {

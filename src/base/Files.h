@@ -40,6 +40,8 @@ TT_API Status RenameFile(const Path& from, const Path& to);
 TT_API Status RemoveFile(const Path& path);
 /// Moves a file that cannot be read out of harm's way, to "name.damaged" or a numbered sibling, and logs it.
 TT_API Result<Path> KeepAside(const Path& path);
+/// What became of a file that `KeepAside` moved, for the user: "原文件已保留为“name.damaged”", or why it stayed.
+TT_API std::string KeptAsideText(const Result<Path>& aside);
 
 /// Tells the user of a file that was found damaged and what became of it: logged, and shown once the desktop has said
 /// how. Any thread may call.

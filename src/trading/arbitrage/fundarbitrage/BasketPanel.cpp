@@ -447,7 +447,7 @@ void CVQWnd_ETFMuster::Command(UINT command)
     case CMD_REORDER:
         if (const TLLEG* leg = m_list.SelectedLeg(); leg && position) {
             if (position->HasNoWorkingOrder(leg->code.view()))
-                WriteLog(LogKind::Summary, Format("ETF篮子股票(%s)委托未返回为锁定状态, 无法进行补单操作。", leg->code),
+                WriteLog(LogKind::Failure, Format("ETF篮子股票(%s)委托未返回为锁定状态, 无法进行补单操作。", leg->code),
                          leg->orderTag.view());
             else
                 OpenReTrade(*this, m_desk, *leg, position->Head().direction);
@@ -531,7 +531,7 @@ void CVQWnd_ETFMuster::ReorderAll()
             continue;
         ++basketLegs;
         if (position->HasNoWorkingOrder(leg.code.view())) {
-            locked.push_back({LogKind::Summary,
+            locked.push_back({LogKind::Failure,
                               Format(leg.side == SIDE_BUY ? "买入ETF篮子股票(%s)委托未返回，为锁定状态"
                                                           : "卖出ETF篮子股票(%s)委托未返回，为锁定状态",
                                      leg.code),
@@ -611,7 +611,7 @@ void CVQWnd_ETFMuster::OnTradeNotify(WPARAM wParam, LPARAM lParam)
         const bool good = answer.head.szReturnCode.view() == TRADE_RESULT_OK;
         VQMessageBox(this, good ? std::string("ETF申购成功！") : answer.szText.str(), good ? "成功" : "失败",
                      MB_ICONINFORMATION);
-        WriteLog(good ? LogKind::Success : LogKind::Failure,
+        WriteLog(good ? LogKind::Info : LogKind::Failure,
                  good ? std::string("ETF申购成功！") : Format("ETF申购失败：[%s]", answer.szText));
         break;
     }

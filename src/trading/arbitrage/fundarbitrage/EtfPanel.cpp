@@ -451,6 +451,13 @@ void CVQList_ETFBSBase::OnTradeNotify(WPARAM wParam, LPARAM lParam)
             m_quantity = gap;
             m_group.UpdateData(false);
         }
+        // What may be ordered moves with the holding: a creation, a redemption, a fill. Asked again then, the figure is
+        // not the one of the moment the position was chosen or its order went out.
+        if (const std::tuple holding{etf.held, etf.available, etf.sellable, TradedShares(etf, head)};
+            holding != m_askedHolding) {
+            m_askedHolding = holding;
+            RequestMaxQuantity();
+        }
         m_orderedTotal->SetText(Format(m_premium ? "卖出委托总计:%d" : "买入委托总计:%d", etf.target));
         m_filledTotal->SetText(Format(m_premium ? "卖出成交总计:%d" : "买入成交总计:%d", TradedShares(etf, head)));
         m_figures[0]->SetText(Format("缺口数量：%d", m_gap));

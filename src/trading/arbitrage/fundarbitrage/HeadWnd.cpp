@@ -1,4 +1,5 @@
 #include "trading/arbitrage/fundarbitrage/HeadWnd.h"
+#include "trading/arbitrage/fundarbitrage/Tables.h"
 
 #include "base/Format.h"
 #include "frameworkapi/controls/Dialog.h"
@@ -64,11 +65,6 @@ std::string TimeText(int hhmmss)
     return hhmmss > 0 ? Format("%02d:%02d:%02d", hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100) : "";
 }
 
-bool IsBasketStep(const Head& head)
-{
-    return head.IsPremium() ? head.state == STATE_STEP1 : head.state == STATE_STEP3;
-}
-
 std::vector<ListColumn<Head>> Columns()
 {
     const ListColumnOptions money{.decimals = 2};
@@ -88,16 +84,10 @@ std::vector<ListColumn<Head>> Columns()
         {"浮动盈亏", 64, &Head::substitutionPremium, money},
         {"委托笔数", 64,
          [](const Head& head) {
-             return head.state == STATE_NEW ? std::string(" ")
-                                            : std::to_string(head.legsWithOrders[std::clamp(head.currentStep, 0, 2)]);
+             return head.state == STATE_NEW ? std::string(" ") : std::to_string(OrderCount(head));
          }},
         {"成交笔数", 64,
-         [](const Head& head) {
-             if (head.state == STATE_NEW)
-                 return std::string(" ");
-             const int done = head.completedLegs[std::clamp(head.currentStep, 0, 2)];
-             return std::to_string(IsBasketStep(head) ? done - head.substitutedLegs : done);
-         }},
+         [](const Head& head) { return head.state == STATE_NEW ? std::string(" ") : std::to_string(DoneCount(head)); }},
         {"开始时间", 72, [](const Head& head) { return TimeText(head.startTime); }},
         {"完成时间", 64, [](const Head& head) { return TimeText(head.finishTime); }},
         {"必须替代现金", 88, &Head::mustAmount, money},

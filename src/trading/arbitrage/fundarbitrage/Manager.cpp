@@ -112,7 +112,9 @@ bool TLMgr::LoadTL(const Path& folder)
             head->account = account;
             head->active = 1;
         }
-    head->completedLegs[std::clamp(head->currentStep, 0, 2)] = 0;
+    // The current step is counted again by the passes; a finished or stopped position's is not, and keeps its count.
+    if (head->state < STATE_FINISHED)
+        head->completedLegs[std::clamp(head->currentStep, 0, 2)] = 0;
     auto position = NewPosition(head->direction, folder);
     // A detail that cannot be read leaves the files for the next start.
     if (!position->LoadDetail(*head))

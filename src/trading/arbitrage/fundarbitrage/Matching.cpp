@@ -327,14 +327,14 @@ void TLInterface::TakeReport(Leg& leg, const struExchangeOrderInfo& report, std:
     if (accepted) {
         record.orderInfo = "委托成功";
         log.push_back(
-            {LogKind::Order,
+            {LogKind::Info,
              Format("证券(代码:%s 委托合同号:%s 委托数量:%d 委托价格:%s)委托成功", report.szCode, report.szContractNo,
                     report.nOrderQty, orderpricing::OrderPriceText(report.nOrderPrice, report.szCode.view())),
              tag});
     } else {
         record.orderInfo = report.szErrorText.view();
         log.push_back(
-            {LogKind::Order, Format("证券[代码:%s, 错误:%s]委托失败", report.szCode, report.szErrorText), tag});
+            {LogKind::Failure, Format("证券[代码:%s, 错误:%s]委托失败", report.szCode, report.szErrorText), tag});
     }
 }
 

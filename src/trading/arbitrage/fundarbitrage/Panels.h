@@ -10,6 +10,8 @@
 #include "trading/core/api/DataMgr.h"
 #include "trading/tickets/common/api/WndBase.h"
 
+#include <tuple>
+
 namespace tt::trading::fundarbitrage {
 
 /// From a member list to its basket order panel: wParam the command.
@@ -128,6 +130,9 @@ private:
     int m_filter = 1, m_useStock = 0, m_autoPrice = 0, m_noConfirm = 0;
     double m_quantity = 0, m_price = 0, m_askedPrice = 0;
     int m_gap = 0;
+    /// The ETF leg's holding and fills when the most that may be ordered was last asked: the broker's figure holds
+    /// only until they change.
+    std::tuple<double, double, double, int> m_askedHolding{-1, -1, -1, -1};
     FixedText<32> m_code;
     FixedText<4> m_market;
     CVQWnd_MiniMap m_chart;

@@ -132,7 +132,7 @@ bool TLInterface::SendStep(const StepMarks& marks, std::function<std::vector<boo
             PutBack(marks, before, {});
             WriteStepFilesBehind();
             const std::string notice = UnfiledNotice(reason);
-            WriteLog(LogKind::Order, notice, Head().orderTag.view());
+            WriteLog(LogKind::Failure, notice, Head().orderTag.view());
             m_sources.ask(nullptr, notice, "委托未发出", MB_OK | MB_ICONWARNING);
         });
     return true;
@@ -203,7 +203,7 @@ int TLInterface::SendLargeEtfOrder(const TLLEG& row, char side)
         sent += piece;
     }
     if (sent > 0)
-        WriteLog(LogKind::SplitOrder,
+        WriteLog(LogKind::Info,
                  Format("ETF买卖委托(代码：%s, 价格：%s, 数量：%d),请求已发送!", row.code,
                         OrderPriceText(row.orderPrice, row.code.view(), row.market.view()), sent),
                  row.orderTag.view());
@@ -298,7 +298,7 @@ void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
             went.push_back(result.sent > 0 && !reason);
             if (reason) {
                 MarkUnsent(order.szCode.view(), *reason);
-                log.push_back({LogKind::Order,
+                log.push_back({LogKind::Failure,
                                Format("证券[代码:%s, 错误:%s]委托失败", order.szCode, UnsentText(*reason)),
                                std::string(order.szOrderGroup.view())});
                 continue;
@@ -306,13 +306,13 @@ void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
             if (result.sent <= 0)
                 continue;
             ++sentOrders;
-            log.push_back({LogKind::Order,
+            log.push_back({LogKind::Info,
                            Format(logFormat, order.szCode,
                                   OrderPriceText(order.nPrice, order.szCode.view(), order.szMarket.view()), order.nQty),
                            std::string(order.szOrderGroup.view())});
         }
         if (sentOrders > 0) {
-            log.push_back({LogKind::Summary, Format("总共(%d)笔委托已发送", sentOrders), log.front().tag});
+            log.push_back({LogKind::Info, Format("总共(%d)笔委托已发送", sentOrders), log.front().tag});
             RecordHotETF(head.etfCode.view());
         }
         WriteLog(log);
@@ -358,7 +358,7 @@ void TLInterface::RunCreationStep(CWnd* owner, std::span<const TLLEG> rows, bool
             for (const TRADEPARAM& param : orders) {
                 const auto& order = std::get<EtfOrderParam>(param);
                 log.push_back(
-                    {LogKind::Order,
+                    {LogKind::Info,
                      Format(creates ? "申购ETF(代码：%s, 数量：%d)请求已发送" : "赎回ETF(代码：%s, 数量：%d)请求已发送",
                             order.szCode, order.nQty),
                      std::string(order.szOrderGroup.view())});
@@ -429,7 +429,7 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
         std::vector<LogLine> log;
         for (const TLLEG& row : rows)
             if (row.target <= kLargestStockOrder)
-                log.push_back({LogKind::Order,
+                log.push_back({LogKind::Info,
                                Format(logFormat, row.code,
                                       OrderPriceText(row.orderPrice, row.code.view(), row.market.view()), row.target),
                                std::string(row.orderTag.view())});

@@ -33,27 +33,31 @@ constexpr std::string_view kCashSubstNames[] = {
 
 logbook::LOGENTRY EntryOf(const LogLine& line)
 {
-    constexpr auto level = [](LogKind kind) -> std::uint32_t {
-        switch (kind) {
-        case LogKind::SplitOrder: return 1;
-        case LogKind::Order: return 2;
-        case LogKind::Summary:
-        case LogKind::Success: return 3;
-        case LogKind::Failure: return 4;
-        }
-        return 2;
-    };
+    // A failure keeps the level above the log's first error level that the desk has always written.
+    const std::uint32_t level = line.kind == LogKind::Failure ? logbook::LOG_LEVEL_ERROR + 1 : logbook::LOG_LEVEL_INFO;
     const DateTime now = Clock::Now();
     return {.date = now.date,
             .time = now.time,
             .flags = logbook::LOG_SHOW,
-            .level = level(line.kind),
+            .level = level,
             .source = kLogSource,
             .text = line.text,
             .id = line.tag};
 }
 
 }  // namespace
+
+int OrderCount(const STRATEGYTLHEAD& head)
+{
+    return head.legsWithOrders[0] + head.legsWithOrders[1] + head.legsWithOrders[2];
+}
+
+int DoneCount(const STRATEGYTLHEAD& head)
+{
+    const int done = head.completedLegs[0] + head.completedLegs[1] + head.completedLegs[2];
+    // Before the basket step they are counted nowhere.
+    return done - std::min<int>(head.substitutedLegs, head.completedLegs[head.BasketStep()]);
+}
 
 std::string GetLegStatusText(int direction, int step, int status, double total, double done)
 {
@@ -99,8 +103,9 @@ void WriteLog(LogKind kind, std::string_view text, std::string_view tag)
 
 void LogUsage(const UsagePoint& point)
 {
-    logbook::LOGENTRY entry = EntryOf({LogKind::Order, Format("功能点:%s", point.name), std::string(point.code)});
+    logbook::LOGENTRY entry = EntryOf({LogKind::Info, Format("功能点:%s", point.name), std::string(point.code)});
     entry.flags = logbook::LOG_SHOW | logbook::LOG_FORWARD;
+    entry.level = logbook::LOG_LEVEL_USAGE;
     logbook::WriteLogEntries(&entry, 1);
 }
 

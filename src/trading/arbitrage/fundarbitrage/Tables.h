@@ -19,11 +19,18 @@ std::string GetCashSubstText(CashFlag flag);
 /// 0 no substitution, 1 allowed, 2 required, -1 for an unknown flag.
 int GetCashFlagClass(CashFlag flag);
 
-/// How serious a line of the engine's log is.
-enum class LogKind { SplitOrder, Order, Summary, Success, Failure };
+/// "委托笔数" of a position: the orders of all its steps so far, the basket's members and the ETF's.
+int OrderCount(const STRATEGYTLHEAD& head);
+/// "成交笔数": those of them that are done. The members paid in cash count as done in the basket step, where they went
+/// as no order.
+int DoneCount(const STRATEGYTLHEAD& head);
+
+/// How serious a line of the engine's log is, as the log reads its levels: what went as asked (an order sent or
+/// accepted, a step sent, a creation done) is information, what did not is an error.
+enum class LogKind { Info, Failure };
 /// One line for the log module, stamped with the position's order tag.
 struct LogLine {
-    LogKind kind = LogKind::Order;
+    LogKind kind = LogKind::Info;
     std::string text;
     std::string tag;
 };

@@ -11,6 +11,7 @@
 #include "trading/core/api/DayOrders.h"
 #include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 
 #include <algorithm>
@@ -99,6 +100,15 @@ void SetLegState(COMBLEG& l)
     const bool reached = l.state == (l.round == COMB_ROUND_CLOSE ? COMB_STATE_CLOSED : COMB_STATE_OPENED);
     if (reached || !HasWorkingOrders(l))
         l.tracking = LEG_TRACK_NONE;
+}
+
+/// The name of an order whose head was lost with the basket's name in it.
+constexpr std::string_view kUnknownName = "(名称未知)";
+
+/// Whether a leg's credit direction is one that a credit order went with.
+bool IsCreditKind(char direction)
+{
+    return direction >= CREDIT_FINANCING_BUY && direction <= CREDIT_SELL_TO_REPAY;
 }
 
 /// Said once an order's lost legs are made again from its account's orders of the day: its name, group and leg count.
@@ -504,21 +514,20 @@ void CCombOrderData::EndFiles()
     m_filesEnded = true;
 }
 
-bool CCombOrderData::Load(const COMBORDERHEAD& head)
+Status CCombOrderData::Load(const COMBORDERHEAD& head)
 {
     if (m_folder.empty() || head.orderId <= 0 || head.openDate <= 0 || head.openTime <= 0)
-        return false;
+        return Failure{"组合单未曾开仓"};
     const auto file = SaveDataFile::Load(m_folder / kLegFile);
     if (!file)
-        return false;
+        return Failure{file.Reason()};
     const SaveDataBlock* legBlock = file->blocks.Find(kLegBlock);
-    if (!legBlock)
-        return false;
     std::vector<CombLeg> legs;
-    for (const COMBLEG& row : legBlock->Array<COMBLEG>(kMostStoredLegs))
-        legs.push_back({.row = row, .reports = {}, .sentBeforeRead = row.tracking == LEG_TRACK_CHASED});
+    if (legBlock)
+        for (const COMBLEG& row : legBlock->Array<COMBLEG>(kMostStoredLegs))
+            legs.push_back({.row = row, .reports = {}, .sentBeforeRead = row.tracking == LEG_TRACK_CHASED});
     if (legs.empty())
-        return false;
+        return Failure{Format("“%s”中没有成份股明细", PathText(m_folder.filename() / kLegFile))};
     std::uint32_t block = kFirstReportBlock;
     for (CombLeg& leg : legs) {
         if (leg.row.reportCount <= 0)
@@ -540,7 +549,7 @@ bool CCombOrderData::Load(const COMBORDERHEAD& head)
     for (const auto& deal : m_deals)
         m_dealKeys.insert(KeyOf(deal));
     IndexLegs();
-    return true;
+    return {};
 }
 
 void CCombOrderData::AwaitLegs(const COMBORDERHEAD& head)
@@ -611,12 +620,44 @@ void CCombOrderData::TakeUpDayOrders(const AccountAnswers& answers)
         }
 }
 
-std::optional<COMBORDERHEAD> LoadHead(const Path& folder)
+Result<COMBORDERHEAD> LoadHead(const Path& folder)
 {
     const auto file = SaveDataFile::Load(folder / kHeadFile);
-    const SaveDataBlock* block = file ? file->blocks.Find(0) : nullptr;
+    if (!file)
+        return Failure{file.Reason()};
+    const SaveDataBlock* block = file->blocks.Find(0);
     const auto heads = block ? block->Array<COMBORDERHEAD>(1) : std::vector<COMBORDERHEAD>{};
-    return heads.empty() ? std::nullopt : std::optional(heads.front());
+    if (heads.empty())
+        return Failure{Format("“%s”中没有组合单头", PathText(folder.filename() / kHeadFile))};
+    return heads.front();
+}
+
+COMBORDERHEAD HeadOfLegs(std::int64_t id, std::span<const COMBLEG> legs)
+{
+    COMBORDERHEAD head;
+    head.name = kUnknownName;
+    head.orderId = id;
+    if (legs.empty())
+        return head;
+    const COMBLEG& first = legs.front();
+    head.orderGroup = first.orderGroup.view().substr(0, kGroupCodeLength);
+    head.openDate = first.openDate;
+    head.openTime = first.openTime;
+    // A credit order's legs carry the credit direction that they went with; a plain direction leaves none.
+    const bool credit = IsCreditKind(first.creditDirection);
+    head.side = credit ? first.creditDirection : first.side;
+    head.account.nAcctType = credit ? ACCT_TYPE_CREDIT : ACCT_TYPE_STOCK;
+    head.account.szAcctNo = first.fundAcct.view();
+    head.settings.acctType = head.account.nAcctType;
+    for (const COMBLEG& leg : legs) {
+        if (leg.round == COMB_ROUND_CLOSE) {
+            head.round = COMB_ROUND_CLOSE;
+            head.closeDate = std::max(head.closeDate, leg.closeDate);
+            head.closeTime = std::max(head.closeTime, leg.closeTime);
+        }
+        head.scale += PriceFromInt(leg.orderPrice) * static_cast<double>(leg.orderQty) / 10000;
+    }
+    return head;
 }
 
 std::optional<FileImage> HeadFile(const Path& folder, const COMBORDERHEAD& head)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -54,8 +55,9 @@ public:
 
     /// Takes the legs of a new order; false without legs.
     bool SetOrder(std::int64_t id, int notifyTarget, std::vector<CombLeg> legs);
-    /// Reads the leg file of a stored order; false when it holds no legs or the head was never opened.
-    bool Load(const COMBORDERHEAD& head);
+    /// Reads the leg file of a stored order; fails, with the reason, when the file is missing or damaged, holds no
+    /// legs, or the head was never opened.
+    Status Load(const COMBORDERHEAD& head);
     /// Writes the leg file, when there are legs, unless the order was deleted.
     Status Save() const;
     /// The leg file's content as `Save` writes it; nothing without legs or once the order was deleted.
@@ -138,12 +140,22 @@ private:
     std::optional<COMBORDERHEAD> m_lostLegsOf;          ///< the head of an order that awaits its legs
 };
 
-/// Reads the head file of an order folder.
-std::optional<COMBORDERHEAD> LoadHead(const Path& folder);
+/// Reads the head file of an order folder; fails, with the reason, for a missing file as for a damaged one.
+Result<COMBORDERHEAD> LoadHead(const Path& folder);
+/// The head of a stored order whose head file was lost, as far as its legs tell it: its group, side, round, dates,
+/// fund account and scale. Its name and size in units are not known any more.
+COMBORDERHEAD HeadOfLegs(std::int64_t id, std::span<const COMBLEG> legs);
 /// Writes it; nothing for a head without id, group code or fund account.
 Status SaveHead(const Path& folder, const COMBORDERHEAD& head);
 /// Its content as `SaveHead` writes it; nothing for such a head.
 std::optional<FileImage> HeadFile(const Path& folder, const COMBORDERHEAD& head);
+
+/// A share done, 0 to 1, as the whole percent that it has reached. Never rounded up: 99.7% of an order whose halted
+/// member was left out reads 99%, where 100% would say that it is done.
+inline int PercentReached(double share)
+{
+    return static_cast<int>(std::floor(share * 100 + 1e-9));
+}
 
 /// Whether an order report tells of a refusal: such an order never worked.
 inline bool IsRefused(const struExchangeOrderInfo& report)

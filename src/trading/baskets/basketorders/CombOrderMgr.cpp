@@ -8,14 +8,93 @@
 #include "trading/baskets/basketorders/Log.h"
 #include "trading/core/api/DeskFiling.h"
 
+#include <charconv>
+
 namespace tt::trading::basketorders {
 namespace {
 
 /// Said at start of an order whose leg file is missing or damaged: its name and group.
-constexpr const char* kLegsLost = "组合单明细文件缺失或损坏(名称：%s, 批号：%s)，将从账号当日委托中按批号恢复";
+constexpr const char* kLegsLost = "组合单明细文件缺失或损坏(名称：%s, 批号：%s)，将从账号当日委托中按批号恢复。";
 
 /// Said once when a file of an order cannot be written: why. The order goes on, and its files are written again.
 constexpr const char* kUnsaved = "组合单无法保存：%s";
+
+/// The view number of the orders read from their folders.
+constexpr int kStoredView = 4618;
+
+/// The id that names an order's folder; 0 for a folder of another name.
+std::int64_t IdOfFolder(const Path& folder)
+{
+    const std::string name = folder.filename().string();
+    std::int64_t id = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
+    return error == std::errc() && end == name.data() + name.size() ? id : 0;
+}
+
+/// The head that lets an order's legs be read when its own head is lost: the id is the time that it was made.
+COMBORDERHEAD OpenedAt(std::int64_t id)
+{
+    COMBORDERHEAD head;
+    head.orderId = id;
+    head.openDate = static_cast<std::int32_t>(id / 1000000);
+    head.openTime = static_cast<std::int32_t>(id % 1000000);
+    return head;
+}
+
+/// Keeps a damaged file of an order aside, so that the order's next write does not cover what may yet be mended; the
+/// user hears of it with what became of the order, and the log keeps it under the order's group.
+void ReportDamaged(const Path& file, const std::string& reason, std::string_view outcome, std::string_view group)
+{
+    const Result<Path> aside = KeepAside(file);
+    const std::string text =
+        Format("组合单文件“%s”无法读取（%s），%s。%s", PathText(file.parent_path().filename() / file.filename()),
+               reason, KeptAsideText(aside), outcome);
+    ReportDamagedFile(text);
+    LogBasket(text, group, true);
+}
+
+/// The order stored in a folder, its legs read into `order`; nothing for a folder from which no order went out. A
+/// damaged file is kept aside and the user told, and the order is taken up from what is left: a lost head from the
+/// legs, lost legs from the account's orders of the day of the head's group.
+std::optional<COMBORDERHEAD> ReadStored(const Path& folder, CCombOrderData& order)
+{
+    // The head is written beside the legs before any of them goes: without it nothing went out.
+    if (!FileExists(folder / kHeadFile))
+        return std::nullopt;
+    const Result<COMBORDERHEAD> head = LoadHead(folder);
+    if (!head) {
+        const std::int64_t id = IdOfFolder(folder);
+        const Status legs = id > 0 ? order.Load(OpenedAt(id)) : Status(Failure{"无组合单号"});
+        if (!legs) {
+            ReportDamaged(folder / kHeadFile, head.Reason(),
+                          Format("明细也无法读取（%s），该组合单未能恢复，其委托请查当日委托。", legs.Reason()), {});
+            return std::nullopt;
+        }
+        COMBORDERHEAD made = HeadOfLegs(id, order.LegRows());
+        ReportDamaged(folder / kHeadFile, head.Reason(),
+                      Format("组合单(批号：%s)已按明细恢复，其名称与数量不详。", made.orderGroup.view()),
+                      made.orderGroup.view());
+        // Written at once: with its head aside, the next start would find no order here.
+        if (const Status written = SaveHead(folder, made); !written)
+            LogBasket(Format(kUnsaved, written.Reason()), made.orderGroup.view(), true);
+        return made;
+    }
+    if (head->orderId <= 0)
+        return std::nullopt;
+    if (const Status legs = order.Load(*head); !legs) {
+        // Its orders went out: it stays listed, as lost, until its account's orders of the day give its legs.
+        const std::string told = Format(kLegsLost, head->name.view(), head->orderGroup.view());
+        if (FileExists(folder / kLegFile))
+            ReportDamaged(folder / kLegFile, legs.Reason(), told, head->orderGroup.view());
+        else
+            LogBasket(told, head->orderGroup.view(), true);
+        order.AwaitLegs(*head);
+        COMBORDERHEAD lost = *head;
+        lost.state = COMB_STATE_LEGS_LOST;
+        return lost;
+    }
+    return *head;
+}
 
 /// The account that two copies name.
 bool SameAccount(const ACCTINFO& a, const ACCTINFO& b)
@@ -255,19 +334,13 @@ void CCombOrderDataMgr::LoadStored()
     for (const auto& entry : std::filesystem::directory_iterator(m_root, error)) {
         if (!entry.is_directory() || entry.path().filename().string().starts_with('.'))
             continue;
-        const auto head = LoadHead(entry.path());
-        if (!head || head->orderId <= 0)
-            continue;
         auto order = std::make_shared<CCombOrderData>(entry.path());
+        const std::optional<COMBORDERHEAD> head = ReadStored(entry.path(), *order);
+        if (!head)
+            continue;
         COMBORDERINFO record;
         record.head = *head;
-        if (!order->Load(*head)) {
-            // Its orders went out: it stays listed, as lost, until its account's orders of the day give its legs.
-            order->AwaitLegs(*head);
-            record.head.state = COMB_STATE_LEGS_LOST;
-            LogBasket(Format(kLegsLost, head->name.view(), head->orderGroup.view()), head->orderGroup.view(), true);
-        }
-        record.viewNumber = 4618;
+        record.viewNumber = kStoredView;
         AddOrder(record, std::move(order), 1, false);
     }
 }

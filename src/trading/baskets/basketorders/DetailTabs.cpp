@@ -54,17 +54,18 @@ ListColumn<Working> WorkingPrice(std::string_view caption, std::int32_t StockOrd
 
 std::string LegState(const COMBLEG& leg)
 {
-    const double opened = leg.target > 0 ? static_cast<double>(leg.filledQty) / leg.target * 100 : 0;
+    const double opened = leg.target > 0 ? static_cast<double>(leg.filledQty) / leg.target : 0;
     switch (leg.state) {
     case COMB_STATE_OPENED: return "开仓OK(100%)";
     case COMB_STATE_CLOSING:
-        return Format("正在平仓(%0.0f%%)",
-                      leg.filledQty > 0 ? static_cast<double>(leg.closedQty) / leg.filledQty * 100 : opened);
+        return Format("正在平仓(%d%%)", PercentReached(leg.filledQty > 0 ? static_cast<double>(leg.closedQty) /
+                                                                               static_cast<double>(leg.filledQty)
+                                                                         : opened));
     case COMB_STATE_CLOSED: return "平仓OK(100%)";
     case COMB_STATE_ADJUSTING: return "正在调仓";
     // Said where the eye looks first, beside its mark: the refusal's text is in the note.
     case COMB_STATE_REFUSED: return std::string(kLegError);
-    default: return Format("正在开仓(%0.0f%%)", opened);
+    default: return Format("正在开仓(%d%%)", PercentReached(opened));
     }
 }
 

@@ -16,17 +16,19 @@ Path UserFolder(std::string_view below)
 
 }  // namespace
 
-std::optional<int> CDataMgr::LiveLink(const ACCTINFO& stored) const
+std::optional<ACCTLINKINFO> CDataMgr::LiveLink(const ACCTINFO& stored) const
 {
-    // A stored order names its account as it was: the link of today's login is looked up by its numbers.
+    // A stored order names its account as it was: the link of today's login is looked up by its numbers. One whose
+    // head was made again from its legs knows only the fund account.
+    const bool fundAccountOnly = stored.szAcctText2.empty();
     std::lock_guard lock(m_linksMutex);
     for (const ACCTINFO& account : m_liveAccounts) {
-        if (account.nAcctType != stored.nAcctType || account.szAcctNo != stored.szAcctNo ||
-            account.szAcctText2 != stored.szAcctText2)
+        if (account.szAcctNo != stored.szAcctNo ||
+            (!fundAccountOnly && (account.nAcctType != stored.nAcctType || account.szAcctText2 != stored.szAcctText2)))
             continue;
         const int status = CUserInfoMgr::GetAcctLinkStatus(account.nLinkId);
         if (status == LINK_STATUS_LOGGED_IN || status == LINK_STATUS_LOGGED_IN_AGAIN)
-            return account.nLinkId;
+            return ACCTLINKINFO{account.nLinkId, account.nAcctType};
     }
     return std::nullopt;
 }
@@ -55,14 +57,14 @@ CDataMgr::CDataMgr()
       orders(UserFolder("CombInfo"),
              OrderSources{[this](const ACCTINFO& stored, bool withPositions) -> std::optional<AccountAnswers> {
                               const auto live = LiveLink(stored);
-                              const auto queries = live ? accounts.GetDataMgr(stored.nAcctType, *live) : nullptr;
+                              const auto queries = live ? accounts.GetDataMgr(live->nAcctType, live->nLinkId) : nullptr;
                               if (!queries)
                                   return std::nullopt;
                               // Asked anew, as their timer would within two seconds.
                               queries->SendRequest(FUN_EXCHANGE_ORDER_INFO);
                               // The reports of a run die with it: an order read from its files finds its orders
                               // among those of the day, which nothing else asks for at start.
-                              if (FirstReadOf(*live)) {
+                              if (FirstReadOf(live->nLinkId)) {
                                   queries->SendRequest(FUN_TODAY_ORDERS);
                                   queries->SendRequest(FUN_TODAY_DEALS);
                               }

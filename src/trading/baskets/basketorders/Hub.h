@@ -62,8 +62,8 @@ public:
 
 private:
     CDataMgr();
-    /// The link of the logged-in account that a stored order names.
-    std::optional<int> LiveLink(const ACCTINFO& stored) const;
+    /// The logged-in account that a stored order names: its type and link.
+    std::optional<ACCTLINKINFO> LiveLink(const ACCTINFO& stored) const;
     bool m_initialised = false;
     std::set<const void*> m_shownViews;
     int m_acctType = ACCT_TYPE_STOCK;

@@ -21,7 +21,7 @@ using namespace TradeColor;
 
 std::string OrderStateText(const COMBORDERINFO& record)
 {
-    const int percent = static_cast<int>(record.head.progress * 100 + 0.5);
+    const int percent = PercentReached(record.head.progress);
     switch (record.head.state) {
     case COMB_STATE_ADJUSTING: return "正在调仓";
     case COMB_STATE_OPENED: return "开仓OK(100%)";

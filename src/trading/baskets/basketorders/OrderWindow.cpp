@@ -654,7 +654,7 @@ protected:
             m_chase->Enable(false);
             m_cancel->Enable(false);
         } else {
-            m_hint->SetText(Format("正在执行(%0.0f%%), 未完成：%d 可撤单：%d 已完成：%d", progress.Percent(),
+            m_hint->SetText(Format("正在执行(%d%%), 未完成：%d 可撤单：%d 已完成：%d", PercentReached(progress.Share()),
                                    progress.open, cancellable, progress.done));
         }
         ShowTotals();

@@ -51,8 +51,8 @@ struct OrderProgress {
     std::int64_t ordered = 0;
     std::int64_t filled = 0;  ///< of closing legs, what they closed
     bool Complete(std::size_t legs) const { return legs > 0 && done >= static_cast<int>(legs); }
-    /// The filled share of what was ordered, 0 to 100; 0 while nothing was ordered.
-    double Percent() const { return ordered > 0 ? 100.0 * static_cast<double>(filled) / ordered : 0; }
+    /// The filled share of what was ordered, 0 to 1; 0 while nothing was ordered.
+    double Share() const { return ordered > 0 ? static_cast<double>(filled) / static_cast<double>(ordered) : 0; }
 };
 OrderProgress MeasureProgress(std::span<const COMBLEG> legs);
 

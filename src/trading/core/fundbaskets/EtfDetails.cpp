@@ -152,11 +152,15 @@ CETFDetailMgr::ReadGood(std::string_view code, std::string_view market, bool sho
         // Out of the way, so that the fetch brings the server's whole; kept for whoever wants to see it.
         const Result<Path> aside = KeepAside(file);
         const std::string text =
-            Format("ETF清单“%s”已损坏，%s，正在重新获取。", PathText(file.filename()),
-                   aside ? Format("原文件已保留为“%s”", PathText(aside->filename())) : "未能另存：" + aside.Reason());
-        LogWarning("%s", text);
-        if (showMessages)
+            Format("ETF清单“%s”已损坏，%s，正在重新获取。", PathText(file.filename()), KeptAsideText(aside));
+        // Asked for by the user, it is said in a box; read at the start, the desktop tells of it as of any damaged
+        // file.
+        if (showMessages) {
+            LogWarning("%s", text);
             Tell(text, "清单损坏");
+        } else {
+            ReportDamagedFile(text);
+        }
     }
     return check == ListCheck::Good ? std::optional(std::move(list)) : std::nullopt;
 }

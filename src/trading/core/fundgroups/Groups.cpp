@@ -152,8 +152,10 @@ bool IFundGroups::ReadETFInfo()
         return false;
     const auto file = SaveDataFile::Load(path);
     if (!file) {
-        // Kept as it is: the next change would write over what the user may still want back.
-        LogWarning("Cannot read the ETF group %s: %s", m_path, file.Reason());
+        // Kept aside: the next change of the group would write over what the user may still want back.
+        const Result<Path> aside = KeepAside(path);
+        ReportDamagedFile(Format("ETF分组文件“%s”无法读取（%s），%s，该分组暂为空。", PathText(path.filename()),
+                                 file.Reason(), KeptAsideText(aside)));
         return false;
     }
     const SaveDataBlock* block = file->blocks.Find(kRecordsBlock);

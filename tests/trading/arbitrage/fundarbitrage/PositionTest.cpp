@@ -8,8 +8,10 @@
 #include "support/trading/BookedRecords.h"
 #include "support/trading/DayOrders.h"
 #include "support/trading/HeldDisk.h"
+#include "support/trading/LoggedTexts.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
+#include "trading/arbitrage/fundarbitrage/Tables.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 #include <gtest/gtest.h>
@@ -323,6 +325,7 @@ TEST_F(PositionTest, APassPlansTheBasketFromQuotesHoldingsAndFlags)
 
 TEST_F(PositionTest, ABasketMemberThatTheTradingCoreLeftOutTellsWhyAndTheOthersAreOrdered)
 {
+    const auto logged = test::CaptureLogEntries();
     leftOut["600001"] = UnsentReason::NoHolder;
     auto position = Make();
     position->Pass();
@@ -338,6 +341,17 @@ TEST_F(PositionTest, ABasketMemberThatTheTradingCoreLeftOutTellsWhyAndTheOthersA
     const TLLEG& refused = LegOf(*position, "600001");
     EXPECT_NE(+refused.status, LEG_ORDERING) << "no report will come for it";
     EXPECT_EQ(refused.orderInfo.view(), "无该市场股东账户");
+    // The log reads what went as information and what did not as an error.
+    const auto entry = [&](std::string_view text) {
+        return std::ranges::find_if(
+            *logged, [&](const test::LoggedEntry& line) { return line.text.find(text) != std::string::npos; });
+    };
+    ASSERT_NE(entry("总共(1)笔委托已发送"), logged->end());
+    EXPECT_EQ(entry("总共(1)笔委托已发送")->level, logbook::LOG_LEVEL_INFO);
+    ASSERT_NE(entry("请求已发送"), logged->end());
+    EXPECT_EQ(entry("请求已发送")->level, logbook::LOG_LEVEL_INFO);
+    ASSERT_NE(entry("委托失败"), logged->end());
+    EXPECT_GE(entry("委托失败")->level, logbook::LOG_LEVEL_ERROR);
 
     // Every member left out: the step stays where it was.
     leftOut["600000"] = UnsentReason::NoHolder;
@@ -1116,6 +1130,34 @@ TEST_F(PositionTest, TheManagerNumbersTheDayAgainAfterItStopped)
     };
     EXPECT_EQ(sequenceOfNew(), 1);
     EXPECT_EQ(sequenceOfNew(), 1) << "a user who logs in again, or the next user, starts the day's numbers anew";
+}
+
+TEST_F(PositionTest, AFinishedPositionCountsItsOrdersAndDealsAfterARestartAsBefore)
+{
+    auto [head, legs] = NewPremiumPosition();
+    head.id = 20261229100000;
+    head.startDate = now.date;
+    head.sequence = 1;
+    head.state = STATE_FINISHED;
+    head.currentStep = 2;
+    const int members = static_cast<int>(legs.size()) - 1;
+    for (const auto& [step, count] : {std::pair{0, members}, std::pair{1, 1}, std::pair{2, 1}})
+        head.legsWithOrders[step] = head.completedLegs[step] = count;
+    const Path folder = GetTLFolder(head.id);
+    std::vector<Leg> stored;
+    for (const TLLEG& leg : legs)
+        stored.push_back({leg, {}});
+    ASSERT_TRUE(ReplaceFile(folder / kHeadFileName, HeadFileImage(head)));
+    ASSERT_TRUE(MakeDetailFile(stored, {}, {}).Save(folder / kDetailFileName));
+
+    CUserInfoMgr accounts;
+    ManagerInTest setUp(accounts, Sources());
+    setUp.manager.LoadAllTL();
+    const auto heads = setUp.manager.GetTLHeadList();
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(OrderCount(heads[0]), members + 2);
+    EXPECT_EQ(DoneCount(heads[0]), members + 2) << "no pass counts a finished step again";
+    setUp.manager.StopAll();
 }
 
 TEST_F(PositionTest, APositionThatTurnsItsDirectionReportsToTheManagerFromItsFirstPass)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace tt::trading::fundarbitrage {
 namespace {
 
@@ -24,6 +26,33 @@ TEST(LegTexts, CashFlags)
     EXPECT_EQ(GetCashFlagClass(CASH_ALLOWED), 1);
     EXPECT_EQ(GetCashFlagClass(CASH_ABROAD_REQUIRED), 2);
     EXPECT_EQ(GetCashFlagClass(static_cast<CashFlag>('x')), -1);
+}
+
+TEST(HeadCounts, TheOrdersAndDealsOfEveryStepCountAndTheMembersPaidInCashAreNoDeals)
+{
+    struct Case {
+        const char* what;
+        int direction;
+        std::array<int, 3> withOrders, completed;
+        int substituted, orders, done;
+    };
+    for (const Case& c : {
+             Case{"premium, in the basket step", DIRECTION_PREMIUM, {50, 0, 0}, {32, 0, 0}, 2, 50, 30},
+             Case{"premium, selling the ETF", DIRECTION_PREMIUM, {50, 1, 1}, {52, 1, 1}, 2, 52, 52},
+             Case{"discount, redeeming", DIRECTION_DISCOUNT, {1, 1, 0}, {1, 1, 0}, 2, 2, 2},
+             Case{"discount, selling the basket", DIRECTION_DISCOUNT, {1, 1, 48}, {1, 1, 50}, 2, 50, 50},
+         }) {
+        SCOPED_TRACE(c.what);
+        STRATEGYTLHEAD head;
+        head.direction = c.direction;
+        for (int step = 0; step < 3; ++step) {
+            head.legsWithOrders[step] = c.withOrders[step];
+            head.completedLegs[step] = c.completed[step];
+        }
+        head.substitutedLegs = c.substituted;
+        EXPECT_EQ(OrderCount(head), c.orders);
+        EXPECT_EQ(DoneCount(head), c.done);
+    }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <atomic>
 #include <fstream>
 #include <future>
+#include <random>
 #include <thread>
 
 namespace tt::trading::basketorders {
@@ -785,6 +786,130 @@ TEST_F(OrderManagerTest, AHeadWithoutItsLegsIsListedAsLostUntilTheOrdersOfTheDay
     EXPECT_EQ(stored.GetLegs(true).size(), 2u);
 }
 
+bool Has(std::string_view text, std::string_view part)
+{
+    return text.find(part) != std::string_view::npos;
+}
+
+/// Random bytes in place of a file's content, its size kept.
+void Scramble(const Path& file)
+{
+    std::string bytes(std::filesystem::file_size(file), '\0');
+    std::mt19937 random(7);
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+/// The first half of a file, as a write cut short leaves it.
+void Cut(const Path& file)
+{
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+}
+
+class StoredDamageTest : public OrderManagerTest {
+protected:
+    static constexpr std::int64_t kId = 20260302100000;
+
+    /// Order kId, its 500 of 600000 filled, written as a run writes it and left with the program.
+    void SendAndQuit()
+    {
+        CCombOrderDataMgr sent(root, sources);
+        sent.Init();
+        auto order = Order(sent, kId);
+        order->UpdateLegs([&](std::vector<CombLeg>& legs) {
+            for (CombLeg& leg : legs) {
+                leg.row.fundAcct = account.szAcctNo.view();
+                leg.row.openDate = kToday;
+                leg.row.openTime = 100000;
+            }
+        });
+        ASSERT_TRUE(sent.AddOrder(Record(kId), order, 1, false));
+        answers.Report("600000", "C1", 500).Deal("600000", "C1", "D1", 500);
+        sent.RefreshAll();
+        sent.Release();
+        ASSERT_TRUE(FileExists(folder / kHeadFile) && FileExists(folder / kLegFile));
+    }
+
+    /// Starts again, with what the user is told and what the log keeps.
+    void Restart()
+    {
+        told.clear();
+        SetDamagedFileTeller([this](const std::string& text) { told.push_back(text); });
+        logged = test::CaptureLogTexts();
+        manager.emplace(root, sources);
+        manager->Init();
+        SetDamagedFileTeller({});
+    }
+
+    bool Logged(std::string_view part) const
+    {
+        return std::ranges::any_of(*logged, [&](const std::string& text) { return Has(text, part); });
+    }
+
+    const Path folder = root / std::to_string(kId);
+    std::vector<std::string> told;
+    std::shared_ptr<std::vector<std::string>> logged;
+    std::optional<CCombOrderDataMgr> manager;
+};
+
+TEST_F(StoredDamageTest, AnOrderWhoseHeadIsDamagedIsKeptAsideToldAndTakenUpFromItsLegs)
+{
+    SendAndQuit();
+    Scramble(folder / kHeadFile);
+    Restart();
+
+    const auto record = manager->FindOrderInfo(kId);
+    ASSERT_TRUE(record) << "an order whose 50 orders stand at the broker does not vanish";
+    EXPECT_EQ(record->head.orderGroup.view(), "00A0001");
+    EXPECT_EQ(record->head.side, SIDE_BUY);
+    EXPECT_EQ(manager->AccountOrders("10001").size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "CombOrderHead.head.damaged"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(Has(told[0], "CombOrderHead.head") && Has(told[0], "已按明细恢复")) << told[0];
+    EXPECT_TRUE(Logged("已按明细恢复")) << "the trade log keeps it too";
+
+    manager->RefreshAll();
+    EXPECT_EQ(manager->FindOrderInfo(kId)->head.state, COMB_STATE_OPENED);
+    EXPECT_EQ(+manager->FindOrderInfo(kId)->totalFilled, 500);
+    manager->Release();
+
+    // The head made again was written: the next start finds the order without a word.
+    Restart();
+    ASSERT_TRUE(manager->FindOrderInfo(kId));
+    EXPECT_TRUE(told.empty());
+    manager->Release();
+}
+
+TEST_F(StoredDamageTest, ACutLegFileIsKeptAsideToldAndTheOrderAwaitsItsDayOrders)
+{
+    SendAndQuit();
+    Cut(folder / kLegFile);
+    Restart();
+
+    ASSERT_TRUE(manager->FindOrderInfo(kId));
+    EXPECT_EQ(manager->FindOrderInfo(kId)->head.state, COMB_STATE_LEGS_LOST);
+    EXPECT_TRUE(std::filesystem::exists(folder / "BasketOrders.Detail.damaged"))
+        << "what may yet be mended is not written over by the legs made again";
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(Has(told[0], "BasketOrders.Detail")) << told[0];
+    manager->Release();
+}
+
+TEST_F(StoredDamageTest, AnOrderWhoseHeadAndLegsAreBothDamagedIsToldOfThoughItCannotBeListed)
+{
+    SendAndQuit();
+    Scramble(folder / kHeadFile);
+    Scramble(folder / kLegFile);
+    Restart();
+
+    EXPECT_FALSE(manager->FindOrderInfo(kId));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(Has(told[0], "未能恢复")) << told[0];
+    EXPECT_TRUE(std::filesystem::exists(folder / "CombOrderHead.head.damaged"));
+    manager->Release();
+}
+
 TEST_F(OrderManagerTest, AnOrderRecordedAsItsLegsGoOutIsWholeOrListedAfterAKill)
 {
     // Version n: the orders 1 to n, each recorded as a sending records it, with three legs. Their folder is not the
@@ -980,6 +1105,25 @@ TEST(TotalsTest, AnOpeningOrderProgressesByWhatItsOrdersFilledNotByTheHeldStockI
     ComputeTotals(record, std::span(&leg, 1));
     EXPECT_EQ(record.head.state, COMB_STATE_OPENED);
     EXPECT_DOUBLE_EQ(record.head.progress, 1);
+}
+
+TEST(TotalsTest, AnOrderWhoseHaltedMemberWasLeftOutIsStillOpeningAndNotYetAHundredPercent)
+{
+    COMBORDERINFO record;
+    std::vector<COMBLEG> legs(300);
+    for (COMBLEG& leg : legs) {
+        leg.side = 'B';
+        leg.target = 100;
+        leg.orderQty = 100;
+        leg.filledQty = 100;
+        leg.state = COMB_STATE_OPENED;
+    }
+    // What "补单" may still order once it trades again.
+    legs.back().filledQty = 0;
+    legs.back().state = COMB_STATE_REFUSED;
+    ComputeTotals(record, legs);
+    EXPECT_EQ(record.head.state, COMB_STATE_OPENING);
+    EXPECT_EQ(OrderStateText(record), "正在开仓(99%)");
 }
 
 TEST(TotalsTest, AClosedOrderIsDoneAndItsProfitIsMeasuredOnWhatWasBought)

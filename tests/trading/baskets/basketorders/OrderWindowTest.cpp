@@ -23,14 +23,14 @@ TEST(OrderWindowTest, ProgressCountsDoneAndOpenLegsAndTheFilledShare)
     const OrderProgress progress = MeasureProgress(legs);
     EXPECT_EQ(progress.done, 1);
     EXPECT_EQ(progress.open, 1);
-    EXPECT_DOUBLE_EQ(progress.Percent(), 30);
+    EXPECT_DOUBLE_EQ(progress.Share(), 0.3);
     EXPECT_FALSE(progress.Complete(legs.size()));
 
     // A closing order measures what its legs closed; every leg closed completes it.
     const std::vector<COMBLEG> closed = {Leg(COMB_STATE_CLOSED, 200, 200, COMB_ROUND_CLOSE),
                                          Leg(COMB_STATE_CLOSED, 100, 100, COMB_ROUND_CLOSE)};
     EXPECT_TRUE(MeasureProgress(closed).Complete(closed.size()));
-    EXPECT_DOUBLE_EQ(MeasureProgress(closed).Percent(), 100);
+    EXPECT_DOUBLE_EQ(MeasureProgress(closed).Share(), 1);
     // Half of a leg closed: it stays closing, but what the close ordered has filled.
     COMBLEG half = Leg(COMB_STATE_CLOSING, 200, 200, COMB_ROUND_CLOSE);
     half.status = kLegFilled;
@@ -38,7 +38,7 @@ TEST(OrderWindowTest, ProgressCountsDoneAndOpenLegsAndTheFilledShare)
     half.status = kLegPartFilled;
     EXPECT_FALSE(MeasureProgress(std::vector{half}).Complete(1));
     // Nothing ordered is 0 %, and no legs is never complete.
-    EXPECT_DOUBLE_EQ(MeasureProgress(std::vector{Leg(COMB_STATE_OPENING, 0, 0)}).Percent(), 0);
+    EXPECT_DOUBLE_EQ(MeasureProgress(std::vector{Leg(COMB_STATE_OPENING, 0, 0)}).Share(), 0);
     EXPECT_FALSE(MeasureProgress({}).Complete(0));
 }
 
@@ -60,7 +60,7 @@ TEST(OrderWindowTest, HeldStockThatALegUsedIsNeitherProgressNorAFinishedLeg)
     COMBLEG dealt = Leg(COMB_STATE_OPENING, 300, 300);
     dealt.inventoryUsed = 200;
     const std::vector<COMBLEG> legs = {covered, dealt};
-    EXPECT_DOUBLE_EQ(MeasureProgress(legs).Percent(), 20) << "100 of the 500 ordered";
+    EXPECT_DOUBLE_EQ(MeasureProgress(legs).Share(), 0.2) << "100 of the 500 ordered";
     const std::vector<COMBLEG> shown = UnfinishedLegs(legs);
     ASSERT_EQ(shown.size(), 2u);
 }
@@ -100,8 +100,13 @@ TEST(OrderWindowTest, TheOrderListNamesEachStateWithItsProgress)
         std::string_view shown;
     };
     const Case cases[] = {
-        {COMB_STATE_OPENING, 0.456, "正在开仓(46%)"}, {COMB_STATE_ADJUSTING, 0.5, "正在调仓"},
-        {COMB_STATE_OPENED, 1, "开仓OK(100%)"},       {COMB_STATE_CLOSING, 0.25, "正在平仓(25%)"},
+        {COMB_STATE_OPENING, 0.456, "正在开仓(45%)"},
+        {COMB_STATE_ADJUSTING, 0.5, "正在调仓"},
+        {COMB_STATE_OPENING, 0.57, "正在开仓(57%)"},
+        // 299 of 300 members filled, the halted one left out: not done, so not 100%.
+        {COMB_STATE_OPENING, 29900.0 / 30000, "正在开仓(99%)"},
+        {COMB_STATE_OPENED, 1, "开仓OK(100%)"},
+        {COMB_STATE_CLOSING, 0.25, "正在平仓(25%)"},
         {COMB_STATE_CLOSED, 1, "平仓OK(100%)"},
     };
     for (const Case& c : cases) {

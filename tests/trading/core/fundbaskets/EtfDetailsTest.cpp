@@ -24,6 +24,20 @@ protected:
 
     /// The quote service sends the requests for files with this id, or cannot send them (`quotes::kNoRequest`); the
     /// server answers none of them.
+    /// The list of 510300 on disk, cut after its first component of two, as the quote service reads it.
+    Path CutList()
+    {
+        auto [command, handler] = quotes::ReadEtfList.Serve([](std::string_view, std::string_view) {
+            return quotes::VQETFCreationRedemptionList{
+                .complete = false, .creationCode = "510301", .tradingDay = kToday, .components = {{.code = "600000"}}};
+        });
+        quotes.service.handlers.insert_or_assign(command, std::move(handler));
+        const Path file = DataPath("basedata\\SH510300.ETF");
+        EXPECT_TRUE(
+            ReplaceFile(file, BytesOfAll(std::string("TradingDay=20260302\r\nRecordnum=2\r\nTAGTAG\r\n600000|"))));
+        return file;
+    }
+
     void ServeFetches(quotes::RequestId id)
     {
         auto [command, handler] =
@@ -93,14 +107,7 @@ TEST_F(EtfFetches, AFetchWhoseRequestCannotGoOutEndsAtOnceWithItsError)
 
 TEST_F(EtfFetches, ADamagedListIsKeptAsideSaidWhereItIsOpenedAndFetchedWhole)
 {
-    // Cut after its first component of two.
-    auto [command, handler] = quotes::ReadEtfList.Serve([](std::string_view, std::string_view) {
-        return quotes::VQETFCreationRedemptionList{
-            .complete = false, .creationCode = "510301", .tradingDay = kToday, .components = {{.code = "600000"}}};
-    });
-    quotes.service.handlers.insert_or_assign(command, std::move(handler));
-    const Path file = DataPath("basedata\\SH510300.ETF");
-    ASSERT_TRUE(ReplaceFile(file, BytesOfAll(std::string("TradingDay=20260302\r\nRecordnum=2\r\nTAGTAG\r\n600000|"))));
+    const Path file = CutList();
     ServeFetches(7);
     EXPECT_FALSE(details.LoadBasket("510300", "SH", true));
     EXPECT_TRUE(details.IsBusy());
@@ -111,6 +118,18 @@ TEST_F(EtfFetches, ADamagedListIsKeptAsideSaidWhereItIsOpenedAndFetchedWhole)
     EXPECT_EQ(LastBox(), "ETF清单“SH510300.ETF”已损坏，原文件已保留为“SH510300.ETF.damaged”，正在重新获取。");
     StepTimers(CETFDetailMgr::kFetchMilliseconds + 200);
     EXPECT_EQ(LastBox(), "ETF的清单获取失败，请确认行情是否连接。") << "nothing came";
+}
+
+TEST_F(EtfFetches, ADamagedListReadAtTheStartIsToldToTheUserToo)
+{
+    const Path file = CutList();
+    ServeFetches(7);
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+    EXPECT_FALSE(details.LoadBasket("510300", "SH", false));
+    SetDamagedFileTeller({});
+    EXPECT_EQ(told, std::vector<std::string>{
+                        "ETF清单“SH510300.ETF”已损坏，原文件已保留为“SH510300.ETF.damaged”，正在重新获取。"});
 }
 
 // The user's document closes, or the terminal ends, while a worker of another plug-in waits for a list, before the

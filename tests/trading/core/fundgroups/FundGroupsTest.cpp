@@ -1,4 +1,8 @@
 #include "trading/core/fundgroups/api/FundGroups.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Paths.h"
+#include "frameworkapi/framework/Environment.h"
 #include "frameworkapi/framework/Resource.h"
 #include "support/ui/UiTest.h"
 #include "trading/core/fundgroups/Refresh.h"
@@ -6,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 extern "C" std::uint32_t InitilizeResource_DLL();
 
@@ -78,6 +83,28 @@ TEST_F(FundGroupsRegistry, OwnGroupsHoldEachCodeOnceAndSurviveARestart)
     EXPECT_EQ(first[0].code, "159919");
     EXPECT_EQ(first[0].market, "SZ");
     ASSERT_EQ(second.size(), 1u);
+    registry.UnInitialize();
+}
+
+TEST_F(FundGroupsRegistry, ADamagedGroupIsKeptAsideAndTheUserTold)
+{
+    registry.Initialize();
+    const struFundGroups one[] = {Record("510300")};
+    ASSERT_EQ(registry.AddETFDataToGroup(ETF_GROUP_FIRST, one), 1);
+    registry.UnInitialize();
+    const Path file =
+        DataPath(Format("%s\\FundGroups\\FirstGroup\\First.etf", GetVQKrvSystemInformation(SYSINFO_USER_DIR)));
+    ASSERT_TRUE(FileExists(file));
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+    registry.Initialize();
+    SetDamagedFileTeller({});
+    EXPECT_TRUE(registry.GetFundGroupsData(ETF_GROUP_FIRST).empty());
+    ASSERT_EQ(told.size(), 1u) << "not only in the log";
+    EXPECT_NE(told[0].find("First.etf"), std::string::npos) << told[0];
+    EXPECT_TRUE(FileExists(file.native() + ".damaged")) << "the group's next change does not write over it";
     registry.UnInitialize();
 }
 

@@ -121,9 +121,8 @@ void CombStore::ReportUnreadable(const Path& path, const std::string& reason) co
 {
     // Kept aside, so that the basket's next save does not write over what may yet be mended.
     const Result<Path> aside = KeepAside(path);
-    std::string text = Format("组合文件“%s”无法读取（%s）", PathText(path.filename()), reason);
-    text +=
-        aside ? Format("，原文件已保留为“%s”", PathText(aside->filename())) : Format("，未能另存：%s", aside.Reason());
+    std::string text =
+        Format("组合文件“%s”无法读取（%s），%s", PathText(path.filename()), reason, KeptAsideText(aside));
     text += m_type == COMB_TYPE_SYSTEM ? "。系统组合将按ETF清单重新生成。" : "，该组合未列出。";
     ReportDamagedFile(text);
 }
