@@ -400,6 +400,8 @@ void CVQWnd_PairedTrade::SendLeg(Leg& leg)
     if (!Validate(leg))
         return;
     const FuturesOrderParam order = OrderOf(leg, OrderGroupNow("004"));
+    if (!PassesLegChecks(*this, std::span(&order, 1), std::span(&contract, 1), m_account.Rows<tagAns_Fun1115_1>()))
+        return;
     const std::string action = leg.Action();
     if (!AcceptsBigOrder(*this, order.nQty))
         return;
@@ -430,6 +432,9 @@ void CVQWnd_PairedTrade::SendPair()
     const std::string group = OrderGroupNow("004");
     const FuturesOrderParam orders[] = {OrderOf(buy, group), OrderOf(sell, group)};
     const stock_hq contracts[] = {buy.quote, sell.quote};
+    // A leg that would be refused holds the other back: sent alone it would leave the pair half open.
+    if (!PassesLegChecks(*this, orders, contracts, m_account.Rows<tagAns_Fun1115_1>()))
+        return;
     const auto shortOf = [](const Leg& leg, const FuturesOrderParam& order) {
         return leg.available && *leg.available < order.nQty ? "(可用数不足！)" : "";
     };
