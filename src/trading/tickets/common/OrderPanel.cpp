@@ -452,6 +452,10 @@ bool OrderPanel::PlaceOptionOrder(const TicketAccount& options, std::string_view
     if (!checked)
         return false;
     const auto& [link, option, quantity] = *checked;
+    if (const auto refusal = LegRefusal({.quote = option, .price = price, .quantity = quantity})) {
+        VQMessageBox(this, *refusal, "下单失败");
+        return false;
+    }
     // The question names the option account that the order goes from, and the side where the action does not: a
     // covered open sells, a covered close buys.
     const bool namesSide = action.starts_with("买入") || action.starts_with("卖出");
