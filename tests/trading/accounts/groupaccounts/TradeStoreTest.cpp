@@ -188,6 +188,55 @@ TEST_F(TradeStoreTest, AShareThatCouldNotBeSentSaysSoAfterARestart)
     EXPECT_FALSE(refused.IsUnconfirmed()) << "it never went out";
 }
 
+TEST_F(TradeStoreTest, ABatchCancelledInItsWindowReadsAsCancelledAfterARestart)
+{
+    FakeAccount first("88010001"), second("88010002");
+    std::string number;
+    {
+        CGroupAccountsTradeDataBase store;
+        ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
+        auto manager = Manager(store);
+        auto task = std::make_shared<CTask>();
+        task->chCode = "600000";
+        task->chMarket = "SH";
+        task->groupOrders = {Share(first, 300), Share(second, 700)};
+        ASSERT_TRUE(testing::ExecuteAndWait(*this, *manager, task));
+        number = task->chBatchNO.str();
+        for (auto [account, contract] : {std::pair{&first, "A1"}, std::pair{&second, "B1"}}) {
+            struExchangeOrderInfo report;
+            report.szResult = "0";
+            report.nDate = 20260105;
+            report.szCode = "600000";
+            report.cDirection = 'B';
+            report.nOrderQty = static_cast<int>(account->sent.back().iOrderVolumn);
+            report.nOrderPrice = 100000;
+            report.szOrderGroup = number;
+            report.szContractNo = contract;
+            report.cMarket = TRADE_MARKET_SH;
+            manager->OnOrderReports(*account, std::span(&report, 1));
+        }
+        EXPECT_GT(manager->CancelBatch(*task), 0);
+        for (auto [account, contract] : {std::pair{&first, "A1"}, std::pair{&second, "B1"}}) {
+            COrderItem row = account->sent.back();
+            row.chOrderNumber = contract;
+            row.chStatus = ORDER_CANCELLED;
+            row.nOrderDate = 20260105;
+            manager->OnOrders(*account, std::span(&row, 1));
+        }
+        ASSERT_EQ(task->szTxtStatus.view(), "已撤单(0%)");
+    }
+
+    CGroupAccountsTradeDataBase store;
+    ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
+    auto manager = Manager(store);
+    ASSERT_TRUE(store.LoadBatches(*manager));
+    const auto task = manager->Find(number);
+    ASSERT_TRUE(task);
+    manager->UpdateProgress(*task, true);
+    EXPECT_EQ(task->nTaskStatus, TASK_CANCELLED);
+    EXPECT_EQ(task->szTxtStatus.view(), "已撤单(0%)") << "not as one that ended by itself";
+}
+
 TEST_F(TradeStoreTest, AChangeToAQueuedOrderAndOneToAWrittenOrderAreBothKept)
 {
     FakeAccount first("88010001"), second("88010002");
