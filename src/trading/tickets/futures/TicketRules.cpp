@@ -8,6 +8,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/futures/Settings.h"
 
 namespace tt::trading::futures {
@@ -141,8 +142,9 @@ std::string OrderQuestion(std::string_view action, const stock_hq& contract, int
                           std::string_view account)
 {
     const std::string_view word = action.substr(0, std::string_view("买入").size());
-    return Format("账号：%s\n%s：%s %s\n%s数量：%0.0f\n%s价格：%0.*f", account, action, contract.code, contract.name,
-                  word, double(quantity), word, contract.decimals, PriceFromInt(ticks));
+    return Format("账号：%s\n%s：%s\n%s数量：%0.0f\n%s价格：%0.*f", account, action,
+                  CodeAndName(contract.code.view(), contract.name.view()), word, double(quantity), word,
+                  contract.decimals, PriceFromInt(ticks));
 }
 
 double PriceOnTick(double typed)
