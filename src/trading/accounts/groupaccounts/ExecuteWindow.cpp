@@ -92,6 +92,26 @@ std::string RefusedOrders(std::vector<CGroupOrder>& orders)
     return lines;
 }
 
+bool IsNewBatch(CTask& task)
+{
+    std::scoped_lock guard(task.lock);
+    return task.nTaskStatus == TASK_NEW;
+}
+
+/// Whether every ticked order of the batch may go; else one box names those that would be refused.
+bool NoneRefused(CTask& task, CWnd* owner)
+{
+    std::string refused;
+    {
+        std::scoped_lock guard(task.lock);
+        refused = RefusedOrders(task.groupOrders);
+    }
+    if (refused.empty())
+        return true;
+    VQMessageBox(owner, "以下委托不能发送，请修改后再确认：\r\n\r\n" + refused, "提示", MB_OK | MB_ICONINFORMATION);
+    return false;
+}
+
 std::string_view KindText(const CGroupOrder& order)
 {
     const OrderKind wanted{order.chSide, order.KindFlag(), {}};
@@ -783,19 +803,16 @@ bool CVQWnd_ExecuteTask::Send()
         m_list.SetFocus();
         return false;
     }
-    std::string refused;
     {
         // Orders without a volume are not part of what goes out.
         std::scoped_lock guard(m_task->lock);
         for (CGroupOrder& order : m_task->groupOrders)
             if (order.iOrderVolumn <= 0)
                 order.bIsSelected = false;
-        refused = RefusedOrders(m_task->groupOrders);
     }
     // The list is what the batch sends: while a line of it would be refused, none goes, and the user mends or
-    // unticks that line.
-    if (!refused.empty()) {
-        VQMessageBox(this, "以下委托不能发送，请修改后再确认：\r\n\r\n" + refused, "提示", MB_OK | MB_ICONINFORMATION);
+    // unticks that line. Checked again here: the window reprices, and what can be sold changes.
+    if (!NoneRefused(*m_task, this)) {
         m_list.SetFocus();
         return false;
     }
@@ -941,6 +958,9 @@ void CVQDialog_ExecuteTask::OnEnter()
 
 void OpenExecuteTask(std::shared_ptr<CTask> task, CWnd* owner)
 {
+    // A new batch is checked before the window that asks for it: a price typed beyond the limits is told at once.
+    if (IsNewBatch(*task) && !NoneRefused(*task, owner))
+        return;
     CVQDialog_ExecuteTask dialog(std::move(task));
     dialog.DoModal(owner);
 }

@@ -283,6 +283,20 @@ TEST_F(ExecuteTest, ABatchWithAnOrderThatWouldBeRefusedSendsNothingAndSaysWhichA
         }
         EXPECT_EQ(one.sent.size(), refused ? 0u : 1u) << volume;
     }
+
+    // The order windows open it for a new batch: one that would be refused is told before the window asks.
+    int opened = 0;
+    AnswerModal([&](CWnd& dialog) {
+        ++opened;
+        ClickText(dialog, "返回");
+    });
+    AnswerBox(IDOK);
+    OpenExecuteTask(Batch({Share(two, 600, 30.00)}), &Host());
+    EXPECT_EQ(opened, 0);
+    EXPECT_THAT(Boxes().back().text, ::testing::HasSubstr("1002 600000：委托价格超出涨跌停范围(9.00-11.00)"));
+    OpenExecuteTask(Batch({Share(two, 600)}), &Host());
+    EXPECT_EQ(opened, 1) << "one within the limits is shown";
+    EXPECT_TRUE(two.sent.empty());
 }
 
 TEST(ExecuteWindow, TheListsMarkRefusedAndWaitingOrdersWithTheSharedPictures)
