@@ -221,6 +221,33 @@ TEST_F(FuturesTicket, CloseAllKeepsEachPositionsHedgeFlagAndAsksWhenAnyOrderIsBi
     EXPECT_EQ(closed, (std::map<std::string, char>{{"IF2603", HEDGE_SPECULATION}, {"IH2603", HEDGE_HEDGING}}));
 }
 
+TEST_F(FuturesTicket, CloseAllSendsNothingWhileAPositionIsHeldBackByAWorkingClose)
+{
+    Place("IF2603", SIDE_BUY, 1, HEDGE_SPECULATION, 3600);
+    // A close resting above the book holds the contract back.
+    Order(ACCT_TYPE_FUTURES, FUN_FUT_ORDER,
+          FuturesOrderParam{.szCode = "IF2603",
+                            .szMarket = "CF",
+                            .szOrderGroup = "001100001",
+                            .nQty = 1,
+                            .nPrice = FutPriceToTicks(3800),
+                            .cDirection = SIDE_SELL,
+                            .cOpenClose = OFFSET_CLOSE,
+                            .cHedge = HEDGE_SPECULATION,
+                            .cPriceType = PRICE_TYPE_LIMIT});
+    ASSERT_TRUE(WaitUntil([&] {
+        StepTimers(2000);
+        return Shows(m_ticket, "持仓明细(1)");
+    }));
+    const std::size_t before = BrokersOrders().size();
+    AnswerModal([&](CWnd& dialog) { ClickText(dialog, "确定"); });
+    AnswerBox(IDOK);
+    ClickText(m_ticket, "全部平仓");
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "可用数量不足，最多可委托0");
+    EXPECT_EQ(BrokersOrders().size(), before);
+}
+
 TEST_F(FuturesTicket, EnterOnEachOrderButtonOrdersAsItsClickDoes)
 {
     // One long and one short, so that each close has a position to take.
