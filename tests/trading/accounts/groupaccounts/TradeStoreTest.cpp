@@ -86,6 +86,22 @@ protected:
         return StoredOrder{std::string(order.chOrderNumber.view()), order.iMadeVolumn, order.setSavedDealNo};
     }
 
+    /// The broker's report that it took a buy of 600000 at 10.00 of the batch.
+    static struExchangeOrderInfo Accepted(const std::string& batch, std::string_view contract, int quantity)
+    {
+        struExchangeOrderInfo report;
+        report.szResult = "0";
+        report.nDate = 20260105;
+        report.szCode = "600000";
+        report.cDirection = 'B';
+        report.nOrderQty = quantity;
+        report.nOrderPrice = 100000;
+        report.szOrderGroup = batch;
+        report.szContractNo = contract;
+        report.cMarket = TRADE_MARKET_SH;
+        return report;
+    }
+
     static DealRow Fill(const std::string& batch, std::string_view dealNumber, std::int64_t volume)
     {
         DealRow fill;
@@ -117,17 +133,7 @@ TEST_F(TradeStoreTest, BatchesOrdersAndFillsComeBackOnceAfterARestart)
         auto task = Batch(first, second);
         ASSERT_TRUE(testing::ExecuteAndWait(*this, *manager, task));
         number = task->chBatchNO.str();
-        struExchangeOrderInfo report;
-        report.szResult = "0";
-        report.nDate = 20260105;
-        report.szCode = "600000";
-        report.cDirection = 'B';
-        report.nOrderQty = 300;
-        report.nOrderPrice = 100000;
-        report.szOrderGroup = number;
-        report.szContractNo = "A1";
-        report.cMarket = TRADE_MARKET_SH;
-        manager->OnOrderReports(first, std::vector{report});
+        manager->OnOrderReports(first, std::vector{Accepted(number, "A1", 300)});
         manager->OnDeals(first, std::vector{Fill(number, "D1", 100)});
         // Closed with the writes still queued: none of them may be lost.
     }
@@ -203,17 +209,8 @@ TEST_F(TradeStoreTest, ABatchCancelledInItsWindowReadsAsCancelledAfterARestart)
         ASSERT_TRUE(testing::ExecuteAndWait(*this, *manager, task));
         number = task->chBatchNO.str();
         for (auto [account, contract] : {std::pair{&first, "A1"}, std::pair{&second, "B1"}}) {
-            struExchangeOrderInfo report;
-            report.szResult = "0";
-            report.nDate = 20260105;
-            report.szCode = "600000";
-            report.cDirection = 'B';
-            report.nOrderQty = static_cast<int>(account->sent.back().iOrderVolumn);
-            report.nOrderPrice = 100000;
-            report.szOrderGroup = number;
-            report.szContractNo = contract;
-            report.cMarket = TRADE_MARKET_SH;
-            manager->OnOrderReports(*account, std::span(&report, 1));
+            const int quantity = static_cast<int>(account->sent.back().iOrderVolumn);
+            manager->OnOrderReports(*account, std::vector{Accepted(number, contract, quantity)});
         }
         EXPECT_GT(manager->CancelBatch(*task), 0);
         for (auto [account, contract] : {std::pair{&first, "A1"}, std::pair{&second, "B1"}}) {
