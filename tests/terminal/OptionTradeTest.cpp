@@ -150,7 +150,9 @@ protected:
         const std::size_t asked = Boxes().size();
         ClickText(ticket, button);
         ASSERT_GT(Boxes().size(), asked);
-        EXPECT_TRUE(Boxes()[asked].text.starts_with(std::string(button) + "：代码")) << Boxes()[asked].text;
+        const std::string& question = Boxes()[asked].text;
+        EXPECT_TRUE(question.starts_with("账号：")) << question;
+        EXPECT_NE(question.find("\n" + std::string(button) + "：代码"), std::string::npos) << question;
     }
 
     /// The contracts held on one side: '0' the buyer's, '1' the writer's.

@@ -394,10 +394,10 @@ TEST_F(ShanghaiFutures, CopperIsClosedByTodaysAndYesterdaysPartsAndTodaysLotsAre
     EXPECT_TRUE(WaitUntil([&] { return TodaysAndYesterdays(ticket, copper) == "2/0"; }))
         << TodaysAndYesterdays(ticket, copper);
 
-    // More of today's than there are: the broker refuses, and the ticket says why.
+    // More of today's than there are: the ticket says so before its question, and nothing goes.
     ClickText(ticket, "平今");
     Send(ticket, 3, "卖出平今");
-    ASSERT_TRUE(WaitUntil([&] { return Boxes().back().caption == "失败"; })) << Boxes().back().text;
+    ASSERT_TRUE(WaitUntil([&] { return Boxes().back().caption == "下单失败"; })) << Boxes().back().text;
     EXPECT_EQ(Boxes().back().text, "可用数量不足，最多可委托2");
     EXPECT_EQ(held(), 2);
 

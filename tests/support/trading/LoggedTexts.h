@@ -25,10 +25,11 @@ inline std::shared_ptr<std::vector<std::string>> CaptureLogTexts()
     return texts;
 }
 
-/// An entry's level and text.
+/// An entry's level, text and sending module.
 struct LoggedEntry {
     std::uint32_t level = 0;
     std::string text;
+    std::uint32_t source = 0;
 };
 
 /// The same, with each entry's level.
@@ -38,7 +39,7 @@ inline std::shared_ptr<std::vector<LoggedEntry>> CaptureLogEntries()
     ScriptedResource::Register(logbook::kLogModule)
         .handlers.insert(logbook::WriteLogEntries.Serve([entries](const logbook::LOGMODULE_ITEM* given, int count) {
             for (const auto& entry : std::span(given, count))
-                entries->push_back({entry.level, entry.text.str()});
+                entries->push_back({entry.level, entry.text.str(), entry.source});
         }));
     return entries;
 }

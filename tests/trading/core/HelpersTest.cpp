@@ -4,6 +4,7 @@
 #include "support/trading/TradingTest.h"
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/core/api/EtfLists.h"
+#include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/LegChecks.h"
 #include "trading/core/api/SettingsPages.h"
 #include "trading/core/api/TradeTexts.h"
@@ -63,8 +64,10 @@ TEST_F(Helpers, ReachOtherPluginsWhenTheyAreThere)
     test::ScriptedResource::Register(logbook::kLogModule)
         .handlers.insert(
             logbook::WriteLogEntries.Serve([&](const logbook::LOGENTRY* entries, int) { logged = *entries; }));
-    LogUsagePoint("买入", "003001000001");
+    LogUsagePoint(LOG_FROM_PAIR_DESK, "买入", "003001000001");
     EXPECT_EQ(logged.text, "功能点:买入");
+    EXPECT_EQ(logged.source, 9u) << "under the module that used it";
+    EXPECT_EQ(logged.level, 2u);
     EXPECT_EQ(logged.time, 100000);
 }
 
@@ -151,6 +154,54 @@ TEST(LegRefusal, TakesWhatTheExchangeAndTheAccountWouldTake)
         EXPECT_EQ(LegRefusal({c.quote, c.price, c.atMarket, c.quantity, c.reduces, c.lendingSale, c.most}), c.refusal)
             << c.price << " " << c.quantity;
     }
+}
+
+TEST(ClosableContracts, AreWhatIsAvailableOnTheOtherSideWithTodaysApartWhereTheExchangeKeepsThem)
+{
+    const auto position = [](std::string_view code, char direction, int available, int today) {
+        tagAns_Fun1115_1 row;
+        row.szCode = code;
+        row.cDirection = direction;
+        row.nHoldQty = available + 1;  // one is held back by a working close
+        row.nAvailQty = available;
+        row.nTodayAvailQty = today;
+        return row;
+    };
+    const tagAns_Fun1115_1 positions[] = {position("IF2603", SIDE_SELL, 1, 1), position("IF2603", SIDE_BUY, 4, 0),
+                                          position("cu2702", SIDE_BUY, 5, 2), position("IH2603", SIDE_SELL, 7, 0)};
+    const auto close = [](std::string_view code, std::string_view market, char side, char openClose) {
+        return FuturesOrderParam{
+            .szCode = code, .szMarket = market, .nQty = 1, .cDirection = side, .cOpenClose = openClose};
+    };
+    EXPECT_EQ(ClosableContracts(positions, close("IF2603", "CF", SIDE_BUY, OFFSET_CLOSE)), 1) << "the short one";
+    EXPECT_EQ(ClosableContracts(positions, close("IF2603", "CF", SIDE_SELL, OFFSET_CLOSE)), 4);
+    EXPECT_EQ(ClosableContracts(positions, close("IC2603", "CF", SIDE_SELL, OFFSET_CLOSE)), 0);
+    EXPECT_EQ(ClosableContracts(positions, close("cu2702", "SHF", SIDE_SELL, OFFSET_CLOSE_TODAY)), 2);
+    EXPECT_EQ(ClosableContracts(positions, close("cu2702", "SHF", SIDE_SELL, OFFSET_CLOSE)), 3);
+
+    stock_hq contract;
+    contract.lotSize = 1;
+    contract.decimals = 1;
+    contract[Field::UpperLimit] = 3850;
+    contract[Field::LowerLimit] = 3150;
+    FuturesOrderParam order = close("IF2603", "CF", SIDE_BUY, OFFSET_CLOSE);
+    order.nQty = 2;
+    order.nPrice = FutPriceToTicks(3500);
+    EXPECT_EQ(FuturesLegRefusal(contract, order, positions), "可用数量不足，最多可委托1");
+    order.cOpenClose = OFFSET_OPEN;
+    EXPECT_EQ(FuturesLegRefusal(contract, order, positions), std::nullopt) << "an open is the margin's, at the broker";
+    order.nPrice = FutPriceToTicks(3850.2);
+    EXPECT_EQ(FuturesLegRefusal(contract, order, positions), "委托价格超出涨跌停范围(3150.0-3850.0)");
+    order.cPriceType = PRICE_TYPE_MARKET;
+    order.nPrice = 0;
+    EXPECT_EQ(FuturesLegRefusal(contract, order, positions), std::nullopt);
+}
+
+TEST(TradeTexts, AQuestionNamesASecurityWhoseNameRepeatsItsCodeOnce)
+{
+    EXPECT_EQ(CodeAndName("600000", "浦发银行"), "600000 浦发银行");
+    EXPECT_EQ(CodeAndName("IF2701", "IF2701"), "IF2701");
+    EXPECT_EQ(CodeAndName("IF2701", ""), "IF2701");
 }
 
 TEST(OneSidedCloseQuestion, NamesTheFirstLegsCountsTheRestAndSumsWhatStays)

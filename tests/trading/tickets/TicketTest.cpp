@@ -99,12 +99,16 @@ public:
 
 TEST_F(TradingTestFixture, ATicketsViewLogsTheUsagePointItNamesEachTimeItIsShown)
 {
-    const auto logged = test::CaptureLogTexts();
-    ShownView named({"证券交易", "922600620002"});
+    const auto logged = test::CaptureLogEntries();
+    ShownView named({LOG_FROM_FUTURES_TICKET, "股指期货交易", "922600620004"});
     named.OnShowWindow(true);
     named.OnShowWindow(false);
     named.OnShowWindow(true);
-    EXPECT_EQ(*logged, (std::vector<std::string>{"功能点:证券交易", "功能点:证券交易"}));
+    ASSERT_EQ(logged->size(), 2u);
+    for (const test::LoggedEntry& entry : *logged) {
+        EXPECT_EQ(entry.text, "功能点:股指期货交易");
+        EXPECT_EQ(entry.source, 5u) << "under the ticket's own module";
+    }
 
     logged->clear();
     ShownView unnamed({});
@@ -283,7 +287,9 @@ TEST_F(StockTicket, AnOrderIsTypedConfirmedListedAndCancelled)
     Enter("600000", "9.9", "300");
     AnswerBox(IDYES);
     Press(VK_RETURN);
-    EXPECT_EQ(Boxes().at(0).text, "买入品种：600000 浦江银行\n买入数量：300\n买入价格：9.900");
+    EXPECT_EQ(Boxes().at(0).text, "账号：" + Account(ACCT_TYPE_STOCK).szAcctNo.str() +
+                                      "\n买入品种：600000 浦江银行\n买入数量：300\n买入价格：9.900")
+        << "the question names the account that the order goes from";
     EXPECT_TRUE(Shows(m_ticket, "买卖委托发送成功！"));
     ASSERT_TRUE(Shows(m_ticket, "9.900"));
 
@@ -309,7 +315,8 @@ TEST_F(StockTicket, TheNextUsersOrdersAreConfirmedAgain)
     AnswerBox(IDYES);
     Press(VK_RETURN);
     ASSERT_EQ(Boxes().size(), 2u);
-    EXPECT_EQ(Boxes().back().text, "买入品种：600000 浦江银行\n买入数量：100\n买入价格：9.800");
+    EXPECT_EQ(Boxes().back().text, "账号：" + Account(ACCT_TYPE_STOCK).szAcctNo.str() +
+                                       "\n买入品种：600000 浦江银行\n买入数量：100\n买入价格：9.800");
 }
 
 TEST_F(StockTicket, KeysTheBookAndTheFollowModesSetWhatIsSent)
@@ -795,7 +802,9 @@ TEST_F(AccountPanel, RefusesACodeWithoutAQuoteNamesTheHolderAndKeepsTheInputWhen
         Confirm("买入");
         EXPECT_EQ(Boxes().back().text, "买卖委托发送成功！");
         const std::string& question = Boxes().end()[-2].text;
-        const std::string holder = question.substr(0, question.find('\n'));
+        EXPECT_THAT(question, testing::StartsWith("账号："));
+        const std::size_t second = question.find('\n') + 1;
+        const std::string holder = question.substr(second, question.find('\n', second) - second);
         EXPECT_THAT(holder, testing::StartsWith("股东代码："));
         EXPECT_GT(holder.size(), std::string_view("股东代码：").size()) << "an account is named";
         EXPECT_THAT(question, HasSubstr("\n买入品种：600000 "));

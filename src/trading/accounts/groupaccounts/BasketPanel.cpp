@@ -761,7 +761,7 @@ void CVQWnd_InputCombinationOrder::OnItemValueChanged(VQCtrlGroup_Item& item)
     if (&item == m_strategyItem)
         OnStrategyChosen();
     else if (&item == m_accountChoice.Item()) {
-        LogUsagePoint("多账户切换委托账户", "922600620016");
+        LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "多账户切换委托账户", "922600620016");
         const CAccount* target = Target();
         m_strategyRows.EnableOrder(target);
         Recalculate();
@@ -848,7 +848,8 @@ void CVQWnd_InputCombinationOrder::PlaceBasketOrder()
     const auto task = BuildBatch();
     if (!ConfirmBatch(this, task.get()))
         return;
-    LogUsagePoint(m_side == SIDE_BUY ? "组合买入" : "组合卖出", m_side == SIDE_BUY ? "922600620010" : "922600620011");
+    LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, m_side == SIDE_BUY ? "组合买入" : "组合卖出",
+                  m_side == SIDE_BUY ? "922600620010" : "922600620011");
     // The orders would follow the quotes under the window; they hold still while it is open.
     KillTimer(kRecalcTimer);
     OpenExecuteTask(task, this);

@@ -435,11 +435,12 @@ void CTaskManager::UpdateProgress(CTask& task, bool refreshGroups)
     }
     // Cancelled elsewhere, or refused: once nothing works any more the batch is over, not executing.
     const bool running = task.nTaskStatus == TASK_EXECUTING || task.nTaskStatus == TASK_CHASING;
-    if (running && allSettled && !allComplete) {
+    if (running && allSettled && !allComplete)
         task.nTaskStatus = TASK_CANCELLED;
-        if (anyCancelled)
-            task.chStatus = ORDER_CANCELLED;
-    }
+    // The store keeps the batch's state and its orders, not its own cancel mark: a batch that is over with orders
+    // cancelled reads as cancelled, also after a restart.
+    if (task.nTaskStatus == TASK_CANCELLED && anyCancelled && task.chStatus != ORDER_CANCEL_SENT)
+        task.chStatus = ORDER_CANCELLED;
 
     const double percent = Percent(made, ordered);
     if (ordered > 0) {

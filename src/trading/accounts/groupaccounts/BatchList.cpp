@@ -693,7 +693,7 @@ void CVQList_Task::Reverse(const CTaskData& batch)
 
 void CVQList_Task::Delete(DeleteScope scope)
 {
-    LogUsagePoint("多账户删除批单", "922600620024");
+    LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "多账户删除批单", "922600620024");
     const std::vector<CTaskData> rows = Rows<CTaskData>();
     const std::vector<int> selected = GetSelectedRecords();
     const std::vector<std::string> batches = BatchesToDelete(rows, selected, scope, Clock::Today());
@@ -770,7 +770,7 @@ void CancelBatchAfterQuestion(CWnd* owner, const CTaskData& batch)
 
 void ChaseBatchInDialog(CWnd* owner, const CTaskData& batch)
 {
-    LogUsagePoint("多账户批单追单", "922600620208");
+    LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "多账户批单追单", "922600620208");
     const auto task = CTaskManager::Instance().Find(batch.chBatchNO);
     if (!task)
         return;

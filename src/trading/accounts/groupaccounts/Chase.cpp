@@ -345,7 +345,7 @@ void CGroupOrder::DropChase(std::size_t first)
 
 int CTask::CancelBatch(CancelKind kind, bool lock)
 {
-    LogUsagePoint("批量撤单", "922600620015");
+    LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "批量撤单", "922600620015");
     std::unique_lock guard(this->lock, std::defer_lock);
     if (lock)
         guard.lock();
@@ -362,7 +362,7 @@ int CTask::CancelBatch(CancelKind kind, bool lock)
 
 void CTask::ChaseBatch(std::vector<PriceModeRecord> settings)
 {
-    LogUsagePoint("批量追单", "922600620014");
+    LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "批量追单", "922600620014");
     std::scoped_lock guard(lock);
     chaseSettings = std::move(settings);
     nTaskStatus = TASK_CHASING;

@@ -11,6 +11,7 @@
 #include "trading/accounts/groupaccounts/ListSetup.h"
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/PriceModes.h"
 
 #include <cmath>
@@ -36,6 +37,80 @@ constexpr COLORREF kHalted = TradeColor::Blue;
 constexpr double kLargestPrice = 999999;
 constexpr std::string_view kCloseFractions[] = {"全部", "1/2", "1/3", "1/4", "1/5", "1/10"};
 constexpr double kFractionValues[] = {1, 1.0 / 2, 1.0 / 3, 1.0 / 4, 1.0 / 5, 1.0 / 10};
+
+/// A refusal names at most this many orders and counts the rest: it must fit a screen.
+constexpr std::size_t kNamedRefusals = 8;
+
+/// The figures of a quote that the trading core's checks read.
+stock_hq CheckedQuote(const QuoteFacts& facts)
+{
+    stock_hq quote;
+    quote.decimals = static_cast<std::uint8_t>(facts.decimals);
+    quote.lotSize = facts.lotSize;
+    quote[Field::UpperLimit] = facts.upperLimit;
+    quote[Field::LowerLimit] = facts.lowerLimit;
+    quote[Field::Last] = facts.lastPrice;
+    quote[Field::PreviousClose] = facts.previousClose;
+    return quote;
+}
+
+/// Why the exchange or the account would refuse the order as it stands, by the trading core's one check; nothing
+/// when it may go, or when there is no quote to check it by and the broker decides.
+std::optional<std::string> RefusalOf(CGroupOrder& order)
+{
+    const auto facts = QuoteOf(order.chCode, order.chMarket);
+    if (!facts)
+        return std::nullopt;
+    const bool lendingSale = IsSellSide(order.chSide) && order.KindFlag() == CREDIT_LENDING_SELL;
+    const bool reduces =
+        order.ClosesFutures() || (IsSellSide(order.chSide) && !lendingSale && order.chOCFlag != OFFSET_OPEN);
+    if (reduces)
+        order.RefreshAccountFigures();
+    return LegRefusal({.quote = CheckedQuote(*facts),
+                       .price = order.dOrderPrice,
+                       .quantity = static_cast<double>(order.iOrderVolumn),
+                       .reduces = reduces,
+                       .lendingSale = lendingSale,
+                       .most = reduces ? std::optional(order.iAvailVolumn) : std::nullopt});
+}
+
+/// The orders of the send that would be refused, a line each of account, security and reason; empty when all may go.
+std::string RefusedOrders(std::vector<CGroupOrder>& orders)
+{
+    std::string lines;
+    std::size_t refused = 0;
+    for (CGroupOrder& order : orders) {
+        if (!order.bIsSelected || order.iOrderVolumn <= 0)
+            continue;
+        const auto refusal = RefusalOf(order);
+        if (refusal && ++refused <= kNamedRefusals)
+            lines += Format("%s %s%s%s：%s\r\n", order.chAccountID, order.chCode, order.chObjectName.empty() ? "" : " ",
+                            order.chObjectName, *refusal);
+    }
+    if (refused > kNamedRefusals)
+        lines += Format("……共%d笔\r\n", static_cast<int>(refused));
+    return lines;
+}
+
+bool IsNewBatch(CTask& task)
+{
+    std::scoped_lock guard(task.lock);
+    return task.nTaskStatus == TASK_NEW;
+}
+
+/// Whether every ticked order of the batch may go; else one box names those that would be refused.
+bool NoneRefused(CTask& task, CWnd* owner)
+{
+    std::string refused;
+    {
+        std::scoped_lock guard(task.lock);
+        refused = RefusedOrders(task.groupOrders);
+    }
+    if (refused.empty())
+        return true;
+    VQMessageBox(owner, "以下委托不能发送，请修改后再确认：\r\n\r\n" + refused, "提示", MB_OK | MB_ICONINFORMATION);
+    return false;
+}
 
 std::string_view KindText(const CGroupOrder& order)
 {
@@ -735,6 +810,12 @@ bool CVQWnd_ExecuteTask::Send()
             if (order.iOrderVolumn <= 0)
                 order.bIsSelected = false;
     }
+    // The list is what the batch sends: while a line of it would be refused, none goes, and the user mends or
+    // unticks that line. Checked again here: the window reprices, and what can be sold changes.
+    if (!NoneRefused(*m_task, this)) {
+        m_list.SetFocus();
+        return false;
+    }
     if (!CTaskManager::Instance().Execute(m_task))
         return false;
     LockEditing();
@@ -877,6 +958,9 @@ void CVQDialog_ExecuteTask::OnEnter()
 
 void OpenExecuteTask(std::shared_ptr<CTask> task, CWnd* owner)
 {
+    // A new batch is checked before the window that asks for it: a price typed beyond the limits is told at once.
+    if (IsNewBatch(*task) && !NoneRefused(*task, owner))
+        return;
     CVQDialog_ExecuteTask dialog(std::move(task));
     dialog.DoModal(owner);
 }

@@ -165,7 +165,8 @@ private:
     std::unique_ptr<CVQWnd_ExecuteTask> m_window;
 };
 
-/// Opens the dialog for a batch, modally, over `owner`.
+/// Opens the dialog for a batch, modally, over `owner`; a new batch with an order that would be refused is told and
+/// not opened.
 TT_API void OpenExecuteTask(std::shared_ptr<CTask> task, CWnd* owner);
 
 }  // namespace tt::trading::groupaccounts

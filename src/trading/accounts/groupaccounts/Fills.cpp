@@ -339,7 +339,7 @@ void CVQList_Transaction::Reload()
 void CVQList_Transaction::OnScalableChanged(bool expanded)
 {
     if (expanded)
-        LogUsagePoint("成交汇总", "922600620021");
+        LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "成交汇总", "922600620021");
     Summary().ShowFillsOfSummaryRow();
     Invalidate();
 }
@@ -400,7 +400,7 @@ void CVQList_HisMade::TakeQueried(std::vector<DealLine> deals)
 
 void CVQList_HisMade::Query()
 {
-    LogUsagePoint("多账户历史成交查询", "922600620023");
+    LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "多账户历史成交查询", "922600620023");
     m_group.UpdateData(true);
     CVQWnd_QueryHistoryTransaction progress(AccountsOf(Chosen()), std::min(m_from, m_to), std::max(m_from, m_to));
     CVQDialog_QueryHistoryTransaction dialog(progress);

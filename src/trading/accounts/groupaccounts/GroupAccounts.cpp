@@ -33,7 +33,7 @@ private:
             return -1;
         // The accounts, batches and store belong to the plug-in: a view that closes at the last logout and opens
         // again finds them as they were, loaded once.
-        LogUsagePoint("打开多账户交易", "922600620006");
+        LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "打开多账户交易", "922600620006");
         CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
         if (!desk.Start()) {
             VQMessageBox(nullptr, "打开更新线程失败", "错误", MB_OK | MB_ICONERROR);

@@ -424,7 +424,7 @@ void CVQWnd_InputOrder::ReloadAccounts()
 
 void CVQWnd_InputOrder::OnAccountChanged()
 {
-    LogUsagePoint("多账户切换委托账户", "922600620016");
+    LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "多账户切换委托账户", "922600620016");
     m_strategyRows.EnableOrder(m_accountChoice.Chosen());
     RecalcAllocation();
     m_allocation.CheckAll();
@@ -610,7 +610,7 @@ void CVQWnd_InputOrder::PlaceBatchOrder()
     const auto task = BuildBatch();
     if (!ConfirmBatch(this, task.get()))
         return;
-    LogUsagePoint(m_side == SIDE_BUY ? "多账户买入" : "多账户卖出",
+    LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, m_side == SIDE_BUY ? "多账户买入" : "多账户卖出",
                   m_side == SIDE_BUY ? "922600620008" : "922600620009");
     // The execute window prices, checks and sends the batch; what the user ticks there goes out.
     OpenExecuteTask(task, this);

@@ -148,7 +148,7 @@ int CVQList_AccountQuery::OnCreate()
         return -1;
     m_label = &m_group.AddLabel("查询帐户");
     m_accountChoice.Add(m_group).OnChange([this] {
-        LogUsagePoint("多账户切换查询账户", "922600620017");
+        LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "多账户切换查询账户", "922600620017");
         SharedQueryChoice() = Chosen();
         OnChosen();
     });
@@ -285,7 +285,7 @@ void CVQList_CanCancel::FilterByChosenBatch()
 void CVQList_CanCancel::OnScalableChanged(bool expanded)
 {
     if (expanded)
-        LogUsagePoint("多账户可撤批单", "922600620018");
+        LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "多账户可撤批单", "922600620018");
     FilterByChosenBatch();
     Reload();
     SetFocus();
@@ -310,7 +310,7 @@ void CVQList_CanCancel::Reload()
 
 void CVQList_CanCancel::CancelTicked()
 {
-    LogUsagePoint("多账户撤单", "922600620019");
+    LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "多账户撤单", "922600620019");
     std::vector<COrderItem> ticked;
     for (int line = 0; line < GetLineCount(); ++line)
         if (const int record = GetDataBufferRecord(line); record >= 0 && GetCheck(record))
@@ -328,7 +328,7 @@ void CVQList_CanCancel::CancelTicked()
 
 void CVQList_CanCancel::CancelAll()
 {
-    LogUsagePoint("多账户全部撤单", "922600620020");
+    LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "多账户全部撤单", "922600620020");
     // Copied first: the list refreshes while the question is open.
     const auto orders = Rows<COrderItem>();
     if (orders.empty())

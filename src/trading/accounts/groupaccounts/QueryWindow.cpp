@@ -187,7 +187,7 @@ int CVQList_Position::OnCreate()
         return -1;
     m_title = &m_group.AddLabel("持仓明细");
     m_summedItem = &m_group.AddCheck("按股票汇总", &m_summed).OnChange([this] {
-        LogUsagePoint("多账户持仓汇总", "922600620022");
+        LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "多账户持仓汇总", "922600620022");
         m_group.UpdateData(true);
         Reload();
     });
@@ -337,7 +337,7 @@ void CVQList_Position::OpenCloseBatch(std::shared_ptr<CTask> task)
 {
     if (!task)
         return;
-    LogUsagePoint("多账户平仓", "922600620012");
+    LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "多账户平仓", "922600620012");
     m_busy = false;
     OpenExecuteTask(std::move(task), this);
     Reload();

@@ -146,7 +146,7 @@ void CVQWnd_TradePannel::RefreshGroupChoosers()
 
 void CVQWnd_TradePannel::EditGroups()
 {
-    LogUsagePoint("多账户账户组设置", "922600620007");
+    LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "多账户账户组设置", "922600620007");
     CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
     desk.BindAccounts();
     CVQDialog_AccountGroupSet dialog(desk.Groups(), desk.All());

@@ -22,7 +22,7 @@ void KeepBasketNote(std::string_view text, std::string_view orderGroup)
 
 void LogUsage(const UsagePoint& point)
 {
-    LogUsagePoint(point.name, point.id);
+    LogUsagePoint(point.source, point.name, point.id);
 }
 
 }  // namespace tt::trading::basketorders

@@ -6,6 +6,7 @@
 
 #include "base/Export.h"
 #include "frameworkapi/quoteengine/Quote.h"
+#include "trading/core/api/OrderParams.h"
 
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,15 @@ struct LegOrder {
 
 /// Why the order would be refused, in the words of the refusal ("委托数量须为100的整数倍"); nothing when it may go.
 TT_API std::optional<std::string> LegRefusal(const LegOrder& leg);
+
+/// The contracts that a futures close can take now: what is available of the positions on the other side of the
+/// order. Where the exchange keeps today's positions apart, a close of today's takes today's, a plain close the older.
+TT_API std::int64_t ClosableContracts(std::span<const tagAns_Fun1115_1> positions, const FuturesOrderParam& close);
+
+/// Why the exchange or the account would refuse a futures order: a price beyond the contract's day limits, a
+/// quantity off its trading unit, a close of more than the positions hold. Nothing when it may go.
+TT_API std::optional<std::string> FuturesLegRefusal(const stock_hq& contract, const FuturesOrderParam& order,
+                                                    std::span<const tagAns_Fun1115_1> positions);
 
 /// A leg of a close that cannot close all it would today: shares bought today can be sold from the next trading day on.
 struct ShortClose {

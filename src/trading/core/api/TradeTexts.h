@@ -20,14 +20,34 @@ TT_API std::string_view GetQuoteMarketCode(int market);
 /// "深圳" or "上海" for a text that begins with their code, else empty.
 TT_API std::string_view GetMarketName(std::string_view marketCode);
 
+/// A security as a question names it: "600000 浦发银行", or the code alone where the name only repeats it, as an
+/// index future's often does ("IF2701").
+TT_API std::string CodeAndName(std::string_view code, std::string_view name);
+
 /// The text of a row's cBsType, refined by its cBsSubType.
 TT_API std::string_view GetBusinessTypeText(char businessType, char creditFlag = 0);
 
 using orderpricing::CreditDirection;
 using orderpricing::SplitCreditDirection;
 
-/// Notes in the system log that the user used a function.
-TT_API void LogUsagePoint(std::string_view functionName, std::string_view usagePointId);
+/// The trading modules among the system log's senders, by the numbers under which its window names them.
+enum LogSender : std::uint32_t {
+    LOG_FROM_HOME = 1,
+    LOG_FROM_STOCK_TICKET = 3,
+    LOG_FROM_FUTURES_TICKET = 5,
+    LOG_FROM_OPTION_TICKET = 6,
+    LOG_FROM_ETF_DESK = 7,
+    LOG_FROM_FUND_ARBITRAGE = 8,
+    LOG_FROM_PAIR_DESK = 9,
+    LOG_FROM_OPTION_ARBITRAGE = 11,
+    LOG_FROM_BASKET_ORDERS = 13,
+    LOG_FROM_BASKET_STORE = 14,
+    LOG_FROM_INDEX_ARBITRAGE = 15,
+    LOG_FROM_GROUP_ACCOUNTS = 16,
+};
+
+/// Notes in the system log that the user used a function, under the module whose function it is.
+TT_API void LogUsagePoint(std::uint32_t source, std::string_view functionName, std::string_view usagePointId);
 
 /// Shows a line in the log window under a trading module (`source`, its number among the log's senders), in red when
 /// it tells of a failure; `id` is the module's own batch or order group.

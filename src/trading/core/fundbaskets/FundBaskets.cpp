@@ -40,7 +40,7 @@ protected:
         CVQView::OnShowWindow(shown);
         if (!shown)
             return;
-        LogUsagePoint(kCaption, "922600630006");
+        LogUsagePoint(LOG_FROM_HOME, kCaption, "922600630006");
         if (!std::exchange(m_shown, true))
             m_window.ShowFirst();
     }

@@ -1,6 +1,7 @@
 #include "trading/core/api/LegChecks.h"
 
 #include "base/Format.h"
+#include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
@@ -58,6 +59,37 @@ std::optional<std::string> LegRefusal(const LegOrder& leg)
             return refusal;
     }
     return std::nullopt;
+}
+
+std::int64_t ClosableContracts(std::span<const tagAns_Fun1115_1> positions, const FuturesOrderParam& close)
+{
+    // A buy closes a short position, a sell a long one.
+    const char held = close.cDirection == SIDE_BUY ? SIDE_SELL : SIDE_BUY;
+    const bool apart = ClosesTodayApart(FuturesExchangeOfQuote(close.szMarket.view()));
+    std::int64_t closable = 0;
+    for (const tagAns_Fun1115_1& position : positions) {
+        if (position.szCode != close.szCode || position.cDirection != held)
+            continue;
+        const std::int64_t available = std::max(position.nAvailQty, 0);
+        const std::int64_t today = std::clamp<std::int64_t>(position.nTodayAvailQty, 0, available);
+        if (!apart)
+            closable += available;
+        else
+            closable += close.cOpenClose == OFFSET_CLOSE_TODAY ? today : available - today;
+    }
+    return closable;
+}
+
+std::optional<std::string> FuturesLegRefusal(const stock_hq& contract, const FuturesOrderParam& order,
+                                             std::span<const tagAns_Fun1115_1> positions)
+{
+    const bool closes = order.cOpenClose == OFFSET_CLOSE || order.cOpenClose == OFFSET_CLOSE_TODAY;
+    return LegRefusal({.quote = contract,
+                       .price = PriceFromInt(order.nPrice),
+                       .atMarket = order.cPriceType == PRICE_TYPE_MARKET,
+                       .quantity = static_cast<double>(order.nQty),
+                       .reduces = closes,
+                       .most = closes ? std::optional(ClosableContracts(positions, order)) : std::nullopt});
 }
 
 std::string OneSidedCloseQuestion(std::span<const ShortClose> legs)

@@ -147,11 +147,19 @@ std::string_view GetBusinessTypeText(char businessType, char creditFlag)
     return "其他";
 }
 
-void LogUsagePoint(std::string_view functionName, std::string_view usagePointId)
+std::string CodeAndName(std::string_view code, std::string_view name)
 {
-    constexpr std::uint32_t kUsageLevel = 2, kUsageKind = 3;
-    logbook::WriteLogEntry(
-        {.level = kUsageLevel, .source = kUsageKind, .text = Format("功能点:%s", functionName), .id = usagePointId});
+    if (name.empty() || name == code)
+        return std::string(code);
+    return Format("%s %s", code, name);
+}
+
+void LogUsagePoint(std::uint32_t source, std::string_view functionName, std::string_view usagePointId)
+{
+    logbook::WriteLogEntry({.level = logbook::LOG_LEVEL_USAGE,
+                            .source = source,
+                            .text = Format("功能点:%s", functionName),
+                            .id = usagePointId});
 }
 
 void LogTradeLine(std::uint32_t source, std::string_view text, std::string_view id, bool failure)

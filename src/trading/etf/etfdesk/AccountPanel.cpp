@@ -69,7 +69,7 @@ void CVQWnd_ETFAccount::CreateCtrl()
         const VQStockCode_Packet* etf = CGlobalData::GetInstance().CurrentEtfCode();
         if (!etf)
             return;
-        LogUsagePoint("ETF清单", "922600630006");
+        LogUsagePoint(LOG_FROM_ETF_DESK, "ETF清单", "922600630006");
         ShowEtfList(etf->code.view());
     });
     m_settings = &m_group.AddButton("设置", 5378).OnChange([this] {

@@ -72,7 +72,7 @@ void CVQWnd_ETFTrade::CreateCtrl()
                                     data.CreateRedeemETF(*this, action.side);
                                 else
                                     data.OrderBasket(*this, action.side);
-                                LogUsagePoint(action.usage, action.usageId);
+                                LogUsagePoint(LOG_FROM_ETF_DESK, action.usage, action.usageId);
                             });
     }
     m_price = &m_group.AddLabel("现价:-:--");

@@ -277,7 +277,9 @@ std::string PairTicket::PriceText() const
 
 std::string PairTicket::OrderQuestion() const
 {
-    return Format("%s：%s %s\n数量：%0.0f\n价格：%s", Action(), m_quote.code, m_quote.name, m_quantity, PriceText());
+    const ACCTINFO* account = OrderAccount().Current();
+    return Format("账号：%s\n%s：%s\n数量：%0.0f\n价格：%s", account ? account->szAcctNo.view() : "", Action(),
+                  CodeAndName(m_quote.code.view(), m_quote.name.view()), m_quantity, PriceText());
 }
 
 bool PairTicket::CheckOrder()

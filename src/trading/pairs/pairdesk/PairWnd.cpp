@@ -396,7 +396,7 @@ void CVQWnd_PairDesk::OnOneKeyOrder()
         if (VQMessageBox(this, question, "配对交易 下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
             return;
     }
-    LogUsagePoint("一键下单", "922600660002");
+    LogUsagePoint(LOG_FROM_PAIR_DESK, "一键下单", "922600660002");
     if (const auto sent = SendPairOrder()) {
         ShowCancellable();
         LogPairEvent(sent->text, sent->reference);

@@ -403,6 +403,8 @@ bool OrderPanel::PlaceOrder(char side, double price, char creditKind)
                                   security.code, security.name, quantity, price);
     if (m_rules.namesHolder)
         question = Format("股东代码：%s\n", HolderOf(*m_account.Current(), security)) + question;
+    // Named first, as in every ticket's question: with several accounts logged in, the one that the order goes from.
+    question = Format("账号：%s\n", m_account.Current()->szAcctNo) + question;
     if (!m_noConfirm && VQMessageBox(this, question, "下单确认", MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return false;
 
@@ -452,6 +454,10 @@ bool OrderPanel::PlaceOptionOrder(const TicketAccount& options, std::string_view
     if (!checked)
         return false;
     const auto& [link, option, quantity] = *checked;
+    if (const auto refusal = LegRefusal({.quote = option, .price = price, .quantity = quantity})) {
+        VQMessageBox(this, *refusal, "下单失败");
+        return false;
+    }
     // The question names the option account that the order goes from, and the side where the action does not: a
     // covered open sells, a covered close buys.
     const bool namesSide = action.starts_with("买入") || action.starts_with("卖出");

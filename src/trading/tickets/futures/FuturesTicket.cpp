@@ -16,7 +16,7 @@ constexpr const char* kCaption = "快速交易(期货账户)";
 
 class CVQView_FuturesTicket : public TicketView<CVQWnd_FuturesTicket> {
 public:
-    CVQView_FuturesTicket() : TicketView({"股指期货交易", "922600620004"}) {}
+    CVQView_FuturesTicket() : TicketView({LOG_FROM_FUTURES_TICKET, "股指期货交易", "922600620004"}) {}
 
 private:
     int OnCreate() override

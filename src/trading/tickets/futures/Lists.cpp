@@ -15,6 +15,7 @@
 #include "trading/tickets/common/api/StockLists.h"
 #include "trading/tickets/futures/OrderRegister.h"
 #include "trading/tickets/futures/Settings.h"
+#include "trading/tickets/futures/api/TicketRules.h"
 
 namespace tt::trading::futures {
 namespace {
@@ -547,7 +548,8 @@ void CVQList_HoldStock::CloseAllPositions(char side)
         return;
 
     const std::string group = OrderGroupNow("003");
-    std::vector<TRADEPARAM> orders;
+    std::vector<FuturesOrderParam> orders;
+    std::vector<stock_hq> contracts;
     std::vector<std::string> codes;
     bool big = false;
     for (const Position& position : positions) {
@@ -558,15 +560,16 @@ void CVQList_HoldStock::CloseAllPositions(char side)
         const int price = known ? FutPriceToTicks(ClosePrice(quote, position.cDirection, dialog.Choice())) : 0;
         for (const ClosePart& part : ClosePartsOf(position, exchange)) {
             // The hedge flag stays the position's: a hedging position is not closed as speculation.
-            orders.emplace_back(FuturesOrderParam{.szCode = position.szCode.view(),
-                                                  .szMarket = exchange.quoteMarket,
-                                                  .szOrderGroup = group,
-                                                  .nQty = part.quantity,
-                                                  .nPrice = price,
-                                                  .cDirection = known ? direction : '\0',
-                                                  .cOpenClose = part.openClose,
-                                                  .cHedge = position.cHedge ? position.cHedge : HEDGE_SPECULATION,
-                                                  .cPriceType = PRICE_TYPE_LIMIT});
+            orders.push_back(FuturesOrderParam{.szCode = position.szCode.view(),
+                                               .szMarket = exchange.quoteMarket,
+                                               .szOrderGroup = group,
+                                               .nQty = part.quantity,
+                                               .nPrice = price,
+                                               .cDirection = known ? direction : '\0',
+                                               .cOpenClose = part.openClose,
+                                               .cHedge = position.cHedge ? position.cHedge : HEDGE_SPECULATION,
+                                               .cPriceType = PRICE_TYPE_LIMIT});
+            contracts.push_back(quote);
             codes.push_back(position.szCode.str());
             big = big || Settings().IsBigOrder(part.quantity);
         }
@@ -575,9 +578,12 @@ void CVQList_HoldStock::CloseAllPositions(char side)
         VQMessageBox(this, "没有可平仓的交易！！！", "平仓", MB_ICONINFORMATION);
         return;
     }
+    // The question was of all of them: while one would be refused, none goes.
+    if (!PassesLegChecks(*this, orders, contracts, Rows<Position>()))
+        return;
     if (big && !Ask(this, Format("委托手数大于等于%d,是否继续?", Settings().BigOrderQuantity), "下单确认", MB_YESNO))
         return;
-    if (!m_account.Send(link, FUN_FUT_ORDER, orders, *this))
+    if (!m_account.Send(link, FUN_FUT_ORDER, std::vector<TRADEPARAM>(orders.begin(), orders.end()), *this))
         return;
     LogFuturesEvent(Format("全部平仓(品种：%d)请求已发送！", orders.size()), group);
     m_closing.Track(group, std::move(codes));

@@ -6,6 +6,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/futures/Lists.h"
 #include "trading/tickets/futures/Settings.h"
 
@@ -400,6 +401,8 @@ void CVQWnd_PairedTrade::SendLeg(Leg& leg)
     if (!Validate(leg))
         return;
     const FuturesOrderParam order = OrderOf(leg, OrderGroupNow("004"));
+    if (!PassesLegChecks(*this, std::span(&order, 1), std::span(&contract, 1), m_account.Rows<tagAns_Fun1115_1>()))
+        return;
     const std::string action = leg.Action();
     if (!AcceptsBigOrder(*this, order.nQty))
         return;
@@ -430,14 +433,18 @@ void CVQWnd_PairedTrade::SendPair()
     const std::string group = OrderGroupNow("004");
     const FuturesOrderParam orders[] = {OrderOf(buy, group), OrderOf(sell, group)};
     const stock_hq contracts[] = {buy.quote, sell.quote};
+    // A leg that would be refused holds the other back: sent alone it would leave the pair half open.
+    if (!PassesLegChecks(*this, orders, contracts, m_account.Rows<tagAns_Fun1115_1>()))
+        return;
     const auto shortOf = [](const Leg& leg, const FuturesOrderParam& order) {
         return leg.available && *leg.available < order.nQty ? "(可用数不足！)" : "";
     };
-    const std::string question = Format(
-        "账号：%s\n%s：%s %s\n买入数量：%0.0f %s\n买入价格：%0.*f\n\n\n%s：%s %s\n卖出数量：%0.0f %s\n卖出价格：%0.*f",
-        account, buy.Action(), contracts[0].code, contracts[0].name, double(orders[0].nQty), shortOf(buy, orders[0]),
-        contracts[0].decimals, PriceFromInt(orders[0].nPrice), sell.Action(), contracts[1].code, contracts[1].name,
-        double(orders[1].nQty), shortOf(sell, orders[1]), contracts[1].decimals, PriceFromInt(orders[1].nPrice));
+    const std::string question =
+        Format("账号：%s\n%s：%s\n买入数量：%0.0f %s\n买入价格：%0.*f\n\n\n%s：%s\n卖出数量：%0.0f %s\n卖出价格：%0.*f",
+               account, buy.Action(), CodeAndName(contracts[0].code.view(), contracts[0].name.view()),
+               double(orders[0].nQty), shortOf(buy, orders[0]), contracts[0].decimals, PriceFromInt(orders[0].nPrice),
+               sell.Action(), CodeAndName(contracts[1].code.view(), contracts[1].name.view()), double(orders[1].nQty),
+               shortOf(sell, orders[1]), contracts[1].decimals, PriceFromInt(orders[1].nPrice));
     const std::string sent =
         Format("配对交易(%s：%s 买入数量：%0.0f 买入价格：%0.*f)(%s：%s 卖出数量：%0.0f 卖出价格：%0.*f)请求已发送！",
                buy.Action(), contracts[0].code, double(orders[0].nQty), contracts[0].decimals,

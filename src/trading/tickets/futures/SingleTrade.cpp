@@ -252,6 +252,8 @@ void CVQWnd_SingleTrade::SendOrder(char side, char openClose)
                                   .cOpenClose = openClose,
                                   .cHedge = HedgeFlag(m_hedgeIndex),
                                   .cPriceType = m_priceType};
+    if (!PassesLegChecks(*this, std::span(&order, 1), std::span(&contract, 1), m_account.Rows<tagAns_Fun1115_1>()))
+        return;
     const std::string action = ActionText(side, openClose, exchange);
     if (!AcceptsBigOrder(*this, quantity))
         return;

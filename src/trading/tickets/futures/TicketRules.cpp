@@ -6,7 +6,9 @@
 #include "frameworkapi/ui/Wnd.h"
 #include "quotes/hub/api/Codes.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeTexts.h"
 #include "trading/tickets/futures/Settings.h"
 
 namespace tt::trading::futures {
@@ -140,8 +142,9 @@ std::string OrderQuestion(std::string_view action, const stock_hq& contract, int
                           std::string_view account)
 {
     const std::string_view word = action.substr(0, std::string_view("买入").size());
-    return Format("账号：%s\n%s：%s %s\n%s数量：%0.0f\n%s价格：%0.*f", account, action, contract.code, contract.name,
-                  word, double(quantity), word, contract.decimals, PriceFromInt(ticks));
+    return Format("账号：%s\n%s：%s\n%s数量：%0.0f\n%s价格：%0.*f", account, action,
+                  CodeAndName(contract.code.view(), contract.name.view()), word, double(quantity), word,
+                  contract.decimals, PriceFromInt(ticks));
 }
 
 double PriceOnTick(double typed)
@@ -169,6 +172,20 @@ bool ValidateOrder(const CWnd& window, const stock_hq& contract, bool sendablePr
         return refuse("委托价格错误！");
     if (quantity <= kNothing || quantity > kLargestQuantity)
         return refuse("委托数量错误！");
+    return true;
+}
+
+bool PassesLegChecks(const CWnd& window, std::span<const FuturesOrderParam> orders, std::span<const stock_hq> contracts,
+                     std::span<const tagAns_Fun1115_1> positions)
+{
+    for (std::size_t index = 0; index < orders.size(); ++index) {
+        const auto refusal = FuturesLegRefusal(contracts[index], orders[index], positions);
+        if (!refusal)
+            continue;
+        const std::string text = orders.size() > 1 ? Format("%s：%s", orders[index].szCode, *refusal) : *refusal;
+        VQMessageBox(&window, text, "下单失败", MB_ICONINFORMATION);
+        return false;
+    }
     return true;
 }
 

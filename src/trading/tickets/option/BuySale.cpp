@@ -7,6 +7,7 @@
 #include "frameworkapi/ui/Menu.h"
 #include "quotes/hub/api/Quotes.h"
 #include "quotes/hub/api/Requests.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeValues.h"
 #include "trading/tickets/common/api/Amounts.h"
@@ -336,9 +337,15 @@ bool CVQWnd_BuySale::Validate(const Kind& kind, double price)
     // A covered open sells against the underlying locked for it, and no more: the broker's figure "可备开" says how
     // much, and an order beyond it is refused here rather than after the question.
     const bool againstLockedShares = kind.covered == COVERED_YES && kind.openClose == OFFSET_OPEN;
-    if (const auto most = m_account.FirstRow<tagAns_Fun1332>(kind.sub);
-        againstLockedShares && most && m_quantity > most->nMaxQty)
-        return refuse(Format("可用数量不足，最多可委托%d", int{most->nMaxQty}));
+    const auto most = m_account.FirstRow<tagAns_Fun1332>(kind.sub);
+    if (const auto refusal = LegRefusal(
+            {.quote = m_quote,
+             .price = price,
+             .atMarket = AtMarket(m_choice),
+             .quantity = m_quantity,
+             .reduces = againstLockedShares,
+             .most = againstLockedShares && most ? std::optional<std::int64_t>(most->nMaxQty) : std::nullopt}))
+        return refuse(*refusal);
     // A share's code in an option ticket is no option either: the broker would only refuse the order.
     const auto known = quotes::GetQuoteByCode(m_quote.code, m_quote.market);
     return (known && m_code.Offers(*known)) ||
@@ -352,6 +359,7 @@ void CVQWnd_BuySale::SendOrder(const Kind& kind)
         return;
     // Taken before any question: quotes, keys and logins go on while a box is open.
     const int link = m_account.Link();
+    const std::string account = m_account.Current()->szAcctNo.str();
     const stock_hq contract = m_quote;
     const double price = kind.side == SIDE_BUY ? m_prices.buy : m_prices.sell;
     const double quantity = m_quantity;
@@ -360,8 +368,9 @@ void CVQWnd_BuySale::SendOrder(const Kind& kind)
         return;
     const std::string priceLine =
         choice.marketLine.empty() ? Format("价格：%0.*f", contract.decimals, price) : std::string(choice.marketLine);
-    const std::string question =
-        Format("%s：代码%s %s\n数量：%0.0f\n", kind.caption, contract.code, contract.name, quantity) + priceLine;
+    const std::string question = Format("账号：%s\n%s：代码%s %s\n数量：%0.0f\n", account, kind.caption, contract.code,
+                                        contract.name, quantity) +
+                                 priceLine;
     if (NoConfirm() || VQMessageBox(this, question, "下单确认", MB_YESNO | MB_ICONINFORMATION) == IDYES) {
         const bool covered = kind.covered == COVERED_YES && contract.contract;
         m_account.Send(link, FUN_OPT_ORDER,

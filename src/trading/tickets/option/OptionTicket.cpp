@@ -14,7 +14,7 @@ constexpr int kLowerHeight = 330;
 
 class CVQView_OptionTicket : public TicketView<CVQWnd_QuikTradeSP> {
 public:
-    CVQView_OptionTicket() : TicketView({"个股期权交易", "922600620005"}) {}
+    CVQView_OptionTicket() : TicketView({LOG_FROM_OPTION_TICKET, "个股期权交易", "922600620005"}) {}
 };
 
 class CVQResource_OptionTicket : public TicketResource<CVQView_OptionTicket, kViewId> {

@@ -12,7 +12,7 @@ constexpr int kFirstExtraViewId = 40001;
 
 class CVQView_StockTicket : public TicketView<CVQWnd_StockTicket> {
 public:
-    CVQView_StockTicket() : TicketView({"证券交易", "922600620002"}) {}
+    CVQView_StockTicket() : TicketView({LOG_FROM_STOCK_TICKET, "证券交易", "922600620002"}) {}
 
 private:
     /// The home page knows only the first view, which passes its events on to the further ones.

@@ -3,6 +3,7 @@
 
 #include "trading/accounts/groupaccounts/ExecuteWindow.h"
 #include "Fixture.h"
+#include "base/Format.h"
 #include "support/ui/UiTest.h"
 #include "trading/accounts/groupaccounts/BatchList.h"
 #include "trading/core/api/PriceModes.h"
@@ -240,6 +241,62 @@ TEST_F(ExecuteTest, EnterInTheDialogSendsFromTheConfirmButtonAndLeavesTheDialogO
     std::scoped_lock guard(task->lock);
     EXPECT_EQ(task->nTaskStatus, TASK_EXECUTING) << Boxes().size();
     EXPECT_EQ(one.sent.size(), 1u);
+}
+
+TEST_F(ExecuteTest, ABatchWithAnOrderThatWouldBeRefusedSendsNothingAndSaysWhichAndWhy)
+{
+    one.positions["600000"].iAvailVolumn = 300;
+    const struct {
+        std::string_view name;
+        CGroupOrder order;
+        std::string refusal;
+    } cases[] = {
+        {"above the limit-up price", Share(one, 600, 30.00), "委托价格超出涨跌停范围(9.00-11.00)"},
+        {"below the limit-down price", Share(two, 600, 8.99), "委托价格超出涨跌停范围(9.00-11.00)"},
+        {"off the lot", Share(two, 650), "委托数量须为100的整数倍"},
+    };
+    for (const auto& [name, order, refusal] : cases) {
+        SCOPED_TRACE(name);
+        auto task = Batch({Share(one, 1000), order});
+        auto window = Open(task);
+        AnswerBox(IDOK);
+        EXPECT_FALSE(window->Send());
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_THAT(Boxes().back().text, ::testing::StartsWith("以下委托不能发送"));
+        EXPECT_THAT(Boxes().back().text, ::testing::HasSubstr(Format("%s 600000：%s", order.chAccountID, refusal)));
+        std::scoped_lock guard(task->lock);
+        EXPECT_EQ(task->nTaskStatus, TASK_NEW);
+        EXPECT_TRUE(one.sent.empty() && two.sent.empty()) << "no line goes without the other";
+    }
+
+    // A sale of more than is available, and the same sale within it.
+    for (const auto& [volume, refused] : {std::pair{400, true}, std::pair{300, false}}) {
+        CGroupOrder sale = Share(one, volume);
+        sale.chSide = 'S';
+        auto window = Open(Batch({sale}));
+        AnswerBox(IDOK);
+        const std::size_t boxes = Boxes().size();
+        EXPECT_EQ(window->Send(), !refused) << volume;
+        EXPECT_EQ(Boxes().size(), boxes + (refused ? 1 : 0)) << volume;
+        if (refused) {
+            EXPECT_THAT(Boxes().back().text, ::testing::HasSubstr("1001 600000：可用数量不足，最多可委托300"));
+        }
+        EXPECT_EQ(one.sent.size(), refused ? 0u : 1u) << volume;
+    }
+
+    // The order windows open it for a new batch: one that would be refused is told before the window asks.
+    int opened = 0;
+    AnswerModal([&](CWnd& dialog) {
+        ++opened;
+        ClickText(dialog, "返回");
+    });
+    AnswerBox(IDOK);
+    OpenExecuteTask(Batch({Share(two, 600, 30.00)}), &Host());
+    EXPECT_EQ(opened, 0);
+    EXPECT_THAT(Boxes().back().text, ::testing::HasSubstr("1002 600000：委托价格超出涨跌停范围(9.00-11.00)"));
+    OpenExecuteTask(Batch({Share(two, 600)}), &Host());
+    EXPECT_EQ(opened, 1) << "one within the limits is shown";
+    EXPECT_TRUE(two.sent.empty());
 }
 
 TEST(ExecuteWindow, TheListsMarkRefusedAndWaitingOrdersWithTheSharedPictures)

@@ -86,6 +86,22 @@ protected:
         return StoredOrder{std::string(order.chOrderNumber.view()), order.iMadeVolumn, order.setSavedDealNo};
     }
 
+    /// The broker's report that it took a buy of 600000 at 10.00 of the batch.
+    static struExchangeOrderInfo Accepted(const std::string& batch, std::string_view contract, int quantity)
+    {
+        struExchangeOrderInfo report;
+        report.szResult = "0";
+        report.nDate = 20260105;
+        report.szCode = "600000";
+        report.cDirection = 'B';
+        report.nOrderQty = quantity;
+        report.nOrderPrice = 100000;
+        report.szOrderGroup = batch;
+        report.szContractNo = contract;
+        report.cMarket = TRADE_MARKET_SH;
+        return report;
+    }
+
     static DealRow Fill(const std::string& batch, std::string_view dealNumber, std::int64_t volume)
     {
         DealRow fill;
@@ -117,17 +133,7 @@ TEST_F(TradeStoreTest, BatchesOrdersAndFillsComeBackOnceAfterARestart)
         auto task = Batch(first, second);
         ASSERT_TRUE(testing::ExecuteAndWait(*this, *manager, task));
         number = task->chBatchNO.str();
-        struExchangeOrderInfo report;
-        report.szResult = "0";
-        report.nDate = 20260105;
-        report.szCode = "600000";
-        report.cDirection = 'B';
-        report.nOrderQty = 300;
-        report.nOrderPrice = 100000;
-        report.szOrderGroup = number;
-        report.szContractNo = "A1";
-        report.cMarket = TRADE_MARKET_SH;
-        manager->OnOrderReports(first, std::vector{report});
+        manager->OnOrderReports(first, std::vector{Accepted(number, "A1", 300)});
         manager->OnDeals(first, std::vector{Fill(number, "D1", 100)});
         // Closed with the writes still queued: none of them may be lost.
     }
@@ -186,6 +192,46 @@ TEST_F(TradeStoreTest, AShareThatCouldNotBeSentSaysSoAfterARestart)
     EXPECT_EQ(refused.chRemark.view(), "下单失败");
     EXPECT_GT(refused.nErrorOrderCount, 0) << "the lists mark it with their \"!\"";
     EXPECT_FALSE(refused.IsUnconfirmed()) << "it never went out";
+}
+
+TEST_F(TradeStoreTest, ABatchCancelledInItsWindowReadsAsCancelledAfterARestart)
+{
+    FakeAccount first("88010001"), second("88010002");
+    std::string number;
+    {
+        CGroupAccountsTradeDataBase store;
+        ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
+        auto manager = Manager(store);
+        auto task = std::make_shared<CTask>();
+        task->chCode = "600000";
+        task->chMarket = "SH";
+        task->groupOrders = {Share(first, 300), Share(second, 700)};
+        ASSERT_TRUE(testing::ExecuteAndWait(*this, *manager, task));
+        number = task->chBatchNO.str();
+        for (auto [account, contract] : {std::pair{&first, "A1"}, std::pair{&second, "B1"}}) {
+            const int quantity = static_cast<int>(account->sent.back().iOrderVolumn);
+            manager->OnOrderReports(*account, std::vector{Accepted(number, contract, quantity)});
+        }
+        EXPECT_GT(manager->CancelBatch(*task), 0);
+        for (auto [account, contract] : {std::pair{&first, "A1"}, std::pair{&second, "B1"}}) {
+            COrderItem row = account->sent.back();
+            row.chOrderNumber = contract;
+            row.chStatus = ORDER_CANCELLED;
+            row.nOrderDate = 20260105;
+            manager->OnOrders(*account, std::span(&row, 1));
+        }
+        ASSERT_EQ(task->szTxtStatus.view(), "已撤单(0%)");
+    }
+
+    CGroupAccountsTradeDataBase store;
+    ASSERT_TRUE(store.Open(m_folder / "GroupAccountsTrade.db"));
+    auto manager = Manager(store);
+    ASSERT_TRUE(store.LoadBatches(*manager));
+    const auto task = manager->Find(number);
+    ASSERT_TRUE(task);
+    manager->UpdateProgress(*task, true);
+    EXPECT_EQ(task->nTaskStatus, TASK_CANCELLED);
+    EXPECT_EQ(task->szTxtStatus.view(), "已撤单(0%)") << "not as one that ended by itself";
 }
 
 TEST_F(TradeStoreTest, AChangeToAQueuedOrderAndOneToAWrittenOrderAreBothKept)

@@ -9,6 +9,7 @@
 #include "frameworkapi/controls/Controls.h"
 #include "frameworkapi/framework/Environment.h"
 #include "quotes/hub/api/Quotes.h"
+#include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/pairs/pairdesk/PairWnd.h"
@@ -194,6 +195,26 @@ TEST_F(PairDesk, AnIcContractCountsTwoHundredAPointAndTheIndexFallsBackToItsClos
     EXPECT_EQ(desk.FuturesTicket().CodeText(), "");
 }
 
+TEST_F(PairDesk, TheOneKeyQuestionNamesEachLegsAccountAndTheDeskLogsItsUsagePointAsItsOwn)
+{
+    // As the exchange's code table names an index future: by its code.
+    quotes.Edit("IF2603", [](stock_hq& quote) { quote.name = "IF2603"; });
+    const auto logged = test::CaptureLogEntries();
+    ClickText(desk, "①");
+    AnswerBox(IDYES);
+    ClickText(desk, "一键下单");
+    ASSERT_FALSE(Boxes().empty());
+    const std::string& question = Boxes().back().text;
+    EXPECT_THAT(question, testing::StartsWith("账号：" + Account(ACCT_TYPE_STOCK).szAcctNo.str() +
+                                              "\n买入：510300 300ETF\n数量：300000\n"));
+    EXPECT_THAT(question, testing::HasSubstr("\n\n\n账号：" + Account(ACCT_TYPE_FUTURES).szAcctNo.str() +
+                                             "\n卖出开仓：IF2603\n数量：1\n"))
+        << "the contract's code once";
+    const auto usage = std::ranges::find(*logged, std::string("功能点:一键下单"), &test::LoggedEntry::text);
+    ASSERT_NE(usage, logged->end());
+    EXPECT_EQ(usage->source, 9u) << "期现配对交易";
+}
+
 TEST_F(PairDesk, OneKeySendsTheStockLegThenTheFuturesLegAfterOneQuestion)
 {
     ClickText(desk, "①");
@@ -202,7 +223,7 @@ TEST_F(PairDesk, OneKeySendsTheStockLegThenTheFuturesLegAfterOneQuestion)
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Boxes().back().caption, "配对交易 下单确认");
     EXPECT_NE(Boxes().back().text.find("买入：510300 300ETF\n数量：300000\n价格："), std::string::npos);
-    EXPECT_NE(Boxes().back().text.find("\n\n\n卖出开仓：IF2603"), std::string::npos);
+    EXPECT_NE(Boxes().back().text.find("\n卖出开仓：IF2603"), std::string::npos);
 
     const auto requests = Orders();
     ASSERT_EQ(requests.size(), 2u);
@@ -414,7 +435,8 @@ TEST_F(PairDesk, TheStockTicketTakesAnOrderFromTheKeyboard)
     TakeRequests();
     AnswerBox(IDYES);
     Press(VK_RETURN);
-    EXPECT_EQ(Boxes().back().text, Format("买入：510300 300ETF\n数量：1000\n价格：%0.3f", price));
+    EXPECT_EQ(Boxes().back().text, Format("账号：%s\n买入：510300 300ETF\n数量：1000\n价格：%0.3f",
+                                          Account(ACCT_TYPE_STOCK).szAcctNo, price));
     const auto orders = Ask<tagAns_Fun1024>(ACCT_TYPE_STOCK);
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(int{orders[0].nOrderQty}, 1000);

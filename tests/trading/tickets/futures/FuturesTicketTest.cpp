@@ -221,10 +221,43 @@ TEST_F(FuturesTicket, CloseAllKeepsEachPositionsHedgeFlagAndAsksWhenAnyOrderIsBi
     EXPECT_EQ(closed, (std::map<std::string, char>{{"IF2603", HEDGE_SPECULATION}, {"IH2603", HEDGE_HEDGING}}));
 }
 
-TEST_F(FuturesTicket, EnterOnEachOrderButtonOrdersAsItsClickDoes)
+TEST_F(FuturesTicket, CloseAllSendsNothingWhileAPositionIsHeldBackByAWorkingClose)
 {
     Place("IF2603", SIDE_BUY, 1, HEDGE_SPECULATION, 3600);
-    Place("IF2603", SIDE_SELL, 1, HEDGE_SPECULATION, 3600);
+    // A close resting above the book holds the contract back.
+    Order(ACCT_TYPE_FUTURES, FUN_FUT_ORDER,
+          FuturesOrderParam{.szCode = "IF2603",
+                            .szMarket = "CF",
+                            .szOrderGroup = "001100001",
+                            .nQty = 1,
+                            .nPrice = FutPriceToTicks(3800),
+                            .cDirection = SIDE_SELL,
+                            .cOpenClose = OFFSET_CLOSE,
+                            .cHedge = HEDGE_SPECULATION,
+                            .cPriceType = PRICE_TYPE_LIMIT});
+    ASSERT_TRUE(WaitUntil([&] {
+        StepTimers(2000);
+        return Shows(m_ticket, "持仓明细(1)");
+    }));
+    const std::size_t before = BrokersOrders().size();
+    AnswerModal([&](CWnd& dialog) { ClickText(dialog, "确定"); });
+    AnswerBox(IDOK);
+    ClickText(m_ticket, "全部平仓");
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "可用数量不足，最多可委托0");
+    EXPECT_EQ(BrokersOrders().size(), before);
+}
+
+TEST_F(FuturesTicket, EnterOnEachOrderButtonOrdersAsItsClickDoes)
+{
+    // One long and one short, so that each close has a position to take.
+    Place("IF2603", SIDE_BUY, 1, HEDGE_SPECULATION, 3600);
+    Place("IF2603", SIDE_SELL, 1, HEDGE_SPECULATION, 3400);
+    EnterContract("IF2603");
+    ASSERT_TRUE(WaitUntil([&] {
+        StepTimers(2000);
+        return FigureOf("持买：") == "1" && FigureOf("持卖：") == "1";
+    }));
     const struct {
         int downs;  ///< from the first button, 买入开仓
         char side, offset;
@@ -250,6 +283,52 @@ TEST_F(FuturesTicket, EnterOnEachOrderButtonOrdersAsItsClickDoes)
         EXPECT_EQ(orders.back().cDirection, button.side);
         EXPECT_EQ(orders.back().cOpenClose, button.offset);
     }
+}
+
+TEST_F(FuturesTicket, AnOrderThatTheExchangeOrTheAccountWouldRefuseIsToldBeforeItsQuestionAndNeverSent)
+{
+    Place("IF2603", SIDE_SELL, 1, HEDGE_SPECULATION, 3400);
+    EnterContract("IF2603");
+    ASSERT_TRUE(WaitUntil([&] {
+        StepTimers(2000);
+        return FigureOf("持卖：") == "1";
+    }));
+    const stock_hq quote = *quotes::GetQuoteByCode("IF2603", "CF");
+    const std::string limits =
+        Format("委托价格超出涨跌停范围(%.1f-%.1f)", quote[Field::LowerLimit], quote[Field::UpperLimit]);
+    const std::size_t placed = BrokersOrders().size();
+    struct Case {
+        std::string_view button, quantity;
+        double price;
+        std::string refusal;
+    };
+    for (const auto& [button, quantity, price, refusal] :
+         {Case{"买入开仓", "1", quote[Field::UpperLimit] + 0.2, limits},
+          {"卖出开仓", "1", quote[Field::LowerLimit] - 0.2, limits},
+          {"买入平仓", "2", 3600, "可用数量不足，最多可委托1"},
+          {"卖出平仓", "1", 3600, "可用数量不足，最多可委托0"}}) {
+        SCOPED_TRACE(button);
+        const std::size_t boxes = Boxes().size();
+        EnterContract("IF2603");
+        Type(quantity);
+        TypeInto("价格", Format("%.1f", price));
+        AnswerBox(IDYES);
+        ClickText(m_ticket, button);
+        ASSERT_EQ(Boxes().size(), boxes + 1) << "no question after the refusal";
+        EXPECT_EQ(Boxes().back().text, refusal);
+        EXPECT_EQ(Boxes().back().caption, "下单失败");
+        EXPECT_EQ(BrokersOrders().size(), placed);
+    }
+
+    EnterContract("IF2603");
+    Type("1");
+    TypeInto("价格", Format("%.1f", quote[Field::UpperLimit]));
+    AnswerBox(IDYES);
+    const std::size_t boxes = Boxes().size();
+    ClickText(m_ticket, "买入平仓");
+    ASSERT_GT(Boxes().size(), boxes);
+    EXPECT_THAT(Boxes()[boxes].text, testing::StartsWith("账号：")) << "at the limit and within what is held";
+    EXPECT_EQ(BrokersOrders().size(), placed + 1);
 }
 
 /// A Shanghai contract held since yesterday, three long, and two more opened today.
@@ -299,7 +378,7 @@ TEST_F(ShanghaiFutures, TheTicketsClosesSayWhetherTheyTakeTodaysOrYesterdaysPosi
         bool today;
         std::string_view button;
         char side, openClose;
-        bool refused;  ///< the short position that it would take is not there
+        bool refused;  ///< the short position that it would take is not there, which the ticket tells before asking
     };
     const Case cases[] = {{false, "卖出平昨", SIDE_SELL, OFFSET_CLOSE, false},
                           {true, "卖出平今", SIDE_SELL, OFFSET_CLOSE_TODAY, false},
@@ -312,7 +391,13 @@ TEST_F(ShanghaiFutures, TheTicketsClosesSayWhetherTheyTakeTodaysOrYesterdaysPosi
             today = each.today;
         }
         AnswerBox(IDYES);
+        const std::size_t before = BrokersOrders().size();
         ClickText(m_ticket, each.button);
+        if (each.refused) {
+            EXPECT_EQ(Boxes().back().text, "可用数量不足，最多可委托0") << each.button;
+            EXPECT_EQ(BrokersOrders().size(), before) << each.button;
+            continue;
+        }
         const tagAns_Fun1113 sent = BrokersOrders().back();
         EXPECT_EQ(sent.szCode, "cu2702") << each.button;
         EXPECT_EQ(sent.cMarket, TRADE_MARKET_COMMODITY) << each.button;
@@ -321,7 +406,7 @@ TEST_F(ShanghaiFutures, TheTicketsClosesSayWhetherTheyTakeTodaysOrYesterdaysPosi
         EXPECT_EQ(sent.cOpenClose, each.openClose) << each.button;
         EXPECT_EQ(int{sent.nOrderQty}, 1) << each.button;
         EXPECT_EQ(int{sent.nOrderPrice}, FutPriceToTicks(76000)) << each.button;
-        EXPECT_EQ(sent.cOrderCategory == CATEGORY_REJECTED, each.refused) << each.button;
+        EXPECT_NE(sent.cOrderCategory, CATEGORY_REJECTED) << each.button;
     }
 }
 
@@ -433,7 +518,8 @@ TEST_F(FuturesTicket, ARefusedOrderIsLoggedAsAnErrorAfterTheLineOfItsRequest)
     const auto logged = test::CaptureLogEntries();
     EnterContract("IF2603");
     Type("1");
-    TypeInto("价格", "4000");  // beyond the upper limit, 10 % above 3500
+    TypeInto("价格", "3600");
+    broker->RejectNext("可用资金不足");
     AnswerBox(IDYES);
     ClickText(m_ticket, "买入开仓");
     ASSERT_TRUE(WaitUntil([&] { return logged->size() >= 2; })) << logged->size();
@@ -776,6 +862,24 @@ TEST_F(PairedTicket, APairIsRefusedWhereALegWouldGoAtNothingOrBothLegsAreOneCont
     ClickText(m_ticket, "同时下单");
     EXPECT_EQ(Boxes().back().text, "配对交易的两个合约不能相同！");
     EXPECT_TRUE(OrderRequests().empty());
+}
+
+TEST_F(PairedTicket, ALegBeyondItsLimitsHoldsThePairBackBeforeItsQuestion)
+{
+    const stock_hq sell = Quote("IH2603");
+    ChooseMenu("定价");
+    ClickText(m_ticket, "价格");
+    TypeIntoLeg(kBuyLeg, 105, "1");
+    TypeIntoLeg(kBuyLeg, 150, "3600");
+    TypeIntoLeg(kSellLeg, 105, "1");
+    TypeIntoLeg(kSellLeg, 150, Format("%.1f", sell[Field::UpperLimit] + 1));
+    TakeRequests();
+    AnswerBox(IDYES);
+    ClickText(m_ticket, "同时下单");
+    ASSERT_EQ(Boxes().size(), 1u) << "no question";
+    EXPECT_EQ(Boxes().back().text,
+              Format("IH2603：委托价格超出涨跌停范围(%.1f-%.1f)", sell[Field::LowerLimit], sell[Field::UpperLimit]));
+    EXPECT_TRUE(OrderRequests().empty()) << "the buying leg waits with the other";
 }
 
 TEST_F(PairedTicket, QuantitiesStayWithinWhatAnOrderHolds)

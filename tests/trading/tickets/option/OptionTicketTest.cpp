@@ -125,7 +125,9 @@ TEST_F(OptionTicket, BuysToOpenAndShowsThePosition)
     AnswerBox(IDYES);
     ClickText(m_ticket, "买入开仓");
     ASSERT_GE(Boxes().size(), 2u);
-    EXPECT_EQ(Boxes()[0].text, "买入开仓：代码10000001 蓝筹购3月2400\n数量：3\n价格：0.1500");
+    EXPECT_EQ(Boxes()[0].text, "账号：" + Account(ACCT_TYPE_OPTION).szAcctNo.str() +
+                                   "\n买入开仓：代码10000001 蓝筹购3月2400\n数量：3\n价格：0.1500")
+        << "the question names the account that the order goes from";
     EXPECT_EQ(Boxes()[1].text, "买卖委托发送成功！");
     const auto orders = BrokersOrders();
     ASSERT_EQ(orders.size(), 1u);
@@ -358,6 +360,18 @@ TEST_F(OptionTicket, AnExerciseOrACoveredOpenBeyondWhatIsAvailableIsRefusedBefor
     ClickText(m_ticket, "备兑开仓");
     ASSERT_EQ(BrokersOrders().size(), withTheLock + 1);
     EXPECT_EQ(BrokersOrders().back().cCovered, COVERED_YES);
+}
+
+TEST_F(OptionTicket, APriceBeyondTheDaysLimitsIsRefusedBeforeTheQuestion)
+{
+    quotes.Edit("10000001", [](stock_hq& quote) { quote[Field::UpperLimit] = 0.1400; });
+    Load("10000001", "1");
+    AnswerBox(IDYES);
+    ClickText(m_ticket, "买入开仓");
+    ASSERT_EQ(Boxes().size(), 1u) << "no question";
+    EXPECT_THAT(Boxes().back().text, testing::StartsWith("委托价格超出涨跌停范围("));
+    EXPECT_THAT(Boxes().back().text, testing::EndsWith("-0.1400)"));
+    EXPECT_TRUE(BrokersOrders().empty());
 }
 
 TEST_F(OptionTicket, AnExerciseLowersTheQuantityThatCanBeSoldToClose)

@@ -249,6 +249,21 @@ TEST_F(OptionTicketLite, AChosenWayOpensOrClosesTheOptionFromTheOptionAccount)
     EXPECT_TRUE(BrokersOrders().empty()) << "nothing went from the stock account";
 }
 
+TEST_F(OptionTicketLite, AnOptionPricedBeyondItsLimitsIsRefusedBeforeTheQuestion)
+{
+    std::vector<CVQWnd_Trade*> sides;
+    FindSides(m_ticket, sides);
+    ASSERT_EQ(sides.size(), 2u);
+    const stock_hq option = *quotes::GetQuoteByCode("10000001", "SH");
+    TypeFromField(*sides[0], "代码", {"10000001", Format("%.4f", option[Field::UpperLimit] + 0.01), "2"});
+    AnswerBox(IDYES);
+    Press(VK_RETURN);
+    ASSERT_EQ(Boxes().size(), 1u) << "no question";
+    EXPECT_EQ(Boxes().back().text,
+              Format("委托价格超出涨跌停范围(%.4f-%.4f)", option[Field::LowerLimit], option[Field::UpperLimit]));
+    EXPECT_TRUE(Ask<tagAns_Fun1336>(ACCT_TYPE_OPTION).empty());
+}
+
 // "自动开平", the way that each side starts with, trades an option from the option account too: the stock account
 // cannot, and its broker refuses it.
 TEST_F(OptionTicketLite, AnOptionWithoutAChosenWayClosesTheOppositePositionOrElseOpens)

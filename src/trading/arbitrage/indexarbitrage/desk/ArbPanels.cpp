@@ -268,7 +268,7 @@ void CVQWnd_ArbDetail::OpenTicket(int accountType)
 
 void CVQWnd_ArbDetail::Reorder()
 {
-    LogUsagePoint("期指套利补单", "922600640006");
+    LogUsagePoint(LOG_FROM_INDEX_ARBITRAGE, "期指套利补单", "922600640006");
     CArbitragyInfo* order = CArbSystemMgr::GetInstance().GetCurArbInfo();
     if (order && !order->Snapshot().working.empty()) {
         if (VQMessageBox(nullptr, kCancelFirst, "提示", MB_OK | MB_ICONWARNING) == IDOK)
@@ -293,7 +293,7 @@ void CVQWnd_ArbDetail::SelectAll()
 
 void CVQWnd_ArbDetail::CancelAndChase()
 {
-    LogUsagePoint("期指套利撤单补单", "922600640009");
+    LogUsagePoint(LOG_FROM_INDEX_ARBITRAGE, "期指套利撤单补单", "922600640009");
     if (m_working.GetRecordCount() == 0) {
         Tell(this, "没有可撤单记录！", MB_ICONINFORMATION);
         return;

@@ -762,7 +762,7 @@ void CVQWnd_CombDetail::OpenPosition()
                      MB_ICONINFORMATION);
         return;
     }
-    LogUsagePoint("期指开仓", "922600640002");
+    LogUsagePoint(LOG_FROM_INDEX_ARBITRAGE, "期指开仓", "922600640002");
     CVQDlg_TradeBuild dialog;
     dialog.SetMode(BUILD_OPEN);
     dialog.DoModal(this);

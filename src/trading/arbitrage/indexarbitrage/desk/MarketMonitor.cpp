@@ -153,7 +153,7 @@ void CVQWnd_HQMonitor::ShowPage(int page)
     const auto tab = std::ranges::find(kMonitorTabs, page, &MonitorTab::page);
     if (tab == std::end(kMonitorTabs))
         return;
-    LogUsagePoint(tab->usage, tab->usageId);
+    LogUsagePoint(LOG_FROM_INDEX_ARBITRAGE, tab->usage, tab->usageId);
     const bool basis = page == PAGE_BASIS;
     if (!basis)
         m_holder.SetMode(page == PAGE_TICKS ? CVQWnd_RealChart::MODE_TICKS : CVQWnd_RealChart::MODE_INTRADAY);

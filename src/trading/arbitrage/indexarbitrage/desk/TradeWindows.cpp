@@ -483,7 +483,7 @@ void CVQWnd_TradeBase::ApplyCheck(bool futures)
 
 void CVQWnd_TradeBase::ChaseOrders()
 {
-    LogUsagePoint("期指套利追单补单", "922600640007");
+    LogUsagePoint(LOG_FROM_INDEX_ARBITRAGE, "期指套利追单补单", "922600640007");
     std::vector<ARBLEG> legs = CheckedLegs();
     indexarbitrage::ChaseOrders(legs, m_mode, Window(), [this](const ChaseChoice& shown, int stockLines, int futLines) {
         return AskChase(this, shown, stockLines, futLines);
@@ -513,7 +513,7 @@ void CVQWnd_TradeBase::OnCtrlGroupCommand(UINT id)
             onBack();
         break;
     case CMD_REPLACE:
-        LogUsagePoint("期指套利替代停牌", "922600640008");
+        LogUsagePoint(LOG_FROM_INDEX_ARBITRAGE, "期指套利替代停牌", "922600640008");
         CVQDlg_Replace().DoModal(this);
         break;
     default: break;

@@ -352,7 +352,7 @@ void CVQWnd_ClosePos::Close()
     const auto head = m_list.Selected();
     if (!MayStartClosing(this, head && head->state < TL_STATE_CLOSING, head && head->state == TL_STATE_OPENING))
         return;
-    LogUsagePoint("平仓", "922600650004");
+    LogUsagePoint(LOG_FROM_OPTION_ARBITRAGE, "平仓", "922600650004");
     if (RunCloseConfirm(this, *head))
         m_close->Enable(false);
 }

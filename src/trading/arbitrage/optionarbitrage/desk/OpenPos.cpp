@@ -322,7 +322,7 @@ void CVQWnd_OpenPos::OpenPosition(bool automatic)
 {
     if (!HasRoomForPosition())
         return;
-    LogUsagePoint("开仓", "922600650003");
+    LogUsagePoint(LOG_FROM_OPTION_ARBITRAGE, "开仓", "922600650003");
     m_group.UpdateData(true);
     if (RunOpenConfirm(this, automatic, m_sets))
         m_open->Enable(false);
@@ -344,7 +344,7 @@ void CVQWnd_OpenPos::OpenPrepared()
             return;
         OpenPosition(true);
     }
-    LogUsagePoint("自动开仓", "922600650002");
+    LogUsagePoint(LOG_FROM_OPTION_ARBITRAGE, "自动开仓", "922600650002");
 }
 
 }  // namespace tt::trading::optionarbitrage

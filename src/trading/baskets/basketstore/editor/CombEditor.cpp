@@ -109,7 +109,7 @@ void CVQDialog_CreateComb::ChooseFileToImport()
     if (!path)
         return;
     ImportFromFile(*path);
-    trading::LogUsagePoint("组合文件导入", "922600600008");
+    trading::LogUsagePoint(trading::LOG_FROM_BASKET_STORE, "组合文件导入", "922600600008");
 }
 
 void CVQDialog_CreateComb::ImportFromFile(const Path& path)

@@ -100,7 +100,7 @@ void CVQBasketStore::Shutdown()
 
 void CVQBasketStore::CreateComb()
 {
-    trading::LogUsagePoint("新建组合", kEditUsageCode);
+    trading::LogUsagePoint(trading::LOG_FROM_BASKET_STORE, "新建组合", kEditUsageCode);
     CVQDialog_CreateComb editor(m_manager->UserStore());
     editor.DoModal();
 }
@@ -111,7 +111,7 @@ void CVQBasketStore::ModifyCombInfo(const VQCOMBHEAD& head, int type)
     const auto stored = store ? store->Find(head.id) : std::nullopt;
     if (!stored)
         return;
-    trading::LogUsagePoint("修改组合", kEditUsageCode);
+    trading::LogUsagePoint(trading::LOG_FROM_BASKET_STORE, "修改组合", kEditUsageCode);
     CVQDialog_CreateComb editor(*store, Basket{.head = *stored, .rows = store->Rows(head.id)});
     editor.DoModal();
 }
@@ -122,7 +122,7 @@ void CVQBasketStore::DeleteCombInfo(const VQCOMBHEAD& head, int type)
     if (!store)
         return;
     store->Delete(head.id);
-    trading::LogUsagePoint("删除组合", kEditUsageCode);
+    trading::LogUsagePoint(trading::LOG_FROM_BASKET_STORE, "删除组合", kEditUsageCode);
 }
 
 std::vector<VQCOMBHEAD> CVQBasketStore::GetVQCombHeadInfoByType(int typeMask) const

@@ -142,6 +142,7 @@ private:
 
 /// A point of use that the log counts: what was used, and its id.
 struct UsagePoint {
+    std::uint32_t source = 0;  ///< the ticket's module among the log's senders
     std::string_view name, id;
 };
 
@@ -159,7 +160,7 @@ protected:
     void OnShowWindow(bool shown) override
     {
         if (shown && !m_shownUsage.id.empty())
-            LogUsagePoint(m_shownUsage.name, m_shownUsage.id);
+            LogUsagePoint(m_shownUsage.source, m_shownUsage.name, m_shownUsage.id);
     }
     // Opening a ticket is for typing an order.
     void OnActivateVQView(bool active) override

@@ -8,11 +8,13 @@
 #include "frameworkapi/tradechannel/TradeCodes.h"
 #include "frameworkapi/ui/Messages.h"
 #include "trading/core/api/FuturesOrders.h"
+#include "trading/core/api/OrderParams.h"
 #include "trading/core/api/TradeValues.h"
 
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,10 @@ bool IsSendablePrice(char priceType, double sent, double typed, const stock_hq& 
 /// Checks an order before its question: one of a code that the feed does not know, one whose price cannot go or one
 /// whose quantity is out of range is refused with a message. True when it may go on.
 TT_API bool ValidateOrder(const CWnd& window, const stock_hq& contract, bool sendablePrice, double quantity);
+/// Whether the exchange and the account would take these orders, each of the contract beside it, checked before their
+/// question; else the first refusal is told, naming its contract where there are several, and none of them may go.
+bool PassesLegChecks(const CWnd& window, std::span<const FuturesOrderParam> orders, std::span<const stock_hq> contracts,
+                     std::span<const tagAns_Fun1115_1> positions);
 
 /// The index futures contracts of today's code table: all IF, then IH, then IC.
 TT_API std::vector<std::string> IndexFuturesContracts();
