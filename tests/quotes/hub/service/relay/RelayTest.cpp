@@ -795,25 +795,30 @@ TEST_F(Relay, TheSettingsKeepTheirRecordAndNameTheMarketsWithTheirLevels)
 }
 
 // Another relay logs in with the record of its receive connections; its markets come with their day and level.
-TEST_F(Relay, AReceiveConnectionNeedsARecentBuildAndARoomOfItsOwn)
+TEST_F(Relay, AReceiveConnectionNeedsARecentBuildAMarketAndARoomOfItsOwn)
 {
     const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
     ASSERT_TRUE(IniFile::Update(settings, "UserDef", "RelayConnectionLimit", "1"));
-    const auto logIn = [&](SecondTerminal& relay, int build) {
+    const auto logIn = [&](SecondTerminal& relay, int build,
+                           std::uint32_t markets = MarketBit(Market::SZ) | MarketBit(Market::SH)) {
         Connect(relay);
         VQTELEPACKET_HQRESOURCE_LOGIN login{.user = PracticeSettings::Read().userName,
                                             .passwordDigest = GetMD5(PracticeSettings::Read().password),
-                                            .markets = MarketBit(Market::SZ) | MarketBit(Market::SH),
+                                            .markets = markets,
                                             .version = {6, 0, build, 0}};
         relay.Ask(TELEPACKET_LOGIN, BytesOf(login));
         EXPECT_TRUE(WaitUntil([&] { return relay.Count(TELEPACKET_LOGIN) > 0; }));
         return ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(relay.Take(TELEPACKET_LOGIN).at(0));
     };
 
-    SecondTerminal old, first, second;
+    SecondTerminal old, none, first, second;
     const auto tooOld = logIn(old, 92);
     EXPECT_EQ(tooOld.result, ReceiveLoginResult::Refused);
     EXPECT_EQ(tooOld.loginText.view(), "行情接收程序版本太老!");
+    // The registry let the user in, and its code is what the refusal names.
+    const auto noMarket = logIn(none, 93, 0);
+    EXPECT_EQ(noMarket.result, ReceiveLoginResult::Refused);
+    EXPECT_EQ(noMarket.loginText.view(), "用户名称或密码错误(1)!");
 
     const auto accepted = logIn(first, 93);
     EXPECT_EQ(accepted.result, ReceiveLoginResult::Accepted);
