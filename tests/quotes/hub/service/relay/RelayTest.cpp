@@ -39,6 +39,7 @@
 #include "quotes/hub/service/relay/ViewHqUpload.h"
 #include "quotes/hub/service/relay/ViewHqUsers.h"
 #include "quotes/hub/service/relay/ViewTsdb.h"
+#include "support/net/ConnectionFlood.h"
 #include "support/net/IdleLinks.h"
 #include "support/net/RawPeer.h"
 #include "support/net/TerminalLogin.h"
@@ -1043,6 +1044,26 @@ TEST_F(Relay, LinksThatNeverLogInShutOutNoTerminalAndAreClosed)
     EXPECT_FALSE(terminal.Closed());
 }
 
+TEST_F(Relay, AnAddressThatConnectsFasterThanAnyTerminalIsTurnedAwayAndEveryLoginIsStillAnswered)
+{
+    SecondTerminal before;
+    ASSERT_EQ(LogIn(before, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    // Fifty addresses of this computer hold links that never log in, and open each again as soon as it ends.
+    const test::ConnectionFlood flood(static_cast<unsigned short>(m_port), 1500, 50);
+    ASSERT_TRUE(WaitUntil([&] { return flood.Connects() > 2000; }));
+    // Each stays: a terminal that goes ends the links of every other of this process.
+    std::vector<std::unique_ptr<SecondTerminal>> terminals;
+    for (int n = 0; n < 16; ++n) {
+        SecondTerminal& terminal = *terminals.emplace_back(std::make_unique<SecondTerminal>());
+        EXPECT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted)
+            << n << " after " << flood.Connects() << " links of the flood";
+    }
+    const int made = flood.Connects();
+    EXPECT_TRUE(WaitUntil([&] { return flood.Connects() > made + 1000; })) << "the flood went on all the while";
+    EXPECT_FALSE(before.Closed());
+    EXPECT_FALSE(std::ranges::any_of(terminals, &SecondTerminal::Closed));
+}
+
 TEST_F(Relay, ATerminalIsListedAndPutOutByTheNameOfItsClient)
 {
     // Every terminal logs in under the same user field and tells its own name beside it.
@@ -1546,6 +1567,58 @@ TEST_F(Relay, TheReceiveViewShowsTheUserAsTheServerNamesThem)
     line = list.GetItemData<ReceiveLine>(0);
     ASSERT_TRUE(line);
     EXPECT_TRUE(line->userName.empty()) << "the name is the server's, while it lets the user in";
+}
+
+// While one connection only tries a server that is gone, the others may be started, which it gives way to, and
+// deleted; once a link is up, no other is started until it is stopped.
+TEST_F(Relay, AConnectionThatTriesAServerThatIsGoneGivesWayToTheOneThatTheUserStarts)
+{
+    NamingServer server;
+    auto* view = dynamic_cast<CVQViewHqReceive*>(ActiveVQView(CVQWndHqReceiveList::kViewId));
+    ASSERT_TRUE(view && view->List());
+    CVQWndHqReceiveList& list = *view->List();
+    const auto connection = [](std::string_view name, int port) {
+        StoredConnection stored{.stopAtTime = 0, .name = name, .address = "127.0.0.1", .port = port, .user = "relay"};
+        stored.SetPassword("p");
+        return stored;
+    };
+    ReceiveList& connections = list.Connections();
+    ASSERT_TRUE(connections.Add(connection("远方", FreePort())));
+    ASSERT_TRUE(connections.Add(connection("近处", server.port)));
+    ASSERT_TRUE(connections.Add(connection("备用", FreePort())));
+    connections.Start(0);
+    ASSERT_TRUE(WaitUntil([&] {
+        list.Supervise();
+        return connections.At(0)->service->StatusText().starts_with("重新连接");
+    }));
+
+    const auto menuOf = [&](std::string_view name) {
+        const CPoint line = FindText(list, name)->rect.CenterPoint();
+        Click(list, line);
+        RightClick(list, line);
+        std::map<std::string, bool> enabled;
+        for (const MenuItem& item : LastMenu().items)
+            enabled[item.text] = item.enabled;
+        return enabled;
+    };
+    std::map<std::string, bool> offered = menuOf("备用");
+    EXPECT_TRUE(offered["启动"] && offered["删除"]);
+    offered = menuOf("远方");
+    EXPECT_FALSE(offered["启动"] || offered["删除"]) << "it runs";
+    EXPECT_TRUE(offered["停止"]);
+
+    ChooseMenu("启动");
+    static_cast<void>(menuOf("近处"));
+    ASSERT_TRUE(WaitUntil([&] {
+        list.Supervise();
+        return connections.At(1)->service->GetState() == CVQHqReceiveService::State::Connected;
+    }));
+    EXPECT_EQ(connections.At(0)->service->GetState(), CVQHqReceiveService::State::Idle);
+    EXPECT_EQ(connections.Running(), 1u);
+    offered = menuOf("备用");
+    EXPECT_FALSE(offered["启动"]) << "one connects at a time";
+    EXPECT_TRUE(offered["删除"]);
+    connections.StopAll();
 }
 
 /// A server that takes the link of a receive connection and never answers it.
