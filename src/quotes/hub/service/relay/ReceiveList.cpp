@@ -190,10 +190,8 @@ std::optional<bool> ReceiveList::Supervise()
 
 void ReceiveList::Start(std::size_t index)
 {
-    if (!CanStart(index))
+    if (index >= m_connections.size() || Running())
         return;
-    if (const std::optional<std::size_t> retrying = Running())
-        m_connections[*retrying]->service->Stop();
     m_current = index;
     ReceiveConnection& connection = *m_connections[index];
     connection.service->settings = connection.stored.Settings(m_etfMarkets);
@@ -238,27 +236,6 @@ void ReceiveList::Remove(std::size_t index)
     m_connections.erase(m_connections.begin() + static_cast<std::ptrdiff_t>(index));
     if (m_current >= index && m_current > 0)
         --m_current;
-}
-
-bool ReceiveList::CanRemove(std::size_t index) const
-{
-    return index < m_connections.size() && m_connections[index]->stored.loginMode != LoginMode::Disabled &&
-           Running() != index;
-}
-
-bool ReceiveList::CanStart(std::size_t index) const
-{
-    return CanRemove(index) && !Linked();
-}
-
-std::optional<std::size_t> ReceiveList::Linked() const
-{
-    using enum CVQHqReceiveService::State;
-    const std::optional<std::size_t> running = Running();
-    if (!running)
-        return std::nullopt;
-    const CVQHqReceiveService::State state = m_connections[*running]->service->GetState();
-    return state == Registering || state == Connected || state == Clearing ? running : std::nullopt;
 }
 
 std::optional<std::size_t> ReceiveList::Running() const

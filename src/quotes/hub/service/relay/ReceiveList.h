@@ -89,13 +89,8 @@ public:
     /// that may start on its own. Whether the relay is connected upstream, when that has changed.
     std::optional<bool> Supervise();
 
-    /// "启动": the connection becomes the current one and connects. One that only tries its server again gives way to
-    /// it; one whose link is up keeps the slot until it is stopped.
+    /// "启动": the connection becomes the current one and connects.
     void Start(std::size_t index);
-    /// Whether "启动" may start it: it is not disabled nor running, and no other connection's link is up.
-    bool CanStart(std::size_t index) const;
-    /// Whether it may be deleted: it is not disabled nor running.
-    bool CanRemove(std::size_t index) const;
     /// "停止": it is set to be started by hand, and stops.
     void Stop(std::size_t index);
     void StopAll();
@@ -103,10 +98,8 @@ public:
     void Change(std::size_t index, const StoredConnection& settings);
     bool Add(const StoredConnection& settings);
     void Remove(std::size_t index);
-    /// The index of the connection that has a link now or tries to make one, if any.
+    /// The index of the connection that has a link now, if any.
     std::optional<std::size_t> Running() const;
-    /// The same while its link is up: it is logging in, connected, or waits for its server's new day.
-    std::optional<std::size_t> Linked() const;
 
 private:
     /// Whether the supervision may start the connection on its own.

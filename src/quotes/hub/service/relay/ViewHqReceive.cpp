@@ -312,17 +312,17 @@ bool CVQWndHqReceiveList::OnVQProcessor(std::uint32_t command, CommandValue argu
     return OnConnectionCommand(command) || CVQSelectList::OnVQProcessor(command, argument);
 }
 
-// One connection runs at a time: while one has its link up, no other may be started, and only the one that runs may be
-// stopped. One that only tries its server again gives way to another that is started.
+// One connection runs at a time: while one has a link, no other may be started, and only it may be stopped.
 void CVQWndHqReceiveList::OnContextMenu(CPoint screenPoint)
 {
     CMenu menu;
     const std::optional<std::size_t> index = Selected();
     if (const ReceiveConnection* selected = index ? m_list.At(*index) : nullptr) {
+        const std::optional<std::size_t> running = m_list.Running();
         const bool disabled = selected->stored.loginMode == LoginMode::Disabled;
-        const bool canStart = m_list.CanStart(*index);
+        const bool canStart = !running && !disabled;
         menu.Add(Start, "启动").Enable(canStart);
-        menu.Add(Stop, "停止").Enable(!disabled && m_list.Running() == index);
+        menu.Add(Stop, "停止").Enable(!disabled && running == index);
         if (const RelayClient* client = selected->service->Client()) {
             menu.AddSeparator();
             for (int market = 0; market < kMarketCount; ++market)
@@ -330,7 +330,7 @@ void CVQWndHqReceiveList::OnContextMenu(CPoint screenPoint)
                     menu.Add(ReceiveMarketAgain + static_cast<UINT>(market),
                              Format("重新接收 \"%s\" 行情数据", Engine().GetExchangeName(market)));
         }
-        AddConnectionItems(menu, *selected, canStart, m_list.CanRemove(*index));
+        AddConnectionItems(menu, *selected, canStart);
     }
     menu.Add(AddConnection, "新增连接");
     menu.TrackPopupMenu(screenPoint, *this);

@@ -102,7 +102,7 @@ protected:
     /// The items of the selected connection that both lists have: its state, deleting and changing it. `canStart`
     /// enables what may be done only while it is not running.
     template <class Connection>
-    void AddConnectionItems(CMenu& menu, const Connection& selected, bool canStart, bool canDelete)
+    void AddConnectionItems(CMenu& menu, const Connection& selected, bool canStart)
     {
         if (selected.stored.loginMode == LoginMode::Automatic) {
             menu.AddSeparator();
@@ -110,7 +110,7 @@ protected:
             menu.Add(ManualState, "手工状态").Radio(!selected.automatic).Enable(canStart);
         }
         menu.AddSeparator();
-        menu.Add(Delete, "删除").Enable(canDelete);
+        menu.Add(Delete, "删除").Enable(canStart);
         menu.Add(Modify, "修改设置");
         menu.AddSeparator();
     }

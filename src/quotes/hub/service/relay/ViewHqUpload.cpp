@@ -73,7 +73,7 @@ void CVQWndHqUploadList::OnContextMenu(CPoint screenPoint)
         const bool canStart = !disabled && !IsUnderway(*selected);
         menu.Add(Start, "启动").Enable(canStart);
         menu.Add(Stop, "停止").Enable(!disabled && IsUnderway(*selected));
-        AddConnectionItems(menu, *selected, canStart, canStart);
+        AddConnectionItems(menu, *selected, canStart);
     }
     menu.Add(AddConnection, "新增上载服务");
     if (!m_list.Connections().empty()) {

@@ -1569,58 +1569,6 @@ TEST_F(Relay, TheReceiveViewShowsTheUserAsTheServerNamesThem)
     EXPECT_TRUE(line->userName.empty()) << "the name is the server's, while it lets the user in";
 }
 
-// While one connection only tries a server that is gone, the others may be started, which it gives way to, and
-// deleted; once a link is up, no other is started until it is stopped.
-TEST_F(Relay, AConnectionThatTriesAServerThatIsGoneGivesWayToTheOneThatTheUserStarts)
-{
-    NamingServer server;
-    auto* view = dynamic_cast<CVQViewHqReceive*>(ActiveVQView(CVQWndHqReceiveList::kViewId));
-    ASSERT_TRUE(view && view->List());
-    CVQWndHqReceiveList& list = *view->List();
-    const auto connection = [](std::string_view name, int port) {
-        StoredConnection stored{.stopAtTime = 0, .name = name, .address = "127.0.0.1", .port = port, .user = "relay"};
-        stored.SetPassword("p");
-        return stored;
-    };
-    ReceiveList& connections = list.Connections();
-    ASSERT_TRUE(connections.Add(connection("远方", FreePort())));
-    ASSERT_TRUE(connections.Add(connection("近处", server.port)));
-    ASSERT_TRUE(connections.Add(connection("备用", FreePort())));
-    connections.Start(0);
-    ASSERT_TRUE(WaitUntil([&] {
-        list.Supervise();
-        return connections.At(0)->service->StatusText().starts_with("重新连接");
-    }));
-
-    const auto menuOf = [&](std::string_view name) {
-        const CPoint line = FindText(list, name)->rect.CenterPoint();
-        Click(list, line);
-        RightClick(list, line);
-        std::map<std::string, bool> enabled;
-        for (const MenuItem& item : LastMenu().items)
-            enabled[item.text] = item.enabled;
-        return enabled;
-    };
-    std::map<std::string, bool> offered = menuOf("备用");
-    EXPECT_TRUE(offered["启动"] && offered["删除"]);
-    offered = menuOf("远方");
-    EXPECT_FALSE(offered["启动"] || offered["删除"]) << "it runs";
-    EXPECT_TRUE(offered["停止"]);
-
-    ChooseMenu("启动");
-    static_cast<void>(menuOf("近处"));
-    ASSERT_TRUE(WaitUntil([&] {
-        list.Supervise();
-        return connections.At(1)->service->GetState() == CVQHqReceiveService::State::Connected;
-    }));
-    EXPECT_EQ(connections.At(0)->service->GetState(), CVQHqReceiveService::State::Idle);
-    EXPECT_EQ(connections.Running(), 1u);
-    offered = menuOf("备用");
-    EXPECT_FALSE(offered["启动"]) << "one connects at a time";
-    EXPECT_TRUE(offered["删除"]);
-    connections.StopAll();
-}
-
 /// A server that takes the link of a receive connection and never answers it.
 struct SilentServer {
     class End : public CVZNetWorkServer {
