@@ -42,6 +42,10 @@ struct VZServerOptions {
     /// `maxLinks`: a peer that only opens links shuts out nobody but itself, and never a link that has been let in.
     int maxWaiting = 256;
     int maxWaitingPerAddress = 32;
+    /// An address that opens links faster than so many a second, bursts of as many aside, is turned away as each one
+    /// connects, before it costs any of the places above, for as long as it keeps up that pace: what it tries counts,
+    /// whether it is let in or not. 0: any pace.
+    int connectsPerSecondPerAddress = 0;
 };
 
 /// Bytes that many links send as they are: copied once when made, and queued on each link without a copy.

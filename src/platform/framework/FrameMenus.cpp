@@ -199,7 +199,8 @@ void FrameMenus::Add(std::string_view caption, Filler fill)
         });
         menu = m_menus.insert(next, {std::string(caption), widget, {}});
     }
-    menu->fillers.push_back(std::move(fill));
+    const ResourceStage now = CurrentResourceCallback().stage;
+    menu->fillers.insert(PlaceOfStage(menu->fillers, now, &Items::offered), {now, std::move(fill)});
 }
 
 std::vector<std::string> FrameMenus::Captions() const
@@ -215,8 +216,8 @@ CMenu FrameMenus::Describe(std::string_view caption) const
     OpenWaitingPlugins();
     CMenu described;
     if (const auto menu = std::ranges::find(m_menus, caption, &Menu::caption); menu != m_menus.end()) {
-        for (const Filler& fill : std::vector(menu->fillers))
-            fill(described);
+        for (const Items& items : std::vector(menu->fillers))
+            items.fill(described);
     }
     if (caption == kFileMenu) {
         described.AddSeparator();

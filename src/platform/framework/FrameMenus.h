@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frameworkapi/ui/Menu.h"
+#include "platform/framework/ResourceRegistry.h"
 
 #include <vector>
 
@@ -21,7 +22,9 @@ public:
     /// `listBars` adds the items that show and hide the frame's bars.
     FrameMenus(CVQMainFrame& frame, QMenuBar& bar, Filler listBars);
 
-    /// Adds items to a menu. A new menu goes before "窗口", except for "帮助".
+    /// Adds items to a menu. A new menu goes before "窗口", except for "帮助". The items go where the resource's
+    /// callback that adds them puts them among the others' (`CurrentResourceCallback`): a plug-in that opens late adds
+    /// them where they would have stood had it opened with the others, so that the menu reads the same in every run.
     void Add(std::string_view caption, Filler fill);
     std::vector<std::string> Captions() const;
     CMenu Describe(std::string_view caption) const;
@@ -29,10 +32,14 @@ public:
     void Retranslate();
 
 private:
+    struct Items {
+        ResourceStage offered;
+        Filler fill;
+    };
     struct Menu {
         std::string caption;
         QMenu* widget = nullptr;
-        std::vector<Filler> fillers;
+        std::vector<Items> fillers;
     };
 
     CVQMainFrame& m_frame;

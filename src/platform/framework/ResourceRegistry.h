@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,14 @@ struct ResourceCallback {
     std::string resource;
 };
 ResourceCallback CurrentResourceCallback();
+
+/// Where what is offered at `stage` goes among what was offered before, each at the stage that `stageOf` gives: after
+/// all of its stage and the earlier ones, where it would have stood had every resource been called back together.
+template <class Offers, class StageOf>
+auto PlaceOfStage(Offers& offers, ResourceStage stage, StageOf stageOf)
+{
+    return std::ranges::find_if(offers, [&](const auto& offer) { return std::invoke(stageOf, offer) > stage; });
+}
 
 /// Tells every resource the login answer (null offline), then that the user's document opens.
 void OpenResourcesForUser(const CKrvNode* loginAnswer);

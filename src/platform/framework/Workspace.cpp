@@ -181,8 +181,8 @@ void Workspace::Offer(const DockViewInfo& info)
     if (Find(info.id))
         return;
     const ResourceCallback now = CurrentResourceCallback();
-    const auto later = std::ranges::find_if(panes, [&](const Pane& pane) { return pane.offered.stage > now.stage; });
-    panes.insert(later, {.info = info, .offered = now});
+    const auto place = PlaceOfStage(panes, now.stage, [](const Pane& pane) { return pane.offered.stage; });
+    panes.insert(place, {.info = info, .offered = now});
 }
 
 Workspace::Pane* Workspace::Find(int id)

@@ -13,6 +13,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <unordered_map>
 
 namespace tt {
 
@@ -38,6 +42,89 @@ constexpr int kCallbackWorkers = 4;
 /// The channel of the link that Accept() is making, which the link holds from its first moment: a link may make
 /// itself known to other threads in its constructor, which could then reach its channel before Accept() hands it over.
 thread_local std::shared_ptr<Channel> t_accepting;
+
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+/// How fast each address opens links: a level that each attempt raises by one and that falls by the pace allowed
+/// each second. An address above that pace is turned away until it has slowed down; its level stops at twice the
+/// pace, so that one that stops flooding is let in again within a second or two.
+class ConnectPace {
+public:
+    explicit ConnectPace(int perSecond) : m_perSecond(perSecond) {}
+
+    /// Counts an attempt of the address; false when it comes too fast.
+    bool Admits(const std::string& address, SteadyTime now)
+    {
+        Level& level = m_levels[address];
+        level.value = std::min(LevelAt(level, now) + 1, 2.0 * m_perSecond);
+        level.at = now;
+        if (now - m_forgotten > std::chrono::seconds(1))
+            Forget(now);
+        return level.value <= m_perSecond;
+    }
+
+private:
+    struct Level {
+        double value = 0;
+        SteadyTime at = {};
+    };
+
+    double LevelAt(const Level& level, SteadyTime now) const
+    {
+        const std::chrono::duration<double> since = now - level.at;
+        return std::max(level.value - since.count() * m_perSecond, 0.0);
+    }
+
+    /// The addresses that have slowed down to nothing are no longer kept.
+    void Forget(SteadyTime now)
+    {
+        std::erase_if(m_levels, [&](const auto& entry) { return LevelAt(entry.second, now) <= 0; });
+        m_forgotten = now;
+    }
+
+    int m_perSecond;
+    std::unordered_map<std::string, Level> m_levels;
+    SteadyTime m_forgotten = {};
+};
+
+/// The bytes of the peer's address of an accepted socket; empty when it has none.
+std::string PeerAddressOf(qintptr handle)
+{
+    sockaddr_storage peer{};
+    socklen_t size = sizeof peer;
+    if (::getpeername(static_cast<int>(handle), reinterpret_cast<sockaddr*>(&peer), &size) != 0)
+        return {};
+    if (peer.ss_family == AF_INET) {
+        const auto& address = reinterpret_cast<const sockaddr_in&>(peer).sin_addr;
+        return {reinterpret_cast<const char*>(&address), sizeof address};
+    }
+    const auto& address = reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr;
+    return {reinterpret_cast<const char*>(&address), sizeof address};
+}
+
+/// A listener that turns an address that connects too fast away at once, with a reset, before the link is made into
+/// a socket of the event loop.
+class Listener final : public QTcpServer {
+public:
+    Listener(QObject* parent, int connectsPerSecondPerAddress) : QTcpServer(parent)
+    {
+        if (connectsPerSecondPerAddress > 0)
+            m_pace.emplace(connectsPerSecondPerAddress);
+    }
+
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        if (!m_pace || m_pace->Admits(PeerAddressOf(handle), std::chrono::steady_clock::now()))
+            return QTcpServer::incomingConnection(handle);
+        const linger reset{.l_onoff = 1, .l_linger = 0};
+        ::setsockopt(static_cast<int>(handle), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        ::close(static_cast<int>(handle));
+    }
+
+private:
+    std::optional<ConnectPace> m_pace;
+};
 
 }  // namespace
 
@@ -242,7 +329,7 @@ struct Engine::Server {
     std::string name;
     CVZNetWorkServer::Factory makeLink;
     VZServerOptions options;
-    QTcpServer* listener = nullptr;
+    Listener* listener = nullptr;
     QTimer* poll = nullptr;
     unsigned short port = 0;
 };
@@ -648,7 +735,7 @@ bool Engine::Listen(unsigned short port, std::string_view name, CVZNetWorkServer
             if (m_servers.contains(server->port))
                 return false;
         }
-        auto* listener = new QTcpServer(&Sockets().Context());
+        auto* listener = new Listener(&Sockets().Context(), server->options.connectsPerSecondPerAddress);
         // A burst of connections, such as every terminal coming back after the server restarted, waits in the
         // system rather than being turned back there to try again a second later.
         listener->setListenBacklogSize(server->options.maxLinks);

@@ -1026,6 +1026,34 @@ TEST_F(MainFrame, ResourcesServeTheirMenusAndFollowTheUser)
     EXPECT_EQ(journal, "do7 before1 close0 open0 after1 ");
 }
 
+struct ItemsAsTheDocumentOpens : CVQResource {
+    void OnOpenUserDocument() override
+    {
+        SetMainFramePopupMenu("文件", "打开时", [] {});
+    }
+};
+
+struct ItemsAsItStarts : CVQResource {
+    void OnInitResource() override
+    {
+        SetMainFramePopupMenu("文件", "启动时", [] {});
+    }
+};
+
+TEST_F(MainFrame, AMenusItemsStandInTheSameOrderWhicheverPlugInOpensLate)
+{
+    // The plug-in that adds its item as it starts opens after the other one, as one that waits for the first screen:
+    // its item still comes first, as when the two open together.
+    RegistVQExtResource({41, "打开时", "", RuntimeClassOf<ItemsAsTheDocumentOpens>()});
+    RegistVQExtResource({42, "启动时", "", RuntimeClassOf<ItemsAsItStarts>()});
+    std::vector<std::string> items;
+    for (const MenuItem& item : frame->GetMenu("文件").items) {
+        if (item.text == "启动时" || item.text == "打开时")
+            items.push_back(item.text);
+    }
+    EXPECT_THAT(items, ElementsAre("启动时", "打开时"));
+}
+
 TEST_F(MainFrame, BarsAndToolBoxesShowAndCommandTheDocumentView)
 {
     ChartView& chart = Chart();

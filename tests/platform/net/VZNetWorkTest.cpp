@@ -346,6 +346,24 @@ TEST_F(GatedPort, AFullPortClosesALinkThatWaitsButNeverOneLetIn)
         EXPECT_FALSE(staying->Ends(50ms));
 }
 
+TEST_F(GatedPort, AnAddressThatConnectsTooFastIsTurnedAwayUntilItHasSlowedDown)
+{
+    ASSERT_TRUE(Listen({.admitMilliseconds = 60000, .maxWaitingPerAddress = 100, .connectsPerSecondPerAddress = 5}));
+    std::vector<RawSocket> burst;
+    for (int n = 0; n < 8; ++n) {
+        burst.emplace_back("127.0.0.2");
+        ASSERT_TRUE(burst.back().Connect(port));
+    }
+    for (std::size_t n = 0; n < burst.size(); ++n)
+        EXPECT_EQ(burst[n].Ends(n < 5 ? 50ms : 1000ms), n >= 5) << "a burst of five comes in, the rest not: " << n;
+    EXPECT_EQ(std::ranges::count(Accepted(), port, &VZLinkInfo::port), 5);
+    RawSocket other = Open("127.0.0.3");
+    EXPECT_FALSE(other.Ends(50ms)) << "another address is let in meanwhile";
+    std::this_thread::sleep_for(1s);
+    RawSocket later = Open("127.0.0.2");
+    EXPECT_FALSE(later.Ends(50ms)) << "having slowed down, it is let in again";
+}
+
 TEST_F(NetWorkTest, ADroppedLinkLeavesTheListAndPollsStop)
 {
     ASSERT_TRUE(Listen({.pollMilliseconds = 5}));

@@ -9,6 +9,7 @@
 #include "charts/analysis/api/ListHost.h"
 #include "charts/analysis/api/PriceLabel.h"
 #include "frameworkapi/controls/ListCtrl.h"
+#include "quotes/hub/api/Markets.h"
 
 namespace tt::charts {
 
@@ -325,9 +326,9 @@ private:
     /// The link dropped while the server's list was awaited: what it had not brought yet will not come. The title says
     /// so until the server is asked again.
     bool m_serverLost = false;
-    /// A quote server has turned the user away: the quotes shown are those of the last run, and the title says so
-    /// until a server lets the user in.
-    bool m_turnedAway = false;
+    /// A quote server has turned the user away, or the link to it was lost: the quotes shown are old, and the title
+    /// says so until a server lets the user in.
+    quotes::FeedStanding m_feedStanding = quotes::FeedStanding::Live;
     std::optional<Expansion> m_expansion;
     std::optional<std::uint32_t> m_updateCount;  ///< of the rows; nothing forces them to be read
     bool m_sortChanged = false;

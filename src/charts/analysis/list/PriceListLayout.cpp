@@ -139,6 +139,21 @@ std::string BuildClassTitle(const VQTradeData_StockClassType& type)
     return named ? markets : markets + name;
 }
 
+namespace {
+
+/// What the title of today's quotes adds while they are old.
+std::string StaleQuotesMark(quotes::FeedStanding standing)
+{
+    switch (standing) {
+    case quotes::FeedStanding::TurnedAway: return Tr("(错误用户,行情未更新)");
+    case quotes::FeedStanding::LinkLost: return Tr("(行情未更新)");
+    case quotes::FeedStanding::Live: break;
+    }
+    return {};
+}
+
+}  // namespace
+
 std::string CVQWndPriceList::TitleText()
 {
     const ListOrder& order = m_hostOrder ? *m_hostOrder : m_info->order();
@@ -153,7 +168,7 @@ std::string CVQWndPriceList::TitleText()
         title += (IsNormal() ? "(" + name + ")" : name) + Tr("排序");
     }
     if (!IsPastDay())
-        return m_turnedAway ? title + Tr("(错误用户,行情未更新)") : title;
+        return title + StaleQuotesMark(m_feedStanding);
     // Until the server's lists come, the rows of the markets that it is asked for have no figures, and they stay so
     // when the link drops first. What is said of the day stands beside it, where a narrow list does not shorten it
     // away.

@@ -221,7 +221,7 @@ void CVQWndPriceList::TimerReflash()
         return;
     TakeUpFieldTables();
     TakeUpDay();
-    if (const bool turnedAway = quotes::IsFeedTurnedAway(); std::exchange(m_turnedAway, turnedAway) != turnedAway)
+    if (const auto standing = quotes::GetFeedStanding(); std::exchange(m_feedStanding, standing) != standing)
         InvalidateRect(m_titleRect);
     if (!m_updateCount || m_rows.empty() || m_shownClass != m_info->classType || RenewalDue())
         GetPriceListTable();

@@ -63,8 +63,10 @@ inline constexpr DataCommand<int(int market, const stock_hq&)> GetVolumeRatioTim
 inline constexpr DataCommand<bool()> CanRefresh{DATA_CAN_REFRESH};
 /// Whether quotes come in at all, from a server or the local network.
 inline constexpr DataCommand<bool()> IsFeedOpen{DATA_IS_FEED_OPEN};
-/// Whether a quote server has turned the user away and none has let them in since: the quotes shown are old.
-inline constexpr DataCommand<bool()> IsFeedTurnedAway{DATA_IS_FEED_TURNED_AWAY};
+/// Whether the quotes shown are live. They are old while no server is connected after one turned the user away, or
+/// after the link to the server was lost.
+enum class FeedStanding { Live, TurnedAway, LinkLost };
+inline constexpr DataCommand<FeedStanding()> GetFeedStanding{DATA_GET_FEED_STANDING};
 /// Whether quotes come from broadcasts on the local network.
 inline constexpr DataCommand<bool()> IsLanReceive{DATA_IS_LAN_RECEIVE};
 /// The stored path of the folder of the market data, without a trailing separator.

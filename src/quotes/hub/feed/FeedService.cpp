@@ -58,7 +58,7 @@ void FeedService::AddCommands(CommandTable& commands)
     commands.insert({
         CanRefresh.Serve([this] { return IsConnected(); }),
         IsFeedOpen.Serve([this] { return DataService().Setup().lanReceive || IsConnected(); }),
-        IsFeedTurnedAway.Serve([this] { return IsTurnedAway(); }),
+        GetFeedStanding.Serve([this] { return Standing(); }),
         IsFeedLoggedIn.Serve([] { return IsServed(DataService().Setup().defaultMarkets); }),
         IsTradingTime.Serve([this] { return !IsConnected() || IsMarketOpenToday(); }),
         IsUpdateListRead.Serve([](std::uint32_t markets) {
@@ -111,6 +111,7 @@ void FeedService::OnVQKrvServerSet(const CKrvNode* loginAnswer)
 void FeedService::OnAfterOpenUserDocument()
 {
     m_jobs.Start();
+    m_hadLink = false;
     if (DataService().Setup().lanReceive)
         return;
     m_servers = std::make_unique<ServerList>(GetUserDocumentPath() + "\\HqServer.set");
@@ -125,10 +126,13 @@ void FeedService::OnCloseUserDocument()
     m_stores.Finish();
 }
 
-bool FeedService::IsTurnedAway() const
+FeedStanding FeedService::Standing() const
 {
-    return m_servers && !IsConnected() &&
-           std::ranges::any_of(m_servers->Entries(), [](const auto& entry) { return entry->WasRefused(); });
+    if (!m_servers || IsConnected())
+        return FeedStanding::Live;
+    if (std::ranges::any_of(m_servers->Entries(), [](const auto& entry) { return entry->WasRefused(); }))
+        return FeedStanding::TurnedAway;
+    return m_hadLink ? FeedStanding::LinkLost : FeedStanding::Live;
 }
 
 bool FeedService::IsConnected() const
@@ -155,6 +159,7 @@ void FeedService::OnHqClientStart(HQClient& client)
     if (m_clients.size() == kMostConnections || std::ranges::count(m_clients, &client) > 0)
         return;
     m_clients.push_back(&client);
+    m_hadLink = true;
     m_traffic.sent = m_traffic.received = 0;
     if (m_status)
         m_status->OnFeedLogin(client.Address());

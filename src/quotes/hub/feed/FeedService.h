@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quotes/hub/api/Markets.h"
 #include "quotes/hub/feed/client/HQClient.h"
 #include "quotes/hub/feed/client/StoreQueue.h"
 #include "quotes/hub/feed/servers/ServerList.h"
@@ -22,8 +23,9 @@ public:
     ServerList* GetServerList() const { return m_servers.get(); }
     /// Whether any server has accepted the login.
     bool IsConnected() const;
-    /// A server has turned the user away, and no connection has been made since.
-    bool IsTurnedAway() const;
+    /// Whether the quotes come in: none while a server has turned the user away, or since the link was lost, until a
+    /// server lets the user in again.
+    FeedStanding Standing() const;
     /// The connections that take requests. Hold `LockFeed()` while using them.
     std::vector<HQClient*> ReadyClients() const;
     /// The bytes of all connections since the last login.
@@ -51,6 +53,8 @@ public:
 
 private:
     std::vector<HQClient*> m_clients;
+    /// A server has let the user in since the user's document opened.
+    bool m_hadLink = false;
     Traffic m_traffic;
     std::vector<VQTELEPACKET_HQSERVER> m_offered;
     FeedJobs m_jobs;

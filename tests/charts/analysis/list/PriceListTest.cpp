@@ -623,57 +623,102 @@ TEST_F(QuoteList, TheKeyListNamesTheListsOwnKeysAndEachOfThemIsAnswered)
     pressEach(owned);
 }
 
-/// A quote server that turns every login away as a relay does a user whom it does not know.
-class RefusingServer {
+/// A quote server that gives every login the same answer: it turns the user away, as a relay does a user whom it does
+/// not know, or lets the user in and sends nothing more.
+class LoginServer {
 public:
-    RefusingServer()
+    explicit LoginServer(Bytes answer) : m_answer(std::move(answer))
     {
-        CVZNetWorkServer::CreateServer(m_port, "拒绝", [] { return std::make_unique<End>(); });
+        CVZNetWorkServer::CreateServer(m_port, "登录", [this] { return std::make_unique<End>(m_answer); });
     }
-    ~RefusingServer() { CVZNetWorkServer::DestroyServer(m_port); }
+    ~LoginServer() { Quit(); }
 
     std::string Address() const { return Format("127.0.0.1:%d", m_port); }
+    /// Stops listening, and ends the links it has.
+    void Quit() { CVZNetWorkServer::DestroyServer(m_port); }
 
 private:
     class End : public CVZNetWorkServer {
+    public:
+        explicit End(const Bytes& answer) : m_answer(answer) {}
+
     protected:
         void OnReceive(const void* data, int length) override
         {
             m_splitter.Append({static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)});
             while (const auto packet = m_splitter.Next()) {
-                const Bytes refusal = feed::MakePacket(packet->head, feed::WriteLoginRefusal("1用户名称或密码错误!"));
-                Send(refusal.data(), static_cast<int>(refusal.size()));
+                const Bytes answer = feed::MakePacket(packet->head, m_answer);
+                Send(answer.data(), static_cast<int>(answer.size()));
             }
         }
 
     private:
+        const Bytes& m_answer;
         feed::PacketSplitter m_splitter;
     };
 
+    Bytes m_answer;
     const unsigned short m_port = test::FreePort();
 };
 
-class TurnedAwayQuoteList : public test::UiTest {
+/// A list of today's quotes, which come from a server that gives every login the same answer.
+class StaleQuoteList : public test::UiTest {
 protected:
-    RefusingServer server;
+    explicit StaleQuoteList(Bytes loginAnswer) : server(std::move(loginAnswer)) {}
+
+    void ShowList()
+    {
+        info.classType = {SystemClassId(1), SystemClassPosition(2), 3, 3, 0};
+        list->Create("报价", &Host(), WNDTPL_VIEW_PRICE_LIST, {0, 0, 1300, 560});
+        list->SetPriceListSet(&info, nullptr);
+        list->Show();
+    }
+
+    [[nodiscard]] bool TitleShows(std::string_view mark, bool shown = true)
+    {
+        return WaitUntil(
+            [&] {
+                list->TimerReflash();
+                Pump();
+                return FindText(*list, mark).has_value() == shown;
+            },
+            30000);
+    }
+
+    LoginServer server;
     test::LiveTerminal terminal{*this, {.plugins = {"QuoteHub"}, .quoteServer = server.Address()}};
     winInformation info;
     OwnedWnd<CVQWndPriceList> list = MakeWnd<CVQWndPriceList>();
 };
 
+class TurnedAwayQuoteList : public StaleQuoteList {
+protected:
+    TurnedAwayQuoteList() : StaleQuoteList(feed::WriteLoginRefusal("1用户名称或密码错误!")) {}
+};
+
 TEST_F(TurnedAwayQuoteList, TheTitleSaysThatTheQuotesAreOldWhileTheServerTurnsTheUserAway)
 {
-    info.classType = {SystemClassId(1), SystemClassPosition(2), 3, 3, 0};
-    list->Create("报价", &Host(), WNDTPL_VIEW_PRICE_LIST, {0, 0, 1300, 560});
-    list->SetPriceListSet(&info, nullptr);
-    list->Show();
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            list->TimerReflash();
-            Pump();
-            return FindText(*list, "(错误用户,行情未更新)").has_value();
-        },
-        30000));
+    ShowList();
+    EXPECT_TRUE(TitleShows("(错误用户,行情未更新)"));
+}
+
+class QuoteListOfAServerThatQuits : public StaleQuoteList {
+protected:
+    QuoteListOfAServerThatQuits()
+        : StaleQuoteList(feed::WriteLoginAnswer({.result = feed::LoginAnswer::Result::Accepted}))
+    {
+    }
+};
+
+TEST_F(QuoteListOfAServerThatQuits, TheTitleSaysThatTheQuotesAreOldFromTheMomentTheLinkIsLost)
+{
+    ShowList();
+    ASSERT_TRUE(
+        WaitUntil([] { return quotes::GetFeedStanding() == quotes::FeedStanding::Live && quotes::CanRefresh(); }));
+    EXPECT_TRUE(TitleShows("行情未更新", false));
+    server.Quit();
+    EXPECT_TRUE(TitleShows("(行情未更新)"));
+    EXPECT_FALSE(FindText(*list, "错误用户").has_value());
 }
 
 }  // namespace

@@ -107,14 +107,20 @@ TEST_F(Sites, TheUsersChoicesAreKept)
 
 /// A server on a port of its own that takes every login, or only one that carries the digest that `wantedDigest`
 /// gives, and then answers each connection with what it is given. It refuses any other as an illegal user, or with the
-/// refusal's text when it has one.
+/// refusal's text when it has one. It listens on the port given, else on a free one.
 class BadServer {
 public:
-    explicit BadServer(Bytes afterLogin, std::function<std::string()> wantedDigest = {}, std::string refusal = {})
+    explicit BadServer(Bytes afterLogin, std::function<std::string()> wantedDigest = {}, std::string refusal = {},
+                       int port = 0)
         : m_afterLogin(std::move(afterLogin)), m_wantedDigest(std::move(wantedDigest)), m_refusal(std::move(refusal))
     {
         m_socket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+        const int reuse = 1;
+        setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+        sockaddr_in address{.sin_family = AF_INET,
+                            .sin_port = htons(static_cast<std::uint16_t>(port)),
+                            .sin_addr = {htonl(INADDR_LOOPBACK)},
+                            .sin_zero = {}};
         socklen_t size = sizeof address;
         EXPECT_EQ(bind(m_socket, reinterpret_cast<sockaddr*>(&address), size), 0);
         listen(m_socket, 16);
@@ -242,7 +248,7 @@ TEST_F(FeedTest, AServerThatTurnsTheUserAwaySaysSoAndTheQuotesShownAreOld)
     ASSERT_TRUE(WaitUntil([&] { return Site().WasRefused(); }));
     EXPECT_EQ(Site().StatusText(), "错误用户!");
     EXPECT_EQ(server.Digests().size(), 2u) << "without the password, then with it";
-    EXPECT_TRUE(quotes::IsFeedTurnedAway());
+    EXPECT_EQ(GetFeedStanding(), FeedStanding::TurnedAway);
     const std::string told = Format("连接 %s 失败!\n\n  错误用户!\n  用户名称或密码错误!", Site().site.name);
     EXPECT_TRUE(WaitUntil([&] { return std::ranges::count(Notices(), told) == 1; }))
         << (Notices().empty() ? "" : Notices().back());
@@ -274,6 +280,42 @@ TEST_F(FeedTest, AServerThatKeepsFailingIsTriedLessAndLessOftenAndLoggedTwice)
                                  [](std::string_view line) { return ContainsText(line, "再次出现"); }),
               1)
         << text;
+}
+
+TEST_F(FeedTest, AServerThatQuitsMarksTheQuotesOldAndIsTriedAgainPromptlyUntilItIsBack)
+{
+    std::optional<BadServer> server(std::in_place, Bytes{});
+    const int port = server->Port();
+    Start({.quoteServer = Format("127.0.0.1:%d", port)});
+    const auto loggedIn = [&] { return Site().GetState() == CVQHqServerEntry::State::Settings; };
+    ASSERT_TRUE(WaitUntil(loggedIn));
+    EXPECT_EQ(GetFeedStanding(), FeedStanding::Live);
+
+    server.reset();
+    ASSERT_TRUE(WaitUntil([&] { return !loggedIn(); }));
+    EXPECT_EQ(GetFeedStanding(), FeedStanding::LinkLost) << "from the moment the link is lost";
+    // Each check in its turn, and the network between them, for three minutes.
+    const auto check = [&] {
+        StepTimers(100);
+        static_cast<void>(WaitUntil([] { return false; }, 1));
+    };
+    int lastMinutesAttempts = 0;
+    for (int checks = 0; checks < 1800; ++checks) {
+        const bool connecting = Site().GetState() == CVQHqServerEntry::State::Connecting;
+        check();
+        if (checks >= 1200 && !connecting && Site().GetState() == CVQHqServerEntry::State::Connecting)
+            ++lastMinutesAttempts;
+    }
+    EXPECT_GE(lastMinutesAttempts, 30) << "a server gone for minutes is still looked for every second";
+    EXPECT_EQ(GetFeedStanding(), FeedStanding::LinkLost);
+
+    server.emplace(Bytes{}, nullptr, "", port);
+    int checks = 0;
+    for (; server->Connections() == 0 && checks < 900; ++checks)
+        check();
+    EXPECT_LE(checks, 20) << "and found as soon as it is back";
+    ASSERT_TRUE(WaitUntil(loggedIn));
+    EXPECT_EQ(GetFeedStanding(), FeedStanding::Live);
 }
 
 TEST_F(FeedTest, ServersComeFromTheLoginAnswerOrTheSettings)

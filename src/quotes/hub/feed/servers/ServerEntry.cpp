@@ -18,7 +18,8 @@ constexpr int kFollowUpAt = 12;
 /// A link that is still being made, or a server that sends no usable settings or code tables, is given up after
 /// these checks (of 100 ms), and the site is tried again.
 constexpr int kLinkingLimit = 100, kSettingsLimit = 300, kCodeTablesLimit = 300;
-/// Once a whole round of retries has failed, each wait is twice the last, up to a minute.
+/// Once a whole round of links that were made has failed, each wait is twice the last, up to a minute. A server that
+/// takes no link at all is tried again at the first pace: it costs nothing, and the terminal is back with it at once.
 constexpr int kLongestWait = 600;
 /// The state's count stops here, past every limit above.
 constexpr int kLastCount = kLongestWait + 1;
@@ -66,7 +67,6 @@ bool CVQHqServerEntry::GiveUp(std::string_view status)
 {
     Enter(State::Idle, status);
     DropClient();
-    ++m_brokenInARow;
     if (site.stopsAfterFailure)
         Report(m_status);
     return site.loginMode == LoginMode::Automatic && !site.stopsAfterFailure;
@@ -178,7 +178,6 @@ bool CVQHqServerEntry::CheckLink()
     if (m_failures >= site.retryLimit || status == LinkStatus::Unreachable)
         return GiveUp("连接失败!");
     ++m_failures;
-    ++m_brokenInARow;
     DropClient();
     ConnectLater();
     return false;
@@ -198,8 +197,10 @@ bool CVQHqServerEntry::CheckLogin()
         Connect();
     } else if (login == LoginState::Refused) {
         m_refused = true;
+        ++m_brokenInARow;
         return GiveUp("错误用户!");
     } else if (m_checks >= kAbandonLoginAt) {
+        ++m_brokenInARow;
         return GiveUp("服务器无响应!");
     } else if (m_checks == kRepeatLoginAt) {
         SendLogin();

@@ -83,7 +83,7 @@ private:
     State m_state = State::Idle;
     int m_checks = 0;
     int m_failures = 0;
-    /// Failed attempts since the last steady link, across fail-overs.
+    /// Links made that failed since the last steady one, across fail-overs.
     int m_brokenInARow = 0;
     /// Warnings logged since then.
     int m_warned = 0;

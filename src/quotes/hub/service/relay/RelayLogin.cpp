@@ -239,13 +239,16 @@ void CVQNetFrameProcessor_HQServer::OnLogin(const Packet& request)
     int code = m_engine.GetDataLevel(Market::SZ) >= 2 && build < kFirstLevel2Build ? kTooOld
                                                                                    : registry::CheckReceiveLogin(asked);
     std::uint32_t granted = 0;
-    if (code == registry::Accepted) {
+    bool accepted = code == registry::Accepted;
+    if (accepted) {
         if (const int limit = registry::GetConnectionLimit(); limit > 0 && m_shared->receiveConnections >= limit)
             code = -2;
-        else if (granted = GrantedMarkets(login.markets, answer); granted == 0)
-            code = registry::Refused;
+        else
+            granted = GrantedMarkets(login.markets, answer);
+        // A connection that would take no market is turned away too, with the code that the registry gave.
+        accepted = code == registry::Accepted && granted != 0;
     }
-    if (code == registry::Accepted) {
+    if (accepted) {
         ++m_shared->receiveConnections;
         m_login = Login::Accepted;
         UserListManager::InesrtUser(*this, m_user);

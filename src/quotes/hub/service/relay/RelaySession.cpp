@@ -29,6 +29,10 @@ constexpr int kMostPushesBehind = 64;
 constexpr std::chrono::milliseconds kPusherRest{2};
 /// How long a link may wait for its login.
 constexpr int kLoginMilliseconds = 5000;
+/// A terminal connects once, and again a second or so later when its link fails: an address that connects faster
+/// than this, a burst of as many aside (the terminals of an office behind one address that come back at once), only
+/// means to fill the port, and is turned away as it connects.
+constexpr int kMostConnectsPerSecond = 32;
 
 /// One generator for every session of the process: sessions told of the same reload then go at different times.
 int RandomStopPolls()
@@ -73,7 +77,7 @@ CVQNetFrameProcessor_HQServer::CVQNetFrameProcessor_HQServer(const CVQTradeData&
 
 VZServerOptions CVQNetFrameProcessor_HQServer::PortOptions()
 {
-    return {.admitMilliseconds = kLoginMilliseconds};
+    return {.admitMilliseconds = kLoginMilliseconds, .connectsPerSecondPerAddress = kMostConnectsPerSecond};
 }
 
 VZSharedBytes RelayShared::SharedForm(const std::shared_ptr<const Bytes>& answers)

@@ -39,6 +39,7 @@
 #include "quotes/hub/service/relay/ViewHqUpload.h"
 #include "quotes/hub/service/relay/ViewHqUsers.h"
 #include "quotes/hub/service/relay/ViewTsdb.h"
+#include "support/net/ConnectionFlood.h"
 #include "support/net/IdleLinks.h"
 #include "support/net/RawPeer.h"
 #include "support/net/TerminalLogin.h"
@@ -795,25 +796,30 @@ TEST_F(Relay, TheSettingsKeepTheirRecordAndNameTheMarketsWithTheirLevels)
 }
 
 // Another relay logs in with the record of its receive connections; its markets come with their day and level.
-TEST_F(Relay, AReceiveConnectionNeedsARecentBuildAndARoomOfItsOwn)
+TEST_F(Relay, AReceiveConnectionNeedsARecentBuildAMarketAndARoomOfItsOwn)
 {
     const Path settings = DataPath(GetVQKrvSystemInformation(SYSINFO_SYSTEM_INI));
     ASSERT_TRUE(IniFile::Update(settings, "UserDef", "RelayConnectionLimit", "1"));
-    const auto logIn = [&](SecondTerminal& relay, int build) {
+    const auto logIn = [&](SecondTerminal& relay, int build,
+                           std::uint32_t markets = MarketBit(Market::SZ) | MarketBit(Market::SH)) {
         Connect(relay);
         VQTELEPACKET_HQRESOURCE_LOGIN login{.user = PracticeSettings::Read().userName,
                                             .passwordDigest = GetMD5(PracticeSettings::Read().password),
-                                            .markets = MarketBit(Market::SZ) | MarketBit(Market::SH),
+                                            .markets = markets,
                                             .version = {6, 0, build, 0}};
         relay.Ask(TELEPACKET_LOGIN, BytesOf(login));
         EXPECT_TRUE(WaitUntil([&] { return relay.Count(TELEPACKET_LOGIN) > 0; }));
         return ReadRecord<VQTELEPACKET_HQRESOURCE_LOGIN>(relay.Take(TELEPACKET_LOGIN).at(0));
     };
 
-    SecondTerminal old, first, second;
+    SecondTerminal old, none, first, second;
     const auto tooOld = logIn(old, 92);
     EXPECT_EQ(tooOld.result, ReceiveLoginResult::Refused);
     EXPECT_EQ(tooOld.loginText.view(), "行情接收程序版本太老!");
+    // The registry let the user in, and its code is what the refusal names.
+    const auto noMarket = logIn(none, 93, 0);
+    EXPECT_EQ(noMarket.result, ReceiveLoginResult::Refused);
+    EXPECT_EQ(noMarket.loginText.view(), "用户名称或密码错误(1)!");
 
     const auto accepted = logIn(first, 93);
     EXPECT_EQ(accepted.result, ReceiveLoginResult::Accepted);
@@ -1036,6 +1042,26 @@ TEST_F(Relay, LinksThatNeverLogInShutOutNoTerminalAndAreClosed)
     EXPECT_TRUE(
         WaitUntil([&] { return std::ranges::count(CVZNetWorkServer::Links(), m_port, &VZLinkInfo::port) == 1; }));
     EXPECT_FALSE(terminal.Closed());
+}
+
+TEST_F(Relay, AnAddressThatConnectsFasterThanAnyTerminalIsTurnedAwayAndEveryLoginIsStillAnswered)
+{
+    SecondTerminal before;
+    ASSERT_EQ(LogIn(before, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted);
+    // Fifty addresses of this computer hold links that never log in, and open each again as soon as it ends.
+    const test::ConnectionFlood flood(static_cast<unsigned short>(m_port), 1500, 50);
+    ASSERT_TRUE(WaitUntil([&] { return flood.Connects() > 2000; }));
+    // Each stays: a terminal that goes ends the links of every other of this process.
+    std::vector<std::unique_ptr<SecondTerminal>> terminals;
+    for (int n = 0; n < 16; ++n) {
+        SecondTerminal& terminal = *terminals.emplace_back(std::make_unique<SecondTerminal>());
+        EXPECT_EQ(LogIn(terminal, PracticeSettings::Read().userName).result, LoginAnswer::Result::Accepted)
+            << n << " after " << flood.Connects() << " links of the flood";
+    }
+    const int made = flood.Connects();
+    EXPECT_TRUE(WaitUntil([&] { return flood.Connects() > made + 1000; })) << "the flood went on all the while";
+    EXPECT_FALSE(before.Closed());
+    EXPECT_FALSE(std::ranges::any_of(terminals, &SecondTerminal::Closed));
 }
 
 TEST_F(Relay, ATerminalIsListedAndPutOutByTheNameOfItsClient)
