@@ -58,8 +58,7 @@ std::string TradingValue(int n, const HoldingRow& row, bool totals)
     case 1010:
         return MoneyWhen(row.startQuantity != 0,
                          row.startMarketValue - (totals ? row.startCostPrice : StartHeldCost(row)));
-    case 1011:
-        return MoneyWhen(row.quantity != 0, row.marketValue - (totals ? row.costPrice : HeldCost(row)));
+    case 1011: return MoneyWhen(row.quantity != 0, row.marketValue - (totals ? row.costPrice : HeldCost(row)));
     case 1012:
     case 1013: return MoneyWhen(row.sold.toEnd > 0.01, row.realized - row.startRealized);
     case 1014:
