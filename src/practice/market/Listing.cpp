@@ -617,7 +617,8 @@ void AddHongKongWarrants(const Dice& dice, std::vector<Security>& securities)
     }
 }
 
-/// Each cross rate is its two dollar rates combined: what the desk shows of the dollar gives the cross to its last digit.
+/// Each cross rate is its two dollar rates combined: what the desk shows of the dollar gives the cross to its last
+/// digit.
 void AddCrossLegs(std::vector<Security>& securities)
 {
     struct Cross {
