@@ -529,7 +529,7 @@ HoldingTotals TotalsOf(const BookFigures& figures)
     if (sum.quantity > 0)
         totals.quantity = Format("%6.0f", sum.quantity);
     if (sum.quantity >= kNone)
-        totals.costPrice = Format("%.3f", totalCost / sum.quantity);
+        totals.costPrice = CostPriceText(totalCost / sum.quantity);
     if (totalCost >= kNone)
         totals.costValue = Format("%.3f", totalCost);
     if (sum.marketValue >= kNone)

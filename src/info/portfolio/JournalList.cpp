@@ -93,7 +93,7 @@ std::vector<ListColumn<JournalLine>> JournalColumns()
          &JournalLine::costPrice,
          {},
          [](const JournalLine& line, ListCell& cell) {
-             cell.text = line.costPrice == 0 ? std::string(kNoValue) : Format("%4.3f", line.costPrice);
+             cell.text = line.costPrice == 0 ? std::string(kNoValue) : CostPriceText(line.costPrice);
          }},
         {"股东代码", 120, &JournalLine::holderCode, {}, securityText(&JournalLine::holderCode)},
         FeeColumn("手续费", &JournalLine::commission),

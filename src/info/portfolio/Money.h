@@ -32,4 +32,11 @@ inline std::string MoneyText(double money)
     return Format("%4.2f", Fen(money));
 }
 
+/// A cost price as the lists show it, to a tenth of a fen: the journal's, kept as a float, and the holdings', kept as a
+/// double, read alike ("13.059" for 35,257.95 over 2700 shares).
+inline std::string CostPriceText(double costPrice)
+{
+    return Format("%.3f", Rounded(costPrice, 3));
+}
+
 }  // namespace tt::portfolio

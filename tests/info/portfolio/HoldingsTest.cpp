@@ -248,6 +248,15 @@ TEST_F(BookTest, WhatTheRowsShowIsWhatTheTotalsAdd)
     EXPECT_EQ(trading, MoneyText(sellCommissions) + "|" + MoneyText(shownSales + shownBuy));
     EXPECT_EQ(MoneyText(sellCommissions), "191.85");
     EXPECT_EQ(MoneyText(figures.funds[CommissionFee].toEnd), MoneyText(sellCommissions + 122.85));
+
+    // The cost price of 35,257.95 over 2700 shares, 13.0585, reads the same in the journal and in the holdings.
+    BookData bought;
+    bought.AddAccount("我的资金帐号", Currency::Yuan);
+    bought.AddEntry(book.journal[1]);
+    const BookFigures held = RecalculateBook(bought, {}, {}, 20260101, prices);
+    EXPECT_EQ(CostPriceText(LineOf(bought, held.details.at(0)).costPrice), "13.059");
+    EXPECT_EQ(CostPriceText(held.lines.at(0).costPrice), "13.059");
+    EXPECT_EQ(TotalsOf(held).costPrice, "13.059");
 }
 
 TEST(HoldingTotalsTest, AnEmptyBookShowsOnlyItsFloatingProfit)
