@@ -273,6 +273,8 @@ int CTaskManager::CancelBatch(CTask& task)
 {
     int sent = 0;
     ChangeBatch(task, [&] {
+        // A chase that waits for the store no longer goes on: the user's cancel holds.
+        ++task.chaseAsked;
         sent = task.CancelBatch(CANCEL_BY_USER, false);
         StoreOrders(task);
     });
@@ -280,6 +282,46 @@ int CTaskManager::CancelBatch(CTask& task)
 }
 
 void CTaskManager::ChaseBatch(CTask& task, std::vector<PriceModeRecord> settings)
+{
+    TradeStoreQueue* store = m_store.load();
+    if (!store) {
+        CancelForChase(task, std::move(settings));
+        return;
+    }
+    // What the chase was asked is in the file before its first cancel goes out: a program ended in between finds the
+    // batch chasing by its settings, and after the restart cancels what still works and orders the rest.
+    int asked = 0;
+    {
+        std::scoped_lock guard(task.lock);
+        asked = ++task.chaseAsked;
+        CTaskData row = task;
+        row.nTaskStatus = TASK_CHASING;
+        store->KeepChaseSettings(task.chBatchNO.view(), settings);
+        store->UpdateTask(row);
+        for (const CGroupOrder& order : task.groupOrders)
+            if (order.bIsSelected && order.chStatus != GROUP_FILLED) {
+                CGroupOrder chasing = order.WithoutOrders();
+                chasing.chStatus = ORDER_CHASE_CANCEL;
+                store->UpdateGroupOrder(chasing);
+            }
+    }
+    store->WhenStored([this, batch = task.weak_from_this(), asked, settings = std::move(settings)](const Status& kept) {
+        PostToUiThread([this, batch, asked, settings, kept] {
+            const auto task = batch.lock();
+            if (!task || Find(task->chBatchNO) != task || task->chaseAsked != asked)
+                return;
+            if (!kept) {
+                // Nothing was cancelled: the batch works on as it did, and the trade log says why the chase did not.
+                LogBatch(Format("批单记录无法写入，未追单：%s", kept.Reason()), task->chBatchNO, true);
+                ChangeBatch(*task, [&] { StoreOrders(*task); });
+                return;
+            }
+            CancelForChase(*task, settings);
+        });
+    });
+}
+
+void CTaskManager::CancelForChase(CTask& task, std::vector<PriceModeRecord> settings)
 {
     ChangeBatch(task, [&] {
         task.ChaseBatch(std::move(settings));

@@ -28,6 +28,9 @@ public:
     /// The real orders of a group order from `first` on: all after a split, the new ones after a chase.
     virtual void InsertTrueOrders(const CGroupOrder& order, std::size_t first) = 0;
     virtual void UpdateTrueOrder(const COrderItem& order, int groupSN) = 0;
+    /// The price source and offset of each kind of order that a chase of the batch was asked for, in place of those
+    /// kept before.
+    virtual void KeepChaseSettings(std::string_view batch, std::span<const PriceModeRecord> settings) = 0;
     virtual void InsertProcessedOrder(std::string_view batch, std::string_view key) = 0;
     virtual void DeleteTask(std::string_view batch) = 0;
     /// Whether a batch of that number is kept, also one that is not loaded.
@@ -82,7 +85,9 @@ public:
 
     /// Cancels every live order of the ticked group orders of a batch; how many cancels went out.
     int CancelBatch(CTask& task);
-    /// Cancels what is open and orders the unfilled rest again at the prices of the settings.
+    /// Cancels what is open and orders the unfilled rest again at the prices of the settings. With a store the
+    /// cancels go out on the window thread once it holds the chase: its settings, and the group orders that chase.
+    /// A cancel of the batch in between keeps them from going out, as does a store that cannot keep the chase.
     void ChaseBatch(CTask& task, std::vector<PriceModeRecord> settings);
     /// Stores the chase orders of a group order of a live batch, from `first` on, and sends them on the window thread
     /// once the store holds them; the window thread goes on meanwhile. None goes out when the store cannot keep them,
@@ -107,6 +112,8 @@ private:
     void SendAccountOrders(CTask& task);
     /// A batch that the store could not keep: none of its orders goes out.
     void RefuseUnfiled(CTask& task, std::string_view reason);
+    /// Cancels a batch's live orders for a chase by the settings, and keeps what became of its group orders.
+    void CancelForChase(CTask& task, std::vector<PriceModeRecord> settings);
     /// Sends a group order's chase orders that the store has, or drops them when it could not keep them.
     void SendStoredChase(CTask& task, int group, std::size_t first, double price,
                          const std::optional<ChaseChoice>& choice, const Status& stored);

@@ -48,6 +48,8 @@ constexpr std::string_view kCreateTables[] = {
     "chOrderSource varchar(32), nOrderSourceFlag int, primary key (chBatchNO, nGroupSN, nSN));",
     "create table IF NOT EXISTS TrueOrderTransaction (chBatchNo varchar(64) not null, nGroupSN int not null, "
     "nSN int not null, chMadeNumber varchar(64) not null, primary key (chBatchNo, nGroupSN, nSN, chMadeNumber));",
+    "create table IF NOT EXISTS ChaseSetting (chBatchNO varchar(32) not null, nSN int not null, chSide int, "
+    "chFlag int, szText varchar(16), nSource int, nOffset int, primary key (chBatchNO, nSN));",
 };
 
 constexpr LaterColumn kLaterColumns[] = {{"Task", "szCombinationName", "varchar(64)"},
@@ -507,6 +509,13 @@ void CGroupAccountsTradeDataBase::UpdateTrueOrder(const COrderItem& order, int g
     Post([this, copy = std::move(copy), groupSN] { OnUpdateOrderItem(copy, groupSN); });
 }
 
+void CGroupAccountsTradeDataBase::KeepChaseSettings(std::string_view batch, std::span<const PriceModeRecord> settings)
+{
+    Post([this, batch = std::string(batch), settings = std::vector(settings.begin(), settings.end())] {
+        OnKeepChaseSettings(batch, settings);
+    });
+}
+
 void CGroupAccountsTradeDataBase::InsertProcessedOrder(std::string_view batch, std::string_view key)
 {
     Post([this, batch = std::string(batch), key = std::string(key)] { OnInsertProcessedOrder(batch, key); });
@@ -605,6 +614,7 @@ bool CGroupAccountsTradeDataBase::LoadBatches(CTaskManager& manager)
                 task->processedOrderKeys.insert(processed.Text());
         }
         LoadGroupOrders(*task);
+        LoadChaseSettings(*task);
         {
             std::scoped_lock guard(m_mutex);
             m_numbers.insert(task->chBatchNO.str());
@@ -612,6 +622,21 @@ bool CGroupAccountsTradeDataBase::LoadBatches(CTaskManager& manager)
         manager.AddLoadedTask(task);
     }
     return true;
+}
+
+void CGroupAccountsTradeDataBase::LoadChaseSettings(CTask& task)
+{
+    CSQLiteQuery select(m_db, "select chSide, chFlag, szText, nSource, nOffset from ChaseSetting where chBatchNO=? "
+                              "order by nSN asc");
+    select.Bind(task.chBatchNO);
+    while (select.Next()) {
+        PriceModeRecord& setting = task.chaseSettings.emplace_back();
+        setting.key[0] = select.Code();
+        setting.key[1] = select.Code();
+        select.Read(setting.text);
+        setting.source = select.Int();
+        setting.offset = select.Int();
+    }
 }
 
 void CGroupAccountsTradeDataBase::LoadGroupOrders(CTask& task)
@@ -740,6 +765,26 @@ void CGroupAccountsTradeDataBase::OnUpdateOrderItem(const COrderItem& order, int
     }
 }
 
+void CGroupAccountsTradeDataBase::OnKeepChaseSettings(const std::string& batch,
+                                                      const std::vector<PriceModeRecord>& settings)
+{
+    CSQLiteQuery erase(m_db, "delete from ChaseSetting where chBatchNO=?");
+    erase.Bind(batch).Run();
+    CSQLiteQuery insert(m_db, "insert into ChaseSetting (chBatchNO, nSN, chSide, chFlag, szText, nSource, nOffset) "
+                              "values (?,?,?,?,?,?,?)");
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        const PriceModeRecord& setting = settings[i];
+        insert.Bind(batch)
+            .Bind(static_cast<int>(i))
+            .BindCode(setting.key[0])
+            .BindCode(setting.key[1])
+            .Bind(setting.text)
+            .Bind(setting.source)
+            .Bind(setting.offset)
+            .Run();
+    }
+}
+
 void CGroupAccountsTradeDataBase::OnInsertProcessedOrder(const std::string& batch, const std::string& key)
 {
     CSQLiteQuery insert(m_db, "insert into ProcessedOrder (chBatchNO, chOrderNumberID) values (?,?)");
@@ -748,7 +793,8 @@ void CGroupAccountsTradeDataBase::OnInsertProcessedOrder(const std::string& batc
 
 void CGroupAccountsTradeDataBase::OnDeleteBatch(const std::string& batch)
 {
-    for (std::string_view table : {"Task", "ProcessedOrder", "GroupOrder", "TrueOrder", "TrueOrderTransaction"}) {
+    for (std::string_view table :
+         {"Task", "ProcessedOrder", "GroupOrder", "TrueOrder", "TrueOrderTransaction", "ChaseSetting"}) {
         CSQLiteQuery erase(m_db, Format("delete from %s where chBatchNO=?", table));
         erase.Bind(batch).Run();
     }

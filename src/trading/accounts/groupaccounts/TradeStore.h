@@ -57,6 +57,7 @@ public:
     void UpdateGroupOrder(const CGroupOrder& order) override;
     void InsertTrueOrders(const CGroupOrder& order, std::size_t first) override;
     void UpdateTrueOrder(const COrderItem& order, int groupSN) override;
+    void KeepChaseSettings(std::string_view batch, std::span<const PriceModeRecord> settings) override;
     void InsertProcessedOrder(std::string_view batch, std::string_view key) override;
     void DeleteTask(std::string_view batch) override;
     bool HasTask(std::string_view batch) const override;
@@ -77,6 +78,7 @@ private:
 
     bool CreateTradeTables();
     void LoadGroupOrders(CTask& task);
+    void LoadChaseSettings(CTask& task);
     void LoadOrderItems(CGroupOrder& order);
     void Post(Job job);
     void Run(std::stop_token stop);
@@ -89,6 +91,7 @@ private:
     void OnInsertOrderItems(const OrderRun& run);
     void OnUpdateOrderItem(const COrderItem& order, int groupSN);
     void InsertFillNumbers(CSQLiteQuery& insert, const COrderItem& order, int groupSN);
+    void OnKeepChaseSettings(const std::string& batch, const std::vector<PriceModeRecord>& settings);
     void OnInsertProcessedOrder(const std::string& batch, const std::string& key);
     void OnDeleteBatch(const std::string& batch);
 

@@ -205,6 +205,10 @@ public:
         m_pending = true;
     }
     void UpdateTrueOrder(const COrderItem& order, int groupSN) override { m_store.UpdateTrueOrder(order, groupSN); }
+    void KeepChaseSettings(std::string_view batch, std::span<const PriceModeRecord> settings) override
+    {
+        m_store.KeepChaseSettings(batch, settings);
+    }
     void InsertProcessedOrder(std::string_view batch, std::string_view key) override
     {
         m_store.InsertProcessedOrder(batch, key);
