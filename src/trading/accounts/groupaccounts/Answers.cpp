@@ -355,6 +355,8 @@ void CTaskManager::OnOrderReports(CAccount& account, std::span<const struExchang
 
 bool CTaskManager::OnOrders(CAccount& account, std::span<const COrderItem> orders)
 {
+    // A batch taken up is then followed as any other, from these rows on: the deals that came before come again.
+    const bool lostTakenUp = m_lostDate != 0 && TakeUpLostOrders(account, orders);
     Changes changes;
     BatchFinder finder(*this);
     Breather breather([&changes] { changes.RefreshGroupOrders(); });
@@ -412,7 +414,7 @@ bool CTaskManager::OnOrders(CAccount& account, std::span<const COrderItem> order
     Notify();
     for (const COrderItem& order : refused)
         LogRefusal(order);
-    return tookUp;
+    return tookUp || lostTakenUp;
 }
 
 void CTaskManager::OnDeals(CAccount& account, std::span<const DealRow> deals)

@@ -466,9 +466,11 @@ std::size_t CTaskManager::Count() const
 void CTaskManager::Clear()
 {
     m_filing = NewFiling();
+    m_lostDate = 0;
     std::scoped_lock guard(m_mutex);
     m_tasks.clear();
     m_byNumber.clear();
+    m_takenUp.clear();
 }
 
 void CTaskManager::Notify() const

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace tt::trading::groupaccounts {
@@ -67,6 +68,9 @@ public:
     /// Registers a batch that the store read at start. A real order that went out without being numbered is
     /// unconfirmed until the broker's list of the day's orders shows it.
     void AddLoadedTask(std::shared_ptr<CTask> task);
+    /// The store was found damaged and begun anew: the batches of that day are taken up again from the accounts'
+    /// lists of the day's orders, which carry their numbers, as each account answers.
+    void TakeUpLostBatches(int date);
     /// The live batch of a number, or null.
     std::shared_ptr<CTask> Find(std::string_view batch) const;
     /// Copies of the batch rows that pass the filters; `account` null or "全部" passes all. With `tryOnly` a busy
@@ -120,11 +124,18 @@ private:
     /// Keeps every group order and real order of a batch as they are now; the caller holds its lock.
     void StoreOrders(const CTask& task) const;
     void Commit(Changes& changes);
+    /// Adds an account's orders of the day of lost batches to those batches, made anew when needed; whether it
+    /// added any.
+    bool TakeUpLostOrders(CAccount& account, std::span<const COrderItem> rows);
     void Notify() const;
 
     mutable std::mutex m_mutex;
     std::vector<std::shared_ptr<CTask>> m_tasks;
     std::map<std::string, std::shared_ptr<CTask>, std::less<>> m_byNumber;
+    /// The day whose batches a damaged store lost, while they are taken up again; 0 otherwise.
+    std::atomic<int> m_lostDate = 0;
+    /// The batches taken up so, which later answers of their other accounts add to.
+    std::set<std::string, std::less<>> m_takenUp;
     std::atomic<TradeStoreQueue*> m_store = nullptr;
     std::unique_ptr<OrderGroupCounter> m_counter;
     std::function<void()> m_listener;

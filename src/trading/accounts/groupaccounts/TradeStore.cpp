@@ -269,12 +269,13 @@ std::string Placeholders(std::size_t count)
     return text;
 }
 
-std::string InsertSql(std::string_view table, std::initializer_list<std::span<const std::string_view>> lists)
+std::string InsertSql(std::string_view table, std::initializer_list<std::span<const std::string_view>> lists,
+                      std::string_view verb = "insert")
 {
     std::size_t count = 0;
     for (const auto& list : lists)
         count += list.size();
-    return Format("insert into %s (%s) values (%s)", table, Join(lists, "%s"), Placeholders(count));
+    return Format("%s into %s (%s) values (%s)", verb, table, Join(lists, "%s"), Placeholders(count));
 }
 
 std::string UpdateSql(std::string_view table, std::initializer_list<std::span<const std::string_view>> lists,
@@ -339,7 +340,7 @@ void CGroupAccountsTradeDataBase::StampOrderDate(int date)
 bool CGroupAccountsTradeDataBase::Open(const Path& file)
 {
     Close();
-    if (!m_db.Open(file))
+    if (!m_db.Open(file, {"多账户交易的批单记录", "当日批单将按各账户的当日委托取回，此前各日的批单不再列出。"}))
         return false;
     if (!CreateTradeTables())
         LogWarning("GroupAccountsTrade.db: the tables could not all be made");
@@ -685,15 +686,18 @@ void CGroupAccountsTradeDataBase::LoadOrderItems(CGroupOrder& group)
 
 void CGroupAccountsTradeDataBase::OnInsertBatch(const CTaskData& task, const std::vector<CGroupOrder>& groupOrders)
 {
+    // A batch taken up from the accounts' orders is inserted again as its other accounts answer, with more group
+    // orders.
     {
-        static const std::string sql = InsertSql("Task", {kKey, kTaskColumns});
+        static const std::string sql = InsertSql("Task", {kKey, kTaskColumns}, "insert or replace");
         CSQLiteQuery insert(m_db, sql);
         insert.Bind(task.chBatchNO);
         BindAll(insert, TaskColumns(), task);
         insert.Run();
     }
     if (!groupOrders.empty()) {
-        static const std::string sql = InsertSql("GroupOrder", {kGroupKey, kGroupColumns, kOrderColumns});
+        static const std::string sql =
+            InsertSql("GroupOrder", {kGroupKey, kGroupColumns, kOrderColumns}, "insert or replace");
         CSQLiteQuery insert(m_db, sql);
         for (std::size_t i = 0; i < groupOrders.size(); ++i) {
             insert.Bind(task.chBatchNO).Bind(static_cast<int>(i));

@@ -39,6 +39,8 @@ public:
     /// Runs the queue to its end, then closes: no write that was asked for is lost.
     void Close();
     bool IsOpen() const { return m_db.IsOpen(); }
+    /// Whether the file was found damaged at the opening, kept aside, and the store begun anew.
+    bool FoundDamaged() const { return m_db.FoundDamaged(); }
 
     /// Reads every batch into the registry. Order reports older than ten days go, unless their batch is kept.
     bool LoadBatches(CTaskManager& manager);

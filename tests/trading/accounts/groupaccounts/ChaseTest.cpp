@@ -1,5 +1,7 @@
 #include "Fixture.h"
+#include "base/Files.h"
 #include "base/Format.h"
+#include "base/Text.h"
 #include "base/WriteBehind.h"
 #include "support/saves/HeldWriter.h"
 #include "trading/accounts/groupaccounts/ChaseDialog.h"
@@ -606,6 +608,24 @@ TEST(PriceModeRows, StoredChoicesAndTheOffsetKeys)
     for (int i = 0; i < 5; ++i)
         rows.StepOffsets(+1);
     EXPECT_EQ(rows.Records()[0].offset, 20) << "and stops at its end";
+}
+
+TEST_F(OrderModeFileTest, ADamagedFileIsKeptAsideAndToldNotWrittenOverByTheNextChoice)
+{
+    const Bytes damaged = {'n', 'o', 't', ' ', 's', 'e', 't', 't', 'i', 'n', 'g', 's'};
+    ASSERT_TRUE(ReplaceFile(m_file, damaged));
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+    OrderModeSettings settings = OrderModeSettings::Load(m_file);
+    SetDamagedFileTeller({});
+    EXPECT_TRUE(settings.Records().empty());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("原文件已保留为“OrderMode.Set.damaged”"), std::string::npos) << ToUtf8(told[0]);
+
+    settings.Save(m_file, std::vector{MakePriceModeRecord(OrderKindTable()[0], kAsk1Row, 1)});
+    WriteBehind::Shared().Flush();
+    EXPECT_EQ(OrderModeSettings::Load(m_file).Records().size(), 1u);
+    EXPECT_EQ(*ReadFile(m_file.native() + ".damaged"), damaged) << "the damaged copy stays as it was";
 }
 
 TEST_F(OrderModeFileTest, TheUnifiedPriceStartsFromTheStoredChoicesAndStoresItsOwn)
