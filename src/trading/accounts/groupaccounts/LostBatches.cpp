@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace tt::trading::groupaccounts {
 namespace {
@@ -84,10 +85,10 @@ bool MayHaveOrder(CTask& task, CAccount& account, const COrderItem& row)
 
 /// The row as a real order of its group order, reported and with nothing filled yet: the row's own state and the
 /// deals bring the rest, as they do for any order. An order after a cancelled one of the group order is its chase,
-/// which orders what the first left; the others are pieces of the first, whose volume they add to.
-void TakeUpOrder(CGroupOrder& group, CAccount& account, const COrderItem& row, int date)
+/// which orders what the first left; the others are pieces of the first, whose volume they add to. `chase` says
+/// whether an earlier one was cancelled.
+void TakeUpOrder(CGroupOrder& group, CAccount& account, const COrderItem& row, int date, bool chase)
 {
-    const bool chase = std::ranges::any_of(group.orders, [](const auto& order) { return order->IsCancelled(); });
     auto order = std::make_unique<COrderItem>(row);
     order->pParent = &group;
     order->pAccount = &account;
@@ -136,17 +137,31 @@ bool CTaskManager::TakeUpLostOrders(CAccount& account, std::span<const COrderIte
             task = TakenUpBatch(number, date, *orders.front());
         std::unique_lock guard(task->lock);
         std::map<int, std::size_t> grown;  // the first new real order of each group order that has new ones
+        std::set<int> cancelled;           // the group orders with a cancelled order among the rows
         for (const COrderItem* row : orders) {
             if (MayHaveOrder(*task, account, *row))
                 continue;
             CGroupOrder& group = GroupOrderFor(*task, account, *row);
             grown.try_emplace(group.nSN, group.orders.size());
-            TakeUpOrder(group, account, *row, date);
+            const bool chase =
+                cancelled.contains(group.nSN) ||
+                std::ranges::any_of(group.orders, [](const auto& order) { return order->IsCancelled(); });
+            TakeUpOrder(group, account, *row, date, chase);
+            if (row->IsCancelled())
+                cancelled.insert(group.nSN);
         }
         if (grown.empty())
             continue;
         added = true;
         task->UpdateSide();
+        // Finished by the accounts that answered first, it works again with the orders of the next.
+        if (task->IsFinished()) {
+            task->nTaskStatus = TASK_EXECUTING;
+            task->chStatus = 0;
+        }
+        task->dOrderAmount = 0;
+        for (const CGroupOrder& group : task->groupOrders)
+            task->dOrderAmount += OrderAmount(group);
         UpdateProgress(*task);
         if (!known) {
             guard.unlock();

@@ -399,9 +399,15 @@ void CTaskManager::AddLoadedTask(std::shared_ptr<CTask> task)
         order.pParent = task.get();
         // A stop right after the send keeps orders that no report numbered: the broker may have taken them.
         const bool wentOut = order.chStatus != GROUP_SEND_FAILED;
+        const bool cancelling = order.chStatus == ORDER_CANCEL_SENT || order.chStatus == ORDER_CHASE_CANCEL;
         for (auto& real : order.orders) {
             real->pParent = &order;
             real->bUnconfirmed = wentOut && real->chOrderNumber.empty() && !real->IsFinal();
+            // A cancel kept as sent may not have reached the broker before the program ended: it goes again once the
+            // account's list shows the order working. A cancel of a filled or cancelled order is only refused.
+            if (cancelling && real->IsLive() &&
+                (real->chStatus == ORDER_CANCEL_SENT || real->chStatus == ORDER_CHASE_CANCEL))
+                real->chStatus = ORDER_REPORTED;
         }
     }
     UpdateProgress(*task);

@@ -142,8 +142,8 @@ TEST_F(ChaseTest, AChaseAfterARefusedOneIsInTheFileBeforeItGoesOut)
 TEST_F(ChaseTest, AChaseCutByTheEndOfTheProgramIsFinishedAfterTheRestartAtItsOwnPrice)
 {
     // The program ends once the store holds the chase: before its cancel went out, or after it and before the
-    // broker's confirmation. The restart reads the batch as chasing by its settings, cancels what still works, and
-    // orders the unfilled rest at the price the chase was asked for.
+    // broker's confirmation, which the broker may never have had. The restart reads the batch as chasing by its
+    // settings, cancels what still works, and orders the unfilled rest at the price the chase was asked for.
     for (const bool cancelSent : {false, true}) {
         SCOPED_TRACE(cancelSent ? "the cancel went out" : "the cancel had not gone out");
         const Path file = DataRoot() / Format("Chased%d.db", cancelSent);
@@ -166,6 +166,7 @@ TEST_F(ChaseTest, AChaseCutByTheEndOfTheProgramIsFinishedAfterTheRestartAtItsOwn
             m_manager.SetStore(nullptr);
         }
         m_account.sent.clear();
+        m_account.cancelled.clear();
 
         CGroupAccountsTradeDataBase store;
         CTaskManager restarted;
@@ -177,7 +178,9 @@ TEST_F(ChaseTest, AChaseCutByTheEndOfTheProgramIsFinishedAfterTheRestartAtItsOwn
         COrderItem row = *task->groupOrders[0].orders[0];
         row.chStatus = ORDER_REPORTED;
         restarted.OnOrders(m_account, std::span(&row, 1));
-        ASSERT_EQ(m_account.cancelled.size(), 1u) << "a cancel that had not gone out goes out, once";
+        restarted.OnOrders(m_account, std::span(&row, 1));
+        // Whether or not the broker had it: a cancel of a filled or cancelled order is only refused.
+        ASSERT_EQ(m_account.cancelled.size(), 1u) << "what still works is cancelled, once";
         EXPECT_TRUE(m_account.sent.empty());
         row.chStatus = ORDER_CANCELLED;
         restarted.OnOrders(m_account, std::span(&row, 1));

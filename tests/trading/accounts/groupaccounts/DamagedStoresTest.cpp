@@ -131,5 +131,60 @@ TEST_F(DamagedStoreTest, IsKeptAsideAsItWasToldAndBegunAnew)
         }
 }
 
+class LostBatchTest : public testing::BatchFixture {
+protected:
+    /// A row of an account's list of the day's orders, of the batch "00E0007".
+    static COrderItem Row(std::string_view contract, std::int64_t volume, double price, char state, std::int64_t filled,
+                          int time)
+    {
+        COrderItem row;
+        row.chCode = "600000";
+        row.chMarket = "SH";
+        row.chSide = 'B';
+        row.iOrderVolumn = volume;
+        row.dOrderPrice = price;
+        row.chBatchNO = "00E0007";
+        row.chOrderNumber = contract;
+        row.nOrderDate = 20260105;
+        row.nOrderTimeInSeconds = time;
+        row.chStatus = state;
+        row.iMadeVolumn = filled;
+        row.dMadeAmount = static_cast<double>(filled) * price;
+        return row;
+    }
+
+    testing::FakeAccount m_first{"88010001"}, m_second{"88010002"};
+};
+
+TEST_F(LostBatchTest, TheOrdersOfEachAccountBecomeItsGroupOrderAndTheBatchIsFollowedOn)
+{
+    m_manager.TakeUpLostBatches(20260105);
+    // The first account's order filled whole: the batch is not over while the second account's orders come.
+    const COrderItem first[] = {Row("A1", 100, 10.00, ORDER_CANCELLED, 100, 93000)};
+    m_manager.OnOrders(m_first, first);
+    // The second's first order was cancelled with 30 filled and chased; the chase works, with 20 filled so far.
+    const COrderItem second[] = {Row("B2", 70, 10.05, ORDER_REPORTED, 0, 93100),
+                                 Row("B1", 100, 10.00, ORDER_CANCELLED, 30, 93000)};
+    m_manager.OnOrders(m_second, second);
+    m_manager.OnDeals(m_second, std::vector{Fill(second[0], "B2", "D1", 20)});
+    m_manager.OnOrders(m_second, second);  // the next round finds them taken up, and adds nothing
+
+    const auto task = m_manager.Find("00E0007");
+    ASSERT_TRUE(task);
+    std::scoped_lock guard(task->lock);
+    ASSERT_EQ(task->groupOrders.size(), 2u);
+    const CGroupOrder& chased = task->groupOrders[1];
+    EXPECT_EQ(chased.chAccountID.view(), "88010002");
+    ASSERT_EQ(chased.orders.size(), 2u);
+    EXPECT_EQ(chased.orders[0]->chOrderNumber.view(), "B1") << "in the order they were placed";
+    EXPECT_EQ(chased.orders[1]->nOrderSourceFlag, SOURCE_CHASE);
+    EXPECT_EQ(chased.iOrderVolumn, 100) << "a chase orders what the first order left";
+    EXPECT_EQ(chased.iMadeVolumn, 50);
+    EXPECT_EQ(task->iOrderVolumn, 200);
+    EXPECT_EQ(task->iMadeVolumn, 150);
+    EXPECT_EQ(task->nTaskStatus, TASK_EXECUTING);
+    EXPECT_EQ(task->nCanCancelOrderCount, 1);
+}
+
 }  // namespace
 }  // namespace tt::trading::groupaccounts
