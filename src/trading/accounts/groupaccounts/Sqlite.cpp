@@ -59,11 +59,17 @@ std::optional<std::string> CSQLiteDataBase::Damage(const Path& file)
     if (!FileExists(file))
         return std::nullopt;
     CSQLiteQuery check(*this, "pragma quick_check");
-    if (check.IsPrepared() && check.Next() && check.Text() == "ok")
+    const bool row = check.IsPrepared() && check.Next();
+    const std::string verdict = row ? check.Text() : std::string();
+    if (row && verdict == "ok")
+        return std::nullopt;
+    // Only what SQLite calls damage is: a store that another connection holds busy is not.
+    const int error = sqlite3_errcode(m_db);
+    if (!row && error != SQLITE_CORRUPT && error != SQLITE_NOTADB)
         return std::nullopt;
     // SQLite's own words go to the log; the user reads what they mean.
-    LogWarning("%s: %s", PathText(file), LastError());
-    return sqlite3_errcode(m_db) == SQLITE_NOTADB ? "不是数据库文件" : "文件已损坏或不完整";
+    LogWarning("%s: %s", PathText(file), row ? verdict : LastError());
+    return error == SQLITE_NOTADB ? "不是数据库文件" : "文件已损坏或不完整";
 }
 
 bool CSQLiteDataBase::KeepDamagedAside(const Path& file, std::string_view reason, const StoreTitle& title)
