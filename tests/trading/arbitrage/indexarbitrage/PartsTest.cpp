@@ -49,6 +49,27 @@ TEST(TradeTypes, TablesByAccountAndSideAndTextsByKind)
     EXPECT_EQ(kind, 'x');
 }
 
+TEST(TradeSettings, ADamagedFileIsKeptAsideAndToldNotWrittenOverByTheNextChange)
+{
+    const Path file = DataPath(GetVQKrvSystemInformation(SYSINFO_USER_DIR)) / "TradeV2Damaged.Set";
+    std::error_code ignored;
+    std::filesystem::remove(file.native() + ".damaged", ignored);
+    const Bytes damaged(64, 0x5a);
+    ASSERT_TRUE(ReplaceFile(file, damaged));
+    std::vector<std::string> told;
+    SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
+    CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
+    settings.Load(file);
+    SetDamagedFileTeller({});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("原文件已保留为“TradeV2Damaged.Set.damaged”"), std::string::npos);
+    EXPECT_EQ(settings.GetTradeSet(0)->units[SLOT_FUTURES_OPEN].tradeType.view(), "卖出开仓") << "the defaults";
+
+    settings.SetTradeSet(*settings.GetTradeSet(0), 0);
+    EXPECT_EQ(*ReadFile(file.native() + ".damaged"), damaged) << "the damaged copy stays as it was";
+    settings.Load();
+}
+
 TEST(TradeSettings, BlockZeroIsKeptAndBlockOneStartsFromItsDefaultsAgain)
 {
     const Path file = DataPath(GetVQKrvSystemInformation(SYSINFO_USER_DIR)) / "TradeV2Test.Set";
