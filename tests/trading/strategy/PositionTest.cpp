@@ -1,6 +1,7 @@
 // One position against answers written by the test: orders, reports, deals and cancels, the phases, the status
 // texts, and the detail file.
 
+#include "trading/core/api/LegChecks.h"
 #include "trading/strategy/engine/TLInterface.h"
 
 #include "base/Clock.h"
@@ -488,6 +489,42 @@ TEST_F(Position, OpensWhenEveryLegIsFilledAndClosesTheSameWay)
     EXPECT_EQ(+position.Head().phase, TL_CLOSED);
     EXPECT_GT(+position.Head().closeDate, 0);
     EXPECT_EQ(position.Legs()[0].row.status.view(), "平仓完成");
+}
+
+TEST_F(Position, ALegThatItsCloseHeldBackSaysWhatStaysOpenAndWhy)
+{
+    TLInterface position(head, std::string(kFolder), Services());
+    ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
+    Filed(position);
+    BrokerAnswers answers{
+        .reports = {Report("600000", "000", "C1"), Report("600036", "000", "C2")},
+        .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100), Deal("600036", "C2", CATEGORY_NORMAL, 100)}};
+    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    ASSERT_EQ(+position.Head().phase, TL_OPENED);
+
+    // The shares of 600036 were bought today: its close orders none of them.
+    STRATEGYTLHEAD close = position.Head();
+    close.phase = TL_CLOSING;
+    std::vector<STRATEGYTLLEG> sales;
+    for (const TLLeg& leg : position.Legs()) {
+        STRATEGYTLLEG sale = leg.row;
+        sale.side = SIDE_SELL;
+        sale.orderQty = leg.row.code.view() == "600000" ? 100 : 0;
+        sales.push_back(sale);
+    }
+    sentCodes.clear();
+    position.StartClose(close, sales, {});
+    Filed(position);
+    EXPECT_EQ(sentCodes, std::vector<std::string>{"1010 600000"}) << "nothing of 600036";
+    auto report = Report("600000", "000", "C3");
+    report.szOrderGroup = "001121";
+    report.cDirection = SIDE_SELL;
+    auto deal = Deal("600000", "C3", CATEGORY_NORMAL, 100);
+    deal.szOrderGroup = "001121";
+    position.Refresh({.reports = {report}, .deals = {deal}}, LINK_STATUS_LOGGED_IN);
+    EXPECT_EQ(+position.Head().phase, TL_CLOSING) << "100 shares stay open";
+    EXPECT_EQ(position.Legs()[0].row.status.view(), "平仓完成");
+    EXPECT_EQ(position.Legs()[1].row.status.view(), trading::HeldOverText(100));
 }
 
 TEST_F(Position, ALegKeepsItsOpeningTimeAndIsClosingOnlyOnceTheBrokerTookItsClose)

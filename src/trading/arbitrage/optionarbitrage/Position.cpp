@@ -9,6 +9,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
 #include "trading/core/api/DayOrders.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
@@ -608,6 +609,13 @@ void TLInterface::EndEarlierDays()
             TakeBackUnsent(leg);
 }
 
+bool TLInterface::HeldOver(const OPENPOSPARAM& param) const
+{
+    // Ordered by this close, all of it done, and more held than it ordered: shares bought today wait for tomorrow.
+    return param.batchTag.view() == m_batchTag && param.sendState == SEND_FREE &&
+           param.phaseDealtQty >= param.orderQty && param.heldQty > 0;
+}
+
 void TLInterface::UpdateLegStatus()
 {
     m_passDate = Today();
@@ -647,6 +655,8 @@ void TLInterface::UpdateLegStatus()
                     status = "平仓完成";
                 else if (leg.outcomeUnknown)
                     status = kOutcomeUnknown;
+                else if (HeldOver(param))
+                    status = trading::HeldOverText(param.heldQty);
                 else if (result == TRADE_RESULT_REFUSED)
                     status = Format("平仓失败-%s (%s)", tradeType, error);
                 else if (result != TRADE_RESULT_OK)

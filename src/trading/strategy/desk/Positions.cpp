@@ -879,8 +879,13 @@ bool RunCloseDialog(const CloseRequest& request)
         closing.phase = TL_CLOSING;
         TakeChoice(closing, chosen);
         const auto recordOf = [](const TLLeg& leg) { return leg.row; };
-        const auto longOrders = OrderedSide(request.longLegs, chosen.longSide, recordOf);
+        auto longOrders = OrderedSide(request.longLegs, chosen.longSide, recordOf);
         const auto shortOrders = OrderedSide(request.shortLegs, chosen.shortSide, recordOf);
+        // The long side sells only what the question said goes, as what can be sold reads now.
+        if (request.sellable)
+            for (STRATEGYTLLEG& order : longOrders)
+                order.orderQty =
+                    static_cast<int>(trading::ClosableToday(order.orderQty, request.sellable(order.code.view())));
         if ((longOrders.empty() && shortOrders.empty()) || !request.close(closing, longOrders, shortOrders, chosen))
             return "是否已经选择平仓记录？";
         return {};

@@ -6,6 +6,7 @@
 #include "frameworkapi/framework/DataChannelCtrl.h"
 #include "frameworkapi/ui/Application.h"
 #include "trading/core/api/DayOrders.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/LockedCopy.h"
 #include "trading/core/api/RecordSecurity.h"
 #include "trading/core/api/TradeValues.h"
@@ -809,6 +810,13 @@ void TLInterface::ApplyPositions(const std::vector<tagAns_Fun1023_1>& rows)
     }
 }
 
+bool TLInterface::HeldOver(const STRATEGYTLLEG& row) const
+{
+    // Ordered by this close, all of it done, and more held than it ordered: shares bought today wait for tomorrow.
+    return row.orderTag.view() == m_head.orderTag.view() && row.orderState == LEG_FREE &&
+           row.closedQty >= row.orderQty && row.toCloseQty > 0;
+}
+
 void TLInterface::UpdateLegStatus()
 {
     const int today = Clock::Today();
@@ -831,6 +839,8 @@ void TLInterface::UpdateLegStatus()
             row.status = done;
         else if (leg.outcomeUnknown)
             row.status = kOutcomeUnknown;
+        else if (!opening && HeldOver(row))
+            row.status = trading::HeldOverText(row.toCloseQty);
         else if (row.lastReport.szResult == TRADE_RESULT_REFUSED)
             row.status =
                 Format(opening ? "开仓失败-%s (%s)" : "平仓失败-%s (%s)", kind, row.lastReport.szErrorText.view());

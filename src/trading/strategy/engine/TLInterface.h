@@ -136,6 +136,8 @@ private:
     void ApplyTodayOrders(const std::vector<tagAns_Fun1024>& rows);
     void ApplyPositions(const std::vector<tagAns_Fun1023_1>& rows);
     void UpdateLegStatus();
+    /// A closing leg whose close ordered less than it held, and has all it ordered done.
+    bool HeldOver(const STRATEGYTLLEG& row) const;
     void SettleCancelled(TLLeg& leg, TLOrderRecord& record, int quantity);
     bool IsLegBusyLocked(const TLLeg& leg) const;
     TLLeg* FindLeg(std::string_view code);

@@ -216,6 +216,8 @@ protected:
     /// orders dealt and today's still work, and is free once none of today's works; what they dealt stays dealt.
     void EndEarlierDays();
     void UpdateLegStatus();
+    /// A closing leg whose close ordered less than it held, and has all it ordered done.
+    bool HeldOver(const OPENPOSPARAM& param) const;
     bool AllLegsDone(int state) const;
     void Log(std::vector<EngineLogLine> lines) const;
     int Today() const;
