@@ -67,6 +67,13 @@ double FloatingProfit(const OPENPOSPARAM& leg, char longSide)
     return (leg.side == longSide ? value : -value) - leg.fees;
 }
 
+/// A leg of the long side.
+bool IsLongLeg(const OPENPOSPARAM& param, bool opening)
+{
+    // While closing, the legs carry their closing sides: a long leg sells.
+    return opening ? param.side == SIDE_BUY : param.side == SIDE_SELL;
+}
+
 }  // namespace
 
 std::string MakeBatchTag(int batch, int state)
@@ -150,8 +157,12 @@ std::pair<FileImage, bool> TLInterface::HeadFile()
 {
     if (m_unsaved->head.exchange(false))
         m_savedHead.clear();
+    // What only this run knows stays out of the file, whatever a head handed back carried in.
+    STRATEGYTLHEAD written = m_head;
+    written.ordersUnread = 0;
+    written.longOpenAmount = 0;
     SaveDataFile file{.title = std::string(kFileTitle), .blocks = {}};
-    file.blocks.Put(SaveDataBlock::FromValue(kHeadBlock, m_head));
+    file.blocks.Put(SaveDataBlock::FromValue(kHeadBlock, written));
     return FileOnChange(kHeadFileName, file.Encode(), m_savedHead);
 }
 
@@ -253,7 +264,14 @@ int TLInterface::InitClose(const STRATEGYTLHEAD& head, std::span<const OPENPOSPA
 
 STRATEGYTLHEAD TLInterface::Head() const
 {
-    return CopyUnder(m_mutex, m_head);
+    const std::scoped_lock lock(m_mutex);
+    STRATEGYTLHEAD head = m_head;
+    head.ordersUnread = m_ordersUnread ? 1 : 0;
+    head.longOpenAmount = 0;
+    for (const Leg& leg : m_legs)
+        if (IsLongLeg(leg.param, m_head.state <= TL_STATE_OPENED))
+            head.longOpenAmount += leg.param.openedAmount;
+    return head;
 }
 
 std::int64_t TLInterface::Id() const
@@ -447,6 +465,7 @@ PassResult TLInterface::Pass()
         const std::vector<std::size_t> neverWent =
             m_readFromFile ? TakeUpDayOrders(stock->orders, option->orders) : std::vector<std::size_t>{};
         RefreshFromAccounts(stock, option);
+        m_ordersUnread = false;
 
         const int legs = static_cast<int>(m_legs.size());
         if (m_head.state == TL_STATE_OPENING && m_head.openDoneLegs >= legs && AllLegsDone(TL_STATE_OPENING)) {
@@ -687,8 +706,7 @@ STRATEGYTLHEAD TLInterface::RefreshHead()
     head.longValue = head.shortValue = head.longProfit = head.shortProfit = head.floatProfit = head.fees = 0;
     for (const Leg& leg : m_legs) {
         const OPENPOSPARAM& param = leg.param;
-        // While closing, the legs carry their closing sides: a long leg sells.
-        const bool longLeg = opening ? param.side == SIDE_BUY : param.side == SIDE_SELL;
+        const bool longLeg = IsLongLeg(param, opening);
         (longLeg ? head.longValue : head.shortValue) += param.openedAmount - param.closedAmount;
         (longLeg ? head.longProfit : head.shortProfit) += param.profit;
         if (opening)

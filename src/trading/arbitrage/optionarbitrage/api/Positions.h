@@ -240,6 +240,7 @@ protected:
     std::string m_batchTag;
     int m_passDate = 0;
     std::optional<std::pair<int, int>> m_readFromFile;  ///< date and time the position was read from its files
+    bool m_ordersUnread = false;                        ///< read back, and no pass has taken up its orders yet
 
     FiledSending m_filing;
     Bytes m_savedDetail;  ///< as the detail file holds it: written only on change
