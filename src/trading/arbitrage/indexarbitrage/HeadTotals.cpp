@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
+#include "trading/core/api/DayOrders.h"
 
 #include <cmath>
 
@@ -20,7 +21,7 @@ double StockPriceOf(const ARBDETAIL& row)
 
 }  // namespace
 
-void SumUpPosition(ARBHEAD& head, std::span<const ARBDETAIL> rows)
+void SumUpPosition(ARBHEAD& head, std::span<const ARBDETAIL> rows, bool known)
 {
     const double multiplier = head.indexRow.multiplier;
     const auto indexQuote = GetStockQuote(head.indexRow.code, head.indexRow.marketText);
@@ -66,7 +67,9 @@ void SumUpPosition(ARBHEAD& head, std::span<const ARBDETAIL> rows)
     head.openedSpotAmount = stocks.openAmount / 10000;
     head.spotPositionValue = spotPositionValue / 10000;
     const std::string_view stateText = closing ? kClosingText : kOpeningText;
-    if (rows.empty()) {
+    if (!known) {
+        head.statusText = kStateUnknown;
+    } else if (rows.empty()) {
         head.statusText = kOpeningText;
     } else if (!complete) {
         const double total = stocks.weight + futures.weight;

@@ -9,7 +9,8 @@
 namespace tt::trading::indexarbitrage {
 
 /// Sums a position's rows into its head, at the index's and each stock's current price; the progress text follows the
-/// head's state, the stock and futures sides weighted by their value.
-void SumUpPosition(ARBHEAD& head, std::span<const ARBDETAIL> rows);
+/// head's state, the stock and futures sides weighted by their value. Rows not `known` yet (a position read back
+/// before it took up its orders of the day) give no progress: the state reads "状态未知".
+void SumUpPosition(ARBHEAD& head, std::span<const ARBDETAIL> rows, bool known = true);
 
 }  // namespace tt::trading::indexarbitrage

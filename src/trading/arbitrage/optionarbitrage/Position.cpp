@@ -465,7 +465,9 @@ PassResult TLInterface::Pass()
         const std::vector<std::size_t> neverWent =
             m_readFromFile ? TakeUpDayOrders(stock->orders, option->orders) : std::vector<std::size_t>{};
         RefreshFromAccounts(stock, option);
-        m_ordersUnread = false;
+        // Read back, the position knows its progress once both accounts have told their deals and orders of the day.
+        if (stock->answered && option->answered)
+            m_ordersUnread = false;
 
         const int legs = static_cast<int>(m_legs.size());
         if (m_head.state == TL_STATE_OPENING && m_head.openDoneLegs >= legs && AllLegsDone(TL_STATE_OPENING)) {

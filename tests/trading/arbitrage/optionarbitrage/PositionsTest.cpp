@@ -692,6 +692,17 @@ TEST_F(PositionsTest, PositionsReloadWithTheirFills)
     EXPECT_EQ(FormatTLProgress(heads[0]), "状态未知") << "no figure before its orders are taken up";
     Manager().RefreshTLHeads();
     EXPECT_EQ(ReadHeadFile(folder)->ordersUnread, 0) << "never written";
+    // Logged in, the stock account has not answered for its day yet: its empty lists tell nothing.
+    {
+        const std::scoped_lock lock(mutex);
+        stock.answered = false;
+    }
+    Manager().Find(id)->Pass();
+    EXPECT_EQ(FormatTLProgress(Manager().GetTLHeadList()[0]), "状态未知");
+    {
+        const std::scoped_lock lock(mutex);
+        stock.answered = true;
+    }
     Manager().Find(id)->Pass();
     EXPECT_EQ(FormatTLProgress(Manager().GetTLHeadList()[0]), "正在开仓(66.67%)");
     const auto legs = Manager().Find(id)->GetLegList();

@@ -4,6 +4,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "frameworkapi/ui/Menu.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/core/api/ListClipboard.h"
 #include "trading/core/api/RecordTimes.h"
 #include "trading/core/api/TradeValues.h"
@@ -37,6 +38,18 @@ ListColumn<Row> DateTimeColumn(std::string_view caption, std::int32_t Row::*date
     return {caption, 120, [=](const Row& row) { return DateTimeText(ReadMember(row, date), ReadMember(row, time)); }};
 }
 
+/// A figure that the position's rows give: blank while the position does not know them yet.
+ListColumn<ARBHEAD> FromRows(ListColumn<ARBHEAD> column)
+{
+    column.decorate = [decorate = std::move(column.decorate)](const void* row, ListCell& cell) {
+        if (decorate)
+            decorate(row, cell);
+        if (static_cast<const ARBHEAD*>(row)->statusText.view() == kStateUnknown)
+            cell.text = " ";
+    };
+    return column;
+}
+
 std::vector<ListColumn<ARBHEAD>> HeadColumns()
 {
     using H = ARBHEAD;
@@ -49,20 +62,20 @@ std::vector<ListColumn<ARBHEAD>> HeadColumns()
         {"期货品种", 50, &H::futuresCode},
         {"现货组合", 110, &H::basketName},
         {"状态", 100, &H::statusText},
-        ShortInBlueColumn("已开期货", 60, &H::openedFutQty),
-        {"已开现货", 60, &H::openedSpotAmount, money},
-        {"开仓敞口", 60, &H::openExposure, money,
-         [](const H& head, ListCell& cell) { SignColor(ReadMember(head, &H::openExposureYuan), cell); }},
-        {"开仓基差", 60, &H::openBasis, money},
-        {"持仓敞口", 60, &H::positionExposure, money},
-        {"预估收益", 60, &H::estimatedProfit, money,
-         [](const H& head, ListCell& cell) { SignColor(ReadMember(head, &H::estimatedProfit), cell); }},
-        {"收益率%", 60, &H::yieldPct, money,
-         [](const H& head, ListCell& cell) { SignColor(ReadMember(head, &H::yieldPct), cell); }},
-        {"现货持仓金额", 84, &H::spotPositionValue, money},
-        {"期货持仓数量", 84, &H::futPositionQty},
-        {"现货盈亏", 60, &H::spotProfit, money},
-        {"期货盈亏", 60, &H::futuresProfit, money},
+        FromRows(ShortInBlueColumn("已开期货", 60, &H::openedFutQty)),
+        FromRows({"已开现货", 60, &H::openedSpotAmount, money}),
+        FromRows({"开仓敞口", 60, &H::openExposure, money,
+                  [](const H& head, ListCell& cell) { SignColor(ReadMember(head, &H::openExposureYuan), cell); }}),
+        FromRows({"开仓基差", 60, &H::openBasis, money}),
+        FromRows({"持仓敞口", 60, &H::positionExposure, money}),
+        FromRows({"预估收益", 60, &H::estimatedProfit, money,
+                  [](const H& head, ListCell& cell) { SignColor(ReadMember(head, &H::estimatedProfit), cell); }}),
+        FromRows({"收益率%", 60, &H::yieldPct, money,
+                  [](const H& head, ListCell& cell) { SignColor(ReadMember(head, &H::yieldPct), cell); }}),
+        FromRows({"现货持仓金额", 84, &H::spotPositionValue, money}),
+        FromRows({"期货持仓数量", 84, &H::futPositionQty}),
+        FromRows({"现货盈亏", 60, &H::spotProfit, money}),
+        FromRows({"期货盈亏", 60, &H::futuresProfit, money}),
         {"开仓指数", 60, &H::openIndex, money},
         {"平仓指数", 60, &H::closeIndex, money},
         DateTimeColumn<H>("开仓时间", &H::openDate, &H::openTime),
