@@ -634,7 +634,7 @@ void CArbSystemMgr::CalcSummary(int index)
         return;
     // The manager's lock before the order's.
     const auto orderLock = order->Lock();
-    SumUpPosition(m_heads[index], order->GetDetails(), !order->OrdersUnread());
+    SumUpPosition(m_heads[index], order->GetDetails(), !order->OrdersUnread(), order->OrdersUnderWay());
 }
 
 void CArbSystemMgr::CalcAllSummaries()

@@ -21,7 +21,7 @@ double StockPriceOf(const ARBDETAIL& row)
 
 }  // namespace
 
-void SumUpPosition(ARBHEAD& head, std::span<const ARBDETAIL> rows, bool known)
+void SumUpPosition(ARBHEAD& head, std::span<const ARBDETAIL> rows, bool known, bool underWay)
 {
     const double multiplier = head.indexRow.multiplier;
     const auto indexQuote = GetStockQuote(head.indexRow.code, head.indexRow.marketText);
@@ -66,7 +66,9 @@ void SumUpPosition(ARBHEAD& head, std::span<const ARBDETAIL> rows, bool known)
     head.futPositionQty = static_cast<int>(futures.left);
     head.openedSpotAmount = stocks.openAmount / 10000;
     head.spotPositionValue = spotPositionValue / 10000;
-    const std::string_view stateText = closing ? kClosingText : kOpeningText;
+    // Nothing works any more for what is missing: the position waits for the trader, not for the market.
+    const std::string_view stateText = underWay ? (closing ? kClosingText : kOpeningText)
+                                                : (closing ? kCloseUnfinishedText : kOpenUnfinishedText);
     if (!known) {
         head.statusText = kStateUnknown;
     } else if (rows.empty()) {
@@ -90,7 +92,8 @@ void SumUpPosition(ARBHEAD& head, std::span<const ARBDETAIL> rows, bool known)
     const double indexPrice = indexLast < 0.000005 ? indexPrevious : indexLast;
     head.positionExposure = (spotPositionValue - multiplier * std::fabs(futures.left) * indexPrice) / 10000;
     if (multiplier > 0 && futures.sample != 0) {
-        head.openBasis = futures.avgOpen - head.openIndex;
+        // A basis of contracts that were never opened is no basis.
+        head.openBasis = futures.opened != 0 ? futures.avgOpen - head.openIndex : 0;
         head.positionBasis = ((futPositionPoints + futures.closeAmount) -
                               (spotPositionValue + stocks.closeAmount - head.openExposureYuan) / multiplier) /
                              std::fabs(futures.sample);

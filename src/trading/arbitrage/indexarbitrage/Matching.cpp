@@ -211,6 +211,15 @@ int IArbInfo::StepOnceEnded(std::size_t index, int ended) const
     return working ? STEP_REPORTED : ended;
 }
 
+bool IArbInfo::OrdersUnderWay() const
+{
+    const auto lock = Lock();
+    for (std::size_t index = 0; index < m_legs.size() && index < m_books.size(); ++index)
+        if (StepOnceEnded(index, STEP_IDLE) != STEP_IDLE)
+            return true;
+    return false;
+}
+
 int IArbInfo::AwaitedSinceRead(std::size_t index) const
 {
     const LegBook& book = m_books[index];

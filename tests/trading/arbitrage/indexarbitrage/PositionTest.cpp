@@ -615,15 +615,15 @@ TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedA
     const auto futuresRow = [] { return CArbSystemMgr::GetInstance().GetCurArbInfo()->Snapshot().details.at(0); };
     ASSERT_TRUE(PassUntil([&](const ARBHEAD&) { return futuresRow().closedQty == -1; }));
     EXPECT_EQ(futuresRow().stateText.view(), kClosedText);
-    EXPECT_TRUE(manager.GetCurHead()->statusText.view().starts_with(kClosingText))
-        << "partly closed, never closed: " << manager.GetCurHead()->statusText.view();
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText.view().starts_with(kCloseUnfinishedText); }))
+        << "partly closed, with nothing more working: " << manager.GetCurHead()->statusText.view();
     manager.SaveAll();
 
     CArbSystemMgr::ReleaseInstance();
     Start();
     ASSERT_TRUE(WaitUntil([] { return CArbSystemMgr::GetInstance().GetHeadCount() == 1; }));
     EXPECT_EQ(futuresRow().stateText.view(), kClosedText) << "as the file holds it, before any pass";
-    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText.view().starts_with(kClosingText); }))
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText.view().starts_with(kCloseUnfinishedText); }))
         << CArbSystemMgr::GetInstance().GetCurHead()->statusText.view();
     const ARBDETAIL row = futuresRow();
     EXPECT_EQ(+row.closedQty, -1);

@@ -177,6 +177,8 @@ public:
     /// Read from its file, the position has not yet matched the deals and orders of the day of both its accounts:
     /// what its rows say of its progress is not known.
     bool OrdersUnread() const { return m_ordersUnread; }
+    /// Some order of a leg is on its way or still works.
+    bool OrdersUnderWay() const;
 
 protected:
     explicit IArbInfo(int kind);

@@ -66,7 +66,11 @@ std::vector<ListColumn<ARBHEAD>> HeadColumns()
         FromRows({"已开现货", 60, &H::openedSpotAmount, money}),
         FromRows({"开仓敞口", 60, &H::openExposure, money,
                   [](const H& head, ListCell& cell) { SignColor(ReadMember(head, &H::openExposureYuan), cell); }}),
-        FromRows({"开仓基差", 60, &H::openBasis, money}),
+        FromRows({"开仓基差", 60, &H::openBasis, money,
+                  [](const H& head, ListCell& cell) {
+                      if (ReadMember(head, &H::openedFutQty) == 0)
+                          cell.text = " ";
+                  }}),
         FromRows({"持仓敞口", 60, &H::positionExposure, money}),
         FromRows({"预估收益", 60, &H::estimatedProfit, money,
                   [](const H& head, ListCell& cell) { SignColor(ReadMember(head, &H::estimatedProfit), cell); }}),
