@@ -67,8 +67,8 @@ void SumUpPosition(ARBHEAD& head, std::span<const ARBDETAIL> rows, bool known, b
     head.openedSpotAmount = stocks.openAmount / 10000;
     head.spotPositionValue = spotPositionValue / 10000;
     // Nothing works any more for what is missing: the position waits for the trader, not for the market.
-    const std::string_view stateText = underWay ? (closing ? kClosingText : kOpeningText)
-                                                : (closing ? kCloseUnfinishedText : kOpenUnfinishedText);
+    const std::string_view stateText =
+        underWay ? (closing ? kClosingText : kOpeningText) : (closing ? kCloseUnfinishedText : kOpenUnfinishedText);
     if (!known) {
         head.statusText = kStateUnknown;
     } else if (rows.empty()) {

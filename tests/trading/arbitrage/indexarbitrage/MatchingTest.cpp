@@ -4,10 +4,10 @@
 #include "base/Format.h"
 #include "support/trading/DayOrders.h"
 #include "support/trading/LoggedTexts.h"
-#include "trading/core/api/DayOrders.h"
 #include "trading/arbitrage/indexarbitrage/HeadTotals.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbInfo.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
+#include "trading/core/api/DayOrders.h"
 
 #include <gtest/gtest.h>
 

@@ -328,7 +328,10 @@ TEST_F(HeadTotals, ProgressWeighsTheSidesByTheirValue)
         // Nothing works any more: every order was cancelled, or the contract's leg never went.
         {"all cancelled before a fill", LEG_OPENING, {contract(0), stocks(0)}, "开仓未完成(0.0%)", false},
         {"the stocks without their contract", LEG_OPENING, {contract(0), stocks(100000)}, "开仓未完成(48.8%)", false},
-        {"shares that could not be sold today", LEG_CLOSING, {contract(-1, -1), stocks(100000)}, "平仓未完成(51.2%)",
+        {"shares that could not be sold today",
+         LEG_CLOSING,
+         {contract(-1, -1), stocks(100000)},
+         "平仓未完成(51.2%)",
          false},
         {"complete is complete", LEG_OPENED, {contract(-1), stocks(100000)}, kOpenedText, false},
     };

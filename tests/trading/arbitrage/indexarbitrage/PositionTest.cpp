@@ -13,7 +13,6 @@
 #include "support/trading/HeldDisk.h"
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
-#include "trading/core/api/LegChecks.h"
 #include "trading/arbitrage/indexarbitrage/SendAndWait.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
@@ -22,6 +21,7 @@
 #include "trading/arbitrage/indexarbitrage/api/Waves.h"
 #include "trading/arbitrage/indexarbitrage/desk/PanelOrders.h"
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
+#include "trading/core/api/LegChecks.h"
 
 #include <condition_variable>
 #include <dirent.h>

@@ -298,9 +298,10 @@ TT_LAYOUT(STRATEGYTLHEAD, 33848, (strategyId, 8), (batch, 44), (sourceFlag, 48),
           (kind, 120), (state, 124), (scale, 128), (openAmount, 136), (closeAmount, 144), (fees, 152), (longValue, 160),
           (shortValue, 168), (longProfit, 176), (shortProfit, 184), (floatProfit, 192), (profitRatio, 200), (note, 208),
           (openDate, 468), (openTime, 472), (closeDate, 476), (closeTime, 480), (strategyCreateDate, 484),
-          (strategyCreateTime, 488), (ordersUnread, 492), (openDoneLegs, 500), (longOpenAmount, 504), (closeDoneLegs, 516), (legsOrdered, 524), (furtherLegs, 528),
-          (openSet, 536), (closeSet, 11688), (stockAccount, 22840), (optionAccount, 28328), (batchTag, 33816),
-          (orderLimitUp, 33832), (orderLimitDown, 33836), (deleteLock, 33840), (accountsFound, 33844));
+          (strategyCreateTime, 488), (ordersUnread, 492), (openDoneLegs, 500), (longOpenAmount, 504),
+          (closeDoneLegs, 516), (legsOrdered, 524), (furtherLegs, 528), (openSet, 536), (closeSet, 11688),
+          (stockAccount, 22840), (optionAccount, 28328), (batchTag, 33816), (orderLimitUp, 33832),
+          (orderLimitDown, 33836), (deleteLock, 33840), (accountsFound, 33844));
 
 /// Which account's orders a list row is (`rowKind`).
 enum OrderRowKind : std::int32_t { ROW_STOCK = 1, ROW_OPTION = 2 };
