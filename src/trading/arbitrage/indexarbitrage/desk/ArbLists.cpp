@@ -38,16 +38,30 @@ ListColumn<Row> DateTimeColumn(std::string_view caption, std::int32_t Row::*date
     return {caption, 120, [=](const Row& row) { return DateTimeText(ReadMember(row, date), ReadMember(row, time)); }};
 }
 
-/// A figure that the position's rows give: blank while the position does not know them yet.
-ListColumn<ARBHEAD> FromRows(ListColumn<ARBHEAD> column)
+/// A figure of a position or of one of its rows, whose state text is `State`: blank while the position read back
+/// does not know it yet.
+template <class Row, auto State>
+ListColumn<Row> WhileKnown(ListColumn<Row> column)
 {
     column.decorate = [decorate = std::move(column.decorate)](const void* row, ListCell& cell) {
         if (decorate)
             decorate(row, cell);
-        if (static_cast<const ARBHEAD*>(row)->statusText.view() == kStateUnknown)
+        if ((static_cast<const Row*>(row)->*State).view() == kStateUnknown)
             cell.text = " ";
     };
     return column;
+}
+
+/// A figure that the position's rows add up to.
+ListColumn<ARBHEAD> FromRows(ListColumn<ARBHEAD> column)
+{
+    return WhileKnown<ARBHEAD, &ARBHEAD::statusText>(std::move(column));
+}
+
+/// A figure of a row that its deals give.
+ListColumn<ARBDETAIL> FromDeals(ListColumn<ARBDETAIL> column)
+{
+    return WhileKnown<ARBDETAIL, &ARBDETAIL::stateText>(std::move(column));
 }
 
 std::vector<ListColumn<ARBHEAD>> HeadColumns()
@@ -109,25 +123,25 @@ std::vector<ListColumn<ARBDETAIL>> DetailColumns()
         ShortInBlueColumn("样本数量", 60, &D::sampleQty),
         {"状态", 60, &D::stateText},
         {"委托方式", 60, &D::tradeType},
-        {"已开仓量", 60, &D::openedQty},
-        {"开仓均价", 60, &D::avgOpenPrice, price, OpenPriceColor},
+        FromDeals({"已开仓量", 60, &D::openedQty}),
+        FromDeals({"开仓均价", 60, &D::avgOpenPrice, price, OpenPriceColor}),
         {"最新价", 60, &D::last, price, OpenPriceColor},
-        {"浮动盈亏",
-         60,
-         &D::floatProfit,
-         {.decimals = 2},
-         [](const D& row, ListCell& cell) { SignColor(ReadMember(row, &D::floatProfit), cell); }},
-        {"待平仓", 60, &D::leftQty},
-        {"已平仓量", 60, &D::closedQty},
-        {"平仓均价", 60, &D::avgClosePrice, price,
-         [](const D& row, ListCell& cell) {
-             if (ReadMember(row, &D::avgClosePrice) > kNothing)
-                 cell.textColor = Red;
-             else if (ReadMember(row, &D::avgOpenPrice) < -kNothing)
-                 cell.textColor = Green;
-             else
-                 cell.text = " ";
-         }},
+        FromDeals({"浮动盈亏",
+                   60,
+                   &D::floatProfit,
+                   {.decimals = 2},
+                   [](const D& row, ListCell& cell) { SignColor(ReadMember(row, &D::floatProfit), cell); }}),
+        FromDeals({"待平仓", 60, &D::leftQty}),
+        FromDeals({"已平仓量", 60, &D::closedQty}),
+        FromDeals({"平仓均价", 60, &D::avgClosePrice, price,
+                   [](const D& row, ListCell& cell) {
+                       if (ReadMember(row, &D::avgClosePrice) > kNothing)
+                           cell.textColor = Red;
+                       else if (ReadMember(row, &D::avgOpenPrice) < -kNothing)
+                           cell.textColor = Green;
+                       else
+                           cell.text = " ";
+                   }}),
         DateTimeColumn<D>("开仓时间", &D::openDate, &D::openTime),
         DateTimeColumn<D>("平仓时间", &D::closeDate, &D::closeTime),
         {"资金账号", 60, &D::fundAcct},
