@@ -649,8 +649,16 @@ TEST_F(Position, APositionReadBackBeforeItsReportsTakesUpItsOrdersOfTheDay)
     other.szContractNo = "C9";
     other.szOrderGroup = "001130";  // another position's
     const BrokerAnswers answers{.deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100)}, .orders = {order, other}};
+    // Until the account has told its day, the progress that the files give is of another run.
+    EXPECT_EQ(FormatTLProgress(restored.Head()), "状态未知");
+    BrokerAnswers unanswered;
+    unanswered.answered = false;
+    restored.Refresh(unanswered, LINK_STATUS_LOGGED_IN);
+    EXPECT_EQ(FormatTLProgress(restored.Head()), "状态未知") << "the empty lists of a query not answered yet";
     for (int pass = 0; pass < 2; ++pass)
         restored.Refresh(answers, LINK_STATUS_LOGGED_IN);
+    EXPECT_EQ(FormatTLProgress(restored.Head()), "正在开仓(50.00%)");
+    EXPECT_EQ(TLInterface::ReadHead(std::string(kFolder))->ordersUnread, 0) << "never written";
     const auto legs = restored.Legs();
     ASSERT_EQ(legs[0].orders.size(), 1u) << "taken up once, and only its own";
     EXPECT_EQ(+legs[0].row.openedQty, 100);

@@ -215,14 +215,8 @@ std::string TabTitle(std::string_view name)
 
 std::string PhaseText(const STRATEGYTLHEAD& head)
 {
-    const int legs = head.longCount + head.shortCount;
-    const auto share = [legs](int done) { return legs > 0 ? Format("%.2f%%", 100.0 * done / legs) : "0%"; };
-    switch (head.phase) {
-    case TL_OPENING: return "正在开仓(" + share(head.openedLegs) + ")";
-    case TL_OPENED: return "开仓完成";
-    case TL_CLOSING: return "正在平仓(" + share(head.closedLegs) + ")";
-    default: return "平仓完成";
-    }
+    const std::string text = FormatTLProgress(head);
+    return text.empty() ? std::string("平仓完成") : text;
 }
 
 // --- Legs of the current strategy ---

@@ -392,6 +392,7 @@ bool TLInterface::Load()
     StoredRows(m_savedSignature);
     const DateTime now = Clock::Now();
     m_readFromFile = {now.date, now.time};
+    m_ordersUnread = true;
     return true;
 }
 
@@ -410,6 +411,7 @@ bool TLInterface::SaveHeadIfChanged()
     // The account flag is worked out again at every start.
     STRATEGYTLHEAD stored = m_head;
     stored.ofCurrentAccount = 0;
+    stored.ordersUnread = 0;
     if (m_writtenHead && std::memcmp(&*m_writtenHead, &stored, sizeof stored) == 0)
         return true;
     CVQDataChannelCtrl file(HeadFile(m_folder));
@@ -521,6 +523,9 @@ int TLInterface::Refresh(const BrokerAnswers& answers, int linkStatus)
         ApplyTodayOrders(answers.orders);
         ApplyPositions(answers.holdings);
         UpdateLegStatus();
+        // Read back, the position knows its progress once the account has told its deals and orders of the day.
+        if (answers.answered)
+            m_ordersUnread = false;
     }
     if (m_observed && m_services.notify) {
         for (const CurTLChange change : {CUR_TL_CANCELLABLE, CUR_TL_TODAY_ORDERS, CUR_TL_LEGS})
@@ -867,7 +872,10 @@ void TLInterface::UpdateLegStatus()
 
 STRATEGYTLHEAD TLInterface::Head() const
 {
-    return trading::CopyUnder(m_lock, m_head);
+    const std::scoped_lock lock(m_lock);
+    STRATEGYTLHEAD head = m_head;
+    head.ordersUnread = m_ordersUnread ? 1 : 0;
+    return head;
 }
 
 std::vector<TLLeg> TLInterface::Legs() const
@@ -938,7 +946,8 @@ BrokerAnswers ReadBrokerAnswers()
             .deals = hub.GetData<tagAns_Fun1027>(FUN_TODAY_DEALS, 0),
             .cancellable = hub.GetData<tagAns_Fun1025>(FUN_CANCELLABLE_ORDERS, 0),
             .orders = hub.GetData<tagAns_Fun1024>(FUN_TODAY_ORDERS, 0),
-            .holdings = hub.GetData<tagAns_Fun1023_1>(FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS)};
+            .holdings = hub.GetData<tagAns_Fun1023_1>(FUN_FUNDS_AND_POSITIONS, SUB_POSITIONS),
+            .answered = hub.Answered(FUN_TODAY_ORDERS, 0) && hub.Answered(FUN_TODAY_DEALS, 0)};
 }
 
 }  // namespace tt::strategy

@@ -160,6 +160,7 @@ private:
     std::vector<tagAns_Fun1027> m_deals;
     std::size_t m_savedSignature = 0;
     std::optional<std::pair<int, int>> m_readFromFile;  ///< date and time the position was read from its files
+    bool m_ordersUnread = false;                        ///< read back, and no pass has taken up its orders yet
     std::optional<STRATEGYTLHEAD> m_writtenHead;
 
     std::condition_variable_any m_wake;
