@@ -134,8 +134,20 @@ protected:
         return deal;
     }
 
-    /// Closes the position by selling 100 of each leg.
-    void SellEveryLeg(TLInterface& position)
+    /// Opens 600000 and 600036 and fills both.
+    void OpenFilled(TLInterface& position)
+    {
+        ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
+        Filed(position);
+        BrokerAnswers answers{
+            .reports = {Report("600000", "000", "C1"), Report("600036", "000", "C2")},
+            .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100), Deal("600036", "C2", CATEGORY_NORMAL, 100)}};
+        position.Refresh(answers, LINK_STATUS_LOGGED_IN);
+        ASSERT_EQ(+position.Head().phase, TL_OPENED);
+    }
+
+    /// Closes the position by selling what `quantity` gives of each leg.
+    void SellLegs(TLInterface& position, const std::function<int(const TLLeg&)>& quantity)
     {
         STRATEGYTLHEAD close = position.Head();
         close.phase = TL_CLOSING;
@@ -143,11 +155,17 @@ protected:
         for (const TLLeg& leg : position.Legs()) {
             STRATEGYTLLEG sale = leg.row;
             sale.side = SIDE_SELL;
-            sale.orderQty = 100;
+            sale.orderQty = quantity(leg);
             sales.push_back(sale);
         }
         position.StartClose(close, sales, {});
         Filed(position);
+    }
+
+    /// Closes the position by selling 100 of each leg.
+    void SellEveryLeg(TLInterface& position)
+    {
+        SellLegs(position, [](const TLLeg&) { return 100; });
     }
 
     /// The first leg and the head as a start would read them back from the position's files now.
@@ -494,27 +512,10 @@ TEST_F(Position, OpensWhenEveryLegIsFilledAndClosesTheSameWay)
 TEST_F(Position, ALegThatItsCloseHeldBackSaysWhatStaysOpenAndWhy)
 {
     TLInterface position(head, std::string(kFolder), Services());
-    ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
-    Filed(position);
-    BrokerAnswers answers{
-        .reports = {Report("600000", "000", "C1"), Report("600036", "000", "C2")},
-        .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100), Deal("600036", "C2", CATEGORY_NORMAL, 100)}};
-    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
-    ASSERT_EQ(+position.Head().phase, TL_OPENED);
-
+    ASSERT_NO_FATAL_FAILURE(OpenFilled(position));
     // The shares of 600036 were bought today: its close orders none of them.
-    STRATEGYTLHEAD close = position.Head();
-    close.phase = TL_CLOSING;
-    std::vector<STRATEGYTLLEG> sales;
-    for (const TLLeg& leg : position.Legs()) {
-        STRATEGYTLLEG sale = leg.row;
-        sale.side = SIDE_SELL;
-        sale.orderQty = leg.row.code.view() == "600000" ? 100 : 0;
-        sales.push_back(sale);
-    }
     sentCodes.clear();
-    position.StartClose(close, sales, {});
-    Filed(position);
+    SellLegs(position, [](const TLLeg& leg) { return leg.row.code.view() == "600000" ? 100 : 0; });
     EXPECT_EQ(sentCodes, std::vector<std::string>{"1010 600000"}) << "nothing of 600036";
     auto report = Report("600000", "000", "C3");
     report.szOrderGroup = "001121";
@@ -531,13 +532,7 @@ TEST_F(Position, ALegKeepsItsOpeningTimeAndIsClosingOnlyOnceTheBrokerTookItsClos
 {
     Clock::Freeze({20260302, 100000});
     TLInterface position(head, std::string(kFolder), Services());
-    ASSERT_TRUE(position.Open(std::vector{Leg("600000"), Leg("600036")}, {}));
-    Filed(position);
-    BrokerAnswers answers{
-        .reports = {Report("600000", "000", "C1"), Report("600036", "000", "C2")},
-        .deals = {Deal("600000", "C1", CATEGORY_NORMAL, 100), Deal("600036", "C2", CATEGORY_NORMAL, 100)}};
-    position.Refresh(answers, LINK_STATUS_LOGGED_IN);
-    ASSERT_EQ(+position.Head().phase, TL_OPENED);
+    ASSERT_NO_FATAL_FAILURE(OpenFilled(position));
 
     Clock::Freeze({20260305, 140000});
     SellEveryLeg(position);
