@@ -390,13 +390,12 @@ void AlarmEngine::CheckStandard(const Quote& quote, SecurityState& state)
     const bool risen = rise && *rise >= set.risePct && *rise < 100;
     const bool fallen = fall && *fall <= -set.fallPct && *fall > -100;
 
-    // A break fires once for a crossing and is armed again by a trade back on its side, whatever else that trade
-    // raises: else a crossing that comes with another alarm would never fire again. The N-minute moves have no such
-    // latch: every trade that finds the move beyond its threshold raises it.
+    // The break above fires once for a crossing and is armed again by a trade back under it, whatever else that trade
+    // raises: else a crossing that comes with another alarm would never fire again. The break below fires once for
+    // this copy of the alarms: only taking the alarms again (a change of settings, a new day) arms it. The N-minute
+    // moves have no latch: every trade that finds the move beyond its threshold raises it.
     if (last < set.upPrice)
         state.raised &= ~Standard::RaisedAbove;
-    if (last > set.downPrice)
-        state.raised &= ~Standard::RaisedBelow;
 
     // The first condition that holds raises the alarm, in the order of the dialog.
     const double amount = quote.lastVolume() / 10000.0 * last / 10000.0;
