@@ -254,12 +254,9 @@ TEST_F(AlarmDialogTest, AnAlarmThatCouldNeverFireStaysInItsDialog)
         std::uint8_t ticked;
         std::string_view message;
     } kZeros[] = {
-        {Standard::Above, "向上突破价必须大于0!"},
-        {Standard::Below, "向下突破价必须大于0!"},
-        {Standard::Volume, "单笔成交量必须大于0!"},
-        {Standard::Amount, "单笔成交额必须大于0!"},
-        {Standard::Rise, "分钟涨幅必须大于0!"},
-        {Standard::Fall, "分钟跌幅必须大于0!"},
+        {Standard::Above, "向上突破价必须大于0!"},  {Standard::Below, "向下突破价必须大于0!"},
+        {Standard::Volume, "单笔成交量必须大于0!"}, {Standard::Amount, "单笔成交额必须大于0!"},
+        {Standard::Rise, "分钟涨幅必须大于0!"},     {Standard::Fall, "分钟跌幅必须大于0!"},
     };
     for (const auto& [ticked, message] : kZeros) {
         StockAlarmRecord zero = alarm;
