@@ -14,6 +14,7 @@ namespace tt::quotes::alarms {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 using testing::SizeIs;
 
 TEST(ChangedSecurities, DrainsEverySecurityOnceHoweverManyChangesCame)
@@ -194,6 +195,12 @@ TEST_F(AlarmsTest, AStockAlarmBreaksAboveAgainAfterThePriceCameBackAndBelowOnceF
         Quote("600000", "SH", price, 1, 100, 100, 20);
     EXPECT_THAT(Kinds(), ElementsAre(AlarmKind::StockAbove, AlarmKind::StockAbove, AlarmKind::StockBelow));
     EXPECT_EQ(FormatStockAlarmConditions(m_engine.StockAlarms()[0]), "上破:12.500 |下破:9.500 |");
+
+    // A new trading day leaves it fired: it goes with the alarms as taken, not with the day.
+    List(Market::SH, {{"600000", "浦发银行"}}, kToday + 1);
+    for (const double price : {9.6, 9.4})
+        Quote("600000", "SH", price, 1, 100, 100, 20);
+    EXPECT_THAT(Kinds(), IsEmpty());
 
     // Taking the alarms again, as a change of settings does, arms the break below once more.
     m_engine.SetStockAlarms(m_engine.StockAlarms());
