@@ -481,15 +481,7 @@ void Workspace::Activate(const CWnd& window)
     AwaitActivation(awaited);
     MakeActive(view);
     if (!view->HasFocus())
-        KeysWithin(*pane, *view).SetFocus();
-}
-
-CWnd& Workspace::KeysWithin(const Pane& pane, CVQView& view)
-{
-    // Qt keeps the widget that had the keyboard in a floating dock that was put away as the dock's focus widget.
-    const QWidget* kept = pane.dock ? pane.dock->focusWidget() : nullptr;
-    CWnd* keys = kept && kept->isVisible() && kept->isEnabled() ? WindowOf(kept) : nullptr;
-    return keys && view.IsChild(keys) ? *keys : view;
+        view->SetFocus();
 }
 
 void Workspace::AwaitActivation(QDockWidget* dock)

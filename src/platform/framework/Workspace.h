@@ -156,9 +156,6 @@ private:
     bool ForwardToActivatedDock(QObject* target, QEvent* event);
     /// Keeps the keyboard with the floating dock that the desktop is to activate; null when none is to be.
     void AwaitActivation(QDockWidget* dock);
-    /// The window of `view` to give the keyboard as the view comes forward: the one that had it when the view was put
-    /// away, else the view itself.
-    static CWnd& KeysWithin(const Pane& pane, CVQView& view);
 
     CWnd& m_frame;
     QMainWindow& m_window;

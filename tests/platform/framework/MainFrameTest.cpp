@@ -516,37 +516,6 @@ TEST_F(FloatingViewKeys, TheWindowBehindActivatedMeanwhileLeavesThemWithTheView)
     EXPECT_TRUE(platform::WindowOf(&chartKeys)->HasFocus());
 }
 
-/// A desk with a second box in its window, as a pair desk has its quantity beside its code.
-struct TwoBoxView : EntryFirstView {
-    int OnCreate() override
-    {
-        if (EntryFirstView::OnCreate() != 0)
-            return -1;
-        return second.Create(&form, {10, 10, 120, 40}) ? 0 : -1;
-    }
-    Panel second;
-};
-
-// A view that has no rule of its own for the keyboard as it comes forward, opened again, has it where the user left
-// it, where it went to the view itself and what was typed reached no box.
-TEST_F(FloatingViewKeys, AViewOpenedAgainHasThemWhereTheUserLeftThem)
-{
-    LoadDockView({1006, "期现配对交易", RuntimeClassOf<TwoBoxView>(), DockPlace::Floating, {400, 300}});
-    QWidget& chartKeys = KeysOfTheChart();
-    auto& desk = dynamic_cast<TwoBoxView&>(*ActiveVQView(1006));
-    Pump();
-    desk.second.SetFocus();
-    Pump();
-    ASSERT_TRUE(desk.second.HasFocus());
-    HideVQView(desk);
-    Pump();
-
-    ASSERT_EQ(ActiveVQView(1006), &desk);
-    TypeAt(chartKeys, 'q');
-    EXPECT_TRUE(desk.second.HasFocus());
-    EXPECT_EQ(desk.second.typed, "q");
-}
-
 // Docked back into the main window, a view keeps the keyboard where it had it, for Qt and for the windows alike; torn
 // out again, the same.
 TEST_F(FloatingViewKeys, AViewDockedBackOrTornOutAgainKeepsThemWhereItHadThem)
