@@ -266,6 +266,7 @@ bool CVQMainFrame::InitilizeVQMainFrame(std::string_view title)
     frameMenus = &m_window->menus;
     // The session is ending: what the user would be asked to save is saved without the question.
     OnTerminationRequest(*widget, [this] {
+        SavedState::BeginQuit();
         if (IsUserDocumentOpened())
             SaveUserDocument();
         PostQuitMessage();
@@ -330,6 +331,14 @@ bool CVQMainFrame::SaveUserDocument()
     return SavedState::UserRoot().SaveRegistSaveData() && documentsSaved;
 }
 
+bool CVQMainFrame::SaveAtQuit()
+{
+    // The window is served while the disk takes its time, and the question comes once the files are there or not.
+    SavedState::BeginQuit();
+    const bool saved = SaveUserDocument();
+    return SavedState::WaitForQuitSaves() && saved;
+}
+
 void CVQMainFrame::CloseUserDocument()
 {
     if (!m_window || !IsUserDocumentOpened())
@@ -357,6 +366,8 @@ void CVQMainFrame::Shutdown()
 {
     if (!m_window)
         return;
+    // What the windows and the plug-ins save as they go is written behind them; the program waits for the writer.
+    SavedState::BeginQuit();
     CloseUserDocument();
     m_window->workspace.DestroyViews(true);
     DocumentSet::Get().CloseAll();
@@ -368,6 +379,7 @@ void CVQMainFrame::Shutdown()
     m_window.reset();
     ReleaseResources();
     mainFrame = nullptr;
+    SavedState::EndQuit();
 }
 
 void CVQMainFrame::ChangeLanguage(int code)
@@ -394,8 +406,10 @@ void CVQMainFrame::OnClose()
 {
     if (!OnQueryExit())
         return;
-    if (IsUserDocumentOpened() && !SaveUserDocument() && !AskYesNo(this, "有文件未能保存。仍要退出吗?"))
+    if (IsUserDocumentOpened() && !SaveAtQuit() && !AskYesNo(this, "有文件未能保存。仍要退出吗?")) {
+        SavedState::EndQuit();
         return;
+    }
     PostQuitMessage();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/framework/DesktopBand.h"
 #include "platform/framework/ScreenFit.h"
 #include "platform/ui/QtBridge.h"
+#include "support/saves/HeldFile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,7 +26,9 @@
 #include <chrono>
 #include <csignal>
 #include <optional>
+#include <sys/inotify.h>
 #include <thread>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 
@@ -320,6 +323,69 @@ TEST_F(MainFrame, AskedToTerminateItSavesWithoutAQuestion)
     Pump();
     EXPECT_FALSE(list.IsModified());
     EXPECT_TRUE(Boxes().empty());
+}
+
+/// The names of the files put in place in a folder, as each replacement renames its new content onto the file.
+class PlacedFiles {
+public:
+    explicit PlacedFiles(const Path& folder) : m_watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        inotify_add_watch(m_watch, folder.c_str(), IN_MOVED_TO);
+    }
+    ~PlacedFiles() { close(m_watch); }
+    PlacedFiles(const PlacedFiles&) = delete;
+    PlacedFiles& operator=(const PlacedFiles&) = delete;
+
+    /// Those placed since the last call, in order.
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> names;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t length; (length = read(m_watch, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                names.emplace_back(event->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return names;
+    }
+
+private:
+    int m_watch;
+};
+
+TEST_F(MainFrame, AQuitWritesEachFileOnceAndBehindTheWindow)
+{
+    const auto nameOf = [](std::string_view stored) { return DataPath(stored).filename().native(); };
+    const Path userFolder = DataPath("users\\张三");
+    NewWatchlist("甲", {1});
+    Chart();
+    {
+        // Asked to end, as at log-out: a window thread that wrote a file itself would get past the held writer.
+        PlacedFiles placed(userFolder);
+        HeldFile held(DataPath("held"));
+        std::raise(SIGTERM);
+        Pump();
+        frame.reset();
+        EXPECT_THAT(placed.Take(), testing::IsEmpty()) << "written on the window thread";
+        held.Release();
+        EXPECT_THAT(placed.Take(), testing::Contains(nameOf("users\\张三\\张三.xpim")));
+    }
+
+    // Closed by the user, whose quit saves the document and its windows, and again as they close.
+    Start();
+    NewWatchlist("乙", {2});
+    Chart();
+    PlacedFiles placed(userFolder);
+    frame->SendMessage(WM_CLOSE);
+    frame.reset();
+    WriteBehind::Shared().Flush();
+    std::vector<std::string> names = placed.Take();
+    EXPECT_THAT(names, testing::IsSupersetOf({nameOf("users\\张三\\张三.xpim"), nameOf("users\\张三\\乙.scs"),
+                                              nameOf("users\\张三\\分析图表.ctb")}));
+    std::ranges::sort(names);
+    EXPECT_EQ(std::ranges::adjacent_find(names), names.end()) << testing::PrintToString(names);
 }
 
 TEST_F(MainFrame, ADamagedUserDocumentIsKeptAsideAndTheDefaultsServe)
