@@ -9,6 +9,7 @@
 #include "platform/framework/ScreenFit.h"
 #include "platform/ui/QtBridge.h"
 #include "support/saves/HeldFile.h"
+#include "support/saves/PlacedFiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,9 +27,7 @@
 #include <chrono>
 #include <csignal>
 #include <optional>
-#include <sys/inotify.h>
 #include <thread>
-#include <unistd.h>
 
 #include <gmock/gmock.h>
 
@@ -324,36 +323,6 @@ TEST_F(MainFrame, AskedToTerminateItSavesWithoutAQuestion)
     EXPECT_FALSE(list.IsModified());
     EXPECT_TRUE(Boxes().empty());
 }
-
-/// The names of the files put in place in a folder, as each replacement renames its new content onto the file.
-class PlacedFiles {
-public:
-    explicit PlacedFiles(const Path& folder) : m_watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        inotify_add_watch(m_watch, folder.c_str(), IN_MOVED_TO);
-    }
-    ~PlacedFiles() { close(m_watch); }
-    PlacedFiles(const PlacedFiles&) = delete;
-    PlacedFiles& operator=(const PlacedFiles&) = delete;
-
-    /// Those placed since the last call, in order.
-    std::vector<std::string> Take()
-    {
-        std::vector<std::string> names;
-        alignas(inotify_event) char events[4096];
-        for (ssize_t length; (length = read(m_watch, events, sizeof events)) > 0;) {
-            for (ssize_t at = 0; at < length;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-                names.emplace_back(event->name);
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-        }
-        return names;
-    }
-
-private:
-    int m_watch;
-};
 
 TEST_F(MainFrame, AQuitWritesEachFileOnceAndBehindTheWindow)
 {
