@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "base/WriteBehind.h"
 #include "frameworkapi/framework/ArchivesView.h"
 #include "frameworkapi/framework/FirstScreen.h"
 #include "frameworkapi/framework/Language.h"
@@ -380,6 +381,8 @@ void CVQMainFrame::Shutdown()
     ReleaseResources();
     mainFrame = nullptr;
     SavedState::EndQuit();
+    // The window is gone: nobody waits for the disk now, and whoever made the frame finds the files there.
+    WriteBehind::Shared().Flush();
 }
 
 void CVQMainFrame::ChangeLanguage(int code)

@@ -34,8 +34,8 @@ public:
     CVQDataChannelCtrl* Keeper() const;
 
     /// From the quit on, every file's save is handed to the writer behind, and a content that the quit handed over for
-    /// the file already is not handed over again: the window goes on while the disk takes its time, and the program
-    /// waits for the writer as it ends.
+    /// the file already is not handed over again: the window goes on while the disk takes its time, and the frame
+    /// waits for the writer once its window is gone.
     TT_API static void BeginQuit();
     /// Ends that, for a quit that the user took back or that is over.
     TT_API static void EndQuit();

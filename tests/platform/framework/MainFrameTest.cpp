@@ -331,15 +331,17 @@ TEST_F(MainFrame, AQuitWritesEachFileOnceAndBehindTheWindow)
     NewWatchlist("甲", {1});
     Chart();
     {
-        // Asked to end, as at log-out: a window thread that wrote a file itself would get past the held writer.
+        // Asked to end, as at log-out, and the user's document closed as the frame goes: a window thread that wrote a
+        // file itself would get past the held writer.
         PlacedFiles placed(userFolder);
         HeldFile held(DataPath("held"));
         std::raise(SIGTERM);
         Pump();
-        frame.reset();
+        frame->CloseUserDocument();
         EXPECT_THAT(placed.Take(), testing::IsEmpty()) << "written on the window thread";
         held.Release();
         EXPECT_THAT(placed.Take(), testing::Contains(nameOf("users\\张三\\张三.xpim")));
+        frame.reset();
     }
 
     // Closed by the user, whose quit saves the document and its windows, and again as they close.
@@ -349,7 +351,6 @@ TEST_F(MainFrame, AQuitWritesEachFileOnceAndBehindTheWindow)
     PlacedFiles placed(userFolder);
     frame->SendMessage(WM_CLOSE);
     frame.reset();
-    WriteBehind::Shared().Flush();
     std::vector<std::string> names = placed.Take();
     EXPECT_THAT(names, testing::IsSupersetOf({nameOf("users\\张三\\张三.xpim"), nameOf("users\\张三\\乙.scs"),
                                               nameOf("users\\张三\\分析图表.ctb")}));
