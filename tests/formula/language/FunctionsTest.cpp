@@ -69,8 +69,9 @@ TEST(Functions, SmoothingOverAComputedSeriesGivesTheLineOfAStoredOne)
     }
 }
 
-// Two smoothings of one input that a chain joins are worked out in one pass, reading a bar field where it lies: each
-// bar of the line, and its range, must be what the two smoothings give apart, kept in variables first.
+// Two smoothings of one input that a chain joins are worked out in one pass, reading a bar field where it lies, however
+// the formula spells them: in one chain, kept in variables first (in either order, in brackets), or one of each. Each
+// bar of the line, and its range, must be what the two smoothings give apart, each an output line of its own first.
 TEST(Functions, SmoothingsOfOneInputJoinedGiveWhatTheyGiveApart)
 {
     std::mt19937 random(3);
@@ -87,29 +88,59 @@ TEST(Functions, SmoothingsOfOneInputJoinedGiveWhatTheyGiveApart)
         {"EMA(%s,1)", "SMA(%s,3,2)"},
         {"SMA(%s,2,2)", "EMA(%s,4)"},  // the first smooths nothing
     };
+    using Spelling = std::string (*)(const std::string& a, const std::string& b, const std::string& op);
+    const Spelling spellings[] = {
+        [](const auto& a, const auto& b, const auto& op) { return a + op + b + "+1"; },
+        [](const auto& a, const auto& b, const auto& op) { return "A:=" + a + "; B:=" + b + "; A" + op + "B+1"; },
+        [](const auto& a, const auto& b, const auto& op) { return "B:=" + b + "; A:=" + a + "; (A)" + op + "(B)+1"; },
+        [](const auto& a, const auto& b, const auto& op) { return "A:=" + a + "; A" + op + b + "+1"; },
+    };
     // Stored: a difference, a series that starts late and one that ends early.
     const std::string stored = "X:=C-O; Y:=REF(C,2); Z:=REFX(C,3);";
-    for (const std::string input : {"C", "(H+L)/2", "X", "Y", "Z"}) {
+    const auto last = [](const originalData& block) { return block.series[block.outputLineCount - 1]; };
+    const auto bits = [](const OutputSeries& line) {
+        std::vector<std::uint64_t> words;
+        std::ranges::transform(line.values, std::back_inserter(words),
+                               [](double value) { return std::bit_cast<std::uint64_t>(value); });
+        return words;
+    };
+    for (const std::string input : {"C", "CLOSE", "(H+L)/2", "X", "Y", "Z"}) {
         for (const auto& [first, second] : smoothings) {
             for (const std::string op : {"-", "+", "*"}) {
                 const std::string a = Format(first, input.c_str()), b = Format(second, input.c_str());
-                const std::string joined = Format("%s %s%s%s+1", stored, a, op, b);
-                const std::string apart = Format("%s A:=%s; B:=%s; A%sB+1", stored, a, b, op);
-                for (const originalData& block : blocks) {
-                    const OutputSeries got = Computed(joined, block).series[0];
-                    const OutputSeries wanted = Computed(apart, block).series[0];
-                    EXPECT_EQ(got.begin, wanted.begin) << joined << " over " << block.barCount();
-                    EXPECT_EQ(got.end, wanted.end) << joined << " over " << block.barCount();
-                    const auto bits = [](const OutputSeries& line) {
-                        std::vector<std::uint64_t> words;
-                        std::ranges::transform(line.values, std::back_inserter(words),
-                                               [](double value) { return std::bit_cast<std::uint64_t>(value); });
-                        return words;
-                    };
-                    EXPECT_EQ(bits(got), bits(wanted)) << joined << " over " << block.barCount();
+                const std::string apart = Format("%s A:%s; B:%s; R:A%sB+1;", stored, a, b, op);
+                for (const Spelling spelling : spellings) {
+                    const std::string joined = stored + spelling(a, b, op);
+                    for (const originalData& block : blocks) {
+                        const OutputSeries got = last(Computed(joined, block));
+                        const OutputSeries wanted = last(Computed(apart, block));
+                        EXPECT_EQ(got.begin, wanted.begin) << joined << " over " << block.barCount();
+                        EXPECT_EQ(got.end, wanted.end) << joined << " over " << block.barCount();
+                        EXPECT_EQ(bits(got), bits(wanted)) << joined << " over " << block.barCount();
+                    }
                 }
             }
         }
+    }
+}
+
+// A smoothing kept in a variable is worked out where it is first read only where that gives what it gave where it
+// stands: not where its input, or the variable itself, is stored again after it.
+TEST(Functions, ASmoothingKeptInAVariableGivesWhatItGaveWhereItStands)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"X:=C; E:=EMA(X,3); X:=O; E-EMA(X,5)", "A:EMA(C,3); B:EMA(O,5); A-B"},
+        {"N:=3; E:=EMA(C,N); N:=5; E-EMA(C,N)", "A:EMA(C,3); B:EMA(C,5); A-B"},
+        {"E:=EMA(C,3); E:=O; E-EMA(C,3)", "O-EMA(C,3)"},
+        {"E:=SMA(C,5,2); IF C>O THEN E:=0; E-SMA(C,5,2)", "A:SMA(C,5,2); IF C>O THEN A:=0; A-SMA(C,5,2)"},
+        {"E:=EMA(C,3); F:=EMA(C,5); G:E-F; H:F-E", "A:EMA(C,3); B:EMA(C,5); G:A-B; H:B-A"},
+    };
+    for (const auto& [text, apart] : cases) {
+        const originalData got = Computed(text), wanted = Computed(apart);
+        const OutputSeries& line = got.series[got.outputLineCount - 1];
+        const OutputSeries& wantedLine = wanted.series[wanted.outputLineCount - 1];
+        EXPECT_EQ(ValuesOf(line), ValuesOf(wantedLine)) << text;
+        EXPECT_EQ(line.begin, wantedLine.begin) << text;
     }
 }
 

@@ -28,7 +28,8 @@ void CollectTargets(const std::vector<Statement>& statements, std::set<int>& tar
 }  // namespace
 
 Interpreter::Interpreter(const CompiledFormula& formula, originalData& block, int maxReadItems, int depth)
-    : m_formula(formula), m_block(block), m_data(block, maxReadItems), m_maxReadItems(maxReadItems), m_depth(depth)
+    : m_formula(formula), m_block(block), m_data(block, maxReadItems), m_maxReadItems(maxReadItems), m_depth(depth),
+      m_deferrable(DeferrableSmoothings(formula.program)), m_deferred(formula.program.variables.size())
 {
     for (const VQExpressionsVariable& variable : formula.program.variables) {
         Value& value = m_variables.emplace_back();
@@ -99,7 +100,7 @@ void Interpreter::RunExpUnit(const std::vector<Statement>& statements)
     for (const Statement& statement : statements) {
         if (m_data.Stopped())
             return;
-        if (statement.hasExpression && statement.expression.kind != NodeKind::Parameter)
+        if (statement.hasExpression && statement.expression.kind != NodeKind::Parameter && !Defers(statement))
             RunStatement(statement);
     }
 }
@@ -200,6 +201,11 @@ Value Interpreter::Operand(const Node& node)
 Value Interpreter::ReadVariable(int index)
 {
     Value& variable = m_variables[index];
+    if (const Node* smoothing = std::exchange(m_deferred[index], nullptr)) {
+        Value value = RunExpUnit(*smoothing);
+        if (!m_data.Stopped() && (value.IsNumber() || value.IsText() || value.IsSeries()))
+            variable = std::move(value);
+    }
     if (variable.kind == Value::Kind::Nothing || (variable.series && variable.series->values.empty()))
         variable = Value::Of(SizeSeries(m_block.barCount()));
     return variable;

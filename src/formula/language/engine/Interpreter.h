@@ -12,6 +12,10 @@ SharedSeries SeriesOfLine(const OutputSeries& line, int source);
 /// The same, taking the line's values.
 SharedSeries SeriesOfLine(OutputSeries&& line, int source);
 
+/// The top-level statements that store a variable, once in the whole formula, from a smoothing that reads only what is
+/// settled by then: the bars, numbers, and parameters and variables that nothing stores into later.
+std::vector<const Statement*> DeferrableSmoothings(const Program& program);
+
 /// One run of a formula over a block. It works series by series, not bar by bar: each statement runs
 /// once, and each expression gives a number, a text or a value for all bars.
 class Interpreter {
@@ -54,6 +58,9 @@ private:
     // In Smoothings.cpp
     std::optional<Value> RunSmoothingPair(const Node& chain);
     std::optional<double> FixedSmoothingFactor(const Node& call);
+    bool Defers(const Statement& statement);
+    const Node& Resolved(const Node& node) const;
+    bool SameExpression(const Node& a, const Node& b) const;
 
     // In Calls.cpp
     Value RunExpFunction(const Node& node);
@@ -77,6 +84,10 @@ private:
     int m_maxReadItems;
     int m_depth;
     std::vector<Value> m_variables;
+    // A variable stored once from a smoothing of what does not change is worked out where it is first read, so that a
+    // chain that joins it with another smoothing of the same input needs neither apart.
+    std::vector<const Statement*> m_deferrable;
+    std::vector<const Node*> m_deferred;  // for each variable: the smoothing that it stands for, until read
     std::array<int, kMaxLines> m_shifts{};
     std::array<bool, kMaxLines> m_slotWritten{};
     std::array<SharedSeries, kMaxLines> m_lines;  // each unshifted line's series, until the run ends

@@ -1,4 +1,5 @@
-// Two smoothings of one input, joined by an operator, in one pass: EMA(C,12)-EMA(C,26).
+// Two smoothings of one input, joined by an operator, in one pass: EMA(C,12)-EMA(C,26), and so
+// E1:=EMA(CLOSE,12); E2:=EMA(CLOSE,26); E1-E2.
 
 #include "formula/language/engine/Interpreter.h"
 #include "formula/language/engine/Operators.h"
@@ -31,10 +32,40 @@ bool IsSmoothingCall(const Node& node)
            std::ranges::all_of(node.children, OnlyReads);
 }
 
-bool SameExpression(const Node& a, const Node& b)
+// How often each variable is stored into: by a statement, nested ones too, by a line request X:='K' or by READ.
+void CountStores(const std::vector<Statement>& statements, std::vector<int>& stores);
+
+void CountStores(const Node& node, std::vector<int>& stores)
 {
-    return a.kind == b.kind && a.id == b.id && a.number == b.number && a.text == b.text && a.operators == b.operators &&
-           std::ranges::equal(a.children, b.children, SameExpression);
+    const auto store = [&](int variable) {
+        if (variable >= 0 && variable < std::ssize(stores))
+            ++stores[variable];
+    };
+    if (node.IsLineRequest())
+        store(Truncate(node.number));
+    for (const Node& child : node.children) {
+        if (node.IsCallOf(Fn::Read) && child.kind == NodeKind::Variable)
+            store(child.id);
+        CountStores(child, stores);
+    }
+    CountStores(node.thenLines, stores);
+    CountStores(node.elseLines, stores);
+}
+
+void CountStores(const std::vector<Statement>& statements, std::vector<int>& stores)
+{
+    for (const Statement& statement : statements) {
+        if (statement.target >= 0)
+            ++stores[statement.target];
+        CountStores(statement.expression, stores);
+    }
+}
+
+bool ReadsSettled(const Node& node, const std::vector<bool>& settled)
+{
+    const bool variable = node.kind == NodeKind::Variable || node.kind == NodeKind::Parameter;
+    return (!variable || settled[node.id]) &&
+           std::ranges::all_of(node.children, [&](const Node& child) { return ReadsSettled(child, settled); });
 }
 
 // As the chain would join the two series that the calls give: each is 0 outside the input's bars (and so is their sum,
@@ -72,6 +103,53 @@ TT_WITH_AVX2 void JoinSmoothingsOf(SeriesData& result, Operator op, double facto
 
 }  // namespace
 
+std::vector<const Statement*> DeferrableSmoothings(const Program& program)
+{
+    std::vector<int> stores(program.variables.size());
+    CountStores(program.statements, stores);
+    // A variable is settled once the one statement that stores it has run; a parameter that nothing stores is from
+    // the start.
+    std::vector<bool> settled(program.variables.size());
+    for (std::size_t i = 0; i < settled.size(); ++i)
+        settled[i] = stores[i] == 0 && program.variables[i].declaredType != VariableType::Ordinary;
+    std::vector<const Statement*> deferrable;
+    for (const Statement& statement : program.statements) {
+        if (statement.target < 0)
+            continue;
+        if (statement.kind == StatementKind::Assign && stores[statement.target] == 1 &&
+            IsSmoothingCall(statement.expression) && ReadsSettled(statement.expression, settled))
+            deferrable.push_back(&statement);
+        settled[statement.target] = stores[statement.target] == 1;
+    }
+    return deferrable;
+}
+
+// Only where the block has its bars: a read of the bars then cannot stop the run, so that a statement after it runs
+// as it would have.
+bool Interpreter::Defers(const Statement& statement)
+{
+    if (m_block.bars.empty() || std::ranges::find(m_deferrable, &statement) == m_deferrable.end())
+        return false;
+    m_deferred[statement.target] = &statement.expression;
+    return true;
+}
+
+const Node& Interpreter::Resolved(const Node& node) const
+{
+    const bool deferred = node.kind == NodeKind::Variable && m_deferred[node.id];
+    return deferred ? *m_deferred[node.id] : node;
+}
+
+// By what the two compute: a variable that stands for a smoothing is that smoothing.
+bool Interpreter::SameExpression(const Node& left, const Node& right) const
+{
+    const Node& a = Resolved(left);
+    const Node& b = Resolved(right);
+    return a.kind == b.kind && a.id == b.id && a.number == b.number && a.text == b.text && a.operators == b.operators &&
+           std::ranges::equal(a.children, b.children,
+                              [this](const Node& x, const Node& y) { return SameExpression(x, y); });
+}
+
 std::optional<double> Interpreter::FixedSmoothingFactor(const Node& call)
 {
     std::vector<Value> lengths;
@@ -84,8 +162,8 @@ std::optional<Value> Interpreter::RunSmoothingPair(const Node& chain)
 {
     if (chain.children.size() < 2 || !IsArithmetic(chain.operators.front()))
         return std::nullopt;
-    const Node& first = chain.children[0];
-    const Node& second = chain.children[1];
+    const Node& first = Resolved(chain.children[0]);
+    const Node& second = Resolved(chain.children[1]);
     if (!IsSmoothingCall(first) || !IsSmoothingCall(second) ||
         !SameExpression(first.children.front(), second.children.front()))
         return std::nullopt;
