@@ -69,6 +69,24 @@ TEST(Functions, SmoothingOverAComputedSeriesGivesTheLineOfAStoredOne)
     }
 }
 
+// MA of a bar field reads the bars where they lie, and MA writes its result whole, zeros outside its range: each must
+// give the line of the same average over a stored series, to the last bit.
+TEST(Functions, AMovingAverageOfABarFieldGivesTheLineOfAStoredOne)
+{
+    for (const std::string input : {"C", "O", "H", "VOL", "AMOUNT", "REF(C,2)", "REFX(C,3)"}) {
+        for (const int n : {1, 3, 6, 7, 0}) {
+            const std::string direct = Format("MA(%s,%d)", input, n);
+            const std::string stored = Format("X:=%s; MA(X,%d)", input, n);
+            const OutputSeries over = Computed(direct).series[0], apart = Computed(stored).series[0];
+            EXPECT_EQ(over.begin, apart.begin) << direct;
+            EXPECT_EQ(over.end, apart.end) << direct;
+            EXPECT_EQ(over.values, apart.values) << direct;
+            for (int bar = 0; bar < std::ssize(over.values); ++bar)
+                EXPECT_TRUE((bar >= over.begin && bar <= over.end) || over.values[bar] == 0) << direct << ", " << bar;
+        }
+    }
+}
+
 // Two smoothings of one input that a chain joins are worked out in one pass, reading a bar field where it lies, however
 // the formula spells them: in one chain, kept in variables first (in either order, in brackets), or one of each. Each
 // bar of the line, and its range, must be what the two smoothings give apart, each an output line of its own first.

@@ -71,10 +71,16 @@ bool SmoothsByFixedFactor(Fn id, const std::vector<Value>& arguments)
            std::all_of(arguments.begin() + 1, arguments.begin() + 1 + lengths, std::mem_fn(&Value::IsNumber));
 }
 
+// MA of a fixed length writes every bar of its result, the zeros outside its range too.
+bool AveragesByFixedLength(Fn id, const std::vector<Value>& arguments)
+{
+    return id == Fn::Ma && arguments.size() > 1 && arguments[0].IsSeries() && arguments[1].IsNumber();
+}
+
 // A series of zeros for the result. A function that works bar by bar, or smooths, writes over its first series
 // argument instead, when nobody else holds it: that saves a series and a pass over it. Its range stays, which is what
-// a function of each bar narrows the result's to; a smoothing gives the bars outside its own range the zeros of a new
-// result itself, and so it gets a new result whose values are not cleared first.
+// a function of each bar narrows the result's to; a smoothing, or an average of a fixed length, gives the bars outside
+// its own range the zeros of a new result itself, and so it gets a new result whose values are not cleared first.
 std::pair<SharedSeries, bool> PrepareResult(Fn id, std::vector<Value>& arguments, int length, int source)
 {
     auto series = SeriesAmong(arguments);
@@ -86,7 +92,8 @@ std::pair<SharedSeries, bool> PrepareResult(Fn id, std::vector<Value>& arguments
             return {first, true};
         }
     }
-    return {smooths ? UnsetSeries(length, source) : SizeSeries(length, source), false};
+    const bool writesEveryBar = smooths || AveragesByFixedLength(id, arguments);
+    return {writesEveryBar ? UnsetSeries(length, source) : SizeSeries(length, source), false};
 }
 
 Value NumberOr(std::optional<double> number, const SharedSeries& result)
@@ -98,6 +105,8 @@ Value NumberOr(std::optional<double> number, const SharedSeries& result)
 
 Value Interpreter::RunExpFunction(const Node& node)
 {
+    if (std::optional<Value> average = RunAverageOfBarField(node))
+        return std::move(*average);
     const Fn id = node.Function();
     std::vector<Value> arguments;
     for (const Node& argument : node.children)

@@ -62,6 +62,9 @@ private:
     const Node& Resolved(const Node& node) const;
     bool SameExpression(const Node& a, const Node& b) const;
 
+    // In BarFieldCalls.cpp
+    std::optional<Value> RunAverageOfBarField(const Node& call);
+
     // In Calls.cpp
     Value RunExpFunction(const Node& node);
     Value Dispatch(Call& call, const SharedSeries& result);

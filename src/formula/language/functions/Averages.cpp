@@ -9,12 +9,16 @@
 namespace tt::formula {
 namespace {
 
+// Its result's values are not set (see PrepareResult): it writes every bar, zeros outside its range.
 void Ma(SeriesData& result, const SeriesData& x, int n)
 {
-    if (n < 1 || x.end + 1 < n || x.Empty())
+    if (n < 1 || x.end + 1 < n || x.Empty()) {
+        std::ranges::fill(result.values, 0.0);
         return result.Invalidate();
+    }
     MovingAverage(x.Valid(), n, result.Over(x));
     StartAt(result, std::min(x.begin + n - 1, x.end));
+    std::fill(result.values.begin() + std::clamp(x.end + 1, 0, result.Size()), result.values.end(), 0.0);
 }
 
 void Ma(SeriesData& result, const SeriesData& x, const SeriesData& n)
