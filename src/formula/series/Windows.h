@@ -47,6 +47,9 @@ TT_API void MovingDeviation(Values x, int n, std::span<double> out);
 
 /// out[i] = factor * x[i] + (1 - factor) * previous, starting with `seed` as the previous value. `out` may be `x`.
 TT_API void Smooth(Values x, double factor, double seed, std::span<double> out);
+/// Two smoothings at once, each as `Smooth` gives it.
+TT_API void SmoothTwo(Values x, double factorX, double seedX, std::span<double> outX, Values y, double factorY,
+                      double seedY, std::span<double> outY);
 /// Smoothing by 2 / (n + 1), starting at x[0].
 TT_API void ExponentialAverage(Values x, int n, std::span<double> out);
 /// Smoothing by 1 / n, starting at x[0].

@@ -69,6 +69,33 @@ TEST(Functions, SmoothingOverAComputedSeriesGivesTheLineOfAStoredOne)
     }
 }
 
+// The last line of each formula, to the last bit, with its range.
+void ExpectSameLastLine(const std::string& text, const std::string& apart, const originalData& block = SixBars())
+{
+    const originalData got = Computed(text, block), wanted = Computed(apart, block);
+    const OutputSeries& line = got.series[got.outputLineCount - 1];
+    const OutputSeries& wantedLine = wanted.series[wanted.outputLineCount - 1];
+    const auto bits = [](const OutputSeries& each) {
+        std::vector<std::uint64_t> words;
+        std::ranges::transform(each.values, std::back_inserter(words),
+                               [](double value) { return std::bit_cast<std::uint64_t>(value); });
+        return words;
+    };
+    EXPECT_EQ(line.begin, wantedLine.begin) << text << " over " << block.barCount();
+    EXPECT_EQ(line.end, wantedLine.end) << text << " over " << block.barCount();
+    EXPECT_EQ(bits(line), bits(wantedLine)) << text << " over " << block.barCount();
+}
+
+Numbers WanderingCloses(std::size_t count)
+{
+    std::mt19937 random(5);
+    std::normal_distribution<double> move(0, 0.02);
+    Numbers closes;
+    for (double price = 20; closes.size() < count; price *= 1 + move(random))
+        closes.push_back(price);
+    return closes;
+}
+
 // MA of a bar field reads the bars where they lie, and MA writes its result whole, zeros outside its range: each must
 // give the line of the same average over a stored series, to the last bit.
 TEST(Functions, AMovingAverageOfABarFieldGivesTheLineOfAStoredOne)
@@ -115,27 +142,14 @@ TEST(Functions, SmoothingsOfOneInputJoinedGiveWhatTheyGiveApart)
     };
     // Stored: a difference, a series that starts late and one that ends early.
     const std::string stored = "X:=C-O; Y:=REF(C,2); Z:=REFX(C,3);";
-    const auto last = [](const originalData& block) { return block.series[block.outputLineCount - 1]; };
-    const auto bits = [](const OutputSeries& line) {
-        std::vector<std::uint64_t> words;
-        std::ranges::transform(line.values, std::back_inserter(words),
-                               [](double value) { return std::bit_cast<std::uint64_t>(value); });
-        return words;
-    };
     for (const std::string input : {"C", "CLOSE", "(H+L)/2", "X", "Y", "Z"}) {
         for (const auto& [first, second] : smoothings) {
             for (const std::string op : {"-", "+", "*"}) {
                 const std::string a = Format(first, input.c_str()), b = Format(second, input.c_str());
                 const std::string apart = Format("%s A:%s; B:%s; R:A%sB+1;", stored, a, b, op);
                 for (const Spelling spelling : spellings) {
-                    const std::string joined = stored + spelling(a, b, op);
-                    for (const originalData& block : blocks) {
-                        const OutputSeries got = last(Computed(joined, block));
-                        const OutputSeries wanted = last(Computed(apart, block));
-                        EXPECT_EQ(got.begin, wanted.begin) << joined << " over " << block.barCount();
-                        EXPECT_EQ(got.end, wanted.end) << joined << " over " << block.barCount();
-                        EXPECT_EQ(bits(got), bits(wanted)) << joined << " over " << block.barCount();
-                    }
+                    for (const originalData& block : blocks)
+                        ExpectSameLastLine(stored + spelling(a, b, op), apart, block);
                 }
             }
         }
@@ -146,19 +160,64 @@ TEST(Functions, SmoothingsOfOneInputJoinedGiveWhatTheyGiveApart)
 // stands: not where its input, or the variable itself, is stored again after it.
 TEST(Functions, ASmoothingKeptInAVariableGivesWhatItGaveWhereItStands)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"X:=C; E:=EMA(X,3); X:=O; E-EMA(X,5)", "A:EMA(C,3); B:EMA(O,5); A-B"},
-        {"N:=3; E:=EMA(C,N); N:=5; E-EMA(C,N)", "A:EMA(C,3); B:EMA(C,5); A-B"},
-        {"E:=EMA(C,3); E:=O; E-EMA(C,3)", "O-EMA(C,3)"},
-        {"E:=SMA(C,5,2); IF C>O THEN E:=0; E-SMA(C,5,2)", "A:SMA(C,5,2); IF C>O THEN A:=0; A-SMA(C,5,2)"},
-        {"E:=EMA(C,3); F:=EMA(C,5); G:E-F; H:F-E", "A:EMA(C,3); B:EMA(C,5); G:A-B; H:B-A"},
+    ExpectSameLastLine("X:=C; E:=EMA(X,3); X:=O; E-EMA(X,5)", "A:EMA(C,3); B:EMA(O,5); A-B");
+    ExpectSameLastLine("N:=3; E:=EMA(C,N); N:=5; E-EMA(C,N)", "A:EMA(C,3); B:EMA(C,5); A-B");
+    ExpectSameLastLine("E:=EMA(C,3); E:=O; E-EMA(C,3)", "O-EMA(C,3)");
+    ExpectSameLastLine("E:=SMA(C,5,2); IF C>O THEN E:=0; E-SMA(C,5,2)", "A:SMA(C,5,2); IF C>O THEN A:=0; A-SMA(C,5,2)");
+    ExpectSameLastLine("E:=EMA(C,3); F:=EMA(C,5); G:E-F; H:F-E", "A:EMA(C,3); B:EMA(C,5); G:A-B; H:B-A");
+}
+
+// Two smoothings of different inputs that a chain starts with run side by side: each must be what it is alone, over
+// inputs that start late, end early or smooth nothing, and whatever joins them.
+TEST(Functions, SmoothingsSideBySideGiveWhatEachGivesAlone)
+{
+    const std::vector<originalData> blocks = {WithCloses(WanderingCloses(203)), WithCloses({10, 11, 12, 11, 13}),
+                                              SixBars()};
+    const std::pair<const char*, const char*> smoothings[] = {
+        {"SMA(MAX(C-REF(C,1),0),14,1)", "SMA(ABS(C-REF(C,1)),14,1)"},
+        {"EMA(REFX(C,3),4)", "SMA(H-L,3,1)"},
+        {"SMA(C,2,2)", "EMA(O,3)"},  // the first smooths nothing
+        {"EMA(C,C)", "EMA(O,3)"},    // the first by a factor of each bar
     };
-    for (const auto& [text, apart] : cases) {
-        const originalData got = Computed(text), wanted = Computed(apart);
-        const OutputSeries& line = got.series[got.outputLineCount - 1];
-        const OutputSeries& wantedLine = wanted.series[wanted.outputLineCount - 1];
-        EXPECT_EQ(ValuesOf(line), ValuesOf(wantedLine)) << text;
-        EXPECT_EQ(line.begin, wantedLine.begin) << text;
+    for (const auto& [a, b] : smoothings) {
+        for (const std::string op : {"/", "-", ">"}) {
+            const std::string text = Format("%s%s%s", a, op, b);
+            const std::string apart = Format("A:%s; B:%s; A%sB", a, b, op);
+            for (const originalData& block : blocks)
+                ExpectSameLastLine(text, apart, block);
+        }
+    }
+}
+
+// A pure expression written more than once is worked out once: BOLL's bands, RSI's changes and KDJ's lows, spelt with
+// the expression repeated, must give what they give with it kept in a variable. Where what it reads is stored again
+// between, each place works it out for itself.
+TEST(Functions, AnExpressionWrittenTwiceGivesWhatAVariableOfItGives)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"UB:MA(C,5)+2*STD(C,5); LB:MA(C,5)-2*STD(C,5);", "M:=MA(C,5); S:=STD(C,5); UB:M+2*S; LB:M-2*S;"},
+        {"SMA(MAX(C-REF(C,1),0),4,1)/SMA(ABS(C-REF(C,1)),4,1)*100",
+         "D:=C-REF(C,1); P:=MAX(D,0); Q:=ABS(D); SMA(P,4,1)/SMA(Q,4,1)*100"},
+        {"K:SMA((C-LLV(L,3))/(HHV(H,3)-LLV(L,3))*100,3,1);", "W:=LLV(L,3); K:SMA((C-W)/(HHV(H,3)-W)*100,3,1);"},
+        {"X:=C; A:MA(X,2)+1; X:=O; B:MA(X,2)+1;", "A:MA(C,2)+1; B:MA(O,2)+1;"},
+        {"X:=C; A:MA(X,2)+1; IF C>O THEN X:=O; B:MA(X,2)+1;", "X:=C; A:MA(C,2)+1; IF C>O THEN X:=O; B:MA(X,2)+1;"},
+        {"A:MA(C,2)+MA(C,2)+MA(C,2);", "M:=MA(C,2); A:M+M+M;"},
+    };
+    for (const originalData& block : {WithCloses(WanderingCloses(60)), SixBars()}) {
+        for (const auto& [text, apart] : cases)
+            ExpectSameLastLine(text, apart, block);
+    }
+}
+
+// A division and then an operation with a number go in one pass: each bar, also where a divisor is 0 at the first bar
+// of the range or after it, must be what the two give one after the other.
+TEST(Functions, ADivisionThenANumberGivesWhatTheTwoGiveInTurn)
+{
+    for (const std::string divisor : {"(C-3)", "(REF(C,1)-1)", "(C-4)", "V"}) {
+        for (const std::string then : {"*100", "-1", "+0.5"}) {
+            const std::string text = Format("(C-O)/%s%s", divisor, then);
+            ExpectSameLastLine(text, Format("X:=(C-O)/%s; X%s", divisor, then));
+        }
     }
 }
 

@@ -71,16 +71,24 @@ bool SmoothsByFixedFactor(Fn id, const std::vector<Value>& arguments)
            std::all_of(arguments.begin() + 1, arguments.begin() + 1 + lengths, std::mem_fn(&Value::IsNumber));
 }
 
-// MA of a fixed length writes every bar of its result, the zeros outside its range too.
-bool AveragesByFixedLength(Fn id, const std::vector<Value>& arguments)
+// MA and REF of a fixed length write every bar of their result, the zeros outside its range too.
+bool WritesEveryBar(Fn id, const std::vector<Value>& arguments)
 {
-    return id == Fn::Ma && arguments.size() > 1 && arguments[0].IsSeries() && arguments[1].IsNumber();
+    return (id == Fn::Ma || id == Fn::Ref) && arguments.size() > 1 && arguments[0].IsSeries() &&
+           arguments[1].IsNumber();
+}
+
+// MAX, MIN and ABS of a series write each bar of their result's range, and the bars outside it are made zeros after.
+bool FillsItsRange(Fn id, const std::vector<Value>& arguments)
+{
+    return (id == Fn::Max || id == Fn::Min || id == Fn::Abs) && std::ranges::any_of(arguments, &Value::IsSeries);
 }
 
 // A series of zeros for the result. A function that works bar by bar, or smooths, writes over its first series
 // argument instead, when nobody else holds it: that saves a series and a pass over it. Its range stays, which is what
-// a function of each bar narrows the result's to; a smoothing, or an average of a fixed length, gives the bars outside
-// its own range the zeros of a new result itself, and so it gets a new result whose values are not cleared first.
+// a function of each bar narrows the result's to; a smoothing, and a function that writes every bar, gives the bars
+// outside its own range the zeros of a new result itself, and so it gets a new result whose values are not cleared
+// first.
 std::pair<SharedSeries, bool> PrepareResult(Fn id, std::vector<Value>& arguments, int length, int source)
 {
     auto series = SeriesAmong(arguments);
@@ -92,7 +100,7 @@ std::pair<SharedSeries, bool> PrepareResult(Fn id, std::vector<Value>& arguments
             return {first, true};
         }
     }
-    const bool writesEveryBar = smooths || AveragesByFixedLength(id, arguments);
+    const bool writesEveryBar = smooths || WritesEveryBar(id, arguments) || FillsItsRange(id, arguments);
     return {writesEveryBar ? UnsetSeries(length, source) : SizeSeries(length, source), false};
 }
 
@@ -107,12 +115,21 @@ Value Interpreter::RunExpFunction(const Node& node)
 {
     if (std::optional<Value> average = RunAverageOfBarField(node))
         return std::move(*average);
+    PreparedCall call = PrepareCall(node);
+    return call.value ? std::move(*call.value) : FinishCall(node, call);
+}
+
+Interpreter::PreparedCall Interpreter::PrepareCall(const Node& node)
+{
     const Fn id = node.Function();
-    std::vector<Value> arguments;
+    PreparedCall prepared;
+    std::vector<Value>& arguments = prepared.arguments;
     for (const Node& argument : node.children)
         arguments.push_back(Operand(argument));
-    if (m_data.Stopped() || (NeedsBars(id) && !m_data.RequireBars()))
-        return {};
+    if (m_data.Stopped() || (NeedsBars(id) && !m_data.RequireBars())) {
+        prepared.value = Value();
+        return prepared;
+    }
     if (GroupOf(id) == Group::FinTab || GroupOf(id) == Group::UserData)
         m_data.LoadBars();
 
@@ -123,18 +140,61 @@ Value Interpreter::RunExpFunction(const Node& node)
         length = std::max(length, series->end + 1);
         allHaveValues &= !series->values.empty();
     }
-    if ((!allHaveValues && !ToleratesNoValues(id)) || (length == 0 && !std::ranges::empty(SeriesAmong(arguments))))
-        return Value::Of(SizeSeries(length, source));
+    if ((!allHaveValues && !ToleratesNoValues(id)) || (length == 0 && !std::ranges::empty(SeriesAmong(arguments)))) {
+        prepared.value = Value::Of(SizeSeries(length, source));
+        return prepared;
+    }
     for (SharedSeries& series : SeriesAmong(arguments))
         EnsureSeriesStorage(series, length);
+    std::tie(prepared.result, prepared.overArgument) = PrepareResult(id, arguments, length, source);
+    return prepared;
+}
 
-    const auto [result, overArgument] = PrepareResult(id, arguments, length, source);
-    Call call{id, node, arguments, *result, m_block, m_data};
-    Value value = Dispatch(call, result);
-    result->ClampRange();
-    if (overArgument && WorksBarByBar(id))
-        result->ZeroOutside();
+Value Interpreter::FinishCall(const Node& node, PreparedCall& prepared)
+{
+    const Fn id = node.Function();
+    Call call{id, node, prepared.arguments, *prepared.result, m_block, m_data};
+    Value value = Dispatch(call, prepared.result);
+    prepared.result->ClampRange();
+    if ((prepared.overArgument && WorksBarByBar(id)) || FillsItsRange(id, prepared.arguments))
+        prepared.result->ZeroOutside();
     return value;
+}
+
+// SMA(A,14,1)/SMA(B,14,1): two smoothings by fixed factors that a chain starts with, whatever their inputs, each
+// waiting on its own bar before, run side by side. Their values are what each call gives alone.
+std::optional<std::pair<Value, Value>> Interpreter::RunSmoothingsSideBySide(const Node& chain)
+{
+    const auto smoothing = [](const Node& node) {
+        return (node.IsCallOf(Fn::Ema) || node.IsCallOf(Fn::Sma)) && node.repeat < 0;
+    };
+    if (chain.children.size() < 2 || !smoothing(chain.children[0]) || !smoothing(chain.children[1]))
+        return std::nullopt;
+    const Node& nodeA = chain.children[0];
+    const Node& nodeB = chain.children[1];
+    PreparedCall a = PrepareCall(nodeA);
+    PreparedCall b = PrepareCall(nodeB);
+    const auto factorA = FixedFactorOver(nodeA, a), factorB = FixedFactorOver(nodeB, b);
+    if (!factorA || !factorB) {
+        Value valueA = a.value ? std::move(*a.value) : FinishCall(nodeA, a);
+        Value valueB = b.value ? std::move(*b.value) : FinishCall(nodeB, b);
+        return std::pair(AsOperand(std::move(valueA)), AsOperand(std::move(valueB)));
+    }
+    SmoothTogether(*a.result, *a.arguments[0].series, *factorA, *b.result, *b.arguments[0].series, *factorB);
+    a.result->ClampRange();
+    b.result->ClampRange();
+    return std::pair(Value::Of(std::move(a.result)), Value::Of(std::move(b.result)));
+}
+
+// The factor by which a prepared EMA or SMA smooths its series, as its family would find it.
+std::optional<double> Interpreter::FixedFactorOver(const Node& node, const PreparedCall& call)
+{
+    const std::vector<Value>& arguments = call.arguments;
+    const std::size_t lengths = node.IsCallOf(Fn::Sma) ? 2 : 1;
+    if (call.value || arguments.size() < lengths + 1 || !arguments[0].IsSeries() ||
+        !std::all_of(arguments.begin() + 1, arguments.begin() + 1 + lengths, std::mem_fn(&Value::IsNumber)))
+        return std::nullopt;
+    return SmoothingFactor(node.Function(), std::span(arguments).subspan(1));
 }
 
 Value Interpreter::Dispatch(Call& call, const SharedSeries& result)

@@ -12,10 +12,6 @@ SharedSeries SeriesOfLine(const OutputSeries& line, int source);
 /// The same, taking the line's values.
 SharedSeries SeriesOfLine(OutputSeries&& line, int source);
 
-/// The top-level statements that store a variable, once in the whole formula, from a smoothing that reads only what is
-/// settled by then: the bars, numbers, and parameters and variables that nothing stores into later.
-std::vector<const Statement*> DeferrableSmoothings(const Program& program);
-
 /// One run of a formula over a block. It works series by series, not bar by bar: each statement runs
 /// once, and each expression gives a number, a text or a value for all bars.
 class Interpreter {
@@ -39,6 +35,9 @@ private:
 
     Value RunExpUnit(const Node& node);
     Value Operand(const Node& node);
+    Value Evaluate(const Node& node);
+    static Value AsOperand(Value value);
+    Value TakeRepeat(const Node& node);
     Value ReadVariable(int index);
     Value RunChain(const Node& node);
     void OntoOneBars(Value& left, Value& right);
@@ -66,7 +65,19 @@ private:
     std::optional<Value> RunAverageOfBarField(const Node& call);
 
     // In Calls.cpp
+    /// A call whose arguments are worked out and whose result is prepared, before its function runs; or its value,
+    /// where it needs no function.
+    struct PreparedCall {
+        std::vector<Value> arguments;
+        SharedSeries result;
+        bool overArgument = false;  // the result is its first argument's series
+        std::optional<Value> value;
+    };
     Value RunExpFunction(const Node& node);
+    PreparedCall PrepareCall(const Node& node);
+    Value FinishCall(const Node& node, PreparedCall& prepared);
+    std::optional<std::pair<Value, Value>> RunSmoothingsSideBySide(const Node& chain);
+    static std::optional<double> FixedFactorOver(const Node& node, const PreparedCall& call);
     Value Dispatch(Call& call, const SharedSeries& result);
     Value DispatchQuote(Call& call, const SharedSeries& result);
     Value DispatchControl(Call& call, const SharedSeries& result);
@@ -87,10 +98,12 @@ private:
     int m_maxReadItems;
     int m_depth;
     std::vector<Value> m_variables;
-    // A variable stored once from a smoothing of what does not change is worked out where it is first read, so that a
-    // chain that joins it with another smoothing of the same input needs neither apart.
-    std::vector<const Statement*> m_deferrable;
-    std::vector<const Node*> m_deferred;  // for each variable: the smoothing that it stands for, until read
+    std::vector<const Node*> m_deferred;  // for each variable: the smoothing that it stands for, until it is read
+    struct Repeat {
+        int left = 0;  // the places that have still to take its value
+        std::optional<Value> value;
+    };
+    std::vector<Repeat> m_repeats;  // for each repeated expression
     std::array<int, kMaxLines> m_shifts{};
     std::array<bool, kMaxLines> m_slotWritten{};
     std::array<SharedSeries, kMaxLines> m_lines;  // each unshifted line's series, until the run ends

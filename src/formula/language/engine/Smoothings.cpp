@@ -3,70 +3,12 @@
 
 #include "formula/language/engine/Interpreter.h"
 #include "formula/language/engine/Operators.h"
+#include "formula/language/engine/RunPlan.h"
 #include "formula/language/functions/Call.h"
 #include "formula/series/Windows.h"
 
 namespace tt::formula {
 namespace {
-
-// An expression that only reads the bars, variables, parameters and numbers: evaluated once, it gives what it would
-// give each time.
-bool OnlyReads(const Node& node)
-{
-    switch (node.kind) {
-    case NodeKind::Chain: return std::ranges::all_of(node.children, OnlyReads);
-    case NodeKind::Parameter:
-    case NodeKind::Constant:
-    case NodeKind::SystemData:
-    case NodeKind::Number:
-    case NodeKind::Variable: return true;
-    default: return false;
-    }
-}
-
-// EMA(X, N) and SMA(X, N, M) of arguments that only read: calls that smooth by a fixed factor when their lengths are
-// numbers.
-bool IsSmoothingCall(const Node& node)
-{
-    return (node.IsCallOf(Fn::Ema) || node.IsCallOf(Fn::Sma)) && node.children.size() >= 2 &&
-           std::ranges::all_of(node.children, OnlyReads);
-}
-
-// How often each variable is stored into: by a statement, nested ones too, by a line request X:='K' or by READ.
-void CountStores(const std::vector<Statement>& statements, std::vector<int>& stores);
-
-void CountStores(const Node& node, std::vector<int>& stores)
-{
-    const auto store = [&](int variable) {
-        if (variable >= 0 && variable < std::ssize(stores))
-            ++stores[variable];
-    };
-    if (node.IsLineRequest())
-        store(Truncate(node.number));
-    for (const Node& child : node.children) {
-        if (node.IsCallOf(Fn::Read) && child.kind == NodeKind::Variable)
-            store(child.id);
-        CountStores(child, stores);
-    }
-    CountStores(node.thenLines, stores);
-    CountStores(node.elseLines, stores);
-}
-
-void CountStores(const std::vector<Statement>& statements, std::vector<int>& stores)
-{
-    for (const Statement& statement : statements) {
-        if (statement.target >= 0)
-            ++stores[statement.target];
-        CountStores(statement.expression, stores);
-    }
-}
-
-bool ReadsSettled(const Node& node, const std::vector<bool>& settled)
-{
-    const bool variable = node.kind == NodeKind::Variable || node.kind == NodeKind::Parameter;
-    return (!variable || settled[node.id]) &&
-           std::ranges::all_of(node.children, [&](const Node& child) { return ReadsSettled(child, settled); });
-}
 
 // As the chain would join the two series that the calls give: each is 0 outside the input's bars (and so is their sum,
 // difference or product), holds its smoothing from the input's first bar on and is valid from the bar after it, and the
@@ -103,32 +45,11 @@ TT_WITH_AVX2 void JoinSmoothingsOf(SeriesData& result, Operator op, double facto
 
 }  // namespace
 
-std::vector<const Statement*> DeferrableSmoothings(const Program& program)
-{
-    std::vector<int> stores(program.variables.size());
-    CountStores(program.statements, stores);
-    // A variable is settled once the one statement that stores it has run; a parameter that nothing stores is from
-    // the start.
-    std::vector<bool> settled(program.variables.size());
-    for (std::size_t i = 0; i < settled.size(); ++i)
-        settled[i] = stores[i] == 0 && program.variables[i].declaredType != VariableType::Ordinary;
-    std::vector<const Statement*> deferrable;
-    for (const Statement& statement : program.statements) {
-        if (statement.target < 0)
-            continue;
-        if (statement.kind == StatementKind::Assign && stores[statement.target] == 1 &&
-            IsSmoothingCall(statement.expression) && ReadsSettled(statement.expression, settled))
-            deferrable.push_back(&statement);
-        settled[statement.target] = stores[statement.target] == 1;
-    }
-    return deferrable;
-}
-
 // Only where the block has its bars: a read of the bars then cannot stop the run, so that a statement after it runs
 // as it would have.
 bool Interpreter::Defers(const Statement& statement)
 {
-    if (m_block.bars.empty() || std::ranges::find(m_deferrable, &statement) == m_deferrable.end())
+    if (!statement.deferrable || m_block.bars.empty())
         return false;
     m_deferred[statement.target] = &statement.expression;
     return true;
