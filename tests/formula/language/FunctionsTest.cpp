@@ -156,6 +156,18 @@ TEST(Functions, SmoothingsOfOneInputJoinedGiveWhatTheyGiveApart)
     }
 }
 
+// STD takes its square roots two at a time: each must be the square root that SQRT gives of VAR, to the last bit.
+TEST(Functions, ADeviationIsTheSquareRootOfItsVariance)
+{
+    for (const std::size_t bars : {60, 61}) {
+        for (const std::string text : {"STD(C,20)", "STD(C,1)", "STDP(C,7)"}) {
+            std::string variance = text;
+            variance.replace(0, 3, "VAR");
+            ExpectSameLastLine(text, Format("SQRT(%s)", variance), WithCloses(WanderingCloses(bars)));
+        }
+    }
+}
+
 // A smoothing kept in a variable is worked out where it is first read only where that gives what it gave where it
 // stands: not where its input, or the variable itself, is stored again after it.
 TEST(Functions, ASmoothingKeptInAVariableGivesWhatItGaveWhereItStands)
