@@ -161,42 +161,6 @@ Value Interpreter::FinishCall(const Node& node, PreparedCall& prepared)
     return value;
 }
 
-// SMA(A,14,1)/SMA(B,14,1): two smoothings by fixed factors that a chain starts with, whatever their inputs, each
-// waiting on its own bar before, run side by side. Their values are what each call gives alone.
-std::optional<std::pair<Value, Value>> Interpreter::RunSmoothingsSideBySide(const Node& chain)
-{
-    const auto smoothing = [](const Node& node) {
-        return (node.IsCallOf(Fn::Ema) || node.IsCallOf(Fn::Sma)) && node.repeat < 0;
-    };
-    if (chain.children.size() < 2 || !smoothing(chain.children[0]) || !smoothing(chain.children[1]))
-        return std::nullopt;
-    const Node& nodeA = chain.children[0];
-    const Node& nodeB = chain.children[1];
-    PreparedCall a = PrepareCall(nodeA);
-    PreparedCall b = PrepareCall(nodeB);
-    const auto factorA = FixedFactorOver(nodeA, a), factorB = FixedFactorOver(nodeB, b);
-    if (!factorA || !factorB) {
-        Value valueA = a.value ? std::move(*a.value) : FinishCall(nodeA, a);
-        Value valueB = b.value ? std::move(*b.value) : FinishCall(nodeB, b);
-        return std::pair(AsOperand(std::move(valueA)), AsOperand(std::move(valueB)));
-    }
-    SmoothTogether(*a.result, *a.arguments[0].series, *factorA, *b.result, *b.arguments[0].series, *factorB);
-    a.result->ClampRange();
-    b.result->ClampRange();
-    return std::pair(Value::Of(std::move(a.result)), Value::Of(std::move(b.result)));
-}
-
-// The factor by which a prepared EMA or SMA smooths its series, as its family would find it.
-std::optional<double> Interpreter::FixedFactorOver(const Node& node, const PreparedCall& call)
-{
-    const std::vector<Value>& arguments = call.arguments;
-    const std::size_t lengths = node.IsCallOf(Fn::Sma) ? 2 : 1;
-    if (call.value || arguments.size() < lengths + 1 || !arguments[0].IsSeries() ||
-        !std::all_of(arguments.begin() + 1, arguments.begin() + 1 + lengths, std::mem_fn(&Value::IsNumber)))
-        return std::nullopt;
-    return SmoothingFactor(node.Function(), std::span(arguments).subspan(1));
-}
-
 Value Interpreter::Dispatch(Call& call, const SharedSeries& result)
 {
     switch (GroupOf(call.id)) {

@@ -54,17 +54,6 @@ private:
     std::size_t LineRoom() const;
     SharedSeries SegmentsAsLine() const;
 
-    // In Smoothings.cpp
-    std::optional<Value> RunSmoothingPair(const Node& chain);
-    std::optional<double> FixedSmoothingFactor(const Node& call);
-    bool Defers(const Statement& statement);
-    const Node& Resolved(const Node& node) const;
-    bool SameExpression(const Node& a, const Node& b) const;
-
-    // In BarFieldCalls.cpp
-    std::optional<Value> RunAverageOfBarField(const Node& call);
-
-    // In Calls.cpp
     /// A call whose arguments are worked out and whose result is prepared, before its function runs; or its value,
     /// where it needs no function.
     struct PreparedCall {
@@ -73,11 +62,23 @@ private:
         bool overArgument = false;  // the result is its first argument's series
         std::optional<Value> value;
     };
+
+    // In Smoothings.cpp
+    std::optional<Value> RunSmoothingPair(const Node& chain);
+    std::optional<double> FixedSmoothingFactor(const Node& call);
+    bool Defers(const Statement& statement);
+    const Node& Resolved(const Node& node) const;
+    bool SameExpression(const Node& a, const Node& b) const;
+    std::optional<std::pair<Value, Value>> RunSmoothingsSideBySide(const Node& chain);
+    static std::optional<double> FixedFactorOver(const Node& node, const PreparedCall& call);
+
+    // In BarFieldCalls.cpp
+    std::optional<Value> RunAverageOfBarField(const Node& call);
+
+    // In Calls.cpp
     Value RunExpFunction(const Node& node);
     PreparedCall PrepareCall(const Node& node);
     Value FinishCall(const Node& node, PreparedCall& prepared);
-    std::optional<std::pair<Value, Value>> RunSmoothingsSideBySide(const Node& chain);
-    static std::optional<double> FixedFactorOver(const Node& node, const PreparedCall& call);
     Value Dispatch(Call& call, const SharedSeries& result);
     Value DispatchQuote(Call& call, const SharedSeries& result);
     Value DispatchControl(Call& call, const SharedSeries& result);
