@@ -96,14 +96,16 @@ Numbers WanderingCloses(std::size_t count)
     return closes;
 }
 
-// MA of a bar field reads the bars where they lie, and MA writes its result whole, zeros outside its range: each must
-// give the line of the same average over a stored series, to the last bit.
-TEST(Functions, AMovingAverageOfABarFieldGivesTheLineOfAStoredOne)
+// MA of a bar field reads the bars where they lie, and MA, REF, MAX, MIN and ABS write a new result whole, zeros
+// outside its range: each must give the line of the same function over a series that it cannot write over, to the last
+// bit.
+TEST(Functions, AFunctionThatWritesItsResultWholeGivesTheLineOfAStoredOne)
 {
-    for (const std::string input : {"C", "O", "H", "VOL", "AMOUNT", "REF(C,2)", "REFX(C,3)"}) {
-        for (const int n : {1, 3, 6, 7, 0}) {
-            const std::string direct = Format("MA(%s,%d)", input, n);
-            const std::string stored = Format("X:=%s; MA(X,%d)", input, n);
+    for (const std::string input : {"C", "O", "H", "VOL", "AMOUNT", "REF(C,2)", "REFX(C,3)", "C-O-1"}) {
+        for (const std::string function : {"MA(%s,1)", "MA(%s,3)", "MA(%s,6)", "MA(%s,7)", "MA(%s,0)", "REF(%s,2)",
+                                           "REF(%s,7)", "MAX(%s,4)", "MIN(3,%s)", "ABS(%s)"}) {
+            const std::string direct = Format(function.c_str(), input);
+            const std::string stored = Format("X:=%s; %s", input, Format(function.c_str(), "X"));
             const OutputSeries over = Computed(direct).series[0], apart = Computed(stored).series[0];
             EXPECT_EQ(over.begin, apart.begin) << direct;
             EXPECT_EQ(over.end, apart.end) << direct;
