@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 
 namespace tt::formula {
 namespace {
@@ -126,10 +127,11 @@ int SizeOf(const Node& node)
     return size;
 }
 
-bool Within(const Node& inner, const Node& outer)
+void CollectTree(const Node& node, std::unordered_set<const Node*>& nodes)
 {
-    return &inner == &outer ||
-           std::ranges::any_of(outer.children, [&](const Node& child) { return Within(inner, child); });
+    nodes.insert(&node);
+    for (const Node& child : node.children)
+        CollectTree(child, nodes);
 }
 
 struct Occurrence {
@@ -175,10 +177,8 @@ void MarkRepeatedExpressions(Program& program)
     }
     std::ranges::stable_sort(found, std::greater(), &Occurrence::size);
 
-    std::vector<const Node*> unreached;
-    const auto reached = [&](const Node& node) {
-        return std::ranges::none_of(unreached, [&](const Node* later) { return Within(node, *later); });
-    };
+    std::unordered_set<const Node*> unreached;  // within a later occurrence of a repeated expression
+    const auto reached = [&](const Node& node) { return !unreached.contains(&node); };
     std::vector<bool> grouped(found.size());
     for (std::size_t i = 0; i < found.size(); ++i) {
         if (grouped[i] || !reached(*found[i].node))
@@ -196,7 +196,7 @@ void MarkRepeatedExpressions(Program& program)
         for (Occurrence* occurrence : same) {
             occurrence->node->repeat = static_cast<int>(program.repeatUses.size());
             if (occurrence != first)
-                unreached.push_back(occurrence->node);
+                CollectTree(*occurrence->node, unreached);
         }
         program.repeatUses.push_back(static_cast<int>(same.size()));
     }
