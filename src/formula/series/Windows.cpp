@@ -6,30 +6,6 @@
 #include <cstring>
 
 namespace tt::formula {
-namespace {
-
-/// Cuts the series into blocks of n: a window is the tail of one block and the head of the next.
-template <class Pick>
-void Extreme(Values x, std::size_t n, std::span<double> out, Pick pick)
-{
-    for (std::size_t start = 0; start < x.size(); start += n) {
-        const std::size_t end = std::min(start + n, x.size());
-        double head = x[start];
-        for (std::size_t i = start; i < end; ++i)
-            out[i] = head = pick(head, x[i]);
-        if (start == 0)
-            continue;
-        double tail = x[start - 1];
-        for (std::size_t first = start - 1; first > start - n; --first) {
-            tail = pick(tail, x[first]);
-            if (const std::size_t last = first + n - 1; last < end)
-                out[last] = pick(out[last], tail);
-        }
-    }
-}
-
-}  // namespace
-
 void MovingSum(Values x, int n, std::span<double> out)
 {
     ForEachSum(
@@ -58,12 +34,14 @@ void WeightedAverage(Values x, int n, std::span<double> out)
 
 void Highest(Values x, int n, std::span<double> out)
 {
-    Extreme(x, n, out, [](double a, double b) { return std::max(a, b); });
+    ExtremeEach(
+        x.size(), [x](std::size_t i) { return x[i]; }, n, out, [](double a, double b) { return std::max(a, b); });
 }
 
 void Lowest(Values x, int n, std::span<double> out)
 {
-    Extreme(x, n, out, [](double a, double b) { return std::min(a, b); });
+    ExtremeEach(
+        x.size(), [x](std::size_t i) { return x[i]; }, n, out, [](double a, double b) { return std::min(a, b); });
 }
 
 void MovingVariance(Values x, int n, std::span<double> out)

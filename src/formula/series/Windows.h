@@ -88,6 +88,27 @@ void ForEachSum(std::size_t count, At at, std::size_t n, Store store)
     }
 }
 
+/// As `Highest` with `pick` max, as `Lowest` with min. The series is cut into blocks of n: a window is the tail of one
+/// block and the head of the next.
+template <class At, class Pick>
+void ExtremeEach(std::size_t count, At at, std::size_t n, std::span<double> out, Pick pick)
+{
+    for (std::size_t start = 0; start < count; start += n) {
+        const std::size_t end = std::min(start + n, count);
+        double head = at(start);
+        for (std::size_t i = start; i < end; ++i)
+            out[i] = head = pick(head, at(i));
+        if (start == 0)
+            continue;
+        double tail = at(start - 1);
+        for (std::size_t first = start - 1; first > start - n; --first) {
+            tail = pick(tail, at(first));
+            if (const std::size_t last = first + n - 1; last < end)
+                out[last] = pick(out[last], tail);
+        }
+    }
+}
+
 /// As `MovingAverage`.
 template <class At>
 void MovingAverageEach(std::size_t count, At at, int n, std::span<double> out)

@@ -113,8 +113,8 @@ Value NumberOr(std::optional<double> number, const SharedSeries& result)
 
 Value Interpreter::RunExpFunction(const Node& node)
 {
-    if (std::optional<Value> average = RunAverageOfBarField(node))
-        return std::move(*average);
+    if (std::optional<Value> window = RunWindowOfBarField(node))
+        return std::move(*window);
     PreparedCall call = PrepareCall(node);
     return call.value ? std::move(*call.value) : FinishCall(node, call);
 }

@@ -73,7 +73,7 @@ private:
     static std::optional<double> FixedFactorOver(const Node& node, const PreparedCall& call);
 
     // In BarFieldCalls.cpp
-    std::optional<Value> RunAverageOfBarField(const Node& call);
+    std::optional<Value> RunWindowOfBarField(const Node& call);
 
     // In Calls.cpp
     Value RunExpFunction(const Node& node);
