@@ -1,5 +1,6 @@
 // The ETF page of a premium position: what may be sold is asked of the broker again when the ETF leg's holding moves.
 
+#include "QuietPosition.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/Panels.h"
@@ -16,9 +17,7 @@ class EtfSalePage : public test::TradingTest {
 protected:
     EtfSalePage()
     {
-        PositionSources sources;
-        sources.record = [](std::string_view, std::string_view) -> std::optional<KrvDynamicData_Packet> { return {}; };
-        sources.linkUsable = [](int) { return true; };
+        PositionSources sources = QuietSources();
         sources.account = [this](const ACCTINFO&, bool) {
             StockAccountRows rows;
             tagAns_Fun1023_1 holding;
@@ -29,12 +28,6 @@ protected:
             rows.holdings.push_back(holding);
             return std::optional(rows);
         };
-        sources.fees = [] { return FEERATEALLDATA{}; };
-        sources.now = [] { return DateTime{20261229, 100000}; };
-        sources.tradable = [](const ACCTINFO&) { return true; };
-        sources.send = [](const ACCTINFO&, unsigned, HWND, std::span<const TRADEPARAM>) { return SendResult{}; };
-        sources.funds = [](const ACCTINFO&) { return std::optional(tagAns_Fun1023_0{}); };
-        sources.ask = [](CWnd*, std::string_view, std::string_view, UINT) { return IDNO; };
         manager.Setup(registry, std::move(sources));
         manager.LoadAllTL();
     }
@@ -42,31 +35,9 @@ protected:
 
     void MakePosition()
     {
-        TLLEG stock;
-        stock.code = "600000";
-        stock.market = "SH";
-        stock.unitQuantity = stock.target = 1000;
-        stock.units = 1;
-        stock.kind = LEG_KIND_STOCK;
-        stock.side = SIDE_BUY;
-        TLLEG etf;
-        etf.code = "510050";
-        etf.name = "蓝筹ETF";
-        etf.market = "SH";
-        etf.unitQuantity = 900000;
-        etf.units = 1;
-        etf.kind = LEG_KIND_ETF;
-        etf.side = SIDE_SELL;
-        STRATEGYTLHEAD head;
-        head.state = STATE_NEW;
-        head.direction = DIRECTION_PREMIUM;
-        head.units = 1;
-        head.legCount = 2;
-        head.etfCode = "510050";
-        head.etfName = "蓝筹ETF";
-        head.account = *AccountsOf(ACCT_TYPE_STOCK).front();
-        const std::vector<TLLEG> legs{stock, etf};
-        ASSERT_TRUE(manager.SetCurTL(manager.CreateTL(head, legs)));
+        NewPremium position = NewPremiumPosition("600000", "510050", "蓝筹ETF", "SH", 900000);
+        position.head.account = *AccountsOf(ACCT_TYPE_STOCK).front();
+        ASSERT_TRUE(manager.SetCurTL(manager.CreateTL(position.head, position.legs)));
     }
 
     void Hold(std::int64_t held, std::int64_t sellable)

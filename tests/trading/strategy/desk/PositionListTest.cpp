@@ -1,6 +1,7 @@
 // The positions list: a position's money, figures and moments, each in its own column.
 
 #include "support/trading/TradingTest.h"
+#include "support/ui/ShownCells.h"
 #include "trading/strategy/desk/Windows.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +21,7 @@ protected:
     }
 
     /// The text of the first line under the head titled `caption`.
-    std::string Cell(std::string_view caption)
-    {
-        const auto heads = list.GetHeads();
-        for (std::size_t head = 0; head < heads.size(); ++head)
-            if (heads[head].title == caption)
-                return list.GetItemText(0, list.GetListColumnOfHead(static_cast<int>(head)));
-        ADD_FAILURE() << "no column " << caption;
-        return {};
-    }
+    std::string Cell(std::string_view caption) { return test::FirstLineCell(list, caption); }
 
     CVQList_TLHead list;
 };

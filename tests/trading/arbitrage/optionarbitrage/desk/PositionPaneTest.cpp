@@ -3,6 +3,7 @@
 #include "OneLegPosition.h"
 #include "OwnPositions.h"
 #include "base/Format.h"
+#include "support/ui/ShownCells.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/desk/ClosePos.h"
@@ -24,17 +25,6 @@ protected:
         auto position = StockLegPosition(name, Account(ACCT_TYPE_STOCK), Account(ACCT_TYPE_OPTION));
         EXPECT_EQ(TLMgr::GetInstance().OpenTL(position.head, {&position.leg, 1}), 1);
         return position.head.id;
-    }
-
-    /// The text of a list's first line under the head titled `caption`.
-    static std::string Cell(CVQList_Base& list, std::string_view caption)
-    {
-        const auto heads = list.GetHeads();
-        for (std::size_t head = 0; head < heads.size(); ++head)
-            if (heads[head].title == caption)
-                return list.GetItemText(0, list.GetListColumnOfHead(static_cast<int>(head)));
-        ADD_FAILURE() << "no column " << caption;
-        return {};
     }
 };
 
@@ -92,14 +82,14 @@ TEST_F(PositionPane, APositionReadBackShowsNoFigureOfItsOrdersUntilItTakesThemUp
         Pump();
         for (const std::string_view column : {"开仓价差(元)", "当前价差(元)", "浮动盈亏", "持仓市值", "盈亏比(%)",
                                               "多头盈亏", "空头盈亏", "开仓金额(万)", "平仓金额(万)"})
-            EXPECT_EQ(Cell(positions, column) == " ", unread == 1)
-                << column << " unread " << unread << ": " << Cell(positions, column);
-        EXPECT_EQ(Cell(positions, "开仓规模"), "100000.00") << "what was asked is known";
+            EXPECT_EQ(test::FirstLineCell(positions, column) == " ", unread == 1)
+                << column << " unread " << unread << ": " << test::FirstLineCell(positions, column);
+        EXPECT_EQ(test::FirstLineCell(positions, "开仓规模"), "100000.00") << "what was asked is known";
         for (const std::string_view column :
              {"开仓数量", "待开仓", "待平仓", "浮动盈亏", "账户持仓", "开仓金额", "平仓数量"})
-            EXPECT_EQ(Cell(legs, column) == " ", unread == 1)
-                << column << " unread " << unread << ": " << Cell(legs, column);
-        EXPECT_EQ(Cell(legs, "样本数量"), "20000");
+            EXPECT_EQ(test::FirstLineCell(legs, column) == " ", unread == 1)
+                << column << " unread " << unread << ": " << test::FirstLineCell(legs, column);
+        EXPECT_EQ(test::FirstLineCell(legs, "样本数量"), "20000");
     }
 }
 
