@@ -171,6 +171,7 @@ void BuildFromSent(std::span<const ARBLEG> legs, int date, int time, bool atOpen
 {
     CArbBuildInfo& build = CArbBuildInfo::GetInstance();
     build.SetLegs(legs);
+    build.KeepSentWave();
     build.BuildDetails(date, time, atOpen);
 }
 

@@ -630,6 +630,40 @@ TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedA
     EXPECT_EQ(row.stateText.view(), kClosedText) << "after its deals were matched again";
 }
 
+TEST_F(Positions, TheCloseWindowsLegsKeepWhatTheyOrderedAndWhyTheRestStays)
+{
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    ASSERT_TRUE(Open(LegsAtTheTouch()));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
+    // 400 of the 1000 shares can be sold today: the close sells them, the rest stays with its reason.
+    CArbBuildInfo& build = CArbBuildInfo::GetInstance();
+    build.SetBuildMode(CArbBuildInfo::BUILD_CLOSE);
+    std::vector<ARBLEG> closing = ClosingLegs();
+    ASSERT_EQ(+closing.at(1).orderQty, 1000);
+    closing.at(1).availQty = 400;
+    GiveShares(ACCT_TYPE_STOCK, closing.at(1).code, 400);
+    ASSERT_TRUE(ConfirmAndWait(*this, ConfirmClose, closing, Window()));
+    ASSERT_EQ(+closing.at(1).orderQty, 400);
+
+    // The window follows its wave as it goes: planned again from the holdings, reports taken up.
+    const CArbitragyInfo& order = *manager.GetCurArbInfo();
+    build.SetDataMgrs(order.GetFutDataMgr(), order.GetStockDataMgr());
+    const auto stockLeg = [&] {
+        manager.RequestAnswers();
+        Pump();
+        build.RefreshLegs(true);
+        build.Refresh();
+        return build.Snapshot().legs.at(1);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return std::abs(stockLeg().filledQty) == 400; }, 8000))
+        << stockLeg().orderStep << " " << stockLeg().filledQty << " " << stockLeg().itemCount;
+    const ARBLEG shown = stockLeg();
+    EXPECT_GE(+shown.itemCount, 1) << "its report taken up";
+    EXPECT_EQ(+shown.orderQty, 400) << "what was ordered, not the holding";
+    EXPECT_EQ(shown.remark.view(), trading::kClosableNextDay) << "its report leaves the reason beside it";
+    build.SetBuildMode(CArbBuildInfo::BUILD_NEW);
+}
+
 TEST_F(Positions, AChaseOfALegFilledInPartsThenCancelledOrdersAgainOnlyWhatDidNotFill)
 {
     CArbitragyInfo* held = OpenHeld();
