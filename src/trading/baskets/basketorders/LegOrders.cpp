@@ -1,8 +1,10 @@
 #include "trading/baskets/basketorders/LegOrders.h"
 
 #include "base/Format.h"
+#include "quotes/hub/api/Quotes.h"
 #include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/Log.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
@@ -128,6 +130,21 @@ bool IsBuyLeg(const COMBLEG& leg)
 {
     return leg.side == SIDE_BUY || leg.creditDirection == CREDIT_FINANCING_BUY ||
            leg.creditDirection == CREDIT_BUY_TO_RETURN;
+}
+
+std::optional<std::string> LegOrderRefusal(const COMBLEG& leg)
+{
+    const auto quote = leg.orderQty > 0 ? quotes::GetQuoteByCode(leg.code.view(), leg.market.view()) : std::nullopt;
+    if (!quote)
+        return std::nullopt;
+    const bool lendingSale = leg.creditDirection == CREDIT_LENDING_SELL;
+    const bool reduces = !IsBuyLeg(leg) && !lendingSale;
+    return LegRefusal({.quote = *quote,
+                       .price = PriceFromInt(leg.orderPrice),
+                       .quantity = static_cast<double>(leg.orderQty),
+                       .reduces = reduces,
+                       .lendingSale = lendingSale,
+                       .most = reduces ? std::optional(leg.availableQty) : std::nullopt});
 }
 
 std::int64_t SizedTarget(const COMBLEG& leg, double units)

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tt::trading {
 
@@ -33,6 +34,21 @@ struct LegOrder {
 
 /// Why the order would be refused, in the words of the refusal ("委托数量须为100的整数倍"); nothing when it may go.
 TT_API std::optional<std::string> LegRefusal(const LegOrder& leg);
+
+/// An order of a send of many that would be refused: what names it to the trader (account, code, name) and why.
+struct RefusedOrder {
+    std::string label;
+    std::string reason;
+};
+
+/// Told when a send of many orders would have some refused: the lines that name them follow.
+inline constexpr std::string_view kRefusedOrders = "以下委托不能发送，请修改后再确认：";
+/// The same, asked where the desk may send the others on their own.
+inline constexpr std::string_view kRefusedOrdersLeftOut = "以下委托不能发送，将不予委托：";
+inline constexpr std::string_view kSendTheRest = "是否发送其余委托？";
+
+/// A line for each refused order, "label：reason"; only the first are named, the count says how many there are.
+TT_API std::string RefusedOrderLines(std::span<const RefusedOrder> refused);
 
 /// The contracts that a futures close can take now: what is available of the positions on the other side of the
 /// order. Where the exchange keeps today's positions apart, a close of today's takes today's, a plain close the older.

@@ -61,6 +61,16 @@ std::optional<std::string> LegRefusal(const LegOrder& leg)
     return std::nullopt;
 }
 
+std::string RefusedOrderLines(std::span<const RefusedOrder> refused)
+{
+    std::string lines;
+    for (std::size_t index = 0; index < std::min(refused.size(), kNamedLegs); ++index)
+        lines += Format("%s：%s\r\n", refused[index].label, refused[index].reason);
+    if (refused.size() > kNamedLegs)
+        lines += Format("……共%d笔\r\n", static_cast<int>(refused.size()));
+    return lines;
+}
+
 std::int64_t ClosableContracts(std::span<const tagAns_Fun1115_1> positions, const FuturesOrderParam& close)
 {
     // A buy closes a short position, a sell a long one.
