@@ -1,7 +1,6 @@
 #include "trading/baskets/basketorders/LegOrders.h"
 
 #include "base/Format.h"
-#include "quotes/hub/api/Quotes.h"
 #include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/Log.h"
 #include "trading/core/api/LegChecks.h"
@@ -134,17 +133,13 @@ bool IsBuyLeg(const COMBLEG& leg)
 
 std::optional<std::string> LegOrderRefusal(const COMBLEG& leg)
 {
-    const auto quote = leg.orderQty > 0 ? quotes::GetQuoteByCode(leg.code.view(), leg.market.view()) : std::nullopt;
-    if (!quote)
-        return std::nullopt;
-    const bool lendingSale = leg.creditDirection == CREDIT_LENDING_SELL;
-    const bool reduces = !IsBuyLeg(leg) && !lendingSale;
-    return LegRefusal({.quote = *quote,
-                       .price = PriceFromInt(leg.orderPrice),
-                       .quantity = static_cast<double>(leg.orderQty),
-                       .reduces = reduces,
-                       .lendingSale = lendingSale,
-                       .most = reduces ? std::optional(leg.availableQty) : std::nullopt});
+    return ListedLegRefusal({.code = leg.code.view(),
+                             .market = leg.market.view(),
+                             .price = PriceFromInt(leg.orderPrice),
+                             .quantity = leg.orderQty,
+                             .sells = !IsBuyLeg(leg),
+                             .lendingSale = leg.creditDirection == CREDIT_LENDING_SELL,
+                             .available = leg.availableQty});
 }
 
 std::int64_t SizedTarget(const COMBLEG& leg, double units)

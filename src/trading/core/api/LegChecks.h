@@ -35,6 +35,21 @@ struct LegOrder {
 /// Why the order would be refused, in the words of the refusal ("委托数量须为100的整数倍"); nothing when it may go.
 TT_API std::optional<std::string> LegRefusal(const LegOrder& leg);
 
+/// A stock order as a desk's row holds it, checked against its security's quote as it is when it is checked.
+struct ListedLeg {
+    std::string_view code, market;
+    double price = 0;  ///< yuan
+    std::int64_t quantity = 0;
+    /// Sells what is held: no more than is available, and odd shares only as all of them.
+    bool sells = false;
+    bool lendingSale = false;
+    std::int64_t available = 0;  ///< what the account can sell of it, for a sale
+};
+
+/// The same for such an order; nothing when it orders nothing, or when the security has no quote to check it by and
+/// the broker decides.
+TT_API std::optional<std::string> ListedLegRefusal(const ListedLeg& leg);
+
 /// An order of a send of many that would be refused: what names it to the trader (account, code, name) and why.
 struct RefusedOrder {
     std::string label;

@@ -1,6 +1,7 @@
 #include "trading/core/api/LegChecks.h"
 
 #include "base/Format.h"
+#include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/TradeValues.h"
 
@@ -59,6 +60,20 @@ std::optional<std::string> LegRefusal(const LegOrder& leg)
             return refusal;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ListedLegRefusal(const ListedLeg& leg)
+{
+    const auto quote = leg.quantity > 0 ? quotes::GetQuoteByCode(leg.code, leg.market) : std::nullopt;
+    if (!quote)
+        return std::nullopt;
+    const bool reduces = leg.sells && !leg.lendingSale;
+    return LegRefusal({.quote = *quote,
+                       .price = leg.price,
+                       .quantity = static_cast<double>(leg.quantity),
+                       .reduces = reduces,
+                       .lendingSale = leg.lendingSale,
+                       .most = reduces ? std::optional(leg.available) : std::nullopt});
 }
 
 std::string RefusedOrderLines(std::span<const RefusedOrder> refused)
