@@ -43,7 +43,8 @@ struct ListedLeg {
     /// Sells what is held: no more than is available, and odd shares only as all of them.
     bool sells = false;
     bool lendingSale = false;
-    std::int64_t available = 0;  ///< what the account can sell of it, for a sale
+    /// What the account can sell of it, for a sale; unknown: not checked, and only whole lots may be sold.
+    std::optional<std::int64_t> available;
 };
 
 /// The same for such an order; nothing when it orders nothing, or when the security has no quote to check it by and

@@ -73,7 +73,7 @@ std::optional<std::string> ListedLegRefusal(const ListedLeg& leg)
                        .quantity = static_cast<double>(leg.quantity),
                        .reduces = reduces,
                        .lendingSale = leg.lendingSale,
-                       .most = reduces ? std::optional(leg.available) : std::nullopt});
+                       .most = reduces ? leg.available : std::nullopt});
 }
 
 std::string RefusedOrderLines(std::span<const RefusedOrder> refused)
