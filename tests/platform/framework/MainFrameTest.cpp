@@ -491,6 +491,31 @@ TEST_F(FloatingViewKeys, AViewOpenedTheFirstTimeHasThemWhereItPutThemAsItWasMade
     EXPECT_TRUE(ticket.form.HasFocus());
 }
 
+// The desktop can activate the window behind a moment after the view was asked for, as it finishes with the click
+// that opened it, and Qt then gives the keyboard back to the widget that had it there: the keys still go to the view,
+// and so does the keyboard that the view's own keys follow (Enter walks on from the entry that has it), until the
+// desktop activates the view or the user clicks elsewhere.
+TEST_F(FloatingViewKeys, TheWindowBehindActivatedMeanwhileLeavesThemWithTheView)
+{
+    LoadDockView({1005, "股指期货交易", RuntimeClassOf<EntryFirstView>(), DockPlace::Floating, {400, 300}});
+    QWidget& chartKeys = KeysOfTheChart();
+
+    auto& ticket = dynamic_cast<EntryFirstView&>(*ActiveVQView(1005));
+    chartKeys.clearFocus();
+    chartKeys.setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), &chartKeys);
+    TypeAt(chartKeys, 'i');
+    EXPECT_EQ(ticket.form.typed, "i");
+    EXPECT_TRUE(ticket.form.HasFocus());
+    EXPECT_EQ(GetActiveVQView(), &ticket);
+
+    // A click in the chart makes its keys its own again.
+    Click(*platform::WindowOf(&chartKeys), {20, 20});
+    TypeAt(chartKeys, 'f');
+    EXPECT_EQ(ticket.form.typed, "i");
+    EXPECT_TRUE(platform::WindowOf(&chartKeys)->HasFocus());
+}
+
 // Docked back into the main window, a view keeps the keyboard where it had it, for Qt and for the windows alike; torn
 // out again, the same.
 TEST_F(FloatingViewKeys, AViewDockedBackOrTornOutAgainKeepsThemWhereItHadThem)
