@@ -25,17 +25,17 @@ const StockFeeRates& RatesOf(const FEERATEALLDATA& fees, const TLLEG& leg)
     return leg.market.view() == "SH" ? fees.shanghai : fees.shenzhen;
 }
 
-/// Why the exchange or the account would refuse a row's order as it stands. A sale sells no more than the row's
-/// holding has available; an ETF's sale, whose units the account may have only just created, has its lots checked.
-std::optional<std::string> RowRefusal(const TLLEG& row, bool sells, bool availableKnown)
+/// Why the exchange or the account would refuse a row's order as it stands. A basket's sale sells what the redemption
+/// gave the position, which the holdings may not show yet: of it only the price is checked. An ETF's sale, whose units
+/// the account may have only just created, has its lots checked too.
+std::optional<std::string> RowRefusal(const TLLEG& row, bool sells, bool ofBasket)
 {
-    return ListedLegRefusal(
-        {.code = row.code.view(),
-         .market = row.market.view(),
-         .price = PriceFromInt(row.orderPrice),
-         .quantity = row.target,
-         .sells = sells,
-         .available = availableKnown ? std::optional(static_cast<std::int64_t>(row.sellable)) : std::nullopt});
+    return ListedLegRefusal({.code = row.code.view(),
+                             .market = row.market.view(),
+                             .price = PriceFromInt(row.orderPrice),
+                             .quantity = row.target,
+                             .sells = sells,
+                             .available = ofBasket ? std::optional<std::int64_t>(row.target) : std::nullopt});
 }
 
 /// The rows of a step split by the trading core's check: those that may go, and those it would refuse, named by code.
@@ -43,11 +43,11 @@ struct CheckedRows {
     std::vector<TLLEG> going;
     std::vector<RefusedOrder> refused;
 };
-CheckedRows CheckRows(std::span<const TLLEG> rows, bool sells, bool availableKnown)
+CheckedRows CheckRows(std::span<const TLLEG> rows, bool sells, bool ofBasket)
 {
     CheckedRows checked;
     for (const TLLEG& row : rows) {
-        auto refusal = row.target > 0 && row.orderPrice > 0 ? RowRefusal(row, sells, availableKnown) : std::nullopt;
+        auto refusal = row.target > 0 && row.orderPrice > 0 ? RowRefusal(row, sells, ofBasket) : std::nullopt;
         if (refusal)
             checked.refused.push_back({Format("%s %s", row.code.view(), row.name.view()), std::move(*refusal)});
         else

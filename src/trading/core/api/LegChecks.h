@@ -47,8 +47,8 @@ struct ListedLeg {
     std::optional<std::int64_t> available;
 };
 
-/// The same for such an order; nothing when it orders nothing, or when the security has no quote to check it by and
-/// the broker decides.
+/// The same for such an order; nothing when it orders nothing, when it has no price (the trading core leaves it out and
+/// says why), or when the security has no quote to check it by and the broker decides.
 TT_API std::optional<std::string> ListedLegRefusal(const ListedLeg& leg);
 
 /// An order of a send of many that would be refused: what names it to the trader (account, code, name) and why.

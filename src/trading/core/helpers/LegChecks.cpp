@@ -64,7 +64,8 @@ std::optional<std::string> LegRefusal(const LegOrder& leg)
 
 std::optional<std::string> ListedLegRefusal(const ListedLeg& leg)
 {
-    const auto quote = leg.quantity > 0 ? quotes::GetQuoteByCode(leg.code, leg.market) : std::nullopt;
+    const bool priced = leg.quantity > 0 && leg.price > kNothing;
+    const auto quote = priced ? quotes::GetQuoteByCode(leg.code, leg.market) : std::nullopt;
     if (!quote)
         return std::nullopt;
     const bool reduces = leg.sells && !leg.lendingSale;
