@@ -1171,6 +1171,47 @@ TEST_F(Positions, AnotherAccountShowsItsOwnPositionsAndTheFormerComeBackWithIt)
     EXPECT_EQ(+manager.GetCurHead()->id, second);
 }
 
+TEST_F(Positions, AWavesLegsBeyondTheDaysLimitsAreNamedBeforeItsQuestionsAndNotSent)
+{
+    std::vector<std::string> told;
+    const WaveWindow window = TellingWindow(told);
+    const auto ordered = [&](std::string_view code) {
+        Queries(LEG_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
+        Queries(LEG_FUTURES).SendRequest(FUN_EXCHANGE_ORDER_INFO);
+        int count = 0;
+        for (const int type : {LEG_STOCK, LEG_FUTURES})
+            for (const auto& report : Queries(type).Rows<struExchangeOrderInfo>())
+                count += report.szCode.view() == code;
+        return count;
+    };
+
+    // 000001 at 25.00, beyond its 22.00: named, and once the user agrees the futures and 600000 go without it.
+    std::vector<ARBLEG> legs = SmallLegs();
+    legs.push_back(LegOf("000001", "SZ", LEG_STOCK, 1000));
+    legs.back().orderPrice = PriceToInt(25.00);
+    ASSERT_TRUE(ConfirmAndWait(*this, ConfirmOpen, legs, window));
+    Pump();
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(told.front().starts_with(kRefusedOrdersLeftOut)) << told.front();
+    EXPECT_NE(told.front().find("000001"), std::string::npos) << told.front();
+    EXPECT_NE(told.front().find("委托价格超出涨跌停范围"), std::string::npos) << told.front();
+    EXPECT_EQ(ordered("000001"), 0);
+    EXPECT_EQ(ordered("600000"), 1);
+    EXPECT_EQ(ordered(kContract), 1);
+
+    // The contract at 4300, beyond its 3850: the stocks would go unhedged, so nothing goes.
+    const int heads = CArbSystemMgr::GetInstance().GetHeadCount();
+    told.clear();
+    legs = SmallLegs();
+    legs.front().orderPrice = PriceToInt(4300.0);
+    EXPECT_FALSE(ConfirmAndWait(*this, ConfirmOpen, legs, window));
+    ASSERT_EQ(told.size(), 1u) << "told, and no funds question follows";
+    EXPECT_TRUE(told.front().starts_with(kRefusedOrders)) << told.front();
+    EXPECT_NE(told.front().find(kContract), std::string::npos) << told.front();
+    EXPECT_EQ(CArbSystemMgr::GetInstance().GetHeadCount(), heads) << "the refused wave made no position";
+    EXPECT_EQ(ordered(kContract), 1);
+}
+
 TEST_F(Positions, AWaveThatTheFundsMayNotCoverIsSentOnlyWhenTheUserAgrees)
 {
     CFut2StockUserInfoMgr& accounts = CFut2StockUserInfoMgr::GetInstance();
