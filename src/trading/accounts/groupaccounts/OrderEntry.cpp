@@ -753,7 +753,7 @@ void CVQWnd_InputOrder::OnShowWindow(bool shown)
         ReloadAccounts();
         m_allocation.CheckAll();
     }
-    m_group.SetFocusItem(m_codeItem);
+    FocusCode();
 }
 
 }  // namespace tt::trading::groupaccounts
