@@ -229,6 +229,8 @@ private:
     VQCtrlGroup_Item* m_randomItem = nullptr;
     VQCtrlGroup_Item* m_otherPriceItem = nullptr;
     std::vector<VQCtrlGroup_Item*> m_labels;
+    /// What Tab, Enter and the arrows walk: the choices, the code, the number, the prices and the order button.
+    CVQCtrlGroupFocusSwitch m_keyOrder;
     bool m_shownOnce = false;
 };
 
