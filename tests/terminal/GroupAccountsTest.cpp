@@ -73,6 +73,27 @@ protected:
                                  .marketOptions = "--stocks 200 --speed 0.001"}};
 };
 
+// Opened again, as from the home page, the view is for typing an order, as a ticket is: the keys are in the order
+// window's code, where they stayed on the box or button last used and what was typed reached no box.
+TEST_F(GroupAccountsProgram, OpenedAgainItTakesTheCodeAsItIsTyped)
+{
+    ASSERT_TRUE(WaitUntil([] { return Quote().name.view().size() > 0; }, 20000));
+    CVQView* view = ActiveVQView(kViewId);
+    ASSERT_TRUE(view);
+    Pump();
+    Type("000001");
+    Press(VK_RETURN);
+    Pump();
+    HideVQView(*view);
+    Pump();
+
+    ASSERT_EQ(ActiveVQView(kViewId), view);
+    Pump();
+    Type(kCode);
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return Shows(*view, Quote().name.view()); }));
+}
+
 TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesBackOnceAfterARestart)
 {
     ASSERT_TRUE(WaitUntil([] { return Quote()[Field::AskPrice1] > 0 && Quote().price(Field::LowerLimit) > 0; }, 20000));

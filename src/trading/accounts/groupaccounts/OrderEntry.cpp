@@ -382,6 +382,8 @@ void CVQWnd_InputOrder::CreateCtrl()
     m_randomItem = &m_group.AddCheck("随机", &m_random, IDC_RANDOM);
     m_otherPriceItem = &m_group.AddNumber(&m_otherPrice, {0, kLargestPrice, 3, 0.001});
     m_strategyRows.AddOrderButton(m_group, m_side, IDC_PLACE, [this] { PlaceBatchOrder(); });
+    m_keyOrder.SetItems(m_group, {m_accountChoice.Item(), m_strategyItem, m_codeItem, m_strategyRows.paramItem,
+                                  m_priceItem, m_otherPriceItem, m_strategyRows.orderButton});
     ReloadAccounts();
     OnStrategyChanged();
 }
@@ -710,6 +712,19 @@ bool CVQWnd_InputOrder::PreTranslateMessage(MSG& message)
             EnterCode();
             return true;
         }
+        if (key == VK_TAB && m_keyOrder.Move(!IsShiftDown()))
+            return true;
+        // Enter walks on to the order button, which orders: from the last price at once.
+        if (key == VK_RETURN) {
+            const VQCtrlGroup_Item* next = focus == m_strategyRows.orderButton ? focus : m_keyOrder.Move(true);
+            if (next == m_strategyRows.orderButton)
+                PlaceBatchOrder();
+            if (next || !focus)
+                return true;
+        }
+        const bool inChoice = focus == m_accountChoice.Item() || focus == m_strategyItem;
+        if ((key == VK_DOWN || key == VK_UP) && !inChoice && m_keyOrder.Move(key == VK_DOWN))
+            return true;
     }
     return CVQWnd_Base::PreTranslateMessage(message);
 }
@@ -753,7 +768,7 @@ void CVQWnd_InputOrder::OnShowWindow(bool shown)
         ReloadAccounts();
         m_allocation.CheckAll();
     }
-    m_group.SetFocusItem(m_codeItem);
+    FocusCode();
 }
 
 }  // namespace tt::trading::groupaccounts

@@ -675,6 +675,40 @@ TEST_F(GroupAccountsOnPaper, TheBasketEntryShowsTheLongestPriceOffsetWhole)
     EXPECT_GE(offset->rect.Width(), CFont().TextWidth("减20单位") + 30);
 }
 
+// Typed as a trader types an order: the code, Enter, the total, Enter, the price, Enter; the last Enter orders.
+TEST_F(GroupAccountsOnPaper, EnterWalksTheOrderWindowFromTheCodeThroughTheTotalAndThePriceToTheOrder)
+{
+    CVQWnd_TradePannel panel;
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    panel.Show();
+    Pump();
+    CVQWnd_InputOrder& buy = panel.Current();
+    buy.ChooseAccount(0);
+    buy.ChooseStrategy(1);
+    Click(buy, FindText(buy, "证券代码")->rect.CenterPoint() + CPoint{80, 0});
+    Type("600000");
+    Press(VK_RETURN);
+    Pump();
+    Type("1000");
+    Press(VK_RETURN);
+    Pump();
+    Type("9.87");
+    Press(VK_TAB, Modifier::Shift);
+    Press(VK_TAB);
+    Pump();
+    EXPECT_TRUE(Shows(panel, "委托总量:1000")) << "the price went to its own box";
+
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "委托总量:1000"));
+        EXPECT_TRUE(Shows(dialog, "9.87"));
+        ClickText(dialog, "返回");
+    });
+    Press(VK_RETURN);
+    Pump();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(CTaskManager::Instance().Count(), 0u) << "返回 sends nothing";
+}
+
 TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOneBatch)
 {
     CVQWnd_TradePannel panel;
