@@ -448,6 +448,90 @@ TEST_F(TradeStoreTest, ANewFileHasTheTablesAndColumnsThatStoredFilesHave)
     EXPECT_EQ(tables, expected);
 }
 
+TEST_F(TradeStoreTest, AFileThatAnOlderVersionWroteReadsIntoTheRecordsAndIsWrittenBackUnderItsColumns)
+{
+    const Path file = m_folder / "GroupAccountsTrade.db";
+    {
+        CGroupAccountsTradeDataBase store;
+        ASSERT_TRUE(store.Open(file));
+    }
+    {
+        // A batch as an older version wrote it, by the columns' own names.
+        CSQLiteDataBase db;
+        ASSERT_TRUE(db.Open(file));
+        for (std::string_view sql :
+             {"insert into Task (chBatchNO, nSN, chSide, chCode, chMarket, iOrderVolumn, nTaskStatus, chAllocName, "
+              "chAllocParamterInfo, bRadomPrice, dOtherPrice, iMadeVolumn, dMadeAmount, dMadeAvgPrice) values "
+              "('00E0009', 0, 'B', '600000', 'SH', 800, 1, '总量买入(自动分配)', '800', 1, 10.05, 300, 3012, "
+              "10.04)",
+              "insert into GroupOrder (chBatchNO, nSN, szAcctName, szBlokerName, bIsSelected, chAccountID, chSide, "
+              "chCode, chMarket, iOrderVolumn, dOrderPrice, iMadeVolumn, dMadeAmount, dMadeAvgPrice, chStatus) values "
+              "('00E0009', 0, '张三', '模拟证券', 1, '88010001', 66, '600000', 'SH', 800, 10.02, 300, 3012, "
+              "10.04, 48)",
+              "insert into TrueOrder (chBatchNO, nGroupSN, nSN, bIsSelected, chAccountID, chSide, chCode, chMarket, "
+              "iOrderVolumn, dOrderPrice, iMadeVolumn, dMadeAmount, dMadeAvgPrice, chStatus, chOrderNumber) values "
+              "('00E0009', 0, 0, 1, '88010001', 66, '600000', 'SH', 800, 10.02, 300, 3012, 10.04, 48, 'A1')"}) {
+            CSQLiteQuery insert(db, sql);
+            ASSERT_TRUE(insert.IsPrepared()) << sql;
+            insert.Run();
+        }
+    }
+    {
+        CGroupAccountsTradeDataBase store;
+        ASSERT_TRUE(store.Open(file));
+        auto manager = Manager(store);
+        ASSERT_TRUE(store.LoadBatches(*manager));
+        const auto task = manager->Find("00E0009");
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->iOrderVolumn, 800);
+        EXPECT_EQ(task->chAllocParamterInfo.view(), "800");
+        EXPECT_TRUE(task->bRadomPrice);
+        EXPECT_DOUBLE_EQ(task->dOtherPrice, 10.05);
+        EXPECT_EQ(task->iMadeVolumn, 300);
+        EXPECT_DOUBLE_EQ(task->dMadeAmount, 3012);
+        EXPECT_DOUBLE_EQ(task->dMadeAvgPrice, 10.04);
+        ASSERT_EQ(task->groupOrders.size(), 1u);
+        CGroupOrder& share = task->groupOrders[0];
+        EXPECT_EQ(share.szBlokerName.view(), "模拟证券");
+        EXPECT_EQ(share.iOrderVolumn, 800);
+        EXPECT_EQ(share.iMadeVolumn, 300);
+        ASSERT_EQ(share.orders.size(), 1u);
+        COrderItem& real = *share.orders[0];
+        EXPECT_EQ(real.iOrderVolumn, 800);
+        EXPECT_EQ(real.iMadeVolumn, 300);
+        EXPECT_DOUBLE_EQ(real.dMadeAvgPrice, 10.04);
+
+        // Written back after more fills: the same columns take the new figures.
+        real.iMadeVolumn = share.iMadeVolumn = task->iMadeVolumn = 800;
+        real.dMadeAmount = share.dMadeAmount = task->dMadeAmount = 8020;
+        real.dMadeAvgPrice = share.dMadeAvgPrice = task->dMadeAvgPrice = 10.025;
+        share.szBlokerName = "模拟期货";
+        task->chAllocParamterInfo = "900";
+        task->bRadomPrice = false;
+        store.UpdateTrueOrder(real, share.nSN);
+        store.UpdateGroupOrder(share);
+        store.UpdateTask(*task);
+        store.Flush();
+    }
+    CSQLiteDataBase db;
+    ASSERT_TRUE(db.Open(file));
+    // Each column as SQLite spells its value, joined by "|".
+    const auto stored = [&](std::string_view table, std::initializer_list<std::string_view> columns) {
+        std::string joined;
+        for (std::string_view column : columns)
+            joined += Format(joined.empty() ? "%s" : " || '|' || %s", column);
+        CSQLiteQuery select(db, Format("select %s from %s", joined, table));
+        return select.Next() ? select.Text() : std::string();
+    };
+    EXPECT_EQ(stored("Task", {"iOrderVolumn", "iMadeVolumn", "dMadeAmount", "dMadeAvgPrice", "chAllocParamterInfo",
+                              "bRadomPrice"}),
+              "800|800|8020|10.025|900|0");
+    EXPECT_EQ(stored("GroupOrder", {"iOrderVolumn", "iMadeVolumn", "dMadeAmount", "dMadeAvgPrice", "szBlokerName"}),
+              "800|800|8020|10.025|模拟期货");
+    EXPECT_EQ(stored("TrueOrder", {"iOrderVolumn", "iMadeVolumn", "dMadeAmount", "dMadeAvgPrice"}),
+              "800|800|8020|10.025");
+}
+
 TEST_F(TradeStoreTest, ADeletedBatchIsGoneFromEveryTable)
 {
     FakeAccount first("88010001"), second("88010002");
