@@ -83,7 +83,7 @@ protected:
         if (!loaded || loaded->groupOrders.size() != 1 || loaded->groupOrders[0].orders.size() != 1)
             return std::nullopt;
         const COrderItem& order = *loaded->groupOrders[0].orders.front();
-        return StoredOrder{std::string(order.chOrderNumber.view()), order.iMadeVolumn, order.setSavedDealNo};
+        return StoredOrder{std::string(order.chOrderNumber.view()), order.filledVolume, order.setSavedDealNo};
     }
 
     /// The broker's report that it took a buy of 600000 at 10.00 of the batch.
@@ -113,7 +113,7 @@ protected:
         fill.chSide = 'B';
         fill.chOrderGroup = batch;
         fill.dPrice = 10;
-        fill.iVolumn = volume;
+        fill.volume = volume;
         fill.chAccountID = "88010001";
         return fill;
     }
@@ -150,14 +150,14 @@ TEST_F(TradeStoreTest, BatchesOrdersAndFillsComeBackOnceAfterARestart)
     const CGroupOrder& share = task->groupOrders[0];
     ASSERT_EQ(share.orders.size(), 1u);
     EXPECT_EQ(share.orders[0]->chOrderNumber.view(), "A1");
-    EXPECT_EQ(share.orders[0]->iMadeVolumn, 100);
+    EXPECT_EQ(share.orders[0]->filledVolume, 100);
     EXPECT_TRUE(share.orders[0]->setSavedDealNo.contains("D1"));
     EXPECT_GE(task->groupOrders[1].orders.size(), 2u) << "the pieces of the large order are kept";
-    EXPECT_EQ(task->iMadeVolumn, 100);
+    EXPECT_EQ(task->filledVolume, 100);
 
     // The same fill told again after the restart is not counted twice; a new one is.
     manager->OnDeals(first, std::vector{Fill(number, "D1", 100), Fill(number, "D2", 100)});
-    EXPECT_EQ(task->groupOrders[0].iMadeVolumn, 200);
+    EXPECT_EQ(task->groupOrders[0].filledVolume, 200);
 
     // A new batch does not take the number of one that is stored.
     auto next = Batch(first, second);
@@ -209,7 +209,7 @@ TEST_F(TradeStoreTest, ABatchCancelledInItsWindowReadsAsCancelledAfterARestart)
         ASSERT_TRUE(testing::ExecuteAndWait(*this, *manager, task));
         number = task->chBatchNO.str();
         for (auto [account, contract] : {std::pair{&first, "A1"}, std::pair{&second, "B1"}}) {
-            const int quantity = static_cast<int>(account->sent.back().iOrderVolumn);
+            const int quantity = static_cast<int>(account->sent.back().orderVolume);
             manager->OnOrderReports(*account, std::vector{Accepted(number, contract, quantity)});
         }
         EXPECT_GT(manager->CancelBatch(*task), 0);
@@ -248,12 +248,12 @@ TEST_F(TradeStoreTest, AChangeToAQueuedOrderAndOneToAWrittenOrderAreBothKept)
         store.InsertTrueOrders(share, 0);
         // While the insert may still be queued: the first fill.
         real.chOrderNumber = "A1";
-        real.iMadeVolumn = 100;
+        real.filledVolume = 100;
         real.setNewDealNo = {"D1"};
         store.UpdateTrueOrder(real, share.nSN);
         store.Flush();
         // Once it is written: the second.
-        real.iMadeVolumn = 300;
+        real.filledVolume = 300;
         real.setNewDealNo = {"D2"};
         store.UpdateTrueOrder(real, share.nSN);
     }
@@ -279,11 +279,11 @@ TEST_F(TradeStoreTest, TwoChangesToAQueuedOrderKeepTheFillsOfBoth)
         store.InsertTrueOrders(share, 0);
         // Two answers before the insert is written, each fill counted as stored once it was handed over.
         real.chOrderNumber = "A1";
-        real.iMadeVolumn = 100;
+        real.filledVolume = 100;
         real.setNewDealNo = {"D1"};
         store.UpdateTrueOrder(real, share.nSN);
         real.setSavedDealNo = {"D1"};
-        real.iMadeVolumn = 300;
+        real.filledVolume = 300;
         real.setNewDealNo = {"D2"};
         store.UpdateTrueOrder(real, share.nSN);
     }
@@ -483,31 +483,31 @@ TEST_F(TradeStoreTest, AFileThatAnOlderVersionWroteReadsIntoTheRecordsAndIsWritt
         ASSERT_TRUE(store.LoadBatches(*manager));
         const auto task = manager->Find("00E0009");
         ASSERT_TRUE(task);
-        EXPECT_EQ(task->iOrderVolumn, 800);
-        EXPECT_EQ(task->chAllocParamterInfo.view(), "800");
-        EXPECT_TRUE(task->bRadomPrice);
+        EXPECT_EQ(task->orderVolume, 800);
+        EXPECT_EQ(task->allocationParameters.view(), "800");
+        EXPECT_TRUE(task->randomPrice);
         EXPECT_DOUBLE_EQ(task->dOtherPrice, 10.05);
-        EXPECT_EQ(task->iMadeVolumn, 300);
-        EXPECT_DOUBLE_EQ(task->dMadeAmount, 3012);
-        EXPECT_DOUBLE_EQ(task->dMadeAvgPrice, 10.04);
+        EXPECT_EQ(task->filledVolume, 300);
+        EXPECT_DOUBLE_EQ(task->filledAmount, 3012);
+        EXPECT_DOUBLE_EQ(task->avgFillPrice, 10.04);
         ASSERT_EQ(task->groupOrders.size(), 1u);
         CGroupOrder& share = task->groupOrders[0];
-        EXPECT_EQ(share.szBlokerName.view(), "模拟证券");
-        EXPECT_EQ(share.iOrderVolumn, 800);
-        EXPECT_EQ(share.iMadeVolumn, 300);
+        EXPECT_EQ(share.brokerName.view(), "模拟证券");
+        EXPECT_EQ(share.orderVolume, 800);
+        EXPECT_EQ(share.filledVolume, 300);
         ASSERT_EQ(share.orders.size(), 1u);
         COrderItem& real = *share.orders[0];
-        EXPECT_EQ(real.iOrderVolumn, 800);
-        EXPECT_EQ(real.iMadeVolumn, 300);
-        EXPECT_DOUBLE_EQ(real.dMadeAvgPrice, 10.04);
+        EXPECT_EQ(real.orderVolume, 800);
+        EXPECT_EQ(real.filledVolume, 300);
+        EXPECT_DOUBLE_EQ(real.avgFillPrice, 10.04);
 
         // Written back after more fills: the same columns take the new figures.
-        real.iMadeVolumn = share.iMadeVolumn = task->iMadeVolumn = 800;
-        real.dMadeAmount = share.dMadeAmount = task->dMadeAmount = 8020;
-        real.dMadeAvgPrice = share.dMadeAvgPrice = task->dMadeAvgPrice = 10.025;
-        share.szBlokerName = "模拟期货";
-        task->chAllocParamterInfo = "900";
-        task->bRadomPrice = false;
+        real.filledVolume = share.filledVolume = task->filledVolume = 800;
+        real.filledAmount = share.filledAmount = task->filledAmount = 8020;
+        real.avgFillPrice = share.avgFillPrice = task->avgFillPrice = 10.025;
+        share.brokerName = "模拟期货";
+        task->allocationParameters = "900";
+        task->randomPrice = false;
         store.UpdateTrueOrder(real, share.nSN);
         store.UpdateGroupOrder(share);
         store.UpdateTask(*task);
