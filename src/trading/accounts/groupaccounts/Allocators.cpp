@@ -41,9 +41,9 @@ AllocParam PercentParam(std::string label)
 }
 
 /// The same volume for every account.
-class CSameVolumeAllocator : public COrderAllocator {
+class CSameVolumnAllocator : public COrderAllocator {
 public:
-    CSameVolumeAllocator(std::string name, std::string description)
+    CSameVolumnAllocator(std::string name, std::string description)
         : COrderAllocator(std::move(name), std::move(description), SharesParam("每户数量"), "请输入每户数量")
     {
     }
@@ -74,10 +74,10 @@ protected:
     std::int64_t m_volume = 0;
 };
 
-class CSameVolumeAllocator_Buy : public CSameVolumeAllocator {
+class CSameVolumnAllocator_Buy : public CSameVolumnAllocator {
 public:
-    CSameVolumeAllocator_Buy()
-        : CSameVolumeAllocator("等量买入", "每个账户按相同数量买入（可用资金不足时按可买数量买）")
+    CSameVolumnAllocator_Buy()
+        : CSameVolumnAllocator("等量买入", "每个账户按相同数量买入（可用资金不足时按可买数量买）")
     {
     }
 
@@ -85,10 +85,10 @@ private:
     std::int64_t Most(const CGroupOrder& order) const override { return Affordable(order); }
 };
 
-class CSameVolumeAllocator_Sell : public CSameVolumeAllocator {
+class CSameVolumnAllocator_Sell : public CSameVolumnAllocator {
 public:
-    CSameVolumeAllocator_Sell()
-        : CSameVolumeAllocator("等量卖出", "每个账户按相同数量卖出（可用数量不足时按可用数量卖）")
+    CSameVolumnAllocator_Sell()
+        : CSameVolumnAllocator("等量卖出", "每个账户按相同数量卖出（可用数量不足时按可用数量卖）")
     {
     }
 
@@ -591,13 +591,13 @@ std::vector<std::unique_ptr<COrderAllocator>> MakeAllocators(char side)
 {
     std::vector<std::unique_ptr<COrderAllocator>> allocators;
     if (side == SIDE_BUY) {
-        allocators.push_back(std::make_unique<CSameVolumeAllocator_Buy>());
+        allocators.push_back(std::make_unique<CSameVolumnAllocator_Buy>());
         allocators.push_back(std::make_unique<CTotalVolBuyAllocator_Auto>());
         allocators.push_back(std::make_unique<CTotalVolBuyAllocator_Custom>());
         allocators.push_back(std::make_unique<CTotalAssetsPercentAllocator_Buy>());
         allocators.push_back(std::make_unique<CAdjustPositionByPecent_Buy>());
     } else {
-        allocators.push_back(std::make_unique<CSameVolumeAllocator_Sell>());
+        allocators.push_back(std::make_unique<CSameVolumnAllocator_Sell>());
         allocators.push_back(std::make_unique<CTotalVolSellAllocator_Auto>());
         allocators.push_back(std::make_unique<CTotalVolSellAllocator_Custom>());
         allocators.push_back(std::make_unique<CAvlidFundPercentAllocator_Sell>());
