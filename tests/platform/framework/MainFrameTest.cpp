@@ -8,6 +8,8 @@
 #include "platform/framework/DesktopBand.h"
 #include "platform/framework/ScreenFit.h"
 #include "platform/ui/QtBridge.h"
+#include "support/saves/HeldFile.h"
+#include "support/saves/PlacedFiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -320,6 +322,40 @@ TEST_F(MainFrame, AskedToTerminateItSavesWithoutAQuestion)
     Pump();
     EXPECT_FALSE(list.IsModified());
     EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(MainFrame, AQuitWritesEachFileOnceAndBehindTheWindow)
+{
+    const auto nameOf = [](std::string_view stored) { return DataPath(stored).filename().native(); };
+    const Path userFolder = DataPath("users\\张三");
+    NewWatchlist("甲", {1});
+    Chart();
+    {
+        // Asked to end, as at log-out, and the user's document closed as the frame goes: a window thread that wrote a
+        // file itself would get past the held writer.
+        PlacedFiles placed(userFolder);
+        HeldFile held(DataPath("held"));
+        std::raise(SIGTERM);
+        Pump();
+        frame->CloseUserDocument();
+        EXPECT_THAT(placed.Take(), testing::IsEmpty()) << "written on the window thread";
+        held.Release();
+        EXPECT_THAT(placed.Take(), testing::Contains(nameOf("users\\张三\\张三.xpim")));
+        frame.reset();
+    }
+
+    // Closed by the user, whose quit saves the document and its windows, and again as they close.
+    Start();
+    NewWatchlist("乙", {2});
+    Chart();
+    PlacedFiles placed(userFolder);
+    frame->SendMessage(WM_CLOSE);
+    frame.reset();
+    std::vector<std::string> names = placed.Take();
+    EXPECT_THAT(names, testing::IsSupersetOf({nameOf("users\\张三\\张三.xpim"), nameOf("users\\张三\\乙.scs"),
+                                              nameOf("users\\张三\\分析图表.ctb")}));
+    std::ranges::sort(names);
+    EXPECT_EQ(std::ranges::adjacent_find(names), names.end()) << testing::PrintToString(names);
 }
 
 TEST_F(MainFrame, ADamagedUserDocumentIsKeptAsideAndTheDefaultsServe)
