@@ -95,4 +95,19 @@ private:
     }
 };
 
+/// `column`, standing blank on the rows whose figure is not known yet (`unknown` holds), so that none reads as a
+/// figure.
+template <class Row, class Unknown>
+requires std::is_invocable_r_v<bool, const Unknown&, const Row&> ListColumn<Row>
+BlankWhileUnknown(ListColumn<Row> column, Unknown unknown)
+{
+    column.decorate = [decorate = std::move(column.decorate), unknown](const void* row, ListCell& cell) {
+        if (decorate)
+            decorate(row, cell);
+        if (unknown(*static_cast<const Row*>(row)))
+            cell.text = " ";
+    };
+    return column;
+}
+
 }  // namespace tt

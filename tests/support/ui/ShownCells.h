@@ -2,7 +2,10 @@
 
 // Reading a list as the user does: a cell is the text under a column's head on the line of a text that names the row.
 
+#include "frameworkapi/controls/SelectList.h"
 #include "support/ui/UiTest.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
@@ -28,6 +31,24 @@ inline std::string CellUnder(UiDriver& driver, const CWnd& window, std::string_v
             return shown.text;
     }
     return {};
+}
+
+/// The list column under the head titled `caption`; -1, and a failure, when the list has none.
+inline int ColumnTitled(CVQSelectList& list, std::string_view caption)
+{
+    const auto heads = list.GetHeads();
+    for (std::size_t head = 0; head < heads.size(); ++head)
+        if (heads[head].title == caption)
+            return list.GetListColumnOfHead(static_cast<int>(head));
+    ADD_FAILURE() << "no column " << caption;
+    return -1;
+}
+
+/// The text of a list's first line under the head titled `caption`, shown or not.
+inline std::string FirstLineCell(CVQSelectList& list, std::string_view caption)
+{
+    const int column = ColumnTitled(list, caption);
+    return column < 0 ? std::string() : list.GetItemText(0, column);
 }
 
 }  // namespace tt::test

@@ -6,6 +6,7 @@
 #include "trading/core/api/EtfLists.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/LegChecks.h"
+#include "trading/core/api/RowsByText.h"
 #include "trading/core/api/SettingsPages.h"
 #include "trading/core/api/TradeTexts.h"
 
@@ -231,6 +232,35 @@ TEST(ClosableToday, OrdersWhatTheQuestionSaysGoesAndNeverLessThanNothing)
         EXPECT_EQ(ClosableToday(c.wanted, c.closable), c.sent) << c.wanted << " " << c.closable;
     }
     EXPECT_EQ(HeldOverText(600), "未平600：当日买入的股票须下一交易日才能卖出");
+}
+
+TEST(RowsByText, FindsEachGroupInTheRowsOrderAmongManyTexts)
+{
+    // Enough texts that some share a slot of the table, and one text whose rows lie far apart.
+    struct Row {
+        std::string contract;
+        int at;
+    };
+    std::vector<Row> rows;
+    for (int n = 0; n < 500; ++n)
+        rows.push_back({std::to_string(n % 167 == 0 ? 7 : 10000 + n % 211), n});
+    const RowsByText<Row> byContract(std::span<const Row>(rows),
+                                     [](const Row& row) { return std::string_view(row.contract); });
+    for (const std::string_view text : {"7", "10000", "10210", "10005"}) {
+        std::vector<int> found, expected;
+        byContract.ForEach(text, [&](const Row& row) { found.push_back(row.at); });
+        for (const Row& row : rows)
+            if (row.contract == text)
+                expected.push_back(row.at);
+        EXPECT_EQ(found, expected) << text;
+        ASSERT_NE(byContract.First(text), nullptr);
+        EXPECT_EQ(byContract.First(text)->at, expected.front());
+    }
+    EXPECT_EQ(byContract.First("10211"), nullptr);
+    EXPECT_EQ(byContract.First("7", [](const Row& row) { return row.at > 200; })->at, 334);
+    EXPECT_EQ(RowsByText<Row>().First("7"), nullptr);
+    EXPECT_TRUE(
+        RowsByText<Row>(std::span<const Row>(), [](const Row& row) { return std::string_view(row.contract); }).empty());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "trading/core/api/TradeValues.h"
+#include "base/Format.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,24 @@ TEST(Lots, RoundToWholeLotsAndTellTheOddLot)
     }
     // Baskets count shares in 64 bits: past the range of an int the rounding holds.
     EXPECT_EQ(RoundUpToLot(std::int64_t{5'000'000'001}), 5'000'000'100);
+}
+
+TEST(Progress, APercentShownIsCutToItsDecimalsAndNeverRoundedUpToDone)
+{
+    struct Case {
+        double percent;
+        int decimals;
+        std::string_view shown;
+    };
+    const Case cases[] = {
+        {99.7, 0, "99"},  // a basket whose halted member was left out
+        {99.97, 1, "99.9"},       {99.999, 2, "99.99"}, {200.0 / 3, 2, "66.66"},
+        {100.0 / 3, 2, "33.33"},  {29, 0, "29"},  // 0.29 * 100 is 28.999… in binary
+        {0.29 * 100, 2, "29.00"}, {57.3, 1, "57.3"},    {100, 0, "100"},
+        {100, 2, "100.00"},       {0, 1, "0.0"},
+    };
+    for (const auto& [percent, decimals, shown] : cases)
+        EXPECT_EQ(Format("%.*f", decimals, ShownPercent(percent, decimals)), shown) << percent << " " << decimals;
 }
 
 TEST(Lots, AQuoteOfAnotherUnitRoundsToItsOwnUnit)

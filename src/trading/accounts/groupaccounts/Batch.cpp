@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
 #include <atomic>
@@ -42,9 +43,10 @@ std::unique_ptr<COrderItem> NewRealOrder(const CGroupOrder& group, std::int64_t 
 constexpr std::string_view kUnconfirmedRemark = "重启前已发出，券商委托中未找到";
 constexpr std::string_view kUnconfirmedStatus = "状态未知";
 
+/// The whole percent of `whole` that `part` has reached, as the batch's texts show it.
 double Percent(std::int64_t part, std::int64_t whole)
 {
-    return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0;
+    return whole > 0 ? ShownPercent(100.0 * static_cast<double>(part) / static_cast<double>(whole), 0) : 0;
 }
 
 }  // namespace

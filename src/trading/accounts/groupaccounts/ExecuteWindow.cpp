@@ -11,8 +11,8 @@
 #include "trading/accounts/groupaccounts/ListSetup.h"
 #include "trading/accounts/groupaccounts/Market.h"
 #include "trading/accounts/groupaccounts/TaskManager.h"
-#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/PriceModes.h"
+#include "trading/core/api/RefusedOrdersBox.h"
 
 #include <cmath>
 
@@ -37,9 +37,6 @@ constexpr COLORREF kHalted = TradeColor::Blue;
 constexpr double kLargestPrice = 999999;
 constexpr std::string_view kCloseFractions[] = {"全部", "1/2", "1/3", "1/4", "1/5", "1/10"};
 constexpr double kFractionValues[] = {1, 1.0 / 2, 1.0 / 3, 1.0 / 4, 1.0 / 5, 1.0 / 10};
-
-/// A refusal names at most this many orders and counts the rest: it must fit a screen.
-constexpr std::size_t kNamedRefusals = 8;
 
 /// The figures of a quote that the trading core's checks read.
 stock_hq CheckedQuote(const QuoteFacts& facts)
@@ -74,22 +71,19 @@ std::optional<std::string> RefusalOf(CGroupOrder& order)
                        .most = reduces ? std::optional(order.availableVolume) : std::nullopt});
 }
 
-/// The orders of the send that would be refused, a line each of account, security and reason; empty when all may go.
-std::string RefusedOrders(std::vector<CGroupOrder>& orders)
+/// The orders of the send that would be refused, each named by account and security.
+std::vector<RefusedOrder> RefusedOrders(std::vector<CGroupOrder>& orders)
 {
-    std::string lines;
-    std::size_t refused = 0;
+    std::vector<RefusedOrder> refused;
     for (CGroupOrder& order : orders) {
         if (!order.bIsSelected || order.orderVolume <= 0)
             continue;
-        const auto refusal = RefusalOf(order);
-        if (refusal && ++refused <= kNamedRefusals)
-            lines += Format("%s %s%s%s：%s\r\n", order.chAccountID, order.chCode, order.chObjectName.empty() ? "" : " ",
-                            order.chObjectName, *refusal);
+        if (auto refusal = RefusalOf(order))
+            refused.push_back({Format("%s %s%s%s", order.chAccountID, order.chCode,
+                                      order.chObjectName.empty() ? "" : " ", order.chObjectName),
+                               std::move(*refusal)});
     }
-    if (refused > kNamedRefusals)
-        lines += Format("……共%d笔\r\n", static_cast<int>(refused));
-    return lines;
+    return refused;
 }
 
 bool IsNewBatch(CTask& task)
@@ -98,18 +92,15 @@ bool IsNewBatch(CTask& task)
     return task.nTaskStatus == TASK_NEW;
 }
 
-/// Whether every ticked order of the batch may go; else one box names those that would be refused.
+/// Whether every ticked order of the batch may go; else one box names those that would be refused, and none goes.
 bool NoneRefused(CTask& task, CWnd* owner)
 {
-    std::string refused;
+    std::vector<RefusedOrder> refused;
     {
         std::scoped_lock guard(task.lock);
         refused = RefusedOrders(task.groupOrders);
     }
-    if (refused.empty())
-        return true;
-    VQMessageBox(owner, "以下委托不能发送，请修改后再确认：\r\n\r\n" + refused, "提示", MB_OK | MB_ICONINFORMATION);
-    return false;
+    return MaySendWithoutRefused(owner, refused, false);
 }
 
 std::string_view KindText(const CGroupOrder& order)

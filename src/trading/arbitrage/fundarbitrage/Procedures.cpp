@@ -9,6 +9,7 @@
 #include "trading/core/api/EtfLists.h"
 #include "trading/core/api/FiledSending.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/RefusedOrdersBox.h"
 #include "trading/core/api/TradeValues.h"
 #include "trading/tickets/common/api/HotEtfs.h"
 
@@ -22,6 +23,37 @@ constexpr std::string_view kSettingsPending = "更改的设置参数还未更新
 const StockFeeRates& RatesOf(const FEERATEALLDATA& fees, const TLLEG& leg)
 {
     return leg.market.view() == "SH" ? fees.shanghai : fees.shenzhen;
+}
+
+/// Why the exchange or the account would refuse a row's order as it stands. A basket's sale sells what the redemption
+/// gave the position, which the holdings may not show yet: of it only the price is checked. An ETF's sale, whose units
+/// the account may have only just created, has its lots checked too.
+std::optional<std::string> RowRefusal(const TLLEG& row, bool sells, bool ofBasket)
+{
+    return ListedLegRefusal({.code = row.code.view(),
+                             .market = row.market.view(),
+                             .price = PriceFromInt(row.orderPrice),
+                             .quantity = row.target,
+                             .sells = sells,
+                             .available = ofBasket ? std::optional<std::int64_t>(row.target) : std::nullopt});
+}
+
+/// The rows of a step split by the trading core's check: those that may go, and those it would refuse, named by code.
+struct CheckedRows {
+    std::vector<TLLEG> going;
+    std::vector<RefusedOrder> refused;
+};
+CheckedRows CheckRows(std::span<const TLLEG> rows, bool sells, bool ofBasket)
+{
+    CheckedRows checked;
+    for (const TLLEG& row : rows) {
+        auto refusal = row.target > 0 && row.orderPrice > 0 ? RowRefusal(row, sells, ofBasket) : std::nullopt;
+        if (refusal)
+            checked.refused.push_back({Format("%s %s", row.code.view(), row.name.view()), std::move(*refusal)});
+        else
+            checked.going.push_back(row);
+    }
+    return checked;
 }
 
 /// The stock orders of the rows that have a quantity and a price.
@@ -261,8 +293,12 @@ void TLInterface::RunBasketStep(CWnd* owner, std::span<const TLLEG> rows, bool n
 {
     const STRATEGYTLHEAD head = Head();
     const BasketStepKind& kind = head.IsPremium() ? kBuyBasket : kSellBasket;
+    // The legs that would be refused are named first and, once the user agrees, left out of the step.
+    const CheckedRows checked = CheckRows(rows, !head.IsPremium(), true);
     double amount = 0;
-    const std::vector<TRADEPARAM> orders = StockOrders(rows, amount);
+    const std::vector<TRADEPARAM> orders = StockOrders(checked.going, amount);
+    if (!MaySendWithoutRefused(owner, checked.refused, !orders.empty(), m_sources.ask))
+        return;
     // A sale without orders still asks, so that the user sees why nothing goes.
     if (rows.empty() || !m_sources.tradable(head.account) || (head.IsPremium() && orders.empty()))
         return;
@@ -385,6 +421,8 @@ void TLInterface::RunEtfStep(CWnd* owner, std::span<const TLLEG> rows, bool noCo
         m_sources.ask(owner, premium ? kNoSaleQuantity : kNoPurchaseQuantity, "提示", MB_OK | MB_ICONWARNING);
         return;
     }
+    if (!MaySendWithoutRefused(owner, CheckRows(rows, premium, false).refused, false, m_sources.ask))
+        return;
     if (!Confirm(owner, noConfirm,
                  Format(kind.question, head.etfCode, head.etfName, first.target, PriceFromInt(first.orderPrice)),
                  kind.caption))

@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "tools/logbook/api/LogEntry.h"
 #include "trading/arbitrage/fundarbitrage/Records.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <vector>
 
@@ -65,7 +66,7 @@ std::string GetLegStatusText(int direction, int step, int status, double total, 
     const bool selling = direction == DIRECTION_DISCOUNT && step == 2;
     if (!buying && !selling)
         return {};
-    const double percent = total > 0 ? done / total * 100 : 0;
+    const double percent = total > 0 ? ShownPercent(done / total * 100, 0) : 0;
     for (const StatusTexts& texts : kStatusTexts)
         if (texts.status == status)
             return Format(buying ? texts.buying : texts.selling, percent);

@@ -4,6 +4,7 @@
 #include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/core/api/DayOrders.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <cmath>
 
@@ -81,7 +82,7 @@ void SumUpPosition(ARBHEAD& head, std::span<const ARBDETAIL> rows, bool known, b
             progress += w * stocks.done / stocks.base;
         if (futures.base > 0)
             progress += std::fabs(futures.done / futures.base * (1 - w));
-        head.statusText = Format("%s(%.1f%%)", stateText, 100 * progress);
+        head.statusText = Format("%s(%.1f%%)", stateText, ShownPercent(100 * progress, 1));
     } else {
         // The state stays as the close window set it: only the text says that the rows are complete.
         head.statusText = closing ? kClosedText : kOpenedText;

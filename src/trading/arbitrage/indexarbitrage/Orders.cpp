@@ -177,11 +177,14 @@ bool CArbBuildInfo::RefreshLegs(bool keepPrices)
         const int limit = GetLimitState(leg.code, leg.market);
         TakeQuote(leg, *quote, limit);
         const bool futures = leg.accountType == LEG_FUTURES;
+        const std::int32_t ordered = leg.orderQty;
         if (futures)
             PlanFuturesLeg(leg, futUnit, futPositions, m_buildMode == BUILD_CLOSE);
         else
             PlanStockLeg(leg, leg.accountType == LEG_CREDIT ? creditUnit : stockUnit, heldOf.First(leg.code.view()),
                          limit, m_buildMode, keepPrices);
+        if (m_waveSent)
+            leg.orderQty = ordered;
         if (!keepPrices)
             PriceLeg(leg, futures);
         if (m_refreshed == 1 && leg.sendFlag == 1)
@@ -190,11 +193,27 @@ bool CArbBuildInfo::RefreshLegs(bool keepPrices)
     return true;
 }
 
+void CArbBuildInfo::KeepSentWave()
+{
+    const auto lock = Lock();
+    m_waveSent = true;
+    m_waveRemarks.clear();
+    for (const ARBLEG& leg : m_legs)
+        m_waveRemarks.emplace_back(leg.remark.view());
+}
+
 bool CArbBuildInfo::Refresh()
 {
     m_refreshed = 1;
     MatchOrderReports(GetStockDataMgr().get());
     MatchOrderReports(GetFutDataMgr().get());
+    if (m_waveSent) {
+        // A report replaces what an earlier one said (a refusal); why the wave ordered less stays beside the leg.
+        const auto lock = Lock();
+        for (std::size_t index = 0; index < m_legs.size() && index < m_waveRemarks.size(); ++index)
+            if (m_legs[index].remark.view().empty())
+                m_legs[index].remark = m_waveRemarks[index];
+    }
     RefreshProfit();
     MatchDeals();
     RefreshWorkingOrders();

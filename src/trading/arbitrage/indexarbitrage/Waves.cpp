@@ -10,8 +10,8 @@
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
-#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/RefusedOrdersBox.h"
 
 #include <ranges>
 
@@ -124,6 +124,56 @@ bool ShortCloseAgreed(std::span<const ARBLEG> legs, const WaveWindow& window)
            window.ask(OneSidedCloseQuestion(shorts), "平仓确认", ASK_OK_CANCEL | ASK_EXCLAMATION) == kAnswerOk;
 }
 
+/// Why the exchange or the account would refuse a leg of a wave, by the trading core's one check: its price within the
+/// day's limits, its lots, and of a stock sale the shares that it may sell. Of a close only the price is checked here:
+/// what its sales may sell today is the close question's, and the "不超可用" setting's.
+std::optional<std::string> WaveLegRefusal(const ARBLEG& leg, bool closing)
+{
+    // A leg at the market's price has none to check; the broker prices it.
+    if (leg.sendFlag != 1 || leg.orderQty == 0 || leg.orderPrice <= 0)
+        return std::nullopt;
+    const bool sells = leg.accountType != LEG_FUTURES && leg.side == SIDE_SELL;
+    const int quantity = Abs(leg.orderQty);
+    return ListedLegRefusal({.code = leg.code.view(),
+                             .market = leg.market.view(),
+                             .price = PriceFromInt(leg.orderPrice),
+                             .quantity = quantity,
+                             .sells = sells,
+                             .lendingSale = sells && leg.kind == CREDIT_LENDING_SELL,
+                             .available = closing ? quantity : leg.availQty});
+}
+
+/// Names the legs of a wave that would be refused, before the wave's questions. A refused futures leg holds the wave
+/// back, as do refused stock legs that leave none going: either side alone would go unhedged. Other refused stock legs,
+/// once the user agrees, go with nothing ordered and the reason in their remark, as the halted ones do. False when the
+/// wave does not go.
+bool RefusedLegsLeftOut(std::vector<ARBLEG>& legs, const WaveWindow& window, bool closing)
+{
+    std::vector<RefusedOrder> refused;
+    std::vector<ARBLEG*> refusedLegs;
+    bool futuresRefused = false, stocksGo = false;
+    for (ARBLEG& leg : legs) {
+        auto refusal = WaveLegRefusal(leg, closing);
+        if (!refusal) {
+            stocksGo = stocksGo || (leg.accountType != LEG_FUTURES && leg.sendFlag == 1 && leg.orderQty != 0);
+            continue;
+        }
+        futuresRefused = futuresRefused || leg.accountType == LEG_FUTURES;
+        refused.push_back({Format("%s %s", leg.code.view(), leg.name.view()), std::move(*refusal)});
+        refusedLegs.push_back(&leg);
+    }
+    const auto ask = [&](const CWnd*, std::string_view text, std::string_view caption, UINT flags) {
+        return window.ask ? window.ask(text, caption, flags) : 0;
+    };
+    if (!MaySendWithoutRefused(window.owner, refused, stocksGo && !futuresRefused, ask))
+        return false;
+    for (std::size_t i = 0; i < refusedLegs.size(); ++i) {
+        refusedLegs[i]->orderQty = 0;
+        refusedLegs[i]->remark = refused[i].reason;
+    }
+    return true;
+}
+
 /// A stock leg of a close orders no more than the account can sell today, as its question said: "不超可用" cuts every
 /// stock leg in its own words; without it, a sale cut as the question said tells why the rest stays.
 void HoldToClosable(ARBLEG& leg, bool notAboveAvailable)
@@ -171,6 +221,7 @@ void BuildFromSent(std::span<const ARBLEG> legs, int date, int time, bool atOpen
 {
     CArbBuildInfo& build = CArbBuildInfo::GetInstance();
     build.SetLegs(legs);
+    build.KeepSentWave();
     build.BuildDetails(date, time, atOpen);
 }
 
@@ -184,7 +235,8 @@ bool ConfirmOpen(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent s
     CTradeSetMgr& settings = CTradeSetMgr::GetInstance();
     const auto block = settings.GetTradeSet(settings.GetCurDirection());
     const bool opensFutures = block && block->units[SLOT_FUTURES_OPEN].kind == OFFSET_OPEN;
-    if (!FundsAgreed(window, AvailableFunds(futData.get(), stockData.get()), opensFutures))
+    if (!RefusedLegsLeftOut(legs, window, false) ||
+        !FundsAgreed(window, AvailableFunds(futData.get(), stockData.get()), opensFutures))
         return false;
     if (window.nameFigures)
         window.nameFigures("开仓敞口：", "开仓基差：");
@@ -220,7 +272,8 @@ bool ConfirmReorder(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSen
     CArbitragyInfo* order = position->order;
     CArbBuildInfo& build = CArbBuildInfo::GetInstance();
     build.SetDataMgrs(order->GetFutDataMgr(), order->GetStockDataMgr());
-    if (!FundsAgreed(window, AvailableFunds(order->GetFutDataMgr().get(), order->GetStockDataMgr().get()), true))
+    if (!RefusedLegsLeftOut(legs, window, false) ||
+        !FundsAgreed(window, AvailableFunds(order->GetFutDataMgr().get(), order->GetStockDataMgr().get()), true))
         return false;
     if (window.nameFigures)
         window.nameFigures("开仓敞口：", "开仓价差：");
@@ -251,7 +304,7 @@ bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent 
     if (!position)
         return false;
     const std::string wave = manager.MakeBatchNo(position->head.batchNo);
-    if (legs.empty() || !ShortCloseAgreed(legs, window))
+    if (legs.empty() || !RefusedLegsLeftOut(legs, window, true) || !ShortCloseAgreed(legs, window))
         return false;
     const TRADESETUNIT closeUnit = CArbBuildInfo::GetInstance().GetTradeUnits().units[SLOT_STOCK_CLOSE];
     for (ARBLEG& leg : legs) {

@@ -6,6 +6,7 @@
 #include "frameworkapi/framework/Environment.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/core/api/DayOrders.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <array>
 
@@ -54,7 +55,7 @@ std::string FormatStrategyKindText(int kind)
 std::string FormatTLProgress(const STRATEGYTLHEAD& head)
 {
     const int total = head.LegCount();
-    const auto share = [&](int done) { return static_cast<double>(done) / total * 100.0; };
+    const auto share = [&](int done) { return ShownPercent(static_cast<double>(done) / total * 100.0, 2); };
     if (head.ordersUnread)
         return std::string(kStateUnknown);
     switch (head.state) {

@@ -9,6 +9,7 @@
 #include "trading/baskets/basketorders/AccountAnswers.h"
 #include "trading/baskets/basketorders/api/CombRecords.h"
 #include "trading/core/api/FiledSending.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
 #include <array>
@@ -156,7 +157,7 @@ std::optional<FileImage> HeadFile(const Path& folder, const COMBORDERHEAD& head)
 /// member was left out reads 99%, where 100% would say that it is done.
 inline int PercentReached(double share)
 {
-    return static_cast<int>(std::floor(share * 100 + 1e-9));
+    return static_cast<int>(ShownPercent(share * 100, 0));
 }
 
 /// Whether an order report tells of a refusal: such an order never worked.

@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "trading/baskets/basketorders/Codes.h"
 #include "trading/baskets/basketorders/Log.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/TradeValues.h"
 
 #include <algorithm>
@@ -128,6 +129,17 @@ bool IsBuyLeg(const COMBLEG& leg)
 {
     return leg.side == SIDE_BUY || leg.creditDirection == CREDIT_FINANCING_BUY ||
            leg.creditDirection == CREDIT_BUY_TO_RETURN;
+}
+
+std::optional<std::string> LegOrderRefusal(const COMBLEG& leg)
+{
+    return ListedLegRefusal({.code = leg.code.view(),
+                             .market = leg.market.view(),
+                             .price = PriceFromInt(leg.orderPrice),
+                             .quantity = leg.orderQty,
+                             .sells = !IsBuyLeg(leg),
+                             .lendingSale = leg.creditDirection == CREDIT_LENDING_SELL,
+                             .available = leg.availableQty});
 }
 
 std::int64_t SizedTarget(const COMBLEG& leg, double units)

@@ -13,6 +13,7 @@
 #include "trading/baskets/basketorders/Sending.h"
 #include "trading/baskets/basketorders/SettingsDialogs.h"
 #include "trading/baskets/basketorders/api/BasketOrders.h"
+#include "trading/core/api/RefusedOrdersBox.h"
 #include "trading/tickets/common/api/WndBase.h"
 
 #include <set>
@@ -561,6 +562,9 @@ protected:
             VQMessageBox(this, kNothingTicked, "提示", MB_ICONINFORMATION);
             return;
         }
+        std::vector<std::string> refused;
+        if (!LeaveOutRefused(ticked, refused))
+            return;
         if (const auto shortfall = FundsShortfall(ticked)) {
             if (VQMessageBox(this,
                              Format("可用资金不足, 是否继续下单？\n委托金额：%0.2f万元\n可用资金：%0.2f万元",
@@ -571,6 +575,7 @@ protected:
             ticked = TickedPricedNow();
             if (ticked.empty())
                 return;
+            OrderNothingOf(ticked, refused);
         }
         EnableForSent(true);
         Send(std::move(ticked), [self = WndRef<CVQWnd_CombOrderBase>(this)](std::int64_t sent) {
@@ -581,6 +586,39 @@ protected:
             else
                 self->Follow(sent);
         });
+    }
+
+    /// Names the ticked legs that the exchange or the account would refuse and, once the user agrees to send the
+    /// rest, keeps them in the order with nothing ordered (a re-order takes them up once they may go); their codes go
+    /// to `refused`. False when the user keeps the order back or when none of its legs could go.
+    bool LeaveOutRefused(std::vector<COMBLEG>& ticked, std::vector<std::string>& refused)
+    {
+        std::vector<RefusedOrder> named;
+        bool anyGoes = false;
+        for (const COMBLEG& leg : ticked) {
+            auto refusal = LegOrderRefusal(leg);
+            if (!refusal) {
+                anyGoes = anyGoes || leg.orderQty > 0;
+                continue;
+            }
+            named.push_back({Format("%s %s", leg.code.view(), leg.name.view()), *refusal});
+            refused.emplace_back(leg.code.view());
+        }
+        if (!MaySendWithoutRefused(this, named, anyGoes))
+            return false;
+        OrderNothingOf(ticked, refused);
+        return true;
+    }
+
+    /// The refused legs go with the order but order nothing, and say why.
+    static void OrderNothingOf(std::vector<COMBLEG>& ticked, std::span<const std::string> refused)
+    {
+        for (COMBLEG& leg : ticked)
+            if (std::ranges::find(refused, leg.code.view()) != refused.end()) {
+                if (const auto refusal = LegOrderRefusal(leg))
+                    leg.note = *refusal;
+                leg.orderQty = 0;
+            }
     }
 
     /// The ticked legs, priced at this moment: the market has moved since the window last priced them.

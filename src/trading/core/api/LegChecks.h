@@ -35,6 +35,37 @@ struct LegOrder {
 /// Why the order would be refused, in the words of the refusal ("委托数量须为100的整数倍"); nothing when it may go.
 TT_API std::optional<std::string> LegRefusal(const LegOrder& leg);
 
+/// A stock order as a desk's row holds it, checked against its security's quote as it is when it is checked.
+struct ListedLeg {
+    std::string_view code, market;
+    double price = 0;  ///< yuan
+    std::int64_t quantity = 0;
+    /// Sells what is held: no more than is available, and odd shares only as all of them.
+    bool sells = false;
+    bool lendingSale = false;
+    /// What the account can sell of it, for a sale; unknown: not checked, and only whole lots may be sold.
+    std::optional<std::int64_t> available;
+};
+
+/// The same for such an order; nothing when it orders nothing, when it has no price (the trading core leaves it out and
+/// says why), or when the security has no quote to check it by and the broker decides.
+TT_API std::optional<std::string> ListedLegRefusal(const ListedLeg& leg);
+
+/// An order of a send of many that would be refused: what names it to the trader (account, code, name) and why.
+struct RefusedOrder {
+    std::string label;
+    std::string reason;
+};
+
+/// Told when a send of many orders would have some refused: the lines that name them follow.
+inline constexpr std::string_view kRefusedOrders = "以下委托不能发送，请修改后再确认：";
+/// The same, asked where the desk may send the others on their own.
+inline constexpr std::string_view kRefusedOrdersLeftOut = "以下委托不能发送，将不予委托：";
+inline constexpr std::string_view kSendTheRest = "是否发送其余委托？";
+
+/// A line for each refused order, "label：reason"; only the first are named, the count says how many there are.
+TT_API std::string RefusedOrderLines(std::span<const RefusedOrder> refused);
+
 /// The contracts that a futures close can take now: what is available of the positions on the other side of the
 /// order. Where the exchange keeps today's positions apart, a close of today's takes today's, a plain close the older.
 TT_API std::int64_t ClosableContracts(std::span<const tagAns_Fun1115_1> positions, const FuturesOrderParam& close);

@@ -1,16 +1,21 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <functional>
 #include <ranges>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace tt::trading {
 
 /// Answer rows grouped by one of their texts, each group in the rows' own order: every row is hashed once, and a
 /// lookup costs one hash however many rows there are. The index points into the rows, which must outlive it.
+///
+/// A desk's pass builds several of these over every row its account reports, so the index is two flat arrays (the
+/// groups' first rows in an open-addressed table, and each row's next in its group) and costs two allocations however
+/// many rows there are.
 template <class Row>
 class RowsByText {
 public:
@@ -19,13 +24,20 @@ public:
     template <class TextOf>
     RowsByText(std::span<const Row> rows, TextOf textOf) : m_rows(rows), m_next(rows.size(), kEnd)
     {
-        m_first.reserve(rows.size());
+        if (rows.empty())
+            return;
+        // At most half full, so that a probe ends soon.
+        m_groups.resize(std::bit_ceil(rows.size() * 2));
         // Linked from the last row back, so that each group is visited in order.
-        for (std::size_t at = rows.size(); at-- > 0;)
-            if (const auto [group, added] = m_first.try_emplace(textOf(rows[at]), at); !added) {
-                m_next[at] = group->second;
-                group->second = at;
-            }
+        for (std::size_t at = rows.size(); at-- > 0;) {
+            const std::string_view text = textOf(rows[at]);
+            Group& group = m_groups[SlotOf(text)];
+            if (group.first != kEnd)
+                m_next[at] = group.first;
+            else
+                group.text = text;
+            group.first = at;
+        }
     }
 
     bool empty() const { return m_rows.empty(); }
@@ -58,14 +70,25 @@ public:
 private:
     static constexpr std::size_t kEnd = static_cast<std::size_t>(-1);
 
-    std::size_t FirstOf(std::string_view text) const
+    struct Group {
+        std::string_view text;
+        std::size_t first = kEnd;
+    };
+
+    /// The slot of the group of `text`: its own, or the empty one where it would go.
+    std::size_t SlotOf(std::string_view text) const
     {
-        const auto group = m_first.find(text);
-        return group == m_first.end() ? kEnd : group->second;
+        const std::size_t mask = m_groups.size() - 1;
+        std::size_t slot = std::hash<std::string_view>{}(text)&mask;
+        while (m_groups[slot].first != kEnd && m_groups[slot].text != text)
+            slot = (slot + 1) & mask;
+        return slot;
     }
 
+    std::size_t FirstOf(std::string_view text) const { return m_groups.empty() ? kEnd : m_groups[SlotOf(text)].first; }
+
     std::span<const Row> m_rows;
-    std::unordered_map<std::string_view, std::size_t> m_first;
+    std::vector<Group> m_groups;
     std::vector<std::size_t> m_next;
 };
 

@@ -1,6 +1,7 @@
 #include "trading/core/api/LegChecks.h"
 
 #include "base/Format.h"
+#include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/FuturesOrders.h"
 #include "trading/core/api/TradeValues.h"
 
@@ -59,6 +60,31 @@ std::optional<std::string> LegRefusal(const LegOrder& leg)
             return refusal;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ListedLegRefusal(const ListedLeg& leg)
+{
+    const bool priced = leg.quantity > 0 && leg.price > kNothing;
+    const auto quote = priced ? quotes::GetQuoteByCode(leg.code, leg.market) : std::nullopt;
+    if (!quote)
+        return std::nullopt;
+    const bool reduces = leg.sells && !leg.lendingSale;
+    return LegRefusal({.quote = *quote,
+                       .price = leg.price,
+                       .quantity = static_cast<double>(leg.quantity),
+                       .reduces = reduces,
+                       .lendingSale = leg.lendingSale,
+                       .most = reduces ? leg.available : std::nullopt});
+}
+
+std::string RefusedOrderLines(std::span<const RefusedOrder> refused)
+{
+    std::string lines;
+    for (std::size_t index = 0; index < std::min(refused.size(), kNamedLegs); ++index)
+        lines += Format("%s：%s\r\n", refused[index].label, refused[index].reason);
+    if (refused.size() > kNamedLegs)
+        lines += Format("……共%d笔\r\n", static_cast<int>(refused.size()));
+    return lines;
 }
 
 std::int64_t ClosableContracts(std::span<const tagAns_Fun1115_1> positions, const FuturesOrderParam& close)

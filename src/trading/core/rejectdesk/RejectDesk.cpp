@@ -8,6 +8,7 @@
 #include "quotes/hub/api/Quotes.h"
 #include "trading/core/api/DeskResource.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/RefusedOrdersBox.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/core/rejectdesk/RejectedOrders.h"
 #include "trading/tickets/common/api/QueryList.h"
@@ -144,9 +145,13 @@ class CVZRejectDeskWnd : public CVQWnd_Base {
         const auto order = Selected();
         if (!order)
             return;
+        const int price = PriceOf(*order);
         if (!quotes::IsFeedOpen() && !GetPrivateProfileInt_UserDef("DEBUG"))
             VQMessageBox(this, "行情服务器连接异常,读取行情失败,不能委托!", "确认");
-        else if (const Status sent = m_orders.SendOrder(*order, PriceOf(*order)); !sent)
+        else if (const auto refusal = m_orders.Refusal(*order, price))
+            MaySendWithoutRefused(
+                this, std::vector<RefusedOrder>{{Format("%s %s", order->szCode, order->szName), *refusal}}, false);
+        else if (const Status sent = m_orders.SendOrder(*order, price); !sent)
             VQMessageBox(this, sent.Reason(), "失败", MB_ICONERROR);
         Watch();
     }

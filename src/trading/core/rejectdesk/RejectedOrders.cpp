@@ -8,6 +8,7 @@
 #include "frameworkapi/framework/SaveBehind.h"
 #include "quotes/hub/api/Requests.h"
 #include "trading/core/api/AccountLogin.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/TradeTexts.h"
 #include "trading/core/api/TradeValues.h"
@@ -177,6 +178,28 @@ void CDataMgr::SubscribeQuotes()
     for (const REJECTINFO& order : m_rejected)
         securities.push_back({GetQuoteMarketCode(order.cMarket), order.szCode});
     m_served = quotes::SubscribeQuotes(securities, m_subscriber, 0);
+}
+
+std::optional<std::string> CDataMgr::Refusal(const REJECTINFO& order, int price) const
+{
+    const auto [side, creditKind] = SplitCreditDirection(order.cBsType, order.cBsSubType);
+    const bool lendingSale = creditKind == CREDIT_LENDING_SELL;
+    const bool sells = side == SIDE_SELL;
+    std::optional<std::int64_t> available;
+    if (sells && !lendingSale) {
+        available = 0;
+        if (const auto queries = m_accounts.GetDataMgr(ACCT_TYPE_CREDIT, order.link))
+            for (const tagAns_Fun1023_1& position : queries->Rows<tagAns_Fun1023_1>())
+                if (position.szCode == order.szCode.view())
+                    available = position.llAvailQty > 0 ? position.llAvailQty : position.nAvailQty;
+    }
+    return ListedLegRefusal({.code = order.szCode.view(),
+                             .market = GetQuoteMarketCode(order.cMarket),
+                             .price = PriceFromInt(price),
+                             .quantity = order.nOrderQty,
+                             .sells = sells,
+                             .lendingSale = lendingSale,
+                             .available = available});
 }
 
 Status CDataMgr::SendOrder(const REJECTINFO& order, int price)

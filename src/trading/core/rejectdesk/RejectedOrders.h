@@ -4,7 +4,9 @@
 #include "frameworkapi/ui/Guid.h"
 #include "trading/core/api/UserInfoMgr.h"
 
+#include <optional>
 #include <set>
+#include <string>
 
 namespace tt::trading::rejectdesk {
 
@@ -32,6 +34,9 @@ public:
     /// Oldest first.
     const std::vector<REJECTINFO>& Rejected() const { return m_rejected; }
 
+    /// Why the exchange or the account would refuse the order placed again at `price`, by the trading core's one check:
+    /// a sale sells no more than the account has available of it. Nothing when it may go.
+    std::optional<std::string> Refusal(const REJECTINFO& order, int price) const;
     /// Places the order again, in pieces that an exchange takes.
     Status SendOrder(const REJECTINFO& order, int price);
     /// Hides it for the rest of the day.

@@ -163,5 +163,9 @@ struct BasketLine {
 /// with its reason. Orders without quantity were never meant to go. Sets `failed` when the channel took none of them.
 std::vector<BasketLine> BasketOrderLines(std::span<const TRADEPARAM> request, const SendResult& result, bool buys,
                                          bool& failed);
+/// Names the rows whose orders of a side the exchange or the account would refuse, before the basket's question, and
+/// once the user agrees to send the rest, orders nothing of them: their log lines say why. `declined` when the user
+/// keeps the basket back, or none of its rows could go.
+std::vector<BasketLine> LeaveOutRefusedRows(CWnd& owner, std::vector<ETFBASKETITEM>& rows, bool buys, bool& declined);
 
 }  // namespace tt::trading::etfdesk

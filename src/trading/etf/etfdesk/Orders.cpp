@@ -5,6 +5,7 @@
 #include "frameworkapi/ui/Desktop.h"
 #include "trading/core/api/EtfLists.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/RefusedOrdersBox.h"
 #include "trading/core/api/TradeValues.h"
 #include "trading/etf/etfdesk/GlobalData.h"
 #include "trading/etf/etfdesk/Settings.h"
@@ -37,6 +38,14 @@ std::vector<TRADEPARAM> SplitOrders(const StockOrderParam& order, std::int64_t q
     return orders;
 }
 
+/// The log line of a row's order that did not go, and why.
+BasketLine UnsentLine(std::string_view code, int price, std::int64_t quantity, bool buys, std::string_view why)
+{
+    const std::string_view unsent = buys ? "买入篮子(代码：%s, 价格：%.2f, 数量：%d),%s，委托未发送!"
+                                         : "卖出篮子(代码：%s, 价格：%.2f, 数量：%d),%s，委托未发送!";
+    return {Format(unsent, code, PriceFromInt(price), static_cast<int>(quantity), why), true};
+}
+
 }  // namespace
 
 std::vector<BasketLine> BasketOrderLines(std::span<const TRADEPARAM> request, const SendResult& result, bool buys,
@@ -44,8 +53,6 @@ std::vector<BasketLine> BasketOrderLines(std::span<const TRADEPARAM> request, co
 {
     const std::string_view sent = buys ? "买入篮子(代码：%s, 价格：%.2f, 数量：%d),请求已发送!"
                                        : "卖出篮子(代码：%s, 价格：%.2f, 数量：%d),请求已发送!";
-    const std::string_view unsent = buys ? "买入篮子(代码：%s, 价格：%.2f, 数量：%d),%s，委托未发送!"
-                                         : "卖出篮子(代码：%s, 价格：%.2f, 数量：%d),%s，委托未发送!";
     std::vector<BasketLine> lines;
     for (std::size_t i = 0; i < request.size(); ++i) {
         const auto& order = std::get<StockOrderParam>(request[i]);
@@ -53,12 +60,44 @@ std::vector<BasketLine> BasketOrderLines(std::span<const TRADEPARAM> request, co
         if (order.nQty <= 0)
             continue;
         if (const auto reason = result.ReasonOf(i))
-            lines.push_back(
-                {Format(unsent, order.szCode, PriceFromInt(order.nPrice), order.nQty, UnsentText(*reason)), true});
+            lines.push_back(UnsentLine(order.szCode.view(), order.nPrice, order.nQty, buys, UnsentText(*reason)));
         else if (result.sent > 0)
             lines.push_back({Format(sent, order.szCode, PriceFromInt(order.nPrice), order.nQty)});
         else
             failed = true;
+    }
+    return lines;
+}
+
+std::vector<BasketLine> LeaveOutRefusedRows(CWnd& owner, std::vector<ETFBASKETITEM>& rows, bool buys, bool& declined)
+{
+    std::vector<RefusedOrder> refused;
+    std::vector<ETFBASKETITEM*> refusedRows;
+    bool anyGoes = false;
+    for (ETFBASKETITEM& row : rows) {
+        const SidePricing& pricing = buys ? row.buy : row.sell;
+        auto refusal = ListedLegRefusal({.code = row.code.view(),
+                                         .market = row.market.view(),
+                                         .price = PriceFromInt(pricing.orderPrice),
+                                         .quantity = pricing.quantity,
+                                         .sells = !buys,
+                                         .available = static_cast<std::int64_t>(row.available)});
+        if (!refusal) {
+            anyGoes = anyGoes || pricing.quantity > 0;
+            continue;
+        }
+        refused.push_back({Format("%s %s", row.code.view(), row.name.view()), std::move(*refusal)});
+        refusedRows.push_back(&row);
+    }
+    declined = !MaySendWithoutRefused(&owner, refused, anyGoes);
+    std::vector<BasketLine> lines;
+    if (declined)
+        return lines;
+    for (std::size_t i = 0; i < refused.size(); ++i) {
+        SidePricing& pricing = buys ? refusedRows[i]->buy : refusedRows[i]->sell;
+        lines.push_back(
+            UnsentLine(refusedRows[i]->code.view(), pricing.orderPrice, pricing.quantity, buys, refused[i].reason));
+        pricing.quantity = 0;
     }
     return lines;
 }
@@ -75,8 +114,13 @@ int CGlobalData::OrderBasket(CWnd& owner, char side)
         return -1;
     }
     // Copied first: the worker may publish a new plan while the question is open.
-    const std::vector<ETFBASKETITEM> rows = m_rows;
-    const int count = buys ? m_summary.buyRows : m_summary.sellRows;
+    std::vector<ETFBASKETITEM> rows = m_rows;
+    bool declined = false;
+    std::vector<BasketLine> lines = LeaveOutRefusedRows(owner, rows, buys, declined);
+    if (declined)
+        return IDCANCEL;
+    // The question counts what goes: the refused rows are left out.
+    const int count = (buys ? m_summary.buyRows : m_summary.sellRows) - static_cast<int>(lines.size());
     const double amount = CalcBasketAmount(rows, side);
     const std::string holder = account->nHolderCount > 0 ? account->holders[0].szHolderAcct.str() : std::string();
     const std::string question = Format(buys ? "股东代码: %s\n买入品种数: %d\n委托金额: %.2f\n交易单位:%.1f"
@@ -95,7 +139,6 @@ int CGlobalData::OrderBasket(CWnd& owner, char side)
              : "卖出篮子(账号：%s，代码：%s, 品种数：%d, 金额：%.2f, 单位：%.1f, 盘口：%s(ID:%d), 浮动: %s(ID:%d) !)",
         account->szAcctNo, m_definition.creationCode, count, amount, m_rules.units, choice.szText, choice.nCode,
         offset.szText, offset.nCode);
-    std::vector<BasketLine> lines;
     bool failed = false;
     std::vector<TRADEPARAM> common;
     for (const ETFBASKETITEM& row : rows) {

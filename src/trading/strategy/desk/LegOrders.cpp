@@ -5,6 +5,7 @@
 #include "frameworkapi/controls/SelectList.h"
 #include "frameworkapi/ui/Desktop.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/RefusedOrdersBox.h"
 #include "trading/core/api/TradeValues.h"
 #include "trading/orderpricing/api/OrderPrice.h"
 #include "trading/orderpricing/api/PriceModes.h"
@@ -309,6 +310,58 @@ std::string LendingWarning(const SideOrders& shortSide, bool queryFailed)
     return codes.empty() ? "" : "警告：可融券数不足，开仓可能不完整！" + codes;
 }
 
+namespace {
+
+/// Why the exchange or the account would refuse a leg's order, by the trading core's one check. An opening's sale is
+/// lent and sold, or in lots of what is held; of a close or a re-order only the price is checked here: what its
+/// sales may sell today is the close's own question.
+std::optional<std::string> LegRefusalOf(const LegOrder& leg, const SideOrders& side, bool opening)
+{
+    const TradeKind kind = GetTradeKindByText(side.kindText).value_or(TradeKind{});
+    const bool sells = kind.side == SIDE_SELL;
+    return trading::ListedLegRefusal({.code = leg.code,
+                                      .market = leg.market,
+                                      .price = trading::PriceFromInt(leg.orderPrice),
+                                      .quantity = leg.orderQty,
+                                      .sells = sells,
+                                      .lendingSale = sells && kind.creditKind == CREDIT_LENDING_SELL,
+                                      .available = opening ? std::nullopt : std::optional<std::int64_t>(leg.orderQty)});
+}
+
+}  // namespace
+
+bool LegOrderDialog::RefusedLegsAgreed(CWnd& owner, const LegOrderChoice& choice,
+                                       std::vector<std::string>& leftOut) const
+{
+    std::vector<trading::RefusedOrder> refused;
+    bool eachSideGoes = true;
+    for (const SideOrders* side : {&choice.longSide, &choice.shortSide}) {
+        bool ordered = false, goes = false;
+        for (const LegOrder& leg : side->legs) {
+            if (leg.orderQty <= 0)
+                continue;
+            ordered = true;
+            if (auto why = LegRefusalOf(leg, *side, opening)) {
+                refused.push_back({Format("%s %s", leg.code, leg.name), std::move(*why)});
+                leftOut.push_back(leg.code);
+            } else {
+                goes = true;
+            }
+        }
+        eachSideGoes = eachSideGoes && (goes || !ordered);
+    }
+    // A side left with nothing to send would leave the other unhedged.
+    return trading::MaySendWithoutRefused(&owner, refused, eachSideGoes);
+}
+
+void LegOrderDialog::OrderNothingOf(LegOrderChoice& choice, std::span<const std::string> leftOut)
+{
+    for (SideOrders* side : {&choice.longSide, &choice.shortSide})
+        for (LegOrder& leg : side->legs)
+            if (std::ranges::find(leftOut, leg.code) != leftOut.end())
+                leg.orderQty = 0;
+}
+
 int LegOrderChoice::Count(int limitState) const
 {
     const auto count = [limitState](const SideOrders& side) {
@@ -475,7 +528,8 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
     };
     dialog.SetButtons(confirmText, "取消");
     dialog.onValidate = [&] {
-        if (mayConfirm && !mayConfirm(dialog))
+        std::vector<std::string> leftOut;
+        if (!RefusedLegsAgreed(dialog, choice, leftOut) || (mayConfirm && !mayConfirm(dialog)))
             return false;
         if (const auto lines = warnings(); !lines.empty() && !GoOnDespite(dialog, lines))
             return false;
@@ -484,6 +538,7 @@ bool LegOrderDialog::Run(LegOrderChoice& choice)
             return false;
         }
         reprice();
+        OrderNothingOf(choice, leftOut);
         refusal = confirm(choice, amount ? ToDouble(amountText) : 0);
         dialog.UpdateData();
         return refusal.empty();

@@ -136,6 +136,11 @@ struct LegOrderDialog {
 private:
     /// Whether the user goes on although the orders are warned of.
     bool GoOnDespite(CWnd& owner, std::span<const std::string> warnings) const;
+    /// Names the legs that the exchange or the account would refuse, before the questions; true when none is or the
+    /// user sends the others without them, whose codes go to `leftOut`.
+    bool RefusedLegsAgreed(CWnd& owner, const LegOrderChoice& choice, std::vector<std::string>& leftOut) const;
+    /// The legs left out go with nothing ordered, as the halted ones do.
+    static void OrderNothingOf(LegOrderChoice& choice, std::span<const std::string> leftOut);
 };
 
 /// Whole lots of 100 of `amount` (in 10,000 yuan) × `weight` at `price`; 0 without a usable price or amount.

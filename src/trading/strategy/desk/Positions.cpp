@@ -524,6 +524,10 @@ int CVQList_TLHead::OnCreate()
                                      std::string (*text)(double)) -> Column {
         return {caption, 88, [value, text](const STRATEGYTLHEAD& head) { return text(head.*value); }, {}, greyOthers};
     };
+    // A figure that the position's orders give: blank while a position read back has not taken them up.
+    const auto fromOrders = [](Column column) {
+        return BlankWhileUnknown(std::move(column), [](const STRATEGYTLHEAD& head) { return head.ordersUnread != 0; });
+    };
     const auto moment = [greyOthers](std::string_view caption, std::int32_t STRATEGYTLHEAD::*date,
                                      std::int32_t STRATEGYTLHEAD::*time) -> Column {
         return {caption,
@@ -551,8 +555,8 @@ int CVQList_TLHead::OnCreate()
              if (!cell.isCursor)
                  cell.textColor = head.phase == TL_OPENING ? kRed : head.phase == TL_CLOSING ? kBlue : 0;
          }},
-        figure("多头市值(万)", &STRATEGYTLHEAD::longValue, InTenThousands),
-        figure("空头市值(万)", &STRATEGYTLHEAD::shortValue, InTenThousands),
+        fromOrders(figure("多头市值(万)", &STRATEGYTLHEAD::longValue, InTenThousands)),
+        fromOrders(figure("空头市值(万)", &STRATEGYTLHEAD::shortValue, InTenThousands)),
         {"操作提示",
          88,
          [](const STRATEGYTLHEAD& head) { return head.prompt.view(); },
@@ -562,21 +566,21 @@ int CVQList_TLHead::OnCreate()
              if (!cell.isCursor && head.strategyState == kStrategyWarns)
                  cell.textColor = kRed;
          }},
-        {"浮动盈亏",
-         88,
-         [](const STRATEGYTLHEAD& head) { return SignedOrBlank(head.profit); },
-         {},
-         profit([](const STRATEGYTLHEAD& head) { return head.profit; })},
-        {"盈亏比(%)",
-         64,
-         [ratio](const STRATEGYTLHEAD& head) { return SignedOrBlank(ratio(head)); },
-         {},
-         profit(ratio)},
-        figure("多头盈亏", &STRATEGYTLHEAD::longProfit, SignedOrBlank),
-        figure("空头盈亏", &STRATEGYTLHEAD::shortProfit, SignedOrBlank),
-        figure("开仓金额(万)", &STRATEGYTLHEAD::openAmount, InTenThousands),
+        fromOrders({"浮动盈亏",
+                    88,
+                    [](const STRATEGYTLHEAD& head) { return SignedOrBlank(head.profit); },
+                    {},
+                    profit([](const STRATEGYTLHEAD& head) { return head.profit; })}),
+        fromOrders({"盈亏比(%)",
+                    64,
+                    [ratio](const STRATEGYTLHEAD& head) { return SignedOrBlank(ratio(head)); },
+                    {},
+                    profit(ratio)}),
+        fromOrders(figure("多头盈亏", &STRATEGYTLHEAD::longProfit, SignedOrBlank)),
+        fromOrders(figure("空头盈亏", &STRATEGYTLHEAD::shortProfit, SignedOrBlank)),
+        fromOrders(figure("开仓金额(万)", &STRATEGYTLHEAD::openAmount, InTenThousands)),
         moment("开仓时间", &STRATEGYTLHEAD::openDate, &STRATEGYTLHEAD::openTime),
-        figure("平仓金额(万)", &STRATEGYTLHEAD::closeAmount, InTenThousands),
+        fromOrders(figure("平仓金额(万)", &STRATEGYTLHEAD::closeAmount, InTenThousands)),
         moment("平仓时间", &STRATEGYTLHEAD::closeDate, &STRATEGYTLHEAD::closeTime),
         {"策略ID", 136, [](const STRATEGYTLHEAD& head) { return std::to_string(head.id); }, {}, greyOthers},
         moment("策略更新时间", &STRATEGYTLHEAD::strategyDate, &STRATEGYTLHEAD::strategyTime),

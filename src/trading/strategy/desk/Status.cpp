@@ -1,6 +1,7 @@
 #include "base/Format.h"
 #include "frameworkapi/ui/DC.h"
 #include "quotes/hub/api/Quotes.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/core/api/RecordTimes.h"
 #include "trading/strategy/desk/Windows.h"
 #include "trading/strategy/engine/api/UserInfoMgr.h"
@@ -24,6 +25,13 @@ void OnCursorWhite(ListCell& cell)
 {
     if (cell.isCursor)
         cell.textColor = kWhite;
+}
+
+/// A figure of a leg that its orders give: blank while the position read back has not taken them up.
+ListColumn<STRATEGYTLLEG> FromOrders(ListColumn<STRATEGYTLLEG> column)
+{
+    return BlankWhileUnknown(std::move(column),
+                             [](const STRATEGYTLLEG& leg) { return leg.status.view() == trading::kStateUnknown; });
 }
 
 std::vector<ListColumn<STRATEGYTLLEG>> StatusColumns()
@@ -61,24 +69,27 @@ std::vector<ListColumn<STRATEGYTLLEG>> StatusColumns()
         {"样本数量", 56, &Leg::targetQty},
         // A refusal names the broker's reason, which is longer than any width given.
         {"状态", 184, [](const Leg& leg) { return leg.status.view(); }, {.growsToText = true}, sideColor},
-        {"开仓数量", 72, &Leg::openedQty},
-        {"待开仓", 56, &Leg::toOpenQty},
-        {"待平仓", 56, &Leg::toCloseQty},
+        FromOrders({"开仓数量", 72, &Leg::openedQty}),
+        FromOrders({"待开仓", 56, &Leg::toOpenQty}),
+        FromOrders({"待平仓", 56, &Leg::toCloseQty}),
         {"最新价", 64,
          [](const Leg& leg) {
              const auto quote = quotes::GetQuoteByCode(leg.code.view(), leg.market.view());
              return quote ? Format("%0.3f", (*quote)[Field::Last]) : std::string(" ");
          },
          right, lastColor},
-        {"浮动盈亏", 80, [](const Leg& leg) { return leg.profit == 0 ? std::string() : Format("%0.2f", leg.profit); },
-         right, profitColor},
-        {"账户持仓", 72, &Leg::holdingQty},
-        {"开仓金额", 88, [](const Leg& leg) { return AmountOrBlank(leg.openAmount, "%0.3f"); }, right},
-        {"开仓均价", 72, [](const Leg& leg) { return AmountOrBlank(leg.openAvgPrice, "%0.3f"); }, right},
-        {"平仓数量", 72,
-         [](const Leg& leg) { return leg.closedQty != 0 ? std::to_string(leg.closedQty) : std::string(" "); }, right},
-        {"平仓金额", 88, [](const Leg& leg) { return AmountOrBlank(leg.closeAmount, "%0.3f"); }, right},
-        {"平仓均价", 72, [](const Leg& leg) { return AmountOrBlank(leg.closeAvgPrice, "%0.2f"); }, right},
+        FromOrders({"浮动盈亏", 80,
+                    [](const Leg& leg) { return leg.profit == 0 ? std::string() : Format("%0.2f", leg.profit); }, right,
+                    profitColor}),
+        FromOrders({"账户持仓", 72, &Leg::holdingQty}),
+        FromOrders({"开仓金额", 88, [](const Leg& leg) { return AmountOrBlank(leg.openAmount, "%0.3f"); }, right}),
+        FromOrders({"开仓均价", 72, [](const Leg& leg) { return AmountOrBlank(leg.openAvgPrice, "%0.3f"); }, right}),
+        FromOrders(
+            {"平仓数量", 72,
+             [](const Leg& leg) { return leg.closedQty != 0 ? std::to_string(leg.closedQty) : std::string(" "); },
+             right}),
+        FromOrders({"平仓金额", 88, [](const Leg& leg) { return AmountOrBlank(leg.closeAmount, "%0.3f"); }, right}),
+        FromOrders({"平仓均价", 72, [](const Leg& leg) { return AmountOrBlank(leg.closeAvgPrice, "%0.2f"); }, right}),
         {"开仓时间", 168, [](const Leg& leg) { return trading::DateTimeText(leg.openDate, leg.openTime, " "); }},
         {"平仓时间", 168, [](const Leg& leg) { return trading::DateTimeText(leg.closeDate, leg.closeTime, " "); }},
     };
@@ -138,6 +149,10 @@ void CVQList_StrategyStatus::RefreshRows()
     for (const TLLeg& leg : current ? positions.GetCurTLLegs() : std::vector<TLLeg>{})
         if (m_filter == 0 || IsLegUnfinished(leg.row, current->phase))
             rows.push_back(leg.row);
+    // Read back, the legs hold only what the file kept until the account has told the day.
+    if (current && current->ordersUnread)
+        for (STRATEGYTLLEG& row : rows)
+            row.status = trading::kStateUnknown;
     SetListData(std::move(rows));
 }
 
@@ -147,6 +162,7 @@ void CVQList_StrategyStatus::FollowHead()
     if (current) {
         m_profit = current->profit;
         m_fees = current->fees;
+        m_known = !current->ordersUnread;
     }
     const auto account = CUserInfoMgr::GetInstance().GetCurAcctInfo();
     m_rebuy->Enable(CanRebuy(current, account ? account->szAcctNo.view() : std::string_view()));
@@ -183,11 +199,13 @@ void CVQList_StrategyStatus::LayOutBands(CDC& dc, CRect& area)
 {
     const CRect footer = trading::FramedFooter(dc, area, kFooterHeight);
     trading::TextRun totals(dc, {footer.left + 10, footer.top + 5});
-    const std::string profit = Format("%0.2f", m_profit), fees = Format("%0.2f", m_fees);
+    const std::string profit = m_known ? Format("%0.2f", m_profit) : "--",
+                      fees = m_known ? Format("%0.2f", m_fees) : "--";
     const int perCharacter = dc.TextWidth("0");
     totals.Write("浮动盈亏：", 0, dc.TextWidth("浮动盈亏：") + 2);
     totals.Write(profit,
-                 m_profit > kNoAmount    ? kRed
+                 !m_known                ? 0
+                 : m_profit > kNoAmount  ? kRed
                  : m_profit < -kNoAmount ? kLoss
                                          : 0,
                  perCharacter * static_cast<int>(profit.size()));

@@ -314,6 +314,8 @@ private:
 
     int m_filter = 0;
     double m_profit = 0, m_fees = 0;
+    /// False while the position read back has not taken up its orders: its totals are not known yet.
+    bool m_known = true;
     VQCtrlGroup_Item* m_rebuy = nullptr;
 };
 

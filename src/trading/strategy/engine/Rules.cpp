@@ -4,6 +4,7 @@
 #include "base/Format.h"
 #include "base/Text.h"
 #include "trading/core/api/DayOrders.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/strategy/engine/api/TLMgr.h"
 
 #include <pugixml.hpp>
@@ -238,10 +239,12 @@ std::string FormatTLProgress(const STRATEGYTLHEAD& head)
         return std::string(trading::kStateUnknown);
     switch (head.phase) {
     case TL_OPENING:
-        return legs <= 0 ? std::string("正在开仓(0%)") : Format("正在开仓(%.2f%%)", head.openedLegs * 100.0 / legs);
+        return legs <= 0 ? std::string("正在开仓(0%)")
+                         : Format("正在开仓(%.2f%%)", trading::ShownPercent(head.openedLegs * 100.0 / legs, 2));
     case TL_OPENED: return "开仓完成";
     case TL_CLOSING:
-        return legs <= 0 ? std::string("正在平仓(0%)") : Format("正在平仓(%.2f%%)", head.closedLegs * 100.0 / legs);
+        return legs <= 0 ? std::string("正在平仓(0%)")
+                         : Format("正在平仓(%.2f%%)", trading::ShownPercent(head.closedLegs * 100.0 / legs, 2));
     case TL_CLOSED: return "平仓完成";
     default: return {};
     }

@@ -1,6 +1,7 @@
 // The pane that makes positions, as one of the users of the ETF groups' registry, whose last user stops its refresh.
 
 #include "trading/arbitrage/fundarbitrage/OperateTabs.h"
+#include "QuietPosition.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/fundarbitrage/HeadWnd.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
@@ -48,42 +49,10 @@ class StepPane : public test::TradingTest {
 protected:
     StepPane()
     {
-        PositionSources sources;
-        sources.record = [](std::string_view, std::string_view) -> std::optional<KrvDynamicData_Packet> { return {}; };
-        sources.linkUsable = [](int) { return true; };
-        sources.account = [](const ACCTINFO&, bool) -> std::optional<StockAccountRows> { return {}; };
-        sources.fees = [] { return FEERATEALLDATA{}; };
-        sources.now = [] { return DateTime{20261229, 100000}; };
-        sources.tradable = [](const ACCTINFO&) { return true; };
-        sources.send = [](const ACCTINFO&, unsigned, HWND, std::span<const TRADEPARAM>) { return SendResult{}; };
-        sources.funds = [](const ACCTINFO&) { return std::optional(tagAns_Fun1023_0{}); };
-        sources.ask = [](CWnd*, std::string_view, std::string_view, UINT) { return IDNO; };
-        manager.Setup(accounts, std::move(sources));
+        manager.Setup(accounts, QuietSources());
         manager.LoadAllTL();
-        TLLEG stock;
-        stock.code = "000001";
-        stock.market = "SZ";
-        stock.unitQuantity = stock.target = 1000;
-        stock.units = 1;
-        stock.kind = LEG_KIND_STOCK;
-        stock.side = SIDE_BUY;
-        TLLEG etf;
-        etf.code = "159901";
-        etf.name = "深100ETF";
-        etf.market = "SZ";
-        etf.unitQuantity = 1000000;
-        etf.units = 1;
-        etf.kind = LEG_KIND_ETF;
-        etf.side = SIDE_SELL;
-        STRATEGYTLHEAD head;
-        head.state = STATE_NEW;
-        head.direction = DIRECTION_PREMIUM;
-        head.units = 1;
-        head.legCount = 2;
-        head.etfCode = "159901";
-        head.etfName = "深100ETF";
-        const std::vector<TLLEG> legs{stock, etf};
-        manager.SetCurTL(manager.CreateTL(head, legs));
+        const NewPremium position = NewPremiumPosition("000001", "159901", "深100ETF", "SZ", 1000000);
+        manager.SetCurTL(manager.CreateTL(position.head, position.legs));
     }
     ~StepPane() override { manager.StopAll(); }
 

@@ -2,6 +2,7 @@
 #include "base/Files.h"
 #include "base/WriteBehind.h"
 #include "common/SaveDataFile.h"
+#include "frameworkapi/ui/Desktop.h"
 #include "support/saves/HeldFile.h"
 #include "support/saves/HeldWriter.h"
 #include "support/saves/KilledSaves.h"
@@ -9,10 +10,13 @@
 #include "support/trading/DayOrders.h"
 #include "support/trading/HeldDisk.h"
 #include "support/trading/LoggedTexts.h"
+#include "support/trading/PaperTrading.h"
 #include "trading/arbitrage/fundarbitrage/Manager.h"
 #include "trading/arbitrage/fundarbitrage/PositionFiles.h"
 #include "trading/arbitrage/fundarbitrage/Tables.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
+#include "trading/core/api/TradeValues.h"
 
 #include <gtest/gtest.h>
 
@@ -83,9 +87,11 @@ protected:
             return result;
         };
         sources.funds = [](const ACCTINFO&) { return std::optional(tagAns_Fun1023_0{.dAvailable = 1e7}); };
-        sources.ask = [this](CWnd*, std::string_view text, std::string_view, UINT) {
+        // The user agrees to every question, in the buttons that it offers (the low bits of its flags).
+        sources.ask = [this](CWnd*, std::string_view text, std::string_view, UINT flags) {
+            constexpr UINT kButtons = 0xF;
             asked.emplace_back(text);
-            return IDYES;
+            return (flags & kButtons) == MB_OKCANCEL ? IDOK : IDYES;
         };
         sources.writeFiles = disk.Writer();
         sources.post = [](std::function<void()> action) { action(); };
@@ -1022,6 +1028,51 @@ TEST_F(PositionTest, APremiumPositionFinishesWhenTheEtfSaleFills)
     EXPECT_EQ(+head.state, STATE_FINISHED);
     EXPECT_EQ(+head.etfFilledQty, kUnit);
     EXPECT_DOUBLE_EQ(head.etfAveragePrice, 2.8);
+}
+
+TEST_F(PositionTest, OrdersBeyondTheDaysLimitsAreNamedBeforeTheQuestionAndNotSent)
+{
+    // The quotes that the trading core's check reads: 600000 may trade from 9.00 to 11.00, 510050 from 2.250 to 2.750.
+    test::TestQuotes quotes;
+    const auto named = [&](std::string_view head, std::string_view code) {
+        return std::ranges::any_of(asked, [&](const std::string& text) {
+            return text.starts_with(head) && text.find(code) != std::string::npos &&
+                   text.find("委托价格超出涨跌停范围") != std::string::npos;
+        });
+    };
+
+    // A basket member priced beyond its limit is left out once the user agrees; the others go.
+    auto position = Make();
+    position->Pass();
+    std::vector<TLLEG> basket;
+    for (const Leg& leg : position->GetLegs())
+        if (!leg.record.IsEtf())
+            basket.push_back(leg.record);
+    ASSERT_EQ(basket.front().code.view(), "600000");
+    basket.front().orderPrice = PriceToInt(11.50);
+    position->DoStep1(nullptr, basket, true);
+    EXPECT_TRUE(named(kRefusedOrdersLeftOut, "600000"));
+    EXPECT_FALSE(sent.empty());
+    for (const auto& [function, order] : sent)
+        EXPECT_NE(std::get<StockOrderParam>(order).szCode.view(), "600000");
+
+    // The ETF's order, priced by the user beyond its limit, is named and nothing goes.
+    auto selling = Make();
+    selling->EditHead([](STRATEGYTLHEAD& head) {
+        head.state = STATE_STEP3;
+        head.stepStatus[0] = head.stepStatus[1] = STEP_COMPLETE;
+        head.stepStatus[2] = STEP_SENT;
+    });
+    selling->Pass();
+    TLLEG etf = selling->GetLegs().back().record;
+    etf.target = kUnit;
+    etf.orderPrice = PriceToInt(2.80);
+    sent.clear();
+    asked.clear();
+    selling->DoStep3(nullptr, std::span(&etf, 1), false);
+    EXPECT_TRUE(sent.empty());
+    ASSERT_EQ(asked.size(), 1u) << "told before the question, which is not asked";
+    EXPECT_TRUE(named(kRefusedOrders, "510050")) << asked.front();
 }
 
 TEST_F(PositionTest, AnEtfOrderOfNoSharesIsRefusedWithItsReasonAndLeavesTheStepAlone)

@@ -630,6 +630,40 @@ TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedA
     EXPECT_EQ(row.stateText.view(), kClosedText) << "after its deals were matched again";
 }
 
+TEST_F(Positions, TheCloseWindowsLegsKeepWhatTheyOrderedAndWhyTheRestStays)
+{
+    CArbSystemMgr& manager = CArbSystemMgr::GetInstance();
+    ASSERT_TRUE(Open(LegsAtTheTouch()));
+    ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText == kOpenedText; }));
+    // 400 of the 1000 shares can be sold today: the close sells them, the rest stays with its reason.
+    CArbBuildInfo& build = CArbBuildInfo::GetInstance();
+    build.SetBuildMode(CArbBuildInfo::BUILD_CLOSE);
+    std::vector<ARBLEG> closing = ClosingLegs();
+    ASSERT_EQ(+closing.at(1).orderQty, 1000);
+    closing.at(1).availQty = 400;
+    GiveShares(ACCT_TYPE_STOCK, closing.at(1).code, 400);
+    ASSERT_TRUE(ConfirmAndWait(*this, ConfirmClose, closing, Window()));
+    ASSERT_EQ(+closing.at(1).orderQty, 400);
+
+    // The window follows its wave as it goes: planned again from the holdings, reports taken up.
+    const CArbitragyInfo& order = *manager.GetCurArbInfo();
+    build.SetDataMgrs(order.GetFutDataMgr(), order.GetStockDataMgr());
+    const auto stockLeg = [&] {
+        manager.RequestAnswers();
+        Pump();
+        build.RefreshLegs(true);
+        build.Refresh();
+        return build.Snapshot().legs.at(1);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return std::abs(stockLeg().filledQty) == 400; }, 8000))
+        << stockLeg().orderStep << " " << stockLeg().filledQty << " " << stockLeg().itemCount;
+    const ARBLEG shown = stockLeg();
+    EXPECT_GE(+shown.itemCount, 1) << "its report taken up";
+    EXPECT_EQ(+shown.orderQty, 400) << "what was ordered, not the holding";
+    EXPECT_EQ(shown.remark.view(), trading::kClosableNextDay) << "its report leaves the reason beside it";
+    build.SetBuildMode(CArbBuildInfo::BUILD_NEW);
+}
+
 TEST_F(Positions, AChaseOfALegFilledInPartsThenCancelledOrdersAgainOnlyWhatDidNotFill)
 {
     CArbitragyInfo* held = OpenHeld();
@@ -1135,6 +1169,47 @@ TEST_F(Positions, AnotherAccountShowsItsOwnPositionsAndTheFormerComeBackWithIt)
     manager.OnAccountChanged();
     ASSERT_EQ(manager.GetHeadCount(), 1);
     EXPECT_EQ(+manager.GetCurHead()->id, second);
+}
+
+TEST_F(Positions, AWavesLegsBeyondTheDaysLimitsAreNamedBeforeItsQuestionsAndNotSent)
+{
+    std::vector<std::string> told;
+    const WaveWindow window = TellingWindow(told);
+    const auto ordered = [&](std::string_view code) {
+        Queries(LEG_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
+        Queries(LEG_FUTURES).SendRequest(FUN_EXCHANGE_ORDER_INFO);
+        int count = 0;
+        for (const int type : {LEG_STOCK, LEG_FUTURES})
+            for (const auto& report : Queries(type).Rows<struExchangeOrderInfo>())
+                count += report.szCode.view() == code;
+        return count;
+    };
+
+    // 000001 at 25.00, beyond its 22.00: named, and once the user agrees the futures and 600000 go without it.
+    std::vector<ARBLEG> legs = SmallLegs();
+    legs.push_back(LegOf("000001", "SZ", LEG_STOCK, 1000));
+    legs.back().orderPrice = PriceToInt(25.00);
+    ASSERT_TRUE(ConfirmAndWait(*this, ConfirmOpen, legs, window));
+    Pump();
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(told.front().starts_with(kRefusedOrdersLeftOut)) << told.front();
+    EXPECT_NE(told.front().find("000001"), std::string::npos) << told.front();
+    EXPECT_NE(told.front().find("委托价格超出涨跌停范围"), std::string::npos) << told.front();
+    EXPECT_EQ(ordered("000001"), 0);
+    EXPECT_EQ(ordered("600000"), 1);
+    EXPECT_EQ(ordered(kContract), 1);
+
+    // The contract at 4300, beyond its 3850: the stocks would go unhedged, so nothing goes.
+    const int heads = CArbSystemMgr::GetInstance().GetHeadCount();
+    told.clear();
+    legs = SmallLegs();
+    legs.front().orderPrice = PriceToInt(4300.0);
+    EXPECT_FALSE(ConfirmAndWait(*this, ConfirmOpen, legs, window));
+    ASSERT_EQ(told.size(), 1u) << "told, and no funds question follows";
+    EXPECT_TRUE(told.front().starts_with(kRefusedOrders)) << told.front();
+    EXPECT_NE(told.front().find(kContract), std::string::npos) << told.front();
+    EXPECT_EQ(CArbSystemMgr::GetInstance().GetHeadCount(), heads) << "the refused wave made no position";
+    EXPECT_EQ(ordered(kContract), 1);
 }
 
 TEST_F(Positions, AWaveThatTheFundsMayNotCoverIsSentOnlyWhenTheUserAgrees)

@@ -16,6 +16,7 @@
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/AccountLogin.h"
+#include "trading/core/api/LegChecks.h"
 
 #include "base/Bytes.h"
 #include "base/Clock.h"
@@ -1112,6 +1113,67 @@ TEST_F(PaperBasketTest, AnOrderSentPastTheFundsQuestionGoesAtThePricesShownWhenI
     const auto reports = Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].nOrderPrice, PriceToInt(9.95));
+    hub.Release();
+}
+
+TEST_F(PaperBasketTest, TheOrderWindowNamesTheLegsThatWouldBeRefusedAndSendsOnlyTheRest)
+{
+    CDataMgr& hub = WindowHub(ACCT_TYPE_STOCK);
+    COMBTRADESET& settings = hub.settings.Of(ACCT_TYPE_STOCK);
+    settings.open.notAboveAvailable = 0;
+    settings.open.sellAllAvailable = 0;
+    GiveShares(ACCT_TYPE_STOCK, "600000", 1000);
+    baskets::VQCOMBDETAIL members[2] = {Member600000(1000), {}};
+    members[1].code = "000001";
+    members[1].market = "SZ";
+    members[1].quantity = 500;
+    OrderWindowSubject subject{.kind = OrderWindowKind::Sell};
+    subject.basket.name = "卖出组合";
+    subject.makeLegs = [&](double size) {
+        return MakeBasketLegs(subject.basket, members, size, SIDE_SELL, settings,
+                              Ask<tagAns_Fun1023_1>(ACCT_TYPE_STOCK), ReadMemberMarket);
+    };
+    const auto confirm = [&](int answer) {
+        AnswerModal([&, answer](CWnd& window) {
+            AnswerBox(answer);
+            ClickText(window, "确认卖出");
+            if (answer == IDOK) {
+                EXPECT_TRUE(WaitUntil([&] { return Shows(window, "正在执行") || Shows(window, "执行完成"); }));
+                AnswerBox(IDOK);
+            }
+            ClickText(window, "返回");
+        });
+        const std::int64_t sent = OpenOrderWindow(&Host(), subject);
+        return sent;
+    };
+    const auto question = [&] {
+        return std::ranges::find_if(
+            Boxes(), [](const test::ShownBox& box) { return box.text.starts_with(kRefusedOrdersLeftOut); });
+    };
+
+    // 000001 is not held: its sale is named before anything goes, and declined, nothing goes.
+    EXPECT_LE(confirm(IDCANCEL), 0);
+    const auto asked = question();
+    ASSERT_NE(asked, Boxes().end());
+    EXPECT_THAT(asked->text, ::testing::HasSubstr("000001"));
+    EXPECT_THAT(asked->text, ::testing::HasSubstr("可用数量不足，最多可委托0"));
+    EXPECT_THAT(asked->text, ::testing::Not(::testing::HasSubstr("600000")));
+    EXPECT_EQ(LastOrder(ACCT_TYPE_STOCK), "");
+
+    // Agreed, the held leg goes alone, and the order keeps the other with nothing ordered and why.
+    const std::int64_t sent = confirm(IDOK);
+    ASSERT_GT(sent, 0);
+    Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
+    const auto reports = Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].szCode.view(), "600000");
+    EXPECT_EQ(reports[0].szResult.view(), TRADE_RESULT_OK) << reports[0].szErrorText.view();
+    const auto order = hub.orders.FindOrder(sent);
+    ASSERT_TRUE(order);
+    const auto legs = order->LegRows();
+    const auto unsold = std::ranges::find_if(legs, [](const COMBLEG& leg) { return leg.code.view() == "000001"; });
+    ASSERT_NE(unsold, legs.end());
+    EXPECT_EQ(unsold->note.view(), "可用数量不足，最多可委托0");
     hub.Release();
 }
 

@@ -591,6 +591,25 @@ TEST_F(RejectDesk, ALendingSaleIsPricedAgainAtTheMarketNotBelowIt)
     EXPECT_LT(rejectdesk::ReorderPrice(plain, PRICE_MODE_AUTO), lendingPrice) << "a plain sale meets the bids";
 }
 
+TEST_F(RejectDesk, AnOrderThatTheExchangeWouldRefuseAgainIsToldBeforeItGoes)
+{
+    struct Case {
+        const char* what;
+        char side;
+        double price;
+        std::optional<std::string> refusal;
+    } cases[] = {
+        {"a buy within the day's limits", SIDE_BUY, 9.95, std::nullopt},
+        {"a buy above the upper limit", SIDE_BUY, 11.50, "委托价格超出涨跌停范围(9.00-11.00)"},
+        {"a sale of shares the account does not hold", SIDE_SELL, 9.95, "可用数量不足，最多可委托0"},
+    };
+    for (const Case& c : cases) {
+        rejectdesk::REJECTINFO order = desk.Rejected()[0];
+        order.cBsType = c.side;
+        EXPECT_EQ(desk.Refusal(order, PriceToInt(c.price)), c.refusal) << c.what;
+    }
+}
+
 TEST_F(RejectDesk, ACreditBusinessIsPlacedAgainAsTheSameBusiness)
 {
     struct Case {

@@ -3,6 +3,7 @@
 #include "trading/etf/etfdesk/GlobalData.h"
 #include "support/trading/TradingTest.h"
 #include "trading/core/api/EtfLists.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/etf/etfdesk/BasketWnd.h"
 
 #include <thread>
@@ -66,6 +67,41 @@ TEST_F(DeskUsers, WhatTheWorkerFoundForTheUserBeforeIsDropped)
     Pump();
     EXPECT_TRUE(data.Rows().empty());
     EXPECT_EQ(data.Definition().unit, 0);
+}
+
+TEST_F(DeskUsers, ABasketSaleNamesTheRowsThatCannotBeSoldBeforeItsQuestionAndSendsOnlyTheRest)
+{
+    GiveShares(ACCT_TYPE_STOCK, "600000", 1000);
+    OpenWithTheEtf();
+    DeskAccount().Ask(tagAns_Fun1023_1::kQuery);
+    const auto rowOf = [&](std::string_view code) {
+        return std::ranges::find_if(data.Rows(), [&](const ETFBASKETITEM& row) { return row.code.view() == code; });
+    };
+    // 1,000 of 600000 held, 700 of 000001 planned with none held.
+    ASSERT_TRUE(WaitUntil([&] {
+        data.RefreshAll();
+        return data.Rows().size() == 2 && rowOf("600000")->available == 1000 && rowOf("000001")->sell.quantity == 700;
+    }));
+
+    AnswerBox(IDCANCEL);
+    EXPECT_EQ(data.OrderBasket(Host(), SIDE_SELL), IDCANCEL);
+    ASSERT_FALSE(Boxes().empty());
+    const std::string named = Boxes().back().text;
+    EXPECT_TRUE(named.starts_with(kRefusedOrdersLeftOut)) << named;
+    EXPECT_NE(named.find("000001"), std::string::npos) << named;
+    EXPECT_NE(named.find("可用数量不足，最多可委托0"), std::string::npos) << named;
+    EXPECT_EQ(named.find("600000"), std::string::npos) << named;
+    EXPECT_EQ(LastOrder(ACCT_TYPE_STOCK), "") << "declined, nothing goes";
+
+    AnswerBox(IDOK);
+    AnswerBox(IDYES);
+    EXPECT_EQ(data.OrderBasket(Host(), SIDE_SELL), 0);
+    EXPECT_NE(Boxes().back().text.find("卖出品种数: 1\n"), std::string::npos) << "the question counts what goes";
+    Queries(ACCT_TYPE_STOCK).SendRequest(FUN_EXCHANGE_ORDER_INFO);
+    const auto reports = Queries(ACCT_TYPE_STOCK).Rows<struExchangeOrderInfo>();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].szCode.view(), "600000");
+    EXPECT_EQ(reports[0].szResult.view(), TRADE_RESULT_OK) << reports[0].szErrorText.view();
 }
 
 TEST_F(DeskUsers, TheNextUsersDeskTradesAtTheDefaultUnitsAndChecksAndADeskMadeAgainShowsThoseItTradesWith)

@@ -1,6 +1,8 @@
 // The close dialog of a position: what it offers of each leg, and what it hands the engine.
 
+#include "support/trading/PaperTrading.h"
 #include "support/ui/UiTest.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/strategy/desk/Windows.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +132,30 @@ TEST_F(CloseDialog, LongLegsThatCannotAllBeSoldTodayAreAskedAboutBeforeTheShorts
     ASSERT_EQ(handed->longOrders.size(), 2u);
     EXPECT_EQ(handed->longOrders[0].orderQty, 100);
     EXPECT_EQ(handed->longOrders[1].orderQty, 0);
+}
+
+TEST_F(CloseDialog, ALegBeyondTheDaysLimitsIsNamedBeforeTheQuestionAndHandedOverWithNothingToOrder)
+{
+    test::TestQuotes quotes;
+    const auto handed = Close([&](CWnd& dialog) {
+        // 600000's limits close in below the price that the dialog shows, before it prices the legs again.
+        quotes.Edit("600000", [](stock_hq& quote) {
+            quote[Field::UpperLimit] = 9.00;
+            quote[Field::LowerLimit] = 8.00;
+        });
+        AnswerBox(IDOK);
+        ClickText(dialog, "确认平仓");
+    });
+    ASSERT_FALSE(Boxes().empty());
+    const std::string& named = Boxes().front().text;
+    EXPECT_TRUE(named.starts_with(trading::kRefusedOrdersLeftOut)) << named;
+    EXPECT_NE(named.find("600000"), std::string::npos) << named;
+    EXPECT_NE(named.find("委托价格超出涨跌停范围"), std::string::npos) << named;
+    ASSERT_TRUE(handed) << "the user sends the others";
+    ASSERT_EQ(handed->longOrders.size(), 2u);
+    EXPECT_EQ(handed->longOrders[0].orderQty, 0);
+    EXPECT_EQ(handed->longOrders[1].orderQty, 300);
+    EXPECT_EQ(handed->shortOrders.at(0).orderQty, 400);
 }
 
 }  // namespace

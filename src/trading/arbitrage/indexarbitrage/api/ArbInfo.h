@@ -302,7 +302,16 @@ public:
     static void ReleaseInstance();
 
     int GetBuildMode() const { return m_buildMode; }
-    void SetBuildMode(int mode) { m_buildMode = mode; }
+    /// A window plans a wave of this mode from now on.
+    void SetBuildMode(int mode)
+    {
+        m_buildMode = mode;
+        m_waveSent = false;
+    }
+    /// The legs are those of a wave that went. From now on each leg's order quantity is what the wave ordered, not
+    /// what the holdings would plan again (a close that sold none of a leg bought today ordered 0, not the holding),
+    /// and the remark that says why it ordered less stays when its order reports come.
+    void KeepSentWave();
     /// Quotes, limits, holdings, order quantities and prices of every leg. False without legs.
     bool RefreshLegs(bool keepPrices);
     /// The matching passes over the wave being prepared.
@@ -313,6 +322,8 @@ public:
 private:
     int m_refreshed = 0;
     int m_buildMode = BUILD_NEW;
+    bool m_waveSent = false;
+    std::vector<std::string> m_waveRemarks;  ///< of each leg, as the wave that went gave them
 };
 
 /// A running position's order. Its thread refreshes it every second while it is selected, else every 30 s.

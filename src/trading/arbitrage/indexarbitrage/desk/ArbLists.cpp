@@ -43,13 +43,7 @@ ListColumn<Row> DateTimeColumn(std::string_view caption, std::int32_t Row::*date
 template <class Row, auto State>
 ListColumn<Row> WhileKnown(ListColumn<Row> column)
 {
-    column.decorate = [decorate = std::move(column.decorate)](const void* row, ListCell& cell) {
-        if (decorate)
-            decorate(row, cell);
-        if ((static_cast<const Row*>(row)->*State).view() == kStateUnknown)
-            cell.text = " ";
-    };
-    return column;
+    return BlankWhileUnknown(std::move(column), [](const Row& row) { return (row.*State).view() == kStateUnknown; });
 }
 
 /// A figure that the position's rows add up to.

@@ -10,6 +10,7 @@
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/arbitrage/indexarbitrage/desk/Dialogs.h"
 #include "trading/core/api/TradeTexts.h"
+#include "trading/core/api/TradeValues.h"
 #include "trading/tickets/common/api/ButtonFaces.h"
 
 namespace tt::trading::indexarbitrage {
@@ -300,8 +301,10 @@ void CVQWnd_TradeBase::OnDraw(CDC& dc)
     figure(LABEL_FUT_AMOUNT, Format("%.2f万", f.futAmount / 10000), 0);
     figure(LABEL_STOCK_AMOUNT, Format("%.2f万", f.stockAmount / 10000), 0);
     if (m_running) {
-        figure(LABEL_FUT_FILLED, Format("%.2f万 (%.0f%%)", f.futFilledAmount / 10000, f.futProgress), 0);
-        figure(LABEL_STOCK_FILLED, Format("%.2f万 (%.0f%%)", f.stockFilledAmount / 10000, f.stockProgress), 0);
+        figure(LABEL_FUT_FILLED, Format("%.2f万 (%.0f%%)", f.futFilledAmount / 10000, ShownPercent(f.futProgress, 0)),
+               0);
+        figure(LABEL_STOCK_FILLED,
+               Format("%.2f万 (%.0f%%)", f.stockFilledAmount / 10000, ShownPercent(f.stockProgress, 0)), 0);
     }
     if (m_mode != WAVE_CLOSE)
         figure(LABEL_BASIS, Format("%.2f点", f.indexBasis), signColor(f.indexBasis));
@@ -370,9 +373,9 @@ bool CVQWnd_TradeBase::RefreshFigures()
     }
     if (m_running)
         m_labels[LABEL_STATUS]->SetText(Format("%s(%0.1f%%) 未完成：%d 可撤：%d 已完成：%d",
-                                               m_mode == WAVE_CLOSE ? "正在平仓" : "正在开仓", m_figures.progress,
-                                               m_figures.unfinished, static_cast<int>(build.Snapshot().working.size()),
-                                               m_figures.finished));
+                                               m_mode == WAVE_CLOSE ? "正在平仓" : "正在开仓",
+                                               ShownPercent(m_figures.progress, 1), m_figures.unfinished,
+                                               static_cast<int>(build.Snapshot().working.size()), m_figures.finished));
     Invalidate();
     return true;
 }

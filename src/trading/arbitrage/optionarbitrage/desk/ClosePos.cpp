@@ -54,9 +54,16 @@ COLORREF SignColor(double value)
     return value > 0 ? kRed : value < 0 ? kBlue : 0;
 }
 
+/// A figure that the position's orders give: blank while a position read back has not taken them up.
+ListColumn<Head> FromOrders(ListColumn<Head> column)
+{
+    return BlankWhileUnknown(std::move(column), [](const Head& head) { return head.ordersUnread != 0; });
+}
+
 std::vector<ListColumn<Head>> Columns()
 {
     const ListColumnOptions money{.decimals = 2};
+    const ListColumnOptions right{.align = ListAlign::Right};
     return {
         {"批号", 40, &Head::batch},
         {"策略类型", 88, &Head::kindText},
@@ -64,24 +71,16 @@ std::vector<ListColumn<Head>> Columns()
         {"开仓规模", 88, &Head::scale, money},
         {"交易状态", 120, [](const Head& head) { return PositionStateCell(head).first; }},
         // What the long legs opened for: an opening figure that no close moves.
-        {"开仓价差(元)", 88, &Head::longOpenAmount, money},
-        {"当前价差(元)", 88, &Head::longValue, money},
-        {"浮动盈亏", 88, [](const Head& head) { return Money(head.floatProfit); }, {.align = ListAlign::Right}},
-        {"持仓市值",
-         88,
-         [](const Head& head) { return Format("%0.2f", head.longValue + head.shortValue); },
-         {.align = ListAlign::Right}},
-        {"盈亏比(%)", 64, [](const Head& head) { return Money(Ratio(head)); }, {.align = ListAlign::Right}},
-        {"多头盈亏", 88, [](const Head& head) { return Money(head.longProfit); }, {.align = ListAlign::Right}},
-        {"空头盈亏", 88, [](const Head& head) { return Money(head.shortProfit); }, {.align = ListAlign::Right}},
-        {"开仓金额(万)",
-         88,
-         [](const Head& head) { return TenThousands(head.openAmount); },
-         {.align = ListAlign::Right}},
-        {"平仓金额(万)",
-         88,
-         [](const Head& head) { return TenThousands(head.closeAmount); },
-         {.align = ListAlign::Right}},
+        FromOrders({"开仓价差(元)", 88, &Head::longOpenAmount, money}),
+        FromOrders({"当前价差(元)", 88, &Head::longValue, money}),
+        FromOrders({"浮动盈亏", 88, [](const Head& head) { return Money(head.floatProfit); }, right}),
+        FromOrders({"持仓市值", 88, [](const Head& head) { return Format("%0.2f", head.longValue + head.shortValue); },
+                    right}),
+        FromOrders({"盈亏比(%)", 64, [](const Head& head) { return Money(Ratio(head)); }, right}),
+        FromOrders({"多头盈亏", 88, [](const Head& head) { return Money(head.longProfit); }, right}),
+        FromOrders({"空头盈亏", 88, [](const Head& head) { return Money(head.shortProfit); }, right}),
+        FromOrders({"开仓金额(万)", 88, [](const Head& head) { return TenThousands(head.openAmount); }, right}),
+        FromOrders({"平仓金额(万)", 88, [](const Head& head) { return TenThousands(head.closeAmount); }, right}),
         {"策略ID", 136, [](const Head& head) { return std::to_string(head.id); }},
         {"开仓时间", 168, [](const Head& head) { return DateTimeText(head.openDate, head.openTime, " "); }},
         {"平仓时间", 168, [](const Head& head) { return DateTimeText(head.closeDate, head.closeTime, " "); }},

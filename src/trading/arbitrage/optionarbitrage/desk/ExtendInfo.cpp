@@ -9,6 +9,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Events.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
+#include "trading/core/api/DayOrders.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/RecordTimes.h"
 #include "trading/core/api/TradeTexts.h"
@@ -73,6 +74,13 @@ std::string InitialText(const OPENPOSPARAM& leg)
     return std::string(GetBusinessTypeText(leg.side, leg.tradeKind));
 }
 
+/// A figure of a leg that its orders give: blank while the position read back has not taken them up.
+ListColumn<OPENPOSPARAM> FromOrders(ListColumn<OPENPOSPARAM> column)
+{
+    return BlankWhileUnknown(std::move(column),
+                             [](const OPENPOSPARAM& leg) { return leg.statusText.view() == kStateUnknown; });
+}
+
 std::vector<ListColumn<OPENPOSPARAM>> StatusColumns()
 {
     using Leg = OPENPOSPARAM;
@@ -88,31 +96,34 @@ std::vector<ListColumn<OPENPOSPARAM>> StatusColumns()
         {"初始", 56, InitialText},
         {"样本数量", 56, &Leg::targetQty},
         {"状态", 184, &Leg::statusText},
-        {"开仓数量", 72, &Leg::openedQty},
-        {"待开仓", 56, &Leg::toOpenQty},
-        {"待平仓", 56, &Leg::heldQty},
+        FromOrders({"开仓数量", 72, &Leg::openedQty}),
+        FromOrders({"待开仓", 56, &Leg::toOpenQty}),
+        FromOrders({"待平仓", 56, &Leg::heldQty}),
         {"最新价", 64,
          [](const Leg& leg) {
              const auto quote = quotes::GetQuoteByCode(leg.code.view(), leg.market.view());
              return quote ? Format("%0.*f", quote->decimals, (*quote)[Field::Last]) : std::string(" ");
          },
          right},
-        {"浮动盈亏", 80,
-         [](const Leg& leg) { return leg.profit == 0 ? std::string(" ") : Format("%0.2f", leg.profit); }, right},
-        {"账户持仓", 72,
-         [](const Leg& leg) {
-             return leg.legKind == LEG_KIND_OPTION ? Format("%d/%d", leg.positionQty, leg.shortQty)
-                                                   : std::to_string(leg.positionQty);
-         },
-         right},
-        {"开仓金额", 88, [](const Leg& leg) { return Blank(leg.openedAmount, Format("%0.3f", leg.openedAmount)); },
-         right},
-        {"开仓均价", 72, price(&Leg::avgOpenPrice), right},
-        {"平仓数量", 72,
-         [](const Leg& leg) { return leg.closedQty == 0 ? std::string(" ") : std::to_string(leg.closedQty); }, right},
-        {"平仓金额", 88, [](const Leg& leg) { return Blank(leg.closedAmount, Format("%0.3f", leg.closedAmount)); },
-         right},
-        {"平仓均价", 72, price(&Leg::avgClosePrice), right},
+        FromOrders({"浮动盈亏", 80,
+                    [](const Leg& leg) { return leg.profit == 0 ? std::string(" ") : Format("%0.2f", leg.profit); },
+                    right}),
+        FromOrders({"账户持仓", 72,
+                    [](const Leg& leg) {
+                        return leg.legKind == LEG_KIND_OPTION ? Format("%d/%d", leg.positionQty, leg.shortQty)
+                                                              : std::to_string(leg.positionQty);
+                    },
+                    right}),
+        FromOrders({"开仓金额", 88,
+                    [](const Leg& leg) { return Blank(leg.openedAmount, Format("%0.3f", leg.openedAmount)); }, right}),
+        FromOrders({"开仓均价", 72, price(&Leg::avgOpenPrice), right}),
+        FromOrders(
+            {"平仓数量", 72,
+             [](const Leg& leg) { return leg.closedQty == 0 ? std::string(" ") : std::to_string(leg.closedQty); },
+             right}),
+        FromOrders({"平仓金额", 88,
+                    [](const Leg& leg) { return Blank(leg.closedAmount, Format("%0.3f", leg.closedAmount)); }, right}),
+        FromOrders({"平仓均价", 72, price(&Leg::avgClosePrice), right}),
         {"开仓时间", 168, [](const Leg& leg) { return DateTimeText(leg.lastOrderDate, leg.lastOrderTime, " "); }},
         {"平仓时间", 168, [](const Leg& leg) { return DateTimeText(leg.closeDate, leg.closeTime, " "); }},
         {"交易所", 72, [](const Leg& leg) { return std::string(GetMarketName(leg.market.view())); }},
@@ -345,6 +356,10 @@ void CVQList_StrategyStatus::Reload()
     const int state = current->head.state;
     if (m_filter == 1)
         std::erase_if(current->rows, [&](const OPENPOSPARAM& leg) { return !IsUnfinishedLeg(leg, state); });
+    // Read back, the legs hold only what the file kept until the accounts have told the day.
+    if (current->head.ordersUnread)
+        for (OPENPOSPARAM& leg : current->rows)
+            leg.statusText = kStateUnknown;
     SetListData(std::move(current->rows));
 }
 
@@ -353,6 +368,7 @@ void CVQList_StrategyStatus::FollowHead()
     if (const auto head = TLMgr::GetInstance().GetCurTLHead()) {
         m_profit = head->floatProfit;
         m_fees = head->fees;
+        m_known = !head->ordersUnread;
         m_reorder->Enable(head->accountsFound && head->state != TL_STATE_OPENED && head->state != TL_STATE_CLOSED);
     }
 }
@@ -421,10 +437,12 @@ void CVQList_StrategyStatus::LayOutBands(CDC& dc, CRect& area)
 {
     const CRect strip = FramedFooter(dc, area, kStatusFooter);
     TextRun totals(dc, {strip.left + 10, strip.top + 7});
-    const std::string profit = Format("%0.2f", m_profit), fees = Format("%0.2f", m_fees);
+    const std::string profit = m_known ? Format("%0.2f", m_profit) : "--",
+                      fees = m_known ? Format("%0.2f", m_fees) : "--";
     totals.Write("浮动盈亏：", 0, 60);
     totals.Write(profit,
-                 m_profit > 0.00005    ? kRed
+                 !m_known              ? 0
+                 : m_profit > 0.00005  ? kRed
                  : m_profit < -0.00005 ? kLoss
                                        : 0,
                  6 * static_cast<int>(profit.size()));

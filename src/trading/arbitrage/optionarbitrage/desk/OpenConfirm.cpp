@@ -12,6 +12,7 @@
 #include "trading/arbitrage/optionarbitrage/desk/OrderSettings.h"
 #include "trading/core/api/QuoteHelpers.h"
 #include "trading/core/api/RecordSecurity.h"
+#include "trading/core/api/RefusedOrdersBox.h"
 #include "trading/core/api/TradeValues.h"
 
 namespace tt::trading::optionarbitrage {
@@ -28,6 +29,27 @@ std::vector<std::string> UnpricedLegs(std::span<const OPENPOSPARAM> rows)
         if (row.orderQty > 0 && row.orderPrice <= 0)
             codes.push_back(row.code.str());
     return codes;
+}
+
+/// The legs that the exchange or the account would refuse, by the trading core's one check: an option opens, bought
+/// or written; a stock is bought, or on a credit account lent and sold. A leg at the market's price has none to check.
+std::vector<RefusedOrder> RefusedLegs(std::span<const OPENPOSPARAM> rows)
+{
+    std::vector<RefusedOrder> refused;
+    for (const OPENPOSPARAM& row : rows) {
+        if (row.orderQty <= 0 || row.priceMode == PRICE_MODE_MARKET)
+            continue;
+        const bool stockSale = row.securityType != ACCT_TYPE_OPTION && row.side == SIDE_SELL;
+        auto refusal = ListedLegRefusal({.code = row.code.view(),
+                                         .market = row.market.view(),
+                                         .price = PriceFromInt(row.orderPrice),
+                                         .quantity = row.orderQty,
+                                         .sells = stockSale,
+                                         .lendingSale = stockSale && row.tradeAccountType == ACCT_TYPE_CREDIT});
+        if (refusal)
+            refused.push_back({Format("%s %s", row.code.view(), row.name.view()), std::move(*refusal)});
+    }
+    return refused;
 }
 
 /// What the legs of an opening take of each account's funds: the ETF bought, the options bought and the margin of
@@ -334,6 +356,9 @@ private:
             VQMessageBox(this, "开仓规模不能够小于等于0，请输入开仓金额！", "开仓失败", MB_OK | MB_ICONERROR);
             return;
         }
+        // As with a leg without a price: the others would open alone.
+        if (!MaySendWithoutRefused(this, RefusedLegs(rows), false))
+            return;
         // A leg that the broker refuses for want of funds would leave the others open alone.
         if (const std::string warning = FundsWarning(FundsOf(rows));
             !warning.empty() &&

@@ -7,6 +7,7 @@
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/api/Strategies.h"
 #include "trading/arbitrage/optionarbitrage/api/TradeSets.h"
+#include "trading/core/api/LegChecks.h"
 
 namespace tt::trading::optionarbitrage {
 namespace {
@@ -117,6 +118,36 @@ TEST_F(OpenConfirm, AnIncompleteCombinationOpensNothing)
                                          }))
             << c.what << ": no order goes out";
     }
+}
+
+TEST_F(OpenConfirm, ALegBeyondTheDaysLimitsIsNamedAndNothingOpens)
+{
+    MakeCurrent("涨停", Parity());
+    const std::size_t positions = TLMgr::GetInstance().GetTLHeadList().size();
+    TakeRequests();
+    std::optional<test::ShownBox> told;
+    AnswerModal([&](CWnd& dialog) {
+        // The put's limits close in below the price that the panel shows, before the panel prices it again.
+        quotes.Edit("10000002", [](stock_hq& quote) {
+            quote[Field::UpperLimit] = 0.1200;
+            quote[Field::LowerLimit] = 0.1000;
+        });
+        const std::size_t before = Boxes().size();
+        ClickText(dialog, "确认开仓");
+        if (Boxes().size() > before)
+            told = Boxes()[before];
+        if (dialog.IsWindowVisible())
+            ClickText(dialog, "取消");
+    });
+    RunOpenConfirm(&owner, false, 1);
+    ASSERT_TRUE(told);
+    EXPECT_TRUE(told->text.starts_with(kRefusedOrders)) << told->text;
+    EXPECT_NE(told->text.find("10000002"), std::string::npos) << told->text;
+    EXPECT_NE(told->text.find("委托价格超出涨跌停范围"), std::string::npos) << told->text;
+    EXPECT_EQ(TLMgr::GetInstance().GetTLHeadList().size(), positions);
+    EXPECT_FALSE(std::ranges::any_of(TakeRequests(), [](const Request& request) {
+        return request.function == FUN_STOCK_ORDER || request.function == FUN_OPT_ORDER;
+    })) << "the other legs would open alone";
 }
 
 TEST_F(OpenConfirm, AnEtfLegBeyondTheFundsIsAskedAboutBeforeTheOptionsOpen)

@@ -3,9 +3,11 @@
 #include "OneLegPosition.h"
 #include "OwnPositions.h"
 #include "base/Format.h"
+#include "support/ui/ShownCells.h"
 #include "trading/arbitrage/optionarbitrage/api/Engine.h"
 #include "trading/arbitrage/optionarbitrage/api/Positions.h"
 #include "trading/arbitrage/optionarbitrage/desk/ClosePos.h"
+#include "trading/arbitrage/optionarbitrage/desk/ExtendInfo.h"
 
 #include <filesystem>
 #include <ranges>
@@ -46,6 +48,49 @@ TEST_F(PositionPane, PositionsFoundAtStartShowTheirAmountsBeforeAnyClick)
     const auto shown = Texts(pane);
     EXPECT_EQ(std::ranges::count(shown, std::string("头寸甲"), &test::ShownText::text), 2)
         << "its name beside the list as well as in it";
+}
+
+TEST_F(PositionPane, APositionReadBackShowsNoFigureOfItsOrdersUntilItTakesThemUp)
+{
+    CVQList_TLHead positions;
+    ASSERT_TRUE(positions.Create(&Host(), {0, 0, 1800, 200}, WS_CHILD | WS_VISIBLE, 0));
+    CVQList_StrategyStatus legs;
+    ASSERT_TRUE(legs.Create(&Host(), {0, 200, 1800, 400}, WS_CHILD | WS_VISIBLE, 0));
+    Pump();
+    STRATEGYTLHEAD head;
+    head.state = TL_STATE_OPENING;
+    head.scale = 100000;
+    head.longOpenAmount = head.longValue = 28048;
+    head.shortValue = 1000;
+    head.floatProfit = -123.45;
+    head.longProfit = -100;
+    head.shortProfit = -23.45;
+    head.openAmount = 29048;
+    head.closeAmount = 5000;
+    OPENPOSPARAM leg;
+    leg.targetQty = 20000;
+    leg.openedQty = leg.heldQty = leg.positionQty = 10000;
+    leg.toOpenQty = 10000;
+    leg.profit = -100;
+    leg.openedAmount = 28048;
+    leg.closedQty = 300;
+    for (const int unread : {0, 1}) {
+        head.ordersUnread = unread;
+        positions.SetListData(std::vector{head});
+        leg.statusText = unread ? "状态未知" : "正在开仓";
+        legs.SetListData(std::vector{leg});
+        Pump();
+        for (const std::string_view column : {"开仓价差(元)", "当前价差(元)", "浮动盈亏", "持仓市值", "盈亏比(%)",
+                                              "多头盈亏", "空头盈亏", "开仓金额(万)", "平仓金额(万)"})
+            EXPECT_EQ(test::FirstLineCell(positions, column) == " ", unread == 1)
+                << column << " unread " << unread << ": " << test::FirstLineCell(positions, column);
+        EXPECT_EQ(test::FirstLineCell(positions, "开仓规模"), "100000.00") << "what was asked is known";
+        for (const std::string_view column :
+             {"开仓数量", "待开仓", "待平仓", "浮动盈亏", "账户持仓", "开仓金额", "平仓数量"})
+            EXPECT_EQ(test::FirstLineCell(legs, column) == " ", unread == 1)
+                << column << " unread " << unread << ": " << test::FirstLineCell(legs, column);
+        EXPECT_EQ(test::FirstLineCell(legs, "样本数量"), "20000");
+    }
 }
 
 }  // namespace

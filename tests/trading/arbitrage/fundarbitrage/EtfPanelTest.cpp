@@ -1,0 +1,87 @@
+// The ETF page of a premium position: what may be sold is asked of the broker again when the ETF leg's holding moves.
+
+#include "QuietPosition.h"
+#include "support/trading/TradingTest.h"
+#include "trading/arbitrage/fundarbitrage/Manager.h"
+#include "trading/arbitrage/fundarbitrage/Panels.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace tt::trading::fundarbitrage {
+namespace {
+
+/// A premium position of one unit of 510050 for the paper stock account, current in a manager of the test's own,
+/// whose account rows hold as much of the ETF as the test says.
+class EtfSalePage : public test::TradingTest {
+protected:
+    EtfSalePage()
+    {
+        PositionSources sources = QuietSources();
+        sources.account = [this](const ACCTINFO&, bool) {
+            StockAccountRows rows;
+            tagAns_Fun1023_1 holding;
+            holding.szCode = "510050";
+            const std::scoped_lock lock(m_mutex);
+            holding.llHoldQty = m_held;
+            holding.llAvailQty = m_sellable;
+            rows.holdings.push_back(holding);
+            return std::optional(rows);
+        };
+        manager.Setup(registry, std::move(sources));
+        manager.LoadAllTL();
+    }
+    ~EtfSalePage() override { manager.StopAll(); }
+
+    void MakePosition()
+    {
+        NewPremium position = NewPremiumPosition("600000", "510050", "蓝筹ETF", "SH", 900000);
+        position.head.account = *AccountsOf(ACCT_TYPE_STOCK).front();
+        ASSERT_TRUE(manager.SetCurTL(manager.CreateTL(position.head, position.legs)));
+    }
+
+    void Hold(std::int64_t held, std::int64_t sellable)
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_held = held;
+        m_sellable = sellable;
+    }
+
+    /// Whether the question of what may be sold reached the broker within a few passes.
+    bool MaxQuantityAsked()
+    {
+        return WaitUntil(
+            [this] {
+                return std::ranges::any_of(
+                    TakeRequests(), [](const Request& request) { return request.function == FUN_STOCK_MAX_QTY; });
+            },
+            5000);
+    }
+
+    TLMgr manager;
+    TicketAccount account{ACCT_TYPE_STOCK, registry};
+    const DeskServices live = LiveServices();
+    const DeskServices desk{.account = account, .positions = manager, .funds = live.funds, .groups = live.groups};
+
+private:
+    std::mutex m_mutex;
+    std::int64_t m_held = 0, m_sellable = 0;
+};
+
+TEST_F(EtfSalePage, WhatMayBeSoldIsAskedAgainWhenAPassFindsTheEtfHoldingChanged)
+{
+    CVQList_ETFBSSale page(desk);
+    ASSERT_TRUE(page.Create(&Host(), {0, 0, 900, 500}, WS_CHILD | WS_VISIBLE, 0));
+    MakePosition();
+    Pump();
+    ASSERT_TRUE(MaxQuantityAsked()) << "asked once the position is chosen";
+    // The units are created: the ETF stands in the account, sellable at once.
+    Hold(900000, 900000);
+    EXPECT_TRUE(MaxQuantityAsked()) << "the broker's 0 of before the creation stood";
+    Hold(900000, 400000);
+    EXPECT_TRUE(MaxQuantityAsked()) << "part of it sold elsewhere";
+    EXPECT_FALSE(MaxQuantityAsked()) << "nothing changed: no question on every pass";
+}
+
+}  // namespace
+}  // namespace tt::trading::fundarbitrage
