@@ -150,7 +150,7 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     EXPECT_TRUE(OrderModeSettings::Load(settings).Find('B', 0)) << "the choice is kept";
     std::filesystem::remove(settings);
     ASSERT_TRUE(WaitUntil([&] { return Status(*chased) == "已完成(100%)"; }, 60000)) << Status(*chased);
-    EXPECT_EQ(chased->iMadeVolumn, 1000);
+    EXPECT_EQ(chased->filledVolume, 1000);
     chased.reset();
 
     bought.reset();
@@ -162,7 +162,7 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     {
         // The manager takes its own lock before a batch's: a batch's is never held while the manager is asked.
         std::scoped_lock guard(again->lock);
-        EXPECT_EQ(again->iMadeVolumn, 10000) << "every fill once";
+        EXPECT_EQ(again->filledVolume, 10000) << "every fill once";
         EXPECT_EQ(again->nTaskStatus, TASK_FINISHED);
     }
     EXPECT_TRUE(CTaskManager::Instance().Find(second));
@@ -200,7 +200,7 @@ TEST_F(GroupAccountsProgram,
             positions.Reload();
             const auto lines = PositionLines(&desk.All(), false);
             return lines.size() >= 4 && std::ranges::all_of(lines, [](const PositionLine& line) {
-                       return line.row.chCode.view() != kCode || line.row.iAvailVolumn > 0;
+                       return line.row.chCode.view() != kCode || line.row.availableVolume > 0;
                    });
         },
         30000))
@@ -308,7 +308,7 @@ TEST_F(GroupAccountsProgram,
     }
     {
         std::scoped_lock basketGuard(chasedBasket->lock);
-        EXPECT_EQ(chasedBasket->iMadeVolumn, 600) << "every fill of the chase once";
+        EXPECT_EQ(chasedBasket->filledVolume, 600) << "every fill of the chase once";
         EXPECT_EQ(chasedBasket->nTaskStatus, TASK_FINISHED);
     }
     // The group that the basket was bought in, with its three accounts in their order.
@@ -346,7 +346,7 @@ TEST_F(GroupAccountsProgram, APresetOpensAContractInBothFuturesAccountsComesBack
         for (CTradeAccount* account : futures) {
             account->QueryAll();
             if (const auto position = account->FindPosition(contract, "CF"))
-                contracts += position->iHoldVolumn;
+                contracts += position->heldVolume;
         }
         return contracts;
     };
