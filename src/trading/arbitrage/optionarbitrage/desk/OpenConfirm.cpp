@@ -31,27 +31,6 @@ std::vector<std::string> UnpricedLegs(std::span<const OPENPOSPARAM> rows)
     return codes;
 }
 
-/// The legs that the exchange or the account would refuse, by the trading core's one check: an option opens, bought
-/// or written; a stock is bought, or on a credit account lent and sold. A leg at the market's price has none to check.
-std::vector<RefusedOrder> RefusedLegs(std::span<const OPENPOSPARAM> rows)
-{
-    std::vector<RefusedOrder> refused;
-    for (const OPENPOSPARAM& row : rows) {
-        if (row.orderQty <= 0 || row.priceMode == PRICE_MODE_MARKET)
-            continue;
-        const bool stockSale = row.securityType != ACCT_TYPE_OPTION && row.side == SIDE_SELL;
-        auto refusal = ListedLegRefusal({.code = row.code.view(),
-                                         .market = row.market.view(),
-                                         .price = PriceFromInt(row.orderPrice),
-                                         .quantity = row.orderQty,
-                                         .sells = stockSale,
-                                         .lendingSale = stockSale && row.tradeAccountType == ACCT_TYPE_CREDIT});
-        if (refusal)
-            refused.push_back({Format("%s %s", row.code.view(), row.name.view()), std::move(*refusal)});
-    }
-    return refused;
-}
-
 /// What the legs of an opening take of each account's funds: the ETF bought, the options bought and the margin of
 /// those sold.
 struct FundsNeeded {
@@ -108,6 +87,25 @@ bool IsCash(const OPENPOSPARAM& row)
 }
 
 }  // namespace
+
+std::vector<RefusedOrder> RefusedLegs(std::span<const OPENPOSPARAM> rows)
+{
+    std::vector<RefusedOrder> refused;
+    for (const OPENPOSPARAM& row : rows) {
+        if (row.orderQty <= 0 || row.priceMode == PRICE_MODE_MARKET)
+            continue;
+        const bool stockSale = row.securityType != ACCT_TYPE_OPTION && row.side == SIDE_SELL;
+        auto refusal = ListedLegRefusal({.code = row.code.view(),
+                                         .market = row.market.view(),
+                                         .price = PriceFromInt(row.orderPrice),
+                                         .quantity = row.orderQty,
+                                         .sells = stockSale,
+                                         .lendingSale = stockSale && row.tradeAccountType == ACCT_TYPE_CREDIT});
+        if (refusal)
+            refused.push_back({Format("%s %s", row.code.view(), row.name.view()), std::move(*refusal)});
+    }
+    return refused;
+}
 
 CVQList_OpenPosPanel::CVQList_OpenPosPanel(bool automatic) : m_automatic(automatic)
 {

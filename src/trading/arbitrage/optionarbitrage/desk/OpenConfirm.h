@@ -5,6 +5,10 @@
 #include "frameworkapi/tradechannel/OptionRecords.h"
 #include "frameworkapi/tradechannel/StockRecords.h"
 #include "trading/arbitrage/optionarbitrage/desk/LegOrders.h"
+#include "trading/core/api/LegChecks.h"
+
+#include <span>
+#include <vector>
 
 namespace tt::trading::optionarbitrage {
 
@@ -34,6 +38,10 @@ private:
     std::vector<OPENPOSPARAM> m_all;
     std::vector<std::string> m_incomplete;
 };
+
+/// The legs that the exchange or the account would refuse, by the trading core's one check: an option opens, bought
+/// or written; a stock is bought, or on a credit account lent and sold. A leg at the market's price has none to check.
+std::vector<RefusedOrder> RefusedLegs(std::span<const OPENPOSPARAM> rows);
 
 /// Runs the confirmation of the current strategy, or of the prepared position; true when it was opened.
 bool RunOpenConfirm(CWnd* owner, bool automatic, double sets);

@@ -335,7 +335,9 @@ void CVQWnd_OpenPos::OpenPrepared()
     STRATEGYTLHEAD head = autoOpen.GetOpenHead();
     const std::vector<OPENPOSPARAM> legs(autoOpen.GetOpenLegs().begin(), autoOpen.GetOpenLegs().end());
     const auto odd = FindOddLotLeg(legs);
-    if (direct && !odd) {
+    // A leg that the exchange would refuse is named by the confirmation, as when the trader opens by hand: its pricing
+    // keeps within the day's limits, but the quote may have moved since.
+    if (direct && !odd && RefusedLegs(legs).empty()) {
         // Sent without a question, but never beyond the positions that the manager can hold.
         if (HasRoomForPosition() && !TLMgr::GetInstance().OpenTL(head, legs))
             VQMessageBox(this, Format("开仓失败：%s", head.name.view()), "开仓失败", MB_OK | MB_ICONERROR);
