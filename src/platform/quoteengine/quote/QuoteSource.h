@@ -21,6 +21,8 @@ struct QuoteSource {
     const VQHQHistory_Packet* pastPeriod = nullptr;
     /// Worked out at the first field that asks, as most fields of a whole quote do.
     mutable std::optional<Units> units;
+    /// The part of the trading day passed, which several fields ask for: worked out at the first.
+    mutable std::optional<double> elapsedPart;
 
     static QuoteSource Live(State& state, Security security, const MinuteOptions& options)
     {

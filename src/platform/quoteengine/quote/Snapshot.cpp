@@ -1,8 +1,6 @@
 // Whole quotes, of today and of past days.
 #include "platform/quoteengine/quote/QuoteSource.h"
 
-#include <memory>
-
 namespace tt {
 using namespace engine;
 
@@ -31,15 +29,17 @@ std::string_view StatusText(const QuoteSource& q)
     return marketOpen && r.time > 0 && !quoted ? "停牌" : "";
 }
 
-/// Starts afresh but for what the list that shows the quote has written into it.
+/// Readies a quote for FillQuote(), which writes all else: what it writes only for some securities starts afresh, and
+/// what the list that shows the quote has written into it stays. The quote is not made again whole: clearing its 4 KB
+/// of values, which FillQuote() writes every one of at once, cost a read a tenth of its time.
 void Rename(stock_hq& quote, const VQStockCode_Packet& code)
 {
-    const auto callers = std::tuple(quote.rowNumber, quote.investmentRow, quote.marked);
-    // Made again where it lies: a quote is some 6 KB, and a fresh one put in its place would be copied once more.
-    std::destroy_at(&quote);
-    std::construct_at(&quote);
+    static_assert(sizeof(stock_hq) == 5704, "a new member of a quote is to be written by FillQuote() or cleared here");
     NameQuote(quote, code);
-    std::tie(quote.rowNumber, quote.investmentRow, quote.marked) = callers;
+    quote.reread = false;
+    quote.queues.reset();
+    quote.contract.reset();
+    quote.brokerQueue.reset();
 }
 
 }  // namespace
