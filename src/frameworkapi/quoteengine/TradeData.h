@@ -292,6 +292,9 @@ public:
 
     /// Fills the whole quote but its rowNumber, investmentRow and marked. Returns the position, or kNoPosition.
     StockPosition GetVQStockDynData(stock_hq& quote, StockPosition position, const MinuteOptions& options = {}) const;
+    /// The same while the caller holds Lock().
+    StockPosition GetVQStockDynDataWhileLocked(stock_hq& quote, StockPosition position,
+                                               const MinuteOptions& options) const;
     /// What a list's row shows, while the caller holds Lock(): the names, times, counts, state and book of the whole
     /// quote, and of its values only `fields` (below kQuoteFieldCount, each as the whole quote holds it). The other
     /// values, the movers, queues, contract and sessions stay as they were. Returns the position, or kNoPosition.

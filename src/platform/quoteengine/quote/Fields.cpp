@@ -46,13 +46,17 @@ struct Depth {
     double orders = 0;
 
     Depth() = default;
-    Depth(const BookSide& side, int from, int to)
+    Depth(const BookSide& side, int from, int to) { Add(side, from, to); }
+
+    /// Goes on to more levels: the sums are those of all the levels in one run.
+    Depth& Add(const BookSide& side, int from, int to)
     {
         for (int level = from; level < to; ++level) {
             volume += side.volumes[level];
             amount += side.volumes[level] * PriceValue(side.prices[level]);
             orders += side.orders[level];
         }
+        return *this;
     }
 
     /// From a level to the end of the exchange's book, which only Level-2 knows beyond the tenth.
@@ -125,7 +129,7 @@ struct SideDepths {
 
     explicit SideDepths(const BookSide& bookSide)
         : side(bookSide), shown(side, 0, kShownLevels), deeper(side, kShownLevels, kBookLevels),
-          all(side, 0, kBookLevels)
+          all(Depth(shown).Add(side, kShownLevels, kBookLevels))
     {
     }
 

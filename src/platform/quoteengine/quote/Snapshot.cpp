@@ -9,8 +9,11 @@ namespace {
 void FillMovers(std::array<QuoteMover, 5>& shown, const std::array<IndexMover, 5>& movers, State& state)
 {
     std::ranges::transform(movers, shown.begin(), [&](const IndexMover& mover) -> QuoteMover {
+        // Most quotes have no movers: their empty codes are told before any market is looked up.
+        if (mover.code.empty())
+            return {};
         const MarketData* market = state.Market(mover.market);
-        if (!market || mover.code.empty())
+        if (!market)
             return {};
         const VQStockCode_Packet* code = market->history.Find(mover.code);
         return {market->settings.flag, mover.code, code ? code->name.view() : mover.code.view(),
@@ -65,7 +68,8 @@ void engine::FillQuoteState(stock_hq& quote, const QuoteSource& q)
     quote.trend = r.status & TradeStatus::Up ? 'u' : r.status & TradeStatus::Down ? 'd' : ' ';
     quote.side = r.status & TradeStatus::Buy ? 'B' : r.status & TradeStatus::Sell ? 'S' : 0;
     quote.fullPriceQuoted = IsQuotedInFull(r.type);
-    quote.statusText = StatusText(q);
+    quote.statusText = {};
+    CopyTextInto({quote.statusText.data(), quote.statusText.capacity()}, StatusText(q));
     quote.finance = q.Finance();
     quote.book = r.book;
     quote.rawVolume = static_cast<double>(r.volume);
@@ -171,6 +175,12 @@ StockPosition CVQTradeData::GetVQStockDynData(stock_hq& quote, StockPosition pos
                                               const MinuteOptions& options) const
 {
     const auto lock = Lock();
+    return GetVQStockDynDataWhileLocked(quote, position, options);
+}
+
+StockPosition CVQTradeData::GetVQStockDynDataWhileLocked(stock_hq& quote, StockPosition position,
+                                                         const MinuteOptions& options) const
+{
     const Security security = m_state->At(position);
     if (!security)
         return kNoPosition;
