@@ -156,6 +156,8 @@ public:
     /// "document id-number". Without a market text, a tradable security goes before an index of the same code.
     StockPosition SearchStockCode(std::string_view code, std::string_view market,
                                   VQStockCode_Packet* record = nullptr) const;
+    /// The position alone, while the caller holds Lock().
+    StockPosition SearchStockCodeWhileLocked(std::string_view code, std::string_view market) const;
     StockPosition SearchStockCodeLS(std::string_view code, std::string_view market,
                                     VQStockCode_Packet* record = nullptr) const;
     /// The type word that the feed gave or, for an unknown code, that the market's code rules give.

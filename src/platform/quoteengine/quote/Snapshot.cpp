@@ -8,11 +8,13 @@ namespace {
 
 void FillMovers(std::array<QuoteMover, 5>& shown, const std::array<IndexMover, 5>& movers, State& state)
 {
+    // Only indexes have movers: the others' quotes are cleared at once.
+    if (std::ranges::all_of(movers, [](const IndexMover& mover) { return mover.code.empty(); })) {
+        shown = {};
+        return;
+    }
     std::ranges::transform(movers, shown.begin(), [&](const IndexMover& mover) -> QuoteMover {
-        // Most quotes have no movers: their empty codes are told before any market is looked up.
-        if (mover.code.empty())
-            return {};
-        const MarketData* market = state.Market(mover.market);
+        const MarketData* market = mover.code.empty() ? nullptr : state.Market(mover.market);
         if (!market)
             return {};
         const VQStockCode_Packet* code = market->history.Find(mover.code);

@@ -75,7 +75,7 @@ void CorrectQuote(stock_hq& quote)
 StockPosition QuoteByCode(Code code, MarketText market, stock_hq* quote)
 {
     const auto lock = Engine().Lock();
-    const StockPosition position = Engine().SearchStockCode(code, market);
+    const StockPosition position = Engine().SearchStockCodeWhileLocked(code, market);
     if (!quote)
         return position;
     if (position == kNoPosition)
