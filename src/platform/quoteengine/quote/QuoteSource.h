@@ -23,6 +23,9 @@ struct QuoteSource {
     mutable std::optional<Units> units;
     /// The part of the trading day passed, which several fields ask for: worked out at the first.
     mutable std::optional<double> elapsedPart;
+    /// The last price and what the change is measured against, which most fields ask for: each a division, made once.
+    double lastPrice = PriceValue(record.last);
+    double referencePrice = ReferenceOf(record);
 
     static QuoteSource Live(State& state, Security security, const MinuteOptions& options)
     {
@@ -41,12 +44,13 @@ struct QuoteSource {
     {
         return record.sessions.count > 0 ? record.sessions : market.settings.sessions;
     }
-    double Last() const { return PriceValue(record.last); }
+    double Last() const { return lastPrice; }
     /// What the day's change is measured against: for a contract the previous settlement price.
-    double Reference() const
+    double Reference() const { return referencePrice; }
+    static double ReferenceOf(const KrvDynamicData_Packet& r)
     {
-        const bool settled = IsContract(record.type) && record.extension[Extension::PreviousSettlement] > 0;
-        return PriceValue(settled ? record.extension[Extension::PreviousSettlement] : record.previousClose);
+        const bool settled = IsContract(r.type) && r.extension[Extension::PreviousSettlement] > 0;
+        return PriceValue(settled ? r.extension[Extension::PreviousSettlement] : r.previousClose);
     }
     double Current() const { return record.last > 0 ? Last() : Reference(); }
     /// The last price against another, in percent; 0 while either is unknown.
