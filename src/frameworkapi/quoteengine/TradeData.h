@@ -156,6 +156,8 @@ public:
     /// "document id-number". Without a market text, a tradable security goes before an index of the same code.
     StockPosition SearchStockCode(std::string_view code, std::string_view market,
                                   VQStockCode_Packet* record = nullptr) const;
+    /// The position alone, while the caller holds Lock().
+    StockPosition SearchStockCodeWhileLocked(std::string_view code, std::string_view market) const;
     StockPosition SearchStockCodeLS(std::string_view code, std::string_view market,
                                     VQStockCode_Packet* record = nullptr) const;
     /// The type word that the feed gave or, for an unknown code, that the market's code rules give.
@@ -292,6 +294,9 @@ public:
 
     /// Fills the whole quote but its rowNumber, investmentRow and marked. Returns the position, or kNoPosition.
     StockPosition GetVQStockDynData(stock_hq& quote, StockPosition position, const MinuteOptions& options = {}) const;
+    /// The same while the caller holds Lock().
+    StockPosition GetVQStockDynDataWhileLocked(stock_hq& quote, StockPosition position,
+                                               const MinuteOptions& options) const;
     /// What a list's row shows, while the caller holds Lock(): the names, times, counts, state and book of the whole
     /// quote, and of its values only `fields` (below kQuoteFieldCount, each as the whole quote holds it). The other
     /// values, the movers, queues, contract and sessions stay as they were. Returns the position, or kNoPosition.

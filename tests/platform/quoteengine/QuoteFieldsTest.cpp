@@ -162,6 +162,48 @@ TEST(QuoteFields, AWholeQuoteHoldsEachFieldAsItIsReadAlone)
     EXPECT_NE(engine.Quote("112001")[Field::CompoundYield], 0);
 }
 
+/// A list reads each of its rows into the one quote that it keeps: what one security's quote held and another's has not
+/// is gone, and only what the list wrote into it stays.
+TEST(QuoteFields, AQuoteReadOverAnotherKeepsOnlyWhatTheListWrote)
+{
+    Exchange engine(2);
+    engine.InsertCodeToTable(Market::SZ, Option("90000001", SecurityType::StockCall, 'C', 100000));
+    const VQStockCode_Receive hongKong{.code = "00700", .type = SecurityType::AShare, .previousClose = 3200000};
+    engine._CreateVQDynDataFromVQCode(Market::HK, kToday, {&hongKong, 1});
+    for (int seed = 0; const char* code : {"399001", "000001", "90000001", "00700"})
+        Feed(engine, code, ++seed);
+
+    stock_hq kept;
+    for (const char* code : {"00700", "90000001", "000001", "399001"}) {
+        SCOPED_TRACE(code);
+        kept.rowNumber = 7;
+        kept.investmentRow = 3;
+        kept.marked = true;
+        kept.reread = true;
+        ASSERT_EQ(engine.GetVQStockDynData(kept, engine.At(code)), engine.At(code));
+        const stock_hq fresh = engine.Quote(code);
+        EXPECT_EQ(std::tuple(kept.rowNumber, kept.investmentRow, kept.marked), std::tuple(7, 3, true));
+        EXPECT_EQ(kept[Field::RowNumber], 7);
+        EXPECT_FALSE(kept.reread);
+        EXPECT_EQ(kept.code.view(), code);
+        EXPECT_EQ(kept.type, fresh.type);
+        EXPECT_EQ(kept.queues.has_value(), fresh.queues.has_value());
+        EXPECT_EQ(kept.contract.has_value(), fresh.contract.has_value());
+        EXPECT_EQ(kept.brokerQueue.has_value(), fresh.brokerQueue.has_value());
+        for (int field = 0; field < kQuoteFieldCount; ++field) {
+            if (field == Field::RowNumber)
+                continue;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(kept[field]), std::bit_cast<std::uint64_t>(fresh[field]))
+                << "field " << field;
+        }
+    }
+    // The fixture reaches each part that only some securities have.
+    EXPECT_TRUE(engine.Quote("00700").brokerQueue.has_value());
+    EXPECT_TRUE(engine.Quote("90000001").contract.has_value());
+    EXPECT_TRUE(engine.Quote("000001").queues.has_value());
+    EXPECT_FALSE(engine.Quote("399001").queues.has_value());
+}
+
 /// A whole quote read again after one of the things that it is worked out from has changed holds what that change
 /// makes of it, as the field read alone does: nothing of an earlier quote is served again.
 TEST(QuoteFields, AWholeQuoteFollowsEachOfItsInputs)

@@ -183,6 +183,11 @@ StockPosition CVQTradeData::SearchStockCode(std::string_view code, std::string_v
     return Search(*m_state, &MarketData::today, code, market, record);
 }
 
+StockPosition CVQTradeData::SearchStockCodeWhileLocked(std::string_view code, std::string_view market) const
+{
+    return SearchToday(*m_state, code, market);
+}
+
 StockPosition CVQTradeData::SearchStockCodeLS(std::string_view code, std::string_view market,
                                               VQStockCode_Packet* record) const
 {

@@ -23,7 +23,9 @@ double UsualLots(const QuoteSource& q)
 
 double ElapsedPart(const QuoteSource& q)
 {
-    return q.extras ? DayFraction(q.Sessions(), q.record.time) : 1;
+    if (!q.elapsedPart)
+        q.elapsedPart = q.extras ? DayFraction(q.Sessions(), q.record.time) : 1;
+    return *q.elapsedPart;
 }
 
 double VolumeRatio(const QuoteSource& q)
@@ -43,21 +45,29 @@ struct Depth {
     double amount = 0;
     double orders = 0;
 
-    Depth(const BookSide& side, int from, int to)
+    Depth() = default;
+    Depth(const BookSide& side, int from, int to) { Add(side, from, to); }
+
+    /// Goes on to more levels: the sums are those of all the levels in one run.
+    Depth& Add(const BookSide& side, int from, int to)
     {
         for (int level = from; level < to; ++level) {
             volume += side.volumes[level];
             amount += side.volumes[level] * PriceValue(side.prices[level]);
             orders += side.orders[level];
         }
+        return *this;
     }
 
     /// From a level to the end of the exchange's book, which only Level-2 knows beyond the tenth.
     static Depth Beyond(const BookSide& side, int level)
     {
-        Depth rest(side, level, kBookLevels);
+        return Beyond(side, Depth(side, level, kBookLevels), Depth(side, 0, level));
+    }
+    /// The same from the level's `rest` of the ten levels and the levels `before` it.
+    static Depth Beyond(const BookSide& side, Depth rest, const Depth& before)
+    {
         if (side.totalVolume > 0) {
-            const Depth before(side, 0, level);
             rest.volume = std::max(0.0, side.totalVolume - before.volume);
             rest.amount = std::max(0.0, side.totalVolume * PriceValue(side.averagePrice) - before.amount);
         }
@@ -104,11 +114,35 @@ Depth ShownAsks(const QuoteSource& q)
 }
 
 /// In fours: the bids' price and volume, then the asks'; beyond five levels, beyond ten, and of all.
+constexpr int kDeepBookFirstLevels[] = {kShownLevels, kBookLevels, 0};
 Depth DeepBookDepth(const QuoteSource& q, int offset)
 {
-    constexpr int kFirstLevels[] = {kShownLevels, kBookLevels, 0};
-    return Depth::Beyond(offset % 4 < 2 ? q.record.book.bid : q.record.book.ask, kFirstLevels[offset / 4]);
+    return Depth::Beyond(offset % 4 < 2 ? q.record.book.bid : q.record.book.ask, kDeepBookFirstLevels[offset / 4]);
 }
+
+/// The depths of one side that a whole quote's book fields are made of, each summed once.
+struct SideDepths {
+    const BookSide& side;
+    Depth shown;
+    Depth deeper;
+    Depth all;
+
+    explicit SideDepths(const BookSide& bookSide)
+        : side(bookSide), shown(side, 0, kShownLevels), deeper(side, kShownLevels, kBookLevels),
+          all(Depth(shown).Add(side, kShownLevels, kBookLevels))
+    {
+    }
+
+    /// Depth::Beyond() of a level that a whole quote shows: the fifth, the tenth or the first.
+    Depth Beyond(int level) const
+    {
+        switch (level) {
+        case 0: return Depth::Beyond(side, all, {});
+        case kShownLevels: return Depth::Beyond(side, deeper, shown);
+        default: return Depth::Beyond(side, {}, all);
+        }
+    }
+};
 double DeepBookField(const QuoteSource& q, int offset, const Depth& depth)
 {
     return offset % 2 == 0 ? depth.Price() : q.Scale().Lots(depth.volume);
@@ -600,10 +634,10 @@ void FillFieldValues(std::span<double, kQuoteFieldCount> values, const QuoteSour
     (std::make_index_sequence<kWrittenAlone.size()>());
 
     WriteEach<kBook.first, kBook.second>(values, [&](auto field) { return BookLevelField(q, field - kBook.first, 0); });
-    const Depth bids = ShownBids(q);
-    const Depth asks = ShownAsks(q);
-    WriteEach<kBookTotals.first, kBookTotals.second>(values,
-                                                     [&](auto field) { return BookTotalField(q, field, bids, asks); });
+    const SideDepths bids(q.record.book.bid);
+    const SideDepths asks(q.record.book.ask);
+    WriteEach<kBookTotals.first, kBookTotals.second>(
+        values, [&](auto field) { return BookTotalField(q, field, bids.shown, asks.shown); });
 
     const std::array<Stretch, kMinuteSlots + 1> stretches = AllStretches(q);
     const auto stretchOf = [&](int slot) -> const Stretch& { return stretches[slot]; };
@@ -631,10 +665,10 @@ void FillFieldValues(std::span<double, kQuoteFieldCount> values, const QuoteSour
         values[field] = PastPeriodField(q, field);
     WriteEach<Field::BidPrice6, AskOrdersField(9)>(
         values, [&](auto field) { return BookLevelField(q, field - Field::BidPrice6, 5); });
-    values[Field::AverageBid] = FieldValue(q, Field::AverageBid);
-    values[Field::AverageAsk] = FieldValue(q, Field::AverageAsk);
+    values[Field::AverageBid] = bids.Beyond(0).Price();
+    values[Field::AverageAsk] = asks.Beyond(0).Price();
     for (int offset = 0; offset <= Field::AllAsksVolume - Field::BidBeyond5Price; offset += 2) {
-        const Depth depth = DeepBookDepth(q, offset);
+        const Depth depth = (offset % 4 < 2 ? bids : asks).Beyond(kDeepBookFirstLevels[offset / 4]);
         values[Field::BidBeyond5Price + offset] = DeepBookField(q, offset, depth);
         values[Field::BidBeyond5Price + offset + 1] = DeepBookField(q, offset + 1, depth);
     }

@@ -21,6 +21,11 @@ struct QuoteSource {
     const VQHQHistory_Packet* pastPeriod = nullptr;
     /// Worked out at the first field that asks, as most fields of a whole quote do.
     mutable std::optional<Units> units;
+    /// The part of the trading day passed, which several fields ask for: worked out at the first.
+    mutable std::optional<double> elapsedPart;
+    /// The last price and what the change is measured against, which most fields ask for: each a division, made once.
+    double lastPrice = PriceValue(record.last);
+    double referencePrice = ReferenceOf(record);
 
     static QuoteSource Live(State& state, Security security, const MinuteOptions& options)
     {
@@ -39,12 +44,13 @@ struct QuoteSource {
     {
         return record.sessions.count > 0 ? record.sessions : market.settings.sessions;
     }
-    double Last() const { return PriceValue(record.last); }
+    double Last() const { return lastPrice; }
     /// What the day's change is measured against: for a contract the previous settlement price.
-    double Reference() const
+    double Reference() const { return referencePrice; }
+    static double ReferenceOf(const KrvDynamicData_Packet& r)
     {
-        const bool settled = IsContract(record.type) && record.extension[Extension::PreviousSettlement] > 0;
-        return PriceValue(settled ? record.extension[Extension::PreviousSettlement] : record.previousClose);
+        const bool settled = IsContract(r.type) && r.extension[Extension::PreviousSettlement] > 0;
+        return PriceValue(settled ? r.extension[Extension::PreviousSettlement] : r.previousClose);
     }
     double Current() const { return record.last > 0 ? Last() : Reference(); }
     /// The last price against another, in percent; 0 while either is unknown.
@@ -113,10 +119,19 @@ const VQHQHistory_Packet* FindPastPeriod(const VQPriceListDateTable* table, cons
 /// Moves a past day's record on by one tick.
 void AdvanceRecord(KrvDynamicData_Packet& record, const VQTickData_Packet& tick);
 
+/// Writes a text into a zeroed field, cut between characters where it does not fit, as FixedText holds it: in one
+/// piece, where FixedText's assignment goes byte by byte through the whole field, at each text of each quote.
+inline void CopyTextInto(std::span<char> field, std::string_view text)
+{
+    std::ranges::copy(CutText(text, field.size()), field.begin());
+}
+
 /// Up to eight characters as the value of a text field.
 inline double TextValue(std::string_view text)
 {
-    return std::bit_cast<double>(FixedText<sizeof(double)>(text));
+    std::array<char, sizeof(double)> bytes{};
+    CopyTextInto(bytes, text);
+    return std::bit_cast<double>(bytes);
 }
 
 }  // namespace tt::engine

@@ -1,8 +1,6 @@
 // Whole quotes, of today and of past days.
 #include "platform/quoteengine/quote/QuoteSource.h"
 
-#include <memory>
-
 namespace tt {
 using namespace engine;
 
@@ -10,9 +8,14 @@ namespace {
 
 void FillMovers(std::array<QuoteMover, 5>& shown, const std::array<IndexMover, 5>& movers, State& state)
 {
+    // Only indexes have movers: the others' quotes are cleared at once.
+    if (std::ranges::all_of(movers, [](const IndexMover& mover) { return mover.code.empty(); })) {
+        shown = {};
+        return;
+    }
     std::ranges::transform(movers, shown.begin(), [&](const IndexMover& mover) -> QuoteMover {
-        const MarketData* market = state.Market(mover.market);
-        if (!market || mover.code.empty())
+        const MarketData* market = mover.code.empty() ? nullptr : state.Market(mover.market);
+        if (!market)
             return {};
         const VQStockCode_Packet* code = market->history.Find(mover.code);
         return {market->settings.flag, mover.code, code ? code->name.view() : mover.code.view(),
@@ -31,15 +34,17 @@ std::string_view StatusText(const QuoteSource& q)
     return marketOpen && r.time > 0 && !quoted ? "停牌" : "";
 }
 
-/// Starts afresh but for what the list that shows the quote has written into it.
+/// Readies a quote for FillQuote(), which writes all else: what it writes only for some securities starts afresh, and
+/// what the list that shows the quote has written into it stays. The quote is not made again whole: clearing its 4 KB
+/// of values, which FillQuote() writes every one of at once, cost a read a tenth of its time.
 void Rename(stock_hq& quote, const VQStockCode_Packet& code)
 {
-    const auto callers = std::tuple(quote.rowNumber, quote.investmentRow, quote.marked);
-    // Made again where it lies: a quote is some 6 KB, and a fresh one put in its place would be copied once more.
-    std::destroy_at(&quote);
-    std::construct_at(&quote);
+    static_assert(sizeof(stock_hq) == 5704, "a new member of a quote is to be written by FillQuote() or cleared here");
     NameQuote(quote, code);
-    std::tie(quote.rowNumber, quote.investmentRow, quote.marked) = callers;
+    quote.reread = false;
+    quote.queues.reset();
+    quote.contract.reset();
+    quote.brokerQueue.reset();
 }
 
 }  // namespace
@@ -65,7 +70,8 @@ void engine::FillQuoteState(stock_hq& quote, const QuoteSource& q)
     quote.trend = r.status & TradeStatus::Up ? 'u' : r.status & TradeStatus::Down ? 'd' : ' ';
     quote.side = r.status & TradeStatus::Buy ? 'B' : r.status & TradeStatus::Sell ? 'S' : 0;
     quote.fullPriceQuoted = IsQuotedInFull(r.type);
-    quote.statusText = StatusText(q);
+    quote.statusText = {};
+    CopyTextInto({quote.statusText.data(), quote.statusText.capacity()}, StatusText(q));
     quote.finance = q.Finance();
     quote.book = r.book;
     quote.rawVolume = static_cast<double>(r.volume);
@@ -171,6 +177,12 @@ StockPosition CVQTradeData::GetVQStockDynData(stock_hq& quote, StockPosition pos
                                               const MinuteOptions& options) const
 {
     const auto lock = Lock();
+    return GetVQStockDynDataWhileLocked(quote, position, options);
+}
+
+StockPosition CVQTradeData::GetVQStockDynDataWhileLocked(stock_hq& quote, StockPosition position,
+                                                         const MinuteOptions& options) const
+{
     const Security security = m_state->At(position);
     if (!security)
         return kNoPosition;

@@ -21,6 +21,12 @@ StockPosition FillLiveQuote(StockPosition position, stock_hq& quote)
     return Engine().GetVQStockDynData(quote, position, DataService().GetMinutePeriods());
 }
 
+/// The same under the engine's lock, which the minute options are set under too.
+StockPosition FillLiveQuoteWhileLocked(StockPosition position, stock_hq& quote)
+{
+    return Engine().GetVQStockDynDataWhileLocked(quote, position, DataService().MinutePeriodsWhileLocked());
+}
+
 /// Leaves a quote of what is not listed today with its names alone: the history table's, or else the caller's.
 void FillUnlistedQuote(Code code, MarketText market, stock_hq& quote)
 {
@@ -69,13 +75,13 @@ void CorrectQuote(stock_hq& quote)
 StockPosition QuoteByCode(Code code, MarketText market, stock_hq* quote)
 {
     const auto lock = Engine().Lock();
-    const StockPosition position = Engine().SearchStockCode(code, market);
+    const StockPosition position = Engine().SearchStockCodeWhileLocked(code, market);
     if (!quote)
         return position;
     if (position == kNoPosition)
         FillUnlistedQuote(code, market, *quote);
     else
-        FillLiveQuote(position, *quote);
+        FillLiveQuoteWhileLocked(position, *quote);
     CorrectQuote(*quote);
     return position;
 }
@@ -102,7 +108,7 @@ StockPosition FieldsByCode(Code code, MarketText market, QuoteFieldRead read)
         return position;
     // Corrections work on the whole quote; only few securities need them.
     stock_hq quote;
-    FillLiveQuote(position, quote);
+    FillLiveQuoteWhileLocked(position, quote);
     CorrectQuote(quote);
     std::ranges::transform(read.fields, read.values.begin(),
                            [&](int field) { return field == Field::RowNumber ? 0 : quote.price(field); });
