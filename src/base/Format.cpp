@@ -95,6 +95,16 @@ std::string Printed(const Conversion& conversion, Number number)
     return fmt::sprintf(format + conversion.letter, number);
 }
 
+/// A real that rounds to nought at its precision prints without a sign: "-0.00" would tell of a loss, a fall or a
+/// short position where there is none.
+std::string PrintedReal(const Conversion& conversion, double number)
+{
+    std::string printed = Printed(conversion, number);
+    if (std::isfinite(number) && std::signbit(number) && printed.find_first_of("123456789") == std::string::npos)
+        printed = Printed(conversion, 0.0);
+    return printed;
+}
+
 std::int64_t AsInteger(const FormatArgument& argument)
 {
     constexpr double Largest = 9.2e18;
@@ -122,8 +132,8 @@ std::optional<std::string> Convert(const Conversion& conversion, const FormatArg
         return Printed(conversion, argument->wide || argument->kind == Kind::Real ? bits : bits & 0xFFFFFFFF);
     }
     default:
-        return Printed(conversion,
-                       argument->kind == Kind::Real ? argument->real : static_cast<double>(argument->integer));
+        return PrintedReal(conversion,
+                           argument->kind == Kind::Real ? argument->real : static_cast<double>(argument->integer));
     }
 }
 

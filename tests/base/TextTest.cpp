@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 namespace tt {
 namespace {
 
@@ -67,6 +69,12 @@ TEST(Format, PrintsLikePrintf)
     EXPECT_EQ(Format("%06ld %I64d %08X %c %.*f", 42, -5000000000LL, -1, 'x', 3, 2),
               "000042 -5000000000 FFFFFFFF x 2.000");
     EXPECT_EQ(Format("%.3s %s", "银行", FixedText<2>("abc")), "银 ab");
+}
+
+TEST(Format, PrintsARealThatRoundsToNoughtWithoutASign)
+{
+    EXPECT_EQ(Format("%.2f|%+.2f|%6.1f|%.0f", -0.004, -0.001, -0.04, -0.2), "0.00|+0.00|   0.0|0");
+    EXPECT_EQ(Format("%.2f|%.2f|%.1f", -0.0, -0.005001, -std::numeric_limits<double>::infinity()), "0.00|-0.01|-inf");
 }
 
 TEST(Format, CopiesTheFieldsOfAPackedRecord)

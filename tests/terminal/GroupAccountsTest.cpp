@@ -73,6 +73,27 @@ protected:
                                  .marketOptions = "--stocks 200 --speed 0.001"}};
 };
 
+// Opened again, as from the home page, the view is for typing an order, as a ticket is: the keys are in the order
+// window's code, where they stayed on the box or button last used and what was typed reached no box.
+TEST_F(GroupAccountsProgram, OpenedAgainItTakesTheCodeAsItIsTyped)
+{
+    ASSERT_TRUE(WaitUntil([] { return Quote().name.view().size() > 0; }, 20000));
+    CVQView* view = ActiveVQView(kViewId);
+    ASSERT_TRUE(view);
+    Pump();
+    Type("000001");
+    Press(VK_RETURN);
+    Pump();
+    HideVQView(*view);
+    Pump();
+
+    ASSERT_EQ(ActiveVQView(kViewId), view);
+    Pump();
+    Type(kCode);
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return Shows(*view, Quote().name.view()); }));
+}
+
 TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesBackOnceAfterARestart)
 {
     ASSERT_TRUE(WaitUntil([] { return Quote()[Field::AskPrice1] > 0 && Quote().price(Field::LowerLimit) > 0; }, 20000));
@@ -129,7 +150,7 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     EXPECT_TRUE(OrderModeSettings::Load(settings).Find('B', 0)) << "the choice is kept";
     std::filesystem::remove(settings);
     ASSERT_TRUE(WaitUntil([&] { return Status(*chased) == "已完成(100%)"; }, 60000)) << Status(*chased);
-    EXPECT_EQ(chased->iMadeVolumn, 1000);
+    EXPECT_EQ(chased->filledVolume, 1000);
     chased.reset();
 
     bought.reset();
@@ -142,7 +163,7 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     {
         // The manager takes its own lock before a batch's: a batch's is never held while the manager is asked.
         std::scoped_lock guard(again->lock);
-        EXPECT_EQ(again->iMadeVolumn, 10000) << "every fill once";
+        EXPECT_EQ(again->filledVolume, 10000) << "every fill once";
         EXPECT_EQ(again->nTaskStatus, TASK_FINISHED);
     }
     EXPECT_TRUE(CTaskManager::Instance().Find(second));
@@ -180,7 +201,7 @@ TEST_F(GroupAccountsProgram,
             positions.Reload();
             const auto lines = PositionLines(&desk.All(), false);
             return lines.size() >= 4 && std::ranges::all_of(lines, [](const PositionLine& line) {
-                       return line.row.chCode.view() != kCode || line.row.iAvailVolumn > 0;
+                       return line.row.chCode.view() != kCode || line.row.availableVolume > 0;
                    });
         },
         30000))
@@ -289,7 +310,7 @@ TEST_F(GroupAccountsProgram,
     }
     {
         std::scoped_lock basketGuard(chasedBasket->lock);
-        EXPECT_EQ(chasedBasket->iMadeVolumn, 600) << "every fill of the chase once";
+        EXPECT_EQ(chasedBasket->filledVolume, 600) << "every fill of the chase once";
         EXPECT_EQ(chasedBasket->nTaskStatus, TASK_FINISHED);
     }
     // The group that the basket was bought in, with its three accounts in their order.
@@ -327,7 +348,7 @@ TEST_F(GroupAccountsProgram, APresetOpensAContractInBothFuturesAccountsComesBack
         for (CTradeAccount* account : futures) {
             account->QueryAll();
             if (const auto position = account->FindPosition(contract, "CF"))
-                contracts += position->iHoldVolumn;
+                contracts += position->heldVolume;
         }
         return contracts;
     };

@@ -111,7 +111,7 @@ std::size_t RunBatch(int accountCount, int securityCount)
             report.szResult = "0";
             report.szCode = order.chCode.view();
             report.cDirection = order.chSide;
-            report.nOrderQty = static_cast<int>(order.iOrderVolumn);
+            report.nOrderQty = static_cast<int>(order.orderVolume);
             report.nOrderPrice = static_cast<int>((order.dOrderPrice + 0.00005) * 10000);
             report.szOrderGroup = order.chBatchNO.view();
             report.szContractNo = contract;
@@ -123,7 +123,7 @@ std::size_t RunBatch(int accountCount, int securityCount)
                              .chSide = order.chSide,
                              .chOrderGroup = order.chBatchNO,
                              .dPrice = order.dOrderPrice,
-                             .iVolumn = order.iOrderVolumn,
+                             .volume = order.orderVolume,
                              .chAccountID = order.chAccountID});
         }
         manager.OnOrderReports(*account, reports);

@@ -30,14 +30,14 @@ CTask MakeBatch()
             order.chBrokerID = "8801";
             order.chCode = std::to_string(600000 + security);
             order.chMarket = "SH";
-            order.iOrderVolumn = 1000;
+            order.orderVolume = 1000;
             order.dOrderPrice = 10.5;
             auto real = std::make_unique<COrderItem>(static_cast<const COrderItem&>(order));
             real->nSN = 0;
             real->pParent = &order;
             real->chOrderNumber = std::to_string(10000000 + order.nSN);
-            real->iMadeVolumn = 1000;
-            real->dMadeAmount = 10500;
+            real->filledVolume = 1000;
+            real->filledAmount = 10500;
             real->setNewDealNo.insert("D" + std::to_string(order.nSN));
             order.orders.push_back(std::move(real));
         }
@@ -88,7 +88,7 @@ void Plain(const CTask& batch)
         sqlite3_bind_int(group, 2, order.nSN);
         sqlite3_bind_text(group, 3, order.chAccountID.data(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(group, 4, order.chCode.data(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(group, 5, order.iOrderVolumn);
+        sqlite3_bind_int64(group, 5, order.orderVolume);
         sqlite3_bind_double(group, 6, order.dOrderPrice);
         sqlite3_step(group);
         sqlite3_reset(group);
@@ -96,11 +96,11 @@ void Plain(const CTask& batch)
         sqlite3_bind_int(real, 2, order.nSN);
         sqlite3_bind_int(real, 3, 0);
         sqlite3_bind_text(real, 4, item.chCode.data(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(real, 5, item.iOrderVolumn);
+        sqlite3_bind_int64(real, 5, item.orderVolume);
         sqlite3_bind_double(real, 6, item.dOrderPrice);
         sqlite3_bind_text(real, 7, item.chOrderNumber.data(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(real, 8, item.iMadeVolumn);
-        sqlite3_bind_double(real, 9, item.dMadeAmount);
+        sqlite3_bind_int64(real, 8, item.filledVolume);
+        sqlite3_bind_double(real, 9, item.filledAmount);
         sqlite3_step(real);
         sqlite3_reset(real);
         for (const std::string& number : item.setNewDealNo) {

@@ -36,7 +36,7 @@ bool SamePosition(const PositionRow& one, const PositionRow& other)
 
 std::int64_t ClosableVolume(const PositionRow& position, char openClose)
 {
-    return openClose == OFFSET_CLOSE_TODAY ? position.iTodayAvailVolumn : position.iAvailVolumn;
+    return openClose == OFFSET_CLOSE_TODAY ? position.todayAvailableVolume : position.availableVolume;
 }
 
 AccountDirectory& AccountDirectory::Instance()

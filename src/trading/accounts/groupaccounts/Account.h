@@ -66,17 +66,17 @@ struct PositionRow {
     FixedText<32> chCode;
     FixedText<4> chMarket;
     FixedText<64> chObjectName;
-    std::int64_t iHoldVolumn = 0;
-    std::int64_t iAvailVolumn = 0;
+    std::int64_t heldVolume = 0;
+    std::int64_t availableVolume = 0;
     double dCostPrice = 0;
     double dLastPrice = 0;
     double dMarketValue = 0;
     double dProfit = 0;
-    double dProfitRatio = 0;        ///< percent
-    char chDirection = 0;           ///< of a futures position: SIDE_BUY long, SIDE_SELL short; 0 for a stock holding
-    char chPositionKind = 0;        ///< the broker's second kind of a futures position
-    std::int64_t iTodayVolumn = 0;  ///< of a futures position: the part opened today
-    std::int64_t iTodayAvailVolumn = 0;  ///< of which a close of today's ("平今仓") can still take
+    double dProfitRatio = 0;       ///< percent
+    char chDirection = 0;          ///< of a futures position: SIDE_BUY long, SIDE_SELL short; 0 for a stock holding
+    char chPositionKind = 0;       ///< the broker's second kind of a futures position
+    std::int64_t todayVolume = 0;  ///< of a futures position: the part opened today
+    std::int64_t todayAvailableVolume = 0;  ///< of which a close of today's ("平今仓") can still take
 };
 
 /// What a close with this open/close flag can take from a position: "平今仓" only what was opened today.
@@ -96,7 +96,7 @@ struct DealRow {
     char chStatus = CATEGORY_NORMAL;  ///< a fill; or CATEGORY_CANCEL, CATEGORY_REJECTED
     FixedText<16> chOrderGroup;
     double dPrice = 0;
-    std::int64_t iVolumn = 0;
+    std::int64_t volume = 0;
     FixedText<64> chAccountID;
     FixedText<32> chOrderSource;
     int nOrderDate = 0;

@@ -32,7 +32,7 @@ AllocParam SharesParam(std::string label, std::string unit = {})
 /// What the account holds of the security short of a share of its assets (below 0 when it holds more).
 double GapToTargetShare(const CGroupOrder& order, double percent)
 {
-    return percent / 100 * order.dTotalAssets - static_cast<double>(order.iHoldVolumn) * order.dLastPrice;
+    return percent / 100 * order.dTotalAssets - static_cast<double>(order.heldVolume) * order.dLastPrice;
 }
 
 AllocParam PercentParam(std::string label)
@@ -59,7 +59,7 @@ protected:
         if (!CanOrder(order))
             return;
         const std::int64_t most = Most(order);
-        order.iOrderVolumn = std::min(m_volume, most);
+        order.orderVolume = std::min(m_volume, most);
         if (most < m_volume)
             order.chRemark = ShortRemark(order);
     }
@@ -122,7 +122,7 @@ private:
         const std::int64_t want =
             RoundToUnit(static_cast<std::int64_t>(m_value / 100 * order.dTotalAssets / order.dOrderPrice));
         order.iTargetVolume = want;
-        order.iOrderVolumn = std::min(want, Affordable(order));
+        order.orderVolume = std::min(want, Affordable(order));
     }
 };
 
@@ -177,7 +177,7 @@ public:
             if (m_remaining > 0 && m_remainingShare > 0) {
                 const double share = AllocateOne(*candidate.account, candidate.order);
                 m_remainingShare -= share;
-                m_remaining -= candidate.order.iOrderVolumn;
+                m_remaining -= candidate.order.orderVolume;
             }
             out[candidate.place] = std::move(candidate.order);
         }
@@ -231,13 +231,13 @@ private:
     void FillShare(CAccount& account, CGroupOrder& order)
     {
         FillOrder(account, order);
-        order.iOrderVolumn = 0;
+        order.orderVolume = 0;
     }
 
     double AllocateOne(CAccount& account, CGroupOrder& order)
     {
         if (!CanOrder(order) || m_weightSum <= 0) {
-            order.iOrderVolumn = 0;
+            order.orderVolume = 0;
             return 0;
         }
         const double share = Share(account);
@@ -246,7 +246,7 @@ private:
         const std::int64_t want = RoundToUnit(static_cast<std::int64_t>(std::ceil(exact)));
         order.iTargetVolume = want;
         const std::int64_t limit = Limit(order);
-        order.iOrderVolumn = std::max<std::int64_t>(0, std::min(want, limit));
+        order.orderVolume = std::max<std::int64_t>(0, std::min(want, limit));
         if (limit < want && RemarksLimit())
             order.chRemark = ShortRemark(order);
         return share;
@@ -332,7 +332,7 @@ private:
     {
         WeighBy(accounts, [this](const CAccount& account) {
             const auto position = account.FindClosedPosition(m_code, m_market, m_side);
-            return position ? static_cast<double>(position->iHoldVolumn) : 0;
+            return position ? static_cast<double>(position->heldVolume) : 0;
         });
     }
     std::int64_t Limit(const CGroupOrder& order) const override { return Sellable(order); }
@@ -395,11 +395,11 @@ private:
         COrderAllocator::FillOrder(account, order);
         if (!CanOrder(order))
             return;
-        order.iOrderVolumn =
+        order.orderVolume =
             m_value == 100
-                ? order.iAvailVolumn
-                : RoundToUnit(static_cast<std::int64_t>(static_cast<double>(order.iAvailVolumn) * m_value / 100));
-        order.iTargetVolume = order.iOrderVolumn;
+                ? order.availableVolume
+                : RoundToUnit(static_cast<std::int64_t>(static_cast<double>(order.availableVolume) * m_value / 100));
+        order.iTargetVolume = order.orderVolume;
     }
 };
 
@@ -474,7 +474,7 @@ double COrderAllocator::NextPrice()
 std::int64_t COrderAllocator::Affordable(const CGroupOrder& order) const
 {
     if (order.ClosesFutures())
-        return order.iAvailVolumn;
+        return order.availableVolume;
     if (order.dOrderPrice <= 0)
         return 0;
     const double units = std::floor(order.dAvailFund / (order.dOrderPrice * kFeeAllowance) / m_unit);
@@ -483,13 +483,13 @@ std::int64_t COrderAllocator::Affordable(const CGroupOrder& order) const
 
 std::int64_t COrderAllocator::Sellable(const CGroupOrder& order)
 {
-    return order.chOCFlag == OFFSET_OPEN ? std::numeric_limits<std::int64_t>::max() : order.iAvailVolumn;
+    return order.chOCFlag == OFFSET_OPEN ? std::numeric_limits<std::int64_t>::max() : order.availableVolume;
 }
 
 std::string_view COrderAllocator::ShortRemark(const CGroupOrder& order)
 {
     if (order.ClosesFutures())
-        return order.iAvailVolumn > 0 ? kNotEnoughToClose : kNothingToClose;
+        return order.availableVolume > 0 ? kNotEnoughToClose : kNothingToClose;
     return order.chSide == SIDE_BUY ? kNotEnoughFunds : kNotEnoughShares;
 }
 
@@ -499,7 +499,7 @@ void COrderAllocator::OrderWorth(CGroupOrder& order, double worth, std::int64_t 
         return;
     const std::int64_t want = RoundToUnit(static_cast<std::int64_t>(worth / order.dOrderPrice));
     order.iTargetVolume = want;
-    order.iOrderVolumn = std::min(want, cap);
+    order.orderVolume = std::min(want, cap);
 }
 
 void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
@@ -515,11 +515,11 @@ void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
     if (futures && !m_code.empty())
         order.chOCFlag = m_openClose;
     order.dOrderPrice = NextPrice();
-    order.nVolumnUnit = m_unit;
+    order.lotSize = m_unit;
     order.nDec = m_decimals;
     if (const auto quote = QuoteOf(m_code, m_market)) {
         order.dLastPrice = quote->lastPrice;
-        order.nVolumnUnit = quote->lotSize;
+        order.lotSize = quote->lotSize;
         order.nDec = quote->decimals;
         order.nMultiplier = quote->multiplier;
     }
@@ -534,11 +534,11 @@ void COrderAllocator::FillOrder(CAccount& account, CGroupOrder& order)
     const auto position =
         futures ? account.FindClosedPosition(m_code, m_market, m_side) : account.FindPosition(m_code, m_market);
     if (position) {
-        order.iAvailVolumn = ClosableVolume(*position, order.chOCFlag);
-        order.iHoldVolumn = order.chOCFlag == OFFSET_CLOSE_TODAY ? position->iTodayVolumn : position->iHoldVolumn;
+        order.availableVolume = ClosableVolume(*position, order.chOCFlag);
+        order.heldVolume = order.chOCFlag == OFFSET_CLOSE_TODAY ? position->todayVolume : position->heldVolume;
         order.dHoldRatio = order.dTotalAssets > 0 ? position->dMarketValue / order.dTotalAssets : 0;
     }
-    if (order.ClosesFutures() && order.iAvailVolumn <= 0)
+    if (order.ClosesFutures() && order.availableVolume <= 0)
         order.chRemark = kNothingToClose;
     if (!TradesMarket(account))
         order.chRemark = UnsentText(UnsentReason::NoHolder);

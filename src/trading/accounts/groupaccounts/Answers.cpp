@@ -177,7 +177,7 @@ bool MatchOrderReport(const struExchangeOrderInfo& report, COrderItem& order)
     if (!order.chOrderNumber.empty() || order.chStatus != ORDER_NEW)
         return false;
     const int price = PriceToInt(order.dOrderPrice);
-    if (report.cDirection != order.chSide || std::int64_t{report.nOrderQty} != order.iOrderVolumn ||
+    if (report.cDirection != order.chSide || std::int64_t{report.nOrderQty} != order.orderVolume ||
         report.nOrderPrice != price || !EqualsNoCase(GetMarketCode(report.cMarket), order.chMarket.view()) ||
         report.szCode.view() != order.chCode.view())
         return false;
@@ -216,16 +216,16 @@ bool MatchOrderRow(COrderItem& mine, const COrderItem& row)
         return false;
     } else {
         if (mine.chSide != row.chSide || mine.chOCFlag != row.chOCFlag || mine.chPriceFlag != row.chPriceFlag ||
-            mine.chAdditionFlag != row.chAdditionFlag || mine.iOrderVolumn != row.iOrderVolumn ||
+            mine.chAdditionFlag != row.chAdditionFlag || mine.orderVolume != row.orderVolume ||
             mine.dOrderPrice != row.dOrderPrice || mine.chMarket != row.chMarket || mine.chCode != row.chCode)
             return false;
         mine.chOrderNumber = row.chOrderNumber;
     }
     if (row.IsFinal()) {
         mine.chStatus = row.chStatus;
-        mine.iMadeVolumn = row.iMadeVolumn;
-        mine.dMadeAvgPrice = row.dMadeAvgPrice;
-        mine.dMadeAmount = row.dMadeAmount;
+        mine.filledVolume = row.filledVolume;
+        mine.avgFillPrice = row.avgFillPrice;
+        mine.filledAmount = row.filledAmount;
     }
     return true;
 }
@@ -235,7 +235,7 @@ bool MatchOrderRow(COrderItem& mine, const COrderItem& row)
 bool IsUnconfirmedOrder(const COrderItem& order, const COrderItem& row)
 {
     return order.bUnconfirmed && order.chOrderNumber.empty() && order.chSide == row.chSide &&
-           order.chOCFlag == row.chOCFlag && order.iOrderVolumn == row.iOrderVolumn &&
+           order.chOCFlag == row.chOCFlag && order.orderVolume == row.orderVolume &&
            PriceToInt(order.dOrderPrice) == PriceToInt(row.dOrderPrice) && order.chMarket == row.chMarket &&
            order.chCode == row.chCode;
 }
@@ -299,9 +299,9 @@ bool ApplyDeal(COrderItem& order, const DealRow& deal)
     switch (deal.chStatus) {
     case CATEGORY_NORMAL:
         order.chStatus = ORDER_REPORTED;
-        order.iMadeVolumn += deal.iVolumn;
-        order.dMadeAmount += static_cast<double>(deal.iVolumn) * deal.dPrice;
-        order.dMadeAvgPrice = order.iMadeVolumn > 0 ? order.dMadeAmount / static_cast<double>(order.iMadeVolumn) : 0;
+        order.filledVolume += deal.volume;
+        order.filledAmount += static_cast<double>(deal.volume) * deal.dPrice;
+        order.avgFillPrice = order.filledVolume > 0 ? order.filledAmount / static_cast<double>(order.filledVolume) : 0;
         break;
     case CATEGORY_CANCEL: order.chStatus = ORDER_CANCELLED; break;
     case CATEGORY_REJECTED: order.chStatus = ORDER_FAILED; break;

@@ -81,7 +81,7 @@ double AvailableFunds(const CAccount& account)
 std::int64_t Holding(const CAccount& account, const ComponentEntry& member)
 {
     const auto position = account.FindPosition(member.code, member.market);
-    return position ? position->iHoldVolumn : 0;
+    return position ? position->heldVolume : 0;
 }
 
 /// The accounts that get orders: a group's logged-in members, or the account itself whatever its state. A futures
@@ -302,22 +302,22 @@ void CCombinationOrderAllocator::AllocateForAccount(CAccount& account, std::vect
         order.UpdatePrice(false, PRICE_MODE_LAST, 0);
         order.RefreshAccountFigures();
         order.dOrderPrice = member.quoteState == MEMBER_HALTED ? 0 : member.price;
-        const std::int64_t lot = std::max(1, order.nVolumnUnit);
+        const std::int64_t lot = std::max(1, order.lotSize);
         std::int64_t volume = GetMemberVolume(account, member, units);
         order.iTargetVolume = volume;
         if (m_side == SIDE_BUY) {
             if (m_useHoldings)
                 volume = std::max<std::int64_t>(
-                    0, NearestLot(static_cast<double>(volume - order.iHoldVolumn), static_cast<int>(lot)));
+                    0, NearestLot(static_cast<double>(volume - order.heldVolume), static_cast<int>(lot)));
             if (m_noBuyAtLimitDown && order.bAtLimitDown)
                 volume = 0;
             volume = RoundDownToUnit(volume, lot);
         } else {
-            volume = std::min(volume, order.iAvailVolumn);
+            volume = std::min(volume, order.availableVolume);
             if (m_noSellAtLimitUp && order.bAtLimitUp)
                 volume = 0;
             // Only a sale of all that is available may leave an odd lot.
-            if (volume != order.iAvailVolumn)
+            if (volume != order.availableVolume)
                 volume = RoundDownToUnit(volume, lot);
         }
         // The broker would refuse it: the row says why, and nothing goes out for it.
@@ -325,7 +325,7 @@ void CCombinationOrderAllocator::AllocateForAccount(CAccount& account, std::vect
             volume = 0;
             order.chRemark = UnsentText(UnsentReason::NoHolder);
         }
-        order.iOrderVolumn = volume;
+        order.orderVolume = volume;
     }
 }
 

@@ -133,7 +133,7 @@ const std::vector<ListColumn<AllocAccountRow>>& AccountColumns()
         {"总资产", 88, [](const AllocAccountRow& row) { return row.dTotalAssets / 10000; }, {.decimals = 2}},
         {"备注", 56, [](const AllocAccountRow& row) { return row.chRemark.view(); }},
         {"账户名称", 104, [](const AllocAccountRow& row) { return row.szAcctName.view(); }},
-        {"经纪商", 120, [](const AllocAccountRow& row) { return row.szBlokerName.view(); }},
+        {"经纪商", 120, [](const AllocAccountRow& row) { return row.brokerName.view(); }},
     };
     return columns;
 }
@@ -146,10 +146,10 @@ const std::vector<ListColumn<CGroupOrder>>& BasketOrderColumns()
         {"名称", 72, [](const CGroupOrder& row) { return row.chObjectName.view(); }},
         {"操作", 64, [](const CGroupOrder& row) { return OrderKindText(row); }, {.id = OrderColumn::COLUMN_KIND}},
         {"目标数量", 72, &CGroupOrder::iTargetVolume},
-        {"委托数量", 72, &CGroupOrder::iOrderVolumn, {.id = OrderColumn::COLUMN_VOLUME}},
+        {"委托数量", 72, &CGroupOrder::orderVolume, {.id = OrderColumn::COLUMN_VOLUME}},
         {"委托价格", 64, &CGroupOrder::dOrderPrice, {.id = OrderColumn::COLUMN_PRICE, .decimals = 4}},
-        {"持仓数量", 88, &CGroupOrder::iHoldVolumn},
-        {"可用数量", 88, &CGroupOrder::iAvailVolumn},
+        {"持仓数量", 88, &CGroupOrder::heldVolume},
+        {"可用数量", 88, &CGroupOrder::availableVolume},
         {"备注", 72, [](const CGroupOrder& row) { return row.chRemark.view(); }},
     };
     return columns;
@@ -238,7 +238,7 @@ BasketAllocationTotals TotalBasketAllocation(std::span<const CGroupOrder> orders
                 row.dTotalAssets = funds->dTotalAssets;
             }
             row.szAcctName = account->GetAccountName();
-            row.szBlokerName = account->GetBrokerName();
+            row.brokerName = account->GetBrokerName();
         }
         return row;
     };
@@ -247,11 +247,11 @@ BasketAllocationTotals TotalBasketAllocation(std::span<const CGroupOrder> orders
         AllocAccountRow& row = rowOf(order);
         if (i >= ticked.size() || !ticked[i])
             continue;
-        const double amount = static_cast<double>(order.iOrderVolumn) * order.dOrderPrice;
-        if (order.iOrderVolumn != 0)
+        const double amount = static_cast<double>(order.orderVolume) * order.dOrderPrice;
+        if (order.orderVolume != 0)
             ++totals.orderCount;
         MemberTotal& member = totals.members[MemberKey(order.chMarket, order.chCode)];
-        member.volume += order.iOrderVolumn;
+        member.volume += order.orderVolume;
         member.price = order.dOrderPrice;
         totals.amount += amount;
         row.checked = true;
@@ -835,7 +835,7 @@ std::shared_ptr<CTask> CVQWnd_InputCombinationOrder::BuildBatch() const
     task->chSide = m_side;
     task->chPrimitiveAllocName = strategy->Name();
     task->chAllocName = Format("%s(%0.*f)", strategy->Name(), param.decimals, param.value);
-    task->chAllocParamterInfo = Format("%s:%0.*f%s ", param.label, param.decimals, param.value, param.unit);
+    task->allocationParameters = Format("%s:%0.*f%s ", param.label, param.decimals, param.value, param.unit);
     task->bNoBuyAtLimitDown = m_noBuyAtLimitDown != 0;
     task->bNoSellAtLimitUp = m_noSellAtLimitUp != 0;
     task->nDec = 0;

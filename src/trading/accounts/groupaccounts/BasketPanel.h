@@ -41,7 +41,7 @@ struct AllocAccountRow {
     double dTotalAssets = 0;
     FixedText<64> chRemark;
     FixedText<24> szAcctName;
-    FixedText<128> szBlokerName;
+    FixedText<128> brokerName;
     CAccount* pAccount = nullptr;
 };
 

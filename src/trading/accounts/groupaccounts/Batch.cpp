@@ -26,12 +26,12 @@ std::int64_t NextPieceVolume()
 std::unique_ptr<COrderItem> NewRealOrder(const CGroupOrder& group, std::int64_t volume)
 {
     auto order = std::make_unique<COrderItem>(static_cast<const COrderItem&>(group));
-    order->iOrderVolumn = volume;
+    order->orderVolume = volume;
     order->chOrderNumber.clear();
     order->chStatus = ORDER_NEW;
-    order->iMadeVolumn = 0;
-    order->dMadeAmount = 0;
-    order->dMadeAvgPrice = 0;
+    order->filledVolume = 0;
+    order->filledAmount = 0;
+    order->avgFillPrice = 0;
     order->chRemark.clear();
     order->setSavedDealNo.clear();
     order->setNewDealNo.clear();
@@ -53,7 +53,7 @@ double Percent(std::int64_t part, std::int64_t whole)
 
 bool COrderItem::IsFinal() const
 {
-    return chStatus == ORDER_CANCELLED || chStatus == ORDER_FAILED || iMadeVolumn == iOrderVolumn;
+    return chStatus == ORDER_CANCELLED || chStatus == ORDER_FAILED || filledVolume == orderVolume;
 }
 
 CGroupOrder::CGroupOrder(const CGroupOrder& other) : COrderItem(other)
@@ -97,7 +97,7 @@ void CGroupOrder::SetAccount(CAccount& account)
     chAccountID = account.GetAccountID();
     chBrokerID = std::to_string(account.GetBrokerID());
     szAcctName = account.GetAccountName();
-    szBlokerName = account.GetBrokerName();
+    brokerName = account.GetBrokerName();
 }
 
 void COrderItem::SetMarket(std::string_view market)
@@ -119,9 +119,9 @@ void CGroupOrder::CopyFields(const CGroupOrder& other)
     // a plain copy.
     COrderItem::operator=(other);
     szAcctName = other.szAcctName;
-    szBlokerName = other.szBlokerName;
-    iAvailVolumn = other.iAvailVolumn;
-    iHoldVolumn = other.iHoldVolumn;
+    brokerName = other.brokerName;
+    availableVolume = other.availableVolume;
+    heldVolume = other.heldVolume;
     dAvailFund = other.dAvailFund;
     dTotalAssets = other.dTotalAssets;
     dHoldRatio = other.dHoldRatio;
@@ -132,14 +132,14 @@ void CGroupOrder::CopyFields(const CGroupOrder& other)
     dTotalOrderAmount = other.dTotalOrderAmount;
     nErrorOrderCount = other.nErrorOrderCount;
     nCanCancelOrderCount = other.nCanCancelOrderCount;
-    iSavedVolumn = other.iSavedVolumn;
+    savedVolume = other.savedVolume;
     bAccountOk = other.bAccountOk;
     bAtLimitUp = other.bAtLimitUp;
     bAtLimitDown = other.bAtLimitDown;
     nPriceMode = other.nPriceMode;
     nPriceUnits = other.nPriceUnits;
     szPriceModeText = other.szPriceModeText;
-    nVolumnUnit = other.nVolumnUnit;
+    lotSize = other.lotSize;
     iTargetVolume = other.iTargetVolume;
     setErrOrderNo = other.setErrOrderNo;
 }
@@ -185,18 +185,18 @@ void CTask::UpdateSide()
 
 double OrderAmount(const CGroupOrder& order)
 {
-    return static_cast<double>(order.iOrderVolumn) * order.dOrderPrice * std::max(order.nMultiplier, 1);
+    return static_cast<double>(order.orderVolume) * order.dOrderPrice * std::max(order.nMultiplier, 1);
 }
 
 void CTask::RecalcOrderTotals()
 {
     if (nTaskStatus != TASK_NEW)
         return;
-    iOrderVolumn = 0;
+    orderVolume = 0;
     dOrderAmount = 0;
     for (const CGroupOrder& order : groupOrders)
         if (order.bIsSelected) {
-            iOrderVolumn += order.iOrderVolumn;
+            orderVolume += order.orderVolume;
             dOrderAmount += OrderAmount(order);
         }
 }
@@ -222,13 +222,13 @@ void CTask::SetVolumeFraction(double fraction)
 {
     for (CGroupOrder& order : groupOrders) {
         if (fraction == 1) {
-            order.iOrderVolumn = order.iAvailVolumn;
+            order.orderVolume = order.availableVolume;
             continue;
         }
         const auto quote = QuoteOf(order.chCode, order.chMarket);
         const std::int64_t unit = quote && quote->lotSize > 0 ? quote->lotSize : 1;
-        const auto share = static_cast<std::int64_t>(fraction * static_cast<double>(order.iAvailVolumn));
-        order.iOrderVolumn = RoundDownToUnit(share, unit);
+        const auto share = static_cast<std::int64_t>(fraction * static_cast<double>(order.availableVolume));
+        order.orderVolume = RoundDownToUnit(share, unit);
     }
 }
 
@@ -247,7 +247,7 @@ void CGroupOrder::SplitOrders()
 {
     chRemark.clear();
     orders.clear();
-    if (iOrderVolumn <= 0) {
+    if (orderVolume <= 0) {
         chStatus = GROUP_FILLED;
         return;
     }
@@ -256,7 +256,7 @@ void CGroupOrder::SplitOrders()
         chStatus = GROUP_ZERO_PRICE;
         return;
     }
-    std::int64_t rest = iOrderVolumn;
+    std::int64_t rest = orderVolume;
     // Above the largest real order a group order goes out in pieces.
     while (rest > kLargestStockOrder) {
         const std::int64_t piece = NextPieceVolume();
@@ -318,8 +318,8 @@ CGroupOrder::PieceSums CGroupOrder::SumPieces(int today)
         }
         if (!order.IsFinal())
             sums.allFinal = false;
-        sums.made += order.iMadeVolumn;
-        sums.amount += order.dMadeAmount;
+        sums.made += order.filledVolume;
+        sums.amount += order.filledAmount;
         if (last)
             chRemark = order.chRemark;
     }
@@ -335,18 +335,18 @@ void CGroupOrder::Refresh(int today)
         ++sums.errors;
     if (chStatus == GROUP_SEND_FAILED)
         ++sums.errors;
-    dMadeAmount = sums.amount;
-    iMadeVolumn = made;
-    dMadeAvgPrice = made > 0 ? sums.amount / static_cast<double>(made) : 0;
+    filledAmount = sums.amount;
+    filledVolume = made;
+    avgFillPrice = made > 0 ? sums.amount / static_cast<double>(made) : 0;
     nCanCancelOrderCount = sums.cancellable;
     nErrorOrderCount = sums.errors;
     if (dLastPrice > 0)
         dIncome = (chSide == SIDE_SELL ? -1 : 1) * (dLastPrice * static_cast<double>(made) - sums.amount) * nMultiplier;
 
     // Every piece, not only the current one, must be settled before the rest is ordered again.
-    const bool chaseDue = !sums.anyUnsent && !sums.anyLive && chStatus == ORDER_CHASE_CANCEL && made < iOrderVolumn;
+    const bool chaseDue = !sums.anyUnsent && !sums.anyLive && chStatus == ORDER_CHASE_CANCEL && made < orderVolume;
     if (!chaseDue && sums.allFinal && !orders.empty()) {
-        if (made >= iOrderVolumn)
+        if (made >= orderVolume)
             chStatus = GROUP_FILLED;
         // A chase that found no price says so until the user chases again.
         else if (chStatus != GROUP_NO_CHASE_PRICE &&
@@ -370,8 +370,8 @@ void CGroupOrder::Refresh(int today)
 
 void CGroupOrder::ShowStatusText()
 {
-    const double percent = Percent(iMadeVolumn, iOrderVolumn);
-    if (iOrderVolumn == 0)
+    const double percent = Percent(filledVolume, orderVolume);
+    if (orderVolume == 0)
         szTxtStatus = "已成(100%)";
     else if (chStatus == ORDER_CANCELLED)
         szTxtStatus = Format("已撤(%0.0f%%)", percent);
@@ -383,7 +383,7 @@ void CGroupOrder::ShowStatusText()
         szTxtStatus = "未追单";
     else if (chStatus == GROUP_CHASED)
         szTxtStatus = "追单";
-    else if (iMadeVolumn > 0)
+    else if (filledVolume > 0)
         szTxtStatus = Format("部成(%0.0f%%)", percent);
     if (chStatus == GROUP_FILLED)
         szTxtStatus = Format("已成(%0.0f%%)", percent);
@@ -414,18 +414,18 @@ void CTaskManager::UpdateProgress(CTask& task, bool refreshGroups)
         anyCancelled = anyCancelled || order.chStatus == ORDER_CANCELLED;
         cancellable += order.nCanCancelOrderCount;
         if (!order.orders.empty())
-            ordered += order.iOrderVolumn;
-        made += order.iMadeVolumn;
-        amount += order.dMadeAmount;
+            ordered += order.orderVolume;
+        made += order.filledVolume;
+        amount += order.filledAmount;
         income += order.dIncome;
     }
-    task.dMadeAmount = amount;
+    task.filledAmount = amount;
     task.nAccountCount = static_cast<int>(accounts.size());
     task.nErrorOrderCount = errors;
     task.nCanCancelOrderCount = cancellable;
-    task.iOrderVolumn = ordered;
-    task.iMadeVolumn = made;
-    task.dMadeAvgPrice = made > 0 ? amount / static_cast<double>(made) : 0;
+    task.orderVolume = ordered;
+    task.filledVolume = made;
+    task.avgFillPrice = made > 0 ? amount / static_cast<double>(made) : 0;
     task.dIncome = income;
     if (allCancelled && task.chStatus == ORDER_CANCEL_SENT) {
         task.chStatus = ORDER_CANCELLED;

@@ -92,7 +92,7 @@ void ShowBatchAverage(const CTaskData& row, ListCell& cell)
     if (row.chMarket.empty())
         cell.text.clear();
     else
-        ShowPrice(cell, row.dMadeAvgPrice, row.nDec + 1);
+        ShowPrice(cell, row.avgFillPrice, row.nDec + 1);
 }
 
 const std::vector<ListColumn<CTaskData>>& Columns()
@@ -106,10 +106,10 @@ const std::vector<ListColumn<CTaskData>>& Columns()
         {"品种/组合", 120, text(&CTaskData::szCombinationName)},
         {"操作", 40, BatchSideText, {}, ShowBatchSide},
         AmountColumn("初始规模(万)", &CTaskData::dOrderAmount),
-        {"委托数量", 88, &CTaskData::iOrderVolumn},
-        {"成交数量", 88, &CTaskData::iMadeVolumn},
-        {"成交均价", 64, &CTaskData::dMadeAvgPrice, {.decimals = 4}, ShowBatchAverage},
-        AmountColumn("成交金额(万)", &CTaskData::dMadeAmount),
+        {"委托数量", 88, &CTaskData::orderVolume},
+        {"成交数量", 88, &CTaskData::filledVolume},
+        {"成交均价", 64, &CTaskData::avgFillPrice, {.decimals = 4}, ShowBatchAverage},
+        AmountColumn("成交金额(万)", &CTaskData::filledAmount),
         PriceColumn<CTaskData>("现价", 48, &CTaskData::dLastPrice),
         IncomeColumn<CTaskData>("盈亏(元)", 88),
         {"账户(组)", 88, text(&CTaskData::chAccountName)},
@@ -189,9 +189,9 @@ const std::vector<ListColumn<CGroupOrder>>& DetailColumns()
         {"代码", 72, text(&CGroupOrder::chCode)},
         {"名称", 72, text(&CGroupOrder::chObjectName)},
         {"操作", 40, OrderSideText, {}, ShowOrderSide},
-        {"目标数量", 72, &CGroupOrder::iOrderVolumn},
-        {"成交数量", 72, &CGroupOrder::iMadeVolumn},
-        PriceColumn<CGroupOrder>("成交均价", 72, &CGroupOrder::dMadeAvgPrice, 1),
+        {"目标数量", 72, &CGroupOrder::orderVolume},
+        {"成交数量", 72, &CGroupOrder::filledVolume},
+        PriceColumn<CGroupOrder>("成交均价", 72, &CGroupOrder::avgFillPrice, 1),
         PriceColumn<CGroupOrder>("最新价", 72, &CGroupOrder::dLastPrice),
         IncomeColumn<CGroupOrder>("浮动盈亏", 72),
         {"备注", 72, text(&CGroupOrder::chRemark)},
@@ -230,7 +230,7 @@ CGroupOrder ReverseOf(const CGroupOrder& source, int sn)
     order.chMarket = source.chMarket;
     order.chMarketType = source.chMarketType;
     order.chObjectName = source.chObjectName;
-    order.iOrderVolumn = source.iMadeVolumn;
+    order.orderVolume = source.filledVolume;
     order.chPriceFlag = source.chPriceFlag;
     order.chAdditionFlag = source.chAdditionFlag;
     order.chOCFlag = source.chOCFlag == OFFSET_OPEN ? OFFSET_CLOSE : OFFSET_OPEN;
@@ -238,23 +238,23 @@ CGroupOrder ReverseOf(const CGroupOrder& source, int sn)
     order.nObjectType = source.nObjectType;
     order.pAccount = source.pAccount;
     order.szAcctName = source.szAcctName;
-    order.szBlokerName = source.szBlokerName;
-    order.nVolumnUnit = source.nVolumnUnit;
+    order.brokerName = source.brokerName;
+    order.lotSize = source.lotSize;
     order.nPriceMode = kAutomaticPriceMode;
     order.nPriceUnits = 0;
     order.UpdatePrice(true, kAutomaticPriceMode, 0);
     const CAccount* account = AccountOf(order);
     if (!account || account->GetLoginState() != kLoggedIn) {
-        order.iOrderVolumn = 0;
+        order.orderVolume = 0;
         return order;
     }
-    const std::int64_t unit = std::max(order.nVolumnUnit, 1);
+    const std::int64_t unit = std::max(order.lotSize, 1);
     if (IsBuySide(order.chSide)) {
-        order.iOrderVolumn = RoundUpToUnit(order.iOrderVolumn, unit);
+        order.orderVolume = RoundUpToUnit(order.orderVolume, unit);
     } else {
         order.RefreshAccountFigures();
-        order.iOrderVolumn =
-            order.iOrderVolumn >= order.iAvailVolumn ? order.iAvailVolumn : RoundDownToUnit(order.iOrderVolumn, unit);
+        order.orderVolume = order.orderVolume >= order.availableVolume ? order.availableVolume
+                                                                       : RoundDownToUnit(order.orderVolume, unit);
     }
     return order;
 }
@@ -347,10 +347,10 @@ std::shared_ptr<CTask> BuildReverseTask(CTask& source)
         std::scoped_lock guard(source.lock);
         for (std::size_t i = 0; i < source.groupOrders.size(); ++i) {
             const CGroupOrder& filled = source.groupOrders[i];
-            if (filled.iMadeVolumn <= 0)
+            if (filled.filledVolume <= 0)
                 continue;
             CGroupOrder order = ReverseOf(filled, static_cast<int>(i));
-            if (order.iOrderVolumn > 0)
+            if (order.orderVolume > 0)
                 task->groupOrders.push_back(std::move(order));
         }
         task->chAccountName = source.chAccountName;
@@ -364,7 +364,7 @@ std::shared_ptr<CTask> BuildReverseTask(CTask& source)
     }
     task->dOrderPrice = 0;
     task->dOtherPrice = 0;
-    task->bRadomPrice = false;
+    task->randomPrice = false;
     task->UpdateSide();
     task->RecalcOrderTotals();
     return task;
@@ -442,7 +442,7 @@ void CVQList_TaskDetail::DrawSummary(CDC& dc, CRect line) const
     }
     const std::pair<std::string, COLORREF> parts[] = {
         {Format("%s   账户:%d  成交总额:%0.2f万元  浮动盈亏:", batch.szTxtStatus, batch.nAccountCount,
-                batch.dMadeAmount / kTenThousand),
+                batch.filledAmount / kTenThousand),
          COLORREF{0}},
         {Format("%0.2f", batch.dIncome), IncomeColor(batch.dIncome)},
         {"元", COLORREF{0}},

@@ -81,12 +81,12 @@ bool CGroupOrder::UpdatePrice(bool reprice, int mode, int units)
         if (chCode.empty())
             chRemark = "未能获取行情";
         if (chMarket.view() == "SH" || chMarket.view() == "SZ")
-            nVolumnUnit = 100;
+            lotSize = 100;
         nDec = 4;
     } else {
         dLastPrice = quote->lastPrice;
         nMultiplier = quote->multiplier;
-        nVolumnUnit = quote->lotSize;
+        lotSize = quote->lotSize;
         nDec = quote->decimals;
         if (!flagged && quote->name.find("停牌") != std::string::npos)
             chRemark = quote->name;
@@ -96,7 +96,7 @@ bool CGroupOrder::UpdatePrice(bool reprice, int mode, int units)
         szPriceModeText = ModeText(mode, units);
         if (mode == kFixedPriceMode) {
             szPriceModeText = "定价";
-        } else if (const int price = ModePrice(chCode, chMarket, chSide, mode, iOrderVolumn); price <= 0) {
+        } else if (const int price = ModePrice(chCode, chMarket, chSide, mode, orderVolume); price <= 0) {
             szPriceModeText = "  ";
         } else {
             dOrderPrice = PriceFromInt(price) + units * PriceTick(chCode, nDec);
@@ -111,8 +111,8 @@ bool CGroupOrder::UpdatePrice(bool reprice, int mode, int units)
         }
     }
 
-    if (iMadeVolumn > 0 && dLastPrice != 0)
-        dIncome = (chSide == SIDE_SELL ? -1 : 1) * (dLastPrice - dMadeAvgPrice) * static_cast<double>(iMadeVolumn) *
+    if (filledVolume > 0 && dLastPrice != 0)
+        dIncome = (chSide == SIDE_SELL ? -1 : 1) * (dLastPrice - avgFillPrice) * static_cast<double>(filledVolume) *
                   nMultiplier;
     return CheckAccount();
 }
@@ -224,15 +224,15 @@ void CGroupOrder::RefreshAccountFigures()
     }
     const auto position = ClosesFutures() ? account->FindClosedPosition(chCode, chMarket, chSide)
                                           : account->FindPosition(chCode, chMarket);
-    iAvailVolumn = position ? ClosableVolume(*position, chOCFlag) : 0;
-    iHoldVolumn = position ? position->iHoldVolumn : 0;
+    availableVolume = position ? ClosableVolume(*position, chOCFlag) : 0;
+    heldVolume = position ? position->heldVolume : 0;
 }
 
 void CGroupOrder::Chase()
 {
     const auto quote = QuoteOf(chCode, chMarket);
     const std::int64_t unit = quote && quote->lotSize > 0 ? quote->lotSize : 1;
-    std::int64_t rest = iOrderVolumn - iMadeVolumn;
+    std::int64_t rest = orderVolume - filledVolume;
     const CTask* task = Task();
     const auto choice = task ? FindChaseSetting(KindFlag(), task->chaseSettings, chSide) : std::nullopt;
     const double price = choice ? GetChasePrice(choice->mode, rest, choice->units) : 0;
@@ -242,7 +242,7 @@ void CGroupOrder::Chase()
     // the margin, which the broker checks.
     const bool opensFutures = chOCFlag == OFFSET_OPEN;
     if (ClosesFutures() || (chSide != 'B' && !opensFutures)) {
-        rest = std::min(rest, iAvailVolumn);
+        rest = std::min(rest, availableVolume);
     } else if (chSide == 'B' && price <= kLeastPrice) {
         chRemark = "追单时未能按指定方式取价";
         return;
@@ -279,7 +279,7 @@ bool CGroupOrder::AddChaseOrders(std::int64_t volume, double price)
         return false;
     CGroupOrder rest;
     static_cast<COrderItem&>(rest) = *this;
-    rest.iOrderVolumn = volume;
+    rest.orderVolume = volume;
     rest.dOrderPrice = price;
     rest.SplitOrders();
     if (rest.orders.empty()) {

@@ -31,7 +31,7 @@ std::vector<OrderKind> OpenOrderKinds(CTask& task)
         for (CGroupOrder& order : task.groupOrders) {
             AccountOf(order);
             order.Refresh(TradingDate(order.chCode, order.chMarket));
-            if (order.nCanCancelOrderCount > 0 || order.iMadeVolumn < order.iOrderVolumn)
+            if (order.nCanCancelOrderCount > 0 || order.filledVolume < order.orderVolume)
                 open.push_back({order.chSide, order.KindFlag(), {}});
         }
     }

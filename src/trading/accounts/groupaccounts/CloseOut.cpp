@@ -26,10 +26,10 @@ struct ClosePart {
 std::vector<ClosePart> PartsToClose(const PositionRow& position, bool futures)
 {
     if (!futures)
-        return {{0, position.iHoldVolumn, position.iAvailVolumn}};
-    const std::int64_t todayAvailable = std::min(position.iTodayAvailVolumn, position.iAvailVolumn);
-    return {{OFFSET_CLOSE_TODAY, position.iTodayVolumn, todayAvailable},
-            {OFFSET_CLOSE, position.iHoldVolumn - position.iTodayVolumn, position.iAvailVolumn - todayAvailable}};
+        return {{0, position.heldVolume, position.availableVolume}};
+    const std::int64_t todayAvailable = std::min(position.todayAvailableVolume, position.availableVolume);
+    return {{OFFSET_CLOSE_TODAY, position.todayVolume, todayAvailable},
+            {OFFSET_CLOSE, position.heldVolume - position.todayVolume, position.availableVolume - todayAvailable}};
 }
 
 }  // namespace
@@ -51,10 +51,10 @@ std::vector<CGroupOrder> CloseOrders(CAccount& account, std::span<const Position
             order.chCode = position.chCode;
             order.SetMarket(position.chMarket);
             order.chObjectName = position.chObjectName;
-            order.iOrderVolumn = volume;
+            order.orderVolume = volume;
             order.iTargetVolume = volume;
-            order.iAvailVolumn = part.available;
-            order.iHoldVolumn = part.held;
+            order.availableVolume = part.available;
+            order.heldVolume = part.held;
             order.dLastPrice = position.dLastPrice;
             order.dOrderPrice = position.dLastPrice;
             order.nPriceMode = PRICE_MODE_AUTO;
@@ -72,10 +72,10 @@ void NameCloseOutBatch(CTask& task, CAccount& shown, std::string_view caption)
     task.chAccountName = shown.DisplayName();
     task.chPrimitiveAllocName = caption;
     task.chAllocName = caption;
-    task.chAllocParamterInfo.clear();
+    task.allocationParameters.clear();
     task.dOrderPrice = 0;
     task.dOtherPrice = 0;
-    task.bRadomPrice = false;
+    task.randomPrice = false;
     task.chSide = SIDE_SELL;
     task.chCode = "#";
     task.chObjectName = "#账户平仓";

@@ -65,10 +65,10 @@ std::optional<std::string> RefusalOf(CGroupOrder& order)
         order.RefreshAccountFigures();
     return LegRefusal({.quote = CheckedQuote(*facts),
                        .price = order.dOrderPrice,
-                       .quantity = static_cast<double>(order.iOrderVolumn),
+                       .quantity = static_cast<double>(order.orderVolume),
                        .reduces = reduces,
                        .lendingSale = lendingSale,
-                       .most = reduces ? std::optional(order.iAvailVolumn) : std::nullopt});
+                       .most = reduces ? std::optional(order.availableVolume) : std::nullopt});
 }
 
 /// The orders of the send that would be refused, each named by account and security.
@@ -76,7 +76,7 @@ std::vector<RefusedOrder> RefusedOrders(std::vector<CGroupOrder>& orders)
 {
     std::vector<RefusedOrder> refused;
     for (CGroupOrder& order : orders) {
-        if (!order.bIsSelected || order.iOrderVolumn <= 0)
+        if (!order.bIsSelected || order.orderVolume <= 0)
             continue;
         if (auto refusal = RefusalOf(order))
             refused.push_back({Format("%s %s%s%s", order.chAccountID, order.chCode,
@@ -157,14 +157,14 @@ const std::vector<ListColumn<CGroupOrder>>& ExecuteColumns()
         {"现价", 48, &CGroupOrder::dLastPrice, {.decimals = 3}, ShowLastPrice},
         {"状态", 72, [](const CGroupOrder& row) { return row.szTxtStatus.view(); }},
         {"委托方式", 72, KindText, {}, ShowOrderSide},
-        {"委托数量", 56, &CGroupOrder::iOrderVolumn},
+        {"委托数量", 56, &CGroupOrder::orderVolume},
         // Room for a source with its offset, such as "自动盘口+3".
         {"取价", 72, [](const CGroupOrder& row) { return row.szPriceModeText.view(); }},
         PriceColumn<CGroupOrder>("委托价格", 56, &CGroupOrder::dOrderPrice, 0, {.decimals = 3}),
-        {"成交数量", 56, &CGroupOrder::iMadeVolumn},
-        {"成交均价", 56, &CGroupOrder::dMadeAvgPrice, {.decimals = 3}},
-        {"可用数量", 64, &CGroupOrder::iAvailVolumn},
-        {"持仓数量", 64, &CGroupOrder::iHoldVolumn},
+        {"成交数量", 56, &CGroupOrder::filledVolume},
+        {"成交均价", 56, &CGroupOrder::avgFillPrice, {.decimals = 3}},
+        {"可用数量", 64, &CGroupOrder::availableVolume},
+        {"持仓数量", 64, &CGroupOrder::heldVolume},
         {"备注", 112, [](const CGroupOrder& row) { return row.chRemark.view(); }, {}, ShowRemark},
         {"账户名", 88, [](const CGroupOrder& row) { return row.szAcctName.view(); }},
     };
@@ -286,7 +286,7 @@ CVQWnd_ExecuteTask::CVQWnd_ExecuteTask(std::shared_ptr<CTask> task) : m_task(std
     m_side = m_task->chSide;
     m_price = m_task->dOrderPrice;
     m_otherPrice = m_task->dOtherPrice;
-    m_randomPrice = m_task->bRadomPrice;
+    m_randomPrice = m_task->randomPrice;
     m_noBuyAtLimitDown = m_task->bNoBuyAtLimitDown;
     m_noSellAtLimitUp = m_task->bNoSellAtLimitUp;
     m_noMarket = m_task->chMarket.empty();
@@ -355,7 +355,7 @@ void CVQWnd_ExecuteTask::CreateCtrl()
         modes.emplace_back(mode.szText);
 
     m_allocName = &m_group.AddLabel(m_task->chPrimitiveAllocName.view());
-    m_allocParam = &m_group.AddLabel(m_task->chAllocParamterInfo.view());
+    m_allocParam = &m_group.AddLabel(m_task->allocationParameters.view());
     m_priceCaption = &m_group.AddLabel("委托价格");
     m_priceItem = &m_group.AddNumber(&m_price, {1e-9, kLargestPrice, 3, 0.001});
     m_otherPriceItem = &m_group.AddNumber(&m_otherPrice, {1e-9, kLargestPrice, 3, 0.001});
@@ -622,7 +622,7 @@ void CVQWnd_ExecuteTask::UpdateTotals()
         m_task->RecalcOrderTotals();
     }
     const int selected = fresh ? m_list.CheckedCount() : m_task->nSelectedGroupOrderItems;
-    m_totals->SetText(Format(":%d  委托总量:%lld  金额%0.2f万", selected, static_cast<long long>(m_task->iOrderVolumn),
+    m_totals->SetText(Format(":%d  委托总量:%lld  金额%0.2f万", selected, static_cast<long long>(m_task->orderVolume),
                              m_task->dOrderAmount / 10000));
 }
 
@@ -716,11 +716,11 @@ void CVQWnd_ExecuteTask::ApplyLimitGuards()
             const auto guard = [&order](bool on, bool atLimit, bool sideMatches) {
                 if (!sideMatches)
                     return;
-                if (on && atLimit && order.iOrderVolumn != 0) {
-                    order.iSavedVolumn = order.iOrderVolumn;
-                    order.iOrderVolumn = 0;
-                } else if (!on && order.iOrderVolumn == 0 && order.iSavedVolumn != 0) {
-                    order.iOrderVolumn = std::exchange(order.iSavedVolumn, 0);
+                if (on && atLimit && order.orderVolume != 0) {
+                    order.savedVolume = order.orderVolume;
+                    order.orderVolume = 0;
+                } else if (!on && order.orderVolume == 0 && order.savedVolume != 0) {
+                    order.orderVolume = std::exchange(order.savedVolume, 0);
                 }
             };
             guard(m_noBuyAtLimitDown != 0, order.bAtLimitDown, IsBuySide(order.chSide));
@@ -781,7 +781,7 @@ bool CVQWnd_ExecuteTask::Send()
         m_list.CopyCheckMarks();
         m_task->nSelectedGroupOrderItems = m_list.CheckedCount();
         m_task->RecalcOrderTotals();
-        volume = m_task->iOrderVolumn;
+        volume = m_task->orderVolume;
     }
     if (volume == 0) {
         m_list.SetFocus();
@@ -803,7 +803,7 @@ bool CVQWnd_ExecuteTask::Send()
         // Orders without a volume are not part of what goes out.
         std::scoped_lock guard(m_task->lock);
         for (CGroupOrder& order : m_task->groupOrders)
-            if (order.iOrderVolumn <= 0)
+            if (order.orderVolume <= 0)
                 order.bIsSelected = false;
     }
     // The list is what the batch sends: while a line of it would be refused, none goes, and the user mends or

@@ -43,7 +43,7 @@ std::vector<ListColumn<DealLine>> FillsColumns(bool withDate)
         {"代码", 72, [](const DealLine& line) { return line.deal.chCode.view(); }},
         {"名称", 72, [](const DealLine& line) { return std::string_view(line.name); }},
         {"类别", 72, [](const DealLine& line) { return DealKindText(line.deal); }, {.id = COLUMN_KIND}},
-        {"成交数量", 72, [](const DealLine& line) { return line.deal.iVolumn; }},
+        {"成交数量", 72, [](const DealLine& line) { return line.deal.volume; }},
         {"成交价格", 72, [](const DealLine& line) { return line.deal.dPrice; }, {.id = COLUMN_PRICE}},
         {"成交编号", 72, [](const DealLine& line) { return line.deal.chDealNumber.view(); }},
         {"委托编号", 72, [](const DealLine& line) { return line.deal.chOrderNumber.view(); }},
@@ -63,7 +63,7 @@ std::vector<ListColumn<DealLine>> SummaryColumns(bool withDate)
         {"证券代码", 72, [](const DealLine& line) { return line.deal.chCode.view(); }},
         {"证券名称", 72, [](const DealLine& line) { return std::string_view(line.name); }},
         {"方向", 72, [](const DealLine& line) { return DealKindText(line.deal); }, {.id = COLUMN_KIND}},
-        {"成交数量", 72, [](const DealLine& line) { return line.deal.iVolumn; }},
+        {"成交数量", 72, [](const DealLine& line) { return line.deal.volume; }},
         {"成交均价", 72, [](const DealLine& line) { return line.deal.dPrice; }, {.id = COLUMN_PRICE}},
         {"成交金额", 88, &DealLine::amount, {.decimals = 2}},
         {"现价", 72, &DealLine::lastPrice, {.id = COLUMN_LAST, .decimals = 2}},
@@ -102,7 +102,7 @@ std::vector<DealLine> DealLines(CAccount& account, std::span<const DealRow> deal
                          .accountName = account.GetAccountName(),
                          .account = &account,
                          .decimals = quote ? quote->decimals : 4,
-                         .amount = static_cast<double>(deal.iVolumn) * deal.dPrice});
+                         .amount = static_cast<double>(deal.volume) * deal.dPrice});
     }
     return lines;
 }
@@ -111,7 +111,7 @@ DealTotals TotalDeals(std::span<const DealLine> deals)
 {
     DealTotals totals;
     for (const DealLine& line : deals) {
-        const double amount = static_cast<double>(line.deal.iVolumn) * line.deal.dPrice;
+        const double amount = static_cast<double>(line.deal.volume) * line.deal.dPrice;
         if (IsBuySide(line.deal.chSide))
             totals.bought += amount;
         else if (IsSellSide(line.deal.chSide))
@@ -135,11 +135,11 @@ std::vector<DealLine> SummarizeDeals(std::span<const DealLine> deals)
             DealLine& sum = sums.emplace_back(line);
             sum.deal.chSide = side;
             sum.deal.nTime = -1;
-            sum.amount = static_cast<double>(line.deal.iVolumn) * line.deal.dPrice;
+            sum.amount = static_cast<double>(line.deal.volume) * line.deal.dPrice;
             continue;
         }
-        same->deal.iVolumn += line.deal.iVolumn;
-        same->amount += static_cast<double>(line.deal.iVolumn) * line.deal.dPrice;
+        same->deal.volume += line.deal.volume;
+        same->amount += static_cast<double>(line.deal.volume) * line.deal.dPrice;
         // What the fills do not share is left out.
         if (same->deal.chAccountID.view() != line.deal.chAccountID.view()) {
             same->deal.chAccountID.clear();
@@ -151,12 +151,12 @@ std::vector<DealLine> SummarizeDeals(std::span<const DealLine> deals)
     }
     std::ranges::stable_sort(sums, {}, [](const DealLine& sum) { return sum.deal.chCode.str(); });
     for (DealLine& sum : sums) {
-        sum.deal.dPrice = sum.deal.iVolumn > 0 ? sum.amount / static_cast<double>(sum.deal.iVolumn) : 0;
+        sum.deal.dPrice = sum.deal.volume > 0 ? sum.amount / static_cast<double>(sum.deal.volume) : 0;
         const auto quote = QuoteOf(sum.deal.chCode, sum.deal.chMarket);
         sum.decimals = quote ? quote->decimals : 4;
         sum.lastPrice = quote ? quote->lastPrice : 0;
         if (sum.lastPrice != 0) {
-            sum.profit = (sum.lastPrice * static_cast<double>(sum.deal.iVolumn) - sum.amount) * quote->multiplier;
+            sum.profit = (sum.lastPrice * static_cast<double>(sum.deal.volume) - sum.amount) * quote->multiplier;
             if (sum.deal.chSide == SIDE_SELL)
                 sum.profit = -sum.profit;
         }

@@ -67,6 +67,13 @@ private:
         return 0;
     }
 
+    // Opened again, as from the home page, the view is for typing an order; a click in it keeps the keys where it was.
+    void OnActivateVQView(bool active) override
+    {
+        if (active && !HasFocus())
+            m_trade->FocusOrderEntry();
+    }
+
     void OnDestroy() override
     {
         CGroupAccountsDesk::Instance().onBatchesChanged = nullptr;

@@ -13,7 +13,7 @@ constexpr std::uint32_t kGroupAccountsSource = 16;
 std::string OrderText(std::string_view prefix, const COrderItem& order)
 {
     return Format("%s:账户:%s,品种:%s,方向:%c,数量:%lld,价格:%0.*f", prefix, order.chAccountID, order.chCode,
-                  order.chSide, static_cast<long long>(order.iOrderVolumn), order.nDec, order.dOrderPrice);
+                  order.chSide, static_cast<long long>(order.orderVolume), order.nDec, order.dOrderPrice);
 }
 
 }  // namespace

@@ -100,11 +100,11 @@ void TakeUpOrder(CGroupOrder& group, CAccount& account, const COrderItem& row, i
     // The list's row fills it in by its number.
     order->chOrderSource.clear();
     order->chStatus = ORDER_REPORTED;
-    order->iMadeVolumn = 0;
-    order->dMadeAmount = 0;
-    order->dMadeAvgPrice = 0;
+    order->filledVolume = 0;
+    order->filledAmount = 0;
+    order->avgFillPrice = 0;
     if (!chase)
-        group.iOrderVolumn += row.iOrderVolumn;
+        group.orderVolume += row.orderVolume;
     group.orders.push_back(std::move(order));
 }
 

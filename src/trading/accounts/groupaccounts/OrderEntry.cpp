@@ -57,7 +57,7 @@ std::vector<ListColumn<CGroupOrder>> Columns(char side, bool closes)
         {"类别", 64, KindText, {.id = COLUMN_KIND}},
         {"代码", 60, [](const CGroupOrder& row) { return row.chCode.view(); }},
         {"名称", 72, [](const CGroupOrder& row) { return row.chObjectName.view(); }},
-        {"委托数量", 72, &CGroupOrder::iOrderVolumn, {.id = COLUMN_VOLUME}},
+        {"委托数量", 72, &CGroupOrder::orderVolume, {.id = COLUMN_VOLUME}},
         {"委托价格", 64, &CGroupOrder::dOrderPrice, {.id = COLUMN_PRICE, .decimals = 3}},
         {"备注", 150, [](const CGroupOrder& row) { return row.chRemark.view(); }},
     };
@@ -65,11 +65,11 @@ std::vector<ListColumn<CGroupOrder>> Columns(char side, bool closes)
         columns.push_back({"可用资金", 72, &CGroupOrder::dAvailFund, {.id = COLUMN_FUNDS, .decimals = 2}});
         columns.push_back({"总资产", 72, &CGroupOrder::dTotalAssets, {.id = COLUMN_ASSETS, .decimals = 2}});
     } else {
-        columns.push_back({"可用数量", 72, &CGroupOrder::iAvailVolumn});
-        columns.push_back({"持仓数量", 72, &CGroupOrder::iHoldVolumn});
+        columns.push_back({"可用数量", 72, &CGroupOrder::availableVolume});
+        columns.push_back({"持仓数量", 72, &CGroupOrder::heldVolume});
     }
     columns.push_back({"账户名称", 90, [](const CGroupOrder& row) { return row.szAcctName.view(); }});
-    columns.push_back({"经纪商", 90, [](const CGroupOrder& row) { return row.szBlokerName.view(); }});
+    columns.push_back({"经纪商", 90, [](const CGroupOrder& row) { return row.brokerName.view(); }});
     return columns;
 }
 
@@ -132,7 +132,7 @@ bool ConfirmBatch(CWnd* owner, const CTask* task)
         return false;
     }
     const bool big = std::ranges::any_of(
-        task->groupOrders, [](const CGroupOrder& order) { return order.iOrderVolumn > kLargestStockOrder; });
+        task->groupOrders, [](const CGroupOrder& order) { return order.orderVolume > kLargestStockOrder; });
     return !big || VQMessageBox(owner, "单笔委托数量超过100万股!\r\n\r\n已自动拆单\r\n\r\n是否继续？", "提示",
                                 MB_YESNO | MB_ICONINFORMATION) == IDYES;
 }
@@ -224,7 +224,7 @@ bool CVQList_AllocOrder::BeginQuantityEdit(int line)
         return false;
     m_editedRecord = record;
     m_volumeEditor.ShowAt(cell.Deflated(0, 1),
-                          row->iOrderVolumn > 0 ? Format("%lld", static_cast<long long>(row->iOrderVolumn)) : "");
+                          row->orderVolume > 0 ? Format("%lld", static_cast<long long>(row->orderVolume)) : "");
     return true;
 }
 
@@ -242,7 +242,7 @@ void CVQList_AllocOrder::CommitQuantityEdit()
             break;
         volume = volume * 10 + (c - '0');
     }
-    rows[record].iOrderVolumn = volume;
+    rows[record].orderVolume = volume;
     std::vector<bool> ticks;
     for (int i = 0; i < std::ssize(rows); ++i)
         ticks.push_back(GetCheck(i));
@@ -281,7 +281,7 @@ std::vector<CGroupOrder> CVQList_AllocOrder::FillBatchOrders() const
     std::vector<CGroupOrder> batch;
     const auto rows = Rows<CGroupOrder>();
     for (int i = 0; i < std::ssize(rows); ++i) {
-        if (!GetCheck(i) || rows[i].iOrderVolumn <= 0)
+        if (!GetCheck(i) || rows[i].orderVolume <= 0)
             continue;
         CGroupOrder& order = batch.emplace_back(rows[i]);
         order.bIsSelected = true;
@@ -300,9 +300,9 @@ std::string CVQList_AllocOrder::SummaryText() const
         if (!GetCheck(i))
             continue;
         ++count;
-        volume += rows[i].iOrderVolumn;
-        available += rows[i].iAvailVolumn;
-        held += rows[i].iHoldVolumn;
+        volume += rows[i].orderVolume;
+        available += rows[i].availableVolume;
+        held += rows[i].heldVolume;
         amount += OrderAmount(rows[i]);
     }
     // Lots, funds, positions and accounts that cannot trade the market can leave part of a total unshared: the
@@ -382,6 +382,8 @@ void CVQWnd_InputOrder::CreateCtrl()
     m_randomItem = &m_group.AddCheck("随机", &m_random, IDC_RANDOM);
     m_otherPriceItem = &m_group.AddNumber(&m_otherPrice, {0, kLargestPrice, 3, 0.001});
     m_strategyRows.AddOrderButton(m_group, m_side, IDC_PLACE, [this] { PlaceBatchOrder(); });
+    m_keyOrder.SetItems(m_group, {m_accountChoice.Item(), m_strategyItem, m_codeItem, m_strategyRows.paramItem,
+                                  m_priceItem, m_otherPriceItem, m_strategyRows.orderButton});
     ReloadAccounts();
     OnStrategyChanged();
 }
@@ -590,11 +592,11 @@ std::shared_ptr<CTask> CVQWnd_InputOrder::BuildBatch() const
     task->chAccountName = account->DisplayName();
     task->chAllocName = Format("%s(%0.*f)", allocator->Name(), param.decimals, param.value);
     task->chPrimitiveAllocName = allocator->Name();
-    task->chAllocParamterInfo = Format("%s:%0.*f%s ", param.label, param.decimals, param.value, param.unit);
+    task->allocationParameters = Format("%s:%0.*f%s ", param.label, param.decimals, param.value, param.unit);
     task->chSide = m_side;
     task->dOrderPrice = m_price;
     task->dOtherPrice = m_otherPrice;
-    task->bRadomPrice = m_random != 0;
+    task->randomPrice = m_random != 0;
     if (m_quote) {
         task->nDec = m_quote->decimals;
         task->chCode = m_quote->code.view();
@@ -710,6 +712,19 @@ bool CVQWnd_InputOrder::PreTranslateMessage(MSG& message)
             EnterCode();
             return true;
         }
+        if (key == VK_TAB && m_keyOrder.Move(!IsShiftDown()))
+            return true;
+        // Enter walks on to the order button, which orders: from the last price at once.
+        if (key == VK_RETURN) {
+            const VQCtrlGroup_Item* next = focus == m_strategyRows.orderButton ? focus : m_keyOrder.Move(true);
+            if (next == m_strategyRows.orderButton)
+                PlaceBatchOrder();
+            if (next || !focus)
+                return true;
+        }
+        const bool inChoice = focus == m_accountChoice.Item() || focus == m_strategyItem;
+        if ((key == VK_DOWN || key == VK_UP) && !inChoice && m_keyOrder.Move(key == VK_DOWN))
+            return true;
     }
     return CVQWnd_Base::PreTranslateMessage(message);
 }
@@ -753,7 +768,7 @@ void CVQWnd_InputOrder::OnShowWindow(bool shown)
         ReloadAccounts();
         m_allocation.CheckAll();
     }
-    m_group.SetFocusItem(m_codeItem);
+    FocusCode();
 }
 
 }  // namespace tt::trading::groupaccounts

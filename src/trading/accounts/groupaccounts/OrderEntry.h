@@ -152,6 +152,8 @@ public:
     char Side() const { return m_side; }
     /// Puts a security in, as a list's double click does.
     void SetOrderCode(std::string_view code);
+    /// The keys to the code box, for a code to be typed at once.
+    void FocusCode() { m_group.SetFocusItem(m_codeItem); }
     /// Lists the accounts and groups again, after the groups changed.
     void ReloadAccounts();
     /// Shares the volume out again by the current choices.
@@ -227,6 +229,8 @@ private:
     VQCtrlGroup_Item* m_randomItem = nullptr;
     VQCtrlGroup_Item* m_otherPriceItem = nullptr;
     std::vector<VQCtrlGroup_Item*> m_labels;
+    /// What Tab, Enter and the arrows walk: the choices, the code, the number, the prices and the order button.
+    CVQCtrlGroupFocusSwitch m_keyOrder;
     bool m_shownOnce = false;
 };
 

@@ -99,14 +99,14 @@ std::vector<ListColumn<CGroupOrder>> OrderColumns()
         {"代码", 72, [](const CGroupOrder& row) { return row.chCode.view(); }},
         {"名称", 72, [](const CGroupOrder& row) { return row.chObjectName.view(); }},
         {"操作", 72, OrderKind, {}, ShowPresetOrderSide},
-        {"委托数量", 72, &CGroupOrder::iOrderVolumn},
+        {"委托数量", 72, &CGroupOrder::orderVolume},
         {"取价", 72, PriceModeName},
         {"委托价格", 64, &CGroupOrder::dOrderPrice, {.decimals = 3}, ShowFixedPrice},
         {"备注", 110, [](const CGroupOrder& row) { return row.chRemark.view(); }},
-        {"可用数量", 88, &CGroupOrder::iAvailVolumn},
-        {"持仓数量", 88, &CGroupOrder::iHoldVolumn},
+        {"可用数量", 88, &CGroupOrder::availableVolume},
+        {"持仓数量", 88, &CGroupOrder::heldVolume},
         {"账户名称", 104, [](const CGroupOrder& row) { return row.szAcctName.view(); }},
-        {"经纪商", 120, [](const CGroupOrder& row) { return row.szBlokerName.view(); }},
+        {"经纪商", 120, [](const CGroupOrder& row) { return row.brokerName.view(); }},
     };
 }
 
@@ -317,7 +317,7 @@ std::optional<std::string> CVQDialog_PresetTask::AddOrders()
         order.nDec = quote->decimals;
         order.chSide = kind.side;
         order.chOCFlag = kind.flag;
-        order.iOrderVolumn = volume;
+        order.orderVolume = volume;
         order.nPriceMode = fixed ? kFixedPriceMode : modes[m_mode].nCode;
         order.dOrderPrice = fixed ? m_price : 0;
         RefreshPresetOrder(order);

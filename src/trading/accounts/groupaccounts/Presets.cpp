@@ -90,12 +90,12 @@ double PresetOrderAmount(const CGroupOrder& order)
 {
     double price = order.dOrderPrice;
     if (order.nPriceMode != kFixedPriceMode) {
-        const int byMode = ModePrice(order.chCode, order.chMarket, order.chSide, order.nPriceMode, order.iOrderVolumn);
+        const int byMode = ModePrice(order.chCode, order.chMarket, order.chSide, order.nPriceMode, order.orderVolume);
         price = byMode > 0 ? PriceFromInt(byMode) : order.dLastPrice;
     }
     const auto quote = QuoteOf(order.chCode, order.chMarket);
     const int multiplier = quote && quote->multiplier > 0 ? quote->multiplier : order.nMultiplier;
-    return price * static_cast<double>(order.iOrderVolumn) * multiplier;
+    return price * static_cast<double>(order.orderVolume) * multiplier;
 }
 
 void RefreshPresetOrder(CGroupOrder& order)
@@ -103,7 +103,7 @@ void RefreshPresetOrder(CGroupOrder& order)
     order.pAccount = AccountDirectory::Instance().Find(ToInt(order.chBrokerID), order.chAccountID);
     if (order.pAccount) {
         order.szAcctName = order.pAccount->GetAccountName();
-        order.szBlokerName = order.pAccount->GetBrokerName();
+        order.brokerName = order.pAccount->GetBrokerName();
     }
     order.chRemark.clear();
     order.RefreshAccountFigures();
@@ -146,7 +146,7 @@ bool CPresetDataBase::Save(const CPreInstallTask& preset, int place)
                 .BindCode(order.chSide)
                 .BindCode(order.chOCFlag)
                 .BindCode(order.chAdditionFlag)
-                .Bind(order.iOrderVolumn)
+                .Bind(order.orderVolume)
                 .Bind(order.nPriceMode)
                 .Bind(order.nPriceUnits)
                 .Bind(order.dOrderPrice)
@@ -186,7 +186,7 @@ std::optional<std::vector<CPreInstallTask>> CPresetDataBase::Load()
             order.chSide = orders.Code();
             order.chOCFlag = orders.Code();
             order.chAdditionFlag = orders.Code();
-            order.iOrderVolumn = orders.Int64();
+            order.orderVolume = orders.Int64();
             order.nPriceMode = orders.Int();
             order.nPriceUnits = orders.Int();
             order.dOrderPrice = orders.Double();
@@ -280,12 +280,12 @@ std::shared_ptr<CTask> BuildPresetBatch(const CPreInstallTask& preset, std::span
         // A sale and a close never ask for more than the position has; a buy and an open are the broker's to check.
         const bool bounded = order.ClosesFutures() || (!IsBuySide(order.chSide) && order.chOCFlag != OFFSET_OPEN);
         if (bounded)
-            order.iOrderVolumn = std::min(order.iOrderVolumn, order.iAvailVolumn);
-        if (order.iOrderVolumn <= 0)
+            order.orderVolume = std::min(order.orderVolume, order.availableVolume);
+        if (order.orderVolume <= 0)
             continue;
         order.nSN = static_cast<int>(task->groupOrders.size());
         order.bIsSelected = true;
-        order.iTargetVolume = line.iOrderVolumn;
+        order.iTargetVolume = line.orderVolume;
         task->groupOrders.push_back(std::move(order));
     }
     if (task->groupOrders.empty())

@@ -41,11 +41,11 @@ std::vector<ListColumn<COrderItem>> OrderColumns()
         {"代码", 56, [](const COrderItem& row) { return row.chCode.view(); }},
         {"名称", 72, [](const COrderItem& row) { return row.chObjectName.view(); }},
         {"类别", 72, [](const COrderItem& row) { return OrderKindText(row); }, {.id = COLUMN_KIND}},
-        {"委托数量", 72, &COrderItem::iOrderVolumn},
+        {"委托数量", 72, &COrderItem::orderVolume},
         {"委托价格", 72, &COrderItem::dOrderPrice, {.id = COLUMN_PRICE, .decimals = 4}},
         {"状态说明", 72, [](const COrderItem& row) { return StatusText(row.chStatus); }, {.id = COLUMN_STATUS}},
-        {"成交数量", 72, &COrderItem::iMadeVolumn},
-        {"成交均价", 72, &COrderItem::dMadeAvgPrice, {.id = COLUMN_AVERAGE, .decimals = 4}},
+        {"成交数量", 72, &COrderItem::filledVolume},
+        {"成交均价", 72, &COrderItem::avgFillPrice, {.id = COLUMN_AVERAGE, .decimals = 4}},
         {"委托编号", 72, [](const COrderItem& row) { return row.chOrderNumber.view(); }},
         {"批号", 72, [](const COrderItem& row) { return row.chBatchNO.view(); }},
         {"股东代码", 88, [](const COrderItem& row) { return row.chUserID.view(); }},
@@ -61,9 +61,9 @@ void DecorateOrder(const VQLISTCTRL_HEAD& head, const COrderItem& row, ListCell&
     case COLUMN_TIME: cell.text = TimeText(row.nOrderTimeInSeconds); break;
     case COLUMN_PRICE: cell.text = row.dOrderPrice < 0 ? " " : Format("%0.*f", row.nDec, row.dOrderPrice); break;
     case COLUMN_AVERAGE:
-        cell.text = row.dMadeAvgPrice < 0 || (!zeroAverage && row.dMadeAvgPrice == 0)
+        cell.text = row.avgFillPrice < 0 || (!zeroAverage && row.avgFillPrice == 0)
                         ? " "
-                        : Format("%0.*f", row.nDec + 1, row.dMadeAvgPrice);
+                        : Format("%0.*f", row.nDec + 1, row.avgFillPrice);
         break;
     default: break;
     }

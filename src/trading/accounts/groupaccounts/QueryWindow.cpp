@@ -69,8 +69,8 @@ const std::vector<ListColumn<PositionLine>>& PositionColumns()
         {"代码", 72, [](const PositionLine& line) { return line.row.chCode.view(); }},
         {"名称", 72, [](const PositionLine& line) { return line.row.chObjectName.view(); }},
         {"方向", 32, [](const PositionLine&) { return std::string_view(); }, {.id = COLUMN_DIRECTION}},
-        {"持仓数量", 72, [](const PositionLine& line) { return line.row.iHoldVolumn; }},
-        {"可用数量", 64, [](const PositionLine& line) { return line.row.iAvailVolumn; }},
+        {"持仓数量", 72, [](const PositionLine& line) { return line.row.heldVolume; }},
+        {"可用数量", 64, [](const PositionLine& line) { return line.row.availableVolume; }},
         {"成本价",
          72,
          [](const PositionLine& line) { return line.row.dCostPrice; },
@@ -95,15 +95,15 @@ const std::vector<ListColumn<PositionLine>>& PositionColumns()
 void AddToLine(PositionLine& line, const PositionLine& more)
 {
     PositionRow& row = line.row;
-    const double cost = row.dCostPrice * static_cast<double>(row.iHoldVolumn) +
-                        more.row.dCostPrice * static_cast<double>(more.row.iHoldVolumn);
-    row.iHoldVolumn += more.row.iHoldVolumn;
-    row.iAvailVolumn += more.row.iAvailVolumn;
-    row.iTodayVolumn += more.row.iTodayVolumn;
-    row.iTodayAvailVolumn += more.row.iTodayAvailVolumn;
+    const double cost = row.dCostPrice * static_cast<double>(row.heldVolume) +
+                        more.row.dCostPrice * static_cast<double>(more.row.heldVolume);
+    row.heldVolume += more.row.heldVolume;
+    row.availableVolume += more.row.availableVolume;
+    row.todayVolume += more.row.todayVolume;
+    row.todayAvailableVolume += more.row.todayAvailableVolume;
     row.dMarketValue += more.row.dMarketValue;
     row.dProfit += more.row.dProfit;
-    row.dCostPrice = row.iHoldVolumn > 0 ? cost / static_cast<double>(row.iHoldVolumn) : 0;
+    row.dCostPrice = row.heldVolume > 0 ? cost / static_cast<double>(row.heldVolume) : 0;
     row.dProfitRatio = cost > 0 ? row.dProfit / cost * 100 : 0;
     if (line.account != more.account) {
         line.account = nullptr;

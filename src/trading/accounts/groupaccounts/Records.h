@@ -1,7 +1,9 @@
 #pragma once
 
 // The three levels of a batch: a real order as sent to a broker, one account's share of the batch (a group order)
-// with its real orders, and the batch itself. The field names are those of the trade store's columns.
+// with its real orders, and the batch itself. Most fields carry the name of the trade store's column; where that name
+// is misspelt (iOrderVolumn, szBlokerName, bRadomPrice ...) the field has its own, and the store's binding
+// (TradeStore.cpp) alone spells the column.
 
 #include "base/Calendar.h"
 #include "base/Export.h"
@@ -91,7 +93,7 @@ public:
 
     /// Cancelled, failed, or filled.
     virtual bool IsFinal() const;
-    virtual bool IsFilled() const { return iMadeVolumn == iOrderVolumn; }
+    virtual bool IsFilled() const { return filledVolume == orderVolume; }
     /// Asks its account to cancel it and marks it as being cancelled, also when nothing could be sent; false then.
     virtual bool Cancel(CancelKind kind);
     bool IsCancelled() const { return chStatus == ORDER_CANCELLED; }
@@ -114,14 +116,14 @@ public:
     FixedText<4> chMarket;
     char chMarketType = 0;
     FixedText<64> chObjectName;
-    std::int64_t iOrderVolumn = 0;
+    std::int64_t orderVolume = 0;
     double dOrderPrice = 0;
     char chPriceFlag = 0;
     char chOCFlag = 0;
     char chAdditionFlag = 0;
-    std::int64_t iMadeVolumn = 0;
-    double dMadeAmount = 0;
-    double dMadeAvgPrice = 0;
+    std::int64_t filledVolume = 0;
+    double filledAmount = 0;
+    double avgFillPrice = 0;
     char chStatus = ORDER_NEW;
     FixedText<16> chBatchNO;
     FixedText<32> chOrderNumber;
@@ -158,9 +160,9 @@ public:
     std::vector<std::unique_ptr<COrderItem>> orders;
 
     FixedText<24> szAcctName;
-    FixedText<128> szBlokerName;
-    std::int64_t iAvailVolumn = 0;
-    std::int64_t iHoldVolumn = 0;
+    FixedText<128> brokerName;
+    std::int64_t availableVolume = 0;
+    std::int64_t heldVolume = 0;
     double dAvailFund = 0;
     double dTotalAssets = 0;
     double dHoldRatio = 0;
@@ -171,14 +173,14 @@ public:
     double dTotalOrderAmount = 0;
     int nErrorOrderCount = 0;
     int nCanCancelOrderCount = 0;
-    std::int64_t iSavedVolumn = 0;  ///< kept by the execute window while a limit guard is on
+    std::int64_t savedVolume = 0;  ///< kept by the execute window while a limit guard is on
     bool bAccountOk = true;
     bool bAtLimitUp = false;
     bool bAtLimitDown = false;
     int nPriceMode = kFixedPriceMode;
     int nPriceUnits = 0;
     FixedText<32> szPriceModeText = "定价";
-    int nVolumnUnit = 1;
+    int lotSize = 1;
     std::int64_t iTargetVolume = 0;  ///< the allocator's volume before the rounding and the limits
     std::set<std::string> setErrOrderNo;
 
@@ -255,8 +257,8 @@ public:
     FixedText<64> szTxtStatus;
     FixedText<128> chAllocName;
     FixedText<64> chPrimitiveAllocName;
-    FixedText<64> chAllocParamterInfo;
-    bool bRadomPrice = false;
+    FixedText<64> allocationParameters;
+    bool randomPrice = false;
     double dOtherPrice = 0;
     double dOrderAmount = 0;
     FixedText<64> chAccountName;

@@ -128,7 +128,7 @@ bool CTaskManager::Execute(std::shared_ptr<CTask> task)
         std::scoped_lock guard(task->lock);
         task->chBatchNO = number;
         task->UpdateSide();
-        task->iOrderVolumn = 0;
+        task->orderVolume = 0;
         int serial = 0;
         for (CGroupOrder& order : task->groupOrders) {
             order.chBatchNO = task->chBatchNO;

@@ -50,14 +50,14 @@ TRADEPARAM OrderParam(const COrderItem& order, bool credit)
         return CreditOrderParam{.szCode = order.chCode.view(),
                                 .szMarket = order.chMarket.view(),
                                 .szOrderGroup = order.chBatchNO.view(),
-                                .llQty = order.iOrderVolumn,
+                                .llQty = order.orderVolume,
                                 .nPrice = price,
                                 .cDirection = order.chSide,
                                 .cCreditKind = order.chAdditionFlag};
     return StockOrderParam{.szCode = order.chCode.view(),
                            .szMarket = order.chMarket.view(),
                            .szOrderGroup = order.chBatchNO.view(),
-                           .nQty = static_cast<int>(order.iOrderVolumn),
+                           .nQty = static_cast<int>(order.orderVolume),
                            .nPrice = price,
                            .cDirection = order.chSide};
 }
@@ -97,12 +97,12 @@ COrderItem FromOrderRow(const Row& row, char side)
     order.chMarketType = static_cast<char>(row.cMarket);
     order.chMarket = GetMarketCode(row.cMarket);
     order.chObjectName = row.szName.view();
-    order.iOrderVolumn = Quantity(row.nOrderQty, row.llOrderQty);
+    order.orderVolume = Quantity(row.nOrderQty, row.llOrderQty);
     order.dOrderPrice = PriceFromInt(row.nOrderPrice);
-    order.iMadeVolumn = Quantity(row.nDealQty, row.llDealQty);
-    order.dMadeAvgPrice = PriceFromInt(row.nDealAvgPrice);
-    order.dMadeAmount =
-        row.dDealAmount > 0 ? row.dDealAmount : order.dMadeAvgPrice * static_cast<double>(order.iMadeVolumn);
+    order.filledVolume = Quantity(row.nDealQty, row.llDealQty);
+    order.avgFillPrice = PriceFromInt(row.nDealAvgPrice);
+    order.filledAmount =
+        row.dDealAmount > 0 ? row.dDealAmount : order.avgFillPrice * static_cast<double>(order.filledVolume);
     order.chStatus = row.cOrderCategory;
     order.chBatchNO = row.szOrderGroup.view();
     order.chOrderNumber = row.szContractNo.view();
@@ -133,7 +133,7 @@ DealRow FromDealRow(const Row& row, char side)
             .chStatus = row.cOrderCategory ? row.cOrderCategory : CATEGORY_NORMAL,
             .chOrderGroup = row.szOrderGroup.view(),
             .dPrice = PriceFromInt(row.nDealPrice),
-            .iVolumn = Quantity(row.nDealQty, row.llDealQty),
+            .volume = Quantity(row.nDealQty, row.llDealQty),
             .chAccountID = row.szFundAcct.view(),
             .nTime = row.nDealTime};
 }
@@ -151,7 +151,7 @@ COrderItem FromFuturesOrderRow(const tagAns_Fun1113& row)
     order.chOCFlag = row.cOpenClose;
     // The broker's amount is the contracts' value, times the multiplier; the batches count fills as price times
     // volume, so that their average price stays a price. Their profit takes the multiplier back.
-    order.dMadeAmount = order.dMadeAvgPrice * static_cast<double>(order.iMadeVolumn);
+    order.filledAmount = order.avgFillPrice * static_cast<double>(order.filledVolume);
     return order;
 }
 
@@ -286,8 +286,8 @@ std::vector<PositionRow> CStockAccount::Positions() const
         positions.push_back({.chCode = row.szCode.view(),
                              .chMarket = GetMarketCode(row.cMarket),
                              .chObjectName = row.szName.view(),
-                             .iHoldVolumn = Quantity(row.nHoldQty, row.llHoldQty),
-                             .iAvailVolumn = Quantity(row.nAvailQty, row.llAvailQty),
+                             .heldVolume = Quantity(row.nHoldQty, row.llHoldQty),
+                             .availableVolume = Quantity(row.nAvailQty, row.llAvailQty),
                              .dCostPrice = PriceFromInt(row.nCostPrice),
                              .dLastPrice = PriceFromInt(row.nLastPrice),
                              .dMarketValue = row.dMarketValue,
@@ -494,8 +494,8 @@ std::vector<PositionRow> CFuturesAccount::Positions() const
         positions.push_back({.chCode = row.szCode.view(),
                              .chMarket = GetMarketCode(row.cMarket),
                              .chObjectName = row.szName.view(),
-                             .iHoldVolumn = row.nHoldQty,
-                             .iAvailVolumn = row.nAvailQty,
+                             .heldVolume = row.nHoldQty,
+                             .availableVolume = row.nAvailQty,
                              .dCostPrice = PriceFromInt(row.nCostPrice),
                              .dLastPrice = PriceFromInt(row.nLastPrice),
                              .dMarketValue = last * row.nHoldQty * multiplier,
@@ -503,8 +503,8 @@ std::vector<PositionRow> CFuturesAccount::Positions() const
                              .dProfitRatio = row.dProfitRatio,
                              .chDirection = row.cDirection,
                              .chPositionKind = row.cPositionKind,
-                             .iTodayVolumn = row.nTodayQty,
-                             .iTodayAvailVolumn = row.nTodayAvailQty});
+                             .todayVolume = row.nTodayQty,
+                             .todayAvailableVolume = row.nTodayAvailQty});
     }
     return positions;
 }
@@ -519,7 +519,7 @@ bool CFuturesAccount::SendOrders(std::span<COrderItem* const> orders)
         params.push_back(FuturesOrderParam{.szCode = order->chCode.view(),
                                            .szMarket = order->chMarket.view(),
                                            .szOrderGroup = order->chBatchNO.view(),
-                                           .nQty = static_cast<int>(order->iOrderVolumn),
+                                           .nQty = static_cast<int>(order->orderVolume),
                                            .nPrice = FutPriceToTicks(order->dOrderPrice),
                                            .cDirection = order->chSide,
                                            .cOpenClose = order->chOCFlag ? order->chOCFlag : OFFSET_OPEN,

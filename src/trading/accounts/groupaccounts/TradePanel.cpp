@@ -99,6 +99,13 @@ void CVQWnd_TradePannel::ResetCtrlPos(const CRect& area)
     m_presets->MoveWindow({area.left + 6, kTop, area.right - 1, kTop + kEntryHeight});
 }
 
+void CVQWnd_TradePannel::FocusOrderEntry()
+{
+    // A basket or the presets shown have no code to type first.
+    if (m_side == PANEL_BUY || m_side == PANEL_SELL)
+        Current().FocusCode();
+}
+
 void CVQWnd_TradePannel::ShowSide(PanelSide side)
 {
     // Turning from one order window to the other carries the accounts and the security over.

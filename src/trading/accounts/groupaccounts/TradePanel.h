@@ -35,6 +35,8 @@ public:
     }
     /// The order window shown last: a basket or the presets leave it as it was.
     CVQWnd_InputOrder& Current() { return m_entrySide == PANEL_BUY ? *m_buy : *m_sell; }
+    /// Brought forward for an order, as a ticket is: the keys go to the code of the order window shown.
+    void FocusOrderEntry();
     CVQList_AllocOrder& Allocation() { return m_entrySide == PANEL_BUY ? m_buyAllocation : m_sellAllocation; }
     CVQWnd_PreInstallTask& Presets() { return *m_presets; }
     CVQList_PresetOrders& PresetOrders() { return m_presetOrders; }

@@ -115,7 +115,8 @@ StoredColumn<Record> AsCode(std::string_view name)
 template <class Record>
 using StoredColumns = std::vector<StoredColumn<Record>>;
 
-// The columns of each record, in the order of the tables' columns.
+// The columns of each record, in the order of the tables' columns. The columns keep the names that stored files hold,
+// misspellings included; the fields that they bind may be named otherwise.
 /// Kept apart from OrderColumns: the Task table holds some of the order's fields, in a column order of its own.
 const StoredColumns<CTaskData>& TaskColumns()
 {
@@ -127,7 +128,7 @@ const StoredColumns<CTaskData>& TaskColumns()
         Plain<T, &T::chMarket>("chMarket"),
         AsText<T, &T::chMarketType>("chMarketType"),
         Plain<T, &T::chObjectName>("chObjectName"),
-        Plain<T, &T::iOrderVolumn>("iOrderVolumn"),
+        Plain<T, &T::orderVolume>("iOrderVolumn"),
         {"nDate", [](CSQLiteQuery& query, const T& row) { query.Bind(row.stOrderTime.date); },
          [](CSQLiteQuery& query, T& row) { row.stOrderTime.date = query.Int(); }},
         {"nOrderTimeInSeconds", [](CSQLiteQuery& query, const T& row) { query.Bind(row.nOrderTimeInSeconds); },
@@ -138,8 +139,8 @@ const StoredColumns<CTaskData>& TaskColumns()
         Plain<T, &T::szTxtStatus>("szTxtStatus"),
         Plain<T, &T::chAllocName>("chAllocName"),
         Plain<T, &T::chPrimitiveAllocName>("chPrimitiveAllocName"),
-        Plain<T, &T::chAllocParamterInfo>("chAllocParamterInfo"),
-        Plain<T, &T::bRadomPrice>("bRadomPrice"),
+        Plain<T, &T::allocationParameters>("chAllocParamterInfo"),
+        Plain<T, &T::randomPrice>("bRadomPrice"),
         Plain<T, &T::dOtherPrice>("dOtherPrice"),
         Plain<T, &T::dOrderAmount>("dOrderAmount"),
         Plain<T, &T::chAccountName>("chAccountName"),
@@ -148,12 +149,12 @@ const StoredColumns<CTaskData>& TaskColumns()
         Plain<T, &T::nErrorOrderCount>("nErrorOrderCount"),
         Plain<T, &T::nAccountCount>("nAccountCount"),
         Plain<T, &T::dIncome>("dIncome"),
-        Plain<T, &T::dMadeAmount>("dMadeAmount"),
+        Plain<T, &T::filledAmount>("dMadeAmount"),
         Plain<T, &T::nSelectedGroupOrderItems>("nSelectedGroupOrderItems"),
         Plain<T, &T::chBrokerID>("chBrokerID"),
         Plain<T, &T::chAccountID>("chAccountID"),
-        Plain<T, &T::iMadeVolumn>("iMadeVolumn"),
-        Plain<T, &T::dMadeAvgPrice>("dMadeAvgPrice"),
+        Plain<T, &T::filledVolume>("iMadeVolumn"),
+        Plain<T, &T::avgFillPrice>("dMadeAvgPrice"),
         Plain<T, &T::szCombinationName>("szCombinationName"),
         Plain<T, &T::nFirstOrderDate>("nFirstOrderDate"),
     };
@@ -166,7 +167,7 @@ const StoredColumns<CGroupOrder>& GroupColumns()
     using G = CGroupOrder;
     static const StoredColumns<G> columns = {
         Plain<G, &G::szAcctName>("szAcctName"),
-        Plain<G, &G::szBlokerName>("szBlokerName"),
+        Plain<G, &G::brokerName>("szBlokerName"),
         Plain<G, &G::chRemark>("chRemark"),
         Plain<G, &G::szTxtStatus>("szTxtStatus"),
         Plain<G, &G::dIncome>("dIncome"),
@@ -191,14 +192,14 @@ const StoredColumns<COrderItem>& OrderColumns()
         Plain<O, &O::chMarket>("chMarket"),
         AsText<O, &O::chMarketType>("chMarketType"),
         Plain<O, &O::chObjectName>("chObjectName"),
-        Plain<O, &O::iOrderVolumn>("iOrderVolumn"),
+        Plain<O, &O::orderVolume>("iOrderVolumn"),
         Plain<O, &O::dOrderPrice>("dOrderPrice"),
         AsCode<O, &O::chPriceFlag>("chPriceFlag"),
         AsCode<O, &O::chOCFlag>("chOCFlag"),
         AsCode<O, &O::chAdditionFlag>("chAdditionFlag"),
-        Plain<O, &O::iMadeVolumn>("iMadeVolumn"),
-        Plain<O, &O::dMadeAmount>("dMadeAmount"),
-        Plain<O, &O::dMadeAvgPrice>("dMadeAvgPrice"),
+        Plain<O, &O::filledVolume>("iMadeVolumn"),
+        Plain<O, &O::filledAmount>("dMadeAmount"),
+        Plain<O, &O::avgFillPrice>("dMadeAvgPrice"),
         AsCode<O, &O::chStatus>("chStatus"),
         Plain<O, &O::chOrderNumber>("chOrderNumber"),
         Plain<O, &O::nOrderTimeInSeconds>("nOrderTimeInSeconds"),

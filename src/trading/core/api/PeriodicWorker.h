@@ -1,9 +1,9 @@
 #pragma once
 
 // The thread of a manager that refreshes on a clock, or of a scan that takes a step after each short wait: it waits out
-// its period, runs a pass, and again, until it is stopped. Header only, so the strategy engine and the option lab,
-// which do not link the core, have it too. A worker woken for a pass before its period is out sleeps on `PassWait`, or
-// is `PositionWorker`'s kind.
+// its period, runs a pass, and again, until it is stopped. Header only, so the option lab, which does not link the
+// core, has it too. A worker woken for a pass before its period is out sleeps on `PassWait`, or is `PositionWorker`'s
+// kind.
 
 #include "base/Workers.h"
 

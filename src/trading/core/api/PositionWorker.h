@@ -1,7 +1,7 @@
 #pragma once
 
-// The thread that runs a position's passes. Header only, so the strategy engine, which does not link the core, has it
-// too. Each position keeps its own loop: what it waits for between passes differs from desk to desk.
+// The thread that runs a position's passes, for the desks and the strategy engine alike. Each position keeps its own
+// loop: what it waits for between passes differs from desk to desk.
 
 #include "base/Workers.h"
 

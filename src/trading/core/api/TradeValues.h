@@ -1,8 +1,8 @@
 #pragma once
 
 // The small values that every order of the family is made of: prices in 1/10000 yuan, shares in lots, a large order
-// in pieces, and one side of the book walked for a quantity. Plain functions with no state, so the strategy engine,
-// which does not link the core, uses them too.
+// in pieces, and one side of the book walked for a quantity. Plain functions with no state, shared by the core, the
+// desks and the strategy engine.
 
 #include "frameworkapi/quoteengine/Book.h"
 #include "trading/orderpricing/api/OrderPrice.h"

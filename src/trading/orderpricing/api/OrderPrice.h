@@ -1,7 +1,7 @@
 #pragma once
 
-// How an order takes its price from the live quotes, shared by the trading core and the strategy engine, which
-// does not link the core. Prices are in 1/10000. Safe on any thread.
+// How an order takes its price from the live quotes, shared by the trading core and the strategy engine. Prices are in
+// 1/10000. Safe on any thread.
 
 #include "trading/orderpricing/api/PriceModes.h"
 

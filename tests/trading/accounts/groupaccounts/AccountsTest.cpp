@@ -63,10 +63,10 @@ TEST(TradeAccount, AnOrderRowGivesItsQuantitiesInEitherWidth)
     rows[0].nDealQty = 100;
     rows[1].llOrderQty = 5'000'000'000;
     rows[1].llDealQty = 4'000'000'000;
-    EXPECT_EQ(FromStockOrderRow(rows[0]).iOrderVolumn, 300);
-    EXPECT_EQ(FromStockOrderRow(rows[0]).iMadeVolumn, 100);
-    EXPECT_EQ(FromStockOrderRow(rows[1]).iOrderVolumn, 5'000'000'000);
-    EXPECT_EQ(FromStockOrderRow(rows[1]).iMadeVolumn, 4'000'000'000);
+    EXPECT_EQ(FromStockOrderRow(rows[0]).orderVolume, 300);
+    EXPECT_EQ(FromStockOrderRow(rows[0]).filledVolume, 100);
+    EXPECT_EQ(FromStockOrderRow(rows[1]).orderVolume, 5'000'000'000);
+    EXPECT_EQ(FromStockOrderRow(rows[1]).filledVolume, 4'000'000'000);
 }
 
 TEST(MarketTexts, NumbersAndFuturesKinds)

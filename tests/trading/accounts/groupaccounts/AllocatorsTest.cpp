@@ -44,7 +44,7 @@ protected:
     {
         std::vector<std::int64_t> volumes;
         for (const CGroupOrder& order : orders)
-            volumes.push_back(order.iOrderVolumn);
+            volumes.push_back(order.orderVolume);
         return volumes;
     }
 
@@ -76,8 +76,8 @@ TEST_F(AllocatorTest, SameVolumeIsCutToWhatEachAccountCanTrade)
     EXPECT_EQ(Volumes(buys), (std::vector<std::int64_t>{1000, 600}));
     EXPECT_EQ(buys[1].chRemark.view(), "资金不足,按可用买入");
 
-    m_first.positions["600000"] = {.iHoldVolumn = 5000, .iAvailVolumn = 5000};
-    m_second.positions["600000"] = {.iHoldVolumn = 300, .iAvailVolumn = 300};
+    m_first.positions["600000"] = {.heldVolume = 5000, .availableVolume = 5000};
+    m_second.positions["600000"] = {.heldVolume = 300, .availableVolume = 300};
     const auto sells = Allocate("等量卖出", 'S', 1050, m_group);
     EXPECT_EQ(Volumes(sells), (std::vector<std::int64_t>{1050, 300}));
     EXPECT_EQ(sells[1].chRemark.view(), "可用不足,按可用卖出");
@@ -103,7 +103,7 @@ TEST_F(AllocatorTest, ATotalOverThreeAccountsAddsUpInWholeLots)
     third.funds = FundRow{.dAvailFund = 1'000'000, .dTotalAssets = 1'000'000};
     FakeGroup three{"三户", {&m_first, &m_second, &third}};
     for (FakeAccount* account : {&m_first, &m_second, &third})
-        account->positions["600000"] = {.iHoldVolumn = 10'000, .iAvailVolumn = 10'000};
+        account->positions["600000"] = {.heldVolume = 10'000, .availableVolume = 10'000};
     // Largest share first; what the lots leave over goes on to the accounts after it. Accounts of equal share may
     // come in any order, so only the sum is fixed where shares are equal.
     const struct {
@@ -147,28 +147,28 @@ TEST_F(AllocatorTest, NoAssetsAnywhereGiveNoVolumeRatherThanNonsense)
 
 TEST_F(AllocatorTest, TotalSellFollowsThePositions)
 {
-    m_first.positions["600000"] = {.iHoldVolumn = 3000, .iAvailVolumn = 3000};
-    m_second.positions["600000"] = {.iHoldVolumn = 1000, .iAvailVolumn = 500};
+    m_first.positions["600000"] = {.heldVolume = 3000, .availableVolume = 3000};
+    m_second.positions["600000"] = {.heldVolume = 1000, .availableVolume = 500};
     const auto sells = Allocate("总量卖出(自动分配)", 'S', 2000, m_group);
     EXPECT_EQ(Volumes(sells), (std::vector<std::int64_t>{1500, 500}));
 }
 
 TEST_F(AllocatorTest, PositionTargetsBuyUpOrSellDown)
 {
-    m_first.positions["600000"] = {.iHoldVolumn = 10000, .iAvailVolumn = 10000};  // 10% of 1,000,000
-    EXPECT_EQ(Allocate("按目标仓位买入", 'B', 15, m_first)[0].iOrderVolumn, 5000);
-    EXPECT_EQ(Allocate("按目标仓位买入", 'B', 5, m_first)[0].iOrderVolumn, 0);
-    EXPECT_EQ(Allocate("按目标仓位卖出", 'S', 5, m_first)[0].iOrderVolumn, 5000);
-    m_first.positions["600000"].iAvailVolumn = 1050;
-    EXPECT_EQ(Allocate("按持仓比例卖出", 'S', 100, m_first)[0].iOrderVolumn, 1050);
-    EXPECT_EQ(Allocate("按持仓比例卖出", 'S', 50, m_first)[0].iOrderVolumn, 500);
+    m_first.positions["600000"] = {.heldVolume = 10000, .availableVolume = 10000};  // 10% of 1,000,000
+    EXPECT_EQ(Allocate("按目标仓位买入", 'B', 15, m_first)[0].orderVolume, 5000);
+    EXPECT_EQ(Allocate("按目标仓位买入", 'B', 5, m_first)[0].orderVolume, 0);
+    EXPECT_EQ(Allocate("按目标仓位卖出", 'S', 5, m_first)[0].orderVolume, 5000);
+    m_first.positions["600000"].availableVolume = 1050;
+    EXPECT_EQ(Allocate("按持仓比例卖出", 'S', 100, m_first)[0].orderVolume, 1050);
+    EXPECT_EQ(Allocate("按持仓比例卖出", 'S', 50, m_first)[0].orderVolume, 500);
 }
 
 TEST_F(AllocatorTest, AnAccountWithoutAShareholderAccountOnTheMarketGetsNoSharesAndSaysWhy)
 {
     m_second.marketsWithoutHolder = {"SH"};
     for (FakeAccount* account : {&m_first, &m_second})
-        account->positions["600000"] = {.iHoldVolumn = 5000, .iAvailVolumn = 5000};
+        account->positions["600000"] = {.heldVolume = 5000, .availableVolume = 5000};
     // What it would have had of a total goes to the accounts that can trade the market.
     const struct {
         std::string_view allocator;
@@ -240,11 +240,11 @@ TEST_F(AllocatorTest, FuturesOrdersOpenUnboundByAPositionAndCloseOnlyWhatThePosi
     // Three contracts, one of them opened today.
     holder.positions["IF2603"] = {.chCode = "IF2603",
                                   .chMarket = "CF",
-                                  .iHoldVolumn = 3,
-                                  .iAvailVolumn = 3,
+                                  .heldVolume = 3,
+                                  .availableVolume = 3,
                                   .chDirection = 'B',
-                                  .iTodayVolumn = 1,
-                                  .iTodayAvailVolumn = 1};
+                                  .todayVolume = 1,
+                                  .todayAvailableVolume = 1};
     FakeGroup futures("期货", {&holder, &empty});
     const auto allocate = [&](std::string_view name, char side, char openClose, double value) {
         for (auto& allocator : MakeAllocators(side))
@@ -290,8 +290,8 @@ TEST_F(AllocatorTest, FuturesOrdersOpenUnboundByAPositionAndCloseOnlyWhatThePosi
         }
     }
     const auto today = allocate("等量卖出", 'S', OFFSET_CLOSE_TODAY, 1);
-    EXPECT_EQ(today[0].iAvailVolumn, 1);
-    EXPECT_EQ(today[0].iHoldVolumn, 1) << "平今仓 shows the part opened today";
+    EXPECT_EQ(today[0].availableVolume, 1);
+    EXPECT_EQ(today[0].heldVolume, 1) << "平今仓 shows the part opened today";
 }
 
 TEST_F(AllocatorTest, ARandomPriceStaysInItsRangeOnTheTick)

@@ -78,13 +78,13 @@ TEST_F(BasketAllocatorsTest, QuantityBasketsBuyWholeUnitsByTheFundsOrTheAssets)
     // One unit is 1000 shares at 10.00: 10,000 yuan.
     auto orders = Run("按资金比例买入", 'B', BASKET_QUANTITY, {Member(1000)}, 100, both);
     ASSERT_EQ(orders.size(), 2u);
-    EXPECT_EQ(orders[0].iOrderVolumn, 9000) << "100 % leaves room for the fees: 9.9997 units";
-    EXPECT_EQ(orders[1].iOrderVolumn, 4000);
+    EXPECT_EQ(orders[0].orderVolume, 9000) << "100 % leaves room for the fees: 9.9997 units";
+    EXPECT_EQ(orders[1].orderVolume, 4000);
     orders = Run("按总资产比例买入", 'B', BASKET_QUANTITY, {Member(1000)}, 60, both);
-    EXPECT_EQ(orders[0].iOrderVolumn, 10000) << "60 % of 200,000 is within the available 100,000";
-    EXPECT_EQ(orders[1].iOrderVolumn, 3000);
+    EXPECT_EQ(orders[0].orderVolume, 10000) << "60 % of 200,000 is within the available 100,000";
+    EXPECT_EQ(orders[1].orderVolume, 3000);
     orders = Run("等量买入", 'B', BASKET_QUANTITY, {Member(300)}, 2.7, both);
-    EXPECT_EQ(orders[0].iOrderVolumn, 600) << "whole units";
+    EXPECT_EQ(orders[0].orderVolume, 600) << "whole units";
 }
 
 TEST_F(BasketAllocatorsTest, AMemberWithoutTheChosenPriceIsValuedAtItsLastPrice)
@@ -108,8 +108,8 @@ TEST_F(BasketAllocatorsTest, AMemberWithoutTheChosenPriceIsValuedAtItsLastPrice)
     ASSERT_EQ(orders.size(), 2u);
     // A unit is 100 at 10.00 and 100 at 20.00: 3,000 yuan; 60 % of 100,000 buys 20 units, not the 60 that the
     // first member alone would allow.
-    EXPECT_EQ(orders[0].iOrderVolumn, 2000);
-    EXPECT_EQ(orders[1].iOrderVolumn, 2000);
+    EXPECT_EQ(orders[0].orderVolume, 2000);
+    EXPECT_EQ(orders[1].orderVolume, 2000);
     EXPECT_DOUBLE_EQ(orders[1].dOrderPrice, 20.0);
 }
 
@@ -139,7 +139,7 @@ TEST_F(BasketAllocatorsTest, WeightBasketsBuyTheNearestLotOfTheirShare)
         m_quotes.book[PRICE_MODE_LAST] = entry.price;
         const auto orders = Run("按资金比例买入", 'B', BASKET_WEIGHT, {Member(0, 0.1)}, 50, one);
         ASSERT_EQ(orders.size(), 1u);
-        EXPECT_EQ(orders[0].iOrderVolumn, entry.volume) << entry.price;
+        EXPECT_EQ(orders[0].orderVolume, entry.volume) << entry.price;
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(BasketAllocatorsTest, ABuyThatCountsTheHoldingsOrdersTheNearestLotOfWhatT
         std::int64_t volume;
     } cases[] = {{250, 800}, {260, 700}, {1000, 0}, {1200, 0}};
     for (const auto& entry : cases) {
-        one.positions["600000"].iHoldVolumn = entry.held;
+        one.positions["600000"].heldVolume = entry.held;
         auto allocators = MakeBasketAllocators('B', BASKET_QUANTITY);
         CCombinationOrderAllocator& equal = *allocators[0];
         ASSERT_EQ(equal.Name(), "等量买入");
@@ -163,23 +163,23 @@ TEST_F(BasketAllocatorsTest, ABuyThatCountsTheHoldingsOrdersTheNearestLotOfWhatT
         std::vector<CGroupOrder> orders;
         ASSERT_TRUE(equal.Allocate(params, &one, orders));
         ASSERT_EQ(orders.size(), 1u);
-        EXPECT_EQ(orders[0].iOrderVolumn, entry.volume) << entry.held;
+        EXPECT_EQ(orders[0].orderVolume, entry.volume) << entry.held;
     }
 }
 
 TEST_F(BasketAllocatorsTest, SalesStayWithinWhatIsAvailableAndKeepTheUnitsAsked)
 {
-    one.positions["600000"].iHoldVolumn = 900;
-    one.positions["600000"].iAvailVolumn = 750;
+    one.positions["600000"].heldVolume = 900;
+    one.positions["600000"].availableVolume = 750;
     auto orders = Run("等量卖出", 'S', BASKET_QUANTITY, {Member(300)}, 3, one);
-    EXPECT_EQ(orders[0].iOrderVolumn, 750) << "all that is available, odd lot included";
+    EXPECT_EQ(orders[0].orderVolume, 750) << "all that is available, odd lot included";
     orders = Run("按持仓比例卖出", 'S', BASKET_QUANTITY, {Member(300)}, 50, one);
-    EXPECT_EQ(orders[0].iOrderVolumn, 400) << "450 cut to whole lots";
+    EXPECT_EQ(orders[0].orderVolume, 400) << "450 cut to whole lots";
     orders = Run("余股卖出", 'S', BASKET_QUANTITY, {Member(300)}, 2, one);
-    EXPECT_EQ(orders[0].iOrderVolumn, 300) << "900 held, 600 kept";
-    one.positions["600000"].iHoldVolumn = 500;
+    EXPECT_EQ(orders[0].orderVolume, 300) << "900 held, 600 kept";
+    one.positions["600000"].heldVolume = 500;
     orders = Run("余股卖出", 'S', BASKET_QUANTITY, {Member(300)}, 2, one);
-    EXPECT_EQ(orders[0].iOrderVolumn, 0);
+    EXPECT_EQ(orders[0].orderVolume, 0);
 }
 
 TEST_F(BasketAllocatorsTest, AGroupLeavesOutItsLoggedOutAccountsAndItsFuturesAccountsAndANumberIsNeeded)
@@ -202,12 +202,12 @@ TEST_F(BasketAllocatorsTest, AMemberOnAMarketWhereTheAccountHasNoShareholderAcco
 {
     two.marketsWithoutHolder = {"SH"};
     for (const char side : {'B', 'S'}) {
-        one.positions["600000"] = two.positions["600000"] = {.iHoldVolumn = 1000, .iAvailVolumn = 1000};
+        one.positions["600000"] = two.positions["600000"] = {.heldVolume = 1000, .availableVolume = 1000};
         const auto orders =
             Run("等量" + std::string(side == 'B' ? "买入" : "卖出"), side, BASKET_QUANTITY, {Member(100)}, 2, both);
         ASSERT_EQ(orders.size(), 2u);
-        EXPECT_EQ(orders[0].iOrderVolumn, 200);
-        EXPECT_EQ(orders[1].iOrderVolumn, 0) << side;
+        EXPECT_EQ(orders[0].orderVolume, 200);
+        EXPECT_EQ(orders[1].orderVolume, 0) << side;
         EXPECT_EQ(orders[1].chRemark.view(), "无该市场股东账户");
     }
 }

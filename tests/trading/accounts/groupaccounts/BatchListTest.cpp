@@ -61,7 +61,7 @@ protected:
     {
         CGroupOrder order = Share(account, volume);
         order.chSide = side;
-        order.iMadeVolumn = filled;
+        order.filledVolume = filled;
         return order;
     }
 
@@ -79,10 +79,10 @@ TEST_F(ReverseTest, APartlyFilledSellIsBoughtBackInWholeLotsOfTheLoggedInAccount
     ASSERT_EQ(reverse->groupOrders.size(), 2u);
     const CGroupOrder& first = reverse->groupOrders[0];
     EXPECT_EQ(first.chSide, 'B');
-    EXPECT_EQ(first.iOrderVolumn, 300) << "250 filled, bought back in a whole lot";
+    EXPECT_EQ(first.orderVolume, 300) << "250 filled, bought back in a whole lot";
     EXPECT_EQ(first.nSN, 0);
     EXPECT_EQ(first.nPriceMode, -3);
-    EXPECT_EQ(reverse->groupOrders[1].iOrderVolumn, 500);
+    EXPECT_EQ(reverse->groupOrders[1].orderVolume, 500);
     EXPECT_EQ(reverse->groupOrders[1].nSN, 3) << "the number of the group order it undoes";
     EXPECT_EQ(reverse->chAllocName.view(), "反向下单(00E0007)");
     EXPECT_EQ(reverse->chAccountName.view(), "组合");
@@ -91,13 +91,13 @@ TEST_F(ReverseTest, APartlyFilledSellIsBoughtBackInWholeLotsOfTheLoggedInAccount
 
 TEST_F(ReverseTest, ABuyIsSoldWithinWhatIsAvailable)
 {
-    m_first.positions["600000"] = PositionRow{.iHoldVolumn = 1000, .iAvailVolumn = 150};
-    m_second.positions["600000"] = PositionRow{.iHoldVolumn = 1000, .iAvailVolumn = 1000};
+    m_first.positions["600000"] = PositionRow{.heldVolume = 1000, .availableVolume = 150};
+    m_second.positions["600000"] = PositionRow{.heldVolume = 1000, .availableVolume = 1000};
     m_source.groupOrders = {Filled(m_first, 'B', 300, 300), Filled(m_second, 'B', 300, 250)};
     const auto reverse = BuildReverseTask(m_source);
     ASSERT_EQ(reverse->groupOrders.size(), 2u);
-    EXPECT_EQ(reverse->groupOrders[0].iOrderVolumn, 150) << "all that is available, odd lot and all";
-    EXPECT_EQ(reverse->groupOrders[1].iOrderVolumn, 200) << "below what is available: whole lots";
+    EXPECT_EQ(reverse->groupOrders[0].orderVolume, 150) << "all that is available, odd lot and all";
+    EXPECT_EQ(reverse->groupOrders[1].orderVolume, 200) << "below what is available: whole lots";
     EXPECT_EQ(reverse->groupOrders[0].chSide, 'S');
 }
 
@@ -108,7 +108,7 @@ TEST_F(ReverseTest, AFuturesOpenIsClosedAndABatchWithoutFillsGivesNothing)
     open.chCode = "IF2603";
     open.chMarket = "CF";
     open.chOCFlag = OFFSET_OPEN;
-    futures.positions["IF2603"] = PositionRow{.iHoldVolumn = 2, .iAvailVolumn = 2};
+    futures.positions["IF2603"] = PositionRow{.heldVolume = 2, .availableVolume = 2};
     m_source.groupOrders = {open};
     const auto reverse = BuildReverseTask(m_source);
     ASSERT_EQ(reverse->groupOrders.size(), 1u);

@@ -94,8 +94,8 @@ TEST(FuturesOrderRows, AFilledOrderCountsPriceTimesVolumeNotTheValueOfTheContrac
     row.nDealAvgPrice = 3500 * 10000;
     row.dDealAmount = 2'100'000;  // two contracts at 3500 with a multiplier of 300
     const COrderItem order = FromFuturesOrderRow(row);
-    EXPECT_DOUBLE_EQ(order.dMadeAvgPrice, 3500);
-    EXPECT_DOUBLE_EQ(order.dMadeAmount, 7000) << "the batch's average price is its amount over its volume";
+    EXPECT_DOUBLE_EQ(order.avgFillPrice, 3500);
+    EXPECT_DOUBLE_EQ(order.filledAmount, 7000) << "the batch's average price is its amount over its volume";
 }
 
 TEST(GroupOrderProfit, AFuturesOrderCountsThePointsTimesTheContractMultiplierInYuan)
@@ -119,8 +119,8 @@ TEST(GroupOrderProfit, AFuturesOrderCountsThePointsTimesTheContractMultiplierInY
         order.SplitOrders();
         order.orders[0]->chOrderNumber = "N1";
         order.orders[0]->chStatus = ORDER_REPORTED;
-        order.orders[0]->iMadeVolumn = c.filled;
-        order.orders[0]->dMadeAmount = c.amount;
+        order.orders[0]->filledVolume = c.filled;
+        order.orders[0]->filledAmount = c.amount;
         order.UpdatePrice(false, 0, 0);
         order.Refresh(20260105);
         EXPECT_DOUBLE_EQ(order.dIncome, c.profit) << c.code << c.side << " as the fills come";
@@ -138,7 +138,7 @@ TEST(SplitOrders, LargeOrdersGoOutInRoundPieces)
         order.SplitOrders();
         std::int64_t sum = 0;
         for (std::size_t i = 0; i < order.orders.size(); ++i) {
-            const std::int64_t piece = order.orders[i]->iOrderVolumn;
+            const std::int64_t piece = order.orders[i]->orderVolume;
             sum += piece;
             if (i + 1 < order.orders.size()) {
                 EXPECT_GE(piece, 900'000);
@@ -181,13 +181,13 @@ TEST(GroupOrderRefresh, StatusTextsFollowTheRealOrders)
     order.SplitOrders();
     order.orders[0]->chOrderNumber = "N1";
     order.orders[0]->chStatus = ORDER_REPORTED;
-    order.orders[0]->iMadeVolumn = 30;
-    order.orders[0]->dMadeAmount = 300;
+    order.orders[0]->filledVolume = 30;
+    order.orders[0]->filledAmount = 300;
     order.chStatus = ORDER_CANCEL_SENT;
     order.Refresh(20260105);
     EXPECT_EQ(order.szTxtStatus.view(), "撤单");
     EXPECT_EQ(order.nCanCancelOrderCount, 1);
-    EXPECT_DOUBLE_EQ(order.dMadeAvgPrice, 10);
+    EXPECT_DOUBLE_EQ(order.avgFillPrice, 10);
 
     order.orders[0]->chStatus = ORDER_CANCELLED;
     order.Refresh(20260105);
@@ -249,13 +249,13 @@ TEST_F(BatchTest, ABatchGoesOutUnderOneNumberAndFinishesWithItsFills)
     const DealRow firstFills[] = {Fill(first.sent[0], "A1", "D1", 300)};
     m_manager.OnDeals(first, firstFills);
     m_manager.OnDeals(first, firstFills);  // the same fill once more
-    EXPECT_EQ(task->groupOrders[0].iMadeVolumn, 300);
+    EXPECT_EQ(task->groupOrders[0].filledVolume, 300);
     EXPECT_EQ(task->szTxtStatus.view(), "正在执行(30%)");
 
     m_manager.OnDeals(second, std::vector{Fill(second.sent[0], "B1", "D2", 700)});
     EXPECT_EQ(task->nTaskStatus, TASK_FINISHED);
     EXPECT_EQ(task->szTxtStatus.view(), "已完成(100%)");
-    EXPECT_EQ(task->iMadeVolumn, 1000);
+    EXPECT_EQ(task->filledVolume, 1000);
     EXPECT_EQ(task->nAccountCount, 2);
 }
 
@@ -341,8 +341,8 @@ TEST_F(BatchTest, ABatchWhoseOrdersWereAllRefusedOrCancelledElsewhereIsOver)
         COrderItem row = account->sent.back();
         row.chOrderNumber = contract;
         row.chStatus = ORDER_CANCELLED;
-        row.iMadeVolumn = account == &first ? 100 : 0;
-        row.dMadeAmount = static_cast<double>(row.iMadeVolumn) * 10;
+        row.filledVolume = account == &first ? 100 : 0;
+        row.filledAmount = static_cast<double>(row.filledVolume) * 10;
         row.nOrderDate = 20260105;
         m_manager.OnOrders(*account, std::span(&row, 1));
     }
@@ -380,13 +380,13 @@ TEST_F(BatchTest, AFillThatComesAfterTheOrderListClosedTheOrderIsNotCountedAgain
     row.chOrderNumber = "K1";
     row.chOrderSource = "K1";
     row.chStatus = ORDER_CANCELLED;
-    row.iMadeVolumn = 100;
-    row.dMadeAmount = 1000;
+    row.filledVolume = 100;
+    row.filledAmount = 1000;
     row.nOrderDate = 20260105;
     m_manager.OnOrders(account, std::span(&row, 1));
     m_manager.OnDeals(account, std::vector{Fill(account.sent[0], "K1", "D1", 100)});
     const COrderItem& order = *task->groupOrders[0].orders[0];
-    EXPECT_EQ(order.iMadeVolumn, 100);
+    EXPECT_EQ(order.filledVolume, 100);
     EXPECT_TRUE(order.setSavedDealNo.contains("D1")) << "noted, so that a restart does not count it either";
     EXPECT_EQ(task->szTxtStatus.view(), "已撤单(50%)");
 }

@@ -84,7 +84,7 @@ TEST_F(ChaseTest, TheRestGoesOutAgainOnceTheCancelIsConfirmed)
     ConfirmCancel(*task);
     ASSERT_EQ(m_account.sent.size(), 2u);
     const COrderItem& chase = m_account.sent[1];
-    EXPECT_EQ(chase.iOrderVolumn, 600) << "550 unfilled, rounded up to whole lots";
+    EXPECT_EQ(chase.orderVolume, 600) << "550 unfilled, rounded up to whole lots";
     EXPECT_DOUBLE_EQ(chase.dOrderPrice, 10.06);
     EXPECT_EQ(chase.nOrderSourceFlag, SOURCE_CHASE);
     EXPECT_EQ(chase.chBatchNO, task->chBatchNO) << "the chase belongs to the batch's order group";
@@ -126,7 +126,7 @@ TEST_F(ChaseTest, AChaseAfterARefusedOneIsInTheFileBeforeItGoesOut)
         manager.SetStore(&reading);
         ASSERT_TRUE(reading.Open(file) && reading.LoadBatches(manager));
         for (const auto& order : manager.Find(task->chBatchNO)->groupOrders.at(0).orders)
-            stored.emplace_back(order->chStatus, order->iOrderVolumn);
+            stored.emplace_back(order->chStatus, order->orderVolume);
     };
     m_manager.ChaseBatch(*task, {Setting('B', 0, kAsk1Row, 0)});
     ASSERT_TRUE(m_ui.WaitUntil([&] { return m_account.sent.size() == 3; }));
@@ -185,7 +185,7 @@ TEST_F(ChaseTest, AChaseCutByTheEndOfTheProgramIsFinishedAfterTheRestartAtItsOwn
         row.chStatus = ORDER_CANCELLED;
         restarted.OnOrders(m_account, std::span(&row, 1));
         ASSERT_TRUE(m_ui.WaitUntil([&] { return m_account.sent.size() == 1; }));
-        EXPECT_EQ(m_account.sent[0].iOrderVolumn, 600);
+        EXPECT_EQ(m_account.sent[0].orderVolume, 600);
         EXPECT_DOUBLE_EQ(m_account.sent[0].dOrderPrice, 10.06) << "卖① and one tick, as the chase was asked";
         EXPECT_EQ(task->groupOrders[0].chStatus, GROUP_CHASED);
         EXPECT_EQ(task->groupOrders[0].szPriceModeText.view(), "卖①+1");
@@ -206,7 +206,7 @@ public:
     void InsertTrueOrders(const CGroupOrder& order, std::size_t first) override
     {
         for (std::size_t i = first; i < order.orders.size(); ++i)
-            inserted.push_back({order.orders[i]->iOrderVolumn, m_account.sent.size()});
+            inserted.push_back({order.orders[i]->orderVolume, m_account.sent.size()});
     }
     void UpdateTrueOrder(const COrderItem&, int) override {}
     void KeepChaseSettings(std::string_view, std::span<const PriceModeRecord>) override {}
@@ -328,7 +328,7 @@ TEST_F(ChaseTest, WhatTheFundsAndThePositionAllow)
         SCOPED_TRACE(c.name);
         m_account.sent.clear();
         m_account.funds = FundRow{.dAvailFund = c.funds};
-        m_account.positions["600000"] = PositionRow{.iHoldVolumn = c.available, .iAvailVolumn = c.available};
+        m_account.positions["600000"] = PositionRow{.heldVolume = c.available, .availableVolume = c.available};
         CGroupOrder share = Share(m_account, 1000);
         share.chSide = c.side;
         auto task = Reported(share, 0);
@@ -337,7 +337,7 @@ TEST_F(ChaseTest, WhatTheFundsAndThePositionAllow)
         const CGroupOrder& group = task->groupOrders[0];
         EXPECT_EQ(m_account.sent.size(), c.sent ? 2u : 1u);
         if (c.sent) {
-            EXPECT_EQ(m_account.sent.back().iOrderVolumn, c.sent);
+            EXPECT_EQ(m_account.sent.back().orderVolume, c.sent);
         }
         EXPECT_EQ(group.chStatus, c.status);
         EXPECT_EQ(group.chRemark.view(), c.remark);
@@ -347,7 +347,7 @@ TEST_F(ChaseTest, WhatTheFundsAndThePositionAllow)
 TEST_F(ChaseTest, ALendingSaleAtTheBidsIsChasedAtTheLatestTradeThatTheExchangesTake)
 {
     m_quotes.quotes["600000"].lastPrice = 10.02;
-    m_account.positions["600000"] = PositionRow{.iHoldVolumn = 1000, .iAvailVolumn = 1000};
+    m_account.positions["600000"] = PositionRow{.heldVolume = 1000, .availableVolume = 1000};
     CGroupOrder share = Share(m_account, 1000);
     share.chSide = SIDE_SELL;
     share.chAdditionFlag = CREDIT_LENDING_SELL;
@@ -362,8 +362,8 @@ TEST_F(ChaseTest, AFuturesChaseStaysWithinThePartItClosesAndAnOpenWithinNoPositi
 {
     FakeAccount futures("88020001", 8802, ACCOUNT_FUTURES);
     futures.funds = FundRow{.dAvailFund = 50};  // far too little for a share, none of a futures order's business
-    futures.positions["IF2603"] =
-        PositionRow{.iHoldVolumn = 5, .iAvailVolumn = 5, .chDirection = 'S', .iTodayVolumn = 2, .iTodayAvailVolumn = 2};
+    futures.positions["IF2603"] = PositionRow{
+        .heldVolume = 5, .availableVolume = 5, .chDirection = 'S', .todayVolume = 2, .todayAvailableVolume = 2};
     m_quotes.quotes["IF2603"] = {.decimals = 1, .lotSize = 1, .upperLimit = 3850, .lowerLimit = 3150};
     m_quotes.book = {{PRICE_MODE_BID1, 3500.2}};
     const struct {
@@ -393,7 +393,7 @@ TEST_F(ChaseTest, AFuturesChaseStaysWithinThePartItClosesAndAnOpenWithinNoPositi
         cancelled.chStatus = ORDER_CANCELLED;
         m_manager.OnOrders(futures, std::span(&cancelled, 1));
         ASSERT_EQ(futures.sent.size(), 2u);
-        EXPECT_EQ(futures.sent.back().iOrderVolumn, c.sent);
+        EXPECT_EQ(futures.sent.back().orderVolume, c.sent);
         EXPECT_EQ(futures.sent.back().chOCFlag, c.openClose) << "the chase closes what the order closed";
     }
 }
@@ -441,7 +441,7 @@ TEST_F(ChaseTest, AChaseWaitsOutARefusedPieceAndOrdersTheRestOnceTheOtherIsCance
     ConfirmCancel(*task);
     std::int64_t chased = 0;
     for (std::size_t i = 2; i < m_account.sent.size(); ++i)
-        chased += m_account.sent[i].iOrderVolumn;
+        chased += m_account.sent[i].orderVolume;
     EXPECT_EQ(chased, 1'500'000) << "the rest goes out again once nothing of it works";
 }
 
@@ -511,7 +511,7 @@ TEST(GroupOrderPrice, LimitStatesFlagTheOrder)
     unknown.chCode.clear();
     unknown.UpdatePrice(false, 0, 0);
     EXPECT_EQ(unknown.chRemark.view(), "未能获取行情");
-    EXPECT_EQ(unknown.nVolumnUnit, 100) << "whole lots on the two exchanges";
+    EXPECT_EQ(unknown.lotSize, 100) << "whole lots on the two exchanges";
 }
 
 class OrderModeFileTest : public ::testing::Test {

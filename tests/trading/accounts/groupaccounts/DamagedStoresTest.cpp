@@ -141,15 +141,15 @@ protected:
         row.chCode = "600000";
         row.chMarket = "SH";
         row.chSide = 'B';
-        row.iOrderVolumn = volume;
+        row.orderVolume = volume;
         row.dOrderPrice = price;
         row.chBatchNO = "00E0007";
         row.chOrderNumber = contract;
         row.nOrderDate = 20260105;
         row.nOrderTimeInSeconds = time;
         row.chStatus = state;
-        row.iMadeVolumn = filled;
-        row.dMadeAmount = static_cast<double>(filled) * price;
+        row.filledVolume = filled;
+        row.filledAmount = static_cast<double>(filled) * price;
         return row;
     }
 
@@ -178,10 +178,10 @@ TEST_F(LostBatchTest, TheOrdersOfEachAccountBecomeItsGroupOrderAndTheBatchIsFoll
     ASSERT_EQ(chased.orders.size(), 2u);
     EXPECT_EQ(chased.orders[0]->chOrderNumber.view(), "B1") << "in the order they were placed";
     EXPECT_EQ(chased.orders[1]->nOrderSourceFlag, SOURCE_CHASE);
-    EXPECT_EQ(chased.iOrderVolumn, 100) << "a chase orders what the first order left";
-    EXPECT_EQ(chased.iMadeVolumn, 50);
-    EXPECT_EQ(task->iOrderVolumn, 200);
-    EXPECT_EQ(task->iMadeVolumn, 150);
+    EXPECT_EQ(chased.orderVolume, 100) << "a chase orders what the first order left";
+    EXPECT_EQ(chased.filledVolume, 50);
+    EXPECT_EQ(task->orderVolume, 200);
+    EXPECT_EQ(task->filledVolume, 150);
     EXPECT_EQ(task->nTaskStatus, TASK_EXECUTING);
     EXPECT_EQ(task->nCanCancelOrderCount, 1);
 }

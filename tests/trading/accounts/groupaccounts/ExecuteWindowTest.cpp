@@ -85,7 +85,7 @@ TEST_F(ExecuteTest, ShowsTheBatchWithItsTotalsAndSendsNothingWithoutAVolume)
 TEST_F(ExecuteTest, ATypedRandomPriceStaysOnTheTickGridBetweenTheTwoPricesAndInsideTheLimits)
 {
     auto task = TwoAccountBuy();
-    task->bRadomPrice = true;
+    task->randomPrice = true;
     for (int i = 0; i < 20; ++i)
         task->groupOrders.push_back(Share(one, 100));
     auto window = Open(task);
@@ -117,15 +117,15 @@ TEST_F(ExecuteTest, TheLimitDownGuardTakesTheBuysAtLimitDownOutAndGivesThemBack)
     window->SetLimitGuards(true, false);
     {
         std::scoped_lock guard(task->lock);
-        EXPECT_EQ(task->groupOrders[0].iOrderVolumn, 0);
-        EXPECT_EQ(task->groupOrders[1].iOrderVolumn, 0);
-        EXPECT_EQ(task->groupOrders[2].iOrderVolumn, 0) << "a volume that was 0 stays 0";
+        EXPECT_EQ(task->groupOrders[0].orderVolume, 0);
+        EXPECT_EQ(task->groupOrders[1].orderVolume, 0);
+        EXPECT_EQ(task->groupOrders[2].orderVolume, 0) << "a volume that was 0 stays 0";
     }
     window->SetLimitGuards(false, false);
     std::scoped_lock guard(task->lock);
-    EXPECT_EQ(task->groupOrders[0].iOrderVolumn, 1000);
-    EXPECT_EQ(task->groupOrders[1].iOrderVolumn, 2000);
-    EXPECT_EQ(task->groupOrders[2].iOrderVolumn, 0);
+    EXPECT_EQ(task->groupOrders[0].orderVolume, 1000);
+    EXPECT_EQ(task->groupOrders[1].orderVolume, 2000);
+    EXPECT_EQ(task->groupOrders[2].orderVolume, 0);
 }
 
 TEST_F(ExecuteTest, FollowingTheMarketPricesEveryOrderByTheModeAndTheStepsMoveIt)
@@ -154,8 +154,8 @@ TEST_F(ExecuteTest, ACloseBatchSellsAShareOfWhatIsAvailableInWholeLots)
         order.chSide = 'S';
     for (auto [account, available] : {std::pair{&one, 1000}, std::pair{&two, 550}}) {
         PositionRow& position = account->positions["600000"];
-        position.iHoldVolumn = 1000;
-        position.iAvailVolumn = available;
+        position.heldVolume = 1000;
+        position.availableVolume = available;
     }
     auto window = Open(task);
     EXPECT_TRUE(Shows(*window, "确认平仓"));
@@ -167,8 +167,8 @@ TEST_F(ExecuteTest, ACloseBatchSellsAShareOfWhatIsAvailableInWholeLots)
     for (const auto& entry : cases) {
         window->ChooseCloseFraction(entry.index);
         std::scoped_lock guard(task->lock);
-        EXPECT_EQ(task->groupOrders[0].iOrderVolumn, entry.first) << entry.index;
-        EXPECT_EQ(task->groupOrders[1].iOrderVolumn, entry.second) << entry.index;
+        EXPECT_EQ(task->groupOrders[0].orderVolume, entry.first) << entry.index;
+        EXPECT_EQ(task->groupOrders[1].orderVolume, entry.second) << entry.index;
     }
 }
 
@@ -216,7 +216,7 @@ TEST_F(ExecuteTest, TheVolumeEditorPutsATypedVolumeIntoItsRowAndZeroLeavesTheRow
     edit(1, "");
     const auto batch = list.FillBatchOrders();
     ASSERT_EQ(batch.size(), 1u) << "a row edited to nothing stays but is not sent";
-    EXPECT_EQ(batch[0].iOrderVolumn, 1500);
+    EXPECT_EQ(batch[0].orderVolume, 1500);
     EXPECT_EQ(list.GetRecordCount(), 2);
 
     // A click on the volume cell opens the editor there.
@@ -245,7 +245,7 @@ TEST_F(ExecuteTest, EnterInTheDialogSendsFromTheConfirmButtonAndLeavesTheDialogO
 
 TEST_F(ExecuteTest, ABatchWithAnOrderThatWouldBeRefusedSendsNothingAndSaysWhichAndWhy)
 {
-    one.positions["600000"].iAvailVolumn = 300;
+    one.positions["600000"].availableVolume = 300;
     const struct {
         std::string_view name;
         CGroupOrder order;
@@ -349,8 +349,8 @@ TEST_F(ExecuteTest, TheListsOfBatchesColourAndShapeTheirCells)
     m_quotes.quotes["600000"].previousClose = 9.5;
     CGroupOrder buy = Share(one, 1000), sale = Share(two, 2000, 10.5);
     buy.nDec = sale.nDec = 2;
-    buy.iMadeVolumn = 100;
-    buy.dMadeAvgPrice = 9.876;
+    buy.filledVolume = 100;
+    buy.avgFillPrice = 9.876;
     sale.chSide = SIDE_SELL;
     sale.chRemark = "涨停";
     const auto task = Batch({buy, sale});
@@ -389,13 +389,13 @@ TEST_F(ExecuteTest, TheListsOfBatchesColourAndShapeTheirCells)
     batch.chMarket = "SH";
     batch.nDec = 2;
     batch.dOrderAmount = 123400;
-    batch.iMadeVolumn = 100;
-    batch.dMadeAvgPrice = 9.876;
+    batch.filledVolume = 100;
+    batch.avgFillPrice = 9.876;
     batch.dIncome = -5;
     batch.nCanCancelOrderCount = 1;
     CTaskData basket = batch;
     basket.chMarket.clear();
-    basket.dMadeAvgPrice = 8.765;
+    basket.avgFillPrice = 8.765;
     ShownBatches batches({batch, basket});
     ASSERT_TRUE(batches.Create({}, &Host(), 3, {0, 0, 1400, 300}));
     batches.RefreshRows(false);

@@ -16,7 +16,7 @@ DealLine FillLine(std::string_view account, char side, std::int64_t volume, doub
     line.deal.chMarket = "SH";
     line.deal.chSide = side;
     line.deal.chStatus = status;
-    line.deal.iVolumn = volume;
+    line.deal.volume = volume;
     line.deal.dPrice = price;
     line.deal.nTime = time;
     line.deal.nTradeDate = 20260105;
@@ -41,7 +41,7 @@ TEST_F(FillsTest, FillsAreSummedBySecurityAndSideAndTotalledWithTheirCancellatio
     const auto sums = SummarizeDeals(fills);
     ASSERT_EQ(sums.size(), 2u) << "bought and sold apart; the cancellation is not summed";
     const DealLine& bought = sums[0].deal.chSide == 'B' ? sums[0] : sums[1];
-    EXPECT_EQ(bought.deal.iVolumn, 2000);
+    EXPECT_EQ(bought.deal.volume, 2000);
     EXPECT_DOUBLE_EQ(bought.deal.dPrice, 11.0);
     EXPECT_TRUE(bought.deal.chAccountID.empty()) << "two accounts bought it";
     EXPECT_DOUBLE_EQ(bought.profit, 0);

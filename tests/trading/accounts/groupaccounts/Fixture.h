@@ -146,7 +146,7 @@ inline CGroupOrder Share(CAccount& account, std::int64_t volume, double price = 
     order.chCode = "600000";
     order.chMarket = "SH";
     order.chSide = 'B';
-    order.iOrderVolumn = volume;
+    order.orderVolume = volume;
     order.dOrderPrice = price;
     return order;
 }
@@ -181,7 +181,7 @@ protected:
         report.szResult = result;
         report.szCode = order.chCode.view();
         report.cDirection = order.chSide;
-        report.nOrderQty = static_cast<int>(order.iOrderVolumn);
+        report.nOrderQty = static_cast<int>(order.orderVolume);
         report.nOrderPrice = static_cast<int>((order.dOrderPrice + 0.00005) * 10000);
         report.szOrderGroup = order.chBatchNO.view();
         report.szContractNo = contract;
@@ -200,7 +200,7 @@ protected:
         deal.chSide = order.chSide;
         deal.chOrderGroup = order.chBatchNO.view();
         deal.dPrice = order.dOrderPrice;
-        deal.iVolumn = volume;
+        deal.volume = volume;
         deal.chAccountID = order.chAccountID.view();
         return deal;
     }

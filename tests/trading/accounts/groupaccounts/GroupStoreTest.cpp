@@ -73,8 +73,8 @@ TEST_F(GroupStoreTest, GroupsMembersAndPercentagesSurviveARestart)
             std::vector<CGroupOrder> orders;
             ASSERT_TRUE(allocator->Allocate(params, group, orders));
             ASSERT_EQ(orders.size(), 2u);
-            EXPECT_EQ(orders[0].iOrderVolumn, 300);
-            EXPECT_EQ(orders[1].iOrderVolumn, 700);
+            EXPECT_EQ(orders[0].orderVolume, 300);
+            EXPECT_EQ(orders[1].orderVolume, 700);
         }
 }
 

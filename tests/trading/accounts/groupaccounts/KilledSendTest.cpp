@@ -125,7 +125,7 @@ private:
                 ForEachBatch([&](CTask& task) {
                     for (const CGroupOrder& group : task.groupOrders)
                         for (const auto& order : group.orders)
-                            filled[{order->chAccountID.str(), order->chOrderNumber.str()}] += order->iMadeVolumn;
+                            filled[{order->chAccountID.str(), order->chOrderNumber.str()}] += order->filledVolume;
                 });
                 return std::ranges::all_of(atBroker, [&](const auto& order) {
                     const auto found = filled.find(order.first);
@@ -198,19 +198,19 @@ private:
                     }
                     const tagAns_Fun1024& at = row->second;
                     if (at.szOrderGroup.view() != task.chBatchNO.view() || at.szCode.view() != order->chCode.view() ||
-                        at.cBsType != order->chSide || at.llOrderQty != order->iOrderVolumn ||
+                        at.cBsType != order->chSide || at.llOrderQty != order->orderVolume ||
                         at.nOrderPrice != PriceToInt(order->dOrderPrice))
                         fail(Format("%s: order %s is %s's order %s %lld at %d of %s", task.chBatchNO, key.second,
                                     key.first, at.szCode, static_cast<long long>(at.llOrderQty), at.nOrderPrice,
                                     at.szOrderGroup));
-                    if (order->iMadeVolumn != at.llDealQty)
+                    if (order->filledVolume != at.llDealQty)
                         fail(Format("%s: order %s counts %lld filled, the broker %lld", task.chBatchNO, key.second,
-                                    static_cast<long long>(order->iMadeVolumn), static_cast<long long>(at.llDealQty)));
+                                    static_cast<long long>(order->filledVolume), static_cast<long long>(at.llDealQty)));
                     brokerFills += at.llDealQty;
                 }
-            if (task.iMadeVolumn != brokerFills)
+            if (task.filledVolume != brokerFills)
                 fail(Format("%s: the batch counts %lld filled where its orders have %lld at the broker", task.chBatchNO,
-                            static_cast<long long>(task.iMadeVolumn), static_cast<long long>(brokerFills)));
+                            static_cast<long long>(task.filledVolume), static_cast<long long>(brokerFills)));
             if (unknown > 0 && !task.szTxtStatus.view().starts_with("状态未知("))
                 fail(Format("%s: %d orders not found at the broker, and it reads %s", task.chBatchNO, unknown,
                             task.szTxtStatus));

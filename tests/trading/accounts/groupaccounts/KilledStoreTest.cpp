@@ -106,7 +106,7 @@ TEST(TradeStoreKills, AKilledSaveLeavesTheLastBatchesWhole)
         const int version = static_cast<int>(manager.Count());
         for (int batch = 1; batch <= version; ++batch) {
             const auto found = manager.Find(number(batch));
-            if (!found || found->groupOrders.size() != 1 || found->groupOrders[0].iOrderVolumn != 100 * batch)
+            if (!found || found->groupOrders.size() != 1 || found->groupOrders[0].orderVolume != 100 * batch)
                 return std::nullopt;
         }
         return version;
@@ -142,7 +142,7 @@ TEST(PresetStoreKills, AKilledSaveLeavesTheLastPresetWhole)
             preset.orders.size() != static_cast<std::size_t>(1 + version % 8))
             return std::nullopt;
         for (std::size_t k = 0; k < preset.orders.size(); ++k)
-            if (preset.orders[k].iOrderVolumn != 100 * static_cast<std::int64_t>(k + 1))
+            if (preset.orders[k].orderVolume != 100 * static_cast<std::int64_t>(k + 1))
                 return std::nullopt;
         return version;
     };

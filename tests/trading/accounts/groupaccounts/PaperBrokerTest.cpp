@@ -86,7 +86,7 @@ protected:
                     for (const auto& order : group.orders) {
                         if (order->chOrderNumber.empty())
                             return false;
-                        orders.emplace_back(order->chOrderNumber.str(), order->iOrderVolumn);
+                        orders.emplace_back(order->chOrderNumber.str(), order->orderVolume);
                     }
                 return true;
             },
@@ -114,7 +114,7 @@ protected:
         order.chMarket = "CF";
         order.chSide = side;
         order.chOCFlag = OFFSET_OPEN;
-        order.iOrderVolumn = volume;
+        order.orderVolume = volume;
         order.dOrderPrice = 3500;
         return order;
     }
@@ -158,8 +158,8 @@ TEST_F(GroupAccountsOnPaper, ATotalBuyOverAllAccountsRunsToItsEndAndIsCountedOnc
     ASSERT_EQ(task->groupOrders.size(), 4u) << "the futures account buys no shares";
     std::int64_t allocated = 0;
     for (const CGroupOrder& order : task->groupOrders) {
-        EXPECT_EQ(order.iOrderVolumn % 100, 0);
-        allocated += order.iOrderVolumn;
+        EXPECT_EQ(order.orderVolume % 100, 0);
+        allocated += order.orderVolume;
     }
     EXPECT_EQ(allocated, 10000);
     ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
@@ -184,7 +184,7 @@ TEST_F(GroupAccountsOnPaper, ATotalBuyOverAllAccountsRunsToItsEndAndIsCountedOnc
         broker->Fill(contract, volume - volume / 2);
     ASSERT_TRUE(WaitUntil([&] { return Status(*loaded) == "已完成(100%)"; }, 20000)) << Status(*loaded);
     std::scoped_lock guard(loaded->lock);
-    EXPECT_EQ(loaded->iMadeVolumn, 10000) << "every fill counted once";
+    EXPECT_EQ(loaded->filledVolume, 10000) << "every fill counted once";
     EXPECT_EQ(loaded->nAccountCount, 4);
 }
 
@@ -384,7 +384,7 @@ TEST_F(GroupAccountsOnPaper, ABatchStoppedBeforeItsReportsTakesItsOrdersUpFromTh
     ASSERT_TRUE(loaded);
     const auto figures = [&] {
         std::scoped_lock guard(loaded->lock);
-        return std::pair(loaded->iMadeVolumn, loaded->nCanCancelOrderCount);
+        return std::pair(loaded->filledVolume, loaded->nCanCancelOrderCount);
     };
     ASSERT_TRUE(WaitUntil([&] { return figures() == std::pair(filled, 1); }, 20000))
         << Status(*loaded) << " " << figures().first;
@@ -409,7 +409,7 @@ TEST_F(GroupAccountsOnPaper, TheDaysBatchesOfADamagedStoreAreTakenUpAgainFromThe
     const std::int64_t filled = 100 + orders[1].second;
     const auto figures = [](CTask& batch) {
         std::scoped_lock guard(batch.lock);
-        return std::tuple(batch.iMadeVolumn, batch.nCanCancelOrderCount, batch.groupOrders.size());
+        return std::tuple(batch.filledVolume, batch.nCanCancelOrderCount, batch.groupOrders.size());
     };
     const auto working = static_cast<int>(orders.size()) - 1;
     ASSERT_TRUE(WaitUntil([&] { return figures(*task) == std::tuple(filled, working, orders.size()); }, 20000));
@@ -594,7 +594,7 @@ TEST_F(GroupAccountsOnPaper, AChaseCancelsWhatIsOpenAndOrdersTheRestAgain)
         broker->Fill(contract, 1000000);
     ASSERT_TRUE(WaitUntil([&] { return Status(*task) == "已完成(100%)"; }, 20000)) << Status(*task);
     std::scoped_lock guard(task->lock);
-    EXPECT_EQ(task->iMadeVolumn, 1000);
+    EXPECT_EQ(task->filledVolume, 1000);
 }
 
 TEST_F(GroupAccountsOnPaper, AFuturesAccountTradesInItsBatchesAndClosesTodaysOpensApartFromYesterdays)
@@ -612,7 +612,7 @@ TEST_F(GroupAccountsOnPaper, AFuturesAccountTradesInItsBatchesAndClosesTodaysOpe
     };
     const auto held = [&] {
         const auto position = futures->FindPosition("IF2603", "");
-        return position ? std::tuple(position->iHoldVolumn, position->iTodayVolumn, position->iTodayAvailVolumn)
+        return position ? std::tuple(position->heldVolume, position->todayVolume, position->todayAvailableVolume)
                         : std::tuple<std::int64_t, std::int64_t, std::int64_t>(0, 0, 0);
     };
     openAndFill(2);
@@ -631,11 +631,11 @@ TEST_F(GroupAccountsOnPaper, AFuturesAccountTradesInItsBatchesAndClosesTodaysOpe
     close->groupOrders = CloseOrders(*futures, futures->Positions());
     std::map<char, std::int64_t> byFlag;
     for (const CGroupOrder& order : close->groupOrders)
-        byFlag[order.chOCFlag] += order.iOrderVolumn;
+        byFlag[order.chOCFlag] += order.orderVolume;
     EXPECT_EQ(byFlag, (std::map<char, std::int64_t>{{OFFSET_CLOSE, 2}, {OFFSET_CLOSE_TODAY, 1}}));
     for (CGroupOrder& order : close->groupOrders) {
         order.RefreshAccountFigures();
-        EXPECT_EQ(order.iAvailVolumn, order.chOCFlag == OFFSET_CLOSE_TODAY ? 1 : 3) << "what a chase may order";
+        EXPECT_EQ(order.availableVolume, order.chOCFlag == OFFSET_CLOSE_TODAY ? 1 : 3) << "what a chase may order";
     }
 
     ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), close));
@@ -679,7 +679,7 @@ TEST_F(GroupAccountsOnPaper, AnOrderThatTheTradingCoreLeftOutFailsAtOnceWithItsR
         item.chCode = code;
         item.chMarket = market;
         item.chSide = SIDE_BUY;
-        item.iOrderVolumn = 100;
+        item.orderVolume = 100;
         item.dOrderPrice = price;
         return item;
     };
@@ -703,6 +703,40 @@ TEST_F(GroupAccountsOnPaper, TheBasketEntryShowsTheLongestPriceOffsetWhole)
     ASSERT_TRUE(offset);
     // The drop-down's arrow and frame take up to 30 pixels of its box.
     EXPECT_GE(offset->rect.Width(), CFont().TextWidth("减20单位") + 30);
+}
+
+// Typed as a trader types an order: the code, Enter, the total, Enter, the price, Enter; the last Enter orders.
+TEST_F(GroupAccountsOnPaper, EnterWalksTheOrderWindowFromTheCodeThroughTheTotalAndThePriceToTheOrder)
+{
+    CVQWnd_TradePannel panel;
+    ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
+    panel.Show();
+    Pump();
+    CVQWnd_InputOrder& buy = panel.Current();
+    buy.ChooseAccount(0);
+    buy.ChooseStrategy(1);
+    Click(buy, FindText(buy, "证券代码")->rect.CenterPoint() + CPoint{80, 0});
+    Type("600000");
+    Press(VK_RETURN);
+    Pump();
+    Type("1000");
+    Press(VK_RETURN);
+    Pump();
+    Type("9.87");
+    Press(VK_TAB, Modifier::Shift);
+    Press(VK_TAB);
+    Pump();
+    EXPECT_TRUE(Shows(panel, "委托总量:1000")) << "the price went to its own box";
+
+    AnswerModal([&](CWnd& dialog) {
+        EXPECT_TRUE(Shows(dialog, "委托总量:1000"));
+        EXPECT_TRUE(Shows(dialog, "9.87"));
+        ClickText(dialog, "返回");
+    });
+    Press(VK_RETURN);
+    Pump();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(CTaskManager::Instance().Count(), 0u) << "返回 sends nothing";
 }
 
 TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOneBatch)
@@ -738,8 +772,8 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOn
     ASSERT_EQ(batch->groupOrders.size(), 4u) << "one row per stock and credit account";
     std::int64_t total = 0;
     for (const CGroupOrder& order : batch->groupOrders) {
-        EXPECT_EQ(order.iOrderVolumn % 100, 0) << "whole lots";
-        total += order.iOrderVolumn;
+        EXPECT_EQ(order.orderVolume % 100, 0) << "whole lots";
+        total += order.orderVolume;
     }
     EXPECT_EQ(total, 10000);
     EXPECT_EQ(batch->chAllocName.view(), "总量买入(自动分配)(10000)");
@@ -755,7 +789,7 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOn
     buy.RecalcAllocation();
     const auto edited = buy.BuildBatch();
     ASSERT_TRUE(edited);
-    EXPECT_EQ(edited->groupOrders.front().iOrderVolumn, 5000);
+    EXPECT_EQ(edited->groupOrders.front().orderVolume, 5000);
     buy.SetParam(10000);
 
     // The order button opens the execute window; "返回" sends nothing, "确认买入" sends the batch.
@@ -789,7 +823,7 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowSharesATotalOverAllAccountsAndSendsOn
     buy.SetParam(2);
     const auto contracts = buy.BuildBatch();
     ASSERT_TRUE(contracts);
-    EXPECT_EQ(contracts->chAllocParamterInfo.view(), "委托总量:2手 ");
+    EXPECT_EQ(contracts->allocationParameters.view(), "委托总量:2手 ");
 }
 
 TEST_F(GroupAccountsOnPaper, ATotalOfAShenzhenStockLeavesOutTheAccountThatCannotTradeThereAndSaysWhatIsLeft)
@@ -821,7 +855,7 @@ TEST_F(GroupAccountsOnPaper, ATotalOfAShenzhenStockLeavesOutTheAccountThatCannot
     std::int64_t total = 0;
     for (const CGroupOrder& order : batch->groupOrders) {
         EXPECT_NE(order.chAccountID.view(), kShanghaiOnly);
-        total += order.iOrderVolumn;
+        total += order.orderVolume;
     }
     EXPECT_EQ(total, 10000);
 }
@@ -1016,7 +1050,7 @@ TEST_F(GroupAccountsOnPaper, FuturesPositionsCloseAgainstTheirDirectionFromThePo
     std::map<char, std::int64_t> bySide;
     for (const CGroupOrder& order : close->groupOrders) {
         EXPECT_EQ(order.chOCFlag, OFFSET_CLOSE_TODAY) << "opened today: " << order.chSide;
-        bySide[order.chSide] += order.iOrderVolumn;
+        bySide[order.chSide] += order.orderVolume;
     }
     EXPECT_EQ(bySide, (std::map<char, std::int64_t>{{'B', 1}, {'S', 2}})) << "the short is bought back";
 
@@ -1080,7 +1114,7 @@ TEST_F(GroupAccountsOnPaper, TheOrderWindowsCloseAFuturesPositionWithinWhatItHas
     const auto capped = sell.BuildBatch();
     ASSERT_TRUE(capped);
     ASSERT_EQ(capped->groupOrders.size(), 1u);
-    EXPECT_EQ(capped->groupOrders[0].iOrderVolumn, 2) << "no more than the long position";
+    EXPECT_EQ(capped->groupOrders[0].orderVolume, 2) << "no more than the long position";
     EXPECT_EQ(capped->groupOrders[0].chOCFlag, OFFSET_CLOSE);
     capped->RecalcOrderTotals();
     EXPECT_DOUBLE_EQ(capped->dOrderAmount, 2 * capped->groupOrders[0].dOrderPrice * 300)
@@ -1252,7 +1286,7 @@ TEST_F(GroupAccountsOnPaper, EnterInThePresetDialogTakesTheCodeThenAddsTheOrders
         TypeFromField(dialog, "证券代码:", {"600000", "1000"});
         open = dialog.IsWindowVisible();
         orders = editor.Preset().orders.size();
-        volume = orders ? editor.Preset().orders.front().iOrderVolumn : 0;
+        volume = orders ? editor.Preset().orders.front().orderVolume : 0;
         ClickText(dialog, "取消");
     });
     panel.Presets().NewPreset();
@@ -1352,7 +1386,7 @@ TEST_F(GroupAccountsOnPaper, TheQueryListsShowTheOrdersAndCancelThemAfterTheirQu
     ASSERT_TRUE(WaitUntil(
         [&] {
             std::scoped_lock guard(task->lock);
-            return task->nCanCancelOrderCount == 0 && task->iMadeVolumn == orders.front().second;
+            return task->nCanCancelOrderCount == 0 && task->filledVolume == orders.front().second;
         },
         20000));
 
@@ -1536,7 +1570,7 @@ TEST_F(GroupAccountsOnPaper, TheBatchListFiltersReversesAndDeletesBatches)
     ASSERT_TRUE(WaitUntil(
         [&] {
             std::scoped_lock guard(running->lock);
-            return running->iMadeVolumn == orders.front().second;
+            return running->filledVolume == orders.front().second;
         },
         20000));
     detail.Refresh();
@@ -1595,7 +1629,7 @@ TEST_F(GroupAccountsOnPaper, ThePositionListClosesASummedLineFromEveryAccountTha
     std::int64_t volume = 0;
     for (const CGroupOrder& order : close->groupOrders) {
         EXPECT_EQ(order.chSide, 'S');
-        volume += order.iOrderVolumn;
+        volume += order.orderVolume;
     }
     EXPECT_EQ(volume, 1600);
 
@@ -1751,7 +1785,7 @@ TEST_F(GroupAccountsOnPaper, ABasketEntryThatNobodySeesReckonsItsOrdersWhenItIsS
     ASSERT_TRUE(batch);
     EXPECT_EQ(batch->groupOrders.size(), 4u) << "the member in each of the three stock accounts and the credit one";
     for (const CGroupOrder& order : batch->groupOrders)
-        EXPECT_EQ(order.iOrderVolumn, 400);
+        EXPECT_EQ(order.orderVolume, 400);
 }
 
 }  // namespace

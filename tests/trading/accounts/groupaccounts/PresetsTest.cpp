@@ -26,7 +26,7 @@ protected:
             .name = "沪深2603", .decimals = 1, .lotSize = 1, .multiplier = 300, .lastPrice = 3500};
         m_quotes.book[PRICE_MODE_AUTO] = 10.02;
         m_stock.funds = FundRow{.dAvailFund = 1'000'000, .dTotalAssets = 1'000'000};
-        m_stock.positions["600000"] = {.chCode = "600000", .chMarket = "SH", .iHoldVolumn = 800, .iAvailVolumn = 300};
+        m_stock.positions["600000"] = {.chCode = "600000", .chMarket = "SH", .heldVolume = 800, .availableVolume = 300};
     }
     ~PresetsTest() override { std::filesystem::remove_all(m_folder); }
 
@@ -40,7 +40,7 @@ protected:
         order.chMarket = market;
         order.chSide = side;
         order.chOCFlag = openClose;
-        order.iOrderVolumn = volume;
+        order.orderVolume = volume;
         order.nPriceMode = mode;
         order.dOrderPrice = price;
         return order;
@@ -88,7 +88,7 @@ TEST_F(PresetsTest, PresetsAndTheirOrdersComeBackInTheirOrderAfterARestart)
     EXPECT_EQ(futures.chBrokerID.view(), "8801");
     EXPECT_EQ(futures.chSide, 'S');
     EXPECT_EQ(futures.chOCFlag, OFFSET_OPEN);
-    EXPECT_EQ(futures.iOrderVolumn, 2);
+    EXPECT_EQ(futures.orderVolume, 2);
     EXPECT_EQ(futures.nPriceMode, kFixedPriceMode);
     EXPECT_DOUBLE_EQ(futures.dOrderPrice, 3500);
     EXPECT_EQ(first.orders[0].nPriceMode, PRICE_MODE_AUTO);
@@ -140,10 +140,10 @@ TEST_F(PresetsTest, PlacingMakesANewBatchOfWhatTheAccountsCanOrderNow)
     const CGroupOrder& buy = task->groupOrders[0];
     EXPECT_EQ(buy.pAccount, &m_stock);
     EXPECT_DOUBLE_EQ(buy.dOrderPrice, 10.02) << "priced by its mode now";
-    EXPECT_EQ(buy.iOrderVolumn, 1000);
-    EXPECT_EQ(task->groupOrders[1].iOrderVolumn, 300) << "a sale within what is available";
+    EXPECT_EQ(buy.orderVolume, 1000);
+    EXPECT_EQ(task->groupOrders[1].orderVolume, 300) << "a sale within what is available";
     EXPECT_DOUBLE_EQ(task->groupOrders[1].dOrderPrice, 10.5) << "a fixed price stays";
-    EXPECT_EQ(task->groupOrders[2].iOrderVolumn, 2) << "an open needs no position";
+    EXPECT_EQ(task->groupOrders[2].orderVolume, 2) << "an open needs no position";
     EXPECT_EQ(task->chAllocName.view(), "批单组合(早盘)");
     EXPECT_EQ(task->szCombinationName.view(), "早盘");
     EXPECT_EQ(task->chSide, 'A');

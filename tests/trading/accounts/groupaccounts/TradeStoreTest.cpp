@@ -83,7 +83,7 @@ protected:
         if (!loaded || loaded->groupOrders.size() != 1 || loaded->groupOrders[0].orders.size() != 1)
             return std::nullopt;
         const COrderItem& order = *loaded->groupOrders[0].orders.front();
-        return StoredOrder{std::string(order.chOrderNumber.view()), order.iMadeVolumn, order.setSavedDealNo};
+        return StoredOrder{std::string(order.chOrderNumber.view()), order.filledVolume, order.setSavedDealNo};
     }
 
     /// The broker's report that it took a buy of 600000 at 10.00 of the batch.
@@ -113,7 +113,7 @@ protected:
         fill.chSide = 'B';
         fill.chOrderGroup = batch;
         fill.dPrice = 10;
-        fill.iVolumn = volume;
+        fill.volume = volume;
         fill.chAccountID = "88010001";
         return fill;
     }
@@ -150,14 +150,14 @@ TEST_F(TradeStoreTest, BatchesOrdersAndFillsComeBackOnceAfterARestart)
     const CGroupOrder& share = task->groupOrders[0];
     ASSERT_EQ(share.orders.size(), 1u);
     EXPECT_EQ(share.orders[0]->chOrderNumber.view(), "A1");
-    EXPECT_EQ(share.orders[0]->iMadeVolumn, 100);
+    EXPECT_EQ(share.orders[0]->filledVolume, 100);
     EXPECT_TRUE(share.orders[0]->setSavedDealNo.contains("D1"));
     EXPECT_GE(task->groupOrders[1].orders.size(), 2u) << "the pieces of the large order are kept";
-    EXPECT_EQ(task->iMadeVolumn, 100);
+    EXPECT_EQ(task->filledVolume, 100);
 
     // The same fill told again after the restart is not counted twice; a new one is.
     manager->OnDeals(first, std::vector{Fill(number, "D1", 100), Fill(number, "D2", 100)});
-    EXPECT_EQ(task->groupOrders[0].iMadeVolumn, 200);
+    EXPECT_EQ(task->groupOrders[0].filledVolume, 200);
 
     // A new batch does not take the number of one that is stored.
     auto next = Batch(first, second);
@@ -209,7 +209,7 @@ TEST_F(TradeStoreTest, ABatchCancelledInItsWindowReadsAsCancelledAfterARestart)
         ASSERT_TRUE(testing::ExecuteAndWait(*this, *manager, task));
         number = task->chBatchNO.str();
         for (auto [account, contract] : {std::pair{&first, "A1"}, std::pair{&second, "B1"}}) {
-            const int quantity = static_cast<int>(account->sent.back().iOrderVolumn);
+            const int quantity = static_cast<int>(account->sent.back().orderVolume);
             manager->OnOrderReports(*account, std::vector{Accepted(number, contract, quantity)});
         }
         EXPECT_GT(manager->CancelBatch(*task), 0);
@@ -248,12 +248,12 @@ TEST_F(TradeStoreTest, AChangeToAQueuedOrderAndOneToAWrittenOrderAreBothKept)
         store.InsertTrueOrders(share, 0);
         // While the insert may still be queued: the first fill.
         real.chOrderNumber = "A1";
-        real.iMadeVolumn = 100;
+        real.filledVolume = 100;
         real.setNewDealNo = {"D1"};
         store.UpdateTrueOrder(real, share.nSN);
         store.Flush();
         // Once it is written: the second.
-        real.iMadeVolumn = 300;
+        real.filledVolume = 300;
         real.setNewDealNo = {"D2"};
         store.UpdateTrueOrder(real, share.nSN);
     }
@@ -279,11 +279,11 @@ TEST_F(TradeStoreTest, TwoChangesToAQueuedOrderKeepTheFillsOfBoth)
         store.InsertTrueOrders(share, 0);
         // Two answers before the insert is written, each fill counted as stored once it was handed over.
         real.chOrderNumber = "A1";
-        real.iMadeVolumn = 100;
+        real.filledVolume = 100;
         real.setNewDealNo = {"D1"};
         store.UpdateTrueOrder(real, share.nSN);
         real.setSavedDealNo = {"D1"};
-        real.iMadeVolumn = 300;
+        real.filledVolume = 300;
         real.setNewDealNo = {"D2"};
         store.UpdateTrueOrder(real, share.nSN);
     }
@@ -446,6 +446,90 @@ TEST_F(TradeStoreTest, ANewFileHasTheTablesAndColumnsThatStoredFilesHave)
     for (auto& [table, columns] : tables)
         columns = Columns(db, table);
     EXPECT_EQ(tables, expected);
+}
+
+TEST_F(TradeStoreTest, AFileThatAnOlderVersionWroteReadsIntoTheRecordsAndIsWrittenBackUnderItsColumns)
+{
+    const Path file = m_folder / "GroupAccountsTrade.db";
+    {
+        CGroupAccountsTradeDataBase store;
+        ASSERT_TRUE(store.Open(file));
+    }
+    {
+        // A batch as an older version wrote it, by the columns' own names.
+        CSQLiteDataBase db;
+        ASSERT_TRUE(db.Open(file));
+        for (std::string_view sql :
+             {"insert into Task (chBatchNO, nSN, chSide, chCode, chMarket, iOrderVolumn, nTaskStatus, chAllocName, "
+              "chAllocParamterInfo, bRadomPrice, dOtherPrice, iMadeVolumn, dMadeAmount, dMadeAvgPrice) values "
+              "('00E0009', 0, 'B', '600000', 'SH', 800, 1, '总量买入(自动分配)', '800', 1, 10.05, 300, 3012, "
+              "10.04)",
+              "insert into GroupOrder (chBatchNO, nSN, szAcctName, szBlokerName, bIsSelected, chAccountID, chSide, "
+              "chCode, chMarket, iOrderVolumn, dOrderPrice, iMadeVolumn, dMadeAmount, dMadeAvgPrice, chStatus) values "
+              "('00E0009', 0, '张三', '模拟证券', 1, '88010001', 66, '600000', 'SH', 800, 10.02, 300, 3012, "
+              "10.04, 48)",
+              "insert into TrueOrder (chBatchNO, nGroupSN, nSN, bIsSelected, chAccountID, chSide, chCode, chMarket, "
+              "iOrderVolumn, dOrderPrice, iMadeVolumn, dMadeAmount, dMadeAvgPrice, chStatus, chOrderNumber) values "
+              "('00E0009', 0, 0, 1, '88010001', 66, '600000', 'SH', 800, 10.02, 300, 3012, 10.04, 48, 'A1')"}) {
+            CSQLiteQuery insert(db, sql);
+            ASSERT_TRUE(insert.IsPrepared()) << sql;
+            insert.Run();
+        }
+    }
+    {
+        CGroupAccountsTradeDataBase store;
+        ASSERT_TRUE(store.Open(file));
+        auto manager = Manager(store);
+        ASSERT_TRUE(store.LoadBatches(*manager));
+        const auto task = manager->Find("00E0009");
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->orderVolume, 800);
+        EXPECT_EQ(task->allocationParameters.view(), "800");
+        EXPECT_TRUE(task->randomPrice);
+        EXPECT_DOUBLE_EQ(task->dOtherPrice, 10.05);
+        EXPECT_EQ(task->filledVolume, 300);
+        EXPECT_DOUBLE_EQ(task->filledAmount, 3012);
+        EXPECT_DOUBLE_EQ(task->avgFillPrice, 10.04);
+        ASSERT_EQ(task->groupOrders.size(), 1u);
+        CGroupOrder& share = task->groupOrders[0];
+        EXPECT_EQ(share.brokerName.view(), "模拟证券");
+        EXPECT_EQ(share.orderVolume, 800);
+        EXPECT_EQ(share.filledVolume, 300);
+        ASSERT_EQ(share.orders.size(), 1u);
+        COrderItem& real = *share.orders[0];
+        EXPECT_EQ(real.orderVolume, 800);
+        EXPECT_EQ(real.filledVolume, 300);
+        EXPECT_DOUBLE_EQ(real.avgFillPrice, 10.04);
+
+        // Written back after more fills: the same columns take the new figures.
+        real.filledVolume = share.filledVolume = task->filledVolume = 800;
+        real.filledAmount = share.filledAmount = task->filledAmount = 8020;
+        real.avgFillPrice = share.avgFillPrice = task->avgFillPrice = 10.025;
+        share.brokerName = "模拟期货";
+        task->allocationParameters = "900";
+        task->randomPrice = false;
+        store.UpdateTrueOrder(real, share.nSN);
+        store.UpdateGroupOrder(share);
+        store.UpdateTask(*task);
+        store.Flush();
+    }
+    CSQLiteDataBase db;
+    ASSERT_TRUE(db.Open(file));
+    // Each column as SQLite spells its value, joined by "|".
+    const auto stored = [&](std::string_view table, std::initializer_list<std::string_view> columns) {
+        std::string joined;
+        for (std::string_view column : columns)
+            joined += Format(joined.empty() ? "%s" : " || '|' || %s", column);
+        CSQLiteQuery select(db, Format("select %s from %s", joined, table));
+        return select.Next() ? select.Text() : std::string();
+    };
+    EXPECT_EQ(stored("Task", {"iOrderVolumn", "iMadeVolumn", "dMadeAmount", "dMadeAvgPrice", "chAllocParamterInfo",
+                              "bRadomPrice"}),
+              "800|800|8020|10.025|900|0");
+    EXPECT_EQ(stored("GroupOrder", {"iOrderVolumn", "iMadeVolumn", "dMadeAmount", "dMadeAvgPrice", "szBlokerName"}),
+              "800|800|8020|10.025|模拟期货");
+    EXPECT_EQ(stored("TrueOrder", {"iOrderVolumn", "iMadeVolumn", "dMadeAmount", "dMadeAvgPrice"}),
+              "800|800|8020|10.025");
 }
 
 TEST_F(TradeStoreTest, ADeletedBatchIsGoneFromEveryTable)

@@ -187,11 +187,10 @@ struct OPENPOSPARAM {
     char optionKind = 0;    ///< 'C' or 'P'
     FixedText<16> batchTag;
     std::uint8_t reserved314[254] = {};
-    std::int32_t shortQty = 0;     ///< option legs
-    std::int32_t positionQty = 0;  ///< the account's holding; of an option, the long one
-    std::int32_t panelValue576 = 0;
-    std::int32_t panelValue580 = 0;
-    double stockValue = 0;  ///< of the stock holding
+    std::int32_t shortQty = 0;         ///< option legs
+    std::int32_t positionQty = 0;      ///< the account's holding; of an option, the long one
+    std::int32_t panelValues[2] = {};  ///< the panels' own; a position carries them as its panel gave them
+    double stockValue = 0;             ///< of the stock holding
     double openedAmount = 0;
     double closedAmount = 0;
     double avgOpenPrice = 0;
@@ -234,10 +233,10 @@ TT_LAYOUT(OPENPOSPARAM, 880, (name, 40), (market, 72), (securityType, 76), (targ
           (marketValue, 224), (tradeTypeText, 240), (tradeAccountType, 272), (priceMode, 276), (priceOffset, 280),
           (limitState, 284));
 TT_LAYOUT(OPENPOSPARAM, 880, (strategySide, 292), (side, 293), (tradeKind, 294), (covered, 295), (optionKind, 297),
-          (batchTag, 298), (shortQty, 568), (positionQty, 572), (stockValue, 584), (openedAmount, 592),
-          (closedAmount, 600), (avgOpenPrice, 608), (avgClosePrice, 616), (legKind, 624), (lastOrderDate, 628),
-          (closeDate, 636), (fundAccount, 652), (slotCapacity, 668), (slotCount, 672), (slotPointer, 676),
-          (lastReport, 680), (sentQty, 868), (sendState, 872), (sentTime, 876));
+          (batchTag, 298), (shortQty, 568), (positionQty, 572), (panelValues, 576), (stockValue, 584),
+          (openedAmount, 592), (closedAmount, 600), (avgOpenPrice, 608), (avgClosePrice, 616), (legKind, 624),
+          (lastOrderDate, 628), (closeDate, 636), (fundAccount, 652), (slotCapacity, 668), (slotCount, 672),
+          (slotPointer, 676), (lastReport, 680), (sentQty, 868), (sendState, 872), (sentTime, 876));
 
 /// One position: the whole of "StrategyTLHead.head". Kept apart from the strategy engine's and the ETF desk's heads of
 /// that file name: each desk's file has its own layout (33,848 bytes here, 648 and 11,664 there).
