@@ -156,6 +156,7 @@ TEST_F(GroupAccountsProgram, ATotalBuyOverAllAccountsFinishesAndEveryBatchComesB
     bought.reset();
     resting.reset();
     terminal.Restart();
+    ASSERT_TRUE(WaitUntil([] { return CGroupAccountsDesk::Instance().StoresReady(); }));
     ASSERT_EQ(CTaskManager::Instance().Count(), 3u);
     auto again = CTaskManager::Instance().Find(first);
     ASSERT_TRUE(again);
@@ -294,6 +295,7 @@ TEST_F(GroupAccountsProgram,
     basketBatch.reset();
 
     terminal.Restart();
+    ASSERT_TRUE(WaitUntil([] { return CGroupAccountsDesk::Instance().StoresReady(); }));
     ASSERT_EQ(CTaskManager::Instance().Count(), 3u) << "the buy, the close and the basket";
     // Both are found before either batch's lock is taken, which the manager takes after its own.
     auto closed = CTaskManager::Instance().Find(close);
@@ -379,6 +381,7 @@ TEST_F(GroupAccountsProgram, APresetOpensAContractInBothFuturesAccountsComesBack
     panel.DestroyWindow();
 
     terminal.Restart();
+    ASSERT_TRUE(WaitUntil([] { return CGroupAccountsDesk::Instance().StoresReady(); }));
     ASSERT_TRUE(ActiveVQView(kViewId));
     Pump();
     ASSERT_EQ(CGroupAccountsDesk::Instance().Presets().Presets().size(), 1u);

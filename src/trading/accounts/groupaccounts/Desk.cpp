@@ -50,19 +50,7 @@ bool CGroupAccountsDesk::Start()
     m_host.CreateMessageWindow();
     m_users.Init(&m_host, kTradedTypes);
     CTaskManager& tasks = CTaskManager::Instance();
-    const Path storeFile = CGroupAccountsTradeDataBase::DefaultFile();
-    const int today = Clock::Today();
-    const bool takenOver =
-        CGroupAccountsTradeDataBase::TakeOverDailyStore(storeFile, CGroupAccountsTradeDataBase::DailyFile(today));
-    if (m_store.Open(storeFile)) {
-        if (takenOver)
-            m_store.StampOrderDate(today);
-        tasks.SetStore(&m_store);
-        m_store.LoadBatches(tasks);
-        // The damaged one is kept aside: the day's batches come back from the accounts' orders of the day.
-        if (m_store.FoundDamaged())
-            tasks.TakeUpLostBatches(today);
-    }
+    tasks.SetStoreOpening(true);
     // Lists are told on the window thread, once for any number of changes in between.
     tasks.SetListener([this] {
         if (!m_changed.exchange(true))
@@ -73,11 +61,12 @@ bool CGroupAccountsDesk::Start()
             });
     });
     BindAccounts();
-    m_groups.Open(CAccountGroupDataBase::DefaultFile(),
-                  [this](const StoredMember& member) { return ResolveMember(member); });
-    m_presets.Open(CPresetDataBase::DefaultFile());
+    ++m_start;
     try {
-        m_answers = std::jthread([this](std::stop_token stop) { ReadAnswers(stop); });
+        m_answers = std::jthread([this](std::stop_token stop) {
+            OpenStores();
+            ReadAnswers(stop);
+        });
     } catch (const std::system_error&) {
         // Without the answer thread no batch would ever learn of its orders: nothing is left half started.
         Stop();
@@ -96,10 +85,12 @@ void CGroupAccountsDesk::Stop()
     CTaskManager& tasks = CTaskManager::Instance();
     tasks.SetListener({});
     tasks.SetStore(nullptr);
+    tasks.SetStoreOpening(false);
     m_store.Close();
     tasks.Clear();
-    m_groups.Close();
-    m_presets.Close();
+    m_groups->Close();
+    m_presets->Close();
+    m_storesReady = false;
     {
         std::scoped_lock guard(m_mutex);
         for (const auto& account : m_accounts)
@@ -189,6 +180,43 @@ CTradeAccount* CGroupAccountsDesk::FindAccount(const ACCTINFO& info) const
         if (account->GetBrokerID() == info.nBrokerId && account->GetAccountID() == info.szAcctNo.view())
             return account.get();
     return nullptr;
+}
+
+void CGroupAccountsDesk::OpenStores()
+{
+    CTaskManager& tasks = CTaskManager::Instance();
+    const Path storeFile = CGroupAccountsTradeDataBase::DefaultFile();
+    const int today = Clock::Today();
+    const bool takenOver =
+        CGroupAccountsTradeDataBase::TakeOverDailyStore(storeFile, CGroupAccountsTradeDataBase::DailyFile(today));
+    if (m_store.Open(storeFile)) {
+        if (takenOver)
+            m_store.StampOrderDate(today);
+        tasks.SetStore(&m_store);
+        m_store.LoadBatches(tasks);
+        // The damaged one is kept aside: the day's batches come back from the accounts' orders of the day.
+        if (m_store.FoundDamaged())
+            tasks.TakeUpLostBatches(today);
+    }
+    // Opened apart from those the window reads, and taken in there: the window never waits for these files.
+    struct Opened {
+        std::unique_ptr<CAccountGroupManager> groups = std::make_unique<CAccountGroupManager>();
+        std::unique_ptr<CPresetBatches> presets = std::make_unique<CPresetBatches>();
+    };
+    auto opened = std::make_shared<Opened>();
+    opened->groups->Open(CAccountGroupDataBase::DefaultFile(),
+                         [this](const StoredMember& member) { return ResolveMember(member); });
+    opened->presets->Open(CPresetDataBase::DefaultFile());
+    m_host.Post([this, opened, start = m_start] {
+        if (!m_started || start != m_start)
+            return;
+        m_groups = std::move(opened->groups);
+        m_presets = std::move(opened->presets);
+        m_storesReady = true;
+        CTaskManager::Instance().SetStoreOpening(false);
+        if (onStoresReady)
+            onStoresReady();
+    });
 }
 
 void CGroupAccountsDesk::ReadAnswers(std::stop_token stop)

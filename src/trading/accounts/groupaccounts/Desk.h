@@ -2,6 +2,8 @@
 
 // The plug-in's own state, which outlives its view: the accounts, the group of all of them, the trade store and the
 // thread that reads the accounts' answers. It starts once, at the first view, and stops when the documents close.
+// The three stores open on the answer thread before its first pass, so that their commits never hold the window:
+// until they are ready the batch list, the groups and the presets are empty, and no batch is sent.
 
 #include "frameworkapi/ui/Wnd.h"
 #include "trading/accounts/groupaccounts/Groups.h"
@@ -33,12 +35,15 @@ public:
     bool CancelOrder(const COrderItem&) override { return false; }
 };
 
+/// Told when a batch is sent, or a group or preset edited, before the stores are ready.
+inline constexpr std::string_view kStoresOpening = "多账户交易的记录正在打开，请稍候再试！";
+
 class TT_API CGroupAccountsDesk {
 public:
     static CGroupAccountsDesk& Instance();
 
-    /// Once: the managers' window, the store and its batches, the accounts and the answer thread. False, and
-    /// nothing started, when the answer thread could not be.
+    /// Once: the managers' window, the accounts and the answer thread, which opens the stores and reads their batches,
+    /// groups and presets first. False, and nothing started, when the answer thread could not be.
     bool Start();
     /// Joins the thread and closes the store after its last write.
     void Stop();
@@ -50,9 +55,12 @@ public:
 
     CAllAccounts& All() { return m_all; }
     /// The user's account groups.
-    CAccountGroupManager& Groups() { return m_groups; }
+    CAccountGroupManager& Groups() { return *m_groups; }
     /// The user's preset batches ("批单组合").
-    CPresetBatches& Presets() { return m_presets; }
+    CPresetBatches& Presets() { return *m_presets; }
+    /// On the window thread: whether the stores are open and their batches, groups and presets read. Before, groups
+    /// and presets are not to be edited, since nothing could keep the change.
+    bool StoresReady() const { return m_storesReady; }
     std::vector<CTradeAccount*> Accounts() const;
     /// The account of a home page record, or null.
     CTradeAccount* FindAccount(const ACCTINFO& account) const;
@@ -60,6 +68,8 @@ public:
 
     /// Told on the window thread whenever the batches changed.
     std::function<void()> onBatchesChanged;
+    /// Told on the window thread once the stores are ready.
+    std::function<void()> onStoresReady;
 
 private:
     class Host : public CWnd {
@@ -67,6 +77,8 @@ private:
         LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     };
 
+    /// On the answer thread: opens the three stores and hands the groups and presets to the window thread.
+    void OpenStores();
     void ReadAnswers(std::stop_token stop);
     /// The account of a stored group member; one that has not logged in yet is made, with its stored type.
     CAccount* ResolveMember(const StoredMember& member);
@@ -75,8 +87,12 @@ private:
     CUserInfoMgr m_users;
     CGroupAccountsTradeDataBase m_store;
     CAllAccounts m_all;
-    CAccountGroupManager m_groups;
-    CPresetBatches m_presets;
+    /// Replaced, on the window thread, by those that the answer thread opened.
+    std::unique_ptr<CAccountGroupManager> m_groups = std::make_unique<CAccountGroupManager>();
+    std::unique_ptr<CPresetBatches> m_presets = std::make_unique<CPresetBatches>();
+    bool m_storesReady = false;
+    /// Counts the starts: stores opened for a start that has since stopped are not taken in.
+    int m_start = 0;
     mutable std::mutex m_mutex;
     std::vector<std::unique_ptr<CTradeAccount>> m_accounts;
     std::jthread m_answers;

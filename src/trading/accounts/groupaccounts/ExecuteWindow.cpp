@@ -789,6 +789,11 @@ bool CVQWnd_ExecuteTask::Send()
         m_list.SetFocus();
         return false;
     }
+    if (CTaskManager::Instance().StoreOpening()) {
+        VQMessageBox(this, kStoresOpening, "提示", MB_OK | MB_ICONINFORMATION);
+        m_list.SetFocus();
+        return false;
+    }
     if (CTaskManager::Instance().Sending()) {
         VQMessageBox(this, "上一批单正在发出，请稍候再试！", "提示", MB_OK | MB_ICONINFORMATION);
         m_list.SetFocus();

@@ -46,6 +46,13 @@ private:
             return -1;
         DockVQWnd(*m_query, m_trade.get(), DockSide::Right, kQueryShare);
         m_trade->onGroupsChanged = [this] { m_query->RefreshGroupChoosers(); };
+        // The stores open behind the window: their batches, groups and presets fill in when they are ready.
+        desk.onStoresReady = [this] {
+            m_trade->RefreshGroupChoosers();
+            m_query->RefreshGroupChoosers();
+            m_trade->Presets().Reload();
+            m_query->Batches().Reload();
+        };
         // A security clicked in a query list goes to the order window; a position double-clicked is sold from its
         // account, a short futures position bought back, each as a close.
         m_query->SetCodePicker([this](std::string_view code) { m_trade->Current().SetOrderCode(code); });
@@ -70,6 +77,7 @@ private:
     void OnDestroy() override
     {
         CGroupAccountsDesk::Instance().onBatchesChanged = nullptr;
+        CGroupAccountsDesk::Instance().onStoresReady = nullptr;
         CVQView::OnDestroy();
     }
 

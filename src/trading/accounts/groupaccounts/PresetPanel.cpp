@@ -446,6 +446,10 @@ void CVQWnd_PreInstallTask::ShowChosen()
 
 bool CVQWnd_PreInstallTask::Edit(CPreInstallTask preset)
 {
+    if (!CGroupAccountsDesk::Instance().StoresReady()) {
+        VQMessageBox(this, kStoresOpening, "提示", MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
     CVQDialog_PresetTask dialog(CGroupAccountsDesk::Instance().Presets(), std::move(preset));
     if (dialog.DoModal(this) != IDOK)
         return false;

@@ -113,7 +113,7 @@ std::string CTaskManager::NextBatchNumber()
 
 bool CTaskManager::Execute(std::shared_ptr<CTask> task)
 {
-    if (m_filing->Waiting())
+    if (m_filing->Waiting() || m_storeOpening)
         return false;
     {
         std::scoped_lock guard(task->lock);

@@ -59,12 +59,16 @@ public:
     void SetListener(std::function<void()> listener);
 
     /// Numbers and registers a new batch, and sends it on the window thread once the store holds its orders; false
-    /// when it was executed before, or while the batch before waits for the store. The batch is registered before
-    /// its first order goes out, so that no answer can come before it. When the store cannot keep it, nothing goes
-    /// out, its orders are marked as not sent and the trade log says why.
+    /// when it was executed before, while the batch before waits for the store, or while the store opens. The batch is
+    /// registered before its first order goes out, so that no answer can come before it. When the store cannot keep it,
+    /// nothing goes out, its orders are marked as not sent and the trade log says why.
     bool Execute(std::shared_ptr<CTask> task);
     /// Whether a batch waits for the store before it goes out.
     bool Sending() const { return m_filing->Waiting(); }
+    /// While the store opens behind the window, no batch is numbered or sent: its number could be one the store
+    /// holds, and its orders would go out unfiled.
+    void SetStoreOpening(bool opening) { m_storeOpening = opening; }
+    bool StoreOpening() const { return m_storeOpening; }
     /// Registers a batch that the store read at start. A real order that went out without being numbered is
     /// unconfirmed until the broker's list of the day's orders shows it.
     void AddLoadedTask(std::shared_ptr<CTask> task);
@@ -137,6 +141,7 @@ private:
     /// The batches taken up so, which later answers of their other accounts add to.
     std::set<std::string, std::less<>> m_takenUp;
     std::atomic<TradeStoreQueue*> m_store = nullptr;
+    std::atomic<bool> m_storeOpening = false;
     std::unique_ptr<OrderGroupCounter> m_counter;
     std::function<void()> m_listener;
     std::unique_ptr<FiledSending> NewFiling();

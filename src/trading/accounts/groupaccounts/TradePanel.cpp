@@ -1,6 +1,7 @@
 #include "trading/accounts/groupaccounts/TradePanel.h"
 #include "trading/core/api/TradeTexts.h"
 
+#include "frameworkapi/ui/Desktop.h"
 #include "trading/accounts/groupaccounts/Desk.h"
 #include "trading/accounts/groupaccounts/GroupDialog.h"
 
@@ -155,6 +156,10 @@ void CVQWnd_TradePannel::EditGroups()
 {
     LogUsagePoint(LOG_FROM_GROUP_ACCOUNTS, "多账户账户组设置", "922600620007");
     CGroupAccountsDesk& desk = CGroupAccountsDesk::Instance();
+    if (!desk.StoresReady()) {
+        VQMessageBox(this, kStoresOpening, "提示", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     desk.BindAccounts();
     CVQDialog_AccountGroupSet dialog(desk.Groups(), desk.All());
     dialog.DoModal(this);

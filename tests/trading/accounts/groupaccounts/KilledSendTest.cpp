@@ -37,8 +37,7 @@ struct SendingDesk : test::UiDriver, test::PaperTrading {
             if (account->nLinkId < 0 && !LogIn(*account))
                 ADD_FAILURE() << "no login of " << account->szAcctNo.view();
         broker->SetMatching(matching);
-        desk.Start();
-        Pump();
+        EXPECT_TRUE(testing::StartAndWait(*this, desk));
     }
     ~SendingDesk() { desk.Stop(); }
 

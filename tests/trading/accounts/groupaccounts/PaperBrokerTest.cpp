@@ -51,8 +51,7 @@ protected:
                 EXPECT_TRUE(LogIn(*account));
             }
         }
-        desk.Start();
-        Pump();
+        EXPECT_TRUE(testing::StartAndWait(*this, desk));
     }
     ~GroupAccountsOnPaper() override { desk.Stop(); }
 
@@ -176,9 +175,8 @@ TEST_F(GroupAccountsOnPaper, ATotalBuyOverAllAccountsRunsToItsEndAndIsCountedOnc
     task.reset();
     desk.Stop();
 
-    desk.Start();
+    EXPECT_TRUE(testing::StartAndWait(*this, desk));
     desk.Start();  // a second start loads nothing twice
-    Pump();
     ASSERT_EQ(CTaskManager::Instance().Count(), 1u);
     auto loaded = CTaskManager::Instance().Find(number);
     ASSERT_TRUE(loaded);
@@ -381,8 +379,7 @@ TEST_F(GroupAccountsOnPaper, ABatchStoppedBeforeItsReportsTakesItsOrdersUpFromTh
         broker->Fill(orders[i].first, orders[i].second);
         filled += orders[i].second;
     }
-    desk.Start();
-    Pump();
+    EXPECT_TRUE(testing::StartAndWait(*this, desk));
     auto loaded = CTaskManager::Instance().Find(number);
     ASSERT_TRUE(loaded);
     const auto figures = [&] {
@@ -424,8 +421,7 @@ TEST_F(GroupAccountsOnPaper, TheDaysBatchesOfADamagedStoreAreTakenUpAgainFromThe
 
     std::vector<std::string> told;
     SetDamagedFileTeller([&](const std::string& text) { told.push_back(text); });
-    desk.Start();
-    Pump();
+    EXPECT_TRUE(testing::StartAndWait(*this, desk));
     SetDamagedFileTeller({});
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].starts_with("多账户交易的批单记录“GroupAccountsTrade.db”无法读取（文件为空）"))
@@ -449,11 +445,46 @@ TEST_F(GroupAccountsOnPaper, TheDaysBatchesOfADamagedStoreAreTakenUpAgainFromThe
     EXPECT_EQ(std::get<0>(figures(*loaded)), filled) << "every fill counted once";
     loaded.reset();
     desk.Stop();
-    desk.Start();
-    Pump();
+    EXPECT_TRUE(testing::StartAndWait(*this, desk));
     loaded = CTaskManager::Instance().Find(number);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(figures(*loaded), std::tuple(filled, 0, orders.size()));
+}
+
+TEST_F(GroupAccountsOnPaper, TheStoresOpenBehindTheWindowAndTheListsFillWhenTheyAreReady)
+{
+    auto task = TotalBuy(1000);
+    ASSERT_TRUE(task);
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), task));
+    const std::string number(task->chBatchNO.view());
+    desk.Groups().AddGroup("两户");
+    CPreInstallTask preset;
+    preset.name = "早盘";
+    preset.orders.push_back(task->groupOrders.front());
+    ASSERT_EQ(desk.Presets().Save(preset), std::nullopt);
+    task.reset();
+    desk.Stop();
+
+    // Start returns with nothing read yet: the window thread has not waited for any of the three files.
+    ASSERT_TRUE(desk.Start());
+    EXPECT_FALSE(desk.StoresReady());
+    EXPECT_TRUE(desk.Groups().Groups().empty());
+    EXPECT_TRUE(desk.Presets().Presets().empty());
+    // A batch sent meanwhile is refused, not sent unfiled under a number the store may already hold.
+    auto early = TotalBuy(1000);
+    ASSERT_TRUE(early);
+    EXPECT_FALSE(CTaskManager::Instance().Execute(early));
+    EXPECT_EQ(early->nTaskStatus, TASK_NEW);
+
+    ASSERT_TRUE(WaitUntil([&] { return desk.StoresReady(); }));
+    EXPECT_TRUE(CTaskManager::Instance().Find(number));
+    ASSERT_EQ(desk.Groups().Groups().size(), 1u);
+    EXPECT_EQ(desk.Groups().Groups().front()->GetAccountName(), "两户");
+    ASSERT_EQ(desk.Presets().Presets().size(), 1u);
+    EXPECT_EQ(desk.Presets().Presets().front().name, "早盘");
+    // Once ready, the batch that waited goes out under a number of its own.
+    ASSERT_TRUE(testing::ExecuteAndWait(*this, CTaskManager::Instance(), early));
+    EXPECT_NE(early->chBatchNO.view(), number);
 }
 
 TEST_F(GroupAccountsOnPaper, ABatchStoppedBeforeItsSendReadsAsUnknownNotAsExecuting)
@@ -476,8 +507,7 @@ TEST_F(GroupAccountsOnPaper, ABatchStoppedBeforeItsSendReadsAsUnknownNotAsExecut
     desk.Store().Flush();
     desk.Stop();
 
-    desk.Start();
-    Pump();
+    EXPECT_TRUE(testing::StartAndWait(*this, desk));
     auto loaded = CTaskManager::Instance().Find("00E0900");
     ASSERT_TRUE(loaded);
     // Two rounds of the accounts' answers, whose lists of the day's orders do not have it.
@@ -802,8 +832,7 @@ TEST_F(GroupAccountsOnPaper, ATotalOfAShenzhenStockLeavesOutTheAccountThatCannot
     ASSERT_EQ(shanghaiOnly.szAcctNo, kShanghaiOnly);
     ASSERT_TRUE(LogIn(shanghaiOnly));
     desk.Stop();
-    desk.Start();
-    Pump();
+    EXPECT_TRUE(testing::StartAndWait(*this, desk));
     ASSERT_EQ(desk.Accounts().size(), 6u);
     CVQWnd_TradePannel panel;
     ASSERT_TRUE(panel.Create({}, &Host(), 1, {0, 0, 900, 620}));
@@ -988,8 +1017,7 @@ TEST_F(GroupAccountsOnPaper, TheQueryChoiceEndsWithTheAccountsOfTheUser)
     // the old stock account lay.
     desk.Stop();
     EXPECT_EQ(SharedQueryChoice(), nullptr);
-    desk.Start();
-    Pump();
+    EXPECT_TRUE(testing::StartAndWait(*this, desk));
     CVQWnd_QueryInfo query;
     ASSERT_TRUE(query.Create({}, &Host(), 1, {0, 0, 900, 600}));
     query.Show();
