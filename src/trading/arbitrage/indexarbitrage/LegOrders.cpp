@@ -6,6 +6,7 @@
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeSettings.h"
 #include "trading/core/api/FuturesOrders.h"
+#include "trading/core/api/LegChecks.h"
 #include "trading/core/api/QuoteHelpers.h"
 
 namespace tt::trading::indexarbitrage {
@@ -283,6 +284,18 @@ void IArbInfo::RefuseLeg(std::string_view code, int quantity, std::string_view r
         return;
     found->orderStep = StepOnceEnded(found - m_legs.begin(), STEP_REFUSED);
     found->remark = reason;
+    ++m_revision;
+}
+
+void IArbInfo::HoldOver(std::span<const std::string> codes)
+{
+    const auto lock = Lock();
+    for (ARBLEG& leg : m_legs) {
+        if (std::ranges::find(codes, leg.code.view()) != codes.end())
+            leg.remark = kClosableNextDay;
+        else if (HeldBackByClose(leg.remark.view()))
+            leg.remark.clear();
+    }
     ++m_revision;
 }
 

@@ -281,7 +281,9 @@ void IArbInfo::TakeReport(std::size_t index, const struExchangeOrderInfo& report
         leg.itemCapacity += 50;
     if (leg.sendFlag == 1)
         leg.orderStep = STEP_REPORTED;
-    leg.remark.clear();
+    // What a close held back for the next trading day stays beside the leg while what it sent reports.
+    if (!HeldBackByClose(leg.remark.view()))
+        leg.remark.clear();
     const bool refused = report.szResult.view().starts_with(TRADE_RESULT_REFUSED);
     if (refused && leg.sendFlag == 1) {
         leg.orderStep = STEP_REFUSED;

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "trading/arbitrage/indexarbitrage/api/TradeTypes.h"
+#include "trading/core/api/LegChecks.h"
 
 namespace tt::trading::indexarbitrage {
 
@@ -63,6 +64,23 @@ void SetDetailState(ARBDETAIL& row, int state)
     }
     row.state = state;
     row.stateText = StateText(state);
+}
+
+bool HeldBackByClose(std::string_view remark)
+{
+    return remark == kClosableNextDay || remark == kNotAboveAvailableText || remark == kNoneAvailableText;
+}
+
+bool HeldOverNow(const ARBLEG& leg)
+{
+    return HeldBackByClose(leg.remark.view()) && leg.orderStep != STEP_SENT && leg.orderStep != STEP_REPORTED;
+}
+
+std::string ShownDetailState(const ARBDETAIL& row, const ARBLEG& leg)
+{
+    if (row.state == LEG_CLOSING && row.leftQty != 0 && HeldOverNow(leg))
+        return HeldOverText(Abs(row.leftQty));
+    return row.stateText.str();
 }
 
 std::string_view MarketTextOf(std::uint8_t market)

@@ -83,6 +83,16 @@ void SetLegState(ARBLEG& leg, int state);
 void SetDetailState(ARBDETAIL& row, int state);
 std::string_view StateText(int state);
 
+/// What a close says of a stock leg that it sends less than the leg holds, because the rest cannot be sold today: the
+/// "不超可用" setting's words, or, without it, the question's.
+inline constexpr std::string_view kNotAboveAvailableText = "不超可用", kNoneAvailableText = "可用数不足";
+/// Whether a close held part of a leg back for the next trading day, by the reason it left beside the leg.
+bool HeldBackByClose(std::string_view remark);
+/// A leg that the close held back, once nothing it sent works any more: the rest waits for the next trading day.
+bool HeldOverNow(const ARBLEG& leg);
+/// The state that a position's row shows: that of a held-over leg says what stays open and why.
+std::string ShownDetailState(const ARBDETAIL& row, const ARBLEG& leg);
+
 /// The market text of a trade record's market number.
 std::string_view MarketTextOf(std::uint8_t market);
 

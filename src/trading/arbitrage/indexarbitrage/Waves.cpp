@@ -175,17 +175,19 @@ bool RefusedLegsLeftOut(std::vector<ARBLEG>& legs, const WaveWindow& window, boo
 }
 
 /// A stock leg of a close orders no more than the account can sell today, as its question said: "不超可用" cuts every
-/// stock leg in its own words; without it, a sale cut as the question said tells why the rest stays.
-void HoldToClosable(ARBLEG& leg, bool notAboveAvailable)
+/// stock leg in its own words; without it, a sale cut as the question said tells why the rest stays. True when it
+/// holds part of the leg back.
+bool HoldToClosable(ARBLEG& leg, bool notAboveAvailable)
 {
     if (leg.accountType == LEG_FUTURES || leg.availQty >= leg.orderQty ||
         !(notAboveAvailable || (leg.sendFlag == 1 && leg.side == SIDE_SELL)))
-        return;
+        return false;
     leg.orderQty = static_cast<std::int32_t>(ClosableToday(leg.orderQty, leg.availQty));
     if (notAboveAvailable)
-        leg.remark = leg.availQty < 1 ? "可用数不足" : "不超可用";
+        leg.remark = leg.availQty < 1 ? kNoneAvailableText : kNotAboveAvailableText;
     else
         leg.remark = kClosableNextDay;
+    return true;
 }
 
 DateTime Now()
@@ -307,8 +309,10 @@ bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent 
     if (legs.empty() || !RefusedLegsLeftOut(legs, window, true) || !ShortCloseAgreed(legs, window))
         return false;
     const TRADESETUNIT closeUnit = CArbBuildInfo::GetInstance().GetTradeUnits().units[SLOT_STOCK_CLOSE];
+    std::vector<std::string> heldBack;
     for (ARBLEG& leg : legs) {
-        HoldToClosable(leg, closeUnit.holdSwitch == 1);
+        if (HoldToClosable(leg, closeUnit.holdSwitch == 1))
+            heldBack.push_back(leg.code.str());
         leg.batchNo = wave;
     }
     // The position closes as the wave is confirmed, as the close window set it, whatever the send then does; and so
@@ -322,6 +326,7 @@ bool ConfirmClose(std::vector<ARBLEG>& legs, const WaveWindow& window, WaveSent 
                 prices.closeBasis = contract->last - prices.closeIndex;
         }
     manager.SetCurHeadPrices(prices);
+    position->order->HoldOver(heldBack);
     position->order->SendOrders(
         legs, WAVE_CLOSE,
         [order = position->order, legs, shown = Shown(window), wave, now, sent = std::move(sent)](bool went) mutable {

@@ -14,6 +14,7 @@
 #include "support/trading/LoggedTexts.h"
 #include "support/trading/TradingTest.h"
 #include "trading/arbitrage/indexarbitrage/SendAndWait.h"
+#include "trading/arbitrage/indexarbitrage/Shared.h"
 #include "trading/arbitrage/indexarbitrage/api/ArbSystemMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/FutMgr.h"
 #include "trading/arbitrage/indexarbitrage/api/ReplaceStopStock.h"
@@ -21,6 +22,7 @@
 #include "trading/arbitrage/indexarbitrage/api/Waves.h"
 #include "trading/arbitrage/indexarbitrage/desk/PanelOrders.h"
 #include "trading/arbitrage/indexarbitrage/desk/Panes.h"
+#include "trading/arbitrage/indexarbitrage/desk/TradeLegs.h"
 #include "trading/core/api/LegChecks.h"
 
 #include <condition_variable>
@@ -617,6 +619,12 @@ TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedA
     EXPECT_EQ(futuresRow().stateText.view(), kClosedText);
     ASSERT_TRUE(PassUntil([](const ARBHEAD& head) { return head.statusText.view().starts_with(kCloseUnfinishedText); }))
         << "partly closed, with nothing more working: " << manager.GetCurHead()->statusText.view();
+    // The shares' row says what stays open and why, where it read "正在平仓" for orders never sent.
+    const auto stockRowShown = [] {
+        const ArbSnapshot rows = CArbSystemMgr::GetInstance().GetCurArbInfo()->Snapshot();
+        return ShownDetailState(rows.details.at(1), rows.legs.at(1));
+    };
+    EXPECT_EQ(stockRowShown(), trading::HeldOverText(1000));
     manager.SaveAll();
 
     CArbSystemMgr::ReleaseInstance();
@@ -628,6 +636,7 @@ TEST_F(Positions, AFuturesLegClosedBesideStocksThatCannotBeSoldTodayStaysClosedA
     const ARBDETAIL row = futuresRow();
     EXPECT_EQ(+row.closedQty, -1);
     EXPECT_EQ(row.stateText.view(), kClosedText) << "after its deals were matched again";
+    EXPECT_EQ(stockRowShown(), trading::HeldOverText(1000)) << "the reason is on file with the leg";
 }
 
 TEST_F(Positions, TheCloseWindowsLegsKeepWhatTheyOrderedAndWhyTheRestStays)
@@ -661,6 +670,17 @@ TEST_F(Positions, TheCloseWindowsLegsKeepWhatTheyOrderedAndWhyTheRestStays)
     EXPECT_GE(+shown.itemCount, 1) << "its report taken up";
     EXPECT_EQ(+shown.orderQty, 400) << "what was ordered, not the holding";
     EXPECT_EQ(shown.remark.view(), trading::kClosableNextDay) << "its report leaves the reason beside it";
+    // Sold as far as it goes today, the leg works no more: the close's status line counts it as neither under way
+    // nor done.
+    const WaveFigures figures = ComputeFigures(std::span(&shown, 1), {true}, {.mode = WAVE_CLOSE, .running = true});
+    EXPECT_EQ(figures.unfinished, 0);
+    EXPECT_EQ(figures.finished, 0);
+    // The position's row shows the 600 that stay, and why.
+    EXPECT_TRUE(WaitUntil([&] {
+        TakeAnswers(*manager.GetCurArbInfo());
+        const ArbSnapshot now = order.Snapshot();
+        return ShownDetailState(now.details.at(1), now.legs.at(1)) == trading::HeldOverText(600);
+    })) << ShownDetailState(order.Snapshot().details.at(1), order.Snapshot().legs.at(1));
     build.SetBuildMode(CArbBuildInfo::BUILD_NEW);
 }
 

@@ -139,6 +139,9 @@ public:
     /// One futures order and one stock request; `sent` hears whether either went out.
     void SendLegOrders(std::span<const ARBLEG> legs, int mode, WaveSent sent);
     bool MarkLegSent(std::string_view code, int step, int mode, int quantity);
+    /// The close holds the legs of these codes back in part, for what cannot be sold today; it holds back no other.
+    /// The reason stays beside the leg, on file with it, until a later close sends the leg whole.
+    void HoldOver(std::span<const std::string> codes);
     void SetLegsBatchAndState(int closeDate, int closeTime, std::string_view batchNo, int mode);
     bool SetLegPrice(std::string_view code, int price);
     /// From the cancel service: `taken` undoes what was sent, else more was sent.

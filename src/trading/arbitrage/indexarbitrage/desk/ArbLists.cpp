@@ -9,6 +9,8 @@
 #include "trading/core/api/RecordTimes.h"
 #include "trading/core/api/TradeValues.h"
 
+#include <functional>
+
 namespace tt::trading::indexarbitrage {
 namespace {
 
@@ -107,7 +109,7 @@ void OpenPriceColor(const ARBDETAIL& row, ListCell& cell)
         cell.text = " ";
 }
 
-std::vector<ListColumn<ARBDETAIL>> DetailColumns()
+std::vector<ListColumn<ARBDETAIL>> DetailColumns(std::function<std::string(const ARBDETAIL&)> state)
 {
     using D = ARBDETAIL;
     const ListColumnOptions price{.decimals = 3};
@@ -115,7 +117,7 @@ std::vector<ListColumn<ARBDETAIL>> DetailColumns()
         {"代码", 50, &D::code},
         {"品种名称", 60, &D::name},
         ShortInBlueColumn("样本数量", 60, &D::sampleQty),
-        {"状态", 60, &D::stateText},
+        {"状态", 60, std::move(state)},
         {"委托方式", 60, &D::tradeType},
         FromDeals({"已开仓量", 60, &D::openedQty}),
         FromDeals({"开仓均价", 60, &D::avgOpenPrice, price, OpenPriceColor}),
@@ -306,9 +308,25 @@ void CVQList_ArbHead::DeleteSelected()
 CVQList_ArbDetail::CVQList_ArbDetail()
 {
     SetListItemOrder(true, 24);
-    SetHeadDef<ARBDETAIL>(DetailColumns());
+    SetHeadDef<ARBDETAIL>(DetailColumns([this](const ARBDETAIL& row) { return StateOf(row); }));
     SetUpList(*this);
     m_copyMenu = true;
+}
+
+void CVQList_ArbDetail::ShowRows(std::vector<ARBDETAIL> rows, std::span<const ARBLEG> legs)
+{
+    m_heldOver.clear();
+    for (const ARBDETAIL& row : rows)
+        if (const auto leg = FindCode(legs, row.code.view()); leg != legs.end())
+            if (std::string shown = ShownDetailState(row, *leg); shown != row.stateText.view())
+                m_heldOver.emplace(row.code.str(), std::move(shown));
+    SetListData(std::move(rows));
+}
+
+std::string CVQList_ArbDetail::StateOf(const ARBDETAIL& row) const
+{
+    const auto held = m_heldOver.find(row.code.str());
+    return held != m_heldOver.end() ? held->second : row.stateText.str();
 }
 
 CVQList_ArbRows::CVQList_ArbRows(Kind kind)

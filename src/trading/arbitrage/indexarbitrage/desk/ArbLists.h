@@ -7,6 +7,11 @@
 #include "trading/arbitrage/indexarbitrage/api/Records.h"
 #include "trading/tickets/common/api/WndBase.h"
 
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 namespace tt::trading::indexarbitrage {
 
 /// The row on a line that the cursor has moved onto from another record, which `last` then keeps; null on the same
@@ -77,6 +82,13 @@ private:
 class CVQList_ArbDetail : public CVQList_Base {
 public:
     CVQList_ArbDetail();
+    /// The rows with the state each shows beside its leg's: a leg held over says what stays open and why.
+    void ShowRows(std::vector<ARBDETAIL> rows, std::span<const ARBLEG> legs);
+
+private:
+    std::string StateOf(const ARBDETAIL& row) const;
+
+    std::unordered_map<std::string, std::string> m_heldOver;  ///< by code, the state of a held-over leg's row
 };
 
 /// Working orders, deals or orders of the selected position.

@@ -228,7 +228,7 @@ void CVQWnd_ArbDetail::Reload()
     if (order->OrdersUnread())
         for (ARBDETAIL& row : rows.details)
             row.stateText = kStateUnknown;
-    m_legs.SetListData(std::move(rows.details));
+    m_legs.ShowRows(std::move(rows.details), rows.legs);
     const bool working = !rows.working.empty();
     m_chase->Enable(working);
     m_cancel->Enable(working);

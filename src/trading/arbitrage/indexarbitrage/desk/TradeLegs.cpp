@@ -141,7 +141,7 @@ WaveFigures ComputeFigures(std::span<const ARBLEG> legs, const std::vector<bool>
     const double multiplier = inputs.multiplier, index = inputs.indexPrice;
     double futValue = 0, stockValue = 0, bookValue = 0, futNotional = 0, stockNotional = 0, futBook = 0;
     double futFilledValue = 0, fillPriceSum = 0, multiplierSeen = 0;
-    int lots = 0, filledLots = 0, filledShares = 0, orderedShares = 0, futFinished = 0, stockFinished = 0;
+    int lots = 0, filledLots = 0, filledShares = 0, orderedShares = 0, futFinished = 0, stockFinished = 0, heldOver = 0;
     for (std::size_t i = 0; i < legs.size(); ++i) {
         const ARBLEG& leg = legs[i];
         const bool futures = leg.accountType == LEG_FUTURES;
@@ -154,6 +154,8 @@ WaveFigures ComputeFigures(std::span<const ARBLEG> legs, const std::vector<bool>
         else
             stockValue += std::abs(leg.targetQty * price);
         const bool done = Abs(leg.filledQty) >= Abs(leg.targetQty) && leg.orderQty > 0;
+        // What a close held back for the next trading day does not work: it is neither done nor still under way.
+        heldOver += !done && inputs.running && inputs.mode == WAVE_CLOSE && HeldOverNow(leg);
         if (futures) {
             ++figures.futLines;
             figures.futAmount += std::abs(multiplier * leg.last * (leg.targetQty - leg.filledQty));
@@ -208,7 +210,7 @@ WaveFigures ComputeFigures(std::span<const ARBLEG> legs, const std::vector<bool>
     if (lines > 0)
         figures.progress = (futFinished + stockFinished) * 100.0 / lines;
     figures.finished = futFinished + stockFinished;
-    figures.unfinished = lines - figures.finished;
+    figures.unfinished = lines - figures.finished - heldOver;
     if (inputs.running) {
         // The sides weigh by their notional value.
         const double total = stockNotional + futNotional;
