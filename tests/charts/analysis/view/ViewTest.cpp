@@ -1038,6 +1038,8 @@ TEST_F(AnalysisView, AKeyBeforeTheFirstScreenIsDrawnFindsTheClassManagerMade)
 TEST_F(AnalysisView, TheDateLabelsAreNamedBehindTheFirstScreenAndBeforeTheFirstKey)
 {
     ASSERT_TRUE(WaitUntil([] { return quotes::GetMarketDate() > 0; }));
+    // The labels as the strip shows them: the market may tell its day after the view last drew them.
+    view->DateLabelStrip();
     std::vector<std::string> captions;
     for (const VQPriceListDateTable& entry : view->GetDateTables())
         captions.push_back(entry.caption);
