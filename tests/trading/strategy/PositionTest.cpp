@@ -394,7 +394,7 @@ TEST_F(Position, EachLegGoesAsTheBusinessOfItsKindForItsOwnQuantity)
             EXPECT_EQ(function, closing ? leg.closeFunction : leg.openFunction) << leg.code << " " << phase;
             EXPECT_EQ(row.side, kind.side) << leg.code << " " << phase;
             EXPECT_EQ(row.creditKind, kind.creditKind) << leg.code << " " << phase;
-            EXPECT_EQ(row.orderQty, quantityOf(index, phase)) << leg.code << " " << phase;
+            EXPECT_EQ(+row.orderQty, quantityOf(index, phase)) << leg.code << " " << phase;
         }
         sentLegs.clear();
     };
@@ -518,13 +518,13 @@ TEST_F(Position, ALegKeepsItsOpeningTimeAndIsClosingOnlyOnceTheBrokerTookItsClos
     const STRATEGYTLLEG taken = position.Legs()[0].row;
     const STRATEGYTLLEG refused = position.Legs()[1].row;
     for (const STRATEGYTLLEG& row : {taken, refused}) {
-        EXPECT_EQ(row.openDate, head.openDate) << row.code.view() << ": the closing send is not the opening";
-        EXPECT_EQ(row.openTime, head.openTime) << row.code.view();
+        EXPECT_EQ(+row.openDate, +head.openDate) << row.code.view() << ": the closing send is not the opening";
+        EXPECT_EQ(+row.openTime, +head.openTime) << row.code.view();
     }
-    EXPECT_EQ(taken.closeDate, 20260305);
-    EXPECT_EQ(taken.closeTime, 140005);
-    EXPECT_EQ(refused.closeDate, 0) << "the broker refused its close";
-    EXPECT_EQ(refused.closeTime, 0);
+    EXPECT_EQ(+taken.closeDate, 20260305);
+    EXPECT_EQ(+taken.closeTime, 140005);
+    EXPECT_EQ(+refused.closeDate, 0) << "the broker refused its close";
+    EXPECT_EQ(+refused.closeTime, 0);
 }
 
 TEST_F(Position, TheHeadAddsUpItsLegsAtTheirPrices)
